@@ -1,0 +1,65 @@
+#pragma once
+// The one owner of the program-wide objects. Each is created on first use and
+// released when the program ends; tests start a fresh set in a temporary folder.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "runtime/locale_profile.h"
+
+namespace terva {
+
+class CApplication;
+class IMessageUi;
+class ITraceSink;
+
+class ProgramObjects {
+public:
+    explicit ProgramObjects(std::string home);
+    ~ProgramObjects();
+    ProgramObjects(const ProgramObjects&) = delete;
+    ProgramObjects& operator=(const ProgramObjects&) = delete;
+
+    // The program folder: writable home of settings, trace and fixed files.
+    const std::string& Home() const { return home_; }
+
+    CApplication& App();
+
+    IMessageUi& Ui();
+    void SetUi(std::unique_ptr<IMessageUi> ui);
+
+    ITraceSink& TraceSink();
+    void SetTraceSink(std::unique_ptr<ITraceSink> sink);
+
+    const LocaleProfile& Locale() const { return locale_; }
+    void SetLocale(const LocaleProfile& profile) { locale_ = profile; }
+
+    // The clock (a date-time serial); tests may fix it.
+    double Now() const;
+    void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+    // "Season=...[..] :Site=.." of the current season and site; set by the
+    // season register once it exists.
+    std::function<std::string()> seasonSiteText;
+
+private:
+    std::string home_;
+    LocaleProfile locale_;
+    std::function<double()> clock_;
+    std::unique_ptr<CApplication> app_;
+    std::unique_ptr<IMessageUi> ui_;
+    std::unique_ptr<ITraceSink> trace_;
+};
+
+// Starts the program-wide objects with a program folder; any earlier set is
+// released first.
+ProgramObjects& StartProgram(const std::string& home);
+// Releases them.
+void EndProgram();
+// The current set; started in a temporary folder when none was.
+ProgramObjects& Program();
+bool ProgramStarted();
+
+CApplication& App();
+
+}  // namespace terva

@@ -1,0 +1,56 @@
+#include "support/test_program.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace terva::test {
+
+namespace fs = std::filesystem;
+
+int ScriptedMessages::ShowMessage(std::string_view text, int buttons, std::string_view title) {
+    shown.push_back({std::string(text), buttons, std::string(title)});
+    pointerDuringBox.push_back(pointer);
+    if (!answers.empty()) {
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    const int kind = buttons & 7;
+    return (kind == vbYesNo || kind == vbYesNoCancel) ? vbYes : vbOK;
+}
+
+TestProgram::TestProgram() {
+    std::random_device rd;
+    const fs::path dir = fs::temp_directory_path() / ("terva-test-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(dir);
+    home_ = dir.string() + "/";
+    ProgramObjects& p = StartProgram(home_);
+    auto messages = std::make_unique<ScriptedMessages>();
+    messages_ = messages.get();
+    p.SetUi(std::move(messages));
+    auto trace = std::make_unique<RecordingTrace>();
+    trace_ = trace.get();
+    p.SetTraceSink(std::move(trace));
+}
+
+TestProgram::~TestProgram() {
+    EndProgram();
+    std::error_code ec;
+    fs::permissions(home_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(home_, ec);
+}
+
+std::string TestProgram::WriteFile(const std::string& relative, const std::string& content) const {
+    const fs::path path = fs::path(home_) / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+    return path.string();
+}
+
+void TestProgram::SetNow(double serial) {
+    Program().SetClock([serial] { return serial; });
+}
+
+}  // namespace terva::test

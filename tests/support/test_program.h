@@ -1,0 +1,72 @@
+#pragma once
+// A fresh set of program-wide objects in a temporary program folder, with
+// message boxes answered from a script and trace lines kept for inspection.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "runtime/messages.h"
+#include "runtime/program.h"
+#include "runtime/trace.h"
+
+namespace terva::test {
+
+struct ShownMessage {
+    std::string text;
+    int buttons = 0;
+    std::string title;
+};
+
+class ScriptedMessages : public IMessageUi {
+public:
+    int ShowMessage(std::string_view text, int buttons, std::string_view title) override;
+    int MousePointer() const override { return pointer; }
+    void SetMousePointer(int p) override { pointer = p; }
+
+    // Answers to give, in order; when none is left, OK or Yes.
+    std::deque<int> answers;
+    std::vector<ShownMessage> shown;
+    // The pointer seen while each box was shown.
+    std::vector<int> pointerDuringBox;
+    int pointer = vbDefault;
+};
+
+class RecordingTrace : public ITraceSink {
+public:
+    void WriteLine(std::string_view line) override { lines.emplace_back(line); }
+    bool Admits(int, int) const override { return true; }
+    std::vector<std::string> lines;
+};
+
+class TestProgram {
+public:
+    TestProgram();
+    ~TestProgram();
+    TestProgram(const TestProgram&) = delete;
+    TestProgram& operator=(const TestProgram&) = delete;
+
+    // The program folder, ending in "/".
+    const std::string& Home() const { return home_; }
+    // Writes a file below the program folder and answers its full path.
+    std::string WriteFile(const std::string& relative, const std::string& content) const;
+
+    ScriptedMessages& Messages() { return *messages_; }
+    RecordingTrace& Trace() { return *trace_; }
+    // Fixes the clock at a date-time serial.
+    void SetNow(double serial);
+
+private:
+    std::string home_;
+    ScriptedMessages* messages_;
+    RecordingTrace* trace_;
+};
+
+// A test whose every case gets its own TestProgram.
+class ProgramTest : public ::testing::Test {
+protected:
+    TestProgram program;
+};
+
+}  // namespace terva::test
