@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "data/seasons.h"
+#include "options/system_options.h"
 #include "runtime/application.h"
 #include "runtime/messages.h"
 #include "runtime/trace.h"
@@ -61,6 +63,16 @@ CApplication& ProgramObjects::App() {
     return *app_;
 }
 
+frm_SystemOptions& ProgramObjects::SystemOptions() {
+    if (!systemOptions_) systemOptions_ = std::make_unique<frm_SystemOptions>();
+    return *systemOptions_;
+}
+
+CSeasons& ProgramObjects::Seasons() {
+    if (!seasons_) seasons_ = std::make_unique<CSeasons>();
+    return *seasons_;
+}
+
 IMessageUi& ProgramObjects::Ui() {
     if (!ui_) ui_ = std::make_unique<ConsoleMessageUi>();
     return *ui_;
@@ -100,6 +112,8 @@ ProgramObjects& Program() {
 }
 
 CApplication& App() { return Program().App(); }
+frm_SystemOptions& SystemOptions() { return Program().SystemOptions(); }
+CSeasons& Seasons() { return Program().Seasons(); }
 
 const LocaleProfile& Locale() { return Program().Locale(); }
 void SetLocale(const LocaleProfile& profile) { Program().SetLocale(profile); }

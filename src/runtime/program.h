@@ -10,6 +10,8 @@
 namespace terva {
 
 class CApplication;
+class CSeasons;
+class frm_SystemOptions;
 class IMessageUi;
 class ITraceSink;
 
@@ -24,6 +26,8 @@ public:
     const std::string& Home() const { return home_; }
 
     CApplication& App();
+    frm_SystemOptions& SystemOptions();
+    CSeasons& Seasons();
 
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
@@ -47,6 +51,8 @@ private:
     LocaleProfile locale_;
     std::function<double()> clock_;
     std::unique_ptr<CApplication> app_;
+    std::unique_ptr<frm_SystemOptions> systemOptions_;
+    std::unique_ptr<CSeasons> seasons_;
     std::unique_ptr<IMessageUi> ui_;
     std::unique_ptr<ITraceSink> trace_;
 };
@@ -61,5 +67,7 @@ ProgramObjects& Program();
 bool ProgramStarted();
 
 CApplication& App();
+frm_SystemOptions& SystemOptions();
+CSeasons& Seasons();
 
 }  // namespace terva

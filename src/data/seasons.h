@@ -1,0 +1,23 @@
+#pragma once
+// The season register: the open all-seasons file and the current season.
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace terva {
+
+class CSeasons {
+public:
+    // A field of the current season's register record as text; "" when no
+    // season is current.
+    std::string GetFieldS(std::string_view field) const;
+
+    // Until the register reads its database, the current season's fields can
+    // be set directly.
+    void SetCurrentField(std::string_view field, std::string value);
+
+private:
+    std::map<std::string, std::string, std::less<>> fields_;
+};
+
+}  // namespace terva
