@@ -19,7 +19,10 @@
 // - Comparisons of path texts ignore ASCII letter case and take "\" and "/"
 //   as equal.
 // - The extension of a name is searched for in its last component only, so a
-//   "." in a folder name (".local") never cuts the path.
+//   "." in a folder name (".local") never cuts the path; the same holds where
+//   RelativeFileReference tells a file from a folder by its ".".
+// - A drive ("C:") or a network share ("\\server") cannot exist here:
+//   PathExists answers false for it and nothing is created on it.
 // - The routines that touch the disk open names through NativePath, which
 //   turns separators and finds the real letter case of each component.
 #include <string>
@@ -68,9 +71,10 @@ std::string ToBackslashes(std::string_view as_Text);
 std::string WebPath(std::string_view as_Folder);
 std::string WithHttpPrefix(std::string_view as_Address);
 
-// The path of a file or folder relative to a folder (a folder text holding
-// "." is taken as a file, and its folder is used), with ".." steps where the
-// file lies outside. Empty on failure, after a report.
+// The path of a file or folder relative to a folder, with ".." steps where the
+// file lies outside. A file text whose name has no "." is a folder; a folder
+// text whose name has one is a file, and its folder is used. The steps use
+// the folder text's separator. Empty on failure, after a report.
 std::string RelativeFileReference(std::string_view as_File, std::string_view as_Folder);
 
 // Folders on disk.

@@ -118,6 +118,7 @@ TEST(FilePaths, RelativeFileReference) {
         {"C:\\web.site\\a.htm", "C:\\web.site", "web.site\\a.htm"},
         // Linux folders, one of them with a "." in a folder above.
         {"/home/u/.local/web/css/s.css", "/home/u/.local/web/pages", "../css/s.css"},
+        {"/home/u/.local/web/css/", "/home/u/.local/web", "css"},
         {"/srv/web/a.htm", "/srv/web/", "a.htm"},
     };
     for (const auto& c : cases) EXPECT_EQ(RelativeFileReference(c.a, c.b), c.expected) << c.a << " | " << c.b;
