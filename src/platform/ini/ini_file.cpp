@@ -110,13 +110,18 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
 
 enum class ReadResult { Ok, Missing, Failed };
 
+// Reads into data, whose earlier size is reused, so a buffer kept between
+// calls is not filled anew each time.
 ReadResult ReadWholeFile(const std::string& path, std::string& data) {
-    data.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    if (fd < 0) {
+        data.clear();
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        data.clear();
         return ReadResult::Failed;
     }
     data.resize(static_cast<std::size_t>(st.st_size));
@@ -157,11 +162,32 @@ Location Locate(std::string_view data, std::string_view section, std::string_vie
     std::size_t pos = 0;
     std::string decoded;
     while (pos < data.size()) {
+        if (!inSection) {
+            // Outside the section only headers matter: jump to the next line
+            // that starts with "[" (after blanks).
+            std::size_t bracket = data.find('[', pos);
+            while (bracket != std::string_view::npos) {
+                std::size_t lineStart = bracket;
+                while (lineStart > pos && (data[lineStart - 1] == ' ' || data[lineStart - 1] == '\t')) --lineStart;
+                if (lineStart == pos || data[lineStart - 1] == '\n') break;
+                bracket = data.find('[', bracket + 1);
+            }
+            if (bracket == std::string_view::npos) return loc;
+            while (bracket > pos && data[bracket - 1] != '\n') --bracket;
+            pos = bracket;
+        }
         const std::size_t nl = data.find('\n', pos);
         const std::size_t end = nl == std::string_view::npos ? data.size() : nl + 1;
         std::size_t contentEnd = nl == std::string_view::npos ? data.size() : nl;
         if (contentEnd > pos && data[contentEnd - 1] == '\r') --contentEnd;
         const std::string_view raw = data.substr(pos, contentEnd - pos);
+        // Outside the section only headers matter: most lines are passed by
+        // their first character.
+        const std::size_t lead = raw.find_first_not_of(kBlanks);
+        if (lead == std::string_view::npos || (!inSection && raw[lead] != '[')) {
+            pos = end;
+            continue;
+        }
         std::string_view text = raw;
         if (!IsAscii(raw) && !IsValidUtf8(raw)) {
             decoded = Windows1252ToUtf8(raw);
@@ -281,9 +307,11 @@ std::string TextFromFileBytes(std::string_view bytes) {
 }
 
 std::optional<std::string> ReadValue(std::string_view section, std::string_view key, const std::string& file) {
-    std::string data;
+    // A scratch buffer only: every read opens and parses the file afresh.
+    thread_local std::string data;
     if (ReadWholeFile(file, data) != ReadResult::Ok) return std::nullopt;
     Location loc = Locate(data, Trim(section), Trim(key));
+    if (data.size() > (1u << 20)) std::string().swap(data);  // not kept for an odd large file
     if (!loc.keyFound) return std::nullopt;
     return std::move(loc.value);
 }
