@@ -212,8 +212,7 @@ bool ReplaceFile(const std::string& path, std::string_view data, const struct st
         ok = ::fchmod(fd, old->st_mode & 07777) == 0;
         // Keeps the owner when an administrator writes a user's file; not
         // being allowed to is no failure.
-        if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
-        }
+        [[maybe_unused]] const int owned = ::fchown(fd, old->st_uid, old->st_gid);
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
