@@ -8,8 +8,8 @@
 #include "runtime/file_numbers.h"
 #include "runtime/locale_profile.h"
 #include "runtime/tamsor.h"
+#include "runtime/tamsor_dates.h"
 #include "runtime/tamsor_text.h"
-#include "runtime/vb_date_read.h"
 #include "runtime/vb_number.h"
 
 namespace terva {
@@ -282,7 +282,7 @@ double ParseUserValue(const Variant& value) {
         if (value.IsNull() || value.Length() == 0) return 0;
         text = value.ToText();
         if (std::string_view("0123456789.-+").find(text[0]) == std::string_view::npos) return 0;
-        if (IsDateText(text)) return CDate(Variant(text));
+        if (IsDateText(text)) return DateTimeValue(value);
         text = StripThousandsSeparator(text);
         const char decimal = Locale().decimal;
         std::size_t keep = 0;

@@ -8,7 +8,6 @@
 #include "runtime/errors.h"
 #include "runtime/file_numbers.h"
 #include "runtime/tamsor_parse.h"
-#include "runtime/vb_date_read.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -306,10 +305,13 @@ TEST_F(TamsorParseTest, ParseUserValueInACommaDecimalLocale) {
 }
 
 TEST_F(TamsorParseTest, ParseUserValueReadsDatesAndTimes) {
-    if (!IsDate(std::string_view("3/4/2010"))) GTEST_SKIP() << "the date reader is not in yet";
+    program.SetNow(40300);  // 2010
     EXPECT_DOUBLE_EQ(ParseUserValue(Variant("3/4/2010")), 40271);  // 3 April 2010, day first
     EXPECT_DOUBLE_EQ(ParseUserValue(Variant("10:30")), 0.4375);
     EXPECT_DOUBLE_EQ(ParseUserValue(Variant("0:30")), 0);  // leading number 0: not a date
+    EXPECT_DOUBLE_EQ(ParseUserValue(Variant("1-2")), 40210);  // 1 February of this year
+    EXPECT_DOUBLE_EQ(ParseUserValue(Variant::Date(40271.5)), 40271.5);
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 TEST_F(TamsorParseTest, StripThousandsSeparator) {
