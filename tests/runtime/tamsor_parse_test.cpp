@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -245,6 +246,11 @@ TEST_F(TamsorParseTest, NumberOrZero) {
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(NumberOrZero(c.value), c.expected) << c.value.ToText();
     EXPECT_DOUBLE_EQ(NumberOrZero(std::string(300, '9')), 1e300);
+    // Plain decimals are read exactly as the C library reads them, to the last bit.
+    for (const char* text : {"0.1", "0.3", "-2.675", "123456789012345", "1234567890123456", "99999999999999.9",
+                             "0.000000000000001", "9007199254740993", "1.7976931348623157", "+0.07"}) {
+        EXPECT_EQ(NumberOrZero(text), std::strtod(text, nullptr)) << text;
+    }
     EXPECT_DOUBLE_EQ(NumberOrZero("2.5"), 2.5);
     EXPECT_DOUBLE_EQ(NumberOrZero(std::string_view("3")), 3);
 
