@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "options/system_options.h"
 #include "runtime/errors.h"
 #include "runtime/program.h"
 #include "runtime/program_home.h"
+#include "runtime/trace_file.h"
 #include "runtime/ui/qt_message_ui.h"
 #include "windows/ui/mdi_terva.h"
 
@@ -34,10 +36,14 @@ int main(int argc, char** argv) {
     const std::string home = terva::ResolveHome(args);
     terva::StartProgram(home);
     terva::Program().SetUi(std::make_unique<terva::QtMessageUi>());
+    terva::Program().SetTraceSink(std::make_unique<terva::TraceFile>());
+    terva::MessagesInitialise();
     if (terva::InstallResources(home, terva::ResourcesFolder()) < 0) {
         terva::MyMsgBox("The program folder " + home + " cannot be created.", terva::vbExclamation);
         return 1;
     }
+
+    terva::SystemOptions().Initialise();
 
     int exitCode = 0;
     try {
@@ -52,6 +58,7 @@ int main(int argc, char** argv) {
         terva::ErrorReport("Main:Main");
         exitCode = 1;
     }
+    terva::CloseTraceFile();
     terva::EndProgram();
     return exitCode;
 }

@@ -1,16 +1,49 @@
 #include "options/system_options.h"
 
+#include <string>
+#include <string_view>
+
 #include "runtime/application.h"
+#include "runtime/errors.h"
 #include "runtime/program.h"
+#include "runtime/trace.h"
+#include "runtime/variant.h"
+#include "runtime/vb_number.h"
 
 namespace terva {
 
 namespace {
+
 std::string Under(const std::string& folder, const char* name) {
     if (!folder.empty()) return folder;
     std::string base = App().Path();
     return base + name;
 }
+
+// The local settings of section "GENERAL".
+std::string GeneralSetting(std::string_view key, const std::string& defaultValue) {
+    (void)key;
+    return defaultValue;
+}
+
+void SaveGeneralSetting(std::string_view key, const std::string& value) {
+    (void)key;
+    (void)value;
+}
+
+// A stored name relative to the program folder; "\" and "/" both separate.
+std::string InProgramFolder(std::string name) {
+    for (char& c : name) {
+        if (c == '\\') c = '/';
+    }
+    const bool absolute = (!name.empty() && name[0] == '/') || (name.size() >= 2 && name[1] == ':');
+    return absolute ? name : App().Path() + name;
+}
+
+void CheckSection(int section) {
+    if (section < 0 || section >= TraceSectionCount) Raise(vberr::Subscript);
+}
+
 }  // namespace
 
 std::string frm_SystemOptions::FullSharedPath() const { return Under(sharedFolder, "Shared"); }
@@ -23,5 +56,34 @@ std::string frm_SystemOptions::FullDataPath() const {
     if (base.size() > 1 && (base.back() == '/' || base.back() == '\\')) base.pop_back();
     return base;
 }
+
+void frm_SystemOptions::Initialise() {
+    for (int n = 0; n < TraceSectionCount; ++n) {
+        const std::string key = TraceSectionName(n) + "_TraceLog";
+        try {
+            const std::string text = GeneralSetting(key, "1");
+            // A level that is not a number is 0; one beyond 16 bits is an error.
+            traceLog_[static_cast<std::size_t>(n)] = IsNumericText(text) ? CInt(Val(text)) : 0;
+        } catch (...) {
+            traceLog_[static_cast<std::size_t>(n)] = 1;
+            ErrorReport("SystemOptions:Initialise:" + key, true, true);
+        }
+    }
+}
+
+int frm_SystemOptions::TraceLog(int section) const {
+    CheckSection(section);
+    return traceLog_[static_cast<std::size_t>(section)];
+}
+
+void frm_SystemOptions::SaveTraceLog(int section, int level) {
+    CheckSection(section);
+    traceLog_[static_cast<std::size_t>(section)] = level;
+    SaveGeneralSetting(TraceSectionName(section) + "_TraceLog", std::to_string(level));
+}
+
+std::string frm_SystemOptions::TraceFile() const { return InProgramFolder(GeneralSetting("Trace", "TRACE.TXT")); }
+
+std::string frm_SystemOptions::AppURL() const { return GeneralSetting("AppURL", "https://help.terva.example/"); }
 
 }  // namespace terva
