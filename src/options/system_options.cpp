@@ -6,6 +6,7 @@
 #include "runtime/application.h"
 #include "runtime/errors.h"
 #include "runtime/program.h"
+#include "runtime/settings.h"
 #include "runtime/trace.h"
 #include "runtime/variant.h"
 #include "runtime/vb_number.h"
@@ -22,13 +23,7 @@ std::string Under(const std::string& folder, const char* name) {
 
 // The local settings of section "GENERAL".
 std::string GeneralSetting(std::string_view key, const std::string& defaultValue) {
-    (void)key;
-    return defaultValue;
-}
-
-void SaveGeneralSetting(std::string_view key, const std::string& value) {
-    (void)key;
-    (void)value;
+    return GetLocalSetting("GENERAL", key, defaultValue).ToText();
 }
 
 // A stored name relative to the program folder; "\" and "/" both separate.
@@ -61,9 +56,8 @@ void frm_SystemOptions::Initialise() {
     for (int n = 0; n < TraceSectionCount; ++n) {
         const std::string key = TraceSectionName(n) + "_TraceLog";
         try {
-            const std::string text = GeneralSetting(key, "1");
             // A level that is not a number is 0; one beyond 16 bits is an error.
-            traceLog_[static_cast<std::size_t>(n)] = IsNumericText(text) ? CInt(Val(text)) : 0;
+            traceLog_[static_cast<std::size_t>(n)] = CInt(GetLocalSettingNumber("GENERAL", key, "1"));
         } catch (...) {
             traceLog_[static_cast<std::size_t>(n)] = 1;
             ErrorReport("SystemOptions:Initialise:" + key, true, true);
@@ -79,10 +73,11 @@ int frm_SystemOptions::TraceLog(int section) const {
 void frm_SystemOptions::SaveTraceLog(int section, int level) {
     CheckSection(section);
     traceLog_[static_cast<std::size_t>(section)] = level;
-    SaveGeneralSetting(TraceSectionName(section) + "_TraceLog", std::to_string(level));
+    SaveLocalSetting("GENERAL", TraceSectionName(section) + "_TraceLog", std::to_string(level));
 }
 
-std::string frm_SystemOptions::TraceFile() const { return InProgramFolder(GeneralSetting("Trace", "TRACE.TXT")); }
+std::string frm_SystemOptions::TraceFile() const {
+    return InProgramFolder(GeneralSetting("Trace", "TRACE.TXT")); }
 
 std::string frm_SystemOptions::AppURL() const { return GeneralSetting("AppURL", "https://help.terva.example/"); }
 

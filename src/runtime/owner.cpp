@@ -8,7 +8,6 @@
 
 #include <cctype>
 #include <fstream>
-#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -18,6 +17,7 @@
 #include "runtime/errors.h"
 #include "runtime/messages.h"
 #include "runtime/program.h"
+#include "runtime/settings.h"
 
 extern char** environ;
 
@@ -26,17 +26,6 @@ namespace terva {
 namespace {
 
 constexpr std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r | (g << 8) | (b << 16); }
-
-// The shared settings, section "User".
-std::map<std::string, std::string>& SharedStore() {
-    static std::map<std::string, std::string> store;
-    return store;
-}
-std::string GetUserSetting(const std::string& key) {
-    auto it = SharedStore().find(key);
-    return it == SharedStore().end() ? std::string() : it->second;
-}
-void SaveUserSetting(const std::string& key, std::string_view value) { SharedStore()[key] = std::string(value); }
 
 // Starts the desktop's opener without waiting for it; a thread of its own
 // collects it when it ends.
@@ -172,9 +161,11 @@ std::uint32_t StatusColour(int ai_Status) {
 
 int NumOwners() { return NumOwnersValue; }
 
-std::string Owner(int ai_Line) { return GetUserSetting("Owner" + std::to_string(ai_Line)); }
+std::string Owner(int ai_Line) { return GetSharedSetting("User", "Owner" + std::to_string(ai_Line), ""); }
 
-void Owner(int ai_Line, std::string_view as_Text) { SaveUserSetting("Owner" + std::to_string(ai_Line), as_Text); }
+void Owner(int ai_Line, std::string_view as_Text) {
+    SaveSharedSetting("User", "Owner" + std::to_string(ai_Line), std::string(as_Text));
+}
 
 std::string AppDiskSerialNumber() {
     std::string folder;
