@@ -226,6 +226,26 @@ TEST_F(TraceFileTest, LevelsComeFromTheSystemOptions) {
     EXPECT_THAT(lines, ElementsAre("14:30:00:G:LG:  general log:", "14:30:00:S:D4:sql detail", "sql raw"));
 }
 
+TEST_F(TraceFileTest, InitialiseReadsEachSectionsLevel) {
+    SaveLocalSetting("GENERAL", "Farms,Groups,Crops_TraceLog", "5");
+    SaveLocalSetting("GENERAL", "SQL_TraceLog", "abc");
+    SaveLocalSetting("GENERAL", "Update_TraceLog", "70000");
+    for (int n = 0; n < TraceSectionCount; ++n) EXPECT_EQ(SystemOptions().TraceLog(n), 0);
+    SystemOptions().Initialise();
+    EXPECT_EQ(SystemOptions().TraceLog(TraceFarmsGroupsCrops), 5);
+    EXPECT_EQ(SystemOptions().TraceLog(TraceSql), 0);
+    EXPECT_EQ(SystemOptions().TraceLog(TraceGeneral), 1);
+    EXPECT_EQ(SystemOptions().TraceLog(16), 1);
+    // A level beyond 16 bits is reported and the section keeps the default.
+    EXPECT_EQ(SystemOptions().TraceLog(TraceUpdate), 1);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_THAT(program.Messages().shown[0].text, ::testing::StartsWith("Overflow\r\nSystemOptions:Initialise:Update_TraceLog"));
+    EXPECT_THROW(SystemOptions().TraceLog(17), VbError);
+
+    SystemOptions().SaveTraceLog(TraceSql, 7);
+    EXPECT_EQ(GetLocalSetting("GENERAL", "SQL_TraceLog", "").ToText(), "7");
+}
+
 TEST_F(TraceFileTest, ErrorReportCreatesTheFileAndTheLogWindowIsShown) {
     std::vector<std::string> shownFor;
     SetMessageLogWindow([&](const std::string& name) { shownFor.push_back(name); });
