@@ -5,6 +5,7 @@
 
 #include "runtime/application.h"
 #include "runtime/errors.h"
+#include "runtime/file_paths.h"
 #include "runtime/program.h"
 #include "runtime/settings.h"
 #include "runtime/trace.h"
@@ -24,15 +25,6 @@ std::string Under(const std::string& folder, const char* name) {
 // The local settings of section "GENERAL".
 std::string GeneralSetting(std::string_view key, const std::string& defaultValue) {
     return GetLocalSetting("GENERAL", key, defaultValue).ToText();
-}
-
-// A stored name relative to the program folder; "\" and "/" both separate.
-std::string InProgramFolder(std::string name) {
-    for (char& c : name) {
-        if (c == '\\') c = '/';
-    }
-    const bool absolute = (!name.empty() && name[0] == '/') || (name.size() >= 2 && name[1] == ':');
-    return absolute ? name : App().Path() + name;
 }
 
 void CheckSection(int section) {
@@ -76,9 +68,12 @@ void frm_SystemOptions::SaveTraceLog(int section, int level) {
     SaveLocalSetting("GENERAL", TraceSectionName(section) + "_TraceLog", std::to_string(level));
 }
 
+// A stored "\" separates folders here too.
 std::string frm_SystemOptions::TraceFile() const {
-    return InProgramFolder(GeneralSetting("Trace", "TRACE.TXT")); }
+    return ToForwardSlashes(AppFullPath(GeneralSetting("Trace", "TRACE.TXT")));
+}
 
 std::string frm_SystemOptions::AppURL() const { return GeneralSetting("AppURL", "https://help.terva.example/"); }
+int frm_SystemOptions::ReadingsSave() const { return readingsSave; }
 
 }  // namespace terva

@@ -15,6 +15,7 @@
 #include "options/system_options.h"
 #include "runtime/application.h"
 #include "runtime/errors.h"
+#include "runtime/file_paths.h"
 #include "runtime/messages.h"
 #include "runtime/program.h"
 #include "runtime/settings.h"
@@ -69,15 +70,6 @@ bool InterfaceProbe(std::string& stateName) {
     return connected;
 }
 
-// The help site's address ending in "/", with "\" made "/".
-std::string WebPath(std::string address) {
-    for (char& c : address) {
-        if (c == '\\') c = '/';
-    }
-    if (address.empty() || address.back() != '/') address += '/';
-    return address;
-}
-
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -112,13 +104,7 @@ std::uint32_t VolumeSerial(const std::string& folder) {
 
 std::string HelpAddress(std::string_view as_Topic) {
     std::string topic(as_Topic);
-    if (topic.find('.') == std::string::npos) {
-        if (!topic.empty() && topic.back() != '\\' && topic.back() != '/') topic += '\\';
-        topic += "index.htm";
-        for (char& c : topic) {
-            if (c == '\\') c = '/';
-        }
-    }
+    if (topic.find('.') == std::string::npos) topic = ToForwardSlashes(WithTrailingSlash(topic) + "index.htm");
     return WebPath(SystemOptions().AppURL()) + Lower(topic);
 }
 

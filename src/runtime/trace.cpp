@@ -284,7 +284,7 @@ bool NewTraceFile() {
         if (std::filesystem::exists(oldName, ec)) {
             const std::string question =
                 "Start a new trace file by...\r\nRename: " + oldName + "\r\nTo: " + newName;
-            if (MyMsgBox(question + " ?", vbYesNo + vbQuestion) == vbYes) {
+            if (AskYesNo(question)) {
                 // Never replace an earlier archive of the same minute.
                 if (std::filesystem::exists(newName, ec)) Raise(58, "File already exists");
                 std::filesystem::rename(oldName, newName, ec);
