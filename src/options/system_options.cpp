@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/seasons.h"
 #include "runtime/application.h"
 #include "runtime/errors.h"
 #include "runtime/file_paths.h"
@@ -16,12 +17,6 @@ namespace terva {
 
 namespace {
 
-std::string Under(const std::string& folder, const char* name) {
-    if (!folder.empty()) return folder;
-    std::string base = App().Path();
-    return base + name;
-}
-
 // The local settings of section "GENERAL".
 std::string GeneralSetting(std::string_view key, const std::string& defaultValue) {
     return GetLocalSetting("GENERAL", key, defaultValue).ToText();
@@ -33,15 +28,26 @@ void CheckSection(int section) {
 
 }  // namespace
 
-std::string frm_SystemOptions::FullSharedPath() const { return Under(sharedFolder, "Shared"); }
+std::string frm_SystemOptions::FullSharedPath() const {
+    if (!sharedFolder.empty()) return sharedFolder;
+    return WithoutTrailingSlash(AppFullPath(GeneralSetting("SharedFolder", "Shared")));
+}
 
-std::string frm_SystemOptions::FullReportsPath() const { return Under(reportsFolder, "Reports"); }
+std::string frm_SystemOptions::FullReportsPath() const {
+    if (!reportsFolder.empty()) return reportsFolder;
+    return WithoutTrailingSlash(AppFullPath(GeneralSetting("ReportsFolder", "Reports")));
+}
 
 std::string frm_SystemOptions::FullDataPath() const {
     if (!dataFolder.empty()) return dataFolder;
-    std::string base = App().Path();
-    if (base.size() > 1 && (base.back() == '/' || base.back() == '\\')) base.pop_back();
-    return base;
+    if (GetLocalSettingNumber("GENERAL", "DataFolderOption", "0") != 0) {
+        // The folder of the open all-seasons file.
+        const std::string database = Seasons().DatabaseName();
+        const auto cut = database.find_last_of("\\/");
+        if (cut != std::string::npos) return database.substr(0, cut);
+    }
+    std::string programFolder = App().Path();
+    return WithoutTrailingSlash(GeneralSetting("DataFolder", WithoutTrailingSlash(programFolder)));
 }
 
 void frm_SystemOptions::Initialise() {
@@ -74,6 +80,13 @@ std::string frm_SystemOptions::TraceFile() const {
 }
 
 std::string frm_SystemOptions::AppURL() const { return GeneralSetting("AppURL", "https://help.terva.example/"); }
-int frm_SystemOptions::ReadingsSave() const { return readingsSave; }
+int frm_SystemOptions::ReadingsSave() const {
+    try {
+        return CInt(GetLocalSettingNumber("GENERAL", "ReadingsSave", "0"));
+    } catch (...) {
+        ErrorReport("SystemOptions:ReadingsSave", true, true);
+        return 0;
+    }
+}
 
 }  // namespace terva

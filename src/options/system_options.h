@@ -31,15 +31,14 @@ public:
     std::string TraceFile() const;
     // The web help's address: GENERAL/AppURL.
     std::string AppURL() const;
-    // Whether changed readings are saved when they are left: 1 ask, 2 never,
-    // anything else always.
+    // Whether changed readings are saved when they are left
+    // (GENERAL/ReadingsSave): 1 ask, 2 never, anything else always.
     int ReadingsSave() const;
 
     // Until the settings file is read, tests and start-up may set the folders.
     std::string sharedFolder;
     std::string reportsFolder;
     std::string dataFolder;
-    int readingsSave = 1;
 
 private:
     std::array<int, 17> traceLog_{};
