@@ -29,6 +29,9 @@ foreach(dir ${TERVA_TEST_AREAS})
     add_executable(test_${area} ${core_tests})
     target_link_libraries(test_${area} PRIVATE terva_test_support GTest::gtest_main GTest::gmock)
     target_compile_options(test_${area} PRIVATE ${TERVA_WARNINGS})
+    # Tests that start the real program find it here.
+    target_compile_definitions(test_${area} PRIVATE TERVA_BINARY="$<TARGET_FILE:terva>")
+    add_dependencies(test_${area} terva)
     gtest_discover_tests(test_${area} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()

@@ -1,13 +1,18 @@
 // The program's entry.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTimer>
+#include <cctype>
 #include <clocale>
 #include <string>
 #include <vector>
 
+#include "runtime/application.h"
 #include "runtime/errors.h"
+#include "runtime/messages.h"
 #include "runtime/program.h"
 #include "runtime/program_home.h"
+#include "runtime/single_instance.h"
 #include "runtime/ui/qt_message_ui.h"
 #include "windows/ui/mdi_terva.h"
 
@@ -22,6 +27,27 @@ bool HasSwitch(const std::vector<std::string>& args, const std::string& name) {
     return false;
 }
 
+// One running copy, then the main window; everything else starts from there.
+int Main(QApplication& qapp, const std::vector<std::string>& args) {
+    try {
+        terva::InstanceLock lock;
+        if (lock.Acquire(terva::App().Path() + "terva.lock") == terva::InstanceLock::Result::HeldElsewhere) {
+            terva::MyMsgBox(terva::App().ExeName() + " is already running");
+            return 0;
+        }
+        terva::MDIForm_Terva window;
+        window.show();
+        if (HasSwitch(args, "/X")) {
+            // Leave right after start-up.
+            QTimer::singleShot(0, &window, &QWidget::close);
+        }
+        return qapp.exec();
+    } catch (...) {
+        terva::ErrorReport("Main:Main");
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,28 +56,19 @@ int main(int argc, char** argv) {
     // settings are read and written with "." whatever it is.
     std::setlocale(LC_NUMERIC, "C");
 
-    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args(argv + 1, argv + argc);
     const std::string home = terva::ResolveHome(args);
     terva::StartProgram(home);
-    terva::Program().SetUi(std::make_unique<terva::QtMessageUi>());
+    // Without a screen nobody can answer a box: messages go to stderr.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        terva::Program().SetUi(std::make_unique<terva::QtMessageUi>());
+    }
     if (terva::InstallResources(home, terva::ResourcesFolder()) < 0) {
         terva::MyMsgBox("The program folder " + home + " cannot be created.", terva::vbExclamation);
+        terva::EndProgram();
         return 1;
     }
-
-    int exitCode = 0;
-    try {
-        terva::MDIForm_Terva window;
-        window.show();
-        if (HasSwitch(args, "/X")) {
-            // Leave right after start-up.
-            QTimer::singleShot(0, &window, &QWidget::close);
-        }
-        exitCode = qapp.exec();
-    } catch (...) {
-        terva::ErrorReport("Main:Main");
-        exitCode = 1;
-    }
+    const int exitCode = Main(qapp, args);
     terva::EndProgram();
     return exitCode;
 }

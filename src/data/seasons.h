@@ -12,12 +12,22 @@ public:
     // season is current.
     std::string GetFieldS(std::string_view field) const;
 
+    // The current season's register record ID, and the current site's.
+    long RID() const { return rid_; }
+    long CurrentSiteRID() const { return siteRid_; }
+    void SetCurrent(long seasonRid, long siteRid) {
+        rid_ = seasonRid;
+        siteRid_ = siteRid;
+    }
+
     // Until the register reads its database, the current season's fields can
     // be set directly.
     void SetCurrentField(std::string_view field, std::string value);
 
 private:
     std::map<std::string, std::string, std::less<>> fields_;
+    long rid_ = 0;
+    long siteRid_ = 0;
 };
 
 }  // namespace terva

@@ -24,4 +24,6 @@ std::string frm_SystemOptions::FullDataPath() const {
     return base;
 }
 
+int frm_SystemOptions::ReadingsSave() const { return readingsSave; }
+
 }  // namespace terva

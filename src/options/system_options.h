@@ -17,10 +17,15 @@ public:
     // the program folder).
     std::string FullDataPath() const;
 
+    // Whether changed readings are saved when they are left: 1 ask, 2 never,
+    // anything else always.
+    int ReadingsSave() const;
+
     // Until the settings file is read, tests and start-up may set the folders.
     std::string sharedFolder;
     std::string reportsFolder;
     std::string dataFolder;
+    int readingsSave = 1;
 };
 
 }  // namespace terva

@@ -51,3 +51,46 @@ int MyMsgBox(std::string_view text, int buttons = vbOKOnly, std::string_view tit
 void ShowAndTrace(std::string_view text, bool show, bool trace);
 
 }  // namespace terva
+
+namespace terva {
+
+// Question boxes with the program's title; true for Yes (or OK).
+bool AskYesNo(std::string_view text);
+bool AskOKCancel(std::string_view text);
+bool AskContinue();
+// Answers the button: vbYes, vbNo or vbCancel (also when the box is closed).
+int AskYesNoCancel(std::string_view text);
+bool AskAreYouSure(std::string_view item);
+// Asks whether a file (resolved against the program folder) may be overwritten.
+bool AskOverwriteFile(std::string_view name);
+bool AskLanguageQuestion(std::string_view item);
+// Whether a site's changed readings are to be saved, by the system option
+// ReadingsSave: 1 asks, 2 never saves, anything else saves without asking.
+bool AskSaveReadings(std::string_view name);
+
+// Reports a failure with the current season and site, traced only in normal use.
+bool ErrorWithContext(std::string_view text);
+// A plain "Assert: " box.
+void ShowAssert(std::string_view text);
+// Traces "Error:" + context + ":" + operation + CR LF + detail and shows
+// context + ":" + operation; false.
+bool ErrorReportDebug(std::string_view context, std::string_view operation, std::string_view detail);
+
+// The reply of a web request, as the HTTP layer keeps it.
+class IHttpResponseInfo {
+public:
+    virtual ~IHttpResponseInfo() = default;
+    virtual std::string LastResponseBody() const = 0;
+    virtual int LastStatus() const = 0;
+    virtual std::string LastErrorText() const = 0;
+};
+
+// Reports a web request whose reply was empty; always false.
+bool HandleChilkatResponseError(std::string_view procedure, std::string_view url, const IHttpResponseInfo& http);
+
+// Development-run aids; in normal use: no box (0), "", and the text unchanged.
+int MsgBoxIDE(std::string_view text);
+std::string IDEOnlyText(std::string_view text);
+std::string AppendIDEText(std::string_view text, std::string_view extra);
+
+}  // namespace terva

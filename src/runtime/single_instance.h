@@ -1,0 +1,25 @@
+#pragma once
+// One running copy per program folder: a lock that the system drops when the
+// process ends, however it ends.
+#include <string>
+
+namespace terva {
+
+class InstanceLock {
+public:
+    InstanceLock() = default;
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    enum class Result { Acquired, HeldElsewhere, Unavailable };
+    // Takes the lock of the file. Unavailable when the file cannot be made
+    // (a read-only folder): the caller decides whether to go on.
+    Result Acquire(const std::string& lockFile);
+    void Release();
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace terva

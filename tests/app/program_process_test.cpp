@@ -1,0 +1,115 @@
+// Starts the real program as a separate process.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Child {
+    pid_t pid = -1;
+    std::string errFile;
+};
+
+Child Start(const std::vector<std::string>& args, const std::string& errFile) {
+    std::vector<char*> argv;
+    std::string binary = TERVA_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    Child c;
+    c.errFile = errFile;
+    const int rc = posix_spawn(&c.pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) c.pid = -1;
+    return c;
+}
+
+// Waits up to the limit; -1 when the process is still running.
+int WaitExit(pid_t pid, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ProgramProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = fs::temp_directory_path() / ("terva-proc-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(home);
+        fs::create_directories(home);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    void TearDown() override { fs::remove_all(home); }
+    fs::path home;
+};
+
+TEST_F(ProgramProcess, SwitchXLeavesAfterStartUp) {
+    Child c = Start({"--home", home.string(), "/X"}, (home / "err.txt").string());
+    ASSERT_GT(c.pid, 0);
+    EXPECT_EQ(WaitExit(c.pid, std::chrono::seconds(60)), 0) << ReadAll(c.errFile);
+}
+
+TEST_F(ProgramProcess, SecondCopySaysAlreadyRunningAndEnds) {
+    Child first = Start({"--home", home.string()}, (home / "first.txt").string());
+    ASSERT_GT(first.pid, 0);
+    // The first copy holds the lock once its program folder is set up.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_EQ(WaitExit(first.pid, std::chrono::seconds(0)), -1) << ReadAll(first.errFile);
+
+    Child second = Start({"--home", home.string()}, (home / "second.txt").string());
+    ASSERT_GT(second.pid, 0);
+    EXPECT_EQ(WaitExit(second.pid, std::chrono::seconds(60)), 0);
+    EXPECT_NE(ReadAll(second.errFile).find("terva3 is already running"), std::string::npos)
+        << ReadAll(second.errFile);
+
+    // The first runs on.
+    EXPECT_EQ(WaitExit(first.pid, std::chrono::seconds(0)), -1);
+    kill(first.pid, SIGTERM);
+    WaitExit(first.pid, std::chrono::seconds(30));
+}
+
+TEST_F(ProgramProcess, LockDiesWithItsProcess) {
+    Child first = Start({"--home", home.string()}, (home / "first.txt").string());
+    ASSERT_GT(first.pid, 0);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    kill(first.pid, SIGKILL);
+    WaitExit(first.pid, std::chrono::seconds(30));
+    Child next = Start({"--home", home.string(), "/X"}, (home / "next.txt").string());
+    EXPECT_EQ(WaitExit(next.pid, std::chrono::seconds(60)), 0) << ReadAll(next.errFile);
+    EXPECT_EQ(ReadAll(next.errFile).find("already running"), std::string::npos);
+}
+
+}  // namespace
