@@ -239,6 +239,18 @@ TEST_F(VbFormat, ValueKindsMeetPatterns) {
     EXPECT_EQ(Format(1234.5, ""), "1234.5");
 }
 
+TEST_F(VbFormat, DateTextsReadInTheProfile) {
+    EXPECT_EQ(Format(Variant("3/4/2010"), "d mmm yyyy"), "3 Apr 2010");
+    EXPECT_EQ(Format(Variant("3 Apr 2010 14:30"), "dddd d mmm yyyy  HH:MM"), "Saturday 3 Apr 2010  14:30");
+    EXPECT_EQ(Format(Variant("14:30"), "HH:NN"), "14:30");
+    LocaleProfile us;
+    us.dateOrder = DateOrder::MDY;
+    us.shortDate = "m/d/yyyy";
+    SetLocale(us);
+    EXPECT_EQ(Format(Variant("3/4/2010"), "d mmm yyyy"), "4 Mar 2010");
+    EXPECT_EQ(Variant::Date(DateSerial(2010, 3, 4)).ToText(), "3/4/2010");
+}
+
 TEST_F(VbFormat, FollowsTheLocaleProfile) {
     EXPECT_EQ(Format(1234.5, "#,##0.0"), "1,234.5");
     LocaleProfile profile;
