@@ -10,6 +10,7 @@
 namespace terva {
 
 class CApplication;
+class CGraphOptions;
 class CSeasons;
 class frm_SystemOptions;
 class IMessageUi;
@@ -28,6 +29,7 @@ public:
     CApplication& App();
     frm_SystemOptions& SystemOptions();
     CSeasons& Seasons();
+    CGraphOptions& GOptions();
 
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<CApplication> app_;
     std::unique_ptr<frm_SystemOptions> systemOptions_;
     std::unique_ptr<CSeasons> seasons_;
+    std::unique_ptr<CGraphOptions> graphOptions_;
     std::unique_ptr<IMessageUi> ui_;
     std::unique_ptr<ITraceSink> trace_;
 };
@@ -69,5 +72,6 @@ bool ProgramStarted();
 CApplication& App();
 frm_SystemOptions& SystemOptions();
 CSeasons& Seasons();
+CGraphOptions& GOptions();
 
 }  // namespace terva

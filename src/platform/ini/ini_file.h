@@ -1,0 +1,38 @@
+#pragma once
+// Private-profile (INI) files: "[section]" lines followed by "key=value"
+// lines, read and written one key at a time. Sections and keys are found
+// without regard to case; blanks around keys and values are dropped on
+// reading. A write changes only the one line it concerns: every other line
+// (comments, lines that are neither keys nor sections, other sections, order,
+// line ends) stays byte for byte, and the file is replaced whole through a
+// temporary file so that a crash leaves the old or the new file, never a torn
+// one. Files may hold Windows-1252 text: a line that is not valid UTF-8 is
+// read as Windows-1252; what is written is UTF-8.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace terva::ini {
+
+// The value stored under section and key; nullopt when the file, the section
+// or the key is missing (or the file cannot be read). A key with nothing
+// after "=" gives the empty text.
+std::optional<std::string> ReadValue(std::string_view section, std::string_view key, const std::string& file);
+
+// The platform's read: the stored value, or the default when there is none.
+std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                    const std::string& file);
+
+// Writes one value, creating the file, the section and the key as needed and
+// replacing an existing value in place. False when the file cannot be
+// written (missing folder, read-only file or folder, full disk) or when the
+// section, key or value would break the file's line structure (a line break
+// anywhere, "]" in the section, "=" in the key, a key starting with "[" or ";").
+// The folder is never created.
+bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               const std::string& file);
+
+// A text read as UTF-8 when it is valid UTF-8, else as Windows-1252.
+std::string TextFromFileBytes(std::string_view bytes);
+
+}  // namespace terva::ini
