@@ -72,17 +72,18 @@ public:
         if (selected) SetListIndex(index);
     }
 
+    // The settings below have defaults for controls that lack them.
     // The control's width in twips (15 to a pixel).
-    virtual int WidthTwips() const = 0;
+    virtual int WidthTwips() const { return 0; }
     // Width of the drop-down list in pixels; list boxes ignore it.
-    virtual void SetDroppedWidth(int pixels) = 0;
+    virtual void SetDroppedWidth(int pixels) {}
     // The average character width of the control's font in pixels (the
     // dialog base width); 8 with the usual system font.
     virtual int DialogBaseWidth() const { return 8; }
     // Tab stops of a list box in dialog template units (a quarter of an
     // average character width). No stops clears them; one stop repeats
     // every that distance. Combo boxes ignore them.
-    virtual void SetTabStops(const std::vector<int>& stops) = 0;
+    virtual void SetTabStops(const std::vector<int>& stops) {}
 };
 
 // A tree view: nodes counted from 1 in the tree's node order, each with a key

@@ -5,19 +5,12 @@
 #include <string>
 
 #include "runtime/errors.h"
+#include "runtime/tamsor_parse.h"
 #include "runtime/vb_number.h"
 
 namespace terva {
 
 namespace {
-
-// Until the line and number parsers are in: 0 for Null, Empty, Booleans,
-// dates and texts that are not numbers; else the leading number.
-double NumberOrZero(const Variant& value) {
-    if (value.IsNull() || value.Length() == 0 || value.IsBoolean() || value.IsDate()) return 0;
-    if (!IsNumeric(value)) return 0;
-    return Val(value.ToText());
-}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
