@@ -12,6 +12,7 @@
 #include "runtime/messages.h"
 #include "runtime/monitors.h"
 #include "runtime/program.h"
+#include "runtime/tamsor_parse.h"
 #include "runtime/vb_number.h"
 
 namespace terva {
@@ -161,11 +162,7 @@ std::string GetSharedSetting(std::string_view as_Section, std::string_view as_Ke
 }
 
 double GetLocalSettingNumber(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default) {
-    // The number or zero: empty and non-numeric texts give 0, others their
-    // leading number with "." as decimal mark.
-    const std::string text = GetLocalSetting(as_Section, as_Key, av_Default).ToText();
-    if (text.empty() || !IsNumericText(text)) return 0;
-    return Val(text);
+    return NumberOrZero(GetLocalSetting(as_Section, as_Key, av_Default));
 }
 
 std::int16_t GetLocalSettingFlag(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default) {

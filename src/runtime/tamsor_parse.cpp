@@ -2,14 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "runtime/errors.h"
 #include "runtime/file_numbers.h"
 #include "runtime/locale_profile.h"
 #include "runtime/tamsor.h"
+#include "runtime/tamsor_dates.h"
 #include "runtime/tamsor_text.h"
-#include "runtime/vb_date_read.h"
 #include "runtime/vb_number.h"
 
 namespace terva {
@@ -64,31 +65,44 @@ std::size_t FindCharNoCase(std::string_view text, char c) {
     return text.find_first_of(std::string{lower, upper});
 }
 
-// The plain form "[-]digits[.digits]" read in one step; false when the text
-// has any other form (which then takes the general route).
+// The plain form "[sign]digits[.digits]" read in one step; false when the
+// text has any other form (which then takes the general route).
 bool ReadPlainDecimal(std::string_view core, double& value) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t i = 0;
     if (i < core.size() && (core[i] == '-' || core[i] == '+')) ++i;
     const std::size_t first = i;
-    bool digits = false;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
     while (i < core.size() && IsDigit(core[i])) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(core[i] - '0');
+        ++digits;
         ++i;
-        digits = true;
     }
     std::size_t end = i;
     if (i < core.size() && core[i] == '.') {
         ++i;
         while (i < core.size() && IsDigit(core[i])) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(core[i] - '0');
+            ++digits;
+            ++decimals;
             ++i;
-            digits = true;
         }
         // "5." reads as 5.
-        end = (i == end + 1) ? end : i;
+        if (decimals > 0) end = i;
     }
-    if (!digits || i != core.size()) return false;
+    if (digits == 0 || i != core.size()) return false;
     double magnitude = 0;
-    const auto [ptr, ec] = std::from_chars(core.data() + first, core.data() + end, magnitude);
-    if (ec != std::errc() || ptr != core.data() + end) return false;
+    if (digits <= 15) {
+        // Both exact in a double, so one division rounds as reading the text would.
+        magnitude = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+    } else {
+        // Wrapped-around mantissas are not used on this path.
+        const auto [ptr, ec] = std::from_chars(core.data() + first, core.data() + end, magnitude);
+        if (ec != std::errc() || ptr != core.data() + end) return false;
+    }
     value = core[0] == '-' ? -magnitude : magnitude;
     return true;
 }
@@ -282,7 +296,7 @@ double ParseUserValue(const Variant& value) {
         if (value.IsNull() || value.Length() == 0) return 0;
         text = value.ToText();
         if (std::string_view("0123456789.-+").find(text[0]) == std::string_view::npos) return 0;
-        if (IsDateText(text)) return CDate(Variant(text));
+        if (IsDateText(text)) return DateTimeValue(value);
         text = StripThousandsSeparator(text);
         const char decimal = Locale().decimal;
         std::size_t keep = 0;

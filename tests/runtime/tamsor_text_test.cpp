@@ -176,6 +176,9 @@ TEST(TamsorText, IsDateTextNeedsALeadingNumberAndNoPoint) {
     EXPECT_FALSE(IsDateText(""));
     EXPECT_FALSE(IsDateText("1e999"));        // a leading number too large is no failure
     EXPECT_FALSE(IsDateText("12kg"));
+    EXPECT_TRUE(IsDateText("3/4/2010"));
+    EXPECT_TRUE(IsDateText("10:30"));
+    EXPECT_TRUE(IsDateText("3 Mar 2024"));
 }
 
 TEST(TamsorText, LengthsAndEmptiness) {

@@ -5,9 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <random>
+
+#include "runtime/text_codec.h"
 
 namespace terva::ini {
 
@@ -37,75 +38,6 @@ bool IsAscii(std::string_view s) {
         if (static_cast<unsigned char>(c) >= 0x80) return false;
     }
     return true;
-}
-
-bool IsValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra = 0;
-        std::uint32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= n) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond the last code point.
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || (cp >= 0xD800 && cp <= 0xDFFF) ||
-            cp > 0x10FFFF) {
-            return false;
-        }
-        i += extra + 1;
-    }
-    return true;
-}
-
-// Code points of Windows-1252 bytes 0x80..0x9F; the five unassigned bytes
-// keep their C1 control code point, as the platform's conversion does.
-constexpr std::uint16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-// Kept private here: the codec module's converter is not on this branch.
-std::string Windows1252ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
-    for (char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        std::uint32_t cp = c;
-        if (c >= 0x80 && c <= 0x9F) cp = kCp1252High[c - 0x80];
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
 }
 
 enum class ReadResult { Ok, Missing, Failed };
@@ -280,8 +212,7 @@ bool ReplaceFile(const std::string& path, std::string_view data, const struct st
         ok = ::fchmod(fd, old->st_mode & 07777) == 0;
         // Keeps the owner when an administrator writes a user's file; not
         // being allowed to is no failure.
-        if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
-        }
+        [[maybe_unused]] const int owned = ::fchown(fd, old->st_uid, old->st_gid);
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
@@ -300,11 +231,6 @@ bool ReplaceFile(const std::string& path, std::string_view data, const struct st
 }
 
 }  // namespace
-
-std::string TextFromFileBytes(std::string_view bytes) {
-    if (IsAscii(bytes) || IsValidUtf8(bytes)) return std::string(bytes);
-    return Windows1252ToUtf8(bytes);
-}
 
 std::optional<std::string> ReadValue(std::string_view section, std::string_view key, const std::string& file) {
     // A scratch buffer only: every read opens and parses the file afresh.

@@ -32,7 +32,4 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::string& file);
 
-// A text read as UTF-8 when it is valid UTF-8, else as Windows-1252.
-std::string TextFromFileBytes(std::string_view bytes);
-
 }  // namespace terva::ini

@@ -1,0 +1,64 @@
+// Reading a big comma-separated file of numbers the way importers do: each
+// line through GetLine, split by ParseLine, every field through NumberOrZero.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "runtime/file_numbers.h"
+#include "runtime/tamsor_parse.h"
+
+namespace {
+
+constexpr int kLines = 1'000'000;
+constexpr int kFieldsPerLine = 10;
+
+const std::string& NumbersFile() {
+    static const std::string path = [] {
+        const auto file = std::filesystem::temp_directory_path() / "terva-parse-bench.csv";
+        std::ofstream out(file, std::ios::binary);
+        std::string line;
+        for (int i = 0; i < kLines; ++i) {
+            line.clear();
+            for (int f = 0; f < kFieldsPerLine; ++f) {
+                if (f) line += ',';
+                // Readings as probe files hold them: a few digits and decimals.
+                char number[32];
+                std::snprintf(number, sizeof number, "%d.%02d", (i * 7 + f * 13) % 1000, (i + f) % 100);
+                line += number;
+            }
+            line += "\r\n";
+            out << line;
+        }
+        return file.string();
+    }();
+    return path;
+}
+
+void BM_ParseNumbersFile(benchmark::State& state) {
+    const std::string& path = NumbersFile();
+    terva::FieldArray fields(11);
+    std::string line;
+    for (auto _ : state) {
+        int file = terva::FreeFileNumber();
+        terva::OpenFileNumber(file, path, terva::FileNumberMode::Input);
+        double sum = 0;
+        int count = 0;
+        long lines = 0;
+        while (terva::GetLine(file, line)) {
+            terva::ParseLine(line, fields, count);
+            for (int f = 1; f <= count; ++f) sum += terva::NumberOrZero(fields[static_cast<std::size_t>(f)]);
+            ++lines;
+        }
+        terva::CloseFileNumber(file);
+        if (lines != kLines) state.SkipWithError("lines lost");
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_ParseNumbersFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
