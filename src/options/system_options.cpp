@@ -89,4 +89,15 @@ int frm_SystemOptions::ReadingsSave() const {
     }
 }
 
+std::string frm_SystemOptions::LanguageFile() const { return AppFullPath(GeneralSetting("LanguageFile", "ENG.LNG")); }
+
+int frm_SystemOptions::LanguageTrace() const {
+    try {
+        return CInt(GetLocalSettingNumber("GENERAL", "LanguageTrace", "0"));
+    } catch (...) {
+        ErrorReport("SystemOptions:LanguageTrace", true, true);
+        return 0;
+    }
+}
+
 }  // namespace terva

@@ -11,8 +11,11 @@
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "runtime/application.h"
+#include "runtime/colours.h"
 #include "runtime/file_ops.h"
+#include "runtime/language.h"
 #include "runtime/messages.h"
+#include "runtime/text_conversions.h"
 #include "runtime/trace.h"
 
 namespace terva {
@@ -83,6 +86,21 @@ CGraphOptions& ProgramObjects::GOptions() {
 FileLineBuffer& ProgramObjects::LineBuffer() {
     if (!lineBuffer_) lineBuffer_ = std::make_unique<FileLineBuffer>();
     return *lineBuffer_;
+}
+
+LanguageState& ProgramObjects::Language() {
+    if (!language_) language_ = std::make_unique<LanguageState>();
+    return *language_;
+}
+
+ReportColourTable& ProgramObjects::ReportColours() {
+    if (!reportColours_) reportColours_ = std::make_unique<ReportColourTable>();
+    return *reportColours_;
+}
+
+ChecksState& ProgramObjects::Checks() {
+    if (!checks_) checks_ = std::make_unique<ChecksState>();
+    return *checks_;
 }
 
 IMessageUi& ProgramObjects::Ui() {

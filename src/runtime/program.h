@@ -13,6 +13,9 @@ class CApplication;
 class CGraphOptions;
 class CSeasons;
 struct FileLineBuffer;
+struct LanguageState;
+struct ReportColourTable;
+struct ChecksState;
 class frm_SystemOptions;
 class IMessageUi;
 class ITraceSink;
@@ -33,6 +36,11 @@ public:
     CGraphOptions& GOptions();
     // The one line buffer of buffered file reading.
     FileLineBuffer& LineBuffer();
+    // The language table, the report colour table, and the coordinate
+    // accumulator and spelling services.
+    LanguageState& Language();
+    ReportColourTable& ReportColours();
+    ChecksState& Checks();
 
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
@@ -60,6 +68,9 @@ private:
     std::unique_ptr<CSeasons> seasons_;
     std::unique_ptr<CGraphOptions> graphOptions_;
     std::unique_ptr<FileLineBuffer> lineBuffer_;
+    std::unique_ptr<LanguageState> language_;
+    std::unique_ptr<ReportColourTable> reportColours_;
+    std::unique_ptr<ChecksState> checks_;
     std::unique_ptr<IMessageUi> ui_;
     std::unique_ptr<ITraceSink> trace_;
 };
