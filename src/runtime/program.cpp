@@ -11,9 +11,11 @@
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "runtime/application.h"
+#include "runtime/code_tables.h"
 #include "runtime/file_ops.h"
 #include "runtime/messages.h"
 #include "runtime/trace.h"
+#include "runtime/units.h"
 
 namespace terva {
 
@@ -83,6 +85,16 @@ CGraphOptions& ProgramObjects::GOptions() {
 FileLineBuffer& ProgramObjects::LineBuffer() {
     if (!lineBuffer_) lineBuffer_ = std::make_unique<FileLineBuffer>();
     return *lineBuffer_;
+}
+
+FormatCodeTable& ProgramObjects::FormatCodes() {
+    if (!formatCodes_) formatCodes_ = std::make_unique<FormatCodeTable>();
+    return *formatCodes_;
+}
+
+CodeTables& ProgramObjects::Codes() {
+    if (!codes_) codes_ = std::make_unique<CodeTables>();
+    return *codes_;
 }
 
 IMessageUi& ProgramObjects::Ui() {

@@ -12,7 +12,9 @@ namespace terva {
 class CApplication;
 class CGraphOptions;
 class CSeasons;
+struct CodeTables;
 struct FileLineBuffer;
+struct FormatCodeTable;
 class frm_SystemOptions;
 class IMessageUi;
 class ITraceSink;
@@ -33,6 +35,9 @@ public:
     CGraphOptions& GOptions();
     // The one line buffer of buffered file reading.
     FileLineBuffer& LineBuffer();
+    // The format-code table with the display units, and the code tables.
+    FormatCodeTable& FormatCodes();
+    CodeTables& Codes();
 
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
@@ -60,6 +65,8 @@ private:
     std::unique_ptr<CSeasons> seasons_;
     std::unique_ptr<CGraphOptions> graphOptions_;
     std::unique_ptr<FileLineBuffer> lineBuffer_;
+    std::unique_ptr<FormatCodeTable> formatCodes_;
+    std::unique_ptr<CodeTables> codes_;
     std::unique_ptr<IMessageUi> ui_;
     std::unique_ptr<ITraceSink> trace_;
 };
