@@ -160,7 +160,9 @@ std::string MyFormatN(const Variant& value, std::string_view formatText, std::in
             const double n = NumberOrZero(value);
             if (IsNullOrEmpty(value)) return {};
             if (code == FormatCodeDate) return FormatDateValue(value, Variant(formatText));
-            if (IsUnitCode(code)) {
+            // Irrigation codes convert like units: their unit code follows
+            // from the site.
+            if (IsUnitCode(code) || (code >= FormatCodeIrr && code <= FormatCodeIrrEmitter)) {
                 const double user = StandardToUser(code, n, irrigationUnits);
                 if (code == FormatCodeLongTime) return FormatTimeOrValue(Variant(user), Variant("LONGTIME"), withUnits);
                 std::string text = Format(user, UnitNumberFormat(code));
