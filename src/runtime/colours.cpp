@@ -10,6 +10,7 @@
 #include "runtime/program.h"
 #include "runtime/text_conversions.h"
 #include "runtime/trace.h"
+#include "runtime/units.h"
 #include "runtime/variant.h"
 #include "runtime/vb_number.h"
 
@@ -125,7 +126,7 @@ std::int32_t RGB(int r, int g, int b) {
 }
 
 void InitialiseReportColours(std::int16_t ai_which) {
-    ProcedureTraceL(TraceGeneral, "MChecks", TraceStart, "InitialiseReportColours():ai_which=" + std::to_string(ai_which));
+    MChecksTrace("InitialiseReportColours():ai_which=" + std::to_string(ai_which), TraceStart);
     try {
         if (ai_which == -1) {
             for (int set = 0; set <= 2; ++set) FillSet(set);
@@ -134,10 +135,10 @@ void InitialiseReportColours(std::int16_t ai_which) {
         }
         Table().count = kReportColourCount;
     } catch (...) {
-        ChecksErrorReport("InitialiseReportColours()");
+        MChecksErrorReport("InitialiseReportColours()");
         return;
     }
-    ProcedureTraceL(TraceGeneral, "MChecks", TraceExit, "/InitialiseReportColours()");
+    MChecksTrace("/InitialiseReportColours()", TraceExit);
 }
 
 const ReportColour& ReportColourSlot(int slot) {
@@ -158,7 +159,7 @@ void ColourLoadCombo(IListControl& a_Combo) {
             a_Combo.SetItemData(index, entry.Colour);
         }
     } catch (...) {
-        ChecksErrorReport("ColourLoadCombo()");
+        MChecksErrorReport("ColourLoadCombo()");
     }
 }
 

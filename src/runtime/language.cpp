@@ -7,6 +7,7 @@
 
 #include "options/system_options.h"
 #include "runtime/application.h"
+#include "runtime/code_tables.h"
 #include "runtime/controls.h"
 #include "runtime/errors.h"
 #include "runtime/file_numbers.h"
@@ -33,8 +34,6 @@ constexpr std::int32_t kApplicationTitleID = 1000;
 constexpr int kTabIDs = 12;
 // The back colour of tooltip labels.
 constexpr std::int32_t kToolTipBackColour = 255 + 256 * 255 + 65536 * 192;
-
-void (*g_loadedHook)() = nullptr;
 
 LanguageState& State() { return Program().Language(); }
 
@@ -205,8 +204,6 @@ void TranslateTitle(IControlTree& window) {
 
 }  // namespace
 
-void SetLanguageLoadedHook(void (*hook)()) { g_loadedHook = hook; }
-
 void SetLanguageDevelopmentRun(bool on) { State().developmentRun = on; }
 
 bool LoadLanguageFile() {
@@ -268,7 +265,7 @@ bool LoadLanguage() {
         } else if (LanguageFileFailed()) {
             LanguageTrace(TraceDetail1, "language NBG - do not re-load");
         } else if (LoadLanguageFile()) {
-            if (g_loadedHook) g_loadedHook();
+            LoadColumnTypes();
             ok = true;
         }
         LanguageTrace(TraceExit, "/LoadLanguage():LanguageLoaded=" + Flag(s.loaded));

@@ -85,10 +85,6 @@ bool OpenMissingFile();
 std::int16_t CaptionControlType(const ICaptionedControl& control);
 std::string ControlTypeName(std::int16_t code);
 
-// Called after each successful load (the column-type names are reloaded
-// there); nothing until the code tables set it.
-void SetLanguageLoadedHook(void (*hook)());
-
 // Switches the development run on or off (developer mode needs it).
 void SetLanguageDevelopmentRun(bool on);
 

@@ -11,12 +11,14 @@
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "runtime/application.h"
+#include "runtime/code_tables.h"
 #include "runtime/colours.h"
 #include "runtime/file_ops.h"
 #include "runtime/language.h"
 #include "runtime/messages.h"
 #include "runtime/text_conversions.h"
 #include "runtime/trace.h"
+#include "runtime/units.h"
 
 namespace terva {
 
@@ -101,6 +103,16 @@ ReportColourTable& ProgramObjects::ReportColours() {
 ChecksState& ProgramObjects::Checks() {
     if (!checks_) checks_ = std::make_unique<ChecksState>();
     return *checks_;
+}
+
+FormatCodeTable& ProgramObjects::FormatCodes() {
+    if (!formatCodes_) formatCodes_ = std::make_unique<FormatCodeTable>();
+    return *formatCodes_;
+}
+
+CodeTables& ProgramObjects::Codes() {
+    if (!codes_) codes_ = std::make_unique<CodeTables>();
+    return *codes_;
 }
 
 IMessageUi& ProgramObjects::Ui() {

@@ -12,10 +12,12 @@ namespace terva {
 class CApplication;
 class CGraphOptions;
 class CSeasons;
+struct CodeTables;
 struct FileLineBuffer;
 struct LanguageState;
 struct ReportColourTable;
 struct ChecksState;
+struct FormatCodeTable;
 class frm_SystemOptions;
 class IMessageUi;
 class ITraceSink;
@@ -41,6 +43,9 @@ public:
     LanguageState& Language();
     ReportColourTable& ReportColours();
     ChecksState& Checks();
+    // The format-code table with the display units, and the code tables.
+    FormatCodeTable& FormatCodes();
+    CodeTables& Codes();
 
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
@@ -71,6 +76,8 @@ private:
     std::unique_ptr<LanguageState> language_;
     std::unique_ptr<ReportColourTable> reportColours_;
     std::unique_ptr<ChecksState> checks_;
+    std::unique_ptr<FormatCodeTable> formatCodes_;
+    std::unique_ptr<CodeTables> codes_;
     std::unique_ptr<IMessageUi> ui_;
     std::unique_ptr<ITraceSink> trace_;
 };

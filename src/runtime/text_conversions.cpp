@@ -10,6 +10,9 @@
 #include "runtime/program.h"
 #include "runtime/tamsor_parse.h"
 #include "runtime/trace.h"
+#include "runtime/units.h"
+#include "runtime/value_formats.h"
+#include "runtime/vb_format.h"
 #include "runtime/vb_number.h"
 
 namespace terva {
@@ -31,8 +34,6 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     return out;
 }
 
-void ChecksTrace(std::string_view text, int lineType) { ProcedureTraceL(TraceGeneral, "MChecks", lineType, text); }
-
 // Degree lengths at the lower and upper latitude of each 15-degree band.
 struct DegreeBand {
     double lower;
@@ -51,10 +52,6 @@ void CheckGpsIndex(int index) {
 
 ChecksState::ChecksState() : random(std::random_device{}()) {}
 ChecksState::~ChecksState() = default;
-
-bool ChecksErrorReport(std::string_view as_Procedure) {
-    return ErrorReport("MChecks:" + std::string(as_Procedure), true, true);
-}
 
 std::string CommaToSemicolon(std::string_view as_Text) { return ReplaceAll(as_Text, ",", ";"); }
 std::string CRLFToBar(std::string_view as_Text) { return ReplaceAll(as_Text, "\r\n", "|"); }
@@ -100,6 +97,42 @@ int FindFirstOf(int& ai_Start, std::string_view as_Text, std::string_view as_Cha
     return 0;
 }
 
+bool ParseDepthRange(std::string_view as_Text, double& ad_Top, double& ad_Bottom, bool ab_ToStandard) {
+    int start = 1;
+    const int separator = FindFirstOf(start, as_Text, "-: ");
+    std::string_view rest = as_Text;
+    if (separator > 0) {
+        ad_Top = Val(as_Text.substr(0, static_cast<std::size_t>(separator - 1)));
+        rest = as_Text.substr(static_cast<std::size_t>(separator));
+    } else {
+        ad_Top = 0;
+    }
+    ad_Bottom = Val(rest);
+    if (ab_ToStandard) {
+        UserToStandardInPlace(FormatCodeDepth, ad_Top);
+        UserToStandardInPlace(FormatCodeDepth, ad_Bottom);
+    }
+    return separator > 0;
+}
+
+std::string FormatDepthRange(const Variant& av_Top, const Variant& av_Bottom, bool ab_ToStandard) {
+    double top = NumberOrZero(av_Top);
+    double bottom = NumberOrZero(av_Bottom);
+    if (ab_ToStandard) {
+        UserToStandardInPlace(FormatCodeDepth, top);
+        UserToStandardInPlace(FormatCodeDepth, bottom);
+    }
+    return Format(Variant(top)) + "-" + Format(Variant(bottom));
+}
+
+std::string FormatDepthLabel(std::string_view as_Text, bool ab_WithUnits) {
+    double top = 0;
+    double bottom = 0;
+    if (!ParseDepthRange(as_Text, top, bottom, false)) return {};
+    return FormatTimeOrValue(Variant(top), Variant("DEPTH"), false) + "-" +
+           FormatTimeOrValue(Variant(bottom), Variant("DEPTH"), ab_WithUnits);
+}
+
 std::string SpellCheck(std::string_view as_Text) {
     try {
         ChecksState& s = State();
@@ -110,7 +143,7 @@ std::string SpellCheck(std::string_view as_Text) {
         const std::optional<std::string> corrected = s.spellDialog->Correct(as_Text, misspellings, *s.speller);
         return corrected ? *corrected : std::string(as_Text);
     } catch (...) {
-        ChecksErrorReport("SpellCheck:" + std::string(as_Text));
+        MChecksErrorReport("SpellCheck:" + std::string(as_Text));
         return std::string(as_Text);
     }
 }
@@ -142,7 +175,7 @@ bool IsValidCoordinate(const Variant& av_Longitude, const Variant& av_Latitude) 
 }
 
 void GPSAccumulate(const Variant& av_Longitude, const Variant& av_Latitude) {
-    ChecksTrace("GPSAccumulate():START:Longitude=" + av_Longitude.ToText() + ":_Latitude=" + av_Latitude.ToText(),
+    MChecksTrace("GPSAccumulate():START:Longitude=" + av_Longitude.ToText() + ":_Latitude=" + av_Latitude.ToText(),
                 TraceDetail1);
     if (!IsValidCoordinate(av_Longitude, av_Latitude)) return;
     GpsAccumulator& gps = State().gps;
@@ -164,7 +197,7 @@ void GPSAccumulate(const Variant& av_Longitude, const Variant& av_Latitude) {
         gps.sum[i] += v[i] - gps.base[i];
         if (v[i] > gps.maximum[i]) gps.maximum[i] = v[i];
         if (v[i] < gps.minimum[i]) gps.minimum[i] = v[i];
-        ChecksTrace(std::to_string(i) + "\t" + NumberText(v[i]) + "\t" + NumberText(gps.minimum[i]) + "\t" +
+        MChecksTrace(std::to_string(i) + "\t" + NumberText(v[i]) + "\t" + NumberText(gps.minimum[i]) + "\t" +
                         NumberText(gps.maximum[i]),
                     TraceDetail1);
     }

@@ -38,9 +38,6 @@ struct ChecksState {
     std::mt19937 random;
 };
 
-// The module's error routine: "MChecks:" + procedure, shown and traced.
-bool ChecksErrorReport(std::string_view as_Procedure);
-
 // Conversions; each replaces every occurrence.
 std::string CommaToSemicolon(std::string_view as_Text);
 std::string CRLFToBar(std::string_view as_Text);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/code_tables.h"
 #include "runtime/controls.h"
 #include "runtime/errors.h"
 #include "runtime/language.h"
@@ -150,6 +151,9 @@ TEST_F(LanguageTest, FirstLineIsAlwaysAHeader) {
 TEST_F(LanguageTest, TheShippedFileServesAProgramFolderWithoutOne) {
     // The messages' own IDs are all in the shipped file.
     EXPECT_EQ(GetLanguageText(113), "Save changes");
+    // The load names the column types.
+    EXPECT_EQ(ColumnTypeName(Variant(2)), "Irrigation");
+    EXPECT_EQ(ColumnTypeName(Variant(19)), "");
     for (std::int32_t id : {113, 122, 124, 134, 137, 142, 145, 146, 210}) {
         std::string caption;
         std::string help;
