@@ -37,5 +37,18 @@ TEST_F(SystemFolders, DataFolderCanFollowTheOpenAllSeasonsFile) {
     EXPECT_EQ(SystemOptions().FullDataPath(), "/srv/data");
 }
 
+TEST_F(SystemFolders, LanguageFileAndTrace) {
+    EXPECT_EQ(SystemOptions().LanguageFile(), program.Home() + "ENG.LNG");
+    EXPECT_EQ(SystemOptions().LanguageTrace(), 0);
+    SaveLocalSetting("GENERAL", "LanguageFile", "/srv/lang/DEU.LNG");
+    SaveLocalSetting("GENERAL", "LanguageTrace", "1");
+    EXPECT_EQ(SystemOptions().LanguageFile(), "/srv/lang/DEU.LNG");
+    EXPECT_EQ(SystemOptions().LanguageTrace(), 1);
+    // A level beyond 16 bits is reported and reads as off.
+    SaveLocalSetting("GENERAL", "LanguageTrace", "99999");
+    EXPECT_EQ(SystemOptions().LanguageTrace(), 0);
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+}
+
 }  // namespace
 }  // namespace terva
