@@ -256,13 +256,18 @@ double StandardToUser(std::int16_t& code, double value, std::int16_t& irrigation
             if (UnitFactor(FormatCodeVolume) == 0) return value;
             std::int16_t unitCode = 0;
             if (ResolveIrrigationCode(code, irrigationUnits, unitCode)) {
-                MChecksTrace("StandardToUser():unitcode=" + std::to_string(unitCode) +
-                                 ":factor=" + NumberText(UnitFactor(unitCode)) + ":format=" + UnitNumberFormat(unitCode),
-                             TraceDetail1, TraceGeneral);
+                // Read before the code changes, so a bad unit code is
+                // reported under the irrigation code.
+                const double factor = UnitFactor(unitCode);
+                if (Program().TraceSink().Admits(TraceGeneral, TraceDetail1)) {
+                    MChecksTrace("StandardToUser():unitcode=" + std::to_string(unitCode) + ":factor=" +
+                                     NumberText(factor) + ":format=" + UnitNumberFormat(unitCode),
+                                 TraceDetail1, TraceGeneral);
+                }
                 ISiteIrrigation* sites = Table().sites;
                 const double quantity = sites ? sites->IrrigationQuantity(value, irrigationUnits) : value;
                 code = unitCode;
-                return Divide(quantity, UnitFactor(unitCode));
+                return Divide(quantity, factor);
             }
             if (!IsUnitCode(code)) return value;
             if (code == FormatCodePumpRate)
