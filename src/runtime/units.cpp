@@ -106,7 +106,7 @@ private:
 void SetUnitsParser(IParserUnitsHook* parser) { Table().parser = parser; }
 void SetSiteIrrigation(ISiteIrrigation* sites) { Table().sites = sites; }
 void SetDisplayModeSource(std::function<int()> source) { Table().displayMode = std::move(source); }
-int DisplayMode() {
+int UnitsDisplayMode() {
     const auto& source = Table().displayMode;
     return source ? source() : 0;
 }
@@ -300,13 +300,13 @@ double ToUserUnits(double value, std::int16_t code) {
 }
 
 void ToUserUnitsInPlace(std::int16_t code, double& value) {
-    if (DisplayMode() == 6 || code <= 9 || code == FormatCodeLongTime) return;
+    if (UnitsDisplayMode() == 6 || code <= 9 || code == FormatCodeLongTime) return;
     std::int16_t units = 9;
     value = StandardToUser(code, value, units);
 }
 
 void UserToStandardInPlace(int code, double& value) {
-    if (DisplayMode() == 6) return;
+    if (UnitsDisplayMode() == 6) return;
     if (code == FormatCodeIrr) {
         ISiteIrrigation* sites = Table().sites;
         if (sites) value = sites->IrrigationDepth(value, -99);
@@ -316,7 +316,7 @@ void UserToStandardInPlace(int code, double& value) {
 }
 
 void UserToStandardVariant(int code, Variant& value) {
-    if (DisplayMode() == 6 || code < 10) return;
+    if (UnitsDisplayMode() == 6 || code < 10) return;
     value = Variant(Multiply(NumberOrZero(value), UnitFactor(code)));
 }
 
@@ -354,9 +354,9 @@ void IrrigationUnitsLoadCombo(IListControl& combo) {
     add.Add("l/emitter", 3);
 }
 
-void CheckDecimalsMenu(const std::vector<IMenuItem*>& items, int code) {
+void CheckDecimalsMenu(const std::vector<IDecimalsMenuItem*>& items, int code) {
     const double places = UnitDecimals(code);
-    for (IMenuItem* item : items) {
+    for (IDecimalsMenuItem* item : items) {
         if (item) item->SetChecked(Val(item->Caption()) == places);
     }
 }
