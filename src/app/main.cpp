@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "options/system_options.h"
 #include "runtime/application.h"
 #include "runtime/errors.h"
 #include "runtime/messages.h"
 #include "runtime/program.h"
 #include "runtime/program_home.h"
 #include "runtime/single_instance.h"
+#include "runtime/trace_file.h"
 #include "runtime/ui/qt_message_ui.h"
 #include "windows/ui/mdi_terva.h"
 
@@ -63,12 +65,18 @@ int main(int argc, char** argv) {
     if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
         terva::Program().SetUi(std::make_unique<terva::QtMessageUi>());
     }
+    terva::Program().SetTraceSink(std::make_unique<terva::TraceFile>());
+    terva::MessagesInitialise();
     if (terva::InstallResources(home, terva::ResourcesFolder()) < 0) {
         terva::MyMsgBox("The program folder " + home + " cannot be created.", terva::vbExclamation);
         terva::EndProgram();
         return 1;
     }
+
+    terva::SystemOptions().Initialise();
     const int exitCode = Main(qapp, args);
+    // The trace file is closed last.
+    terva::CloseTraceFile();
     terva::EndProgram();
     return exitCode;
 }

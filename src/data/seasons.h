@@ -20,12 +20,17 @@ public:
         siteRid_ = siteRid;
     }
 
+    // The open all-seasons file; "" when none is open.
+    const std::string& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(std::string name) { databaseName_ = std::move(name); }
+
     // Until the register reads its database, the current season's fields can
     // be set directly.
     void SetCurrentField(std::string_view field, std::string value);
 
 private:
     std::map<std::string, std::string, std::less<>> fields_;
+    std::string databaseName_;
     long rid_ = 0;
     long siteRid_ = 0;
 };

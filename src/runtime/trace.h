@@ -1,5 +1,9 @@
 #pragma once
-// The trace: lines that record what the program did, for support.
+// The trace: lines that record what the program did, for support. Lines go to
+// the program's trace sink (the trace file once the program has started it);
+// each procedure line passes its section's level first.
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace terva {
@@ -39,26 +43,90 @@ enum TraceSection : int {
     TraceSql = 15,
 };
 
-// A line written whatever the levels (errors, asserts).
-void TraceLine(std::string_view text);
+// Slots of the section tables (0 to 16; 16 is spare).
+inline constexpr int TraceSectionCount = 17;
+// Nesting of start lines stops at this depth.
+inline constexpr int TraceMaxDepth = 5;
 
-// A procedure's line, written when the section's level admits the type.
-void ProcedureTraceL(int section, std::string_view name, int lineType, std::string_view text);
-
-// A window event.
-void TraceEvent(std::string_view window, std::string_view event);
-
-// The development-run twin of the trace; nothing in normal use.
-inline void DebugTrace(std::string_view) {}
-
-// Where trace lines go. The program sets the trace file; until then, and in
-// tests, lines are kept in memory.
+// Where trace lines go. The program installs the trace file at start; until
+// then, and in tests, lines are kept in memory.
 class ITraceSink {
 public:
     virtual ~ITraceSink() = default;
     virtual void WriteLine(std::string_view line) = 0;
     // True when the section's level admits the line type.
     virtual bool Admits(int section, int lineType) const = 0;
+
+    // A sink backed by a file: whether it is open, the name it was last
+    // opened under, and closing it (the next line opens it again).
+    virtual bool IsOpen() const { return false; }
+    virtual std::string FileName() const { return {}; }
+    virtual void Close() {}
+
+    // Nesting depth of start and exit lines: one counter for every section
+    // and object, kept with the sink so a fresh program starts at 0.
+    int depth = 0;
 };
+
+// Starts the message and trace system: the first step of start-up.
+void MessagesInitialise();
+
+// A line written whatever the levels (errors, asserts, events).
+void TraceLine(std::string_view text);
+
+// A procedure's line, written when the section's level admits the type:
+// time, object name, tag, nesting dashes, blanks and the text.
+void ProcedureTraceL(int section, std::string_view name, int lineType, std::string_view text);
+
+// Whether a level admits a line type (0 none, 1 errors, 2 log lines, 3 to 7
+// start, exit, log and details up to that level; any other every type).
+bool TraceLevelAdmits(int level, int lineType);
+// True when the section's level in the system options is at least the level.
+bool TraceLevelAtLeast(int section, int level);
+
+// ":NONE:", ":st:", ":ex:", ":lg:", ":d1:" to ":d4:", ":er:", else ":n:"; ""
+// for types 8 and 12, which carry no tag.
+std::string TraceTypeTag(int lineType);
+
+// A section's name (blanks trimmed) and what it covers (the name when no
+// description is kept). Outside 0 to 16: VbError 9.
+std::string TraceSectionName(int section);
+std::string TraceSectionDescription(int section);
+
+// "Event:" + time + TAB + window + TAB + event, when the synchronise section's
+// level is 4 or more.
+void TraceEvent(std::string_view window, std::string_view event);
+// "Assert:" + time + ":" + text; always true.
+bool TraceAssert(std::string_view text);
+// A hook that writes nothing.
+inline void TraceNothing(std::string_view, std::string_view) {}
+
+// The development-run twin of the trace; nothing in normal use.
+inline void DebugTrace(std::string_view) {}
+
+// The trace file: closing it, the name it was last opened under, starting a
+// new one, and telling the user about it.
+void CloseTraceFile();
+std::string TraceFileName();
+// When this run has written to the trace file: writes a line saying so, shows
+// the "Message Log" window and answers true.
+bool ShowTraceIfMessages();
+// When the trace file is open: closes it and names it in a message box.
+void ShowTraceFileName();
+// Renames the present trace file to an archive name with the date and time,
+// when the user agrees; the next line starts a new file.
+bool NewTraceFile();
+// The archive name of a trace file at a date-time: base + "_" +
+// "yyyy_mmm_dd_HH_MM" + "." + extension, in the same folder.
+std::string ArchiveTraceFileName(std::string_view fileName, double now);
+
+// A millisecond stopwatch on a 32-bit tick counter.
+void TimerStart(std::string_view label);
+void TimerLap(std::string_view label);
+// Milliseconds since TimerStart; stops the stopwatch.
+std::int32_t TimerElapsed();
+
+// "HH:MM:SS" of a date-time, with the locale's time separator.
+std::string TraceClockText(double serial);
 
 }  // namespace terva

@@ -1,5 +1,6 @@
 #include "runtime/file_paths.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -312,7 +313,7 @@ TEST_F(FileFoldersTest, PathExists) {
 TEST_F(FileFoldersTest, ModuleTrace) {
     FileStuffTrace("copied a.txt", TraceLog, TraceGeneral);
     ASSERT_EQ(program.Trace().lines.size(), 1u);
-    EXPECT_EQ(program.Trace().lines[0], "MFileStuff:copied a.txt");
+    EXPECT_THAT(program.Trace().lines[0], ::testing::EndsWith(":MFileStuff:LG:  copied a.txt:"));
 }
 
 }  // namespace

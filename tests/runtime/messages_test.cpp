@@ -4,6 +4,7 @@
 #include "options/system_options.h"
 #include "runtime/messages.h"
 #include "runtime/program.h"
+#include "runtime/settings.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -44,7 +45,7 @@ TEST_F(Questions, SaveReadingsFollowsTheSystemOption) {
     for (const auto& c : cases) {
         program.Messages().shown.clear();
         program.Messages().answers = {c.answer};
-        SystemOptions().readingsSave = c.option;
+        SaveLocalSetting("GENERAL", "ReadingsSave", std::to_string(c.option));
         EXPECT_EQ(AskSaveReadings("Site 3"), c.saved) << c.option;
         EXPECT_EQ(program.Messages().shown.size(), c.boxes) << c.option;
         program.Messages().answers.clear();

@@ -177,7 +177,7 @@ TEST_F(TamsorDatesTest, ISO8601ToDate) {
     EXPECT_DOUBLE_EQ(ISO8601ToDate("2010-01-02T20:30:00Z", "Weather"), DateSerial(2010, 1, 3) + T(6, 30));
     EXPECT_DOUBLE_EQ(ISO8601ToDate("2010-01-02T10:30:30.5:99", "W"), jan2 + T(10, 30, 30));  // half to even
     EXPECT_DOUBLE_EQ(ISO8601ToDate("2010-01-02T10:30:30.6", "W"), jan2 + T(10, 30, 31));
-    EXPECT_TRUE(Traced("Tamsor:ISO8601ToDate():CalledBy=Weather :datetime=2010-01-02T10:30:00Z"));
+    EXPECT_TRUE(Traced("Tamsor:D1:  ISO8601ToDate():CalledBy=Weather :datetime=2010-01-02T10:30:00Z"));
     EXPECT_TRUE(Shown().empty());
 
     struct Bad {

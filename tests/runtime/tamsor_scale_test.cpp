@@ -53,7 +53,7 @@ TEST_F(TamsorScaleTest, TraceLines) {
     double high = 0, low = 0, step = 0;
     SetReasonableScale(12.5, 47, 5, high, low, step);
     const std::vector<std::string> expected = {
-        "SetReasonableScale():Min=12.5:max=47:number=5",
+        "SetReasonableScale():Min=12.5:max=47:number=5:",  // a start line ends with the (empty) season context
         "range=34.5:PowerOfTen0:delta=1",
         "delta=2",
         "delta=4",
