@@ -143,19 +143,6 @@ std::string TrueFalse(bool value) { return value ? "True" : "False"; }
 
 void ArchiveTrace(std::string_view text, int lineType) { FileStuffTrace(text, lineType, TraceGeneral); }
 
-// Stand-ins for the message routines' FileExistsOrWarn and AskOverwriteFile
-// until they are in.
-bool FileExistsOrWarn(std::string_view name) {
-    const int check = FileCheck(name);
-    if (check == 0) return true;
-    if (check == 3) ShowAndTrace(GetLanguageText(145), true, false);
-    else ShowAndTrace(GetLanguageText(check == 2 ? 146 : 142) + ": " + std::string(name), true, false);
-    return false;
-}
-bool AskOverwriteFileStandIn(std::string_view name) {
-    return MyMsgBox(GetLanguageText(124) + " " + AppFullPath(name), vbOKCancel + vbQuestion) == vbOK;
-}
-
 }  // namespace
 
 bool OpenFile(std::string_view as_FileName, int& al_FileNumber, int ai_Mode) {
@@ -171,7 +158,7 @@ bool OpenFile(std::string_view as_FileName, int& al_FileNumber, int ai_Mode) {
             if (!FileExistsOrWarn(native)) return false;
         }
         if (ai_Mode == OpenReplace && FileCheck(native) == 0) {
-            if (!AskOverwriteFileStandIn(full)) return false;
+            if (!AskOverwriteFile(full)) return false;
         }
         FileNumberMode mode = FileNumberMode::Input;
         switch (ai_Mode) {

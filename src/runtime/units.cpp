@@ -107,7 +107,7 @@ private:
 void SetUnitsParser(IParserUnitsHook* parser) { Table().parser = parser; }
 void SetSiteIrrigation(ISiteIrrigation* sites) { Table().sites = sites; }
 void SetDisplayModeSource(std::function<int()> source) { Table().displayMode = std::move(source); }
-int DisplayMode() {
+int UnitsDisplayMode() {
     const auto& source = Table().displayMode;
     return source ? source() : 0;
 }
@@ -259,13 +259,18 @@ double StandardToUser(std::int16_t& code, double value, std::int16_t& irrigation
             if (UnitFactor(FormatCodeVolume) == 0) return value;
             std::int16_t unitCode = 0;
             if (ResolveIrrigationCode(code, irrigationUnits, unitCode)) {
-                MChecksTrace("StandardToUser():unitcode=" + std::to_string(unitCode) +
-                                 ":factor=" + NumberText(UnitFactor(unitCode)) + ":format=" + UnitNumberFormat(unitCode),
-                             TraceDetail1, TraceGeneral);
+                // Read before the code changes, so a bad unit code is
+                // reported under the irrigation code.
+                const double factor = UnitFactor(unitCode);
+                if (Program().TraceSink().Admits(TraceGeneral, TraceDetail1)) {
+                    MChecksTrace("StandardToUser():unitcode=" + std::to_string(unitCode) + ":factor=" +
+                                     NumberText(factor) + ":format=" + UnitNumberFormat(unitCode),
+                                 TraceDetail1, TraceGeneral);
+                }
                 ISiteIrrigation* sites = Table().sites;
                 const double quantity = sites ? sites->IrrigationQuantity(value, irrigationUnits) : value;
                 code = unitCode;
-                return Divide(quantity, UnitFactor(unitCode));
+                return Divide(quantity, factor);
             }
             if (!IsUnitCode(code)) return value;
             if (code == FormatCodePumpRate)
@@ -298,13 +303,13 @@ double ToUserUnits(double value, std::int16_t code) {
 }
 
 void ToUserUnitsInPlace(std::int16_t code, double& value) {
-    if (DisplayMode() == 6 || code <= 9 || code == FormatCodeLongTime) return;
+    if (UnitsDisplayMode() == 6 || code <= 9 || code == FormatCodeLongTime) return;
     std::int16_t units = 9;
     value = StandardToUser(code, value, units);
 }
 
 void UserToStandardInPlace(int code, double& value) {
-    if (DisplayMode() == 6) return;
+    if (UnitsDisplayMode() == 6) return;
     if (code == FormatCodeIrr) {
         ISiteIrrigation* sites = Table().sites;
         if (sites) value = sites->IrrigationDepth(value, -99);
@@ -314,7 +319,7 @@ void UserToStandardInPlace(int code, double& value) {
 }
 
 void UserToStandardVariant(int code, Variant& value) {
-    if (DisplayMode() == 6 || code < 10) return;
+    if (UnitsDisplayMode() == 6 || code < 10) return;
     value = Variant(Multiply(NumberOrZero(value), UnitFactor(code)));
 }
 
@@ -352,9 +357,9 @@ void IrrigationUnitsLoadCombo(IListControl& combo) {
     add.Add("l/emitter", 3);
 }
 
-void CheckDecimalsMenu(const std::vector<IMenuItem*>& items, int code) {
+void CheckDecimalsMenu(const std::vector<IDecimalsMenuItem*>& items, int code) {
     const double places = UnitDecimals(code);
-    for (IMenuItem* item : items) {
+    for (IDecimalsMenuItem* item : items) {
         if (item) item->SetChecked(Val(item->Caption()) == places);
     }
 }

@@ -66,9 +66,9 @@ public:
 };
 
 // A menu item whose caption starts with a number.
-class IMenuItem {
+class IDecimalsMenuItem {
 public:
-    virtual ~IMenuItem() = default;
+    virtual ~IDecimalsMenuItem() = default;
     virtual std::string Caption() const = 0;
     virtual void SetChecked(bool checked) = 0;
 };
@@ -100,8 +100,10 @@ struct FormatCodeTable {
 // Installing the neighbours (not owned: they must outlive their use).
 void SetUnitsParser(IParserUnitsHook* parser);
 void SetSiteIrrigation(ISiteIrrigation* sites);
+// The readings display mode as the readings engine answers it; 0 (normal)
+// until a source is set.
 void SetDisplayModeSource(std::function<int()> source);
-int DisplayMode();
+int UnitsDisplayMode();
 
 // The module's error and trace routines: "MChecks:" + text, shown and
 // traced (true means run the failed step again: never in normal use), and a
@@ -184,6 +186,6 @@ double RoundIrrigationAmount(double amount);
 void DecimalsLoadCombo(IListControl& combo);
 void IrrigationUnitsLoadCombo(IListControl& combo);
 // Checks exactly the items whose caption starts with the code's places.
-void CheckDecimalsMenu(const std::vector<IMenuItem*>& items, int code);
+void CheckDecimalsMenu(const std::vector<IDecimalsMenuItem*>& items, int code);
 
 }  // namespace terva

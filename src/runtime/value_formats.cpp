@@ -61,6 +61,12 @@ std::string LongTimeText(double days) {
     return sign + Format(hours, "00") + Format(minutes / 1440.0, ":NN");
 }
 
+// IsNullOrEmpty without writing out numbers: their text is never empty.
+bool NullOrEmpty(const Variant& value) {
+    if (value.IsText()) return value.TextValue().empty();
+    return value.IsNull() || value.IsEmpty();
+}
+
 bool IsDateCode(int code) { return code == 7 || code == 8 || code == 9 || (code >= 20 && code <= 24); }
 
 std::string PatternText(std::string_view text) {
@@ -158,13 +164,14 @@ std::string MyFormatN(const Variant& value, std::string_view formatText, std::in
     for (;;) {
         try {
             const double n = NumberOrZero(value);
-            if (IsNullOrEmpty(value)) return {};
+            if (NullOrEmpty(value)) return {};
             if (code == FormatCodeDate) return FormatDateValue(value, Variant(formatText));
             // Irrigation codes convert like units: their unit code follows
             // from the site.
             if (IsUnitCode(code) || (code >= FormatCodeIrr && code <= FormatCodeIrrEmitter)) {
                 const double user = StandardToUser(code, n, irrigationUnits);
-                if (code == FormatCodeLongTime) return FormatTimeOrValue(Variant(user), Variant("LONGTIME"), withUnits);
+                // As FormatTimeOrValue of the number under "LONGTIME".
+                if (code == FormatCodeLongTime) return user < MissingValue ? "-" : LongTimeText(user);
                 std::string text = Format(user, UnitNumberFormat(code));
                 if (withUnits) text += " " + UnitLabelCompound(code);
                 return text;

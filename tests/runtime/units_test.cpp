@@ -405,7 +405,7 @@ TEST_F(UnitsTest, RoundTimeToStep) {
     EXPECT_EQ(RoundIrrigationAmount(12.34), 12.34);
 }
 
-class FakeMenuItem : public IMenuItem {
+class FakeMenuItem : public IDecimalsMenuItem {
 public:
     explicit FakeMenuItem(std::string caption) : caption(std::move(caption)) {}
     std::string Caption() const override { return caption; }
