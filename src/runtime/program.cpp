@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/seasons.h"
+#include "formulas/evaluate.h"
 #include "options/system_options.h"
 #include "runtime/application.h"
 #include "runtime/messages.h"
@@ -73,6 +74,11 @@ CSeasons& ProgramObjects::Seasons() {
     return *seasons_;
 }
 
+CEvaluate& ProgramObjects::VQ() {
+    if (!vq_) vq_ = std::make_unique<CEvaluate>();
+    return *vq_;
+}
+
 IMessageUi& ProgramObjects::Ui() {
     if (!ui_) ui_ = std::make_unique<ConsoleMessageUi>();
     return *ui_;
@@ -114,6 +120,7 @@ ProgramObjects& Program() {
 CApplication& App() { return Program().App(); }
 frm_SystemOptions& SystemOptions() { return Program().SystemOptions(); }
 CSeasons& Seasons() { return Program().Seasons(); }
+CEvaluate& VQ() { return Program().VQ(); }
 
 const LocaleProfile& Locale() { return Program().Locale(); }
 void SetLocale(const LocaleProfile& profile) { Program().SetLocale(profile); }

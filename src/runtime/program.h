@@ -10,6 +10,7 @@
 namespace terva {
 
 class CApplication;
+class CEvaluate;
 class CSeasons;
 class frm_SystemOptions;
 class IMessageUi;
@@ -28,6 +29,7 @@ public:
     CApplication& App();
     frm_SystemOptions& SystemOptions();
     CSeasons& Seasons();
+    CEvaluate& VQ();
 
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<CApplication> app_;
     std::unique_ptr<frm_SystemOptions> systemOptions_;
     std::unique_ptr<CSeasons> seasons_;
+    std::unique_ptr<CEvaluate> vq_;
     std::unique_ptr<IMessageUi> ui_;
     std::unique_ptr<ITraceSink> trace_;
 };
@@ -69,5 +72,7 @@ bool ProgramStarted();
 CApplication& App();
 frm_SystemOptions& SystemOptions();
 CSeasons& Seasons();
+// The formula parser.
+CEvaluate& VQ();
 
 }  // namespace terva
