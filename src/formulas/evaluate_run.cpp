@@ -171,7 +171,7 @@ void CEvaluate::DivideByZero(CRPNS& r, double numerator) {
     errorDescription_ = "divide/0: " + NumberText(numerator) + " / 0 :" + std::string(r.Formula());
     errorExpression_.assign(r.Formula());
     errorCaret_ = r.errorPosition;
-    Trace(TraceError, "EvaluateCompiledExpression():" + ErrorDescription());
+    if (Tracing(TraceError)) Trace(TraceError, "EvaluateCompiledExpression():" + ErrorDescription());
 }
 
 double CEvaluate::FieldValue(IFieldSource* source, int ordinal) {
