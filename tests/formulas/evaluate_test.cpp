@@ -60,7 +60,7 @@ TEST_F(FormulaTest, OperatorsFunctionsAndLiterals) {
         {"-2147483648 MOD -1", 0},
         {"NOT 0", -1}, {"NOT 1", -2}, {"NOT 2.5", -3}, {"NOT A = 2", 0}, {"3 AND 5", 1}, {"3 OR 4", 7},
         {"5 XOR 1", 4}, {"2.5 AND 3", 2}, {"3.5 AND 7", 4}, {"1 OR 2 AND 0", 1}, {"a and b", 2}, {"(A)AND(B)", 2},
-        {"a Or b", 3}, {"6 xor 3", 5},
+        {"a Or b", 3}, {"6 xor 3", 5}, {"2.5 XOR 1", 3}, {"3.5 XOR 1", 5}, {"0.5 OR 0", 0}, {"1.5 OR 0", 2},
         // comparisons give truth values
         {"(2 > 1) * 5", -5}, {"(2 < 1) * 5", 0}, {"2 <> 3", -1}, {"2 <= 2", -1}, {"3 >= 4", 0}, {"3 > 2", -1},
         {"2 = 2", -1}, {"1 < 2 = -1", -1}, {"2 < 1", 0},
@@ -80,6 +80,7 @@ TEST_F(FormulaTest, OperatorsFunctionsAndLiterals) {
         {"STRESSAMT(10)", 10.25}, {"TARGETAMT(10)", 10.5}, {"PREDICTEDRZ1(10)", 10.75}, {"YVALUEBYDATE(1000, 2)", 1},
         {"TYRELATIVE(10)", 90}, {"TXRELATIVE(10)", 10}, {"DYRELATIVE(10)", 0}, {"DXRELATIVE(25)", 12.5},
         {"CROP.DWU", 100}, {"LKV(A, table.lkp)", 5}, {"RATE(A)", 55002}, {"SM(B, 0.3) + 1", 57004},
+        {"CUM(A)", 56002}, {"DIFF(A)", 58002}, {"ADD(A, 7)", 59002}, {"AVG(A)", 60002}, {"ACC(A)", 61002},
         // dates
         {"#1/3/2024#", DateSerial(2024, 3, 1)}, {"#1/3/2024 12:00#", DateSerial(2024, 3, 1) + 0.5}, {"#nonsense#", 0},
         // names that do not resolve, and DWUFile, which is no function
