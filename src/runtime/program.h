@@ -11,6 +11,7 @@ namespace terva {
 
 class CApplication;
 class CGraphOptions;
+class CEvaluate;
 class CSeasons;
 struct FileLineBuffer;
 class frm_SystemOptions;
@@ -33,6 +34,7 @@ public:
     CGraphOptions& GOptions();
     // The one line buffer of buffered file reading.
     FileLineBuffer& LineBuffer();
+    CEvaluate& VQ();
 
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<CSeasons> seasons_;
     std::unique_ptr<CGraphOptions> graphOptions_;
     std::unique_ptr<FileLineBuffer> lineBuffer_;
+    std::unique_ptr<CEvaluate> vq_;
     std::unique_ptr<IMessageUi> ui_;
     std::unique_ptr<ITraceSink> trace_;
 };
@@ -77,5 +80,7 @@ CApplication& App();
 frm_SystemOptions& SystemOptions();
 CSeasons& Seasons();
 CGraphOptions& GOptions();
+// The formula parser.
+CEvaluate& VQ();
 
 }  // namespace terva
