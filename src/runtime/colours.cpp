@@ -6,7 +6,7 @@
 #include "options/graph_options.h"
 #include "runtime/controls.h"
 #include "runtime/errors.h"
-#include "runtime/owner.h"
+#include "runtime/common.h"
 #include "runtime/program.h"
 #include "runtime/text_conversions.h"
 #include "runtime/trace.h"
@@ -17,10 +17,6 @@
 namespace terva {
 
 namespace {
-
-// Program-wide colours of the help texts and of the farm accent.
-constexpr std::int32_t kHelpBackColour = 255 + 256 * 255 + 65536 * 224;
-constexpr std::int32_t kAccentColour = 0 + 256 * 128 + 65536 * 128;
 
 // The report count: three slots past the last filled one are counted too.
 constexpr std::int32_t kReportColourCount = 35;
@@ -64,6 +60,13 @@ void RgbParts(std::int32_t colour, std::int64_t& r, std::int64_t& g, std::int64_
     r = colour - 65536 * b - 256 * g;
 }
 
+// The colour of three parts of any size, as the platform composes it.
+std::int32_t ComposeColour(int r, int g, int b) {
+    if (r < 0 || g < 0 || b < 0) Raise(vberr::InvalidCall);
+    const auto part = [](int v) { return v > 255 ? 255 : v; };
+    return RGB(part(r), part(g), part(b));
+}
+
 ReportColourTable& Table() { return Program().ReportColours(); }
 
 void SetSlot(int slot, const char* name, std::int32_t colour) {
@@ -95,7 +98,7 @@ void FillSet(int set) {
             SetSlot(17, "Teal", RGB(0, 128, 128));
             SetSlot(18, "HotPink", RGB(255, 20, 147));
             SetSlot(19, "Orange", RGB(255, 140, 0));
-            SetSlot(20, "Help", kHelpBackColour);
+            SetSlot(20, "Help", HelpBackColour);
             break;
         case 1:
             SetSlot(21, "Soil", options.Colour(4));
@@ -106,7 +109,7 @@ void FillSet(int set) {
             SetSlot(26, "BelowPWP", options.Colour(13));
             SetSlot(27, "NegativeInRed", options.Colour(12));
             SetSlot(28, "Warning", options.Colour(23));
-            SetSlot(29, "Farm", kAccentColour);
+            SetSlot(29, "Farm", AccentColour);
             break;
         case 2:
             SetSlot(30, "Water", options.Colour(5));
@@ -118,12 +121,6 @@ void FillSet(int set) {
 }
 
 }  // namespace
-
-std::int32_t RGB(int r, int g, int b) {
-    if (r < 0 || g < 0 || b < 0) Raise(vberr::InvalidCall);
-    const auto part = [](int v) { return static_cast<std::int32_t>(v > 255 ? 255 : v); };
-    return part(r) + 256 * part(g) + 65536 * part(b);
-}
 
 void InitialiseReportColours(std::int16_t ai_which) {
     MChecksTrace("InitialiseReportColours():ai_which=" + std::to_string(ai_which), TraceStart);
@@ -151,7 +148,7 @@ std::int32_t ReportColourCount() { return Table().count; }
 void ColourLoadCombo(IListControl& a_Combo) {
     try {
         a_Combo.Clear();
-        a_Combo.SetBackColor(static_cast<std::int32_t>(StandardBackColour));
+        a_Combo.SetBackColor(StandardBackColour);
         const ReportColourTable& table = Table();
         for (int slot = 1; slot <= table.count; ++slot) {
             const ReportColour& entry = ReportColourSlot(slot);
@@ -222,7 +219,7 @@ std::int32_t ColourFromText(std::string_view as_Text) {
     std::int16_t middle = 0;
     std::int16_t low = 0;
     SplitColour(n, high, middle, low);
-    return RGB(high, middle, low);
+    return ComposeColour(high, middle, low);
 }
 
 std::string ColourToHexText(std::int32_t al_Colour) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/common.h"
+
 namespace terva {
 
 class IListControl;
@@ -26,10 +28,6 @@ struct ReportColourTable {
     std::array<ReportColour, ReportColourSlots> slots{};
     std::int32_t count = 0;
 };
-
-// The platform's colour of three parts: a part above 255 counts as 255; a
-// negative part fails with 5.
-std::int32_t RGB(int r, int g, int b);
 
 // Fills set 0 (fixed colours), 1 (global options colours) or 2 (plot-style
 // colours) of the report colour table, -1 all three; any other number none.
@@ -55,7 +53,7 @@ std::string ColourName(std::int32_t al_Colour);
 // "#RRGGBB" (up to eight hexadecimal digits) or a number, both read as
 // 0xRRGGBB: "#FF0000" and "16711680" are red, "255" is blue. A "#" text
 // whose rest is empty or not hexadecimal fails with 13; a number beyond 32
-// bits with 6.
+// bits with 6. A part above 255 counts as 255, a negative one fails with 5.
 std::int32_t ColourFromText(std::string_view as_Text);
 // "#" + red, green, blue as six upper-case hexadecimal digits.
 std::string ColourToHexText(std::int32_t al_Colour);

@@ -7,13 +7,14 @@
 #include <limits>
 #include <string>
 
+#include "runtime/common.h"
 #include "runtime/controls.h"
 #include "runtime/errors.h"
 #include "runtime/file_ops.h"
 #include "runtime/file_paths.h"
 #include "runtime/list_routines.h"
 #include "runtime/messages.h"
-#include "runtime/owner.h"
+#include "runtime/common.h"
 #include "runtime/path_resolver.h"
 #include "runtime/program.h"
 #include "runtime/tamsor_parse.h"
@@ -27,15 +28,6 @@ namespace terva {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Column-type codes.
-constexpr std::int16_t kTypeProbe = 1;
-constexpr std::int16_t kTypeIrrigation = 2;
-constexpr std::int16_t kTypeRain = 3;
-constexpr std::int16_t kTypeProbe17 = 17;
-constexpr std::int16_t kTypeProbe18 = 18;
-constexpr std::int16_t kTypeProbe25 = 25;
-constexpr std::int16_t kTypeFlood = 26;
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -155,7 +147,7 @@ private:
 
 void ClearWithBackColour(IListControl& control) {
     control.Clear();
-    control.SetBackColor(static_cast<std::int32_t>(StandardBackColour));
+    control.SetBackColor(StandardBackColour);
 }
 
 bool IsLink(const std::string& folder) {
@@ -317,18 +309,18 @@ void ReformatCPNDate(std::string& as_Line) {
     }
 }
 
-bool IsProbeColumnType(std::int16_t ai_Type) { return ai_Type == kTypeProbe; }
+bool IsProbeColumnType(std::int16_t ai_Type) { return ai_Type == TypeProbe; }
 
 bool IsGainColumnType(std::int16_t ai_Type) {
-    return ai_Type == kTypeIrrigation || ai_Type == kTypeRain || ai_Type == kTypeFlood;
+    return ai_Type == TypeIrrigation || ai_Type == TypeRain || ai_Type == TypeFlood;
 }
 
-bool IsProbeOrType25(std::int16_t ai_Type) { return ai_Type == kTypeProbe || ai_Type == kTypeProbe25; }
+bool IsProbeOrType25(std::int16_t ai_Type) { return ai_Type == TypeProbe || ai_Type == TypeProbe25; }
 
 bool IsType20To23(std::int16_t ai_Type) { return ai_Type >= 20 && ai_Type <= 23; }
 
 bool IsProbeLikeColumnType(std::int16_t ai_Type) {
-    return ai_Type == kTypeProbe || ai_Type == kTypeProbe17 || ai_Type == kTypeProbe18 || ai_Type == kTypeProbe25 ||
+    return ai_Type == TypeProbe || ai_Type == TypeProbe17 || ai_Type == TypeProbe18 || ai_Type == TypeProbe25 ||
            IsType20To23(ai_Type);
 }
 

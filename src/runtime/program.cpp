@@ -9,6 +9,7 @@
 
 #include "data/seasons.h"
 #include "options/graph_options.h"
+#include "formulas/evaluate.h"
 #include "options/system_options.h"
 #include "runtime/application.h"
 #include "runtime/code_tables.h"
@@ -115,6 +116,11 @@ CodeTables& ProgramObjects::Codes() {
     return *codes_;
 }
 
+CEvaluate& ProgramObjects::VQ() {
+    if (!vq_) vq_ = std::make_unique<CEvaluate>();
+    return *vq_;
+}
+
 IMessageUi& ProgramObjects::Ui() {
     if (!ui_) ui_ = std::make_unique<ConsoleMessageUi>();
     return *ui_;
@@ -157,6 +163,7 @@ CApplication& App() { return Program().App(); }
 frm_SystemOptions& SystemOptions() { return Program().SystemOptions(); }
 CSeasons& Seasons() { return Program().Seasons(); }
 CGraphOptions& GOptions() { return Program().GOptions(); }
+CEvaluate& VQ() { return Program().VQ(); }
 
 const LocaleProfile& Locale() { return Program().Locale(); }
 void SetLocale(const LocaleProfile& profile) { Program().SetLocale(profile); }

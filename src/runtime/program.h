@@ -11,6 +11,7 @@ namespace terva {
 
 class CApplication;
 class CGraphOptions;
+class CEvaluate;
 class CSeasons;
 struct CodeTables;
 struct FileLineBuffer;
@@ -46,6 +47,7 @@ public:
     // The format-code table with the display units, and the code tables.
     FormatCodeTable& FormatCodes();
     CodeTables& Codes();
+    CEvaluate& VQ();
 
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
@@ -78,6 +80,7 @@ private:
     std::unique_ptr<ChecksState> checks_;
     std::unique_ptr<FormatCodeTable> formatCodes_;
     std::unique_ptr<CodeTables> codes_;
+    std::unique_ptr<CEvaluate> vq_;
     std::unique_ptr<IMessageUi> ui_;
     std::unique_ptr<ITraceSink> trace_;
 };
@@ -95,5 +98,7 @@ CApplication& App();
 frm_SystemOptions& SystemOptions();
 CSeasons& Seasons();
 CGraphOptions& GOptions();
+// The formula parser.
+CEvaluate& VQ();
 
 }  // namespace terva

@@ -6,7 +6,7 @@
 #include "options/graph_options.h"
 #include "runtime/colours.h"
 #include "runtime/errors.h"
-#include "runtime/owner.h"
+#include "runtime/common.h"
 #include "runtime/program.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
@@ -75,9 +75,11 @@ TEST_F(ColoursTest, HexTextsAndParts) {
     EXPECT_EQ(ColourRGBText(-1, 0), "RGB(255,255,-1)");
 }
 
-TEST_F(ColoursTest, RgbClampsHighPartsAndRejectsNegativeOnes) {
-    EXPECT_EQ(RGB(300, 0, 0), 255);
-    EXPECT_THROW(RGB(-1, 0, 0), VbError);
+TEST_F(ColoursTest, PartsBeyondAByteCountAs255AndNegativeOnesFail) {
+    EXPECT_EQ(ColourFromText("#FFFFFFF"), 16777215);  // red part 4095
+    EXPECT_EQ(ColourFromText("#7FFF0000"), 255);        // red part 32767
+    EXPECT_THROW(ColourFromText("#80000000"), VbError);
+    EXPECT_EQ(ColourFromName("#80000000"), 0);
 }
 
 TEST_F(ColoursTest, ReportColourTableInSets) {
@@ -128,7 +130,7 @@ TEST_F(ColoursTest, ComboListsTheCountedSlots) {
     EXPECT_EQ(combo.List(2), "Red");
     EXPECT_EQ(combo.ItemData(2), 255);
     EXPECT_EQ(combo.List(34), "");
-    EXPECT_EQ(combo.back, static_cast<std::int32_t>(StandardBackColour));
+    EXPECT_EQ(combo.back, StandardBackColour);
 }
 
 TEST_F(ColoursTest, ComboFailureIsReported) {

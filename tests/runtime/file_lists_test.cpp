@@ -11,7 +11,7 @@
 #include "runtime/errors.h"
 #include "runtime/file_lists.h"
 #include "runtime/file_paths.h"
-#include "runtime/owner.h"
+#include "runtime/common.h"
 #include "runtime/program.h"
 #include "runtime/vb_date.h"
 #include "runtime/vb_number.h"
@@ -72,7 +72,7 @@ TEST_F(FileListsTest, FolderPatternsAndReselection) {
     LoadControlWithFolders(combo, post, SortNameDescending, "archive*.*", false);
     EXPECT_EQ(Items(combo), (std::vector<std::string>{post + "/archive_2024", post + "/archive_2023"}));
     EXPECT_EQ(combo.ListIndex(), 0);
-    EXPECT_EQ(combo.back, static_cast<std::int32_t>(StandardBackColour));
+    EXPECT_EQ(combo.back, StandardBackColour);
     EXPECT_EQ(program.Messages().pointer, vbDefault);
 }
 
@@ -147,7 +147,7 @@ TEST_F(FileListsTest, SortedFilesNewestFirst) {
     ColouredList list;
     LoadComboWithFilesSorted(list, "*.p*;irr", program.Home() + "in", SortNewestFirst);
     EXPECT_EQ(Items(list), (std::vector<std::string>{"new.p02", "site.irr", "mid.P03", "old.p01"}));
-    EXPECT_EQ(list.back, static_cast<std::int32_t>(StandardBackColour));
+    EXPECT_EQ(list.back, StandardBackColour);
     EXPECT_EQ(program.Messages().pointer, vbDefault);
 
     list.Add("stale", 0);
