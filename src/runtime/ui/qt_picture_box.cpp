@@ -114,7 +114,10 @@ void CopyEntirePicture(QWidget* a_Picture) {
     try {
         if (a_Picture == nullptr) Raise(91, "Object variable or With block variable not set");
         QImage image;
-        if (auto* box = qobject_cast<QtPictureBox*>(a_Picture)) {
+        const QSize inner = a_Picture->contentsRect().size();
+        if (inner.isEmpty()) {
+            // Nothing to copy (an empty rectangle would copy the whole image).
+        } else if (auto* box = qobject_cast<QtPictureBox*>(a_Picture)) {
             image = box->Image().copy(0, 0, box->width(), box->height());
         } else {
             image = a_Picture->grab(a_Picture->contentsRect()).toImage();
