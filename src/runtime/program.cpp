@@ -9,8 +9,10 @@
 
 #include "data/seasons.h"
 #include "options/graph_options.h"
+#include "formulas/evaluate.h"
 #include "options/system_options.h"
 #include "runtime/application.h"
+#include "runtime/file_ops.h"
 #include "runtime/messages.h"
 #include "runtime/trace.h"
 
@@ -79,6 +81,16 @@ CGraphOptions& ProgramObjects::GOptions() {
     return *graphOptions_;
 }
 
+FileLineBuffer& ProgramObjects::LineBuffer() {
+    if (!lineBuffer_) lineBuffer_ = std::make_unique<FileLineBuffer>();
+    return *lineBuffer_;
+}
+
+CEvaluate& ProgramObjects::VQ() {
+    if (!vq_) vq_ = std::make_unique<CEvaluate>();
+    return *vq_;
+}
+
 IMessageUi& ProgramObjects::Ui() {
     if (!ui_) ui_ = std::make_unique<ConsoleMessageUi>();
     return *ui_;
@@ -121,6 +133,7 @@ CApplication& App() { return Program().App(); }
 frm_SystemOptions& SystemOptions() { return Program().SystemOptions(); }
 CSeasons& Seasons() { return Program().Seasons(); }
 CGraphOptions& GOptions() { return Program().GOptions(); }
+CEvaluate& VQ() { return Program().VQ(); }
 
 const LocaleProfile& Locale() { return Program().Locale(); }
 void SetLocale(const LocaleProfile& profile) { Program().SetLocale(profile); }

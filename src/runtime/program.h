@@ -11,7 +11,9 @@ namespace terva {
 
 class CApplication;
 class CGraphOptions;
+class CEvaluate;
 class CSeasons;
+struct FileLineBuffer;
 class frm_SystemOptions;
 class IMessageUi;
 class ITraceSink;
@@ -30,6 +32,9 @@ public:
     frm_SystemOptions& SystemOptions();
     CSeasons& Seasons();
     CGraphOptions& GOptions();
+    // The one line buffer of buffered file reading.
+    FileLineBuffer& LineBuffer();
+    CEvaluate& VQ();
 
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
@@ -56,6 +61,8 @@ private:
     std::unique_ptr<frm_SystemOptions> systemOptions_;
     std::unique_ptr<CSeasons> seasons_;
     std::unique_ptr<CGraphOptions> graphOptions_;
+    std::unique_ptr<FileLineBuffer> lineBuffer_;
+    std::unique_ptr<CEvaluate> vq_;
     std::unique_ptr<IMessageUi> ui_;
     std::unique_ptr<ITraceSink> trace_;
 };
@@ -73,5 +80,7 @@ CApplication& App();
 frm_SystemOptions& SystemOptions();
 CSeasons& Seasons();
 CGraphOptions& GOptions();
+// The formula parser.
+CEvaluate& VQ();
 
 }  // namespace terva

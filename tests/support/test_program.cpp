@@ -49,6 +49,15 @@ std::string TestProgram::WriteFile(const std::string& relative, const std::strin
     return path.string();
 }
 
+bool TestProgram::Traced(std::string_view name, std::string_view text) const {
+    const std::string key = ":" + std::string(name) + ":";
+    for (const auto& line : trace_->lines) {
+        const auto at = line.find(key);
+        if (at != std::string::npos && line.find(text, at + key.size()) != std::string::npos) return true;
+    }
+    return false;
+}
+
 void TestProgram::SetNow(double serial) {
     Program().SetClock([serial] { return serial; });
 }

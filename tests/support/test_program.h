@@ -52,6 +52,10 @@ public:
     // Writes a file below the program folder and answers its full path.
     std::string WriteFile(const std::string& relative, const std::string& content) const;
 
+    // True when a procedure trace line of the name holds the text (the time,
+    // tag, indent and season context around it are not compared).
+    bool Traced(std::string_view name, std::string_view text) const;
+
     ScriptedMessages& Messages() { return *messages_; }
     RecordingTrace& Trace() { return *trace_; }
     // Fixes the clock at a date-time serial.

@@ -1,0 +1,94 @@
+// Compiles and runs arbitrary formula texts on a fresh parser with every
+// source plugged in: a failed compile or run must be reported, never crash.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../tests/formulas/formula_fakes.h"
+#include "formulas/evaluate.h"
+#include "runtime/messages.h"
+#include "runtime/program.h"
+#include "runtime/trace.h"
+
+namespace {
+
+class SilentUi : public terva::IMessageUi {
+public:
+    int ShowMessage(std::string_view, int, std::string_view) override { return terva::vbOK; }
+    int MousePointer() const override { return 0; }
+    void SetMousePointer(int) override {}
+};
+
+class NoTrace : public terva::ITraceSink {
+public:
+    void WriteLine(std::string_view) override {}
+    bool Admits(int, int) const override { return false; }
+};
+
+void StartOnce() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    const auto home = std::filesystem::temp_directory_path() / "terva-fuzz";
+    std::filesystem::create_directories(home);
+    terva::ProgramObjects& p = terva::StartProgram(home.string());
+    p.SetUi(std::make_unique<SilentUi>());
+    p.SetTraceSink(std::make_unique<NoTrace>());
+    p.SetClock([] { return 45000.5; });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    StartOnce();
+    if (size == 0) return 0;
+    const bool logical = (data[0] & 1) != 0;
+    const int scope = (data[0] >> 1) & 0x3F;
+    const std::string formula(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    terva::test::FakeFields site;
+    site.Add("PDATE", 45000.0);
+    site.Add("NOTE", "text");
+    site.Add("EMPTY", terva::Variant::Null());
+    terva::test::FakeFields grid;
+    grid.Add("G1", 3.0);
+    terva::test::FakeReadings readings;
+    readings.records = 5;
+    readings.AddRow("SW");
+    readings.cells[{1, 1}] = 10;
+    terva::test::FakeSeasonFiles seasonFiles;
+    terva::test::FakeLookups lookups;
+    terva::test::FakeRates rates;
+    terva::FormulaSources sources;
+    sources.site = &site;
+    sources.sitesGrid = &grid;
+    sources.exportFields = &grid;
+    sources.readings = &readings;
+    sources.seasonFiles = &seasonFiles;
+    sources.lookups = &lookups;
+    sources.rates = &rates;
+
+    terva::CEvaluate parser;
+    parser.SetSources(sources);
+    parser.SetScope(scope << 1 | 1);
+    parser.AssignValue("A", 2);
+    parser.AssignText("T", "12 mm");
+    parser.AssignValue("TYMAX", 100);
+    parser.SetCurrentDate(45001);
+
+    parser.Evaluate(formula, logical);
+    (void)parser.ErrorDescription();
+    parser.SetLogical(logical);
+    if (parser.CompileExpression(formula)) {
+        parser.EvaluateCompiledExpression();
+        parser.EvaluateCompiledExpression();
+        (void)parser.RPNExpression();
+    }
+    (void)parser.ErrorDescription();
+    (void)parser.FindVariable(formula);
+    (void)parser.FindTextVariable(formula);
+    parser.EvaluateCoordinate(terva::Variant(formula));
+    return 0;
+}
