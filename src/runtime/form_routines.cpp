@@ -1,14 +1,13 @@
 #include "runtime/form_routines.h"
 
 #include "runtime/errors.h"
+#include "runtime/list_routines.h"
 #include "runtime/trace.h"
 #include "runtime/vb_number.h"
 
 namespace terva {
 
 namespace {
-
-bool QuillonReport(const std::string& procedure) { return ErrorReport("Quillon: " + procedure, true, true); }
 
 void QuillonTrace(int lineType, const std::string& text) { ProcedureTraceL(TraceGeneral, "QUILLON", lineType, text); }
 
@@ -38,7 +37,7 @@ void SetRedraw(IForm& a_Form, std::int16_t ai_On) {
     try {
         a_Form.SetRedraw(ai_On != 0);
     } catch (...) {
-        QuillonReport("SetRedraw:hwnd=" + Num(a_Form.Handle()) + ":value=" + (ai_On != 0 ? "True" : "False"));
+        QuillonErrorReport("SetRedraw:hwnd=" + Num(a_Form.Handle()) + ":value=" + (ai_On != 0 ? "True" : "False"));
     }
 }
 
@@ -46,7 +45,7 @@ void RedrawEntireWindow(IForm& a_Form) {
     try {
         a_Form.RedrawEntire();
     } catch (...) {
-        QuillonReport("RedrawEntireWindow");
+        QuillonErrorReport("RedrawEntireWindow");
     }
 }
 
@@ -85,7 +84,7 @@ void MDIToolWindowsOnTop(const std::vector<IForm*>& loadedForms) {
         }
         QuillonTrace(TraceExit, "/MDIToolWindowsOnTop()");
     } catch (...) {
-        QuillonReport("MDIToolWindowsOnTop");
+        QuillonErrorReport("MDIToolWindowsOnTop");
     }
 }
 
@@ -107,7 +106,7 @@ bool HandleMaximised(const IForm& a_MainWindow, IForm& a_Form) {
         }
         QuillonTrace(TraceExit, "/HandleMaximised()");
     } catch (...) {
-        QuillonReport("HandleMaximised");
+        QuillonErrorReport("HandleMaximised");
     }
     return result;
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "runtime/errors.h"
+#include "runtime/list_routines.h"
 #include "runtime/trace.h"
 
 extern char** environ;
@@ -16,8 +17,6 @@ extern char** environ;
 namespace terva {
 
 namespace {
-
-bool QuillonReport(const std::string& procedure) { return ErrorReport("Quillon: " + procedure, true, true); }
 
 // Starts the program; answers the error number of the start (0 when started).
 int Spawn(const std::vector<std::string>& args, pid_t& pid) {
@@ -53,7 +52,7 @@ bool MyShell3(const std::vector<std::string>& args) {
         }).detach();
         return true;
     } catch (...) {
-        QuillonReport("MyShell3: " + CommandLineText(args));
+        QuillonErrorReport("MyShell3: " + CommandLineText(args));
         return false;
     }
 }
@@ -73,7 +72,7 @@ std::int32_t MyShell2(const std::vector<std::string>& args) {
         }
         return 0;
     } catch (...) {
-        QuillonReport("MyShell2: " + CommandLineText(args));
+        QuillonErrorReport("MyShell2: " + CommandLineText(args));
         return -1;
     }
 }
