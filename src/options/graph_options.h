@@ -58,6 +58,9 @@ struct GraphOptionsHooks {
     std::function<void(const std::string&)> setGlobalDWUFormula;
     // Fills a set of the report colour table; unset: nothing.
     std::function<void(int set)> initialiseReportColours;
+    // The site's count of local options for a switch (12 or 33), as
+    // "(3/12)"; unset: "".
+    std::function<std::string(int option)> optionCountText;
     // Where DebugColours writes; unset: standard error.
     std::function<void(std::string_view)> debugOutput;
 };
