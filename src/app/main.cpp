@@ -14,6 +14,7 @@
 #include "runtime/program.h"
 #include "runtime/program_home.h"
 #include "runtime/single_instance.h"
+#include "runtime/upgrade.h"
 #include "runtime/trace_file.h"
 #include "runtime/ui/qt_message_ui.h"
 #include "windows/ui/mdi_terva.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     }
 
     terva::SystemOptions().Initialise();
+    terva::UpgradeOnFirstStart();
     const int exitCode = Main(qapp, args);
     // The trace file is closed last.
     terva::CloseTraceFile();

@@ -1,21 +1,55 @@
 #pragma once
 // The small control interfaces that the list, combo and settings routines
 // work through: Qt widgets implement them in the windows, fakes in tests.
+// An implementation whose widget is gone, or which lacks what is asked of
+// it, throws VbError; the routines report that through their own handler.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace terva {
+
+// What a control is, as the routines that serve several kinds tell them apart.
+enum class ControlType {
+    Other,
+    Form,
+    CommandButton,
+    CheckBox,
+    OptionButton,
+    Frame,
+    Label,
+    MenuItem,
+    TabbedDialog,
+    ListBox,
+    ComboBox,
+    TreeView,
+    OwnerDrawnCombo,
+};
+
+// Any control.
+class IControl {
+public:
+    virtual ~IControl() = default;
+    virtual ControlType Type() const = 0;
+};
 
 // Kinds of list-like controls.
 enum class ListKind { ListBox, ComboBox, OwnerDrawnCombo };
 
 // A list box, a combo box or the owner-drawn combo list: items with a text
 // and a 32-bit item data, a selected index (-1 none), and a text.
-class IListControl {
+class IListControl : public IControl {
 public:
-    virtual ~IListControl() = default;
     virtual ListKind Kind() const = 0;
+    ControlType Type() const override {
+        switch (Kind()) {
+            case ListKind::ListBox: return ControlType::ListBox;
+            case ListKind::ComboBox: return ControlType::ComboBox;
+            case ListKind::OwnerDrawnCombo: return ControlType::OwnerDrawnCombo;
+        }
+        return ControlType::Other;
+    }
     // 0 is the drop-down combo with an edit field; list boxes of style 1 show check boxes.
     virtual int Style() const = 0;
     virtual int ListCount() const = 0;
@@ -31,11 +65,62 @@ public:
     virtual void RemoveItem(int index) = 0;
     virtual void Clear() = 0;
     // Multiple selection of list boxes; single-choice controls answer false/0.
+    // For a list box with check boxes, Selected is the tick of the item.
     virtual bool MultiSelect() const { return false; }
     virtual bool Selected(int index) const { return index == ListIndex(); }
     virtual void SetSelected(int index, bool selected) {
         if (selected) SetListIndex(index);
     }
+
+    // The settings below have defaults for controls that lack them.
+    // The control's width in twips (15 to a pixel).
+    virtual int WidthTwips() const { return 0; }
+    // Width of the drop-down list in pixels; list boxes ignore it.
+    virtual void SetDroppedWidth(int pixels) {}
+    // The average character width of the control's font in pixels (the
+    // dialog base width); 8 with the usual system font.
+    virtual int DialogBaseWidth() const { return 8; }
+    // Tab stops of a list box in dialog template units (a quarter of an
+    // average character width). No stops clears them; one stop repeats
+    // every that distance. Combo boxes ignore them.
+    virtual void SetTabStops(const std::vector<int>& stops) {}
+};
+
+// A tree view: nodes counted from 1 in the tree's node order, each with a key
+// (a kind letter and a record number: S12 for site 12), a text and a
+// background colour (RGB, red in the low byte).
+class ITreeControl : public IControl {
+public:
+    ControlType Type() const override { return ControlType::TreeView; }
+    virtual int NodeCount() const = 0;
+    virtual std::string NodeKey(int node) const = 0;
+    virtual std::string NodeText(int node) const = 0;
+    virtual std::int32_t NodeBackColor(int node) const = 0;
+    virtual void SetNodeBackColor(int node, std::int32_t colour) = 0;
+    // The selected node; 0 when none is.
+    virtual int SelectedNode() const = 0;
+    virtual void SelectNode(int node) = 0;
+    virtual void SetFocus() = 0;
+    // Scrolls the node into view, opening its parents.
+    virtual void EnsureVisible(int node) = 0;
+    virtual void Clear() = 0;
+    // Switches repainting off and on around bulk changes.
+    virtual void SetRedraw(bool on) = 0;
+    // The tree's own background; -1 gives back the default colour.
+    virtual void SetBackColor(std::int32_t colour) = 0;
+};
+
+// A group of option buttons that share one name: each button stands for its
+// Index, and the chosen one has Value true. Buttons are addressed by their
+// position 0 .. Count()-1 in the group's own order.
+class IOptionGroup {
+public:
+    virtual ~IOptionGroup() = default;
+    virtual int Count() const = 0;
+    virtual int Index(int position) const = 0;
+    virtual bool Value(int position) const = 0;
+    // Choosing a button clears the others of the group.
+    virtual void SetValue(int position, bool value) = 0;
 };
 
 }  // namespace terva

@@ -4,6 +4,8 @@
 
 #include "runtime/application.h"
 #include "runtime/errors.h"
+#include "runtime/file_paths.h"
+#include "runtime/tamsor_text.h"
 #include "runtime/language.h"
 #include "data/seasons.h"
 #include "options/system_options.h"
@@ -59,6 +61,21 @@ int AskYesNoCancel(std::string_view text) {
 
 bool AskAreYouSure(std::string_view item) {
     return MyMsgBox(Text(122) + ": " + std::string(item) + "\r\n\r\nAre you sure ?", vbYesNo + vbQuestion) == vbYes;
+}
+
+bool FileExistsOrWarn(std::string_view name) {
+    const int check = FileCheck(name);
+    if (check == 0) return true;
+    if (check == 3) {
+        ShowAndTrace(Text(145), true, false);
+    } else {
+        ShowAndTrace(Text(check == 2 ? 146 : 142) + ": " + std::string(name), true, false);
+    }
+    return false;
+}
+
+bool AskOverwriteFile(std::string_view name) {
+    return MyMsgBox(Text(124) + " " + AppFullPath(name), vbOKCancel + vbQuestion) == vbOK;
 }
 
 bool AskLanguageQuestion(std::string_view item) {

@@ -61,6 +61,9 @@ bool AskContinue();
 // Answers the button: vbYes, vbNo or vbCancel (also when the box is closed).
 int AskYesNoCancel(std::string_view text);
 bool AskAreYouSure(std::string_view item);
+// True when a file of that name exists; otherwise a warning says why not
+// (no name, a folder, not found) and the answer is false.
+bool FileExistsOrWarn(std::string_view name);
 // Asks whether a file (resolved against the program folder) may be overwritten.
 bool AskOverwriteFile(std::string_view name);
 bool AskLanguageQuestion(std::string_view item);

@@ -141,7 +141,7 @@ std::uint32_t StatusColour(int ai_Status) {
         case 2: return Rgb(204, 255, 204);
         case 3: return Rgb(255, 153, 51);
         case 4: return Rgb(255, 51, 51);
-        default: return StandardBackColour;
+        default: return static_cast<std::uint32_t>(StandardBackColour);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small services of the runtime: the web help, the connection state, status
 // colours, the owner details and the identity of the program's disk.
+#include "runtime/common.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,9 +28,6 @@ bool InternetConnected(std::string& as_StateName);
 // Tests and the windows may replace the probe.
 using ConnectionProbe = std::function<bool(std::string& stateName)>;
 void SetConnectionProbe(ConnectionProbe probe);
-
-// The program's standard back colour (RGB, red in the low byte).
-inline constexpr std::uint32_t StandardBackColour = 255u | (251u << 8) | (240u << 16);
 
 // The colour of a status: 1 light blue, 2 light green (success), 3 orange
 // (failure), 4 red; any other the standard back colour.

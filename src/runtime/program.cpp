@@ -11,6 +11,7 @@
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "runtime/application.h"
+#include "runtime/file_ops.h"
 #include "runtime/messages.h"
 #include "runtime/trace.h"
 
@@ -77,6 +78,11 @@ CSeasons& ProgramObjects::Seasons() {
 CGraphOptions& ProgramObjects::GOptions() {
     if (!graphOptions_) graphOptions_ = std::make_unique<CGraphOptions>();
     return *graphOptions_;
+}
+
+FileLineBuffer& ProgramObjects::LineBuffer() {
+    if (!lineBuffer_) lineBuffer_ = std::make_unique<FileLineBuffer>();
+    return *lineBuffer_;
 }
 
 IMessageUi& ProgramObjects::Ui() {

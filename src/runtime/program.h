@@ -12,6 +12,7 @@ namespace terva {
 class CApplication;
 class CGraphOptions;
 class CSeasons;
+struct FileLineBuffer;
 class frm_SystemOptions;
 class IMessageUi;
 class ITraceSink;
@@ -30,6 +31,8 @@ public:
     frm_SystemOptions& SystemOptions();
     CSeasons& Seasons();
     CGraphOptions& GOptions();
+    // The one line buffer of buffered file reading.
+    FileLineBuffer& LineBuffer();
 
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<frm_SystemOptions> systemOptions_;
     std::unique_ptr<CSeasons> seasons_;
     std::unique_ptr<CGraphOptions> graphOptions_;
+    std::unique_ptr<FileLineBuffer> lineBuffer_;
     std::unique_ptr<IMessageUi> ui_;
     std::unique_ptr<ITraceSink> trace_;
 };

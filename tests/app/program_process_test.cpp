@@ -112,4 +112,12 @@ TEST_F(ProgramProcess, LockDiesWithItsProcess) {
     EXPECT_EQ(ReadAll(next.errFile).find("already running"), std::string::npos);
 }
 
+TEST_F(ProgramProcess, AProgramFolderThatCannotBeMadeIsSaidAndEnds) {
+    // A plain file stands where the folder's parent should be.
+    std::ofstream(home / "file") << "x";
+    Child c = Start({"--home", (home / "file" / "terva").string(), "/X"}, (home / "err.txt").string());
+    EXPECT_EQ(WaitExit(c.pid, std::chrono::seconds(60)), 1);
+    EXPECT_NE(ReadAll(c.errFile).find("cannot be created"), std::string::npos) << ReadAll(c.errFile);
+}
+
 }  // namespace

@@ -72,6 +72,27 @@ TEST_F(Questions, ErrorWithContextOnlyTraces) {
     EXPECT_EQ(program.Trace().lines[0], "Error=bad axis [51]: Season=0 :Site=0:CAxis:Draw :");
 }
 
+TEST_F(Questions, FileExistsOrWarnSaysWhyNot) {
+    const std::string file = program.WriteFile("a.txt", "x");
+    EXPECT_TRUE(FileExistsOrWarn(file));
+    EXPECT_FALSE(FileExistsOrWarn(program.Home() + "missing.txt"));
+    EXPECT_FALSE(FileExistsOrWarn(program.Home()));
+    EXPECT_FALSE(FileExistsOrWarn(""));
+    auto& shown = program.Messages().shown;
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].text, "File not found: " + program.Home() + "missing.txt");
+    EXPECT_EQ(shown[1].text, "This is a folder, not a file: " + program.Home());
+    EXPECT_EQ(shown[2].text, "No file name was given");
+    EXPECT_EQ(shown[0].buttons, vbExclamation);
+    EXPECT_TRUE(program.Trace().lines.empty());
+}
+
+TEST_F(Questions, OverwriteNamesTheFileInTheProgramFolder) {
+    program.Messages().answers = {vbCancel};
+    EXPECT_FALSE(AskOverwriteFile("Reports/x.rpt"));
+    EXPECT_EQ(program.Messages().shown[0].text, "Overwrite the file " + program.Home() + "Reports/x.rpt");
+}
+
 struct FakeHttp : IHttpResponseInfo {
     std::string LastResponseBody() const override { return ""; }
     int LastStatus() const override { return 503; }

@@ -85,11 +85,11 @@ TEST(StatusColours, Table) {
     };
     const Case cases[] = {
         {1, 129u | 207u << 8 | 254u << 16}, {2, 204u | 255u << 8 | 204u << 16}, {3, 255u | 153u << 8 | 51u << 16},
-        {4, 255u | 51u << 8 | 51u << 16},   {0, StandardBackColour},           {5, StandardBackColour},
-        {-1, StandardBackColour},
+        {4, 255u | 51u << 8 | 51u << 16},   {0, static_cast<std::uint32_t>(StandardBackColour)},           {5, static_cast<std::uint32_t>(StandardBackColour)},
+        {-1, static_cast<std::uint32_t>(StandardBackColour)},
     };
     for (const Case& c : cases) EXPECT_EQ(StatusColour(c.status), c.colour) << c.status;
-    EXPECT_EQ(StandardBackColour, 255u | 251u << 8 | 240u << 16);
+    EXPECT_EQ(static_cast<std::uint32_t>(StandardBackColour), 255u | 251u << 8 | 240u << 16);
 }
 
 TEST_F(OwnerTest, OwnerLinesLiveInTheSharedSettings) {

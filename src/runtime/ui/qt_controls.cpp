@@ -1,0 +1,436 @@
+#include "runtime/ui/qt_controls.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTextOption>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "runtime/errors.h"
+#include "runtime/list_routines.h"
+
+namespace terva {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+// The colour a tree node was given, kept as given (it may name a system colour).
+constexpr int kNodeColourRole = Qt::UserRole + 1;
+
+[[noreturn]] void Gone() { Raise(91, "Object variable or With block variable not set"); }
+[[noreturn]] void BadIndex() { Raise(381, "Invalid property array index"); }
+
+QString ToQ(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+std::string FromQ(const QString& text) { return text.toStdString(); }
+
+QColor RgbColour(std::int32_t rgb) {
+    const auto v = static_cast<std::uint32_t>(rgb);
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+}
+
+std::int32_t ColourRgb(const QColor& c) {
+    return static_cast<std::int32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+// Draws item texts with the list's tab stops; the stock delegate ignores tabs.
+class TabStopDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Stops in dialog template units, as the routines give them.
+    std::vector<int> stops;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        if (stops.empty() || !opt.text.contains(QLatin1Char('\t'))) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QString text = opt.text;
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : nullptr;
+        if (!style) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        // A dialog template unit is a quarter of the average character width.
+        const double unit = opt.fontMetrics.averageCharWidth() / 4.0;
+        QTextOption textOption(Qt::AlignLeft | Qt::AlignVCenter);
+        textOption.setWrapMode(QTextOption::NoWrap);
+        if (stops.size() == 1) {
+            textOption.setTabStopDistance(stops[0] * unit);
+        } else {
+            QList<QTextOption::Tab> tabs;
+            for (int s : stops) tabs.append(QTextOption::Tab(s * unit, QTextOption::LeftTab));
+            textOption.setTabs(tabs);
+        }
+        painter->save();
+        const bool selected = opt.state & QStyle::State_Selected;
+        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(opt.font);
+        painter->drawText(QRectF(textRect), text, textOption);
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+ControlType ControlTypeOf(const QObject* object) {
+    if (!object) return ControlType::Other;
+    if (qobject_cast<const QComboBox*>(object)) return ControlType::ComboBox;
+    if (qobject_cast<const QListWidget*>(object)) return ControlType::ListBox;
+    if (qobject_cast<const QTreeWidget*>(object)) return ControlType::TreeView;
+    if (qobject_cast<const QAction*>(object)) return ControlType::MenuItem;
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    if (!widget) return ControlType::Other;
+    if (widget->isWindow()) return ControlType::Form;
+    if (qobject_cast<const QPushButton*>(object)) return ControlType::CommandButton;
+    if (qobject_cast<const QCheckBox*>(object)) return ControlType::CheckBox;
+    if (qobject_cast<const QRadioButton*>(object)) return ControlType::OptionButton;
+    // A label is a kind of frame in Qt; a frame here is a plain container.
+    if (qobject_cast<const QGroupBox*>(object) || object->metaObject() == &QFrame::staticMetaObject) {
+        return ControlType::Frame;
+    }
+    if (qobject_cast<const QLabel*>(object)) return ControlType::Label;
+    if (qobject_cast<const QTabWidget*>(object)) return ControlType::TabbedDialog;
+    return ControlType::Other;
+}
+
+// --- list box -------------------------------------------------------------------
+
+QtListBox::QtListBox(QListWidget* list, bool checkBoxes) : list_(list), checkBoxes_(checkBoxes) {}
+
+QListWidget& QtListBox::Widget() const {
+    if (!list_) Gone();
+    return *list_;
+}
+
+void QtListBox::CheckIndex(int index) const {
+    if (index < 0 || index >= Widget().count()) BadIndex();
+}
+
+int QtListBox::Style() const {
+    Widget();
+    return checkBoxes_ ? 1 : 0;
+}
+
+int QtListBox::ListCount() const { return Widget().count(); }
+
+std::string QtListBox::List(int index) const {
+    CheckIndex(index);
+    return FromQ(Widget().item(index)->text());
+}
+
+std::int32_t QtListBox::ItemData(int index) const {
+    CheckIndex(index);
+    return Widget().item(index)->data(Qt::UserRole).toInt();
+}
+
+void QtListBox::SetItemData(int index, std::int32_t data) {
+    CheckIndex(index);
+    Widget().item(index)->setData(Qt::UserRole, data);
+}
+
+int QtListBox::ListIndex() const {
+    QListWidget& list = Widget();
+    // With several choices the index is the item with the focus; with one,
+    // the item chosen.
+    if (checkBoxes_ || MultiSelect()) return list.currentRow();
+    const auto selected = list.selectedItems();
+    return selected.isEmpty() ? -1 : list.row(selected.first());
+}
+
+void QtListBox::SetListIndex(int index) {
+    QListWidget& list = Widget();
+    if (index < -1 || index >= list.count()) BadIndex();
+    if (checkBoxes_ || MultiSelect()) {
+        list.setCurrentRow(index, QItemSelectionModel::NoUpdate);
+        return;
+    }
+    if (index < 0) {
+        list.clearSelection();
+        list.setCurrentRow(-1);
+        return;
+    }
+    list.setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+}
+
+std::string QtListBox::Text() const {
+    const int index = ListIndex();
+    return index >= 0 ? List(index) : std::string();
+}
+
+void QtListBox::SetText(std::string_view text) {
+    QListWidget& list = Widget();
+    const QString wanted = ToQ(text);
+    int found = -1;
+    for (int i = 0; i < list.count(); ++i) {
+        if (list.item(i)->text() == wanted) {
+            found = i;
+            break;
+        }
+    }
+    SetListIndex(found);
+}
+
+int QtListBox::AddItem(std::string_view text, int index) {
+    QListWidget& list = Widget();
+    if (index < 0 || index > list.count()) index = list.count();
+    auto* item = new QListWidgetItem(ToQ(text));
+    if (checkBoxes_) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    list.insertItem(index, item);
+    return index;
+}
+
+void QtListBox::RemoveItem(int index) {
+    CheckIndex(index);
+    delete Widget().takeItem(index);
+}
+
+void QtListBox::Clear() { Widget().clear(); }
+
+bool QtListBox::MultiSelect() const {
+    const auto mode = Widget().selectionMode();
+    return mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection;
+}
+
+bool QtListBox::Selected(int index) const {
+    CheckIndex(index);
+    QListWidgetItem* item = Widget().item(index);
+    return checkBoxes_ ? item->checkState() == Qt::Checked : item->isSelected();
+}
+
+void QtListBox::SetSelected(int index, bool selected) {
+    CheckIndex(index);
+    QListWidgetItem* item = Widget().item(index);
+    if (checkBoxes_) {
+        item->setCheckState(selected ? Qt::Checked : Qt::Unchecked);
+    } else if (MultiSelect()) {
+        item->setSelected(selected);
+    } else if (selected) {
+        SetListIndex(index);
+    } else if (ListIndex() == index) {
+        SetListIndex(-1);
+    }
+}
+
+int QtListBox::WidthTwips() const { return Widget().width() * kTwipsPerPixel; }
+
+int QtListBox::DialogBaseWidth() const { return Widget().fontMetrics().averageCharWidth(); }
+
+void QtListBox::SetTabStops(const std::vector<int>& stops) {
+    QListWidget& list = Widget();
+    auto* delegate = dynamic_cast<TabStopDelegate*>(list.itemDelegate());
+    if (!delegate) {
+        delegate = new TabStopDelegate(&list);
+        list.setItemDelegate(delegate);
+    }
+    delegate->stops = stops;
+    list.viewport()->update();
+}
+
+// --- combo box ------------------------------------------------------------------
+
+QtComboBox::QtComboBox(QComboBox* combo, ListKind kind) : combo_(combo), kind_(kind) {}
+
+QComboBox& QtComboBox::Widget() const {
+    if (!combo_) Gone();
+    return *combo_;
+}
+
+void QtComboBox::CheckIndex(int index) const {
+    if (index < 0 || index >= Widget().count()) BadIndex();
+}
+
+int QtComboBox::Style() const { return Widget().isEditable() ? 0 : 2; }
+
+int QtComboBox::ListCount() const { return Widget().count(); }
+
+std::string QtComboBox::List(int index) const {
+    CheckIndex(index);
+    return FromQ(Widget().itemText(index));
+}
+
+std::int32_t QtComboBox::ItemData(int index) const {
+    CheckIndex(index);
+    return Widget().itemData(index, Qt::UserRole).toInt();
+}
+
+void QtComboBox::SetItemData(int index, std::int32_t data) {
+    CheckIndex(index);
+    Widget().setItemData(index, data, Qt::UserRole);
+}
+
+int QtComboBox::ListIndex() const { return Widget().currentIndex(); }
+
+void QtComboBox::SetListIndex(int index) {
+    QComboBox& combo = Widget();
+    if (index < -1 || index >= combo.count()) BadIndex();
+    combo.setCurrentIndex(index);
+}
+
+std::string QtComboBox::Text() const { return FromQ(Widget().currentText()); }
+
+void QtComboBox::SetText(std::string_view text) {
+    QComboBox& combo = Widget();
+    if (combo.isEditable()) {
+        combo.setEditText(ToQ(text));
+        return;
+    }
+    combo.setCurrentIndex(combo.findText(ToQ(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+int QtComboBox::AddItem(std::string_view text, int index) {
+    QComboBox& combo = Widget();
+    if (index < 0 || index > combo.count()) index = combo.count();
+    const int before = combo.currentIndex();
+    const QString shown = combo.currentText();
+    combo.insertItem(index, ToQ(text));
+    // Qt chooses the first item put into an empty combo; adding selects nothing here.
+    if (before == -1 && combo.currentIndex() != -1) {
+        combo.setCurrentIndex(-1);
+        if (combo.isEditable()) combo.setEditText(shown);
+    }
+    return index;
+}
+
+void QtComboBox::RemoveItem(int index) {
+    CheckIndex(index);
+    Widget().removeItem(index);
+}
+
+void QtComboBox::Clear() { Widget().clear(); }
+
+int QtComboBox::WidthTwips() const { return Widget().width() * kTwipsPerPixel; }
+
+void QtComboBox::SetDroppedWidth(int pixels) { Widget().view()->setMinimumWidth(pixels); }
+
+int QtComboBox::DialogBaseWidth() const { return Widget().fontMetrics().averageCharWidth(); }
+
+// --- tree -----------------------------------------------------------------------
+
+QtTreeView::QtTreeView(QTreeWidget* tree) : tree_(tree) {}
+
+QTreeWidget& QtTreeView::Widget() const {
+    if (!tree_) Gone();
+    return *tree_;
+}
+
+QTreeWidgetItem* QtTreeView::Node(int node) const {
+    if (node >= 1) {
+        int n = 0;
+        for (QTreeWidgetItemIterator it(&Widget()); *it; ++it) {
+            if (++n == node) return *it;
+        }
+    }
+    Raise(35600, "Index out of bounds");
+}
+
+int QtTreeView::NodeCount() const {
+    int n = 0;
+    for (QTreeWidgetItemIterator it(&Widget()); *it; ++it) ++n;
+    return n;
+}
+
+std::string QtTreeView::NodeKey(int node) const { return FromQ(Node(node)->data(0, Qt::UserRole).toString()); }
+
+std::string QtTreeView::NodeText(int node) const { return FromQ(Node(node)->text(0)); }
+
+std::int32_t QtTreeView::NodeBackColor(int node) const {
+    QTreeWidgetItem* item = Node(node);
+    const QVariant given = item->data(0, kNodeColourRole);
+    if (given.isValid()) return given.toInt();
+    const QBrush brush = item->background(0);
+    return brush.style() == Qt::NoBrush ? ColourRgb(Widget().palette().color(QPalette::Base)) : ColourRgb(brush.color());
+}
+
+void QtTreeView::SetNodeBackColor(int node, std::int32_t colour) {
+    QTreeWidgetItem* item = Node(node);
+    item->setData(0, kNodeColourRole, colour);
+    const std::int32_t rgb = OleColourToRGB(colour);
+    item->setBackground(0, rgb == -1 ? QBrush() : QBrush(RgbColour(rgb)));
+}
+
+int QtTreeView::SelectedNode() const {
+    const auto selected = Widget().selectedItems();
+    if (selected.isEmpty()) return 0;
+    int n = 0;
+    for (QTreeWidgetItemIterator it(&Widget()); *it; ++it) {
+        ++n;
+        if (*it == selected.first()) return n;
+    }
+    return 0;
+}
+
+void QtTreeView::SelectNode(int node) {
+    QTreeWidgetItem* item = Node(node);
+    Widget().setCurrentItem(item);
+    item->setSelected(true);
+}
+
+void QtTreeView::SetFocus() { Widget().setFocus(); }
+
+void QtTreeView::EnsureVisible(int node) {
+    QTreeWidgetItem* item = Node(node);
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
+    Widget().scrollToItem(item);
+}
+
+void QtTreeView::Clear() { Widget().clear(); }
+
+void QtTreeView::SetRedraw(bool on) {
+    QTreeWidget& tree = Widget();
+    tree.setUpdatesEnabled(on);
+    if (on) tree.viewport()->update();
+}
+
+void QtTreeView::SetBackColor(std::int32_t colour) {
+    QTreeWidget& tree = Widget();
+    QPalette palette = tree.palette();
+    palette.setColor(QPalette::Base, colour == -1 ? QPalette().color(QPalette::Base) : RgbColour(colour));
+    tree.setPalette(palette);
+    tree.viewport()->update();
+}
+
+// --- option group ---------------------------------------------------------------
+
+QtOptionGroup::QtOptionGroup(QButtonGroup* group) : group_(group) {}
+
+QAbstractButton* QtOptionGroup::Button(int position) const {
+    if (!group_) Gone();
+    const auto buttons = group_->buttons();
+    if (position < 0 || position >= buttons.size()) BadIndex();
+    return buttons[position];
+}
+
+int QtOptionGroup::Count() const {
+    if (!group_) Gone();
+    return static_cast<int>(group_->buttons().size());
+}
+
+int QtOptionGroup::Index(int position) const { return group_->id(Button(position)); }
+
+bool QtOptionGroup::Value(int position) const { return Button(position)->isChecked(); }
+
+void QtOptionGroup::SetValue(int position, bool value) { Button(position)->setChecked(value); }
+
+}  // namespace terva

@@ -1,0 +1,140 @@
+#pragma once
+// The control interfaces over Qt widgets. Item data and node keys live in
+// Qt::UserRole of the item (column 0 for trees). An adapter outlives its
+// widget safely: once the widget is gone every call raises VbError 91.
+#include <QPointer>
+
+#include "runtime/controls.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QComboBox;
+class QListWidget;
+class QObject;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace terva {
+
+// The kind of any widget (or action, for menu items).
+ControlType ControlTypeOf(const QObject* object);
+
+class QtControl : public IControl {
+public:
+    explicit QtControl(QObject* object) : object_(object) {}
+    ControlType Type() const override { return ControlTypeOf(object_.data()); }
+
+private:
+    QPointer<QObject> object_;
+};
+
+// A list box: single choice, several (MultiSelection or ExtendedSelection
+// of the widget) or, with check boxes (style 1), ticks as its selection.
+class QtListBox : public IListControl {
+public:
+    explicit QtListBox(QListWidget* list, bool checkBoxes = false);
+
+    ListKind Kind() const override { return ListKind::ListBox; }
+    int Style() const override;
+    int ListCount() const override;
+    std::string List(int index) const override;
+    std::int32_t ItemData(int index) const override;
+    void SetItemData(int index, std::int32_t data) override;
+    int ListIndex() const override;
+    void SetListIndex(int index) override;
+    // The text of the selected item; setting it selects the item of exactly
+    // that text, or none.
+    std::string Text() const override;
+    void SetText(std::string_view text) override;
+    int AddItem(std::string_view text, int index = -1) override;
+    void RemoveItem(int index) override;
+    void Clear() override;
+    bool MultiSelect() const override;
+    bool Selected(int index) const override;
+    void SetSelected(int index, bool selected) override;
+    int WidthTwips() const override;
+    void SetDroppedWidth(int) override {}
+    int DialogBaseWidth() const override;
+    void SetTabStops(const std::vector<int>& stops) override;
+
+private:
+    QListWidget& Widget() const;
+    void CheckIndex(int index) const;
+    QPointer<QListWidget> list_;
+    bool checkBoxes_;
+};
+
+// A combo box: editable is style 0 (any text), otherwise the drop-down list
+// (style 2). The owner-drawn combo list is a combo box of that kind.
+class QtComboBox : public IListControl {
+public:
+    explicit QtComboBox(QComboBox* combo, ListKind kind = ListKind::ComboBox);
+
+    ListKind Kind() const override { return kind_; }
+    int Style() const override;
+    int ListCount() const override;
+    std::string List(int index) const override;
+    std::int32_t ItemData(int index) const override;
+    void SetItemData(int index, std::int32_t data) override;
+    int ListIndex() const override;
+    void SetListIndex(int index) override;
+    std::string Text() const override;
+    // Editable: the edit text; otherwise selects the item of exactly that text, or none.
+    void SetText(std::string_view text) override;
+    int AddItem(std::string_view text, int index = -1) override;
+    void RemoveItem(int index) override;
+    void Clear() override;
+    int WidthTwips() const override;
+    void SetDroppedWidth(int pixels) override;
+    int DialogBaseWidth() const override;
+    void SetTabStops(const std::vector<int>&) override {}
+
+private:
+    QComboBox& Widget() const;
+    void CheckIndex(int index) const;
+    QPointer<QComboBox> combo_;
+    ListKind kind_;
+};
+
+// A tree: nodes numbered from 1 in the tree's order (each parent before its
+// children).
+class QtTreeView : public ITreeControl {
+public:
+    explicit QtTreeView(QTreeWidget* tree);
+
+    int NodeCount() const override;
+    std::string NodeKey(int node) const override;
+    std::string NodeText(int node) const override;
+    std::int32_t NodeBackColor(int node) const override;
+    void SetNodeBackColor(int node, std::int32_t colour) override;
+    int SelectedNode() const override;
+    void SelectNode(int node) override;
+    void SetFocus() override;
+    void EnsureVisible(int node) override;
+    void Clear() override;
+    void SetRedraw(bool on) override;
+    void SetBackColor(std::int32_t colour) override;
+
+private:
+    QTreeWidget& Widget() const;
+    QTreeWidgetItem* Node(int node) const;
+    QPointer<QTreeWidget> tree_;
+};
+
+// Option buttons in a button group; each button's id is its Index.
+class QtOptionGroup : public IOptionGroup {
+public:
+    explicit QtOptionGroup(QButtonGroup* group);
+
+    int Count() const override;
+    int Index(int position) const override;
+    bool Value(int position) const override;
+    void SetValue(int position, bool value) override;
+
+private:
+    QAbstractButton* Button(int position) const;
+    QPointer<QButtonGroup> group_;
+};
+
+}  // namespace terva

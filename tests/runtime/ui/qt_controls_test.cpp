@@ -1,0 +1,224 @@
+#include "runtime/ui/qt_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <memory>
+
+#include "runtime/list_routines.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+class QtControlsTest : public test::ProgramTest {
+protected:
+    static void Fill(QListWidget& list) {
+        const std::pair<const char*, int> items[] = {{"North", 5}, {"South", 9}, {"East", 12}};
+        for (const auto& [text, data] : items) {
+            auto* item = new QListWidgetItem(QString::fromUtf8(text), &list);
+            item->setData(Qt::UserRole, data);
+        }
+    }
+    static void Fill(QComboBox& combo) {
+        combo.addItem("North", 5);
+        combo.addItem("South", 9);
+        combo.addItem("East", 12);
+        combo.setCurrentIndex(-1);
+    }
+    static QTreeWidgetItem* Node(QTreeWidgetItem* parent, const char* key) {
+        auto* item = new QTreeWidgetItem(parent, QStringList{QString::fromUtf8(key)});
+        item->setData(0, Qt::UserRole, QString::fromUtf8(key));
+        return item;
+    }
+};
+
+TEST_F(QtControlsTest, SingleChoiceListSelectsByItemData) {
+    QListWidget widget;
+    Fill(widget);
+    QtListBox list(&widget);
+    EXPECT_EQ(Get_Value(list), -1);
+    SetValue(list, Variant(9));
+    EXPECT_EQ(widget.currentRow(), 1);
+    EXPECT_TRUE(widget.item(1)->isSelected());
+    EXPECT_EQ(Get_Value(list), 9);
+    EXPECT_EQ(Get_ValueM(list), "9");
+    SetValue(list, Variant(77));
+    EXPECT_TRUE(widget.selectedItems().isEmpty());
+    EXPECT_EQ(Get_Value(list), -1);
+    EXPECT_EQ(Get_ValueM(list), "");
+    // A plain list box has style 0: its text selects the item of that text.
+    Set_TextValue(list, "East");
+    EXPECT_EQ(Get_Value(list), 12);
+}
+
+TEST_F(QtControlsTest, MultipleChoiceAndCheckBoxLists) {
+    QListWidget multiWidget;
+    multiWidget.setSelectionMode(QAbstractItemView::MultiSelection);
+    Fill(multiWidget);
+    QtListBox multi(&multiWidget);
+    EXPECT_EQ(Get_ValueM(multi), "");
+    multiWidget.item(0)->setSelected(true);
+    multiWidget.item(2)->setSelected(true);
+    EXPECT_EQ(Get_ValueM(multi), "5,12");
+    EXPECT_EQ(SelectedCount(multi), 2);
+
+    QListWidget checkWidget;
+    QtListBox checks(&checkWidget, true);
+    checks.AddItem("North");
+    checks.AddItem("South");
+    checks.SetItemData(0, 5);
+    checks.SetItemData(1, 9);
+    EXPECT_EQ(checks.Style(), 1);
+    checkWidget.item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(Get_ValueM(checks), "9");
+    // Ticks, not the highlighted row, are the choice.
+    checkWidget.item(0)->setSelected(true);
+    EXPECT_EQ(SelectedCount(checks), 1);
+}
+
+TEST_F(QtControlsTest, ComboStylesAndAddToList) {
+    QComboBox dropDownWidget;
+    Fill(dropDownWidget);
+    QtComboBox dropDown(&dropDownWidget);
+    EXPECT_EQ(dropDown.Style(), 2);
+    EXPECT_EQ(Get_ValueM(dropDown), "-1");
+    Set_TextValue(dropDown, "South");
+    EXPECT_EQ(dropDownWidget.currentIndex(), 1);
+    Set_TextValue(dropDown, "south");
+    EXPECT_EQ(dropDownWidget.currentIndex(), -1);
+    AddToList(dropDown, "EAST");
+    EXPECT_EQ(dropDownWidget.count(), 3);
+    EXPECT_EQ(Get_Value(dropDown), 12);
+
+    QComboBox editWidget;
+    editWidget.setEditable(true);
+    QtComboBox edit(&editWidget);
+    AddToList(edit, "Taupo");
+    ASSERT_EQ(editWidget.count(), 1);
+    // Adding does not choose the item; the edit field shows the text.
+    EXPECT_EQ(editWidget.currentIndex(), -1);
+    EXPECT_EQ(editWidget.currentText(), "Taupo");
+    Set_TextValue(edit, "Anywhere");
+    EXPECT_EQ(editWidget.currentText(), "Anywhere");
+}
+
+TEST_F(QtControlsTest, ComboDroppedWidth) {
+    QComboBox widget;
+    Fill(widget);
+    widget.resize(100, 24);
+    QtComboBox combo(&widget);
+    EXPECT_EQ(combo.WidthTwips(), 1500);
+    SetComboWidth(combo, -2);
+    EXPECT_EQ(widget.view()->minimumWidth(), 200);
+    SetDroppedWidth(combo, 320);
+    EXPECT_EQ(widget.view()->minimumWidth(), 320);
+}
+
+TEST_F(QtControlsTest, TreeSelectsReadsAndClears) {
+    QTreeWidget widget;
+    auto* farm = new QTreeWidgetItem(&widget, QStringList{"Farm"});
+    farm->setData(0, Qt::UserRole, "F3");
+    Node(farm, "S4");
+    QTreeWidgetItem* site = Node(Node(farm, "G2"), "S12");
+    QtTreeView tree(&widget);
+    EXPECT_EQ(tree.NodeCount(), 4);
+    EXPECT_EQ(tree.NodeKey(4), "S12");
+    EXPECT_EQ(Get_Value(tree), -1);
+
+    SetValue(tree, Variant(12));
+    EXPECT_EQ(widget.currentItem(), site);
+    EXPECT_TRUE(site->parent()->isExpanded());
+    EXPECT_EQ(Get_Value(tree), 12);
+    EXPECT_EQ(Get_ValueM(tree), "12");
+    SetValue(tree, Variant(99));
+    EXPECT_EQ(Get_Value(tree), 12);
+
+    SetTreeViewBackColor(tree, 0x0000FF);
+    EXPECT_EQ(site->background(0).color(), QColor(255, 0, 0));
+    EXPECT_EQ(widget.palette().color(QPalette::Base), QColor(255, 0, 0));
+    EXPECT_EQ(tree.NodeBackColor(1), 0x0000FF);
+
+    TreeViewClear(tree);
+    EXPECT_EQ(widget.topLevelItemCount(), 0);
+    EXPECT_TRUE(widget.updatesEnabled());
+    EXPECT_EQ(Get_Value(tree), -1);
+}
+
+TEST_F(QtControlsTest, ButtonGroupAsOptionGroup) {
+    QWidget box;
+    QButtonGroup buttons;
+    for (int id : {0, 1, 2}) buttons.addButton(new QRadioButton(&box), id);
+    QtOptionGroup group(&buttons);
+    EXPECT_EQ(Option_Value(group), 0);
+    Set_Option(group, Variant(2));
+    EXPECT_TRUE(buttons.button(2)->isChecked());
+    Set_Option(group, Variant("1"));
+    EXPECT_FALSE(buttons.button(2)->isChecked());
+    EXPECT_EQ(Option_Value(group), 1);
+}
+
+TEST_F(QtControlsTest, KindsOfWidgets) {
+    QDialog dialog;
+    auto* label = new QLabel(&dialog);
+    auto* button = new QPushButton(&dialog);
+    auto* frame = new QFrame(&dialog);
+    auto* list = new QListWidget(&dialog);
+    QAction action(nullptr);
+    const std::pair<QObject*, int> cases[] = {
+        {&dialog, -1}, {label, 7}, {button, 3}, {frame, 6}, {list, 10}, {&action, 8}, {nullptr, 0},
+    };
+    for (const auto& [object, code] : cases) EXPECT_EQ(ControlKind(QtControl(object)), code);
+    QComboBox combo;
+    EXPECT_EQ(ControlKind(QtComboBox(&combo, ListKind::OwnerDrawnCombo)), 14);
+}
+
+TEST_F(QtControlsTest, WidgetGoneIsReported) {
+    auto widget = std::make_unique<QListWidget>();
+    Fill(*widget);
+    QtListBox list(widget.get());
+    widget.reset();
+    EXPECT_EQ(Get_Value(list), -1);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "Object variable or With block variable not set\r\nQuillon: Get_Value\r\nNumber: 91\r\n");
+}
+
+// The first column, from the left, that holds a dark pixel within the row.
+int FirstInkColumn(const QImage& image, const QRect& row) {
+    for (int x = row.left(); x <= row.right(); ++x) {
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 128) return x;
+        }
+    }
+    return -1;
+}
+
+TEST_F(QtControlsTest, TabStopsPlaceTheTextAfterATab) {
+    QListWidget widget;
+    widget.resize(600, 100);
+    widget.addItem("\tX");
+    QtListBox list(&widget);
+    const int charWidth = list.DialogBaseWidth();
+    ASSERT_GT(charWidth, 0);
+    SetListBoxTabStop(list, 40);
+    const QRect row = widget.visualItemRect(widget.item(0));
+    const QImage image = widget.viewport()->grab().toImage();
+    const int x = FirstInkColumn(image, row);
+    if (x < 0) GTEST_SKIP() << "no fonts to draw with";
+    // One stop every 40 average characters: the X begins at about 40 of them.
+    EXPECT_GE(x, row.left() + 38 * charWidth);
+    EXPECT_LE(x, row.left() + 44 * charWidth);
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,0 +1,272 @@
+#include "support/fake_controls.h"
+
+#include "runtime/errors.h"
+
+namespace terva::test {
+
+namespace {
+
+[[noreturn]] void Gone() { Raise(91, "Object variable or With block variable not set"); }
+[[noreturn]] void BadIndex() { Raise(381, "Invalid property array index"); }
+
+}  // namespace
+
+// --- list -------------------------------------------------------------------
+
+void FakeListControl::Check() const {
+    if (failing) Gone();
+}
+
+void FakeListControl::CheckIndex(int index) const {
+    Check();
+    if (index < 0 || index >= static_cast<int>(items.size())) BadIndex();
+}
+
+FakeListControl& FakeListControl::Add(std::string itemText, std::int32_t data) {
+    items.push_back({std::move(itemText), data, false});
+    return *this;
+}
+
+ListKind FakeListControl::Kind() const {
+    Check();
+    return kind;
+}
+
+int FakeListControl::Style() const {
+    Check();
+    return style;
+}
+
+int FakeListControl::ListCount() const {
+    Check();
+    return static_cast<int>(items.size());
+}
+
+std::string FakeListControl::List(int index) const {
+    CheckIndex(index);
+    return items[static_cast<std::size_t>(index)].text;
+}
+
+std::int32_t FakeListControl::ItemData(int index) const {
+    CheckIndex(index);
+    return items[static_cast<std::size_t>(index)].data;
+}
+
+void FakeListControl::SetItemData(int index, std::int32_t data) {
+    CheckIndex(index);
+    items[static_cast<std::size_t>(index)].data = data;
+}
+
+int FakeListControl::ListIndex() const {
+    Check();
+    return listIndex;
+}
+
+void FakeListControl::SetListIndex(int index) {
+    Check();
+    if (index < -1 || index >= static_cast<int>(items.size())) BadIndex();
+    listIndex = index;
+    // A single-choice list selects what it points at; a combo shows its text.
+    if (!multiSelect && style != 1) {
+        for (std::size_t i = 0; i < items.size(); ++i) items[i].selected = static_cast<int>(i) == index;
+    }
+    if (kind != ListKind::ListBox) text = index >= 0 ? items[static_cast<std::size_t>(index)].text : std::string();
+}
+
+std::string FakeListControl::Text() const {
+    Check();
+    if (kind == ListKind::ListBox) return listIndex >= 0 ? items[static_cast<std::size_t>(listIndex)].text : "";
+    return text;
+}
+
+void FakeListControl::SetText(std::string_view value) {
+    Check();
+    text = value;
+    // A combo with an edit field takes any text; other controls select the
+    // item of that text.
+    if (kind != ListKind::ListBox && style == 0) return;
+    int found = -1;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].text == value) {
+            found = static_cast<int>(i);
+            break;
+        }
+    }
+    SetListIndex(found);
+}
+
+int FakeListControl::AddItem(std::string_view itemText, int index) {
+    Check();
+    if (index < 0 || index > static_cast<int>(items.size())) index = static_cast<int>(items.size());
+    items.insert(items.begin() + index, {std::string(itemText), 0, false});
+    if (listIndex >= index) ++listIndex;
+    return index;
+}
+
+void FakeListControl::RemoveItem(int index) {
+    CheckIndex(index);
+    items.erase(items.begin() + index);
+    if (listIndex == index) listIndex = -1;
+    else if (listIndex > index) --listIndex;
+}
+
+void FakeListControl::Clear() {
+    Check();
+    items.clear();
+    listIndex = -1;
+}
+
+bool FakeListControl::MultiSelect() const {
+    Check();
+    return multiSelect;
+}
+
+bool FakeListControl::Selected(int index) const {
+    CheckIndex(index);
+    return items[static_cast<std::size_t>(index)].selected;
+}
+
+void FakeListControl::SetSelected(int index, bool selected) {
+    CheckIndex(index);
+    if (!multiSelect && style != 1) {
+        if (selected) SetListIndex(index);
+        else if (index == listIndex) SetListIndex(-1);
+        return;
+    }
+    items[static_cast<std::size_t>(index)].selected = selected;
+}
+
+int FakeListControl::WidthTwips() const {
+    Check();
+    return widthTwips;
+}
+
+void FakeListControl::SetDroppedWidth(int pixels) {
+    Check();
+    droppedWidth = pixels;
+}
+
+int FakeListControl::DialogBaseWidth() const {
+    Check();
+    return dialogBaseWidth;
+}
+
+void FakeListControl::SetTabStops(const std::vector<int>& stops) {
+    Check();
+    tabStopCalls.push_back(stops);
+}
+
+// --- tree -------------------------------------------------------------------
+
+void FakeTreeControl::Check() const {
+    if (failing) Gone();
+}
+
+void FakeTreeControl::CheckNode(int node) const {
+    Check();
+    if (node < 1 || node > static_cast<int>(nodes.size())) BadIndex();
+}
+
+FakeTreeControl& FakeTreeControl::Add(std::string key, std::string text) {
+    nodes.push_back({std::move(key), std::move(text)});
+    return *this;
+}
+
+int FakeTreeControl::NodeCount() const {
+    Check();
+    return static_cast<int>(nodes.size());
+}
+
+std::string FakeTreeControl::NodeKey(int node) const {
+    CheckNode(node);
+    return nodes[static_cast<std::size_t>(node - 1)].key;
+}
+
+std::string FakeTreeControl::NodeText(int node) const {
+    CheckNode(node);
+    return nodes[static_cast<std::size_t>(node - 1)].text;
+}
+
+std::int32_t FakeTreeControl::NodeBackColor(int node) const {
+    CheckNode(node);
+    return nodes[static_cast<std::size_t>(node - 1)].backColor;
+}
+
+void FakeTreeControl::SetNodeBackColor(int node, std::int32_t colour) {
+    CheckNode(node);
+    nodes[static_cast<std::size_t>(node - 1)].backColor = colour;
+}
+
+int FakeTreeControl::SelectedNode() const {
+    Check();
+    return selected;
+}
+
+void FakeTreeControl::SelectNode(int node) {
+    CheckNode(node);
+    selected = node;
+}
+
+void FakeTreeControl::SetFocus() {
+    Check();
+    ++focusCalls;
+}
+
+void FakeTreeControl::EnsureVisible(int node) {
+    CheckNode(node);
+    visibleNode = node;
+}
+
+void FakeTreeControl::Clear() {
+    Check();
+    if (failOnClear) Gone();
+    nodes.clear();
+    selected = 0;
+}
+
+void FakeTreeControl::SetRedraw(bool on) {
+    Check();
+    redraw = on;
+    redrawCalls.push_back(on);
+}
+
+void FakeTreeControl::SetBackColor(std::int32_t colour) {
+    Check();
+    backColor = colour;
+}
+
+// --- option group -------------------------------------------------------------
+
+FakeOptionGroup::FakeOptionGroup(std::vector<int> indexes) {
+    for (int i : indexes) buttons.push_back({i, false});
+}
+
+void FakeOptionGroup::Check(int position) const {
+    if (failing) Gone();
+    if (position < 0 || position >= static_cast<int>(buttons.size())) BadIndex();
+}
+
+int FakeOptionGroup::Count() const {
+    if (failing) Gone();
+    return static_cast<int>(buttons.size());
+}
+
+int FakeOptionGroup::Index(int position) const {
+    Check(position);
+    return buttons[static_cast<std::size_t>(position)].index;
+}
+
+bool FakeOptionGroup::Value(int position) const {
+    Check(position);
+    return buttons[static_cast<std::size_t>(position)].value;
+}
+
+void FakeOptionGroup::SetValue(int position, bool value) {
+    Check(position);
+    if (value) {
+        for (auto& b : buttons) b.value = false;
+    }
+    buttons[static_cast<std::size_t>(position)].value = value;
+}
+
+}  // namespace terva::test
