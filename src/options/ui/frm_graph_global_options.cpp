@@ -19,6 +19,7 @@
 
 #include "options/graph_options.h"
 #include "options/ui/combo_list.h"
+#include "runtime/ui/qt_controls.h"
 #include "options/ui/graph_options_panel.h"
 #include "runtime/program.h"
 #include "runtime/vb_number.h"
@@ -107,7 +108,7 @@ void frm_GraphGlobalOptions::BuildPage() {
     for (int i = 0; i < 4; ++i) {
         auto* combo = new QComboBox(lines);
         combo->setObjectName(QStringLiteral("cmb_LineWidth%1").arg(i));
-        ComboList list(combo);
+        QtComboBox list(combo);
         CGraphOptions::LoadLineWidths(list);
         lineWidths_[static_cast<std::size_t>(i)] = combo;
         lineForm->addRow(classes[i], combo);

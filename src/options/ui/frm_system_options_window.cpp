@@ -22,6 +22,7 @@
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "options/ui/combo_list.h"
+#include "runtime/ui/qt_controls.h"
 #include "runtime/application.h"
 #include "runtime/errors.h"
 #include "runtime/file_paths.h"
@@ -364,7 +365,7 @@ void frm_SystemOptionsWindow::LoadValues() {
     groups_->setText(Q(groupsLoaded_));
     for (int s = 0; s < TraceSectionCount; ++s) {
         auto* combo = traceLevels_[static_cast<std::size_t>(s)];
-        ComboList list(combo);
+        QtComboBox list(combo);
         SystemOptions().LoadTraceLevelNames(list, s);
         traceLoaded_[static_cast<std::size_t>(s)] = combo->currentData().toInt();
     }
