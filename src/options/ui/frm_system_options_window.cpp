@@ -285,7 +285,9 @@ void frm_SystemOptionsWindow::BuildTrace() {
         traceLevels_[static_cast<std::size_t>(s)] = combo;
         const int row = s % 9;
         const int column = (s / 9) * 2;
-        grid->addWidget(new QLabel(Q(TraceSectionName(s)), page), row, column);
+        // The spare section has no name of its own.
+        const std::string name = TraceSectionName(s);
+        grid->addWidget(new QLabel(name.empty() ? QStringLiteral("(%1)").arg(s) : Q(name), page), row, column);
         grid->addWidget(combo, row, column + 1);
     }
     layout->addLayout(grid);
