@@ -1,3 +1,5 @@
+#include "runtime/units.h"
+#include "runtime/value_formats.h"
 #include "options/ui/frm_international.h"
 
 #include <QComboBox>
@@ -64,12 +66,13 @@ const std::array<const char*, frm_International::UnitCount>& frm_International::
 }
 
 std::function<void()>& frm_International::UnitsSaved() {
-    static std::function<void()> hook;
+    // The units in force follow the settings just saved.
+    static std::function<void()> hook = [] { InitialiseUnits(); };
     return hook;
 }
 
 std::function<void(IListControl&)>& frm_International::LoadDateFormats() {
-    static std::function<void(IListControl&)> hook;
+    static std::function<void(IListControl&)> hook = [](IListControl& list) { FormatDateLoadCombo(list); };
     return hook;
 }
 
