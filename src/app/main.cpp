@@ -39,6 +39,7 @@ int Main(QApplication& qapp, const std::vector<std::string>& args) {
             return 0;
         }
         terva::MDIForm_Terva window;
+        window.Load();
         window.show();
         if (HasSwitch(args, "/X")) {
             // Leave right after start-up.

@@ -1,26 +1,214 @@
 #include "options/graph_options.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+
 #include "options/system_options.h"
 #include "runtime/application.h"
-#include "runtime/colours.h"
+#include "runtime/controls.h"
 #include "runtime/errors.h"
+#include "runtime/file_paths.h"
 #include "runtime/program.h"
+#include "runtime/settings.h"
+#include "runtime/tamsor_parse.h"
+#include "runtime/vb_date.h"
+#include "runtime/vb_number.h"
 
 namespace terva {
 
 namespace {
+
+constexpr std::string_view kSection = "GraphOptions";
+constexpr int kOptionLength = 40;
+
 std::string SharedFileIn(std::string folder) {
     if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += '/';
     return folder + "ZUDADORUZUV.INI";
 }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// A stored number, written with "." whatever the locale; nullopt for a text
+// that is not wholly a number.
+std::optional<double> StoredNumber(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string LocalText(std::string_view key, std::string_view defaultValue) {
+    return GetLocalSetting(kSection, key, Variant(defaultValue)).ToText();
+}
+
+// A number setting; one that is missing, not a number or beyond 16 bits
+// gives the default.
+int LocalInt(std::string_view key, int defaultValue) {
+    const auto value = StoredNumber(LocalText(key, std::to_string(defaultValue)));
+    if (!value) return defaultValue;
+    const double rounded = RoundHalfEven(*value);
+    if (rounded < -32768 || rounded > 32767) return defaultValue;
+    return static_cast<int>(rounded);
+}
+
+float LocalSingle(std::string_view key, float defaultValue) {
+    const auto value = StoredNumber(LocalText(key, NumberText(defaultValue)));
+    if (!value || std::fabs(*value) > 3.4e38) return defaultValue;
+    return static_cast<float>(*value);
+}
+
+long LocalLong(std::string_view key, long defaultValue) {
+    const auto value = StoredNumber(LocalText(key, std::to_string(defaultValue)));
+    if (!value || *value < -2147483648.0 || *value > 2147483647.0) return defaultValue;
+    return static_cast<long>(RoundHalfEven(*value));
+}
+
+std::string NumberSetting(double v) {
+    std::string text = NumberText(v);
+    return text;
+}
+
+// 16-bit picture option read as NumberOrZero; out of 16 bits gives 0.
+int SharedInt(const std::string& key, int defaultValue) {
+    const double v = RoundHalfEven(NumberOrZero(GetSharedSetting(kSection, key, Variant(std::to_string(defaultValue)))));
+    if (v < -32768 || v > 32767) return 0;
+    return static_cast<int>(v);
+}
+
+double SharedDouble(const std::string& key, double defaultValue) {
+    return NumberOrZero(GetSharedSetting(kSection, key, Variant(NumberSetting(defaultValue))));
+}
+
+std::string Upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return u;
+}
+
+std::vector<std::string> SplitText(std::string_view text, char separator) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const auto cut = text.find(separator, start);
+        fields.emplace_back(text.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start));
+        if (cut == std::string_view::npos) break;
+        start = cut + 1;
+    }
+    return fields;
+}
+
+std::string Padded(std::string options) {
+    if (options.size() < static_cast<std::size_t>(kOptionLength)) options.resize(kOptionLength, 'G');
+    return options;
+}
+
+int CodeAt(const std::string& options, int n) {
+    if (n <= 0 || static_cast<std::size_t>(n) > options.size()) return 0;
+    return static_cast<unsigned char>(options[static_cast<std::size_t>(n) - 1]) - 71;
+}
+
+void SetCodeAt(std::string& options, int n, int value) {
+    if (n <= 0 || n > 32767) Raise(vberr::Subscript);
+    // A code beyond a byte's text range cannot be stored.
+    if (value < -71 || value > 184) Raise(vberr::InvalidCall);
+    if (options.size() < static_cast<std::size_t>(n)) options.resize(static_cast<std::size_t>(n), 'G');
+    options[static_cast<std::size_t>(n) - 1] = static_cast<char>(static_cast<unsigned char>(value + 71));
+}
+
+std::string Kind(int o, int w) { return fmt::format("{}_{}", o, w); }
+
+constexpr std::array<std::int32_t, 30> kDefaultColours = [] {
+    auto rgb = [](int r, int g, int b) { return static_cast<std::int32_t>(r + 256 * g + 65536 * b); };
+    std::array<std::int32_t, 30> c{};
+    c[1] = rgb(255, 255, 255);
+    c[2] = rgb(0, 160, 255);
+    c[3] = rgb(255, 160, 0);
+    c[4] = rgb(255, 128, 0);
+    c[5] = rgb(96, 96, 255);
+    c[6] = rgb(255, 64, 64);
+    c[7] = rgb(0, 0, 255);
+    c[8] = rgb(128, 128, 128);
+    c[9] = rgb(192, 255, 255);
+    c[10] = rgb(192, 255, 192);
+    c[11] = rgb(255, 192, 192);
+    c[12] = rgb(255, 0, 0);
+    c[13] = rgb(255, 96, 96);
+    c[14] = rgb(96, 255, 96);
+    c[15] = rgb(0, 128, 128);
+    c[16] = rgb(255, 255, 255);
+    c[17] = rgb(255, 255, 192);
+    c[21] = rgb(255, 255, 255);
+    c[22] = rgb(224, 224, 224);
+    c[23] = rgb(255, 255, 0);
+    return c;
+}();
+
+const char* const kResetKeys[8] = {"DRYmax", "DRYmin", "DRXmin", "DRXmax", "TRYmax", "TRYmin", "TRXmin", "TRXmax"};
+const char* const kResetDefaults[8] = {"0", "120", "10", "40", "400", "100", "CRNTDATE-100", "CRNTDATE+10"};
+constexpr std::string_view kDaysDefault = "30,60,90,120,150,180,210,240,270,300,330,360";
+const char* const kPositionDefaults[4] = {"5~95~5~95", "5~95~5~95", "5~95~5~45", "5~95~55~95"};
+const char* const kLegendDefaults[4] = {"80~10", "80~10", "80~10", "80~60"};
+
+std::string DateFormatDefault(int i) { return (i == 1 || i == 2) ? "d mmm yyyy HH:NN" : "d mmm"; }
+
 }  // namespace
 
-CGraphOptions::CGraphOptions() : localINIFile_(App().Path() + "TERVA2.INI") {}
+bool GraphOptionsErrorReport(std::string_view procedure) {
+    return ErrorReport("CGraphOptions: " + std::string(procedure), true, true);
+}
+
+CGraphOptions::CGraphOptions() : localINIFile_(App().Path() + "TERVA2.INI") { SetDefaults(); }
+
+void CGraphOptions::SetDefaults() {
+    for (int i = 0; i < 51; ++i) colours_[static_cast<std::size_t>(i)] = DefaultColour(i);
+    orientation_ = 2;
+    paperSize_ = 9;
+    margins_.fill(1.0F);
+    fonts_ = {};
+    lineWidths_.fill(1.0F);
+    symbolSize_ = 4;
+    printerShading_ = {};
+    for (int i = 1; i <= 6; ++i) dateFormats_[static_cast<std::size_t>(i)] = DateFormatDefault(i);
+    graphMode_ = 2;
+    graphReports_.fill("None");
+    for (int i = 0; i < 8; ++i) graphResets_[static_cast<std::size_t>(i)] = kResetDefaults[i];
+    graphDaysList_ = kDaysDefault;
+    graphScales_ = {"Time Graph Title~500~0~1/1/1990~1/1/1997~DATE", "Depth Graph Title~10~50~0~130"};
+    timeScaleMode_ = depthScaleMode_ = 1;
+    for (int k = 0; k < 4; ++k) {
+        graphPositions_[static_cast<std::size_t>(k)] = kPositionDefaults[k];
+        legendPositions_[static_cast<std::size_t>(k)] = kLegendDefaults[k];
+    }
+    autoXOffset_ = 1;
+    shadePrevious_ = erasePrevious_ = 0;
+    globalOptions_ = DefaultOptions();
+    siteCopy_ = DefaultOptions();
+    associatedCopy_ = DefaultOptions();
+    ClearReportOptions();
+}
 
 bool CGraphOptions::Initialise() {
     localINIFile_ = App().Path() + "TERVA2.INI";
     DoFiles();
-    InitialiseReportColours(1);
+    SetDefaults();
+    LoadColours();
+    if (hooks.initialiseReportColours) hooks.initialiseReportColours(1);
     return true;
 }
 
@@ -32,19 +220,728 @@ const std::string& CGraphOptions::SharedINIFile() {
     return sharedINIFile_;
 }
 
-std::int32_t CGraphOptions::Colour(int ai_Number) {
+// --- Settings --------------------------------------------------------------
+
+void CGraphOptions::LoadColours() {
+    for (int n = 0; n <= 24; ++n) {
+        const auto stored = StoredNumber(GetSharedSetting(kSection, "Colour" + std::to_string(n), Variant("")));
+        const bool valid = stored && *stored >= 0 && *stored <= 16777215.0;
+        colours_[static_cast<std::size_t>(n)] = valid ? static_cast<std::int32_t>(*stored) : DefaultColour(n);
+    }
+}
+
+void CGraphOptions::LoadGraphSettings() {
     try {
-        if (ai_Number < 0 || ai_Number >= static_cast<int>(colours_.size())) Raise(vberr::Subscript);
-        return colours_[static_cast<std::size_t>(ai_Number)];
+        LoadColours();
+        orientation_ = LocalInt("Orientation", 2);
+        paperSize_ = LocalInt("PaperSize", 9);
+        printerName_ = LocalText("PrinterName", "");
+        for (int i = 0; i < 4; ++i) {
+            margins_[static_cast<std::size_t>(i)] = LocalSingle("Margin" + std::to_string(i), 1.0F);
+            lineWidths_[static_cast<std::size_t>(i)] = LocalSingle("LineWidth" + std::to_string(i), 1.0F);
+        }
+        const char* const names[3] = {"Screen", "Printer", "Web"};
+        for (int f = 0; f < 3; ++f) {
+            auto& font = fonts_[static_cast<std::size_t>(f)];
+            font.family = LocalText(std::string(names[f]) + "Font", "Arial");
+            font.size = LocalSingle(std::string(names[f]) + "FontSize", 8.0F);
+        }
+        symbolSize_ = LocalSingle("SymbolSize", 4.0F);
+        for (int i = 0; i < 2; ++i) {
+            printerShading_[static_cast<std::size_t>(i)] = LocalInt("PrinterShading" + std::to_string(i), 0);
+        }
+        for (int i = 1; i <= 6; ++i) {
+            dateFormats_[static_cast<std::size_t>(i)] = LocalText("DateFormat" + std::to_string(i), DateFormatDefault(i));
+        }
+        graphMode_ = LocalInt("GraphMode", 2);
+        for (int i = 0; i < 6; ++i) {
+            graphReports_[static_cast<std::size_t>(i)] = LocalText("GraphReport" + std::to_string(i), "None");
+        }
+        for (int i = 0; i < 8; ++i) graphResets_[static_cast<std::size_t>(i)] = LocalText(kResetKeys[i], kResetDefaults[i]);
+        graphDaysList_ = LocalText("GRAPHDAYS", kDaysDefault);
+        graphScales_[0] = LocalText("GraphSettingsScales0", "Time Graph Title~500~0~1/1/1990~1/1/1997~DATE");
+        graphScales_[1] = LocalText("GraphSettingsScales1", "Depth Graph Title~10~50~0~130");
+        timeScaleMode_ = LocalInt("TimeScaleMode", 1);
+        depthScaleMode_ = LocalInt("DepthScaleMode", 1);
+        for (int k = 0; k < 4; ++k) {
+            graphPositions_[static_cast<std::size_t>(k)] = LocalText("GraphPosition" + std::to_string(k), kPositionDefaults[k]);
+            legendPositions_[static_cast<std::size_t>(k)] =
+                LocalText("LegendPosition" + std::to_string(k), kLegendDefaults[k]);
+        }
+        listID_ = LocalLong("ListID", 0);
+        shadePrevious_ = LocalInt("ShadePrevious", 0);
+        erasePrevious_ = LocalInt("ErasePrevious", 0);
+        autoXOffset_ = LocalInt("AutoXOffset", 1);
+        globalOptions_ = Padded(LocalText("Options", DefaultOptions()));
     } catch (...) {
-        ErrorReport("GOptions:Get_Colour():index=" + std::to_string(ai_Number), true, true);
+        GraphOptionsErrorReport("LoadGraphSettings");
+    }
+}
+
+void CGraphOptions::SaveGraphSettings() {
+    try {
+        auto save = [](std::string_view key, const Variant& value) { SaveLocalSetting(kSection, key, value); };
+        save("Orientation", orientation_);
+        save("PaperSize", paperSize_);
+        save("PrinterName", printerName_);
+        for (int i = 0; i < 4; ++i) {
+            save("Margin" + std::to_string(i), NumberText(margins_[static_cast<std::size_t>(i)]));
+            save("LineWidth" + std::to_string(i), NumberText(lineWidths_[static_cast<std::size_t>(i)]));
+        }
+        const char* const names[3] = {"Screen", "Printer", "Web"};
+        for (int f = 0; f < 3; ++f) {
+            const auto& font = fonts_[static_cast<std::size_t>(f)];
+            save(std::string(names[f]) + "Font", font.family);
+            save(std::string(names[f]) + "FontSize", NumberText(font.size));
+        }
+        save("SymbolSize", NumberText(symbolSize_));
+        for (int i = 0; i < 2; ++i) save("PrinterShading" + std::to_string(i), printerShading_[static_cast<std::size_t>(i)]);
+        for (int i = 1; i <= 6; ++i) save("DateFormat" + std::to_string(i), dateFormats_[static_cast<std::size_t>(i)]);
+        save("GraphMode", graphMode_);
+        for (int i = 0; i < 6; ++i) save("GraphReport" + std::to_string(i), graphReports_[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < 8; ++i) save(kResetKeys[i], graphResets_[static_cast<std::size_t>(i)]);
+        save("GRAPHDAYS", graphDaysList_);
+        save("GraphSettingsScales0", graphScales_[0]);
+        save("GraphSettingsScales1", graphScales_[1]);
+        save("TimeScaleMode", timeScaleMode_);
+        save("DepthScaleMode", depthScaleMode_);
+        for (int k = 0; k < 4; ++k) {
+            save("GraphPosition" + std::to_string(k), graphPositions_[static_cast<std::size_t>(k)]);
+            save("LegendPosition" + std::to_string(k), legendPositions_[static_cast<std::size_t>(k)]);
+        }
+        save("ListID", listID_);
+        save("ShadePrevious", shadePrevious_);
+        save("ErasePrevious", erasePrevious_);
+        save("AutoXOffset", autoXOffset_);
+        save("Options", globalOptions_);
+    } catch (...) {
+        GraphOptionsErrorReport("SaveGraphSettings");
+    }
+}
+
+void CGraphOptions::LoadGlobalVariables(std::string_view commandLine) {
+    try {
+        std::string file1;
+        for (const auto& word : SplitText(commandLine, ' ')) {
+            if (Upper(word).find(".MDB") != std::string::npos) {
+                file1 = word;
+                break;
+            }
+        }
+        if (file1.empty()) file1 = AppFullPath(GetLocalSetting("GENERAL", "File1", Variant("ALLSEAS.MDB")).ToText());
+        recentFiles_[1] = file1;
+        for (int i = 2; i <= RecentFilesCount(); ++i) {
+            recentFiles_[static_cast<std::size_t>(i)] =
+                GetLocalSetting("GENERAL", "File" + std::to_string(i), Variant("")).ToText();
+        }
+        invalid_ = GetLocalSetting("GENERAL", "Invalid", Variant("-")).ToText();
+        notAvailable_ = GetLocalSetting("GENERAL", "NotAvailable", Variant("-")).ToText();
+        gdwuFormula_ = GetLocalSetting("GENERAL", "GDWUFormula", Variant("")).ToText();
+        if (hooks.setGlobalDWUFormula) hooks.setGlobalDWUFormula(gdwuFormula_);
+        const auto mode = StoredNumber(GetLocalSetting("GENERAL", "DisplayMode", Variant("0")).ToText());
+        displayMode_ = (mode && *mode >= -32768 && *mode <= 32767) ? static_cast<int>(*mode) : 0;
+    } catch (...) {
+        GraphOptionsErrorReport("LoadGlobalVariables");
+    }
+}
+
+void CGraphOptions::SaveGlobalVariables() {
+    try {
+        for (int i = 1; i <= RecentFilesCount(); ++i) {
+            const auto& name = recentFiles_[static_cast<std::size_t>(i)];
+            if (!name.empty()) SaveLocalSetting("GENERAL", "File" + std::to_string(i), name);
+        }
+        SaveLocalSetting("GENERAL", "VersionNumber", App().VersionNumber());
+        SaveLocalSetting("GENERAL", "Invalid", invalid_);
+        SaveLocalSetting("GENERAL", "NotAvailable", notAvailable_);
+        SaveLocalSetting("GENERAL", "DisplayMode", displayMode_);
+    } catch (...) {
+        GraphOptionsErrorReport("SaveGlobalVariables");
+    }
+}
+
+std::string CGraphOptions::RecentFiles(int i) const {
+    try {
+        if (i < 1 || i > RecentFilesCount()) Raise(vberr::Subscript);
+        return recentFiles_[static_cast<std::size_t>(i)];
+    } catch (...) {
+        GraphOptionsErrorReport("RecentFiles:" + std::to_string(i));
+        return {};
+    }
+}
+
+void CGraphOptions::SetRecentFiles(int i, std::string_view name) {
+    try {
+        if (i < 1 || i > RecentFilesCount()) Raise(vberr::Subscript);
+        recentFiles_[static_cast<std::size_t>(i)] = name;
+    } catch (...) {
+        GraphOptionsErrorReport("RecentFiles:" + std::to_string(i));
+    }
+}
+
+std::string CGraphOptions::NotifyName() const {
+    return GetLocalSetting("GENERAL", "NotifyName", Variant("UserName")).ToText();
+}
+
+// --- Colours ---------------------------------------------------------------
+
+std::int32_t CGraphOptions::Colour(int n) {
+    try {
+        if (n < 0 || n > 50) Raise(vberr::Subscript);
+        const int style = n == 2 ? 67 : n == 3 ? 68 : n == 5 ? 70 : 0;
+        std::int32_t fromStyle = 0;
+        if (style != 0 && hooks.styleFillColour && hooks.styleFillColour(style, fromStyle)) return fromStyle;
+        return colours_[static_cast<std::size_t>(n)];
+    } catch (...) {
+        GraphOptionsErrorReport("Get_Colour():index=" + std::to_string(n));
         return 0;
     }
 }
 
-void CGraphOptions::SetColour(int ai_Number, std::int32_t al_Colour) {
-    if (ai_Number < 0 || ai_Number >= static_cast<int>(colours_.size())) Raise(vberr::Subscript);
-    colours_[static_cast<std::size_t>(ai_Number)] = al_Colour;
+void CGraphOptions::SetColour(int n, std::int32_t colour) {
+    try {
+        if (n < 0 || n > 50) Raise(vberr::Subscript);
+        colours_[static_cast<std::size_t>(n)] = colour;
+        if (n <= 24) SaveSharedSetting(kSection, "Colour" + std::to_string(n), colour);
+    } catch (...) {
+        GraphOptionsErrorReport("Let_Colour():index=" + std::to_string(n));
+    }
+}
+
+std::string CGraphOptions::ColourUse(int n) {
+    switch (n) {
+        case 1: return "Background";
+        case 2: return "Wetting";
+        case 3: return "Drying";
+        case 4: return "Soil";
+        case 5: return "Water";
+        case 6: return "Low Water";
+        case 7: return "Latest";
+        case 8: return "Previous";
+        case 9: return "Above Full";
+        case 10: return "Full-Refill";
+        case 11: return "Stress";
+        case 12: return "Negative";
+        case 13: return "Stress!";
+        case 14: return "Upper-Lower";
+        case 15: return "E-mail Header";
+        case 16: return "E-mail Text";
+        case 17: return "Set by Hand";
+        case 21: return "Web Background";
+        case 22: return "Calculated";
+        case 23: return "Warning";
+        default: return {};
+    }
+}
+
+std::int32_t CGraphOptions::DefaultColour(int i) {
+    if (i < 0 || i >= static_cast<int>(kDefaultColours.size())) return 0;
+    return kDefaultColours[static_cast<std::size_t>(i)];
+}
+
+void CGraphOptions::DebugColours(bool force) {
+    if (!debugSwitch && !force) return;
+    for (int i = 0; i < 30; ++i) {
+        const std::int32_t c = DefaultColour(i);
+        const std::string line = fmt::format("background-color: #{:02X}{:02X}{:02X}; {}", c & 0xFF, (c >> 8) & 0xFF,
+                                             (c >> 16) & 0xFF, ColourUse(i));
+        if (hooks.debugOutput) {
+            hooks.debugOutput(line);
+        } else {
+            std::cerr << line << '\n';
+        }
+    }
+}
+
+// --- Printer, fonts, lines ---------------------------------------------------
+
+float CGraphOptions::Margin(int i) const {
+    if (i < 0 || i > 3) {
+        try {
+            Raise(vberr::Subscript);
+        } catch (...) {
+            GraphOptionsErrorReport("Margin:" + std::to_string(i));
+        }
+        return 0;
+    }
+    return margins_[static_cast<std::size_t>(i)];
+}
+
+void CGraphOptions::SetMargin(int i, std::string_view cm) {
+    if (i < 0 || i > 3) {
+        try {
+            Raise(vberr::Subscript);
+        } catch (...) {
+            GraphOptionsErrorReport("Margin:" + std::to_string(i));
+        }
+        return;
+    }
+    margins_[static_cast<std::size_t>(i)] = static_cast<float>(StoredNumber(cm).value_or(0));
+}
+
+float CGraphOptions::LineWidth(int i) const { return (i < 0 || i > 3) ? 0.0F : lineWidths_[static_cast<std::size_t>(i)]; }
+void CGraphOptions::SetLineWidth(int i, float points) {
+    if (i >= 0 && i <= 3) lineWidths_[static_cast<std::size_t>(i)] = points;
+}
+
+void CGraphOptions::LoadLineWidths(IListControl& control) {
+    struct Width {
+        const char* text;
+        std::int32_t data;
+    };
+    static constexpr Width widths[] = {{"Hairline", 0},   {"0.25 pt", 250}, {"0.5 pt", 500},   {"0.75 pt", 750},
+                                       {"1 pt", 1000},    {"1.5 pt", 1500}, {"2 pt", 2000},    {"2.5 pt", 2500},
+                                       {"3 pt", 3000},    {"4.5 pt", 4500}};
+    control.Clear();
+    for (const auto& w : widths) {
+        const int index = control.AddItem(w.text);
+        control.SetItemData(index, w.data);
+    }
+}
+
+void CGraphOptions::SetSymbolSize(float size) {
+    symbolSize_ = size;
+    SaveLocalSetting(kSection, "SymbolSize", NumberText(size));
+}
+
+int CGraphOptions::PrinterShading(int i) const { return (i < 0 || i > 1) ? 0 : printerShading_[static_cast<std::size_t>(i)]; }
+void CGraphOptions::SetPrinterShading(int i, int off) {
+    if (i >= 0 && i <= 1) printerShading_[static_cast<std::size_t>(i)] = off;
+}
+
+// --- Graph settings ----------------------------------------------------------
+
+std::string CGraphOptions::DateFormat(int i) const {
+    if (i < 1 || i > 6) return DateFormatDefault(i);
+    return dateFormats_[static_cast<std::size_t>(i)];
+}
+
+void CGraphOptions::SetDateFormat(int i, std::string_view format) {
+    if (i >= 1 && i <= 6) dateFormats_[static_cast<std::size_t>(i)] = format;
+}
+
+std::string CGraphOptions::GraphReport(int i) const {
+    return (i < 0 || i > 5) ? std::string() : graphReports_[static_cast<std::size_t>(i)];
+}
+
+void CGraphOptions::SetGraphReport(int i, std::string_view name) {
+    if (i >= 0 && i <= 5) graphReports_[static_cast<std::size_t>(i)] = name;
+}
+
+std::string CGraphOptions::GraphReportQuick() const {
+    if (graphMode_ < 0 || graphMode_ > 2) return {};
+    return graphReports_[static_cast<std::size_t>(graphMode_ * 2 + 1)];
+}
+
+void CGraphOptions::SetGraphReportQuick(std::string_view name) {
+    if (graphMode_ < 0 || graphMode_ > 2) return;
+    graphReports_[static_cast<std::size_t>(graphMode_ * 2 + 1)] = name;
+}
+
+std::string CGraphOptions::GraphReset(int i) const {
+    return (i < 0 || i > 7) ? std::string() : graphResets_[static_cast<std::size_t>(i)];
+}
+
+void CGraphOptions::SetGraphReset(int i, std::string_view text) {
+    if (i >= 0 && i <= 7) graphResets_[static_cast<std::size_t>(i)] = text;
+}
+
+std::string CGraphOptions::GraphResetKey(int i) { return (i < 0 || i > 7) ? std::string() : kResetKeys[i]; }
+
+int CGraphOptions::GraphDays() const {
+    const std::string& text = graphResets_[6];
+    const auto dash = text.find('-');
+    if (dash == std::string::npos) return 200;
+    // The number that follows, as Val reads it: up to the next non-digit.
+    const double days = Val(std::string_view(text).substr(dash + 1));
+    if (days < -32768 || days > 32767) return 200;
+    return static_cast<int>(days);
+}
+
+void CGraphOptions::LoadDaysCombo(IListControl& combo) {
+    combo.Clear();
+    graphDaysList_ = LocalText("GRAPHDAYS", kDaysDefault);
+    SaveLocalSetting(kSection, "GRAPHDAYS", graphDaysList_);
+    for (const auto& field : SplitText(graphDaysList_, ',')) {
+        const auto n = StoredNumber(field);
+        if (!n || *n < -2147483648.0 || *n > 2147483647.0) continue;
+        const auto days = static_cast<std::int32_t>(*n);
+        const int index = combo.AddItem(std::to_string(days) + " days");
+        combo.SetItemData(index, days);
+    }
+    struct Choice {
+        const char* text;
+        std::int32_t data;
+    };
+    static constexpr Choice choices[] = {{"Season Start - 10 days", 9999},
+                                         {"Season Start", 9998},
+                                         {"Planting Date", 9997},
+                                         {"Season End", 9996},
+                                         {"Season End + 10 days", 9995}};
+    for (const auto& c : choices) {
+        const int index = combo.AddItem(c.text);
+        combo.SetItemData(index, c.data);
+    }
+}
+
+std::string CGraphOptions::GraphSettingsScales(int i) const {
+    return (i < 0 || i > 1) ? std::string() : graphScales_[static_cast<std::size_t>(i)];
+}
+
+void CGraphOptions::SetGraphSettingsScales(int i, std::string_view text) {
+    if (i >= 0 && i <= 1) graphScales_[static_cast<std::size_t>(i)] = text;
+}
+
+std::string CGraphOptions::GraphPosition(int k) const {
+    return (k < 0 || k > 3) ? std::string() : graphPositions_[static_cast<std::size_t>(k)];
+}
+void CGraphOptions::SetGraphPosition(int k, std::string_view text) {
+    if (k >= 0 && k <= 3) graphPositions_[static_cast<std::size_t>(k)] = text;
+}
+std::string CGraphOptions::LegendPosition(int k) const {
+    return (k < 0 || k > 3) ? std::string() : legendPositions_[static_cast<std::size_t>(k)];
+}
+void CGraphOptions::SetLegendPosition(int k, std::string_view text) {
+    if (k >= 0 && k <= 3) legendPositions_[static_cast<std::size_t>(k)] = text;
+}
+
+namespace {
+
+// The layout of a graph: the mode's own when one graph shows, else time (2)
+// or depth (3) of the two-graph layout.
+int LayoutOf(int mode, int kind) {
+    if (mode == 0) return 0;
+    if (mode == 1) return 1;
+    return kind == 1 ? 2 : 3;
+}
+
+// Field i (0-based) of a "~" text as a number; 0 when missing or not a number.
+double Field(const std::string& text, std::size_t i) {
+    const auto fields = SplitText(text, '~');
+    return i < fields.size() ? NumberOrZero(fields[i]) : 0.0;
+}
+
+long RoundedLong(double v) {
+    const double r = RoundHalfEven(v);
+    if (r < -2147483648.0 || r > 2147483647.0) return 0;
+    return static_cast<long>(r);
+}
+
+}  // namespace
+
+long CGraphOptions::GraphXMinDev(const ScaleRect& p, int kind) const {
+    const auto& pos = graphPositions_[static_cast<std::size_t>(LayoutOf(graphMode_, kind))];
+    return RoundedLong(p.left + p.width * Field(pos, 0) / 100.0);
+}
+long CGraphOptions::GraphXMaxDev(const ScaleRect& p, int kind) const {
+    const auto& pos = graphPositions_[static_cast<std::size_t>(LayoutOf(graphMode_, kind))];
+    return RoundedLong(p.left + p.width * Field(pos, 1) / 100.0);
+}
+long CGraphOptions::GraphYMinDev(const ScaleRect& p, int kind) const {
+    const auto& pos = graphPositions_[static_cast<std::size_t>(LayoutOf(graphMode_, kind))];
+    return RoundedLong(p.top + p.height * Field(pos, 3) / 100.0);
+}
+long CGraphOptions::GraphYMaxDev(const ScaleRect& p, int kind) const {
+    const auto& pos = graphPositions_[static_cast<std::size_t>(LayoutOf(graphMode_, kind))];
+    return RoundedLong(p.top + p.height * Field(pos, 2) / 100.0);
+}
+
+void CGraphOptions::SetDefaultGraphPosition(int graphType) {
+    if (!hooks.setFormulaVariable) return;
+    const std::string code = graphType == 1 ? "T" : "D";
+    const auto& pos = graphPositions_[static_cast<std::size_t>(LayoutOf(graphMode_, graphType))];
+    const char* const names[4] = {"LEFT", "RIGHT", "TOP", "BOTTOM"};
+    for (std::size_t i = 0; i < 4; ++i) hooks.setFormulaVariable(code + names[i], Variant(Field(pos, i)));
+}
+
+void CGraphOptions::SetDefaultLegendPosition(int graphType) {
+    if (!hooks.setFormulaVariable) return;
+    const std::string code = graphType == 1 ? "T" : "D";
+    const auto& pos = legendPositions_[static_cast<std::size_t>(LayoutOf(graphMode_, graphType))];
+    hooks.setFormulaVariable(code + "XLEG", Variant(Field(pos, 0)));
+    hooks.setFormulaVariable(code + "YLEG", Variant(Field(pos, 1)));
+}
+
+double CGraphOptions::Xoffset(int g) const { return (g < 0 || g > 1) ? 0.0 : xOffset_[static_cast<std::size_t>(g)]; }
+double CGraphOptions::Yoffset(int g) const { return (g < 0 || g > 1) ? 0.0 : yOffset_[static_cast<std::size_t>(g)]; }
+void CGraphOptions::SetXoffset(int g, double v) {
+    if (g >= 0 && g <= 1) xOffset_[static_cast<std::size_t>(g)] = v;
+}
+void CGraphOptions::SetYoffset(int g, double v) {
+    if (g >= 0 && g <= 1) yOffset_[static_cast<std::size_t>(g)] = v;
+}
+
+void CGraphOptions::CalculateAutomaticxXOffset(double left, double right, double firstDate, double lastDate) {
+    if (!AutoXOffset()) return;
+    try {
+        // The number of whole years that brings the middle of the dates
+        // nearest to the middle of the shown range.
+        const double years = RoundHalfEven(((left + right) / 2 - (firstDate + lastDate) / 2) / 365.25);
+        if (std::fabs(years) > 9000) Raise(vberr::Overflow);
+        xOffset_[1] = DateAdd("yyyy", years, firstDate) - firstDate;
+    } catch (...) {
+        GraphOptionsErrorReport("CalculateAutomaticxXOffset");
+    }
+}
+
+// --- Graph options -------------------------------------------------------------
+
+std::string CGraphOptions::DefaultOptions() {
+    std::string options(kOptionLength, 'G');
+    options[28] = 'I';
+    return options;
+}
+
+// Which string option n is read from.
+const std::string& CGraphOptions::OptionSourceConst(int n) const {
+    if (plottingAssociated_) return associatedCopy_;
+    const bool timeGroup = (n >= 1 && n <= 11) || (n >= 13 && n <= 18);
+    const bool depthGroup = n >= 19 && n <= 32;
+    if (timeGroup && CodeAt(siteCopy_, 12) != 1) return globalOptions_;
+    if (depthGroup && CodeAt(siteCopy_, 33) != 1) return globalOptions_;
+    return siteCopy_;
+}
+
+std::string& CGraphOptions::OptionSource(int n) { return const_cast<std::string&>(OptionSourceConst(n)); }
+
+int CGraphOptions::GraphOption(int n) {
+    if (reportActive_ && n >= 1 && n <= kOptionLength) {
+        const char c = reportOptions_[static_cast<std::size_t>(n) - 1];
+        if (c != 'A') return static_cast<unsigned char>(c) - 71;
+    }
+    return CodeAt(OptionSourceConst(n), n);
+}
+
+void CGraphOptions::SetGraphOption(int n, int value) {
+    try {
+        std::string& source = OptionSource(n);
+        SetCodeAt(source, n, value);
+        if (&source == &siteCopy_) siteChanged_ = true;
+    } catch (...) {
+        GraphOptionsErrorReport("Let_GraphOption:" + std::to_string(n));
+    }
+}
+
+void CGraphOptions::SetGlobalOptions(std::string_view options) {
+    globalOptions_ = Padded(std::string(options.empty() ? DefaultOptions() : std::string(options)));
+}
+
+int CGraphOptions::GlobalOption(int n) const { return CodeAt(globalOptions_, n); }
+
+void CGraphOptions::SetGlobalOption(int n, int value) {
+    try {
+        SetCodeAt(globalOptions_, n, value);
+    } catch (...) {
+        GraphOptionsErrorReport("Let_GlobalOption:" + std::to_string(n));
+    }
+}
+
+int CGraphOptions::SiteOption(int n) const { return CodeAt(siteCopy_, n); }
+
+void CGraphOptions::SetSiteOption(int n, int value) {
+    try {
+        SetCodeAt(siteCopy_, n, value);
+        siteChanged_ = true;
+    } catch (...) {
+        GraphOptionsErrorReport("Let_SiteOption:" + std::to_string(n));
+    }
+}
+
+long CGraphOptions::ListID() const { return (reportActive_ && reportListID_ != -1) ? reportListID_ : listID_; }
+
+void CGraphOptions::SetSelectedRows() {
+    selectedRowList_.clear();
+    for (const auto& row : SplitText(selectedRows_, '~')) {
+        if (!row.empty()) selectedRowList_.push_back(Upper(row));
+    }
+}
+
+bool CGraphOptions::IsSelectedRow(std::string_view name) const {
+    return std::find(selectedRowList_.begin(), selectedRowList_.end(), name) != selectedRowList_.end();
+}
+
+void CGraphOptions::SetGraphOptions() {
+    try {
+        if (!plottingAssociated_) {
+            std::string site = hooks.siteOptions ? hooks.siteOptions() : std::string();
+            siteCopy_ = Padded(site.empty() ? DefaultOptions() : site);
+            siteChanged_ = false;
+            return;
+        }
+        const auto fields = SplitText(associated_, ':');
+        if (fields.size() < 6) {
+            associatedCopy_ = DefaultOptions();
+            return;
+        }
+        const int graph = associatedType_ == 2 ? 0 : 1;
+        xOffset_[static_cast<std::size_t>(graph)] = NumberOrZero(fields[3]);
+        yOffset_[static_cast<std::size_t>(graph)] = NumberOrZero(fields[4]);
+        if (associatedType_ != 2 && !fields[2].empty() && !StoredNumber(fields[2])) selectedRows_ = fields[2];
+        associatedCopy_ = Padded(fields[5].empty() ? DefaultOptions() : fields[5]);
+    } catch (...) {
+        GraphOptionsErrorReport("SetGraphOptions");
+    }
+}
+
+void CGraphOptions::SaveGraphOptions() {
+    if (!siteChanged_) return;
+    try {
+        if (hooks.saveSiteOptions) hooks.saveSiteOptions(siteCopy_);
+        siteChanged_ = false;
+    } catch (...) {
+        GraphOptionsErrorReport("SaveGraphOptions");
+    }
+}
+
+void CGraphOptions::SetAssociated(std::string_view text) { associated_ = Upper(text); }
+
+void CGraphOptions::SetPlottingAssociated(bool on) {
+    plottingAssociated_ = on;
+    if (!on) SetGraphOptions();
+}
+
+// --- Report options --------------------------------------------------------------
+
+void CGraphOptions::ClearReportOptions() {
+    reportOptions_.assign(kOptionLength, 'A');
+    reportListID_ = -1;
+    reportActive_ = false;
+}
+
+void CGraphOptions::ReportOption(int n, int value) {
+    try {
+        if (n < 1 || n > kOptionLength) Raise(vberr::Subscript);
+        if (value < -71 || value > 184) Raise(vberr::InvalidCall);
+        reportOptions_[static_cast<std::size_t>(n) - 1] = static_cast<char>(static_cast<unsigned char>(value + 71));
+        reportActive_ = true;
+    } catch (...) {
+        GraphOptionsErrorReport("ReportOption:" + std::to_string(n));
+    }
+}
+
+void CGraphOptions::SetReportListID(long id) {
+    reportListID_ = id;
+    reportActive_ = true;
+}
+
+// --- Picture options -------------------------------------------------------------
+
+int CGraphOptions::GaugeOption(int o, int w) const {
+    int def = 0;
+    switch (w) {
+        case 0:
+        case 6: def = 1; break;
+        case 1:
+        case 2: def = 0; break;
+        case 7: def = o == 2 ? 0 : 1; break;
+        default: def = o == 1 ? 1 : 0; break;
+    }
+    return SharedInt("GaugeOptionOT" + Kind(o, w), def);
+}
+
+void CGraphOptions::SetGaugeOption(int o, int w, int value) {
+    SaveSharedSetting(kSection, "GaugeOptionOT" + Kind(o, w), value);
+}
+
+double CGraphOptions::GaugeScale(int o, int w) const {
+    return SharedDouble("GaugeScaleOT" + Kind(o, w), w == 0 ? 350 : w == 1 ? 100 : 0);
+}
+
+void CGraphOptions::SetGaugeScale(int o, int w, double value) {
+    SaveSharedSetting(kSection, "GaugeScaleOT" + Kind(o, w), NumberSetting(value));
+}
+
+std::string CGraphOptions::GaugeHeight(int o) const {
+    return GetSharedSetting(kSection, "GaugeHeightOT" + std::to_string(o), Variant(o == 1 ? "2.0" : "null"));
+}
+std::string CGraphOptions::GaugeWidth(int o) const {
+    return GetSharedSetting(kSection, "GaugeWidthOT" + std::to_string(o), Variant(o == 1 ? "1.0" : "null"));
+}
+void CGraphOptions::SetGaugeHeight(int o, std::string_view cm) {
+    SaveSharedSetting(kSection, "GaugeHeightOT" + std::to_string(o), Variant(cm));
+}
+void CGraphOptions::SetGaugeWidth(int o, std::string_view cm) {
+    SaveSharedSetting(kSection, "GaugeWidthOT" + std::to_string(o), Variant(cm));
+}
+
+int CGraphOptions::ProfileOption(int o, int w) const {
+    int def = 0;
+    if (w == 1) def = 2;
+    if (w == 3) def = 1;
+    if (w == 4) def = o == 1 ? 1 : 0;
+    return SharedInt("ProfileHeightOT" + Kind(o, w), def);
+}
+
+void CGraphOptions::SetProfileOption(int o, int w, int value) {
+    SaveSharedSetting(kSection, "ProfileHeightOT" + Kind(o, w), value);
+}
+
+double CGraphOptions::ProfileScale(int o, int w) const {
+    static constexpr double defaults[4] = {10, 50, -5, 5};
+    return SharedDouble("ProfileScaleOT" + Kind(o, w), (w >= 0 && w <= 3) ? defaults[w] : 0);
+}
+
+void CGraphOptions::SetProfileScale(int o, int w, double value) {
+    SaveSharedSetting(kSection, "ProfileScaleOT" + Kind(o, w), NumberSetting(value));
+}
+
+std::string CGraphOptions::ProfileHeight(int o) const {
+    return GetSharedSetting(kSection, "ProfileHeightOT" + std::to_string(o), Variant(o == 1 ? "0.6" : "null"));
+}
+std::string CGraphOptions::ProfileWidth(int o) const {
+    return GetSharedSetting(kSection, "ProfileWidthOT" + std::to_string(o), Variant(o == 1 ? "0.6" : "null"));
+}
+void CGraphOptions::SetProfileHeight(int o, std::string_view cm) {
+    SaveSharedSetting(kSection, "ProfileHeightOT" + std::to_string(o), Variant(cm));
+}
+void CGraphOptions::SetProfileWidth(int o, std::string_view cm) {
+    SaveSharedSetting(kSection, "ProfileWidthOT" + std::to_string(o), Variant(cm));
+}
+
+int CGraphOptions::BucketOption(int o, int w) const { return SharedInt("BucketOptionOT" + Kind(o, w), 1); }
+void CGraphOptions::SetBucketOption(int o, int w, int value) {
+    SaveSharedSetting(kSection, "BucketOptionOT" + Kind(o, w), value);
+}
+std::string CGraphOptions::BucketHeight(int o) const {
+    return GetSharedSetting(kSection, "BucketHeightOT" + std::to_string(o), Variant(o == 1 ? "2.0" : "null"));
+}
+std::string CGraphOptions::BucketWidth(int o) const {
+    return GetSharedSetting(kSection, "BucketWidthOT" + std::to_string(o), Variant(o == 1 ? "0.6" : "null"));
+}
+void CGraphOptions::SetBucketHeight(int o, std::string_view cm) {
+    SaveSharedSetting(kSection, "BucketHeightOT" + std::to_string(o), Variant(cm));
+}
+void CGraphOptions::SetBucketWidth(int o, std::string_view cm) {
+    SaveSharedSetting(kSection, "BucketWidthOT" + std::to_string(o), Variant(cm));
+}
+
+// --- Web folder --------------------------------------------------------------------
+
+std::string CGraphOptions::LocalWebPath() const {
+    const std::string stored = GetSharedSetting("Export", "LocalDataRoot", Variant("null"));
+    if (stored.empty()) return WithTrailingSlash(SystemOptions().FullSharedPath()) + "web";
+    return SharedFullPath(stored);
+}
+
+bool CGraphOptions::ChDirGrower(long growerID) {
+    try {
+        std::error_code ec;
+        savedFolder_ = std::filesystem::current_path(ec).string();
+        const std::string web = LocalWebPath();
+        if (!PathExists(web)) return false;
+        std::filesystem::current_path(ToForwardSlashes(web), ec);
+        if (ec) Raise(vberr::PathNotFound, ec.message());
+        return true;
+    } catch (...) {
+        GraphOptionsErrorReport("ChDirGrower:" + std::to_string(growerID));
+        return false;
+    }
+}
+
+void CGraphOptions::ChDirRestore() {
+    if (savedFolder_.empty()) return;
+    std::error_code ec;
+    std::filesystem::current_path(savedFolder_, ec);
 }
 
 }  // namespace terva

@@ -4,6 +4,11 @@
 #include <string_view>
 
 #include "data/seasons.h"
+#include "runtime/controls.h"
+#include "runtime/language.h"
+#include "runtime/messages.h"
+#include "runtime/tamsor_parse.h"
+#include "runtime/vb_date.h"
 #include "runtime/application.h"
 #include "runtime/errors.h"
 #include "runtime/file_paths.h"
@@ -89,15 +94,303 @@ int frm_SystemOptions::ReadingsSave() const {
     }
 }
 
-std::string frm_SystemOptions::LanguageFile() const { return AppFullPath(GeneralSetting("LanguageFile", "ENG.LNG")); }
+// --- Files, folders, flags, orders, posting season ---------------------------
 
-int frm_SystemOptions::LanguageTrace() const {
+namespace {
+
+bool SystemOptionsErrorReport(std::string_view procedure) {
+    return ErrorReport("frm_SystemOptions: " + std::string(procedure), true, true);
+}
+
+// A GENERAL setting as a 16-bit number; not a number is 0, beyond 16 bits a
+// report and 0.
+int GeneralInt(std::string_view key, std::string_view defaultValue) {
     try {
-        return CInt(GetLocalSettingNumber("GENERAL", "LanguageTrace", "0"));
+        return CInt(GetLocalSettingNumber("GENERAL", key, Variant(defaultValue)));
     } catch (...) {
-        ErrorReport("SystemOptions:LanguageTrace", true, true);
+        SystemOptionsErrorReport("Get:" + std::string(key));
         return 0;
     }
 }
+
+std::string UpperAscii(std::string_view s) {
+    std::string u(s);
+    for (char& c : u) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return u;
+}
+
+// The ORDER BY text of a sort value; "" for any other value.
+std::string OrderText(int value, const char* const (&texts)[4]) {
+    return (value >= 0 && value <= 3) ? std::string(texts[value]) : std::string();
+}
+
+}  // namespace
+
+std::string frm_SystemOptions::ReadingsDateFormat() const { return GeneralSetting("ReadingsDateFormat", "d/mmm/yy h:nn"); }
+void frm_SystemOptions::SetReadingsDateFormat(std::string_view format) {
+    SaveLocalSetting("GENERAL", "ReadingsDateFormat", Variant(format));
+}
+std::string frm_SystemOptions::ContactEmail() const { return GeneralSetting("ContactEmail", "support@terva.example"); }
+std::string frm_SystemOptions::AgronomyHelpFile() const { return GeneralSetting("AgronomyHelp", "AGRONOMY.HLP"); }
+std::string frm_SystemOptions::TextEditor() const { return GeneralSetting("TextEditor", "NOTEPAD"); }
+std::string frm_SystemOptions::GlobalFormulasFile() const {
+    return SharedFullPath(GeneralSetting("GlobalFormulas", "FORMULAS.TXT"));
+}
+std::string frm_SystemOptions::FullGraphReportsFile() const {
+    return ReportsFullPath(GeneralSetting("GraphReports", "TERVA.GPT"));
+}
+std::string frm_SystemOptions::GraphStylesFile() const {
+    return SharedFullPath(GetLocalSetting("GRAPHS", "STYLES", Variant("VQGSTYLE.TXT")).ToText());
+}
+void frm_SystemOptions::SetGraphStylesFile(std::string_view file) {
+    SaveLocalSetting("GRAPHS", "STYLES", SharedRelativePath(file));
+}
+std::string frm_SystemOptions::GraphINIFile() const {
+    return SharedFullPath(GetLocalSetting("GRAPHS", "GraphINIFile", Variant("GRAPH.INI")).ToText());
+}
+std::string frm_SystemOptions::FieldListNamesFile() const {
+    return SharedFullPath(GetLocalSetting("GraphsTime", "FieldListNames", Variant("FLISTS.TXT")).ToText());
+}
+void frm_SystemOptions::SetFieldListNamesFile(std::string_view file) {
+    SaveLocalSetting("GraphsTime", "FieldListNames", SharedRelativePath(file));
+}
+std::string frm_SystemOptions::FieldListItemsFile() const {
+    return SharedFullPath(GetLocalSetting("GraphsTime", "FieldListItems", Variant("FITEMS.TXT")).ToText());
+}
+void frm_SystemOptions::SetFieldListItemsFile(std::string_view file) {
+    SaveLocalSetting("GraphsTime", "FieldListItems", SharedRelativePath(file));
+}
+
+std::string frm_SystemOptions::SpecificReportKey(int kind) {
+    switch (kind) {
+        case 1: return "SitesReport";
+        case 2: return "IrrigationReport";
+        case 3: return "GainsReport";
+        case 4: return "SerialReport";
+        default: return {};
+    }
+}
+
+std::string frm_SystemOptions::SpecificReport(int kind) const {
+    static const char* const defaults[5] = {"", "SITES.RPT", "IRRIG.RPT", "GAINS.RPT", "SERIAL.RPT"};
+    try {
+        if (kind < 1 || kind > 4) Raise(vberr::Subscript);
+        return GeneralSetting(SpecificReportKey(kind), defaults[kind]);
+    } catch (...) {
+        SystemOptionsErrorReport("SpecificReport:" + std::to_string(kind));
+        return {};
+    }
+}
+
+std::string frm_SystemOptions::FarmFile(int option) const {
+    try {
+        if (option == 0) {
+            const std::string field = Seasons().GetFieldS("FarmFile");
+            if (!field.empty()) return DataFullPath(field);
+        }
+        if (CInt(GetLocalSettingNumber("GENERAL", "FarmFileLocation", "0")) != 0) {
+            return AppFullPath(Seasons().DatabaseName());
+        }
+        return DataFullPath(GeneralSetting("FarmFile", "ALLSEAS.MDB"));
+    } catch (...) {
+        SystemOptionsErrorReport("Get:FarmFile");
+        return {};
+    }
+}
+
+void frm_SystemOptions::SetGDWUFormula(std::string_view formula) {
+    SaveLocalSetting("GENERAL", "GDWUFormula", Variant(formula));
+    if (hooks.setGlobalDWUFormula) hooks.setGlobalDWUFormula(std::string(formula));
+}
+std::string frm_SystemOptions::GDWUFormula() const { return GeneralSetting("GDWUFormula", ""); }
+
+int frm_SystemOptions::RestoreWindows() const { return GeneralInt("RestoreWindows", "1"); }
+int frm_SystemOptions::SitesDblClick() const { return GeneralInt("SitesDblClick", "1"); }
+int frm_SystemOptions::NavigationSynchronise() const { return GeneralInt("NavigationSynchronise", "1"); }
+int frm_SystemOptions::AutoSaveToReadings() const { return GeneralInt("AutoSaveToReadings", "0"); }
+int frm_SystemOptions::GroupFilterWhichOrder() const { return GeneralInt("GroupFilterWhichOrder", "0"); }
+
+bool frm_SystemOptions::ReloadStuff(std::string_view caller) const {
+    const bool reload = GeneralInt("ReloadStuff", "0") != 0;
+    ProcedureTraceL(TraceGeneral, "frm_SystemOptions", TraceDetail1,
+                    "ReloadStuff:" + std::string(caller) + "=" + (reload ? "1" : "0"));
+    return reload;
+}
+
+int frm_SystemOptions::FontCreate() const {
+    try {
+        return CInt(GetLocalSettingNumber("General", "FontCreate", "2"));
+    } catch (...) {
+        SystemOptionsErrorReport("Get:FontCreate");
+        return 2;
+    }
+}
+void frm_SystemOptions::SetFontCreate(int mode) { SaveLocalSetting("General", "FontCreate", mode); }
+
+long frm_SystemOptions::PostSeason() const {
+    const std::string year = std::to_string(Year(Program().Now()));
+    const double value = NumberOrZero(GeneralSetting("PostSeason", year));
+    if (value < -2147483648.0 || value > 2147483647.0) return 0;
+    return static_cast<long>(value);
+}
+
+bool frm_SystemOptions::ChangePostYear(IListControl& seasonCombo, long& postSeason, IListControl& siteCombo) {
+    if (changingPostYear_) return false;
+    changingPostYear_ = true;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{changingPostYear_};
+    try {
+        const int index = seasonCombo.ListIndex();
+        const long season = index >= 0 ? seasonCombo.ItemData(index) : 0;
+        const int answer =
+            MyMsgBox(GetLanguageText(8090) + ": " + seasonCombo.Text() + " ?", vbYesNo + vbQuestion);
+        if (answer != vbYes) {
+            for (int i = 0; i < seasonCombo.ListCount(); ++i) {
+                if (seasonCombo.ItemData(i) == postSeason) {
+                    seasonCombo.SetListIndex(i);
+                    break;
+                }
+            }
+            return false;
+        }
+        if (hooks.makeSeasonCurrent) {
+            hooks.makeSeasonCurrent(season);
+        } else {
+            Seasons().SetCurrent(season, 0);
+        }
+        if (hooks.listSites) {
+            hooks.listSites(siteCombo);
+        } else {
+            siteCombo.Clear();
+        }
+        SaveLocalSetting("GENERAL", "PostSeason", season);
+        postSeason = season;
+        std::string database;
+        if (hooks.seasonDatabaseFullPath) {
+            database = hooks.seasonDatabaseFullPath();
+        } else {
+            std::string name = Seasons().GetFieldS("DatabaseName");
+            database = name.empty() ? Seasons().DatabaseName() : DataFullPath(name);
+        }
+        if (hooks.setBackupDataFile) hooks.setBackupDataFile(database);
+        MyMsgBox(GetLanguageText(8091) + ": " + database, vbInformation);
+        return true;
+    } catch (...) {
+        SystemOptionsErrorReport("ChangePostYear");
+        return false;
+    }
+}
+
+int frm_SystemOptions::NavigationSort(int n) const {
+    const std::string text = GeneralSetting("NavigationSort" + std::to_string(n), "0");
+    if (!IsNumericText(text)) return -1;
+    const double value = NumberOrZero(text);
+    if (value < -32768 || value > 32767) return -1;
+    return static_cast<int>(value);
+}
+
+void frm_SystemOptions::SetNavigationSort(int n, int value) {
+    SaveLocalSetting("GENERAL", "NavigationSort" + std::to_string(n), value);
+}
+
+void frm_SystemOptions::ToggleSort(int n) {
+    const int value = NavigationSort(n);
+    SetNavigationSort(n, ((value + 1) % 4 + 4) % 4);
+}
+
+bool frm_SystemOptions::SortByNumber(int n) const { return NavigationSort(n) > 1; }
+
+void frm_SystemOptions::LoadSortCombo(IListControl& combo, int index) {
+    combo.Clear();
+    combo.SetItemData(combo.AddItem("Name A->Z"), 0);
+    combo.SetItemData(combo.AddItem("Name Z->A"), 1);
+    if (index == 5) return;
+    combo.SetItemData(combo.AddItem("Number 1->999"), 2);
+    combo.SetItemData(combo.AddItem("Number 999->1"), 3);
+}
+
+std::string frm_SystemOptions::SeasonsOrder() const {
+    static const char* const texts[4] = {"YEARS.Name", "YEARS.Name DESC", "YEARS.SeasonNumber ",
+                                         "YEARS.SeasonNumber DESC"};
+    return OrderText(NavigationSort(0), texts);
+}
+std::string frm_SystemOptions::FarmsOrder() const {
+    static const char* const texts[4] = {"FARMS.FARMNAME, FARMS.ID", "FARMS.FARMNAME DESC, FARMS.ID",
+                                         "FARMS.FARMNUMBER, FARMS.ID", "FARMS.FARMNUMBER DESC, FARMS.ID"};
+    return OrderText(NavigationSort(1), texts);
+}
+std::string frm_SystemOptions::SitesOrder() const {
+    static const char* const texts[4] = {"SITES.NAME, SITES.SITE", "SITES.NAME DESC, SITES.SITE", "SITES.SITE",
+                                         "SITES.SITE DESC"};
+    return OrderText(NavigationSort(2), texts);
+}
+std::string frm_SystemOptions::CropsOrder() const {
+    static const char* const texts[4] = {"CROPS.Cropname, CROPS.CropID", "CROPS.Cropname DESC, CROPS.CropID",
+                                         "CROPS.CropID", "CROPS.CropID DESC"};
+    return OrderText(NavigationSort(3), texts);
+}
+std::string frm_SystemOptions::GroupsOrder() const {
+    static const char* const texts[4] = {"GROUPNAMES.GNAME, GROUPNAMES.ID", "GROUPNAMES.GNAME DESC, GROUPNAMES.ID DESC",
+                                         "GROUPNAMES.GNAME, GROUPNAMES.ID", "GROUPNAMES.GNAME DESC, GROUPNAMES.ID DESC"};
+    return OrderText(NavigationSort(4), texts);
+}
+std::string frm_SystemOptions::GroupItemsOrder() const {
+    static const char* const texts[4] = {
+        "GROUPITEMS.OutputOrder, GROUPITEMS.GSiteID", "GROUPITEMS.OutputOrder DESC, GROUPITEMS.GSiteID",
+        "GROUPITEMS.OutputOrder, GROUPITEMS.GSiteID", "GROUPITEMS.OutputOrder DESC, GROUPITEMS.GSiteID"};
+    return OrderText(NavigationSort(5), texts);
+}
+std::string frm_SystemOptions::FarmsSitesOrder() const { return FarmsOrder() + "," + SitesOrder(); }
+
+std::string frm_SystemOptions::ListBoxOrder() const {
+    switch (GeneralInt("ListBoxNavigationSort", "0")) {
+        case 0: return FarmsSitesOrder();
+        case 1: return hooks.sortUsed ? hooks.sortUsed() : std::string();
+        default: return {};
+    }
+}
+
+std::string frm_SystemOptions::ListBoxWhere() const {
+    if (GeneralInt("ListBoxNavigationWhere", "0") == 1) return hooks.criteria ? hooks.criteria() : std::string();
+    return {};
+}
+
+void frm_SystemOptions::LoadDelimiters(IListControl& combo) {
+    const std::string shown = combo.Text();
+    combo.Clear();
+    for (const char* d : {",", "{tab}", "{crlf}", "{home}", "{space(s)}"}) combo.AddItem(d);
+    combo.SetText(shown);
+}
+
+std::string frm_SystemOptions::ExpandControl(std::string_view text) {
+    const std::string upper = UpperAscii(text);
+    if (upper == "{TAB}") return "\t";
+    if (upper == "{HOME}") return {};
+    if (upper == "{CRLF}") return "\r\n";
+    if (upper == "{SPACES(S)}" || upper == "{SPACE(S)}") return " ";
+    return std::string(text);
+}
+
+void frm_SystemOptions::LoadTraceLevelNames(IListControl& combo, int section) const {
+    static const char* const names[8] = {"None",     "Errors",     "+Log",       "+Start,End",
+                                         "+Details", "+Details_2", "+Details_3", "+Details_4"};
+    try {
+        combo.Clear();
+        for (int level = 0; level < 8; ++level) combo.SetItemData(combo.AddItem(names[level]), level);
+        const int current = TraceLog(section);
+        for (int i = 0; i < combo.ListCount(); ++i) {
+            if (combo.ItemData(i) == current) combo.SetListIndex(i);
+        }
+    } catch (...) {
+        SystemOptionsErrorReport("LoadTraceLevelNames:" + std::to_string(section));
+    }
+}
+
+std::string frm_SystemOptions::LanguageFile() const { return AppFullPath(GeneralSetting("LanguageFile", "ENG.LNG")); }
+int frm_SystemOptions::LanguageTrace() const { return GeneralInt("LanguageTrace", "0"); }
 
 }  // namespace terva

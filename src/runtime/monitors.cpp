@@ -169,6 +169,9 @@ void InitialiseMonitors(int ai_Units) {
     }
 }
 
+double TwipsPerPixelX() { return Table().twipsX; }
+double TwipsPerPixelY() { return Table().twipsY; }
+
 int MonitorCount() { return Table().count; }
 
 std::int32_t MonitorLeft(int n) { return MonitorEdge(n, Edge::Left); }

@@ -23,6 +23,8 @@ using MonitorSource = std::function<std::vector<MonitorRect>()>;
 void SetMonitorSource(MonitorSource source);
 // The screen's twips per pixel (15 by default).
 void SetTwipsPerPixel(double x, double y);
+double TwipsPerPixelX();
+double TwipsPerPixelY();
 
 // Enumerates the monitors into the table and records the units (1 twips, any
 // other pixels). The virtual rectangle keeps every monitor ever seen.

@@ -72,7 +72,12 @@ CApplication& ProgramObjects::App() {
 }
 
 frm_SystemOptions& ProgramObjects::SystemOptions() {
-    if (!systemOptions_) systemOptions_ = std::make_unique<frm_SystemOptions>();
+    if (!systemOptions_) {
+        systemOptions_ = std::make_unique<frm_SystemOptions>();
+        // A new language file is read at the next text needed; the open
+        // windows are translated again once they are registered.
+        systemOptions_->hooks.reloadLanguage = [] { ReLoadLanguage({}); };
+    }
     return *systemOptions_;
 }
 
@@ -82,7 +87,13 @@ CSeasons& ProgramObjects::Seasons() {
 }
 
 CGraphOptions& ProgramObjects::GOptions() {
-    if (!graphOptions_) graphOptions_ = std::make_unique<CGraphOptions>();
+    if (!graphOptions_) {
+        graphOptions_ = std::make_unique<CGraphOptions>();
+        // The report colours are part of the runtime from the start.
+        graphOptions_->hooks.initialiseReportColours = [](int set) {
+            InitialiseReportColours(static_cast<std::int16_t>(set));
+        };
+    }
     return *graphOptions_;
 }
 
@@ -106,6 +117,11 @@ ChecksState& ProgramObjects::Checks() {
     return *checks_;
 }
 
+CEvaluate& ProgramObjects::VQ() {
+    if (!vq_) vq_ = std::make_unique<CEvaluate>();
+    return *vq_;
+}
+
 FormatCodeTable& ProgramObjects::FormatCodes() {
     if (!formatCodes_) formatCodes_ = std::make_unique<FormatCodeTable>();
     return *formatCodes_;
@@ -114,11 +130,6 @@ FormatCodeTable& ProgramObjects::FormatCodes() {
 CodeTables& ProgramObjects::Codes() {
     if (!codes_) codes_ = std::make_unique<CodeTables>();
     return *codes_;
-}
-
-CEvaluate& ProgramObjects::VQ() {
-    if (!vq_) vq_ = std::make_unique<CEvaluate>();
-    return *vq_;
 }
 
 IMessageUi& ProgramObjects::Ui() {

@@ -44,10 +44,10 @@ public:
     LanguageState& Language();
     ReportColourTable& ReportColours();
     ChecksState& Checks();
+    CEvaluate& VQ();
     // The format-code table with the display units, and the code tables.
     FormatCodeTable& FormatCodes();
     CodeTables& Codes();
-    CEvaluate& VQ();
 
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
@@ -78,9 +78,9 @@ private:
     std::unique_ptr<LanguageState> language_;
     std::unique_ptr<ReportColourTable> reportColours_;
     std::unique_ptr<ChecksState> checks_;
+    std::unique_ptr<CEvaluate> vq_;
     std::unique_ptr<FormatCodeTable> formatCodes_;
     std::unique_ptr<CodeTables> codes_;
-    std::unique_ptr<CEvaluate> vq_;
     std::unique_ptr<IMessageUi> ui_;
     std::unique_ptr<ITraceSink> trace_;
 };

@@ -330,7 +330,15 @@ bool IsDateText(std::string_view text) {
     return IsDate(text);
 }
 
-bool IsNullOrEmpty(const Variant& value) { return value.Length() == 0; }
+bool IsNullOrEmpty(const Variant& value) {
+    // The text of a number, date or Boolean is never empty: no need to write it.
+    switch (value.kind()) {
+        case Variant::Kind::Empty:
+        case Variant::Kind::Null: return true;
+        case Variant::Kind::Text: return value.TextValue().empty();
+        default: return false;
+    }
+}
 
 long ValueLength(const Variant& value) { return static_cast<long>(value.Length()); }
 
@@ -399,7 +407,7 @@ bool BitIsSet(std::int32_t value, int n) {
 
 std::string TextOrEmpty(const Variant& value) { return IsNullOrEmpty(value) ? std::string() : value.ToText(); }
 
-Variant NullIfEmpty(const Variant& value) { return value.Length() == 0 ? Variant::Null() : value; }
+Variant NullIfEmpty(const Variant& value) { return IsNullOrEmpty(value) ? Variant::Null() : value; }
 
 void SwapValues(Variant& a, Variant& b) { std::swap(a, b); }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/code_tables.h"
+#include "options/system_options.h"
 #include "runtime/controls.h"
 #include "runtime/errors.h"
 #include "runtime/language.h"
@@ -361,6 +362,11 @@ TEST_F(LanguageTest, ReLoadLanguageReadsTheFileAgain) {
     ReLoadLanguage({&w});
     EXPECT_EQ(w.caption, "Terva: Standorte");
     EXPECT_EQ(program.Messages().pointer, vbDefault);
+
+    // The system settings window's reload reads the file at the next text.
+    WriteLanguage({"40~2~Sitios"});
+    SystemOptions().hooks.reloadLanguage();
+    EXPECT_EQ(GetLanguageText(40), "Sitios");
 }
 
 TEST_F(LanguageTest, LoadIsTraced) {

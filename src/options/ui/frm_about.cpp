@@ -1,0 +1,120 @@
+#include "options/ui/frm_about.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "runtime/application.h"
+#include "runtime/program.h"
+
+namespace terva {
+
+namespace {
+QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+}  // namespace
+
+frm_About::frm_About(QWidget* parent)
+    : QDialog(parent),
+      title_(new QLabel(this)),
+      version_(new QLabel(this)),
+      copyright_(new QLabel(this)),
+      statusArea_(new QWidget(this)),
+      status_(new QLabel(statusArea_)),
+      progress_(new QProgressBar(statusArea_)),
+      ok_(new QPushButton(tr("&Ok"), this)),
+      timer_(new QTimer(this)) {
+    setObjectName(QStringLiteral("frm_About"));
+    setWindowTitle(tr("About %1").arg(Text(App().Title())));
+    title_->setObjectName(QStringLiteral("lbl_Title"));
+    version_->setObjectName(QStringLiteral("lbl_Version"));
+    copyright_->setObjectName(QStringLiteral("lbl_Copyright"));
+    status_->setObjectName(QStringLiteral("lbl_Status"));
+    progress_->setObjectName(QStringLiteral("pb_Progess"));
+    ok_->setObjectName(QStringLiteral("cmd_Ok"));
+
+    QFont big = title_->font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    big.setBold(true);
+    title_->setFont(big);
+    title_->setText(Text(App().ProductName()));
+    version_->setText(Text(App().Version()));
+    copyright_->setText(Text(App().Copyright()));
+
+    auto* strip = new QVBoxLayout(statusArea_);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->addWidget(status_);
+    strip->addWidget(progress_);
+    progress_->setTextVisible(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title_);
+    layout->addWidget(version_);
+    layout->addWidget(copyright_);
+    layout->addStretch();
+    layout->addWidget(statusArea_);
+    layout->addLayout(buttons);
+    setMinimumWidth(360);
+
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    timer_->setSingleShot(true);
+    timer_->setInterval(UnloadIntervalMs);
+    connect(timer_, &QTimer::timeout, this, &frm_About::TimerFired);
+}
+
+void frm_About::Prepare(int mode) {
+    splash_ = mode != 1;
+    statusArea_->setVisible(splash_);
+    ok_->setVisible(!splash_);
+    setModal(!splash_);
+    if (splash_) setWindowFlag(Qt::SplashScreen, true);
+}
+
+void frm_About::Display(int mode) {
+    Prepare(mode);
+    if (splash_) {
+        show();
+        QCoreApplication::processEvents();
+    } else {
+        exec();
+    }
+}
+
+void frm_About::Status(std::string_view text) {
+    status_->setText(Text(text));
+    if (!timer_->isActive() && !timerFired_) timer_->start();
+    QCoreApplication::processEvents();
+}
+
+void frm_About::TimerFired() {
+    timerFired_ = true;
+    if (initialised_) close();
+}
+
+void frm_About::SystemInitialised() {
+    initialised_ = true;
+    if (timerFired_) close();
+}
+
+void frm_About::SetProgessMin(std::int16_t value) { progress_->setMinimum(value); }
+
+void frm_About::SetProgessMax(std::int32_t value) { progress_->setMaximum(std::max<int>(value, progress_->minimum())); }
+
+void frm_About::ProgessStatus(std::string_view text, std::int32_t value) {
+    status_->setText(Text(text));
+    progress_->setValue(std::clamp<int>(value, progress_->minimum(), progress_->maximum()));
+    status_->repaint();
+    progress_->repaint();
+}
+
+void frm_About::SetUnloadInterval(int ms) { timer_->setInterval(ms); }
+
+}  // namespace terva

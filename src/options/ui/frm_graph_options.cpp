@@ -1,0 +1,113 @@
+#include "options/ui/frm_graph_options.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "options/graph_options.h"
+#include "options/ui/graph_options_panel.h"
+#include "runtime/program.h"
+
+namespace terva {
+
+namespace {
+
+QButtonGroup* LocalOrGlobal(QWidget* parent, QHBoxLayout* into, const QString& title, const char* name,
+                            QLabel*& count) {
+    auto* frame = new QGroupBox(title, parent);
+    auto* layout = new QHBoxLayout(frame);
+    auto* group = new QButtonGroup(frame);
+    const QString captions[2] = {QObject::tr("Global"), QObject::tr("Local")};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QRadioButton(captions[i], frame);
+        b->setObjectName(QString::fromLatin1(name) + QString::number(i));
+        group->addButton(b, i);
+        layout->addWidget(b);
+    }
+    count = new QLabel(frame);
+    count->setObjectName(QString::fromLatin1(name) + QStringLiteral("_Count"));
+    layout->addWidget(count);
+    into->addWidget(frame);
+    return group;
+}
+
+}  // namespace
+
+Frm_GraphOptions::Frm_GraphOptions(QWidget* parent) : QDialog(parent), panel_(new GraphOptionsPanel(true, this)) {
+    setObjectName(QStringLiteral("Frm_GraphOptions"));
+    setWindowTitle(tr("Graph Options"));
+    setModal(true);
+
+    auto* switches = new QHBoxLayout;
+    timeLocal_ = LocalOrGlobal(this, switches, tr("Time graph options"), "opt_TimeLocal", timeCount_);
+    depthLocal_ = LocalOrGlobal(this, switches, tr("Depth graph options"), "opt_DepthLocal", depthCount_);
+
+    auto* extra = new QFormLayout;
+    listID_ = new QSpinBox(this);
+    listID_->setObjectName(QStringLiteral("spn_ListID"));
+    listID_->setRange(0, 9999);
+    extra->addRow(tr("Field list"), listID_);
+    auto* shading = new QGroupBox(tr("Disable printer shading"), this);
+    auto* shadingLayout = new QHBoxLayout(shading);
+    const QString captions[2] = {tr("Upper and lower"), tr("Profiles")};
+    for (int i = 0; i < 2; ++i) {
+        shading_[i] = new QCheckBox(captions[i], shading);
+        shading_[i]->setObjectName(QStringLiteral("chk_PrinterShading%1").arg(i));
+        shadingLayout->addWidget(shading_[i]);
+    }
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmd_OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmd_Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        SaveValues();
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(switches);
+    layout->addWidget(panel_);
+    layout->addLayout(extra);
+    layout->addWidget(shading);
+    layout->addWidget(buttons);
+    LoadValues();
+}
+
+void Frm_GraphOptions::LoadValues() {
+    auto& g = GOptions();
+    panel_->SetOptions(g.SiteOptions());
+    if (auto* b = timeLocal_->button(g.SiteOption(12) == 1 ? 1 : 0)) b->setChecked(true);
+    if (auto* b = depthLocal_->button(g.SiteOption(33) == 1 ? 1 : 0)) b->setChecked(true);
+    const auto count = [&](int option) {
+        return QString::fromStdString(g.hooks.optionCountText ? g.hooks.optionCountText(option) : std::string());
+    };
+    timeCount_->setText(count(12));
+    depthCount_->setText(count(33));
+    listID_->setValue(static_cast<int>(g.ListID()));
+    for (int i = 0; i < 2; ++i) shading_[i]->setChecked(g.PrinterShading(i) != 0);
+}
+
+void Frm_GraphOptions::SaveValues() {
+    auto& g = GOptions();
+    std::string options = panel_->Options(g.SiteOptions());
+    options[11] = static_cast<char>('G' + (timeLocal_->checkedId() == 1 ? 1 : 0));
+    options[32] = static_cast<char>('G' + (depthLocal_->checkedId() == 1 ? 1 : 0));
+    for (int n = 1; n <= static_cast<int>(options.size()); ++n) {
+        const int value = static_cast<unsigned char>(options[static_cast<std::size_t>(n) - 1]) - 71;
+        if (value != g.SiteOption(n)) g.SetSiteOption(n, value);
+    }
+    g.SetListID(listID_->value());
+    for (int i = 0; i < 2; ++i) g.SetPrinterShading(i, shading_[i]->isChecked() ? 1 : 0);
+    g.SaveGraphOptions();
+}
+
+}  // namespace terva

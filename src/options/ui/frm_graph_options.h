@@ -1,0 +1,35 @@
+#pragma once
+// The local graph options (Graphs > Options > "&Local"): the working copy of
+// the current site's options. OK stores them in the site's record.
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QSpinBox;
+
+namespace terva {
+
+class GraphOptionsPanel;
+
+class Frm_GraphOptions : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_GraphOptions(QWidget* parent = nullptr);
+
+    void LoadValues();
+    void SaveValues();
+
+    GraphOptionsPanel* Panel() const { return panel_; }
+
+private:
+    GraphOptionsPanel* panel_;
+    QButtonGroup* timeLocal_;
+    QButtonGroup* depthLocal_;
+    QLabel* timeCount_;
+    QLabel* depthCount_;
+    QSpinBox* listID_;
+    QCheckBox* shading_[2];
+};
+
+}  // namespace terva

@@ -1,0 +1,209 @@
+#include "runtime/units.h"
+#include "runtime/value_formats.h"
+#include "options/ui/frm_international.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "options/graph_options.h"
+#include "options/system_options.h"
+#include "runtime/errors.h"
+#include "runtime/program.h"
+#include "runtime/settings.h"
+#include "runtime/tamsor_parse.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/vb_number.h"
+
+namespace terva {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.trimmed().toStdString(); }
+
+std::vector<std::string> Fields(const std::string& text) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const auto cut = text.find(',', start);
+        fields.push_back(text.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
+        if (cut == std::string::npos) break;
+        start = cut + 1;
+    }
+    return fields;
+}
+
+// Field i of a stored unit, or of its default when the stored one lacks it.
+std::string FieldOr(const std::vector<std::string>& stored, const std::vector<std::string>& defaults, std::size_t i) {
+    return i < stored.size() && !stored[i].empty() ? stored[i] : defaults[i];
+}
+
+constexpr int GraphFormatIndexes[] = {1, 2, 4, 5, 6};
+
+}  // namespace
+
+const std::array<const char*, frm_International::UnitCount>& frm_International::UnitKeys() {
+    static const std::array<const char*, UnitCount> keys = {"DWU", "AMT",      "AREA",     "VOL",  "VSW",
+                                                            "DEPTH", "EMITRATE", "PUMPRATE", "PAPER"};
+    return keys;
+}
+
+const std::array<const char*, frm_International::UnitCount>& frm_International::UnitDefaults() {
+    static const std::array<const char*, UnitCount> defaults = {"mm/day,1,1", "mm,0,1", "Ha,1,1",  "Kl,0,1", "%,1,1",
+                                                                "cm,0,1",     "l,0,1",  "hr,1,24", "cm,1,1"};
+    return defaults;
+}
+
+std::function<void()>& frm_International::UnitsSaved() {
+    // The units in force follow the settings just saved.
+    static std::function<void()> hook = [] { InitialiseUnits(); };
+    return hook;
+}
+
+std::function<void(IListControl&)>& frm_International::LoadDateFormats() {
+    static std::function<void(IListControl&)> hook = [](IListControl& list) { FormatDateLoadCombo(list); };
+    return hook;
+}
+
+frm_International::frm_International(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frm_International"));
+    setWindowTitle(tr("Display Units"));
+    setModal(true);
+
+    auto* units = new QGroupBox(tr("Units"), this);
+    auto* grid = new QGridLayout(units);
+    grid->addWidget(new QLabel(tr("Label"), units), 0, 1);
+    grid->addWidget(new QLabel(tr("Places"), units), 0, 2);
+    grid->addWidget(new QLabel(tr("Factor"), units), 0, 3);
+    for (int i = 0; i < UnitCount; ++i) {
+        const QString key = QString::fromLatin1(UnitKeys()[static_cast<std::size_t>(i)]);
+        auto& row = units_[static_cast<std::size_t>(i)];
+        row.label = new QLineEdit(units);
+        row.label->setObjectName(QStringLiteral("txt_Label_") + key);
+        row.places = new QSpinBox(units);
+        row.places->setObjectName(QStringLiteral("spn_Places_") + key);
+        row.places->setRange(0, 6);
+        row.factor = new QLineEdit(units);
+        row.factor->setObjectName(QStringLiteral("txt_Factor_") + key);
+        grid->addWidget(new QLabel(key, units), i + 1, 0);
+        grid->addWidget(row.label, i + 1, 1);
+        grid->addWidget(row.places, i + 1, 2);
+        grid->addWidget(row.factor, i + 1, 3);
+    }
+
+    auto* dates = new QGroupBox(tr("Date formats"), this);
+    auto* form = new QFormLayout(dates);
+    readingsFormat_ = DateCombo(QStringLiteral("cmb_ReadingsDateFormat"));
+    form->addRow(tr("Readings"), readingsFormat_);
+    postGainsFormat_ = DateCombo(QStringLiteral("cmb_PostGainsDateFormat"));
+    form->addRow(tr("Posting gains"), postGainsFormat_);
+    const QString captions[7] = {{}, tr("Graph status panel"), tr("Graph mouse read-out"), {}, tr("Profile labels"),
+                                 tr("Profile labels (2)"), tr("Graph axes")};
+    for (int i : GraphFormatIndexes) {
+        graphFormats_[static_cast<std::size_t>(i)] = DateCombo(QStringLiteral("cmb_GraphDateFormat%1").arg(i));
+        form->addRow(captions[i], graphFormats_[static_cast<std::size_t>(i)]);
+    }
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmd_OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmd_Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        SaveValues();
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(units);
+    layout->addWidget(dates);
+    layout->addWidget(buttons);
+    LoadValues();
+}
+
+QComboBox* frm_International::DateCombo(const QString& name) {
+    auto* combo = new QComboBox(this);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    if (LoadDateFormats()) {
+        QtComboBox list(combo);
+        LoadDateFormats()(list);
+    }
+    return combo;
+}
+
+std::string frm_International::Text(const UnitRow& row) {
+    return S(row.label->text()) + "," + std::to_string(row.places->value()) + "," + S(row.factor->text());
+}
+
+void frm_International::LoadValues() {
+    for (int i = 0; i < UnitCount; ++i) {
+        auto& row = units_[static_cast<std::size_t>(i)];
+        const auto defaults = Fields(UnitDefaults()[static_cast<std::size_t>(i)]);
+        const auto stored =
+            Fields(GetLocalSetting("UNITS", UnitKeys()[static_cast<std::size_t>(i)], Variant(defaults[0] + "," + defaults[1] + "," + defaults[2])).ToText());
+        row.label->setText(Q(FieldOr(stored, defaults, 0)));
+        // Places that are not a number, or out of range, show the default.
+        int places = 0;
+        const std::string placesText = FieldOr(stored, defaults, 1);
+        const auto [end, ec] = std::from_chars(placesText.data(), placesText.data() + placesText.size(), places);
+        if (ec != std::errc() || end != placesText.data() + placesText.size() || places < 0 || places > 6) {
+            places = std::stoi(defaults[1]);
+        }
+        row.places->setValue(places);
+        row.factor->setText(Q(FieldOr(stored, defaults, 2)));
+        row.loaded = Text(row);
+    }
+    readingsLoaded_ = SystemOptions().ReadingsDateFormat();
+    readingsFormat_->setEditText(Q(readingsLoaded_));
+    postGainsLoaded_ = GetLocalSetting("PostGains", "DateFormat", Variant("d mmm yyyy")).ToText();
+    postGainsFormat_->setEditText(Q(postGainsLoaded_));
+    for (int i : GraphFormatIndexes) {
+        graphLoaded_[static_cast<std::size_t>(i)] = GOptions().DateFormat(i);
+        graphFormats_[static_cast<std::size_t>(i)]->setEditText(Q(graphLoaded_[static_cast<std::size_t>(i)]));
+    }
+}
+
+void frm_International::SaveValues() {
+    try {
+        bool unitsChanged = false;
+        for (int i = 0; i < UnitCount; ++i) {
+            auto& row = units_[static_cast<std::size_t>(i)];
+            // A factor that is not a number keeps the one shown at loading.
+            const std::string factor = S(row.factor->text());
+            if (!IsNumericText(factor) || NumberOrZero(factor) == 0) {
+                row.factor->setText(Q(Fields(row.loaded)[2]));
+            }
+            const std::string text = Text(row);
+            if (text == row.loaded) continue;
+            SaveLocalSetting("UNITS", UnitKeys()[static_cast<std::size_t>(i)], text);
+            row.loaded = text;
+            unitsChanged = true;
+        }
+        if (unitsChanged && UnitsSaved()) UnitsSaved()();
+        const std::string readings = S(readingsFormat_->currentText());
+        if (readings != readingsLoaded_) SystemOptions().SetReadingsDateFormat(readings);
+        const std::string postGains = S(postGainsFormat_->currentText());
+        if (postGains != postGainsLoaded_) SaveLocalSetting("PostGains", "DateFormat", postGains);
+        for (int i : GraphFormatIndexes) {
+            const std::string format = S(graphFormats_[static_cast<std::size_t>(i)]->currentText());
+            if (format == graphLoaded_[static_cast<std::size_t>(i)]) continue;
+            GOptions().SetDateFormat(i, format);
+            SaveLocalSetting("GraphOptions", "DateFormat" + std::to_string(i), format);
+        }
+    } catch (...) {
+        ErrorReport("frm_International: SaveValues", true, true);
+    }
+}
+
+}  // namespace terva

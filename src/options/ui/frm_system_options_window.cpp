@@ -1,0 +1,450 @@
+#include "options/ui/frm_system_options_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "options/graph_options.h"
+#include "options/system_options.h"
+#include "options/ui/combo_list.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/application.h"
+#include "runtime/errors.h"
+#include "runtime/file_paths.h"
+#include "runtime/program.h"
+#include "runtime/settings.h"
+#include "runtime/trace.h"
+#include "runtime/vb_number.h"
+
+namespace terva {
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+int StoredInt(std::string_view section, std::string_view key, int defaultValue) {
+    try {
+        return CInt(GetLocalSettingNumber(section, key, Variant(std::to_string(defaultValue))));
+    } catch (...) {
+        return defaultValue;
+    }
+}
+
+// The databases the window names, through their subsystems once these run.
+std::string CalibrationsDatabase() {
+    auto& h = SystemOptions().hooks;
+    if (h.calibrationsDatabase) return h.calibrationsDatabase();
+    return AppFullPath(GetLocalSetting("GENERAL", "CalibrationsMDBfile", Variant("VQLOCAL.MDB")).ToText());
+}
+
+void SetCalibrationsDatabase(const std::string& file) {
+    auto& h = SystemOptions().hooks;
+    if (h.setCalibrationsDatabase) {
+        h.setCalibrationsDatabase(file);
+    } else {
+        SaveLocalSetting("GENERAL", "CalibrationsMDBfile", AppRelativePath(file));
+    }
+}
+
+std::string GroupsDatabase() {
+    auto& h = SystemOptions().hooks;
+    if (h.groupsDatabase) return h.groupsDatabase();
+    return DataFullPath(GetLocalSetting("General", "GroupsMDBFile", Variant("VQLOCAL.MDB")).ToText());
+}
+
+void SetGroupsDatabase(const std::string& file) {
+    auto& h = SystemOptions().hooks;
+    if (h.setGroupsDatabase) {
+        h.setGroupsDatabase(file);
+    } else {
+        SaveLocalSetting("General", "GroupsMDBFile", DataRelativePath(file));
+    }
+}
+
+QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+}  // namespace
+
+frm_SystemOptionsWindow::frm_SystemOptionsWindow(QWidget* parent)
+    : QDialog(parent), tabs_(new QTabWidget(this)), status_(new QLabel(this)), progress_(new QProgressBar(this)) {
+    setObjectName(QStringLiteral("frm_SystemOptions"));
+    setWindowTitle(tr("System Options"));
+    setModal(true);
+    tabs_->setObjectName(QStringLiteral("tab_Options"));
+    status_->setObjectName(QStringLiteral("lbl_Status"));
+    progress_->setObjectName(QStringLiteral("pb_Progess"));
+    progress_->setTextVisible(false);
+    progress_->setMaximumHeight(12);
+
+    BuildFolders();
+    BuildFiles();
+    BuildDatabases();
+    BuildTrace();
+    BuildGeneral();
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("buttons"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmd_OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmd_Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        SaveValues();
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(status_, 1);
+    bottom->addWidget(progress_, 1);
+    bottom->addWidget(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_);
+    layout->addLayout(bottom);
+    resize(620, 480);
+    LoadValues();
+}
+
+QLineEdit* frm_SystemOptionsWindow::AddText(QFormLayout* form, const QString& label, const char* name,
+                                            std::string section, std::string key, std::string defaultValue) {
+    auto* edit = new QLineEdit(form->parentWidget());
+    edit->setObjectName(QString::fromLatin1(name));
+    form->addRow(label, edit);
+    texts_.push_back({edit, std::move(section), std::move(key), std::move(defaultValue), {}});
+    return edit;
+}
+
+QCheckBox* frm_SystemOptionsWindow::AddCheck(QVBoxLayout* box, const QString& label, const char* name,
+                                             std::string section, std::string key, int defaultValue) {
+    auto* check = new QCheckBox(label);
+    check->setObjectName(QString::fromLatin1(name));
+    box->addWidget(check);
+    numbers_.push_back({check, nullptr, nullptr, std::move(section), std::move(key), defaultValue, 0});
+    return check;
+}
+
+QButtonGroup* frm_SystemOptionsWindow::AddOptions(QVBoxLayout* box, const QString& title, const char* name,
+                                                  const std::vector<QString>& captions, std::string section,
+                                                  std::string key, int defaultValue) {
+    auto* frame = new QGroupBox(title);
+    frame->setObjectName(QString::fromLatin1(name));
+    auto* inner = new QVBoxLayout(frame);
+    auto* group = new QButtonGroup(frame);
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        auto* option = new QRadioButton(captions[i], frame);
+        option->setObjectName(QString::fromLatin1(name) + QString::number(i));
+        group->addButton(option, static_cast<int>(i));
+        inner->addWidget(option);
+    }
+    box->addWidget(frame);
+    numbers_.push_back({nullptr, group, nullptr, std::move(section), std::move(key), defaultValue, 0});
+    return group;
+}
+
+QComboBox* frm_SystemOptionsWindow::AddChoice(QFormLayout* form, const QString& label, const char* name,
+                                              const std::vector<QString>& captions, std::string key,
+                                              int defaultValue) {
+    auto* combo = new QComboBox(form->parentWidget());
+    combo->setObjectName(QString::fromLatin1(name));
+    for (std::size_t i = 0; i < captions.size(); ++i) combo->addItem(captions[i], static_cast<int>(i));
+    form->addRow(label, combo);
+    numbers_.push_back({nullptr, nullptr, combo, "GENERAL", std::move(key), defaultValue, 0});
+    return combo;
+}
+
+int frm_SystemOptionsWindow::NumberValue(const NumberSetting& s) const {
+    if (s.check) return s.check->isChecked() ? 1 : 0;
+    if (s.group) return s.group->checkedId() >= 0 ? s.group->checkedId() : s.loaded;
+    return s.combo->currentIndex() >= 0 ? s.combo->currentData().toInt() : s.loaded;
+}
+
+void frm_SystemOptionsWindow::SetNumberValue(NumberSetting& s, int value) {
+    s.loaded = value;
+    if (s.check) {
+        s.check->setChecked(value != 0);
+    } else if (s.group) {
+        // A stored value without a button shows none checked and stays as it is.
+        s.group->setExclusive(false);
+        for (auto* b : s.group->buttons()) b->setChecked(s.group->id(b) == value);
+        s.group->setExclusive(true);
+    } else if (!SelectItemData(s.combo, value)) {
+        s.combo->setCurrentIndex(-1);
+    }
+}
+
+void frm_SystemOptionsWindow::BuildFolders() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* folders = new QGroupBox(tr("Folders"), page);
+    auto* form = new QFormLayout(folders);
+    AddText(form, tr("Shared folder"), "txt_SharedFolder", "GENERAL", "SharedFolder", "Shared");
+    AddText(form, tr("Reports folder"), "txt_ReportsFolder", "GENERAL", "ReportsFolder", "Reports");
+    AddText(form, tr("Data folder"), "txt_DataFolder", "GENERAL", "DataFolder", WithoutTrailingSlash(App().Path()));
+    layout->addWidget(folders);
+    auto* box = new QVBoxLayout;
+    AddCheck(box, tr("Data folder is the folder of the all-seasons file"), "chk_DataFolderOption", "GENERAL",
+             "DataFolderOption", 0);
+    layout->addLayout(box);
+    layout->addStretch();
+    tabs_->addTab(page, tr("Folders"));
+}
+
+void frm_SystemOptionsWindow::BuildFiles() {
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    auto* language = AddText(form, tr("Language file"), "txt_LanguageFile", "GENERAL", "LanguageFile", "ENG.LNG");
+    auto* test = Button(tr("Test"), "cmd_LanguageTest", page);
+    connect(test, &QPushButton::clicked, this, [] {
+        if (SystemOptions().hooks.reloadLanguage) SystemOptions().hooks.reloadLanguage();
+    });
+    form->addRow(QString(), test);
+    (void)language;
+    AddText(form, tr("Text editor"), "txt_TextEditor", "GENERAL", "TextEditor", "NOTEPAD");
+    AddText(form, tr("Trace file"), "txt_TraceFile", "GENERAL", "Trace", "TRACE.TXT");
+    AddText(form, tr("Global formulas"), "txt_GlobalFormulas", "GENERAL", "GlobalFormulas", "FORMULAS.TXT");
+    AddText(form, tr("Field list names"), "txt_FieldListNames", "GraphsTime", "FieldListNames", "FLISTS.TXT");
+    AddText(form, tr("Field list items"), "txt_FieldListItems", "GraphsTime", "FieldListItems", "FITEMS.TXT");
+    AddText(form, tr("Plot styles"), "txt_Styles", "GRAPHS", "STYLES", "VQGSTYLE.TXT");
+    AddText(form, tr("Graph settings"), "txt_GraphINI", "GRAPHS", "GraphINIFile", "GRAPH.INI");
+    AddText(form, tr("Graph reports"), "txt_GraphReports", "GENERAL", "GraphReports", "TERVA.GPT");
+    AddText(form, tr("Sites report"), "txt_SpecificReport1", "GENERAL", "SitesReport", "SITES.RPT");
+    AddText(form, tr("Irrigation report"), "txt_SpecificReport2", "GENERAL", "IrrigationReport", "IRRIG.RPT");
+    AddText(form, tr("Gains report"), "txt_SpecificReport3", "GENERAL", "GainsReport", "GAINS.RPT");
+    AddText(form, tr("Serial number report"), "txt_SpecificReport4", "GENERAL", "SerialReport", "SERIAL.RPT");
+    AddText(form, tr("Agronomy help"), "txt_AgronomyHelp", "GENERAL", "AgronomyHelp", "AGRONOMY.HLP");
+    auto* reload = Button(tr("Reload"), "cmd_Reload", page);
+    connect(reload, &QPushButton::clicked, this, [] {
+        auto& h = SystemOptions().hooks;
+        if (h.reloadPlotStyles) h.reloadPlotStyles();
+        if (h.reloadReports) h.reloadReports();
+        if (h.loadFieldLists) h.loadFieldLists();
+    });
+    form->addRow(tr("Definition files"), reload);
+    tabs_->addTab(page, tr("Files"));
+}
+
+void frm_SystemOptionsWindow::BuildDatabases() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* form = new QFormLayout;
+    auto browseRow = [&](const QString& label, const char* name, QLineEdit*& edit) {
+        edit = new QLineEdit(page);
+        edit->setObjectName(QString::fromLatin1(name));
+        auto* browse = Button(QStringLiteral("..."), (std::string(name) + "_Browse").c_str(), page);
+        auto* row = new QHBoxLayout;
+        row->addWidget(edit, 1);
+        row->addWidget(browse);
+        form->addRow(label, row);
+        connect(browse, &QPushButton::clicked, this, [this, edit] {
+            const QString file = QFileDialog::getSaveFileName(this, tr("Database file"), edit->text(),
+                                                              tr("Databases (*.mdb *.MDB);;All files (*)"), nullptr,
+                                                              QFileDialog::DontConfirmOverwrite);
+            if (!file.isEmpty()) edit->setText(file);
+        });
+    };
+    browseRow(tr("Calibrations"), "txt_CalibrationsFile", calibrations_);
+    browseRow(tr("Groups"), "txt_GroupsFile", groups_);
+    layout->addLayout(form);
+    auto* farms = new QFormLayout;
+    AddText(farms, tr("Farms"), "txt_FarmFile", "GENERAL", "FarmFile", "ALLSEAS.MDB");
+    layout->addLayout(farms);
+    auto* box = new QVBoxLayout;
+    AddCheck(box, tr("Farms are kept in the all-seasons file"), "chk_FarmFileLocation", "GENERAL", "FarmFileLocation",
+             0);
+    layout->addLayout(box);
+    layout->addStretch();
+    tabs_->addTab(page, tr("Databases"));
+}
+
+void frm_SystemOptionsWindow::BuildTrace() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* grid = new QGridLayout;
+    for (int s = 0; s < TraceSectionCount; ++s) {
+        auto* combo = new QComboBox(page);
+        combo->setObjectName(QStringLiteral("cmb_TraceLevel_%1").arg(s));
+        traceLevels_[static_cast<std::size_t>(s)] = combo;
+        const int row = s % 9;
+        const int column = (s / 9) * 2;
+        // The spare section has no name of its own.
+        const std::string name = TraceSectionName(s);
+        grid->addWidget(new QLabel(name.empty() ? QStringLiteral("(%1)").arg(s) : Q(name), page), row, column);
+        grid->addWidget(combo, row, column + 1);
+    }
+    layout->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    auto* edit = Button(tr("Edit"), "cmd_TraceEdit", page);
+    auto* archive = Button(tr("Archive"), "cmd_TraceArchive", page);
+    auto* email = Button(tr("Email"), "cmd_TraceEmail", page);
+    buttons->addWidget(edit);
+    buttons->addWidget(archive);
+    buttons->addWidget(email);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    layout->addStretch();
+    connect(edit, &QPushButton::clicked, this, [] {
+        CloseTraceFile();
+        if (SystemOptions().hooks.shellEdit) SystemOptions().hooks.shellEdit(SystemOptions().TraceFile());
+    });
+    connect(archive, &QPushButton::clicked, this, [] { NewTraceFile(); });
+    connect(email, &QPushButton::clicked, this, [] {
+        if (SystemOptions().hooks.sendEmailToSupport) SystemOptions().hooks.sendEmailToSupport();
+    });
+    tabs_->addTab(page, tr("Trace"));
+}
+
+void frm_SystemOptionsWindow::BuildGeneral() {
+    auto* page = new QWidget;
+    auto* columns = new QHBoxLayout(page);
+    auto* left = new QVBoxLayout;
+    AddCheck(left, tr("Output a file of  missing text (missing.lng)"), "chk_LanguageTrace", "GENERAL", "LanguageTrace",
+             0);
+    AddCheck(left, tr("Restore windows at startup"), "chk_RestoreWindows", "GENERAL", "RestoreWindows", 1);
+    AddCheck(left, tr("Synchronise Sites/Readings/ Graphs/Comments"), "chk_NavigationSynchronise", "GENERAL",
+             "NavigationSynchronise", 1);
+    AddCheck(left, tr("Automatic copy previous comment"), "chk_AutoSaveToReadings", "GENERAL", "AutoSaveToReadings", 0);
+    AddCheck(left, tr("Reload report, lookup and season files on every use"), "chk_ReloadStuff", "GENERAL",
+             "ReloadStuff", 0);
+    auto* lists = new QGroupBox(tr("Navigation lists"), page);
+    auto* form = new QFormLayout(lists);
+    AddChoice(form, tr("Order"), "cmb_ListBoxNavigationSort",
+              {tr("Farms, then sites"), tr("As the sites window"), tr("None")}, "ListBoxNavigationSort", 0);
+    AddChoice(form, tr("Sites"), "cmb_ListBoxNavigationWhere", {tr("All sites"), tr("As the sites window")},
+              "ListBoxNavigationWhere", 0);
+    AddChoice(form, tr("Group order"), "cmb_GroupFilterWhichOrder", {tr("The group's own order"), tr("The sites order")},
+              "GroupFilterWhichOrder", 0);
+    left->addWidget(lists);
+    left->addStretch();
+
+    auto* right = new QVBoxLayout;
+    AddOptions(right, tr("Double click on a site opens"), "opt_SitesDblClick", {tr("Readings"), tr("Graphs")},
+               "GENERAL", "SitesDblClick", 1);
+    AddOptions(right, tr("Graph fonts"), "opt_FontCreate",
+               {tr("Device fonts"), tr("Device fonts, drawn fonts when rotated"), tr("Drawn fonts")}, "General",
+               "FontCreate", 2);
+    auto* dragDrop = new QGroupBox(tr("Drag and drop"), page);
+    dragDrop->setObjectName(QStringLiteral("Frame_DragDropRight"));
+    auto* dragLayout = new QVBoxLayout(dragDrop);
+    dragLayout->addWidget(new QCheckBox(tr("With the right mouse button"), dragDrop));
+    // Drag and drop is never enabled.
+    dragDrop->setEnabled(false);
+    right->addWidget(dragDrop);
+    right->addStretch();
+
+    columns->addLayout(left, 3);
+    columns->addLayout(right, 2);
+    tabs_->addTab(page, tr("General"));
+}
+
+void frm_SystemOptionsWindow::LoadValues() {
+    for (auto& t : texts_) {
+        t.loaded = GetLocalSetting(t.section, t.key, Variant(t.defaultValue)).ToText();
+        t.edit->setText(Q(t.loaded));
+    }
+    for (auto& n : numbers_) SetNumberValue(n, StoredInt(n.section, n.key, n.defaultValue));
+    calibrationsLoaded_ = CalibrationsDatabase();
+    groupsLoaded_ = GroupsDatabase();
+    calibrations_->setText(Q(calibrationsLoaded_));
+    groups_->setText(Q(groupsLoaded_));
+    for (int s = 0; s < TraceSectionCount; ++s) {
+        auto* combo = traceLevels_[static_cast<std::size_t>(s)];
+        QtComboBox list(combo);
+        SystemOptions().LoadTraceLevelNames(list, s);
+        traceLoaded_[static_cast<std::size_t>(s)] = combo->currentData().toInt();
+    }
+}
+
+void frm_SystemOptionsWindow::SaveValues() {
+    try {
+        auto& options = SystemOptions();
+        bool sharedChanged = false;
+        bool databaseChanged = false;
+        for (auto& t : texts_) {
+            const std::string now = S(t.edit->text());
+            if (now == t.loaded) continue;
+            SaveLocalSetting(t.section, t.key, now);
+            t.loaded = now;
+            if (t.key == "SharedFolder") sharedChanged = true;
+            if (t.key == "FarmFile") databaseChanged = true;
+        }
+        bool locationChanged = false;
+        for (auto& n : numbers_) {
+            const int now = NumberValue(n);
+            if (now == n.loaded) continue;
+            SaveLocalSetting(n.section, n.key, now);
+            n.loaded = now;
+            if (n.key == "DataFolderOption" || n.key == "FarmFileLocation") locationChanged = true;
+        }
+        for (int s = 0; s < TraceSectionCount; ++s) {
+            auto* combo = traceLevels_[static_cast<std::size_t>(s)];
+            const int level = combo->currentData().toInt();
+            if (level == traceLoaded_[static_cast<std::size_t>(s)]) continue;
+            options.SaveTraceLog(s, level);
+            traceLoaded_[static_cast<std::size_t>(s)] = level;
+        }
+        const std::string calibrations = S(calibrations_->text());
+        if (calibrations != calibrationsLoaded_) {
+            SetCalibrationsDatabase(calibrations);
+            calibrationsLoaded_ = calibrations;
+            // An existing file gets its table checked, a new one created.
+            if (options.hooks.checkCalibrationsTable) options.hooks.checkCalibrationsTable(PathExists(calibrations) ? 1 : 4);
+            databaseChanged = true;
+        }
+        const std::string groups = S(groups_->text());
+        if (groups != groupsLoaded_) {
+            SetGroupsDatabase(groups);
+            groupsLoaded_ = groups;
+            if (options.hooks.checkGroupsTables) options.hooks.checkGroupsTables(PathExists(groups) ? 1 : 4);
+            databaseChanged = true;
+        }
+        if (sharedChanged) GOptions().DoFiles();
+        if (options.hooks.checkAllSiteMDB) {
+            if (databaseChanged) {
+                options.hooks.checkAllSiteMDB(this, 2, 1);
+            } else if (locationChanged) {
+                options.hooks.checkAllSiteMDB(this, 2, 0);
+            }
+        }
+    } catch (...) {
+        ErrorReport("frm_SystemOptions: SaveValues", true, true);
+    }
+}
+
+void frm_SystemOptionsWindow::SetProgessMin(std::int16_t value) { progress_->setMinimum(value); }
+
+void frm_SystemOptionsWindow::SetProgessMax(std::int32_t value) {
+    progress_->setMaximum(std::max<int>(value, progress_->minimum()));
+}
+
+void frm_SystemOptionsWindow::ProgessStatus(std::string_view text, std::int32_t value) {
+    status_->setText(Q(text));
+    progress_->setValue(std::clamp<int>(value, progress_->minimum(), progress_->maximum()));
+    status_->repaint();
+    progress_->repaint();
+}
+
+void frm_SystemOptionsWindow::Status(std::string_view text) {
+    status_->setText(Q(text));
+    QCoreApplication::processEvents();
+}
+
+}  // namespace terva

@@ -1,0 +1,94 @@
+#pragma once
+// The system options window (Probe > "System &Options..."): edits the
+// settings that frm_SystemOptions reads. OK saves what was changed; Cancel
+// saves nothing. It is also the progress host of the season-file check that
+// a changed database file starts.
+#include <QDialog>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "options/progess_host.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QVBoxLayout;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace terva {
+
+class frm_SystemOptionsWindow : public QDialog, public IProgessHost {
+    Q_OBJECT
+public:
+    explicit frm_SystemOptionsWindow(QWidget* parent = nullptr);
+
+    // Shows the stored values again.
+    void LoadValues();
+    // Saves what differs from the values shown when they were loaded.
+    void SaveValues();
+
+    void SetProgessMin(std::int16_t value) override;
+    void SetProgessMax(std::int32_t value) override;
+    void ProgessStatus(std::string_view text, std::int32_t value) override;
+    void Status(std::string_view text) override;
+
+    QTabWidget* Tabs() const { return tabs_; }
+
+private:
+    // A text box bound to one setting of the local file.
+    struct TextSetting {
+        QLineEdit* edit;
+        std::string section;
+        std::string key;
+        std::string defaultValue;
+        std::string loaded;
+    };
+    // A check box or a button group bound to one whole-number setting.
+    struct NumberSetting {
+        QCheckBox* check;
+        QButtonGroup* group;
+        QComboBox* combo;
+        std::string section;
+        std::string key;
+        int defaultValue;
+        int loaded;
+    };
+
+    QLineEdit* AddText(QFormLayout* form, const QString& label, const char* name, std::string section,
+                       std::string key, std::string defaultValue);
+    QCheckBox* AddCheck(QVBoxLayout* box, const QString& label, const char* name, std::string section,
+                        std::string key, int defaultValue);
+    QButtonGroup* AddOptions(QVBoxLayout* box, const QString& title, const char* name,
+                             const std::vector<QString>& captions, std::string section, std::string key,
+                             int defaultValue);
+    QComboBox* AddChoice(QFormLayout* form, const QString& label, const char* name,
+                         const std::vector<QString>& captions, std::string key, int defaultValue);
+    int NumberValue(const NumberSetting& s) const;
+    void SetNumberValue(NumberSetting& s, int value);
+
+    void BuildFolders();
+    void BuildFiles();
+    void BuildDatabases();
+    void BuildTrace();
+    void BuildGeneral();
+
+    QTabWidget* tabs_;
+    std::vector<TextSetting> texts_;
+    std::vector<NumberSetting> numbers_;
+    QLineEdit* calibrations_ = nullptr;
+    QLineEdit* groups_ = nullptr;
+    std::string calibrationsLoaded_;
+    std::string groupsLoaded_;
+    std::array<QComboBox*, 17> traceLevels_{};
+    std::array<int, 17> traceLoaded_{};
+    QLabel* status_;
+    QProgressBar* progress_;
+};
+
+}  // namespace terva

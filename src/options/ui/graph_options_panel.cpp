@@ -1,0 +1,116 @@
+#include "options/ui/graph_options_panel.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "options/ui/graph_option_captions.h"
+
+namespace terva {
+
+namespace {
+
+int CodeAt(const std::string& options, int n) {
+    if (n <= 0 || static_cast<std::size_t>(n) > options.size()) return 0;
+    return static_cast<unsigned char>(options[static_cast<std::size_t>(n) - 1]) - 71;
+}
+
+void SetCodeAt(std::string& options, int n, int value) {
+    if (options.size() < static_cast<std::size_t>(n)) options.resize(static_cast<std::size_t>(n), 'G');
+    options[static_cast<std::size_t>(n) - 1] = static_cast<char>(value + 71);
+}
+
+QButtonGroup* Choices(QWidget* parent, QVBoxLayout* into, const QString& title, const char* name,
+                      const QStringList& captions) {
+    auto* frame = new QGroupBox(title, parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(frame);
+    auto* group = new QButtonGroup(frame);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* b = new QRadioButton(captions[i], frame);
+        b->setObjectName(QString::fromLatin1(name) + QString::number(i));
+        group->addButton(b, i);
+        layout->addWidget(b);
+    }
+    into->addWidget(frame);
+    return group;
+}
+
+}  // namespace
+
+GraphOptionsPanel::GraphOptionsPanel(bool withSiteOnly, QWidget* parent) : QWidget(parent) {
+    auto* time = new QGroupBox(tr("Time graph"), this);
+    auto* depth = new QGroupBox(tr("Depth graph"), this);
+    auto* timeLayout = new QGridLayout(time);
+    auto* depthLayout = new QGridLayout(depth);
+    int timeCount = 0;
+    int depthCount = 0;
+    for (const auto& [n, caption] : GraphOptionCaptions()) {
+        if (n > 40 && !withSiteOnly) continue;
+        auto* check = new QCheckBox(caption, this);
+        check->setObjectName(QStringLiteral("chk_Option_%1").arg(n));
+        checks_[n] = check;
+        if (IsTimeGraphOption(n)) {
+            timeLayout->addWidget(check, timeCount / 2, timeCount % 2);
+            ++timeCount;
+        } else {
+            depthLayout->addWidget(check, depthCount / 2, depthCount % 2);
+            ++depthCount;
+        }
+    }
+    auto* choices = new QVBoxLayout;
+    rows_ = Choices(this, choices, tr("Rows"), "opt_PlotWhichRows",
+                    {tr("All rows"), tr("Selected rows"), tr("Field list"), tr("None")});
+    columns_ = Choices(this, choices, tr("Profiles"), "opt_PlotWhichColumns",
+                       {tr("All profiles"), tr("Selected profiles"), tr("Latest"), tr("None")});
+    latest_ = new QSpinBox(this);
+    latest_->setObjectName(QStringLiteral("spn_NumLatest"));
+    latest_->setRange(0, 50);
+    // The box sits beside "Latest".
+    if (auto* frame = columns_->button(2)->parentWidget()) {
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        row->addWidget(latest_);
+        static_cast<QVBoxLayout*>(frame->layout())->insertLayout(3, row);
+    }
+    choices->addStretch();
+
+    auto* graphs = new QVBoxLayout;
+    graphs->addWidget(time);
+    graphs->addWidget(depth);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(graphs, 3);
+    layout->addLayout(choices, 1);
+}
+
+QCheckBox* GraphOptionsPanel::Check(int n) const {
+    const auto it = checks_.find(n);
+    return it == checks_.end() ? nullptr : it->second;
+}
+
+void GraphOptionsPanel::SetOptions(const std::string& options) {
+    for (auto& [n, check] : checks_) check->setChecked(CodeAt(options, n) != 0);
+    if (auto* b = rows_->button(CodeAt(options, 10))) b->setChecked(true);
+    if (auto* b = columns_->button(CodeAt(options, 28))) b->setChecked(true);
+    latest_->setValue(CodeAt(options, 29));
+}
+
+std::string GraphOptionsPanel::Options(std::string options) const {
+    for (const auto& [n, check] : checks_) {
+        // A value other than 0 or 1 stays as long as the box is ticked.
+        const int old = CodeAt(options, n);
+        SetCodeAt(options, n, check->isChecked() ? (old != 0 ? old : 1) : 0);
+    }
+    if (rows_->checkedId() >= 0) SetCodeAt(options, 10, rows_->checkedId());
+    if (columns_->checkedId() >= 0) SetCodeAt(options, 28, columns_->checkedId());
+    SetCodeAt(options, 29, latest_->value());
+    return options;
+}
+
+}  // namespace terva

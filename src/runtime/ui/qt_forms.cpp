@@ -1,0 +1,420 @@
+#include "runtime/ui/qt_forms.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+#include <QVariant>
+#include <memory>
+
+#include "runtime/errors.h"
+#include "runtime/form_routines.h"
+#include "runtime/messages.h"
+#include "runtime/monitors.h"
+#include "runtime/vb_number.h"
+#include "runtime/window_state.h"
+
+namespace terva {
+
+namespace {
+
+QPointer<QMainWindow>& MainFormPointer() {
+    static QPointer<QMainWindow> window;
+    return window;
+}
+
+[[noreturn]] void ObjectGone() { Raise(91, "Object variable or With block variable not set"); }
+
+}  // namespace
+
+void SetMainForm(QMainWindow* window) { MainFormPointer() = window; }
+QMainWindow* MainForm() { return MainFormPointer().data(); }
+QMdiArea* MainMdiArea() {
+    QMainWindow* main = MainForm();
+    return main == nullptr ? nullptr : main->findChild<QMdiArea*>();
+}
+
+// --- QtForm ---
+
+QtForm::QtForm(QWidget* widget) : widget_(widget) {}
+
+QMdiSubWindow* QtForm::SubWindow() const {
+    if (widget_.isNull()) return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(widget_.data())) return sub;
+    return qobject_cast<QMdiSubWindow*>(widget_->parentWidget());
+}
+
+QWidget* QtForm::Window() const {
+    if (widget_.isNull()) ObjectGone();
+    if (QMdiSubWindow* sub = SubWindow()) return sub;
+    return widget_.data();
+}
+
+QWidget* QtForm::Content() const {
+    QWidget* window = Window();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) {
+        if (sub->widget() != nullptr) return sub->widget();
+    }
+    return window;
+}
+
+std::string QtForm::Name() const { return Content()->objectName().toStdString(); }
+
+std::intptr_t QtForm::Handle() const { return reinterpret_cast<std::intptr_t>(Window()); }
+
+bool QtForm::IsMainWindow() const { return Window() == MainForm(); }
+
+bool QtForm::IsMdiChild() const {
+    Window();
+    return SubWindow() != nullptr;
+}
+
+int QtForm::BorderStyle() const {
+    for (QWidget* w : {Content(), Window()}) {
+        const QVariant style = w->property("BorderStyle");
+        if (style.isValid()) return style.toInt();
+    }
+    return vbSizable;
+}
+
+int QtForm::WindowState() const {
+    const Qt::WindowStates state = Window()->windowState();
+    if (state & Qt::WindowMinimized) return vbMinimized;
+    if (state & Qt::WindowMaximized) return vbMaximized;
+    return vbNormal;
+}
+
+void QtForm::SetWindowState(int state) {
+    QWidget* window = Window();
+    const bool visible = window->isVisible();
+    switch (state) {
+        case vbMaximized:
+            if (visible) window->showMaximized(); else window->setWindowState(Qt::WindowMaximized);
+            break;
+        case vbMinimized:
+            if (visible) window->showMinimized(); else window->setWindowState(Qt::WindowMinimized);
+            break;
+        case vbNormal:
+            if (visible) window->showNormal(); else window->setWindowState(Qt::WindowNoState);
+            break;
+        default: Raise(vberr::InvalidCall);
+    }
+}
+
+PixelRect QtForm::Placement() const {
+    QWidget* window = Window();
+    if (SubWindow() != nullptr) {
+        const QRect g = window->geometry();
+        return {g.x(), g.y(), g.width(), g.height()};
+    }
+    return {window->x(), window->y(), window->width(), window->height()};
+}
+
+void QtForm::Move(const PixelRect& p) {
+    QWidget* window = Window();
+    if (SubWindow() != nullptr) {
+        window->setGeometry(p.left, p.top, p.width, p.height);
+    } else {
+        window->move(p.left, p.top);
+        window->resize(p.width, p.height);
+    }
+}
+
+PixelSize QtForm::ScaleSize() const {
+    QWidget* window = Window();
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        if (auto* area = main->findChild<QMdiArea*>()) {
+            const QSize s = area->viewport()->size();
+            return {s.width(), s.height()};
+        }
+    }
+    const QSize s = Content()->size();
+    return {s.width(), s.height()};
+}
+
+PixelSize QtForm::ContainerSize() const {
+    if (QMdiSubWindow* sub = SubWindow()) {
+        if (sub->mdiArea() != nullptr) {
+            const QSize s = sub->mdiArea()->viewport()->size();
+            return {s.width(), s.height()};
+        }
+    }
+    QScreen* screen = Window()->screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {};
+    const QSize s = screen->geometry().size();
+    return {s.width(), s.height()};
+}
+
+bool QtForm::OnTop() const {
+    for (QWidget* w : {Content(), Window()}) {
+        const QVariant onTop = w->property("OnTop");
+        if (onTop.isValid()) return onTop.toBool();
+    }
+    Raise(ErrNoSuchProperty, "Object doesn't support this property or method");
+}
+
+void QtForm::SetMousePointer(int pointer) {
+    QWidget* content = Content();
+    switch (pointer) {
+        case vbSizeNWSE: content->setCursor(Qt::SizeFDiagCursor); break;
+        case vbSizeWE: content->setCursor(Qt::SizeHorCursor); break;
+        case vbSizeNS: content->setCursor(Qt::SizeVerCursor); break;
+        case vbHourglass: content->setCursor(Qt::WaitCursor); break;
+        default: content->unsetCursor(); break;
+    }
+}
+
+void QtForm::Show() {
+    QWidget* window = Window();
+    if (QWidget* content = Content(); content != window) content->show();
+    window->show();
+}
+
+void QtForm::BringToFront(bool activate) {
+    QWidget* window = Window();
+    window->raise();
+    if (!activate) return;
+    if (QMdiSubWindow* sub = SubWindow(); sub != nullptr && sub->mdiArea() != nullptr) {
+        sub->mdiArea()->setActiveSubWindow(sub);
+    } else {
+        window->activateWindow();
+    }
+}
+
+void QtForm::SetTopMost(bool on) {
+    QWidget* window = Window();
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // Changing the flags hides a window; show it again as it was.
+    if (visible) window->show();
+}
+
+void QtForm::SetRedraw(bool on) { Window()->setUpdatesEnabled(on); }
+
+void QtForm::RedrawEntire() { Window()->repaint(); }
+
+// --- QtMenuArray ---
+
+QtMenuArray::QtMenuArray(std::vector<QAction*> items) {
+    items_.reserve(items.size());
+    for (QAction* a : items) items_.emplace_back(a);
+}
+
+int QtMenuArray::UBound() const { return static_cast<int>(items_.size()) - 1; }
+
+QAction& QtMenuArray::Item(int index) const {
+    if (index < 0 || index >= static_cast<int>(items_.size())) Raise(vberr::Subscript);
+    QAction* action = items_[static_cast<std::size_t>(index)].data();
+    if (action == nullptr) Raise(340, "Control array element '" + std::to_string(index) + "' doesn't exist");
+    return *action;
+}
+
+bool QtMenuArray::Checked(int index) const { return Item(index).isChecked(); }
+
+void QtMenuArray::SetChecked(int index, bool checked) {
+    QAction& action = Item(index);
+    action.setCheckable(true);
+    action.setChecked(checked);
+}
+
+std::string QtMenuArray::Tag(int index) const { return Item(index).data().toString().toStdString(); }
+
+// --- QtPlacedControl ---
+
+QWidget& QtPlacedControl::Widget() const {
+    if (widget_.isNull()) ObjectGone();
+    return *widget_;
+}
+
+PixelRect QtPlacedControl::Placement() const {
+    const QRect g = Widget().geometry();
+    return {g.x(), g.y(), g.width(), g.height()};
+}
+
+void QtPlacedControl::SetLeft(std::int32_t left) { Widget().move(left, Widget().y()); }
+void QtPlacedControl::SetTop(std::int32_t top) { Widget().move(Widget().x(), top); }
+
+// --- The routines for Qt windows ---
+
+namespace {
+
+// The main window as the parent; without one a window is checked against
+// the screens.
+struct Parent {
+    Parent() : form(MainForm()) {}
+    QtForm form;
+};
+
+}  // namespace
+
+void MDIWindowSaveState(QMainWindow* window, std::string_view as_Section) {
+    QtForm form(window);
+    MDIWindowSaveState(static_cast<IForm&>(form), as_Section);
+}
+
+void MDIWindowLoadState(QMainWindow* window, std::string_view as_Section) {
+    QtForm form(window);
+    MDIWindowLoadState(static_cast<IForm&>(form), as_Section);
+}
+
+void WindowSaveState(QWidget* window, std::string_view as_Section) {
+    QtForm form(window);
+    WindowSaveState(static_cast<IForm&>(form), as_Section);
+}
+
+void WindowLoadState(QWidget* window, std::string_view as_Section, std::int32_t al_Width, std::int32_t al_Height,
+                     std::int16_t ai_Orientate) {
+    Parent parent;
+    QtForm form(window);
+    WindowLoadState(parent.form, form, as_Section, al_Width, al_Height, ai_Orientate);
+}
+
+void WindowCheckPosition(QWidget* window) {
+    Parent parent;
+    QtForm form(window);
+    WindowCheckPosition(parent.form, form);
+}
+
+bool WindowShowAndBringToFront(QWidget* window) {
+    Parent parent;
+    QtForm form(window);
+    return WindowShowAndBringToFront(parent.form, form);
+}
+
+void MDIToolWindowsOnTop() {
+    std::vector<std::unique_ptr<QtForm>> forms;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isWindow() && !w->isHidden()) forms.push_back(std::make_unique<QtForm>(w));
+    }
+    if (QMdiArea* area = MainMdiArea()) {
+        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
+            forms.push_back(std::make_unique<QtForm>(sub));
+        }
+    }
+    std::vector<IForm*> loaded;
+    loaded.reserve(forms.size());
+    for (auto& f : forms) loaded.push_back(f.get());
+    MDIToolWindowsOnTop(loaded);
+}
+
+bool HandleMaximised(QWidget* window) {
+    Parent parent;
+    QtForm form(window);
+    return HandleMaximised(parent.form, form);
+}
+
+// --- QtEditHost ---
+
+namespace {
+
+QLineEdit* FocusedLineEdit() {
+    QWidget* w = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(w)) return line;
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
+    return nullptr;
+}
+
+}  // namespace
+
+bool QtEditHost::HasFocusedText() const {
+    QWidget* w = QApplication::focusWidget();
+    return FocusedLineEdit() != nullptr || qobject_cast<QTextEdit*>(w) != nullptr ||
+           qobject_cast<QPlainTextEdit*>(w) != nullptr;
+}
+
+std::string QtEditHost::SelectedText() const {
+    QWidget* w = QApplication::focusWidget();
+    QString text;
+    if (QLineEdit* line = FocusedLineEdit()) {
+        text = line->selectedText();
+    } else if (auto* edit = qobject_cast<QTextEdit*>(w)) {
+        text = edit->textCursor().selectedText();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        text = plain->textCursor().selectedText();
+    }
+    // Text edits give paragraph separators for line breaks.
+    text.replace(QChar(0x2029), QStringLiteral("\r\n"));
+    return text.toStdString();
+}
+
+void QtEditHost::ReplaceSelection(const std::string& text) {
+    QWidget* w = QApplication::focusWidget();
+    const QString value = QString::fromStdString(text);
+    if (QLineEdit* line = FocusedLineEdit()) {
+        line->insert(value);
+    } else if (auto* edit = qobject_cast<QTextEdit*>(w)) {
+        edit->insertPlainText(value);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        plain->insertPlainText(value);
+    }
+}
+
+void QtEditHost::ClearClipboard() { QGuiApplication::clipboard()->clear(); }
+
+std::string QtEditHost::ClipboardText() const { return QGuiApplication::clipboard()->text().toStdString(); }
+
+void QtEditHost::SetClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+// --- QtSizedWindow ---
+
+QtSizedWindow::QtSizedWindow(QWidget* window, std::int32_t minWidth, std::int32_t maxWidth, std::int32_t minHeight,
+                             std::int32_t maxHeight)
+    : QObject(window), form_(window) {
+    initialised_ = sizer_.Initialise(form_, minWidth, maxWidth, minHeight, maxHeight);
+    if (!initialised_) return;
+    QWidget* content = window;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub != nullptr && sub->widget() != nullptr) {
+        content = sub->widget();
+    }
+    content->setMouseTracking(true);
+    content->installEventFilter(this);
+}
+
+bool QtSizedWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto twips = [](const QMouseEvent* e) {
+        const QPointF p = e->position();
+        return std::pair{CLng(p.x() * TwipsPerPixelX()), CLng(p.y() * TwipsPerPixelY())};
+    };
+    try {
+        switch (event->type()) {
+            case QEvent::MouseMove: {
+                auto* e = static_cast<QMouseEvent*>(event);
+                const auto [x, y] = twips(e);
+                sizer_.MouseMove(static_cast<int>(e->buttons()), 0, x, y);
+                break;
+            }
+            case QEvent::MouseButtonPress: {
+                auto* e = static_cast<QMouseEvent*>(event);
+                const auto [x, y] = twips(e);
+                sizer_.MouseDown(static_cast<int>(e->button()), 0, x, y);
+                break;
+            }
+            case QEvent::MouseButtonRelease: {
+                auto* e = static_cast<QMouseEvent*>(event);
+                const auto [x, y] = twips(e);
+                sizer_.MouseUp(static_cast<int>(e->button()), 0, x, y);
+                break;
+            }
+            case QEvent::Resize: sizer_.Resize(); break;
+            default: break;
+        }
+    } catch (...) {
+        ErrorReport("CWindow:" + std::string(event->type() == QEvent::Resize ? "Resize" : "MouseMove"));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace terva

@@ -1,0 +1,137 @@
+#pragma once
+// Windows, menu arrays and controls of Qt as the placement, menu and sizing
+// routines see them, and those routines for Qt windows.
+//
+// A child window is a QMdiSubWindow of the main window's QMdiArea (or the
+// widget inside one); its placement is relative to the area's viewport. A
+// top-level window's placement is its frame position and inner size. A
+// window that wants mouse sizing gives its border style in the dynamic
+// property "BorderStyle" (1 or 4); a child tool window answers "OnTop".
+#include <QObject>
+#include <QPointer>
+#include <string_view>
+#include <vector>
+
+#include "runtime/cwindow.h"
+#include "runtime/forms.h"
+
+class QAction;
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+namespace terva {
+
+// The main window, the parent of every child window; set once it exists.
+void SetMainForm(QMainWindow* window);
+QMainWindow* MainForm();
+QMdiArea* MainMdiArea();
+
+class QtForm : public IForm {
+public:
+    explicit QtForm(QWidget* widget);
+
+    std::string Name() const override;
+    std::intptr_t Handle() const override;
+    bool IsMainWindow() const override;
+    bool IsMdiChild() const override;
+    int BorderStyle() const override;
+    int WindowState() const override;
+    void SetWindowState(int state) override;
+    PixelRect Placement() const override;
+    void Move(const PixelRect& placement) override;
+    PixelSize ScaleSize() const override;
+    PixelSize ContainerSize() const override;
+    bool OnTop() const override;
+    void SetMousePointer(int pointer) override;
+    void Show() override;
+    void BringToFront(bool activate) override;
+    void SetTopMost(bool on) override;
+    void SetRedraw(bool on) override;
+    void RedrawEntire() override;
+
+    // The window itself: the sub-window of a child, else the widget.
+    QWidget* Window() const;
+
+private:
+    // The widget with the window's content (its properties and pointer).
+    QWidget* Content() const;
+    QMdiSubWindow* SubWindow() const;
+    QPointer<QWidget> widget_;
+};
+
+// A menu control array: the actions in index order; a null entry is a
+// missing element.
+class QtMenuArray : public IMenuArray {
+public:
+    explicit QtMenuArray(std::vector<QAction*> items);
+    int UBound() const override;
+    bool Checked(int index) const override;
+    void SetChecked(int index, bool checked) override;
+    // The action's data as text.
+    std::string Tag(int index) const override;
+
+private:
+    QAction& Item(int index) const;
+    std::vector<QPointer<QAction>> items_;
+};
+
+class QtPlacedControl : public IPlacedControl {
+public:
+    explicit QtPlacedControl(QWidget* widget) : widget_(widget) {}
+    PixelRect Placement() const override;
+    void SetLeft(std::int32_t left) override;
+    void SetTop(std::int32_t top) override;
+
+private:
+    QWidget& Widget() const;
+    QPointer<QWidget> widget_;
+};
+
+// The routines for Qt windows; the main window is the parent.
+void MDIWindowSaveState(QMainWindow* window, std::string_view as_Section);
+void MDIWindowLoadState(QMainWindow* window, std::string_view as_Section);
+void WindowSaveState(QWidget* window, std::string_view as_Section);
+void WindowLoadState(QWidget* window, std::string_view as_Section, std::int32_t al_Width, std::int32_t al_Height,
+                     std::int16_t ai_Orientate);
+void WindowCheckPosition(QWidget* window);
+bool WindowShowAndBringToFront(QWidget* window);
+// The loaded windows: the top-level windows, then the child windows in the
+// order they were made.
+void MDIToolWindowsOnTop();
+bool HandleMaximised(QWidget* window);
+
+// The Edit commands on the focused widget (line and text edits, editable
+// combo boxes) and the system clipboard.
+class QtEditHost : public IEditHost {
+public:
+    bool HasFocusedText() const override;
+    std::string SelectedText() const override;
+    void ReplaceSelection(const std::string& text) override;
+    void ClearClipboard() override;
+    std::string ClipboardText() const override;
+    void SetClipboardText(const std::string& text) override;
+};
+
+// Gives a window a CWindow: binds it with its limits (twips) and passes its
+// mouse and resize events, positions in twips. The window's content widget
+// gets mouse tracking so that the pointer changes without a button pressed.
+class QtSizedWindow : public QObject {
+    Q_OBJECT
+public:
+    QtSizedWindow(QWidget* window, std::int32_t minWidth, std::int32_t maxWidth, std::int32_t minHeight,
+                  std::int32_t maxHeight);
+    CWindow& Sizer() { return sizer_; }
+    bool Initialised() const { return initialised_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QtForm form_;
+    CWindow sizer_;
+    bool initialised_ = false;
+};
+
+}  // namespace terva

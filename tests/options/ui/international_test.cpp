@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "options/graph_options.h"
+#include "options/system_options.h"
+#include "options/ui/frm_international.h"
+#include "runtime/program.h"
+#include "runtime/settings.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+class InternationalTest : public test::ProgramTest {
+protected:
+    void TearDown() override { frm_International::UnitsSaved() = nullptr; }
+    template <typename T>
+    T* Find(QWidget& w, const char* name) {
+        T* found = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    std::string Unit(const char* key) { return GetLocalSetting("UNITS", key, "unset").ToText(); }
+};
+
+TEST_F(InternationalTest, ShowsTheStoredUnitsAndFormats) {
+    SaveLocalSetting("UNITS", "VOL", "ML,2,0.001");
+    SaveLocalSetting("UNITS", "AMT", "in");            // too few fields: the rest from the default
+    SaveLocalSetting("UNITS", "DEPTH", "ft,many,30");  // places not a number
+    SaveLocalSetting("PostGains", "DateFormat", "yyyy-mm-dd");
+    frm_International w;
+    EXPECT_EQ(Find<QLineEdit>(w, "txt_Label_VOL")->text(), "ML");
+    EXPECT_EQ(Find<QSpinBox>(w, "spn_Places_VOL")->value(), 2);
+    EXPECT_EQ(Find<QLineEdit>(w, "txt_Factor_VOL")->text(), "0.001");
+    EXPECT_EQ(Find<QLineEdit>(w, "txt_Label_AMT")->text(), "in");
+    EXPECT_EQ(Find<QLineEdit>(w, "txt_Factor_AMT")->text(), "1");
+    EXPECT_EQ(Find<QSpinBox>(w, "spn_Places_DEPTH")->value(), 0);
+    EXPECT_EQ(Find<QLineEdit>(w, "txt_Factor_PUMPRATE")->text(), "24");
+    EXPECT_EQ(Find<QComboBox>(w, "cmb_ReadingsDateFormat")->currentText(), "d/mmm/yy h:nn");
+    EXPECT_EQ(Find<QComboBox>(w, "cmb_PostGainsDateFormat")->currentText(), "yyyy-mm-dd");
+    EXPECT_EQ(Find<QComboBox>(w, "cmb_GraphDateFormat6")->currentText(), "d mmm");
+}
+
+TEST_F(InternationalTest, OkSavesTheChangedUnitsAndReadsThemAgain) {
+    int reread = 0;
+    frm_International::UnitsSaved() = [&] { ++reread; };
+    frm_International w;
+    Find<QLineEdit>(w, "txt_Label_AREA")->setText("ac");
+    Find<QLineEdit>(w, "txt_Factor_AREA")->setText("2.47");
+    Find<QLineEdit>(w, "txt_Factor_VSW")->setText("abc");  // not a number: the old factor stays
+    Find<QSpinBox>(w, "spn_Places_VSW")->setValue(2);
+    Find<QComboBox>(w, "cmb_ReadingsDateFormat")->setEditText("d mmm yy");
+    Find<QComboBox>(w, "cmb_GraphDateFormat2")->setEditText("HH:NN");
+    Find<QPushButton>(w, "cmd_OK")->click();
+    EXPECT_EQ(Unit("AREA"), "ac,1,2.47");
+    EXPECT_EQ(Unit("VSW"), "%,2,1");
+    EXPECT_EQ(Unit("DWU"), "unset");
+    EXPECT_EQ(reread, 1);
+    EXPECT_EQ(SystemOptions().ReadingsDateFormat(), "d mmm yy");
+    EXPECT_EQ(GOptions().DateFormat(2), "HH:NN");
+    EXPECT_EQ(GetLocalSetting("GraphOptions", "DateFormat2", "").ToText(), "HH:NN");
+    EXPECT_EQ(GetLocalSetting("PostGains", "DateFormat", "unset").ToText(), "unset");
+}
+
+TEST_F(InternationalTest, CancelSavesNothing) {
+    int reread = 0;
+    frm_International::UnitsSaved() = [&] { ++reread; };
+    frm_International w;
+    Find<QLineEdit>(w, "txt_Label_DWU")->setText("in/day");
+    Find<QComboBox>(w, "cmb_PostGainsDateFormat")->setEditText("d/m");
+    Find<QPushButton>(w, "cmd_Cancel")->click();
+    EXPECT_EQ(Unit("DWU"), "unset");
+    EXPECT_EQ(reread, 0);
+    EXPECT_EQ(GetLocalSetting("PostGains", "DateFormat", "unset").ToText(), "unset");
+}
+
+}  // namespace
+}  // namespace terva

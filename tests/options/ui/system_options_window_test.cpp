@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <tuple>
+#include <vector>
+
+#include "options/graph_options.h"
+#include "options/system_options.h"
+#include "options/ui/frm_system_options_window.h"
+#include "runtime/program.h"
+#include "runtime/settings.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+class SystemOptionsWindowTest : public test::ProgramTest {
+protected:
+    template <typename T>
+    T* Find(QWidget& w, const char* name) {
+        T* found = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    std::string Local(const char* section, const char* key) {
+        return GetLocalSetting(section, key, "unset").ToText();
+    }
+};
+
+TEST_F(SystemOptionsWindowTest, ShowsTheStoredValues) {
+    SaveLocalSetting("GENERAL", "SharedFolder", "/srv/shared");
+    SaveLocalSetting("GraphsTime", "FieldListItems", "ITEMS2.TXT");
+    SaveLocalSetting("GENERAL", "RestoreWindows", "0");
+    SaveLocalSetting("GENERAL", "SitesDblClick", "0");
+    SaveLocalSetting("General", "FontCreate", "1");
+    SaveLocalSetting("GENERAL", "ListBoxNavigationSort", "2");
+    SaveLocalSetting("GENERAL", "Graphs_TraceLog", "4");
+    SystemOptions().Initialise();
+    frm_SystemOptionsWindow w;
+    EXPECT_EQ(Find<QLineEdit>(w, "txt_SharedFolder")->text(), "/srv/shared");
+    EXPECT_EQ(Find<QLineEdit>(w, "txt_ReportsFolder")->text(), "Reports");
+    EXPECT_EQ(Find<QLineEdit>(w, "txt_FieldListItems")->text(), "ITEMS2.TXT");
+    EXPECT_EQ(Find<QLineEdit>(w, "txt_CalibrationsFile")->text().toStdString(), program.Home() + "VQLOCAL.MDB");
+    EXPECT_FALSE(Find<QCheckBox>(w, "chk_RestoreWindows")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>(w, "chk_NavigationSynchronise")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>(w, "opt_SitesDblClick0")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>(w, "opt_FontCreate1")->isChecked());
+    EXPECT_EQ(Find<QComboBox>(w, "cmb_ListBoxNavigationSort")->currentIndex(), 2);
+    auto* graphs = Find<QComboBox>(w, "cmb_TraceLevel_4");
+    EXPECT_EQ(graphs->count(), 8);
+    EXPECT_EQ(graphs->currentText(), "+Details");
+    EXPECT_FALSE(Find<QGroupBox>(w, "Frame_DragDropRight")->isEnabled());
+}
+
+TEST_F(SystemOptionsWindowTest, OkSavesOnlyWhatWasChanged) {
+    frm_SystemOptionsWindow w;
+    Find<QLineEdit>(w, "txt_SharedFolder")->setText("Common");
+    Find<QLineEdit>(w, "txt_SpecificReport2")->setText("IRR2.RPT");
+    Find<QCheckBox>(w, "chk_ReloadStuff")->setChecked(true);
+    Find<QRadioButton>(w, "opt_FontCreate0")->setChecked(true);
+    Find<QComboBox>(w, "cmb_TraceLevel_3")->setCurrentIndex(6);
+    Find<QPushButton>(w, "cmd_OK")->click();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(Local("GENERAL", "SharedFolder"), "Common");
+    EXPECT_EQ(SystemOptions().SpecificReport(2), "IRR2.RPT");
+    EXPECT_TRUE(SystemOptions().ReloadStuff("test"));
+    EXPECT_EQ(SystemOptions().FontCreate(), 0);
+    EXPECT_EQ(SystemOptions().TraceLog(3), 6);
+    // Untouched values are not written.
+    EXPECT_EQ(Local("GENERAL", "TextEditor"), "unset");
+    EXPECT_EQ(Local("GENERAL", "RestoreWindows"), "unset");
+    // The shared settings file follows the new shared folder.
+    EXPECT_EQ(GOptions().SharedINIFile(), program.Home() + "Common/ZUDADORUZUV.INI");
+}
+
+TEST_F(SystemOptionsWindowTest, CancelSavesNothing) {
+    frm_SystemOptionsWindow w;
+    Find<QLineEdit>(w, "txt_TextEditor")->setText("vi");
+    Find<QCheckBox>(w, "chk_AutoSaveToReadings")->setChecked(true);
+    Find<QPushButton>(w, "cmd_Cancel")->click();
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(Local("GENERAL", "TextEditor"), "unset");
+    EXPECT_EQ(SystemOptions().AutoSaveToReadings(), 0);
+}
+
+TEST_F(SystemOptionsWindowTest, ChangedDatabasesAreCheckedThenEverySeasonFile) {
+    std::vector<std::tuple<char, int, int>> calls;
+    auto& h = SystemOptions().hooks;
+    h.checkCalibrationsTable = [&](int mode) {
+        calls.emplace_back('c', mode, 0);
+        return true;
+    };
+    h.checkGroupsTables = [&](int level) {
+        calls.emplace_back('g', level, 0);
+        return true;
+    };
+    IProgessHost* host = nullptr;
+    h.checkAllSiteMDB = [&](IProgessHost* p, int check, int message) {
+        host = p;
+        calls.emplace_back('a', check, message);
+    };
+    const std::string existing = program.WriteFile("G.MDB", "x");
+    {
+        frm_SystemOptionsWindow w;
+        Find<QLineEdit>(w, "txt_CalibrationsFile")->setText(QString::fromStdString(program.Home() + "NEW.MDB"));
+        Find<QLineEdit>(w, "txt_GroupsFile")->setText(QString::fromStdString(existing));
+        Find<QPushButton>(w, "cmd_OK")->click();
+        EXPECT_EQ(host, static_cast<IProgessHost*>(&w));
+    }
+    EXPECT_EQ(calls, (std::vector<std::tuple<char, int, int>>{{'c', 4, 0}, {'g', 1, 0}, {'a', 2, 1}}));
+    EXPECT_EQ(Local("GENERAL", "CalibrationsMDBfile"), "NEW.MDB");
+
+    calls.clear();
+    frm_SystemOptionsWindow w;
+    Find<QCheckBox>(w, "chk_DataFolderOption")->setChecked(true);
+    Find<QPushButton>(w, "cmd_OK")->click();
+    EXPECT_EQ(calls, (std::vector<std::tuple<char, int, int>>{{'a', 2, 0}}));
+}
+
+TEST_F(SystemOptionsWindowTest, BadStoredNumbersShowTheirDefaultsWithoutACrash) {
+    SaveLocalSetting("GENERAL", "SitesDblClick", "99999");
+    SaveLocalSetting("GENERAL", "ListBoxNavigationSort", "7");
+    SaveLocalSetting("GENERAL", "RestoreWindows", "abc");
+    frm_SystemOptionsWindow w;
+    EXPECT_TRUE(Find<QRadioButton>(w, "opt_SitesDblClick1")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(w, "chk_RestoreWindows")->isChecked());
+    // Nothing changed by the user: nothing is written back.
+    Find<QPushButton>(w, "cmd_OK")->click();
+    EXPECT_EQ(Local("GENERAL", "SitesDblClick"), "99999");
+    EXPECT_EQ(Local("GENERAL", "ListBoxNavigationSort"), "7");
+}
+
+}  // namespace
+}  // namespace terva
