@@ -8,6 +8,10 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include "options/ui/frm_about.h"
+#include "options/ui/frm_graph_global_options.h"
+#include "options/ui/frm_international.h"
+#include "options/ui/frm_system_options_window.h"
 #include "runtime/application.h"
 #include "runtime/cwindow.h"
 #include "runtime/monitors.h"
@@ -64,6 +68,23 @@ MDIForm_Terva::MDIForm_Terva(QWidget* parent) : QMainWindow(parent), mdi_(new QM
     QAction* cascade = window->addAction(tr("&Cascade"));
     cascade->setObjectName(QStringLiteral("mnu_WindowCascade"));
     connect(cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
+
+    // The option windows edit settings that every other window reads.
+    QMenu* options = menuBar()->addMenu(tr("&Options"));
+    QAction* system = options->addAction(tr("&System Options..."));
+    system->setObjectName(QStringLiteral("mnu_OptionsSystem"));
+    connect(system, &QAction::triggered, this, [this] { frm_SystemOptionsWindow(this).exec(); });
+    QAction* graphs = options->addAction(tr("&Graph Options..."));
+    graphs->setObjectName(QStringLiteral("mnu_OptionsGraphs"));
+    connect(graphs, &QAction::triggered, this, [this] { frm_GraphGlobalOptions(this).exec(); });
+    QAction* units = options->addAction(tr("&Display Units..."));
+    units->setObjectName(QStringLiteral("mnu_OptionsUnits"));
+    connect(units, &QAction::triggered, this, [this] { frm_International(this).exec(); });
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    QAction* about = help->addAction(tr("&About..."));
+    about->setObjectName(QStringLiteral("mnu_HelpAbout"));
+    connect(about, &QAction::triggered, this, [this] { frm_About(this).Display(1); });
 
     resize(1024, 700);
 }
