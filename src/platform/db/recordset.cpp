@@ -153,10 +153,13 @@ void Recordset::Load() {
         columns_.push_back(std::move(col));
     }
     // A name found in two tables is known only as TABLE.COL.
-    for (auto& col : columns_) {
-        int same = 0;
-        for (const auto& other : columns_) same += SameText(other.name, col.name);
-        if (same > 1 && col.table >= 0) col.name = tables_[static_cast<std::size_t>(col.table)].alias + "." + col.origin;
+    std::vector<int> same(columns_.size(), 0);
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        for (const auto& other : columns_) same[i] += SameText(other.name, columns_[i].name);
+    }
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        Column& col = columns_[i];
+        if (same[i] > 1 && col.table >= 0) col.name = tables_[static_cast<std::size_t>(col.table)].alias + "." + col.origin;
     }
 
     rows_.clear();
