@@ -66,12 +66,14 @@ std::shared_ptr<Recordset> Recordset::Open(const std::shared_ptr<Connection>& co
 }
 
 Recordset::~Recordset() {
+    statements_.clear();
     if (open_ && connection_) connection_->Unregister(this);
 }
 
 void Recordset::Close() {
     if (!open_) return;
     open_ = false;
+    statements_.clear();
     if (connection_) connection_->Unregister(this);
     rows_.clear();
     editMode_ = dbEditNone;
@@ -79,8 +81,16 @@ void Recordset::Close() {
 
 void Recordset::Invalidate() {
     open_ = false;
+    statements_.clear();
     rows_.clear();
     editMode_ = dbEditNone;
+}
+
+Statement& Recordset::Cached(const std::string& sql) {
+    auto& slot = statements_[sql];
+    if (!slot) slot = std::make_unique<Statement>(*connection_, sql);
+    slot->Reset();
+    return *slot;
 }
 
 void Recordset::Load() {
@@ -433,7 +443,18 @@ void Recordset::Update() {
 
     if (editMode_ == dbEditInProgress) {
         Row& row = const_cast<Row&>(Current());
-        Transaction tx(c);
+        std::size_t touched = 0;
+        for (std::size_t k = 0; k < tables_.size(); ++k) {
+            for (std::size_t i = 0; i < columns_.size(); ++i) {
+                if (changed_[i] && columns_[i].table == static_cast<int>(k)) {
+                    ++touched;
+                    break;
+                }
+            }
+        }
+        // Fields of two tables change together or not at all.
+        std::unique_ptr<Transaction> tx;
+        if (touched > 1) tx = std::make_unique<Transaction>(c);
         for (std::size_t k = 0; k < tables_.size(); ++k) {
             std::string set;
             std::vector<std::size_t> cols;
@@ -446,14 +467,15 @@ void Recordset::Update() {
             }
             if (cols.empty()) continue;
             if (row.rowids[k] == 0) dberr::Raise(dberr::FieldNotUpdatable, columns_[cols.front()].name);
-            Statement st(c, "UPDATE " + QuoteIdentifier(tables_[k].schema) + "." + QuoteIdentifier(tables_[k].source) +
-                                " SET " + set + " WHERE rowid = ?" + std::to_string(cols.size() + 1));
+            Statement& st = Cached("UPDATE " + QuoteIdentifier(tables_[k].schema) + "." +
+                                   QuoteIdentifier(tables_[k].source) + " SET " + set + " WHERE rowid = ?" +
+                                   std::to_string(cols.size() + 1));
             for (std::size_t j = 0; j < cols.size(); ++j) st.Bind(static_cast<int>(j + 1), pending_[cols[j]]);
             st.Bind(static_cast<int>(cols.size() + 1), Variant(static_cast<double>(row.rowids[k])));
             st.Step();
         }
-        tx.Commit();
-        row.values = pending_;
+        if (tx) tx->Commit();
+        row.values = std::move(pending_);
         lastModified_ = row.key;
         editMode_ = dbEditNone;
         return;
@@ -478,8 +500,8 @@ void Recordset::Update() {
         cols.push_back(i);
     }
     {
-        Statement st(c, cols.empty() ? "INSERT INTO " + qualified + " DEFAULT VALUES"
-                                     : "INSERT INTO " + qualified + " (" + names + ") VALUES (" + params + ")");
+        Statement& st = Cached(cols.empty() ? "INSERT INTO " + qualified + " DEFAULT VALUES"
+                                            : "INSERT INTO " + qualified + " (" + names + ") VALUES (" + params + ")");
         for (std::size_t j = 0; j < cols.size(); ++j) st.Bind(static_cast<int>(j + 1), pending_[cols[j]]);
         st.Step();
     }
@@ -499,7 +521,7 @@ void Recordset::Update() {
         mine.push_back(i);
     }
     if (!mine.empty()) {
-        Statement st(c, "SELECT " + select + " FROM " + qualified + " WHERE rowid = ?1");
+        Statement& st = Cached("SELECT " + select + " FROM " + qualified + " WHERE rowid = ?1");
         st.Bind(1, Variant(static_cast<double>(rowid)));
         if (st.Step()) {
             for (std::size_t j = 0; j < mine.size(); ++j) {
@@ -523,8 +545,8 @@ void Recordset::Delete() {
     const Row& row = Current();
     const Table& table = tables_.front();
     if (row.rowids.front() != 0) {
-        Statement st(*connection_, "DELETE FROM " + QuoteIdentifier(table.schema) + "." + QuoteIdentifier(table.source) +
-                                       " WHERE rowid = ?1");
+        Statement& st = Cached("DELETE FROM " + QuoteIdentifier(table.schema) + "." + QuoteIdentifier(table.source) +
+                               " WHERE rowid = ?1");
         st.Bind(1, Variant(static_cast<double>(row.rowids.front())));
         st.Step();
     }

@@ -8,6 +8,7 @@
 // current record, 3020 Update without Edit or AddNew, 3027 read-only, 3265
 // unknown field, 3159 a bookmark of another recordset, 3420 a closed one.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ namespace terva::db {
 
 class Connection;
 class Recordset;
+class Statement;
 
 // Recordset types.
 enum RecordsetType : int { dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4, dbOpenForwardOnly = 8 };
@@ -137,6 +139,8 @@ private:
     bool Matches(void* stmt, const Row& row) const;
     std::string FindSql(std::string_view criteria) const;
     void DiscardEdit() { editMode_ = dbEditNone; }
+    // A prepared statement of this recordset's writes, kept for the next row.
+    Statement& Cached(const std::string& sql);
 
     std::shared_ptr<Connection> connection_;
     std::string sql_;
@@ -155,6 +159,7 @@ private:
     std::vector<Variant> pending_;
     std::vector<bool> changed_;
     std::uint64_t lastModified_ = 0;
+    std::map<std::string, std::unique_ptr<Statement>> statements_;
 };
 
 }  // namespace terva::db
