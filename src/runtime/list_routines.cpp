@@ -61,10 +61,6 @@ std::int32_t DropWidth(const IListControl& control, std::int16_t w) {
 
 }  // namespace
 
-bool QuillonErrorReport(std::string_view procedure) {
-    return ErrorReport("Quillon: " + std::string(procedure), true, true);
-}
-
 void SetValue(IControl& control, const Variant& av_Value) {
     try {
         if (auto* tree = dynamic_cast<ITreeControl*>(&control)) {

@@ -16,6 +16,7 @@ namespace terva {
 
 // The module's error routine: reports "Quillon: " + procedure, shown and
 // traced; true means run the failed step again (never in normal use).
+// The module's error routine ("Quillon: "), defined with its database routines.
 bool QuillonErrorReport(std::string_view procedure);
 
 // Selecting and reading by value, text or position.

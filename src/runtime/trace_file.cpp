@@ -1,3 +1,4 @@
+#include "data/quillon.h"
 #include "runtime/trace_file.h"
 
 #include <cerrno>
@@ -42,7 +43,7 @@ MessageLogWindow& LogWindow() {
 
 }  // namespace
 
-std::string DatabaseEngineVersion() { return "none"; }
+std::string DatabaseEngineVersion() { return DbEngineVersion(); }
 
 std::vector<std::string> TraceFileHeader(double now) {
     std::vector<std::string> lines;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/quillon.h"
 #include "options/system_options.h"
 #include "runtime/errors.h"
 #include "runtime/messages.h"
@@ -188,7 +189,8 @@ TEST_F(TraceFileTest, HeaderThenTheLineThatOpenedIt) {
     EXPECT_THAT(lines[5], MatchesRegex("Physical Memory:total=[0-9,]+ kb:available=[0-9,]* kb"));
     EXPECT_THAT(lines[6], MatchesRegex("Virtual Memory:total= [0-9,]* kb:available=[0-9,]* kb"));
     EXPECT_EQ(lines[7], "terva3 version: Version: 3.1.233h");
-    EXPECT_EQ(lines[8], "DB version: none");
+    EXPECT_EQ(lines[8], "DB version: " + DbEngineVersion());
+    EXPECT_NE(DbEngineVersion(), "");
     EXPECT_EQ(lines[9], "IDE: False");
     EXPECT_EQ(lines[10], "first");
     EXPECT_EQ(lines[11], "second");

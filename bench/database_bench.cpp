@@ -1,0 +1,162 @@
+// The readings of a site as the program loads and saves them: open a season
+// file and read its 5,000-row readings table (the readings definition: 44
+// columns) into a recordset; write 1,000 edited rows back in one save. Each
+// is measured through the database layer and, in the same run, with the
+// sqlite3 C API directly.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/quillon.h"
+#include "data/table_procedures.h"
+#include "platform/db/db_value.h"
+#include "runtime/program.h"
+
+namespace {
+
+constexpr int kRows = 5000;
+constexpr int kEdits = 1000;
+
+struct Fixture {
+    std::string folder;
+    std::string file;
+};
+
+const Fixture& Season() {
+    static Fixture fixture = [] {
+        Fixture f;
+        char folder[] = "/tmp/terva-bench-XXXXXX";
+        if (!::mkdtemp(folder)) std::abort();
+        f.folder = folder;
+        terva::StartProgram(f.folder);
+        f.file = f.folder + "/SEASON.MDB";
+        terva::Database db;
+        if (!terva::CreateDatabaseFile(f.file, db)) std::abort();
+        if (!terva::CreateReadingsTable("R1", f.file, false)) std::abort();
+        terva::db::Transaction tx(*db);
+        std::string cols = "TYPE, SELECTED, [DATE], COMMENT3";
+        for (int i = 1; i <= 16; ++i) cols += ", R" + std::to_string(i) + ", K" + std::to_string(i);
+        cols += ", SN, RZ1, RZ2, RZ3, DEFICIT, PDWU, EDWU";
+        for (int r = 0; r < kRows; ++r) {
+            std::string values = "1, 0, " + std::to_string(45000 + r) + ", 'reading " + std::to_string(r) + "'";
+            for (int i = 1; i <= 16; ++i) values += ", " + std::to_string(100 + r % 50 + i) + ".5, " + std::to_string(i);
+            values += ", 1234, 10.5, 20.5, 30.5, 4.5, 2.5, 3.5";
+            db->RunAction("INSERT INTO R1 (" + cols + ") VALUES (" + values + ")");
+        }
+        tx.Commit();
+        terva::CloseAllDatabases();
+        return f;
+    }();
+    return fixture;
+}
+
+void BM_LayerReadReadings(benchmark::State& state) {
+    const Fixture& f = Season();
+    for (auto _ : state) {
+        terva::CloseAllDatabases();
+        long count = 0;
+        terva::RecordsetPtr rs;
+        if (!terva::OpenRecordset(f.file, "SELECT * FROM R1 ORDER BY ID", 2, count, rs) || count != kRows) {
+            state.SkipWithError("no recordset");
+            return;
+        }
+        benchmark::DoNotOptimize(rs);
+    }
+}
+BENCHMARK(BM_LayerReadReadings)->Unit(benchmark::kMillisecond);
+
+void BM_SqliteReadReadings(benchmark::State& state) {
+    const Fixture& f = Season();
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(f.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM R1 ORDER BY ID", -1, &st, nullptr);
+        std::vector<std::vector<terva::Variant>> rows;
+        const int n = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<terva::Variant> row;
+            row.reserve(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) row.push_back(terva::db::ReadColumn(st, i, terva::db::DefType::Unknown));
+            rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        if (rows.size() != static_cast<std::size_t>(kRows)) {
+            state.SkipWithError("rows missing");
+            return;
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_SqliteReadReadings)->Unit(benchmark::kMillisecond);
+
+void BM_LayerWriteEditedRows(benchmark::State& state) {
+    const Fixture& f = Season();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        terva::CloseAllDatabases();
+        terva::Database db;
+        long count = 0;
+        terva::RecordsetPtr rs;
+        if (!terva::OpenDatabase(f.file, db) ||
+            !terva::OpenRecordsetDB(db, "SELECT * FROM R1 ORDER BY ID", 2, count, rs)) {
+            state.SkipWithError("no recordset");
+            return;
+        }
+        ++round;
+        state.ResumeTiming();
+        db->Begin();
+        rs->MoveFirst();
+        for (int r = 0; r < kEdits; ++r, rs->MoveNext()) {
+            rs->Edit();
+            rs->SetValue("R1", terva::Variant(round + r * 0.5));
+            rs->SetValue("R2", terva::Variant(round + r * 0.25));
+            rs->SetValue("SELECTED", terva::Variant(true));
+            rs->SetValue("COMMENT3", terva::Variant("edited"));
+            rs->Update();
+        }
+        db->Commit();
+    }
+}
+BENCHMARK(BM_LayerWriteEditedRows)->Unit(benchmark::kMillisecond);
+
+void BM_SqliteWriteEditedRows(benchmark::State& state) {
+    const Fixture& f = Season();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        terva::CloseAllDatabases();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(f.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+        ++round;
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE R1 SET R1 = ?1, R2 = ?2, SELECTED = ?3, COMMENT3 = ?4 WHERE ID = ?5", -1, &st,
+                           nullptr);
+        for (int r = 0; r < kEdits; ++r) {
+            sqlite3_bind_double(st, 1, round + r * 0.5);
+            sqlite3_bind_double(st, 2, round + r * 0.25);
+            sqlite3_bind_int(st, 3, 1);
+            sqlite3_bind_text(st, 4, "edited", -1, SQLITE_STATIC);
+            sqlite3_bind_int(st, 5, r + 1);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SqliteWriteEditedRows)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// What the database checks need from the subsystems above them (groups,
+// farms, crops, system options, the readings store). Those subsystems
+// register their own routines here; until they do, defaults from the
+// settings answer.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace terva {
+
+struct DataHooks {
+    // Full paths of the shared files.
+    std::function<std::string()> groupsDatabaseName;
+    std::function<std::string(int option)> farmFile;
+    std::function<std::string()> cropsDatabaseName;
+    std::function<std::string()> calibrationsDatabaseName;
+    // Table checks of the groups, farms and crops files at a level; on
+    // failure they set lastError.
+    std::function<bool(int level, int msg, std::string& lastError)> checkGroupsTables;
+    std::function<bool(int level, int msg, std::string& lastError)> checkFarmsTable;
+    std::function<bool(int level, int msg, std::string& lastError)> checkCropsTable;
+    // Writes the default graph styles into a new readings table.
+    std::function<bool(std::string_view table, std::string_view file)> writeDefaultGraphStyles;
+};
+
+// The hooks in force; each member left empty takes its default.
+DataHooks& Hooks();
+// Puts every hook back to its default.
+void ResetHooks();
+
+// Callers go through these, which fall back to the defaults.
+std::string GroupsDatabaseName();
+std::string FarmFileName(int option);
+std::string CropsDatabaseName();
+std::string CalibrationsDatabaseName();
+bool CheckGroupsTables(int level, int msg, std::string& lastError);
+bool CheckFarmsTable(int level, int msg, std::string& lastError);
+bool CheckCropsTable(int level, int msg, std::string& lastError);
+bool WriteDefaultGraphStyles(std::string_view table, std::string_view file);
+
+}  // namespace terva

@@ -1,0 +1,447 @@
+#include "platform/db/connection.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+
+#include "platform/db/db_errors.h"
+#include "platform/db/db_value.h"
+#include "platform/db/jet_functions.h"
+#include "platform/db/recordset.h"
+#include "runtime/errors.h"
+#include "runtime/file_paths.h"
+#include "runtime/path_resolver.h"
+#include "runtime/trace.h"
+
+namespace terva::db {
+
+namespace {
+
+// Written into every file this program makes ("TRVA").
+constexpr int kApplicationId = 0x54525641;
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string AfterPrefix(std::string_view s, std::string_view prefix) {
+    return std::string(s.substr(std::min(prefix.size(), s.size())));
+}
+
+// "no such table: main.X" -> "X"
+std::string NameAfterColon(const std::string& message) {
+    const auto colon = message.rfind(": ");
+    std::string name = colon == std::string::npos ? message : message.substr(colon + 2);
+    const auto dot = name.rfind('.');
+    if (dot != std::string::npos) name = name.substr(dot + 1);
+    return name;
+}
+
+}  // namespace
+
+std::string NotADatabaseReason(const std::string& nativePath) {
+    std::ifstream in(nativePath, std::ios::binary);
+    if (!in) return "cannot be read";
+    char head[32] = {};
+    in.read(head, sizeof head);
+    const auto got = in.gcount();
+    if (got == 0) return "is an empty file, not a database";
+    if (got >= 16 && std::memcmp(head, "SQLite format 3", 16) == 0) return {};
+    if (got >= 19 && (std::memcmp(head + 4, "Standard Jet DB", 15) == 0 || std::memcmp(head + 4, "Standard ACE DB", 15) == 0)) {
+        return "is an old Jet (Access) database, which this program cannot open";
+    }
+    return "is not a database file";
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(Connection& connection, std::string_view sql) : connection_(connection) {
+    sqlite3* db = connection.Handle();
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, &tail);
+    if (rc != SQLITE_OK) connection.Fail(rc, sql);
+    // One statement only: anything after it would run unseen.
+    if (tail) {
+        const char* end = sql.data() + sql.size();
+        for (const char* p = tail; p < end; ++p) {
+            if (!std::isspace(static_cast<unsigned char>(*p)) && *p != ';') {
+                sqlite3_finalize(stmt_);
+                stmt_ = nullptr;
+                dberr::Raise(dberr::SyntaxError, "characters found after end of SQL statement");
+            }
+        }
+    }
+    if (!stmt_) dberr::Raise(dberr::SyntaxError, "empty statement");
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+void Statement::Bind(int index, const Variant& value) { BindValue(stmt_, index, value); }
+
+bool Statement::Step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    connection_.Fail(rc);
+}
+
+void Statement::Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+// ---------------------------------------------------------------- Connection
+
+std::shared_ptr<Connection> Connection::Open(const std::string& name, const std::string& nativePath, bool create) {
+    if (!create) {
+        const std::string reason = NotADatabaseReason(nativePath);
+        if (!reason.empty()) {
+            throw VbError(dberr::UnrecognizedFormat, "File: " + name + " " + reason + ".");
+        }
+    }
+    sqlite3* handle = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(nativePath.c_str(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = handle ? sqlite3_errmsg(handle) : "out of memory";
+        sqlite3_close(handle);
+        if (rc == SQLITE_CANTOPEN) dberr::Raise(dberr::FileNotFound, name);
+        throw VbError(dberr::OperationFailed, "Cannot open " + name + ": " + message);
+    }
+    std::shared_ptr<Connection> c(new Connection(name, nativePath, handle));
+    c->Configure(create);
+    return c;
+}
+
+Connection::~Connection() { Close(); }
+
+sqlite3* Connection::Handle() const {
+    if (!db_) dberr::Raise(dberr::ObjectInvalid);
+    return db_;
+}
+
+void Connection::Configure(bool created) {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    RegisterJetFunctions(db_);
+    if (created) {
+        // The header is written at once, so the new file is a database at once.
+        Exec("PRAGMA application_id = " + std::to_string(kApplicationId));
+        Exec("PRAGMA user_version = 1");
+    }
+    Exec("PRAGMA journal_mode = DELETE");
+    Exec("PRAGMA synchronous = NORMAL");
+    Exec("PRAGMA foreign_keys = OFF");
+    // Renaming a table leaves the stored queries' text alone, as the old engine did.
+    Exec("PRAGMA legacy_alter_table = ON");
+    RefreshSchema();
+}
+
+void Connection::Close() {
+    if (!db_) return;
+    // Closing a recordset unregisters it: work on a copy.
+    const auto open = recordsets_;
+    for (Recordset* rs : open) rs->Invalidate();
+    recordsets_.clear();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    attached_.clear();
+}
+
+void Connection::Exec(std::string_view sql) {
+    Statement st(*this, sql);
+    while (st.Step()) {
+    }
+}
+
+void Connection::Fail(int rc, std::string_view context) const {
+    const std::string message = db_ ? sqlite3_errmsg(db_) : "database closed";
+    const int primary = rc & 0xff;
+    if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        dberr::Raise(dberr::DuplicateKey, message);
+    }
+    if (message.rfind("no such table", 0) == 0) dberr::Raise(dberr::TableNotFound, NameAfterColon(message));
+    if (message.rfind("no such column", 0) == 0) {
+        dberr::Raise(dberr::TooFewParameters, "Unknown name: " + AfterPrefix(message, "no such column: "));
+    }
+    if (primary == SQLITE_NOTADB) dberr::Raise(dberr::UnrecognizedFormat, name_);
+    if (primary == SQLITE_READONLY) dberr::Raise(dberr::ReadOnly);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        throw VbError(3260, "Couldn't update; currently locked. (" + message + ")");
+    }
+    if (primary == SQLITE_ERROR && message.find("syntax error") != std::string::npos) {
+        dberr::Raise(dberr::SyntaxError, message);
+    }
+    std::string text = message;
+    if (!context.empty() && context.size() < 400) text += " (" + std::string(context) + ")";
+    throw VbError(dberr::OperationFailed, text);
+}
+
+JetNameLookup Connection::Lookup() {
+    return [this](std::string_view name) {
+        JetNameInfo info;
+        if (auto link = FindLink(name)) {
+            const std::string schema = LinkSchema(*link);
+            if (schema.empty()) {
+                info.kind = JetNameInfo::Kind::BrokenLink;
+            } else {
+                info.kind = JetNameInfo::Kind::Link;
+                info.schema = schema;
+                info.source = link->sourceTable;
+            }
+            return info;
+        }
+        if (HasTable("main", name, false)) {
+            info.kind = JetNameInfo::Kind::Table;
+            info.schema = "main";
+            info.source = std::string(name);
+        } else if (HasTable("temp", name, true) || HasTable("main", name, true)) {
+            info.kind = JetNameInfo::Kind::View;
+        }
+        return info;
+    };
+}
+
+JetTranslation Connection::Translate(std::string_view jet) { return JetToSqlite(jet, Lookup()); }
+
+long Connection::RunAction(std::string_view jet) {
+    JetTranslation t = Translate(jet);
+    if (!t.intoTable.empty()) {
+        if (IsLocalTable(t.intoTable) || FindLink(t.intoTable)) {
+            throw VbError(3010, "Table '" + t.intoTable + "' already exists.");
+        }
+        // CREATE TABLE AS would lose the declared types (dates, Yes/No):
+        // make the table from the select's columns, then fill it.
+        Transaction tx(*this);
+        std::string create = "CREATE TABLE " + QuoteIdentifier(t.intoTable) + " (";
+        {
+            Statement probe(*this, t.sql);
+            const int n = sqlite3_column_count(probe.Get());
+            for (int i = 0; i < n; ++i) {
+                const char* decl = sqlite3_column_decltype(probe.Get(), i);
+                std::string declaration = decl ? decl : "";
+                int size = 0;
+                const DefType type = DefTypeFromDeclaration(declaration, false, size);
+                if (type == DefType::Text || type == DefType::Memo) declaration += " COLLATE NOCASE";
+                create += (i ? ", " : "") + QuoteIdentifier(sqlite3_column_name(probe.Get(), i)) + " " + declaration;
+            }
+        }
+        create += ")";
+        Exec(create);
+        Exec("INSERT INTO " + QuoteIdentifier(t.intoTable) + " " + t.sql);
+        const long changed = sqlite3_changes(db_);
+        tx.Commit();
+        return changed;
+    }
+    Statement st(*this, t.sql);
+    while (st.Step()) {
+    }
+    return sqlite3_changes(db_);
+}
+
+bool Connection::HasTable(std::string_view schema, std::string_view name, bool viewToo) {
+    const std::string master = schema == "temp" ? "sqlite_temp_master" : QuoteIdentifier(schema) + ".sqlite_master";
+    Statement st(*this, "SELECT 1 FROM " + master + " WHERE type " + (viewToo ? "= 'view'" : "= 'table'") +
+                            " AND name = ?1 COLLATE NOCASE AND substr(name, 1, 2) <> '__'");
+    st.Bind(1, Variant(name));
+    return st.Step();
+}
+
+bool Connection::IsLocalTable(std::string_view name) {
+    if (name.size() >= 2 && name[0] == '_' && name[1] == '_') return false;  // hidden tables
+    if (SameText(name, "sqlite_sequence")) return false;
+    return HasTable("main", name, false);
+}
+
+bool Connection::IsView(std::string_view name) { return HasTable("temp", name, true); }
+
+std::unique_ptr<LinkInfo> Connection::FindLink(std::string_view name) {
+    for (auto& link : Links()) {
+        if (SameText(link.name, name)) return std::make_unique<LinkInfo>(link);
+    }
+    return nullptr;
+}
+
+std::vector<LinkInfo> Connection::Links() {
+    std::vector<LinkInfo> out;
+    {
+        Statement has(*this, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = '__links'");
+        if (!has.Step()) return out;
+    }
+    Statement st(*this, "SELECT name, source_table, connect FROM main.__links ORDER BY rowid");
+    while (st.Step()) {
+        LinkInfo l;
+        l.name = ReadColumn(st.Get(), 0, DefType::Text).ToText();
+        l.sourceTable = ReadColumn(st.Get(), 1, DefType::Text).ToText();
+        l.connect = ReadColumn(st.Get(), 2, DefType::Text).ToText();
+        std::string file = l.connect;
+        const auto at = file.find("DATABASE=");
+        file = at == std::string::npos ? std::string() : file.substr(at + 9);
+        if (!file.empty() && file.back() == ';') file.pop_back();
+        l.sourceFile = file;
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+void Connection::EnsureHiddenTables() {
+    Exec("CREATE TABLE IF NOT EXISTS main.__links (name TEXT PRIMARY KEY COLLATE NOCASE, source_table TEXT, connect TEXT)");
+    Exec("CREATE TABLE IF NOT EXISTS main.__queries (name TEXT PRIMARY KEY COLLATE NOCASE, sql TEXT)");
+}
+
+void Connection::AddLink(std::string_view name, std::string_view sourceTable, std::string_view sourceFile) {
+    EnsureHiddenTables();
+    Statement st(*this, "INSERT OR REPLACE INTO main.__links (name, source_table, connect) VALUES (?1, ?2, ?3)");
+    st.Bind(1, Variant(name));
+    st.Bind(2, Variant(sourceTable));
+    st.Bind(3, Variant(";DATABASE=" + std::string(sourceFile) + ";"));
+    st.Step();
+    RefreshSchema();
+}
+
+void Connection::RemoveLink(std::string_view name) {
+    if (!FindLink(name)) return;
+    Statement st(*this, "DELETE FROM main.__links WHERE name = ?1");
+    st.Bind(1, Variant(name));
+    st.Step();
+    RefreshSchema();
+}
+
+void Connection::RenameLink(std::string_view name, std::string_view newName) {
+    Statement st(*this, "UPDATE main.__links SET name = ?2 WHERE name = ?1");
+    st.Bind(1, Variant(name));
+    st.Bind(2, Variant(newName));
+    st.Step();
+    RefreshSchema();
+}
+
+void Connection::CreateQuery(std::string_view name, std::string_view jetSql) {
+    // Checked before it is kept: a query that does not translate is refused.
+    const JetTranslation t = Translate(jetSql);
+    EnsureHiddenTables();
+    Statement st(*this, "INSERT OR REPLACE INTO main.__queries (name, sql) VALUES (?1, ?2)");
+    st.Bind(1, Variant(name));
+    st.Bind(2, Variant(jetSql));
+    st.Step();
+    Exec("DROP VIEW IF EXISTS temp." + QuoteIdentifier(name));
+    Exec("CREATE TEMP VIEW " + QuoteIdentifier(name) + " AS " + t.sql);
+}
+
+std::string Connection::LinkSchema(const LinkInfo& link) {
+    const std::string native = NativePath(AppFullPath(link.sourceFile));
+    for (const auto& [path, schema] : attached_) {
+        if (path == native) return HasTable(schema, link.sourceTable, false) ? schema : std::string();
+    }
+    return {};
+}
+
+void Connection::RefreshSchema() {
+    if (depth_ > 0) return;  // files cannot be attached inside a transaction
+    // Stored queries first: they may use the attached files.
+    {
+        std::vector<std::string> views;
+        Statement st(*this, "SELECT name FROM sqlite_temp_master WHERE type = 'view'");
+        while (st.Step()) views.push_back(ReadColumn(st.Get(), 0, DefType::Text).ToText());
+        for (const auto& v : views) Exec("DROP VIEW IF EXISTS temp." + QuoteIdentifier(v));
+    }
+    // The files the links need, each attached once.
+    std::vector<std::string> needed;
+    for (const auto& link : Links()) {
+        const std::string native = NativePath(AppFullPath(link.sourceFile));
+        if (std::find(needed.begin(), needed.end(), native) == needed.end()) needed.push_back(native);
+    }
+    for (auto it = attached_.begin(); it != attached_.end();) {
+        if (std::find(needed.begin(), needed.end(), it->first) == needed.end()) {
+            Exec("DETACH DATABASE " + QuoteIdentifier(it->second));
+            it = attached_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& native : needed) {
+        const bool done = std::any_of(attached_.begin(), attached_.end(), [&](const auto& a) { return a.first == native; });
+        if (done) continue;
+        // A missing file, or one that is not a database, leaves its links broken.
+        if (!NotADatabaseReason(native).empty()) continue;
+        std::string schema;
+        for (int n = 1; n <= 10 && schema.empty(); ++n) {
+            const std::string candidate = "lnk" + std::to_string(n);
+            if (std::none_of(attached_.begin(), attached_.end(), [&](const auto& a) { return a.second == candidate; })) {
+                schema = candidate;
+            }
+        }
+        if (schema.empty()) {
+            TraceLine("Database: " + name_ + ": too many linked files; " + native + " is not attached");
+            continue;
+        }
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = "ATTACH DATABASE ?1 AS " + QuoteIdentifier(schema);
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, native.c_str(), -1, SQLITE_TRANSIENT);
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE) attached_.emplace_back(native, schema);
+        }
+        sqlite3_finalize(st);
+    }
+    // The stored queries again.
+    {
+        Statement has(*this, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = '__queries'");
+        if (!has.Step()) return;
+    }
+    std::vector<std::pair<std::string, std::string>> queries;
+    {
+        Statement st(*this, "SELECT name, sql FROM main.__queries");
+        while (st.Step()) {
+            queries.emplace_back(ReadColumn(st.Get(), 0, DefType::Text).ToText(),
+                                 ReadColumn(st.Get(), 1, DefType::Text).ToText());
+        }
+    }
+    for (const auto& [name, sql] : queries) {
+        try {
+            const JetTranslation t = Translate(sql);
+            Exec("CREATE TEMP VIEW " + QuoteIdentifier(name) + " AS " + t.sql);
+        } catch (const VbError& e) {
+            TraceLine("Database: " + name_ + ": query " + name + " not made: " + e.what());
+        }
+    }
+}
+
+void Connection::Begin() {
+    Exec("SAVEPOINT tv" + std::to_string(depth_ + 1));
+    ++depth_;
+}
+
+void Connection::Commit() {
+    if (depth_ == 0) return;
+    Exec("RELEASE tv" + std::to_string(depth_));
+    --depth_;
+}
+
+void Connection::Rollback() {
+    if (depth_ == 0 || !db_) return;
+    const std::string sp = "tv" + std::to_string(depth_);
+    --depth_;
+    sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).c_str(), nullptr, nullptr, nullptr);
+}
+
+void Connection::Register(Recordset* rs) { recordsets_.push_back(rs); }
+void Connection::Unregister(Recordset* rs) {
+    recordsets_.erase(std::remove(recordsets_.begin(), recordsets_.end(), rs), recordsets_.end());
+}
+
+Transaction::~Transaction() {
+    if (!done_) c_.Rollback();
+}
+
+std::string EngineVersion() { return std::string("SQLite ") + sqlite3_libversion(); }
+
+}  // namespace terva::db

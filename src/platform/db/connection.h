@@ -1,0 +1,146 @@
+#pragma once
+// One open database file: an SQLite connection with the program's pragmas,
+// the Jet functions, its links to tables of other files (attached under
+// lnk1, lnk2, ...) and its stored queries (temporary views).
+//
+// Links and stored queries live in two hidden tables of the file itself,
+// __links(name, source_table, connect) and __queries(name, sql), so they
+// survive closing and reopening it.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/jet_sql.h"
+#include "runtime/variant.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace terva::db {
+
+class Recordset;
+class Connection;
+
+// The reason a file cannot be opened as a database ("" when it can): an
+// empty file, an old Jet (Access) file or some other file.
+std::string NotADatabaseReason(const std::string& nativePath);
+
+// A prepared statement, finalised when it goes.
+class Statement {
+public:
+    Statement(Connection& connection, std::string_view sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void Bind(int index, const Variant& value);
+    // One step: true while a row is there; failures raise.
+    bool Step();
+    void Reset();
+    sqlite3_stmt* Get() const { return stmt_; }
+
+private:
+    Connection& connection_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+struct LinkInfo {
+    std::string name;
+    std::string sourceTable;
+    std::string connect;  // ";DATABASE=<file as given>;"
+    std::string sourceFile;
+};
+
+class Connection {
+public:
+    // Opens an existing file (create = false) or makes a new one. The file
+    // must be an SQLite database; nothing is written to one that is not.
+    static std::shared_ptr<Connection> Open(const std::string& name, const std::string& nativePath, bool create);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The name the program knows it by (full path as resolved) and the
+    // native path opened.
+    const std::string& Name() const { return name_; }
+    const std::string& NativeFile() const { return path_; }
+    bool IsOpen() const { return db_ != nullptr; }
+    sqlite3* Handle() const;
+
+    // Closes the file and every recordset on it.
+    void Close();
+
+    // Runs SQLite text as it stands (the layer's own statements).
+    void Exec(std::string_view sql);
+    // Translates Jet SQL for this file (links, stored queries).
+    JetTranslation Translate(std::string_view jet);
+    JetNameLookup Lookup();
+    // Runs a translated action query (SELECT ... INTO included); answers the
+    // number of rows changed.
+    long RunAction(std::string_view jet);
+
+    // Raises the data engine's error for an SQLite result code.
+    [[noreturn]] void Fail(int rc, std::string_view context = {}) const;
+
+    // Tables, links and stored queries.
+    bool IsLocalTable(std::string_view name);
+    bool IsView(std::string_view name);
+    // The link of that name; nullptr when there is none.
+    std::unique_ptr<LinkInfo> FindLink(std::string_view name);
+    std::vector<LinkInfo> Links();
+    void AddLink(std::string_view name, std::string_view sourceTable, std::string_view sourceFile);
+    void RemoveLink(std::string_view name);
+    void RenameLink(std::string_view name, std::string_view newName);
+    void CreateQuery(std::string_view name, std::string_view jetSql);
+    // Attaches the links' files again and rebuilds the stored queries.
+    void RefreshSchema();
+    // The schema under which the link's table is reached, "" when broken.
+    std::string LinkSchema(const LinkInfo& link);
+
+    // Nested transactions (savepoints).
+    void Begin();
+    void Commit();
+    void Rollback();
+    int TransactionDepth() const { return depth_; }
+
+    // Recordsets register so that closing the file closes them.
+    void Register(Recordset* rs);
+    void Unregister(Recordset* rs);
+
+private:
+    Connection(std::string name, std::string path, sqlite3* db) : name_(std::move(name)), path_(std::move(path)), db_(db) {}
+    void Configure(bool created);
+    void EnsureHiddenTables();
+    bool HasTable(std::string_view schema, std::string_view name, bool viewToo);
+
+    std::string name_;
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    int depth_ = 0;
+    std::vector<Recordset*> recordsets_;
+    // Attached files: native path and schema name.
+    std::vector<std::pair<std::string, std::string>> attached_;
+};
+
+// A transaction that rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection& c) : c_(c) { c_.Begin(); }
+    ~Transaction();
+    void Commit() {
+        c_.Commit();
+        done_ = true;
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Connection& c_;
+    bool done_ = false;
+};
+
+// "SQLite " + the library version.
+std::string EngineVersion();
+
+}  // namespace terva::db

@@ -1,0 +1,292 @@
+#include "platform/db/db_value.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/db/db_errors.h"
+#include "runtime/errors.h"
+#include "runtime/vb_date_read.h"
+#include "runtime/vb_number.h"
+
+namespace terva::db {
+
+namespace {
+std::string Upper(std::string_view s) {
+    std::string u(s);
+    for (auto& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return u;
+}
+}  // namespace
+
+int JetTypeCode(DefType type) {
+    switch (type) {
+        case DefType::YesNo: return 1;
+        case DefType::Byte: return 2;
+        case DefType::Integer: return 3;
+        case DefType::Long:
+        case DefType::Counter: return 4;
+        case DefType::Currency: return 5;
+        case DefType::Single: return 6;
+        case DefType::Double: return 7;
+        case DefType::DateTime: return 8;
+        case DefType::Text: return 10;
+        case DefType::Memo: return 12;
+        case DefType::Unknown: return 0;
+    }
+    return 0;
+}
+
+DefType DefTypeFromName(std::string_view name) {
+    const std::string u = Upper(name);
+    static const std::pair<const char*, DefType> names[] = {
+        {"TEXT", DefType::Text},         {"MEMO", DefType::Memo},       {"BYTE", DefType::Byte},
+        {"INTEGER", DefType::Integer},   {"LONG", DefType::Long},       {"SINGLE", DefType::Single},
+        {"DOUBLE", DefType::Double},     {"CURRENCY", DefType::Currency}, {"DATETIME", DefType::DateTime},
+        {"YESNO", DefType::YesNo},       {"COUNTER", DefType::Counter},
+    };
+    for (const auto& [n, t] : names) {
+        if (u == n) return t;
+    }
+    return DefType::Unknown;
+}
+
+std::string DefTypeName(DefType type) {
+    switch (type) {
+        case DefType::Text: return "TEXT";
+        case DefType::Memo: return "MEMO";
+        case DefType::Byte: return "BYTE";
+        case DefType::Integer: return "INTEGER";
+        case DefType::Long: return "LONG";
+        case DefType::Single: return "SINGLE";
+        case DefType::Double: return "DOUBLE";
+        case DefType::Currency: return "CURRENCY";
+        case DefType::DateTime: return "DATETIME";
+        case DefType::YesNo: return "YESNO";
+        case DefType::Counter: return "COUNTER";
+        case DefType::Unknown: return "";
+    }
+    return "";
+}
+
+std::string DeclarationFor(DefType type, int size) {
+    switch (type) {
+        case DefType::Text: return "TEXT(" + std::to_string(size) + ") COLLATE NOCASE";
+        case DefType::Memo: return "LONGTEXT COLLATE NOCASE";
+        case DefType::Byte: return "TINYINT";
+        case DefType::Integer: return "SMALLINT";
+        case DefType::Long: return "INTEGER";
+        case DefType::Single: return "FLOAT";
+        case DefType::Double: return "DOUBLE";
+        case DefType::Currency: return "MONEY REAL";
+        case DefType::DateTime: return "DATETIME";
+        case DefType::YesNo: return "YESNO";
+        case DefType::Counter: return "INTEGER PRIMARY KEY AUTOINCREMENT";
+        case DefType::Unknown: return "";
+    }
+    return "";
+}
+
+DefType DefTypeFromDeclaration(std::string_view declaration, bool autoIncrement, int& size) {
+    size = 255;
+    std::string u = Upper(declaration);
+    if (u.rfind("TEXT(", 0) == 0 || u.rfind("VARCHAR(", 0) == 0 || u.rfind("CHAR(", 0) == 0) {
+        const auto open = u.find('(');
+        size = std::atoi(u.c_str() + open + 1);
+        if (size <= 0 || size > 255) size = 255;
+        return DefType::Text;
+    }
+    if (u == "TEXT" || u == "VARCHAR" || u == "CHAR") return DefType::Text;
+    if (u == "LONGTEXT" || u == "MEMO" || u == "CLOB") return DefType::Memo;
+    if (u == "TINYINT" || u == "BYTE") return DefType::Byte;
+    if (u == "SMALLINT" || u == "SHORT") return DefType::Integer;
+    if (u == "INTEGER" || u == "INT" || u == "LONG" || u == "BIGINT") return autoIncrement ? DefType::Counter : DefType::Long;
+    if (u == "FLOAT" || u == "SINGLE") return DefType::Single;
+    if (u == "DOUBLE" || u == "REAL" || u == "NUMERIC" || u == "DOUBLE PRECISION") return DefType::Double;
+    if (u == "MONEY REAL" || u == "CURRENCY" || u == "MONEY") return DefType::Currency;
+    if (u == "DATETIME" || u == "DATE") return DefType::DateTime;
+    if (u == "YESNO" || u == "BOOLEAN" || u == "BIT") return DefType::YesNo;
+    return DefType::Unknown;
+}
+
+namespace {
+Variant FromStorage(int storage, sqlite3_int64 i, double d, const unsigned char* text, int bytes) {
+    switch (storage) {
+        case SQLITE_INTEGER: return Variant(static_cast<double>(i));
+        case SQLITE_FLOAT: return Variant(d);
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            return Variant(std::string(text ? reinterpret_cast<const char*>(text) : "", static_cast<std::size_t>(bytes)));
+        default: return Variant::Null();
+    }
+}
+
+Variant Typed(Variant v, DefType type) {
+    if (v.IsNumber()) {
+        if (type == DefType::DateTime) return Variant::Date(v.Number());
+        if (type == DefType::YesNo) return Variant(v.Number() != 0);
+    }
+    return v;
+}
+}  // namespace
+
+Variant ReadColumn(sqlite3_stmt* stmt, int column, DefType type) {
+    const int storage = sqlite3_column_type(stmt, column);
+    Variant v;
+    switch (storage) {
+        case SQLITE_INTEGER: v = Variant(static_cast<double>(sqlite3_column_int64(stmt, column))); break;
+        case SQLITE_FLOAT: v = Variant(sqlite3_column_double(stmt, column)); break;
+        case SQLITE_TEXT: {
+            const unsigned char* text = sqlite3_column_text(stmt, column);
+            v = FromStorage(storage, 0, 0, text, sqlite3_column_bytes(stmt, column));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const void* blob = sqlite3_column_blob(stmt, column);
+            v = FromStorage(storage, 0, 0, static_cast<const unsigned char*>(blob), sqlite3_column_bytes(stmt, column));
+            break;
+        }
+        default: return Variant::Null();
+    }
+    return Typed(std::move(v), type);
+}
+
+Variant ReadValue(sqlite3_value* value) {
+    const int storage = sqlite3_value_type(value);
+    switch (storage) {
+        case SQLITE_INTEGER: return Variant(static_cast<double>(sqlite3_value_int64(value)));
+        case SQLITE_FLOAT: return Variant(sqlite3_value_double(value));
+        case SQLITE_TEXT: {
+            const unsigned char* text = sqlite3_value_text(value);
+            return FromStorage(storage, 0, 0, text, sqlite3_value_bytes(value));
+        }
+        case SQLITE_BLOB: {
+            const void* blob = sqlite3_value_blob(value);
+            return FromStorage(storage, 0, 0, static_cast<const unsigned char*>(blob), sqlite3_value_bytes(value));
+        }
+        default: return Variant::Null();
+    }
+}
+
+namespace {
+bool WholeInRange(double d) { return std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15; }
+}  // namespace
+
+void BindValue(sqlite3_stmt* stmt, int index, const Variant& value) {
+    switch (value.kind()) {
+        case Variant::Kind::Empty:
+        case Variant::Kind::Null: sqlite3_bind_null(stmt, index); break;
+        case Variant::Kind::Boolean: sqlite3_bind_int(stmt, index, value.Number() != 0 ? 1 : 0); break;
+        case Variant::Kind::Number:
+            if (WholeInRange(value.Number())) {
+                sqlite3_bind_int64(stmt, index, static_cast<sqlite3_int64>(value.Number()));
+            } else {
+                sqlite3_bind_double(stmt, index, value.Number());
+            }
+            break;
+        case Variant::Kind::Date: sqlite3_bind_double(stmt, index, value.Number()); break;
+        case Variant::Kind::Text:
+            sqlite3_bind_text(stmt, index, value.TextValue().data(), static_cast<int>(value.TextValue().size()),
+                              SQLITE_TRANSIENT);
+            break;
+    }
+}
+
+void ResultValue(sqlite3_context* context, const Variant& value) {
+    switch (value.kind()) {
+        case Variant::Kind::Empty:
+        case Variant::Kind::Null: sqlite3_result_null(context); break;
+        case Variant::Kind::Boolean: sqlite3_result_int(context, value.Number() != 0 ? 1 : 0); break;
+        case Variant::Kind::Number:
+            if (WholeInRange(value.Number())) {
+                sqlite3_result_int64(context, static_cast<sqlite3_int64>(value.Number()));
+            } else {
+                sqlite3_result_double(context, value.Number());
+            }
+            break;
+        case Variant::Kind::Date: sqlite3_result_double(context, value.Number()); break;
+        case Variant::Kind::Text:
+            sqlite3_result_text(context, value.TextValue().data(), static_cast<int>(value.TextValue().size()),
+                                SQLITE_TRANSIENT);
+            break;
+    }
+}
+
+namespace {
+double NumberOf(const Variant& value) {
+    switch (value.kind()) {
+        case Variant::Kind::Number:
+        case Variant::Kind::Date:
+        case Variant::Kind::Boolean: return value.Number();
+        case Variant::Kind::Text: {
+            const auto n = ParseLocaleNumber(value.TextValue());
+            if (!n) dberr::Raise(dberr::ConversionError);
+            return *n;
+        }
+        default: return 0;
+    }
+}
+
+Variant WholeNumber(const Variant& value, double low, double high) {
+    const double d = RoundHalfEven(NumberOf(value));
+    if (!(d >= low && d <= high)) Raise(vberr::Overflow);
+    return Variant(d);
+}
+}  // namespace
+
+Variant ConvertForField(const Variant& value, DefType type, int size) {
+    if (value.IsNull() || value.IsEmpty()) {
+        // A Yes/No field is never Null.
+        return type == DefType::YesNo ? Variant(0) : Variant::Null();
+    }
+    switch (type) {
+        case DefType::Text:
+        case DefType::Memo: {
+            Variant text(value.ToText());
+            if (type == DefType::Text && static_cast<int>(text.Length()) > size) dberr::Raise(dberr::FieldTooSmall);
+            return text;
+        }
+        case DefType::Byte: return WholeNumber(value, 0, 255);
+        case DefType::Integer: return WholeNumber(value, -32768, 32767);
+        case DefType::Long:
+        case DefType::Counter: return WholeNumber(value, -2147483648.0, 2147483647.0);
+        case DefType::Single:
+        case DefType::Double:
+        case DefType::Currency: {
+            const double d = NumberOf(value);
+            if (!std::isfinite(d)) Raise(vberr::Overflow);
+            return Variant(d);
+        }
+        case DefType::DateTime: {
+            if (value.IsText()) {
+                const auto serial = ReadDateTime(value.TextValue());
+                if (!serial) {
+                    const auto n = ParseLocaleNumber(value.TextValue());
+                    if (!n) dberr::Raise(dberr::ConversionError);
+                    return Variant::Date(*n);
+                }
+                return Variant::Date(*serial);
+            }
+            return Variant::Date(value.Number());
+        }
+        case DefType::YesNo: {
+            if (value.IsText()) {
+                const std::string u = [&] {
+                    std::string s = value.TextValue();
+                    for (auto& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                    return s;
+                }();
+                if (u == "TRUE" || u == "YES" || u == "ON") return Variant(1);
+                if (u == "FALSE" || u == "NO" || u == "OFF") return Variant(0);
+            }
+            return Variant(NumberOf(value) != 0 ? 1 : 0);
+        }
+        case DefType::Unknown: return value;
+    }
+    return value;
+}
+
+}  // namespace terva::db

@@ -1,0 +1,627 @@
+#include "platform/db/recordset.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cctype>
+
+#include "platform/db/connection.h"
+#include "platform/db/db_errors.h"
+#include "platform/db/jet_sql.h"
+#include "runtime/errors.h"
+
+namespace terva::db {
+
+namespace {
+
+std::atomic<std::uint64_t> g_nextRecordsetId{1};
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsBareName(std::string_view sql) {
+    if (sql.empty()) return false;
+    for (char c : sql) {
+        if (std::isspace(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+const char* Text0(const char* s) { return s ? s : ""; }
+
+}  // namespace
+
+// ------------------------------------------------------------------- Field
+
+std::string Field::Name() const { return rs_->FieldName(index_); }
+int Field::Type() const { return rs_->FieldType(index_); }
+int Field::Size() const { return rs_->FieldSize(index_); }
+Variant Field::Value() const { return rs_->Value(index_); }
+void Field::SetValue(const Variant& value) { rs_->SetValue(index_, value); }
+
+// --------------------------------------------------------------- Recordset
+
+std::shared_ptr<Recordset> Recordset::Open(const std::shared_ptr<Connection>& connection, std::string_view sql,
+                                           int type) {
+    if (!connection || !connection->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
+    std::shared_ptr<Recordset> rs(new Recordset());
+    rs->connection_ = connection;
+    // A table recordset names only the table.
+    rs->sql_ = (type == dbOpenTable || IsBareName(sql)) && !SameText(sql.substr(0, 6), "SELECT")
+                   ? "SELECT * FROM [" + std::string(sql) + "]"
+                   : std::string(sql);
+    rs->type_ = type;
+    rs->id_ = g_nextRecordsetId++;
+    rs->Load();
+    rs->open_ = true;
+    connection->Register(rs.get());
+    return rs;
+}
+
+Recordset::~Recordset() {
+    statements_.clear();
+    if (open_ && connection_) connection_->Unregister(this);
+}
+
+void Recordset::Close() {
+    if (!open_) return;
+    open_ = false;
+    statements_.clear();
+    if (connection_) connection_->Unregister(this);
+    rows_.clear();
+    editMode_ = dbEditNone;
+}
+
+void Recordset::Invalidate() {
+    open_ = false;
+    statements_.clear();
+    rows_.clear();
+    editMode_ = dbEditNone;
+}
+
+Statement& Recordset::Cached(const std::string& sql) {
+    auto& slot = statements_[sql];
+    if (!slot) slot = std::make_unique<Statement>(*connection_, sql);
+    slot->Reset();
+    return *slot;
+}
+
+void Recordset::Load() {
+    Connection& c = *connection_;
+    const JetTranslation t = c.Translate(sql_);
+    if (!t.isSelect || !t.intoTable.empty()) dberr::Raise(dberr::SyntaxError, "a recordset needs a SELECT statement");
+    readOnly_ = t.readOnly || type_ == dbOpenSnapshot || type_ == dbOpenForwardOnly;
+
+    tables_.clear();
+    std::string sql = t.sql;
+    std::size_t ridCount = 0;
+    if (!readOnly_ && t.selectListPos != std::string::npos) {
+        std::string inject;
+        for (const auto& ref : t.tables) {
+            if (!ref.rowTable) continue;
+            inject += " " + QuoteIdentifier(ref.alias) + ".rowid AS " + QuoteIdentifier("__rid" + std::to_string(ridCount)) + ",";
+            tables_.push_back({ref.alias, ref.schema, ref.source});
+            ++ridCount;
+        }
+        sql.insert(t.selectListPos, inject);
+    }
+
+    sqlite3* db = c.Handle();
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
+    if (rc != SQLITE_OK && ridCount > 0) {
+        // The row ids could not be added (an unusual FROM clause): read only.
+        sqlite3_finalize(raw);
+        raw = nullptr;
+        tables_.clear();
+        ridCount = 0;
+        readOnly_ = true;
+        sql = t.sql;
+        rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        c.Fail(rc, sql_);
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+
+    const int total = sqlite3_column_count(raw);
+    columns_.clear();
+    for (int i = static_cast<int>(ridCount); i < total; ++i) {
+        Column col;
+        col.name = Text0(sqlite3_column_name(raw, i));
+        col.origin = Text0(sqlite3_column_origin_name(raw, i));
+        const std::string table = Text0(sqlite3_column_table_name(raw, i));
+        const std::string schema = Text0(sqlite3_column_database_name(raw, i));
+        int found = -1;
+        for (std::size_t k = 0; k < tables_.size(); ++k) {
+            if (SameText(tables_[k].schema, schema) && SameText(tables_[k].source, table)) {
+                found = found == -1 ? static_cast<int>(k) : -2;  // -2: the same table twice
+            }
+        }
+        col.table = found >= 0 ? found : -1;
+        int size = 255;
+        if (!table.empty() && !col.origin.empty()) {
+            const char* decl = nullptr;
+            const char* coll = nullptr;
+            int notNull = 0, pk = 0, autoinc = 0;
+            if (sqlite3_table_column_metadata(db, schema.c_str(), table.c_str(), col.origin.c_str(), &decl, &coll,
+                                              &notNull, &pk, &autoinc) == SQLITE_OK) {
+                col.type = DefTypeFromDeclaration(Text0(decl), autoinc != 0, size);
+            }
+        } else {
+            col.type = DefTypeFromDeclaration(Text0(sqlite3_column_decltype(raw, i)), false, size);
+        }
+        col.size = size;
+        columns_.push_back(std::move(col));
+    }
+    // A name found in two tables is known only as TABLE.COL.
+    std::vector<int> same(columns_.size(), 0);
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        for (const auto& other : columns_) same[i] += SameText(other.name, columns_[i].name);
+    }
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        Column& col = columns_[i];
+        if (same[i] > 1 && col.table >= 0) col.name = tables_[static_cast<std::size_t>(col.table)].alias + "." + col.origin;
+    }
+
+    rows_.clear();
+    for (;;) {
+        rc = sqlite3_step(raw);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) c.Fail(rc, sql_);
+        Row row;
+        row.key = nextKey_++;
+        row.rowids.resize(ridCount);
+        for (std::size_t k = 0; k < ridCount; ++k) {
+            row.rowids[k] = sqlite3_column_type(raw, static_cast<int>(k)) == SQLITE_NULL
+                                ? 0
+                                : sqlite3_column_int64(raw, static_cast<int>(k));
+        }
+        row.values.reserve(columns_.size());
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            row.values.push_back(ReadColumn(raw, static_cast<int>(i + ridCount), columns_[i].type));
+        }
+        rows_.push_back(std::move(row));
+    }
+    pos_ = rows_.empty() ? -1 : 0;
+    afterDelete_ = false;
+    editMode_ = dbEditNone;
+}
+
+void Recordset::CheckOpen() const {
+    if (!open_ || !connection_ || !connection_->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
+}
+
+int Recordset::CheckIndex(int index) const {
+    CheckOpen();
+    if (index < 0 || index >= static_cast<int>(columns_.size())) {
+        dberr::Raise(dberr::ItemNotFound, std::to_string(index));
+    }
+    return index;
+}
+
+const Recordset::Row& Recordset::Current() const {
+    CheckOpen();
+    if (afterDelete_) dberr::Raise(dberr::RecordDeleted);
+    if (pos_ < 0 || pos_ >= static_cast<long>(rows_.size())) dberr::Raise(dberr::NoCurrentRecord);
+    return rows_[static_cast<std::size_t>(pos_)];
+}
+
+long Recordset::RecordCount() const {
+    CheckOpen();
+    return static_cast<long>(rows_.size());
+}
+
+bool Recordset::Eof() const {
+    CheckOpen();
+    return rows_.empty() || pos_ >= static_cast<long>(rows_.size());
+}
+
+bool Recordset::Bof() const {
+    CheckOpen();
+    return rows_.empty() || (pos_ < 0 && !afterDelete_);
+}
+
+void Recordset::MoveFirst() {
+    CheckOpen();
+    if (rows_.empty()) dberr::Raise(dberr::NoCurrentRecord);
+    DiscardEdit();
+    afterDelete_ = false;
+    pos_ = 0;
+}
+
+void Recordset::MoveLast() {
+    CheckOpen();
+    if (rows_.empty()) dberr::Raise(dberr::NoCurrentRecord);
+    DiscardEdit();
+    afterDelete_ = false;
+    pos_ = static_cast<long>(rows_.size()) - 1;
+}
+
+void Recordset::MoveNext() {
+    CheckOpen();
+    DiscardEdit();
+    if (afterDelete_) {
+        // The row after the deleted one already stands at the position.
+        afterDelete_ = false;
+        return;
+    }
+    if (pos_ >= static_cast<long>(rows_.size()) || rows_.empty()) dberr::Raise(dberr::NoCurrentRecord);
+    ++pos_;
+}
+
+void Recordset::MovePrevious() {
+    CheckOpen();
+    DiscardEdit();
+    if (afterDelete_) {
+        afterDelete_ = false;
+        --pos_;
+        return;
+    }
+    if (pos_ < 0 || rows_.empty()) dberr::Raise(dberr::NoCurrentRecord);
+    --pos_;
+}
+
+long Recordset::AbsolutePosition() const {
+    CheckOpen();
+    if (afterDelete_ || pos_ < 0 || pos_ >= static_cast<long>(rows_.size())) return -1;
+    return pos_;
+}
+
+void Recordset::SetAbsolutePosition(long position) {
+    CheckOpen();
+    if (position < 0 || position >= static_cast<long>(rows_.size())) dberr::Raise(dberr::InvalidArgument);
+    DiscardEdit();
+    afterDelete_ = false;
+    pos_ = position;
+}
+
+// ------------------------------------------------------------------ finds
+
+std::string Recordset::FindSql(std::string_view criteria) const {
+    std::string expression;
+    try {
+        expression = JetExpressionToSqlite(criteria, connection_->Lookup());
+    } catch (const VbError& e) {
+        if (e.Number() == dberr::TableNotFound) throw;
+        dberr::Raise(dberr::SyntaxInExpression, criteria);
+    }
+    // Each table's fields under its own name, so "SITES.COMMENT" and "SITE"
+    // both read; aliases and expressions in a part of their own.
+    std::vector<std::string> parts(tables_.size() + 1);
+    int param = 1;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const Column& col = columns_[i];
+        const std::string item = "?" + std::to_string(param++);
+        if (col.table >= 0) {
+            std::string& part = parts[static_cast<std::size_t>(col.table)];
+            part += (part.empty() ? "" : ", ") + item + " AS " + QuoteIdentifier(col.origin);
+            if (!SameText(col.name, col.origin) && col.name.find('.') == std::string::npos) {
+                parts.back() += (parts.back().empty() ? "" : ", ") + item + " AS " + QuoteIdentifier(col.name);
+            }
+        } else {
+            parts.back() += (parts.back().empty() ? "" : ", ") + item + " AS " + QuoteIdentifier(col.name);
+        }
+    }
+    std::string from;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (parts[k].empty()) continue;
+        const std::string alias = k < tables_.size() ? tables_[k].alias : std::string("__x");
+        from += (from.empty() ? "" : ", ") + std::string("(SELECT ") + parts[k] + ") AS " + QuoteIdentifier(alias);
+    }
+    return "SELECT (" + expression + ")" + (from.empty() ? "" : " FROM " + from);
+}
+
+bool Recordset::Matches(void* stmtPtr, const Row& row) const {
+    auto* stmt = static_cast<sqlite3_stmt*>(stmtPtr);
+    sqlite3_reset(stmt);
+    for (std::size_t i = 0; i < row.values.size(); ++i) BindValue(stmt, static_cast<int>(i + 1), row.values[i]);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW) connection_->Fail(rc);
+    if (sqlite3_column_type(stmt, 0) == SQLITE_NULL) return false;
+    return sqlite3_column_double(stmt, 0) != 0;
+}
+
+void Recordset::Find(std::string_view criteria, long start, int step) {
+    CheckOpen();
+    const std::string sql = FindSql(criteria);
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(connection_->Handle(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = sqlite3_errmsg(connection_->Handle());
+        sqlite3_finalize(raw);
+        if (message.rfind("no such column", 0) == 0 || message.rfind("ambiguous", 0) == 0) {
+            throw VbError(3070, "The engine does not recognize '" + std::string(criteria) +
+                                    "' as a valid field name or expression. (" + message + ")");
+        }
+        dberr::Raise(dberr::SyntaxInExpression, criteria);
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+    DiscardEdit();
+    for (long i = start; i >= 0 && i < static_cast<long>(rows_.size()); i += step) {
+        if (Matches(raw, rows_[static_cast<std::size_t>(i)])) {
+            pos_ = i;
+            afterDelete_ = false;
+            noMatch_ = false;
+            return;
+        }
+    }
+    noMatch_ = true;  // the position stays
+}
+
+void Recordset::FindFirst(std::string_view criteria) { Find(criteria, 0, 1); }
+void Recordset::FindLast(std::string_view criteria) { Find(criteria, static_cast<long>(rows_.size()) - 1, -1); }
+void Recordset::FindNext(std::string_view criteria) { Find(criteria, afterDelete_ ? pos_ : pos_ + 1, 1); }
+void Recordset::FindPrevious(std::string_view criteria) { Find(criteria, pos_ - 1, -1); }
+
+// -------------------------------------------------------------- bookmarks
+
+Bookmark Recordset::GetBookmark() const { return {id_, Current().key}; }
+
+void Recordset::SetBookmark(const Bookmark& bookmark) {
+    CheckOpen();
+    if (bookmark.owner != id_) dberr::Raise(dberr::InvalidBookmark);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].key == bookmark.key) {
+            DiscardEdit();
+            afterDelete_ = false;
+            pos_ = static_cast<long>(i);
+            return;
+        }
+    }
+    dberr::Raise(dberr::InvalidBookmark);
+}
+
+Bookmark Recordset::LastModified() const {
+    CheckOpen();
+    if (lastModified_ == 0) dberr::Raise(dberr::NoCurrentRecord);
+    return {id_, lastModified_};
+}
+
+// ------------------------------------------------------------------ edits
+
+void Recordset::Edit() {
+    if (readOnly_) {
+        CheckOpen();
+        dberr::Raise(dberr::ReadOnly);
+    }
+    const Row& row = Current();
+    pending_ = row.values;
+    changed_.assign(columns_.size(), false);
+    editMode_ = dbEditInProgress;
+}
+
+void Recordset::AddNew() {
+    CheckOpen();
+    if (readOnly_ || tables_.empty()) dberr::Raise(dberr::ReadOnly);
+    pending_.assign(columns_.size(), Variant::Null());
+    changed_.assign(columns_.size(), false);
+    editMode_ = dbEditAdd;
+}
+
+void Recordset::CancelUpdate() {
+    CheckOpen();
+    if (editMode_ == dbEditNone) dberr::Raise(dberr::UpdateWithoutEdit);
+    editMode_ = dbEditNone;
+}
+
+void Recordset::SetValue(int index, const Variant& value) {
+    CheckIndex(index);
+    if (editMode_ == dbEditNone) dberr::Raise(dberr::UpdateWithoutEdit);
+    const Column& col = columns_[static_cast<std::size_t>(index)];
+    if (col.table < 0 || (col.type == DefType::Counter && editMode_ == dbEditInProgress)) {
+        dberr::Raise(dberr::FieldNotUpdatable, col.name);
+    }
+    Variant stored = ConvertForField(value, col.type, col.size);
+    // Read back as the field gives it: Yes/No as a Boolean.
+    if (col.type == DefType::YesNo) stored = Variant(stored.Number() != 0);
+    pending_[static_cast<std::size_t>(index)] = std::move(stored);
+    changed_[static_cast<std::size_t>(index)] = true;
+}
+
+void Recordset::SetValue(std::string_view name, const Variant& value) {
+    const int i = FieldIndex(name);
+    if (i < 0) {
+        CheckOpen();
+        dberr::Raise(dberr::ItemNotFound, name);
+    }
+    SetValue(i, value);
+}
+
+void Recordset::Update() {
+    CheckOpen();
+    if (editMode_ == dbEditNone) dberr::Raise(dberr::UpdateWithoutEdit);
+    Connection& c = *connection_;
+
+    if (editMode_ == dbEditInProgress) {
+        Row& row = const_cast<Row&>(Current());
+        std::size_t touched = 0;
+        for (std::size_t k = 0; k < tables_.size(); ++k) {
+            for (std::size_t i = 0; i < columns_.size(); ++i) {
+                if (changed_[i] && columns_[i].table == static_cast<int>(k)) {
+                    ++touched;
+                    break;
+                }
+            }
+        }
+        // Fields of two tables change together or not at all.
+        std::unique_ptr<Transaction> tx;
+        if (touched > 1) tx = std::make_unique<Transaction>(c);
+        for (std::size_t k = 0; k < tables_.size(); ++k) {
+            std::string set;
+            std::vector<std::size_t> cols;
+            for (std::size_t i = 0; i < columns_.size(); ++i) {
+                if (changed_[i] && columns_[i].table == static_cast<int>(k)) {
+                    set += (set.empty() ? "" : ", ") + QuoteIdentifier(columns_[i].origin) + " = ?" +
+                           std::to_string(cols.size() + 1);
+                    cols.push_back(i);
+                }
+            }
+            if (cols.empty()) continue;
+            if (row.rowids[k] == 0) dberr::Raise(dberr::FieldNotUpdatable, columns_[cols.front()].name);
+            Statement& st = Cached("UPDATE " + QuoteIdentifier(tables_[k].schema) + "." +
+                                   QuoteIdentifier(tables_[k].source) + " SET " + set + " WHERE rowid = ?" +
+                                   std::to_string(cols.size() + 1));
+            for (std::size_t j = 0; j < cols.size(); ++j) st.Bind(static_cast<int>(j + 1), pending_[cols[j]]);
+            st.Bind(static_cast<int>(cols.size() + 1), Variant(static_cast<double>(row.rowids[k])));
+            st.Step();
+        }
+        if (tx) tx->Commit();
+        row.values = std::move(pending_);
+        lastModified_ = row.key;
+        editMode_ = dbEditNone;
+        return;
+    }
+
+    // AddNew: one base table takes the new row.
+    int target = -1;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (!changed_[i]) continue;
+        if (target >= 0 && columns_[i].table != target) dberr::Raise(dberr::ReadOnly);
+        target = columns_[i].table;
+    }
+    if (target < 0) target = 0;
+    const Table& table = tables_[static_cast<std::size_t>(target)];
+    const std::string qualified = QuoteIdentifier(table.schema) + "." + QuoteIdentifier(table.source);
+    std::string names, params;
+    std::vector<std::size_t> cols;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (!changed_[i]) continue;
+        names += (names.empty() ? "" : ", ") + QuoteIdentifier(columns_[i].origin);
+        params += (params.empty() ? "?" : ", ?") + std::to_string(cols.size() + 1);
+        cols.push_back(i);
+    }
+    {
+        Statement& st = Cached(cols.empty() ? "INSERT INTO " + qualified + " DEFAULT VALUES"
+                                            : "INSERT INTO " + qualified + " (" + names + ") VALUES (" + params + ")");
+        for (std::size_t j = 0; j < cols.size(); ++j) st.Bind(static_cast<int>(j + 1), pending_[cols[j]]);
+        st.Step();
+    }
+    const std::int64_t rowid = sqlite3_last_insert_rowid(c.Handle());
+
+    // The new row as stored (defaults, the counter), added at the end.
+    Row row;
+    row.key = nextKey_++;
+    row.rowids.assign(tables_.size(), 0);
+    row.rowids[static_cast<std::size_t>(target)] = rowid;
+    row.values.assign(columns_.size(), Variant::Null());
+    std::string select;
+    std::vector<std::size_t> mine;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].table != target) continue;
+        select += (select.empty() ? "" : ", ") + QuoteIdentifier(columns_[i].origin);
+        mine.push_back(i);
+    }
+    if (!mine.empty()) {
+        Statement& st = Cached("SELECT " + select + " FROM " + qualified + " WHERE rowid = ?1");
+        st.Bind(1, Variant(static_cast<double>(rowid)));
+        if (st.Step()) {
+            for (std::size_t j = 0; j < mine.size(); ++j) {
+                row.values[mine[j]] = ReadColumn(st.Get(), static_cast<int>(j), columns_[mine[j]].type);
+            }
+        }
+    }
+    lastModified_ = row.key;
+    // The current record stays; at EOF the position stays past the end.
+    const bool atEnd = pos_ >= static_cast<long>(rows_.size());
+    rows_.push_back(std::move(row));
+    if (atEnd) pos_ = static_cast<long>(rows_.size());
+    editMode_ = dbEditNone;
+}
+
+void Recordset::Delete() {
+    if (readOnly_ || tables_.empty()) {
+        CheckOpen();
+        dberr::Raise(dberr::ReadOnly);
+    }
+    const Row& row = Current();
+    const Table& table = tables_.front();
+    if (row.rowids.front() != 0) {
+        Statement& st = Cached("DELETE FROM " + QuoteIdentifier(table.schema) + "." + QuoteIdentifier(table.source) +
+                               " WHERE rowid = ?1");
+        st.Bind(1, Variant(static_cast<double>(row.rowids.front())));
+        st.Step();
+    }
+    rows_.erase(rows_.begin() + pos_);
+    afterDelete_ = true;
+    editMode_ = dbEditNone;
+}
+
+void Recordset::Requery() {
+    CheckOpen();
+    Load();
+}
+
+// ----------------------------------------------------------------- fields
+
+int Recordset::FieldCount() const {
+    CheckOpen();
+    return static_cast<int>(columns_.size());
+}
+
+int Recordset::FieldIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (SameText(columns_[i].name, name)) return static_cast<int>(i);
+    }
+    // "TABLE.COL" also finds a field known by its plain name.
+    const auto dot = name.find('.');
+    if (dot != std::string_view::npos) {
+        const std::string_view table = name.substr(0, dot);
+        const std::string_view column = name.substr(dot + 1);
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            const Column& col = columns_[i];
+            if (col.table >= 0 && SameText(tables_[static_cast<std::size_t>(col.table)].alias, table) &&
+                SameText(col.origin, column) && SameText(col.name, col.origin)) {
+                return static_cast<int>(i);
+            }
+        }
+    }
+    return -1;
+}
+
+Field Recordset::Fields(int index) { return Field(*this, CheckIndex(index)); }
+
+Field Recordset::Fields(std::string_view name) {
+    CheckOpen();
+    const int i = FieldIndex(name);
+    if (i < 0) dberr::Raise(dberr::ItemNotFound, name);
+    return Field(*this, i);
+}
+
+std::string Recordset::FieldName(int index) const { return columns_[static_cast<std::size_t>(CheckIndex(index))].name; }
+int Recordset::FieldType(int index) const {
+    const Column& col = columns_[static_cast<std::size_t>(CheckIndex(index))];
+    if (col.type != DefType::Unknown) return JetTypeCode(col.type);
+    // An expression: by the value it holds.
+    if (!rows_.empty() && pos_ >= 0 && pos_ < static_cast<long>(rows_.size())) {
+        const Variant& v = rows_[static_cast<std::size_t>(pos_)].values[static_cast<std::size_t>(index)];
+        if (v.IsNumber()) return JetTypeCode(DefType::Double);
+        if (v.IsDate()) return JetTypeCode(DefType::DateTime);
+        if (v.IsBoolean()) return JetTypeCode(DefType::YesNo);
+    }
+    return JetTypeCode(DefType::Text);
+}
+int Recordset::FieldSize(int index) const { return columns_[static_cast<std::size_t>(CheckIndex(index))].size; }
+
+Variant Recordset::Value(int index) const {
+    CheckIndex(index);
+    if (editMode_ != dbEditNone) return pending_[static_cast<std::size_t>(index)];
+    return Current().values[static_cast<std::size_t>(index)];
+}
+
+Variant Recordset::Value(std::string_view name) const {
+    CheckOpen();
+    const int i = FieldIndex(name);
+    if (i < 0) dberr::Raise(dberr::ItemNotFound, name);
+    return Value(i);
+}
+
+}  // namespace terva::db

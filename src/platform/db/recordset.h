@@ -1,0 +1,165 @@
+#pragma once
+// A recordset as the program's code uses one: the rows of a query read at
+// once (no lasting locks), a current record with EOF and BOF, moves, finds,
+// bookmarks, and Edit/AddNew/Update/Delete written back to the base table
+// of each field, through joins, aliases and links.
+//
+// Errors are raised (VbError) with the data engine's numbers: 3021 no
+// current record, 3020 Update without Edit or AddNew, 3027 read-only, 3265
+// unknown field, 3159 a bookmark of another recordset, 3420 a closed one.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/db_value.h"
+#include "runtime/variant.h"
+
+namespace terva::db {
+
+class Connection;
+class Recordset;
+class Statement;
+
+// Recordset types.
+enum RecordsetType : int { dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4, dbOpenForwardOnly = 8 };
+// Edit modes.
+enum EditModeValue : int { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
+
+struct Bookmark {
+    std::uint64_t owner = 0;
+    std::uint64_t key = 0;
+    friend bool operator==(const Bookmark& a, const Bookmark& b) { return a.owner == b.owner && a.key == b.key; }
+};
+
+class Field {
+public:
+    Field(Recordset& rs, int index) : rs_(&rs), index_(index) {}
+    std::string Name() const;
+    // The data engine's type code (dbText = 10, dbLong = 4, ...).
+    int Type() const;
+    int Size() const;
+    Variant Value() const;
+    void SetValue(const Variant& value);
+    Field& operator=(const Variant& value) {
+        SetValue(value);
+        return *this;
+    }
+
+private:
+    Recordset* rs_;
+    int index_;
+};
+
+class Recordset {
+public:
+    // Runs the Jet SQL on the connection and reads its rows.
+    static std::shared_ptr<Recordset> Open(const std::shared_ptr<Connection>& connection, std::string_view sql,
+                                           int type = dbOpenDynaset);
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    const std::string& SQL() const { return sql_; }
+    bool IsOpen() const { return open_; }
+    bool Updatable() const { return !readOnly_; }
+    void Close();
+    // Called by the connection when the file closes.
+    void Invalidate();
+
+    long RecordCount() const;
+    bool Eof() const;
+    bool Bof() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    long AbsolutePosition() const;
+    void SetAbsolutePosition(long position);
+
+    // Criteria are Jet expressions over the fields ("SITE=12").
+    void FindFirst(std::string_view criteria);
+    void FindNext(std::string_view criteria);
+    void FindLast(std::string_view criteria);
+    void FindPrevious(std::string_view criteria);
+    bool NoMatch() const { return noMatch_; }
+
+    Bookmark GetBookmark() const;
+    void SetBookmark(const Bookmark& bookmark);
+    bool Bookmarkable() const { return true; }
+    Bookmark LastModified() const;
+
+    void Edit();
+    void AddNew();
+    void Update();
+    void CancelUpdate();
+    int EditMode() const { return editMode_; }
+    void Delete();
+    void Requery();
+
+    int FieldCount() const;
+    Field Fields(int index);
+    Field Fields(std::string_view name);
+    // -1 when there is no such field.
+    int FieldIndex(std::string_view name) const;
+
+    std::string FieldName(int index) const;
+    int FieldType(int index) const;
+    int FieldSize(int index) const;
+    Variant Value(int index) const;
+    Variant Value(std::string_view name) const;
+    void SetValue(int index, const Variant& value);
+    void SetValue(std::string_view name, const Variant& value);
+
+private:
+    struct Column {
+        std::string name;
+        std::string origin;
+        int table = -1;
+        DefType type = DefType::Unknown;
+        int size = 255;
+    };
+    struct Table {
+        std::string alias, schema, source;
+    };
+    struct Row {
+        std::uint64_t key = 0;
+        std::vector<Variant> values;
+        std::vector<std::int64_t> rowids;
+    };
+
+    Recordset() = default;
+    void Load();
+    void CheckOpen() const;
+    int CheckIndex(int index) const;
+    const Row& Current() const;
+    void Find(std::string_view criteria, long start, int step);
+    bool Matches(void* stmt, const Row& row) const;
+    std::string FindSql(std::string_view criteria) const;
+    void DiscardEdit() { editMode_ = dbEditNone; }
+    // A prepared statement of this recordset's writes, kept for the next row.
+    Statement& Cached(const std::string& sql);
+
+    std::shared_ptr<Connection> connection_;
+    std::string sql_;
+    int type_ = dbOpenDynaset;
+    bool open_ = false;
+    bool readOnly_ = false;
+    std::uint64_t id_ = 0;
+    std::uint64_t nextKey_ = 1;
+    std::vector<Column> columns_;
+    std::vector<Table> tables_;
+    std::vector<Row> rows_;
+    long pos_ = -1;
+    bool afterDelete_ = false;
+    bool noMatch_ = false;
+    int editMode_ = dbEditNone;
+    std::vector<Variant> pending_;
+    std::vector<bool> changed_;
+    std::uint64_t lastModified_ = 0;
+    std::map<std::string, std::unique_ptr<Statement>> statements_;
+};
+
+}  // namespace terva::db

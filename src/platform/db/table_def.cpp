@@ -1,0 +1,342 @@
+#include "platform/db/table_def.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/db/connection.h"
+#include "platform/db/db_errors.h"
+#include "platform/db/jet_sql.h"
+#include "runtime/errors.h"
+#include "runtime/file_paths.h"
+#include "runtime/path_resolver.h"
+#include "runtime/program_home.h"
+#include "runtime/text_codec.h"
+#include "runtime/vb_number.h"
+
+namespace terva::db {
+
+namespace {
+
+std::string Trim(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string Upper(std::string_view s) {
+    std::string u(s);
+    for (auto& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return u;
+}
+
+bool SameText(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
+
+std::vector<std::string> Split(std::string_view s, char sep) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        const auto at = s.find(sep, start);
+        out.push_back(Trim(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
+        if (at == std::string_view::npos) break;
+        start = at + 1;
+    }
+    return out;
+}
+
+[[noreturn]] void BadLine(std::string_view line) {
+    dberr::Raise(dberr::SyntaxError, "definition line: " + std::string(line));
+}
+
+struct Existing {
+    std::string name;
+    std::string declaration;
+    DefType type = DefType::Unknown;
+    int size = 255;
+};
+
+std::vector<Existing> ColumnsOf(Connection& c, std::string_view table) {
+    std::vector<Existing> out;
+    Statement st(c, "SELECT name, type FROM pragma_table_info(?1, 'main')");
+    st.Bind(1, Variant(table));
+    while (st.Step()) {
+        Existing e;
+        e.name = ReadColumn(st.Get(), 0, DefType::Text).ToText();
+        e.declaration = ReadColumn(st.Get(), 1, DefType::Text).ToText();
+        out.push_back(std::move(e));
+    }
+    for (auto& e : out) {
+        const char* decl = nullptr;
+        const char* coll = nullptr;
+        int notNull = 0, pk = 0, autoinc = 0;
+        sqlite3_table_column_metadata(c.Handle(), "main", std::string(table).c_str(), e.name.c_str(), &decl, &coll,
+                                      &notNull, &pk, &autoinc);
+        e.type = DefTypeFromDeclaration(e.declaration, autoinc != 0, e.size);
+    }
+    return out;
+}
+
+std::string DefaultClause(const DefField& f) {
+    if (f.defaultValue.empty() || f.type == DefType::Counter) return {};
+    if (f.type == DefType::YesNo) {
+        const std::string u = Upper(f.defaultValue);
+        const bool yes = u == "TRUE" || u == "YES" || u == "-1" || u == "1";
+        return std::string(" DEFAULT ") + (yes ? "1" : "0");
+    }
+    if (f.type != DefType::Text && f.type != DefType::Memo) {
+        const auto n = ParseLocaleNumber(f.defaultValue);
+        if (n) return " DEFAULT " + NumberText(*n);
+    }
+    return " DEFAULT " + QuoteLiteral(f.defaultValue);
+}
+
+std::string ColumnClause(const DefField& f) {
+    return QuoteIdentifier(f.name) + " " + DeclarationFor(f.type, f.size) + DefaultClause(f);
+}
+
+std::string IndexName(std::string_view table, std::string_view index) {
+    return std::string(table) + "_" + std::string(index);
+}
+
+bool IndexExists(Connection& c, const std::string& name) {
+    Statement st(c, "SELECT 1 FROM main.sqlite_master WHERE type = 'index' AND name = ?1 COLLATE NOCASE");
+    st.Bind(1, Variant(name));
+    return st.Step();
+}
+
+const DefField* CounterOf(const TableDef& def) {
+    for (const auto& f : def.fields) {
+        if (f.type == DefType::Counter) return &f;
+    }
+    return nullptr;
+}
+
+bool IsCounterPrimary(const TableDef& def, const DefIndex& index) {
+    const DefField* counter = CounterOf(def);
+    return index.primary && counter && index.fields.size() == 1 && SameText(index.fields[0], counter->name);
+}
+
+void CreateIndexes(Connection& c, std::string_view table, const TableDef& def, std::vector<std::string>& changes) {
+    for (const auto& index : def.indexes) {
+        if (IsCounterPrimary(def, index)) continue;  // the counter is the key already
+        const std::string name = IndexName(table, index.name);
+        if (IndexExists(c, name)) continue;
+        std::string cols;
+        for (const auto& f : index.fields) cols += (cols.empty() ? "" : ", ") + QuoteIdentifier(f);
+        c.Exec(std::string("CREATE ") + (index.primary || index.unique ? "UNIQUE " : "") + "INDEX " +
+               QuoteIdentifier(name) + " ON " + QuoteIdentifier(table) + " (" + cols + ")");
+        changes.push_back("Index " + index.name + " added");
+    }
+}
+
+}  // namespace
+
+TableDef ParseTableDef(std::string_view text) {
+    TableDef def;
+    std::istringstream in{std::string(text)};
+    std::string raw;
+    while (std::getline(in, raw)) {
+        const std::string line = Trim(DecodeTextLine(raw));
+        if (line.empty() || line[0] == '\'') continue;
+        const auto parts = Split(line, '~');
+        const std::string head = Upper(parts[0]);
+        if (head == "DELETE") {
+            if (parts.size() < 2 || parts[1].empty()) BadLine(line);
+            def.deletes.push_back(parts[1]);
+            continue;
+        }
+        if (head == "INDEX") {
+            if (parts.size() < 3 || parts[1].empty() || parts[2].empty()) BadLine(line);
+            DefIndex index;
+            index.name = parts[1];
+            for (const auto& f : Split(parts[2], ';')) {
+                if (f.empty()) BadLine(line);
+                index.fields.push_back(f);
+            }
+            if (parts.size() > 3) {
+                const std::string kind = Upper(parts[3]);
+                if (kind == "PRIMARY") {
+                    index.primary = true;
+                } else if (kind == "UNIQUE") {
+                    index.unique = true;
+                } else if (!kind.empty()) {
+                    BadLine(line);
+                }
+            }
+            def.indexes.push_back(std::move(index));
+            continue;
+        }
+        if (parts.size() < 2 || parts[0].empty()) BadLine(line);
+        DefField f;
+        f.name = parts[0];
+        f.type = DefTypeFromName(parts[1]);
+        if (f.type == DefType::Unknown) BadLine(line);
+        if (parts.size() > 2 && !parts[2].empty()) {
+            const auto n = ParseLocaleNumber(parts[2]);
+            if (!n || *n < 1 || *n > 255 || *n != static_cast<int>(*n)) BadLine(line);
+            f.size = static_cast<int>(*n);
+        }
+        if (f.type != DefType::Text) f.size = f.type == DefType::Memo ? 0 : f.size;
+        if (parts.size() > 3) f.defaultValue = parts[3];
+        for (const auto& other : def.fields) {
+            if (SameText(other.name, f.name)) BadLine(line);
+        }
+        def.fields.push_back(std::move(f));
+    }
+    int counters = 0;
+    for (const auto& f : def.fields) counters += f.type == DefType::Counter;
+    if (counters > 1) dberr::Raise(dberr::SyntaxError, "definition holds more than one COUNTER field");
+    for (const auto& index : def.indexes) {
+        for (const auto& name : index.fields) {
+            if (std::none_of(def.fields.begin(), def.fields.end(), [&](const DefField& f) { return SameText(f.name, name); })) {
+                dberr::Raise(dberr::SyntaxError, "index " + index.name + " names a field the definition lacks: " + name);
+            }
+        }
+    }
+    return def;
+}
+
+std::string FindDefFile(std::string_view defName) {
+    if (defName.empty()) return {};
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string name(defName);
+    const std::string candidates[] = {
+        NativePath(AppFullPath(name)),
+        NativePath(AppFullPath("defs/" + name)),
+        NativePath(ResourcesFolder() + "defs/" + name),
+    };
+    for (const auto& path : candidates) {
+        if (fs::is_regular_file(path, ec)) return path;
+    }
+    return {};
+}
+
+bool LoadTableDef(std::string_view defName, TableDef& def, std::string& problem) {
+    const std::string path = FindDefFile(defName);
+    if (path.empty()) {
+        problem = "Cannot find table definition file " + std::string(defName);
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        def = ParseTableDef(text.str());
+    } catch (const VbError& e) {
+        problem = "Table definition file " + std::string(defName) + ": " + e.what();
+        return false;
+    }
+    if (def.fields.empty()) {
+        problem = "Table definition file " + std::string(defName) + " defines no fields";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ApplyTableDef(Connection& c, std::string_view table, const TableDef& def) {
+    std::vector<std::string> changes;
+    const std::string quoted = QuoteIdentifier(table);
+
+    if (!c.IsLocalTable(table)) {
+        Transaction tx(c);
+        std::string cols;
+        for (const auto& f : def.fields) cols += (cols.empty() ? "" : ", ") + ColumnClause(f);
+        c.Exec("CREATE TABLE " + quoted + " (" + cols + ")");
+        changes.push_back("Table " + std::string(table) + " created");
+        CreateIndexes(c, table, def, changes);
+        tx.Commit();
+        return changes;
+    }
+
+    const std::vector<Existing> existing = ColumnsOf(c, table);
+    auto find = [&](std::string_view name) -> const Existing* {
+        for (const auto& e : existing) {
+            if (SameText(e.name, name)) return &e;
+        }
+        return nullptr;
+    };
+    auto deleted = [&](std::string_view name) {
+        return std::any_of(def.deletes.begin(), def.deletes.end(), [&](const std::string& d) { return SameText(d, name); });
+    };
+
+    bool rebuild = false;
+    std::vector<std::string> reasons;
+    for (const auto& f : def.fields) {
+        const Existing* e = find(f.name);
+        if (!e) {
+            const bool key = f.type == DefType::Counter ||
+                             std::any_of(def.indexes.begin(), def.indexes.end(), [&](const DefIndex& i) {
+                                 return i.primary && std::any_of(i.fields.begin(), i.fields.end(),
+                                                                 [&](const std::string& n) { return SameText(n, f.name); });
+                             });
+            if (key) {
+                rebuild = true;
+                reasons.push_back("key field " + f.name + " added");
+            }
+            continue;
+        }
+        const bool sizeDiffers = f.type == DefType::Text && e->type == DefType::Text && e->size != f.size;
+        if (e->type != f.type || sizeDiffers) {
+            rebuild = true;
+            reasons.push_back("field " + f.name + " " + (e->type == DefType::Unknown ? e->declaration : DefTypeName(e->type)) +
+                              " -> " + DefTypeName(f.type));
+        }
+    }
+    for (const auto& d : def.deletes) {
+        if (find(d) && !std::any_of(def.fields.begin(), def.fields.end(), [&](const DefField& f) { return SameText(f.name, d); })) {
+            rebuild = true;
+            reasons.push_back("field " + d + " deleted");
+        }
+    }
+
+    Transaction tx(c);
+    if (rebuild) {
+        // Copy into a new table, drop the old one and take its name: all in
+        // one transaction, so any failure leaves the old table as it was.
+        const std::string temp = "__rebuild_" + std::string(table);
+        std::string cols, copied;
+        std::vector<std::string> done;
+        for (const auto& e : existing) {
+            if (deleted(e.name) && std::none_of(def.fields.begin(), def.fields.end(),
+                                                [&](const DefField& f) { return SameText(f.name, e.name); })) {
+                continue;
+            }
+            const auto f = std::find_if(def.fields.begin(), def.fields.end(), [&](const DefField& d) { return SameText(d.name, e.name); });
+            cols += (cols.empty() ? "" : ", ") + (f != def.fields.end() ? ColumnClause(*f) : QuoteIdentifier(e.name) + " " + e.declaration);
+            copied += (copied.empty() ? "" : ", ") + QuoteIdentifier(e.name);
+            done.push_back(e.name);
+        }
+        for (const auto& f : def.fields) {
+            if (std::none_of(done.begin(), done.end(), [&](const std::string& n) { return SameText(n, f.name); })) {
+                cols += (cols.empty() ? "" : ", ") + ColumnClause(f);
+            }
+        }
+        c.Exec("DROP TABLE IF EXISTS " + QuoteIdentifier(temp));
+        c.Exec("CREATE TABLE " + QuoteIdentifier(temp) + " (" + cols + ")");
+        if (!copied.empty()) {
+            c.Exec("INSERT INTO " + QuoteIdentifier(temp) + " (" + copied + ") SELECT " + copied + " FROM " + quoted);
+        }
+        c.Exec("DROP TABLE " + quoted);
+        c.Exec("ALTER TABLE " + QuoteIdentifier(temp) + " RENAME TO " + quoted);
+        std::string why;
+        for (const auto& r : reasons) why += (why.empty() ? "" : ", ") + r;
+        changes.push_back("Table " + std::string(table) + " rebuilt (" + why + ")");
+    } else {
+        for (const auto& f : def.fields) {
+            if (find(f.name)) continue;
+            c.Exec("ALTER TABLE " + quoted + " ADD COLUMN " + ColumnClause(f));
+            changes.push_back("Field " + f.name + " added");
+        }
+    }
+    CreateIndexes(c, table, def, changes);
+    tx.Commit();
+    return changes;
+}
+
+}  // namespace terva::db
