@@ -1,3 +1,4 @@
+#include "runtime/wildcard.h"
 #include "runtime/file_lists.h"
 
 #include <algorithm>
@@ -29,36 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The file search's match: * any run, ? one character, letter case ignored;
-// a pattern ending in ".*" also matches a name without a dot.
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
-    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
-        WildcardMatch(pattern.substr(0, pattern.size() - 2), name)) {
-        return true;
-    }
-    std::size_t p = 0;
-    std::size_t n = 0;
-    std::size_t starP = std::string_view::npos;
-    std::size_t starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
-}
 
 std::vector<std::string> Split(std::string_view text, char separator) {
     std::vector<std::string> parts;

@@ -1,3 +1,4 @@
+#include "runtime/wildcard.h"
 #include "runtime/file_ops.h"
 
 #include <fcntl.h>
@@ -52,39 +53,7 @@ std::size_t LastSeparator(std::string_view path) {
     return pos;
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool HasWildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
-
-// The platform's file-search match: * any run, ? one character, letter case
-// ignored; a pattern ending in ".*" also matches a name without that dot
-// ("*.*" matches every name).
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
-    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
-        WildcardMatch(pattern.substr(0, pattern.size() - 2), name)) {
-        return true;
-    }
-    std::size_t p = 0;
-    std::size_t n = 0;
-    std::size_t starP = std::string_view::npos;
-    std::size_t starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
-}
 
 // The folder of a search pattern as a native path ("." for none), and the
 // pattern of its last component.

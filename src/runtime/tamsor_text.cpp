@@ -1,3 +1,4 @@
+#include "runtime/wildcard.h"
 #include "runtime/tamsor_text.h"
 
 #include <cmath>
@@ -115,27 +116,6 @@ void CheckWidth(int n, std::string_view fill) {
     if (n > kMaxInt16) Raise(vberr::Overflow);
 }
 
-// Whole-name match of "*" and "?", letters folded as the old file search did.
-bool MatchesPattern(std::string_view name, std::string_view pattern) {
-    if (pattern == "*.*") pattern = "*";
-    std::size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            mark = n;
-        } else if (star != std::string_view::npos) {
-            p = star + 1;
-            n = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
-}
 
 }  // namespace
 
@@ -441,7 +421,7 @@ int FileCheck(std::string_view path) {
         for (; it != fs::directory_iterator(); it.increment(ec)) {
             if (ec) return folderFound ? 2 : 1;
             const std::string entry = it->path().filename().string();
-            if (entry.empty() || entry[0] == '.' || !MatchesPattern(entry, name)) continue;
+            if (entry.empty() || entry[0] == '.' || !WildcardMatch(name, entry)) continue;
             std::error_code statusError;
             if (it->is_directory(statusError)) {
                 folderFound = true;

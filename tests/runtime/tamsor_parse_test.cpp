@@ -16,14 +16,7 @@ namespace {
 
 using Fields = std::vector<std::string>;
 
-long ErrorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const VbError& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using test::ErrorOf;
 
 // The fields 1 to count.
 Fields Stored(const FieldArray& fields, int count) {

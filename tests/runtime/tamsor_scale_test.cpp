@@ -13,14 +13,7 @@
 namespace terva {
 namespace {
 
-long ErrorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const VbError& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using test::ErrorOf;
 
 bool Traced(test::TestProgram& program, const std::string& text) {
     for (const auto& line : program.Trace().lines) {

@@ -11,14 +11,7 @@
 namespace terva {
 namespace {
 
-long ErrorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const VbError& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using test::ErrorOf;
 
 TEST(TamsorText, CodedOptionStrings) {
     std::string text = "GHI";

@@ -21,14 +21,7 @@ namespace {
 
 using test::ProgramTest;
 
-long ErrorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const VbError& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using test::ErrorOf;
 
 class TextConversionsTest : public ProgramTest {
 protected:

@@ -18,14 +18,7 @@
 namespace terva {
 namespace {
 
-long ErrorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const VbError& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using test::ErrorOf;
 
 class UnitsTest : public test::ProgramTest {
 protected:

@@ -4,9 +4,20 @@
 #include <fstream>
 #include <random>
 
+#include "runtime/errors.h"
+
 namespace terva::test {
 
 namespace fs = std::filesystem;
+
+long ErrorOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const VbError& e) {
+        return e.Number();
+    }
+    return 0;
+}
 
 int ScriptedMessages::ShowMessage(std::string_view text, int buttons, std::string_view title) {
     shown.push_back({std::string(text), buttons, std::string(title)});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct ShownMessage {
     int buttons = 0;
     std::string title;
 };
+
+// The error number a step raises (VbError); 0 when it raises none.
+long ErrorOf(const std::function<void()>& step);
 
 class ScriptedMessages : public IMessageUi {
 public:

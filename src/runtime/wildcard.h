@@ -1,0 +1,14 @@
+#pragma once
+#include <string_view>
+
+namespace terva {
+
+// The old file search's match of a whole name: * any run, ? one character,
+// letter case ignored; a pattern ending in ".*" also matches a name without
+// that dot ("*.*" matches every name).
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// True when the text holds * or ?.
+bool HasWildcards(std::string_view text);
+
+}  // namespace terva
