@@ -20,12 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::ProgramTest;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string ReadAll(const std::string& path) { return test::ReadFile(path); }
 
 class IniFileTest : public ProgramTest {
 protected:

@@ -23,12 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::ProgramTest;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string ReadAll(const std::string& path) { return test::ReadFile(path); }
 
 // A combo box as the settings routines see it.
 class FakeCombo : public IListControl {

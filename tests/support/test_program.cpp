@@ -3,12 +3,20 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 
 #include "runtime/errors.h"
 
 namespace terva::test {
 
 namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 long ErrorOf(const std::function<void()>& step) {
     try {

@@ -20,6 +20,9 @@ struct ShownMessage {
     std::string title;
 };
 
+// The whole content of a file, as bytes; "" when it cannot be read.
+std::string ReadFile(const std::string& path);
+
 // The error number a step raises (VbError); 0 when it raises none.
 long ErrorOf(const std::function<void()>& step);
 

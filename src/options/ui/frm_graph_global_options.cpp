@@ -1,3 +1,4 @@
+#include "options/ui/ok_cancel.h"
 #include "options/ui/frm_graph_global_options.h"
 
 #include <QCheckBox>
@@ -59,14 +60,7 @@ frm_GraphGlobalOptions::frm_GraphGlobalOptions(QWidget* parent)
     BuildColours();
     tabs_->addTab(panel_, tr("Options"));
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmd_OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmd_Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        SaveValues();
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this, [this] { SaveValues(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addWidget(buttons);

@@ -1,3 +1,4 @@
+#include "options/ui/ok_cancel.h"
 #include "options/ui/frm_graph_options.h"
 
 #include <QButtonGroup>
@@ -64,14 +65,7 @@ Frm_GraphOptions::Frm_GraphOptions(QWidget* parent) : QDialog(parent), panel_(ne
         shadingLayout->addWidget(shading_[i]);
     }
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmd_OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmd_Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        SaveValues();
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this, [this] { SaveValues(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(switches);

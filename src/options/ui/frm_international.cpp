@@ -1,3 +1,4 @@
+#include "options/ui/ok_cancel.h"
 #include "runtime/units.h"
 #include "runtime/value_formats.h"
 #include "options/ui/frm_international.h"
@@ -115,14 +116,7 @@ frm_International::frm_International(QWidget* parent) : QDialog(parent) {
         form->addRow(captions[i], graphFormats_[static_cast<std::size_t>(i)]);
     }
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmd_OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmd_Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        SaveValues();
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this, [this] { SaveValues(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(units);

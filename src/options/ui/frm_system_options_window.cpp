@@ -1,3 +1,4 @@
+#include "options/ui/ok_cancel.h"
 #include "options/ui/frm_system_options_window.h"
 
 #include <QButtonGroup>
@@ -102,15 +103,7 @@ frm_SystemOptionsWindow::frm_SystemOptionsWindow(QWidget* parent)
     BuildTrace();
     BuildGeneral();
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(QStringLiteral("buttons"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmd_OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmd_Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        SaveValues();
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this, [this] { SaveValues(); });
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(status_, 1);
