@@ -390,4 +390,7 @@ void frm_SystemOptions::LoadTraceLevelNames(IListControl& combo, int section) co
     }
 }
 
+std::string frm_SystemOptions::LanguageFile() const { return AppFullPath(GeneralSetting("LanguageFile", "ENG.LNG")); }
+int frm_SystemOptions::LanguageTrace() const { return GeneralInt("LanguageTrace", "0"); }
+
 }  // namespace terva

@@ -77,6 +77,12 @@ public:
     // Whether changed readings are saved when they are left
     // (GENERAL/ReadingsSave): 1 ask, 2 never, anything else always.
     int ReadingsSave() const;
+    // The language file: GENERAL/LanguageFile (default "ENG.LNG") resolved
+    // against the program folder.
+    std::string LanguageFile() const;
+    // GENERAL/LanguageTrace (default 0): non-zero asks for the files of
+    // missing captions in a development run.
+    int LanguageTrace() const;
 
     // --- Files and folders (GENERAL unless said) -----------------------------
     SystemOptionsHooks hooks;

@@ -73,7 +73,14 @@ bool LoadOrientationCodes() {
     }
 }
 
-bool LoadColumnTypes() { return LoadColumnTypes(GetLanguageText); }
+// The table as loaded: a text the language lacks is "".
+bool LoadColumnTypes() {
+    return LoadColumnTypes([](long id) {
+        std::string caption;
+        std::string help;
+        return GetLanguageTextAndHelp(static_cast<std::int32_t>(id), caption, help) ? caption : std::string();
+    });
+}
 
 bool LoadColumnTypes(const std::function<std::string(long)>& languageText) {
     for (int code = -10; code <= 26;) {

@@ -25,6 +25,7 @@ enum class ControlType {
     ComboBox,
     TreeView,
     OwnerDrawnCombo,
+    TextBox,
 };
 
 // Any control.
@@ -84,6 +85,8 @@ public:
     // average character width). No stops clears them; one stop repeats
     // every that distance. Combo boxes ignore them.
     virtual void SetTabStops(const std::vector<int>& stops) {}
+    // The back colour (RGB, red in the low byte).
+    virtual void SetBackColor(std::int32_t colour) {}
 };
 
 // A tree view: nodes counted from 1 in the tree's node order, each with a key
@@ -121,6 +124,45 @@ public:
     virtual bool Value(int position) const = 0;
     // Choosing a button clears the others of the group.
     virtual void SetValue(int position, bool value) = 0;
+};
+
+// A control of a window as the caption routines see it: its name and index
+// within a control array (-1 when it is not in one), its Tag (a language ID,
+// other information, or empty), its texts and its look. A control that lacks
+// a text or a setting throws VbError, as one without a Caption or ToolTipText.
+class ICaptionedControl : public IControl {
+public:
+    virtual std::string Name() const = 0;
+    virtual int Index() const { return -1; }
+    virtual std::string Tag() const = 0;
+    virtual std::string Caption() const = 0;
+    virtual void SetCaption(std::string_view text) = 0;
+    virtual std::string ToolTipText() const = 0;
+    virtual void SetToolTipText(std::string_view text) = 0;
+    // The tabs of a tab control, numbered from 0.
+    virtual int TabCount() const { return 0; }
+    virtual std::string TabCaption(int tab) const { return {}; }
+    virtual void SetTabCaption(int tab, std::string_view text) {}
+    // Look: Appearance 0 flat, 1 3-D; BackStyle 1 opaque; BorderStyle 1
+    // single; the back colour as RGB.
+    virtual void SetAppearance(int appearance) {}
+    virtual void SetBackStyle(int style) {}
+    virtual void SetBorderStyle(int style) {}
+    virtual void SetBackColor(std::int32_t colour) {}
+};
+
+// A window with its Tag, title, back colour and controls, in the order of
+// its control collection.
+class IControlTree {
+public:
+    virtual ~IControlTree() = default;
+    virtual std::string Name() const = 0;
+    virtual std::string Tag() const = 0;
+    virtual std::string Caption() const = 0;
+    virtual void SetCaption(std::string_view text) = 0;
+    virtual std::int32_t BackColor() const = 0;
+    virtual int ControlCount() const = 0;
+    virtual ICaptionedControl& Control(int index) = 0;
 };
 
 }  // namespace terva

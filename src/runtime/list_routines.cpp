@@ -231,7 +231,8 @@ std::int16_t ControlKind(const IControl& control) {
         case ControlType::Label: return 7;
         case ControlType::MenuItem: return 8;
         case ControlType::TabbedDialog: return 9;
-        case ControlType::Other: return 0;
+        case ControlType::Other:
+        case ControlType::TextBox: return 0;
     }
     return 0;
 }

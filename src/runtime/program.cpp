@@ -13,8 +13,11 @@
 #include "options/system_options.h"
 #include "runtime/application.h"
 #include "runtime/code_tables.h"
+#include "runtime/colours.h"
 #include "runtime/file_ops.h"
+#include "runtime/language.h"
 #include "runtime/messages.h"
+#include "runtime/text_conversions.h"
 #include "runtime/trace.h"
 #include "runtime/units.h"
 
@@ -69,7 +72,12 @@ CApplication& ProgramObjects::App() {
 }
 
 frm_SystemOptions& ProgramObjects::SystemOptions() {
-    if (!systemOptions_) systemOptions_ = std::make_unique<frm_SystemOptions>();
+    if (!systemOptions_) {
+        systemOptions_ = std::make_unique<frm_SystemOptions>();
+        // A new language file is read at the next text needed; the open
+        // windows are translated again once they are registered.
+        systemOptions_->hooks.reloadLanguage = [] { ReLoadLanguage({}); };
+    }
     return *systemOptions_;
 }
 
@@ -79,13 +87,34 @@ CSeasons& ProgramObjects::Seasons() {
 }
 
 CGraphOptions& ProgramObjects::GOptions() {
-    if (!graphOptions_) graphOptions_ = std::make_unique<CGraphOptions>();
+    if (!graphOptions_) {
+        graphOptions_ = std::make_unique<CGraphOptions>();
+        // The report colours are part of the runtime from the start.
+        graphOptions_->hooks.initialiseReportColours = [](int set) {
+            InitialiseReportColours(static_cast<std::int16_t>(set));
+        };
+    }
     return *graphOptions_;
 }
 
 FileLineBuffer& ProgramObjects::LineBuffer() {
     if (!lineBuffer_) lineBuffer_ = std::make_unique<FileLineBuffer>();
     return *lineBuffer_;
+}
+
+LanguageState& ProgramObjects::Language() {
+    if (!language_) language_ = std::make_unique<LanguageState>();
+    return *language_;
+}
+
+ReportColourTable& ProgramObjects::ReportColours() {
+    if (!reportColours_) reportColours_ = std::make_unique<ReportColourTable>();
+    return *reportColours_;
+}
+
+ChecksState& ProgramObjects::Checks() {
+    if (!checks_) checks_ = std::make_unique<ChecksState>();
+    return *checks_;
 }
 
 CEvaluate& ProgramObjects::VQ() {

@@ -15,6 +15,9 @@ class CEvaluate;
 class CSeasons;
 struct CodeTables;
 struct FileLineBuffer;
+struct LanguageState;
+struct ReportColourTable;
+struct ChecksState;
 struct FormatCodeTable;
 class frm_SystemOptions;
 class IMessageUi;
@@ -36,6 +39,11 @@ public:
     CGraphOptions& GOptions();
     // The one line buffer of buffered file reading.
     FileLineBuffer& LineBuffer();
+    // The language table, the report colour table, and the coordinate
+    // accumulator and spelling services.
+    LanguageState& Language();
+    ReportColourTable& ReportColours();
+    ChecksState& Checks();
     CEvaluate& VQ();
     // The format-code table with the display units, and the code tables.
     FormatCodeTable& FormatCodes();
@@ -67,6 +75,9 @@ private:
     std::unique_ptr<CSeasons> seasons_;
     std::unique_ptr<CGraphOptions> graphOptions_;
     std::unique_ptr<FileLineBuffer> lineBuffer_;
+    std::unique_ptr<LanguageState> language_;
+    std::unique_ptr<ReportColourTable> reportColours_;
+    std::unique_ptr<ChecksState> checks_;
     std::unique_ptr<CEvaluate> vq_;
     std::unique_ptr<FormatCodeTable> formatCodes_;
     std::unique_ptr<CodeTables> codes_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formulas/parser_units_hook.h"
+#include "runtime/colours.h"
 #include "runtime/controls.h"
 #include "runtime/errors.h"
 #include "runtime/program.h"
@@ -220,7 +221,9 @@ void InitialiseUnits() {
         SetUnitLabel(FormatCodeRootZone, "%");
     } catch (...) {
         MChecksErrorReport("InitialiseUnits()");
+        return;
     }
+    InitialiseReportColours(0);
 }
 
 void ReadUnit(std::string_view key, int code, std::string_view defaultText) {

@@ -360,5 +360,18 @@ TEST_F(SystemOptionsTest, GlobalDWUFormulaGoesToTheParser) {
     EXPECT_EQ(SystemOptions().GDWUFormula(), "ET*0.8");
 }
 
+TEST_F(SystemOptionsTest, LanguageFileAndTrace) {
+    EXPECT_EQ(SystemOptions().LanguageFile(), program.Home() + "ENG.LNG");
+    EXPECT_EQ(SystemOptions().LanguageTrace(), 0);
+    SaveLocalSetting("GENERAL", "LanguageFile", "/srv/lang/DEU.LNG");
+    SaveLocalSetting("GENERAL", "LanguageTrace", "1");
+    EXPECT_EQ(SystemOptions().LanguageFile(), "/srv/lang/DEU.LNG");
+    EXPECT_EQ(SystemOptions().LanguageTrace(), 1);
+    // A level beyond 16 bits is reported and reads as off.
+    SaveLocalSetting("GENERAL", "LanguageTrace", "99999");
+    EXPECT_EQ(SystemOptions().LanguageTrace(), 0);
+    EXPECT_TRUE(Shown("LanguageTrace"));
+}
+
 }  // namespace
 }  // namespace terva

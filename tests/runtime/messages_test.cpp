@@ -84,7 +84,11 @@ TEST_F(Questions, FileExistsOrWarnSaysWhyNot) {
     EXPECT_EQ(shown[1].text, "This is a folder, not a file: " + program.Home());
     EXPECT_EQ(shown[2].text, "No file name was given");
     EXPECT_EQ(shown[0].buttons, vbExclamation);
-    EXPECT_TRUE(program.Trace().lines.empty());
+    // Shown, not traced (the language lookups trace their own lines).
+    for (const auto& line : program.Trace().lines) {
+        if (line.find(":MLanguage:") != std::string::npos) continue;
+        for (const auto& box : shown) EXPECT_EQ(line.find(box.text), std::string::npos) << line;
+    }
 }
 
 TEST_F(Questions, OverwriteNamesTheFileInTheProgramFolder) {
