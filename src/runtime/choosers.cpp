@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "options/system_options.h"
+#include "runtime/colours.h"
 #include "runtime/common_dialog.h"
 #include "runtime/errors.h"
 #include "runtime/file_paths.h"
@@ -229,6 +230,28 @@ bool BrowseFiles(std::vector<std::string>& a_Files, std::string_view as_Kind, st
         MyMsgBox(CurrentError().description);
         return false;
     }
+}
+
+bool ChooseColourIntoControl(ITextControl& a_Control) {
+    std::int32_t colour = 0;
+    switch (a_Control.Kind()) {
+        case TextControlKind::TextBox: {
+            const double number = RoundHalfEven(NumberOrZero(a_Control.Text()));
+            if (number < -2147483648.0 || number > 2147483647.0) Raise(vberr::Overflow);
+            colour = static_cast<std::int32_t>(number);
+            break;
+        }
+        case TextControlKind::Label:
+        case TextControlKind::PictureBox: colour = a_Control.BackColor(); break;
+        default: break;
+    }
+    if (!CommonDialogWindow().ChooseColor(colour)) return false;
+    if (a_Control.Kind() == TextControlKind::TextBox || a_Control.Kind() == TextControlKind::Label) {
+        a_Control.SetText(std::to_string(colour));
+    }
+    a_Control.SetBackColor(colour);
+    a_Control.SetToolTipText(ColourDescription(colour));
+    return true;
 }
 
 void ChooseFontIntoControl(ITextControl& a_FontName, ITextControl& a_FontSize, std::int16_t ai_Flags,
