@@ -28,6 +28,12 @@ struct DialogAnswer {
     std::optional<PrinterDialogSettings> printer;
     // Folder browser.
     std::string folder;
+
+    static DialogAnswer Cancel() {
+        DialogAnswer a;
+        a.ok = false;
+        return a;
+    }
 };
 
 struct ShownDialog {
