@@ -115,9 +115,9 @@ public:
                          std::string_view as_InitDir, std::string_view as_DefaultExt);
     // The flags argument is not used: the dialog opens with 0x181.
     bool ChooseColor(std::int32_t& al_Color, std::int32_t al_Flags = 0);
-    // Flags 0 become 2 (printer fonts). The dialog offers sizes from the
-    // minimum to the maximum when both are given (above 0, minimum not
-    // above maximum).
+    // Flags 0 become 2 (printer fonts). When both size limits are given
+    // (above 0, minimum not above maximum) they go to the dialog with the
+    // flag 0x2000, which keeps the chosen size within them.
     bool ChooseFont(std::string& as_name, std::int16_t& ai_Size, std::int32_t& al_Flags, std::int16_t ai_MinSize,
                     std::int16_t ai_MaxSize);
     bool GetPrinter(std::intptr_t owner, std::int16_t& ai_Copies, bool& ab_ToFile, std::int16_t& ai_FromPage,
