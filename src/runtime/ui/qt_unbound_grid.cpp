@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QTableView>
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 
 #include "runtime/errors.h"
 
@@ -16,7 +18,7 @@ QString TextOf(const Variant& value) { return QString::fromStdString(value.ToTex
 }  // namespace
 
 QtUnboundGrid::QtUnboundGrid(const QStringList& columnNames, QTableView* view, QObject* parent)
-    : QAbstractTableModel(parent), columns_(columnNames), view_(view) {
+    : QAbstractTableModel(parent ? parent : view), columns_(columnNames), view_(view) {
     if (view) {
         view->setModel(this);
         view->setItemDelegate(new QtValueListDelegate(this, view));
@@ -41,44 +43,44 @@ Qt::ItemFlags QtUnboundGrid::flags(const QModelIndex& index) const {
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
-void QtUnboundGrid::Drop() const {
-    held_.clear();
-    firstHeld_ = 0;
-}
+void QtUnboundGrid::Drop() const { held_.clear(); }
 
 bool QtUnboundGrid::Fetch(int row) const {
-    const int end = firstHeld_ + static_cast<int>(held_.size());
-    if (!held_.empty() && row >= firstHeld_ && row < end) return true;
+    if (held_.count(row) != 0) return true;
     if (!adapter_ || row < 0 || row >= rows_) return false;
     const int columns = columnCount();
     GridRowBuffer buffer(pageSize_, columns);
-    // Above the rows held, read backwards from the row below the one wanted;
+    // Scrolling up reads backwards from the row held below the one wanted;
     // otherwise forwards from the row above it.
-    const bool backwards = !held_.empty() && row < firstHeld_;
+    const bool backwards = held_.count(row + 1) != 0;
     Variant start;
     if (backwards) {
-        start = row + 1 < adapter_->MaxRows() ? CUnboundGrid::MakeBookmark(row + 1) : Variant::Null();
+        start = CUnboundGrid::MakeBookmark(row + 1);
     } else {
         start = row == 0 ? Variant::Null() : CUnboundGrid::MakeBookmark(row - 1);
     }
     ++reads_;
     adapter_->UnboundReadData(buffer, start, backwards);
     const int filled = buffer.RowCount();
-    if (filled == 0) return false;
-    std::vector<std::vector<Variant>> rows(static_cast<std::size_t>(filled));
-    for (int i = 0; i < filled; ++i) {
-        auto& cells = rows[static_cast<std::size_t>(backwards ? filled - 1 - i : i)];
-        for (int c = 0; c < columns; ++c) cells.push_back(buffer.Value(i, c));
+    // A few pages are kept: beyond that, the rows far from this page go.
+    if (held_.size() + static_cast<std::size_t>(filled) > static_cast<std::size_t>(4 * pageSize_)) {
+        for (auto it = held_.begin(); it != held_.end();) {
+            it = std::abs(it->first - row) > 2 * pageSize_ ? held_.erase(it) : std::next(it);
+        }
     }
-    held_ = std::move(rows);
-    firstHeld_ = backwards ? row - filled + 1 : row;
-    return row >= firstHeld_ && row < firstHeld_ + filled;
+    for (int i = 0; i < filled; ++i) {
+        const int at = backwards ? row - i : row + i;
+        std::vector<Variant> cells;
+        for (int c = 0; c < columns; ++c) cells.push_back(buffer.Value(i, c));
+        held_[at] = std::move(cells);
+    }
+    return held_.count(row) != 0;
 }
 
 QVariant QtUnboundGrid::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     if (!Fetch(index.row())) return {};
-    const auto& cells = held_[static_cast<std::size_t>(index.row() - firstHeld_)];
+    const auto& cells = held_.at(index.row());
     if (index.column() >= static_cast<int>(cells.size())) return {};
     const Variant& value = cells[static_cast<std::size_t>(index.column())];
     if (value.IsNull() || value.IsEmpty()) return {};

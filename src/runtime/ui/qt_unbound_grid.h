@@ -1,7 +1,8 @@
 #pragma once
 // An unbound grid on Qt: a table model that holds no data and fills its
-// rows through the adapter's read event, a page at a time, forwards or
-// backwards from the rows it already holds; edits, added rows and deleted
+// rows through the adapter's read event, a page at a time: backwards when
+// the row below the one wanted is held (the user scrolls up), else
+// forwards; edits, added rows and deleted
 // rows go through the adapter's write, add and delete events. Columns with a
 // value list show the list's texts and edit through a combo box.
 #include <QAbstractTableModel>
@@ -20,7 +21,8 @@ class QtUnboundGrid : public QAbstractTableModel, public IUnboundGridControl {
     Q_OBJECT
 public:
     // The view is optional (Row, Col and Update use it); the model sets
-    // itself and its value-list delegate on it.
+    // itself and its value-list delegate on it, and belongs to it unless a
+    // parent is given. The window calls Rebind once the adapter is created.
     QtUnboundGrid(const QStringList& columnNames, QTableView* view = nullptr, QObject* parent = nullptr);
 
     // The adapter whose events this grid raises; not owned.
@@ -82,9 +84,8 @@ private:
     bool allowDelete_ = true;
     std::map<int, Variant> defaults_;
     std::map<int, ValueList> valueLists_;
-    // The rows held: firstHeld_ .. firstHeld_ + held_.size() - 1.
-    mutable int firstHeld_ = 0;
-    mutable std::vector<std::vector<Variant>> held_;
+    // The rows held, by row number; a few pages at most.
+    mutable std::map<int, std::vector<Variant>> held_;
     mutable int reads_ = 0;
 };
 
