@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -38,7 +39,10 @@ bool IsControl(const QWidget* w) {
     // Parts of composite widgets: the edit of a combo box, a text edit's
     // viewport, the tab bar and pages' stack of a tab widget.
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractScrollArea*>(p)) return false;
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractScrollArea*>(p) ||
+            qobject_cast<const QTabBar*>(p)) {
+            return false;
+        }
         if (p->isWindow()) break;
     }
     if (qobject_cast<const QMenu*>(w)) return false;
@@ -181,7 +185,8 @@ QtControlTree::QtControlTree(QWidget* window) : window_(window) {
         if (IsControl(w)) controls_.push_back(std::make_unique<QtCaptionedControl>(w));
     }
     for (QAction* a : window->findChildren<QAction*>()) {
-        if (!a->isSeparator() && !a->objectName().startsWith(QLatin1String("qt_"))) {
+        // Unnamed actions are Qt's own (a menu's title in its bar).
+        if (!a->isSeparator() && !a->objectName().isEmpty() && !a->objectName().startsWith(QLatin1String("qt_"))) {
             controls_.push_back(std::make_unique<QtCaptionedControl>(a));
         }
     }

@@ -44,7 +44,7 @@ private:
 // buttons, group boxes and plain frames, labels, text boxes, tab widgets,
 // lists, combos and trees, then its menu actions. Qt's own parts of
 // composite widgets (names starting "qt_", the edit of a combo box, the
-// pages of a tab widget's stack) are not controls of the window.
+// buttons of a tab bar) and unnamed actions are not controls of the window.
 class QtControlTree : public IControlTree {
 public:
     explicit QtControlTree(QWidget* window);
