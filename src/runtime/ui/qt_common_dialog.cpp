@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -21,19 +22,6 @@ namespace {
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// Every letter matching either case, so "*.mdb" finds SITE.MDB too.
-QString AnyCase(const QString& pattern) {
-    QString out;
-    for (const QChar c : pattern) {
-        if (c.isLetter() && c.toLower() != c.toUpper()) {
-            out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 QWidget* DialogParent() { return QApplication::activeWindow(); }
 
 }  // namespace
@@ -45,7 +33,7 @@ QStringList QtNameFilters(const std::string& filter) {
         QString description = parts[i].trimmed();
         const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
         QStringList matched;
-        for (const QString& p : patterns) matched << (p == QLatin1String("*.*") ? QStringLiteral("*") : AnyCase(p.trimmed()));
+        for (const QString& p : patterns) matched << (p == QLatin1String("*.*") ? QStringLiteral("*") : p.trimmed());
         // A description that ends with its own patterns in brackets shows them once.
         const QString shown = QLatin1Char('(') + parts[i + 1] + QLatin1Char(')');
         if (description.endsWith(shown)) description.chop(shown.size());
@@ -68,6 +56,8 @@ bool QtCommonDialogUi::ShowFile(CommonDialogControl& control, bool save) {
     } else {
         dialog.setFileMode(QFileDialog::AnyFile);
     }
+    // Stored names come from Windows: patterns match either case.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     const QStringList filters = QtNameFilters(control.filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);

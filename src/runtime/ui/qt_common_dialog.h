@@ -15,8 +15,8 @@ namespace terva {
 
 // The dialog's filter ("Text files (*.txt)|*.txt|...") as Qt name filters:
 // each description with its patterns in brackets at the end (a description
-// that already ends with them shows them once), every letter of a pattern
-// matching either case ("[tT][xX][tT]").
+// that already ends with them shows them once). The dialogs match patterns
+// in either letter case.
 QStringList QtNameFilters(const std::string& filter);
 
 class QtCommonDialogUi : public ICommonDialogUi {

@@ -25,12 +25,11 @@
 namespace terva {
 namespace {
 
-TEST(QtNameFiltersTest, DescriptionsKeepTheirPatternsOnceAndMatchAnyCase) {
+TEST(QtNameFiltersTest, DescriptionsShowTheirPatternsOnce) {
     const QStringList filters = QtNameFilters(
         "Season data file (*.mdb)|*.mdb|Farm map (*.kml;*.kmz)|*.kml;*.kmz|Other|a?.txt|All files (*.*)|*.*");
     EXPECT_EQ(filters.join(QLatin1Char('|')).toStdString(),
-              "Season data file (*.[mM][dD][bB])|Farm map (*.[kK][mM][lL] *.[kK][mM][zZ])|"
-              "Other ([aA]?.[tT][xX][tT])|All files (*)");
+              "Season data file (*.mdb)|Farm map (*.kml *.kmz)|Other (a?.txt)|All files (*)");
     EXPECT_TRUE(QtNameFilters("").isEmpty());
 }
 
@@ -76,7 +75,7 @@ TEST_F(QtDialogsTest, OpenDialogShowsTheFilterAndHandsBackTheChosenFile) {
     std::string name = "SITE.MDB";
     ASSERT_TRUE(BrowseSharedFile(0, name, "Season data file", "MDB"));
     EXPECT_EQ(shownTitle, QStringLiteral("Locate Season data file file"));
-    EXPECT_EQ(filters, (QStringList{QStringLiteral("Season data file (*.[mM][dD][bB])"), QStringLiteral("All files (*)")}));
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("Season data file (*.mdb)"), QStringLiteral("All files (*)")}));
     EXPECT_EQ(name, "SITE.MDB");  // inside the shared folder: relative to it
 }
 
