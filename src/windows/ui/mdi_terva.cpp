@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +17,7 @@
 #include "runtime/cwindow.h"
 #include "runtime/monitors.h"
 #include "runtime/program.h"
+#include "runtime/ui/qt_common_dialog.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_monitors.h"
 
@@ -95,6 +97,8 @@ MDIForm_Terva::~MDIForm_Terva() {
 }
 
 void MDIForm_Terva::Load() {
+    // Without a screen nobody could answer a dialog.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) InstallQtDialogs();
     InstallScreenMonitors();
     InitialiseMonitors(3);
     MDIWindowLoadState(this, "MDITerva");

@@ -1,0 +1,247 @@
+#include "runtime/common_dialog.h"
+
+#include <string>
+
+#include "options/graph_options.h"
+#include "printing/printer_keeper.h"
+#include "runtime/errors.h"
+#include "runtime/messages.h"
+#include "runtime/program.h"
+#include "runtime/vb_number.h"
+
+namespace terva {
+
+namespace {
+
+ICommonDialogUi*& InstalledUi() {
+    static ICommonDialogUi* ui = nullptr;
+    return ui;
+}
+
+ICommonDialogUi& Ui() {
+    ICommonDialogUi* ui = InstalledUi();
+    if (!ui) Raise(vberr::InvalidCall, "No dialog can be shown");
+    return *ui;
+}
+
+bool FormErrorReport(std::string_view text) { return ErrorReport("FCommonDialogue:" + std::string(text), true, true); }
+
+bool IsCancel(const VbError& e) { return e.Number() == cdlCancel; }
+
+// Shows a dialog; a cancel, answered or raised, gives false.
+template <typename Show>
+bool ShowDialog(Show show) {
+    try {
+        return show();
+    } catch (const VbError& e) {
+        if (IsCancel(e)) return false;
+        throw;
+    }
+}
+
+std::string FileTitleOf(const std::string& path) {
+    // A multiple selection holds the folder first; its title is that of the folder.
+    const std::string first = path.substr(0, path.find('\0'));
+    const auto slash = first.find_last_of("\\/");
+    return slash == std::string::npos ? first : first.substr(slash + 1);
+}
+
+}  // namespace
+
+void SetCommonDialogUi(ICommonDialogUi* ui) { InstalledUi() = ui; }
+ICommonDialogUi* CommonDialogUi() { return InstalledUi(); }
+
+Frm_CommonDialog& CommonDialogWindow() {
+    static Frm_CommonDialog window;
+    return window;
+}
+
+bool Frm_CommonDialog::GetOpenFileName(std::string& as_FileName, std::string& as_FileTitle, std::int32_t& al_Flags,
+                                       std::string_view as_Title, std::string_view as_filter,
+                                       std::int16_t ai_FilterIndex, std::string_view as_InitDir,
+                                       std::string_view as_DefaultExt) {
+    const std::string nameIn = as_FileName;
+    try {
+        control_.filter = as_filter;
+        control_.filterIndex = ai_FilterIndex;
+        control_.fileName = as_FileName;
+        control_.maxFileSize = 10240;
+        control_.flags = (al_Flags & FileDialogFlagsKept) | FileDialogFlagsAdded;
+        control_.defaultExt = as_DefaultExt;
+        control_.dialogTitle = as_Title;
+        control_.initDir = as_InitDir;
+        control_.fileTitle.clear();
+        if (!ShowDialog([&] { return Ui().ShowOpen(control_); })) {
+            as_FileName.clear();
+            as_FileTitle.clear();
+            al_Flags = 0;
+            return false;
+        }
+        if (control_.fileTitle.empty()) control_.fileTitle = FileTitleOf(control_.fileName);
+        as_FileName = control_.fileName;
+        as_FileTitle = control_.fileTitle;
+        al_Flags = control_.flags;
+        return true;
+    } catch (const VbError& e) {
+        if (e.Number() == cdlInvalidFileName) {
+            MyMsgBox("Error in file name: " + nameIn);
+        } else {
+            MyMsgBox("LocateFile");
+        }
+        return false;
+    } catch (...) {
+        MyMsgBox("LocateFile");
+        return false;
+    }
+}
+
+bool Frm_CommonDialog::GetSaveFileName(std::string& as_FileName, std::string& as_FileTitle, std::int32_t& al_Flags,
+                                       std::string_view as_Title, std::string_view as_filter,
+                                       std::int16_t ai_FilterIndex, std::string_view as_InitDir,
+                                       std::string_view as_DefaultExt) {
+    const std::string nameIn = as_FileName;
+    try {
+        control_.filter = as_filter;
+        control_.filterIndex = ai_FilterIndex;
+        control_.defaultExt = as_DefaultExt;
+        control_.dialogTitle = as_Title;
+        control_.fileName = as_FileName;
+        control_.initDir = as_InitDir;
+        control_.flags = (al_Flags & FileDialogFlagsKept) | FileDialogFlagsAdded;
+        control_.fileTitle.clear();
+        if (!ShowDialog([&] { return Ui().ShowSave(control_); })) {
+            as_FileName.clear();
+            as_FileTitle.clear();
+            al_Flags = 0;
+            return false;
+        }
+        if (control_.fileTitle.empty()) control_.fileTitle = FileTitleOf(control_.fileName);
+        as_FileName = control_.fileName;
+        as_FileTitle = control_.fileTitle;
+        al_Flags = control_.flags;
+        return true;
+    } catch (...) {
+        MyMsgBox("SaveFileName:" + nameIn);
+        return false;
+    }
+}
+
+bool Frm_CommonDialog::ChooseColor(std::int32_t& al_Color, std::int32_t) {
+    try {
+        control_.color = al_Color;
+        control_.flags = ColorDialogFlags;
+        if (!ShowDialog([&] { return Ui().ShowColor(control_); })) {
+            al_Color = -1;
+            return false;
+        }
+        al_Color = control_.color;
+        return true;
+    } catch (...) {
+        MyMsgBox("ChooseColour()");
+        return false;
+    }
+}
+
+bool Frm_CommonDialog::ChooseFont(std::string& as_name, std::int16_t& ai_Size, std::int32_t& al_Flags,
+                                  std::int16_t ai_MinSize, std::int16_t ai_MaxSize) {
+    const std::string nameIn = as_name;
+    try {
+        if (al_Flags == 0) al_Flags = cdlCFPrinterFonts;
+        control_.fontSize = static_cast<float>(ai_Size);
+        control_.fontName = as_name;
+        control_.flags = al_Flags;
+        // The size limits apply only as a pair that makes sense.
+        const bool limits = ai_MinSize > 0 && ai_MaxSize > 0 && ai_MinSize <= ai_MaxSize;
+        control_.fontMin = limits ? ai_MinSize : 0;
+        control_.fontMax = limits ? ai_MaxSize : 0;
+        if (limits) control_.flags |= cdlCFLimitSize;
+        if (!ShowDialog([&] { return Ui().ShowFont(control_); })) return false;
+        const double size = RoundHalfEven(control_.fontSize);
+        if (size < -32768 || size > 32767) Raise(vberr::Overflow);
+        al_Flags = control_.flags;
+        ai_Size = static_cast<std::int16_t>(size);
+        as_name = control_.fontName;
+        return true;
+    } catch (...) {
+        FormErrorReport("ChooseFont: " + nameIn);
+        return false;
+    }
+}
+
+bool Frm_CommonDialog::GetPrinter(std::intptr_t owner, std::int16_t& ai_Copies, bool& ab_ToFile,
+                                  std::int16_t& ai_FromPage, std::int16_t& ai_ToPage) {
+    try {
+        IPrinterKeeper& printer = PrinterKeeper();
+        PrinterDialogSettings dialog;
+        dialog.deviceName = printer.PrinterName();
+        dialog.driverName = printer.DriverName();
+        dialog.port = printer.Port();
+        dialog.orientation = printer.Orientation();
+        dialog.paperSize = printer.PaperSize();
+        dialog.paperBin = printer.PaperBin();
+        dialog.colorMode = printer.ColorMode();
+        dialog.duplex = printer.Duplex();
+        dialog.printQuality = printer.PrintQuality();
+        dialog.flags = PrinterDialogFlags;
+        printer.SetTrackDefault(false);
+        if (!ShowDialog([&] { return Ui().ShowPrinter(dialog, owner); })) return false;
+        ai_Copies = dialog.copies;
+        ai_FromPage = dialog.fromPage;
+        ai_ToPage = dialog.toPage;
+        ab_ToFile = (dialog.flags & PrintToFileFlag) != 0;
+        // The choice is confirmed; a printer that refuses a setting keeps its own.
+        try {
+            printer.SetPrinter(dialog.deviceName);
+            printer.SetCopies(dialog.copies);
+            printer.SetOrientation(dialog.orientation);
+            printer.SetPaperSize(dialog.paperSize);
+            printer.SetPaperBin(dialog.paperBin);
+            printer.SetColorMode(dialog.colorMode);
+            printer.SetDuplex(dialog.duplex);
+            printer.SetPrintQuality(dialog.printQuality);
+            GOptions().SetPrinterName(printer.PrinterName());
+            GOptions().SetOrientation(printer.Orientation());
+            GOptions().SetPaperSize(printer.PaperSize());
+        } catch (...) {
+        }
+        return true;
+    } catch (...) {
+        FormErrorReport("OpenPrinter");
+        return false;
+    }
+}
+
+bool Frm_CommonDialog::GetPrinterSetup(std::intptr_t owner) {
+    try {
+        IPrinterKeeper& printer = PrinterKeeper();
+        PrinterDialogSettings dialog;
+        dialog.deviceName = printer.PrinterName();
+        dialog.driverName = printer.DriverName();
+        dialog.port = printer.Port();
+        dialog.orientation = printer.Orientation();
+        dialog.paperSize = printer.PaperSize();
+        dialog.paperBin = printer.PaperBin();
+        dialog.colorMode = printer.ColorMode();
+        dialog.duplex = printer.Duplex();
+        dialog.printQuality = printer.PrintQuality();
+        dialog.flags = PrintSetupDialogFlags;
+        printer.SetTrackDefault(false);
+        if (!ShowDialog([&] { return Ui().ShowPrinter(dialog, owner); })) return false;
+        printer.SetPrinter(dialog.deviceName);
+        printer.SetOrientation(dialog.orientation);
+        printer.SetPaperSize(dialog.paperSize);
+        printer.SetPaperBin(dialog.paperBin);
+        printer.SetColorMode(dialog.colorMode);
+        printer.SetDuplex(dialog.duplex);
+        printer.SetPrintQuality(dialog.printQuality);
+        GOptions().SetPrinterName(printer.PrinterName());
+        GOptions().SetOrientation(printer.Orientation());
+        GOptions().SetPaperSize(printer.PaperSize());
+        return true;
+    } catch (...) {
+        FormErrorReport("PrintSetup");
+        return false;
+    }
+}
+
+}  // namespace terva

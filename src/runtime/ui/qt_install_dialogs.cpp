@@ -1,0 +1,31 @@
+// The Qt dialogs of this run, installed once the application exists.
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "comms/send_email.h"
+#include "options/system_options.h"
+#include "runtime/choosers.h"
+#include "runtime/common_dialog.h"
+#include "runtime/program.h"
+#include "runtime/support_mail.h"
+#include "runtime/text_conversions.h"
+#include "runtime/ui/frm_show_trace.h"
+#include "runtime/ui/qt_common_dialog.h"
+#include "runtime/ui/qt_spell_dialog.h"
+
+namespace terva {
+
+void InstallQtDialogs() {
+    static QtCommonDialogUi dialogs;
+    SetCommonDialogUi(&dialogs);
+    InstallMessageLogWindow();
+    SetSpellDialog(std::make_unique<QtSpellDialog>());
+    SetMailOpener([](const std::string& address) {
+        return QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+    });
+    SystemOptionsHooks& hooks = SystemOptions().hooks;
+    hooks.shellEdit = [](const std::string& file) { ShellEdit(file); };
+    hooks.sendEmailToSupport = [] { SendEmailToSupport(nullptr); };
+}
+
+}  // namespace terva

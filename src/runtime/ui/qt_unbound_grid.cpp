@@ -1,0 +1,226 @@
+#include "runtime/ui/qt_unbound_grid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTableView>
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
+#include "runtime/errors.h"
+
+namespace terva {
+
+namespace {
+
+QString TextOf(const Variant& value) { return QString::fromStdString(value.ToText()); }
+
+}  // namespace
+
+QtUnboundGrid::QtUnboundGrid(const QStringList& columnNames, QTableView* view, QObject* parent)
+    : QAbstractTableModel(parent ? parent : view), columns_(columnNames), view_(view) {
+    if (view) {
+        view->setModel(this);
+        view->setItemDelegate(new QtValueListDelegate(this, view));
+    }
+}
+
+int QtUnboundGrid::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int QtUnboundGrid::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant QtUnboundGrid::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < columns_.size()) {
+        return columns_[section];
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags QtUnboundGrid::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+}
+
+void QtUnboundGrid::Drop() const { held_.clear(); }
+
+bool QtUnboundGrid::Fetch(int row) const {
+    if (held_.count(row) != 0) return true;
+    if (!adapter_ || row < 0 || row >= rows_) return false;
+    const int columns = columnCount();
+    GridRowBuffer buffer(pageSize_, columns);
+    // Scrolling up reads backwards from the row held below the one wanted;
+    // otherwise forwards from the row above it.
+    const bool backwards = held_.count(row + 1) != 0;
+    Variant start;
+    if (backwards) {
+        start = CUnboundGrid::MakeBookmark(row + 1);
+    } else {
+        start = row == 0 ? Variant::Null() : CUnboundGrid::MakeBookmark(row - 1);
+    }
+    ++reads_;
+    adapter_->UnboundReadData(buffer, start, backwards);
+    const int filled = buffer.RowCount();
+    // A few pages are kept: beyond that, the rows far from this page go.
+    if (held_.size() + static_cast<std::size_t>(filled) > static_cast<std::size_t>(4 * pageSize_)) {
+        for (auto it = held_.begin(); it != held_.end();) {
+            it = std::abs(it->first - row) > 2 * pageSize_ ? held_.erase(it) : std::next(it);
+        }
+    }
+    for (int i = 0; i < filled; ++i) {
+        const int at = backwards ? row - i : row + i;
+        std::vector<Variant> cells;
+        for (int c = 0; c < columns; ++c) cells.push_back(buffer.Value(i, c));
+        held_[at] = std::move(cells);
+    }
+    return held_.count(row) != 0;
+}
+
+QVariant QtUnboundGrid::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    if (!Fetch(index.row())) return {};
+    const auto& cells = held_.at(index.row());
+    if (index.column() >= static_cast<int>(cells.size())) return {};
+    const Variant& value = cells[static_cast<std::size_t>(index.column())];
+    if (value.IsNull() || value.IsEmpty()) return {};
+    if (role == Qt::DisplayRole) {
+        if (const ValueList* list = ValueListOf(index.column()); list && list->translate) {
+            for (const auto& [stored, shown] : list->items) {
+                if (stored.ToText() == value.ToText()) return QString::fromStdString(shown);
+            }
+        }
+    }
+    return TextOf(value);
+}
+
+bool QtUnboundGrid::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!adapter_ || !index.isValid() || role != Qt::EditRole) return false;
+    GridRowBuffer buffer(1, columnCount());
+    buffer.SetValue(0, index.column(), Variant(value.toString().toStdString()));
+    adapter_->UnboundWriteData(buffer, CUnboundGrid::MakeBookmark(index.row()));
+    if (buffer.RowCount() == 0) return false;
+    Drop();
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    return true;
+}
+
+bool QtUnboundGrid::AddNewRow(const std::vector<Variant>& values) {
+    if (!adapter_ || !allowAddNew_) return false;
+    GridRowBuffer buffer(1, columnCount());
+    for (int c = 0; c < columnCount() && c < static_cast<int>(values.size()); ++c) {
+        buffer.SetValue(0, c, values[static_cast<std::size_t>(c)]);
+    }
+    Variant bookmark;
+    adapter_->UnboundAddData(buffer, bookmark);
+    // The adapter's row count may have moved even when the owner refused.
+    Rebind();
+    return buffer.RowCount() != 0;
+}
+
+bool QtUnboundGrid::insertRows(int, int count, const QModelIndex& parent) {
+    if (parent.isValid() || count != 1) return false;
+    return AddNewRow(std::vector<Variant>(static_cast<std::size_t>(columnCount()), Variant::Null()));
+}
+
+bool QtUnboundGrid::removeRows(int row, int count, const QModelIndex& parent) {
+    if (!adapter_ || !allowDelete_ || parent.isValid() || count != 1 || row < 0 || row >= rows_) return false;
+    Variant bookmark = CUnboundGrid::MakeBookmark(row);
+    adapter_->UnboundDeleteRow(bookmark);
+    if (bookmark.IsNull()) return false;
+    Rebind();
+    return true;
+}
+
+std::int32_t QtUnboundGrid::Row() const { return view_ ? view_->currentIndex().row() : -1; }
+
+void QtUnboundGrid::SetRow(std::int32_t row) {
+    if (!view_) return;
+    const int column = std::max(0, view_->currentIndex().column());
+    view_->setCurrentIndex(index(row, column));
+}
+
+std::int16_t QtUnboundGrid::Col() const {
+    return static_cast<std::int16_t>(view_ ? std::max(0, view_->currentIndex().column()) : 0);
+}
+
+void QtUnboundGrid::SetCol(std::int16_t column) {
+    if (!view_) return;
+    const int row = std::max(0, view_->currentIndex().row());
+    view_->setCurrentIndex(index(row, column));
+}
+
+void QtUnboundGrid::Rebind() {
+    beginResetModel();
+    rows_ = adapter_ ? std::max(0, adapter_->MaxRows()) : 0;
+    Drop();
+    endResetModel();
+}
+
+void QtUnboundGrid::Refresh() {
+    if (adapter_ && adapter_->MaxRows() != rows_) {
+        Rebind();
+        return;
+    }
+    Drop();
+    if (rows_ > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+    if (view_) view_->viewport()->update();
+}
+
+void QtUnboundGrid::Update() {
+    if (!view_) return;
+    // The open editor, if any, hands its text over (the write event).
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && view_->viewport()->isAncestorOf(focus)) {
+        QWidget* editor = focus;
+        while (editor->parentWidget() && editor->parentWidget() != view_->viewport()) editor = editor->parentWidget();
+        QMetaObject::invokeMethod(view_, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+    }
+}
+
+Variant QtUnboundGrid::ColumnDefaultValue(int column) const {
+    const auto it = defaults_.find(column);
+    return it == defaults_.end() ? Variant("") : it->second;
+}
+
+IGridValueItems& QtUnboundGrid::ValueItems(int column) {
+    if (column < 0 || column >= columnCount()) Raise(vberr::Subscript);
+    return valueLists_[column];
+}
+
+const QtUnboundGrid::ValueList* QtUnboundGrid::ValueListOf(int column) const {
+    const auto it = valueLists_.find(column);
+    return it == valueLists_.end() ? nullptr : &it->second;
+}
+
+// --- value lists -----------------------------------------------------------------
+
+QtValueListDelegate::QtValueListDelegate(QtUnboundGrid* grid, QObject* parent)
+    : QStyledItemDelegate(parent), grid_(grid) {}
+
+QWidget* QtValueListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const {
+    const QtUnboundGrid::ValueList* list = grid_->ValueListOf(index.column());
+    if (!list || !list->translate) return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* combo = new QComboBox(parent);
+    for (const auto& [value, shown] : list->items) combo->addItem(QString::fromStdString(shown), TextOf(value));
+    return combo;
+}
+
+void QtValueListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setCurrentIndex(combo->findData(index.data(Qt::EditRole).toString()));
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void QtValueListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->currentIndex() >= 0) model->setData(index, combo->currentData(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+}  // namespace terva
