@@ -3,7 +3,7 @@
 #include <string>
 
 #include "options/graph_options.h"
-#include "printing/printer_keeper.h"
+#include "draw/printer_keeper.h"
 #include "runtime/errors.h"
 #include "runtime/messages.h"
 #include "runtime/program.h"

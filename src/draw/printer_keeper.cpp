@@ -1,4 +1,4 @@
-#include "printing/printer_keeper.h"
+#include "draw/printer_keeper.h"
 
 namespace terva {
 
