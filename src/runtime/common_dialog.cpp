@@ -168,22 +168,47 @@ bool Frm_CommonDialog::ChooseFont(std::string& as_name, std::int16_t& ai_Size, s
     }
 }
 
+namespace {
+
+// The printer's settings as the printer dialogs start with them; the dialog
+// takes over from the system's default printer.
+PrinterDialogSettings DialogFromPrinter(IPrinterKeeper& printer, std::int32_t flags) {
+    PrinterDialogSettings dialog;
+    dialog.deviceName = printer.PrinterName();
+    dialog.driverName = printer.DriverName();
+    dialog.port = printer.Port();
+    dialog.orientation = printer.Orientation();
+    dialog.paperSize = printer.PaperSize();
+    dialog.paperBin = printer.PaperBin();
+    dialog.colorMode = printer.ColorMode();
+    dialog.duplex = printer.Duplex();
+    dialog.printQuality = printer.PrintQuality();
+    dialog.flags = flags;
+    printer.SetTrackDefault(false);
+    return dialog;
+}
+
+// The confirmed choice goes to the printer and the global options.
+void PrinterFromDialog(IPrinterKeeper& printer, const PrinterDialogSettings& dialog) {
+    printer.SetPrinter(dialog.deviceName);
+    printer.SetOrientation(dialog.orientation);
+    printer.SetPaperSize(dialog.paperSize);
+    printer.SetPaperBin(dialog.paperBin);
+    printer.SetColorMode(dialog.colorMode);
+    printer.SetDuplex(dialog.duplex);
+    printer.SetPrintQuality(dialog.printQuality);
+    GOptions().SetPrinterName(printer.PrinterName());
+    GOptions().SetOrientation(printer.Orientation());
+    GOptions().SetPaperSize(printer.PaperSize());
+}
+
+}  // namespace
+
 bool Frm_CommonDialog::GetPrinter(std::intptr_t owner, std::int16_t& ai_Copies, bool& ab_ToFile,
                                   std::int16_t& ai_FromPage, std::int16_t& ai_ToPage) {
     try {
         IPrinterKeeper& printer = PrinterKeeper();
-        PrinterDialogSettings dialog;
-        dialog.deviceName = printer.PrinterName();
-        dialog.driverName = printer.DriverName();
-        dialog.port = printer.Port();
-        dialog.orientation = printer.Orientation();
-        dialog.paperSize = printer.PaperSize();
-        dialog.paperBin = printer.PaperBin();
-        dialog.colorMode = printer.ColorMode();
-        dialog.duplex = printer.Duplex();
-        dialog.printQuality = printer.PrintQuality();
-        dialog.flags = PrinterDialogFlags;
-        printer.SetTrackDefault(false);
+        PrinterDialogSettings dialog = DialogFromPrinter(printer, PrinterDialogFlags);
         if (!ShowDialog([&] { return Ui().ShowPrinter(dialog, owner); })) return false;
         ai_Copies = dialog.copies;
         ai_FromPage = dialog.fromPage;
@@ -191,17 +216,8 @@ bool Frm_CommonDialog::GetPrinter(std::intptr_t owner, std::int16_t& ai_Copies, 
         ab_ToFile = (dialog.flags & PrintToFileFlag) != 0;
         // The choice is confirmed; a printer that refuses a setting keeps its own.
         try {
-            printer.SetPrinter(dialog.deviceName);
+            PrinterFromDialog(printer, dialog);
             printer.SetCopies(dialog.copies);
-            printer.SetOrientation(dialog.orientation);
-            printer.SetPaperSize(dialog.paperSize);
-            printer.SetPaperBin(dialog.paperBin);
-            printer.SetColorMode(dialog.colorMode);
-            printer.SetDuplex(dialog.duplex);
-            printer.SetPrintQuality(dialog.printQuality);
-            GOptions().SetPrinterName(printer.PrinterName());
-            GOptions().SetOrientation(printer.Orientation());
-            GOptions().SetPaperSize(printer.PaperSize());
         } catch (...) {
         }
         return true;
@@ -214,29 +230,9 @@ bool Frm_CommonDialog::GetPrinter(std::intptr_t owner, std::int16_t& ai_Copies, 
 bool Frm_CommonDialog::GetPrinterSetup(std::intptr_t owner) {
     try {
         IPrinterKeeper& printer = PrinterKeeper();
-        PrinterDialogSettings dialog;
-        dialog.deviceName = printer.PrinterName();
-        dialog.driverName = printer.DriverName();
-        dialog.port = printer.Port();
-        dialog.orientation = printer.Orientation();
-        dialog.paperSize = printer.PaperSize();
-        dialog.paperBin = printer.PaperBin();
-        dialog.colorMode = printer.ColorMode();
-        dialog.duplex = printer.Duplex();
-        dialog.printQuality = printer.PrintQuality();
-        dialog.flags = PrintSetupDialogFlags;
-        printer.SetTrackDefault(false);
+        PrinterDialogSettings dialog = DialogFromPrinter(printer, PrintSetupDialogFlags);
         if (!ShowDialog([&] { return Ui().ShowPrinter(dialog, owner); })) return false;
-        printer.SetPrinter(dialog.deviceName);
-        printer.SetOrientation(dialog.orientation);
-        printer.SetPaperSize(dialog.paperSize);
-        printer.SetPaperBin(dialog.paperBin);
-        printer.SetColorMode(dialog.colorMode);
-        printer.SetDuplex(dialog.duplex);
-        printer.SetPrintQuality(dialog.printQuality);
-        GOptions().SetPrinterName(printer.PrinterName());
-        GOptions().SetOrientation(printer.Orientation());
-        GOptions().SetPaperSize(printer.PaperSize());
+        PrinterFromDialog(printer, dialog);
         return true;
     } catch (...) {
         FormErrorReport("PrintSetup");
