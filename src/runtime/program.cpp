@@ -12,9 +12,11 @@
 #include "formulas/evaluate.h"
 #include "options/system_options.h"
 #include "runtime/application.h"
+#include "runtime/code_tables.h"
 #include "runtime/file_ops.h"
 #include "runtime/messages.h"
 #include "runtime/trace.h"
+#include "runtime/units.h"
 
 namespace terva {
 
@@ -89,6 +91,16 @@ FileLineBuffer& ProgramObjects::LineBuffer() {
 CEvaluate& ProgramObjects::VQ() {
     if (!vq_) vq_ = std::make_unique<CEvaluate>();
     return *vq_;
+}
+
+FormatCodeTable& ProgramObjects::FormatCodes() {
+    if (!formatCodes_) formatCodes_ = std::make_unique<FormatCodeTable>();
+    return *formatCodes_;
+}
+
+CodeTables& ProgramObjects::Codes() {
+    if (!codes_) codes_ = std::make_unique<CodeTables>();
+    return *codes_;
 }
 
 IMessageUi& ProgramObjects::Ui() {

@@ -13,7 +13,9 @@ class CApplication;
 class CGraphOptions;
 class CEvaluate;
 class CSeasons;
+struct CodeTables;
 struct FileLineBuffer;
+struct FormatCodeTable;
 class frm_SystemOptions;
 class IMessageUi;
 class ITraceSink;
@@ -35,6 +37,9 @@ public:
     // The one line buffer of buffered file reading.
     FileLineBuffer& LineBuffer();
     CEvaluate& VQ();
+    // The format-code table with the display units, and the code tables.
+    FormatCodeTable& FormatCodes();
+    CodeTables& Codes();
 
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
@@ -63,6 +68,8 @@ private:
     std::unique_ptr<CGraphOptions> graphOptions_;
     std::unique_ptr<FileLineBuffer> lineBuffer_;
     std::unique_ptr<CEvaluate> vq_;
+    std::unique_ptr<FormatCodeTable> formatCodes_;
+    std::unique_ptr<CodeTables> codes_;
     std::unique_ptr<IMessageUi> ui_;
     std::unique_ptr<ITraceSink> trace_;
 };

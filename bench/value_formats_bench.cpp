@@ -1,0 +1,76 @@
+// Formatting a grid's worth of cells by format code: 100,000 values per
+// iteration with units on, mixing unit codes, an irrigation time, places
+// codes with a pattern and dates.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <string>
+#include <vector>
+
+#include "runtime/program.h"
+#include "runtime/trace.h"
+#include "runtime/units.h"
+#include "runtime/value_formats.h"
+#include "runtime/variant.h"
+
+namespace {
+
+constexpr std::size_t kCells = 100000;
+
+// The trace at its usual level: error lines only.
+class ErrorsOnlyTrace : public terva::ITraceSink {
+public:
+    void WriteLine(std::string_view) override {}
+    bool Admits(int, int lineType) const override { return lineType == terva::TraceError; }
+};
+
+struct Cell {
+    terva::Variant value;
+    const char* format;
+    std::int16_t code;
+};
+
+std::vector<Cell> MakeCells() {
+    struct Kind {
+        const char* format;
+        std::int16_t code;
+    };
+    static const Kind kKinds[] = {
+        {"", 10}, {"", 11}, {"", 13}, {"", 17}, {"", 29}, {"#,##0.0", 3}, {"d mmm yyyy", 7}, {"", 0},
+    };
+    std::vector<Cell> cells;
+    cells.reserve(kCells);
+    unsigned seed = 12345;
+    for (std::size_t i = 0; i < kCells; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double r = static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+        const Kind& kind = kKinds[i % (sizeof kKinds / sizeof kKinds[0])];
+        const double value = kind.code == 7 ? 43000.0 + r * 3000.0 : (r - 0.2) * 5000.0;
+        cells.push_back({terva::Variant(value), kind.format, kind.code});
+    }
+    return cells;
+}
+
+void BM_MyFormatNCells(benchmark::State& state) {
+    terva::Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
+    terva::LoadFormatCodes();
+    terva::InitialiseUnits();
+    const std::vector<Cell> cells = MakeCells();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (const Cell& cell : cells) {
+            std::int16_t units = 9;
+            std::string text = terva::MyFormatN(cell.value, cell.format, cell.code, true, units);
+            bytes += text.size();
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCells));
+}
+BENCHMARK(BM_MyFormatNCells)->Unit(benchmark::kMillisecond);
+
+}  // namespace
