@@ -3,6 +3,7 @@
 #include "options/system_options.h"
 #include "runtime/application.h"
 #include "runtime/program.h"
+#include "runtime/settings.h"
 
 namespace terva {
 
@@ -27,6 +28,18 @@ const std::string& CGraphOptions::SharedINIFile() {
     // Not in the constructor: the shared folder is itself a local setting.
     if (sharedINIFile_.empty()) DoFiles();
     return sharedINIFile_;
+}
+
+// --- Read by the formula parser ---
+
+std::string CGraphOptions::NotifyName() const {
+    return GetLocalSetting("GENERAL", "NotifyName", Variant("UserName")).ToText();
+}
+
+int CGraphOptions::GraphOption(int n) {
+    const std::string options = GetLocalSetting("GraphOptions", "Options", Variant("")).ToText();
+    if (n <= 0 || static_cast<std::size_t>(n) > options.size()) return 0;
+    return static_cast<unsigned char>(options[static_cast<std::size_t>(n) - 1]) - 71;
 }
 
 }  // namespace terva

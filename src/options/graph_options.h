@@ -24,6 +24,13 @@ public:
     // at first use when the options were not initialised yet.
     const std::string& SharedINIFile();
 
+    // --- Read by the formula parser ---
+    // GENERAL/NotifyName, default "UserName".
+    std::string NotifyName() const;
+    // Graph option n: character n of the global option string
+    // (GraphOptions/Options) - 71; 0 beyond it.
+    int GraphOption(int n);
+
 private:
     std::string localINIFile_;
     std::string sharedINIFile_;

@@ -33,6 +33,10 @@ std::string frm_SystemOptions::FullSharedPath() const {
     return WithoutTrailingSlash(AppFullPath(GeneralSetting("SharedFolder", "Shared")));
 }
 
+std::string frm_SystemOptions::GlobalFormulasFile() const {
+    return SharedFullPath(GeneralSetting("GlobalFormulas", "FORMULAS.TXT"));
+}
+
 std::string frm_SystemOptions::FullReportsPath() const {
     if (!reportsFolder.empty()) return reportsFolder;
     return WithoutTrailingSlash(AppFullPath(GeneralSetting("ReportsFolder", "Reports")));

@@ -35,6 +35,10 @@ public:
     // (GENERAL/ReadingsSave): 1 ask, 2 never, anything else always.
     int ReadingsSave() const;
 
+    // The global formulas file: GENERAL/GlobalFormulas (default
+    // "FORMULAS.TXT") resolved against the shared folder.
+    std::string GlobalFormulasFile() const;
+
     // Until the settings file is read, tests and start-up may set the folders.
     std::string sharedFolder;
     std::string reportsFolder;

@@ -12,6 +12,7 @@ namespace terva {
 class CApplication;
 class CGraphOptions;
 class CEvaluate;
+class CGlobalFormulas;
 class CSeasons;
 struct CodeTables;
 struct FileLineBuffer;
@@ -37,6 +38,8 @@ public:
     // The one line buffer of buffered file reading.
     FileLineBuffer& LineBuffer();
     CEvaluate& VQ();
+    // The user's global formulas.
+    CGlobalFormulas& GlobalFormulas();
     // The format-code table with the display units, and the code tables.
     FormatCodeTable& FormatCodes();
     CodeTables& Codes();
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<CGraphOptions> graphOptions_;
     std::unique_ptr<FileLineBuffer> lineBuffer_;
     std::unique_ptr<CEvaluate> vq_;
+    std::unique_ptr<CGlobalFormulas> globalFormulas_;
     std::unique_ptr<FormatCodeTable> formatCodes_;
     std::unique_ptr<CodeTables> codes_;
     std::unique_ptr<IMessageUi> ui_;
