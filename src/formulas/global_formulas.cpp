@@ -88,14 +88,17 @@ public:
 
     // What follows the last field of a record on its line is not read.
     void EndRecord() {
+        if (!midLine_) return;
         while (at_ < text_.size() && !IsLineEnd(text_[at_])) ++at_;
     }
 
 private:
     void SkipSeparator() {
+        midLine_ = false;
         if (at_ >= text_.size()) return;
         if (text_[at_] == ',') {
             ++at_;
+            midLine_ = true;
         } else if (text_[at_] == '\r') {
             ++at_;
             if (at_ < text_.size() && text_[at_] == '\n') ++at_;
@@ -106,6 +109,8 @@ private:
 
     std::string_view text_;
     std::size_t at_ = 0;
+    // The last field ended at a "," rather than a line end.
+    bool midLine_ = false;
 };
 
 // A record line begins with its Selected number; anything else on the
