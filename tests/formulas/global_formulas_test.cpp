@@ -249,6 +249,16 @@ TEST_F(GlobalFormulasTest, SavingOnlyWhatChanged) {
     EXPECT_EQ(Read(), std::string(kHeaderLine) + "0,\"\",\"\",0,\"n\",\"\",\"\"\r\n");
 }
 
+TEST_F(GlobalFormulasTest, TheShippedFileIsAnEmptyListThatCanBeSaved) {
+    fs::create_directories(program.Home() + "Shared");
+    fs::copy_file(std::string(TERVA_RESOURCES_DIR) + "/Shared/FORMULAS.TXT", Path());
+    ASSERT_TRUE(g().LoadFormulas());
+    EXPECT_EQ(g().Count(), 0);
+    Append(0, "A = 1", "", 0, "a", "1");
+    EXPECT_TRUE(g().SaveFormulas());
+    EXPECT_EQ(Boxes(), 0u);
+}
+
 TEST_F(GlobalFormulasTest, AFailedSaveKeepsTheChanges) {
     g().SetFilename(program.Home() + "no such folder/FORMULAS.TXT");
     g().Add();
