@@ -139,7 +139,10 @@ double CEvaluate::Evaluate(std::string_view expression, bool logical) {
             const std::string replaced = ReplaceOption(expression);
             const std::string_view text = replaced;
             formula_.assign(!text.empty() && text.front() == '=' ? text.substr(1) : text);
-            if (CompileExpressionPrivate()) {
+            if (text.empty()) {
+                // ReplaceOption has reported its failure.
+                Trace(TraceError, "Failed compile: " + std::string(expression));
+            } else if (CompileExpressionPrivate()) {
                 Trace(TraceDetail1, "expression compiled ok, call EvaluateCompiledExpression()");
                 result = formula_detail::ValueOrZero(EvaluateCompiledExpression());
             } else {

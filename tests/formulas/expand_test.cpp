@@ -150,6 +150,9 @@ TEST_F(ExpandTest, ReplaceOption) {
     EXPECT_TRUE(program.Messages().shown.empty());
     EXPECT_EQ(vq().ReplaceOption("OPTION(1E9)"), "");
     EXPECT_EQ(program.Messages().shown.size(), 1u);
+    // Evaluate reports it once and gives 0.
+    EXPECT_EQ(vq().Evaluate("OPTION(1E9) + 1"), 0);
+    EXPECT_EQ(program.Messages().shown.size(), 2u);
 }
 
 TEST_F(ExpandTest, SimpleFormulas) {
