@@ -90,6 +90,8 @@ std::string CEvaluate::Expand(std::string_view text) {
                 body = TrimBlanks(text.substr(equals + 1));
             }
         }
+        // A page full of broken formulas shows one box, not one per placeholder.
+        FormulaErrorBatch batch(*this);
         std::string out;
         out.reserve(body.size());
         std::size_t i = 0;

@@ -123,7 +123,7 @@ TEST_F(ExpandTest, ExpandTextGivesAVariableOrTheExpansion) {
 }
 
 TEST_F(ExpandTest, BadFormulasInPlaceholdersAreShownAndGiveZero) {
-    EXPECT_EQ(vq().Expand("[%A +:0.0%]"), "[0.0]");
+    EXPECT_EQ(vq().Expand("[%A +:0.0%] %(:0% %*:0%"), "[0.0] 0 0");
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(vq().Expand("[%OPTION(99999):0%]"), "[0]");
     ASSERT_EQ(program.Messages().shown.size(), 2u);
