@@ -199,6 +199,7 @@ bool CGlobalFormulas::LoadFormulasFile(std::string_view fileName) {
 }
 
 bool CGlobalFormulas::ReadRecords(std::string_view content) {
+    if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
     std::size_t lineEnd = 0;
     while (lineEnd < content.size() && !IsLineEnd(content[lineEnd])) ++lineEnd;
     FieldReader reader(IsHeader(content.substr(0, lineEnd)) ? content.substr(lineEnd) : content);

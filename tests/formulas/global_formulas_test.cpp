@@ -106,6 +106,8 @@ TEST_F(GlobalFormulasTest, FilesAsTheyMayBeFound) {
         {"header\r\nx,A+1,0.0,y,Name,5,\r\n", 1, "A+1", "Name", 0},
         // Fields run on over line ends; what follows a record's last field is not read.
         {"header\r\n0,\"A\"\r\n\"\",4,\"N\",\"\",\"\",\"extra\",9\r\n", 1, "A", "N", 4},
+        // A byte-order mark is no header.
+        {"\xEF\xBB\xBF" "0,\"A\",\"\",1,\"N\",\"\",\"\"\r\n", 1, "A", "N", 1},
         // A file of the old program in Windows-1252.
         {"header\r\n0,\"A\",\"\",0,\"Caf\xe9\",\"\",\"\"\r\n", 1, "A", "Café", 0},
     };
