@@ -14,7 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formulas/formula_file.h"
 #include "formulas/formula_sources.h"
+#include "formulas/rate_functions.h"
 #include "formulas/rpn_level.h"
 #include "runtime/variant.h"
 
@@ -156,7 +158,69 @@ public:
     void SetSources(const FormulaSources& sources) { sources_ = sources; }
     const FormulaSources& Sources() const { return sources_; }
 
+    // --- Rate functions ---
+    // Names the readings row that the next compiled formula fills (CUM and
+    // ACC continue from its earlier values).
+    void InitialiseRateStuff(std::string_view thisRow) { Rates().InitialiseRateStuff(thisRow); }
+    // The parser's own rate functions, used when the sources bring none.
+    CRateFunctions& OwnRateFunctions() { return ownRates_; }
+
+    // --- Text expansion and formula rewriting ---
+    // Replaces the placeholders of a text: "%name%", "%formula:format%",
+    // "%formula:format:label flag%", and "\name" in a text without "%". One
+    // pass from left to right: what a placeholder gives is never expanded
+    // again, so text from data is never run as a formula and every expansion
+    // ends. "%%" and a backslash before a character that starts no name give
+    // the character itself. With AllowTextAssign, "name = text" assigns the
+    // expansion to the variable. Failures are reported and give "".
+    std::string Expand(std::string_view text);
+    // The variable's text when the text names one, else Expand of the text.
+    std::string ExpandText(std::string_view text);
+    bool AllowTextAssign() const { return allowTextAssign_; }
+    void SetAllowTextAssign(bool allow) { allowTextAssign_ = allow; }
+    // Every "OPTION(n)" replaced by graph option n as a whole number.
+    // Failures are reported and give "".
+    std::string ReplaceOption(std::string_view formula);
+    // 0 no simple formula, 1 a number, 2 name, name +- number, number +- name,
+    // 3 name */ number, number */ name; the name in field for 2 and 3.
+    int IsSimpleFormula(std::string_view formula, std::string& field);
+    // Rewrites a simple formula so that it gives the target; true when a new
+    // formula was made.
+    bool AdjustSimpleFormula(std::string_view formula, double target, std::string& newFormula);
+    // Looks like a file name rather than a formula.
+    static bool IsRDIFile(std::string_view text);
+
+    // --- Start-up, global water use, formula files ---
+    // Assigns the predefined variables and evaluates every global formula;
+    // false when an error ended it early.
+    bool InitialiseParser();
+    bool EvaluateAllGlobalFormulas();
+    double GDWU() const { return gdwu_; }
+    void SetGDWU(double value) { gdwu_ = value; }
+    const std::string& GDWUFormula() const { return gdwuFormula_; }
+    void SetGDWUFormula(std::string_view formula) { gdwuFormula_.assign(formula); }
+    // GDWU from GDWUFormula (0 for none); leaves the scope at the dictionary.
+    void EvaluateGDWU();
+    // Runs a formula file (resolved against the shared folder) with its
+    // If / ElseIf / Else / EndIf blocks; the value of the last statement run,
+    // 0 when none ran or the file cannot be read. A file is read once per run.
+    double EvaluateFile(std::string_view fileName);
+    // The number of formula files read so far.
+    int FilesCount() const { return static_cast<int>(files_.size()); }
+    // Sets a dictionary entry's display format.
+    void SetVariableFormat(int entry, std::string_view format);
+
 private:
+    friend class CRateFunctions;
+
+    struct FormulaFile {
+        std::string name;
+        std::vector<FormulaFileLine> lines;
+    };
+    IRateFunctions& Rates() { return sources_.rates ? *sources_.rates : ownRates_; }
+    int LoadFile(std::string_view fileName);
+    void ExpandPlaceholder(std::string_view inner, std::string& out);
+    std::string FormulaNumber(double value, const char* pattern);
     struct Entry {
         std::string name;
         Variant value;
@@ -248,6 +312,13 @@ private:
     int batchFailures_ = 0;
 
     FormulaSources sources_;
+    CRateFunctions ownRates_{*this};
+
+    // Text expansion, start-up and formula files.
+    bool allowTextAssign_ = false;
+    double gdwu_ = 0;
+    std::string gdwuFormula_;
+    std::vector<FormulaFile> files_;
 };
 
 // Opens an error batch for its lifetime.

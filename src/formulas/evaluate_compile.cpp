@@ -150,7 +150,7 @@ bool CEvaluate::CompileExpression(std::string_view expression) {
 
 bool CEvaluate::CompileExpressionPrivate() {
     CRPNS& r = Level(currentRPN_);
-    if (compileDepth_ == 0 && sources_.rates) sources_.rates->BeginFormula();
+    if (compileDepth_ == 0) Rates().BeginFormula();
     // A compile that failed while a lookup or rate function waited for its
     // operand must not leave that function pending for this one.
     specialFunction_ = -99;
@@ -497,7 +497,7 @@ CEvaluate::Step CEvaluate::CompileSpecials(CRPNS& r, std::string_view firstOpera
             if (given(7)) p.adjustDates = CInt(formula_detail::NumberOrZero(Variant(parameters[7])));
             specialIndex_ = sources_.lookups ? sources_.lookups->Initialise(p) : 0;
         } else {
-            specialIndex_ = sources_.rates ? sources_.rates->MakeSet(firstOperand, parameters, code) : -1;
+            specialIndex_ = Rates().MakeSet(firstOperand, parameters, code);
         }
     } catch (...) {
         ErrorReport("CompileSpecials");

@@ -136,8 +136,13 @@ double CEvaluate::Evaluate(std::string_view expression, bool logical) {
                 Trace(TraceDetail1, "increment CurrentRPN: " + std::to_string(currentRPN_));
             }
             logical_ = logical;
-            formula_.assign(expression.front() == '=' ? expression.substr(1) : expression);
-            if (CompileExpressionPrivate()) {
+            const std::string replaced = ReplaceOption(expression);
+            const std::string_view text = replaced;
+            formula_.assign(!text.empty() && text.front() == '=' ? text.substr(1) : text);
+            if (text.empty()) {
+                // ReplaceOption has reported its failure.
+                Trace(TraceError, "Failed compile: " + std::string(expression));
+            } else if (CompileExpressionPrivate()) {
                 Trace(TraceDetail1, "expression compiled ok, call EvaluateCompiledExpression()");
                 result = formula_detail::ValueOrZero(EvaluateCompiledExpression());
             } else {
@@ -330,8 +335,7 @@ Variant CEvaluate::Run(CRPNS& r) {
             case op::AddRate:
             case op::Avg:
             case op::Acc:
-                top = Number(sources_.rates && item.index >= 0 ? sources_.rates->Value(top.number, item.opcode, item.index)
-                                                               : kNoValue);
+                top = Number(item.index >= 0 ? Rates().Value(top.number, item.opcode, item.index) : kNoValue);
                 break;
             case op::Gdd: {
                 const double a = r.Slot(r.stackPointer - 2).number;

@@ -58,6 +58,17 @@ public:
     virtual std::string GetText(int row) = 0;
     // The value on a date of an extra row named by its number or its name.
     virtual double ExtraValueByDate(std::string_view extraRow, double date) = 0;
+
+    // Column moves of the rate functions, which look back from the current
+    // column and set it back afterwards. A store without history keeps the
+    // defaults: it cannot move back, so the functions find nothing.
+    virtual void SetCurrentColumn(int /*column*/) {}
+    // One column back; at column 1 it stays and sets Quit.
+    virtual void MovePrevious() {}
+    // Whether the last move found no earlier column.
+    virtual bool Quit() { return true; }
+    // The date-time of the current column.
+    virtual double CurrentDateValue() { return 0; }
 };
 
 // The program-wide set of season files (value-by-day files).
@@ -102,6 +113,19 @@ public:
     virtual int MakeSet(std::string_view field, const std::vector<std::string>& parameters, int code) = 0;
     // The function's value for the operand's value in the current column.
     virtual double Value(double value, int code, int set) = 0;
+    // Names the readings row that the formula about to be compiled fills.
+    virtual void InitialiseRateStuff(std::string_view /*thisRow*/) {}
+};
+
+// What the parser's start-up reads of the update settings.
+class IUpdateSettings {
+public:
+    virtual ~IUpdateSettings() = default;
+    // The scheduling water-use limit, 0 low and 1 high.
+    virtual double ScheduleDWULimit(int which) = 0;
+    virtual double ScheduleDeliveryLow() = 0;
+    virtual double SeasonStartDate() = 0;
+    virtual double SeasonEndDate() = 0;
 };
 
 // The sources one parser reads; a null pointer is a source not present.
@@ -112,7 +136,10 @@ struct FormulaSources {
     IReadingsStore* readings = nullptr;
     ISeasonFiles* seasonFiles = nullptr;
     ILookupRegistry* lookups = nullptr;
+    // The parser's own rate functions over `readings` when null.
     IRateFunctions* rates = nullptr;
+    // Start-up takes the defaults (limits 0, low delivery 5, dates 0) when null.
+    IUpdateSettings* updateSettings = nullptr;
 };
 
 }  // namespace terva

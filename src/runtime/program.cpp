@@ -10,6 +10,7 @@
 #include "data/seasons.h"
 #include "options/graph_options.h"
 #include "formulas/evaluate.h"
+#include "formulas/global_formulas.h"
 #include "options/system_options.h"
 #include "runtime/application.h"
 #include "runtime/code_tables.h"
@@ -120,6 +121,11 @@ ChecksState& ProgramObjects::Checks() {
 CEvaluate& ProgramObjects::VQ() {
     if (!vq_) vq_ = std::make_unique<CEvaluate>();
     return *vq_;
+}
+
+CGlobalFormulas& ProgramObjects::GlobalFormulas() {
+    if (!globalFormulas_) globalFormulas_ = std::make_unique<CGlobalFormulas>();
+    return *globalFormulas_;
 }
 
 FormatCodeTable& ProgramObjects::FormatCodes() {

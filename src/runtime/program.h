@@ -12,6 +12,7 @@ namespace terva {
 class CApplication;
 class CGraphOptions;
 class CEvaluate;
+class CGlobalFormulas;
 class CSeasons;
 struct CodeTables;
 struct FileLineBuffer;
@@ -45,6 +46,8 @@ public:
     ReportColourTable& ReportColours();
     ChecksState& Checks();
     CEvaluate& VQ();
+    // The user's global formulas.
+    CGlobalFormulas& GlobalFormulas();
     // The format-code table with the display units, and the code tables.
     FormatCodeTable& FormatCodes();
     CodeTables& Codes();
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<ReportColourTable> reportColours_;
     std::unique_ptr<ChecksState> checks_;
     std::unique_ptr<CEvaluate> vq_;
+    std::unique_ptr<CGlobalFormulas> globalFormulas_;
     std::unique_ptr<FormatCodeTable> formatCodes_;
     std::unique_ptr<CodeTables> codes_;
     std::unique_ptr<IMessageUi> ui_;

@@ -1,0 +1,360 @@
+// The global formulas and their file.
+#include "formulas/global_formulas.h"
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "formulas/formula_internal.h"
+#include "options/system_options.h"
+#include "runtime/controls.h"
+#include "runtime/errors.h"
+#include "runtime/file_numbers.h"
+#include "runtime/file_ops.h"
+#include "runtime/messages.h"
+#include "runtime/path_resolver.h"
+#include "runtime/program.h"
+#include "runtime/vb_number.h"
+
+namespace terva {
+
+namespace {
+
+constexpr std::size_t kMaxFormulas = std::numeric_limits<std::int16_t>::max();
+
+bool Report(std::string_view operation) { return ErrorReport("GlobalFormulas:" + std::string(operation), true, true); }
+
+void AppendQuoted(std::string& line, std::string_view text) {
+    line += '"';
+    for (char c : text) {
+        if (c == '"') line += '"';
+        line += c;
+    }
+    line += '"';
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Reads the fields of a record one after the other: separated by "," or a
+// line end, leading blanks skipped, a quoted field running to its closing
+// quote with "" standing for one quote inside it.
+class FieldReader {
+public:
+    explicit FieldReader(std::string_view text) : text_(text) {}
+
+    // Skips blank lines; false at the end of the text.
+    bool NextRecord() {
+        while (at_ < text_.size() && (IsBlank(text_[at_]) || IsLineEnd(text_[at_]))) ++at_;
+        return at_ < text_.size();
+    }
+
+    std::string Text() {
+        while (at_ < text_.size() && IsBlank(text_[at_])) ++at_;
+        if (at_ >= text_.size()) Raise(62, "Input past end of file: a record is cut short");
+        std::string field;
+        if (text_[at_] == '"') {
+            ++at_;
+            for (;;) {
+                if (at_ >= text_.size()) Raise(62, "Input past end of file: a quoted text is not closed");
+                const char c = text_[at_++];
+                if (c != '"') {
+                    field += c;
+                } else if (at_ < text_.size() && text_[at_] == '"') {
+                    field += '"';
+                    ++at_;
+                } else {
+                    break;
+                }
+            }
+            // Anything between the closing quote and the separator is dropped.
+            while (at_ < text_.size() && text_[at_] != ',' && !IsLineEnd(text_[at_])) ++at_;
+        } else {
+            const std::size_t start = at_;
+            while (at_ < text_.size() && text_[at_] != ',' && !IsLineEnd(text_[at_])) ++at_;
+            std::size_t end = at_;
+            while (end > start && IsBlank(text_[end - 1])) --end;
+            field.assign(text_.substr(start, end - start));
+        }
+        SkipSeparator();
+        return field;
+    }
+
+    std::int16_t Integer() {
+        const std::string field = Text();
+        return IsNumericText(field) ? CInt(Val(field)) : std::int16_t{0};
+    }
+
+    // What follows the last field of a record on its line is not read.
+    void EndRecord() {
+        if (!midLine_) return;
+        while (at_ < text_.size() && !IsLineEnd(text_[at_])) ++at_;
+    }
+
+private:
+    void SkipSeparator() {
+        midLine_ = false;
+        if (at_ >= text_.size()) return;
+        if (text_[at_] == ',') {
+            ++at_;
+            midLine_ = true;
+        } else if (text_[at_] == '\r') {
+            ++at_;
+            if (at_ < text_.size() && text_[at_] == '\n') ++at_;
+        } else if (text_[at_] == '\n') {
+            ++at_;
+        }
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    // The last field ended at a "," rather than a line end.
+    bool midLine_ = false;
+};
+
+// A record line begins with its Selected number; anything else on the
+// first line is the header.
+bool IsHeader(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (i < line.size() && (line[i] == '-' || line[i] == '+')) ++i;
+    return !(i < line.size() && line[i] >= '0' && line[i] <= '9');
+}
+
+}  // namespace
+
+CGlobalFormulas& GlobalFormulas() { return Program().GlobalFormulas(); }
+
+const GlobalFormula* CGlobalFormulas::At(int i) const {
+    if (i < 1 || static_cast<std::size_t>(i) > formulas_.size()) return nullptr;
+    return &formulas_[static_cast<std::size_t>(i) - 1];
+}
+
+GlobalFormula* CGlobalFormulas::At(int i) {
+    if (i < 1 || static_cast<std::size_t>(i) > formulas_.size()) return nullptr;
+    return &formulas_[static_cast<std::size_t>(i) - 1];
+}
+
+bool CGlobalFormulas::ReplaceWithGlobalFormula(std::string& formula, std::string& alias, std::string& format) {
+    try {
+        if (formula.empty()) return false;
+        const bool numeric = IsNumericText(formula);
+        const double wanted = numeric ? RoundHalfEven(Val(formula)) : 0;
+        for (const GlobalFormula& f : formulas_) {
+            if ((numeric && Val(f.number) == wanted) || formula_detail::EqualsNoCase(formula, f.name)) {
+                alias = f.name;
+                formula = f.formula;
+                format = f.format;
+                return true;
+            }
+        }
+    } catch (...) {
+        Report("ReplaceWithGlobalFormula");
+    }
+    return false;
+}
+
+bool CGlobalFormulas::LoadFormulas() {
+    std::string name;
+    try {
+        name = SystemOptions().GlobalFormulasFile();
+    } catch (...) {
+        Report("Load");
+        return false;
+    }
+    return LoadFormulasFile(name);
+}
+
+bool CGlobalFormulas::LoadFormulasFile(std::string_view fileName) {
+    formulas_.clear();
+    int number = 0;
+    try {
+        if (!OpenFile(fileName, number, OpenInput)) {
+            CloseFileNumber(number);
+            // Nothing of that file is held, so nothing may be saved over it
+            // or over the file loaded before.
+            filename_.clear();
+            changed_ = false;
+            return false;
+        }
+        const std::string content = ReadAllText(number);
+        CloseFileNumber(number);
+        ReadRecords(content);
+        changed_ = false;
+        filename_.assign(fileName);
+        return true;
+    } catch (...) {
+        try {
+            CloseFileNumber(number);
+        } catch (...) {
+        }
+        // The records read so far stay for the user to see; the file they
+        // came from must not be written over with them.
+        filename_.clear();
+        changed_ = false;
+        Report("Load");
+        return false;
+    }
+}
+
+bool CGlobalFormulas::ReadRecords(std::string_view content) {
+    if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+    std::size_t lineEnd = 0;
+    while (lineEnd < content.size() && !IsLineEnd(content[lineEnd])) ++lineEnd;
+    FieldReader reader(IsHeader(content.substr(0, lineEnd)) ? content.substr(lineEnd) : content);
+    while (reader.NextRecord()) {
+        if (formulas_.size() >= kMaxFormulas) Raise(vberr::Overflow, "More than 32767 global formulas");
+        GlobalFormula& f = formulas_.emplace_back();
+        f.selected = reader.Integer();
+        f.formula = reader.Text();
+        f.format = reader.Text();
+        f.styleNumber = reader.Integer();
+        f.name = reader.Text();
+        f.number = reader.Text();
+        f.spare = reader.Text();
+        reader.EndRecord();
+    }
+    return true;
+}
+
+std::string CGlobalFormulas::RecordLine(const GlobalFormula& f) {
+    std::string line = std::to_string(f.selected);
+    line += ',';
+    AppendQuoted(line, f.formula);
+    line += ',';
+    AppendQuoted(line, f.format);
+    line += ',';
+    line += std::to_string(f.styleNumber);
+    line += ',';
+    AppendQuoted(line, f.name);
+    line += ',';
+    AppendQuoted(line, f.number);
+    line += ',';
+    AppendQuoted(line, f.spare);
+    return line;
+}
+
+bool CGlobalFormulas::SaveFormulas() {
+    if (!changed_) return true;
+    std::filesystem::path temporary;
+    try {
+        if (filename_.empty()) {
+            MyMsgBox("Open file, but no file name");
+            return false;
+        }
+        const std::filesystem::path target = NativePath(filename_);
+        temporary = target;
+        temporary += ".tmp";
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            if (!out) Raise(75, "Path/File access error: " + temporary.string());
+            out << kHeader << "\r\n";
+            for (const GlobalFormula& f : formulas_) out << RecordLine(f) << "\r\n";
+            out.close();
+            if (!out) Raise(57, "Device I/O error: " + temporary.string());
+        }
+        std::error_code error;
+        std::filesystem::rename(temporary, target, error);
+        if (error) Raise(75, "Path/File access error: " + error.message());
+        changed_ = false;
+        return true;
+    } catch (...) {
+        if (!temporary.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+        }
+        Report("Save");
+        return false;
+    }
+}
+
+bool CGlobalFormulas::SaveIfDirty() {
+    try {
+        if (!changed_) return true;
+        switch (AskYesNoCancel(filename_)) {
+            case vbYes: return SaveFormulas();
+            case vbNo: changed_ = false; return true;
+            default: return false;
+        }
+    } catch (...) {
+        Report("SaveIfDirty");
+        return false;
+    }
+}
+
+void CGlobalFormulas::LoadNames(IListControl& control, bool alias) {
+    try {
+        control.Clear();
+        for (std::size_t i = 1; i <= formulas_.size(); ++i) {
+            const std::string g = "G" + std::to_string(i);
+            const int index = control.AddItem(alias ? "[" + g + "] " + formulas_[i - 1].name : g);
+            control.SetItemData(index, static_cast<std::int32_t>(i));
+        }
+    } catch (...) {
+        Report("LoadNames");
+    }
+}
+
+std::string CGlobalFormulas::Formula(int i) const { return At(i) ? At(i)->formula : std::string(); }
+std::string CGlobalFormulas::Name(int i) const { return At(i) ? At(i)->name : std::string(); }
+std::string CGlobalFormulas::Number(int i) const { return At(i) ? At(i)->number : std::string(); }
+std::string CGlobalFormulas::VOMAFormat(int i) const { return At(i) ? At(i)->format : std::string(); }
+std::string CGlobalFormulas::Spare(int i) const { return At(i) ? At(i)->spare : std::string(); }
+std::int16_t CGlobalFormulas::StyleNumber(int i) const { return At(i) ? At(i)->styleNumber : std::int16_t{0}; }
+std::int16_t CGlobalFormulas::Selected(int i) const { return At(i) ? At(i)->selected : std::int16_t{0}; }
+
+void CGlobalFormulas::SetFormula(int i, std::string_view text) {
+    if (GlobalFormula* f = At(i)) {
+        f->formula.assign(text);
+        changed_ = true;
+    }
+}
+void CGlobalFormulas::SetName(int i, std::string_view text) {
+    if (GlobalFormula* f = At(i)) {
+        f->name.assign(text);
+        changed_ = true;
+    }
+}
+void CGlobalFormulas::SetNumber(int i, std::string_view text) {
+    if (GlobalFormula* f = At(i)) {
+        f->number.assign(text);
+        changed_ = true;
+    }
+}
+void CGlobalFormulas::SetVOMAFormat(int i, std::string_view text) {
+    if (GlobalFormula* f = At(i)) {
+        f->format.assign(text);
+        changed_ = true;
+    }
+}
+void CGlobalFormulas::SetStyleNumber(int i, std::int16_t value) {
+    if (GlobalFormula* f = At(i)) {
+        f->styleNumber = value;
+        changed_ = true;
+    }
+}
+void CGlobalFormulas::SetSelected(int i, std::int16_t value) {
+    if (GlobalFormula* f = At(i)) {
+        f->selected = value;
+        changed_ = true;
+    }
+}
+
+void CGlobalFormulas::Add() {
+    try {
+        if (formulas_.size() >= kMaxFormulas) Raise(vberr::Overflow, "More than 32767 global formulas");
+        formulas_.emplace_back();
+        changed_ = true;
+    } catch (...) {
+        Report("Add");
+    }
+}
+
+void CGlobalFormulas::Delete(int i) {
+    if (!At(i)) return;
+    formulas_.erase(formulas_.begin() + (i - 1));
+    changed_ = true;
+}
+
+}  // namespace terva
