@@ -12,6 +12,7 @@ namespace terva {
 class CApplication;
 class CGraphOptions;
 class CEvaluate;
+class CLookups;
 class CSeasons;
 struct FileLineBuffer;
 class frm_SystemOptions;
@@ -35,6 +36,8 @@ public:
     // The one line buffer of buffered file reading.
     FileLineBuffer& LineBuffer();
     CEvaluate& VQ();
+    // The set of numeric lookup tables that formulas use.
+    CLookups& Lookups();
 
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
@@ -62,6 +65,7 @@ private:
     std::unique_ptr<CSeasons> seasons_;
     std::unique_ptr<CGraphOptions> graphOptions_;
     std::unique_ptr<FileLineBuffer> lineBuffer_;
+    std::unique_ptr<CLookups> lookups_;
     std::unique_ptr<CEvaluate> vq_;
     std::unique_ptr<IMessageUi> ui_;
     std::unique_ptr<ITraceSink> trace_;
@@ -82,5 +86,6 @@ CSeasons& Seasons();
 CGraphOptions& GOptions();
 // The formula parser.
 CEvaluate& VQ();
+CLookups& Lookups();
 
 }  // namespace terva
