@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/lookups.h"
 #include "runtime/program.h"
@@ -85,8 +86,30 @@ void BM_Load32000RowsTotal(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 32000);
 }
 
+// The same rows written newest first: the sort has all the work.
+void BM_Load32000RowsReversed(benchmark::State& state) {
+    StartOnce();
+    static const std::string path = [] {
+        std::ifstream in(DailyTable(32000), std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        const auto file = std::filesystem::temp_directory_path() / "terva-lookup-bench-reversed.txt";
+        std::ofstream out(file, std::ios::binary);
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it) out << *it << '\n';
+        return file.string();
+    }();
+    for (auto _ : state) {
+        terva::CLookup table;
+        table.Initialise(path, 1, 2, "Interpolate", 0, 7, 0);
+        if (!table.CreatedOK() || table.NumRecords() != 32000) state.SkipWithError("table not loaded");
+        benchmark::DoNotOptimize(table.RowValue(1));
+    }
+    state.SetItemsProcessed(state.iterations() * 32000);
+}
+
 BENCHMARK(BM_AscendingDates366Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AscendingDates32000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load32000RowsTotal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load32000RowsReversed)->Unit(benchmark::kMillisecond);
 
 }  // namespace
