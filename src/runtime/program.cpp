@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/lookups.h"
 #include "data/seasons.h"
 #include "options/graph_options.h"
 #include "formulas/evaluate.h"
@@ -119,7 +120,12 @@ ChecksState& ProgramObjects::Checks() {
 }
 
 CEvaluate& ProgramObjects::VQ() {
-    if (!vq_) vq_ = std::make_unique<CEvaluate>();
+    if (!vq_) {
+        vq_ = std::make_unique<CEvaluate>();
+        FormulaSources sources;
+        sources.lookups = &Lookups();
+        vq_->SetSources(sources);
+    }
     return *vq_;
 }
 
@@ -136,6 +142,11 @@ FormatCodeTable& ProgramObjects::FormatCodes() {
 CodeTables& ProgramObjects::Codes() {
     if (!codes_) codes_ = std::make_unique<CodeTables>();
     return *codes_;
+}
+
+CLookups& ProgramObjects::Lookups() {
+    if (!lookups_) lookups_ = std::make_unique<CLookups>();
+    return *lookups_;
 }
 
 IMessageUi& ProgramObjects::Ui() {
@@ -181,6 +192,7 @@ frm_SystemOptions& SystemOptions() { return Program().SystemOptions(); }
 CSeasons& Seasons() { return Program().Seasons(); }
 CGraphOptions& GOptions() { return Program().GOptions(); }
 CEvaluate& VQ() { return Program().VQ(); }
+CLookups& Lookups() { return Program().Lookups(); }
 
 const LocaleProfile& Locale() { return Program().Locale(); }
 void SetLocale(const LocaleProfile& profile) { Program().SetLocale(profile); }

@@ -13,6 +13,7 @@ class CApplication;
 class CGraphOptions;
 class CEvaluate;
 class CGlobalFormulas;
+class CLookups;
 class CSeasons;
 struct CodeTables;
 struct FileLineBuffer;
@@ -51,6 +52,8 @@ public:
     // The format-code table with the display units, and the code tables.
     FormatCodeTable& FormatCodes();
     CodeTables& Codes();
+    // The set of numeric lookup tables that formulas use.
+    CLookups& Lookups();
 
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<LanguageState> language_;
     std::unique_ptr<ReportColourTable> reportColours_;
     std::unique_ptr<ChecksState> checks_;
+    std::unique_ptr<CLookups> lookups_;
     std::unique_ptr<CEvaluate> vq_;
     std::unique_ptr<CGlobalFormulas> globalFormulas_;
     std::unique_ptr<FormatCodeTable> formatCodes_;
@@ -104,5 +108,6 @@ CSeasons& Seasons();
 CGraphOptions& GOptions();
 // The formula parser.
 CEvaluate& VQ();
+CLookups& Lookups();
 
 }  // namespace terva

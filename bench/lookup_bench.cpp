@@ -1,0 +1,115 @@
+// Lookup tables as formulas use them: runs of ascending date look-ups (the
+// days of a season) in a table of a year and in one of the most rows a
+// table holds, and loading the big table with a computed style.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/lookups.h"
+#include "runtime/program.h"
+#include "runtime/trace.h"
+#include "runtime/vb_date.h"
+
+namespace {
+
+constexpr int kLookups = 100'000;
+
+// The program's trace file writes only what its levels admit; here none.
+class NoTrace : public terva::ITraceSink {
+public:
+    void WriteLine(std::string_view) override {}
+    bool Admits(int, int) const override { return false; }
+};
+
+void StartOnce() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    const auto home = std::filesystem::temp_directory_path() / "terva-lookup-bench";
+    std::filesystem::create_directories(home);
+    terva::StartProgram(home.string()).SetTraceSink(std::make_unique<NoTrace>());
+}
+
+// A table of one row per day from 1 Jan 2000, dates written d/m/yyyy.
+const std::string& DailyTable(int rows) {
+    static std::string paths[2];
+    std::string& path = paths[rows > 1000 ? 1 : 0];
+    if (!path.empty()) return path;
+    const auto file = std::filesystem::temp_directory_path() / ("terva-lookup-bench-" + std::to_string(rows) + ".txt");
+    std::ofstream out(file, std::ios::binary);
+    const double first = terva::DateSerial(2000, 1, 1);
+    for (int i = 0; i < rows; ++i) {
+        const double day = first + i;
+        char line[64];
+        std::snprintf(line, sizeof line, "%d/%d/%d,%d.%d\r\n", terva::Day(day), terva::Month(day), terva::Year(day),
+                      (i * 37) % 50, i % 10);
+        out << line;
+    }
+    path = file.string();
+    return path;
+}
+
+void AscendingDates(benchmark::State& state, int rows) {
+    StartOnce();
+    terva::CLookups set;
+    const int index = set.Initialise(DailyTable(rows), "Interpolate", 1, 2, 0, 7, 0);
+    if (index == 0 || set.Table(index)->NumRecords() != rows) state.SkipWithError("table not loaded");
+    const double first = terva::DateSerial(2000, 1, 1);
+    // Look-ups at a steady step through the whole table, as a season's days
+    // with their hours walk through a table of dates.
+    const double step = static_cast<double>(rows) / kLookups;
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < kLookups; ++i) sum += set.Value(first + 0.25 + i * step, index);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kLookups);
+}
+
+void BM_AscendingDates366Rows(benchmark::State& state) { AscendingDates(state, 366); }
+void BM_AscendingDates32000Rows(benchmark::State& state) { AscendingDates(state, 32000); }
+
+void BM_Load32000RowsTotal(benchmark::State& state) {
+    StartOnce();
+    const std::string& path = DailyTable(32000);
+    for (auto _ : state) {
+        terva::CLookup table;
+        table.Initialise(path, 1, 2, "Total", 0, 7, 0);
+        if (!table.CreatedOK() || table.NumRecords() != 32000) state.SkipWithError("table not loaded");
+        benchmark::DoNotOptimize(table.RowValue(32000));
+    }
+    state.SetItemsProcessed(state.iterations() * 32000);
+}
+
+// The same rows written newest first: the sort has all the work.
+void BM_Load32000RowsReversed(benchmark::State& state) {
+    StartOnce();
+    static const std::string path = [] {
+        std::ifstream in(DailyTable(32000), std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        const auto file = std::filesystem::temp_directory_path() / "terva-lookup-bench-reversed.txt";
+        std::ofstream out(file, std::ios::binary);
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it) out << *it << '\n';
+        return file.string();
+    }();
+    for (auto _ : state) {
+        terva::CLookup table;
+        table.Initialise(path, 1, 2, "Interpolate", 0, 7, 0);
+        if (!table.CreatedOK() || table.NumRecords() != 32000) state.SkipWithError("table not loaded");
+        benchmark::DoNotOptimize(table.RowValue(1));
+    }
+    state.SetItemsProcessed(state.iterations() * 32000);
+}
+
+BENCHMARK(BM_AscendingDates366Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AscendingDates32000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load32000RowsTotal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load32000RowsReversed)->Unit(benchmark::kMillisecond);
+
+}  // namespace
