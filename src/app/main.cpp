@@ -14,9 +14,9 @@
 #include "runtime/program.h"
 #include "runtime/program_home.h"
 #include "runtime/single_instance.h"
-#include "runtime/upgrade.h"
 #include "runtime/trace_file.h"
 #include "runtime/ui/qt_message_ui.h"
+#include "windows/start_up.h"
 #include "windows/ui/mdi_terva.h"
 
 namespace {
@@ -38,6 +38,9 @@ int Main(QApplication& qapp, const std::vector<std::string>& args) {
             terva::MyMsgBox(terva::App().ExeName() + " is already running");
             return 0;
         }
+        std::string commandLine;
+        for (const auto& a : args) commandLine += (commandLine.empty() ? "" : " ") + a;
+        terva::RunStartUpSequence(commandLine);
         terva::MDIForm_Terva window;
         window.Load();
         window.show();
@@ -45,7 +48,9 @@ int Main(QApplication& qapp, const std::vector<std::string>& args) {
             // Leave right after start-up.
             QTimer::singleShot(0, &window, &QWidget::close);
         }
-        return qapp.exec();
+        const int code = qapp.exec();
+        terva::RunShutDownSequence();
+        return code;
     } catch (...) {
         terva::ErrorReport("Main:Main");
         return 1;
@@ -75,8 +80,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    terva::SystemOptions().Initialise();
-    terva::UpgradeOnFirstStart();
     const int exitCode = Main(qapp, args);
     // The trace file is closed last.
     terva::CloseTraceFile();

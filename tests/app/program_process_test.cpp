@@ -80,6 +80,13 @@ TEST_F(ProgramProcess, SwitchXLeavesAfterStartUp) {
     Child c = Start({"--home", home.string(), "/X"}, (home / "err.txt").string());
     ASSERT_GT(c.pid, 0);
     EXPECT_EQ(WaitExit(c.pid, std::chrono::seconds(60)), 0) << ReadAll(c.errFile);
+    // A first start in an empty folder is quiet: no message, no error traced.
+    EXPECT_EQ(ReadAll(c.errFile).find("Veldamo:"), std::string::npos) << ReadAll(c.errFile);
+    const std::string trace = ReadAll((home / "TRACE.TXT").string());
+    EXPECT_NE(trace.find("Upgrading to version 3"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("Error="), std::string::npos) << trace;
+    // The run ends by saving its graph settings.
+    EXPECT_NE(ReadAll((home / "TERVA2.INI").string()).find("[GraphOptions]"), std::string::npos);
 }
 
 TEST_F(ProgramProcess, SecondCopySaysAlreadyRunningAndEnds) {
