@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +64,22 @@ std::string ReadAll(const std::string& path) {
     return s.str();
 }
 
+// Waits until a process holds the program folder's lock; false after the limit.
+bool WaitUntilLocked(const fs::path& lockFile, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        const int fd = open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+            if (!held) flock(fd, LOCK_UN);
+            close(fd);
+            if (held) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 class ProgramProcess : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -93,7 +110,7 @@ TEST_F(ProgramProcess, SecondCopySaysAlreadyRunningAndEnds) {
     Child first = Start({"--home", home.string()}, (home / "first.txt").string());
     ASSERT_GT(first.pid, 0);
     // The first copy holds the lock once its program folder is set up.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(WaitUntilLocked(home / "terva.lock", std::chrono::seconds(60))) << ReadAll(first.errFile);
     ASSERT_EQ(WaitExit(first.pid, std::chrono::seconds(0)), -1) << ReadAll(first.errFile);
 
     Child second = Start({"--home", home.string()}, (home / "second.txt").string());
@@ -111,7 +128,7 @@ TEST_F(ProgramProcess, SecondCopySaysAlreadyRunningAndEnds) {
 TEST_F(ProgramProcess, LockDiesWithItsProcess) {
     Child first = Start({"--home", home.string()}, (home / "first.txt").string());
     ASSERT_GT(first.pid, 0);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(WaitUntilLocked(home / "terva.lock", std::chrono::seconds(60))) << ReadAll(first.errFile);
     kill(first.pid, SIGKILL);
     WaitExit(first.pid, std::chrono::seconds(30));
     Child next = Start({"--home", home.string(), "/X"}, (home / "next.txt").string());
