@@ -56,38 +56,44 @@ Frm_CommonDialog& CommonDialogWindow() {
     return window;
 }
 
+// The open and save dialogs take and give the same things; a cancel clears
+// the caller's name, title and flags.
+bool Frm_CommonDialog::RunFileDialog(bool save, std::string& as_FileName, std::string& as_FileTitle,
+                                     std::int32_t& al_Flags, std::string_view as_Title, std::string_view as_filter,
+                                     std::int16_t ai_FilterIndex, std::string_view as_InitDir,
+                                     std::string_view as_DefaultExt) {
+    control_.filter = as_filter;
+    control_.filterIndex = ai_FilterIndex;
+    control_.fileName = as_FileName;
+    if (!save) control_.maxFileSize = 10240;
+    control_.flags = (al_Flags & FileDialogFlagsKept) | FileDialogFlagsAdded;
+    control_.defaultExt = as_DefaultExt;
+    control_.dialogTitle = as_Title;
+    control_.initDir = as_InitDir;
+    control_.fileTitle.clear();
+    if (!ShowDialog([&] { return save ? Ui().ShowSave(control_) : Ui().ShowOpen(control_); })) {
+        as_FileName.clear();
+        as_FileTitle.clear();
+        al_Flags = 0;
+        return false;
+    }
+    if (control_.fileTitle.empty()) control_.fileTitle = FileTitleOf(control_.fileName);
+    as_FileName = control_.fileName;
+    as_FileTitle = control_.fileTitle;
+    al_Flags = control_.flags;
+    return true;
+}
+
 bool Frm_CommonDialog::GetOpenFileName(std::string& as_FileName, std::string& as_FileTitle, std::int32_t& al_Flags,
                                        std::string_view as_Title, std::string_view as_filter,
                                        std::int16_t ai_FilterIndex, std::string_view as_InitDir,
                                        std::string_view as_DefaultExt) {
     const std::string nameIn = as_FileName;
     try {
-        control_.filter = as_filter;
-        control_.filterIndex = ai_FilterIndex;
-        control_.fileName = as_FileName;
-        control_.maxFileSize = 10240;
-        control_.flags = (al_Flags & FileDialogFlagsKept) | FileDialogFlagsAdded;
-        control_.defaultExt = as_DefaultExt;
-        control_.dialogTitle = as_Title;
-        control_.initDir = as_InitDir;
-        control_.fileTitle.clear();
-        if (!ShowDialog([&] { return Ui().ShowOpen(control_); })) {
-            as_FileName.clear();
-            as_FileTitle.clear();
-            al_Flags = 0;
-            return false;
-        }
-        if (control_.fileTitle.empty()) control_.fileTitle = FileTitleOf(control_.fileName);
-        as_FileName = control_.fileName;
-        as_FileTitle = control_.fileTitle;
-        al_Flags = control_.flags;
-        return true;
+        return RunFileDialog(false, as_FileName, as_FileTitle, al_Flags, as_Title, as_filter, ai_FilterIndex,
+                             as_InitDir, as_DefaultExt);
     } catch (const VbError& e) {
-        if (e.Number() == cdlInvalidFileName) {
-            MyMsgBox("Error in file name: " + nameIn);
-        } else {
-            MyMsgBox("LocateFile");
-        }
+        MyMsgBox(e.Number() == cdlInvalidFileName ? "Error in file name: " + nameIn : std::string("LocateFile"));
         return false;
     } catch (...) {
         MyMsgBox("LocateFile");
@@ -101,25 +107,8 @@ bool Frm_CommonDialog::GetSaveFileName(std::string& as_FileName, std::string& as
                                        std::string_view as_DefaultExt) {
     const std::string nameIn = as_FileName;
     try {
-        control_.filter = as_filter;
-        control_.filterIndex = ai_FilterIndex;
-        control_.defaultExt = as_DefaultExt;
-        control_.dialogTitle = as_Title;
-        control_.fileName = as_FileName;
-        control_.initDir = as_InitDir;
-        control_.flags = (al_Flags & FileDialogFlagsKept) | FileDialogFlagsAdded;
-        control_.fileTitle.clear();
-        if (!ShowDialog([&] { return Ui().ShowSave(control_); })) {
-            as_FileName.clear();
-            as_FileTitle.clear();
-            al_Flags = 0;
-            return false;
-        }
-        if (control_.fileTitle.empty()) control_.fileTitle = FileTitleOf(control_.fileName);
-        as_FileName = control_.fileName;
-        as_FileTitle = control_.fileTitle;
-        al_Flags = control_.flags;
-        return true;
+        return RunFileDialog(true, as_FileName, as_FileTitle, al_Flags, as_Title, as_filter, ai_FilterIndex,
+                             as_InitDir, as_DefaultExt);
     } catch (...) {
         MyMsgBox("SaveFileName:" + nameIn);
         return false;

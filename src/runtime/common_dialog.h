@@ -128,6 +128,9 @@ public:
     CommonDialogControl& CommonDialog1() { return control_; }
 
 private:
+    bool RunFileDialog(bool save, std::string& as_FileName, std::string& as_FileTitle, std::int32_t& al_Flags,
+                       std::string_view as_Title, std::string_view as_filter, std::int16_t ai_FilterIndex,
+                       std::string_view as_InitDir, std::string_view as_DefaultExt);
     CommonDialogControl control_;
 };
 

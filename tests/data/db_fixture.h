@@ -49,12 +49,7 @@ protected:
     }
 
     // True when a shown message contains the text.
-    bool Shown(const std::string& text) {
-        for (const auto& m : program.Messages().shown) {
-            if (m.text.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool Shown(const std::string& text) { return program.Shown(text); }
     bool Traced(const std::string& text) {
         for (const auto& l : program.Trace().lines) {
             if (l.find(text) != std::string::npos) return true;

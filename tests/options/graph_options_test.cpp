@@ -26,12 +26,7 @@ protected:
         GOptions().Initialise();
     }
     // Whether a shown box mentions the text.
-    bool Shown(const std::string& text) {
-        for (const auto& m : program.Messages().shown) {
-            if (m.text.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool Shown(const std::string& text) { return program.Shown(text); }
 };
 
 TEST_F(GraphOptionsTest, InitialiseSetsBothFilesAndDoFilesFollowsTheSharedFolder) {

@@ -48,12 +48,7 @@ TEST_F(SystemFolders, DataFolderCanFollowTheOpenAllSeasonsFile) {
 
 class SystemOptionsTest : public test::ProgramTest {
 protected:
-    bool Shown(const std::string& text) {
-        for (const auto& m : program.Messages().shown) {
-            if (m.text.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool Shown(const std::string& text) { return program.Shown(text); }
 };
 
 TEST_F(SystemOptionsTest, FolderSettingsResolveAgainstTheProgramFolder) {

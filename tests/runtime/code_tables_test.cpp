@@ -25,11 +25,7 @@ protected:
         for (const auto& m : program.Messages().shown) texts.push_back(m.text);
         return texts;
     }
-    bool Reported(const std::string& text) {
-        for (const auto& b : Boxes())
-            if (b.find(text) != std::string::npos) return true;
-        return false;
-    }
+    bool Reported(const std::string& text) { return program.Shown(text); }
     static std::vector<std::pair<std::string, int>> Items(const test::FakeListControl& list) {
         std::vector<std::pair<std::string, int>> items;
         for (const auto& item : list.items) items.emplace_back(item.text, item.data);

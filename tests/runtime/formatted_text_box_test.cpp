@@ -31,11 +31,7 @@ protected:
         control.text = text;
         box.SetDirty(true);
     }
-    bool Shown(const std::string& part) {
-        for (const auto& m : program.Messages().shown)
-            if (m.text.find(part) != std::string::npos) return true;
-        return false;
-    }
+    bool Shown(const std::string& part) { return program.Shown(part); }
 
     test::FakeSite site;
     FakeTextControl text{TextControlKind::TextBox};

@@ -34,11 +34,7 @@ protected:
         for (const auto& m : program.Messages().shown) texts.push_back(m.text);
         return texts;
     }
-    bool Reported(const std::string& text) {
-        for (const auto& b : Boxes())
-            if (b.find(text) != std::string::npos) return true;
-        return false;
-    }
+    bool Reported(const std::string& text) { return program.Shown(text); }
 
     test::FakeSite site;
 };

@@ -77,6 +77,13 @@ bool TestProgram::Traced(std::string_view name, std::string_view text) const {
     return false;
 }
 
+bool TestProgram::Shown(std::string_view text) const {
+    for (const auto& m : messages_->shown) {
+        if (m.text.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
 void TestProgram::SetNow(double serial) {
     Program().SetClock([serial] { return serial; });
 }

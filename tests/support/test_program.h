@@ -63,6 +63,9 @@ public:
     // tag, indent and season context around it are not compared).
     bool Traced(std::string_view name, std::string_view text) const;
 
+    // True when a message box holding the text was shown.
+    bool Shown(std::string_view text) const;
+
     ScriptedMessages& Messages() { return *messages_; }
     RecordingTrace& Trace() { return *trace_; }
     // Fixes the clock at a date-time serial.
