@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "data/quillon.h"
-#include "data/table_procedures.h"
+#include "data/db/quillon.h"
+#include "data/db/table_procedures.h"
 #include "platform/db/db_value.h"
-#include "runtime/program.h"
+#include "app/program_objects.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/variant.h"
-#include "runtime/vb_format.h"
+#include "runtime/vb/variant.h"
+#include "runtime/vb/vb_format.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "formulas/evaluate.h"
-#include "runtime/program.h"
-#include "runtime/trace.h"
+#include "app/program_objects.h"
+#include "runtime/kernel/trace.h"
 
 namespace {
 

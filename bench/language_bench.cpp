@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "runtime/language.h"
-#include "runtime/program.h"
-#include "runtime/trace.h"
+#include "runtime/language/language.h"
+#include "app/program_objects.h"
+#include "runtime/kernel/trace.h"
 
 namespace {
 

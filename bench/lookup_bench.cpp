@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "data/lookups.h"
-#include "runtime/program.h"
-#include "runtime/trace.h"
-#include "runtime/vb_date.h"
+#include "data/lookups/lookups.h"
+#include "app/program_objects.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/vb/vb_date.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "runtime/file_numbers.h"
-#include "runtime/tamsor_parse.h"
+#include "runtime/files/file_numbers.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/files/file_lines.h"
 
 namespace {
 

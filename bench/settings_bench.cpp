@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/program.h"
-#include "runtime/settings.h"
+#include "app/program_objects.h"
+#include "runtime/settings/settings.h"
 
 namespace {
 

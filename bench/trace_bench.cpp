@@ -7,11 +7,23 @@
 #include <string>
 
 #include "options/system_options.h"
-#include "runtime/program.h"
-#include "runtime/trace.h"
-#include "runtime/trace_file.h"
+#include "app/program_objects.h"
+#include "runtime/kernel/current_season.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/trace/trace_file.h"
 
 namespace {
+
+// A current season with the text of a real one.
+class BenchSeason : public terva::ICurrentSeason {
+public:
+    std::string GetFieldS(std::string_view) const override { return {}; }
+    long RID() const override { return 12; }
+    long CurrentSiteRID() const override { return 7; }
+    void SetCurrent(long, long) override {}
+    std::string DatabaseName() const override { return {}; }
+    std::string SeasonSiteText() const override { return "Season=2024[12] :Site=7"; }
+};
 
 constexpr int kLines = 100000;
 
@@ -23,7 +35,8 @@ void BM_TraceFileLines(benchmark::State& state) {
     terva::StartProgram(home.string());
     terva::Program().SetTraceSink(std::make_unique<terva::TraceFile>());
     terva::SystemOptions().SaveTraceLog(terva::TraceGeneral, 9);
-    terva::Program().seasonSiteText = [] { return std::string("Season=2024[12] :Site=7"); };
+    static BenchSeason season;
+    terva::BindCurrentSeason([] { return &season; });
 
     static const int kTypes[] = {terva::TraceStart, terva::TraceDetail1, terva::TraceDetail2, terva::TraceLog,
                                  terva::TraceExit};

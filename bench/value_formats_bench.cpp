@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/program.h"
-#include "runtime/trace.h"
-#include "runtime/units.h"
-#include "runtime/value_formats.h"
-#include "runtime/variant.h"
+#include "app/program_objects.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/units/units.h"
+#include "runtime/units/value_formats.h"
+#include "runtime/vb/variant.h"
 
 namespace {
 

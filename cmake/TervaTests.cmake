@@ -1,47 +1,99 @@
-# One test executable per area: tests/<area>/*.cpp with the core, and
-# tests/<area>/ui/*.cpp with the Qt side, run offscreen.
+# One test executable per layer: tests/<folder>/ mirrors src/<folder>/, so the
+# tests of a layer are those below its source folders. A layer's tests link
+# only that layer and the ones below it. Tests of windows (tests/<area>/ui/)
+# run offscreen against the Qt side, one executable per area.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# Shared fixtures: a fresh set of program-wide objects in a temporary folder,
-# scripted message boxes.
+# The fresh program-wide objects in a temporary folder, scripted message boxes
+# and recorded trace lines: the lowest layer's support.
+add_library(terva_test_program STATIC ${PROJECT_SOURCE_DIR}/tests/support/test_program.cpp)
+target_include_directories(terva_test_program PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(terva_test_program PUBLIC terva_base GTest::gtest GTest::gmock)
+target_compile_definitions(terva_test_program PUBLIC TERVA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+target_precompile_headers(terva_test_program PUBLIC
+  <gtest/gtest.h> <gmock/gmock.h> <string> <string_view> <vector> <functional> <memory>)
+
+# Fakes of controls, forms and dialogs: runtime services' support.
 file(GLOB TERVA_TEST_SUPPORT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+list(REMOVE_ITEM TERVA_TEST_SUPPORT ${PROJECT_SOURCE_DIR}/tests/support/test_program.cpp)
 add_library(terva_test_support STATIC ${TERVA_TEST_SUPPORT})
-target_include_directories(terva_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(terva_test_support PUBLIC terva_core GTest::gtest GTest::gmock)
-target_compile_definitions(terva_test_support PUBLIC TERVA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+target_link_libraries(terva_test_support PUBLIC terva_test_program terva_runtime)
+target_precompile_headers(terva_test_support REUSE_FROM terva_test_program)
 
 # Qt tests start a QApplication before running.
 add_library(terva_test_ui_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/ui/ui_main.cpp)
 target_link_libraries(terva_test_ui_main PUBLIC terva_qt GTest::gtest)
 
+# Each test executable wires the layers it links, as the program's top does.
+function(terva_test_wiring target top)
+  set(declarations "")
+  set(calls "")
+  foreach(layer ${TERVA_BUILT_LAYERS})
+    if(DEFINED TERVA_LAYER_${layer}_WIRING)
+      string(APPEND declarations "void ${TERVA_LAYER_${layer}_WIRING}();\n")
+      string(APPEND calls "    ${TERVA_LAYER_${layer}_WIRING}();\n")
+    endif()
+    if(layer STREQUAL top)
+      break()
+    endif()
+  endforeach()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/wiring/${target}_wiring.cpp)
+  file(CONFIGURE OUTPUT ${file} CONTENT
+"// Made by the build: the wiring of the layers this test links.
+namespace terva {
+${declarations}}
+namespace terva::test {
+void WireLayers() {
+${calls}}
+}  // namespace terva::test
+")
+  target_sources(${target} PRIVATE ${file})
+endfunction()
+
+function(terva_add_test target top)
+  add_executable(${target} ${ARGN})
+  target_compile_options(${target} PRIVATE ${TERVA_WARNINGS})
+  target_precompile_headers(${target} REUSE_FROM terva_test_program)
+  terva_test_wiring(${target} ${top})
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+foreach(layer ${TERVA_BUILT_LAYERS})
+  set(tests "")
+  foreach(dir ${TERVA_LAYER_${layer}_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+    list(FILTER found EXCLUDE REGEX "/ui/")
+    list(APPEND tests ${found})
+  endforeach()
+  if(NOT tests)
+    continue()
+  endif()
+  terva_add_test(test_${layer} ${layer} ${tests})
+  list(FIND TERVA_BUILT_LAYERS runtime runtime_index)
+  list(FIND TERVA_BUILT_LAYERS ${layer} layer_index)
+  if(layer_index LESS runtime_index)
+    target_link_libraries(test_${layer} PRIVATE terva_test_program terva_${layer} GTest::gtest_main GTest::gmock)
+  else()
+    target_link_libraries(test_${layer} PRIVATE terva_test_support terva_${layer} GTest::gtest_main GTest::gmock)
+  endif()
+endforeach()
+
+# Tests that start the real program find it here.
+if(TARGET test_program)
+  target_compile_definitions(test_program PRIVATE TERVA_BINARY="$<TARGET_FILE:terva>")
+  add_dependencies(test_program terva)
+endif()
+
 file(GLOB TERVA_TEST_AREAS LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/*)
 foreach(dir ${TERVA_TEST_AREAS})
-  if(NOT IS_DIRECTORY ${dir})
-    continue()
-  endif()
   get_filename_component(area ${dir} NAME)
-  if(area STREQUAL "support")
+  file(GLOB_RECURSE ui_tests CONFIGURE_DEPENDS ${dir}/*/ui/*.cpp ${dir}/ui/*.cpp)
+  if(NOT ui_tests OR area STREQUAL "support")
     continue()
   endif()
-  file(GLOB core_tests CONFIGURE_DEPENDS ${dir}/*.cpp)
-  if(core_tests)
-    add_executable(test_${area} ${core_tests})
-    target_link_libraries(test_${area} PRIVATE terva_test_support GTest::gtest_main GTest::gmock)
-    target_compile_options(test_${area} PRIVATE ${TERVA_WARNINGS})
-    # Tests that start the real program find it here.
-    target_compile_definitions(test_${area} PRIVATE TERVA_BINARY="$<TARGET_FILE:terva>")
-    add_dependencies(test_${area} terva)
-    gtest_discover_tests(test_${area} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  endif()
-  file(GLOB ui_tests CONFIGURE_DEPENDS ${dir}/ui/*.cpp)
-  if(ui_tests)
-    add_executable(test_${area}_ui ${ui_tests})
-    target_link_libraries(test_${area}_ui PRIVATE terva_test_support terva_test_ui_main terva_qt GTest::gtest GTest::gmock)
-    target_compile_options(test_${area}_ui PRIVATE ${TERVA_WARNINGS})
-    set_target_properties(test_${area}_ui PROPERTIES AUTOMOC ON)
-    gtest_discover_tests(test_${area}_ui DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  endif()
+  terva_add_test(test_${area}_ui ${TERVA_TOP_LAYER} ${ui_tests})
+  target_link_libraries(test_${area}_ui PRIVATE terva_test_support terva_test_ui_main terva_qt GTest::gtest GTest::gmock)
+  set_target_properties(test_${area}_ui PROPERTIES AUTOMOC ON)
 endforeach()

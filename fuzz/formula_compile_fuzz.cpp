@@ -8,9 +8,9 @@
 
 #include "../tests/formulas/formula_fakes.h"
 #include "formulas/evaluate.h"
-#include "runtime/messages.h"
-#include "runtime/program.h"
-#include "runtime/trace.h"
+#include "runtime/kernel/message_box.h"
+#include "app/program_objects.h"
+#include "runtime/kernel/trace.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
-#include "runtime/messages.h"
-#include "runtime/program.h"
-#include "runtime/trace.h"
+#include "runtime/kernel/message_box.h"
+#include "app/program_objects.h"
+#include "runtime/kernel/trace.h"
 
 namespace {
 

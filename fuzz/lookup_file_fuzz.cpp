@@ -12,13 +12,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "data/idmap.h"
-#include "data/lookup.h"
-#include "data/lookup_text.h"
+#include "data/lookups/idmap.h"
+#include "data/lookups/lookup.h"
+#include "data/lookups/lookup_text.h"
 #include "formulas/evaluate.h"
-#include "runtime/messages.h"
-#include "runtime/program.h"
-#include "runtime/trace.h"
+#include "runtime/kernel/message_box.h"
+#include "app/program_objects.h"
+#include "runtime/kernel/trace.h"
 
 namespace {
 

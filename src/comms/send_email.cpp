@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/errors.h"
-#include "runtime/shell.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/system/shell.h"
 
 namespace terva {
 

@@ -8,6 +8,7 @@
 // (CompileExpression) and run it as often as they need
 // (EvaluateCompiledExpression), which allocates nothing.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@
 #include "formulas/formula_sources.h"
 #include "formulas/rate_functions.h"
 #include "formulas/rpn_level.h"
-#include "runtime/variant.h"
+#include "runtime/vb/variant.h"
 
 namespace terva {
 
@@ -332,5 +333,11 @@ public:
 private:
     CEvaluate& parser_;
 };
+
+// The program-wide formula parser.
+CEvaluate& VQ();
+// Fills the sources of a new program-wide parser; the layers that provide
+// sources (the lookup tables) set it at start-up.
+void SetDefaultFormulaSources(std::function<void(FormulaSources&)> fill);
 
 }  // namespace terva

@@ -4,11 +4,11 @@
 
 #include "formulas/evaluate.h"
 #include "formulas/formula_internal.h"
-#include "runtime/errors.h"
-#include "runtime/messages.h"
-#include "runtime/trace.h"
-#include "runtime/vb_date_read.h"
-#include "runtime/vb_number.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/vb/vb_date_read.h"
+#include "runtime/vb/vb_number.h"
 
 namespace terva {
 

@@ -6,13 +6,13 @@
 #include "formulas/evaluate.h"
 #include "formulas/formula_internal.h"
 #include "options/graph_options.h"
-#include "runtime/errors.h"
-#include "runtime/locale_profile.h"
-#include "runtime/program.h"
-#include "runtime/trace.h"
-#include "runtime/value_formats.h"
-#include "runtime/vb_format.h"
-#include "runtime/vb_number.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/vb/locale_profile.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/units/value_formats.h"
+#include "runtime/vb/vb_format.h"
+#include "runtime/vb/vb_number.h"
 
 namespace terva {
 

@@ -4,12 +4,12 @@
 
 #include "formulas/evaluate.h"
 #include "formulas/formula_internal.h"
-#include "runtime/errors.h"
-#include "runtime/messages.h"
-#include "runtime/program.h"
-#include "runtime/trace.h"
-#include "runtime/vb_date.h"
-#include "runtime/vb_number.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/vb/vb_date.h"
+#include "runtime/vb/vb_number.h"
 
 namespace terva {
 
@@ -387,6 +387,27 @@ double CEvaluate::GraphRelative(double percentage, int code) {
         ErrorReport("GraphRelative()");
         return 0;
     }
+}
+
+namespace {
+std::function<void(FormulaSources&)>& DefaultSources() {
+    static std::function<void(FormulaSources&)> fill;
+    return fill;
+}
+}  // namespace
+
+void SetDefaultFormulaSources(std::function<void(FormulaSources&)> fill) { DefaultSources() = std::move(fill); }
+
+CEvaluate& VQ() {
+    return Program().Object<CEvaluate>([] {
+        auto vq = std::make_unique<CEvaluate>();
+        if (DefaultSources()) {
+            FormulaSources sources;
+            DefaultSources()(sources);
+            vq->SetSources(sources);
+        }
+        return vq;
+    });
 }
 
 }  // namespace terva

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/variant.h"
+#include "runtime/vb/variant.h"
 
 namespace terva::formula_detail {
 

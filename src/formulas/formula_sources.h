@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/variant.h"
+#include "runtime/vb/variant.h"
 
 namespace terva {
 

@@ -8,14 +8,15 @@
 
 #include "formulas/formula_internal.h"
 #include "options/system_options.h"
-#include "runtime/controls.h"
-#include "runtime/errors.h"
-#include "runtime/file_numbers.h"
-#include "runtime/file_ops.h"
-#include "runtime/messages.h"
-#include "runtime/path_resolver.h"
-#include "runtime/program.h"
-#include "runtime/vb_number.h"
+#include "runtime/controls/controls.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/files/file_numbers.h"
+#include "runtime/files/file_ops.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/system/questions.h"
+#include "runtime/paths/path_resolver.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/vb/vb_number.h"
 
 namespace terva {
 
@@ -124,7 +125,7 @@ bool IsHeader(std::string_view line) {
 
 }  // namespace
 
-CGlobalFormulas& GlobalFormulas() { return Program().GlobalFormulas(); }
+CGlobalFormulas& GlobalFormulas() { return Program().Object<CGlobalFormulas>(); }
 
 const GlobalFormula* CGlobalFormulas::At(int i) const {
     if (i < 1 || static_cast<std::size_t>(i) > formulas_.size()) return nullptr;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "runtime/errors.h"
-#include "runtime/trace.h"
-#include "runtime/vb_number.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/vb/vb_number.h"
 
 namespace terva {
 

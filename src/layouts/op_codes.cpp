@@ -1,8 +1,11 @@
 #include "layouts/op_codes.h"
 
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+
 #include <fstream>
 
-#include "runtime/program.h"
+#include "runtime/kernel/program_context.h"
 
 namespace terva {
 
@@ -14,6 +17,10 @@ bool COpCodes::LoadOpcodes() {
 COpCodes& OpCodes() {
     static COpCodes codes;
     return codes;
+}
+
+bool LoadConfigureFiles() {
+    return LoadAlignCodes() && LoadOrientationCodes() && LoadFormatCodes() && OpCodes().LoadOpcodes();
 }
 
 }  // namespace terva

@@ -13,4 +13,8 @@ public:
 
 COpCodes& OpCodes();
 
+// Start-up: alignment, orientation and format codes, then the layouts'
+// operation codes; the first that fails stops the chain with false.
+bool LoadConfigureFiles();
+
 }  // namespace terva

@@ -11,15 +11,17 @@
 #include <fmt/format.h>
 
 #include "options/system_options.h"
-#include "runtime/application.h"
-#include "runtime/controls.h"
-#include "runtime/errors.h"
-#include "runtime/file_paths.h"
-#include "runtime/program.h"
-#include "runtime/settings.h"
-#include "runtime/tamsor_parse.h"
-#include "runtime/vb_date.h"
-#include "runtime/vb_number.h"
+#include "runtime/vb/application.h"
+#include "runtime/controls/controls.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/paths/file_paths.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/units/colours.h"
+#include "runtime/settings/settings.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/vb/vb_date.h"
+#include "runtime/vb/vb_number.h"
 
 namespace terva {
 
@@ -30,7 +32,7 @@ constexpr int kOptionLength = 40;
 
 std::string SharedFileIn(std::string folder) {
     if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += '/';
-    return folder + "ZUDADORUZUV.INI";
+    return folder + SharedSettingsFileName;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -173,7 +175,7 @@ bool GraphOptionsErrorReport(std::string_view procedure) {
     return ErrorReport("CGraphOptions: " + std::string(procedure), true, true);
 }
 
-CGraphOptions::CGraphOptions() : localINIFile_(App().Path() + "TERVA2.INI") { SetDefaults(); }
+CGraphOptions::CGraphOptions() : localINIFile_(App().Path() + LocalSettingsFileName) { SetDefaults(); }
 
 void CGraphOptions::SetDefaults() {
     for (int i = 0; i < 51; ++i) colours_[static_cast<std::size_t>(i)] = DefaultColour(i);
@@ -204,7 +206,7 @@ void CGraphOptions::SetDefaults() {
 }
 
 bool CGraphOptions::Initialise() {
-    localINIFile_ = App().Path() + "TERVA2.INI";
+    localINIFile_ = App().Path() + LocalSettingsFileName;
     DoFiles();
     SetDefaults();
     LoadColours();
@@ -942,6 +944,17 @@ void CGraphOptions::ChDirRestore() {
     if (savedFolder_.empty()) return;
     std::error_code ec;
     std::filesystem::current_path(savedFolder_, ec);
+}
+
+CGraphOptions& GOptions() {
+    return Program().Object<CGraphOptions>([] {
+        auto options = std::make_unique<CGraphOptions>();
+        // The report colours are part of the runtime from the start.
+        options->hooks.initialiseReportColours = [](int set) {
+            InitialiseReportColours(static_cast<std::int16_t>(set));
+        };
+        return options;
+    });
 }
 
 }  // namespace terva

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/variant.h"
+#include "runtime/vb/variant.h"
 
 namespace terva {
 
@@ -381,5 +381,8 @@ private:
 
 // The options' error routine: ErrorReport of "CGraphOptions: " + procedure.
 bool GraphOptionsErrorReport(std::string_view procedure);
+
+// The program-wide global and graph options.
+CGraphOptions& GOptions();
 
 }  // namespace terva

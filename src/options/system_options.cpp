@@ -3,20 +3,22 @@
 #include <string>
 #include <string_view>
 
-#include "data/seasons.h"
-#include "runtime/controls.h"
-#include "runtime/language.h"
-#include "runtime/messages.h"
-#include "runtime/tamsor_parse.h"
-#include "runtime/vb_date.h"
-#include "runtime/application.h"
-#include "runtime/errors.h"
-#include "runtime/file_paths.h"
-#include "runtime/program.h"
-#include "runtime/settings.h"
-#include "runtime/trace.h"
-#include "runtime/variant.h"
-#include "runtime/vb_number.h"
+#include "runtime/kernel/current_season.h"
+#include "runtime/controls/controls.h"
+#include "runtime/language/language.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/vb/vb_date.h"
+#include "runtime/vb/application.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/paths/file_paths.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/paths/program_folders.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/settings/settings.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/vb/variant.h"
+#include "runtime/vb/vb_number.h"
 
 namespace terva {
 
@@ -35,19 +37,19 @@ void CheckSection(int section) {
 
 std::string frm_SystemOptions::FullSharedPath() const {
     if (!sharedFolder.empty()) return sharedFolder;
-    return WithoutTrailingSlash(AppFullPath(GeneralSetting("SharedFolder", "Shared")));
+    return WithoutTrailingSlash(AppFullPath(GeneralSetting("SharedFolder", DefaultSharedFolder)));
 }
 
 std::string frm_SystemOptions::FullReportsPath() const {
     if (!reportsFolder.empty()) return reportsFolder;
-    return WithoutTrailingSlash(AppFullPath(GeneralSetting("ReportsFolder", "Reports")));
+    return WithoutTrailingSlash(AppFullPath(GeneralSetting("ReportsFolder", DefaultReportsFolder)));
 }
 
 std::string frm_SystemOptions::FullDataPath() const {
     if (!dataFolder.empty()) return dataFolder;
     if (GetLocalSettingNumber("GENERAL", "DataFolderOption", "0") != 0) {
         // The folder of the open all-seasons file.
-        const std::string database = Seasons().DatabaseName();
+        const std::string database = CurrentSeason().DatabaseName();
         const auto cut = database.find_last_of("\\/");
         if (cut != std::string::npos) return database.substr(0, cut);
     }
@@ -81,10 +83,10 @@ void frm_SystemOptions::SaveTraceLog(int section, int level) {
 
 // A stored "\" separates folders here too.
 std::string frm_SystemOptions::TraceFile() const {
-    return ToForwardSlashes(AppFullPath(GeneralSetting("Trace", "TRACE.TXT")));
+    return ToForwardSlashes(AppFullPath(GeneralSetting("Trace", DefaultTraceFile)));
 }
 
-std::string frm_SystemOptions::AppURL() const { return GeneralSetting("AppURL", "https://help.terva.example/"); }
+std::string frm_SystemOptions::AppURL() const { return GeneralSetting("AppURL", DefaultHelpAddress); }
 int frm_SystemOptions::ReadingsSave() const {
     try {
         return CInt(GetLocalSettingNumber("GENERAL", "ReadingsSave", "0"));
@@ -134,7 +136,7 @@ void frm_SystemOptions::SetReadingsDateFormat(std::string_view format) {
 }
 std::string frm_SystemOptions::ContactEmail() const { return GeneralSetting("ContactEmail", "support@terva.example"); }
 std::string frm_SystemOptions::AgronomyHelpFile() const { return GeneralSetting("AgronomyHelp", "AGRONOMY.HLP"); }
-std::string frm_SystemOptions::TextEditor() const { return GeneralSetting("TextEditor", "NOTEPAD"); }
+std::string frm_SystemOptions::TextEditor() const { return GeneralSetting("TextEditor", DefaultTextEditor); }
 std::string frm_SystemOptions::GlobalFormulasFile() const {
     return SharedFullPath(GeneralSetting("GlobalFormulas", "FORMULAS.TXT"));
 }
@@ -187,11 +189,11 @@ std::string frm_SystemOptions::SpecificReport(int kind) const {
 std::string frm_SystemOptions::FarmFile(int option) const {
     try {
         if (option == 0) {
-            const std::string field = Seasons().GetFieldS("FarmFile");
+            const std::string field = CurrentSeason().GetFieldS("FarmFile");
             if (!field.empty()) return DataFullPath(field);
         }
         if (CInt(GetLocalSettingNumber("GENERAL", "FarmFileLocation", "0")) != 0) {
-            return AppFullPath(Seasons().DatabaseName());
+            return AppFullPath(CurrentSeason().DatabaseName());
         }
         return DataFullPath(GeneralSetting("FarmFile", "ALLSEAS.MDB"));
     } catch (...) {
@@ -260,7 +262,7 @@ bool frm_SystemOptions::ChangePostYear(IListControl& seasonCombo, long& postSeas
         if (hooks.makeSeasonCurrent) {
             hooks.makeSeasonCurrent(season);
         } else {
-            Seasons().SetCurrent(season, 0);
+            CurrentSeason().SetCurrent(season, 0);
         }
         if (hooks.listSites) {
             hooks.listSites(siteCombo);
@@ -273,8 +275,8 @@ bool frm_SystemOptions::ChangePostYear(IListControl& seasonCombo, long& postSeas
         if (hooks.seasonDatabaseFullPath) {
             database = hooks.seasonDatabaseFullPath();
         } else {
-            std::string name = Seasons().GetFieldS("DatabaseName");
-            database = name.empty() ? Seasons().DatabaseName() : DataFullPath(name);
+            std::string name = CurrentSeason().GetFieldS("DatabaseName");
+            database = name.empty() ? CurrentSeason().DatabaseName() : DataFullPath(name);
         }
         if (hooks.setBackupDataFile) hooks.setBackupDataFile(database);
         MyMsgBox(GetLanguageText(8091) + ": " + database, vbInformation);
@@ -390,7 +392,17 @@ void frm_SystemOptions::LoadTraceLevelNames(IListControl& combo, int section) co
     }
 }
 
-std::string frm_SystemOptions::LanguageFile() const { return AppFullPath(GeneralSetting("LanguageFile", "ENG.LNG")); }
+std::string frm_SystemOptions::LanguageFile() const { return AppFullPath(GeneralSetting("LanguageFile", DefaultLanguageFile)); }
 int frm_SystemOptions::LanguageTrace() const { return GeneralInt("LanguageTrace", "0"); }
+
+frm_SystemOptions& SystemOptions() {
+    return Program().Object<frm_SystemOptions>([] {
+        auto options = std::make_unique<frm_SystemOptions>();
+        // A new language file is read at the next text needed; the open
+        // windows are translated again once they are registered.
+        options->hooks.reloadLanguage = [] { ReLoadLanguage({}); };
+        return options;
+    });
+}
 
 }  // namespace terva

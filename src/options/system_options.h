@@ -189,4 +189,7 @@ private:
     bool changingPostYear_ = false;
 };
 
+// The program-wide system options.
+frm_SystemOptions& SystemOptions();
+
 }  // namespace terva

@@ -8,12 +8,12 @@
 #include "formulas/parser_units.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
-#include "runtime/errors.h"
-#include "runtime/language.h"
-#include "runtime/program.h"
-#include "runtime/trace.h"
-#include "runtime/units.h"
-#include "runtime/upgrade.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/language/language.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/units/units.h"
+#include "runtime/system/upgrade.h"
 
 namespace terva {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "formulas/global_formulas.h"
-#include "runtime/messages.h"
-#include "runtime/program.h"
-#include "runtime/settings.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/settings/settings.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
 

@@ -6,11 +6,11 @@
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
 #include "formulas/parser_units.h"
-#include "runtime/owner.h"
-#include "runtime/program.h"
-#include "runtime/settings.h"
-#include "runtime/units.h"
-#include "runtime/vb_date.h"
+#include "runtime/system/owner.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/settings/settings.h"
+#include "runtime/units/units.h"
+#include "runtime/vb/vb_date.h"
 #include "support/test_program.h"
 
 namespace terva {

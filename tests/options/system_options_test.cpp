@@ -4,14 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "data/seasons.h"
 #include "options/fake_list.h"
 #include "options/system_options.h"
-#include "runtime/program.h"
-#include "runtime/errors.h"
-#include "runtime/settings.h"
-#include "runtime/trace.h"
-#include "runtime/vb_date.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/settings/settings.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/vb/vb_date.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -38,10 +37,10 @@ TEST_F(SystemFolders, SettingsMoveThem) {
 TEST_F(SystemFolders, DataFolderCanFollowTheOpenAllSeasonsFile) {
     SaveLocalSetting("GENERAL", "DataFolder", "/srv/data");
     SaveLocalSetting("GENERAL", "DataFolderOption", "1");
-    Seasons().SetDatabaseName("/farm/2024/ALLSEAS.MDB");
+    program.Season().databaseName = "/farm/2024/ALLSEAS.MDB";
     EXPECT_EQ(SystemOptions().FullDataPath(), "/farm/2024");
     // No file open: the data folder setting still answers.
-    Seasons().SetDatabaseName("");
+    program.Season().databaseName = "";
     EXPECT_EQ(SystemOptions().FullDataPath(), "/srv/data");
 }
 
@@ -77,7 +76,7 @@ TEST_F(SystemOptionsTest, DataFolderIsNotResolved) {
     // The option set but no all-seasons file open: the setting answers.
     SaveLocalSetting("GENERAL", "DataFolderOption", "1");
     EXPECT_EQ(SystemOptions().FullDataPath(), "Data");
-    Seasons().SetDatabaseName("C:\\Farm\\ALLSEAS.MDB");
+    program.Season().databaseName = "C:\\Farm\\ALLSEAS.MDB";
     EXPECT_EQ(SystemOptions().FullDataPath(), "C:\\Farm");
 }
 
@@ -116,10 +115,10 @@ TEST_F(SystemOptionsTest, SpecificReports) {
 
 TEST_F(SystemOptionsTest, FarmFile) {
     SaveLocalSetting("GENERAL", "DataFolder", "/data");
-    Seasons().SetDatabaseName("/all/ALLSEAS.MDB");
+    program.Season().databaseName = "/all/ALLSEAS.MDB";
     auto& o = SystemOptions();
     EXPECT_EQ(o.FarmFile(0), "/data/ALLSEAS.MDB");  // no season field: the setting
-    Seasons().SetCurrentField("FarmFile", "FARMS24.MDB");
+    program.Season().fields["FarmFile"] = "FARMS24.MDB";
     EXPECT_EQ(o.FarmFile(0), "/data/FARMS24.MDB");  // the season's own
     EXPECT_EQ(o.FarmFile(1), "/data/ALLSEAS.MDB");  // option 1 ignores it
     SaveLocalSetting("GENERAL", "FarmFileLocation", "1");

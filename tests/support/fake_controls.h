@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/controls.h"
+#include "runtime/controls/controls.h"
 
 namespace terva::test {
 

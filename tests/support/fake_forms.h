@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/errors.h"
-#include "runtime/forms.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/controls/forms.h"
 
 namespace terva {
 inline void PrintTo(const PixelRect& p, std::ostream* os) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/unbound_grid.h"
+#include "runtime/controls/unbound_grid.h"
 
 namespace terva::test {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/common_dialog.h"
-#include "runtime/text_controls.h"
+#include "runtime/controls/common_dialog.h"
+#include "runtime/controls/text_controls.h"
 
 namespace terva::test {
 

@@ -5,7 +5,8 @@
 #include <random>
 #include <sstream>
 
-#include "runtime/errors.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/paths/program_folders.h"
 
 namespace terva::test {
 
@@ -44,7 +45,8 @@ TestProgram::TestProgram() {
     const fs::path dir = fs::temp_directory_path() / ("terva-test-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(dir);
     home_ = dir.string() + "/";
-    ProgramObjects& p = StartProgram(home_);
+    ProgramContext& p = StartProgramContext(home_);
+    WireLayers();
     auto messages = std::make_unique<ScriptedMessages>();
     messages_ = messages.get();
     p.SetUi(std::move(messages));
@@ -54,7 +56,11 @@ TestProgram::TestProgram() {
 }
 
 TestProgram::~TestProgram() {
-    EndProgram();
+    EndProgramContext();
+    // The wiring of the next case starts from nothing.
+    BindCurrentSeason({});
+    ProgramFolderHooks() = {};
+    SetTraceLevelSource({});
     std::error_code ec;
     fs::permissions(home_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(home_, ec);
@@ -82,6 +88,14 @@ bool TestProgram::Shown(std::string_view text) const {
         if (m.text.find(text) != std::string::npos) return true;
     }
     return false;
+}
+
+FakeSeason& TestProgram::Season() {
+    if (!season_) {
+        season_ = std::make_unique<FakeSeason>();
+        season_->Bind();
+    }
+    return *season_;
 }
 
 void TestProgram::SetNow(double serial) {

@@ -5,12 +5,15 @@
 
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "runtime/messages.h"
-#include "runtime/program.h"
-#include "runtime/trace.h"
+#include "runtime/kernel/current_season.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/kernel/trace.h"
 
 namespace terva::test {
 
@@ -47,6 +50,36 @@ public:
     std::vector<std::string> lines;
 };
 
+// A current season with the fields and report text a test gives it; Bind()
+// makes it current for the rest of the test case.
+class FakeSeason : public ICurrentSeason {
+public:
+    std::string GetFieldS(std::string_view field) const override {
+        auto it = fields.find(std::string(field));
+        return it == fields.end() ? std::string() : it->second;
+    }
+    long RID() const override { return rid; }
+    long CurrentSiteRID() const override { return site; }
+    void SetCurrent(long seasonRid, long siteRid) override {
+        rid = seasonRid;
+        site = siteRid;
+    }
+    std::string DatabaseName() const override { return databaseName; }
+    std::string SeasonSiteText() const override { return text ? text() : std::string(); }
+    void Bind() {
+        BindCurrentSeason([this]() -> ICurrentSeason* { return this; });
+    }
+    std::function<std::string()> text;
+    std::map<std::string, std::string> fields;
+    std::string databaseName;
+    long rid = 0;
+    long site = 0;
+};
+
+// The wiring of the layers a test executable links, as the program's top does
+// it (made by the build for each test executable).
+void WireLayers();
+
 class TestProgram {
 public:
     TestProgram();
@@ -66,6 +99,9 @@ public:
     // True when a message box holding the text was shown.
     bool Shown(std::string_view text) const;
 
+    // A current season for lower layers, bound on first use.
+    FakeSeason& Season();
+
     ScriptedMessages& Messages() { return *messages_; }
     RecordingTrace& Trace() { return *trace_; }
     // Fixes the clock at a date-time serial.
@@ -75,6 +111,7 @@ private:
     std::string home_;
     ScriptedMessages* messages_;
     RecordingTrace* trace_;
+    std::unique_ptr<FakeSeason> season_;
 };
 
 // A test whose every case gets its own TestProgram.

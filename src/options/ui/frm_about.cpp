@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "runtime/application.h"
-#include "runtime/program.h"
+#include "runtime/vb/application.h"
+#include "runtime/kernel/program_context.h"
 
 namespace terva {
 

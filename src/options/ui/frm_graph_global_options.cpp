@@ -22,8 +22,8 @@
 #include "options/ui/combo_list.h"
 #include "runtime/ui/qt_controls.h"
 #include "options/ui/graph_options_panel.h"
-#include "runtime/program.h"
-#include "runtime/vb_number.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/vb/vb_number.h"
 
 namespace terva {
 

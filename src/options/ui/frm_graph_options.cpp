@@ -15,7 +15,7 @@
 
 #include "options/graph_options.h"
 #include "options/ui/graph_options_panel.h"
-#include "runtime/program.h"
+#include "runtime/kernel/program_context.h"
 
 namespace terva {
 

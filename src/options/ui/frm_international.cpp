@@ -1,6 +1,6 @@
 #include "options/ui/ok_cancel.h"
-#include "runtime/units.h"
-#include "runtime/value_formats.h"
+#include "runtime/units/units.h"
+#include "runtime/units/value_formats.h"
 #include "options/ui/frm_international.h"
 
 #include <QComboBox>
@@ -19,12 +19,12 @@
 
 #include "options/graph_options.h"
 #include "options/system_options.h"
-#include "runtime/errors.h"
-#include "runtime/program.h"
-#include "runtime/settings.h"
-#include "runtime/tamsor_parse.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/settings/settings.h"
+#include "runtime/text/line_parsing.h"
 #include "runtime/ui/qt_controls.h"
-#include "runtime/vb_number.h"
+#include "runtime/vb/vb_number.h"
 
 namespace terva {
 

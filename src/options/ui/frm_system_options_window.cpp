@@ -24,13 +24,14 @@
 #include "options/system_options.h"
 #include "options/ui/combo_list.h"
 #include "runtime/ui/qt_controls.h"
-#include "runtime/application.h"
-#include "runtime/errors.h"
-#include "runtime/file_paths.h"
-#include "runtime/program.h"
-#include "runtime/settings.h"
-#include "runtime/trace.h"
-#include "runtime/vb_number.h"
+#include "runtime/vb/application.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/paths/file_paths.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/settings/settings.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/trace/trace_file.h"
+#include "runtime/vb/vb_number.h"
 
 namespace terva {
 

@@ -11,10 +11,10 @@
 #include "platform/db/db_value.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/recordset.h"
-#include "runtime/errors.h"
-#include "runtime/file_paths.h"
-#include "runtime/path_resolver.h"
-#include "runtime/trace.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/paths/file_paths.h"
+#include "runtime/paths/path_resolver.h"
+#include "runtime/kernel/trace.h"
 
 namespace terva::db {
 

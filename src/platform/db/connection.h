@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/db/jet_sql.h"
-#include "runtime/variant.h"
+#include "runtime/vb/variant.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "platform/db/db_errors.h"
-#include "runtime/errors.h"
-#include "runtime/vb_date_read.h"
-#include "runtime/vb_number.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/vb/vb_date_read.h"
+#include "runtime/vb/vb_number.h"
 
 namespace terva::db {
 

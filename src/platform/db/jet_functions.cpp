@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/db/db_value.h"
-#include "runtime/variant.h"
-#include "runtime/vb_date.h"
-#include "runtime/vb_date_read.h"
-#include "runtime/vb_format.h"
-#include "runtime/vb_number.h"
+#include "runtime/vb/variant.h"
+#include "runtime/vb/vb_date.h"
+#include "runtime/vb/vb_date_read.h"
+#include "runtime/vb/vb_format.h"
+#include "runtime/vb/vb_number.h"
 
 namespace terva::db {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "platform/db/db_errors.h"
-#include "runtime/vb_date.h"
-#include "runtime/vb_date_read.h"
+#include "runtime/vb/vb_date.h"
+#include "runtime/vb/vb_date_read.h"
 
 namespace terva::db {
 

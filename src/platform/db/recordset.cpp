@@ -8,7 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/jet_sql.h"
-#include "runtime/errors.h"
+#include "runtime/kernel/errors.h"
 
 namespace terva::db {
 

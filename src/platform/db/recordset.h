@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/db/db_value.h"
-#include "runtime/variant.h"
+#include "runtime/vb/variant.h"
 
 namespace terva::db {
 

@@ -11,12 +11,12 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/jet_sql.h"
-#include "runtime/errors.h"
-#include "runtime/file_paths.h"
-#include "runtime/path_resolver.h"
-#include "runtime/program_home.h"
-#include "runtime/text_codec.h"
-#include "runtime/vb_number.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/paths/file_paths.h"
+#include "runtime/paths/path_resolver.h"
+#include "runtime/paths/program_home.h"
+#include "runtime/text/text_codec.h"
+#include "runtime/vb/vb_number.h"
 
 namespace terva::db {
 

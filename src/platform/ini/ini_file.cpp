@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <random>
 
-#include "runtime/text_codec.h"
+#include "runtime/text/text_codec.h"
 
 namespace terva::ini {
 

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "runtime/choosers.h"
-#include "runtime/trace.h"
-#include "runtime/trace_file.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/trace/trace_file.h"
 #include "runtime/ui/qt_captions.h"
 
 namespace terva {

@@ -16,9 +16,9 @@
 #include <QTreeWidget>
 #include <QVariant>
 
-#include "runtime/errors.h"
-#include "runtime/forms.h"
-#include "runtime/language.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/controls/forms.h"
+#include "runtime/language/language.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_picture_box.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/controls.h"
+#include "runtime/controls/controls.h"
 
 class QObject;
 class QWidget;

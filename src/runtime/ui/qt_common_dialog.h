@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "runtime/common_dialog.h"
+#include "runtime/controls/common_dialog.h"
 
 class QDialog;
 

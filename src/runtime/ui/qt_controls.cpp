@@ -17,8 +17,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include "runtime/errors.h"
-#include "runtime/list_routines.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/controls/list_routines.h"
 
 namespace terva {
 

@@ -4,7 +4,7 @@
 // widget safely: once the widget is gone every call raises VbError 91.
 #include <QPointer>
 
-#include "runtime/controls.h"
+#include "runtime/controls/controls.h"
 
 class QAbstractButton;
 class QButtonGroup;

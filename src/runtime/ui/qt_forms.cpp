@@ -17,12 +17,12 @@
 #include <QVariant>
 #include <memory>
 
-#include "runtime/errors.h"
-#include "runtime/form_routines.h"
-#include "runtime/messages.h"
-#include "runtime/monitors.h"
-#include "runtime/vb_number.h"
-#include "runtime/window_state.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/controls/form_routines.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/system/monitors.h"
+#include "runtime/vb/vb_number.h"
+#include "runtime/settings/window_state.h"
 
 namespace terva {
 

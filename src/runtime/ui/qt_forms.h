@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/cwindow.h"
-#include "runtime/forms.h"
+#include "runtime/controls/cwindow.h"
+#include "runtime/controls/forms.h"
 
 class QAction;
 class QMainWindow;

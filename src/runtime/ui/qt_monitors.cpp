@@ -5,10 +5,10 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "runtime/errors.h"
-#include "runtime/forms.h"
-#include "runtime/monitors.h"
-#include "runtime/owner.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/controls/forms.h"
+#include "runtime/system/monitors.h"
+#include "runtime/system/owner.h"
 #include "runtime/ui/qt_picture_box.h"
 
 namespace terva {

@@ -7,11 +7,11 @@
 #include <QPalette>
 #include <QPixmap>
 
-#include "runtime/application.h"
-#include "runtime/errors.h"
-#include "runtime/messages.h"
-#include "runtime/owner.h"
-#include "runtime/program.h"
+#include "runtime/vb/application.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/system/owner.h"
+#include "runtime/kernel/program_context.h"
 
 namespace terva {
 

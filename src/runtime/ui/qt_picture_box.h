@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "runtime/progress.h"
+#include "runtime/controls/progress.h"
 
 class QLabel;
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QScrollBar>
 
-#include "runtime/scroll_bars.h"
+#include "runtime/controls/scroll_bars.h"
 
 namespace terva {
 

@@ -10,9 +10,9 @@
 #include <QTextEdit>
 #include <QVariant>
 
-#include "runtime/errors.h"
-#include "runtime/formatted_text_box.h"
-#include "runtime/forms.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/controls/formatted_text_box.h"
+#include "runtime/controls/forms.h"
 #include "runtime/ui/qt_picture_box.h"
 
 namespace terva {

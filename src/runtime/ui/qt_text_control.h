@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "runtime/text_controls.h"
+#include "runtime/controls/text_controls.h"
 
 class QWidget;
 

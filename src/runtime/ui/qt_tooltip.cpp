@@ -7,7 +7,7 @@
 #include <QToolTip>
 #include <QWidget>
 
-#include "runtime/errors.h"
+#include "runtime/kernel/errors.h"
 
 namespace terva {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "runtime/errors.h"
+#include "runtime/kernel/errors.h"
 
 namespace terva {
 

@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-#include "runtime/unbound_grid.h"
+#include "runtime/controls/unbound_grid.h"
 
 class QTableView;
 

@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "options/ui/frm_about.h"
-#include "runtime/application.h"
-#include "runtime/program.h"
+#include "runtime/vb/application.h"
+#include "app/program_objects.h"
 #include "support/test_program.h"
 
 namespace terva {

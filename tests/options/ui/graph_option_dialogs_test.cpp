@@ -18,8 +18,8 @@
 #include "options/ui/frm_graph_global_options.h"
 #include "options/ui/frm_graph_options.h"
 #include "options/ui/graph_options_panel.h"
-#include "runtime/program.h"
-#include "runtime/settings.h"
+#include "app/program_objects.h"
+#include "runtime/settings/settings.h"
 #include "support/test_program.h"
 
 namespace terva {

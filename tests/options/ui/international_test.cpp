@@ -8,8 +8,8 @@
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "options/ui/frm_international.h"
-#include "runtime/program.h"
-#include "runtime/settings.h"
+#include "app/program_objects.h"
+#include "runtime/settings/settings.h"
 #include "support/test_program.h"
 
 namespace terva {

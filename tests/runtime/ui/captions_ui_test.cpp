@@ -16,16 +16,16 @@
 #include <sstream>
 #include <string>
 
-#include "runtime/application.h"
-#include "runtime/language.h"
-#include "runtime/trace.h"
+#include "runtime/vb/application.h"
+#include "runtime/language/language.h"
+#include "runtime/kernel/trace.h"
 #include "runtime/ui/frm_show_trace.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_common_dialog.h"
-#include "runtime/program.h"
+#include "app/program_objects.h"
 #include "options/system_options.h"
-#include "runtime/settings.h"
-#include "runtime/trace_file.h"
+#include "runtime/settings/settings.h"
+#include "runtime/trace/trace_file.h"
 #include "support/test_program.h"
 
 namespace terva {

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "options/system_options.h"
-#include "runtime/choosers.h"
-#include "runtime/common_dialog.h"
-#include "runtime/errors.h"
-#include "runtime/formatted_text_box.h"
-#include "runtime/program.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/controls/common_dialog.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/controls/formatted_text_box.h"
+#include "app/program_objects.h"
 #include "runtime/ui/qt_common_dialog.h"
 #include "runtime/ui/qt_text_control.h"
 #include "support/test_program.h"

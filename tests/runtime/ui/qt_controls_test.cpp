@@ -14,7 +14,7 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "runtime/list_routines.h"
+#include "runtime/controls/list_routines.h"
 #include "support/test_program.h"
 
 namespace terva {

@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/choosers.h"
-#include "runtime/common_dialog.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/controls/common_dialog.h"
 #include "runtime/ui/frm_show_trace.h"
 #include "runtime/ui/qt_common_dialog.h"
 #include "support/test_program.h"

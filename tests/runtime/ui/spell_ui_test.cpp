@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/spell/spell_checker.h"
-#include "runtime/text_conversions.h"
+#include "runtime/units/text_conversions.h"
 #include "runtime/ui/qt_spell_dialog.h"
 #include "support/test_program.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runtime/ui/qt_unbound_grid.h"
-#include "runtime/units.h"
+#include "runtime/units/units.h"
 #include "support/fake_grid.h"
 #include "support/test_program.h"
 

@@ -19,12 +19,12 @@
 #include <memory>
 #include <string>
 
-#include "runtime/errors.h"
-#include "runtime/form_routines.h"
-#include "runtime/monitors.h"
-#include "runtime/owner.h"
-#include "runtime/progress.h"
-#include "runtime/scroll_bars.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/controls/form_routines.h"
+#include "runtime/system/monitors.h"
+#include "runtime/system/owner.h"
+#include "runtime/controls/progress.h"
+#include "runtime/controls/scroll_bars.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_message_ui.h"
 #include "runtime/ui/qt_monitors.h"

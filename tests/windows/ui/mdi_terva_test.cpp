@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/monitors.h"
-#include "runtime/settings.h"
+#include "runtime/system/monitors.h"
+#include "runtime/settings/settings.h"
 #include "runtime/ui/qt_forms.h"
 #include "support/test_program.h"
 #include "windows/ui/mdi_terva.h"

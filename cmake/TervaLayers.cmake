@@ -1,0 +1,138 @@
+# The core is built as one static library per layer, lowest first. Each layer
+# links only the layers below it; cmake/CheckLayers.cmake fails the build when
+# a file includes a header of a higher layer.
+#
+# TERVA_LAYERS lists the layers in order; TERVA_LAYER_<name>_DIRS their source
+# folders below src/. A folder that does not exist yet is skipped, so a new
+# area only has to be listed here.
+set(TERVA_LAYERS
+  base      # the old runtime's basics: variants, Format, dates, numbers, text, errors, message box, trace
+  platform  # our stand-ins for platform services: settings files, database, spelling
+  runtime   # runtime services: settings, trace file, files, units, language, window and control routines
+  options   # global, graph and system options
+  db        # database routines over the platform database
+  formulas  # the formula language
+  lookups   # lookup tables, which formulas read through an interface of their own
+  draw      # drawing toolkit: device, printer, canvas, scales, axes, pictures
+  layouts   # operation codes and field lists
+  seasons   # season register, site sets and sites
+  readings  # readings store, update engine, water use, gains
+  forecast  # weather scenarios
+  predict   # irrigation predictions
+  editors   # crops, farms, groups, site editor, comments
+  graphs    # graph reports and the graph engine
+  schedule
+  reports
+  comms     # mail, transfer services, web pages
+  intake
+  transfer
+  gps
+  windows   # the main window's sequences
+  program   # the program-wide objects and the wiring between layers
+)
+set(TERVA_LAYER_base_DIRS runtime/vb runtime/text runtime/numbers runtime/dates runtime/kernel runtime/paths)
+set(TERVA_LAYER_platform_DIRS platform)
+set(TERVA_LAYER_runtime_DIRS runtime/settings runtime/trace runtime/files runtime/units runtime/language
+    runtime/controls runtime/system)
+set(TERVA_LAYER_options_DIRS options)
+set(TERVA_LAYER_db_DIRS data/db)
+set(TERVA_LAYER_formulas_DIRS formulas)
+set(TERVA_LAYER_lookups_DIRS data/lookups)
+set(TERVA_LAYER_draw_DIRS draw)
+set(TERVA_LAYER_layouts_DIRS layouts)
+set(TERVA_LAYER_seasons_DIRS data/seasons data/sites)
+set(TERVA_LAYER_readings_DIRS readings)
+set(TERVA_LAYER_forecast_DIRS forecast)
+set(TERVA_LAYER_predict_DIRS predict)
+set(TERVA_LAYER_editors_DIRS editors)
+set(TERVA_LAYER_graphs_DIRS graphs)
+set(TERVA_LAYER_schedule_DIRS schedule)
+set(TERVA_LAYER_reports_DIRS reports)
+set(TERVA_LAYER_comms_DIRS comms)
+set(TERVA_LAYER_intake_DIRS intake)
+set(TERVA_LAYER_transfer_DIRS transfer)
+set(TERVA_LAYER_gps_DIRS gps)
+set(TERVA_LAYER_windows_DIRS windows)
+set(TERVA_LAYER_program_DIRS app)
+
+# Core sources of a folder: everything but ui/ folders, Qt devices (qt_*) and
+# the program's entry.
+function(terva_core_sources out dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
+  list(FILTER found EXCLUDE REGEX "/ui/|/qt_[^/]*\\.cpp$|/src/app/main\\.cpp$")
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+set(TERVA_BUILT_LAYERS "")
+set(previous "")
+foreach(layer ${TERVA_LAYERS})
+  set(sources "")
+  foreach(dir ${TERVA_LAYER_${layer}_DIRS})
+    terva_core_sources(found ${dir})
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    continue()
+  endif()
+  add_library(terva_${layer} STATIC ${sources})
+  target_include_directories(terva_${layer} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(terva_${layer} PRIVATE ${TERVA_WARNINGS})
+  if(previous)
+    target_link_libraries(terva_${layer} PUBLIC terva_${previous})
+  endif()
+  add_dependencies(terva_${layer} terva_check_layers)
+  set(previous ${layer})
+  list(APPEND TERVA_BUILT_LAYERS ${layer})
+endforeach()
+set(TERVA_TOP_LAYER ${previous})
+
+target_link_libraries(terva_base PUBLIC fmt::fmt)
+target_compile_definitions(terva_base PUBLIC
+  TERVA_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+  TERVA_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  TERVA_VERSION_REVISION=${PROJECT_VERSION_PATCH}
+  TERVA_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
+target_link_libraries(terva_platform PUBLIC PkgConfig::HUNSPELL SQLite::SQLite3)
+
+# The whole core, for the program and the Qt side.
+add_library(terva_core INTERFACE)
+target_link_libraries(terva_core INTERFACE terva_${TERVA_TOP_LAYER})
+
+# The include check runs before any layer compiles.
+string(REPLACE ";" "|" layer_list "${TERVA_LAYERS}")
+set(layer_dirs "")
+foreach(layer ${TERVA_LAYERS})
+  foreach(dir ${TERVA_LAYER_${layer}_DIRS})
+    list(APPEND layer_dirs "${layer}=${dir}")
+  endforeach()
+endforeach()
+string(REPLACE ";" "|" layer_dirs "${layer_dirs}")
+add_custom_target(terva_check_layers
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DLAYERS=${layer_list}" "-DLAYER_DIRS=${layer_dirs}"
+          -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+  COMMENT "Checking that no file includes a header of a higher layer"
+  VERBATIM)
+
+# The program's top wires every layer at start, in order (layers that register
+# hooks name their wiring routine in TERVA_LAYER_<name>_WIRING).
+set(TERVA_LAYER_options_WIRING WireOptionsLayer)
+set(TERVA_LAYER_lookups_WIRING WireLookupsLayer)
+set(TERVA_LAYER_draw_WIRING WireDrawLayer)
+set(TERVA_LAYER_seasons_WIRING WireSeasonsLayer)
+set(declarations "")
+set(calls "")
+foreach(layer ${TERVA_BUILT_LAYERS})
+  if(DEFINED TERVA_LAYER_${layer}_WIRING)
+    string(APPEND declarations "void ${TERVA_LAYER_${layer}_WIRING}();\n")
+    string(APPEND calls "    ${TERVA_LAYER_${layer}_WIRING}();\n")
+  endif()
+endforeach()
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/wiring/wire_all_layers.cpp CONTENT
+"// Made by the build: the wiring of every layer, lowest first.
+namespace terva {
+${declarations}
+void WireAllLayers() {
+${calls}}
+}  // namespace terva
+")
+target_sources(terva_${TERVA_TOP_LAYER} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/wiring/wire_all_layers.cpp)

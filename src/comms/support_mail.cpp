@@ -1,0 +1,61 @@
+#include "comms/support_mail.h"
+
+#include "comms/send_email.h"
+#include "options/system_options.h"
+#include "runtime/vb/application.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/system/questions.h"
+#include "runtime/system/owner.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/kernel/trace.h"
+
+namespace terva {
+
+namespace {
+
+// The hourglass until the end, whatever happens.
+class Hourglass {
+public:
+    Hourglass() : previous_(Program().Ui().MousePointer()) { Program().Ui().SetMousePointer(vbHourglass); }
+    ~Hourglass() { Program().Ui().SetMousePointer(previous_); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+
+private:
+    int previous_;
+};
+
+}  // namespace
+
+std::string SupportAttachments() { return SystemOptions().TraceFile() + "," + App().Path() + "TERVA2.INI"; }
+
+void SendEmailToSupport(IForm* a_Window, ITextControl*) {
+    try {
+        const std::string name = Owner(1);
+        const std::string address = Owner(16);
+        if (name.empty() || address.empty()) {
+            MyMsgBox("Please enter your name and e-mail address in the owner details before sending the trace file.",
+                     vbExclamation);
+            return;
+        }
+        const std::string attachments = SupportAttachments();
+        const std::string subject = "[TERVA3] trace file from: " + name;
+        const std::string body = "Trace file attached: " + attachments;
+        if (!AskYesNo("Send trace file to support")) return;
+        CloseTraceFile();
+        Hourglass hourglass;
+        CSendEmail mail;
+        mail.SendMode = 1;
+        mail.Parent = a_Window;
+        mail.EmailTo = SystemOptions().ContactEmail();
+        mail.EmailSubject = subject;
+        mail.EmailBody = body;
+        mail.AttachFile = attachments;
+        mail.Send();
+    } catch (...) {
+        ErrorReport("MMessages:SendEmailToSupport", true, true);
+    }
+}
+
+}  // namespace terva

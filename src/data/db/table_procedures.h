@@ -1,0 +1,39 @@
+#pragma once
+// Table checks, table definitions applied to files, and links (attached
+// tables). Table names always go into SQL as quoted identifiers.
+#include <string>
+#include <string_view>
+
+#include "data/db/quillon.h"
+
+namespace terva {
+
+class IListControl;
+
+// Levels: 1 both must exist, 2 no test, 3 note what is missing but pass,
+// 4 fail when both exist (" exists"); "table" means a local table.
+bool CheckMDBandLocalTableOk(int level, std::string_view table, std::string_view file, int msg);
+// Creates the file when missing and brings the table to its definition file.
+bool CheckTableAndDatabase(std::string_view table, std::string_view def, std::string_view file, int format = 16,
+                           bool log = false);
+// The last check problem, or the description of the last error of the layer.
+std::string LastTableProblem();
+
+bool TableExists(std::string_view file, std::string_view table, int mode);
+bool TableExistInFile(std::string_view table, std::string_view file);
+bool DeleteTableIfExistsDB(std::string_view table, const Database& db, bool ask);
+bool DeleteTableIfExists(std::string_view table, std::string_view file, bool ask);
+bool RenameTable(std::string_view oldName, std::string_view newName, std::string_view file, bool ask);
+bool CreateReadingsTable(std::string_view table, std::string_view file, bool ask);
+// Clears the list and adds the field names of the definition.
+void LoadFieldList(IListControl& ctl, std::string_view def);
+
+// Links.
+bool AttachTable(std::string_view source, std::string_view link, std::string_view file, std::string_view sourceFile);
+bool AttachTableDB(std::string_view source, std::string_view link, const Database& db, std::string_view sourceFile);
+bool AttachTable2(std::string_view source, std::string_view link, std::string_view file, std::string_view sourceFile);
+bool ReAttachTableDB(std::string_view table, const Database& db, std::string_view sourceFile);
+bool ReAttachTableIfNotLocalDB(std::string_view table, const Database& db, std::string_view sourceFile);
+bool DeleteTableIfAttachededDB(std::string_view table, const Database& db);
+
+}  // namespace terva

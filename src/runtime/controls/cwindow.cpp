@@ -1,0 +1,225 @@
+#include "runtime/controls/cwindow.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "runtime/vb/application.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/system/monitors.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/vb/vb_number.h"
+
+namespace terva {
+
+namespace {
+
+IEditHost*& EditHost() {
+    static IEditHost* host = nullptr;
+    return host;
+}
+
+bool CWindowErrorReport(const std::string& procedure) { return ErrorReport("CWindow:" + procedure, true, true); }
+
+void Trace(int lineType, const std::string& text) { ProcedureTraceL(TraceGeneral, "CWindow", lineType, text); }
+
+std::int32_t ToTwipsX(double pixels) { return CLng(pixels * TwipsPerPixelX()); }
+std::int32_t ToTwipsY(double pixels) { return CLng(pixels * TwipsPerPixelY()); }
+std::int32_t ToPixelsX(double twips) { return CLng(twips / TwipsPerPixelX()); }
+std::int32_t ToPixelsY(double twips) { return CLng(twips / TwipsPerPixelY()); }
+
+std::int32_t Clamp(std::int32_t value, std::int32_t low, std::int32_t high) {
+    if (value > high) return high;
+    if (value < low) return low;
+    return value;
+}
+
+}  // namespace
+
+void SetEditHost(IEditHost* host) { EditHost() = host; }
+
+void CWindow::OnTop(IForm& a_Form, bool ab_On) {
+    const bool child = boundForm_ != nullptr ? boundForm_->IsMdiChild() : a_Form.IsMdiChild();
+    if (!child) a_Form.SetTopMost(ab_On);
+}
+
+void CWindow::zCenter(IForm& a_Form) {
+    if (a_Form.IsMdiChild()) return;
+    const PixelSize screen = a_Form.ContainerSize();
+    PixelRect p = a_Form.Placement();
+    p.left = CLng((static_cast<double>(screen.width) - p.width) / 2);
+    p.top = CLng((static_cast<double>(screen.height) - p.height) / 2);
+    a_Form.Move(p);
+}
+
+void CWindow::Position(IForm& a_Form) {
+    try {
+        const PixelSize area = a_Form.ContainerSize();
+        const double limitWidth = ToTwipsX(area.width);
+        const double limitHeight = ToTwipsY(area.height);
+        const PixelRect p = a_Form.Placement();
+        double left = ToTwipsX(p.left);
+        double top = ToTwipsY(p.top);
+        double width = ToTwipsX(p.width);
+        const double height = ToTwipsY(p.height);
+        if (left < 500) left = 500;
+        if (top < 500) top = 500;
+        if (width + left + 500 > limitWidth) width = limitWidth - left - 500;
+        if (height + top + 500 > limitHeight) top = limitHeight - height - 500;
+        a_Form.Move({ToPixelsX(left), ToPixelsY(top), ToPixelsX(width), p.height});
+    } catch (...) {
+        const ErrorInfo error = CurrentError();
+        Program().Ui().ShowMessage(error.description + "\r\nWindow.Position()", vbOKOnly, App().Title());
+    }
+}
+
+void CWindow::EditCopy() {
+    try {
+        IEditHost* host = EditHost();
+        if (host == nullptr) return;
+        host->ClearClipboard();
+        std::string text;
+        // A control without a selection gives the empty text.
+        try {
+            if (host->HasFocusedText()) text = host->SelectedText();
+        } catch (...) {
+        }
+        host->SetClipboardText(text);
+    } catch (...) {
+        CWindowErrorReport("EditCopy");
+    }
+}
+
+void CWindow::EditCut() {
+    try {
+        EditCopy();
+        IEditHost* host = EditHost();
+        if (host == nullptr) return;
+        try {
+            if (host->HasFocusedText()) host->ReplaceSelection(std::string());
+        } catch (...) {
+        }
+    } catch (...) {
+        CWindowErrorReport("EditCut");
+    }
+}
+
+void CWindow::EditPaste() {
+    try {
+        IEditHost* host = EditHost();
+        if (host == nullptr) return;
+        const std::string text = host->ClipboardText();
+        try {
+            if (host->HasFocusedText()) host->ReplaceSelection(text);
+        } catch (...) {
+        }
+    } catch (...) {
+        CWindowErrorReport("EditPaste");
+    }
+}
+
+bool CWindow::Initialise(IForm& a_Form, std::int32_t al_MinWidth, std::int32_t al_MaxWidth, std::int32_t al_MinHeight,
+                         std::int32_t al_MaxHeight) {
+    try {
+        Trace(TraceStart, "Initialise():MinWidth=" + std::to_string(al_MinWidth));
+        boundForm_ = &a_Form;
+        minWidth_ = al_MinWidth;
+        maxWidth_ = al_MaxWidth;
+        minHeight_ = al_MinHeight;
+        maxHeight_ = al_MaxHeight;
+        const int border = a_Form.BorderStyle();
+        allowResize_ = border == vbFixedSingle || border == vbFixedToolWindow;
+        hotSpot_ = 60;
+        const PixelRect outer = a_Form.Placement();
+        const PixelSize inner = a_Form.ScaleSize();
+        xBorders_ = ToTwipsX(static_cast<double>(outer.width) - inner.width);
+        yBorders_ = ToTwipsY(static_cast<double>(outer.height) - inner.height);
+        Trace(TraceExit, "/Initialise():XBorders=" + std::to_string(xBorders_) + ":YBorders=" +
+                             std::to_string(yBorders_) + ":HotSpot=" + std::to_string(hotSpot_) +
+                             ":AllowResize=" + (allowResize_ ? "True" : "False"));
+        return true;
+    } catch (...) {
+        CWindowErrorReport("Initialise");
+        return false;
+    }
+}
+
+void CWindow::SetOuterSize(std::int32_t widthTwips, std::int32_t heightTwips, bool setWidth, bool setHeight) {
+    PixelRect p = boundForm_->Placement();
+    if (setWidth) p.width = ToPixelsX(widthTwips);
+    if (setHeight) p.height = ToPixelsY(heightTwips);
+    boundForm_->Move(p);
+}
+
+void CWindow::MouseMove(int, int, std::int32_t al_X, std::int32_t al_Y) {
+    if (!allowResize_ || boundForm_ == nullptr) return;
+    try {
+        IForm& form = *boundForm_;
+        form.SetMousePointer(vbDefault);
+        draggingPotential_ = 0;
+        const PixelSize inner = form.ScaleSize();
+        const long long scaleWidth = ToTwipsX(inner.width);
+        const long long scaleHeight = ToTwipsY(inner.height);
+        const long long x = al_X;
+        const long long y = al_Y;
+        const long long right = std::llabs(scaleWidth - x);
+        const long long bottom = std::llabs(scaleHeight - y);
+        const long long left = std::llabs(x);
+        const long long top = std::llabs(y);
+        auto setOffsets = [&](long long dx, long long dy) {
+            xOffset_ = CLng(static_cast<double>(dx));
+            yOffset_ = CLng(static_cast<double>(dy));
+        };
+        if (right < hotSpot_ && bottom < hotSpot_) {
+            draggingPotential_ = 3;
+            setOffsets(scaleWidth - x, scaleHeight - y);
+            form.SetMousePointer(vbSizeNWSE);
+        } else if (right < hotSpot_) {
+            draggingPotential_ = 2;
+            setOffsets(scaleWidth - x, scaleHeight - y);
+            form.SetMousePointer(vbSizeWE);
+        } else if (bottom < hotSpot_) {
+            draggingPotential_ = 4;
+            setOffsets(scaleWidth - x, scaleHeight - y);
+            form.SetMousePointer(vbSizeNS);
+        } else if (left < hotSpot_ && top < hotSpot_) {
+            // The top-left corner shows the pointer but starts no drag.
+            setOffsets(-x, -y);
+            form.SetMousePointer(vbSizeNWSE);
+        }
+        if (dragMode_ < 1) return;
+        const std::int32_t width =
+            Clamp(CLng(static_cast<double>(x + xOffset_ + xBorders_)), minWidth_, maxWidth_);
+        const std::int32_t height =
+            Clamp(CLng(static_cast<double>(y + yOffset_ + yBorders_)), minHeight_, maxHeight_);
+        SetOuterSize(width, height, dragMode_ == 2 || dragMode_ == 3, dragMode_ == 3 || dragMode_ == 4);
+    } catch (...) {
+        CWindowErrorReport("MouseMove");
+    }
+}
+
+void CWindow::MouseDown(int, int, std::int32_t, std::int32_t) { dragMode_ = draggingPotential_; }
+
+void CWindow::MouseUp(int, int, std::int32_t, std::int32_t) {
+    dragMode_ = 0;
+    draggingPotential_ = 0;
+}
+
+void CWindow::Resize() {
+    if (allowResize_ || boundForm_ == nullptr) return;
+    try {
+        const PixelRect p = boundForm_->Placement();
+        const std::int32_t width = ToTwipsX(p.width);
+        const std::int32_t height = ToTwipsY(p.height);
+        const std::int32_t newWidth = Clamp(width, minWidth_, maxWidth_);
+        const std::int32_t newHeight = Clamp(height, minHeight_, maxHeight_);
+        if (newWidth != width || newHeight != height) {
+            SetOuterSize(newWidth, newHeight, newWidth != width, newHeight != height);
+        }
+    } catch (...) {
+        CWindowErrorReport("Resize");
+    }
+}
+
+}  // namespace terva

@@ -1,0 +1,216 @@
+#include "runtime/controls/formatted_text_box.h"
+
+#include <string>
+
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/dates/date_helpers.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/text/text_helpers.h"
+#include "runtime/controls/text_controls.h"
+#include "runtime/units/units.h"
+#include "runtime/units/value_formats.h"
+#include "runtime/vb/vb_number.h"
+
+namespace terva {
+
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The value as a number for comparing with numbers; a text that is no
+// number cannot be compared.
+double ComparableNumber(const Variant& value) {
+    if (value.IsText()) {
+        if (!IsNumericText(value.TextValue())) Raise(vberr::TypeMismatch);
+        return Val(value.TextValue());
+    }
+    return value.Number();
+}
+
+}  // namespace
+
+bool CFTextBox::ClassError(std::string_view procedure) {
+    return ErrorReport("CTextBox:" + std::string(procedure), true, true);
+}
+
+void CFTextBox::SetFormat(std::string_view as_VOMAFormatCode, bool ab_DateTimeType) {
+    try {
+        if (as_VOMAFormatCode.empty()) {
+            formatKind_ = FormatKindNone;
+        } else if (ab_DateTimeType) {
+            formatKind_ = FormatKindDateTime;
+            formatText_ = as_VOMAFormatCode;
+        } else {
+            std::int16_t code = 0;
+            formatText_ = FormatCodeText(as_VOMAFormatCode, showUnits_, code);
+            formatCode_ = code;
+            formatKind_ = FormatKindNumber;
+        }
+    } catch (...) {
+        ClassError("SetFormat");
+    }
+}
+
+std::string CFTextBox::Format() {
+    try {
+        if (value_.IsNull()) return {};
+        switch (formatKind_) {
+            case FormatKindDateTime: {
+                if (IsNullOrEmpty(value_)) return {};
+                const double number = ComparableNumber(value_);
+                if (number == -1) return "below refill";
+                if (number <= 0) return {};
+                return FormatTimeOrValue(value_, Variant(formatText_), false);
+            }
+            case FormatKindNumber:
+                if (IsNullOrEmpty(value_)) return {};
+                return MyFormatN(value_, "", formatCode_, showUnits_, subType_);
+            default:
+                if (IsNullOrEmpty(value_)) return {};
+                return value_.ToText();
+        }
+    } catch (...) {
+        ClassError("Format");
+        return {};
+    }
+}
+
+void CFTextBox::Create(ITextControl& a_Control, const std::optional<Variant>& av_Format, std::optional<bool> ab_Units,
+                       const std::optional<Variant>& av_Value) {
+    try {
+        switch (a_Control.Kind()) {
+            case TextControlKind::TextBox: boundKind_ = BoundTextBox; break;
+            case TextControlKind::ComboBox: boundKind_ = BoundComboBox; break;
+            case TextControlKind::Label: boundKind_ = BoundLabel; break;
+            default:
+                boundKind_ = BoundTextBox;
+                MyMsgBox("Unknown control type: " + a_Control.Name(), vbOKOnly);
+                return;
+        }
+        control_ = &a_Control;
+        value_ = Variant::Null();
+        formatText_.clear();
+        formatKind_ = FormatKindNone;
+        formatCode_ = 0;
+        subType_ = 99;
+        showUnits_ = ab_Units.value_or(true);
+
+        const std::string spec = av_Format ? av_Format->ToText() : a_Control.Tag();
+        std::string format = spec;
+        bool dateTime = false;
+        const auto tilde = spec.find('~');
+        if (tilde != std::string::npos) {
+            format = spec.substr(0, tilde);
+            const auto next = spec.find('~', tilde + 1);
+            const std::string second =
+                spec.substr(tilde + 1, next == std::string::npos ? std::string::npos : next - tilde - 1);
+            dateTime = EqualsNoCase(second, "DT");
+        }
+        SetFormat(format, dateTime);
+        if (av_Value) {
+            value_ = *av_Value;
+            DisplayText();
+        }
+        dirty_ = false;
+    } catch (...) {
+        ClassError("Create");
+    }
+}
+
+std::string CFTextBox::ControlText() const { return control_ ? control_->Text() : std::string(); }
+
+std::string CFTextBox::Text() const { return ControlText(); }
+
+void CFTextBox::SetText(std::string_view as_Value) {
+    if (!control_) Raise(91);
+    control_->SetText(as_Value);
+    if (dirty_) ConvertTextToValue();
+    DisplayText();
+    dirty_ = false;
+}
+
+double CFTextBox::ValueD() { return NumberOrZero(Value()); }
+
+Variant CFTextBox::Value() {
+    if (dirty_) ConvertTextToValue();
+    return value_;
+}
+
+void CFTextBox::SetValue(const Variant& av_Value) {
+    value_ = av_Value;
+    DisplayText();
+}
+
+void CFTextBox::LostFocus() {
+    try {
+        if (dirty_) ConvertTextToValue();
+        DisplayText();
+        dirty_ = false;
+    } catch (...) {
+        ClassError("LostFocus");
+    }
+}
+
+bool CFTextBox::Visible() const { return control_ ? control_->Visible() : false; }
+
+void CFTextBox::SetVisible(bool ab_Value) {
+    if (!control_) Raise(91);
+    control_->SetVisible(ab_Value);
+}
+
+void CFTextBox::SetSubType(std::int16_t ai_IrrigationDisplayUnits) {
+    subType_ = ai_IrrigationDisplayUnits;
+    DisplayText();
+}
+
+void CFTextBox::ConvertTextToValue() {
+    try {
+        const std::string text = ControlText();
+        Variant value;
+        switch (formatKind_) {
+            case FormatKindDateTime:
+                value = Variant(formatText_ == "LONGTIME" ? ParseTimeValue(Variant(text)) : DateTimeValue(Variant(text)));
+                break;
+            case FormatKindNumber:
+                if (text.empty()) {
+                    value = Variant::Null();
+                } else {
+                    value = Variant(UserToStandard(formatCode_, ParseUserValue(Variant(text))));
+                }
+                break;
+            default: value = Variant(text); break;
+        }
+        value_ = value;
+        dirty_ = false;
+    } catch (...) {
+        ClassError("ConvertTextToValue");
+    }
+}
+
+void CFTextBox::DisplayText() {
+    try {
+        if (!control_) Raise(91);
+        const std::string text = Format();
+        switch (boundKind_) {
+            case BoundTextBox:
+            case BoundComboBox:
+            case BoundLabel: control_->SetText(text); break;
+            default: break;
+        }
+    } catch (...) {
+        ClassError("DisplayText");
+    }
+}
+
+}  // namespace terva

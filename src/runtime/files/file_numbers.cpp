@@ -1,0 +1,278 @@
+#include "runtime/files/file_numbers.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "runtime/kernel/errors.h"
+#include "runtime/text/text_codec.h"
+
+namespace terva {
+
+namespace {
+
+constexpr int kHighestNumber = 511;
+constexpr int kHighestFreeNumber = 255;
+constexpr std::size_t kReadChunk = 1 << 20;
+constexpr std::size_t kWriteChunk = 1 << 16;
+
+bool IsHighBitFree(const char* p, std::size_t n) {
+    unsigned char any = 0;
+    for (std::size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+    return any < 0x80;
+}
+
+class OpenedFile {
+public:
+    OpenedFile(int fd, FileNumberMode mode, dev_t dev, ino_t ino) : fd_(fd), mode_(mode), dev_(dev), ino_(ino) {}
+    ~OpenedFile() {
+        // Closing at program end: a failure has no one left to tell.
+        try {
+            Flush();
+        } catch (...) {
+        }
+        ::close(fd_);
+    }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+
+    FileNumberMode Mode() const { return mode_; }
+    bool Writes() const { return mode_ != FileNumberMode::Input; }
+    bool Is(dev_t dev, ino_t ino) const { return dev_ == dev && ino_ == ino; }
+
+    bool AtEnd() { return pos_ == end_ && !Fill(); }
+
+    bool ReadLine(std::string& line) {
+        line.clear();
+        if (AtEnd()) return false;
+        for (;;) {
+            const char* base = buffer_.get();
+            const char* from = base + pos_;
+            const std::size_t n = end_ - pos_;
+            const char* lf = static_cast<const char*>(std::memchr(from, '\n', n));
+            // A lone CR is rare: search for it only before the LF found.
+            const std::size_t upto = lf ? static_cast<std::size_t>(lf - from) : n;
+            const char* cr = static_cast<const char*>(std::memchr(from, '\r', upto));
+            const char* stop = cr ? cr : lf;
+            if (stop) {
+                line.append(from, static_cast<std::size_t>(stop - from));
+                pos_ = static_cast<std::size_t>(stop - base) + 1;
+                if (*stop == '\r' && (pos_ < end_ || Fill()) && buffer_[pos_] == '\n') ++pos_;
+                break;
+            }
+            line.append(from, n);
+            pos_ = end_;
+            if (!Fill()) break;
+        }
+        if (!IsHighBitFree(line.data(), line.size()) && !IsValidUtf8(line)) line = Windows1252ToUtf8(line);
+        return true;
+    }
+
+    std::string ReadRest() {
+        std::string raw;
+        while (!AtEnd()) {
+            raw.append(buffer_.get() + pos_, end_ - pos_);
+            pos_ = end_;
+        }
+        if (IsHighBitFree(raw.data(), raw.size()) || IsValidUtf8(raw)) return raw;
+        // Decoded line by line, so lines already in UTF-8 stay as they are.
+        std::string text;
+        text.reserve(raw.size() + raw.size() / 4);
+        std::size_t start = 0;
+        while (start < raw.size()) {
+            std::size_t stop = raw.find_first_of("\r\n", start);
+            if (stop == std::string::npos) stop = raw.size();
+            text += DecodeTextLine(std::string_view(raw).substr(start, stop - start));
+            std::size_t next = stop;
+            while (next < raw.size() && (raw[next] == '\r' || raw[next] == '\n')) ++next;
+            text.append(raw, stop, next - stop);
+            start = next;
+        }
+        return text;
+    }
+
+    void Write(std::string_view text) {
+        out_.append(text);
+        out_ += "\r\n";
+        if (out_.size() >= kWriteChunk) Flush();
+    }
+
+    void Flush() {
+        std::size_t done = 0;
+        while (done < out_.size()) {
+            const ssize_t n = ::write(fd_, out_.data() + done, out_.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                const int error = errno;
+                out_.clear();
+                if (error == ENOSPC) Raise(61, "Disk full");
+                Raise(vberr::DeviceIO);
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        out_.clear();
+    }
+
+private:
+    // Reads the next chunk; false at the end of the file.
+    bool Fill() {
+        if (atEnd_) return false;
+        if (!buffer_) buffer_ = std::make_unique<char[]>(kReadChunk);
+        pos_ = end_ = 0;
+        // The first chunk is read until it holds at least a byte-order mark.
+        while (end_ < kReadChunk && (end_ == 0 || (atStart_ && end_ < 3))) {
+            const ssize_t n = ::read(fd_, buffer_.get() + end_, kReadChunk - end_);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                Raise(vberr::DeviceIO);
+            }
+            if (n == 0) {
+                atEnd_ = true;
+                break;
+            }
+            end_ += static_cast<std::size_t>(n);
+        }
+        if (atStart_) {
+            atStart_ = false;
+            if (end_ >= 3 && std::memcmp(buffer_.get(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
+        }
+        return pos_ < end_;
+    }
+
+    int fd_;
+    FileNumberMode mode_;
+    dev_t dev_;
+    ino_t ino_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool atStart_ = true;
+    bool atEnd_ = false;
+    std::string out_;
+};
+
+// The numbers belong to the process, as the old runtime's did; the files
+// still open when the program ends are written out and closed then.
+std::array<std::unique_ptr<OpenedFile>, kHighestNumber + 1>& Table() {
+    static std::array<std::unique_ptr<OpenedFile>, kHighestNumber + 1> table;
+    return table;
+}
+
+OpenedFile& Opened(int number) {
+    if (number < 1 || number > kHighestNumber || !Table()[static_cast<std::size_t>(number)]) {
+        Raise(vberr::BadFileNameOrNumber);
+    }
+    return *Table()[static_cast<std::size_t>(number)];
+}
+
+bool FolderOfExists(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return true;
+    struct stat st {};
+    return ::stat(slash == 0 ? "/" : path.substr(0, slash).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+[[noreturn]] void RaiseOpenError(int error, const std::string& path, FileNumberMode mode) {
+    switch (error) {
+        case ENOENT:
+            if (mode == FileNumberMode::Input && FolderOfExists(path)) Raise(vberr::FileNotFound);
+            Raise(vberr::PathNotFound);
+        case ENOTDIR: Raise(vberr::PathNotFound);
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ETXTBSY: Raise(vberr::PermissionDenied);
+        case EMFILE:
+        case ENFILE: Raise(vberr::TooManyFiles);
+        case ENAMETOOLONG: Raise(vberr::BadFileName);
+        default: Raise(vberr::PathFileAccess);
+    }
+}
+
+}  // namespace
+
+int FreeFileNumber() {
+    for (int n = 1; n <= kHighestFreeNumber; ++n) {
+        if (!Table()[static_cast<std::size_t>(n)]) return n;
+    }
+    Raise(vberr::TooManyFiles);
+}
+
+void OpenFileNumber(int number, const std::string& path, FileNumberMode mode) {
+    if (number < 1 || number > kHighestNumber) Raise(vberr::BadFileNameOrNumber);
+    auto& slot = Table()[static_cast<std::size_t>(number)];
+    if (slot) Raise(vberr::FileAlreadyOpen);
+    if (path.empty()) Raise(vberr::BadFileNameOrNumber);
+
+    const bool writes = mode != FileNumberMode::Input;
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0) {
+        if (S_ISDIR(before.st_mode)) Raise(vberr::PathFileAccess);
+        // Writing a file open elsewhere, or reading one being written, would
+        // see the other's half-done work.
+        for (const auto& other : Table()) {
+            if (other && other->Is(before.st_dev, before.st_ino) && (writes || other->Writes())) {
+                Raise(vberr::FileAlreadyOpen);
+            }
+        }
+    }
+
+    int flags = O_CLOEXEC;
+    switch (mode) {
+        case FileNumberMode::Input: flags |= O_RDONLY; break;
+        case FileNumberMode::Output: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+        case FileNumberMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+        case FileNumberMode::Binary: flags |= O_RDWR | O_CREAT; break;
+    }
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) RaiseOpenError(errno, path, mode);
+
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        Raise(vberr::PathFileAccess);
+    }
+    slot = std::make_unique<OpenedFile>(fd, mode, st.st_dev, st.st_ino);
+}
+
+bool LineInput(int number, std::string& line) {
+    OpenedFile& file = Opened(number);
+    if (file.Mode() != FileNumberMode::Input) Raise(vberr::BadFileMode);
+    return file.ReadLine(line);
+}
+
+bool AtEndOfFile(int number) {
+    OpenedFile& file = Opened(number);
+    if (file.Mode() != FileNumberMode::Input && file.Mode() != FileNumberMode::Binary) Raise(vberr::BadFileMode);
+    return file.AtEnd();
+}
+
+void PrintLine(int number, std::string_view text) {
+    OpenedFile& file = Opened(number);
+    if (file.Mode() != FileNumberMode::Output && file.Mode() != FileNumberMode::Append) Raise(vberr::BadFileMode);
+    file.Write(text);
+}
+
+std::string ReadAllText(int number) {
+    OpenedFile& file = Opened(number);
+    if (file.Mode() != FileNumberMode::Input && file.Mode() != FileNumberMode::Binary) Raise(vberr::BadFileMode);
+    return file.ReadRest();
+}
+
+void CloseFileNumber(int& number) {
+    const int n = number;
+    number = 0;
+    if (n < 1 || n > kHighestNumber) return;
+    std::unique_ptr<OpenedFile> file = std::move(Table()[static_cast<std::size_t>(n)]);
+    if (file) file->Flush();
+}
+
+}  // namespace terva

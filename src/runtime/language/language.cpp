@@ -1,0 +1,452 @@
+#include "runtime/language/language.h"
+
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "runtime/settings/option_hooks.h"
+#include "runtime/vb/application.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/controls/controls.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/files/file_numbers.h"
+#include "runtime/files/file_ops.h"
+#include "runtime/paths/file_paths.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/paths/path_resolver.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/paths/program_home.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/text/text_helpers.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/vb/vb_number.h"
+#include "runtime/files/file_lines.h"
+
+namespace terva {
+
+namespace {
+
+// Room of the field list: 8 fields (element 0 unused).
+constexpr std::size_t kFieldRoom = 9;
+// A window whose Tag is this takes the application title.
+constexpr std::int32_t kApplicationTitleID = 1000;
+// IDs kept for the tabs of a tab control in developer mode.
+constexpr int kTabIDs = 12;
+// The back colour of tooltip labels.
+constexpr std::int32_t kToolTipBackColour = 255 + 256 * 255 + 65536 * 192;
+
+LanguageState& State() { return Program().Object<LanguageState>(); }
+
+bool LanguageErrorReport(std::string_view tag) { return ErrorReport("MLanguage:" + std::string(tag), true, true); }
+
+void LanguageTrace(int lineType, std::string_view text) {
+    ProcedureTraceL(TraceLanguage, "MLanguage", lineType, text);
+}
+
+std::string Flag(bool value) { return value ? "True" : "False"; }
+
+// The program's own texts for the IDs its messages use, for a run whose
+// language file cannot be read.
+const char* BuiltInText(std::int32_t id) {
+    switch (id) {
+        case 113: return "Save changes";
+        case 122: return "You are about to delete";
+        case 124: return "Overwrite the file";
+        case 134: return "Please confirm:";
+        case 137: return "Add to the language file";
+        case 142: return "File not found";
+        case 145: return "No file name was given";
+        case 146: return "This is a folder, not a file";
+        case 210: return "Continue";
+        default: return "";
+    }
+}
+
+// The file to read for the option's path: the program ships its language
+// files, so a name of the program folder that is not there is read from the
+// shipped copy.
+std::string FileToOpen(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string native = NativePath(path);
+    if (fs::exists(native, ec)) return native;
+    if (ToForwardSlashes(FolderOfPath(path)) == ToForwardSlashes(WithoutTrailingSlash(App().Path()))) {
+        const std::string shipped = ResourcesFolder() + FileNameOfPath(path);
+        if (fs::is_regular_file(shipped, ec)) return shipped;
+    }
+    return native;
+}
+
+void CloseMissingFiles() {
+    LanguageState& s = State();
+    CloseFileNumber(s.missingFile);
+    CloseFileNumber(s.missingControlsFile);
+}
+
+std::string IndexText(const ICaptionedControl& control) {
+    const int index = control.Index();
+    return index < 0 ? std::string() : std::to_string(index);
+}
+
+// A Tag that reads as a number gives the ID.
+bool TagID(const std::string& tag, std::int32_t& id) {
+    if (!IsNumericText(tag)) return false;
+    id = CLng(CDbl(Variant(tag)));
+    return true;
+}
+
+// Errors of single settings are ignored: not every control has a caption,
+// a tooltip or a look.
+template <typename Step>
+void Quietly(Step step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+bool FindTabText(std::int32_t id, int tab, std::string& caption) {
+    const std::int64_t tabID = static_cast<std::int64_t>(id) + tab + 1;
+    if (tabID > std::numeric_limits<std::int32_t>::max()) return false;
+    std::string help;
+    return GetLanguageTextAndHelp(static_cast<std::int32_t>(tabID), caption, help);
+}
+
+void TranslateControl(ICaptionedControl& control, std::int32_t id) {
+    std::string caption;
+    std::string help;
+    if (control.Type() == ControlType::TabbedDialog) {
+        for (int tab = 0; tab < control.TabCount(); ++tab) {
+            if (FindTabText(id, tab, caption)) control.SetTabCaption(tab, caption);
+        }
+        return;
+    }
+    if (!GetLanguageTextAndHelp(id, caption, help)) return;
+    if (control.Type() != ControlType::TextBox) Quietly([&] { control.SetCaption(caption); });
+    if (!help.empty()) Quietly([&] { control.SetToolTipText(help); });
+}
+
+// Developer mode: an untagged control with a caption is written to the
+// missing-caption files under the next free ID.
+void ReportUntagged(ICaptionedControl& control) {
+    LanguageState& s = State();
+    const std::int16_t code = CaptionControlType(control);
+    if (code >= 3 && code <= 8) {
+        const std::string caption = control.Caption();
+        if (caption.empty() || !OpenMissingFile()) return;
+        GetNextTag();
+        const std::string tip = code == 8 ? std::string() : control.ToolTipText();
+        const std::string id = std::to_string(s.nextTagID);
+        PrintLine(s.missingFile, id + "~" + std::to_string(code) + "~" + caption + "~" + tip);
+        PrintLine(s.missingControlsFile, "Begin " + ControlTypeName(code) + " " + control.Name() +
+                                             ",Index=" + IndexText(control) + ",Caption=" + caption +
+                                             ", Tag=" + Quote(id));
+    } else if (code == 9) {
+        if (!OpenMissingFile()) return;
+        GetNextTag();
+        const std::int32_t id = s.nextTagID;
+        for (int tab = 0; tab < control.TabCount(); ++tab) {
+            const std::int64_t tabID = static_cast<std::int64_t>(id) + tab + 1;
+            PrintLine(s.missingFile, std::to_string(tabID) + "~9~" + control.TabCaption(tab) + "~");
+        }
+        const std::string first = control.TabCount() > 0 ? control.TabCaption(0) : std::string();
+        PrintLine(s.missingControlsFile, "Control: " + control.Name() + ", Index=" + IndexText(control) +
+                                             ", Caption(0)=" + first + ", Tag=" + Quote(std::to_string(id)));
+        for (int n = 0; n < kTabIDs; ++n) GetNextTag();
+    }
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+    const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (part.size() > text.size()) return false;
+    for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
+        std::size_t i = 0;
+        while (i < part.size() && fold(text[at + i]) == fold(part[i])) ++i;
+        if (i == part.size()) return true;
+    }
+    return false;
+}
+
+void UniformLook(ICaptionedControl& control, std::int32_t windowBackColour) {
+    switch (control.Type()) {
+        case ControlType::Label:
+            if (ContainsNoCase(control.Name(), "Lbl_ToolTip")) {
+                Quietly([&] { control.SetAppearance(0); });
+                Quietly([&] { control.SetBackStyle(1); });
+                Quietly([&] { control.SetBorderStyle(1); });
+                Quietly([&] { control.SetBackColor(kToolTipBackColour); });
+            }
+            break;
+        case ControlType::CheckBox:
+            Quietly([&] { control.SetAppearance(1); });
+            Quietly([&] { control.SetBackColor(windowBackColour); });
+            break;
+        case ControlType::TextBox: Quietly([&] { control.SetAppearance(1); }); break;
+        default: break;
+    }
+}
+
+void TranslateTitle(IControlTree& window) {
+    LanguageState& s = State();
+    std::int32_t id = 0;
+    if (TagID(window.Tag(), id)) {
+        if (id == kApplicationTitleID) {
+            window.SetCaption(App().Title());
+        } else if (FindNextID(id)) {
+            window.SetCaption(App().Name() + ": " + GetLanguageText(id));
+        }
+    } else if (s.developerMode && OpenMissingFile()) {
+        const std::string title = window.Caption();
+        PrintLine(s.missingFile, "Form Tag missing~" + title + "~" + s.windowName);
+        PrintLine(s.missingControlsFile, "Form Tag missing:" + title);
+    }
+}
+
+}  // namespace
+
+void SetLanguageDevelopmentRun(bool on) { State().developmentRun = on; }
+
+bool LoadLanguageFile() {
+    LanguageState& s = State();
+    std::string path;
+    int file = 0;
+    try {
+        s.fileOK = 0;
+        LanguageTrace(TraceStart, "LoadLanguageFile():LanguageFileOK=" + std::to_string(s.fileOK));
+        s.entries.clear();
+        s.firstOf.clear();
+        s.entries.reserve(2500);
+
+        path = LanguageFileOption();
+        s.lastFileTried = path;
+        file = FreeFileNumber();
+        OpenFileNumber(file, FileToOpen(path), FileNumberMode::Input);
+
+        std::string line;
+        FieldArray fields(kFieldRoom);
+        int count = 0;
+        GetLine(file, line);  // the header
+        while (GetLineFields(file, line, fields, count)) {
+            if (static_cast<int>(s.entries.size()) >= MaxLanguageEntries) Raise(vberr::Overflow);
+            LanguageEntry entry;
+            if (count >= 1) entry.id = CLng(Val(fields[1]));
+            if (count >= 2) entry.kind = CInt(Val(fields[2]));
+            if (count >= 3) entry.caption = TrimQuotes(fields[3]);
+            if (count >= 4) entry.help = TrimQuotes(fields[4]);
+            s.firstOf.try_emplace(entry.id, s.entries.size());
+            s.entries.push_back(std::move(entry));
+        }
+        CloseFileNumber(file);
+        s.loaded = true;
+        s.fileOK = 1;
+        LanguageTrace(TraceDetail1, "file'" + path + "' loaded");
+        LanguageTrace(TraceExit, "/LoadLanguageFile():LanguageFileOK=" + std::to_string(s.fileOK));
+        return true;
+    } catch (...) {
+        LanguageErrorReport("LoadLanguageFile:" + path);
+        CloseFileNumber(file);
+        return false;
+    }
+}
+
+bool LanguageFileFailed() {
+    const LanguageState& s = State();
+    return LanguageFileOption() == s.lastFileTried && s.fileOK == 0;
+}
+
+bool LoadLanguage() {
+    LanguageState& s = State();
+    try {
+        LanguageTrace(TraceStart, "LoadLanguage():LanguageLoaded=" + Flag(s.loaded));
+        bool ok = false;
+        if (s.loaded) {
+            LanguageTrace(TraceDetail1, "language already loaded:=" + Flag(s.loaded));
+            ok = true;
+        } else if (LanguageFileFailed()) {
+            LanguageTrace(TraceDetail1, "language NBG - do not re-load");
+        } else if (LoadLanguageFile()) {
+            LoadColumnTypes();
+            ok = true;
+        }
+        LanguageTrace(TraceExit, "/LoadLanguage():LanguageLoaded=" + Flag(s.loaded));
+        return ok;
+    } catch (...) {
+        LanguageErrorReport("LoadLanguage");
+        return false;
+    }
+}
+
+bool GetLanguageTextAndHelp(std::int32_t id, std::string& caption, std::string& help) {
+    const LanguageState& s = State();
+    bool found = false;
+    try {
+        LanguageTrace(TraceStart, "GetLanguageTextAndHelp():id=" + std::to_string(id));
+        const auto at = s.firstOf.find(id);
+        if (at != s.firstOf.end()) {
+            const LanguageEntry& entry = s.entries[at->second];
+            caption = entry.caption;
+            help = entry.help;
+            found = true;
+        } else {
+            caption = "NT" + std::to_string(id);
+            help = "NH" + std::to_string(id);
+        }
+        LanguageTrace(TraceExit, "/GetLanguageTextAndHelp():caption=" + caption + " :help=" + help +
+                                     ":found=" + Flag(found));
+    } catch (...) {
+        LanguageErrorReport("GetLanguageTextAndHelp");
+    }
+    return found;
+}
+
+std::string GetLanguageText(std::int32_t id) {
+    if (!LoadLanguage()) return BuiltInText(id);
+    std::string caption;
+    std::string help;
+    GetLanguageTextAndHelp(id, caption, help);
+    return caption;
+}
+
+bool FindNextID(std::int32_t windowID) {
+    LanguageState& s = State();
+    try {
+        s.nextFormID = 9999;
+        const auto at = s.firstOf.find(windowID);
+        if (at == s.firstOf.end()) {
+            MyMsgBox("Cannot find form ID=" + std::to_string(windowID), vbOKOnly);
+            return false;
+        }
+        for (std::size_t i = at->second + 2; i < s.entries.size(); ++i) {
+            if (s.entries[i].kind == 2) {
+                s.nextFormID = s.entries[i].id;
+                s.nextTagID = s.entries[i - 1].id;
+                return true;
+            }
+        }
+        if (!s.entries.empty()) s.nextTagID = s.entries.back().id;
+        return true;
+    } catch (...) {
+        LanguageErrorReport("FindNextID");
+        return false;
+    }
+}
+
+bool GetNextTag() {
+    LanguageState& s = State();
+    if (s.nextTagID < std::numeric_limits<std::int32_t>::max() && s.nextTagID + 1 < s.nextFormID) {
+        ++s.nextTagID;
+        return true;
+    }
+    const std::int64_t last = static_cast<std::int64_t>(s.nextFormID) - 1;
+    s.nextTagID = static_cast<std::int32_t>(last < std::numeric_limits<std::int32_t>::min() ? s.nextFormID : last);
+    MyMsgBox("{GetNextTag():NO space:ID=" + std::to_string(last) + ":NextFormID=" + std::to_string(s.nextFormID));
+    return false;
+}
+
+bool OpenMissingFile() {
+    LanguageState& s = State();
+    try {
+        if (s.missingFile != 0) return true;
+        LanguageTrace(TraceStart, "OpenMissingFile()");
+        const std::string folder = App().Path();
+        if (!OpenFile(folder + "MISSING.LNG", s.missingFile, OpenAppend) ||
+            !OpenFile(folder + "MISSING_FRM.LNG", s.missingControlsFile, OpenAppend)) {
+            CloseMissingFiles();
+            LanguageTrace(TraceExit, "/OpenMissingFile()");
+            return false;
+        }
+        PrintLine(s.missingControlsFile, "Form: " + s.windowName);
+        LanguageTrace(TraceExit, "/OpenMissingFile()");
+        return true;
+    } catch (...) {
+        LanguageErrorReport("OpenMissingFile");
+        CloseMissingFiles();
+        return false;
+    }
+}
+
+std::int16_t CaptionControlType(const ICaptionedControl& control) {
+    try {
+        switch (control.Type()) {
+            case ControlType::CommandButton: return 3;
+            case ControlType::CheckBox: return 4;
+            case ControlType::OptionButton: return 5;
+            case ControlType::Frame: return 6;
+            case ControlType::Label: return 7;
+            case ControlType::MenuItem: return 8;
+            case ControlType::TabbedDialog: return 9;
+            case ControlType::Form: return 2;
+            case ControlType::TextBox: return 11;
+            default: return 0;
+        }
+    } catch (...) {
+        LanguageErrorReport("ControlType()");
+        return 0;
+    }
+}
+
+// Class names of the form descriptions the windows are built from, so that
+// the lines can be pasted into them.
+std::string ControlTypeName(std::int16_t code) {
+    switch (code) {
+        case 0: return "Type 0";
+        case 1: return "Type 1";
+        case 2: return "QWidget";
+        case 3: return "QPushButton";
+        case 4: return "QCheckBox";
+        case 5: return "QRadioButton";
+        case 6: return "QGroupBox";
+        case 7: return "QLabel";
+        case 8: return "QAction";
+        case 9: return "SSTab";
+        case 11: return "TextBox";
+        default: return "Else" + std::to_string(code);
+    }
+}
+
+void LoadCaptions(IControlTree& window) {
+    LanguageState& s = State();
+    try {
+        s.nextTagID = 500;
+        s.windowName = window.Name();
+        LanguageTrace(TraceStart, "LoadCaptions():Form.Name=" + s.windowName);
+        if (LoadLanguage()) {
+            s.developerMode = s.developmentRun && LanguageTraceOption() != 0;
+            TranslateTitle(window);
+            const std::int32_t backColour = window.BackColor();
+            for (int i = 0; i < window.ControlCount(); ++i) {
+                ICaptionedControl& control = window.Control(i);
+                const std::string tag = control.Tag();
+                std::int32_t id = 0;
+                if (TagID(tag, id)) {
+                    TranslateControl(control, id);
+                } else if (tag.empty() && s.developerMode) {
+                    ReportUntagged(control);
+                }
+                UniformLook(control, backColour);
+            }
+        }
+        LanguageTrace(TraceExit, "/LoadCaptions()");
+    } catch (...) {
+        LanguageErrorReport("LoadCaptions");
+    }
+    CloseMissingFiles();
+}
+
+void ReLoadLanguage(const std::vector<IControlTree*>& windows) {
+    IMessageUi& ui = Program().Ui();
+    const int pointer = ui.MousePointer();
+    try {
+        State().loaded = false;
+        ui.SetMousePointer(vbHourglass);
+        for (IControlTree* window : windows) {
+            if (window) LoadCaptions(*window);
+        }
+    } catch (...) {
+        LanguageErrorReport("ReLoadLanguage");
+    }
+    ui.SetMousePointer(pointer);
+}
+
+}  // namespace terva

@@ -1,0 +1,292 @@
+#include "runtime/settings/settings.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "runtime/settings/option_hooks.h"
+#include "platform/ini/ini_file.h"
+#include "runtime/vb/application.h"
+#include "runtime/controls/controls.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/system/monitors.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/vb/vb_number.h"
+
+namespace terva {
+
+namespace {
+
+bool MMessagesErrorReport(std::string_view procedure) {
+    return ErrorReport("MMessages:" + std::string(procedure), true, true);
+}
+
+char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    }
+    return true;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// Values of password keys never reach a box or the trace.
+std::string Shown(std::string_view key, std::string_view value) {
+    const std::string_view word = "PASSWORD";
+    for (std::size_t i = 0; i + word.size() <= key.size(); ++i) {
+        if (EqualNoCase(key.substr(i, word.size()), word)) return "***";
+    }
+    return std::string(value);
+}
+
+// The value's text as stored: numbers always with "." as decimal mark, so
+// that GetLocalSettingNumber reads them back whatever the locale.
+std::string StoredText(const Variant& value) {
+    if (value.IsNumber()) {
+        std::string text = StrText(value.Number());
+        if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+        return text;
+    }
+    return value.ToText();
+}
+
+std::string Encode(std::string_view value) {
+    if (value.empty()) return "null";
+    std::string out;
+    out.reserve(value.size() + 8);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') {
+            out += "{CRLF}";
+            ++i;
+        } else if (c == '\r') {
+            out += "{CR}";
+        } else if (c == '\n') {
+            out += "{LF}";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Decode(std::string_view stored) {
+    if (stored.empty() || EqualNoCase(stored, "null")) return {};
+    std::string out;
+    out.reserve(stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == '{') {
+            const std::string_view rest = stored.substr(i);
+            if (StartsWithNoCase(rest, "{CRLF}")) {
+                out += "\r\n";
+                i += 5;
+                continue;
+            }
+            if (StartsWithNoCase(rest, "{LF}")) {
+                out += '\n';
+                i += 3;
+                continue;
+            }
+            if (StartsWithNoCase(rest, "{CR}")) {
+                out += '\r';
+                i += 3;
+                continue;
+            }
+        }
+        out += stored[i];
+    }
+    return out;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+bool SaveINI(std::string_view as_Section, std::string_view as_Key, const Variant& av_Value, const std::string& as_File) {
+    std::string value;
+    try {
+        value = Encode(StoredText(av_Value));
+        if (ini::WritePrivateProfileString(as_Section, as_Key, value, as_File)) return true;
+        MyMsgBox("SaveINI:fail:Section=" + std::string(as_Section) + " :key=" + std::string(as_Key) +
+                 " :value=" + Shown(as_Key, value) + ":file=" + as_File);
+    } catch (...) {
+        MMessagesErrorReport("SaveSetting():Section=" + std::string(as_Section) + " :Key=" + std::string(as_Key) +
+                             " :Value=" + Shown(as_Key, value) + " :INIFile=" + as_File);
+    }
+    return false;
+}
+
+Variant ReadINI(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default,
+                const std::string& as_File) {
+    std::string defaultText;
+    try {
+        defaultText = av_Default.ToText();
+        return Variant(Decode(ini::GetPrivateProfileString(as_Section, as_Key, defaultText, as_File)));
+    } catch (...) {
+        MMessagesErrorReport("GetSetting():Section=" + std::string(as_Section) + " :Key=" + std::string(as_Key) +
+                             " :Default=" + Shown(as_Key, defaultText) + " :INIFile=" + as_File);
+    }
+    return Variant(std::string());
+}
+
+bool SaveLocalSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Value) {
+    return SaveINI(as_Section, as_Key, av_Value, LocalSettingsFile());
+}
+
+bool SaveSharedSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Value) {
+    return SaveINI(as_Section, as_Key, av_Value, SharedSettingsFile());
+}
+
+Variant GetLocalSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default) {
+    return ReadINI(as_Section, as_Key, av_Default, LocalSettingsFile());
+}
+
+std::string GetSharedSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default) {
+    return ReadINI(as_Section, as_Key, av_Default, SharedSettingsFile()).ToText();
+}
+
+double GetLocalSettingNumber(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default) {
+    return NumberOrZero(GetLocalSetting(as_Section, as_Key, av_Default));
+}
+
+std::int16_t GetLocalSettingFlag(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default) {
+    const std::string text = GetLocalSetting(as_Section, as_Key, av_Default).ToText();
+    const std::string_view trimmed = TrimBlanks(text);
+    if (trimmed.empty()) return 0;
+    if (EqualNoCase(trimmed, "True")) return 1;
+    if (EqualNoCase(trimmed, "False")) return 0;
+    if (!IsNumericText(text)) Raise(vberr::TypeMismatch);
+    return CDbl(Variant(text)) != 0 ? 1 : 0;
+}
+
+std::string MonitorSuffix() {
+    const int count = MonitorCount();
+    return count == 1 ? std::string() : "_" + std::to_string(count);
+}
+
+void Combo_LoadSetting(IListControl& a_Combo, std::string_view as_Section, std::string_view as_Key,
+                       const Variant& av_Default, int ai_Count) {
+    try {
+        const std::string text = GetLocalSetting(as_Section, as_Key, av_Default).ToText();
+        a_Combo.Clear();
+        for (int i = 1; i <= ai_Count; ++i) {
+            const std::string item = GetLocalSetting(as_Section, std::string(as_Key) + std::to_string(i), "").ToText();
+            if (item.empty() || EqualNoCase(item, text)) continue;
+            bool listed = false;
+            for (int j = 0; j < a_Combo.ListCount() && !listed; ++j) listed = EqualNoCase(a_Combo.List(j), item);
+            if (!listed) a_Combo.AddItem(item);
+        }
+        a_Combo.SetText(text);
+    } catch (...) {
+        MMessagesErrorReport("Combo_LoadSetting");
+    }
+}
+
+void Combo_SaveSetting(IListControl& a_Combo, std::string_view as_Section, std::string_view as_Key, int ai_Count) {
+    try {
+        SaveLocalSetting(as_Section, as_Key, a_Combo.Text());
+        const int count = a_Combo.ListCount();
+        for (int i = 1; i <= count; ++i) {
+            SaveLocalSetting(as_Section, std::string(as_Key) + std::to_string(i), a_Combo.List(i - 1));
+        }
+        for (int i = count + 1; i <= ai_Count; ++i) {
+            SaveLocalSetting(as_Section, std::string(as_Key) + std::to_string(i), "");
+        }
+    } catch (...) {
+        MMessagesErrorReport("Combo_SaveSetting");
+    }
+}
+
+void Combo_LetText(IListControl& a_Combo, std::string_view as_Text) {
+    try {
+        const std::string current = a_Combo.Text();
+        int found = -1;
+        for (int j = 0; j < a_Combo.ListCount() && found < 0; ++j) {
+            if (EqualNoCase(a_Combo.List(j), current)) found = j;
+        }
+        if (found != 0) {
+            if (found > 0) a_Combo.RemoveItem(found);
+            a_Combo.AddItem(current, 0);
+        }
+        a_Combo.SetText(as_Text);
+    } catch (...) {
+        MMessagesErrorReport(std::string(as_Text) + "Combo_LetText");
+    }
+}
+
+CRegistry::CRegistry() {
+    try {
+        iniFile_ = App().Path() + App().ProductName() + ".ini";
+    } catch (...) {
+        MyMsgBox(CurrentError().description + "\r\nCRegistry: Initialize");
+    }
+}
+
+bool CRegistry::GetSettingCheck(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default) {
+    const std::string text = GetSetting(as_Section, as_Key, av_Default);
+    const std::string_view trimmed = TrimBlanks(text);
+    if (EqualNoCase(trimmed, "True")) return true;
+    if (EqualNoCase(trimmed, "False")) return false;
+    if (!IsNumericText(text)) Raise(vberr::TypeMismatch);
+    return CDbl(Variant(text)) != 0;
+}
+
+std::int32_t CRegistry::GetSettingL(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default) {
+    return CLng(Val(GetSetting(as_Section, as_Key, av_Default)));
+}
+
+std::string CRegistry::GetSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default) {
+    std::string defaultText;
+    try {
+        defaultText = av_Default.ToText();
+        const auto stored = ini::ReadValue(as_Section, as_Key, iniFile_);
+        const std::string text = stored && !stored->empty() ? *stored : defaultText;
+        return text == "null" ? std::string() : text;
+    } catch (...) {
+        MyMsgBox(CurrentError().description + "\r\nCRegistry: GetSetting - Key: " + std::string(as_Section) +
+                 " Setting: " + Shown(as_Key, defaultText));
+    }
+    return defaultText;
+}
+
+bool CRegistry::SaveSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Value) {
+    std::string text;
+    try {
+        text = StoredText(av_Value);
+        if (text.empty()) text = "null";
+        // Values are stored as they are here, so a line break cannot be stored.
+        if (text.find_first_of("\r\n") != std::string::npos) Raise(vberr::InvalidCall);
+        if (!ini::WritePrivateProfileString(as_Section, as_Key, text, iniFile_)) Raise(vberr::PathFileAccess);
+    } catch (...) {
+        MyMsgBox(CurrentError().description + "\r\nCRegistry: SaveSetting - Key: " + std::string(as_Key) +
+                 " Setting: " + Shown(as_Key, text));
+    }
+    return false;
+}
+
+void CRegistry::SetINIFile(std::string_view as_Name) {
+    const std::string name(as_Name);
+    if (!FileExists(name)) {
+        MyMsgBox(name + " does not exist, so created a new file");
+        iniFileNotExist_ = true;
+    }
+    iniFile_ = name;
+}
+
+}  // namespace terva

@@ -1,0 +1,83 @@
+#pragma once
+// The local and shared settings files: one (section, key, default) at a time,
+// read and written at the moment of use, with nothing cached.
+//
+// Values are stored encoded so that every value stays one line:
+//   empty value        -> "null"  ("null" in any case reads as empty)
+//   CR LF              -> "{CRLF}" (any case on reading)
+//   a lone LF / CR     -> "{LF}" / "{CR}" (any case on reading)
+// The default of a read goes through the same decoding, so a default "null"
+// gives the empty text. Values are not cut to any length.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/vb/variant.h"
+
+namespace terva {
+
+class IListControl;
+
+// Writes one value into a settings file. A write the file system refuses is
+// shown in a plain box "SaveINI:fail:..." and answered false.
+bool SaveINI(std::string_view as_Section, std::string_view as_Key, const Variant& av_Value, const std::string& as_File);
+// Reads one value as a text variant.
+Variant ReadINI(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default,
+                const std::string& as_File);
+
+// The local file (GOptions().LocalINIFile()) and the shared file
+// (GOptions().SharedINIFile()).
+bool SaveLocalSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Value);
+bool SaveSharedSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Value);
+Variant GetLocalSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default);
+std::string GetSharedSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default);
+
+// The local value as a number: 0 when it is empty or not a number.
+double GetLocalSettingNumber(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default);
+// The local value as a check-box flag: 1 for "True" or a non-zero number, 0
+// for empty, "False" or 0; any other text raises Type mismatch (VbError 13)
+// to the caller.
+std::int16_t GetLocalSettingFlag(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default);
+
+// "" with exactly one monitor, else "_" + the monitor count ("_2"; "_0"
+// before the monitors are enumerated). Goes on keys, never on sections.
+std::string MonitorSuffix();
+
+// A combo box's history in the local file: key K holds its text, K1..Kn its
+// items in order, unused item keys hold "null".
+void Combo_LoadSetting(IListControl& a_Combo, std::string_view as_Section, std::string_view as_Key,
+                       const Variant& av_Default, int ai_Count);
+void Combo_SaveSetting(IListControl& a_Combo, std::string_view as_Section, std::string_view as_Key, int ai_Count);
+// Sets the combo box's text, first moving its old text to the top of the list.
+void Combo_LetText(IListControl& a_Combo, std::string_view as_Text);
+
+// A settings file of its own (the axis-grid settings). Its values are stored
+// as they are, except the empty value ("null"; only lower-case "null" reads
+// as empty); a key present but empty reads as the default.
+class CRegistry {
+public:
+    // The file is the program folder + the product name + ".ini".
+    CRegistry();
+
+    // "True", "False" (any case) or a number, non-zero meaning true; any other
+    // text raises Type mismatch to the caller.
+    bool GetSettingCheck(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default);
+    // The value's leading number rounded half to even; out of range raises
+    // Overflow to the caller.
+    std::int32_t GetSettingL(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default);
+    std::string GetSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default);
+    // Always answers false, as callers have always been given; a failed write
+    // is shown in a box.
+    bool SaveSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Value);
+
+    // True when the file did not exist when it was named.
+    bool INIFileNotExist() const { return iniFileNotExist_; }
+    // Names the file; a missing file is announced and created by the first save.
+    void SetINIFile(std::string_view as_Name);
+
+private:
+    std::string iniFile_;
+    bool iniFileNotExist_ = false;
+};
+
+}  // namespace terva

@@ -1,0 +1,80 @@
+#include "runtime/system/shell.h"
+
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "runtime/kernel/errors.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/kernel/trace.h"
+
+extern char** environ;
+
+namespace terva {
+
+namespace {
+
+// Starts the program; answers the error number of the start (0 when started).
+int Spawn(const std::vector<std::string>& args, pid_t& pid) {
+    if (args.empty() || args.front().empty()) return ENOENT;
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+}
+
+}  // namespace
+
+std::string CommandLineText(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& a : args) {
+        if (!text.empty()) text += ' ';
+        text += a;
+    }
+    return text;
+}
+
+bool MyShell3(const std::vector<std::string>& args) {
+    try {
+        pid_t pid = 0;
+        const int error = Spawn(args, pid);
+        if (error != 0) Raise(vberr::FileNotFound, std::string(std::strerror(error)));
+        // Nobody waits for it; a thread of its own collects it when it ends.
+        std::thread([pid] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+        return true;
+    } catch (...) {
+        QuillonListErrorReport("MyShell3: " + CommandLineText(args));
+        return false;
+    }
+}
+
+std::int32_t MyShell2(const std::vector<std::string>& args) {
+    try {
+        pid_t pid = 0;
+        const int error = Spawn(args, pid);
+        if (error != 0) {
+            ProcedureTraceL(TraceGeneral, "QUILLON", TraceDetail1,
+                            "MyShell2():not started:" + CommandLineText(args) + ":" + std::strerror(error));
+            return -1;
+        }
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0) {
+            if (errno != EINTR) return -1;
+        }
+        return 0;
+    } catch (...) {
+        QuillonListErrorReport("MyShell2: " + CommandLineText(args));
+        return -1;
+    }
+}
+
+}  // namespace terva

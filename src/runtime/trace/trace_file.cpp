@@ -1,0 +1,213 @@
+#include "platform/db/connection.h"
+#include "runtime/trace/trace_file.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "runtime/settings/option_hooks.h"
+#include "runtime/system/questions.h"
+#include "runtime/vb/application.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/system/monitors.h"
+#include "runtime/system/owner.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/vb/variant.h"
+#include "runtime/vb/vb_format.h"
+
+namespace terva {
+
+namespace {
+
+// The runtime's description of a failed file operation.
+std::string FileErrorText(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR: return StandardErrorText(vberr::PathNotFound);
+        case EACCES:
+        case EPERM:
+        case EROFS: return StandardErrorText(vberr::PermissionDenied);
+        case EISDIR: return StandardErrorText(vberr::PathFileAccess);
+        case ENOSPC:
+        case EDQUOT: return "Disk full";
+        case EMFILE:
+        case ENFILE: return StandardErrorText(vberr::TooManyFiles);
+        default: return StandardErrorText(vberr::DeviceIO);
+    }
+}
+
+MessageLogWindow& LogWindow() {
+    static MessageLogWindow window;
+    return window;
+}
+
+}  // namespace
+
+std::string DatabaseEngineVersion() { return db::EngineVersion(); }
+
+std::vector<std::string> TraceFileHeader(double now) {
+    std::vector<std::string> lines;
+    lines.emplace_back("===============");
+    lines.push_back("Messages on: " + Format(Variant::Date(now), "dddd d mmm yyyy  HH:MM"));
+    lines.push_back("DiskID: " + AppDiskSerialNumber());
+    lines.push_back(SystemInfo());
+    lines.push_back(App().ExeName() + " version: " + App().Version());
+    lines.push_back("DB version: " + DatabaseEngineVersion());
+    lines.emplace_back("IDE: False");
+    return lines;
+}
+
+TraceFile::~TraceFile() { Close(); }
+
+bool TraceFile::Admits(int section, int lineType) const {
+    return TraceLevelAdmits(TraceSectionLevel(section), lineType);
+}
+
+int TraceFile::FileNumber() const { return file_ ? fileno(file_) : 0; }
+
+void TraceFile::Close() {
+    if (!file_) return;
+    std::fclose(file_);
+    file_ = nullptr;
+}
+
+void TraceFile::WriteLine(std::string_view line) {
+    if (opening_) return;
+    if (!file_ && !Open(line)) return;
+    if (!Put(line)) Fail(line, FileErrorText(errno));
+}
+
+bool TraceFile::Open(std::string_view line) {
+    opening_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{opening_};
+    std::vector<std::string> header;
+    try {
+        name_ = TraceFileOption();
+        errno = 0;
+        file_ = std::fopen(name_.c_str(), "ab");
+        if (!file_) {
+            const int error = errno;
+            opening_ = false;
+            Fail(line, FileErrorText(error));
+            return false;
+        }
+        header = TraceFileHeader(Program().Now());
+    } catch (...) {
+        opening_ = false;
+        Fail(line, CurrentError().description);
+        return false;
+    }
+    for (const auto& h : header) {
+        if (!Put(h)) {
+            const int error = errno;
+            opening_ = false;
+            Fail(line, FileErrorText(error));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TraceFile::Put(std::string_view line) {
+    errno = 0;
+    const bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() &&
+                    std::fwrite("\r\n", 1, 2, file_) == 2 && std::fflush(file_) == 0;
+    if (ok) failureShown_ = false;
+    return ok;
+}
+
+void TraceFile::Fail(std::string_view line, const std::string& description) {
+    // Close so that the next line tries afresh, with a new header.
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (failureShown_) return;
+    // Set before the box shows: lines written while it is up stay quiet.
+    failureShown_ = true;
+    MyMsgBox(description + "\r\n" + std::string(line) + "\r\nFile: " + name_);
+}
+
+void SetMessageLogWindow(MessageLogWindow window) { LogWindow() = std::move(window); }
+
+void ShowMessageLogWindow(const std::string& fileName) {
+    if (LogWindow()) {
+        LogWindow()(fileName);
+    } else {
+        MyMsgBox("There are messages in the file: " + fileName);
+    }
+}
+
+bool ShowTraceIfMessages() {
+    ITraceSink& sink = Program().TraceSink();
+    if (!sink.IsOpen()) return false;
+    try {
+        Program().Ui().SetMousePointer(vbDefault);
+        std::string id = "1";
+        if (auto* file = dynamic_cast<TraceFile*>(&sink)) id = std::to_string(file->FileNumber());
+        TraceLine("ShowTrace.Show():TraceFile=" + id + ", so user shown 'messages in trace file'---------");
+        ShowMessageLogWindow(sink.FileName());
+        return true;
+    } catch (...) {
+        MyMsgBox(CurrentError().description);
+        return false;
+    }
+}
+
+void ShowTraceFileName() {
+    ITraceSink& sink = Program().TraceSink();
+    if (!sink.IsOpen()) return;
+    sink.Close();
+    MyMsgBox("Messages in: " + sink.FileName(), vbExclamation);
+}
+
+std::string ArchiveTraceFileName(std::string_view fileName, double now) {
+    // Drive and folder end at the last separator of either kind; the
+    // extension starts at the last "." after it.
+    const auto slash = fileName.find_last_of("\\/");
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::string_view folder = fileName.substr(0, nameStart);
+    const std::string_view name = fileName.substr(nameStart);
+    const auto dot = name.find_last_of('.');
+    const std::string_view base = dot == std::string_view::npos ? name : name.substr(0, dot);
+    std::string result(folder);
+    result += base;
+    result += '_';
+    result += Format(Variant::Date(now), "yyyy_mmm_dd_HH_MM");
+    // A name without an extension gets none, rather than a bare ".".
+    if (dot != std::string_view::npos) {
+        result += '.';
+        result += name.substr(dot + 1);
+    }
+    return result;
+}
+
+bool NewTraceFile() {
+    try {
+        CloseTraceFile();
+        const std::string oldName = TraceFileOption();
+        const std::string newName = ArchiveTraceFileName(oldName, Program().Now());
+        std::error_code ec;
+        if (std::filesystem::exists(oldName, ec)) {
+            const std::string question =
+                "Start a new trace file by...\r\nRename: " + oldName + "\r\nTo: " + newName;
+            if (AskYesNo(question)) {
+                // Never replace an earlier archive of the same minute.
+                if (std::filesystem::exists(newName, ec)) Raise(58, "File already exists");
+                std::filesystem::rename(oldName, newName, ec);
+                if (ec) Raise(vberr::PathFileAccess);
+            }
+        }
+        return true;
+    } catch (...) {
+        ErrorReport("MMessages:Archive", true, true);
+        return false;
+    }
+}
+
+}  // namespace terva

@@ -1,0 +1,294 @@
+#include "runtime/units/value_formats.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "runtime/controls/controls.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/text/text_helpers.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/units/units.h"
+#include "runtime/vb/vb_date.h"
+#include "runtime/vb/vb_date_read.h"
+#include "runtime/vb/vb_format.h"
+#include "runtime/vb/vb_number.h"
+
+namespace terva {
+
+namespace {
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && Upper(a) == Upper(b); }
+
+// The number a value compares as: texts that are neither numbers nor dates
+// are a type mismatch, as comparing them with a number always was.
+double ComparableNumber(const Variant& value) {
+    if (!value.IsText()) return value.Number();
+    if (auto number = ParseLocaleNumber(value.TextValue())) return *number;
+    if (auto date = ReadDateTime(value.TextValue())) return *date;
+    Raise(vberr::TypeMismatch);
+}
+
+// The number at the start of a value's text; numbers as they are.
+double LeadingNumber(const Variant& value) {
+    if (value.IsNumber()) return value.Number();
+    return Val(value.ToText());
+}
+
+// Hours and minutes of a duration in days, hours beyond 24 kept: "36:00".
+// The duration is taken to the whole second first, so that a time just short
+// of a whole day shows as that day and not as a day less.
+std::string LongTimeText(double days) {
+    std::string sign;
+    if (days < 0) {
+        sign = "-";
+        days = -days;
+    }
+    const double seconds = std::round(days * 86400.0);
+    if (!std::isfinite(seconds)) Raise(vberr::Overflow);
+    const double hours = std::floor(seconds / 3600.0);
+    const double minutes = std::floor((seconds - hours * 3600.0) / 60.0);
+    return sign + Format(hours, "00") + Format(minutes / 1440.0, ":NN");
+}
+
+// IsNullOrEmpty without writing out numbers: their text is never empty.
+bool NullOrEmpty(const Variant& value) {
+    if (value.IsText()) return value.TextValue().empty();
+    return value.IsNull() || value.IsEmpty();
+}
+
+bool IsDateCode(int code) { return code == 7 || code == 8 || code == 9 || (code >= 20 && code <= 24); }
+
+std::string PatternText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
+
+}  // namespace
+
+std::int16_t FormatCodeFromText(std::string_view text) {
+    if (text.empty()) return 0;
+    if (text == "T") return FormatCodeDateYear;
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') return static_cast<std::int16_t>(text[0] - '0');
+    if (SameText(text, "IRR")) return FormatCodeIrr;
+    for (int code = 10; code <= 25; ++code) {
+        if (SameText(text, FormatCodeFormatText(code))) return static_cast<std::int16_t>(code);
+    }
+    return IsMSFormat(text) ? FormatCodeDate : 0;
+}
+
+std::string FormatCodeText(std::string_view text, bool withUnits, std::int16_t& code) {
+    if (text.empty()) {
+        code = 0;
+        return {};
+    }
+    code = FormatCodeFromText(text);
+    if (IsUnitCode(code)) {
+        std::string pattern = UnitNumberFormat(code);
+        if (withUnits) pattern += " " + PatternText(UnitLabelCompound(code));
+        return pattern;
+    }
+    if (code < 4) {
+        const std::string pattern = PlacesFormat(code);
+        code = 0;
+        return pattern;
+    }
+    code = 0;
+    return std::string(text);
+}
+
+std::string FormatOfCode(int code, bool withLabel) {
+    if (code == 0) return {};
+    if (code == FormatCodeLongTime) return "LONGTIME";
+    std::string pattern = UnitNumberFormat(code);
+    if (withLabel) pattern += " " + PatternText(UnitLabel(code));
+    return pattern;
+}
+
+bool IsMSFormat(std::string_view text) {
+    if (text.empty()) return false;
+    if (text.find('0') != std::string_view::npos || text.find('#') != std::string_view::npos) return false;
+    if (std::string_view("IRR").find(Upper(text)) != std::string_view::npos) {
+        MChecksTrace("MSFormat = VOMAFormat for IRR 3.1.209", TraceDetail1, TraceGeneral);
+        return false;
+    }
+    return true;
+}
+
+bool HasTimePart(std::string_view text) { return !text.empty() && text.find(':') != std::string_view::npos; }
+
+float UserValueToStandard(const Variant& value, std::string_view formatText) {
+    const int code = FormatCodeFromText(Upper(formatText));
+    const double standard = code < 10 ? LeadingNumber(value) : UserToStandard(code, NumberOrZero(value));
+    if (std::fabs(standard) > std::numeric_limits<float>::max()) Raise(vberr::Overflow);
+    return static_cast<float>(standard);
+}
+
+std::string MyFormat(const Variant& value, std::int16_t places, bool addPlus) {
+    std::string pattern;
+    for (;;) {
+        try {
+            if (value.IsNull()) return "Null";
+            const double number = ComparableNumber(value);
+            if (number <= -InvalidNumberLimit) return "InvalidLow";
+            if (number >= InvalidNumberLimit) return "InvalidHigh";
+            if (places < 0) Raise(vberr::InvalidCall);
+            pattern = places == 0 ? "#,##0" : "#,##0." + std::string(static_cast<std::size_t>(places), '0');
+            if (addPlus) pattern.insert(0, "+");
+            return Format(value, pattern);
+        } catch (...) {
+            if (MChecksErrorReport("FMT:" + value.ToText() + " :places=" + std::to_string(places) +
+                                   ":addplus=" + (addPlus ? "True" : "False") + ":format=" + pattern))
+                continue;
+            return {};
+        }
+    }
+}
+
+std::string MyFormatN(const Variant& value, std::string_view formatText, std::int16_t code, bool withUnits,
+                      std::int16_t& irrigationUnits) {
+    for (;;) {
+        try {
+            const double n = NumberOrZero(value);
+            if (NullOrEmpty(value)) return {};
+            if (code == FormatCodeDate) return FormatDateValue(value, Variant(formatText));
+            // Irrigation codes convert like units: their unit code follows
+            // from the site.
+            if (IsUnitCode(code) || (code >= FormatCodeIrr && code <= FormatCodeIrrEmitter)) {
+                const double user = StandardToUser(code, n, irrigationUnits);
+                // As FormatTimeOrValue of the number under "LONGTIME".
+                if (code == FormatCodeLongTime) return user < MissingValue ? "-" : LongTimeText(user);
+                std::string text = Format(user, UnitNumberFormat(code));
+                if (withUnits) text += " " + UnitLabelCompound(code);
+                return text;
+            }
+            if (!formatText.empty()) return Format(LeadingNumber(value), formatText);
+            return Format(LeadingNumber(value), "#,##0.00");
+        } catch (...) {
+            if (MChecksErrorReport("MyFormatN():value=" + value.ToText())) continue;
+            return {};
+        }
+    }
+}
+
+std::string MyFormatN(const Variant& value, std::string_view formatText, std::int16_t code, bool withUnits) {
+    std::int16_t units = 9;
+    return MyFormatN(value, formatText, code, withUnits, units);
+}
+
+std::string FormatTimeOrValue(const Variant& value, const Variant& format, bool withUnits) {
+    const double v = ParseUserValue(value);
+    if (value.IsNull() || v < MissingValue) return "-";
+    if (format.IsNull()) return value.ToText();
+    const std::string pattern = format.ToText();
+    const std::string upper = Upper(pattern);
+    if (upper == "LONGTIME") return LongTimeText(v);
+    const std::int16_t code = FormatCodeFromText(upper);
+    if (code == 0) return Format(v, pattern);
+    if (IsDateCode(code)) return FormatDateValue(Variant(v), format);
+    std::int16_t units = 9;
+    return MyFormatN(Variant(v), pattern, code, withUnits, units);
+}
+
+std::string FormatThousands(double value) { return Format(value, "#,##0"); }
+
+std::string FormatRatioPercent(double a, double b, std::int16_t places) {
+    if (b == 0) return "-";
+    const char* pattern = places == 0 ? "#,##0%" : places == 1 ? "#,##0.0%" : "#,##0.00%";
+    return Format(a / b, pattern);
+}
+
+std::string FormatRate(float value, int code, std::string_view text, bool withUnits) {
+    if (code < 1) return {};
+    const std::string pattern = PlacesFormat(UnitDecimals(code) - 1);
+    const double factor = UnitFactor(code);
+    std::string out;
+    if (factor > 0) out = Format(static_cast<double>(value) / factor, pattern);
+    if (withUnits) out += " " + UnitLabel(code) + "/" + std::string(text);
+    return out;
+}
+
+std::string AddPlusSign(std::string_view text) {
+    if (Val(text) >= 0) return "+" + std::string(text);
+    return std::string(text);
+}
+
+std::string FormatDateValue(const Variant& value, const Variant& format) {
+    if (value.IsNull()) return "-";
+    const double number = ComparableNumber(value);
+    if (number == -1) return "< Lower";
+    if (number > LastShownDate) return "-";
+    const std::string pattern = TextOrEmpty(format);
+    if (!HasTimePart(pattern) && number < 100) return "-";
+    return Format(value, pattern);
+}
+
+std::string FormatDateOrInvalid(const Variant& value, bool showNumber) {
+    if (value.IsNull()) return "Null";
+    const double number = ComparableNumber(value);
+    if (number <= -InvalidNumberLimit) return "InvalidLow";
+    if (number >= InvalidNumberLimit) return "InvalidHigh1";
+    std::string text = Format(value, "dd mmm yyyy HH:MM");
+    if (showNumber) text += " [" + MyFormat(value, 4, false) + "]";
+    return text;
+}
+
+std::string FormatPeriod(double first, double second) {
+    const char* pattern = Year(first) != Year(second) ? "d mmm yyyy" : Month(first) != Month(second) ? "d mmm" : "d";
+    return Format(first, pattern) + " - " + Format(second, "d mmm yyyy");
+}
+
+std::string FormatDateRange(double first, double second) {
+    const char* pattern = Month(first) == Month(second) ? "d" : "d mmm";
+    return Format(first, pattern) + "-" + Format(second, "d mmm yyyy");
+}
+
+std::string FormatDateRangeWithDay(double first, double second, std::int16_t dayFlag) {
+    const std::string prefix = dayFlag == 1 ? "dddd d " : "d ";
+    const std::string firstPattern = Month(first) == Month(second) ? prefix : prefix + " mmm";
+    return Format(first, firstPattern) + "-" + Format(second, prefix + " mmm yyyy");
+}
+
+void FormatsLoadCombo(IListControl& combo) {
+    try {
+        combo.Clear();
+        for (int code = 0; code < FormatCodeCount; ++code) {
+            const std::string text = FormatCodeFormatText(code);
+            if (text.empty()) continue;
+            combo.SetItemData(combo.AddItem(text), code);
+        }
+        SetComboWidth(combo, 100);
+    } catch (...) {
+        MChecksErrorReport("FormatsLoadCombo()");
+    }
+}
+
+void FormatDateLoadCombo(IListControl& combo) {
+    static const char* const kPatterns[] = {
+        "d mmm yyyy",     "d mmm yyyy HH:NN", "ddd d mmm HH:MM", "ddd d mmm yyyy", "ddd d mmm yyyy HH:MM",
+        "d/m ddd",        "d mmm",            "d mmm H:NN",      "m/d/yyyy hh:nn", "m/d ddd",
+        "m/d",            "m/d/yyyy",         "yyyy/m/d hh:nn",  "yy/mmm/dd h:nn", "yyyy-mmm-dd HH:NN",
+    };
+    try {
+        combo.Clear();
+        for (const char* pattern : kPatterns) combo.AddItem(pattern);
+    } catch (...) {
+        MChecksErrorReport("FormatDateLoadCombo()");
+    }
+}
+
+}  // namespace terva

@@ -1,0 +1,76 @@
+#include "comms/support_mail.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "comms/send_email.h"
+#include "options/system_options.h"
+#include "runtime/system/owner.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/settings/settings.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/trace/trace_file.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+class SupportMailTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        SetMailOpener([this](const std::string& address) {
+            opened.push_back(address);
+            pointerWhileOpening = program.Messages().pointer;
+            return true;
+        });
+        SaveLocalSetting("GENERAL", "ContactEmail", "help@veldamo.example");
+        // The owner lines live in the shared settings file.
+        std::filesystem::create_directories(program.Home() + "Shared");
+    }
+    void TearDown() override { SetMailOpener(nullptr); }
+
+    std::vector<std::string> opened;
+    int pointerWhileOpening = -1;
+};
+
+TEST_F(SupportMailTest, SendsTraceAndSettingsFileToTheContactAfterAsking) {
+    Owner(1, "Ann Grower");
+    Owner(16, "ann@farm.example");
+    Program().SetTraceSink(std::make_unique<TraceFile>());
+    TraceLine("something happened");
+    ASSERT_TRUE(Program().TraceSink().IsOpen());
+
+    SendEmailToSupport(nullptr);
+    ASSERT_EQ(program.Messages().shown.size(), 1U);
+    EXPECT_EQ(program.Messages().shown[0].text, "Send trace file to support ?");  // AskYesNo adds the " ?"
+    EXPECT_FALSE(Program().TraceSink().IsOpen());  // closed before the mail program reads it
+    ASSERT_EQ(opened.size(), 1U);
+    const std::string files = SystemOptions().TraceFile() + "," + program.Home() + "TERVA2.INI";
+    EXPECT_EQ(SupportAttachments(), files);
+    CSendEmail expected;
+    expected.EmailTo = "help@veldamo.example";
+    expected.EmailBody = "Trace file attached: " + files;
+    expected.AttachFile = files;
+    EXPECT_EQ(opened[0], MailToAddress("help@veldamo.example", "[TERVA3] trace file from: Ann Grower",
+                                       expected.BodyWithAttachments()));
+    EXPECT_EQ(pointerWhileOpening, vbHourglass);
+    EXPECT_EQ(program.Messages().pointer, vbDefault);
+}
+
+TEST_F(SupportMailTest, NothingIsSentWithoutOwnerDetailsOrWhenTheUserSaysNo) {
+    Owner(1, "Ann Grower");
+    SendEmailToSupport(nullptr);
+    ASSERT_EQ(program.Messages().shown.size(), 1U);
+    EXPECT_NE(program.Messages().shown[0].text.find("owner details"), std::string::npos);
+
+    Owner(16, "ann@farm.example");
+    program.Messages().answers.push_back(vbNo);
+    SendEmailToSupport(nullptr);
+    EXPECT_TRUE(opened.empty());
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/units/code_tables.h"
+#include "runtime/controls/controls.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/language/language.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/settings/settings.h"
+#include "support/test_program.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/paths/file_paths.h"
+
+namespace terva {
+namespace {
+
+// A control in memory. Without a caption (hasCaption false) the caption
+// calls throw, as for a control that has none.
+struct FakeCaptioned : ICaptionedControl {
+    FakeCaptioned(terva::ControlType type, std::string name, std::string tag, std::string caption = {})
+        : type(type), name(std::move(name)), tag(std::move(tag)), caption(std::move(caption)) {}
+
+    terva::ControlType Type() const override { return type; }
+    std::string Name() const override { return name; }
+    int Index() const override { return index; }
+    std::string Tag() const override { return tag; }
+    std::string Caption() const override {
+        if (!hasCaption) Raise(438);
+        return caption;
+    }
+    void SetCaption(std::string_view text) override {
+        if (!hasCaption) Raise(438);
+        caption = text;
+    }
+    std::string ToolTipText() const override { return tip; }
+    void SetToolTipText(std::string_view text) override { tip = text; }
+    int TabCount() const override { return static_cast<int>(tabs.size()); }
+    std::string TabCaption(int tab) const override { return tabs.at(static_cast<std::size_t>(tab)); }
+    void SetTabCaption(int tab, std::string_view text) override { tabs.at(static_cast<std::size_t>(tab)) = text; }
+    void SetAppearance(int a) override { appearance = a; }
+    void SetBackStyle(int s) override { backStyle = s; }
+    void SetBorderStyle(int s) override { borderStyle = s; }
+    void SetBackColor(std::int32_t c) override { backColour = c; }
+
+    terva::ControlType type;
+    std::string name;
+    std::string tag;
+    std::string caption;
+    std::string tip;
+    int index = -1;
+    bool hasCaption = true;
+    std::vector<std::string> tabs;
+    int appearance = -1;
+    int backStyle = -1;
+    int borderStyle = -1;
+    std::int32_t backColour = -1;
+};
+
+struct FakeWindow : IControlTree {
+    FakeWindow(std::string name, std::string tag, std::string caption)
+        : name(std::move(name)), tag(std::move(tag)), caption(std::move(caption)) {}
+
+    std::string Name() const override { return name; }
+    std::string Tag() const override { return tag; }
+    std::string Caption() const override { return caption; }
+    void SetCaption(std::string_view text) override { caption = text; }
+    std::int32_t BackColor() const override { return backColour; }
+    int ControlCount() const override { return static_cast<int>(controls.size()); }
+    ICaptionedControl& Control(int i) override { return *controls.at(static_cast<std::size_t>(i)); }
+
+    FakeCaptioned& Add(terva::ControlType type, std::string controlName, std::string controlTag,
+                       std::string controlCaption = {}) {
+        controls.push_back(std::make_unique<FakeCaptioned>(type, std::move(controlName), std::move(controlTag),
+                                                           std::move(controlCaption)));
+        return *controls.back();
+    }
+
+    std::string name;
+    std::string tag;
+    std::string caption;
+    std::int32_t backColour = 0xE0F0FF;
+    std::vector<std::unique_ptr<FakeCaptioned>> controls;
+};
+
+class LanguageTest : public test::ProgramTest {
+protected:
+    void TearDown() override { RuntimeOptionHooks() = {}; }
+    // Writes the language file of the program folder: a header, then the lines.
+    void WriteLanguage(const std::vector<std::string>& lines, const std::string& name = "ENG.LNG") {
+        std::string text = "Language~header\r\n";
+        for (const auto& l : lines) text += l + "\r\n";
+        program.WriteFile(name, text);
+    }
+
+    std::string Contents(const std::string& name) {
+        std::ifstream in(program.Home() + name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    size_t Shown() { return program.Messages().shown.size(); }
+};
+
+TEST_F(LanguageTest, EntriesAreReadFieldByField) {
+    WriteLanguage({
+        "7~3~Close",
+        "8~3~\"Save, then ~ close\"~  \"Saves the file\"  ",
+        "9,4,Open,Open a file",
+        "10\t5\tTabbed\tTab help",
+        "11 6 \"Two words\" help",
+        "512~3~&Post~Post readings from a file",
+        "abc~3~No number",
+        "",
+        "13~3~First",
+        "13~3~Second",
+        "14.6~7~Rounded",
+    });
+    struct Case { std::int32_t id; bool found; const char* caption; const char* help; } cases[] = {
+        {7, true, "Close", ""},
+        {8, true, "Save, then ~ close", "Saves the file"},
+        {9, true, "Open", "Open a file"},
+        {10, true, "Tabbed", "Tab help"},
+        {11, true, "Two words", "help"},
+        {512, true, "&Post", "Post readings from a file"},
+        {13, true, "First", ""},      // the first of two entries wins
+        {15, true, "Rounded", ""},    // 14.6 rounds to 15
+        {0, true, "No number", ""},   // a field that is not a number reads as 0; first wins over the blank line
+        {99999, false, "NT99999", "NH99999"},
+    };
+    EXPECT_EQ(GetLanguageText(7), "Close");  // loads the file
+    for (const auto& c : cases) {
+        std::string caption = "x";
+        std::string help = "x";
+        EXPECT_EQ(GetLanguageTextAndHelp(c.id, caption, help), c.found) << c.id;
+        EXPECT_EQ(caption, c.caption) << c.id;
+        EXPECT_EQ(help, c.help) << c.id;
+    }
+    EXPECT_EQ(GetLanguageText(99999), "NT99999");
+    EXPECT_EQ(Shown(), 0u);
+}
+
+TEST_F(LanguageTest, FirstLineIsAlwaysAHeader) {
+    program.WriteFile("ENG.LNG", "5~0~Lost\r\n6~0~Kept\r\n");
+    EXPECT_EQ(GetLanguageText(5), "NT5");
+    EXPECT_EQ(GetLanguageText(6), "Kept");
+}
+
+TEST_F(LanguageTest, TheShippedFileServesAProgramFolderWithoutOne) {
+    // The messages' own IDs are all in the shipped file.
+    EXPECT_EQ(GetLanguageText(113), "Save changes");
+    // The load names the column types.
+    EXPECT_EQ(ColumnTypeName(Variant(2)), "Irrigation");
+    EXPECT_EQ(ColumnTypeName(Variant(19)), "");
+    for (std::int32_t id : {113, 122, 124, 134, 137, 142, 145, 146, 210}) {
+        std::string caption;
+        std::string help;
+        EXPECT_TRUE(GetLanguageTextAndHelp(id, caption, help)) << id;
+    }
+    EXPECT_EQ(Shown(), 0u);
+}
+
+TEST_F(LanguageTest, MissingFileIsReportedOnceAndTheProgramsTextsAnswer) {
+    RuntimeOptionHooks().languageFile = [v = std::string("FRA.LNG")] { return AppFullPath(v); };
+    FakeWindow a("frmA", "1000", "Design A");
+    FakeWindow b("frmB", "1000", "Design B");
+    LoadCaptions(a);
+    LoadCaptions(b);
+    EXPECT_EQ(GetLanguageText(134), "Please confirm:");
+    EXPECT_EQ(GetLanguageText(99999), "");
+    ASSERT_EQ(Shown(), 1u);
+    EXPECT_NE(program.Messages().shown[0].text.find("MLanguage:LoadLanguageFile:"), std::string::npos);
+    EXPECT_NE(program.Messages().shown[0].text.find("FRA.LNG"), std::string::npos);
+    EXPECT_EQ(a.caption, "Design A");
+    EXPECT_EQ(b.caption, "Design B");
+
+    // The same file chosen again is not tried again; another file is.
+    ReLoadLanguage({&a});
+    EXPECT_EQ(Shown(), 1u);
+    WriteLanguage({"20~2~Deutsch"}, "DEU.LNG");
+    RuntimeOptionHooks().languageFile = [v = std::string("DEU.LNG")] { return AppFullPath(v); };
+    EXPECT_EQ(GetLanguageText(20), "Deutsch");
+    EXPECT_EQ(Shown(), 1u);
+}
+
+// Each case in a program of its own.
+TEST(LanguageFile, MalformedFilesFailTheLoadWithOneReport) {
+    const std::string manyBlanks = "1 2 3 4 5 6 7 8 9";
+    struct Case { const char* name; std::vector<std::string> lines; bool loads; } cases[] = {
+        {"blank-separated line with nine fields", {"7~3~Close", manyBlanks}, false},
+        {"a wider line before it makes room", {"1~2~3~4~5~6~7~8~9~10", manyBlanks}, true},
+        {"eight blank-separated fields fit", {"1 2 3 4 5 6 7 8"}, true},
+        {"kind beyond 16 bits", {"7~70000~Close"}, false},
+        {"ID beyond 32 bits", {"3000000000~3~Close"}, false},
+    };
+    for (const auto& c : cases) {
+        test::TestProgram program;
+        std::string text = "Language~header\r\n";
+        for (const auto& l : c.lines) text += l + "\r\n";
+        program.WriteFile("ENG.LNG", text);
+        EXPECT_EQ(GetLanguageText(113), c.loads ? "NT113" : "Save changes") << c.name;
+        GetLanguageText(114);
+        EXPECT_EQ(program.Messages().shown.size(), c.loads ? 0u : 1u) << c.name;
+        EXPECT_EQ(Program().Object<LanguageState>().fileOK, c.loads ? 1 : 0) << c.name;
+    }
+}
+
+TEST(LanguageFile, EntryCountIsLimitedTo16Bits) {
+    for (int extra : {0, 1}) {
+        test::TestProgram program;
+        std::string text = "header\r\n";
+        for (int i = 1; i <= MaxLanguageEntries + extra; ++i) text += std::to_string(i) + "~0~t\r\n";
+        program.WriteFile("ENG.LNG", text);
+        EXPECT_EQ(GetLanguageText(MaxLanguageEntries), extra ? "" : "t");
+        EXPECT_EQ(program.Messages().shown.size(), extra ? 1u : 0u);
+    }
+}
+
+TEST_F(LanguageTest, LoadCaptionsTranslatesTheWindowAndItsControls) {
+    WriteLanguage({
+        "40~2~Sites",
+        "41~3~&OK~Accept the changes",
+        "42~11~Ignored~Type a name",
+        "43~7~Lonely label",
+        "300~9~Tabs",
+        "301~9~General",
+        "302~9~Units~tab help",
+        "44~8~Menu~Menu help",
+    });
+    FakeWindow w("frmSites", "40", "Design");
+    auto& ok = w.Add(ControlType::CommandButton, "cmdOK", "41", "Design OK");
+    auto& box = w.Add(ControlType::TextBox, "txtName", "42", "typed text");
+    auto& tabs = w.Add(ControlType::TabbedDialog, "tabMain", "300");
+    tabs.tabs = {"t0", "t1", "t2"};
+    auto& other = w.Add(ControlType::Label, "lblFile", "RPT~Reports", "keep");
+    auto& unknown = w.Add(ControlType::Label, "lblX", "49", "stays");
+    auto& noCaption = w.Add(ControlType::MenuItem, "mnuX", "44");
+    noCaption.hasCaption = false;
+
+    LoadCaptions(w);
+    EXPECT_EQ(w.caption, "Terva: Sites");
+    EXPECT_EQ(ok.caption, "&OK");
+    EXPECT_EQ(ok.tip, "Accept the changes");
+    EXPECT_EQ(box.caption, "typed text");
+    EXPECT_EQ(box.tip, "Type a name");
+    EXPECT_EQ(tabs.tabs, (std::vector<std::string>{"General", "Units", "t2"}));
+    EXPECT_EQ(other.caption, "keep");
+    EXPECT_EQ(unknown.caption, "stays");
+    EXPECT_EQ(noCaption.tip, "Menu help");  // the missing caption does not stop the tooltip
+    EXPECT_EQ(Shown(), 0u);
+}
+
+TEST_F(LanguageTest, WindowTitles) {
+    WriteLanguage({"1000~2~From the file", "40~2~Sites"});
+    FakeWindow mdi("MDITerva", "1000", "Design");
+    LoadCaptions(mdi);
+    EXPECT_EQ(mdi.caption, "Veldamo");
+
+    FakeWindow lost("frmLost", "77", "Design");
+    LoadCaptions(lost);
+    LoadCaptions(lost);
+    EXPECT_EQ(lost.caption, "Design");
+    ASSERT_EQ(Shown(), 2u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Cannot find form ID=77");
+
+    FakeWindow untagged("frmFree", "", "Free");
+    LoadCaptions(untagged);
+    EXPECT_EQ(untagged.caption, "Free");
+}
+
+TEST_F(LanguageTest, UniformLook) {
+    WriteLanguage({"1~2~W"});
+    FakeWindow w("frm", "", "W");
+    auto& tip = w.Add(ControlType::Label, "LBL_TOOLTIP(2)", "");
+    auto& plain = w.Add(ControlType::Label, "lblPlain", "");
+    auto& check = w.Add(ControlType::CheckBox, "chkA", "");
+    auto& text = w.Add(ControlType::TextBox, "txtA", "");
+    LoadCaptions(w);
+    EXPECT_EQ(tip.appearance, 0);
+    EXPECT_EQ(tip.backStyle, 1);
+    EXPECT_EQ(tip.borderStyle, 1);
+    EXPECT_EQ(tip.backColour, 255 + 256 * 255 + 65536 * 192);
+    EXPECT_EQ(plain.appearance, -1);
+    EXPECT_EQ(check.appearance, 1);
+    EXPECT_EQ(check.backColour, w.backColour);
+    EXPECT_EQ(text.appearance, 1);
+}
+
+TEST_F(LanguageTest, DeveloperModeHandsOutFreeIDsAndWritesMissingCaptions) {
+    WriteLanguage({"500~2~Window", "501~3~A", "502~3~B", "520~2~Next window"});
+    RuntimeOptionHooks().languageTrace = [] { return 1; };
+    SetLanguageDevelopmentRun(true);
+    FakeWindow w("frmDev", "500", "Design");
+    auto& button = w.Add(ControlType::CommandButton, "cmdGo", "", "&Go");
+    button.tip = "Go now";
+    button.index = 2;
+    w.Add(ControlType::Label, "lblEmpty", "", "");  // no caption: nothing to write
+    auto& tabs = w.Add(ControlType::TabbedDialog, "tabMain", "");
+    tabs.tabs = {"One", "Two"};
+    w.Add(ControlType::MenuItem, "mnuFile", "", "&File").tip = "not written";
+    LoadCaptions(w);
+
+    EXPECT_EQ(Contents("MISSING.LNG"),
+              "503~3~&Go~Go now\r\n"
+              "505~9~One~\r\n"
+              "506~9~Two~\r\n"
+              "517~8~&File~\r\n");
+    EXPECT_EQ(Contents("MISSING_FRM.LNG"),
+              "Form: frmDev\r\n"
+              "Begin QPushButton cmdGo,Index=2,Caption=&Go, Tag=\"503\"\r\n"
+              "Control: tabMain, Index=, Caption(0)=One, Tag=\"504\"\r\n"
+              "Begin QAction mnuFile,Index=,Caption=&File, Tag=\"517\"\r\n");
+    EXPECT_EQ(Program().Object<LanguageState>().missingFile, 0);  // closed again
+    EXPECT_EQ(Shown(), 0u);
+}
+
+TEST_F(LanguageTest, DeveloperModeIsOffOutsideADevelopmentRun) {
+    WriteLanguage({"500~2~Window"});
+    RuntimeOptionHooks().languageTrace = [] { return 1; };
+    FakeWindow w("frm", "", "Design");
+    w.Add(ControlType::CommandButton, "cmdGo", "", "&Go");
+    LoadCaptions(w);
+    std::ifstream missing(program.Home() + "MISSING.LNG");
+    EXPECT_FALSE(missing.good());
+}
+
+TEST_F(LanguageTest, FreeIDsEndBeforeTheNextWindow) {
+    WriteLanguage({"500~2~Window", "501~3~A", "502~3~B", "520~2~Next window"});
+    GetLanguageText(500);
+    ASSERT_TRUE(FindNextID(500));
+    std::vector<std::int32_t> handed;
+    for (int i = 0; i < 17; ++i) {
+        EXPECT_TRUE(GetNextTag());
+        handed.push_back(Program().Object<LanguageState>().nextTagID);
+    }
+    EXPECT_EQ(handed.front(), 503);
+    EXPECT_EQ(handed.back(), 519);
+    EXPECT_FALSE(GetNextTag());
+    EXPECT_EQ(Program().Object<LanguageState>().nextTagID, 519);
+    ASSERT_EQ(Shown(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "{GetNextTag():NO space:ID=519:NextFormID=520");
+
+    // The last window's block runs to the end of the table.
+    ASSERT_TRUE(FindNextID(520));
+    EXPECT_EQ(Program().Object<LanguageState>().nextFormID, 9999);
+    EXPECT_EQ(Program().Object<LanguageState>().nextTagID, 520);
+    EXPECT_FALSE(FindNextID(600));
+}
+
+TEST_F(LanguageTest, ReLoadLanguageReadsTheFileAgain) {
+    WriteLanguage({"40~2~Sites"});
+    FakeWindow w("frmSites", "40", "Design");
+    LoadCaptions(w);
+    EXPECT_EQ(w.caption, "Terva: Sites");
+    WriteLanguage({"40~2~Standorte"});
+    LoadCaptions(w);
+    EXPECT_EQ(w.caption, "Terva: Sites");  // loaded once
+    program.Messages().pointer = vbDefault;
+    ReLoadLanguage({&w});
+    EXPECT_EQ(w.caption, "Terva: Standorte");
+    EXPECT_EQ(program.Messages().pointer, vbDefault);
+}
+
+TEST_F(LanguageTest, LoadIsTraced) {
+    WriteLanguage({"40~2~Sites"});
+    FakeWindow w("frmSites", "40", "Design");
+    LoadCaptions(w);
+    std::string all;
+    for (const auto& l : program.Trace().lines) all += l + "\n";
+    EXPECT_NE(all.find("LoadCaptions():Form.Name=frmSites"), std::string::npos);
+    EXPECT_NE(all.find("/LoadLanguageFile():LanguageFileOK=1"), std::string::npos);
+    EXPECT_NE(all.find("/GetLanguageTextAndHelp():caption=Sites :help=:found=True"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/settings/option_hooks.h"
+#include "runtime/controls/controls.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/system/monitors.h"
+#include "runtime/settings/settings.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ProgramTest;
+
+std::string ReadAll(const std::string& path) { return test::ReadFile(path); }
+
+// A combo box as the settings routines see it.
+class FakeCombo : public IListControl {
+public:
+    ListKind Kind() const override { return ListKind::ComboBox; }
+    int Style() const override { return 0; }
+    int ListCount() const override { return static_cast<int>(items.size()); }
+    std::string List(int index) const override { return items.at(static_cast<std::size_t>(index)); }
+    std::int32_t ItemData(int) const override { return 0; }
+    void SetItemData(int, std::int32_t) override {}
+    int ListIndex() const override { return -1; }
+    void SetListIndex(int) override {}
+    std::string Text() const override { return text; }
+    void SetText(std::string_view t) override { text = t; }
+    int AddItem(std::string_view t, int index = -1) override {
+        if (index < 0) index = ListCount();
+        items.insert(items.begin() + index, std::string(t));
+        return index;
+    }
+    void RemoveItem(int index) override { items.erase(items.begin() + index); }
+    void Clear() override { items.clear(); }
+
+    std::vector<std::string> items;
+    std::string text;
+};
+
+class SettingsTest : public ProgramTest {
+protected:
+    std::string Local() { return LocalSettingsFile(); }
+    std::string WriteLocal(const std::string& content) { return program.WriteFile("TERVA2.INI", content); }
+};
+
+TEST_F(SettingsTest, ValuesAreStoredEncodedAndReadBack) {
+    struct Case {
+        const char* value;
+        const char* stored;
+    } cases[] = {
+        {"", "null"},
+        {"two\r\nlines", "two{CRLF}lines"},
+        {"\r\n\r\n", "{CRLF}{CRLF}"},
+        {"unix\nline", "unix{LF}line"},
+        {"old mac\rline", "old mac{CR}line"},
+        {"a=b; [c]", "a=b; [c]"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SaveLocalSetting("S", "K", c.value));
+        EXPECT_EQ(ReadAll(Local()), std::string("[S]\r\nK=") + c.stored + "\r\n") << c.value;
+        const Variant back = GetLocalSetting("S", "K", "default");
+        EXPECT_TRUE(back.IsText());
+        EXPECT_EQ(back.ToText(), c.value);
+    }
+    // Long values (formulas, addresses) come back whole.
+    const std::string longValue(300, 'x');
+    SaveLocalSetting("S", "K", longValue);
+    EXPECT_EQ(GetLocalSetting("S", "K", "").ToText(), longValue);
+}
+
+TEST_F(SettingsTest, StoredFormsAndDefaultsAreDecoded) {
+    WriteLocal(
+        "[S]\r\n"
+        "Lower=null\r\nMixed=Null\r\nUpper=NULL\r\nNullish=nullx\r\n"
+        "Lines=a{crlf}b{CrLf}c\r\nUnknown={TAB}\r\n"
+        "Nothing=\r\n");
+    struct Case {
+        const char* key;
+        const char* defaultValue;
+        const char* expected;
+    } cases[] = {
+        {"Lower", "d", ""},         {"Mixed", "d", ""},          {"Upper", "d", ""},
+        {"Nullish", "d", "nullx"},  {"Lines", "d", "a\r\nb\r\nc"}, {"Unknown", "d", "{TAB}"},
+        {"Nothing", "d", ""},       // present but empty: the default is not used
+        {"Missing", "d", "d"},      {"Missing", "NULL", ""},     {"Missing", "x{CRLF}y", "x\r\ny"},
+        {"Missing", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetLocalSetting("s", c.key, c.defaultValue).ToText(), c.expected) << c.key << "/" << c.defaultValue;
+    }
+    // No file at all.
+    EXPECT_EQ(ReadINI("S", "Lower", "d", program.Home() + "none.ini").ToText(), "d");
+}
+
+TEST_F(SettingsTest, NumbersAndFlags) {
+    WriteLocal("[S]\r\nText=abc\r\nDecimal=12.5\r\nZero=0\r\nFive=5\r\nYes=True\r\nNo=false\r\nEmpty=null\r\n");
+    EXPECT_EQ(GetLocalSettingNumber("S", "Missing", 10.0), 10);
+    EXPECT_EQ(GetLocalSettingNumber("S", "Text", 10.0), 0);
+    EXPECT_EQ(GetLocalSettingNumber("S", "Decimal", 0), 12.5);
+    EXPECT_EQ(GetLocalSettingNumber("S", "Empty", 3), 0);
+
+    struct Case {
+        const char* key;
+        int flag;
+    } cases[] = {{"Zero", 0}, {"Five", 1}, {"Yes", 1}, {"No", 0}, {"Empty", 0}, {"Decimal", 1}};
+    for (const auto& c : cases) EXPECT_EQ(GetLocalSettingFlag("S", c.key, "0"), c.flag) << c.key;
+    EXPECT_EQ(GetLocalSettingFlag("S", "Missing", "1"), 1);
+    try {
+        GetLocalSettingFlag("S", "Text", "0");
+        ADD_FAILURE() << "a text that is no flag must raise";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.Number(), vberr::TypeMismatch);
+    }
+}
+
+TEST_F(SettingsTest, NumbersAreStoredWithAPointWhateverTheLocale) {
+    LocaleProfile comma;
+    comma.decimal = ',';
+    comma.thousands = '.';
+    SetLocale(comma);
+    SaveLocalSetting("S", "Width", 1.5);
+    EXPECT_EQ(ReadAll(Local()), "[S]\r\nWidth=1.5\r\n");
+    EXPECT_EQ(GetLocalSettingNumber("S", "Width", 0), 1.5);
+}
+
+TEST_F(SettingsTest, MonitorSuffix) {
+    struct Restore {
+        ~Restore() { SetMonitorCountForTests(0); }
+    } restore;
+    struct Case {
+        int count;
+        const char* suffix;
+    } cases[] = {{0, "_0"}, {1, ""}, {2, "_2"}, {3, "_3"}};
+    for (const auto& c : cases) {
+        SetMonitorCountForTests(c.count);
+        EXPECT_EQ(MonitorSuffix(), c.suffix) << c.count;
+    }
+}
+
+TEST_F(SettingsTest, AFailedWriteIsShownOnceAndAnsweredFalse) {
+    const std::string file = program.Home() + "missing folder/X.INI";
+    EXPECT_FALSE(SaveINI("Web", "Address", "two\r\nlines", file));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "SaveINI:fail:Section=Web :key=Address :value=two{CRLF}lines:file=" + file);
+    EXPECT_EQ(program.Messages().shown[0].buttons, vbOKOnly);
+
+    // Password values never reach the box or the trace.
+    EXPECT_FALSE(SaveINI("Web", "SMTPPassword", "s3cret", file));
+    ASSERT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_EQ(program.Messages().shown[1].text, "SaveINI:fail:Section=Web :key=SMTPPassword :value=***:file=" + file);
+    for (const auto& line : program.Trace().lines) EXPECT_EQ(line.find("s3cret"), std::string::npos);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(SettingsTest, AReadOnlyFolderRefusesTheWrite) {
+    const std::string before = "[S]\r\nK=1\r\n";
+    ::chmod(WriteLocal(before).c_str(), 0666);  // only the folder stands in the way
+    ::chmod(program.Home().c_str(), 0555);
+    // As an ordinary user: file modes do not stop the administrator.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+        const bool saved = SaveLocalSetting("S", "New", "2");
+        const auto& shown = program.Messages().shown;
+        const bool reported = shown.size() == 1 && shown[0].text.rfind("SaveINI:fail:Section=S :key=New", 0) == 0;
+        ::_exit(!saved && reported ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadAll(Local()), before);
+}
+
+TEST_F(SettingsTest, ComboHistoryLoads) {
+    WriteLocal("[PostGains]\r\nFolder=a\r\nFolder1=a\r\nFolder2=null\r\nFolder3=B\r\nFolder4=b\r\nFolder5=C\r\n");
+    FakeCombo combo;
+    combo.items = {"stale"};
+    Combo_LoadSetting(combo, "PostGains", "Folder", "", 4);
+    EXPECT_EQ(combo.items, std::vector<std::string>{"B"});  // Folder5 is beyond n
+    EXPECT_EQ(combo.text, "a");
+
+    // Nothing stored: the default text and an empty list.
+    Combo_LoadSetting(combo, "PostGains", "MIR5Directory", "/data", 10);
+    EXPECT_TRUE(combo.items.empty());
+    EXPECT_EQ(combo.text, "/data");
+}
+
+TEST_F(SettingsTest, ComboHistorySavesAndNullsTheRest) {
+    FakeCombo combo;
+    combo.items = {"one", "two", "three"};
+    combo.text = "now";
+    Combo_SaveSetting(combo, "PostGains", "Folder", 10);
+    std::string expected = "[PostGains]\r\nFolder=now\r\nFolder1=one\r\nFolder2=two\r\nFolder3=three\r\n";
+    for (int i = 4; i <= 10; ++i) expected += "Folder" + std::to_string(i) + "=null\r\n";
+    EXPECT_EQ(ReadAll(Local()), expected);
+
+    // A round trip gives the same combo box back.
+    FakeCombo loaded;
+    Combo_LoadSetting(loaded, "PostGains", "Folder", "", 10);
+    EXPECT_EQ(loaded.items, combo.items);
+    EXPECT_EQ(loaded.text, "now");
+}
+
+TEST_F(SettingsTest, ComboLetTextKeepsTheOldTextOnTop) {
+    struct Case {
+        std::vector<std::string> items;
+        const char* text;
+        std::vector<std::string> after;
+    } cases[] = {
+        {{"x", "y"}, "new", {"new", "x", "y"}},   // not listed: inserted at the top
+        {{"old", "y"}, "old", {"old", "y"}},      // already first: unchanged
+        {{"x", "OLD", "y"}, "old", {"old", "x", "y"}},  // further down: moved up
+    };
+    for (const auto& c : cases) {
+        FakeCombo combo;
+        combo.items = c.items;
+        combo.text = c.text;
+        Combo_LetText(combo, "next");
+        EXPECT_EQ(combo.items, c.after) << c.text;
+        EXPECT_EQ(combo.text, "next");
+    }
+}
+
+TEST_F(SettingsTest, RegistryReadsItsOwnWay) {
+    const std::string file = program.WriteFile("axis.ini",
+                                               "[Grid]\r\nMixed=Null\r\nLower=null\r\nEmpty=\r\nLines=a{CRLF}b\r\n"
+                                               "Yes=true\r\nNo=False\r\nNum=-2\r\nHalf=2.5\r\nHalfUp=3.5\r\nLead=12abc\r\n"
+                                               "Word=maybe\r\n");
+    CRegistry registry;
+    registry.SetINIFile(file);
+    EXPECT_FALSE(registry.INIFileNotExist());
+    EXPECT_TRUE(program.Messages().shown.empty());
+
+    struct Case {
+        const char* key;
+        const char* expected;
+    } cases[] = {{"Mixed", "Null"}, {"Lower", ""}, {"Empty", "dflt"}, {"Missing", "dflt"}, {"Lines", "a{CRLF}b"}};
+    for (const auto& c : cases) EXPECT_EQ(registry.GetSetting("grid", c.key, "dflt"), c.expected) << c.key;
+
+    EXPECT_TRUE(registry.GetSettingCheck("Grid", "Yes", "False"));
+    EXPECT_FALSE(registry.GetSettingCheck("Grid", "No", "True"));
+    EXPECT_TRUE(registry.GetSettingCheck("Grid", "Num", "False"));
+    EXPECT_TRUE(registry.GetSettingCheck("Grid", "Missing", "1"));
+    EXPECT_THROW(registry.GetSettingCheck("Grid", "Word", "True"), VbError);
+
+    struct Number {
+        const char* key;
+        std::int32_t expected;
+    } numbers[] = {{"Num", -2}, {"Half", 2}, {"HalfUp", 4}, {"Lead", 12}, {"Word", 0}};
+    for (const auto& n : numbers) EXPECT_EQ(registry.GetSettingL("Grid", n.key, "7"), n.expected) << n.key;
+    EXPECT_EQ(registry.GetSettingL("Grid", "Missing", "7"), 7);
+}
+
+TEST_F(SettingsTest, RegistryWritesItsOwnWay) {
+    CRegistry registry;  // the product's file in the program folder
+    EXPECT_FALSE(registry.SaveSetting("Grid", "Title", "Depth"));
+    EXPECT_FALSE(registry.SaveSetting("Grid", "Blank", ""));
+    EXPECT_EQ(ReadAll(program.Home() + "Veldamo v2.ini"), "[Grid]\r\nTitle=Depth\r\nBlank=null\r\n");
+    EXPECT_TRUE(program.Messages().shown.empty());
+
+    const std::string missing = program.Home() + "new.ini";
+    registry.SetINIFile(missing);
+    EXPECT_TRUE(registry.INIFileNotExist());
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, missing + " does not exist, so created a new file");
+    EXPECT_FALSE(fs::exists(missing));  // made by the first save
+    registry.SaveSetting("Grid", "Title", "Time");
+    EXPECT_EQ(ReadAll(missing), "[Grid]\r\nTitle=Time\r\n");
+
+    // A line break cannot be stored as it is: refused and shown, the file kept.
+    registry.SaveSetting("Grid", "Title", "two\r\nlines");
+    ASSERT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_EQ(program.Messages().shown[1].text,
+              "Invalid procedure call or argument\r\nCRegistry: SaveSetting - Key: Title Setting: two\r\nlines");
+    EXPECT_EQ(ReadAll(missing), "[Grid]\r\nTitle=Time\r\n");
+
+    registry.SetINIFile(program.Home() + "no folder/x.ini");
+    registry.SaveSetting("Grid", "UserPassword", "s3cret");
+    ASSERT_EQ(program.Messages().shown.size(), 4u);
+    EXPECT_EQ(program.Messages().shown[3].text,
+              "Path/File access error\r\nCRegistry: SaveSetting - Key: UserPassword Setting: ***");
+}
+
+}  // namespace
+}  // namespace terva
