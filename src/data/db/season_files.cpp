@@ -1,6 +1,5 @@
 #include "data/db/season_files.h"
 
-#include <sqlite3.h>
 
 #include <cctype>
 #include <filesystem>
@@ -58,11 +57,8 @@ std::string Upper(std::string_view s) {
 }
 
 std::vector<std::string> ColumnNames(db::Connection& c, const std::string& schema, std::string_view table) {
-    std::vector<std::string> names;
     db::Statement st(c, "SELECT * FROM " + db::QuoteIdentifier(schema) + "." + db::QuoteIdentifier(table) + " LIMIT 0");
-    const int n = sqlite3_column_count(st.Get());
-    for (int i = 0; i < n; ++i) names.emplace_back(sqlite3_column_name(st.Get(), i));
-    return names;
+    return st.ColumnNames();
 }
 
 }  // namespace

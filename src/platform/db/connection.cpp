@@ -94,6 +94,14 @@ bool Statement::Step() {
     connection_.Fail(rc);
 }
 
+std::vector<std::string> Statement::ColumnNames() const {
+    std::vector<std::string> names;
+    const int n = sqlite3_column_count(stmt_);
+    names.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) names.emplace_back(sqlite3_column_name(stmt_, i));
+    return names;
+}
+
 void Statement::Reset() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);

@@ -38,6 +38,8 @@ public:
     // One step: true while a row is there; failures raise.
     bool Step();
     void Reset();
+    // The names of the statement's result columns, in order.
+    std::vector<std::string> ColumnNames() const;
     sqlite3_stmt* Get() const { return stmt_; }
 
 private:
