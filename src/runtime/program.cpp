@@ -9,6 +9,7 @@
 
 #include "data/lookups.h"
 #include "data/seasons.h"
+#include "data/seasons/season_hooks.h"
 #include "options/graph_options.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
@@ -66,7 +67,11 @@ ProgramObjects::ProgramObjects(std::string home) : home_(std::move(home)) {
     if (!home_.empty() && home_.back() != '/') home_ += '/';
 }
 
-ProgramObjects::~ProgramObjects() = default;
+ProgramObjects::~ProgramObjects() {
+    // The register goes first; nothing may ask it for the error context after.
+    seasonSiteText = nullptr;
+    seasons_.reset();
+}
 
 CApplication& ProgramObjects::App() {
     if (!app_) app_ = std::make_unique<CApplication>(home_);
@@ -79,12 +84,16 @@ frm_SystemOptions& ProgramObjects::SystemOptions() {
         // A new language file is read at the next text needed; the open
         // windows are translated again once they are registered.
         systemOptions_->hooks.reloadLanguage = [] { ReLoadLanguage({}); };
+        RegisterSeasonHooks(systemOptions_->hooks);
     }
     return *systemOptions_;
 }
 
 CSeasons& ProgramObjects::Seasons() {
-    if (!seasons_) seasons_ = std::make_unique<CSeasons>();
+    if (!seasons_) {
+        seasons_ = std::make_unique<CSeasons>();
+        RegisterSeasonSiteText(*this, *seasons_);
+    }
     return *seasons_;
 }
 
@@ -95,6 +104,7 @@ CGraphOptions& ProgramObjects::GOptions() {
         graphOptions_->hooks.initialiseReportColours = [](int set) {
             InitialiseReportColours(static_cast<std::int16_t>(set));
         };
+        RegisterSiteOptionHooks(graphOptions_->hooks);
     }
     return *graphOptions_;
 }
