@@ -159,5 +159,26 @@ TEST_F(SeasonsTest, BadAllSeasonsFiles) {
     EXPECT_EQ(test::ReadFile(old), jet);
 }
 
+TEST_F(SeasonsTest, AFileIsBroughtToItsDefinitionsOnceARun) {
+    AddSeason(1, "One", "S1.MDB");
+    AddSeason(2, "Two", "S2.MDB");
+    const std::string s1 = SeasonFile("S1.MDB", {{1, "a", 8}});
+    SeasonFile("S2.MDB", {{1, "b", 8}});
+    ASSERT_TRUE(Open(1));
+    Database db;
+    ASSERT_TRUE(OpenDatabase(s1, db));
+    EXPECT_TRUE(db->IsView("qrySites"));
+    ASSERT_TRUE(Seasons().FindRID(2));
+    ASSERT_TRUE(Seasons().RefreshSites());
+    EXPECT_EQ(Seasons().Sites().RName(), "b");
+
+    // Back to a file already checked: reopened and read, nothing written.
+    const std::string before = test::ReadFile(s1);
+    ASSERT_TRUE(Seasons().FindRID(1));
+    ASSERT_TRUE(Seasons().RefreshSites());
+    EXPECT_EQ(Seasons().Sites().RName(), "a");
+    EXPECT_EQ(test::ReadFile(s1), before);
+}
+
 }  // namespace
 }  // namespace terva
