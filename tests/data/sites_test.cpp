@@ -1,6 +1,7 @@
 #include "data/sites/sites.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 
@@ -137,6 +138,46 @@ TEST_F(SitesTest, SaveSitesRegionSetsEveryGrowersSite) {
     EXPECT_TRUE(Shown("2 site(s)  and Grower  changed"));
     EXPECT_EQ(Sites().CurrentRID(), 2);
     EXPECT_EQ(Sites().RName(), "Block 2");
+}
+
+class RecordingReadings : public ISiteReadings {
+public:
+    explicit RecordingReadings(std::vector<std::string>& calls) : calls_(calls) {}
+    bool RefreshReadings(int special) override {
+        calls_.push_back("refresh " + std::to_string(special));
+        return special == 0;
+    }
+    bool SaveReadings() override {
+        calls_.push_back("save");
+        return true;
+    }
+
+private:
+    std::vector<std::string>& calls_;
+};
+
+TEST_F(SitesTest, TheReadingsStoreIsAskedToLoadAndToSaveBeforeADelete) {
+    std::vector<std::string> calls;
+    Sites().SetReadings(std::make_unique<RecordingReadings>(calls));
+    EXPECT_TRUE(Seasons().RefreshReadings());
+    ASSERT_TRUE(Sites().FindRID(3, false));
+    program.Messages().answers = {vbNo};
+    EXPECT_FALSE(Sites().Delete());
+    EXPECT_EQ(calls, (std::vector<std::string>{"refresh 0", "save"}));
+}
+
+TEST_F(SitesTest, WholeSeasonSchedulingStoresTheScheduleQueryOfTheRainScenario) {
+    Hooks().wholeSeasonScheduling = [](int index) { return index == 0; };
+    Hooks().rainScenarioID = [](int which) { return which == 1 ? 3L : -1L; };
+    Sites().SetDatabaseName(Variant(""));
+    ASSERT_TRUE(Sites().RefreshSites());
+    Database db;
+    ASSERT_TRUE(OpenDatabase(file, db));
+    EXPECT_TRUE(db->IsView("qrySchedule"));
+    db::Statement st(*db, "SELECT sql FROM __queries WHERE name = 'qrySchedule'");
+    ASSERT_TRUE(st.Step());
+    const std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 0));
+    EXPECT_NE(sql.find("RainScenarioID=3)"), std::string::npos) << sql;
 }
 
 // --- option strings ---------------------------------------------------------
