@@ -17,12 +17,12 @@ namespace {
 // A current season with the text of a real one.
 class BenchSeason : public terva::ICurrentSeason {
 public:
-    std::string GetFieldS(std::string_view) const override { return {}; }
-    long RID() const override { return 12; }
+    std::string GetFieldS(std::string_view) override { return {}; }
+    long RID() override { return 12; }
     long CurrentSiteRID() const override { return 7; }
     void SetCurrent(long, long) override {}
     std::string DatabaseName() const override { return {}; }
-    std::string SeasonSiteText() const override { return "Season=2024[12] :Site=7"; }
+    std::string SeasonSiteText() override { return "Season=2024[12] :Site=7"; }
 };
 
 constexpr int kLines = 100000;

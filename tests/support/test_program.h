@@ -54,18 +54,18 @@ public:
 // makes it current for the rest of the test case.
 class FakeSeason : public ICurrentSeason {
 public:
-    std::string GetFieldS(std::string_view field) const override {
+    std::string GetFieldS(std::string_view field) override {
         auto it = fields.find(std::string(field));
         return it == fields.end() ? std::string() : it->second;
     }
-    long RID() const override { return rid; }
+    long RID() override { return rid; }
     long CurrentSiteRID() const override { return site; }
     void SetCurrent(long seasonRid, long siteRid) override {
         rid = seasonRid;
         site = siteRid;
     }
     std::string DatabaseName() const override { return databaseName; }
-    std::string SeasonSiteText() const override { return text ? text() : std::string(); }
+    std::string SeasonSiteText() override { return text ? text() : std::string(); }
     void Bind() {
         BindCurrentSeason([this]() -> ICurrentSeason* { return this; });
     }

@@ -1,11 +1,13 @@
 #include "data/db/data_hooks.h"
 
-#include "runtime/kernel/current_season.h"
 #include "data/db/table_procedures.h"
-#include "runtime/paths/file_paths.h"
+#include "runtime/kernel/current_season.h"
+#include "runtime/kernel/errors.h"
 #include "runtime/kernel/message_box.h"
 #include "runtime/kernel/program_context.h"
+#include "runtime/paths/file_paths.h"
 #include "runtime/settings/settings.h"
+#include "runtime/vb/vb_number.h"
 
 namespace terva {
 
@@ -30,6 +32,27 @@ bool CheckShared(int level, int msg, std::string_view table, std::string_view de
         lastError = LastTableProblem();
         return false;
     }
+    return true;
+}
+
+// The names of a table's rows with the ID, joined by ","; nothing is read
+// when the file or table is missing (no message: a name is cosmetic).
+bool NamesByID(const std::string& file, std::string_view field, std::string_view table, std::string_view key, long id,
+               std::string& names, long& rows) {
+    names.clear();
+    rows = 0;
+    if (!TableExistInFile(table, file)) return false;
+    long count = 0;
+    RecordsetPtr rs;
+    const std::string sql = "SELECT " + std::string(field) + " FROM " + std::string(table) + " WHERE " +
+                            std::string(key) + "=" + std::to_string(id);
+    if (!OpenRecordset(file, sql, 4, count, rs)) return false;
+    for (long i = 0; i < count; ++i) {
+        rs->SetAbsolutePosition(i);
+        if (!names.empty()) names += ",";
+        names += rs->Value(0).ToText();
+    }
+    rows = count;
     return true;
 }
 
@@ -89,5 +112,57 @@ bool WriteDefaultGraphStyles(std::string_view table, std::string_view file) {
     // Until the readings store registers itself the new table stays empty.
     return true;
 }
+
+std::string GroupName(long groupID) {
+    if (g_hooks.groupName) return g_hooks.groupName(groupID);
+    try {
+        std::string names;
+        long rows = 0;
+        NamesByID(GroupsDatabaseName(), "GNAME", "GROUPNAMES", "ID", groupID, names, rows);
+        return rows > 0 ? names : "No group ID=" + std::to_string(groupID);
+    } catch (...) {
+        ErrorReport("GroupName", false, true);
+        return "No group ID=" + std::to_string(groupID);
+    }
+}
+
+std::string FarmName(long farmID) {
+    if (g_hooks.farmName) return g_hooks.farmName(farmID);
+    try {
+        std::string names;
+        long rows = 0;
+        NamesByID(FarmFileName(0), "FARMNAME", "FARMS", "ID", farmID, names, rows);
+        return names;
+    } catch (...) {
+        ErrorReport("FarmName", false, true);
+        return {};
+    }
+}
+
+std::string CropName(long cropID) {
+    if (g_hooks.cropName) return g_hooks.cropName(cropID);
+    try {
+        const std::string file = CropsDatabaseName();
+        std::string names;
+        long rows = 0;
+        if (!NamesByID(file, "CROPNAME", "CROPS", "CropID", cropID, names, rows)) return {};
+        if (rows > 0) return names;
+        return DCount(file, "CropID", "CROPS") == 0 ? std::string() : "No CropID: " + std::to_string(cropID);
+    } catch (...) {
+        ErrorReport("CropName", false, true);
+        return {};
+    }
+}
+
+bool SaveFarmValue(long farmID, std::string_view field, std::string_view value) {
+    if (g_hooks.saveFarmValue) return g_hooks.saveFarmValue(farmID, field, value);
+    // The field name comes from the program, never from the user.
+    const std::string sql = "UPDATE FARMS SET [" + std::string(field) + "] = " + SQLText(Variant(value)) +
+                            " WHERE ID=" + std::to_string(farmID);
+    return DoActionQuery(sql, FarmFileName(0));
+}
+
+bool WholeSeasonScheduling(int index) { return g_hooks.wholeSeasonScheduling ? g_hooks.wholeSeasonScheduling(index) : false; }
+long RainScenarioID(int which) { return g_hooks.rainScenarioID ? g_hooks.rainScenarioID(which) : 0; }
 
 }  // namespace terva

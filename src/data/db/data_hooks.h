@@ -4,10 +4,13 @@
 // register their own routines here; until they do, defaults from the
 // settings answer.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace terva {
+
+class CSites;
 
 struct DataHooks {
     // Full paths of the shared files.
@@ -22,6 +25,16 @@ struct DataHooks {
     std::function<bool(int level, int msg, std::string& lastError)> checkCropsTable;
     // Writes the default graph styles into a new readings table.
     std::function<bool(std::string_view table, std::string_view file)> writeDefaultGraphStyles;
+
+    // Names by ID from the groups, farms and crops objects.
+    std::function<std::string(long groupID)> groupName;
+    std::function<std::string(long farmID)> farmName;
+    std::function<std::string(long cropID)> cropName;
+    // Writes one field of a grower's FARMS record.
+    std::function<bool(long farmID, std::string_view field, std::string_view value)> saveFarmValue;
+    // The update settings and weather scenarios that the sites query asks.
+    std::function<bool(int index)> wholeSeasonScheduling;
+    std::function<long(int which)> rainScenarioID;
 };
 
 // The hooks in force; each member left empty takes its default.
@@ -38,5 +51,15 @@ bool CheckGroupsTables(int level, int msg, std::string& lastError);
 bool CheckFarmsTable(int level, int msg, std::string& lastError);
 bool CheckCropsTable(int level, int msg, std::string& lastError);
 bool WriteDefaultGraphStyles(std::string_view table, std::string_view file);
+// "No group ID=" + ID when there is none.
+std::string GroupName(long groupID);
+// The names of the FARMS rows with the ID joined by ","; "" when none.
+std::string FarmName(long farmID);
+// "No CropID: " + ID when there is none; "" when the crops table is empty.
+std::string CropName(long cropID);
+bool SaveFarmValue(long farmID, std::string_view field, std::string_view value);
+// Defaults: false and 0.
+bool WholeSeasonScheduling(int index);
+long RainScenarioID(int which);
 
 }  // namespace terva

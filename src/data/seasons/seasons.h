@@ -1,42 +1,179 @@
 #pragma once
-// The season register: the open all-seasons file and the current season.
+// The season register: the open all-seasons file and its YEARS table, the
+// current season and its sites, the sites filter and sort, and the windows
+// that follow the current site.
+#include <array>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
+#include "data/db/quillon.h"
+#include "data/sites/field_pairs.h"
+#include "data/sites/site_windows.h"
+#include "data/sites/sites.h"
 #include "runtime/kernel/current_season.h"
+#include "runtime/vb/variant.h"
 
 namespace terva {
 
 class CSeasons : public ICurrentSeason {
 public:
-    // A field of the current season's register record as text; "" when no
-    // season is current.
-    std::string GetFieldS(std::string_view field) const override;
+    // Reads the sites filter and sort from the local settings; opens nothing.
+    CSeasons();
+    ~CSeasons() override;
+    CSeasons(const CSeasons&) = delete;
+    CSeasons& operator=(const CSeasons&) = delete;
 
-    // The current season's register record ID, and the current site's.
-    long RID() const override { return rid_; }
-    long CurrentSiteRID() const override { return siteRid_; }
-    void SetCurrent(long seasonRid, long siteRid) override {
-        rid_ = seasonRid;
-        siteRid_ = siteRid;
-    }
-
-    // The open all-seasons file; "" when none is open.
+    // --- Opening and state ---------------------------------------------------
     std::string DatabaseName() const override { return databaseName_; }
-    // Until the register reads its database it has no text for reports.
-    std::string SeasonSiteText() const override { return {}; }
-    void SetDatabaseName(std::string name) { databaseName_ = std::move(name); }
+    // A different name makes the next RefreshSeasons reload.
+    void SetDatabaseName(std::string name);
+    // Opens, checks and loads the register when needed.
+    bool RefreshSeasons();
+    // Checks YEARS at a level; levels 3 and 4 create and upgrade it.
+    bool CheckSeasonsTable(int check, int message);
+    // True when there is a file name; refreshes the season order.
+    bool CheckParentData();
+    // Links FARMS, CROPS, GROUPNAMES and GROUPITEMS into the all-seasons
+    // file and drops TEMP.
+    bool CheckAllSeasonsDatabase();
+    void SaveParentData() {}
+    const std::string& LastError() const { return lastError_; }
+    void SetParent(const void* parent) { parent_ = parent; }
+    // The open all-seasons database, once CheckAllSeasonsDatabase ran.
+    const Database& AllSeasonsDatabase() const { return allSeasons_; }
+    CSites& Sites() { return *sites_; }
+    // The associated-site slots 0 to 3.
+    CSites& AssociatedSite(int index);
+    SiteWindows& Windows() { return windows_; }
 
-    // Until the register reads its database, the current season's fields can
-    // be set directly.
+    // --- The current season --------------------------------------------------
+    bool FindRID(long seasonID);
+    // 0 when no season is usable, -1 when reading the ID failed.
+    long RID() override;
+    bool RefreshSites();
+    bool RefreshReadings();
+    // The smallest ID above 1 that no season uses and no group item names.
+    long NextSeasonID();
+
+    // --- Fields of the current season (Empty when none is usable) ------------
+    Variant GetField(std::string_view name);
+    std::string GetFieldS(std::string_view name) override;
+    std::int16_t GetFieldI(std::string_view name);
+    // A Null value fails (94) in the caller.
+    long GetFieldL(std::string_view name);
+    bool GetFieldB(std::string_view name);
+    std::string RName() { return GetFieldS("Name"); }
+    // ID " - " name.
+    std::string RFullName();
+    // The season's datafile; the all-seasons file when the field is empty.
+    std::string RDatabaseName();
+    std::string RDatabaseNameFull();
+    Variant RSelected() { return GetField("Selected"); }
+    void SetRSelected(const Variant& value) { SaveField("SELECTED", value); }
+    std::string RSelect();
+    void DebugRID(std::string_view caller);
+
+    // --- Navigation ----------------------------------------------------------
+    // Shows "No seasons" when there is none.
+    long Count();
+    bool MoveFirst();
+    bool MovePrevious();
+    bool MoveNext();
+    bool MoveLast();
+    bool Bof();
+    bool Eof();
+    bool LastRecord();
+
+    // --- Writing -------------------------------------------------------------
+    void AddNew() { addNew_ = true; }
+    bool SaveData(const FieldPairs& pairs, int count);
+    void SaveField(std::string_view name, const Variant& value);
+    // The new season's ID; 0 on failure.
+    long AppendData(const FieldPairs& pairs, int count);
+    void DoSeasonSelected(long seasonID, bool selected);
+    // Deletes the current season after the user confirms; its datafile stays.
+    bool Delete();
+
+    // --- Sites filter and sort ---------------------------------------------
+    void GetWhereID(std::int16_t& whichSites, long& whereID) const {
+        whichSites = whichSites_;
+        whereID = whereID_;
+    }
+    void LetWhereID(std::int16_t whichSites, long id);
+    // Refuses a text that is not a list of column names.
+    void SetSitesSort(std::string_view sort);
+    const std::string& SitesSort() const { return sitesSort_; }
+    std::string SortUsed();
+    std::string Criteria();
+    const std::string& WhichSitesText() const { return whichSitesText_; }
+    std::int16_t WhichSites() const { return whichSites_; }
+    long WhereID() const { return whereID_; }
+    // Moves the current site to the first filtered site when it is outside
+    // the filter; true when it moved.
+    bool SelectRID(std::string_view calledFrom);
+    // Drops a filter on a named group after the season or file changed.
+    bool CheckFilter();
+    long SiteCount() const { return siteCount_; }
+
+    // --- Structure checks of season files ------------------------------------
+    // Whether a season datafile was brought to its definitions in this run.
+    bool StructureChecked(const std::string& file) const;
+    void NoteStructureChecked(const std::string& file);
+    // The next opening of every file checks its structure again.
+    void ForgetStructureChecks() { checked_.clear(); }
+
+    // "Season=<name>[<id>] :Site=<site>" for error reports.
+    std::string SeasonSiteText() override;
+
+    // The current site of the current season.
+    long CurrentSiteRID() const override { return sites_->CurrentRID(); }
+    // Makes a season and a site current as far as they can be found.
+    void SetCurrent(long seasonRid, long siteRid) override;
+    // Fields to answer while no register is loaded (start-up and tests).
     void SetCurrentField(std::string_view field, std::string value);
 
 private:
-    std::map<std::string, std::string, std::less<>> fields_;
+    bool RecordsetOK();
+    bool Open() const { return refreshRequired_ == 1 && rs_ != nullptr; }
+    bool LoadData();
+    void UpgradeData();
+    void CloseSeasonsRecordset();
+    bool SaveUpdateData(const FieldPairs& pairs, int count);
+    bool ErrorReport(std::string_view text);
+    void Trace(std::string_view text, int lineType, int section = 1);
+    void ClearFilter();
+    void SaveFilter();
+    void LoadFilter();
+
     std::string databaseName_;
-    long rid_ = 0;
-    long siteRid_ = 0;
+    RecordsetPtr rs_;
+    int refreshRequired_ = 0;
+    int recordsetOpen_ = 0;
+    long count_ = 0;
+    long currentSeason_ = 0;
+    bool addNew_ = false;
+    std::string lastError_;
+    std::string select_ = "*", table_ = "YEARS", where_, order_ = "SEASONNUMBER";
+    int sortByNumber_ = 0;
+    const void* parent_ = nullptr;
+    Database allSeasons_;
+    std::unique_ptr<CSites> sites_;
+    std::array<std::unique_ptr<CSites>, 4> associated_;
+    SiteWindows windows_;
+    std::map<std::string, std::string, std::less<>> manualFields_;
+    std::set<std::string> checked_;
+
+    std::int16_t whichSites_ = 0;
+    long whereID_ = 0;
+    std::string whichSitesText_;
+    std::string sitesSort_ = "Farm, Site";
+    long lastSeason_ = 0;
+    std::string lastFile_;
+    long siteCount_ = 0;
 };
 
 // The program-wide season register.

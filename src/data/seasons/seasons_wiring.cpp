@@ -1,12 +1,22 @@
 // What the season register hands down at start-up: the current season and
-// site, for every lower layer.
+// site for every lower layer, and the sites filter and options for the
+// options.
+#include "data/seasons/season_hooks.h"
 #include "data/seasons/seasons.h"
+#include "options/graph_options.h"
+#include "options/system_options.h"
 #include "runtime/kernel/current_season.h"
+#include "runtime/kernel/program_context.h"
 
 namespace terva {
 
 void WireSeasonsLayer() {
-    BindCurrentSeason([]() -> ICurrentSeason* { return &Seasons(); });
+    // Lower layers see the register once it exists: a report or trace line
+    // never makes one (it would read the sites filter too early), nor while
+    // the program's objects are being released.
+    BindCurrentSeason([]() -> ICurrentSeason* { return ProgramStarted() ? Program().Existing<CSeasons>() : nullptr; });
+    RegisterSeasonHooks(SystemOptions().hooks);
+    RegisterSiteOptionHooks(GOptions().hooks);
 }
 
 }  // namespace terva

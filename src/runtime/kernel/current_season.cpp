@@ -6,12 +6,12 @@ namespace {
 
 class NoSeason : public ICurrentSeason {
 public:
-    std::string GetFieldS(std::string_view) const override { return {}; }
-    long RID() const override { return 0; }
+    std::string GetFieldS(std::string_view) override { return {}; }
+    long RID() override { return 0; }
     long CurrentSiteRID() const override { return 0; }
     void SetCurrent(long, long) override {}
     std::string DatabaseName() const override { return {}; }
-    std::string SeasonSiteText() const override { return {}; }
+    std::string SeasonSiteText() override { return {}; }
 };
 
 std::function<ICurrentSeason*()>& Bound() {

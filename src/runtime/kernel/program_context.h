@@ -47,6 +47,13 @@ public:
         return Object<T>([] { return std::make_unique<T>(); });
     }
 
+    // The object of type T when it was made already, else nullptr.
+    template <class T>
+    T* Existing() {
+        const std::size_t slot = SlotOf<T>();
+        return slot < objects_.size() ? static_cast<T*>(objects_[slot].get()) : nullptr;
+    }
+
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
 

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "data/db/table_procedures.h"
-#include "db_fixture.h"
+#include "data/db/db_fixture.h"
 #include "runtime/kernel/message_box.h"
 
 namespace terva {

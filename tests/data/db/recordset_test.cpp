@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/db/quillon.h"
-#include "db_fixture.h"
+#include "data/db/db_fixture.h"
 #include "runtime/vb/vb_date.h"
 
 namespace terva {

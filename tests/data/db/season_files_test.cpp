@@ -6,7 +6,7 @@
 
 #include "data/db/data_hooks.h"
 #include "data/db/table_procedures.h"
-#include "db_fixture.h"
+#include "data/db/db_fixture.h"
 #include "options/system_options.h"
 #include "runtime/language/language.h"
 #include "runtime/kernel/program_context.h"

@@ -8,7 +8,7 @@
 
 #include "data/db/data_hooks.h"
 #include "data/db/table_procedures.h"
-#include "db_fixture.h"
+#include "data/db/db_fixture.h"
 #include "runtime/controls/controls.h"
 
 namespace terva {

@@ -1,0 +1,33 @@
+#include "data/seasons/season_hooks.h"
+
+#include "data/seasons/seasons.h"
+#include "options/graph_options.h"
+#include "options/system_options.h"
+
+namespace terva {
+
+void RegisterSeasonHooks(SystemOptionsHooks& hooks) {
+    hooks.sortUsed = [] { return Seasons().SortUsed(); };
+    hooks.criteria = [] { return Seasons().Criteria(); };
+    hooks.makeSeasonCurrent = [](long seasonID) {
+        CSeasons& seasons = Seasons();
+        if (!seasons.RefreshSeasons() || !seasons.FindRID(seasonID)) return false;
+        return seasons.RefreshSites();
+    };
+    hooks.seasonDatabaseFullPath = [] { return Seasons().RDatabaseNameFull(); };
+}
+
+void RegisterSiteOptionHooks(GraphOptionsHooks& hooks) {
+    hooks.siteOptions = [] { return Seasons().Sites().ROptions(); };
+    hooks.saveSiteOptions = [](const std::string& options) { Seasons().Sites().SetROptions(options); };
+    // Counts 3 and 1 are the sites that keep their own time (12) and depth
+    // (33) graph options.
+    hooks.optionCountText = [](int option) {
+        CSites& sites = Seasons().Sites();
+        if (!sites.DoCountOptions()) return std::string();
+        return sites.OptionCountText(option == 12 ? 3 : 1);
+    };
+}
+
+
+}  // namespace terva

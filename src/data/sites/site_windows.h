@@ -1,0 +1,36 @@
+#pragma once
+// The windows that follow the current season and site. Each registers its
+// Synchronise under its caller name when it loads and leaves when it
+// unloads; a window not registered is not loaded and is not asked.
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace terva {
+
+class SiteWindows {
+public:
+    using Synchronise = std::function<bool(const std::string& caller)>;
+
+    // The caller names, in the order the windows are asked.
+    static constexpr std::array<std::string_view, 7> kOrder = {"SEASONS", "SITES",   "READINGS", "GRAPHS",
+                                                               "COMMENTS", "SUMMARY", "SCHEDULE"};
+
+    // False for a name that is none of the seven (exact, case-sensitive).
+    bool Register(std::string_view name, Synchronise synchronise);
+    void Unregister(std::string_view name);
+    // The window at a place of kOrder; empty when not loaded.
+    const Synchronise& At(std::size_t index) const { return windows_.at(index); }
+
+    // The main window's menus and the summary window's refresh.
+    std::function<void()> configureAllMenus;
+    std::function<void()> summaryRefreshIfVisible;
+    void ConfigureAllMenus() const;
+    void SummaryRefreshIfVisible() const;
+
+private:
+    std::array<Synchronise, kOrder.size()> windows_;
+};
+
+}  // namespace terva
