@@ -230,24 +230,10 @@ void QtDevice::OnClipChanged() {
 
 void QtDevice::DrawSegment(PointI from, PointI to, bool lastPixel, const PenSpec& pen) {
     Use(pen, BrushSpec{});
-    QPainter& p = painter_;
-    if (lastPixel) {
-        p.drawLine(from.x, from.y, to.x, to.y);
-        return;
-    }
-    // GDI leaves out the end pixel: stop one step short along the longer axis.
-    const int dx = to.x - from.x;
-    const int dy = to.y - from.y;
-    const int steps = std::max(std::abs(dx), std::abs(dy));
-    if (steps == 0) return;
-    if (steps == 1) {
-        p.drawPoint(from.x, from.y);
-        return;
-    }
-    const double f = static_cast<double>(steps - 1) / steps;
-    const int ex = from.x + static_cast<int>(std::lround(dx * f));
-    const int ey = from.y + static_cast<int>(std::lround(dy * f));
-    p.drawLine(from.x, from.y, ex, ey);
+    // An aliased line with flat ends stops before its end pixel, as GDI's
+    // LineTo does; the toolkit's Line takes the end pixel in.
+    painter_.drawLine(from.x, from.y, to.x, to.y);
+    if (lastPixel && pen.style != 5) painter_.drawPoint(to.x, to.y);
 }
 
 void QtDevice::DrawPolylines(const std::vector<std::vector<PointI>>& lines, const PenSpec& pen) {
