@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "draw/image_codec.h"
+#include "draw/printer_keeper.h"
+#include "draw/ui/qt_image_codec.h"
+#include "draw/ui/qt_printer_keeper.h"
 #include "options/system_options.h"
 #include "runtime/vb/application.h"
 #include "runtime/kernel/errors.h"
@@ -80,7 +84,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The system's printers (through CUPS when it is there) and picture files.
+    terva::SetPrinterKeeper(std::make_unique<terva::QtPrinterKeeper>());
+    terva::draw::SetImageCodec(std::make_unique<terva::draw::QtImageCodec>());
     const int exitCode = Main(qapp, args);
+    // Printer and codec hold Qt objects: they go before the application does.
+    terva::draw::SetImageCodec(nullptr);
+    terva::SetPrinterKeeper(nullptr);
     // The trace file is closed last.
     terva::CloseTraceFile();
     terva::EndProgram();

@@ -1,14 +1,29 @@
 #pragma once
-// The program's current printer and its page settings (the printer keeper
-// g_Printer), in its least form: the settings are kept in memory; the
-// printing subsystem replaces the keeper with one that drives the real
-// printer. A setting the printer refuses throws VbError.
+// The program's current printer and its page settings. The program installs
+// a keeper over the system's printers; the memory keeper stands in for tests
+// and runs without a window system. A setting the printer refuses throws
+// VbError. Names compare without regard to letter case; an unknown name
+// changes nothing.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "draw/recording_device.h"
 
 namespace terva {
+
+struct PrinterInfo {
+    std::string deviceName;
+    std::string driverName;
+    std::string port;
+};
+
+// Refused while a document is being printed: changing the page then would
+// lose or mix the pages already drawn.
+inline constexpr long PrinterBusyError = 5;
 
 class IPrinterKeeper {
 public:
@@ -34,21 +49,34 @@ public:
     virtual void SetPrintQuality(std::int16_t value) = 0;
     virtual std::int16_t Copies() const = 0;
     virtual void SetCopies(std::int16_t value) = 0;
+
+    // The system's printers in a stable order (names without regard to case).
+    virtual std::vector<PrinterInfo> Printers() const = 0;
+    // The font names of the printer with that index.
+    virtual std::vector<std::string> FontNames(int index) const = 0;
+    // The title of the next print job (a PDF printer proposes it as file name).
+    virtual void SetDocName(std::string_view name) = 0;
+    virtual std::string DocName() const = 0;
+    // The one device that draws on the printer's pages.
+    virtual draw::Device& PrinterDevice() = 0;
+    virtual bool DocumentOpen() const = 0;
 };
 
-// Settings kept in memory; any device name is accepted.
+// Settings kept in memory; pages go to a recording device. With an empty
+// catalogue any device name is accepted.
 class MemoryPrinterKeeper : public IPrinterKeeper {
 public:
+    MemoryPrinterKeeper();
     void SetTrackDefault(bool track) override { trackDefault = track; }
     bool TrackDefault() const override { return trackDefault; }
-    void SetPrinter(std::string_view deviceName) override { printerName = deviceName; }
+    void SetPrinter(std::string_view deviceName) override;
     std::string PrinterName() const override { return printerName; }
     std::string DriverName() const override { return driverName; }
     std::string Port() const override { return port; }
     std::int16_t Orientation() const override { return orientation; }
-    void SetOrientation(std::int16_t value) override { orientation = value; }
+    void SetOrientation(std::int16_t value) override;
     std::int16_t PaperSize() const override { return paperSize; }
-    void SetPaperSize(std::int16_t value) override { paperSize = value; }
+    void SetPaperSize(std::int16_t value) override;
     std::int16_t PaperBin() const override { return paperBin; }
     void SetPaperBin(std::int16_t value) override { paperBin = value; }
     std::int16_t ColorMode() const override { return colorMode; }
@@ -59,7 +87,18 @@ public:
     void SetPrintQuality(std::int16_t value) override { printQuality = value; }
     std::int16_t Copies() const override { return copies; }
     void SetCopies(std::int16_t value) override { copies = value; }
+    std::vector<PrinterInfo> Printers() const override { return printers; }
+    std::vector<std::string> FontNames(int index) const override;
+    void SetDocName(std::string_view name) override { docName = name; }
+    std::string DocName() const override { return docName; }
+    draw::Device& PrinterDevice() override;
+    bool DocumentOpen() const override { return page.DocumentOpen(); }
+    draw::RecordingDevice& Page();
 
+    std::vector<PrinterInfo> printers;
+    std::map<std::string, std::vector<std::string>> fonts;  // by device name
+    std::string docName;
+    draw::RecordingDevice page;
     bool trackDefault = true;
     std::string printerName;
     std::string driverName;

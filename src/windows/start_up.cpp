@@ -1,8 +1,10 @@
 #include "windows/start_up.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "draw/program_printer.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
 #include "formulas/parser_units.h"
@@ -37,6 +39,13 @@ void RunStartUpSequence(std::string_view commandLine) {
     Step("Language", [] { LoadLanguage(); });
     Step("GraphSettings", [] { GOptions().LoadGraphSettings(); });
     Step("GlobalVariables", [&] { GOptions().LoadGlobalVariables(commandLine); });
+    // The program prints to its own choice of printer; the one in use now is
+    // given back at exit.
+    Step("Printer", [] {
+        ProgramPrinter().SaveCurrentPrinter();
+        ProgramPrinter().SetPrinterAsDefault(GOptions().PrinterName(), static_cast<std::int16_t>(GOptions().Orientation()),
+                                             static_cast<std::int16_t>(GOptions().PaperSize()));
+    });
     Step("Codes", [] { LoadFormatCodes(); });
     Step("Units", [] {
         SetUnitsParser(&ParserUnitsHook());
@@ -49,6 +58,10 @@ void RunStartUpSequence(std::string_view commandLine) {
 void RunShutDownSequence() {
     Step("SaveGraphSettings", [] { GOptions().SaveGraphSettings(); });
     Step("SaveGlobalVariables", [] { GOptions().SaveGlobalVariables(); });
+    Step("RestorePrinter", [] {
+        ProgramPrinter().RestoreOriginalPrinter();
+        ReleaseProgramPrinter();
+    });
 }
 
 }  // namespace terva

@@ -1,7 +1,8 @@
 #pragma once
 // The parts of the main window's load and unload sequences that need no
 // window: options, the first-start upgrade, graph settings and global
-// variables, codes and units, global formulas and the formula parser.
+// variables, the program's printer, codes and units, global formulas and the
+// formula parser.
 #include <string_view>
 
 namespace terva {
@@ -10,7 +11,8 @@ namespace terva {
 // next one still runs.
 void RunStartUpSequence(std::string_view commandLine);
 
-// The graph settings and global variables are saved at the end of a run.
+// The graph settings and global variables are saved at the end of a run, and
+// the printer in use at the start is given back.
 void RunShutDownSequence();
 
 }  // namespace terva

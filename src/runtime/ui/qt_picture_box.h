@@ -35,6 +35,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // For a drawing device that paints into the box.
+    QImage& BackingImage() { return image_; }
 
 private:
     QImage image_;

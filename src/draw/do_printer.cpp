@@ -1,0 +1,263 @@
+#include "draw/do_printer.h"
+
+#include <cctype>
+#include <functional>
+
+#include "draw/printer_keeper.h"
+#include "runtime/controls/common_dialog.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/message_box.h"
+
+namespace terva {
+
+namespace {
+
+bool Guarded(const std::string& procedure, const std::function<void()>& step) {
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (...) {
+            if (!ErrorReport("CDoPrinter:" + procedure, true, true)) return false;
+        }
+    }
+}
+
+void Quietly(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (...) {
+        // One refused setting does not stop the others.
+    }
+}
+
+std::string Upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+// Printer names are one name whatever their letter case.
+bool SameName(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
+
+ICommonDialogUi& DialogUi() {
+    ICommonDialogUi* ui = CommonDialogUi();
+    if (ui == nullptr) Raise(5, "No printer dialog available");
+    return *ui;
+}
+
+PrinterDialogSettings FromPrinter(IPrinterKeeper& printer, std::int32_t flags) {
+    PrinterDialogSettings s;
+    s.deviceName = printer.PrinterName();
+    s.driverName = printer.DriverName();
+    s.port = printer.Port();
+    s.orientation = printer.Orientation();
+    s.paperSize = printer.PaperSize();
+    s.paperBin = printer.PaperBin();
+    s.colorMode = printer.ColorMode();
+    s.duplex = printer.Duplex();
+    s.printQuality = printer.PrintQuality();
+    s.flags = flags;
+    return s;
+}
+
+bool Cancelled(const ErrorInfo& e) { return e.number == cdlCancel; }
+
+}  // namespace
+
+std::string CDoPrinter::PapersizeText(std::int16_t ai_PaperSize) {
+    switch (ai_PaperSize) {
+        case 1: return "Letter, 8 1/2 x 11 in";
+        case 2: return "Letter Small, 8 1/2 x 11 in";
+        case 3: return "Tabloid, 11 x 17 in";
+        case 4: return "Ledger, 17 x 11 in";
+        case 5: return "Legal, 8 1/2 x 14 in";
+        case 6: return "Statement, 5 1/2 x 8 1/2 in";
+        case 7: return "Executive, 7 1/2 x 10 1/2 in";
+        case 8: return "A3, 297 x 420 mm";
+        case 9: return "A4, 210 x 297 mm";
+        case 10: return "A4 Small, 210 x 297 mm";
+        case 11: return "A5, 148 x 210 mm";
+        case 12: return "B4, 250 x 354 mm";
+        case 13: return "B5, 182 x 257 mm";
+        case 14: return "Folio, 8 1/2 x 13 in";
+        case 15: return "Quarto, 215 x 275 mm";
+        case 16: return "10 x 14 in";
+        case 17: return "11 x 17 in";
+        case 18: return "Note, 8 1/2 x 11 in";
+        case 19: return "Envelope #9, 3 7/8 x 8 7/8 in";
+        case 20: return "Envelope #10, 4 1/8 x 9 1/2 in";
+        case 21: return "Envelope #11, 4 1/2 x 10 3/8 in";
+        case 22: return "Envelope #12, 4 1/2 x 11 in";
+        case 27: return "Envelope DL, 110 x 220 mm";
+        default: return std::to_string(ai_PaperSize);
+    }
+}
+
+bool CDoPrinter::SaveCurrentPrinter() {
+    return Guarded("SaveCurrentPrinter", [&] {
+        IPrinterKeeper& printer = PrinterKeeper();
+        SavedDeviceName = printer.PrinterName();
+        SavedOrientation = printer.Orientation();
+        SavedPaperSize = printer.PaperSize();
+    });
+}
+
+bool CDoPrinter::RestorePrinter() {
+    return Guarded("RestorePrinter", [&] {
+        SetPrinter(SavedDeviceName);
+        LetOrientation(SavedOrientation);
+        LetPaperSize(SavedPaperSize);
+    });
+}
+
+void CDoPrinter::SetPrinter(std::string_view as_Name) {
+    Guarded("SetPrinter:" + std::string(as_Name), [&] {
+        IPrinterKeeper& printer = PrinterKeeper();
+        printer.SetTrackDefault(false);
+        if (as_Name.empty() || SameName(printer.PrinterName(), as_Name)) return;
+        for (const PrinterInfo& p : printer.Printers()) {
+            if (SameName(p.deviceName, as_Name)) {
+                printer.SetPrinter(p.deviceName);
+                return;
+            }
+        }
+    });
+}
+
+void CDoPrinter::LetOrientation(std::int16_t ai_Orientation) {
+    if (ai_Orientation != 1 && ai_Orientation != 2) return;
+    // The keeper refuses while a document is open (reported here) rather
+    // than throwing away the pages drawn so far.
+    Guarded("Let Orientation:" + std::to_string(ai_Orientation), [&] {
+        IPrinterKeeper& printer = PrinterKeeper();
+        if (printer.Orientation() != ai_Orientation) printer.SetOrientation(ai_Orientation);
+    });
+}
+
+void CDoPrinter::LetPaperSize(std::int16_t ai_PaperSize) {
+    if (ai_PaperSize < 1 || ai_PaperSize > 41) return;
+    Guarded("Let PaperSize:" + std::to_string(ai_PaperSize), [&] {
+        IPrinterKeeper& printer = PrinterKeeper();
+        if (printer.PaperSize() != ai_PaperSize) printer.SetPaperSize(ai_PaperSize);
+    });
+}
+
+void CDoPrinter::SetPaperBin(std::int16_t v) {
+    Guarded("SetPaperBin:" + std::to_string(v), [&] {
+        if (PrinterKeeper().PaperBin() != v) PrinterKeeper().SetPaperBin(v);
+    });
+}
+
+void CDoPrinter::SetColorMode(std::int16_t v) {
+    Guarded("SetColorMode:" + std::to_string(v), [&] {
+        if (PrinterKeeper().ColorMode() != v) PrinterKeeper().SetColorMode(v);
+    });
+}
+
+void CDoPrinter::SetDuplex(std::int16_t v) {
+    Guarded("SetDuplex:" + std::to_string(v), [&] {
+        if (PrinterKeeper().Duplex() != v) PrinterKeeper().SetDuplex(v);
+    });
+}
+
+void CDoPrinter::SetPrintQuality(std::int16_t v) {
+    Guarded("SetPrintQuality:" + std::to_string(v), [&] {
+        if (PrinterKeeper().PrintQuality() != v) PrinterKeeper().SetPrintQuality(v);
+    });
+}
+
+std::int16_t CDoPrinter::SpecificPrinter2() const {
+    return SameName(PrinterKeeper().PrinterName(), SavedDeviceName) ? 0 : 1;
+}
+
+std::string CDoPrinter::SpecificName2() const {
+    const std::string name = PrinterKeeper().PrinterName();
+    return SameName(name, SavedDeviceName) ? std::string() : name;
+}
+
+void CDoPrinter::ChangePrinter(std::int16_t ai_Specific, std::string_view as_Name, std::int16_t ai_Orientation,
+                               std::int16_t ai_PaperSize) {
+    Guarded("ChangePrinter", [&] {
+        SaveCurrentPrinter();
+        if (!as_Name.empty() && ai_Specific != 0) SetPrinter(as_Name);
+        LetOrientation(ai_Orientation);
+        LetPaperSize(ai_PaperSize);
+    });
+}
+
+bool CDoPrinter::DoPrinterSetup(std::intptr_t al_hWnd, std::int16_t ai_Specific, std::string_view as_Name,
+                                std::int16_t ai_Orientation, std::int16_t ai_PaperSize) {
+    bool result = false;
+    Guarded("DoPrinterSetup", [&] {
+        SaveCurrentPrinter();
+        if (!as_Name.empty() && ai_Specific != 0) SetPrinter(as_Name);
+        Quietly([&] { PrinterKeeper().SetOrientation(ai_Orientation); });
+        Quietly([&] { PrinterKeeper().SetPaperSize(ai_PaperSize); });
+        if (!PrintSetup(al_hWnd)) return;
+        IPrinterKeeper& printer = PrinterKeeper();
+        SpecificOrientation_ = printer.Orientation();
+        SpecificPaperSize_ = printer.PaperSize();
+        SpecificName_ = printer.PrinterName();
+        SpecificPrinter_ = SameName(SpecificName_, SavedDeviceName) ? 0 : 1;
+        result = true;
+    });
+    return result;
+}
+
+bool CDoPrinter::PrintSetup(std::intptr_t al_hWnd) {
+    try {
+        IPrinterKeeper& printer = PrinterKeeper();
+        PrinterDialogSettings dialog = FromPrinter(printer, PrintSetupDialogFlags);
+        printer.SetTrackDefault(false);
+        if (!DialogUi().ShowPrinter(dialog, al_hWnd)) return false;
+        SetPrinter(dialog.deviceName);
+        LetOrientation(dialog.orientation);
+        LetPaperSize(dialog.paperSize);
+        SetPaperBin(dialog.paperBin);
+        SetColorMode(dialog.colorMode);
+        SetDuplex(dialog.duplex);
+        SetPrintQuality(dialog.printQuality);
+        return true;
+    } catch (...) {
+        if (!Cancelled(CurrentError())) MyMsgBox("PrintSetup");
+        return false;
+    }
+}
+
+bool CDoPrinter::GetPrinter(std::intptr_t al_hWnd, std::int32_t al_Flags, std::int16_t& ai_Copies, bool& ab_ToFile,
+                            std::int16_t& ai_FromPage, std::int16_t& ai_ToPage) {
+    PrinterDialogSettings dialog;
+    try {
+        IPrinterKeeper& printer = PrinterKeeper();
+        dialog = FromPrinter(printer, al_Flags);
+        printer.SetTrackDefault(false);
+        if (!DialogUi().ShowPrinter(dialog, al_hWnd)) return false;
+    } catch (...) {
+        if (!Cancelled(CurrentError())) ErrorReport("CDoPrinter:GetPrinter", true, true);
+        return false;
+    }
+    ai_Copies = dialog.copies;
+    ai_FromPage = dialog.fromPage;
+    ai_ToPage = dialog.toPage;
+    ab_ToFile = (dialog.flags & PrintToFileFlag) != 0;
+    Quietly([&] {
+        IPrinterKeeper& printer = PrinterKeeper();
+        for (const PrinterInfo& p : printer.Printers()) {
+            if (SameName(p.deviceName, dialog.deviceName)) {
+                if (!SameName(printer.PrinterName(), p.deviceName)) printer.SetPrinter(p.deviceName);
+                break;
+            }
+        }
+    });
+    Quietly([&] { PrinterKeeper().SetCopies(dialog.copies); });
+    Quietly([&] { PrinterKeeper().SetOrientation(dialog.orientation); });
+    Quietly([&] { PrinterKeeper().SetPaperSize(dialog.paperSize); });
+    Quietly([&] { PrinterKeeper().SetPaperBin(dialog.paperBin); });
+    Quietly([&] { PrinterKeeper().SetColorMode(dialog.colorMode); });
+    Quietly([&] { PrinterKeeper().SetDuplex(dialog.duplex); });
+    Quietly([&] { PrinterKeeper().SetPrintQuality(dialog.printQuality); });
+    return true;
+}
+
+}  // namespace terva

@@ -1,0 +1,343 @@
+#include "draw/ui/qt_device.h"
+
+#include <QFontMetrics>
+#include <QPainterPath>
+#include <QPolygon>
+#include <QPrinter>
+#include <algorithm>
+#include <cstdlib>
+
+#include "runtime/kernel/errors.h"
+
+namespace terva::draw {
+
+namespace {
+
+QColor Colour(Rgb rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+Qt::BrushStyle BrushStyleOf(int style) {
+    switch (style) {
+        case 0: return Qt::SolidPattern;
+        case 2: return Qt::HorPattern;
+        case 3: return Qt::VerPattern;
+        case 4: return Qt::BDiagPattern;
+        case 5: return Qt::FDiagPattern;
+        case 6: return Qt::CrossPattern;
+        case 7: return Qt::DiagCrossPattern;
+        default: return Qt::NoBrush;
+    }
+}
+
+QPen PenOf(const PenSpec& spec) {
+    if (spec.style == 5) return QPen(Qt::NoPen);
+    QPen pen(Colour(spec.colour));
+    const int width = std::max(1, spec.widthPx);
+    pen.setWidth(width);
+    // A pattern only on a one-pixel pen; wider pens draw solid.
+    Qt::PenStyle style = Qt::SolidLine;
+    if (width == 1) {
+        switch (spec.style) {
+            case 1: style = Qt::DashLine; break;
+            case 2: style = Qt::DotLine; break;
+            case 3: style = Qt::DashDotLine; break;
+            case 4: style = Qt::DashDotDotLine; break;
+            default: break;
+        }
+    }
+    pen.setStyle(style);
+    if (spec.geometric) {
+        pen.setCapStyle(spec.endCap == 256 ? Qt::SquareCap : spec.endCap == 512 ? Qt::FlatCap : Qt::RoundCap);
+        pen.setJoinStyle(spec.join == 4096 ? Qt::BevelJoin : spec.join == 8192 ? Qt::MiterJoin : Qt::RoundJoin);
+    } else {
+        // A one-pixel line ends where its pixels end; wider cosmetic pens are round.
+        pen.setCapStyle(width == 1 ? Qt::FlatCap : Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    return pen;
+}
+
+}  // namespace
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QtDevice::QtDevice(std::string name, QImage* image, double dpi)
+    : BasicDevice(name, false, dpi, dpi, image ? image->width() : 1, image ? image->height() : 1),
+      name_(std::move(name)),
+      image_(image) {}
+
+QtDevice::QtDevice(std::string name, QPrinter* printer)
+    : BasicDevice(name, true, printer->resolution(), printer->resolution(), 1, 1),
+      name_(std::move(name)),
+      printer_(printer) {
+    TakePrinterGeometry();
+}
+
+QtDevice::~QtDevice() {
+    if (painter_.isActive()) {
+        // A document never ended is not sent half-drawn.
+        if (printer_ != nullptr) printer_->abort();
+        painter_.end();
+    }
+}
+
+void QtDevice::TakePrinterGeometry() {
+    if (printer_ == nullptr) return;
+    SetDpi(printer_->resolution(), printer_->resolution());
+    const QPageLayout layout = printer_->pageLayout();
+    const QRect paint = layout.paintRectPixels(printer_->resolution());
+    const QRectF paper = layout.fullRect(QPageLayout::Point);
+    SetPageGeometry(paint.width(), paint.height(), paper.width() * 20.0, paper.height() * 20.0);
+}
+
+void QtDevice::SetImage(QImage* image) {
+    EndPainting();
+    image_ = image;
+}
+
+void QtDevice::EndPainting() const {
+    if (printer_ == nullptr && painter_.isActive()) painter_.end();
+}
+
+QPainter& QtDevice::Painter() {
+    if (painter_.isActive()) return painter_;
+    if (printer_ != nullptr) Raise(PrinterJobError, "The printer has no job open");
+    if (image_ == nullptr || image_->isNull()) Raise(5, "The picture has no image");
+    painter_.begin(image_);
+    // GDI draws without smoothing; the pixel rules below rely on it.
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    usedPen_.reset();
+    usedBrush_.reset();
+    usedMode_ = -1;
+    OnClipChanged();
+    return painter_;
+}
+
+void QtDevice::ApplyMode() {
+    // A printer page draws every mode as plain copy.
+    const int mode = printer_ != nullptr ? 13 : DrawMode();
+    if (mode == usedMode_) return;
+    usedMode_ = mode;
+    switch (mode) {
+        case 6: painter_.setCompositionMode(QPainter::RasterOp_NotDestination); break;
+        case 7: painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+        // not (pen xor screen) = (not pen) xor screen
+        case 10: painter_.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination); break;
+        default: painter_.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+    }
+}
+
+void QtDevice::Use(const PenSpec& pen, const BrushSpec& brush) {
+    QPainter& p = Painter();
+    ApplyMode();
+    if (!usedPen_ || *usedPen_ != pen) {
+        p.setPen(PenOf(pen));
+        usedPen_ = pen;
+    }
+    if (!usedBrush_ || *usedBrush_ != brush) {
+        p.setBrush(QBrush(Colour(brush.colour), BrushStyleOf(brush.style)));
+        usedBrush_ = brush;
+    }
+}
+
+const QFont& QtDevice::FontFor(const FontSpec& spec) const {
+    if (!fontValid_ || !(spec == fontKey_)) {
+        QFont font(ToQString(spec.face));
+        // The character height, as GDI takes a negative lfHeight.
+        font.setPixelSize(std::max(1, spec.charHeightPx));
+        font.setWeight(spec.weight >= 600 ? QFont::Bold : QFont::Normal);
+        font_ = font;
+        fontKey_ = spec;
+        fontValid_ = true;
+    }
+    return font_;
+}
+
+// --- document
+
+void QtDevice::StartDocument() {
+    if (printer_ == nullptr) return;
+    if (!painter_.begin(printer_)) Raise(PrinterJobError, "The printer cannot start the job");
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    usedPen_.reset();
+    usedBrush_.reset();
+    usedMode_ = -1;
+    OnClipChanged();
+}
+
+void QtDevice::FinishPage() {
+    if (printer_ != nullptr && !printer_->newPage()) Raise(PrinterJobError, "The printer cannot start a new page");
+}
+
+void QtDevice::FinishDocument() {
+    if (printer_ == nullptr || !painter_.isActive()) return;
+    if (!painter_.end()) Raise(482, "Printer error");
+}
+
+void QtDevice::CancelDocument() {
+    if (printer_ == nullptr) return;
+    printer_->abort();
+    if (painter_.isActive()) painter_.end();
+}
+
+// --- surface
+
+void QtDevice::Refresh() {
+    EndPainting();
+    if (onRefresh) onRefresh();
+}
+
+Pixels QtDevice::Image() const {
+    Pixels pixels;
+    if (image_ == nullptr) return pixels;
+    EndPainting();
+    pixels.width = std::min(WidthPx(), image_->width());
+    pixels.height = std::min(HeightPx(), image_->height());
+    pixels.data.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
+    for (int y = 0; y < pixels.height; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image_->constScanLine(y));
+        for (int x = 0; x < pixels.width; ++x) {
+            const QRgb c = line[x];
+            pixels.data[static_cast<std::size_t>(y) * pixels.width + x] = qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16);
+        }
+    }
+    return pixels;
+}
+
+void QtDevice::OnResize() {
+    EndPainting();
+    if (onResize) onResize(WidthPx(), HeightPx());
+}
+
+void QtDevice::OnClear() {
+    if (image_ == nullptr) return;
+    EndPainting();
+    image_->fill(Colour(BackColor()));
+}
+
+void QtDevice::OnClipChanged() {
+    if (!painter_.isActive()) return;
+    if (const auto clip = Clip()) {
+        // QRect's width counts pixels, so right and bottom stay outside.
+        painter_.setClipRect(QRect(clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top));
+    } else {
+        painter_.setClipping(false);
+    }
+}
+
+// --- drawing
+
+void QtDevice::DrawSegment(PointI from, PointI to, bool lastPixel, const PenSpec& pen) {
+    Use(pen, BrushSpec{});
+    // An aliased line with flat ends stops before its end pixel, as GDI's
+    // LineTo does; the toolkit's Line takes the end pixel in.
+    painter_.drawLine(from.x, from.y, to.x, to.y);
+    if (lastPixel && pen.style != 5) painter_.drawPoint(to.x, to.y);
+}
+
+void QtDevice::DrawPolylines(const std::vector<std::vector<PointI>>& lines, const PenSpec& pen) {
+    Use(pen, BrushSpec{});
+    QPainterPath path;
+    for (const auto& line : lines) {
+        if (line.empty()) continue;
+        path.moveTo(line[0].x, line[0].y);
+        for (std::size_t i = 1; i < line.size(); ++i) path.lineTo(line[i].x, line[i].y);
+    }
+    painter_.strokePath(path, PenOf(pen));
+}
+
+void QtDevice::DrawRectangle(const RectI& rect, const PenSpec& pen, const BrushSpec& brush) {
+    const int w = rect.right - rect.left;
+    const int h = rect.bottom - rect.top;
+    if (w <= 0 || h <= 0) return;
+    Use(pen, brush);
+    if (brush.style != 1) painter_.fillRect(QRect(rect.left, rect.top, w, h), painter_.brush());
+    if (pen.style != 5) {
+        // An aliased outline covers width + 1 pixels; GDI stops before right and bottom.
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawRect(QRect(rect.left, rect.top, w - 1, h - 1));
+        usedBrush_.reset();
+    }
+}
+
+void QtDevice::DrawEllipse(const RectI& rect, const PenSpec& pen, const BrushSpec& brush) {
+    const int w = rect.right - rect.left;
+    const int h = rect.bottom - rect.top;
+    if (w <= 0 || h <= 0) return;
+    Use(pen, brush);
+    painter_.drawEllipse(QRect(rect.left, rect.top, w - 1, h - 1));
+}
+
+void QtDevice::DrawPolygon(std::span<const PointI> points, const PenSpec& pen, const BrushSpec& brush) {
+    Use(pen, brush);
+    QPolygon polygon(static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) polygon.setPoint(static_cast<int>(i), points[i].x, points[i].y);
+    painter_.drawPolygon(polygon, Qt::OddEvenFill);
+}
+
+void QtDevice::DrawTextAt(PointI at, std::string_view text, const FontSpec& spec) {
+    QPainter& p = Painter();
+    ApplyMode();
+    const QFont& font = FontFor(spec);
+    p.setFont(font);
+    p.setPen(Colour(ForeColor()));
+    usedPen_.reset();
+    p.setBackgroundMode(FontTransparent() ? Qt::TransparentMode : Qt::OpaqueMode);
+    p.setBackground(Colour(BackColor()));
+    const int ascent = QFontMetrics(font, p.device()).ascent();
+    if (spec.escapementTenths != 0) {
+        // Counter-clockwise about the top-left anchor.
+        p.save();
+        p.translate(at.x, at.y);
+        p.rotate(-spec.escapementTenths / 10.0);
+        p.drawText(0, ascent, ToQString(text));
+        p.restore();
+    } else {
+        p.drawText(at.x, at.y + ascent, ToQString(text));
+    }
+}
+
+int QtDevice::DrawTextIn(const RectI& rect, std::string_view text, int flags, const FontSpec& spec) {
+    QPainter& p = Painter();
+    ApplyMode();
+    p.setFont(FontFor(spec));
+    p.setPen(Colour(ForeColor()));
+    usedPen_.reset();
+    p.setBackgroundMode(FontTransparent() ? Qt::TransparentMode : Qt::OpaqueMode);
+    p.setBackground(Colour(BackColor()));
+    int align = (flags & DtRight) ? Qt::AlignRight : (flags & DtCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
+    align |= (flags & DtBottom) ? Qt::AlignBottom : (flags & DtVCenter) ? Qt::AlignVCenter : Qt::AlignTop;
+    if (flags & DtWordBreak) align |= Qt::TextWordWrap;
+    if (flags & DtExpandTabs) align |= Qt::TextExpandTabs;
+    if (flags & DtSingleLine) align |= Qt::TextSingleLine;
+    const QRect r(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    QRect used;
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.drawText(r, align, ToQString(text), &used);
+    p.restore();
+    return used.height();
+}
+
+void QtDevice::DrawImage(const Picture& picture, const RectI& target) {
+    QPainter& p = Painter();
+    ApplyMode();
+    QImage image(picture.pixels.width, picture.pixels.height, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const Rgb c = picture.pixels.At(x, y);
+            line[x] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        }
+    }
+    p.drawImage(QRect(target.left, target.top, target.right - target.left, target.bottom - target.top), image);
+}
+
+PointI QtDevice::Measure(std::string_view text, const FontSpec& spec) const {
+    QPaintDevice* device = printer_ != nullptr ? static_cast<QPaintDevice*>(printer_) : image_;
+    const QFontMetrics metrics = device ? QFontMetrics(FontFor(spec), device) : QFontMetrics(FontFor(spec));
+    return PointI{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+}
+
+}  // namespace terva::draw

@@ -1,0 +1,82 @@
+#pragma once
+// The drawing device over QPainter, on an image or on a printer. One painter
+// stays open on the target from the first drawing until the picture is shown
+// or read, the page size changes, or the document ends.
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "draw/basic_device.h"
+
+class QPrinter;
+
+namespace terva::draw {
+
+class QtDevice : public BasicDevice {
+public:
+    // On an image (not owned) at the given dpi.
+    QtDevice(std::string name, QImage* image, double dpi = 96);
+    // On the pages of a printer (not owned).
+    QtDevice(std::string name, QPrinter* printer);
+    ~QtDevice() override;
+
+    std::string DeviceName() const override { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    void Refresh() override;
+    Pixels Image() const override;
+
+    // Closes the painter so the target can be read, shown or replaced.
+    void EndPainting() const;
+    // The image was replaced (a resized picture).
+    void SetImage(QImage* image);
+    // The printer's page changed: take its printable area and paper.
+    void TakePrinterGeometry();
+
+    // Called by Refresh (repaint the widget) and by ResizeTwips (new image size).
+    std::function<void()> onRefresh;
+    std::function<void(int, int)> onResize;
+
+protected:
+    void StartDocument() override;
+    void FinishPage() override;
+    void FinishDocument() override;
+    void CancelDocument() override;
+    void OnResize() override;
+    void OnClear() override;
+    void OnClipChanged() override;
+    void DrawSegment(PointI from, PointI to, bool lastPixel, const PenSpec& pen) override;
+    void DrawPolylines(const std::vector<std::vector<PointI>>& lines, const PenSpec& pen) override;
+    void DrawRectangle(const RectI& rect, const PenSpec& pen, const BrushSpec& brush) override;
+    void DrawEllipse(const RectI& rect, const PenSpec& pen, const BrushSpec& brush) override;
+    void DrawPolygon(std::span<const PointI> points, const PenSpec& pen, const BrushSpec& brush) override;
+    void DrawTextAt(PointI at, std::string_view text, const FontSpec& font) override;
+    int DrawTextIn(const RectI& rect, std::string_view text, int flags, const FontSpec& font) override;
+    void DrawImage(const Picture& picture, const RectI& target) override;
+    PointI Measure(std::string_view text, const FontSpec& font) const override;
+
+private:
+    QPainter& Painter();
+    void Use(const PenSpec& pen, const BrushSpec& brush);
+    const QFont& FontFor(const FontSpec& spec) const;
+    void ApplyMode();
+
+    std::string name_;
+    QImage* image_ = nullptr;
+    QPrinter* printer_ = nullptr;
+    mutable QPainter painter_;
+    // The painter's pen and brush as last set, so unchanged state costs nothing.
+    std::optional<PenSpec> usedPen_;
+    std::optional<BrushSpec> usedBrush_;
+    int usedMode_ = -1;
+    mutable FontSpec fontKey_;
+    mutable QFont font_;
+    mutable bool fontValid_ = false;
+};
+
+QString ToQString(std::string_view text);
+
+}  // namespace terva::draw

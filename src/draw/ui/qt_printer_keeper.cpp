@@ -1,0 +1,162 @@
+#include "draw/ui/qt_printer_keeper.h"
+
+#include <QFontDatabase>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+
+#include "runtime/kernel/errors.h"
+
+namespace terva {
+
+namespace {
+
+// CUPS has no ports; every queue is reached through it.
+constexpr const char* CupsPort = "CUPS";
+constexpr const char* PdfPort = "PDF";
+
+std::string Lower(std::string_view s) {
+    std::string l(s);
+    for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return l;
+}
+
+void Refuse() { Raise(draw::InvalidPropertyValue, "Invalid property value"); }
+
+}  // namespace
+
+QtPrinterKeeper::QtPrinterKeeper() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    page_ = std::make_unique<draw::QtDevice>("", printer_.get());
+    const std::vector<PrinterInfo> printers = Printers();
+    const std::string wanted = QPrinterInfo::defaultPrinter().printerName().toStdString();
+    const PrinterInfo* chosen = printers.empty() ? nullptr : &printers.front();
+    for (const PrinterInfo& p : printers) {
+        if (p.deviceName == wanted) chosen = &p;
+    }
+    if (chosen != nullptr) Select(*chosen);
+    ReadBack();
+}
+
+QtPrinterKeeper::QtPrinterKeeper(std::vector<std::pair<std::string, std::string>> pdfPrinters)
+    : pdfOnly_(true), pdfPrinters_(std::move(pdfPrinters)), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    // A fixed resolution keeps page pixels the same on every machine.
+    printer_->setResolution(600);
+    page_ = std::make_unique<draw::QtDevice>("", printer_.get());
+    const std::vector<PrinterInfo> printers = Printers();
+    if (!printers.empty()) Select(printers.front());
+    ReadBack();
+}
+
+QtPrinterKeeper::~QtPrinterKeeper() { page_.reset(); }
+
+std::vector<PrinterInfo> QtPrinterKeeper::Printers() const {
+    std::vector<PrinterInfo> printers;
+    if (pdfOnly_) {
+        for (const auto& [name, file] : pdfPrinters_) printers.push_back(PrinterInfo{name, "PDF", PdfPort});
+    } else {
+        for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+            printers.push_back(PrinterInfo{info.printerName().toStdString(), info.makeAndModel().toStdString(), CupsPort});
+        }
+    }
+    std::stable_sort(printers.begin(), printers.end(),
+                     [](const PrinterInfo& a, const PrinterInfo& b) { return Lower(a.deviceName) < Lower(b.deviceName); });
+    return printers;
+}
+
+std::vector<std::string> QtPrinterKeeper::FontNames(int index) const {
+    if (index < 0 || index >= static_cast<int>(Printers().size())) Raise(9, "Subscript out of range");
+    // A printer prints any font the program has; there are no printer-only fonts.
+    std::vector<std::string> names;
+    for (const QString& family : QFontDatabase::families()) names.push_back(family.toStdString());
+    return names;
+}
+
+void QtPrinterKeeper::RefuseWhilePrinting() const {
+    if (DocumentOpen()) Raise(PrinterBusyError, "The page cannot change while a document is being printed");
+}
+
+void QtPrinterKeeper::Select(const PrinterInfo& info) {
+    if (pdfOnly_) {
+        for (const auto& [name, file] : pdfPrinters_) {
+            if (name == info.deviceName) printer_->setOutputFileName(QString::fromStdString(file));
+        }
+    } else {
+        printer_->setPrinterName(QString::fromStdString(info.deviceName));
+    }
+    name_ = info.deviceName;
+    driver_ = info.driverName;
+    port_ = info.port;
+    page_->SetName(name_);
+}
+
+void QtPrinterKeeper::ReadBack() {
+    const QPageLayout layout = printer_->pageLayout();
+    orientation_ = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
+    const int windowsId = layout.pageSize().windowsId();
+    if (windowsId > 0 && windowsId <= 32767) paperSize_ = static_cast<std::int16_t>(windowsId);
+    colorMode_ = printer_->colorMode() == QPrinter::Color ? 2 : 1;
+    page_->TakePrinterGeometry();
+}
+
+void QtPrinterKeeper::SetPrinter(std::string_view deviceName) {
+    for (const PrinterInfo& p : Printers()) {
+        if (Lower(p.deviceName) != Lower(deviceName)) continue;
+        if (p.deviceName == name_) return;
+        RefuseWhilePrinting();
+        const std::int16_t orientation = orientation_;
+        const std::int16_t paper = paperSize_;
+        Select(p);
+        // The program's page settings stay with the program, not the queue's defaults.
+        printer_->setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const QPageSize::PageSizeId id = QPageSize::id(paper);
+        if (id != QPageSize::Custom) printer_->setPageSize(QPageSize(id));
+        ReadBack();
+        return;
+    }
+}
+
+void QtPrinterKeeper::SetOrientation(std::int16_t value) {
+    if (value != 1 && value != 2) Refuse();
+    if (value == orientation_) return;
+    RefuseWhilePrinting();
+    printer_->setPageOrientation(value == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    ReadBack();
+}
+
+void QtPrinterKeeper::SetPaperSize(std::int16_t value) {
+    const QPageSize::PageSizeId id = QPageSize::id(static_cast<int>(value));
+    if (value <= 0 || id == QPageSize::Custom) Refuse();
+    if (value == paperSize_) return;
+    RefuseWhilePrinting();
+    if (!printer_->setPageSize(QPageSize(id))) Refuse();
+    ReadBack();
+    paperSize_ = value;
+}
+
+void QtPrinterKeeper::SetColorMode(std::int16_t value) {
+    if (value != 1 && value != 2) Refuse();
+    printer_->setColorMode(value == 2 ? QPrinter::Color : QPrinter::GrayScale);
+    colorMode_ = value;
+}
+
+void QtPrinterKeeper::SetDuplex(std::int16_t value) {
+    if (value < 1 || value > 3) Refuse();
+    // A queue without duplex prints one side; the choice is kept all the same.
+    printer_->setDuplex(value == 2 ? QPrinter::DuplexLongSide : value == 3 ? QPrinter::DuplexShortSide : QPrinter::DuplexNone);
+    duplex_ = value;
+}
+
+void QtPrinterKeeper::SetCopies(std::int16_t value) {
+    if (value < 1) Refuse();
+    printer_->setCopyCount(value);
+    copies_ = value;
+}
+
+void QtPrinterKeeper::SetDocName(std::string_view name) {
+    docName_ = name;
+    printer_->setDocName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+}  // namespace terva

@@ -1,0 +1,65 @@
+#include "draw/ui/qt_surfaces.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace terva::draw {
+
+namespace {
+
+QImage Blank(int width, int height, double dpi) {
+    QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dotsPerMetre = static_cast<int>(dpi / 0.0254 + 0.5);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    return image;
+}
+
+}  // namespace
+
+QtImageSurface::QtImageSurface(std::string name, int widthPx, int heightPx, double dpi)
+    : name_(name), image_(Blank(widthPx, heightPx, dpi)), device_(std::move(name), &image_, dpi) {
+    device_.onResize = [this, dpi](int w, int h) {
+        QImage larger = Blank(w, h, dpi);
+        larger.fill(QColor(device_.BackColor() & 0xFF, (device_.BackColor() >> 8) & 0xFF,
+                           (device_.BackColor() >> 16) & 0xFF));
+        QPainter p(&larger);
+        p.drawImage(0, 0, image_);
+        p.end();
+        image_ = larger;
+        device_.SetImage(&image_);
+    };
+}
+
+const QImage& QtImageSurface::Image() {
+    device_.EndPainting();
+    return image_;
+}
+
+QtPictureSurface::QtPictureSurface(QWidget* parent) : QtPictureBox(parent) {
+    // The box's own image is the device's target; it is replaced on resize.
+    device_ = std::make_unique<QtDevice>(objectName().toStdString(), &BackingImage(), logicalDpiX());
+    device_->onRefresh = [this] { repaint(); };
+    device_->onResize = [this](int w, int h) { resize(w, h); };
+}
+
+void QtPictureSurface::paintEvent(QPaintEvent* event) {
+    device_->EndPainting();
+    QtPictureBox::paintEvent(event);
+}
+
+void QtPictureSurface::resizeEvent(QResizeEvent* event) {
+    device_->EndPainting();
+    QtPictureBox::resizeEvent(event);
+    device_->SetImage(&BackingImage());
+    device_->SetName(objectName().toStdString());
+    // The device learns the new size without resizing the widget again.
+    auto onResize = std::move(device_->onResize);
+    device_->onResize = nullptr;
+    device_->ResizeTwips(event->size().width() * 1440.0 / device_->DpiX(),
+                         event->size().height() * 1440.0 / device_->DpiY());
+    device_->onResize = std::move(onResize);
+}
+
+}  // namespace terva::draw

@@ -1,0 +1,183 @@
+#include "draw/ui/qt_device.h"
+
+#include <QFontInfo>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "cups_daemon.h"
+#include "draw/cprinter.h"
+#include "draw/recording_device.h"
+#include "draw/ui/qt_image_codec.h"
+#include "draw/ui/qt_surfaces.h"
+#include "support/test_program.h"
+
+namespace terva::draw {
+namespace {
+
+constexpr Rgb White = 0xFFFFFF;
+constexpr Rgb Black = 0;
+
+// A 20 x 20 white picture in pixels.
+class PixelTest : public ::testing::Test {
+protected:
+    PixelTest() : surface("pixels", 20, 20) {
+        dev().SetScaleMode(ScalePixels);
+        dev().SetBackColor(White);
+        dev().Clear();
+    }
+    Device& dev() { return surface.Dev(); }
+    Rgb At(int x, int y) {
+        const QRgb c = surface.Image().pixel(x, y);
+        return qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16);
+    }
+    QtImageSurface surface;
+};
+
+TEST_F(PixelTest, GdiLinesLeaveOutTheEndPixelToolkitLinesDrawIt) {
+    dev().MoveTo(2, 2);
+    dev().LineTo(10, 2);
+    dev().MoveTo(2, 5);
+    dev().LineTo(2, 12);
+    dev().Line(12, 2, 17, 2);
+    struct Case {
+        int x, y;
+        Rgb colour;
+    } cases[] = {{2, 2, Black}, {9, 2, Black}, {10, 2, White}, {2, 11, Black}, {2, 12, White}, {17, 2, Black}, {18, 2, White}};
+    for (const Case& c : cases) EXPECT_EQ(At(c.x, c.y), c.colour) << c.x << "," << c.y;
+}
+
+TEST_F(PixelTest, RectangleAndClipStopBeforeRightAndBottom) {
+    dev().SetFillStyle(0);
+    dev().SetFillColor(0x0000FF);
+    dev().Rectangle(2, 2, 8, 8);
+    dev().SetClipRect(10, 10, 15, 15);
+    dev().SelectPen(PenSpec{5, 1, 0});
+    dev().Rectangle(0, 0, 20, 20);
+    struct Case {
+        int x, y;
+        Rgb colour;
+    } cases[] = {{2, 2, Black},   {7, 7, Black},   {7, 2, Black},     {8, 8, White},    {8, 2, White},
+                 {5, 5, 0x0000FF}, {10, 10, 0x0000FF}, {14, 14, 0x0000FF}, {15, 15, White}, {15, 12, White},
+                 {9, 12, White}};
+    for (const Case& c : cases) EXPECT_EQ(At(c.x, c.y), c.colour) << c.x << "," << c.y;
+}
+
+TEST_F(PixelTest, NotXorTwiceGivesBackThePicture) {
+    dev().SetDrawMode(10);
+    dev().SetForeColor(0x00FF00);
+    dev().Line(0, 5, 19, 5);
+    const Rgb drawn = At(3, 5);
+    EXPECT_NE(drawn, White);
+    dev().Line(0, 5, 19, 5);
+    EXPECT_EQ(At(3, 5), White);
+}
+
+TEST_F(PixelTest, TextHangsFromItsTopLeftInTheForeColour) {
+    dev().SetForeColor(0x0000FF);
+    dev().SelectFont(FontSpec{12, 0, 700, "Arial"});
+    dev().TextOut(3, 4, "H");
+    bool above = false, inside = false;
+    for (int x = 0; x < 20; ++x) {
+        for (int y = 0; y < 4; ++y) above |= At(x, y) != White;
+        for (int y = 4; y < 16; ++y) inside |= (At(x, y) & 0xFF) > 0x80 && ((At(x, y) >> 8) & 0xFF) < 0x80;
+    }
+    EXPECT_FALSE(above);
+    EXPECT_TRUE(inside);
+}
+
+TEST(QtFontTest, ArialIsMetricCompatible) {
+    EXPECT_EQ(QFontInfo(QFont("Arial")).family(), "Liberation Sans");
+}
+
+// One small scene, drawn on a picture and on the recording device.
+void Scene(CPrinter& p) {
+    p.SetScaleMode(ScalePixels);
+    p.SetBackColor(0xF0FBFF);
+    p.ClearScreen();
+    p.SetDrawWidth(2);
+    p.SetForeColor(0x808000);
+    p.PlotLine(10, 150, 190, 20);
+    p.SetFillStyle(0);
+    p.SetFillColor(0x00C0FF);
+    p.CircleDev(60, 60, 30, 0x0000C0);
+    Device& dc = p.Dc();
+    dc.SelectPen(PenSpec{0, 1, 0x404040});
+    const PointI triangle[] = {{120, 100}, {180, 140}, {110, 140}};
+    dc.Polygon(triangle);
+    dc.RestorePen();
+    dc.SelectFont(FontSpec{14, 0, 700, "Arial"});
+    dc.TextOut(20, 120, "Terva");
+    dc.SelectFont(FontSpec{12, 900, 400, "Arial"});
+    dc.TextOut(185, 150, "up");
+}
+
+TEST(QtSceneTest, SceneOnAPictureAndItsGoldenLog) {
+    QtImageSurface picture("picScene", 200, 160);
+    CPrinter p;
+    p.SetCanvas(&picture);
+    Scene(p);
+    const QString file = QString::fromStdString(test::ArtefactFolder() + "/qt-scene.png");
+    ASSERT_TRUE(picture.Image().save(file));
+    EXPECT_EQ(picture.Image().pixel(60, 60), QColor(0xFF, 0xC0, 0x00).rgb());
+
+    RecordingSurface recorded("picScene", 200, 160);
+    p.SetCanvas(&recorded);
+    recorded.Recorder().ClearLog();
+    Scene(p);
+    EXPECT_EQ(recorded.Recorder().Text(),
+              "SetScaleMode 3\n"
+              "SetBackColor FFFBF0\n"
+              "Clear FFFBF0\n"
+              "SetDrawWidth 2\n"
+              "SetForeColor 008080\n"
+              "Line 10,150-190,20 pen=solid/2/008080\n"
+              "SetFillStyle 0\n"
+              "SetFillColor FFC000\n"
+              "Circle 60,60 r=30 pen=solid/2/C00000 brush=solid/FFC000\n"
+              "SelectPen solid/1/404040\n"
+              "Polygon 120,100 180,140 110,140 pen=solid/1/404040 brush=solid/FFC000\n"
+              "RestorePen\n"
+              "SelectFont Arial/14/700\n"
+              "TextOut 20,120 \"Terva\" font=Arial/14/700 colour=008080\n"
+              "SelectFont Arial/12/400/900\n"
+              "TextOut 185,150 \"up\" font=Arial/12/400/900 colour=008080\n");
+}
+
+TEST(QtPictureSurfaceTest, DrawingStaysThroughAResize) {
+    QtPictureSurface box;
+    box.resize(40, 30);
+    box.show();
+    Device& dev = box.Dev();
+    EXPECT_EQ(dev.ScaleWidth(), 600);
+    dev.SetScaleMode(ScalePixels);
+    dev.SetForeColor(0x0000FF);
+    dev.Line(0, 0, 39, 0);
+    box.resize(60, 40);
+    EXPECT_EQ(dev.ScaleWidth(), 60);
+    const Pixels image = dev.Image();
+    ASSERT_EQ(image.width, 60);
+    EXPECT_EQ(image.At(39, 0), 0x0000FF);
+}
+
+TEST(QtImageCodecTest, RoundTripAndBadFiles) {
+    test::TestProgram program;
+    QtImageCodec codec;
+    Pixels pixels{3, 2, {0x0000FF, 0x00FF00, 0xFF0000, 0, 0xFFFFFF, 0x123456}};
+    const std::string png = program.Home() + "p.png";
+    codec.Encode(pixels, png, "png", 0);
+    const Picture back = codec.Decode(png);
+    EXPECT_EQ(back.pixels.width, 3);
+    EXPECT_EQ(back.pixels.data, pixels.data);
+    codec.Encode(pixels, program.Home() + "p.jpg", "jpg", 80);
+    EXPECT_EQ(codec.Decode(program.Home() + "p.jpg").pixels.height, 2);
+    std::ofstream(program.Home() + "bad.png") << "not a picture";
+    EXPECT_EQ(test::ErrorOf([&] { codec.Decode(program.Home() + "bad.png"); }), 481);
+    EXPECT_EQ(test::ErrorOf([&] { codec.Decode(program.Home() + "none.png"); }), 53);
+    EXPECT_EQ(test::ErrorOf([&] { codec.Encode(pixels, program.Home() + "no/such/dir/p.png", "png", 0); }), 75);
+    EXPECT_EQ(test::ErrorOf([&] { codec.Encode(pixels, png, "gif", 0); }), 5);
+}
+
+}  // namespace
+}  // namespace terva::draw

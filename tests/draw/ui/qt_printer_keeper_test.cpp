@@ -1,0 +1,173 @@
+#include "draw/ui/qt_printer_keeper.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "cups_daemon.h"
+#include "draw/cprinter.h"
+#include "draw/program_printer.h"
+#include "draw/season_report_print.h"
+#include "support/fake_controls.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const Queues[] = {"Office-Fax", "Terva-PDF", "Laser1", "FaxPdf-2"};
+
+class QtPrinterKeeperTest : public test::ProgramTest {
+protected:
+    void TearDown() override {
+        ReleaseProgramPrinter();
+        SetPrinterKeeper(nullptr);
+    }
+    // A keeper over the private print server with the four queues.
+    QtPrinterKeeper* OverCups() {
+        std::string why;
+        test::CupsDaemon* cups = test::CupsDaemon::Get(&why);
+        if (cups == nullptr) return nullptr;
+        static bool added = false;
+        if (!added) {
+            for (const char* q : Queues) EXPECT_TRUE(cups->AddQueue(q)) << q;
+            added = true;
+        }
+        auto keeper = std::make_unique<QtPrinterKeeper>();
+        QtPrinterKeeper* raw = keeper.get();
+        SetPrinterKeeper(std::move(keeper));
+        return raw;
+    }
+    static std::string Info(const std::string& pdf) {
+        std::string out;
+        test::RunCommand({"pdfinfo", pdf}, &out);
+        return out;
+    }
+    static void CheckSeasonReport(const std::string& pdf, const std::string& stem) {
+        const std::string info = Info(pdf);
+        EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
+        EXPECT_TRUE(std::regex_search(info, std::regex("Title: +Season report\n"))) << info;
+        // Landscape A4: 842 x 595 points.
+        EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +84[12](\\.[0-9]+)? x 595(\\.[0-9]+)? pts \\(A4\\)"))) << info;
+        const std::string prefix = test::ArtefactFolder() + "/" + stem;
+        EXPECT_EQ(test::RunCommand({"pdftoppm", "-png", "-r", "50", pdf, prefix}), 0);
+        EXPECT_TRUE(fs::exists(prefix + "-1.png"));
+        EXPECT_TRUE(fs::exists(prefix + "-2.png"));
+    }
+};
+
+TEST_F(QtPrinterKeeperTest, KindsOfThePrivateQueues) {
+    std::string why;
+    QtPrinterKeeper* keeper = OverCups();
+    if (keeper == nullptr) {
+        test::CupsDaemon::Get(&why);
+        GTEST_SKIP() << "no print server: " << why;
+    }
+    const std::vector<PrinterInfo> printers = keeper->Printers();
+    ASSERT_EQ(printers.size(), 4U);
+    EXPECT_EQ(printers[0].deviceName, "FaxPdf-2");
+    EXPECT_EQ(printers[0].port, "CUPS");
+    struct Case {
+        const char* name;
+        std::int16_t kind;
+    } cases[] = {{"Office-Fax", 2}, {"Terva-PDF", 3}, {"Laser1", 1}, {"FaxPdf-2", 2}};
+    CPrinter p;
+    for (const Case& c : cases) {
+        ProgramPrinter().SetPrinter(c.name);
+        ASSERT_EQ(keeper->PrinterName(), c.name);
+        p.SetCanvasPrinter();
+        EXPECT_EQ(p.Kind(), c.kind) << c.name;
+        EXPECT_TRUE(p.IsPrinter());
+        EXPECT_EQ(p.Dc().DeviceName(), c.name);
+    }
+}
+
+TEST_F(QtPrinterKeeperTest, SelectionAndRestoreOverCups) {
+    QtPrinterKeeper* keeper = OverCups();
+    if (keeper == nullptr) GTEST_SKIP() << "no print server";
+    CSetDefaultPrinter& g = ProgramPrinter();
+    g.SetPrinterAsDefault("Laser1", 1, 9);
+    g.SaveCurrentPrinter();
+    g.SetPrinter("terva-pdf");
+    EXPECT_EQ(g.PrinterName(), "Terva-PDF");
+    g.SetPrinter("nope");
+    EXPECT_EQ(g.PrinterName(), "Terva-PDF");
+    g.SetOrientation(2);
+    g.SetPaperSize(11);
+    EXPECT_EQ(keeper->PaperSize(), 11);
+    g.RestoreOriginalPrinter();
+    EXPECT_EQ(g.PrinterName(), "Laser1");
+    EXPECT_EQ(g.Orientation(), 1);
+    EXPECT_EQ(g.PaperSize(), 9);
+    g.SetPaperSize(42);
+    EXPECT_TRUE(program.Shown("Problem setting PaperSize = PaperSize=42(42)"));
+    EXPECT_EQ(g.PaperSize(), 9);
+}
+
+TEST_F(QtPrinterKeeperTest, RealPrintThroughCupsGivesATitledTwoPagePdf) {
+    QtPrinterKeeper* keeper = OverCups();
+    if (keeper == nullptr) GTEST_SKIP() << "no print server";
+    test::CupsDaemon* cups = test::CupsDaemon::Get();
+    ProgramPrinter().SetPrinter("Terva-PDF");
+    ProgramPrinter().SetOrientation(1);
+    ProgramPrinter().SetPaperSize(1);  // not A4, so A4 below is the test's doing
+    CPrinter p;
+    test::PrintSeasonReport(p);
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown[0].text;
+    ASSERT_TRUE(cups->WaitForOutput("Terva-PDF"));
+    CheckSeasonReport(cups->Output("Terva-PDF"), "cups-season-report");
+    EXPECT_EQ(keeper->DocName(), "Season report");
+}
+
+TEST_F(QtPrinterKeeperTest, RealPrintOnThePdfFallback) {
+    const std::string out = program.Home() + "fallback.pdf";
+    SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", out}}));
+    EXPECT_EQ(PrinterKeeper().PrinterName(), "Terva-PDF");
+    EXPECT_EQ(PrinterKeeper().PrinterDevice().DpiX(), 600);
+    CPrinter p;
+    test::PrintSeasonReport(p);
+    EXPECT_TRUE(program.Messages().shown.empty());
+    ASSERT_TRUE(fs::exists(out));
+    CheckSeasonReport(out, "pdf-season-report");
+}
+
+TEST_F(QtPrinterKeeperTest, PageCannotChangeWhileAJobIsOpen) {
+    const std::string out = program.Home() + "busy.pdf";
+    SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Laser1", out}}));
+    CPrinter p;
+    p.SetCanvasPrinter();
+    p.PlotLine(0, 0, 1440, 1440);
+    ASSERT_TRUE(PrinterKeeper().DocumentOpen());
+    p.SetOrientation(2);
+    EXPECT_TRUE(program.Shown("CPrinterLetOrientation=2"));
+    EXPECT_EQ(PrinterKeeper().Orientation(), 1);
+    p.EndDoc();
+    EXPECT_TRUE(fs::exists(out));
+}
+
+TEST_F(QtPrinterKeeperTest, NoPrinterAtAllAnswersEmptyAndReportsPrinting) {
+    SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{}));
+    CSetDefaultPrinter& g = ProgramPrinter();
+    g.SaveCurrentPrinter();
+    g.SetPrinterAsDefault("Laser1", 2, 9);
+    EXPECT_EQ(g.PrinterName(), "");
+    EXPECT_EQ(g.DriverName(), "");
+    EXPECT_EQ(g.Port(), "");
+    test::FakeListControl list(ListKind::ComboBox);
+    g.LoadPrinterNames(list);
+    EXPECT_TRUE(list.items.empty());
+    EXPECT_EQ(test::ErrorOf([] { (void)PrinterKeeper().FontNames(0); }), 9);
+    CPrinter p;
+    p.SetCanvasPrinter();
+    EXPECT_EQ(p.Kind(), 1);
+    EXPECT_EQ(test::ErrorOf([&] { p.PlotLine(0, 0, 10, 10); }), draw::PrinterJobError);
+    p.NewPage();
+    EXPECT_TRUE(program.Shown("CPrinterNewPage:fi_IsPrinter=1"));
+    g.RestoreOriginalPrinter();
+    EXPECT_FALSE(PrinterKeeper().DocumentOpen());
+}
+
+}  // namespace
+}  // namespace terva
