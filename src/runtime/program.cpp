@@ -9,6 +9,9 @@
 
 #include "data/lookups.h"
 #include "data/seasons.h"
+#include "editors/crops/frm_crops.h"
+#include "editors/farms/frm_farms.h"
+#include "editors/groups/frm_groups.h"
 #include "options/graph_options.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
@@ -149,6 +152,21 @@ CLookups& ProgramObjects::Lookups() {
     return *lookups_;
 }
 
+Frm_Crops& ProgramObjects::Crops() {
+    if (!crops_) crops_ = std::make_unique<Frm_Crops>();
+    return *crops_;
+}
+
+frm_Farms& ProgramObjects::Farms() {
+    if (!farms_) farms_ = std::make_unique<frm_Farms>();
+    return *farms_;
+}
+
+Frm_Groups& ProgramObjects::Groups() {
+    if (!groups_) groups_ = std::make_unique<Frm_Groups>();
+    return *groups_;
+}
+
 IMessageUi& ProgramObjects::Ui() {
     if (!ui_) ui_ = std::make_unique<ConsoleMessageUi>();
     return *ui_;
@@ -193,6 +211,9 @@ CSeasons& Seasons() { return Program().Seasons(); }
 CGraphOptions& GOptions() { return Program().GOptions(); }
 CEvaluate& VQ() { return Program().VQ(); }
 CLookups& Lookups() { return Program().Lookups(); }
+Frm_Crops& Crops() { return Program().Crops(); }
+frm_Farms& Farms() { return Program().Farms(); }
+Frm_Groups& Groups() { return Program().Groups(); }
 
 const LocaleProfile& Locale() { return Program().Locale(); }
 void SetLocale(const LocaleProfile& profile) { Program().SetLocale(profile); }

@@ -22,6 +22,9 @@ struct ReportColourTable;
 struct ChecksState;
 struct FormatCodeTable;
 class frm_SystemOptions;
+class Frm_Crops;
+class frm_Farms;
+class Frm_Groups;
 class IMessageUi;
 class ITraceSink;
 
@@ -54,6 +57,10 @@ public:
     CodeTables& Codes();
     // The set of numeric lookup tables that formulas use.
     CLookups& Lookups();
+    // The crops, farms and groups objects.
+    Frm_Crops& Crops();
+    frm_Farms& Farms();
+    Frm_Groups& Groups();
 
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
@@ -89,6 +96,9 @@ private:
     std::unique_ptr<CGlobalFormulas> globalFormulas_;
     std::unique_ptr<FormatCodeTable> formatCodes_;
     std::unique_ptr<CodeTables> codes_;
+    std::unique_ptr<Frm_Crops> crops_;
+    std::unique_ptr<frm_Farms> farms_;
+    std::unique_ptr<Frm_Groups> groups_;
     std::unique_ptr<IMessageUi> ui_;
     std::unique_ptr<ITraceSink> trace_;
 };
@@ -109,5 +119,8 @@ CGraphOptions& GOptions();
 // The formula parser.
 CEvaluate& VQ();
 CLookups& Lookups();
+Frm_Crops& Crops();
+frm_Farms& Farms();
+Frm_Groups& Groups();
 
 }  // namespace terva
