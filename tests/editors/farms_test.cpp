@@ -49,6 +49,7 @@ TEST_F(FarmsTest, TableCheckByLevel) {
     SaveLocalSetting("GENERAL", "FarmFile", Variant(""));
     EXPECT_FALSE(Farms().CheckFarmsTable(1, 0));
     EXPECT_EQ(Farms().LastError(), "LoadParentData");
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 TEST_F(FarmsTest, UpgradeFillsNumbersAndNullFolders) {

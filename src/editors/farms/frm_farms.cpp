@@ -53,7 +53,12 @@ bool frm_Farms::LoadParentData() {
         Trace(TraceStart, "LoadParentData()");
         farmsOrder_ = SystemOptions().FarmsOrder();
         const std::string file = SystemOptions().FarmFile(0);
-        if (file.empty()) Raise(vberr::FileNotFound, "No farms file");
+        if (file.empty()) {
+            // No farms file is named: nothing can be read or checked.
+            lastError_ = "LoadParentData";
+            Trace(TraceError, "LoadParentData():no farms file");
+            return false;
+        }
         if (!db::JetNamesEqual(file, databaseName_)) CloseFarmsRecordset();
         databaseName_ = file;
         Trace(TraceExit, "/LoadParentData():databaseName=" + databaseName_ + ":RecordsetOpen=" + (rs_ ? "1" : "0"));
