@@ -162,6 +162,9 @@ TEST_F(GroupsTest, RemoveFromToDoTakesOnlyThatSiteOfTheSeason) {
     SaveLocalSetting("PostReadings", "CreateGroup2", Variant("1"));
     EXPECT_TRUE(Groups().RemoveFromToDoGroup(9));
     EXPECT_EQ(Items(), (std::vector<std::string>{"0:5:9:1", "1:5:8:1", "1:6:9:1", "3:5:9:1"}));
+    // A group's items of one season go; its other seasons stay.
+    EXPECT_TRUE(Groups().DeleteGroupItems(season, 5, 1));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"0:5:9:1", "1:6:9:1", "3:5:9:1"}));
 }
 
 }  // namespace
