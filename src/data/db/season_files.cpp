@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "data/db/data_hooks.h"
@@ -67,6 +68,10 @@ bool CheckVQDataBaseDB(const Database& db, int level, int msg) {
     try {
         if (!db || !db->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
         const std::string file = db->Name();
+        // Below message level 1 nothing is shown, the links' problems
+        // included; they still reach the trace and the problem text.
+        std::optional<QuietAttachMessages> quiet;
+        if (msg <= 0) quiet.emplace();
         std::string problems;
         auto note = [&](const std::string& text) { problems += kCrLf + text; };
 

@@ -1,6 +1,7 @@
 #include "data/db/table_procedures.h"
 
 #include <filesystem>
+#include <set>
 
 #include "data/db/data_hooks.h"
 #include "platform/db/db_errors.h"
@@ -33,11 +34,24 @@ void Problem(std::string text, int msg) {
     if (msg > 0) MyMsgBox(g_tableProblem, vbExclamation);
 }
 
+int g_quietAttach = 0;
+int g_attachBatch = 0;
+std::set<std::string> g_attachShown;
+
+// An attach problem: always kept and traced; shown unless a caller made the
+// messages quiet, and within a batch only the first time.
+void AttachProblem(std::string text) {
+    g_tableProblem = std::move(text);
+    QuillonTrace(g_tableProblem, TraceLog, TraceSql);
+    if (g_quietAttach > 0) return;
+    if (g_attachBatch > 0 && !g_attachShown.insert(g_tableProblem).second) return;
+    MyMsgBox(g_tableProblem, vbExclamation);
+}
+
 // Links a table of another file; the file must exist.
 bool Link(const Database& db, std::string_view source, std::string_view link, std::string_view sourceFile) {
     if (!FileThere(AppFullPath(sourceFile))) {
-        Problem("AttachTable:" + std::string(source) + kCrLf + "File: " + std::string(sourceFile) + " does not exist", 0);
-        QuillonTrace(g_tableProblem, TraceLog, TraceSql);
+        AttachProblem("AttachTable:" + std::string(source) + kCrLf + "File: " + std::string(sourceFile) + " does not exist");
         return false;
     }
     db->AddLink(link, source, sourceFile);
@@ -46,6 +60,14 @@ bool Link(const Database& db, std::string_view source, std::string_view link, st
 }
 
 }  // namespace
+
+QuietAttachMessages::QuietAttachMessages() { ++g_quietAttach; }
+QuietAttachMessages::~QuietAttachMessages() { --g_quietAttach; }
+
+AttachMessageBatch::AttachMessageBatch() { ++g_attachBatch; }
+AttachMessageBatch::~AttachMessageBatch() {
+    if (--g_attachBatch == 0) g_attachShown.clear();
+}
 
 std::string LastTableProblem() { return g_tableProblem.empty() ? LastDatabaseError() : g_tableProblem; }
 
@@ -309,8 +331,8 @@ bool DeleteTableIfAttachededDB(std::string_view table, const Database& db) {
     try {
         if (!db || !db->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
         if (db->IsLocalTable(table)) {
-            Problem("Table: " + std::string(table) + " is a local table in: " + db->Name() + kCrLf + ", so cannot attach", 0);
-            QuillonTrace(g_tableProblem, TraceLog, TraceSql);
+            AttachProblem("Table: " + std::string(table) + " is a local table in: " + db->Name() + kCrLf +
+                          ", so cannot attach");
             return false;
         }
         db->RemoveLink(table);

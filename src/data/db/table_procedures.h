@@ -28,7 +28,28 @@ bool CreateReadingsTable(std::string_view table, std::string_view file, bool ask
 // Clears the list and adds the field names of the definition.
 void LoadFieldList(IListControl& ctl, std::string_view def);
 
-// Links.
+// Links. AttachTableDB (a missing source file) and DeleteTableIfAttachededDB
+// (a local table of the name) show their problem, keep it for
+// LastTableProblem and trace it; so do the routines built on them.
+// A caller that reports the problem itself, or must stay silent, makes them
+// quiet for its duration: nothing is shown, the trace and LastTableProblem
+// still get the text. Inside a batch (a check of many season files) each
+// text is shown once and only traced after that.
+class QuietAttachMessages {
+public:
+    QuietAttachMessages();
+    ~QuietAttachMessages();
+    QuietAttachMessages(const QuietAttachMessages&) = delete;
+    QuietAttachMessages& operator=(const QuietAttachMessages&) = delete;
+};
+class AttachMessageBatch {
+public:
+    AttachMessageBatch();
+    ~AttachMessageBatch();
+    AttachMessageBatch(const AttachMessageBatch&) = delete;
+    AttachMessageBatch& operator=(const AttachMessageBatch&) = delete;
+};
+
 bool AttachTable(std::string_view source, std::string_view link, std::string_view file, std::string_view sourceFile);
 bool AttachTableDB(std::string_view source, std::string_view link, const Database& db, std::string_view sourceFile);
 bool AttachTable2(std::string_view source, std::string_view link, std::string_view file, std::string_view sourceFile);

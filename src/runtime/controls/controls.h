@@ -87,6 +87,17 @@ public:
     virtual void SetTabStops(const std::vector<int>& stops) {}
     // The back colour (RGB, red in the low byte).
     virtual void SetBackColor(std::int32_t colour) {}
+    virtual void SetToolTipText(std::string_view text) {}
+    // Painting off while a long list is filled, then on again.
+    virtual void SetRedraw(bool on) {}
+    // 0 flat, 1 3-D.
+    virtual void SetAppearance(int appearance) {}
+    // Rows of the owner-drawn list: their own colours (RGB), a line over the
+    // row and an indent in characters. Other lists ignore them.
+    virtual void SetItemForeColor(int index, std::int32_t colour) {}
+    virtual void SetItemBackColor(int index, std::int32_t colour) {}
+    virtual void SetItemOverLine(int index, bool on) {}
+    virtual void SetItemIndent(int index, int indent) {}
 };
 
 // A tree view: nodes counted from 1 in the tree's node order, each with a key

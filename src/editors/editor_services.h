@@ -1,0 +1,33 @@
+#pragma once
+// What the crops, farms and groups objects share: the current season's
+// datafile, the standard list colour, the replacing file writer, and the
+// registration of their routines with the layers below.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace terva {
+
+// RGB with red in the low byte.
+constexpr std::int32_t Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+// The back colour of every list and combo of these editors.
+inline constexpr std::int32_t kListBackColour = Rgb(255, 251, 240);
+
+// The current season's datafile, where FARMS, CROPS and the group tables are
+// attached: the system options' hook when set, else the register's
+// DatabaseName field in the data folder, else the all-seasons file.
+std::string CurrentSeasonDatabase();
+
+// Replaces a file with the bytes: a temporary of a unique name in the same
+// folder (created exclusively, mode 0600), written, flushed, renamed over
+// the file, and the folder flushed. A crash leaves the old file or the new
+// one. Temporaries that an earlier killed write left behind are removed.
+// The file must be a regular file or missing. False with the reason.
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string& reason);
+
+// Hands the groups, farms and crops objects' routines to the database
+// checks and the system options window. The program calls it once at
+// start-up; until then those layers use their own defaults.
+void RegisterEditorHooks();
+
+}  // namespace terva
