@@ -9,6 +9,7 @@
 
 #include "data/lookups.h"
 #include "data/seasons.h"
+#include "forecast/forecast.h"
 #include "options/graph_options.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
@@ -149,6 +150,11 @@ CLookups& ProgramObjects::Lookups() {
     return *lookups_;
 }
 
+CForecast& ProgramObjects::Forecast() {
+    if (!forecast_) forecast_ = std::make_unique<CForecast>();
+    return *forecast_;
+}
+
 IMessageUi& ProgramObjects::Ui() {
     if (!ui_) ui_ = std::make_unique<ConsoleMessageUi>();
     return *ui_;
@@ -193,6 +199,7 @@ CSeasons& Seasons() { return Program().Seasons(); }
 CGraphOptions& GOptions() { return Program().GOptions(); }
 CEvaluate& VQ() { return Program().VQ(); }
 CLookups& Lookups() { return Program().Lookups(); }
+CForecast& Forecast() { return Program().Forecast(); }
 
 const LocaleProfile& Locale() { return Program().Locale(); }
 void SetLocale(const LocaleProfile& profile) { Program().SetLocale(profile); }

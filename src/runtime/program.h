@@ -12,6 +12,7 @@ namespace terva {
 class CApplication;
 class CGraphOptions;
 class CEvaluate;
+class CForecast;
 class CGlobalFormulas;
 class CLookups;
 class CSeasons;
@@ -54,6 +55,8 @@ public:
     CodeTables& Codes();
     // The set of numeric lookup tables that formulas use.
     CLookups& Lookups();
+    // The weather-scenario store.
+    CForecast& Forecast();
 
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<CGlobalFormulas> globalFormulas_;
     std::unique_ptr<FormatCodeTable> formatCodes_;
     std::unique_ptr<CodeTables> codes_;
+    std::unique_ptr<CForecast> forecast_;
     std::unique_ptr<IMessageUi> ui_;
     std::unique_ptr<ITraceSink> trace_;
 };

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "forecast/forecast.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
 #include "formulas/parser_units.h"
@@ -49,6 +50,7 @@ void RunStartUpSequence(std::string_view commandLine) {
 void RunShutDownSequence() {
     Step("SaveGraphSettings", [] { GOptions().SaveGraphSettings(); });
     Step("SaveGlobalVariables", [] { GOptions().SaveGlobalVariables(); });
+    Step("SaveForecast", [] { Forecast().Terminate(); });
 }
 
 }  // namespace terva

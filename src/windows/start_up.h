@@ -10,7 +10,8 @@ namespace terva {
 // next one still runs.
 void RunStartUpSequence(std::string_view commandLine);
 
-// The graph settings and global variables are saved at the end of a run.
+// The graph settings, global variables and weather scenarios are saved at
+// the end of a run.
 void RunShutDownSequence();
 
 }  // namespace terva
