@@ -288,6 +288,9 @@ public:
     // an ID outside 16 bits VbError 6.
     std::int32_t ScenarioID(int ai_Location, int ai_Scenario) const;
     void SetScenarioID(int ai_Location, int ai_Scenario, std::int32_t al_ID);
+    // The record of a scenario of the current location, for the data-file
+    // reader and the download code; nullptr for an invalid scenario.
+    ScenarioRecord* Scenario(int ai_Scenario) { return CurrentScenario(ai_Scenario); }
     // The data file as a full path; "" for an invalid scenario.
     std::string FullFile(int ai_Scenario) const;
     void GenerateFilename(int, int) {}
