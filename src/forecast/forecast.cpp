@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "forecast/forecast_internal.h"
 #include "runtime/errors.h"

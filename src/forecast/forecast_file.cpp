@@ -225,7 +225,6 @@ bool CForecast::ReadConfiguration(const std::string& as_Text, int& ai_FailedLine
             } else if (kind == "OPTIONS") {
                 if (items_.size() >= 2) globalOptions_ = items_[1];
             } else {
-                Trace(line, TraceDetail1);
                 if (SameLetters(second, "ACTIVE")) continue;
                 if (current == 0) {
                     // Blank lines above the first location carry nothing.
@@ -254,6 +253,11 @@ bool CForecast::ReadConfiguration(const std::string& as_Text, int& ai_FailedLine
                 if (locations_[current].Scenarios.size() > kMaxRecords) {
                     Raise(vberr::Overflow, "Overflow: too many scenarios in a location");
                 }
+                // The parsed record is traced, not the raw line: a mistyped
+                // METHOD line read as a scenario would carry its key.
+                Trace("line " + std::to_string(n + 1) + ":scenario ID=" + std::to_string(s.ID) +
+                          " type=" + std::to_string(s.Type) + " used=" + std::to_string(s.Used) + " file=" + s.File,
+                      TraceDetail1);
                 const int at = ScenarioAdd(current, 0);
                 locations_[current].Scenarios[at] = std::move(s);
             }

@@ -1,7 +1,6 @@
 #include "forecast/forecast_io.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>

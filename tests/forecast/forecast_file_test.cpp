@@ -246,7 +246,8 @@ TEST_F(ForecastTest, AFileThatCannotBeWrittenIsReportedAndTheStoreStaysDirty) {
 }
 
 TEST_F(ForecastTest, AnApiKeyIsStoredScrambledAndNeverTraced) {
-    auto f = Load(std::string(kRich) + "METHOD,1e99,x,k-7781\r\n");
+    // A mistyped kind makes a line a scenario; a bad ID stops the read.
+    auto f = Load(std::string(kRich) + "LOCATION,1,99,Z\r\n METHOD,8,OpenMeteo,k-7781\r\nMETHOD,1e99,x,k-7781\r\n");
     const int m = f->FindMethodIndex(8);
     EXPECT_EQ(f->APIKey(m), "k-7781");
     ASSERT_TRUE(f->SetLocationName(1, "Edited"));
