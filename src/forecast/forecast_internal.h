@@ -13,7 +13,7 @@ inline constexpr std::string_view kScenarioOptions = "GGGGGGGGGGGGGGGGGG";
 inline constexpr std::string_view kUsedOptions = "GGGGGGGGGGGGG";
 inline constexpr std::string_view kTypeOptions = "GGGGGGGGGGGG";
 inline constexpr std::string_view kMethodOptions = "GGGGGGGGGG";
-// The bigest table a 16-bit position can address.
+// The biggest table a 16-bit position can address.
 inline constexpr std::size_t kMaxRecords = 32767;
 
 // The whole text is one decimal number ("." as the decimal mark, blanks
