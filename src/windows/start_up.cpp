@@ -5,6 +5,7 @@
 #include <string>
 
 #include "draw/program_printer.h"
+#include "forecast/forecast.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
 #include "formulas/parser_units.h"
@@ -58,6 +59,7 @@ void RunStartUpSequence(std::string_view commandLine) {
 void RunShutDownSequence() {
     Step("SaveGraphSettings", [] { GOptions().SaveGraphSettings(); });
     Step("SaveGlobalVariables", [] { GOptions().SaveGlobalVariables(); });
+    Step("SaveForecast", [] { Forecast().Terminate(); });
     Step("RestorePrinter", [] {
         ProgramPrinter().RestoreOriginalPrinter();
         ReleaseProgramPrinter();

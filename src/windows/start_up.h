@@ -11,8 +11,8 @@ namespace terva {
 // next one still runs.
 void RunStartUpSequence(std::string_view commandLine);
 
-// The graph settings and global variables are saved at the end of a run, and
-// the printer in use at the start is given back.
+// The graph settings, global variables and weather scenarios are saved at
+// the end of a run, and the printer in use at the start is given back.
 void RunShutDownSequence();
 
 }  // namespace terva

@@ -1,0 +1,117 @@
+// Reads arbitrary bytes as the forecasts configuration file. A bad file must
+// be reported and stop the read, never crash, hang or read out of bounds. A
+// file read in full is written, read and written again: the two writings
+// must be the same bytes. Then the editing, naming and list operations run
+// over every record that was read.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "forecast/forecast.h"
+#include "runtime/paths/file_paths.h"
+#include "runtime/kernel/message_box.h"
+#include "app/program_objects.h"
+#include "runtime/kernel/trace.h"
+
+namespace {
+
+class SilentUi : public terva::IMessageUi {
+public:
+    int ShowMessage(std::string_view, int buttons, std::string_view) override {
+        const int kind = buttons & 7;
+        return kind == terva::vbYesNo || kind == terva::vbYesNoCancel ? terva::vbYes : terva::vbOK;
+    }
+    int MousePointer() const override { return 0; }
+    void SetMousePointer(int) override {}
+};
+
+// Every line is built and dropped, so the trace texts are exercised too.
+class DroppingTrace : public terva::ITraceSink {
+public:
+    void WriteLine(std::string_view) override {}
+    bool Admits(int, int) const override { return true; }
+};
+
+std::string& FilePath() {
+    static std::string path;
+    return path;
+}
+
+void StartOnce() {
+    if (!FilePath().empty()) return;
+    // Writing flushes to the disk; a memory file system keeps that cheap.
+    std::filesystem::path base = "/dev/shm";
+    if (!std::filesystem::is_directory(base)) base = std::filesystem::temp_directory_path();
+    const auto home = base / ("terva-forecast-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home / "Shared");
+    terva::ProgramObjects& p = terva::StartProgram(home.string());
+    p.SetUi(std::make_unique<SilentUi>());
+    p.SetTraceSink(std::make_unique<DroppingTrace>());
+    p.SetClock([] { return 45697.5; });
+    FilePath() = terva::SharedFullPath("forecasts.txt");
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Exercise(terva::CForecast& f) {
+    f.CheckDuplicates("fuzz");
+    for (int l = 1; l <= f.LocationCount(); ++l) {
+        f.SetUseLocation(l);
+        (void)f.AutomaticFilename(l, 0);
+        for (int s = 1; s <= f.LocationTable()[l].ScenarioCount(); ++s) {
+            (void)f.ScenarioName(l, s);
+            (void)f.DownloadSource(l, s);
+            (void)f.ScenarioOption(s, 7);
+            (void)f.NewFilename(l, s, 1);
+        }
+    }
+    if (f.LocationCount() > 0) {
+        f.SetUseLocation(1);
+        f.ScenarioNew(1, f.LocationTable()[1].ScenarioCount());
+        f.ScenarioMove(1, 1);
+        f.LocationNew(1, 1);
+        f.LocationMove(1, 1);
+        f.ScenarioDelete(1, 1);
+        f.LocationDelete(f.LocationCount());
+    }
+    f.ScenarioTypeAdd(0);
+    f.UsedAdd();
+    f.UsedDelete(1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    StartOnce();
+    {
+        std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    terva::CForecast read;
+    if (read.LoadIncomplete()) {
+        Exercise(read);
+        return 0;
+    }
+    read.SetDirty();
+    if (!read.SaveForecastFileIfDirty()) __builtin_trap();
+    const std::string first = ReadAll(FilePath());
+
+    terva::CForecast again;
+    if (again.LoadIncomplete()) __builtin_trap();
+    again.SetDirty();
+    if (!again.SaveForecastFileIfDirty()) __builtin_trap();
+    if (ReadAll(FilePath()) != first) __builtin_trap();
+
+    Exercise(again);
+    return 0;
+}
