@@ -81,6 +81,13 @@ foreach(layer ${TERVA_LAYERS})
     target_link_libraries(terva_${layer} PUBLIC terva_${previous})
   endif()
   add_dependencies(terva_${layer} terva_check_layers)
+  # The standard headers every layer uses, compiled once per layer.
+  if(previous)
+    target_precompile_headers(terva_${layer} REUSE_FROM terva_base)
+  else()
+    target_precompile_headers(terva_${layer} PRIVATE
+      <string> <string_view> <vector> <memory> <functional> <map> <algorithm> <cstdint>)
+  endif()
   set(previous ${layer})
   list(APPEND TERVA_BUILT_LAYERS ${layer})
 endforeach()
