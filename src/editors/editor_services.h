@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/vb/rgb_colours.h"
+
 namespace terva {
 
-// RGB with red in the low byte.
-constexpr std::int32_t Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 // The back colour of every list and combo of these editors.
-inline constexpr std::int32_t kListBackColour = Rgb(255, 251, 240);
+inline constexpr std::int32_t kListBackColour = StandardBackColour;
 
 // The current season's datafile, where FARMS, CROPS and the group tables are
 // attached: the system options' hook when set, else the register's

@@ -28,8 +28,8 @@ namespace {
 const char* const kCrLf = "\r\n";
 // Groups 0 to 2 are the automatic ones; a new group never takes them.
 constexpr long kFirstUserGroup = 3;
-constexpr std::int32_t kHeadingFore = Rgb(18, 106, 254);
-constexpr std::int32_t kHeadingBack = Rgb(129, 207, 254);
+constexpr std::int32_t kHeadingFore = GroupColour2;
+constexpr std::int32_t kHeadingBack = GroupColour;
 
 std::string Id(long id) { return std::to_string(id); }
 
