@@ -24,6 +24,7 @@ struct FormatCodeTable;
 class frm_SystemOptions;
 class IMessageUi;
 class ITraceSink;
+class ISeasonRegister;
 
 class ProgramObjects {
 public:
@@ -72,10 +73,16 @@ public:
     // season register once it exists.
     std::function<std::string()> seasonSiteText;
 
+    // The season register as the readings and the layers above move it;
+    // none until the register is plugged in (not owned).
+    ISeasonRegister* SeasonRegister() const { return seasonRegister_; }
+    void SetSeasonRegister(ISeasonRegister* seasons) { seasonRegister_ = seasons; }
+
 private:
     std::string home_;
     LocaleProfile locale_;
     std::function<double()> clock_;
+    ISeasonRegister* seasonRegister_ = nullptr;
     std::unique_ptr<CApplication> app_;
     std::unique_ptr<frm_SystemOptions> systemOptions_;
     std::unique_ptr<CSeasons> seasons_;

@@ -8,6 +8,7 @@
 #include "formulas/parser_units.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
+#include "readings/readings_services.h"
 #include "runtime/errors.h"
 #include "runtime/language.h"
 #include "runtime/program.h"
@@ -44,6 +45,8 @@ void RunStartUpSequence(std::string_view commandLine) {
     });
     Step("GlobalFormulas", [] { GlobalFormulas().LoadFormulas(); });
     Step("Parser", [] { VQ().InitialiseParser(); });
+    // New readings tables get their default graph styles from the store.
+    Step("ReadingsHooks", [] { RegisterReadingsHooks(); });
 }
 
 void RunShutDownSequence() {
