@@ -212,6 +212,16 @@ long CVCRData::AddColumn() {
 }
 
 bool CVCRData::GetValueRC(int row, long column, double& value) const {
+    if (column == -5) {
+        // The column before reading 1: reading 1's values, a day earlier.
+        if (recordCount_ == 0) {
+            value = row == dateRow_ ? 1.0 : 0.0;
+            return true;
+        }
+        if (!GetValueRC(row, 1, value)) return false;
+        if (row == dateRow_) value -= 1;
+        return true;
+    }
     const Variant& v = Cell(row, column);
     if (v.IsNumber() || v.IsDate() || v.IsBoolean()) {
         value = v.Number();
@@ -426,10 +436,8 @@ CGraphLine& CVCRData::GraphField(int row) { return RowAt(row); }
 bool CVCRData::GetValue(int row, double& value) { return GetValueRC(row, current_, value); }
 
 double CVCRData::ValueD(int row, int column) {
-    // Column -5 is the one before the current column.
-    const long c = column == -5 ? current_ - 1 : column;
     double value = 0;
-    return GetValueRC(row, c, value) ? value : 0.0;
+    return GetValueRC(row, column, value) ? value : 0.0;
 }
 
 std::string CVCRData::Text(int row, int column) {

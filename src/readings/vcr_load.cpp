@@ -232,7 +232,7 @@ bool CVCRData::LoadReadingsData(int special) {
     CMousePointer pointer;
     pointer.MousePointer(vbHourglass);
     try {
-        Trace(TraceSynchronise, TraceStart, "LoadReadingsData():ai_Special=" + std::to_string(special));
+        Trace(TraceSynchronise, TraceLog, "LoadReadingsData():ai_Special=" + std::to_string(special));
         if (!LoadParentData()) return LoadFailed("LoadParentData()");
         fieldCount_ = 0;
         rows_.assign(51, CGraphLine());
@@ -283,7 +283,7 @@ bool CVCRData::LoadReadingsData(int special) {
 
         ISeasonRegister* seasons = Program().SeasonRegister();
         if (!seasons || seasons->Sites() == parent_) MakeCurrentReadings();
-        Trace(TraceSynchronise, TraceExit, "/LoadReadingsData():RecordCount=" + std::to_string(recordCount_));
+        Trace(TraceSynchronise, TraceLog, "/LoadReadingsData():RecordCount=" + std::to_string(recordCount_));
         return true;
     } catch (...) {
         Report("LoadReadingsData");

@@ -67,6 +67,10 @@ TEST_F(ReadingsTest, FormulasNameRowsAndCells) {
     EXPECT_DOUBLE_EQ(VQ().Evaluate("PDWU_REFILL * 2"), 6.5);
     EXPECT_DOUBLE_EQ(VQ().Evaluate("K1_Previous"), 8);
     EXPECT_DOUBLE_EQ(VQ().Evaluate("R1_C2 + R2"), 101 + 202);
+    // Before the first reading: the first reading's values, a day earlier.
+    store.SetCurrentColumn(1);
+    EXPECT_DOUBLE_EQ(VQ().Evaluate("R1_Previous"), 100);
+    EXPECT_DOUBLE_EQ(store.ValueD(store.DateRow(), -5), 45000 - 1);
 }
 
 TEST_F(ReadingsTest, GainRowsComeFromSiteOptions) {
