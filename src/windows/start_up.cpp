@@ -17,6 +17,7 @@
 #include "runtime/kernel/trace.h"
 #include "runtime/units/units.h"
 #include "runtime/system/upgrade.h"
+#include "readings/readings_services.h"
 
 namespace terva {
 
@@ -54,6 +55,8 @@ void RunStartUpSequence(std::string_view commandLine) {
     });
     Step("GlobalFormulas", [] { GlobalFormulas().LoadFormulas(); });
     Step("Parser", [] { VQ().InitialiseParser(); });
+    // New readings tables get their default graph styles from the store.
+    Step("ReadingsHooks", [] { RegisterReadingsHooks(); });
 }
 
 void RunShutDownSequence() {

@@ -1,0 +1,66 @@
+#pragma once
+// What the readings store needs of the parts built on top of it: the update
+// engine, the calibrations, the plot styles, and the graph, prediction,
+// extra-row and import objects that each store owns. Those parts register
+// here when they land; until then a store runs without them (no update, no
+// graph, no import) and every style number from 1 up is accepted.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace terva {
+
+class CVCRData;
+
+// The depth and time graphs of one store.
+class IReadingsGraph {
+public:
+    virtual ~IReadingsGraph() = default;
+    // Binds the graph to a store; the next plot draws its readings.
+    virtual void SetReadings(CVCRData* store) = 0;
+    virtual bool PlotGraphPrivate() = 0;
+};
+
+// The prediction object and the extra rows of one store.
+class IReadingsCompanion {
+public:
+    virtual ~IReadingsCompanion() = default;
+    virtual void SetReadings(CVCRData* store) = 0;
+};
+
+// One automatic import of a site's data file into a store.
+class IReadingsImport {
+public:
+    virtual ~IReadingsImport() = default;
+    // Checks both files and loads the definition.
+    virtual bool InitialiseImport(const std::string& definitionFile, const std::string& dataFile) = 0;
+    // Imports the records after lastDate (all when latestOnly is false),
+    // appending, saving and updating them itself.
+    virtual bool Import(double lastDate, bool latestOnly) = 0;
+};
+
+struct ReadingsServices {
+    // The update pass over a store's site, which is current while it runs.
+    std::function<bool(CVCRData& store, bool wholeSeason)> updateReadings;
+    // The site totals, predictions and summary of a store's site.
+    std::function<void(CVCRData& store)> predictAndUpdateSiteData;
+    // Calibrations: prepared before each load; the soil type of depth 1 to 16.
+    std::function<bool()> calibrationsInitialise;
+    std::function<void(int depth, int soilType)> setSoilType;
+    // The number of styles in the plot-style table.
+    std::function<int()> plotStyleCount;
+    // The objects a store owns, made by its constructor.
+    std::function<std::unique_ptr<IReadingsGraph>()> makeGraph;
+    std::function<std::unique_ptr<IReadingsCompanion>()> makePredict;
+    std::function<std::unique_ptr<IReadingsCompanion>()> makeExtra;
+    std::function<std::unique_ptr<IReadingsImport>()> makeImport;
+};
+
+ReadingsServices& ReadingsHooks();
+void ResetReadingsHooks();
+
+// Registers the store's routines with the layers below it (the default
+// graph styles of a new readings table). The program's start-up calls it.
+void RegisterReadingsHooks();
+
+}  // namespace terva

@@ -1,0 +1,454 @@
+// The store's life, storage, row and column addressing, visible rows and
+// what formulas read.
+#include "readings/vcr_data.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "data/sites/site_source.h"
+#include "formulas/evaluate.h"
+#include "formulas/global_formulas.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/vb/vb_number.h"
+
+namespace terva {
+
+namespace {
+
+// Live stores, so that the store of a sites object can be found.
+std::vector<CVCRData*>& Stores() {
+    static std::vector<CVCRData*> stores;
+    return stores;
+}
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// Codes of the column words of a cell reference, by position.
+constexpr std::array<long, 8> kColumnCodes{-2, -1, 0, -4, -5, -6, -7, -8};
+
+const Variant kEmptyCell;
+
+}  // namespace
+
+CVCRData::CVCRData() {
+    Stores().push_back(this);
+    try {
+        auto& hooks = ReadingsHooks();
+        if (hooks.makePredict) predict_ = hooks.makePredict();
+        if (predict_) predict_->SetReadings(this);
+        if (hooks.makeGraph) graph_ = hooks.makeGraph();
+        if (hooks.makeExtra) extra_ = hooks.makeExtra();
+        if (extra_) extra_->SetReadings(this);
+        if (graph_) graph_->SetReadings(this);
+        columnName_ = {"FULL", "REFILL", "PWP", "PREVP", "Previous", "FIRSTP", "LASTP", "PREVIOUSP"};
+        TraceEvent("CReadings", "Class_Initialize()");
+    } catch (...) {
+        Report("Class_Initialize()");
+    }
+}
+
+CVCRData::~CVCRData() {
+    auto& stores = Stores();
+    stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
+    // The parser must not keep a store that is gone.
+    if (pluggedIn_ && ProgramStarted() && VQ().Sources().readings == this) {
+        FormulaSources sources = VQ().Sources();
+        sources.readings = nullptr;
+        VQ().SetSources(sources);
+    }
+}
+
+CVCRData* CVCRData::StoreOf(const ISiteSource* sites) {
+    if (!sites) return nullptr;
+    for (CVCRData* store : Stores()) {
+        if (store->parent_ == sites) return store;
+    }
+    return nullptr;
+}
+
+void CVCRData::MakeCurrentReadings() {
+    FormulaSources sources = VQ().Sources();
+    sources.readings = this;
+    VQ().SetSources(sources);
+    pluggedIn_ = true;
+}
+
+void CVCRData::SetDatabaseName(const Variant& name) {
+    const std::string text = name.ToText();
+    if (text != databaseName_) loaded_ = false;
+    databaseName_ = text;
+}
+
+void CVCRData::SetTable(const Variant& name) {
+    const std::string text = name.ToText();
+    if (text != table_) loaded_ = false;
+    table_ = text;
+}
+
+bool CVCRData::PlotGraph() { return graph_ ? graph_->PlotGraphPrivate() : false; }
+
+std::int16_t CVCRData::GetGainRow(bool irrigation, bool delivered) {
+    if (parent_ && parent_->SiteOption(41) == 1) {
+        if (irrigation) return delivered ? diRow_ : eiRow_;
+        return delivered ? drRow_ : erRow_;
+    }
+    return delivered ? deliveredRow_ : effectiveRow_;
+}
+
+void CVCRData::Trace(int section, int lineType, std::string_view text) const {
+    ProcedureTraceL(section, "CVCRData", lineType, text);
+}
+
+bool CVCRData::Report(std::string_view procedure) const {
+    return ErrorReport("CVCRData:" + std::string(procedure), true, true);
+}
+
+// ------------------------------------------------------------------ storage
+
+void CVCRData::RedimArrays(bool keep) {
+    try {
+        if (!keep) {
+            dataCountUsed_ = recordCount_;
+            gridRows_ = fieldCount_;
+            grid_.assign(static_cast<std::size_t>(dataCountUsed_ + 4) * static_cast<std::size_t>(gridRows_), Variant());
+            columnIndex_.assign(static_cast<std::size_t>(recordCount_ + 4), 0);
+            dirty_.assign(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
+            populated_.assign(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
+        } else {
+            grid_.resize(static_cast<std::size_t>(dataCountUsed_ + 4) * static_cast<std::size_t>(gridRows_));
+            columnIndex_.resize(static_cast<std::size_t>(recordCount_ + 4), 0);
+            dirty_.resize(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
+            populated_.resize(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
+        }
+        boundColumns_ = recordCount_;
+    } catch (...) {
+        Report(std::string("RedimArrays():") + (keep ? "True" : "False"));
+    }
+}
+
+long CVCRData::Physical(long column) const {
+    if (column < -3 || column > boundColumns_) return kNoColumn;
+    const auto i = static_cast<std::size_t>(column + 3);
+    return i < columnIndex_.size() ? columnIndex_[i] : kNoColumn;
+}
+
+Variant& CVCRData::At(int dataRow, long physical) {
+    return grid_[static_cast<std::size_t>(physical + 3) * static_cast<std::size_t>(gridRows_) +
+                 static_cast<std::size_t>(dataRow)];
+}
+
+const Variant& CVCRData::At(int dataRow, long physical) const {
+    return grid_[static_cast<std::size_t>(physical + 3) * static_cast<std::size_t>(gridRows_) +
+                 static_cast<std::size_t>(dataRow)];
+}
+
+void CVCRData::ClearContents() {
+    rows_.assign(1, CGraphLine());
+    fieldCount_ = 0;
+    fieldList_.clear();
+    numDepths_ = numKeys_ = 0;
+    typeRow_ = idRow_ = selectedRow_ = dateRow_ = firstProbeRow_ = lastProbeRow_ = effectiveRow_ = deliveredRow_ =
+        snRow_ = rz1Row_ = deficitRow_ = pdwuRow_ = edwuRow_ = keyRow_ = diRow_ = eiRow_ = drRow_ = erRow_ = 0;
+    typeDataRow_ = dateDataRow_ = snDataRow_ = idDataRow_ = selectedDataRow_ = 0;
+    depth_.fill(0);
+    recordCount_ = 0;
+    RedimArrays(false);
+    current_ = 0;
+    userCurrent_ = userPrevious_ = 0;
+    userCurrentSet_ = false;
+    firstProbeCol_ = lastProbeCol_ = latestProbeCol_ = 0;
+    readingsDirty_ = fixedDirty_ = false;
+    firstDirty_ = kNoneDirty;
+    visibleCount_ = 0;
+}
+
+CGraphLine& CVCRData::RowAt(int row) {
+    if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) Raise(vberr::Subscript);
+    return rows_[static_cast<std::size_t>(row)];
+}
+
+const CGraphLine& CVCRData::RowAt(int row) const {
+    if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) Raise(vberr::Subscript);
+    return rows_[static_cast<std::size_t>(row)];
+}
+
+const Variant& CVCRData::Cell(int row, long column) const {
+    if (row < 1 || row > fieldCount_) return kEmptyCell;
+    const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
+    const long p = Physical(column);
+    if (p == kNoColumn || dataRow < 0 || dataRow >= gridRows_) return kEmptyCell;
+    return At(dataRow, p);
+}
+
+void CVCRData::SetCell(int row, long column, const Variant& value) {
+    if (row < 1 || row > fieldCount_) Raise(vberr::Subscript);
+    const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
+    const long p = Physical(column);
+    if (p == kNoColumn || dataRow < 0 || dataRow >= gridRows_) Raise(vberr::Subscript);
+    At(dataRow, p) = value;
+    MarkDirty(column);
+}
+
+long CVCRData::AddColumn() {
+    ++dataCountUsed_;
+    ++recordCount_;
+    RedimArrays(true);
+    columnIndex_[static_cast<std::size_t>(recordCount_ + 3)] = dataCountUsed_;
+    MarkDirty(recordCount_);
+    return recordCount_;
+}
+
+bool CVCRData::GetValueRC(int row, long column, double& value) const {
+    if (column == -5) {
+        // The column before reading 1: reading 1's values, a day earlier.
+        if (recordCount_ == 0) {
+            value = row == dateRow_ ? 1.0 : 0.0;
+            return true;
+        }
+        if (!GetValueRC(row, 1, value)) return false;
+        if (row == dateRow_) value -= 1;
+        return true;
+    }
+    const Variant& v = Cell(row, column);
+    if (v.IsNumber() || v.IsDate() || v.IsBoolean()) {
+        value = v.Number();
+        return true;
+    }
+    if (v.IsText() && !v.TextValue().empty()) {
+        value = NumberOrZero(v);
+        return true;
+    }
+    return false;
+}
+
+// --------------------------------------------------------------- addressing
+
+std::int16_t CVCRData::RowNumber(std::string_view name) {
+    rowColColumn_ = kNoColumn;
+    if (name.empty()) return 0;
+    for (int r = 1; r <= fieldCount_; ++r) {
+        if (SameNoCase(rows_[static_cast<std::size_t>(r)].Name, name)) return static_cast<std::int16_t>(r);
+    }
+    for (int r = 1; r <= fieldCount_; ++r) {
+        if (SameNoCase(rows_[static_cast<std::size_t>(r)].Alias, name)) return static_cast<std::int16_t>(r);
+    }
+    const std::string upper = Upper(name);
+    if (upper == "HDWU") return 99;
+    // RZ2 and RZ3 follow RZ1; a site without root zones has none of them.
+    if (rz1Row_ > 0) {
+        if (upper == "RZ1") return rz1Row_;
+        if (upper == "RZ2") return static_cast<std::int16_t>(rz1Row_ + 1);
+        if (upper == "RZ3") return static_cast<std::int16_t>(rz1Row_ + 2);
+    }
+    const std::int16_t row = RowCol_Row(name);
+    return row > 0 ? row : std::int16_t{0};
+}
+
+int CVCRData::RowNumber(std::string_view name, int& column) {
+    const int row = RowNumber(name);
+    column = static_cast<int>(rowColColumn_);
+    return row;
+}
+
+bool CVCRData::GetRowNumber(std::string_view name, std::int16_t& row) {
+    row = RowNumber(name);
+    return row > 0;
+}
+
+std::int16_t CVCRData::RowCol_Row(std::string_view name) {
+    int found = 0;
+    std::int16_t result = 0;
+    try {
+        if (fieldCount_ < 1) return 0;
+        const std::string upper = Upper(name);
+        const std::size_t bar = upper.find('_');
+        // At least two characters on each side of the "_".
+        if (bar == std::string::npos || bar < 2 || bar + 3 > upper.size()) return 0;
+        const std::string rowPart = upper.substr(0, bar);
+        const std::string columnPart = upper.substr(bar + 1);
+        for (int r = std::max<int>(dateRow_, 1); r <= fieldCount_ && result == 0; ++r) {
+            if (!SameNoCase(rows_[static_cast<std::size_t>(r)].Name, rowPart)) continue;
+            if (columnPart[0] == 'C') {
+                rowColColumn_ = static_cast<long>(
+                    std::clamp(RoundHalfEven(Val(columnPart.substr(1))), -2147483648.0, 2147483647.0));
+                found = 2;
+                result = static_cast<std::int16_t>(r);
+            } else {
+                for (std::size_t w = 0; w < columnName_.size(); ++w) {
+                    if (SameNoCase(columnName_[w], columnPart)) {
+                        rowColColumn_ = kColumnCodes[w];
+                        found = 1;
+                        result = static_cast<std::int16_t>(r);
+                        break;
+                    }
+                }
+            }
+        }
+        Trace(TraceReadings, TraceDetail1,
+              "/RowCol_Row():found=" + std::to_string(found) + " :row" + std::to_string(result) +
+                  " :column=" + std::to_string(rowColColumn_));
+    } catch (...) {
+        Report("RowCol_Row():" + std::string(name));
+    }
+    return result;
+}
+
+void CVCRData::SetFieldNumbers() {
+    try {
+        idRow_ = RowNumber("ID");
+        typeRow_ = RowNumber("TYPE");
+        selectedRow_ = RowNumber("SELECTED");
+        snRow_ = RowNumber("SN");
+        dateRow_ = RowNumber("DATE");
+        rz1Row_ = 0;  // RowNumber("RZ1") falls back on this row
+        rz1Row_ = RowNumber("RZ1");
+        deficitRow_ = RowNumber("DEFICIT");
+        pdwuRow_ = RowNumber("PDWU");
+        edwuRow_ = RowNumber("EDWU");
+        keyRow_ = RowNumber("K1");
+        effectiveRow_ = RowNumber("R1");
+        deliveredRow_ = RowNumber("R3");
+        std::array<std::int16_t*, 4> gains{&diRow_, &eiRow_, &drRow_, &erRow_};
+        for (int i = 0; i < 4; ++i) {
+            const int option = parent_ ? parent_->SiteOption(42 + i) : 0;
+            *gains[static_cast<std::size_t>(i)] = option > 0 ? RowNumber("K" + std::to_string(option)) : std::int16_t{0};
+        }
+        firstProbeRow_ = RowNumber("R1");
+        lastProbeRow_ = numDepths_ > 0 ? RowNumber("R" + std::to_string(numDepths_)) : std::int16_t{0};
+        auto dataRowOf = [&](std::int16_t row) { return row > 0 ? rows_[static_cast<std::size_t>(row)].DataRow : std::int16_t{0}; };
+        typeDataRow_ = dataRowOf(typeRow_);
+        dateDataRow_ = dataRowOf(dateRow_);
+        snDataRow_ = dataRowOf(snRow_);
+        idDataRow_ = dataRowOf(idRow_);
+        selectedDataRow_ = dataRowOf(selectedRow_);
+    } catch (...) {
+        Report("SetFieldNumbers");
+    }
+}
+
+std::string CVCRData::FieldName(int row) const { return RowAt(row).Alias; }
+
+std::int16_t CVCRData::GraphFieldCount() const {
+    return static_cast<std::int16_t>(fieldCount_ + GlobalFormulas().Count());
+}
+
+double CVCRData::Depth(int depth) const {
+    if (depth < 0 || depth > 17) Raise(vberr::Subscript);
+    return depth_[static_cast<std::size_t>(depth)];
+}
+
+double CVCRData::DepthIncrement(int zone, int depth) const {
+    if (zone < 0 || zone > 3 || depth < 0 || depth > 17) Raise(vberr::Subscript);
+    return depthIncrement_[static_cast<std::size_t>(zone)][static_cast<std::size_t>(depth)];
+}
+
+void CVCRData::SetUnits(std::int16_t units) {
+    units_ = units;
+    for (int r = 1; r <= fieldCount_; ++r) rows_[static_cast<std::size_t>(r)].SetUnits(units);
+}
+
+// ------------------------------------------------------------- visible rows
+
+void CVCRData::SetVisibleRows(std::vector<std::int16_t>& list) {
+    list.assign(1, 0);
+    for (int r = 1; r <= fieldCount_; ++r) {
+        const CGraphLine& line = rows_[static_cast<std::size_t>(r)];
+        if (!line.Alias.empty() && !SameNoCase(line.Name, "COMMENT3")) list.push_back(static_cast<std::int16_t>(r));
+    }
+    visibleCount_ = static_cast<std::int16_t>(list.size() - 1);
+}
+
+std::int16_t CVCRData::VisibleRow(std::string_view alias) const {
+    std::int16_t count = 0;
+    for (int r = 1; r <= visibleCount_ && static_cast<std::size_t>(r) < rows_.size(); ++r) {
+        const CGraphLine& line = rows_[static_cast<std::size_t>(r)];
+        if (line.Alias.empty()) continue;
+        ++count;
+        if (SameNoCase(line.Alias, alias)) return count;
+    }
+    return 0;
+}
+
+void CVCRData::SetVisibleRowsForSetStyle(std::vector<std::int16_t>& list, std::int16_t& count, int /*which*/) {
+    list.assign(static_cast<std::size_t>(fieldCount_) + 1, 0);
+    count = 0;
+    for (int r = 1; r <= fieldCount_; ++r) {
+        if (r == idRow_ || r == typeRow_ || r == selectedRow_ || r == dateRow_ || r == snRow_) continue;
+        if (rows_[static_cast<std::size_t>(r)].Alias.empty()) continue;
+        list[static_cast<std::size_t>(++count)] = static_cast<std::int16_t>(r);
+    }
+}
+
+bool CVCRData::RowSelected(int row) const { return RowAt(row).Selected(); }
+
+void CVCRData::SetRowSelected(int row, bool selected) {
+    RowAt(row).SetSelected(selected);
+    fixedDirty_ = true;
+}
+
+std::string CVCRData::Alias(int row) const { return RowAt(row).Alias; }
+
+Variant CVCRData::ScaleMax(int row) const { return RowAt(row).ScaleMax; }
+
+void CVCRData::SetScaleMax(int row, const Variant& value) {
+    RowAt(row).ScaleMax = value;
+    fixedDirty_ = true;
+}
+
+Variant CVCRData::ScaleMin(int row) const { return RowAt(row).ScaleMin; }
+
+void CVCRData::SetScaleMin(int row, const Variant& value) {
+    RowAt(row).ScaleMin = value;
+    fixedDirty_ = true;
+}
+
+std::int32_t CVCRData::gType(int row) const { return CLng(NumberOrZero(RowAt(row).gType)); }
+
+void CVCRData::SetgType(int row, std::int32_t type) {
+    RowAt(row).gType = Variant(static_cast<long>(type));
+    fixedDirty_ = true;
+}
+
+std::int16_t CVCRData::gStyle(int row) const { return RowAt(row).StyleNumber(); }
+
+void CVCRData::SetgStyle(int row, std::int16_t style) {
+    RowAt(row).SetStyleNumber(Variant(static_cast<int>(style)));
+    fixedDirty_ = true;
+}
+
+CGraphLine& CVCRData::GraphField(int row) { return RowAt(row); }
+
+// ------------------------------------------------------ what formulas read
+
+bool CVCRData::GetValue(int row, double& value) { return GetValueRC(row, current_, value); }
+
+double CVCRData::ValueD(int row, int column) {
+    double value = 0;
+    return GetValueRC(row, column, value) ? value : 0.0;
+}
+
+std::string CVCRData::Text(int row, int column) {
+    if (column == -3) return row >= 1 && row <= fieldCount_ ? rows_[static_cast<std::size_t>(row)].Alias : std::string();
+    return Cell(row, column).ToText();
+}
+
+std::string CVCRData::GetText(int row) { return Text(row, static_cast<int>(userCurrent_)); }
+
+double CVCRData::ExtraValueByDate(std::string_view, double) { return 0; }
+
+double CVCRData::CurrentDateValue() { return ColumnDate(current_); }
+
+}  // namespace terva

@@ -1,0 +1,366 @@
+#pragma once
+// The readings store: the readings of one site of one season in memory, a
+// grid of cells with one row per field of the site's readings table and one
+// column per record (columns 1.. the readings in date order; -2, -1, 0 the
+// Full, Refill and PWP records; -3 the row headers). It loads from and saves
+// to the site's readings table, keeps the row attributes of the style
+// records, and answers the row, cell and navigation questions of the
+// windows, graphs and formulas.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/db/quillon.h"
+#include "formulas/formula_sources.h"
+#include "readings/graph_line.h"
+#include "readings/readings_services.h"
+#include "runtime/vb/variant.h"
+
+namespace terva {
+
+class ISiteSource;
+
+class CVCRData : public IReadingsStore {
+public:
+    // FirstDirty after a load: no column changed.
+    static constexpr long kNoneDirty = 100000000;
+    // LatestProbeCol when no column counts as latest.
+    static constexpr long kNoLatest = 32000;
+
+    CVCRData();
+    ~CVCRData() override;
+    CVCRData(const CVCRData&) = delete;
+    CVCRData& operator=(const CVCRData&) = delete;
+
+    // The store whose ParentSites is these sites; null when none.
+    static CVCRData* StoreOf(const ISiteSource* sites);
+
+    // --- Identity ---------------------------------------------------------
+    ISiteSource* ParentSites() const { return parent_; }
+    void SetParentSites(ISiteSource* sites) { parent_ = sites; }
+    const std::string& DatabaseName() const { return databaseName_; }
+    // A different value clears Loaded.
+    void SetDatabaseName(const Variant& name);
+    const std::string& Table() const { return table_; }
+    void SetTable(const Variant& name);
+    const std::string& Name() const { return name_; }
+    void SetName(std::string_view name) { name_ = name; }
+    void SetSiteNumber(long number) { siteNumber_ = number; }
+    long SiteID() const { return siteNumber_; }
+    long SeasonID() const { return seasonId_; }
+    const std::string& SeasonSite() const { return seasonSite_; }
+    void SetSeasonSite(std::string_view label) { seasonSite_ = label; }
+    void SetOrder(std::string_view order) { order_ = order; }
+    // Plugs this store into the formula parser as the current site's readings.
+    void MakeCurrentReadings();
+
+    IReadingsGraph* Graph() const { return graph_.get(); }
+    IReadingsCompanion* Predict() const { return predict_.get(); }
+    IReadingsCompanion* Extra() const { return extra_.get(); }
+    bool PlotGraph();
+
+    // --- Rows by role (0 when the site has no such row) --------------------
+    std::int16_t TypeRow() const { return typeRow_; }
+    std::int16_t IDRow() const { return idRow_; }
+    std::int16_t SelectedRow() const { return selectedRow_; }
+    std::int16_t DateRow() const { return dateRow_; }
+    std::int16_t FirstProbeRow() const { return firstProbeRow_; }
+    std::int16_t LastProbeRow() const { return lastProbeRow_; }
+    std::int16_t EffectiveRow() const { return effectiveRow_; }
+    std::int16_t DeliveredRow() const { return deliveredRow_; }
+    std::int16_t SNRow() const { return snRow_; }
+    std::int16_t RZ1Row() const { return rz1Row_; }
+    std::int16_t DeficitRow() const { return deficitRow_; }
+    std::int16_t PDwuRow() const { return pdwuRow_; }
+    std::int16_t EDwuRow() const { return edwuRow_; }
+    std::int16_t KeyRow() const { return keyRow_; }
+    std::int16_t DIRow() const { return diRow_; }
+    std::int16_t EIRow() const { return eiRow_; }
+    std::int16_t DRRow() const { return drRow_; }
+    std::int16_t ERRow() const { return erRow_; }
+    std::int16_t NumDepths() const { return numDepths_; }
+    std::int16_t NumKeys() const { return numKeys_; }
+    std::int16_t GetGainRow(bool irrigation, bool delivered);
+
+    // --- Layout and loading -----------------------------------------------
+    void AddToSQLlist(std::string_view name, std::string_view alias, std::string_view formula,
+                      std::string_view format);
+    // Saves pending changes, then reloads when the site record changed.
+    // False when the save or the load failed.
+    bool RefreshReadings(int special = 0);
+    // special 1 forbids the automatic import.
+    bool LoadReadingsData(int special);
+    // The comma-joined field list of the load and save queries.
+    const std::string& FieldList() const { return fieldList_; }
+    bool Loaded() const { return loaded_; }
+    // False clears Loaded; True does nothing.
+    void SetLoaded(bool loaded) {
+        if (!loaded) loaded_ = false;
+    }
+
+    // --- Fixed records and saving -----------------------------------------
+    bool LoadFixedData();
+    bool SaveReadings();
+    bool Update(bool wholeSeason);
+    // Writes one field of the record with the ID (the newest column's when
+    // id is 0 or less; that ID comes back in id).
+    void SaveField(long& id, std::string_view field, const Variant& value);
+    Variant GetField(long id, std::string_view field);
+    bool CheckComments(int show);
+    // Elements 1 to count: each depth, and its value at the latest and at
+    // the last probe column.
+    bool GetLastProfiles(std::int16_t& count, std::vector<float>& depths, std::vector<float>& previous,
+                         std::vector<float>& current);
+    bool GetLastProbeDate(double& date);
+    bool ColumnOK(long column) const { return column >= 1 && column <= recordCount_; }
+    void FixCurrentUserRecord(std::string_view calledBy);
+    bool ReadingsDirty() const { return readingsDirty_; }
+    bool FixedDirty() const { return fixedDirty_; }
+
+    // --- Cells ------------------------------------------------------------
+    // The stored cell of a row (1 to FieldCount) and column; Empty outside.
+    const Variant& Cell(int row, long column) const;
+    // The store's one cell write: stores the value and marks the column changed.
+    void SetCell(int row, long column, const Variant& value);
+    // A new empty column after the last; the column number.
+    long AddColumn();
+    // The cell as a number; false when it holds none.
+    bool GetValueRC(int row, long column, double& value) const;
+
+    // --- Addressing -------------------------------------------------------
+    std::int16_t RowNumber(std::string_view name);
+    bool GetRowNumber(std::string_view name, std::int16_t& row);
+    std::int16_t RowCol_Row(std::string_view name);
+    long RowCol_Column() const { return rowColColumn_; }
+    bool ValuesToDictionary_Z() { return true; }
+    void SetFieldNumbers();
+    std::int16_t FieldCount() const { return fieldCount_; }
+    void SetFieldCount(std::int16_t count) { fieldCount_ = count; }
+    // The row's alias.
+    std::string FieldName(int row) const;
+    std::int16_t GraphFieldCount() const;
+    std::int16_t Row() const { return row_; }
+    void SetRow(std::int16_t row) { row_ = row; }
+    void SetDepthRow(std::int16_t depth) { row_ = static_cast<std::int16_t>(firstProbeRow_ + depth - 1); }
+    void SetUserRow(std::int16_t row) { userRow_ = row; }
+    std::int16_t UserRow() const { return userRow_; }
+    double Depth(int depth) const;
+    double DepthIncrement(int zone, int depth) const;
+    std::int16_t Units() const { return units_; }
+    void SetUnits(std::int16_t units);
+
+    // --- Navigation -------------------------------------------------------
+    int CurrentColumn() override { return static_cast<int>(current_); }
+    void SetCurrentColumn(int column) override { current_ = column; }
+    int RecordCount() override { return static_cast<int>(recordCount_); }
+    bool AtEnd() const { return atEnd_; }
+    bool Quit() override { return atEnd_; }
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious() override;
+    void MoveLast();
+    void NextRecord(int direction);
+    void MoveTo(long column);
+    void MakeCurrentLast() { current_ = recordCount_; }
+    bool IncrementCurrentRecord(int direction);
+    void ChopCurrentRecord();
+    bool FindID(long id);
+    long CurrentID();
+    void SetJustProbes(bool on) { justProbes_ = on; }
+
+    long UserCurrentColumn() const { return userCurrent_; }
+    bool UserCurrentRecordOK() const { return ColumnOK(userCurrent_); }
+    bool HaveUserColumn();
+    bool GotColumn();
+    long UserProfileID();
+    void SetUserCurrentProfile();
+    void SetCurrentProfileToUser() { current_ = userCurrent_; }
+    void SetPreviousColumn() { userPrevious_ = userCurrent_; }
+    std::int16_t UserPreviousColumn() const { return static_cast<std::int16_t>(userPrevious_); }
+    std::string UserColumnID();
+
+    void SetLatest(int count);
+    bool HaveLatest() const { return lastProbeCol_ > 0 && latestProbeCol_ > 0; }
+    int FirstProbeCol() override { return static_cast<int>(firstProbeCol_); }
+    int LastProbeCol() override { return static_cast<int>(lastProbeCol_); }
+    int LatestProbeCol() override { return static_cast<int>(latestProbeCol_); }
+    long LastProbeID() { return ColumnID(lastProbeCol_); }
+    long LatestProbeID() { return ColumnID(latestProbeCol_); }
+    int PreviousProbeColumn() override;
+
+    bool Selected() const;
+    void SetSelected(bool selected);
+    bool xSelected() const { return Selected(); }
+    void DeSelectAllColumns();
+    void DeSelectAllFields();
+    std::int16_t ColumnType() const;
+    void SetColumnType(std::int16_t type);
+
+    void MarkDirty(long column);
+    bool ColumnDirty(long column) const;
+    void SetColumnDirty(long column, bool dirty);
+    bool ColumnPopulated(long column) const;
+    void SetColumnPopulated(long column, bool populated);
+    long FirstDirty() const { return firstDirty_; }
+    void SetFirstDirty(long column) { firstDirty_ = column; }
+
+    void SetDoingGraphics(bool on) { doingGraphics_ = on; }
+    bool DoingGraphics() const { return doingGraphics_; }
+    std::int16_t PredictionsInitialised = 0;
+    std::int16_t UpdateInitialised = 0;
+    std::int16_t GraphInitialised = 0;
+    std::int16_t GraphScreenInitialised = 0;
+    std::int16_t GridInitialised = 0;
+    bool LoadUpdateSave(bool wholeSeason);
+    void ShowCurrentStatus() {}
+
+    // --- Visible rows and row graph properties -----------------------------
+    void SetVisibleRows(std::vector<std::int16_t>& list);
+    std::int16_t VisibleRows() const { return visibleCount_; }
+    std::int16_t VisibleFieldCount() const { return visibleCount_; }
+    std::int16_t VisibleRow(std::string_view alias) const;
+    void SetVisibleRowsForSetStyle(std::vector<std::int16_t>& list, std::int16_t& count, int which);
+    bool RowSelected(int row) const;
+    void SetRowSelected(int row, bool selected);
+    std::string Alias(int row) const;
+    Variant ScaleMax(int row) const;
+    void SetScaleMax(int row, const Variant& value);
+    Variant ScaleMin(int row) const;
+    void SetScaleMin(int row, const Variant& value);
+    std::int32_t gType(int row) const;
+    void SetgType(int row, std::int32_t type);
+    std::int16_t gStyle(int row) const;
+    void SetgStyle(int row, std::int16_t style);
+    std::int16_t GraphListPointer = 0;
+
+    // --- Deleting ---------------------------------------------------------
+    bool DeleteAllColumns(int howMany);
+    bool DeleteColumnSQL(long id);
+
+    // --- Default styles, associated graph, predictions --------------------
+    void DoAssociatedGraph(int userChoice, int associated);
+    // The row's record, made empty when it has none; outside the row list: 9.
+    CGraphLine& GraphField(int row);
+    void PredictAndUpdateSite();
+    void SetDefaultGraphStyles();
+    bool SetDefaultGraphStyles2();
+    void ClearRecord(RecordsetPtr& rs, std::int16_t type);
+
+    // --- What formulas read -----------------------------------------------
+    int RowNumber(std::string_view name, int& column) override;
+    bool GetValue(int row, double& value) override;
+    double ValueD(int row, int column) override;
+    std::string Text(int row, int column) override;
+    std::string GetText(int row) override;
+    double ExtraValueByDate(std::string_view extraRow, double date) override;
+    double CurrentDateValue() override;
+
+private:
+    // Storage.
+    void RedimArrays(bool keep);
+    long Physical(long column) const;
+    Variant& At(int dataRow, long physical);
+    const Variant& At(int dataRow, long physical) const;
+    void ClearContents();
+    CGraphLine& RowAt(int row);
+    const CGraphLine& RowAt(int row) const;
+
+    // Loading.
+    bool LoadParentData();
+    bool SetNPFields();
+    void BuildFieldList();
+    bool LoadFailed(std::string_view step);
+    void RunAutomaticImport(int special);
+    void SetNavigationAfterLoad();
+    // "[table]"; false when the name cannot stand in a statement.
+    bool TableRef(std::string& ref) const;
+
+    // Saving.
+    bool SaveFixedData();
+    void SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type);
+    bool SaveData();
+    bool WriteChanges();
+    bool UpdateReadingsPrivate(bool wholeSeason);
+    void ClearRecordOrRaise(const RecordsetPtr& rs, std::int16_t type);
+
+    // Navigation.
+    void IncrementPointer(int direction);
+    bool FindNextProbe(int direction);
+    long ColumnID(long column) const;
+    double ColumnDate(long column) const;
+    std::int16_t TypeOf(long column) const;
+
+    void Trace(int section, int lineType, std::string_view text) const;
+    bool Report(std::string_view procedure) const;
+
+    // Identity.
+    ISiteSource* parent_ = nullptr;
+    std::string databaseName_;
+    std::string table_;
+    std::string name_;
+    long siteNumber_ = 0;
+    long seasonId_ = 0;
+    std::string seasonSite_;
+    std::string order_ = "DATE";
+    bool pluggedIn_ = false;
+
+    std::unique_ptr<IReadingsGraph> graph_;
+    std::unique_ptr<IReadingsCompanion> predict_;
+    std::unique_ptr<IReadingsCompanion> extra_;
+
+    // The site's layout texts as read at the last load.
+    std::string depths_, horizons_, keys_, zones_, gstyles_;
+
+    // Rows: rows_[r] is row r (0 unused).
+    std::vector<CGraphLine> rows_;
+    std::int16_t fieldCount_ = 0;
+    std::string fieldList_;
+    std::int16_t numDepths_ = 0;
+    std::int16_t numKeys_ = 0;
+    std::int16_t typeRow_ = 0, idRow_ = 0, selectedRow_ = 0, dateRow_ = 0, firstProbeRow_ = 0, lastProbeRow_ = 0,
+                 effectiveRow_ = 0, deliveredRow_ = 0, snRow_ = 0, rz1Row_ = 0, deficitRow_ = 0, pdwuRow_ = 0,
+                 edwuRow_ = 0, keyRow_ = 0, diRow_ = 0, eiRow_ = 0, drRow_ = 0, erRow_ = 0;
+    std::int16_t typeDataRow_ = 0, dateDataRow_ = 0, snDataRow_ = 0, idDataRow_ = 0, selectedDataRow_ = 0;
+    std::array<std::string, 8> columnName_;
+    long rowColColumn_ = kNoColumn;
+    std::int16_t row_ = 0;
+    std::int16_t userRow_ = 0;
+    std::int16_t units_ = 0;
+    std::array<double, 18> depth_{};
+    std::array<std::array<double, 18>, 4> depthIncrement_{};
+
+    // Cells: physical columns -3..dataCountUsed_, each gridRows_ cells.
+    std::vector<Variant> grid_;
+    int gridRows_ = 0;
+    std::vector<long> columnIndex_;  // logical -3..recordCount_
+    std::vector<char> dirty_;        // physical
+    std::vector<char> populated_;    // physical
+    long recordCount_ = 0;
+    long dataCountUsed_ = 0;
+    long boundColumns_ = 0;  // cells are addressed over -3..boundColumns_
+
+    // State.
+    bool loaded_ = false;
+    bool readingsDirty_ = false;
+    bool fixedDirty_ = false;
+    long firstDirty_ = kNoneDirty;
+    bool doingGraphics_ = false;
+
+    // Navigation.
+    long current_ = 0;
+    bool atEnd_ = false;
+    bool justProbes_ = false;
+    long userCurrent_ = 0;
+    bool userCurrentSet_ = false;
+    long userPrevious_ = 0;
+    long firstProbeCol_ = 0;
+    long lastProbeCol_ = 0;
+    long latestProbeCol_ = 0;
+
+    std::int16_t visibleCount_ = 0;
+};
+
+}  // namespace terva

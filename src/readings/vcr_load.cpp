@@ -1,0 +1,341 @@
+// The row layout built from the site record, the load of the readings table
+// and the refresh that decides when to load again.
+#include <algorithm>
+#include <cctype>
+
+#include "data/sites/site_source.h"
+#include "formulas/global_formulas.h"
+#include "options/graph_options.h"
+#include "options/system_options.h"
+#include "readings/vcr_data.h"
+#include "runtime/files/file_lists.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/controls/progress.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/units/text_conversions.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/units/value_formats.h"
+#include "runtime/vb/vb_number.h"
+
+namespace terva {
+
+namespace {
+
+std::string Trimmed(std::string_view text) {
+    std::size_t a = 0, b = text.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(text[a]))) ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1]))) --b;
+    return std::string(text.substr(a, b - a));
+}
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The fields of a "~" or ":" list, from element 1.
+int Split(std::string_view text, char separator, FieldArray& fields) {
+    if (fields.empty()) fields.resize(11);
+    int count = 0;
+    Parse(text, separator, fields, count);
+    return count;
+}
+
+std::int16_t SmallInteger(double value) {
+    return static_cast<std::int16_t>(std::clamp(RoundHalfEven(value), -32768.0, 32767.0));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ layout
+
+void CVCRData::AddToSQLlist(std::string_view name, std::string_view alias, std::string_view formula,
+                            std::string_view format) {
+    try {
+        if (name.empty()) return;
+        const std::string key = Upper(Trimmed(name));
+        for (int r = 1; r <= fieldCount_; ++r) {
+            if (rows_[static_cast<std::size_t>(r)].Name == key) return;
+        }
+        ++fieldCount_;
+        if (rows_.size() <= static_cast<std::size_t>(fieldCount_)) rows_.resize(static_cast<std::size_t>(fieldCount_) + 10);
+        CGraphLine& line = rows_[static_cast<std::size_t>(fieldCount_)];
+        line = CGraphLine();
+        line.DataRow = static_cast<std::int16_t>(fieldCount_ - 1);
+        line.Name = name;
+        line.SetFormula(formula);
+        line.Alias = alias;
+        line.SetVOMAFormat(format);
+    } catch (...) {
+        Report("AddToSQLlist");
+    }
+}
+
+bool CVCRData::SetNPFields() {
+    try {
+        rows_.assign(51, CGraphLine());
+        fieldCount_ = 0;
+        FieldArray fields;
+        AddToSQLlist("TYPE", "TYPE", "", "0");
+        AddToSQLlist("ID", "ID", "", "0");
+        AddToSQLlist("SELECTED", "SELECTED", "", "0");
+        AddToSQLlist("DATE", "DATE", "", SystemOptions().ReadingsDateFormat());
+
+        int count = Split(depths_, '~', fields);
+        while (count >= 2 && NumberOrZero(fields[static_cast<std::size_t>(count)]) == 0) --count;
+        numDepths_ = static_cast<std::int16_t>(count);
+        if (numDepths_ > 0) {
+            std::vector<double> depthValues(static_cast<std::size_t>(numDepths_) + 1, 0.0);
+            for (int i = 1; i <= numDepths_; ++i) depthValues[static_cast<std::size_t>(i)] = NumberOrZero(fields[static_cast<std::size_t>(i)]);
+            for (int i = 1; i <= numDepths_; ++i) {
+                AddToSQLlist("R" + std::to_string(i), "", "", "VSW");
+                CGraphLine& line = rows_[static_cast<std::size_t>(fieldCount_)];
+                const float depth = static_cast<float>(depthValues[static_cast<std::size_t>(i)]);
+                line.Depth = Variant(static_cast<double>(depth));
+                line.Alias = FormatTimeOrValue(line.Depth, Variant("DEPTH"), true);
+                line.CalType = -1;
+                // Every depth row selects its own depth's calibration, whether
+                // or not the site names a soil type for it.
+                line.DepthRow = static_cast<std::int16_t>(i);
+                if (i <= 17) depth_[static_cast<std::size_t>(i)] = depth;
+            }
+            AddToSQLlist("SN", "SN", "", "0");
+
+            count = Split(horizons_, '~', fields);
+            for (int i = 1; i <= count; ++i) {
+                if (i >= 17) {
+                    ShowAndTrace("Too many soil types", true, true);
+                    break;
+                }
+                const auto soilType = SmallInteger(NumberOrZero(fields[static_cast<std::size_t>(i)]));
+                if (ReadingsHooks().setSoilType) ReadingsHooks().setSoilType(i, soilType);
+            }
+
+            count = Split(zones_, '~', fields);
+            std::vector<std::string> zoneAliases(4);
+            for (int k = 1; k <= 3; ++k) {
+                if (k <= count) zoneAliases[static_cast<std::size_t>(k)] = FormatDepthLabel(fields[static_cast<std::size_t>(k)], true);
+            }
+            for (int k = 1; k <= 3; ++k) AddToSQLlist("RZ" + std::to_string(k), zoneAliases[static_cast<std::size_t>(k)], "", "AMT");
+            AddToSQLlist("DEFICIT", "Deficit", "", "AMT");
+            AddToSQLlist("PDWU", "ProbeDWU", "", "DWU");
+            AddToSQLlist("EDWU", "EstimatedDWU", "", "DWU");
+        }
+
+        count = Split(keys_, '~', fields);
+        while (count >= 2 && fields[static_cast<std::size_t>(count)].empty()) --count;
+        numKeys_ = static_cast<std::int16_t>(count);
+        const std::vector<std::string> items(fields.begin() + 1, fields.begin() + 1 + count);
+        std::string alias, format;
+        FieldArray parts;
+        for (int i = 1; i <= numKeys_; ++i) {
+            const int p = Split(items[static_cast<std::size_t>(i - 1)], ':', parts);
+            std::string formula = p >= 1 ? parts[1] : std::string();
+            std::string globalAlias = alias, globalFormat = format;
+            if (GlobalFormulas().ReplaceWithGlobalFormula(formula, globalAlias, globalFormat)) {
+                alias = globalAlias;
+                format = globalFormat;
+            } else if (p == 1) {
+                alias = parts[1];
+                format.clear();
+            } else if (p == 2) {
+                alias = parts[1];
+                format = parts[2];
+            } else if (p == 3) {
+                alias = parts[2];
+                format = parts[3];
+            }
+            AddToSQLlist("K" + std::to_string(i), alias, formula, format);
+        }
+        AddToSQLlist("COMMENT3", "COMMENT3", "", "");
+
+        const CGlobalFormulas& globals = GlobalFormulas();
+        rows_.resize(static_cast<std::size_t>(fieldCount_ + globals.Count()) + 1);
+        for (int g = 1; g <= globals.Count(); ++g) {
+            CGraphLine& line = rows_[static_cast<std::size_t>(fieldCount_ + g)];
+            line = CGraphLine();
+            line.Name = "G" + std::to_string(g);
+            line.Alias = globals.Formula(g);
+            line.SetVOMAFormat(globals.VOMAFormat(g));
+            line.SetStyleNumber(Variant(static_cast<int>(globals.StyleNumber(g))));
+        }
+        SetFieldNumbers();
+
+        count = Split(gstyles_, '~', fields);
+        for (int i = 1; i <= count && static_cast<std::size_t>(i) < rows_.size(); ++i) {
+            rows_[static_cast<std::size_t>(i)].SetStyleNumber(Variant(NumberOrZero(fields[static_cast<std::size_t>(i)])));
+        }
+        return true;
+    } catch (...) {
+        Report("SetNPFields");
+        return false;
+    }
+}
+
+void CVCRData::BuildFieldList() {
+    fieldList_.clear();
+    for (int r = 1; r <= fieldCount_; ++r) {
+        const std::string& name = rows_[static_cast<std::size_t>(r)].Name;
+        if (r == 1) {
+            fieldList_ = name;
+            continue;
+        }
+        if (name.empty()) continue;
+        fieldList_ += ",";
+        fieldList_ += name == "SELECTED" ? std::string("SELECTED As RSELECTED") : name;
+    }
+}
+
+bool CVCRData::TableRef(std::string& ref) const {
+    // The name comes from the site record: it is only ever a quoted name,
+    // and one that could leave its brackets is refused.
+    if (table_.empty()) return false;
+    for (const char c : table_) {
+        if (c == '[' || c == ']' || static_cast<unsigned char>(c) < 0x20) return false;
+    }
+    ref = "[" + table_ + "]";
+    return true;
+}
+
+// ------------------------------------------------------------------ loading
+
+bool CVCRData::LoadParentData() {
+    try {
+        if (!parent_) return false;
+        siteNumber_ = parent_->GetFieldL("SITE");
+        depths_ = parent_->GetFieldS("DEPTHS");
+        horizons_ = parent_->GetFieldS("HORIZONS");
+        keys_ = parent_->GetFieldS("KEYS");
+        zones_ = parent_->GetFieldS("ZONES");
+        gstyles_ = parent_->GetFieldS("GSTYLES");
+        name_ = parent_->RName();
+        SetDatabaseName(Variant(parent_->RDatabaseName()));
+        SetTable(Variant(parent_->RFrom()));
+        return true;
+    } catch (...) {
+        Report("LoadParentData");
+        return false;
+    }
+}
+
+bool CVCRData::LoadFailed(std::string_view step) {
+    Trace(TraceSynchronise, TraceLog, std::string(step) + ":fail");
+    // Nothing half-built stays behind: the store is empty until a load succeeds.
+    ClearContents();
+    loaded_ = false;
+    return false;
+}
+
+bool CVCRData::LoadReadingsData(int special) {
+    CMousePointer pointer;
+    pointer.MousePointer(vbHourglass);
+    try {
+        Trace(TraceSynchronise, TraceLog, "LoadReadingsData():ai_Special=" + std::to_string(special));
+        if (!LoadParentData()) return LoadFailed("LoadParentData()");
+        fieldCount_ = 0;
+        rows_.assign(51, CGraphLine());
+        if (ReadingsHooks().calibrationsInitialise && !ReadingsHooks().calibrationsInitialise()) {
+            return LoadFailed("Calibrations.Initialise()");
+        }
+        if (!SetNPFields()) return LoadFailed("SetNPFields()");
+        const std::int16_t units = [&] {
+            ISeasonRegister* seasons = SeasonRegister();
+            CVCRData* currentStore = seasons ? StoreOf(seasons->Sites()) : nullptr;
+            return currentStore ? currentStore->Units() : units_;
+        }();
+        for (int r = 1; r <= fieldCount_; ++r) rows_[static_cast<std::size_t>(r)].InitialiseField(units);
+        BuildFieldList();
+
+        std::string table;
+        if (!TableRef(table)) return LoadFailed("OpenRecordset()");
+        const std::string sql = "SELECT " + fieldList_ + " FROM " + table + " WHERE TYPE > 0 ORDER BY " + order_;
+        Database db;
+        if (!OpenDatabase(databaseName_, db)) return LoadFailed("OpenDatabase()");
+        long count = 0;
+        RecordsetPtr rs;
+        if (!OpenRecordsetDB(db, sql, db::dbOpenDynaset, count, rs)) return LoadFailed("OpenRecordset()");
+
+        recordCount_ = count;
+        RedimArrays(false);
+        for (long c = -3; c <= recordCount_; ++c) columnIndex_[static_cast<std::size_t>(c + 3)] = c;
+        if (recordCount_ > 0) {
+            rs->MoveFirst();
+            for (long c = 1; c <= recordCount_ && !rs->Eof(); ++c) {
+                for (int d = 0; d < fieldCount_; ++d) At(d, c) = rs->Value(d);
+                rs->MoveNext();
+            }
+        }
+        rs->Close();
+
+        if (!LoadFixedData()) return LoadFailed("LoadFixedData()");
+        readingsDirty_ = false;
+        fixedDirty_ = false;
+        firstDirty_ = kNoneDirty;
+        seasonId_ = parent_->Season();
+        siteNumber_ = parent_->CurrentRID();
+        PredictionsInitialised = UpdateInitialised = GraphInitialised = GraphScreenInitialised = GridInitialised = 0;
+        loaded_ = true;
+        SetLatest(GOptions().NumLatest());
+        RunAutomaticImport(special);
+        SetNavigationAfterLoad();
+
+        ISeasonRegister* seasons = SeasonRegister();
+        if (!seasons || seasons->Sites() == parent_) MakeCurrentReadings();
+        Trace(TraceSynchronise, TraceLog, "/LoadReadingsData():RecordCount=" + std::to_string(recordCount_));
+        return true;
+    } catch (...) {
+        Report("LoadReadingsData");
+        return LoadFailed("LoadReadingsData()");
+    }
+}
+
+void CVCRData::RunAutomaticImport(int special) {
+    if (!parent_ || parent_->SiteOption(49) == 0) return;
+    if (!parent_->OkToImport() || special == 1) return;
+    if (ReadingsHooks().makeImport) {
+        std::unique_ptr<IReadingsImport> import = ReadingsHooks().makeImport();
+        if (import && import->InitialiseImport(parent_->ImportDefinition(), parent_->ImportDataFile())) {
+            double lastDate = 0;
+            GetLastProbeDate(lastDate);
+            import->Import(lastDate, true);
+        }
+    }
+    Update(false);
+    SetLatest(GOptions().NumLatest());
+}
+
+void CVCRData::SetNavigationAfterLoad() {
+    current_ = 1;
+    userCurrentSet_ = false;
+    userCurrent_ = 0;
+    for (long c = recordCount_; c >= 1; --c) {
+        if (IsProbeLikeColumnType(TypeOf(c))) {
+            userCurrent_ = c;
+            break;
+        }
+    }
+    userPrevious_ = 0;
+}
+
+bool CVCRData::RefreshReadings(int special) {
+    try {
+        if (!SaveReadings()) return false;
+        if (!parent_) return LoadFailed("LoadParentData()");
+        if (parent_->RDatabaseName() != databaseName_ || parent_->RFrom() != table_ ||
+            parent_->CurrentRID() != siteNumber_ || parent_->GetFieldS("DEPTHS") != depths_ ||
+            parent_->GetFieldS("HORIZONS") != horizons_ || parent_->GetFieldS("KEYS") != keys_ ||
+            parent_->GetFieldS("ZONES") != zones_) {
+            loaded_ = false;
+        }
+        if (loaded_) return true;
+        return LoadReadingsData(special);
+    } catch (...) {
+        Report("RefreshReadings");
+        loaded_ = false;
+        return false;
+    }
+}
+
+}  // namespace terva

@@ -1,0 +1,279 @@
+// The current column and its moves, the user's columns, the first, last and
+// latest probe columns, and the bookkeeping of changed columns.
+#include "readings/vcr_data.h"
+
+#include "runtime/units/code_tables.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/files/file_lists.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/vb/vb_format.h"
+#include "runtime/vb/vb_number.h"
+
+namespace terva {
+
+std::int16_t CVCRData::TypeOf(long column) const {
+    const Variant& v = Cell(typeRow_, column);
+    if (v.IsEmpty()) return 0;
+    return NullToInteger(v);
+}
+
+long CVCRData::ColumnID(long column) const {
+    const Variant& v = Cell(idRow_, column);
+    if (v.IsNull() || v.IsEmpty()) return 0;
+    return static_cast<long>(RoundHalfEven(v.IsText() ? NumberOrZero(v) : v.Number()));
+}
+
+double CVCRData::ColumnDate(long column) const {
+    const Variant& v = Cell(dateRow_, column);
+    if (v.IsNumber() || v.IsDate()) return v.Number();
+    return v.IsText() ? NumberOrZero(v) : 0.0;
+}
+
+// -------------------------------------------------------------- the cursor
+
+void CVCRData::IncrementPointer(int direction) {
+    current_ += direction;
+    if (current_ > recordCount_) {
+        current_ = recordCount_;
+        atEnd_ = true;
+    } else if (current_ < 1) {
+        current_ = 1;
+        atEnd_ = true;
+    } else {
+        atEnd_ = false;
+    }
+}
+
+bool CVCRData::FindNextProbe(int direction) {
+    if (dataCountUsed_ <= 0 || !justProbes_) return false;
+    for (;;) {
+        if (IsProbeColumnType(ColumnType())) return true;
+        IncrementPointer(direction);
+        if (atEnd_) return false;
+    }
+}
+
+void CVCRData::MoveFirst() {
+    atEnd_ = false;
+    if (recordCount_ > 0) {
+        current_ = 1;
+        FindNextProbe(1);
+    } else {
+        atEnd_ = true;
+    }
+    Trace(TraceSynchronise, TraceDetail2,
+          "/MoveFirst():fb_AtEnd=" + std::to_string(atEnd_) + ":fl_CurrentRecord=" + std::to_string(current_));
+}
+
+void CVCRData::MoveNext() {
+    atEnd_ = false;
+    IncrementPointer(1);
+    FindNextProbe(1);
+    Trace(TraceSynchronise, TraceDetail2,
+          "/MoveNext():fb_AtEnd=" + std::to_string(atEnd_) + ":fl_CurrentRecord=" + std::to_string(current_));
+}
+
+void CVCRData::MovePrevious() {
+    IncrementPointer(-1);
+    FindNextProbe(-1);
+    Trace(TraceSynchronise, TraceDetail2,
+          "/MovePrevious():fb_AtEnd=" + std::to_string(atEnd_) + ":fl_CurrentRecord=" + std::to_string(current_));
+}
+
+void CVCRData::MoveLast() {
+    atEnd_ = false;
+    if (recordCount_ > 0) {
+        current_ = recordCount_;
+        FindNextProbe(-1);
+        lastProbeCol_ = current_;
+    } else {
+        atEnd_ = true;
+    }
+    Trace(TraceSynchronise, TraceDetail2,
+          "/MoveLast():fb_AtEnd=" + std::to_string(atEnd_) + ":fl_CurrentRecord=" + std::to_string(current_));
+}
+
+void CVCRData::NextRecord(int direction) {
+    IncrementPointer(direction);
+    FindNextProbe(direction);
+}
+
+void CVCRData::MoveTo(long column) {
+    atEnd_ = false;
+    if (column != 0) current_ = column;
+}
+
+bool CVCRData::IncrementCurrentRecord(int direction) {
+    current_ += direction;
+    if (recordCount_ <= 0) return false;
+    if (current_ < 1) {
+        current_ = 1;
+        return false;
+    }
+    if (current_ > recordCount_) {
+        current_ = recordCount_;
+        return false;
+    }
+    return true;
+}
+
+void CVCRData::ChopCurrentRecord() {
+    if (recordCount_ <= 0) return;
+    if (current_ > recordCount_) current_ = recordCount_;
+    if (current_ < 1) current_ = 1;
+}
+
+bool CVCRData::FindID(long id) {
+    for (long c = 1; c <= recordCount_; ++c) {
+        if (ColumnID(c) == id) {
+            current_ = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+long CVCRData::CurrentID() {
+    try {
+        return ColumnID(current_);
+    } catch (...) {
+        Report("CurrentID");
+        return 0;
+    }
+}
+
+// -------------------------------------------------------- the user's columns
+
+bool CVCRData::HaveUserColumn() {
+    if (!UserCurrentRecordOK() || !userCurrentSet_) return false;
+    current_ = userCurrent_;
+    return true;
+}
+
+bool CVCRData::GotColumn() {
+    if (!UserCurrentRecordOK()) return false;
+    current_ = userCurrent_;
+    return true;
+}
+
+long CVCRData::UserProfileID() { return UserCurrentRecordOK() ? ColumnID(userCurrent_) : 0; }
+
+void CVCRData::SetUserCurrentProfile() {
+    userCurrent_ = current_;
+    userCurrentSet_ = true;
+}
+
+std::string CVCRData::UserColumnID() {
+    if (!GotColumn()) return {};
+    return ColumnTypeName(Cell(typeRow_, current_)) + ": " + Format(Variant::Date(ColumnDate(current_)), "dddd, d mmm yyyy HH:MM");
+}
+
+// ------------------------------------------------------------ probe columns
+
+void CVCRData::SetLatest(int count) {
+    try {
+        lastProbeCol_ = 0;
+        latestProbeCol_ = 0;
+        // A store without probe readings must not keep another load's first one.
+        firstProbeCol_ = 0;
+        if (dataCountUsed_ <= 0) {
+            current_ = 0;
+            return;
+        }
+        const long remembered = current_;
+        justProbes_ = true;
+        MoveFirst();
+        if (FindNextProbe(1)) firstProbeCol_ = current_;
+        MoveLast();
+        if (!IsProbeColumnType(ColumnType())) lastProbeCol_ = 0;
+        if (count == 0) {
+            latestProbeCol_ = kNoLatest;
+        } else if (lastProbeCol_ > 0) {
+            for (int i = 1; i < count; ++i) {
+                MovePrevious();
+                if (atEnd_) break;
+                latestProbeCol_ = current_;
+            }
+        }
+        current_ = remembered;
+    } catch (...) {
+        Report("SetLatest");
+    }
+}
+
+int CVCRData::PreviousProbeColumn() {
+    for (long c = current_ - 1; c >= 1; --c) {
+        if (IsProbeColumnType(TypeOf(c))) return static_cast<int>(c);
+    }
+    return 0;
+}
+
+// ------------------------------------------------- selection and type
+
+bool CVCRData::Selected() const {
+    const Variant& v = Cell(selectedRow_, current_);
+    if (v.IsNull() || v.IsEmpty()) return false;
+    return v.IsText() ? BooleanOrFalse(v) : v.Number() != 0;
+}
+
+void CVCRData::SetSelected(bool selected) { SetCell(selectedRow_, current_, Variant(selected)); }
+
+void CVCRData::DeSelectAllColumns() {
+    const long remembered = current_;
+    for (long c = 1; c <= recordCount_; ++c) {
+        current_ = c;
+        SetSelected(false);
+    }
+    current_ = remembered;
+}
+
+void CVCRData::DeSelectAllFields() {
+    for (int r = 1; r <= fieldCount_; ++r) rows_[static_cast<std::size_t>(r)].SetSelected(false);
+}
+
+std::int16_t CVCRData::ColumnType() const { return TypeOf(current_); }
+
+void CVCRData::SetColumnType(std::int16_t type) { SetCell(typeRow_, current_, Variant(static_cast<int>(type))); }
+
+// ------------------------------------------------------ changed columns
+
+void CVCRData::MarkDirty(long column) {
+    const long p = Physical(column);
+    if (p != kNoColumn) {
+        populated_[static_cast<std::size_t>(p + 3)] = 0;
+        dirty_[static_cast<std::size_t>(p + 3)] = 1;
+    }
+    if (column < firstDirty_) firstDirty_ = column;
+    if (column <= 0) fixedDirty_ = true;
+    readingsDirty_ = true;
+}
+
+bool CVCRData::ColumnDirty(long column) const {
+    const long p = Physical(column);
+    return p != kNoColumn && dirty_[static_cast<std::size_t>(p + 3)] != 0;
+}
+
+void CVCRData::SetColumnDirty(long column, bool dirty) {
+    const long p = Physical(column);
+    if (p != kNoColumn) dirty_[static_cast<std::size_t>(p + 3)] = dirty ? 1 : 0;
+}
+
+bool CVCRData::ColumnPopulated(long column) const {
+    const long p = Physical(column);
+    return p != kNoColumn && populated_[static_cast<std::size_t>(p + 3)] != 0;
+}
+
+void CVCRData::SetColumnPopulated(long column, bool populated) {
+    const long p = Physical(column);
+    if (p != kNoColumn) populated_[static_cast<std::size_t>(p + 3)] = populated ? 1 : 0;
+}
+
+bool CVCRData::LoadUpdateSave(bool wholeSeason) {
+    if (!LoadReadingsData(0)) return false;
+    Update(wholeSeason);
+    return SaveReadings();
+}
+
+}  // namespace terva

@@ -1,0 +1,435 @@
+// The fixed and style records, saving the changed columns, the update of the
+// store's site, and single fields read and written by record ID.
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <unordered_map>
+
+#include "data/sites/site_source.h"
+#include "readings/vcr_data.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/files/file_lists.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/controls/progress.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/vb/vb_number.h"
+#include "runtime/system/questions.h"
+
+namespace terva {
+
+namespace {
+
+const char* const kCrLf = "\r\n";
+
+// The order the fixed and style records are written in.
+constexpr std::array<std::int16_t, 8> kFixedTypes{-13, -6, -5, -7, -10, -15, -19, -8};
+
+// The number a field holds as stored: Booleans and dates count too.
+double FieldNumber(const Variant& v) {
+    if (v.IsBoolean() || v.IsDate() || v.IsNumber()) return v.Number();
+    return NumberOrZero(v);
+}
+
+std::string NumberLiteral(double value) {
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+// A value as a literal of a statement that stores exactly that value.
+std::string Literal(const Variant& value) {
+    if (value.IsNull() || value.IsEmpty()) return "Null";
+    if (value.IsBoolean()) return value.Number() != 0 ? "True" : "False";
+    if (value.IsNumber() || value.IsDate()) return NumberLiteral(value.Number());
+    return SQLText(value);
+}
+
+// Field names reach statements as they stand, so only plain names pass.
+bool PlainName(std::string_view name) {
+    if (name.empty()) return false;
+    for (const char c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    }
+    return true;
+}
+
+std::string Trim(std::string text) {
+    const auto a = text.find_first_not_of(" \t");
+    if (a == std::string::npos) return {};
+    const auto b = text.find_last_not_of(" \t");
+    return text.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ fixed records
+
+bool CVCRData::LoadFixedData() {
+    try {
+        std::string table;
+        if (!TableRef(table)) return false;
+        long count = 0;
+        RecordsetPtr rs;
+        if (!OpenRecordset(databaseName_, "SELECT " + fieldList_ + " FROM " + table + " WHERE Type < 0",
+                           db::dbOpenDynaset, count, rs)) {
+            return false;
+        }
+        for (; count > 0 && !rs->Eof(); rs->MoveNext()) {
+            const auto type = static_cast<std::int16_t>(FieldNumber(rs->Value(typeDataRow_)));
+            for (int r = 1; r <= fieldCount_; ++r) {
+                CGraphLine& line = rows_[static_cast<std::size_t>(r)];
+                const int d = line.DataRow;
+                switch (type) {
+                    case -6: At(d, Physical(-2)) = rs->Value(d); break;
+                    case -5: At(d, Physical(-1)) = rs->Value(d); break;
+                    case -7: At(d, Physical(0)) = rs->Value(d); break;
+                    case -10: line.ScaleMax = rs->Value(d); break;
+                    case -15: line.ScaleMin = rs->Value(d); break;
+                    case -19: line.gType = Variant(FieldNumber(rs->Value(d))); break;
+                    case -13: line.SetSelected(FieldNumber(rs->Value(d)) != 0); break;
+                    case -8: line.SetStyleNumber(Variant(FieldNumber(rs->Value(d)))); break;
+                    default: break;
+                }
+            }
+        }
+        if (typeRow_ > 0) {
+            At(typeDataRow_, Physical(-2)) = Variant(-6);
+            At(typeDataRow_, Physical(-1)) = Variant(-5);
+            At(typeDataRow_, Physical(0)) = Variant(-7);
+        }
+        rs->Close();
+        return true;
+    } catch (...) {
+        Report("GetFixedData");
+        return false;
+    }
+}
+
+void CVCRData::SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type) {
+    bool found = false;
+    if (rs->RecordCount() > 0) {
+        rs->FindFirst("TYPE=" + std::to_string(type));
+        found = !rs->NoMatch();
+    }
+    if (found) {
+        rs->Edit();
+    } else {
+        rs->AddNew();
+        rs->SetValue(typeDataRow_, Variant(static_cast<int>(type)));
+    }
+    for (int r = 1; r <= fieldCount_; ++r) {
+        if (r == idRow_ || r == typeRow_) continue;
+        const CGraphLine& line = rows_[static_cast<std::size_t>(r)];
+        const int d = line.DataRow;
+        switch (type) {
+            case -6: rs->SetValue(d, At(d, Physical(-2))); break;
+            case -5: rs->SetValue(d, At(d, Physical(-1))); break;
+            case -7: rs->SetValue(d, At(d, Physical(0))); break;
+            case -10: rs->SetValue(d, line.ScaleMax); break;
+            case -15: rs->SetValue(d, line.ScaleMin); break;
+            case -19: rs->SetValue(d, line.gType); break;
+            case -8: rs->SetValue(d, Variant(static_cast<int>(line.StyleNumber()))); break;
+            case -13: rs->SetValue(d, Variant(line.Selected())); break;
+            default: break;
+        }
+    }
+    rs->Update();
+}
+
+bool CVCRData::SaveFixedData() {
+    std::string table;
+    if (!TableRef(table)) return false;
+    long count = 0;
+    RecordsetPtr rs;
+    if (!OpenRecordset(databaseName_, "SELECT " + fieldList_ + " FROM " + table + " WHERE Type < 0",
+                       db::dbOpenDynaset, count, rs)) {
+        return false;
+    }
+    std::int16_t type = 0;
+    try {
+        for (const std::int16_t t : kFixedTypes) {
+            type = t;
+            SaveFixedRecord(rs, t);
+        }
+        rs->Close();
+        fixedDirty_ = false;
+        return true;
+    } catch (...) {
+        Report(type == 0 ? "SaveFixedData" : "SaveFixedRecord");
+        return false;
+    }
+}
+
+// ------------------------------------------------------------------- saving
+
+bool CVCRData::SaveData() {
+    CMousePointer pointer;
+    pointer.MousePointer(vbHourglass);
+    std::string table;
+    if (!TableRef(table)) return false;
+    long count = 0;
+    RecordsetPtr rs;
+    if (!OpenRecordset(databaseName_, "SELECT " + fieldList_ + " FROM " + table + " WHERE Type >= 0",
+                       db::dbOpenDynaset, count, rs)) {
+        return false;
+    }
+    try {
+        // One pass finds every record by its ID, so a save of many columns
+        // does not search the table once per column.
+        std::unordered_map<long, db::Bookmark> byId;
+        for (; count > 0 && !rs->Eof(); rs->MoveNext()) {
+            byId.emplace(static_cast<long>(FieldNumber(rs->Value(idDataRow_))), rs->GetBookmark());
+        }
+        for (long c = 1; c <= recordCount_; ++c) {
+            if (!ColumnDirty(c)) continue;
+            const long p = Physical(c);
+            const long id = ColumnID(c);
+            const auto it = id > 0 ? byId.find(id) : byId.end();
+            const bool added = it == byId.end();
+            if (added) {
+                rs->AddNew();
+            } else {
+                rs->SetBookmark(it->second);
+                rs->Edit();
+            }
+            for (int r = 1; r <= fieldCount_; ++r) {
+                if (r == idRow_) continue;
+                const int d = rows_[static_cast<std::size_t>(r)].DataRow;
+                rs->SetValue(d, At(d, p));
+            }
+            rs->Update();
+            if (added) {
+                rs->SetBookmark(rs->LastModified());
+                const Variant newId = rs->Value(idDataRow_);
+                if (idRow_ > 0) SetCell(idRow_, c, newId);
+                byId.emplace(static_cast<long>(FieldNumber(newId)), rs->LastModified());
+            }
+            SetColumnDirty(c, false);
+        }
+        rs->Close();
+        readingsDirty_ = false;
+        return true;
+    } catch (...) {
+        Report("SaveData()");
+        return false;
+    }
+}
+
+bool CVCRData::WriteChanges() {
+    Database db;
+    if (!OpenDatabase(databaseName_, db)) return false;
+    // What a failed save must give back: the column flags, the IDs of the
+    // records it added (rolled back with it) and the store flags.
+    struct Column {
+        long column;
+        Variant id;
+    };
+    std::vector<Column> pending;
+    for (long c = 1; c <= recordCount_; ++c) {
+        if (ColumnDirty(c)) pending.push_back({c, Cell(idRow_, c)});
+    }
+    const bool wasFixedDirty = fixedDirty_;
+    const long firstDirty = firstDirty_;
+    try {
+        db::Transaction transaction(*db);
+        bool ok = !fixedDirty_ || SaveFixedData();
+        ok = ok && SaveData();
+        if (ok) {
+            transaction.Commit();
+            return true;
+        }
+    } catch (...) {
+        Report("SaveReadings");
+    }
+    for (const Column& column : pending) {
+        const long p = Physical(column.column);
+        if (idRow_ > 0 && p != kNoColumn) At(idDataRow_, p) = column.id;
+        SetColumnDirty(column.column, true);
+    }
+    fixedDirty_ = wasFixedDirty;
+    firstDirty_ = firstDirty;
+    readingsDirty_ = true;
+    return false;
+}
+
+bool CVCRData::SaveReadings() {
+    try {
+        if (!readingsDirty_ && !fixedDirty_) return true;
+        if (!AskSaveReadings(name_)) {
+            readingsDirty_ = false;
+            fixedDirty_ = false;
+            return true;
+        }
+        long previous = 0;
+        bool moved = false;
+        if (parent_ && parent_->CurrentRID() != siteNumber_) {
+            previous = parent_->CurrentRID();
+            if (parent_->FindRID(siteNumber_)) {
+                moved = true;
+                UpdateReadingsPrivate(false);
+            } else {
+                Trace(TraceReadings, TraceLog, "SaveReadings():site to update not found:SiteNumber=" + std::to_string(siteNumber_));
+            }
+        }
+        // A failed write keeps the changes pending, so nothing reloads over them.
+        const bool ok = WriteChanges();
+        if (moved && !parent_->FindRID(previous)) {
+            Trace(TraceReadings, TraceLog, "SaveReadings():previous site not found again:SiteID=" + std::to_string(previous));
+        }
+        return ok;
+    } catch (...) {
+        Report("SaveReadings");
+        return false;
+    }
+}
+
+bool CVCRData::UpdateReadingsPrivate(bool wholeSeason) {
+    const auto& update = ReadingsHooks().updateReadings;
+    if (!update) {
+        Trace(TraceReadings, TraceLog, "Update():no update engine");
+        return false;
+    }
+    return update(*this, wholeSeason);
+}
+
+bool CVCRData::Update(bool wholeSeason) {
+    const std::string flag = wholeSeason ? "True" : "False";
+    try {
+        Trace(TraceReadings, TraceLog, "Update():ab_WholeSeason=" + flag);
+        CMousePointer pointer;
+        pointer.MousePointer(vbHourglass);
+        const long season = parent_ ? parent_->Season() : seasonId_;
+        const long site = parent_ ? parent_->CurrentRID() : siteNumber_;
+        if (season == seasonId_ && site == siteNumber_) return UpdateReadingsPrivate(wholeSeason);
+        ISeasonRegister* seasons = SeasonRegister();
+        if (!seasons) {
+            Trace(TraceReadings, TraceLog, "Update():no season register to find the site");
+            return false;
+        }
+        bool result = false;
+        if (seasons->FindYS(seasonId_, siteNumber_, true)) result = UpdateReadingsPrivate(wholeSeason);
+        seasons->FindYS(season, site, true);
+        return result;
+    } catch (...) {
+        Report("Update()ab_WholeSeason=" + flag);
+        return false;
+    }
+}
+
+// ------------------------------------------------------------ single fields
+
+void CVCRData::SaveField(long& id, std::string_view field, const Variant& value) {
+    try {
+        if (id <= 0) {
+            id = ColumnID(dataCountUsed_);
+        }
+        std::string table;
+        if (!PlainName(field) || !TableRef(table)) Raise(vberr::InvalidCall, "Not a field of the readings table");
+        DoActionQuery("UPDATE " + table + " SET [" + std::string(field) + "] = " + Literal(value) +
+                          " WHERE ID=" + std::to_string(id),
+                      databaseName_);
+    } catch (...) {
+        Report("SaveField: " + std::string(field) + " Value:" + value.ToText());
+    }
+}
+
+Variant CVCRData::GetField(long id, std::string_view field) {
+    try {
+        if (id <= 0) id = ColumnID(dataCountUsed_);
+        std::string table;
+        if (!PlainName(field) || !TableRef(table)) return Variant();
+        long count = 0;
+        RecordsetPtr rs;
+        if (!OpenRecordset(databaseName_, "SELECT " + std::string(field) + " FROM " + table + " WHERE ID=" + std::to_string(id),
+                           db::dbOpenDynaset, count, rs)) {
+            return Variant();
+        }
+        Variant result;
+        if (count > 0) result = rs->Value(0);
+        rs->Close();
+        return result;
+    } catch (...) {
+        Report("GetField():" + std::string(field));
+        return Variant();
+    }
+}
+
+bool CVCRData::CheckComments(int show) {
+    try {
+        const std::string site = parent_ ? Trim(parent_->GetFieldS("SITES.COMMENT")) : std::string();
+        long id = 0;
+        std::string readings;
+        if (recordCount_ > 0) {
+            id = ColumnID(recordCount_);
+            readings = Trim(GetField(id, "COMMENT3").ToText());
+        }
+        const std::string report = "CheckComments:ID=" + std::to_string(id) + kCrLf + "Sites.Comment [" +
+                                   std::to_string(site.size()) + " chars]..." + kCrLf + ">|" + site + "|<" + kCrLf +
+                                   kCrLf + "Readings.Comment3 [" + std::to_string(readings.size()) + " chars]" + kCrLf +
+                                   ">|" + readings + "|<";
+        Trace(TraceReadings, TraceLog, report);
+        if (recordCount_ == 0) {
+            if (show == 1) MyMsgBox(report + kCrLf + "No readings record, so cannot compare comments");
+            return true;
+        }
+        if (site == readings) {
+            if (show == 1) MyMsgBox(report + kCrLf + "comments are the same");
+            return true;
+        }
+        if (show != 0) MyMsgBox(report + kCrLf + "Comments are different !");
+        return false;
+    } catch (...) {
+        Report("CheckComments");
+        return false;
+    }
+}
+
+bool CVCRData::GetLastProfiles(std::int16_t& count, std::vector<float>& depths, std::vector<float>& previous,
+                               std::vector<float>& current) {
+    try {
+        if (!RefreshReadings(0)) return false;
+        if (latestProbeCol_ <= 0 || numDepths_ == 0) return false;
+        count = numDepths_;
+        const auto size = static_cast<std::size_t>(numDepths_) + 1;
+        if (depths.size() < size) depths.resize(size);
+        if (previous.size() < size) previous.resize(size);
+        if (current.size() < size) current.resize(size);
+        for (int i = 1; i <= numDepths_; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            depths[at] = static_cast<float>(Depth(i));
+            const int row = firstProbeRow_ + i - 1;
+            double value = 0;
+            if (GetValueRC(row, latestProbeCol_, value)) previous[at] = static_cast<float>(value);
+            if (GetValueRC(row, lastProbeCol_, value)) current[at] = static_cast<float>(value);
+        }
+        return true;
+    } catch (...) {
+        Report("GetLastProfiles()");
+        return false;
+    }
+}
+
+bool CVCRData::GetLastProbeDate(double& date) {
+    try {
+        justProbes_ = true;
+        MoveLast();
+        // With no probe reading MoveLast stops on a column of another type.
+        date = lastProbeCol_ > 0 && IsProbeColumnType(TypeOf(lastProbeCol_)) ? ColumnDate(lastProbeCol_) : 0.0;
+        return true;
+    } catch (...) {
+        Report("GetLastProbeDate()");
+        return false;
+    }
+}
+
+void CVCRData::FixCurrentUserRecord(std::string_view calledBy) {
+    if (recordCount_ > 0 && userCurrent_ == 0) {
+        Trace(TraceReadings, TraceLog,
+              "FixCurrentUserRecord():" + std::string(calledBy) + ":RecordCount=" + std::to_string(recordCount_) +
+                  " but no user column");
+    }
+}
+
+}  // namespace terva

@@ -1,0 +1,273 @@
+// The fixed and style records, saving, the update of the store's site and
+// single fields by record ID.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "options/graph_options.h"
+#include "readings_fixture.h"
+#include "runtime/kernel/message_box.h"
+
+namespace terva {
+namespace {
+
+using test::ReadingsTest;
+
+// The TYPE of the table's records with a negative type, in the order added.
+std::vector<int> FixedTypes(const std::string& file) {
+    std::vector<int> types;
+    long count = 0;
+    RecordsetPtr rs;
+    if (!OpenRecordset(file, "SELECT TYPE FROM R10 WHERE TYPE < 0 ORDER BY ID", db::dbOpenDynaset, count, rs)) return types;
+    for (; count > 0 && !rs->Eof(); rs->MoveNext()) types.push_back(static_cast<int>(rs->Value(0).Number()));
+    return types;
+}
+
+TEST_F(ReadingsTest, FullEditWritesTheEightFixedAndStyleRecords) {
+    AddReadings({1});
+    Load();
+    EXPECT_TRUE(FixedTypes(file).empty());
+    store.SetCell(store.FirstProbeRow(), -2, Variant(123.5));
+    store.SetRowSelected(store.RZ1Row(), true);
+    store.SetScaleMax(store.FirstProbeRow(), Variant(50));
+    store.SetgType(store.KeyRow(), 3);
+    store.SetgStyle(store.PDwuRow(), 9);
+    ASSERT_TRUE(store.SaveReadings());
+    EXPECT_EQ(FixedTypes(file), (std::vector<int>{-13, -6, -5, -7, -10, -15, -19, -8}));
+    EXPECT_FALSE(store.FixedDirty());
+    EXPECT_FALSE(store.ReadingsDirty());
+
+    CVCRData again;
+    again.SetParentSites(&sites);
+    ASSERT_TRUE(again.RefreshReadings(0));
+    EXPECT_EQ(again.Cell(again.FirstProbeRow(), -2).Number(), 123.5);
+    EXPECT_EQ(again.Cell(again.TypeRow(), -2).Number(), -6);
+    EXPECT_TRUE(again.RowSelected(again.RZ1Row()));
+    EXPECT_FALSE(again.RowSelected(again.RZ1Row() + 1));
+    EXPECT_EQ(again.ScaleMax(again.FirstProbeRow()).Number(), 50);
+    EXPECT_TRUE(again.ScaleMin(again.FirstProbeRow()).IsNull());
+    EXPECT_EQ(again.gType(again.KeyRow()), 3);
+    EXPECT_EQ(again.gStyle(again.PDwuRow()), 9);
+    // Saving again edits the same eight records.
+    again.SetCell(again.FirstProbeRow(), -1, Variant(80));
+    ASSERT_TRUE(again.SaveReadings());
+    EXPECT_EQ(FixedTypes(file).size(), 8u);
+}
+
+TEST_F(ReadingsTest, AppendedColumnGetsItsIdAndIsThenEdited) {
+    AddReadings({1, 1});
+    Load();
+    const long c = store.AddColumn();
+    ASSERT_EQ(c, 3);
+    store.SetCell(store.TypeRow(), c, Variant(2));
+    store.SetCell(store.DateRow(), c, Variant::Date(45100));
+    store.SetCell(store.DeliveredRow(), c, Variant(25));
+    store.SetCell(store.FirstProbeRow(), 1, Variant(555));
+    ASSERT_TRUE(store.SaveReadings());
+    EXPECT_EQ(store.Cell(store.IDRow(), c).Number(), 3);
+    EXPECT_FALSE(store.ColumnDirty(c));
+    EXPECT_EQ(Count("TYPE > 0"), 3);
+    EXPECT_DOUBLE_EQ(DMax(file, "R1", "R10", "ID=1"), 555);
+    store.SetCell(store.DeliveredRow(), c, Variant(30));
+    ASSERT_TRUE(store.SaveReadings());
+    EXPECT_EQ(Count("TYPE > 0"), 3);
+    EXPECT_DOUBLE_EQ(DMax(file, "R3", "R10", "ID=3"), 30);
+}
+
+TEST_F(ReadingsTest, DeclinedOrNeverSavedChangesWriteNothing) {
+    AddReadings({1});
+    Load();
+    SaveLocalSetting("GENERAL", "ReadingsSave", Variant("2"));
+    store.SetCell(store.FirstProbeRow(), 1, Variant(1));
+    store.SetCell(store.FirstProbeRow(), -2, Variant(1));
+    EXPECT_TRUE(store.SaveReadings());
+    EXPECT_FALSE(store.ReadingsDirty());
+    EXPECT_FALSE(store.FixedDirty());
+    EXPECT_TRUE(FixedTypes(file).empty());
+    EXPECT_DOUBLE_EQ(DMax(file, "R1", "R10", "ID=1"), 100);
+    // The column stays marked, so a later accepted save still writes it.
+    SaveLocalSetting("GENERAL", "ReadingsSave", Variant("1"));
+    program.Messages().answers = {vbYes};
+    store.SetCell(store.FirstProbeRow(), -1, Variant(1));
+    EXPECT_TRUE(store.SaveReadings());
+    EXPECT_DOUBLE_EQ(DMax(file, "R1", "R10", "ID=1"), 1);
+}
+
+TEST_F(ReadingsTest, FailingSaveKeepsTheEditsAndRollsBack) {
+    AddReadings({1, 1});
+    Load();
+    store.SetCell(store.FirstProbeRow(), 1, Variant(7));
+    const long c = store.AddColumn();
+    store.SetCell(store.TypeRow(), c, Variant(1));
+    store.SetCell(store.FirstProbeRow(), c, Variant(9));
+    const long bad = store.AddColumn();
+    store.SetCell(store.TypeRow(), bad, Variant(1));
+    store.SetCell(store.FirstProbeRow(), bad, Variant("not a number"));
+    EXPECT_FALSE(store.SaveReadings());
+    // Nothing reached the table, and nothing in memory was lost.
+    EXPECT_EQ(Count("TYPE >= 0"), 2);
+    EXPECT_DOUBLE_EQ(DMax(file, "R1", "R10", "ID=1"), 100);
+    EXPECT_TRUE(store.ReadingsDirty());
+    EXPECT_TRUE(store.ColumnDirty(1));
+    EXPECT_TRUE(store.ColumnDirty(c));
+    EXPECT_TRUE(store.Cell(store.IDRow(), c).IsEmpty());
+    EXPECT_EQ(store.Cell(store.FirstProbeRow(), 1).Number(), 7);
+    // A refresh does not reload over the edits.
+    EXPECT_FALSE(store.RefreshReadings(0));
+    EXPECT_EQ(store.RecordCount(), 4);
+    // Mended, the same save goes through whole.
+    store.SetCell(store.FirstProbeRow(), bad, Variant(11));
+    EXPECT_TRUE(store.SaveReadings());
+    EXPECT_EQ(Count("TYPE >= 0"), 4);
+    EXPECT_EQ(Count("R1 = 9"), 1);
+    EXPECT_NE(store.Cell(store.IDRow(), c).Number(), store.Cell(store.IDRow(), bad).Number());
+}
+
+TEST_F(ReadingsTest, MissingTableFailsTheSaveWithoutLosingEdits) {
+    AddReadings({1});
+    Load();
+    store.SetCell(store.FirstProbeRow(), 1, Variant(7));
+    Exec("DROP TABLE R10");
+    EXPECT_FALSE(store.SaveReadings());
+    EXPECT_TRUE(store.ReadingsDirty());
+    EXPECT_EQ(store.Cell(store.FirstProbeRow(), 1).Number(), 7);
+}
+
+TEST_F(ReadingsTest, KilledSaveLeavesTheOldOrTheNewReadings) {
+    std::vector<int> types(400, 1);
+    AddReadings(types);
+    CloseAllDatabases();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child saves every reading again and again until it is killed.
+        CVCRData writer;
+        writer.SetParentSites(&sites);
+        if (!writer.RefreshReadings(0)) _exit(2);
+        for (int round = 1;; ++round) {
+            for (long c = 1; c <= writer.RecordCount(); ++c) writer.SetCell(writer.FirstProbeRow(), c, Variant(round));
+            if (!writer.SaveReadings()) _exit(3);
+            const char c = 'x';
+            if (round == 1 && write(ready[1], &c, 1) != 1) _exit(4);
+        }
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    // Every reading carries the value of one and the same round.
+    long count = 0;
+    RecordsetPtr rs;
+    ASSERT_TRUE(OpenRecordset(file, "SELECT DISTINCT R1 FROM R10", db::dbOpenSnapshot, count, rs));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(Count("TYPE = 1"), 400);
+}
+
+TEST_F(ReadingsTest, SingleFieldsAreWrittenAndReadExactly) {
+    AddReadings({1, 1});
+    Load();
+    for (const Variant& value : {Variant("O'Brien \"q\""), Variant("a]; DROP TABLE R10; --"), Variant::Null()}) {
+        long id = 0;
+        store.SaveField(id, "COMMENT3", value);
+        EXPECT_EQ(id, 2);  // the newest column's record
+        EXPECT_EQ(store.GetField(2, "COMMENT3"), value.IsNull() ? Variant::Null() : value);
+    }
+    long id = 1;
+    store.SaveField(id, "R2", Variant(2.5));
+    EXPECT_EQ(store.GetField(1, "R2").Number(), 2.5);
+    EXPECT_TRUE(store.GetField(99, "R2").IsEmpty());
+    EXPECT_EQ(Count(""), 2);
+    // The cells are not touched.
+    EXPECT_FALSE(store.ReadingsDirty());
+}
+
+TEST_F(ReadingsTest, CommentsAreComparedWithTheSite) {
+    AddReadings({1});
+    Exec("UPDATE R10 SET COMMENT3 = ' dry '");
+    Load();
+    struct Case {
+        std::string site;
+        int show;
+        bool result;
+        std::string shown;
+    } cases[] = {
+        {"dry", 1, true, "comments are the same"},
+        {"dry", 2, true, ""},
+        {"wet", 0, false, ""},
+        {"wet", 2, false, "Comments are different !"},
+    };
+    for (const auto& c : cases) {
+        sites.Set(10, "SITES.COMMENT", c.site);
+        program.Messages().shown.clear();
+        EXPECT_EQ(store.CheckComments(c.show), c.result) << c.site << c.show;
+        if (c.shown.empty()) {
+            EXPECT_TRUE(program.Messages().shown.empty());
+        } else {
+            EXPECT_TRUE(program.Shown(c.shown));
+            EXPECT_TRUE(program.Shown("Readings.Comment3 [3 chars]"));
+        }
+    }
+}
+
+TEST_F(ReadingsTest, UpdateRunsOnTheStoresSiteAndComesBack) {
+    test::FakeSeasons seasons;
+    seasons.sites = &sites;
+    BindSeasonRegister([&seasons]() -> ISeasonRegister* { return &seasons; });
+    Site(12, "20", "", "R10");
+    std::vector<long> updatedAt;
+    ReadingsHooks().updateReadings = [&](CVCRData&, bool) {
+        updatedAt.push_back(sites.current);
+        return true;
+    };
+    Load();
+    EXPECT_TRUE(store.Update(true));
+    sites.current = 12;
+    EXPECT_TRUE(store.Update(false));
+    EXPECT_EQ(updatedAt, (std::vector<long>{10, 10}));
+    EXPECT_EQ(sites.current, 12);
+    // A save while another site is current updates and writes the store's site.
+    store.SetCell(store.FirstProbeRow(), -2, Variant(1));
+    EXPECT_TRUE(store.SaveReadings());
+    EXPECT_EQ(updatedAt.size(), 3u);
+    EXPECT_EQ(sites.current, 12);
+    // The store's site gone: no update, the register back where it was.
+    sites.sites.erase(10);
+    EXPECT_FALSE(store.Update(true));
+    EXPECT_EQ(sites.current, 12);
+}
+
+TEST_F(ReadingsTest, LatestProfilesAndLoadUpdateSave) {
+    AddReadings({1, 2, 1});
+    GOptions().SetGraphOption(29, 2);
+    Load();
+    std::int16_t count = 0;
+    std::vector<float> depths, previous, current;
+    ASSERT_TRUE(store.GetLastProfiles(count, depths, previous, current));
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(depths[2], 40);
+    EXPECT_EQ(previous[1], 100);  // column 1
+    EXPECT_EQ(current[1], 102);   // column 3
+    int updates = 0;
+    ReadingsHooks().updateReadings = [&](CVCRData& s, bool whole) {
+        s.SetCell(s.SNRow(), 1, Variant(5));
+        updates += whole;
+        return true;
+    };
+    EXPECT_TRUE(store.LoadUpdateSave(true));
+    EXPECT_EQ(updates, 1);
+    EXPECT_DOUBLE_EQ(DMax(file, "SN", "R10", "ID=1"), 5);
+}
+
+}  // namespace
+}  // namespace terva
