@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "options/system_options.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/application.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/kernel/message_box.h"
@@ -23,9 +24,7 @@ namespace {
 
 bool HasSwitch(const std::vector<std::string>& args, const std::string& name) {
     for (const auto& a : args) {
-        std::string upper;
-        for (char c : a) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (upper == name) return true;
+        if (terva::UpperAscii(a) == name) return true;
     }
     return false;
 }

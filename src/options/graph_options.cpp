@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "options/system_options.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/application.h"
 #include "runtime/controls/controls.h"
 #include "runtime/kernel/errors.h"
@@ -93,14 +94,6 @@ int SharedInt(const std::string& key, int defaultValue) {
 
 double SharedDouble(const std::string& key, double defaultValue) {
     return NumberOrZero(GetSharedSetting(kSection, key, Variant(NumberSetting(defaultValue))));
-}
-
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return u;
 }
 
 std::vector<std::string> SplitText(std::string_view text, char separator) {
@@ -325,7 +318,7 @@ void CGraphOptions::LoadGlobalVariables(std::string_view commandLine) {
     try {
         std::string file1;
         for (const auto& word : SplitText(commandLine, ' ')) {
-            if (Upper(word).find(".MDB") != std::string::npos) {
+            if (UpperAscii(word).find(".MDB") != std::string::npos) {
                 file1 = word;
                 break;
             }
@@ -754,7 +747,7 @@ long CGraphOptions::ListID() const { return (reportActive_ && reportListID_ != -
 void CGraphOptions::SetSelectedRows() {
     selectedRowList_.clear();
     for (const auto& row : SplitText(selectedRows_, '~')) {
-        if (!row.empty()) selectedRowList_.push_back(Upper(row));
+        if (!row.empty()) selectedRowList_.push_back(UpperAscii(row));
     }
 }
 
@@ -795,7 +788,7 @@ void CGraphOptions::SaveGraphOptions() {
     }
 }
 
-void CGraphOptions::SetAssociated(std::string_view text) { associated_ = Upper(text); }
+void CGraphOptions::SetAssociated(std::string_view text) { associated_ = UpperAscii(text); }
 
 void CGraphOptions::SetPlottingAssociated(bool on) {
     plottingAssociated_ = on;

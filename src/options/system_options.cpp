@@ -7,6 +7,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/language/language.h"
 #include "runtime/kernel/message_box.h"
+#include "runtime/text/case_text.h"
 #include "runtime/text/line_parsing.h"
 #include "runtime/vb/vb_date.h"
 #include "runtime/vb/application.h"
@@ -113,14 +114,6 @@ int GeneralInt(std::string_view key, std::string_view defaultValue) {
         SystemOptionsErrorReport("Get:" + std::string(key));
         return 0;
     }
-}
-
-std::string UpperAscii(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return u;
 }
 
 // The ORDER BY text of a sort value; "" for any other value.

@@ -1,25 +1,18 @@
 #include "data/seasons/seasons.h"
 #include "runtime/kernel/program_context.h"
+#include "runtime/text/case_text.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace terva {
 
-namespace {
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return u;
-}
-}  // namespace
-
 std::string CSeasons::GetFieldS(std::string_view field) const {
-    const auto it = fields_.find(Upper(field));
+    const auto it = fields_.find(UpperAscii(field));
     return it == fields_.end() ? std::string() : it->second;
 }
 
-void CSeasons::SetCurrentField(std::string_view field, std::string value) { fields_[Upper(field)] = std::move(value); }
+void CSeasons::SetCurrentField(std::string_view field, std::string value) { fields_[UpperAscii(field)] = std::move(value); }
 
 CSeasons& Seasons() { return Program().Object<CSeasons>(); }
 
