@@ -24,6 +24,7 @@
 #include "options/system_options.h"
 #include "options/ui/combo_list.h"
 #include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/vb/application.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/paths/file_paths.h"
@@ -36,9 +37,6 @@
 namespace terva {
 
 namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 int StoredInt(std::string_view section, std::string_view key, int defaultValue) {
     try {
@@ -281,7 +279,7 @@ void frm_SystemOptionsWindow::BuildTrace() {
         const int column = (s / 9) * 2;
         // The spare section has no name of its own.
         const std::string name = TraceSectionName(s);
-        grid->addWidget(new QLabel(name.empty() ? QStringLiteral("(%1)").arg(s) : Q(name), page), row, column);
+        grid->addWidget(new QLabel(name.empty() ? QStringLiteral("(%1)").arg(s) : ToQt(name), page), row, column);
         grid->addWidget(combo, row, column + 1);
     }
     layout->addLayout(grid);
@@ -352,13 +350,13 @@ void frm_SystemOptionsWindow::BuildGeneral() {
 void frm_SystemOptionsWindow::LoadValues() {
     for (auto& t : texts_) {
         t.loaded = GetLocalSetting(t.section, t.key, Variant(t.defaultValue)).ToText();
-        t.edit->setText(Q(t.loaded));
+        t.edit->setText(ToQt(t.loaded));
     }
     for (auto& n : numbers_) SetNumberValue(n, StoredInt(n.section, n.key, n.defaultValue));
     calibrationsLoaded_ = CalibrationsDatabase();
     groupsLoaded_ = GroupsDatabase();
-    calibrations_->setText(Q(calibrationsLoaded_));
-    groups_->setText(Q(groupsLoaded_));
+    calibrations_->setText(ToQt(calibrationsLoaded_));
+    groups_->setText(ToQt(groupsLoaded_));
     for (int s = 0; s < TraceSectionCount; ++s) {
         auto* combo = traceLevels_[static_cast<std::size_t>(s)];
         QtComboBox list(combo);
@@ -373,7 +371,7 @@ void frm_SystemOptionsWindow::SaveValues() {
         bool sharedChanged = false;
         bool databaseChanged = false;
         for (auto& t : texts_) {
-            const std::string now = S(t.edit->text());
+            const std::string now = FromQt(t.edit->text());
             if (now == t.loaded) continue;
             SaveLocalSetting(t.section, t.key, now);
             t.loaded = now;
@@ -395,7 +393,7 @@ void frm_SystemOptionsWindow::SaveValues() {
             options.SaveTraceLog(s, level);
             traceLoaded_[static_cast<std::size_t>(s)] = level;
         }
-        const std::string calibrations = S(calibrations_->text());
+        const std::string calibrations = FromQt(calibrations_->text());
         if (calibrations != calibrationsLoaded_) {
             SetCalibrationsDatabase(calibrations);
             calibrationsLoaded_ = calibrations;
@@ -403,7 +401,7 @@ void frm_SystemOptionsWindow::SaveValues() {
             if (options.hooks.checkCalibrationsTable) options.hooks.checkCalibrationsTable(PathExists(calibrations) ? 1 : 4);
             databaseChanged = true;
         }
-        const std::string groups = S(groups_->text());
+        const std::string groups = FromQt(groups_->text());
         if (groups != groupsLoaded_) {
             SetGroupsDatabase(groups);
             groupsLoaded_ = groups;
@@ -430,14 +428,14 @@ void frm_SystemOptionsWindow::SetProgessMax(std::int32_t value) {
 }
 
 void frm_SystemOptionsWindow::ProgessStatus(std::string_view text, std::int32_t value) {
-    status_->setText(Q(text));
+    status_->setText(ToQt(text));
     progress_->setValue(std::clamp<int>(value, progress_->minimum(), progress_->maximum()));
     status_->repaint();
     progress_->repaint();
 }
 
 void frm_SystemOptionsWindow::Status(std::string_view text) {
-    status_->setText(Q(text));
+    status_->setText(ToQt(text));
     QCoreApplication::processEvents();
 }
 

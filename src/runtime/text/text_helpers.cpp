@@ -97,7 +97,6 @@ void CheckWidth(int n, std::string_view fill) {
     if (n > kMaxInt16) Raise(vberr::Overflow);
 }
 
-
 }  // namespace
 
 int GetCodedNumber(std::string& text, int position) {
