@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "options/option_keys.h"
 #include "options/system_options.h"
 #include "runtime/text/case_text.h"
 #include "runtime/vb/application.h"
@@ -323,17 +324,17 @@ void CGraphOptions::LoadGlobalVariables(std::string_view commandLine) {
                 break;
             }
         }
-        if (file1.empty()) file1 = AppFullPath(GetLocalSetting("GENERAL", "File1", Variant("ALLSEAS.MDB")).ToText());
+        if (file1.empty()) file1 = AppFullPath(GetLocalSetting(keys::File1).ToText());
         recentFiles_[1] = file1;
         for (int i = 2; i <= RecentFilesCount(); ++i) {
             recentFiles_[static_cast<std::size_t>(i)] =
                 GetLocalSetting("GENERAL", "File" + std::to_string(i), Variant("")).ToText();
         }
-        invalid_ = GetLocalSetting("GENERAL", "Invalid", Variant("-")).ToText();
-        notAvailable_ = GetLocalSetting("GENERAL", "NotAvailable", Variant("-")).ToText();
-        gdwuFormula_ = GetLocalSetting("GENERAL", "GDWUFormula", Variant("")).ToText();
+        invalid_ = GetLocalSetting(keys::Invalid).ToText();
+        notAvailable_ = GetLocalSetting(keys::NotAvailable).ToText();
+        gdwuFormula_ = GetLocalSetting(keys::GDWUFormula).ToText();
         if (hooks.setGlobalDWUFormula) hooks.setGlobalDWUFormula(gdwuFormula_);
-        const auto mode = StoredNumber(GetLocalSetting("GENERAL", "DisplayMode", Variant("0")).ToText());
+        const auto mode = StoredNumber(GetLocalSetting(keys::DisplayMode).ToText());
         displayMode_ = (mode && *mode >= -32768 && *mode <= 32767) ? static_cast<int>(*mode) : 0;
     } catch (...) {
         GraphOptionsErrorReport("LoadGlobalVariables");
@@ -346,10 +347,10 @@ void CGraphOptions::SaveGlobalVariables() {
             const auto& name = recentFiles_[static_cast<std::size_t>(i)];
             if (!name.empty()) SaveLocalSetting("GENERAL", "File" + std::to_string(i), name);
         }
-        SaveLocalSetting("GENERAL", "VersionNumber", App().VersionNumber());
-        SaveLocalSetting("GENERAL", "Invalid", invalid_);
-        SaveLocalSetting("GENERAL", "NotAvailable", notAvailable_);
-        SaveLocalSetting("GENERAL", "DisplayMode", displayMode_);
+        SaveLocalSetting(keys::VersionNumber, App().VersionNumber());
+        SaveLocalSetting(keys::Invalid, invalid_);
+        SaveLocalSetting(keys::NotAvailable, notAvailable_);
+        SaveLocalSetting(keys::DisplayMode, displayMode_);
     } catch (...) {
         GraphOptionsErrorReport("SaveGlobalVariables");
     }
@@ -375,7 +376,7 @@ void CGraphOptions::SetRecentFiles(int i, std::string_view name) {
 }
 
 std::string CGraphOptions::NotifyName() const {
-    return GetLocalSetting("GENERAL", "NotifyName", Variant("UserName")).ToText();
+    return GetLocalSetting(keys::NotifyName).ToText();
 }
 
 // --- Colours ---------------------------------------------------------------
@@ -513,6 +514,11 @@ std::string CGraphOptions::DateFormat(int i) const {
 
 void CGraphOptions::SetDateFormat(int i, std::string_view format) {
     if (i >= 1 && i <= 6) dateFormats_[static_cast<std::size_t>(i)] = format;
+}
+
+void CGraphOptions::SaveDateFormat(int i, std::string_view format) {
+    SetDateFormat(i, format);
+    SaveLocalSetting(kSection, "DateFormat" + std::to_string(i), Variant(format));
 }
 
 std::string CGraphOptions::GraphReport(int i) const {

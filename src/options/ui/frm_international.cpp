@@ -1,4 +1,5 @@
 #include "options/ui/ok_cancel.h"
+#include "options/option_keys.h"
 #include "runtime/ui/qt_text.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
@@ -144,7 +145,7 @@ void frm_International::LoadValues() {
         auto& row = units_[static_cast<std::size_t>(i)];
         const auto defaults = Fields(UnitDefaults()[static_cast<std::size_t>(i)]);
         const auto stored =
-            Fields(GetLocalSetting("UNITS", UnitKeys()[static_cast<std::size_t>(i)], Variant(defaults[0] + "," + defaults[1] + "," + defaults[2])).ToText());
+            Fields(GetLocalSetting(keys::UnitsSection, UnitKeys()[static_cast<std::size_t>(i)], Variant(defaults[0] + "," + defaults[1] + "," + defaults[2])).ToText());
         row.label->setText(ToQt(FieldOr(stored, defaults, 0)));
         // Places that are not a number, or out of range, show the default.
         int places = 0;
@@ -159,7 +160,7 @@ void frm_International::LoadValues() {
     }
     readingsLoaded_ = SystemOptions().ReadingsDateFormat();
     readingsFormat_->setEditText(ToQt(readingsLoaded_));
-    postGainsLoaded_ = GetLocalSetting("PostGains", "DateFormat", Variant("d mmm yyyy")).ToText();
+    postGainsLoaded_ = GetLocalSetting(keys::PostGainsDateFormat).ToText();
     postGainsFormat_->setEditText(ToQt(postGainsLoaded_));
     for (int i : GraphFormatIndexes) {
         graphLoaded_[static_cast<std::size_t>(i)] = GOptions().DateFormat(i);
@@ -179,7 +180,7 @@ void frm_International::SaveValues() {
             }
             const std::string text = Text(row);
             if (text == row.loaded) continue;
-            SaveLocalSetting("UNITS", UnitKeys()[static_cast<std::size_t>(i)], text);
+            SaveLocalSetting(keys::UnitsSection, UnitKeys()[static_cast<std::size_t>(i)], text);
             row.loaded = text;
             unitsChanged = true;
         }
@@ -187,12 +188,11 @@ void frm_International::SaveValues() {
         const std::string readings = FromQt(readingsFormat_->currentText().trimmed());
         if (readings != readingsLoaded_) SystemOptions().SetReadingsDateFormat(readings);
         const std::string postGains = FromQt(postGainsFormat_->currentText().trimmed());
-        if (postGains != postGainsLoaded_) SaveLocalSetting("PostGains", "DateFormat", postGains);
+        if (postGains != postGainsLoaded_) SaveLocalSetting(keys::PostGainsDateFormat, postGains);
         for (int i : GraphFormatIndexes) {
             const std::string format = FromQt(graphFormats_[static_cast<std::size_t>(i)]->currentText().trimmed());
             if (format == graphLoaded_[static_cast<std::size_t>(i)]) continue;
-            GOptions().SetDateFormat(i, format);
-            SaveLocalSetting("GraphOptions", "DateFormat" + std::to_string(i), format);
+            GOptions().SaveDateFormat(i, format);
         }
     } catch (...) {
         ErrorReport("frm_International: SaveValues", true, true);
