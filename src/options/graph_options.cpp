@@ -786,12 +786,10 @@ void CGraphOptions::SetGraphOptions() {
 
 void CGraphOptions::SaveGraphOptions() {
     if (!siteChanged_) return;
-    try {
+    Guarded("CGraphOptions: SaveGraphOptions", [&] {
         if (hooks.saveSiteOptions) hooks.saveSiteOptions(siteCopy_);
         siteChanged_ = false;
-    } catch (...) {
-        GraphOptionsErrorReport("SaveGraphOptions");
-    }
+    });
 }
 
 void CGraphOptions::SetAssociated(std::string_view text) { associated_ = UpperAscii(text); }

@@ -92,12 +92,7 @@ std::string frm_SystemOptions::TraceFile() const {
 
 std::string frm_SystemOptions::AppURL() const { return Text(keys::AppURL); }
 int frm_SystemOptions::ReadingsSave() const {
-    try {
-        return CInt(GetLocalSettingNumber(keys::ReadingsSave));
-    } catch (...) {
-        ErrorReport("SystemOptions:ReadingsSave", true, true);
-        return 0;
-    }
+    return Guarded("SystemOptions:ReadingsSave", 0, [] { return CInt(GetLocalSettingNumber(keys::ReadingsSave)); });
 }
 
 // --- Files, folders, flags, orders, posting season ---------------------------
@@ -182,7 +177,7 @@ std::string frm_SystemOptions::SpecificReport(int kind) const {
 }
 
 std::string frm_SystemOptions::FarmFile(int option) const {
-    try {
+    return Guarded("frm_SystemOptions: Get:FarmFile", std::string(), [&] {
         if (option == 0) {
             const std::string field = CurrentSeason().GetFieldS("FarmFile");
             if (!field.empty()) return DataFullPath(field);
@@ -191,10 +186,7 @@ std::string frm_SystemOptions::FarmFile(int option) const {
             return AppFullPath(CurrentSeason().DatabaseName());
         }
         return DataFullPath(Text(keys::FarmFile));
-    } catch (...) {
-        SystemOptionsErrorReport("Get:FarmFile");
-        return {};
-    }
+    });
 }
 
 void frm_SystemOptions::SetGDWUFormula(std::string_view formula) {
@@ -217,12 +209,7 @@ bool frm_SystemOptions::ReloadStuff(std::string_view caller) const {
 }
 
 int frm_SystemOptions::FontCreate() const {
-    try {
-        return CInt(GetLocalSettingNumber(keys::FontCreate));
-    } catch (...) {
-        SystemOptionsErrorReport("Get:FontCreate");
-        return 2;
-    }
+    return Guarded("frm_SystemOptions: Get:FontCreate", 2, [] { return CInt(GetLocalSettingNumber(keys::FontCreate)); });
 }
 void frm_SystemOptions::SetFontCreate(int mode) { SaveLocalSetting(keys::FontCreate, mode); }
 

@@ -55,13 +55,11 @@ CToolTip::~CToolTip() {
 
 bool CToolTip::Create(QWidget* a_Parent) {
     if (created_) return true;
-    try {
+    Guarded("CToolTip:Create", [&] {
         if (a_Parent == nullptr) Raise(91, "Object variable or With block variable not set");
         parent_ = a_Parent;
         created_ = true;
-    } catch (...) {
-        ErrorReport("CToolTip:Create", true, true);
-    }
+    });
     return created_;
 }
 
