@@ -917,7 +917,7 @@ void CGraphOptions::SetBucketWidth(int o, std::string_view cm) {
 // --- Web folder --------------------------------------------------------------------
 
 std::string CGraphOptions::LocalWebPath() const {
-    const std::string stored = GetSharedSetting("Export", "LocalDataRoot", Variant("null"));
+    const std::string stored = GetSharedSetting(keys::LocalDataRoot);
     if (stored.empty()) return WithTrailingSlash(SystemOptions().FullSharedPath()) + "web";
     return SharedFullPath(stored);
 }
