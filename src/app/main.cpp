@@ -12,6 +12,7 @@
 #include "draw/ui/qt_image_codec.h"
 #include "draw/ui/qt_printer_keeper.h"
 #include "options/system_options.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/application.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/kernel/message_box.h"
@@ -27,9 +28,7 @@ namespace {
 
 bool HasSwitch(const std::vector<std::string>& args, const std::string& name) {
     for (const auto& a : args) {
-        std::string upper;
-        for (char c : a) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (upper == name) return true;
+        if (terva::UpperAscii(a) == name) return true;
     }
     return false;
 }

@@ -12,17 +12,6 @@ namespace terva {
 
 namespace {
 
-bool Guarded(const std::string& procedure, const std::function<void()>& step) {
-    for (;;) {
-        try {
-            step();
-            return true;
-        } catch (...) {
-            if (!ErrorReport("CDoPrinter:" + procedure, true, true)) return false;
-        }
-    }
-}
-
 void Quietly(const std::function<void()>& step) {
     try {
         step();
@@ -95,7 +84,7 @@ std::string CDoPrinter::PapersizeText(std::int16_t ai_PaperSize) {
 }
 
 bool CDoPrinter::SaveCurrentPrinter() {
-    return Guarded("SaveCurrentPrinter", [&] {
+    return Guarded("CDoPrinter:SaveCurrentPrinter", [&] {
         IPrinterKeeper& printer = PrinterKeeper();
         SavedDeviceName = printer.PrinterName();
         SavedOrientation = printer.Orientation();
@@ -104,7 +93,7 @@ bool CDoPrinter::SaveCurrentPrinter() {
 }
 
 bool CDoPrinter::RestorePrinter() {
-    return Guarded("RestorePrinter", [&] {
+    return Guarded("CDoPrinter:RestorePrinter", [&] {
         SetPrinter(SavedDeviceName);
         LetOrientation(SavedOrientation);
         LetPaperSize(SavedPaperSize);
@@ -112,7 +101,7 @@ bool CDoPrinter::RestorePrinter() {
 }
 
 void CDoPrinter::SetPrinter(std::string_view as_Name) {
-    Guarded("SetPrinter:" + std::string(as_Name), [&] {
+    Guarded("CDoPrinter:SetPrinter:" + std::string(as_Name), [&] {
         IPrinterKeeper& printer = PrinterKeeper();
         printer.SetTrackDefault(false);
         if (as_Name.empty() || SameName(printer.PrinterName(), as_Name)) return;
@@ -129,7 +118,7 @@ void CDoPrinter::LetOrientation(std::int16_t ai_Orientation) {
     if (ai_Orientation != 1 && ai_Orientation != 2) return;
     // The keeper refuses while a document is open (reported here) rather
     // than throwing away the pages drawn so far.
-    Guarded("Let Orientation:" + std::to_string(ai_Orientation), [&] {
+    Guarded("CDoPrinter:Let Orientation:" + std::to_string(ai_Orientation), [&] {
         IPrinterKeeper& printer = PrinterKeeper();
         if (printer.Orientation() != ai_Orientation) printer.SetOrientation(ai_Orientation);
     });
@@ -137,32 +126,32 @@ void CDoPrinter::LetOrientation(std::int16_t ai_Orientation) {
 
 void CDoPrinter::LetPaperSize(std::int16_t ai_PaperSize) {
     if (ai_PaperSize < 1 || ai_PaperSize > 41) return;
-    Guarded("Let PaperSize:" + std::to_string(ai_PaperSize), [&] {
+    Guarded("CDoPrinter:Let PaperSize:" + std::to_string(ai_PaperSize), [&] {
         IPrinterKeeper& printer = PrinterKeeper();
         if (printer.PaperSize() != ai_PaperSize) printer.SetPaperSize(ai_PaperSize);
     });
 }
 
 void CDoPrinter::SetPaperBin(std::int16_t v) {
-    Guarded("SetPaperBin:" + std::to_string(v), [&] {
+    Guarded("CDoPrinter:SetPaperBin:" + std::to_string(v), [&] {
         if (PrinterKeeper().PaperBin() != v) PrinterKeeper().SetPaperBin(v);
     });
 }
 
 void CDoPrinter::SetColorMode(std::int16_t v) {
-    Guarded("SetColorMode:" + std::to_string(v), [&] {
+    Guarded("CDoPrinter:SetColorMode:" + std::to_string(v), [&] {
         if (PrinterKeeper().ColorMode() != v) PrinterKeeper().SetColorMode(v);
     });
 }
 
 void CDoPrinter::SetDuplex(std::int16_t v) {
-    Guarded("SetDuplex:" + std::to_string(v), [&] {
+    Guarded("CDoPrinter:SetDuplex:" + std::to_string(v), [&] {
         if (PrinterKeeper().Duplex() != v) PrinterKeeper().SetDuplex(v);
     });
 }
 
 void CDoPrinter::SetPrintQuality(std::int16_t v) {
-    Guarded("SetPrintQuality:" + std::to_string(v), [&] {
+    Guarded("CDoPrinter:SetPrintQuality:" + std::to_string(v), [&] {
         if (PrinterKeeper().PrintQuality() != v) PrinterKeeper().SetPrintQuality(v);
     });
 }
@@ -178,7 +167,7 @@ std::string CDoPrinter::SpecificName2() const {
 
 void CDoPrinter::ChangePrinter(std::int16_t ai_Specific, std::string_view as_Name, std::int16_t ai_Orientation,
                                std::int16_t ai_PaperSize) {
-    Guarded("ChangePrinter", [&] {
+    Guarded("CDoPrinter:ChangePrinter", [&] {
         SaveCurrentPrinter();
         if (!as_Name.empty() && ai_Specific != 0) SetPrinter(as_Name);
         LetOrientation(ai_Orientation);
@@ -189,7 +178,7 @@ void CDoPrinter::ChangePrinter(std::int16_t ai_Specific, std::string_view as_Nam
 bool CDoPrinter::DoPrinterSetup(std::intptr_t al_hWnd, std::int16_t ai_Specific, std::string_view as_Name,
                                 std::int16_t ai_Orientation, std::int16_t ai_PaperSize) {
     bool result = false;
-    Guarded("DoPrinterSetup", [&] {
+    Guarded("CDoPrinter:DoPrinterSetup", [&] {
         SaveCurrentPrinter();
         if (!as_Name.empty() && ai_Specific != 0) SetPrinter(as_Name);
         Quietly([&] { PrinterKeeper().SetOrientation(ai_Orientation); });

@@ -11,6 +11,7 @@
 #include "runtime/kernel/message_box.h"
 #include "runtime/controls/progress.h"
 #include "runtime/kernel/trace.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -22,22 +23,6 @@ void Trace(int type, const std::string& text) { ProcedureTraceL(TraceGeneral, Ta
 
 // Runs the step; a failure goes to the error report, which may ask for the
 // step again. False when the step gave up.
-bool Guarded(const std::string& procedure, const std::function<void()>& step) {
-    for (;;) {
-        try {
-            step();
-            return true;
-        } catch (...) {
-            if (!ErrorReport(std::string(Tag) + ":" + procedure, true, true)) return false;
-        }
-    }
-}
-
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
 
 std::unique_ptr<CSetDefaultPrinter>& Instance() {
     static std::unique_ptr<CSetDefaultPrinter> printer;
@@ -91,7 +76,7 @@ std::string CSetDefaultPrinter::PapersizeText(std::int16_t ai_PaperSize) {
 }
 
 void CSetDefaultPrinter::SetFilename(std::string_view as_FileName) {
-    Guarded("Let Filename", [&] {
+    Guarded("CSetDefaultPrinter:Let Filename", [&] {
         if (as_FileName.empty()) return;
         IPrinterKeeper& printer = PrinterKeeper();
         if (!titleSaved_) {
@@ -107,7 +92,7 @@ void CSetDefaultPrinter::SetPrinterAsDefault(std::string_view as_DeviceName, std
                                              std::int16_t ai_PaperSize) {
     Trace(TraceStart, "SetPrinterAsDefault(" + std::string(as_DeviceName) + "," + std::to_string(ai_Orientation) +
                           "," + PapersizeText(ai_PaperSize) + ")");
-    Guarded("SetPrinter:" + std::string(as_DeviceName), [&] { SetPrinter(as_DeviceName); });
+    Guarded("CSetDefaultPrinter:SetPrinter:" + std::string(as_DeviceName), [&] { SetPrinter(as_DeviceName); });
     SetOrientation(ai_Orientation);
     SetPaperSize(ai_PaperSize);
     Trace(TraceExit, "SetPrinterAsDefault()");
@@ -115,16 +100,16 @@ void CSetDefaultPrinter::SetPrinterAsDefault(std::string_view as_DeviceName, std
 
 void CSetDefaultPrinter::SetPrinter(std::string_view as_DeviceName) {
     Trace(TraceStart, "SetPrinter(" + std::string(as_DeviceName) + ")");
-    Guarded("SetPrinter:" + std::string(as_DeviceName), [&] {
+    Guarded("CSetDefaultPrinter:SetPrinter:" + std::string(as_DeviceName), [&] {
         IPrinterKeeper& printer = PrinterKeeper();
         printer.SetTrackDefault(false);
         if (as_DeviceName.empty()) {
             Trace(TraceDetail1, "SetPrinter:no printer name given");
             return;
         }
-        if (Upper(printer.PrinterName()) == Upper(as_DeviceName)) return;
+        if (EqualNoCase(printer.PrinterName(), as_DeviceName)) return;
         for (const PrinterInfo& p : printer.Printers()) {
-            if (Upper(p.deviceName) == Upper(as_DeviceName)) {
+            if (EqualNoCase(p.deviceName, as_DeviceName)) {
                 printer.SetPrinter(p.deviceName);
                 Trace(TraceLog, "SetPrinter:" + printer.PrinterName());
                 return;
@@ -143,7 +128,7 @@ std::int16_t CSetDefaultPrinter::Orientation() const {
 void CSetDefaultPrinter::SetOrientation(std::int16_t ai_Orientation) {
     Trace(TraceStart, "Let Orientation(" + std::to_string(ai_Orientation) + ")");
     std::string name;
-    Guarded(":Orientation=" + std::to_string(ai_Orientation), [&] {
+    Guarded("CSetDefaultPrinter::Orientation=" + std::to_string(ai_Orientation), [&] {
         IPrinterKeeper& printer = PrinterKeeper();
         name = printer.PrinterName();
         if (ai_Orientation != 1 && ai_Orientation != 2) return;
@@ -165,7 +150,7 @@ std::int16_t CSetDefaultPrinter::PaperSize() const { return PrinterKeeper().Pape
 
 void CSetDefaultPrinter::SetPaperSize(std::int16_t ai_PaperSize) {
     Trace(TraceDetail1, "Let PaperSize(" + std::to_string(ai_PaperSize) + ")");
-    Guarded("LetPaperSize:" + std::to_string(ai_PaperSize), [&] {
+    Guarded("CSetDefaultPrinter:LetPaperSize:" + std::to_string(ai_PaperSize), [&] {
         if (ai_PaperSize < 1 || ai_PaperSize > 41) {
             MyMsgBox("Problem setting PaperSize = " + PapersizeText(ai_PaperSize) + "(" + std::to_string(ai_PaperSize) +
                      ")");
@@ -224,7 +209,7 @@ void CSetDefaultPrinter::SetTrackDefault(bool ab_Track) { PrinterKeeper().SetTra
 void CSetDefaultPrinter::EndDoc() { PrinterKeeper().PrinterDevice().EndDoc(); }
 
 void CSetDefaultPrinter::SaveCurrentPrinter() {
-    Guarded("SaveCurrentPrinter", [&] {
+    Guarded("CSetDefaultPrinter:SaveCurrentPrinter", [&] {
         PreviousName_ = PrinterKeeper().PrinterName();
         fi_PreviousOrientation = Orientation();
         fi_PreviousPaperSize = PrinterKeeper().PaperSize();
@@ -237,18 +222,18 @@ void CSetDefaultPrinter::SaveCurrentPrinter() {
 void CSetDefaultPrinter::LoadPrinterNames(IListControl& a_List) {
     CMousePointer pointer;
     pointer.MousePointer(vbHourglass);
-    Guarded("LoadPrinterNames", [&] {
+    Guarded("CSetDefaultPrinter:LoadPrinterNames", [&] {
         a_List.SetBackColor(StandardBackColour);
         a_List.Clear();
         for (const PrinterInfo& p : PrinterKeeper().Printers()) {
-            if (Upper(p.deviceName) == "RENDERING SUBSYSTEM") continue;
+            if (EqualNoCase(p.deviceName, "RENDERING SUBSYSTEM")) continue;
             a_List.AddItem(p.deviceName);
         }
     });
 }
 
 void CSetDefaultPrinter::RestoreOriginalPrinter() {
-    Guarded("RestoreOriginalPrinter", [&] {
+    Guarded("CSetDefaultPrinter:RestoreOriginalPrinter", [&] {
         if (titleSaved_) {
             PrinterKeeper().SetDocName(fs_PreviousTitle);
             titleSaved_ = false;

@@ -7,6 +7,7 @@
 #include "runtime/kernel/errors.h"
 #include "runtime/kernel/message_box.h"
 #include "runtime/kernel/trace.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/vb_date_read.h"
 #include "runtime/vb/vb_number.h"
 
@@ -21,12 +22,6 @@ struct LevelFull {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = formula_detail::UpperAscii(c);
-    return out;
-}
 
 }  // namespace
 
@@ -221,7 +216,7 @@ std::int16_t CEvaluate::ScanOperator(CRPNS& r) const {
         bool match = true;
         for (std::size_t i = 0; i < name.size() && match; ++i) {
             const int at = r.index + static_cast<int>(i);
-            match = !r.AtEnd(at) && formula_detail::UpperAscii(r.At(at)) == name[i];
+            match = !r.AtEnd(at) && UpperAscii(r.At(at)) == name[i];
         }
         if (match) {
             r.index += static_cast<int>(name.size());
@@ -312,7 +307,7 @@ CEvaluate::Step CEvaluate::OperandStep(CRPNS& r) {
     }
     if (IsLetter(c) || c == '@') {
         const std::string_view name = r.GetName();
-        const std::int16_t code = LookupFunction(Upper(name));
+        const std::int16_t code = LookupFunction(UpperAscii(name));
         if (code == op::Not) {
             PushOperator(r, op::Not);
             return Step::Continue;
@@ -535,7 +530,7 @@ bool CEvaluate::IsAlphaNumeric(std::string_view text) {
 
 bool CEvaluate::IsAlpha(std::string_view text) {
     if (text.empty()) return false;
-    return std::string_view("#@0123456789").find(Upper(text)) == std::string_view::npos;
+    return std::string_view("#@0123456789").find(UpperAscii(text)) == std::string_view::npos;
 }
 
 bool CEvaluate::IsSingleTerm(std::string_view text) {

@@ -7,6 +7,7 @@
 #include "formulas/formula_internal.h"
 #include "options/graph_options.h"
 #include "runtime/kernel/errors.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/locale_profile.h"
 #include "runtime/kernel/program_context.h"
 #include "runtime/kernel/trace.h"
@@ -26,7 +27,7 @@ bool IsNameCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <
 
 std::size_t FindOption(std::string_view text, std::size_t from) {
     for (std::size_t i = from; i + kOption.size() <= text.size(); ++i) {
-        if (formula_detail::EqualsNoCase(text.substr(i, kOption.size()), kOption)) return i;
+        if (EqualNoCase(text.substr(i, kOption.size()), kOption)) return i;
     }
     return std::string_view::npos;
 }

@@ -15,13 +15,13 @@
 #include "runtime/paths/path_resolver.h"
 #include "runtime/kernel/program_context.h"
 #include "runtime/kernel/trace.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/variant.h"
 #include "runtime/vb/vb_date.h"
 #include "runtime/vb/vb_format.h"
 
 namespace terva {
 
-using formula_detail::EqualsNoCase;
 using formula_detail::TrimBlanks;
 
 namespace {
@@ -36,7 +36,7 @@ bool IsNameCharacter(char c) {
 
 // The keyword at the start of the line, as a whole word.
 bool StartsWithKeyword(std::string_view line, std::string_view keyword) {
-    if (line.size() < keyword.size() || !EqualsNoCase(line.substr(0, keyword.size()), keyword)) return false;
+    if (line.size() < keyword.size() || !EqualNoCase(line.substr(0, keyword.size()), keyword)) return false;
     return line.size() == keyword.size() || line[keyword.size()] == ' ';
 }
 
@@ -45,7 +45,7 @@ std::string Condition(std::string_view line, std::size_t keywordSize) {
     std::string_view condition = TrimBlanks(line.substr(keywordSize));
     constexpr std::string_view kThen = "then";
     if (condition.size() >= kThen.size() &&
-        EqualsNoCase(condition.substr(condition.size() - kThen.size()), kThen) &&
+        EqualNoCase(condition.substr(condition.size() - kThen.size()), kThen) &&
         (condition.size() == kThen.size() || !IsNameCharacter(condition[condition.size() - kThen.size() - 1]))) {
         condition = TrimBlanks(condition.substr(0, condition.size() - kThen.size()));
     }
@@ -155,7 +155,7 @@ int CEvaluate::LoadFile(std::string_view fileName) {
         std::error_code error;
         if (full.empty() || !std::filesystem::is_regular_file(NativePath(full), error)) return 0;
         for (std::size_t i = 0; i < files_.size(); ++i) {
-            if (EqualsNoCase(files_[i].name, full)) return static_cast<int>(i) + 1;
+            if (EqualNoCase(files_[i].name, full)) return static_cast<int>(i) + 1;
         }
         files_.push_back(FormulaFile{full, {}});
         entry = static_cast<int>(files_.size());

@@ -5,6 +5,7 @@
 #include "formulas/formula_internal.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/kernel/trace.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/vb_date_read.h"
 #include "runtime/vb/vb_number.h"
 
@@ -21,14 +22,14 @@ constexpr int kMaxEntries = 32767;
 std::size_t CEvaluate::NameHash::operator()(std::string_view s) const noexcept {
     std::size_t h = 14695981039346656037ull;
     for (char c : s) {
-        h ^= static_cast<unsigned char>(formula_detail::UpperAscii(c));
+        h ^= static_cast<unsigned char>(UpperAscii(c));
         h *= 1099511628211ull;
     }
     return h;
 }
 
 bool CEvaluate::NameEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-    return formula_detail::EqualsNoCase(a, b);
+    return EqualNoCase(a, b);
 }
 
 void CEvaluate::SetScope(int mask, std::string_view) {

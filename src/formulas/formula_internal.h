@@ -16,9 +16,6 @@ struct OperatorInfo {
 // The operator and function table, by code.
 const OperatorInfo& Operator(int code);
 
-inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b);
 std::string_view TrimBlanks(std::string_view s);
 
 // Trace lines of the parser (section general, tag "CEvaluate"); test

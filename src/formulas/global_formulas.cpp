@@ -16,6 +16,7 @@
 #include "runtime/system/questions.h"
 #include "runtime/paths/path_resolver.h"
 #include "runtime/kernel/program_context.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/vb_number.h"
 
 namespace terva {
@@ -143,7 +144,7 @@ bool CGlobalFormulas::ReplaceWithGlobalFormula(std::string& formula, std::string
         const bool numeric = IsNumericText(formula);
         const double wanted = numeric ? RoundHalfEven(Val(formula)) : 0;
         for (const GlobalFormula& f : formulas_) {
-            if ((numeric && Val(f.number) == wanted) || formula_detail::EqualsNoCase(formula, f.name)) {
+            if ((numeric && Val(f.number) == wanted) || EqualNoCase(formula, f.name)) {
                 alias = f.name;
                 formula = f.formula;
                 format = f.format;

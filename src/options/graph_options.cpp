@@ -10,7 +10,9 @@
 
 #include <fmt/format.h>
 
+#include "options/option_keys.h"
 #include "options/system_options.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/application.h"
 #include "runtime/controls/controls.h"
 #include "runtime/kernel/errors.h"
@@ -93,14 +95,6 @@ int SharedInt(const std::string& key, int defaultValue) {
 
 double SharedDouble(const std::string& key, double defaultValue) {
     return NumberOrZero(GetSharedSetting(kSection, key, Variant(NumberSetting(defaultValue))));
-}
-
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return u;
 }
 
 std::vector<std::string> SplitText(std::string_view text, char separator) {
@@ -325,22 +319,22 @@ void CGraphOptions::LoadGlobalVariables(std::string_view commandLine) {
     try {
         std::string file1;
         for (const auto& word : SplitText(commandLine, ' ')) {
-            if (Upper(word).find(".MDB") != std::string::npos) {
+            if (UpperAscii(word).find(".MDB") != std::string::npos) {
                 file1 = word;
                 break;
             }
         }
-        if (file1.empty()) file1 = AppFullPath(GetLocalSetting("GENERAL", "File1", Variant("ALLSEAS.MDB")).ToText());
+        if (file1.empty()) file1 = AppFullPath(GetLocalSetting(keys::File1).ToText());
         recentFiles_[1] = file1;
         for (int i = 2; i <= RecentFilesCount(); ++i) {
             recentFiles_[static_cast<std::size_t>(i)] =
                 GetLocalSetting("GENERAL", "File" + std::to_string(i), Variant("")).ToText();
         }
-        invalid_ = GetLocalSetting("GENERAL", "Invalid", Variant("-")).ToText();
-        notAvailable_ = GetLocalSetting("GENERAL", "NotAvailable", Variant("-")).ToText();
-        gdwuFormula_ = GetLocalSetting("GENERAL", "GDWUFormula", Variant("")).ToText();
+        invalid_ = GetLocalSetting(keys::Invalid).ToText();
+        notAvailable_ = GetLocalSetting(keys::NotAvailable).ToText();
+        gdwuFormula_ = GetLocalSetting(keys::GDWUFormula).ToText();
         if (hooks.setGlobalDWUFormula) hooks.setGlobalDWUFormula(gdwuFormula_);
-        const auto mode = StoredNumber(GetLocalSetting("GENERAL", "DisplayMode", Variant("0")).ToText());
+        const auto mode = StoredNumber(GetLocalSetting(keys::DisplayMode).ToText());
         displayMode_ = (mode && *mode >= -32768 && *mode <= 32767) ? static_cast<int>(*mode) : 0;
     } catch (...) {
         GraphOptionsErrorReport("LoadGlobalVariables");
@@ -353,10 +347,10 @@ void CGraphOptions::SaveGlobalVariables() {
             const auto& name = recentFiles_[static_cast<std::size_t>(i)];
             if (!name.empty()) SaveLocalSetting("GENERAL", "File" + std::to_string(i), name);
         }
-        SaveLocalSetting("GENERAL", "VersionNumber", App().VersionNumber());
-        SaveLocalSetting("GENERAL", "Invalid", invalid_);
-        SaveLocalSetting("GENERAL", "NotAvailable", notAvailable_);
-        SaveLocalSetting("GENERAL", "DisplayMode", displayMode_);
+        SaveLocalSetting(keys::VersionNumber, App().VersionNumber());
+        SaveLocalSetting(keys::Invalid, invalid_);
+        SaveLocalSetting(keys::NotAvailable, notAvailable_);
+        SaveLocalSetting(keys::DisplayMode, displayMode_);
     } catch (...) {
         GraphOptionsErrorReport("SaveGlobalVariables");
     }
@@ -382,7 +376,7 @@ void CGraphOptions::SetRecentFiles(int i, std::string_view name) {
 }
 
 std::string CGraphOptions::NotifyName() const {
-    return GetLocalSetting("GENERAL", "NotifyName", Variant("UserName")).ToText();
+    return GetLocalSetting(keys::NotifyName).ToText();
 }
 
 // --- Colours ---------------------------------------------------------------
@@ -520,6 +514,11 @@ std::string CGraphOptions::DateFormat(int i) const {
 
 void CGraphOptions::SetDateFormat(int i, std::string_view format) {
     if (i >= 1 && i <= 6) dateFormats_[static_cast<std::size_t>(i)] = format;
+}
+
+void CGraphOptions::SaveDateFormat(int i, std::string_view format) {
+    SetDateFormat(i, format);
+    SaveLocalSetting(kSection, "DateFormat" + std::to_string(i), Variant(format));
 }
 
 std::string CGraphOptions::GraphReport(int i) const {
@@ -754,7 +753,7 @@ long CGraphOptions::ListID() const { return (reportActive_ && reportListID_ != -
 void CGraphOptions::SetSelectedRows() {
     selectedRowList_.clear();
     for (const auto& row : SplitText(selectedRows_, '~')) {
-        if (!row.empty()) selectedRowList_.push_back(Upper(row));
+        if (!row.empty()) selectedRowList_.push_back(UpperAscii(row));
     }
 }
 
@@ -787,15 +786,13 @@ void CGraphOptions::SetGraphOptions() {
 
 void CGraphOptions::SaveGraphOptions() {
     if (!siteChanged_) return;
-    try {
+    Guarded("CGraphOptions: SaveGraphOptions", [&] {
         if (hooks.saveSiteOptions) hooks.saveSiteOptions(siteCopy_);
         siteChanged_ = false;
-    } catch (...) {
-        GraphOptionsErrorReport("SaveGraphOptions");
-    }
+    });
 }
 
-void CGraphOptions::SetAssociated(std::string_view text) { associated_ = Upper(text); }
+void CGraphOptions::SetAssociated(std::string_view text) { associated_ = UpperAscii(text); }
 
 void CGraphOptions::SetPlottingAssociated(bool on) {
     plottingAssociated_ = on;
@@ -920,7 +917,7 @@ void CGraphOptions::SetBucketWidth(int o, std::string_view cm) {
 // --- Web folder --------------------------------------------------------------------
 
 std::string CGraphOptions::LocalWebPath() const {
-    const std::string stored = GetSharedSetting("Export", "LocalDataRoot", Variant("null"));
+    const std::string stored = GetSharedSetting(keys::LocalDataRoot);
     if (stored.empty()) return WithTrailingSlash(SystemOptions().FullSharedPath()) + "web";
     return SharedFullPath(stored);
 }

@@ -168,6 +168,8 @@ public:
     // 1 status panel, 2 mouse read-out, 4 and 5 profile labels, 6 axes.
     std::string DateFormat(int i) const;
     void SetDateFormat(int i, std::string_view format);
+    // Sets and stores at once.
+    void SaveDateFormat(int i, std::string_view format);
     int GraphMode() const { return graphMode_; }
     void SetGraphMode(int mode) { graphMode_ = mode; }
     // 0, 2, 4 screen reports of the modes time, depth, both; 1, 3, 5 the

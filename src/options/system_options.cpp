@@ -3,10 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "options/option_keys.h"
 #include "runtime/kernel/current_season.h"
 #include "runtime/controls/controls.h"
 #include "runtime/language/language.h"
 #include "runtime/kernel/message_box.h"
+#include "runtime/text/case_text.h"
 #include "runtime/text/line_parsing.h"
 #include "runtime/vb/vb_date.h"
 #include "runtime/vb/application.h"
@@ -29,6 +31,8 @@ std::string GeneralSetting(std::string_view key, const std::string& defaultValue
     return GetLocalSetting("GENERAL", key, defaultValue).ToText();
 }
 
+std::string Text(const SettingKey& setting) { return GetLocalSetting(setting).ToText(); }
+
 void CheckSection(int section) {
     if (section < 0 || section >= TraceSectionCount) Raise(vberr::Subscript);
 }
@@ -37,24 +41,24 @@ void CheckSection(int section) {
 
 std::string frm_SystemOptions::FullSharedPath() const {
     if (!sharedFolder.empty()) return sharedFolder;
-    return WithoutTrailingSlash(AppFullPath(GeneralSetting("SharedFolder", DefaultSharedFolder)));
+    return WithoutTrailingSlash(AppFullPath(Text(keys::SharedFolder)));
 }
 
 std::string frm_SystemOptions::FullReportsPath() const {
     if (!reportsFolder.empty()) return reportsFolder;
-    return WithoutTrailingSlash(AppFullPath(GeneralSetting("ReportsFolder", DefaultReportsFolder)));
+    return WithoutTrailingSlash(AppFullPath(Text(keys::ReportsFolder)));
 }
 
 std::string frm_SystemOptions::FullDataPath() const {
     if (!dataFolder.empty()) return dataFolder;
-    if (GetLocalSettingNumber("GENERAL", "DataFolderOption", "0") != 0) {
+    if (GetLocalSettingNumber(keys::DataFolderOption) != 0) {
         // The folder of the open all-seasons file.
         const std::string database = CurrentSeason().DatabaseName();
         const auto cut = database.find_last_of("\\/");
         if (cut != std::string::npos) return database.substr(0, cut);
     }
     std::string programFolder = App().Path();
-    return WithoutTrailingSlash(GeneralSetting("DataFolder", WithoutTrailingSlash(programFolder)));
+    return WithoutTrailingSlash(GetLocalSetting(keys::DataFolder, WithoutTrailingSlash(programFolder)).ToText());
 }
 
 void frm_SystemOptions::Initialise() {
@@ -83,17 +87,12 @@ void frm_SystemOptions::SaveTraceLog(int section, int level) {
 
 // A stored "\" separates folders here too.
 std::string frm_SystemOptions::TraceFile() const {
-    return ToForwardSlashes(AppFullPath(GeneralSetting("Trace", DefaultTraceFile)));
+    return ToForwardSlashes(AppFullPath(Text(keys::TraceFile)));
 }
 
-std::string frm_SystemOptions::AppURL() const { return GeneralSetting("AppURL", DefaultHelpAddress); }
+std::string frm_SystemOptions::AppURL() const { return Text(keys::AppURL); }
 int frm_SystemOptions::ReadingsSave() const {
-    try {
-        return CInt(GetLocalSettingNumber("GENERAL", "ReadingsSave", "0"));
-    } catch (...) {
-        ErrorReport("SystemOptions:ReadingsSave", true, true);
-        return 0;
-    }
+    return Guarded("SystemOptions:ReadingsSave", 0, [] { return CInt(GetLocalSettingNumber(keys::ReadingsSave)); });
 }
 
 // --- Files, folders, flags, orders, posting season ---------------------------
@@ -106,21 +105,13 @@ bool SystemOptionsErrorReport(std::string_view procedure) {
 
 // A GENERAL setting as a 16-bit number; not a number is 0, beyond 16 bits a
 // report and 0.
-int GeneralInt(std::string_view key, std::string_view defaultValue) {
+int GeneralInt(const SettingKey& setting) {
     try {
-        return CInt(GetLocalSettingNumber("GENERAL", key, Variant(defaultValue)));
+        return CInt(GetLocalSettingNumber(setting));
     } catch (...) {
-        SystemOptionsErrorReport("Get:" + std::string(key));
+        SystemOptionsErrorReport("Get:" + std::string(setting.key));
         return 0;
     }
-}
-
-std::string UpperAscii(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return u;
 }
 
 // The ORDER BY text of a sort value; "" for any other value.
@@ -130,56 +121,55 @@ std::string OrderText(int value, const char* const (&texts)[4]) {
 
 }  // namespace
 
-std::string frm_SystemOptions::ReadingsDateFormat() const { return GeneralSetting("ReadingsDateFormat", "d/mmm/yy h:nn"); }
+std::string frm_SystemOptions::ReadingsDateFormat() const { return Text(keys::ReadingsDateFormat); }
 void frm_SystemOptions::SetReadingsDateFormat(std::string_view format) {
-    SaveLocalSetting("GENERAL", "ReadingsDateFormat", Variant(format));
+    SaveLocalSetting(keys::ReadingsDateFormat, Variant(format));
 }
-std::string frm_SystemOptions::ContactEmail() const { return GeneralSetting("ContactEmail", "support@terva.example"); }
-std::string frm_SystemOptions::AgronomyHelpFile() const { return GeneralSetting("AgronomyHelp", "AGRONOMY.HLP"); }
-std::string frm_SystemOptions::TextEditor() const { return GeneralSetting("TextEditor", DefaultTextEditor); }
+std::string frm_SystemOptions::ContactEmail() const { return Text(keys::ContactEmail); }
+std::string frm_SystemOptions::AgronomyHelpFile() const { return Text(keys::AgronomyHelp); }
+std::string frm_SystemOptions::TextEditor() const { return Text(keys::TextEditor); }
 std::string frm_SystemOptions::GlobalFormulasFile() const {
-    return SharedFullPath(GeneralSetting("GlobalFormulas", "FORMULAS.TXT"));
+    return SharedFullPath(Text(keys::GlobalFormulas));
 }
 std::string frm_SystemOptions::FullGraphReportsFile() const {
-    return ReportsFullPath(GeneralSetting("GraphReports", "TERVA.GPT"));
+    return ReportsFullPath(Text(keys::GraphReports));
 }
 std::string frm_SystemOptions::GraphStylesFile() const {
-    return SharedFullPath(GetLocalSetting("GRAPHS", "STYLES", Variant("VQGSTYLE.TXT")).ToText());
+    return SharedFullPath(Text(keys::GraphStyles));
 }
 void frm_SystemOptions::SetGraphStylesFile(std::string_view file) {
-    SaveLocalSetting("GRAPHS", "STYLES", SharedRelativePath(file));
+    SaveLocalSetting(keys::GraphStyles, SharedRelativePath(file));
 }
 std::string frm_SystemOptions::GraphINIFile() const {
-    return SharedFullPath(GetLocalSetting("GRAPHS", "GraphINIFile", Variant("GRAPH.INI")).ToText());
+    return SharedFullPath(Text(keys::GraphINIFile));
 }
 std::string frm_SystemOptions::FieldListNamesFile() const {
-    return SharedFullPath(GetLocalSetting("GraphsTime", "FieldListNames", Variant("FLISTS.TXT")).ToText());
+    return SharedFullPath(Text(keys::FieldListNames));
 }
 void frm_SystemOptions::SetFieldListNamesFile(std::string_view file) {
-    SaveLocalSetting("GraphsTime", "FieldListNames", SharedRelativePath(file));
+    SaveLocalSetting(keys::FieldListNames, SharedRelativePath(file));
 }
 std::string frm_SystemOptions::FieldListItemsFile() const {
-    return SharedFullPath(GetLocalSetting("GraphsTime", "FieldListItems", Variant("FITEMS.TXT")).ToText());
+    return SharedFullPath(Text(keys::FieldListItems));
 }
 void frm_SystemOptions::SetFieldListItemsFile(std::string_view file) {
-    SaveLocalSetting("GraphsTime", "FieldListItems", SharedRelativePath(file));
+    SaveLocalSetting(keys::FieldListItems, SharedRelativePath(file));
 }
 
+namespace {
+constexpr const SettingKey* kSpecificReports[5] = {nullptr, &keys::SitesReport, &keys::IrrigationReport,
+                                                   &keys::GainsReport, &keys::SerialReport};
+}  // namespace
+
 std::string frm_SystemOptions::SpecificReportKey(int kind) {
-    switch (kind) {
-        case 1: return "SitesReport";
-        case 2: return "IrrigationReport";
-        case 3: return "GainsReport";
-        case 4: return "SerialReport";
-        default: return {};
-    }
+    if (kind < 1 || kind > 4) return {};
+    return std::string(kSpecificReports[kind]->key);
 }
 
 std::string frm_SystemOptions::SpecificReport(int kind) const {
-    static const char* const defaults[5] = {"", "SITES.RPT", "IRRIG.RPT", "GAINS.RPT", "SERIAL.RPT"};
     try {
         if (kind < 1 || kind > 4) Raise(vberr::Subscript);
-        return GeneralSetting(SpecificReportKey(kind), defaults[kind]);
+        return Text(*kSpecificReports[kind]);
     } catch (...) {
         SystemOptionsErrorReport("SpecificReport:" + std::to_string(kind));
         return {};
@@ -187,53 +177,45 @@ std::string frm_SystemOptions::SpecificReport(int kind) const {
 }
 
 std::string frm_SystemOptions::FarmFile(int option) const {
-    try {
+    return Guarded("frm_SystemOptions: Get:FarmFile", std::string(), [&] {
         if (option == 0) {
             const std::string field = CurrentSeason().GetFieldS("FarmFile");
             if (!field.empty()) return DataFullPath(field);
         }
-        if (CInt(GetLocalSettingNumber("GENERAL", "FarmFileLocation", "0")) != 0) {
+        if (CInt(GetLocalSettingNumber(keys::FarmFileLocation)) != 0) {
             return AppFullPath(CurrentSeason().DatabaseName());
         }
-        return DataFullPath(GeneralSetting("FarmFile", "ALLSEAS.MDB"));
-    } catch (...) {
-        SystemOptionsErrorReport("Get:FarmFile");
-        return {};
-    }
+        return DataFullPath(Text(keys::FarmFile));
+    });
 }
 
 void frm_SystemOptions::SetGDWUFormula(std::string_view formula) {
-    SaveLocalSetting("GENERAL", "GDWUFormula", Variant(formula));
+    SaveLocalSetting(keys::GDWUFormula, Variant(formula));
     if (hooks.setGlobalDWUFormula) hooks.setGlobalDWUFormula(std::string(formula));
 }
-std::string frm_SystemOptions::GDWUFormula() const { return GeneralSetting("GDWUFormula", ""); }
+std::string frm_SystemOptions::GDWUFormula() const { return Text(keys::GDWUFormula); }
 
-int frm_SystemOptions::RestoreWindows() const { return GeneralInt("RestoreWindows", "1"); }
-int frm_SystemOptions::SitesDblClick() const { return GeneralInt("SitesDblClick", "1"); }
-int frm_SystemOptions::NavigationSynchronise() const { return GeneralInt("NavigationSynchronise", "1"); }
-int frm_SystemOptions::AutoSaveToReadings() const { return GeneralInt("AutoSaveToReadings", "0"); }
-int frm_SystemOptions::GroupFilterWhichOrder() const { return GeneralInt("GroupFilterWhichOrder", "0"); }
+int frm_SystemOptions::RestoreWindows() const { return GeneralInt(keys::RestoreWindows); }
+int frm_SystemOptions::SitesDblClick() const { return GeneralInt(keys::SitesDblClick); }
+int frm_SystemOptions::NavigationSynchronise() const { return GeneralInt(keys::NavigationSynchronise); }
+int frm_SystemOptions::AutoSaveToReadings() const { return GeneralInt(keys::AutoSaveToReadings); }
+int frm_SystemOptions::GroupFilterWhichOrder() const { return GeneralInt(keys::GroupFilterWhichOrder); }
 
 bool frm_SystemOptions::ReloadStuff(std::string_view caller) const {
-    const bool reload = GeneralInt("ReloadStuff", "0") != 0;
+    const bool reload = GeneralInt(keys::ReloadStuff) != 0;
     ProcedureTraceL(TraceGeneral, "frm_SystemOptions", TraceDetail1,
                     "ReloadStuff:" + std::string(caller) + "=" + (reload ? "1" : "0"));
     return reload;
 }
 
 int frm_SystemOptions::FontCreate() const {
-    try {
-        return CInt(GetLocalSettingNumber("General", "FontCreate", "2"));
-    } catch (...) {
-        SystemOptionsErrorReport("Get:FontCreate");
-        return 2;
-    }
+    return Guarded("frm_SystemOptions: Get:FontCreate", 2, [] { return CInt(GetLocalSettingNumber(keys::FontCreate)); });
 }
-void frm_SystemOptions::SetFontCreate(int mode) { SaveLocalSetting("General", "FontCreate", mode); }
+void frm_SystemOptions::SetFontCreate(int mode) { SaveLocalSetting(keys::FontCreate, mode); }
 
 long frm_SystemOptions::PostSeason() const {
     const std::string year = std::to_string(Year(Program().Now()));
-    const double value = NumberOrZero(GeneralSetting("PostSeason", year));
+    const double value = NumberOrZero(GetLocalSetting(keys::PostSeason, year).ToText());
     if (value < -2147483648.0 || value > 2147483647.0) return 0;
     return static_cast<long>(value);
 }
@@ -269,7 +251,7 @@ bool frm_SystemOptions::ChangePostYear(IListControl& seasonCombo, long& postSeas
         } else {
             siteCombo.Clear();
         }
-        SaveLocalSetting("GENERAL", "PostSeason", season);
+        SaveLocalSetting(keys::PostSeason, season);
         postSeason = season;
         std::string database;
         if (hooks.seasonDatabaseFullPath) {
@@ -349,7 +331,7 @@ std::string frm_SystemOptions::GroupItemsOrder() const {
 std::string frm_SystemOptions::FarmsSitesOrder() const { return FarmsOrder() + "," + SitesOrder(); }
 
 std::string frm_SystemOptions::ListBoxOrder() const {
-    switch (GeneralInt("ListBoxNavigationSort", "0")) {
+    switch (GeneralInt(keys::ListBoxNavigationSort)) {
         case 0: return FarmsSitesOrder();
         case 1: return hooks.sortUsed ? hooks.sortUsed() : std::string();
         default: return {};
@@ -357,7 +339,7 @@ std::string frm_SystemOptions::ListBoxOrder() const {
 }
 
 std::string frm_SystemOptions::ListBoxWhere() const {
-    if (GeneralInt("ListBoxNavigationWhere", "0") == 1) return hooks.criteria ? hooks.criteria() : std::string();
+    if (GeneralInt(keys::ListBoxNavigationWhere) == 1) return hooks.criteria ? hooks.criteria() : std::string();
     return {};
 }
 
@@ -392,8 +374,8 @@ void frm_SystemOptions::LoadTraceLevelNames(IListControl& combo, int section) co
     }
 }
 
-std::string frm_SystemOptions::LanguageFile() const { return AppFullPath(GeneralSetting("LanguageFile", DefaultLanguageFile)); }
-int frm_SystemOptions::LanguageTrace() const { return GeneralInt("LanguageTrace", "0"); }
+std::string frm_SystemOptions::LanguageFile() const { return AppFullPath(Text(keys::LanguageFile)); }
+int frm_SystemOptions::LanguageTrace() const { return GeneralInt(keys::LanguageTrace); }
 
 frm_SystemOptions& SystemOptions() {
     return Program().Object<frm_SystemOptions>([] {

@@ -293,7 +293,11 @@ TEST_F(ForecastTest, AWriterKilledAtAnyMomentLeavesAWholeFile) {
                 f->SaveForecastFileIfDirty();
             }
         }
-        usleep(20000 + round * 7000);
+        // Kill it at a different moment of each round, once it has replaced
+        // the file at least once (a loaded machine may be slow to start it).
+        const std::string before = test::ReadFile(f->ForecastsFilename());
+        for (int wait = 0; wait < 1000 && test::ReadFile(f->ForecastsFilename()) == before; ++wait) usleep(10000);
+        usleep(round * 7000);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);

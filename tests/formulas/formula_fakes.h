@@ -7,6 +7,7 @@
 
 #include "formulas/formula_internal.h"
 #include "formulas/formula_sources.h"
+#include "runtime/text/case_text.h"
 
 namespace terva::test {
 
@@ -19,7 +20,7 @@ public:
 
     bool GetFieldNumber(std::string_view name, int& ordinal) override {
         for (std::size_t i = 0; i < fields_.size(); ++i) {
-            if (formula_detail::EqualsNoCase(fields_[i].first, name)) {
+            if (EqualNoCase(fields_[i].first, name)) {
                 ordinal = static_cast<int>(i) + first_;
                 return true;
             }
@@ -70,7 +71,7 @@ public:
                                                                 {"LASTP", -7}, {"PREVIOUSP", -8}};
             bool found = false;
             for (const auto& [word, col] : words) {
-                if (formula_detail::EqualsNoCase(ending, word)) {
+                if (EqualNoCase(ending, word)) {
                     column = col;
                     found = true;
                 }
@@ -82,7 +83,7 @@ public:
             if (found) base = name.substr(0, bar);
         }
         for (std::size_t i = 1; i < rows.size(); ++i) {
-            if (formula_detail::EqualsNoCase(rows[i], base)) return static_cast<int>(i);
+            if (EqualNoCase(rows[i], base)) return static_cast<int>(i);
         }
         column = kNoColumn;
         return 0;

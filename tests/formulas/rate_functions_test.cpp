@@ -10,6 +10,7 @@
 #include "formula_fakes.h"
 #include "formulas/evaluate.h"
 #include "runtime/kernel/program_context.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/vb_date.h"
 #include "support/test_program.h"
 
@@ -40,7 +41,7 @@ public:
     int RowNumber(std::string_view name, int& column) override {
         column = kNoColumn;
         for (std::size_t i = 1; i < rows.size(); ++i) {
-            if (formula_detail::EqualsNoCase(rows[i], name)) return static_cast<int>(i);
+            if (EqualNoCase(rows[i], name)) return static_cast<int>(i);
         }
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "data/db/data_hooks.h"
 
+#include "options/option_keys.h"
 #include "data/db/table_procedures.h"
 #include "runtime/kernel/current_season.h"
 #include "runtime/kernel/errors.h"
@@ -15,9 +16,10 @@ namespace {
 
 DataHooks g_hooks;
 
-std::string Setting(std::string_view section, std::string_view key, std::string_view fallback) {
-    std::string value = GetLocalSetting(section, key, Variant(fallback)).ToText();
-    return value.empty() ? std::string(fallback) : value;
+// An empty stored value takes the default too.
+std::string Setting(const SettingKey& setting) {
+    std::string value = GetLocalSetting(setting).ToText();
+    return value.empty() ? std::string(setting.defaultValue) : value;
 }
 
 // The default check of a shared table: present at the level, and at levels
@@ -63,7 +65,7 @@ void ResetHooks() { g_hooks = DataHooks{}; }
 
 std::string GroupsDatabaseName() {
     if (g_hooks.groupsDatabaseName) return g_hooks.groupsDatabaseName();
-    return DataFullPath(Setting("General", "GroupsMDBFile", "VQLOCAL.MDB"));
+    return DataFullPath(Setting(keys::GroupsFile));
 }
 
 std::string FarmFileName(int option) {
@@ -72,20 +74,20 @@ std::string FarmFileName(int option) {
         const std::string own = CurrentSeason().GetFieldS("FarmFile");
         if (!own.empty()) return DataFullPath(own);
     }
-    if (GetLocalSettingNumber("GENERAL", "FarmFileLocation", Variant("0")) != 0) {
+    if (GetLocalSettingNumber(keys::FarmFileLocation) != 0) {
         return AppFullPath(CurrentSeason().DatabaseName());
     }
-    return DataFullPath(Setting("GENERAL", "FarmFile", "ALLSEAS.MDB"));
+    return DataFullPath(Setting(keys::FarmFile));
 }
 
 std::string CropsDatabaseName() {
     if (g_hooks.cropsDatabaseName) return g_hooks.cropsDatabaseName();
-    return DataFullPath(Setting("Crops", "DatabaseName", "CROPS.MDB"));
+    return DataFullPath(Setting(keys::CropsFile));
 }
 
 std::string CalibrationsDatabaseName() {
     if (g_hooks.calibrationsDatabaseName) return g_hooks.calibrationsDatabaseName();
-    return AppFullPath(Setting("GENERAL", "CalibrationsMDBfile", "VQLOCAL.MDB"));
+    return AppFullPath(Setting(keys::CalibrationsFile));
 }
 
 bool CheckGroupsTables(int level, int msg, std::string& lastError) {

@@ -12,6 +12,7 @@
 #include "runtime/paths/path_resolver.h"
 #include "runtime/kernel/program_context.h"
 #include "runtime/kernel/trace.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/vb_number.h"
 
 namespace terva {
@@ -21,16 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kCrLf = "\r\n";
-
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // The open databases, for the program-wide objects they were opened under.
 struct Registry {
@@ -63,7 +54,7 @@ Database FindOpen(const std::string& key) {
             it = open.erase(it);
             continue;
         }
-        if (SameText((*it)->Name(), key)) return *it;
+        if (EqualNoCase((*it)->Name(), key)) return *it;
         ++it;
     }
     return nullptr;
@@ -159,7 +150,7 @@ bool CloseDatabase(std::string_view file) {
         const std::string key = Key(file);
         auto& open = Reg().open;
         for (auto it = open.begin(); it != open.end();) {
-            if (SameText((*it)->Name(), key)) {
+            if (EqualNoCase((*it)->Name(), key)) {
                 (*it)->Close();
                 it = open.erase(it);
             } else {

@@ -18,6 +18,7 @@
 #include "runtime/paths/path_resolver.h"
 #include "runtime/kernel/program_context.h"
 #include "runtime/kernel/trace.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -46,15 +47,7 @@ bool FileThere(const std::string& path) {
 }
 
 std::string PathKey(std::string_view path) {
-    std::string key = ToForwardSlashes(path);
-    for (auto& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return key;
-}
-
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (auto& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return u;
+    return LowerAscii(ToForwardSlashes(path));
 }
 
 std::vector<std::string> ColumnNames(db::Connection& c, const std::string& schema, std::string_view table) {
@@ -186,7 +179,7 @@ bool IsSeasonDataFileName(std::string_view file) {
     if (!CurrentSeason().DatabaseName().empty()) reserved.push_back(AppFullPath(CurrentSeason().DatabaseName()));
     for (const auto& name : reserved) {
         if (PathKey(name) == PathKey(full)) {
-            MyMsgBox("File: " + Upper(full) + " is not a season data file" + kCrLf + "Same name as: " + name,
+            MyMsgBox("File: " + UpperAscii(full) + " is not a season data file" + kCrLf + "Same name as: " + name,
                      vbExclamation);
             return false;
         }

@@ -11,6 +11,7 @@
 #include "runtime/paths/file_paths.h"
 #include "runtime/paths/path_resolver.h"
 #include "runtime/kernel/program_context.h"
+#include "runtime/text/case_text.h"
 #include "runtime/text/line_parsing.h"
 #include "runtime/numbers/scales.h"
 #include "runtime/text/text_helpers.h"
@@ -25,7 +26,6 @@ namespace terva {
 using lookup_detail::FileNumberGuard;
 using lookup_detail::ReadLookupLine;
 using lookup_detail::TrimSpaces;
-using lookup_detail::UpperAscii;
 
 namespace {
 

@@ -22,8 +22,6 @@ bool ReadLookupLine(int fileNumber, std::string& line, FieldArray& fields, int& 
 // (GetTaggedLine), split; false with count 0 at the end.
 bool ReadTaggedLookupLine(int fileNumber, std::string& line, FieldArray& fields, int& count);
 
-// Letters folded to capitals (ASCII).
-std::string UpperAscii(std::string_view text);
 // Blanks taken off both ends.
 std::string_view TrimSpaces(std::string_view text);
 

@@ -7,6 +7,7 @@
 #include "runtime/files/file_ops.h"
 #include "runtime/paths/file_paths.h"
 #include "runtime/kernel/program_context.h"
+#include "runtime/text/case_text.h"
 #include "runtime/text/line_parsing.h"
 #include "runtime/kernel/trace.h"
 #include "runtime/vb/vb_number.h"
@@ -17,21 +18,8 @@ using lookup_detail::FileNumberGuard;
 using lookup_detail::ReadLookupLine;
 using lookup_detail::ReadTaggedLookupLine;
 using lookup_detail::TrimSpaces;
-using lookup_detail::UpperAscii;
 
 namespace {
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 const std::string kEmpty;
 

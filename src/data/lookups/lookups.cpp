@@ -7,6 +7,7 @@
 #include "runtime/kernel/errors.h"
 #include "runtime/paths/file_paths.h"
 #include "runtime/kernel/trace.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/vb_number.h"
 
 namespace terva {
@@ -17,7 +18,7 @@ constexpr int kMaxTables = 32767;
 
 // Path texts are the same file whatever the letter case and the separator.
 std::string FoldPath(std::string_view path) {
-    std::string folded = lookup_detail::UpperAscii(path);
+    std::string folded = UpperAscii(path);
     for (char& c : folded) {
         if (c == '\\') c = '/';
     }

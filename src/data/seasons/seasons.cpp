@@ -16,24 +16,13 @@
 #include "runtime/text/line_parsing.h"
 #include "runtime/text/text_helpers.h"
 #include "runtime/kernel/trace.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/vb_number.h"
 #include "runtime/system/questions.h"
 
 namespace terva {
 
 namespace {
-
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return u;
-}
-
-std::string Lower(std::string_view s) {
-    std::string u(s);
-    std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return u;
-}
 
 double Num(const Variant& v) {
     if (v.IsNumber() || v.IsDate() || v.IsBoolean()) return v.Number();
@@ -268,7 +257,7 @@ long CSeasons::NextSeasonID() {
 
 Variant CSeasons::GetField(std::string_view name) {
     if (!RecordsetOK()) {
-        const auto it = manualFields_.find(Upper(name));
+        const auto it = manualFields_.find(UpperAscii(name));
         return it == manualFields_.end() ? Variant() : Variant(it->second);
     }
     try {
@@ -397,7 +386,7 @@ bool CSeasons::SaveUpdateData(const FieldPairs& pairs, int count) {
             const FieldPair& pair = pairs[static_cast<std::size_t>(i - 1)];
             if (SkippedFieldName(pair.name)) continue;
             const std::string name = pair.name.ToText();
-            if (Upper(name) == "ID") {
+            if (UpperAscii(name) == "ID") {
                 // Another season with the ID: told plainly, nothing stored.
                 const long id = CLng(CDbl(pair.value));
                 const bool own = rs_->EditMode() == db::dbEditInProgress && CLng(CDbl(rs_->Value("ID"))) == id;
@@ -452,7 +441,7 @@ bool CSeasons::SaveData(const FieldPairs& pairs, int count) {
         if (duplicate) {
             std::string id;
             for (const auto& pair : pairs) {
-                if (Upper(pair.name.ToText()) == "ID") id = pair.value.ToText();
+                if (UpperAscii(pair.name.ToText()) == "ID") id = pair.value.ToText();
             }
             MyMsgBox("Season.ID= " + id + " is already used");
         } else {
@@ -528,9 +517,9 @@ bool CSeasons::Delete() {
 
 // ---------------------------------------------------------- structure checks
 
-bool CSeasons::StructureChecked(const std::string& file) const { return checked_.count(Lower(file)) != 0; }
+bool CSeasons::StructureChecked(const std::string& file) const { return checked_.count(LowerAscii(file)) != 0; }
 
-void CSeasons::NoteStructureChecked(const std::string& file) { checked_.insert(Lower(file)); }
+void CSeasons::NoteStructureChecked(const std::string& file) { checked_.insert(LowerAscii(file)); }
 
 // -------------------------------------------------------------- the context
 
@@ -554,7 +543,7 @@ void CSeasons::SetCurrent(long seasonRid, long siteRid) {
     if (siteRid > 0) sites_->FindRID(siteRid, false);
 }
 
-void CSeasons::SetCurrentField(std::string_view field, std::string value) { manualFields_[Upper(field)] = std::move(value); }
+void CSeasons::SetCurrentField(std::string_view field, std::string value) { manualFields_[UpperAscii(field)] = std::move(value); }
 
 CSeasons& Seasons() { return Program().Object<CSeasons>(); }
 

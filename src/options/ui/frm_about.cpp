@@ -9,14 +9,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "runtime/ui/qt_text.h"
 #include "runtime/vb/application.h"
 #include "runtime/kernel/program_context.h"
 
 namespace terva {
-
-namespace {
-QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-}  // namespace
 
 frm_About::frm_About(QWidget* parent)
     : QDialog(parent),
@@ -29,7 +26,7 @@ frm_About::frm_About(QWidget* parent)
       ok_(new QPushButton(tr("&Ok"), this)),
       timer_(new QTimer(this)) {
     setObjectName(QStringLiteral("frm_About"));
-    setWindowTitle(tr("About %1").arg(Text(App().Title())));
+    setWindowTitle(tr("About %1").arg(ToQt(App().Title())));
     title_->setObjectName(QStringLiteral("lbl_Title"));
     version_->setObjectName(QStringLiteral("lbl_Version"));
     copyright_->setObjectName(QStringLiteral("lbl_Copyright"));
@@ -41,9 +38,9 @@ frm_About::frm_About(QWidget* parent)
     big.setPointSizeF(big.pointSizeF() * 2);
     big.setBold(true);
     title_->setFont(big);
-    title_->setText(Text(App().ProductName()));
-    version_->setText(Text(App().Version()));
-    copyright_->setText(Text(App().Copyright()));
+    title_->setText(ToQt(App().ProductName()));
+    version_->setText(ToQt(App().Version()));
+    copyright_->setText(ToQt(App().Copyright()));
 
     auto* strip = new QVBoxLayout(statusArea_);
     strip->setContentsMargins(0, 0, 0, 0);
@@ -89,7 +86,7 @@ void frm_About::Display(int mode) {
 }
 
 void frm_About::Status(std::string_view text) {
-    status_->setText(Text(text));
+    status_->setText(ToQt(text));
     if (!timer_->isActive() && !timerFired_) timer_->start();
     QCoreApplication::processEvents();
 }
@@ -109,7 +106,7 @@ void frm_About::SetProgessMin(std::int16_t value) { progress_->setMinimum(value)
 void frm_About::SetProgessMax(std::int32_t value) { progress_->setMaximum(std::max<int>(value, progress_->minimum())); }
 
 void frm_About::ProgessStatus(std::string_view text, std::int32_t value) {
-    status_->setText(Text(text));
+    status_->setText(ToQt(text));
     progress_->setValue(std::clamp<int>(value, progress_->minimum(), progress_->maximum()));
     status_->repaint();
     progress_->repaint();

@@ -23,14 +23,12 @@
 #include "runtime/ui/qt_controls.h"
 #include "options/ui/graph_options_panel.h"
 #include "runtime/kernel/program_context.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/vb/vb_number.h"
 
 namespace terva {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 QLineEdit* Edit(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
@@ -137,7 +135,7 @@ void frm_GraphGlobalOptions::BuildScales() {
     left->addRow(depthScaleMode_);
     for (int i = 0; i < 8; ++i) {
         resets_[static_cast<std::size_t>(i)] = Edit(page, QStringLiteral("txt_GraphReset%1").arg(i));
-        left->addRow(Q(CGraphOptions::GraphResetKey(i)), resets_[static_cast<std::size_t>(i)]);
+        left->addRow(ToQt(CGraphOptions::GraphResetKey(i)), resets_[static_cast<std::size_t>(i)]);
     }
     graphDays_ = Edit(page, QStringLiteral("txt_GraphDays"));
     left->addRow(tr("Days"), graphDays_);
@@ -182,7 +180,7 @@ void frm_GraphGlobalOptions::BuildColours() {
         const int row = n % 13;
         const int column = (n / 13) * 2;
         grid->addWidget(button, row, column);
-        grid->addWidget(new QLabel(Q(use), page), row, column + 1);
+        grid->addWidget(new QLabel(ToQt(use), page), row, column + 1);
     }
     tabs_->addTab(page, tr("Colours"));
 }
@@ -202,11 +200,11 @@ void frm_GraphGlobalOptions::LoadValues() {
     auto& g = GOptions();
     const FontUse uses[3] = {FontUse::Screen, FontUse::Printer, FontUse::Web};
     for (std::size_t f = 0; f < 3; ++f) {
-        fontNames_[f]->setText(Q(g.Font(uses[f]).family));
+        fontNames_[f]->setText(ToQt(g.Font(uses[f]).family));
         fontSizes_[f]->setValue(g.Font(uses[f]).size);
     }
     for (int i = 0; i < 4; ++i) {
-        margins_[static_cast<std::size_t>(i)]->setText(Q(NumberText(g.Margin(i))));
+        margins_[static_cast<std::size_t>(i)]->setText(ToQt(NumberText(g.Margin(i))));
         auto* combo = lineWidths_[static_cast<std::size_t>(i)];
         const int thousandths = static_cast<int>(std::lround(g.LineWidth(i) * 1000));
         if (!SelectItemData(combo, thousandths)) {
@@ -214,17 +212,17 @@ void frm_GraphGlobalOptions::LoadValues() {
             combo->setCurrentIndex(combo->count() - 1);
         }
     }
-    symbolSize_->setText(Q(NumberText(g.SymbolSize())));
+    symbolSize_->setText(ToQt(NumberText(g.SymbolSize())));
     for (int i = 0; i < 2; ++i) shading_[static_cast<std::size_t>(i)]->setChecked(g.PrinterShading(i) != 0);
     timeScaleMode_->setChecked(g.TimeScaleMode() != 0);
     depthScaleMode_->setChecked(g.DepthScaleMode() != 0);
-    for (int i = 0; i < 8; ++i) resets_[static_cast<std::size_t>(i)]->setText(Q(g.GraphReset(i)));
-    graphDays_->setText(Q(g.GraphDaysList()));
+    for (int i = 0; i < 8; ++i) resets_[static_cast<std::size_t>(i)]->setText(ToQt(g.GraphReset(i)));
+    graphDays_->setText(ToQt(g.GraphDaysList()));
     for (int k = 0; k < 4; ++k) {
-        positions_[static_cast<std::size_t>(k)]->setText(Q(g.GraphPosition(k)));
-        legends_[static_cast<std::size_t>(k)]->setText(Q(g.LegendPosition(k)));
+        positions_[static_cast<std::size_t>(k)]->setText(ToQt(g.GraphPosition(k)));
+        legends_[static_cast<std::size_t>(k)]->setText(ToQt(g.LegendPosition(k)));
     }
-    for (int i : {1, 2, 4, 5, 6}) dateFormats_[static_cast<std::size_t>(i)]->setText(Q(g.DateFormat(i)));
+    for (int i : {1, 2, 4, 5, 6}) dateFormats_[static_cast<std::size_t>(i)]->setText(ToQt(g.DateFormat(i)));
     for (int n = 0; n < ColourCount; ++n) {
         colours_[static_cast<std::size_t>(n)] = loadedColours_[static_cast<std::size_t>(n)] = g.Colour(n);
         ShowColour(n);
@@ -237,12 +235,12 @@ void frm_GraphGlobalOptions::SaveValues() {
     const FontUse uses[3] = {FontUse::Screen, FontUse::Printer, FontUse::Web};
     for (std::size_t f = 0; f < 3; ++f) {
         FontDescription font = g.Font(uses[f]);
-        font.family = S(fontNames_[f]->text().trimmed());
+        font.family = FromQt(fontNames_[f]->text().trimmed());
         font.size = static_cast<float>(fontSizes_[f]->value());
         g.SetFont(uses[f], font);
     }
     for (int i = 0; i < 4; ++i) {
-        g.SetMargin(i, S(margins_[static_cast<std::size_t>(i)]->text()));
+        g.SetMargin(i, FromQt(margins_[static_cast<std::size_t>(i)]->text()));
         g.SetLineWidth(i, static_cast<float>(lineWidths_[static_cast<std::size_t>(i)]->currentData().toInt()) / 1000.0F);
     }
     const float symbol = TypedNumber(symbolSize_->text(), g.SymbolSize());
@@ -250,13 +248,13 @@ void frm_GraphGlobalOptions::SaveValues() {
     for (int i = 0; i < 2; ++i) g.SetPrinterShading(i, shading_[static_cast<std::size_t>(i)]->isChecked() ? 1 : 0);
     g.SetTimeScaleMode(timeScaleMode_->isChecked() ? 1 : 0);
     g.SetDepthScaleMode(depthScaleMode_->isChecked() ? 1 : 0);
-    for (int i = 0; i < 8; ++i) g.SetGraphReset(i, S(resets_[static_cast<std::size_t>(i)]->text()));
-    g.SetGraphDaysList(S(graphDays_->text()));
+    for (int i = 0; i < 8; ++i) g.SetGraphReset(i, FromQt(resets_[static_cast<std::size_t>(i)]->text()));
+    g.SetGraphDaysList(FromQt(graphDays_->text()));
     for (int k = 0; k < 4; ++k) {
-        g.SetGraphPosition(k, S(positions_[static_cast<std::size_t>(k)]->text()));
-        g.SetLegendPosition(k, S(legends_[static_cast<std::size_t>(k)]->text()));
+        g.SetGraphPosition(k, FromQt(positions_[static_cast<std::size_t>(k)]->text()));
+        g.SetLegendPosition(k, FromQt(legends_[static_cast<std::size_t>(k)]->text()));
     }
-    for (int i : {1, 2, 4, 5, 6}) g.SetDateFormat(i, S(dateFormats_[static_cast<std::size_t>(i)]->text()));
+    for (int i : {1, 2, 4, 5, 6}) g.SetDateFormat(i, FromQt(dateFormats_[static_cast<std::size_t>(i)]->text()));
     for (int n = 0; n < ColourCount; ++n) {
         if (colours_[static_cast<std::size_t>(n)] != loadedColours_[static_cast<std::size_t>(n)]) {
             g.SetColour(n, colours_[static_cast<std::size_t>(n)]);

@@ -1,4 +1,6 @@
 #include "options/ui/ok_cancel.h"
+#include "options/option_keys.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
 #include "options/ui/frm_international.h"
@@ -29,9 +31,6 @@
 namespace terva {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.trimmed().toStdString(); }
 
 std::vector<std::string> Fields(const std::string& text) {
     std::vector<std::string> fields;
@@ -137,7 +136,8 @@ QComboBox* frm_International::DateCombo(const QString& name) {
 }
 
 std::string frm_International::Text(const UnitRow& row) {
-    return S(row.label->text()) + "," + std::to_string(row.places->value()) + "," + S(row.factor->text());
+    return FromQt(row.label->text().trimmed()) + "," + std::to_string(row.places->value()) + "," +
+           FromQt(row.factor->text().trimmed());
 }
 
 void frm_International::LoadValues() {
@@ -145,8 +145,8 @@ void frm_International::LoadValues() {
         auto& row = units_[static_cast<std::size_t>(i)];
         const auto defaults = Fields(UnitDefaults()[static_cast<std::size_t>(i)]);
         const auto stored =
-            Fields(GetLocalSetting("UNITS", UnitKeys()[static_cast<std::size_t>(i)], Variant(defaults[0] + "," + defaults[1] + "," + defaults[2])).ToText());
-        row.label->setText(Q(FieldOr(stored, defaults, 0)));
+            Fields(GetLocalSetting(keys::UnitsSection, UnitKeys()[static_cast<std::size_t>(i)], Variant(defaults[0] + "," + defaults[1] + "," + defaults[2])).ToText());
+        row.label->setText(ToQt(FieldOr(stored, defaults, 0)));
         // Places that are not a number, or out of range, show the default.
         int places = 0;
         const std::string placesText = FieldOr(stored, defaults, 1);
@@ -155,16 +155,16 @@ void frm_International::LoadValues() {
             places = std::stoi(defaults[1]);
         }
         row.places->setValue(places);
-        row.factor->setText(Q(FieldOr(stored, defaults, 2)));
+        row.factor->setText(ToQt(FieldOr(stored, defaults, 2)));
         row.loaded = Text(row);
     }
     readingsLoaded_ = SystemOptions().ReadingsDateFormat();
-    readingsFormat_->setEditText(Q(readingsLoaded_));
-    postGainsLoaded_ = GetLocalSetting("PostGains", "DateFormat", Variant("d mmm yyyy")).ToText();
-    postGainsFormat_->setEditText(Q(postGainsLoaded_));
+    readingsFormat_->setEditText(ToQt(readingsLoaded_));
+    postGainsLoaded_ = GetLocalSetting(keys::PostGainsDateFormat).ToText();
+    postGainsFormat_->setEditText(ToQt(postGainsLoaded_));
     for (int i : GraphFormatIndexes) {
         graphLoaded_[static_cast<std::size_t>(i)] = GOptions().DateFormat(i);
-        graphFormats_[static_cast<std::size_t>(i)]->setEditText(Q(graphLoaded_[static_cast<std::size_t>(i)]));
+        graphFormats_[static_cast<std::size_t>(i)]->setEditText(ToQt(graphLoaded_[static_cast<std::size_t>(i)]));
     }
 }
 
@@ -174,26 +174,25 @@ void frm_International::SaveValues() {
         for (int i = 0; i < UnitCount; ++i) {
             auto& row = units_[static_cast<std::size_t>(i)];
             // A factor that is not a number keeps the one shown at loading.
-            const std::string factor = S(row.factor->text());
+            const std::string factor = FromQt(row.factor->text().trimmed());
             if (!IsNumericText(factor) || NumberOrZero(factor) == 0) {
-                row.factor->setText(Q(Fields(row.loaded)[2]));
+                row.factor->setText(ToQt(Fields(row.loaded)[2]));
             }
             const std::string text = Text(row);
             if (text == row.loaded) continue;
-            SaveLocalSetting("UNITS", UnitKeys()[static_cast<std::size_t>(i)], text);
+            SaveLocalSetting(keys::UnitsSection, UnitKeys()[static_cast<std::size_t>(i)], text);
             row.loaded = text;
             unitsChanged = true;
         }
         if (unitsChanged && UnitsSaved()) UnitsSaved()();
-        const std::string readings = S(readingsFormat_->currentText());
+        const std::string readings = FromQt(readingsFormat_->currentText().trimmed());
         if (readings != readingsLoaded_) SystemOptions().SetReadingsDateFormat(readings);
-        const std::string postGains = S(postGainsFormat_->currentText());
-        if (postGains != postGainsLoaded_) SaveLocalSetting("PostGains", "DateFormat", postGains);
+        const std::string postGains = FromQt(postGainsFormat_->currentText().trimmed());
+        if (postGains != postGainsLoaded_) SaveLocalSetting(keys::PostGainsDateFormat, postGains);
         for (int i : GraphFormatIndexes) {
-            const std::string format = S(graphFormats_[static_cast<std::size_t>(i)]->currentText());
+            const std::string format = FromQt(graphFormats_[static_cast<std::size_t>(i)]->currentText().trimmed());
             if (format == graphLoaded_[static_cast<std::size_t>(i)]) continue;
-            GOptions().SetDateFormat(i, format);
-            SaveLocalSetting("GraphOptions", "DateFormat" + std::to_string(i), format);
+            GOptions().SaveDateFormat(i, format);
         }
     } catch (...) {
         ErrorReport("frm_International: SaveValues", true, true);

@@ -1,4 +1,5 @@
 #include "options/ui/ok_cancel.h"
+#include "options/option_keys.h"
 #include "options/ui/frm_system_options_window.h"
 
 #include <QButtonGroup>
@@ -24,6 +25,7 @@
 #include "options/system_options.h"
 #include "options/ui/combo_list.h"
 #include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/vb/application.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/paths/file_paths.h"
@@ -37,9 +39,6 @@ namespace terva {
 
 namespace {
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-std::string S(const QString& s) { return s.toStdString(); }
-
 int StoredInt(std::string_view section, std::string_view key, int defaultValue) {
     try {
         return CInt(GetLocalSettingNumber(section, key, Variant(std::to_string(defaultValue))));
@@ -52,7 +51,7 @@ int StoredInt(std::string_view section, std::string_view key, int defaultValue) 
 std::string CalibrationsDatabase() {
     auto& h = SystemOptions().hooks;
     if (h.calibrationsDatabase) return h.calibrationsDatabase();
-    return AppFullPath(GetLocalSetting("GENERAL", "CalibrationsMDBfile", Variant("VQLOCAL.MDB")).ToText());
+    return AppFullPath(GetLocalSetting(keys::CalibrationsFile).ToText());
 }
 
 void SetCalibrationsDatabase(const std::string& file) {
@@ -60,14 +59,14 @@ void SetCalibrationsDatabase(const std::string& file) {
     if (h.setCalibrationsDatabase) {
         h.setCalibrationsDatabase(file);
     } else {
-        SaveLocalSetting("GENERAL", "CalibrationsMDBfile", AppRelativePath(file));
+        SaveLocalSetting(keys::CalibrationsFile, AppRelativePath(file));
     }
 }
 
 std::string GroupsDatabase() {
     auto& h = SystemOptions().hooks;
     if (h.groupsDatabase) return h.groupsDatabase();
-    return DataFullPath(GetLocalSetting("General", "GroupsMDBFile", Variant("VQLOCAL.MDB")).ToText());
+    return DataFullPath(GetLocalSetting(keys::GroupsFile).ToText());
 }
 
 void SetGroupsDatabase(const std::string& file) {
@@ -75,9 +74,12 @@ void SetGroupsDatabase(const std::string& file) {
     if (h.setGroupsDatabase) {
         h.setGroupsDatabase(file);
     } else {
-        SaveLocalSetting("General", "GroupsMDBFile", DataRelativePath(file));
+        SaveLocalSetting(keys::GroupsFile, DataRelativePath(file));
     }
 }
+
+// The default of a whole-number setting.
+int WholeDefault(const SettingKey& setting) { return std::stoi(std::string(setting.defaultValue)); }
 
 QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -119,26 +121,27 @@ frm_SystemOptionsWindow::frm_SystemOptionsWindow(QWidget* parent)
 }
 
 QLineEdit* frm_SystemOptionsWindow::AddText(QFormLayout* form, const QString& label, const char* name,
-                                            std::string section, std::string key, std::string defaultValue) {
+                                            const SettingKey& setting, std::optional<std::string> runtimeDefault) {
     auto* edit = new QLineEdit(form->parentWidget());
     edit->setObjectName(QString::fromLatin1(name));
     form->addRow(label, edit);
-    texts_.push_back({edit, std::move(section), std::move(key), std::move(defaultValue), {}});
+    texts_.push_back({edit, std::string(setting.section), std::string(setting.key),
+                      runtimeDefault ? *runtimeDefault : std::string(setting.defaultValue), {}});
     return edit;
 }
 
 QCheckBox* frm_SystemOptionsWindow::AddCheck(QVBoxLayout* box, const QString& label, const char* name,
-                                             std::string section, std::string key, int defaultValue) {
+                                             const SettingKey& setting) {
     auto* check = new QCheckBox(label);
     check->setObjectName(QString::fromLatin1(name));
     box->addWidget(check);
-    numbers_.push_back({check, nullptr, nullptr, std::move(section), std::move(key), defaultValue, 0});
+    numbers_.push_back({check, nullptr, nullptr, std::string(setting.section), std::string(setting.key),
+                        WholeDefault(setting), 0});
     return check;
 }
 
 QButtonGroup* frm_SystemOptionsWindow::AddOptions(QVBoxLayout* box, const QString& title, const char* name,
-                                                  const std::vector<QString>& captions, std::string section,
-                                                  std::string key, int defaultValue) {
+                                                  const std::vector<QString>& captions, const SettingKey& setting) {
     auto* frame = new QGroupBox(title);
     frame->setObjectName(QString::fromLatin1(name));
     auto* inner = new QVBoxLayout(frame);
@@ -150,18 +153,19 @@ QButtonGroup* frm_SystemOptionsWindow::AddOptions(QVBoxLayout* box, const QStrin
         inner->addWidget(option);
     }
     box->addWidget(frame);
-    numbers_.push_back({nullptr, group, nullptr, std::move(section), std::move(key), defaultValue, 0});
+    numbers_.push_back({nullptr, group, nullptr, std::string(setting.section), std::string(setting.key),
+                        WholeDefault(setting), 0});
     return group;
 }
 
 QComboBox* frm_SystemOptionsWindow::AddChoice(QFormLayout* form, const QString& label, const char* name,
-                                              const std::vector<QString>& captions, std::string key,
-                                              int defaultValue) {
+                                              const std::vector<QString>& captions, const SettingKey& setting) {
     auto* combo = new QComboBox(form->parentWidget());
     combo->setObjectName(QString::fromLatin1(name));
     for (std::size_t i = 0; i < captions.size(); ++i) combo->addItem(captions[i], static_cast<int>(i));
     form->addRow(label, combo);
-    numbers_.push_back({nullptr, nullptr, combo, "GENERAL", std::move(key), defaultValue, 0});
+    numbers_.push_back({nullptr, nullptr, combo, std::string(setting.section), std::string(setting.key),
+                        WholeDefault(setting), 0});
     return combo;
 }
 
@@ -190,13 +194,13 @@ void frm_SystemOptionsWindow::BuildFolders() {
     auto* layout = new QVBoxLayout(page);
     auto* folders = new QGroupBox(tr("Folders"), page);
     auto* form = new QFormLayout(folders);
-    AddText(form, tr("Shared folder"), "txt_SharedFolder", "GENERAL", "SharedFolder", "Shared");
-    AddText(form, tr("Reports folder"), "txt_ReportsFolder", "GENERAL", "ReportsFolder", "Reports");
-    AddText(form, tr("Data folder"), "txt_DataFolder", "GENERAL", "DataFolder", WithoutTrailingSlash(App().Path()));
+    AddText(form, tr("Shared folder"), "txt_SharedFolder", keys::SharedFolder);
+    AddText(form, tr("Reports folder"), "txt_ReportsFolder", keys::ReportsFolder);
+    AddText(form, tr("Data folder"), "txt_DataFolder", keys::DataFolder, WithoutTrailingSlash(App().Path()));
     layout->addWidget(folders);
     auto* box = new QVBoxLayout;
-    AddCheck(box, tr("Data folder is the folder of the all-seasons file"), "chk_DataFolderOption", "GENERAL",
-             "DataFolderOption", 0);
+    AddCheck(box, tr("Data folder is the folder of the all-seasons file"), "chk_DataFolderOption",
+             keys::DataFolderOption);
     layout->addLayout(box);
     layout->addStretch();
     tabs_->addTab(page, tr("Folders"));
@@ -205,26 +209,26 @@ void frm_SystemOptionsWindow::BuildFolders() {
 void frm_SystemOptionsWindow::BuildFiles() {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
-    auto* language = AddText(form, tr("Language file"), "txt_LanguageFile", "GENERAL", "LanguageFile", "ENG.LNG");
+    auto* language = AddText(form, tr("Language file"), "txt_LanguageFile", keys::LanguageFile);
     auto* test = Button(tr("Test"), "cmd_LanguageTest", page);
     connect(test, &QPushButton::clicked, this, [] {
         if (SystemOptions().hooks.reloadLanguage) SystemOptions().hooks.reloadLanguage();
     });
     form->addRow(QString(), test);
     (void)language;
-    AddText(form, tr("Text editor"), "txt_TextEditor", "GENERAL", "TextEditor", "NOTEPAD");
-    AddText(form, tr("Trace file"), "txt_TraceFile", "GENERAL", "Trace", "TRACE.TXT");
-    AddText(form, tr("Global formulas"), "txt_GlobalFormulas", "GENERAL", "GlobalFormulas", "FORMULAS.TXT");
-    AddText(form, tr("Field list names"), "txt_FieldListNames", "GraphsTime", "FieldListNames", "FLISTS.TXT");
-    AddText(form, tr("Field list items"), "txt_FieldListItems", "GraphsTime", "FieldListItems", "FITEMS.TXT");
-    AddText(form, tr("Plot styles"), "txt_Styles", "GRAPHS", "STYLES", "VQGSTYLE.TXT");
-    AddText(form, tr("Graph settings"), "txt_GraphINI", "GRAPHS", "GraphINIFile", "GRAPH.INI");
-    AddText(form, tr("Graph reports"), "txt_GraphReports", "GENERAL", "GraphReports", "TERVA.GPT");
-    AddText(form, tr("Sites report"), "txt_SpecificReport1", "GENERAL", "SitesReport", "SITES.RPT");
-    AddText(form, tr("Irrigation report"), "txt_SpecificReport2", "GENERAL", "IrrigationReport", "IRRIG.RPT");
-    AddText(form, tr("Gains report"), "txt_SpecificReport3", "GENERAL", "GainsReport", "GAINS.RPT");
-    AddText(form, tr("Serial number report"), "txt_SpecificReport4", "GENERAL", "SerialReport", "SERIAL.RPT");
-    AddText(form, tr("Agronomy help"), "txt_AgronomyHelp", "GENERAL", "AgronomyHelp", "AGRONOMY.HLP");
+    AddText(form, tr("Text editor"), "txt_TextEditor", keys::TextEditor);
+    AddText(form, tr("Trace file"), "txt_TraceFile", keys::TraceFile);
+    AddText(form, tr("Global formulas"), "txt_GlobalFormulas", keys::GlobalFormulas);
+    AddText(form, tr("Field list names"), "txt_FieldListNames", keys::FieldListNames);
+    AddText(form, tr("Field list items"), "txt_FieldListItems", keys::FieldListItems);
+    AddText(form, tr("Plot styles"), "txt_Styles", keys::GraphStyles);
+    AddText(form, tr("Graph settings"), "txt_GraphINI", keys::GraphINIFile);
+    AddText(form, tr("Graph reports"), "txt_GraphReports", keys::GraphReports);
+    AddText(form, tr("Sites report"), "txt_SpecificReport1", keys::SitesReport);
+    AddText(form, tr("Irrigation report"), "txt_SpecificReport2", keys::IrrigationReport);
+    AddText(form, tr("Gains report"), "txt_SpecificReport3", keys::GainsReport);
+    AddText(form, tr("Serial number report"), "txt_SpecificReport4", keys::SerialReport);
+    AddText(form, tr("Agronomy help"), "txt_AgronomyHelp", keys::AgronomyHelp);
     auto* reload = Button(tr("Reload"), "cmd_Reload", page);
     connect(reload, &QPushButton::clicked, this, [] {
         auto& h = SystemOptions().hooks;
@@ -259,11 +263,11 @@ void frm_SystemOptionsWindow::BuildDatabases() {
     browseRow(tr("Groups"), "txt_GroupsFile", groups_);
     layout->addLayout(form);
     auto* farms = new QFormLayout;
-    AddText(farms, tr("Farms"), "txt_FarmFile", "GENERAL", "FarmFile", "ALLSEAS.MDB");
+    AddText(farms, tr("Farms"), "txt_FarmFile", keys::FarmFile);
     layout->addLayout(farms);
     auto* box = new QVBoxLayout;
-    AddCheck(box, tr("Farms are kept in the all-seasons file"), "chk_FarmFileLocation", "GENERAL", "FarmFileLocation",
-             0);
+    AddCheck(box, tr("Farms are kept in the all-seasons file"), "chk_FarmFileLocation",
+             keys::FarmFileLocation);
     layout->addLayout(box);
     layout->addStretch();
     tabs_->addTab(page, tr("Databases"));
@@ -281,7 +285,7 @@ void frm_SystemOptionsWindow::BuildTrace() {
         const int column = (s / 9) * 2;
         // The spare section has no name of its own.
         const std::string name = TraceSectionName(s);
-        grid->addWidget(new QLabel(name.empty() ? QStringLiteral("(%1)").arg(s) : Q(name), page), row, column);
+        grid->addWidget(new QLabel(name.empty() ? QStringLiteral("(%1)").arg(s) : ToQt(name), page), row, column);
         grid->addWidget(combo, row, column + 1);
     }
     layout->addLayout(grid);
@@ -310,31 +314,31 @@ void frm_SystemOptionsWindow::BuildGeneral() {
     auto* page = new QWidget;
     auto* columns = new QHBoxLayout(page);
     auto* left = new QVBoxLayout;
-    AddCheck(left, tr("Output a file of  missing text (missing.lng)"), "chk_LanguageTrace", "GENERAL", "LanguageTrace",
-             0);
-    AddCheck(left, tr("Restore windows at startup"), "chk_RestoreWindows", "GENERAL", "RestoreWindows", 1);
-    AddCheck(left, tr("Synchronise Sites/Readings/ Graphs/Comments"), "chk_NavigationSynchronise", "GENERAL",
-             "NavigationSynchronise", 1);
-    AddCheck(left, tr("Automatic copy previous comment"), "chk_AutoSaveToReadings", "GENERAL", "AutoSaveToReadings", 0);
-    AddCheck(left, tr("Reload report, lookup and season files on every use"), "chk_ReloadStuff", "GENERAL",
-             "ReloadStuff", 0);
+    AddCheck(left, tr("Output a file of  missing text (missing.lng)"), "chk_LanguageTrace",
+             keys::LanguageTrace);
+    AddCheck(left, tr("Restore windows at startup"), "chk_RestoreWindows", keys::RestoreWindows);
+    AddCheck(left, tr("Synchronise Sites/Readings/ Graphs/Comments"), "chk_NavigationSynchronise",
+             keys::NavigationSynchronise);
+    AddCheck(left, tr("Automatic copy previous comment"), "chk_AutoSaveToReadings", keys::AutoSaveToReadings);
+    AddCheck(left, tr("Reload report, lookup and season files on every use"), "chk_ReloadStuff",
+             keys::ReloadStuff);
     auto* lists = new QGroupBox(tr("Navigation lists"), page);
     auto* form = new QFormLayout(lists);
     AddChoice(form, tr("Order"), "cmb_ListBoxNavigationSort",
-              {tr("Farms, then sites"), tr("As the sites window"), tr("None")}, "ListBoxNavigationSort", 0);
+              {tr("Farms, then sites"), tr("As the sites window"), tr("None")}, keys::ListBoxNavigationSort);
     AddChoice(form, tr("Sites"), "cmb_ListBoxNavigationWhere", {tr("All sites"), tr("As the sites window")},
-              "ListBoxNavigationWhere", 0);
+              keys::ListBoxNavigationWhere);
     AddChoice(form, tr("Group order"), "cmb_GroupFilterWhichOrder", {tr("The group's own order"), tr("The sites order")},
-              "GroupFilterWhichOrder", 0);
+              keys::GroupFilterWhichOrder);
     left->addWidget(lists);
     left->addStretch();
 
     auto* right = new QVBoxLayout;
     AddOptions(right, tr("Double click on a site opens"), "opt_SitesDblClick", {tr("Readings"), tr("Graphs")},
-               "GENERAL", "SitesDblClick", 1);
+               keys::SitesDblClick);
     AddOptions(right, tr("Graph fonts"), "opt_FontCreate",
-               {tr("Device fonts"), tr("Device fonts, drawn fonts when rotated"), tr("Drawn fonts")}, "General",
-               "FontCreate", 2);
+               {tr("Device fonts"), tr("Device fonts, drawn fonts when rotated"), tr("Drawn fonts")},
+               keys::FontCreate);
     auto* dragDrop = new QGroupBox(tr("Drag and drop"), page);
     dragDrop->setObjectName(QStringLiteral("Frame_DragDropRight"));
     auto* dragLayout = new QVBoxLayout(dragDrop);
@@ -352,13 +356,13 @@ void frm_SystemOptionsWindow::BuildGeneral() {
 void frm_SystemOptionsWindow::LoadValues() {
     for (auto& t : texts_) {
         t.loaded = GetLocalSetting(t.section, t.key, Variant(t.defaultValue)).ToText();
-        t.edit->setText(Q(t.loaded));
+        t.edit->setText(ToQt(t.loaded));
     }
     for (auto& n : numbers_) SetNumberValue(n, StoredInt(n.section, n.key, n.defaultValue));
     calibrationsLoaded_ = CalibrationsDatabase();
     groupsLoaded_ = GroupsDatabase();
-    calibrations_->setText(Q(calibrationsLoaded_));
-    groups_->setText(Q(groupsLoaded_));
+    calibrations_->setText(ToQt(calibrationsLoaded_));
+    groups_->setText(ToQt(groupsLoaded_));
     for (int s = 0; s < TraceSectionCount; ++s) {
         auto* combo = traceLevels_[static_cast<std::size_t>(s)];
         QtComboBox list(combo);
@@ -373,12 +377,12 @@ void frm_SystemOptionsWindow::SaveValues() {
         bool sharedChanged = false;
         bool databaseChanged = false;
         for (auto& t : texts_) {
-            const std::string now = S(t.edit->text());
+            const std::string now = FromQt(t.edit->text());
             if (now == t.loaded) continue;
             SaveLocalSetting(t.section, t.key, now);
             t.loaded = now;
-            if (t.key == "SharedFolder") sharedChanged = true;
-            if (t.key == "FarmFile") databaseChanged = true;
+            if (t.key == keys::SharedFolder.key) sharedChanged = true;
+            if (t.key == keys::FarmFile.key) databaseChanged = true;
         }
         bool locationChanged = false;
         for (auto& n : numbers_) {
@@ -386,7 +390,7 @@ void frm_SystemOptionsWindow::SaveValues() {
             if (now == n.loaded) continue;
             SaveLocalSetting(n.section, n.key, now);
             n.loaded = now;
-            if (n.key == "DataFolderOption" || n.key == "FarmFileLocation") locationChanged = true;
+            if (n.key == keys::DataFolderOption.key || n.key == keys::FarmFileLocation.key) locationChanged = true;
         }
         for (int s = 0; s < TraceSectionCount; ++s) {
             auto* combo = traceLevels_[static_cast<std::size_t>(s)];
@@ -395,7 +399,7 @@ void frm_SystemOptionsWindow::SaveValues() {
             options.SaveTraceLog(s, level);
             traceLoaded_[static_cast<std::size_t>(s)] = level;
         }
-        const std::string calibrations = S(calibrations_->text());
+        const std::string calibrations = FromQt(calibrations_->text());
         if (calibrations != calibrationsLoaded_) {
             SetCalibrationsDatabase(calibrations);
             calibrationsLoaded_ = calibrations;
@@ -403,7 +407,7 @@ void frm_SystemOptionsWindow::SaveValues() {
             if (options.hooks.checkCalibrationsTable) options.hooks.checkCalibrationsTable(PathExists(calibrations) ? 1 : 4);
             databaseChanged = true;
         }
-        const std::string groups = S(groups_->text());
+        const std::string groups = FromQt(groups_->text());
         if (groups != groupsLoaded_) {
             SetGroupsDatabase(groups);
             groupsLoaded_ = groups;
@@ -430,14 +434,14 @@ void frm_SystemOptionsWindow::SetProgessMax(std::int32_t value) {
 }
 
 void frm_SystemOptionsWindow::ProgessStatus(std::string_view text, std::int32_t value) {
-    status_->setText(Q(text));
+    status_->setText(ToQt(text));
     progress_->setValue(std::clamp<int>(value, progress_->minimum(), progress_->maximum()));
     status_->repaint();
     progress_->repaint();
 }
 
 void frm_SystemOptionsWindow::Status(std::string_view text) {
-    status_->setText(Q(text));
+    status_->setText(ToQt(text));
     QCoreApplication::processEvents();
 }
 

@@ -5,10 +5,12 @@
 // a changed database file starts.
 #include <QDialog>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "options/progess_host.h"
+#include "runtime/settings/setting_key.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -60,15 +62,14 @@ private:
         int loaded;
     };
 
-    QLineEdit* AddText(QFormLayout* form, const QString& label, const char* name, std::string section,
-                       std::string key, std::string defaultValue);
-    QCheckBox* AddCheck(QVBoxLayout* box, const QString& label, const char* name, std::string section,
-                        std::string key, int defaultValue);
+    // The setting's own default, unless one known only at run time is given.
+    QLineEdit* AddText(QFormLayout* form, const QString& label, const char* name, const SettingKey& setting,
+                       std::optional<std::string> runtimeDefault = std::nullopt);
+    QCheckBox* AddCheck(QVBoxLayout* box, const QString& label, const char* name, const SettingKey& setting);
     QButtonGroup* AddOptions(QVBoxLayout* box, const QString& title, const char* name,
-                             const std::vector<QString>& captions, std::string section, std::string key,
-                             int defaultValue);
+                             const std::vector<QString>& captions, const SettingKey& setting);
     QComboBox* AddChoice(QFormLayout* form, const QString& label, const char* name,
-                         const std::vector<QString>& captions, std::string key, int defaultValue);
+                         const std::vector<QString>& captions, const SettingKey& setting);
     int NumberValue(const NumberSetting& s) const;
     void SetNumberValue(NumberSetting& s, int value);
 

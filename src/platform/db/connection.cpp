@@ -15,6 +15,7 @@
 #include "runtime/paths/file_paths.h"
 #include "runtime/paths/path_resolver.h"
 #include "runtime/kernel/trace.h"
+#include "runtime/text/case_text.h"
 
 namespace terva::db {
 
@@ -22,16 +23,6 @@ namespace {
 
 // Written into every file this program makes ("TRVA").
 constexpr int kApplicationId = 0x54525641;
-
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string AfterPrefix(std::string_view s, std::string_view prefix) {
     return std::string(s.substr(std::min(prefix.size(), s.size())));
@@ -266,7 +257,7 @@ bool Connection::HasTable(std::string_view schema, std::string_view name, bool v
 
 bool Connection::IsLocalTable(std::string_view name) {
     if (name.size() >= 2 && name[0] == '_' && name[1] == '_') return false;  // hidden tables
-    if (SameText(name, "sqlite_sequence")) return false;
+    if (EqualNoCase(name, "sqlite_sequence")) return false;
     return HasTable("main", name, false);
 }
 
@@ -274,7 +265,7 @@ bool Connection::IsView(std::string_view name) { return HasTable("temp", name, t
 
 std::unique_ptr<LinkInfo> Connection::FindLink(std::string_view name) {
     for (auto& link : Links()) {
-        if (SameText(link.name, name)) return std::make_unique<LinkInfo>(link);
+        if (EqualNoCase(link.name, name)) return std::make_unique<LinkInfo>(link);
     }
     return nullptr;
 }

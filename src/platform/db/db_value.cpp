@@ -9,18 +9,11 @@
 
 #include "platform/db/db_errors.h"
 #include "runtime/kernel/errors.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/vb_date_read.h"
 #include "runtime/vb/vb_number.h"
 
 namespace terva::db {
-
-namespace {
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (auto& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return u;
-}
-}  // namespace
 
 int JetTypeCode(DefType type) {
     switch (type) {
@@ -41,7 +34,7 @@ int JetTypeCode(DefType type) {
 }
 
 DefType DefTypeFromName(std::string_view name) {
-    const std::string u = Upper(name);
+    const std::string u = UpperAscii(name);
     static const std::pair<const char*, DefType> names[] = {
         {"TEXT", DefType::Text},         {"MEMO", DefType::Memo},       {"BYTE", DefType::Byte},
         {"INTEGER", DefType::Integer},   {"LONG", DefType::Long},       {"SINGLE", DefType::Single},
@@ -92,7 +85,7 @@ std::string DeclarationFor(DefType type, int size) {
 
 DefType DefTypeFromDeclaration(std::string_view declaration, bool autoIncrement, int& size) {
     size = 255;
-    std::string u = Upper(declaration);
+    std::string u = UpperAscii(declaration);
     if (u.rfind("TEXT(", 0) == 0 || u.rfind("VARCHAR(", 0) == 0 || u.rfind("CHAR(", 0) == 0) {
         const auto open = u.find('(');
         size = std::atoi(u.c_str() + open + 1);
@@ -274,11 +267,7 @@ Variant ConvertForField(const Variant& value, DefType type, int size) {
         }
         case DefType::YesNo: {
             if (value.IsText()) {
-                const std::string u = [&] {
-                    std::string s = value.TextValue();
-                    for (auto& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-                    return s;
-                }();
+                const std::string u = UpperAscii(value.TextValue());
                 if (u == "TRUE" || u == "YES" || u == "ON") return Variant(1);
                 if (u == "FALSE" || u == "NO" || u == "OFF") return Variant(0);
             }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/db/db_value.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/variant.h"
 #include "runtime/vb/vb_date.h"
 #include "runtime/vb/vb_date_read.h"
@@ -20,8 +21,6 @@
 namespace terva::db {
 
 namespace {
-
-unsigned char Fold(unsigned char c) { return static_cast<unsigned char>(std::tolower(c)); }
 
 // Length of the UTF-8 character at s[i] (1 for a stray byte).
 std::size_t CharLen(std::string_view s, std::size_t i) {
@@ -71,15 +70,15 @@ bool MatchHere(std::string_view t, std::size_t ti, std::string_view p, std::size
                 negate = true;
                 set.remove_prefix(1);
             }
-            const unsigned char c = Fold(static_cast<unsigned char>(t[ti]));
+            const unsigned char c = static_cast<unsigned char>(LowerAscii(t[ti]));
             bool in = false;
             for (std::size_t k = 0; k < set.size(); ++k) {
                 if (k + 2 < set.size() && set[k + 1] == '-') {
-                    const unsigned char lo = Fold(static_cast<unsigned char>(set[k]));
-                    const unsigned char hi = Fold(static_cast<unsigned char>(set[k + 2]));
+                    const unsigned char lo = static_cast<unsigned char>(LowerAscii(set[k]));
+                    const unsigned char hi = static_cast<unsigned char>(LowerAscii(set[k + 2]));
                     if (c >= lo && c <= hi) in = true;
                     k += 2;
-                } else if (Fold(static_cast<unsigned char>(set[k])) == c) {
+                } else if (static_cast<unsigned char>(LowerAscii(set[k])) == c) {
                     in = true;
                 }
             }
@@ -90,7 +89,7 @@ bool MatchHere(std::string_view t, std::size_t ti, std::string_view p, std::size
             const std::size_t pl = CharLen(p, pi);
             if (pl != tl) return false;
             for (std::size_t k = 0; k < pl; ++k) {
-                if (Fold(static_cast<unsigned char>(p[pi + k])) != Fold(static_cast<unsigned char>(t[ti + k]))) {
+                if (LowerAscii(p[pi + k]) != LowerAscii(t[ti + k])) {
                     return false;
                 }
             }
@@ -145,11 +144,6 @@ long CharCount(std::string_view s) {
     return n;
 }
 
-std::string Fold(std::string s) {
-    for (auto& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return s;
-}
-
 Variant Like(const std::vector<Variant>& a) {
     if (a[0].IsNull() || a[1].IsNull()) return Variant::Null();
     return Variant(JetLike(a[1].ToText(), a[0].ToText()) ? 1 : 0);
@@ -182,13 +176,11 @@ Variant Len(const std::vector<Variant>& a) {
 }
 Variant UCase(const std::vector<Variant>& a) {
     if (a[0].IsNull()) return Variant::Null();
-    std::string s = a[0].ToText();
-    for (auto& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return Variant(s);
+    return Variant(UpperAscii(a[0].ToText()));
 }
 Variant LCase(const std::vector<Variant>& a) {
     if (a[0].IsNull()) return Variant::Null();
-    return Variant(Fold(a[0].ToText()));
+    return Variant(LowerAscii(a[0].ToText()));
 }
 Variant InStr(const std::vector<Variant>& a) {
     if (AnyNull(a)) return Variant::Null();
@@ -199,8 +191,8 @@ Variant InStr(const std::vector<Variant>& a) {
         if (start < 1) throw std::runtime_error("Invalid procedure call or argument");
         k = 1;
     }
-    const std::string s = Fold(a[k].ToText());
-    const std::string f = Fold(a[k + 1].ToText());
+    const std::string s = LowerAscii(a[k].ToText());
+    const std::string f = LowerAscii(a[k + 1].ToText());
     const std::size_t from = CharOffset(s, start - 1);
     if (from > s.size()) return Variant(0);
     const std::size_t at = s.find(f, from);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/db/db_errors.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/vb_date.h"
 #include "runtime/vb/vb_date_read.h"
 
@@ -24,12 +25,6 @@ struct Tok {
 
 bool IsWordStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
-
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (auto& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return u;
-}
 
 [[noreturn]] void Bad(std::string_view jet) { dberr::Raise(dberr::SyntaxInExpression, jet); }
 
@@ -114,7 +109,7 @@ bool IsPunct(const Tok& t, std::string_view p) { return t.kind == K::Punct && t.
 bool IsWord(const Tok& t, std::string_view w) {
     if (t.kind != K::Word || t.text.size() != w.size()) return false;
     for (std::size_t i = 0; i < w.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(t.text[i])) != w[i]) return false;
+        if (UpperAscii(t.text[i]) != w[i]) return false;
     }
     return true;
 }
@@ -183,7 +178,7 @@ long OperandEnd(const std::vector<Tok>& t, long start) {
         }
         return -1;
     }
-    if (t[i].kind == K::Punct || (t[i].kind == K::Word && IsClauseWord(Upper(t[i].text)))) return -1;
+    if (t[i].kind == K::Punct || (t[i].kind == K::Word && IsClauseWord(UpperAscii(t[i].text)))) return -1;
     long end = i;
     for (;;) {
         const long dot = NextSig(t, end);
@@ -292,7 +287,7 @@ public:
         RewriteBinaryFunctions(toks_, jet_);
 
         const long first = NextSig(toks_, -1);
-        const std::string verb = (first >= 0 && toks_[first].kind == K::Word) ? Upper(toks_[first].text) : "";
+        const std::string verb = (first >= 0 && toks_[first].kind == K::Word) ? UpperAscii(toks_[first].text) : "";
         if (!expressionOnly) {
             result_.isSelect = verb == "SELECT";
             isDelete_ = verb == "DELETE";
@@ -355,7 +350,7 @@ private:
             const long a = NextSig(toks_, nx);
             if (a >= 0 && IsName(toks_[a])) alias = toks_[a].text;
         } else if (nx >= 0 && IsName(toks_[nx]) &&
-                   !(toks_[nx].kind == K::Word && IsClauseWord(Upper(toks_[nx].text)))) {
+                   !(toks_[nx].kind == K::Word && IsClauseWord(UpperAscii(toks_[nx].text)))) {
             alias = toks_[nx].text;
         }
         JetNameInfo info;
@@ -524,7 +519,7 @@ private:
 
     void Word(long& i) {
         const Tok& t = toks_[i];
-        const std::string u = Upper(t.text);
+        const std::string u = UpperAscii(t.text);
         const bool top = frames_.size() == 1;
 
         if (u == "DISTINCTROW") {
@@ -741,13 +736,7 @@ std::optional<double> JetDateLiteral(std::string_view text) {
     return ReadDateTime(s);
 }
 
-bool JetNamesEqual(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    }
-    return true;
-}
+bool JetNamesEqual(std::string_view a, std::string_view b) { return EqualNoCase(a, b); }
 
 std::string QuoteIdentifier(std::string_view name) {
     std::string out = "\"";

@@ -9,22 +9,13 @@
 #include "platform/db/db_errors.h"
 #include "platform/db/jet_sql.h"
 #include "runtime/kernel/errors.h"
+#include "runtime/text/case_text.h"
 
 namespace terva::db {
 
 namespace {
 
 std::atomic<std::uint64_t> g_nextRecordsetId{1};
-
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool IsBareName(std::string_view sql) {
     if (sql.empty()) return false;
@@ -54,7 +45,7 @@ std::shared_ptr<Recordset> Recordset::Open(const std::shared_ptr<Connection>& co
     std::shared_ptr<Recordset> rs(new Recordset());
     rs->connection_ = connection;
     // A table recordset names only the table.
-    rs->sql_ = (type == dbOpenTable || IsBareName(sql)) && !SameText(sql.substr(0, 6), "SELECT")
+    rs->sql_ = (type == dbOpenTable || IsBareName(sql)) && !EqualNoCase(sql.substr(0, 6), "SELECT")
                    ? "SELECT * FROM [" + std::string(sql) + "]"
                    : std::string(sql);
     rs->type_ = type;
@@ -142,7 +133,7 @@ void Recordset::Load() {
         const std::string schema = Text0(sqlite3_column_database_name(raw, i));
         int found = -1;
         for (std::size_t k = 0; k < tables_.size(); ++k) {
-            if (SameText(tables_[k].schema, schema) && SameText(tables_[k].source, table)) {
+            if (EqualNoCase(tables_[k].schema, schema) && EqualNoCase(tables_[k].source, table)) {
                 found = found == -1 ? static_cast<int>(k) : -2;  // -2: the same table twice
             }
         }
@@ -165,7 +156,7 @@ void Recordset::Load() {
     // A name found in two tables is known only as TABLE.COL.
     std::vector<int> same(columns_.size(), 0);
     for (std::size_t i = 0; i < columns_.size(); ++i) {
-        for (const auto& other : columns_) same[i] += SameText(other.name, columns_[i].name);
+        for (const auto& other : columns_) same[i] += EqualNoCase(other.name, columns_[i].name);
     }
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         Column& col = columns_[i];
@@ -304,7 +295,7 @@ std::string Recordset::FindSql(std::string_view criteria) const {
         if (col.table >= 0) {
             std::string& part = parts[static_cast<std::size_t>(col.table)];
             part += (part.empty() ? "" : ", ") + item + " AS " + QuoteIdentifier(col.origin);
-            if (!SameText(col.name, col.origin) && col.name.find('.') == std::string::npos) {
+            if (!EqualNoCase(col.name, col.origin) && col.name.find('.') == std::string::npos) {
                 parts.back() += (parts.back().empty() ? "" : ", ") + item + " AS " + QuoteIdentifier(col.name);
             }
         } else {
@@ -569,7 +560,7 @@ int Recordset::FieldCount() const {
 
 int Recordset::FieldIndex(std::string_view name) const {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
-        if (SameText(columns_[i].name, name)) return static_cast<int>(i);
+        if (EqualNoCase(columns_[i].name, name)) return static_cast<int>(i);
     }
     // "TABLE.COL" also finds a field known by its plain name.
     const auto dot = name.find('.');
@@ -578,8 +569,8 @@ int Recordset::FieldIndex(std::string_view name) const {
         const std::string_view column = name.substr(dot + 1);
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             const Column& col = columns_[i];
-            if (col.table >= 0 && SameText(tables_[static_cast<std::size_t>(col.table)].alias, table) &&
-                SameText(col.origin, column) && SameText(col.name, col.origin)) {
+            if (col.table >= 0 && EqualNoCase(tables_[static_cast<std::size_t>(col.table)].alias, table) &&
+                EqualNoCase(col.origin, column) && EqualNoCase(col.name, col.origin)) {
                 return static_cast<int>(i);
             }
         }

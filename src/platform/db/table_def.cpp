@@ -15,6 +15,7 @@
 #include "runtime/paths/file_paths.h"
 #include "runtime/paths/path_resolver.h"
 #include "runtime/paths/program_home.h"
+#include "runtime/text/case_text.h"
 #include "runtime/text/text_codec.h"
 #include "runtime/vb/vb_number.h"
 
@@ -28,14 +29,6 @@ std::string Trim(std::string_view s) {
     while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
     return std::string(s.substr(b, e - b));
 }
-
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (auto& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return u;
-}
-
-bool SameText(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
 
 std::vector<std::string> Split(std::string_view s, char sep) {
     std::vector<std::string> out;
@@ -84,7 +77,7 @@ std::vector<Existing> ColumnsOf(Connection& c, std::string_view table) {
 std::string DefaultClause(const DefField& f) {
     if (f.defaultValue.empty() || f.type == DefType::Counter) return {};
     if (f.type == DefType::YesNo) {
-        const std::string u = Upper(f.defaultValue);
+        const std::string u = UpperAscii(f.defaultValue);
         const bool yes = u == "TRUE" || u == "YES" || u == "-1" || u == "1";
         return std::string(" DEFAULT ") + (yes ? "1" : "0");
     }
@@ -118,7 +111,7 @@ const DefField* CounterOf(const TableDef& def) {
 
 bool IsCounterPrimary(const TableDef& def, const DefIndex& index) {
     const DefField* counter = CounterOf(def);
-    return index.primary && counter && index.fields.size() == 1 && SameText(index.fields[0], counter->name);
+    return index.primary && counter && index.fields.size() == 1 && EqualNoCase(index.fields[0], counter->name);
 }
 
 void CreateIndexes(Connection& c, std::string_view table, const TableDef& def, std::vector<std::string>& changes) {
@@ -144,7 +137,7 @@ TableDef ParseTableDef(std::string_view text) {
         const std::string line = Trim(DecodeTextLine(raw));
         if (line.empty() || line[0] == '\'') continue;
         const auto parts = Split(line, '~');
-        const std::string head = Upper(parts[0]);
+        const std::string head = UpperAscii(parts[0]);
         if (head == "DELETE") {
             if (parts.size() < 2 || parts[1].empty()) BadLine(line);
             def.deletes.push_back(parts[1]);
@@ -159,7 +152,7 @@ TableDef ParseTableDef(std::string_view text) {
                 index.fields.push_back(f);
             }
             if (parts.size() > 3) {
-                const std::string kind = Upper(parts[3]);
+                const std::string kind = UpperAscii(parts[3]);
                 if (kind == "PRIMARY") {
                     index.primary = true;
                 } else if (kind == "UNIQUE") {
@@ -184,7 +177,7 @@ TableDef ParseTableDef(std::string_view text) {
         if (f.type != DefType::Text) f.size = f.type == DefType::Memo ? 0 : f.size;
         if (parts.size() > 3) f.defaultValue = parts[3];
         for (const auto& other : def.fields) {
-            if (SameText(other.name, f.name)) BadLine(line);
+            if (EqualNoCase(other.name, f.name)) BadLine(line);
         }
         def.fields.push_back(std::move(f));
     }
@@ -193,7 +186,7 @@ TableDef ParseTableDef(std::string_view text) {
     if (counters > 1) dberr::Raise(dberr::SyntaxError, "definition holds more than one COUNTER field");
     for (const auto& index : def.indexes) {
         for (const auto& name : index.fields) {
-            if (std::none_of(def.fields.begin(), def.fields.end(), [&](const DefField& f) { return SameText(f.name, name); })) {
+            if (std::none_of(def.fields.begin(), def.fields.end(), [&](const DefField& f) { return EqualNoCase(f.name, name); })) {
                 dberr::Raise(dberr::SyntaxError, "index " + index.name + " names a field the definition lacks: " + name);
             }
         }
@@ -257,12 +250,12 @@ std::vector<std::string> ApplyTableDef(Connection& c, std::string_view table, co
     const std::vector<Existing> existing = ColumnsOf(c, table);
     auto find = [&](std::string_view name) -> const Existing* {
         for (const auto& e : existing) {
-            if (SameText(e.name, name)) return &e;
+            if (EqualNoCase(e.name, name)) return &e;
         }
         return nullptr;
     };
     auto deleted = [&](std::string_view name) {
-        return std::any_of(def.deletes.begin(), def.deletes.end(), [&](const std::string& d) { return SameText(d, name); });
+        return std::any_of(def.deletes.begin(), def.deletes.end(), [&](const std::string& d) { return EqualNoCase(d, name); });
     };
 
     bool rebuild = false;
@@ -273,7 +266,7 @@ std::vector<std::string> ApplyTableDef(Connection& c, std::string_view table, co
             const bool key = f.type == DefType::Counter ||
                              std::any_of(def.indexes.begin(), def.indexes.end(), [&](const DefIndex& i) {
                                  return i.primary && std::any_of(i.fields.begin(), i.fields.end(),
-                                                                 [&](const std::string& n) { return SameText(n, f.name); });
+                                                                 [&](const std::string& n) { return EqualNoCase(n, f.name); });
                              });
             if (key) {
                 rebuild = true;
@@ -289,7 +282,7 @@ std::vector<std::string> ApplyTableDef(Connection& c, std::string_view table, co
         }
     }
     for (const auto& d : def.deletes) {
-        if (find(d) && !std::any_of(def.fields.begin(), def.fields.end(), [&](const DefField& f) { return SameText(f.name, d); })) {
+        if (find(d) && !std::any_of(def.fields.begin(), def.fields.end(), [&](const DefField& f) { return EqualNoCase(f.name, d); })) {
             rebuild = true;
             reasons.push_back("field " + d + " deleted");
         }
@@ -304,16 +297,16 @@ std::vector<std::string> ApplyTableDef(Connection& c, std::string_view table, co
         std::vector<std::string> done;
         for (const auto& e : existing) {
             if (deleted(e.name) && std::none_of(def.fields.begin(), def.fields.end(),
-                                                [&](const DefField& f) { return SameText(f.name, e.name); })) {
+                                                [&](const DefField& f) { return EqualNoCase(f.name, e.name); })) {
                 continue;
             }
-            const auto f = std::find_if(def.fields.begin(), def.fields.end(), [&](const DefField& d) { return SameText(d.name, e.name); });
+            const auto f = std::find_if(def.fields.begin(), def.fields.end(), [&](const DefField& d) { return EqualNoCase(d.name, e.name); });
             cols += (cols.empty() ? "" : ", ") + (f != def.fields.end() ? ColumnClause(*f) : QuoteIdentifier(e.name) + " " + e.declaration);
             copied += (copied.empty() ? "" : ", ") + QuoteIdentifier(e.name);
             done.push_back(e.name);
         }
         for (const auto& f : def.fields) {
-            if (std::none_of(done.begin(), done.end(), [&](const std::string& n) { return SameText(n, f.name); })) {
+            if (std::none_of(done.begin(), done.end(), [&](const std::string& n) { return EqualNoCase(n, f.name); })) {
                 cols += (cols.empty() ? "" : ", ") + ColumnClause(f);
             }
         }

@@ -6,6 +6,7 @@
 
 #include "runtime/paths/program_folders.h"
 #include "runtime/settings/option_hooks.h"
+#include "runtime/text/case_text.h"
 #include "runtime/units/colours.h"
 #include "runtime/controls/common_dialog.h"
 #include "runtime/kernel/errors.h"
@@ -23,22 +24,6 @@ namespace {
 
 bool MMessagesErrorReport(std::string_view procedure) {
     return ErrorReport("MMessages:" + std::string(procedure), true, true);
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
 }
 
 std::vector<std::string> FileTypeEntries(std::string_view types) {
@@ -122,9 +107,9 @@ std::string BrowseFilter(std::string_view as_Label, std::string_view as_FileType
     std::vector<std::string> patterns;
     std::string own;
     for (const std::string& entry : entries) {
-        const std::string pattern = entry.find('.') != std::string::npos ? Lower(entry) : "*." + Lower(entry);
+        const std::string pattern = entry.find('.') != std::string::npos ? LowerAscii(entry) : "*." + LowerAscii(entry);
         patterns.push_back(pattern);
-        own += "|" + Upper(entry) + " files (" + pattern + ")|" + pattern;
+        own += "|" + UpperAscii(entry) + " files (" + pattern + ")|" + pattern;
     }
     std::string all;
     for (const std::string& p : patterns) {

@@ -5,6 +5,7 @@
 #include "runtime/kernel/errors.h"
 #include "runtime/kernel/message_box.h"
 #include "runtime/dates/date_helpers.h"
+#include "runtime/text/case_text.h"
 #include "runtime/text/line_parsing.h"
 #include "runtime/text/text_helpers.h"
 #include "runtime/controls/text_controls.h"
@@ -15,18 +16,6 @@
 namespace terva {
 
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // The value as a number for comparing with numbers; a text that is no
 // number cannot be compared.
@@ -115,7 +104,7 @@ void CFTextBox::Create(ITextControl& a_Control, const std::optional<Variant>& av
             const auto next = spec.find('~', tilde + 1);
             const std::string second =
                 spec.substr(tilde + 1, next == std::string::npos ? std::string::npos : next - tilde - 1);
-            dateTime = EqualsNoCase(second, "DT");
+            dateTime = EqualNoCase(second, "DT");
         }
         SetFormat(format, dateTime);
         if (av_Value) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/kernel/errors.h"
+#include "runtime/text/case_text.h"
 #include "runtime/text/line_parsing.h"
 #include "runtime/vb/vb_number.h"
 
@@ -15,18 +16,6 @@ bool QuillonListErrorReport(std::string_view procedure) {
 }
 
 namespace {
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 [[noreturn]] void NoSuchProperty() { Raise(438, "Object doesn't support this property or method"); }
 

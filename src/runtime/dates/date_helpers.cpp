@@ -9,6 +9,7 @@
 #include "runtime/kernel/message_box.h"
 #include "runtime/kernel/helper_reports.h"
 #include "runtime/kernel/trace.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/variant.h"
 #include "runtime/vb/vb_date.h"
 #include "runtime/vb/vb_date_read.h"
@@ -70,17 +71,8 @@ void CheckDateRange(double serial) {
 }
 
 bool IsWeekdayName(std::string_view word) {
-    auto same = [](std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-                return false;
-            }
-        }
-        return true;
-    };
     for (int d = 1; d <= 7; ++d) {
-        if (same(word, WeekdayName(d, false)) || same(word, WeekdayName(d, true))) return true;
+        if (EqualNoCase(word, WeekdayName(d, false)) || EqualNoCase(word, WeekdayName(d, true))) return true;
     }
     return false;
 }

@@ -18,6 +18,7 @@
 #include "runtime/paths/file_paths.h"
 #include "runtime/language/language.h"
 #include "runtime/kernel/message_box.h"
+#include "runtime/settings/setting_key.h"
 #include "runtime/system/questions.h"
 #include "runtime/paths/path_resolver.h"
 #include "runtime/kernel/program_context.h"
@@ -400,9 +401,9 @@ std::string LogTypeName(std::int16_t ai_LogType) {
 }
 
 std::string ChangeLogName(std::int16_t ai_LogType) {
-    const double change = RoundHalfEven(NumberOrZero(GetSharedSetting("web", "ChangeLogName", Variant("1"))));
+    const double change = RoundHalfEven(NumberOrZero(GetSharedSetting(keys::WebChangeLogName)));
     std::string subFolder;
-    if (NumberOrZero(GetSharedSetting("web", "YearFolder", Variant("0"))) != 0) {
+    if (NumberOrZero(GetSharedSetting(keys::WebYearFolder)) != 0) {
         subFolder = WithTrailingSlash("log_" + std::to_string(Year(Now())));
         CreateDirectoryIfNotExist(SharedFullPath(WithoutTrailingSlash(subFolder)));
     }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace terva {
 
@@ -62,6 +63,32 @@ ErrorInfo CurrentError();
 // "Error=" trace line (when trace) and answers whether to retry the failed
 // step, which is never in normal use.
 bool ErrorReport(std::string_view procedure, bool show = true, bool trace = true);
+
+// A procedure's boundary in one line: runs the body and answers what it
+// returns; on any error reports it under the procedure's text (shown and
+// traced) and answers the failure result instead. The text is taken as it
+// is, so callers pass their object's tag with it.
+template <class R, class F>
+R Guarded(std::string_view procedure, R failure, F&& body) {
+    try {
+        return std::forward<F>(body)();
+    } catch (...) {
+        ErrorReport(procedure);
+        return failure;
+    }
+}
+
+// The same for a body that answers nothing: true when it ran to its end.
+template <class F>
+bool Guarded(std::string_view procedure, F&& body) {
+    try {
+        std::forward<F>(body)();
+        return true;
+    } catch (...) {
+        ErrorReport(procedure);
+        return false;
+    }
+}
 
 // "Season=<name>[<id>] :Site=<id>" of the current season and site, or "" when
 // they cannot be read.

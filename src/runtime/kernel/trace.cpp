@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "runtime/kernel/errors.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/locale_profile.h"
 #include "runtime/kernel/message_box.h"
 #include "runtime/kernel/program_context.h"
@@ -187,10 +188,7 @@ void ProcedureTraceL(int section, std::string_view name, int lineType, std::stri
         if (lineType == TraceStart && sink.depth < TraceMaxDepth) ++sink.depth;
         if (sink.depth < 1) sink.depth = 1;
 
-        std::string tag = TraceTypeTag(lineType);
-        for (char& c : tag) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        }
+        const std::string tag = UpperAscii(TraceTypeTag(lineType));
         std::string line = TraceClockText(Program().Now());
         line.reserve(line.size() + name.size() + text.size() + 64);
         line += ':';

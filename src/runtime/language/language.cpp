@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "runtime/settings/option_hooks.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/application.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/controls/controls.h"
@@ -157,21 +158,10 @@ void ReportUntagged(ICaptionedControl& control) {
     }
 }
 
-bool ContainsNoCase(std::string_view text, std::string_view part) {
-    const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (part.size() > text.size()) return false;
-    for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
-        std::size_t i = 0;
-        while (i < part.size() && fold(text[at + i]) == fold(part[i])) ++i;
-        if (i == part.size()) return true;
-    }
-    return false;
-}
-
 void UniformLook(ICaptionedControl& control, std::int32_t windowBackColour) {
     switch (control.Type()) {
         case ControlType::Label:
-            if (ContainsNoCase(control.Name(), "Lbl_ToolTip")) {
+            if (FindNoCase(control.Name(), "Lbl_ToolTip") != std::string_view::npos) {
                 Quietly([&] { control.SetAppearance(0); });
                 Quietly([&] { control.SetBackStyle(1); });
                 Quietly([&] { control.SetBorderStyle(1); });

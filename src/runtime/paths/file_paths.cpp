@@ -7,6 +7,7 @@
 
 #include "runtime/kernel/current_season.h"
 #include "runtime/paths/program_folders.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/application.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/paths/path_resolver.h"
@@ -21,12 +22,8 @@ namespace {
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Equal ignoring ASCII letter case, with "\" and "/" taken as one.
-bool SamePathChar(char a, char b) { return (IsSep(a) && IsSep(b)) || FoldAscii(a) == FoldAscii(b); }
+bool SamePathChar(char a, char b) { return (IsSep(a) && IsSep(b)) || LowerAscii(a) == LowerAscii(b); }
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -226,8 +223,7 @@ std::string ToBackslashes(std::string_view as_Text) { return Replaced(as_Text, '
 std::string WebPath(std::string_view as_Folder) { return ToForwardSlashes(WithTrailingSlash(as_Folder)); }
 
 std::string WithHttpPrefix(std::string_view as_Address) {
-    std::string folded(as_Address);
-    std::transform(folded.begin(), folded.end(), folded.begin(), FoldAscii);
+    const std::string folded = LowerAscii(as_Address);
     if (Contains(folded, "http")) return std::string(as_Address);
     return "http://" + std::string(as_Address);
 }
@@ -368,7 +364,7 @@ std::string FileExtensionUpper(std::string_view as_Name) {
     const std::size_t dot = ExtensionDotAfterName(as_Name);
     if (dot == std::string_view::npos || dot + 1 == as_Name.size()) return {};
     std::string extension(as_Name.substr(dot + 1));
-    std::transform(extension.begin(), extension.end(), extension.begin(), UpperAscii);
+    UpperAsciiInPlace(extension);
     return extension;
 }
 

@@ -5,19 +5,13 @@
 #include <system_error>
 #include <vector>
 
+#include "runtime/text/case_text.h"
+
 namespace terva {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return FoldAscii(x) == FoldAscii(y);
-           });
-}
 
 bool Exists(const std::string& path) {
     std::error_code ec;
@@ -32,7 +26,7 @@ std::string MatchInFolder(const std::string& folder, std::string_view component)
     fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (SameIgnoringCase(name, component)) matches.push_back(std::move(name));
+        if (EqualNoCase(name, component)) matches.push_back(std::move(name));
     }
     if (matches.empty()) return {};
     return *std::min_element(matches.begin(), matches.end());

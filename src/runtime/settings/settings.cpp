@@ -6,6 +6,7 @@
 
 #include "runtime/settings/option_hooks.h"
 #include "platform/ini/ini_file.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/application.h"
 #include "runtime/controls/controls.h"
 #include "runtime/kernel/errors.h"
@@ -21,20 +22,6 @@ namespace {
 
 bool MMessagesErrorReport(std::string_view procedure) {
     return ErrorReport("MMessages:" + std::string(procedure), true, true);
-}
-
-char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    }
-    return true;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 std::string_view TrimBlanks(std::string_view s) {

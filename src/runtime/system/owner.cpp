@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "runtime/settings/option_hooks.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/application.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/paths/file_paths.h"
@@ -70,11 +71,6 @@ bool InterfaceProbe(std::string& stateName) {
     return connected;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // A 32-bit identity of the file system that holds the folder: its id, the
 // two halves folded together; else the machine's id; 0 when neither is known.
 std::uint32_t VolumeSerial(const std::string& folder) {
@@ -93,7 +89,7 @@ std::uint32_t VolumeSerial(const std::string& folder) {
             if (!std::isxdigit(static_cast<unsigned char>(c))) return 0;
             value = value * 16 + static_cast<std::uint32_t>(std::isdigit(static_cast<unsigned char>(c))
                                                                 ? c - '0'
-                                                                : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+                                                                : LowerAscii(c) - 'a' + 10);
         }
         return value;
     }
@@ -105,7 +101,7 @@ std::uint32_t VolumeSerial(const std::string& folder) {
 std::string HelpAddress(std::string_view as_Topic) {
     std::string topic(as_Topic);
     if (topic.find('.') == std::string::npos) topic = ToForwardSlashes(WithTrailingSlash(topic) + "index.htm");
-    return WebPath(HelpAddressOption()) + Lower(topic);
+    return WebPath(HelpAddressOption()) + LowerAscii(topic);
 }
 
 void SetBrowserOpener(BrowserOpener opener) { Opener() = std::move(opener); }

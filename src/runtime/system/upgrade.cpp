@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "runtime/settings/option_hooks.h"
+#include "runtime/settings/setting_key.h"
 #include "runtime/vb/application.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/files/file_ops.h"
@@ -61,7 +62,7 @@ void DoTerva2Upgrade() {
         UpgradeFolder("Web");
         // Without a local settings file the upgrade would run, and copy over
         // the user's files, at every start until some setting is saved.
-        SaveLocalSetting("General", "VersionNumber", fmt::format("{:.4f}", App().VersionNumber()));
+        SaveLocalSetting(keys::VersionNumber, fmt::format("{:.4f}", App().VersionNumber()));
     } catch (...) {
         MainErrorReport("DoTerva2Upgrade");
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "runtime/kernel/errors.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/locale_profile.h"
 #include "runtime/kernel/helper_reports.h"
 #include "runtime/dates/date_helpers.h"
@@ -17,8 +18,6 @@ namespace terva {
 namespace {
 
 constexpr int kMaxFields = 32767;
-
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -55,8 +54,8 @@ void StoreField(FieldArray& fields, int& count, std::string_view field, std::siz
 }
 
 std::size_t FindCharNoCase(std::string_view text, char c) {
-    const char lower = Fold(c);
-    const char upper = (lower >= 'a' && lower <= 'z') ? static_cast<char>(lower - 'a' + 'A') : lower;
+    const char lower = LowerAscii(c);
+    const char upper = UpperAscii(lower);
     if (lower == upper) {
         const void* at = std::memchr(text.data(), c, text.size());
         return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
@@ -140,7 +139,7 @@ void ParseAny(std::string_view text, std::string_view separators, FieldArray& fi
         bool found = false;
         for (char c : separators) {
             if (FindCharNoCase(text, c) != std::string_view::npos) {
-                separator = Fold(c);
+                separator = LowerAscii(c);
                 found = true;
                 break;
             }
@@ -165,7 +164,7 @@ void ParseAny(std::string_view text, std::string_view separators, FieldArray& fi
                 }
                 closingQuote = close;
                 i = close + 1;
-            } else if (Fold(c) == separator) {
+            } else if (LowerAscii(c) == separator) {
                 const std::size_t end = (closingQuote != std::string_view::npos && closingQuote + 1 == i) ? closingQuote : i;
                 StoreField(fields, count, text.substr(fieldStart, end - fieldStart), 20);
                 fieldStart = i + 1;
@@ -305,7 +304,7 @@ bool BooleanOrFalse(const Variant& value) {
     if (const auto number = ParseLocaleNumber(value.TextValue())) return *number != 0;
     const std::string_view word = TrimBlanks(value.TextValue());
     std::string folded;
-    for (char c : word) folded += Fold(c);
+    for (char c : word) folded += LowerAscii(c);
     if (folded == "true") return true;
     if (folded == "false") return false;
     Raise(vberr::TypeMismatch);

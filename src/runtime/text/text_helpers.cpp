@@ -1,4 +1,5 @@
 #include "runtime/text/wildcard.h"
+#include "runtime/text/case_text.h"
 #include "runtime/text/text_helpers.h"
 
 #include <cmath>
@@ -19,26 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxInt16 = 32767;
-
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Fold(a[i]) != Fold(b[i])) return false;
-    }
-    return true;
-}
-
-// The first byte position of what in text from `from`, ASCII letters folded.
-std::size_t FindNoCase(std::string_view text, std::string_view what, std::size_t from = 0) {
-    if (what.empty()) return from <= text.size() ? from : std::string_view::npos;
-    if (what.size() > text.size()) return std::string_view::npos;
-    for (std::size_t i = from; i + what.size() <= text.size(); ++i) {
-        if (EqualNoCase(text.substr(i, what.size()), what)) return i;
-    }
-    return std::string_view::npos;
-}
 
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -115,7 +96,6 @@ void CheckWidth(int n, std::string_view fill) {
     if (fill.empty() || n < 0) Raise(vberr::InvalidCall);
     if (n > kMaxInt16) Raise(vberr::Overflow);
 }
-
 
 }  // namespace
 

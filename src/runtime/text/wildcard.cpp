@@ -1,10 +1,7 @@
 #include "runtime/text/wildcard.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
-
-namespace {
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
 
 bool HasWildcards(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 

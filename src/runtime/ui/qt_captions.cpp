@@ -21,12 +21,11 @@
 #include "runtime/language/language.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 
 namespace {
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 bool IsTextBox(const QObject* o) {
     return qobject_cast<const QLineEdit*>(o) || qobject_cast<const QTextEdit*>(o) ||
@@ -98,13 +97,13 @@ std::string QtCaptionedControl::Caption() const {
 void QtCaptionedControl::SetCaption(std::string_view text) {
     QObject& o = Object();
     if (auto* b = qobject_cast<QAbstractButton*>(&o)) {
-        b->setText(FromUtf8(text));
+        b->setText(ToQt(text));
     } else if (auto* g = qobject_cast<QGroupBox*>(&o)) {
-        g->setTitle(FromUtf8(text));
+        g->setTitle(ToQt(text));
     } else if (auto* l = qobject_cast<QLabel*>(&o)) {
-        l->setText(FromUtf8(text));
+        l->setText(ToQt(text));
     } else if (auto* a = qobject_cast<QAction*>(&o)) {
-        a->setText(FromUtf8(text));
+        a->setText(ToQt(text));
     } else {
         Raise(ErrNoSuchProperty);
     }
@@ -120,9 +119,9 @@ std::string QtCaptionedControl::ToolTipText() const {
 void QtCaptionedControl::SetToolTipText(std::string_view text) {
     QObject& o = Object();
     if (auto* w = qobject_cast<QWidget*>(&o)) {
-        w->setToolTip(FromUtf8(text));
+        w->setToolTip(ToQt(text));
     } else if (auto* a = qobject_cast<QAction*>(&o)) {
-        a->setToolTip(FromUtf8(text));
+        a->setToolTip(ToQt(text));
     } else {
         Raise(ErrNoSuchProperty);
     }
@@ -142,7 +141,7 @@ std::string QtCaptionedControl::TabCaption(int tab) const {
 void QtCaptionedControl::SetTabCaption(int tab, std::string_view text) {
     auto* tabs = qobject_cast<QTabWidget*>(&Object());
     if (!tabs || tab < 0 || tab >= tabs->count()) Raise(vberr::Subscript);
-    tabs->setTabText(tab, FromUtf8(text));
+    tabs->setTabText(tab, ToQt(text));
 }
 
 void QtCaptionedControl::SetAppearance(int appearance) {
@@ -200,7 +199,7 @@ QWidget& QtControlTree::Window() const {
 std::string QtControlTree::Name() const { return Window().objectName().toStdString(); }
 std::string QtControlTree::Tag() const { return Window().property("Tag").toString().toStdString(); }
 std::string QtControlTree::Caption() const { return Window().windowTitle().toStdString(); }
-void QtControlTree::SetCaption(std::string_view text) { Window().setWindowTitle(FromUtf8(text)); }
+void QtControlTree::SetCaption(std::string_view text) { Window().setWindowTitle(ToQt(text)); }
 
 std::int32_t QtControlTree::BackColor() const {
     return static_cast<std::int32_t>(FromQColor(Window().palette().color(QPalette::Window)));

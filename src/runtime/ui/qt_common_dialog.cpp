@@ -15,12 +15,11 @@
 #include <cmath>
 
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 
 namespace {
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QWidget* DialogParent() { return QApplication::activeWindow(); }
 
@@ -28,7 +27,7 @@ QWidget* DialogParent() { return QApplication::activeWindow(); }
 
 QStringList QtNameFilters(const std::string& filter) {
     QStringList filters;
-    const QStringList parts = FromUtf8(filter).split(QLatin1Char('|'));
+    const QStringList parts = ToQt(filter).split(QLatin1Char('|'));
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString description = parts[i].trimmed();
         const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -43,7 +42,7 @@ QStringList QtNameFilters(const std::string& filter) {
 }
 
 bool QtCommonDialogUi::ShowFile(CommonDialogControl& control, bool save) {
-    QFileDialog dialog(DialogParent(), FromUtf8(control.dialogTitle));
+    QFileDialog dialog(DialogParent(), ToQt(control.dialogTitle));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (save) {
@@ -64,10 +63,10 @@ bool QtCommonDialogUi::ShowFile(CommonDialogControl& control, bool save) {
         const int index = std::clamp<int>(control.filterIndex, 1, static_cast<int>(filters.size())) - 1;
         dialog.selectNameFilter(filters[index]);
     }
-    if (!control.initDir.empty()) dialog.setDirectory(FromUtf8(control.initDir));
-    const QString ext = FromUtf8(control.defaultExt);
+    if (!control.initDir.empty()) dialog.setDirectory(ToQt(control.initDir));
+    const QString ext = ToQt(control.defaultExt);
     if (!ext.isEmpty() && !ext.contains(QRegularExpression(QStringLiteral("[*?.]")))) dialog.setDefaultSuffix(ext);
-    if (!control.fileName.empty()) dialog.selectFile(FromUtf8(control.fileName));
+    if (!control.fileName.empty()) dialog.selectFile(ToQt(control.fileName));
     if (beforeShow) beforeShow(&dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     const QStringList files = dialog.selectedFiles();
@@ -100,7 +99,7 @@ bool QtCommonDialogUi::ShowColor(CommonDialogControl& control) {
 }
 
 bool QtCommonDialogUi::ShowFont(CommonDialogControl& control) {
-    QFont font(FromUtf8(control.fontName));
+    QFont font(ToQt(control.fontName));
     if (control.fontSize > 0) font.setPointSizeF(control.fontSize);
     QFontDialog dialog(font, DialogParent());
     dialog.setOption(QFontDialog::DontUseNativeDialog, true);
@@ -120,7 +119,7 @@ bool QtCommonDialogUi::ShowFont(CommonDialogControl& control) {
 
 bool QtCommonDialogUi::ShowPrinter(PrinterDialogSettings& settings, std::intptr_t) {
     QPrinter printer;
-    if (!settings.deviceName.empty()) printer.setPrinterName(FromUtf8(settings.deviceName));
+    if (!settings.deviceName.empty()) printer.setPrinterName(ToQt(settings.deviceName));
     printer.setPageOrientation(settings.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     const QPageSize::PageSizeId size = QPageSize::id(settings.paperSize);
     if (size != QPageSize::Custom) printer.setPageSize(QPageSize(size));
@@ -160,11 +159,11 @@ bool QtCommonDialogUi::ShowPrinter(PrinterDialogSettings& settings, std::intptr_
 
 bool QtCommonDialogUi::BrowseForFolder(std::intptr_t, std::string_view title, std::string_view startFolder,
                                        std::string& folder) {
-    QFileDialog dialog(DialogParent(), FromUtf8(title));
+    QFileDialog dialog(DialogParent(), ToQt(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    const QFileInfo start(FromUtf8(startFolder));
+    const QFileInfo start(ToQt(startFolder));
     if (start.isDir()) {
         dialog.setDirectory(start.absoluteFilePath());
     } else if (start.absoluteDir().exists()) {

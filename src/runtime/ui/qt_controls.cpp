@@ -19,6 +19,7 @@
 
 #include "runtime/kernel/errors.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 
@@ -30,9 +31,6 @@ constexpr int kNodeColourRole = Qt::UserRole + 1;
 
 [[noreturn]] void Gone() { Raise(91, "Object variable or With block variable not set"); }
 [[noreturn]] void BadIndex() { Raise(381, "Invalid property array index"); }
-
-QString ToQ(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-std::string FromQ(const QString& text) { return text.toStdString(); }
 
 QColor RgbColour(std::int32_t rgb) {
     const auto v = static_cast<std::uint32_t>(rgb);
@@ -134,7 +132,7 @@ int QtListBox::ListCount() const { return Widget().count(); }
 
 std::string QtListBox::List(int index) const {
     CheckIndex(index);
-    return FromQ(Widget().item(index)->text());
+    return FromQt(Widget().item(index)->text());
 }
 
 std::int32_t QtListBox::ItemData(int index) const {
@@ -178,7 +176,7 @@ std::string QtListBox::Text() const {
 
 void QtListBox::SetText(std::string_view text) {
     QListWidget& list = Widget();
-    const QString wanted = ToQ(text);
+    const QString wanted = ToQt(text);
     int found = -1;
     for (int i = 0; i < list.count(); ++i) {
         if (list.item(i)->text() == wanted) {
@@ -192,7 +190,7 @@ void QtListBox::SetText(std::string_view text) {
 int QtListBox::AddItem(std::string_view text, int index) {
     QListWidget& list = Widget();
     if (index < 0 || index > list.count()) index = list.count();
-    auto* item = new QListWidgetItem(ToQ(text));
+    auto* item = new QListWidgetItem(ToQt(text));
     if (checkBoxes_) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
@@ -267,7 +265,7 @@ int QtComboBox::ListCount() const { return Widget().count(); }
 
 std::string QtComboBox::List(int index) const {
     CheckIndex(index);
-    return FromQ(Widget().itemText(index));
+    return FromQt(Widget().itemText(index));
 }
 
 std::int32_t QtComboBox::ItemData(int index) const {
@@ -288,15 +286,15 @@ void QtComboBox::SetListIndex(int index) {
     combo.setCurrentIndex(index);
 }
 
-std::string QtComboBox::Text() const { return FromQ(Widget().currentText()); }
+std::string QtComboBox::Text() const { return FromQt(Widget().currentText()); }
 
 void QtComboBox::SetText(std::string_view text) {
     QComboBox& combo = Widget();
     if (combo.isEditable()) {
-        combo.setEditText(ToQ(text));
+        combo.setEditText(ToQt(text));
         return;
     }
-    combo.setCurrentIndex(combo.findText(ToQ(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    combo.setCurrentIndex(combo.findText(ToQt(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 int QtComboBox::AddItem(std::string_view text, int index) {
@@ -304,7 +302,7 @@ int QtComboBox::AddItem(std::string_view text, int index) {
     if (index < 0 || index > combo.count()) index = combo.count();
     const int before = combo.currentIndex();
     const QString shown = combo.currentText();
-    combo.insertItem(index, ToQ(text));
+    combo.insertItem(index, ToQt(text));
     // Qt chooses the first item put into an empty combo; adding selects nothing here.
     if (before == -1 && combo.currentIndex() != -1) {
         combo.setCurrentIndex(-1);
@@ -351,9 +349,9 @@ int QtTreeView::NodeCount() const {
     return n;
 }
 
-std::string QtTreeView::NodeKey(int node) const { return FromQ(Node(node)->data(0, Qt::UserRole).toString()); }
+std::string QtTreeView::NodeKey(int node) const { return FromQt(Node(node)->data(0, Qt::UserRole).toString()); }
 
-std::string QtTreeView::NodeText(int node) const { return FromQ(Node(node)->text(0)); }
+std::string QtTreeView::NodeText(int node) const { return FromQt(Node(node)->text(0)); }
 
 std::int32_t QtTreeView::NodeBackColor(int node) const {
     QTreeWidgetItem* item = Node(node);

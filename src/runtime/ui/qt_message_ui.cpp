@@ -5,11 +5,9 @@
 #include <QMessageBox>
 #include <QString>
 
-namespace terva {
+#include "runtime/ui/qt_text.h"
 
-namespace {
-QString ToQt(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-}  // namespace
+namespace terva {
 
 int QtMessageUi::ShowMessage(std::string_view text, int buttons, std::string_view title) {
     QMessageBox box(QApplication::activeWindow());

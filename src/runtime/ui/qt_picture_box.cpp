@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPixmap>
 
+#include "runtime/ui/qt_text.h"
 #include "runtime/vb/application.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/kernel/message_box.h"
@@ -17,8 +18,9 @@ namespace terva {
 
 namespace {
 
-QString ToQt(std::string_view s) {
-    QString text = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+// Line breaks as Qt draws them.
+QString LinesToQt(std::string_view s) {
+    QString text = ToQt(s);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QChar('\r'), QChar('\n'));
     return text;
@@ -72,7 +74,7 @@ void QtPictureBox::DrawText(int left, int top, int right, int bottom, std::strin
     painter.setPen(ToQColor(colour));
     const QRect rect(left, top, right - left, bottom - top);
     painter.setClipRect(rect);
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop, ToQt(text));
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop, LinesToQt(text));
 }
 
 void QtPictureBox::Print(std::string_view text) { DrawText(0, 0, width(), height(), text, 0); }
@@ -106,7 +108,7 @@ void SetLabelStatus(QLabel* a_Label, std::string_view as_Text, std::int64_t al_C
     palette.setColor(QPalette::Window, back);
     a_Label->setPalette(palette);
     a_Label->setAutoFillBackground(true);
-    a_Label->setText(ToQt(as_Text));
+    a_Label->setText(LinesToQt(as_Text));
     a_Label->repaint();
 }
 

@@ -10,13 +10,9 @@
 #include <QPushButton>
 #include <QTextCursor>
 
+#include "runtime/ui/qt_text.h"
+
 namespace terva {
-
-namespace {
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 QtSpellWindow::QtSpellWindow(std::string_view text, std::vector<Misspelling> misspellings, ISpellChecker& checker,
                              QWidget* parent)
@@ -88,7 +84,7 @@ void QtSpellWindow::Ignore() {
 }
 
 void QtSpellWindow::ShowCurrent() {
-    txt_Text_->setPlainText(FromUtf8(text_));
+    txt_Text_->setPlainText(ToQt(text_));
     lst_Suggestions_->clear();
     txt_ChangeTo_->clear();
     cmd_Change_->setEnabled(!Finished());
@@ -98,13 +94,13 @@ void QtSpellWindow::ShowCurrent() {
         return;
     }
     const Misspelling& m = misspellings_[index_];
-    lbl_Word_->setText(FromUtf8(m.word));
-    for (const std::string& s : checker_.Suggestions(m.word)) lst_Suggestions_->addItem(FromUtf8(s));
+    lbl_Word_->setText(ToQt(m.word));
+    for (const std::string& s : checker_.Suggestions(m.word)) lst_Suggestions_->addItem(ToQt(s));
     if (lst_Suggestions_->count() > 0) lst_Suggestions_->setCurrentRow(0);
     // Select the word in the text (positions in UTF-16 units of the display).
     const auto start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(m.start) + shift_);
-    const int from = static_cast<int>(FromUtf8(std::string_view(text_).substr(0, start)).size());
-    const int length = static_cast<int>(FromUtf8(std::string_view(text_).substr(start, m.length)).size());
+    const int from = static_cast<int>(ToQt(std::string_view(text_).substr(0, start)).size());
+    const int length = static_cast<int>(ToQt(std::string_view(text_).substr(start, m.length)).size());
     QTextCursor cursor = txt_Text_->textCursor();
     cursor.setPosition(from);
     cursor.setPosition(from + length, QTextCursor::KeepAnchor);

@@ -14,12 +14,11 @@
 #include "runtime/controls/formatted_text_box.h"
 #include "runtime/controls/forms.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 
 namespace {
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Byte position in UTF-8 of a position in UTF-16.
 int BytePosition(const QString& text, int position) {
@@ -63,7 +62,7 @@ std::string QtTextControl::Text() const {
 
 void QtTextControl::SetText(std::string_view text) {
     QWidget& w = Widget();
-    const QString t = FromUtf8(text);
+    const QString t = ToQt(text);
     if (auto* e = qobject_cast<QLineEdit*>(&w)) {
         e->setText(t);
     } else if (auto* e = qobject_cast<QTextEdit*>(&w)) {
@@ -109,7 +108,7 @@ void QtTextControl::SetBackColor(std::int32_t colour) {
     w.setAutoFillBackground(true);
 }
 
-void QtTextControl::SetToolTipText(std::string_view text) { Widget().setToolTip(FromUtf8(text)); }
+void QtTextControl::SetToolTipText(std::string_view text) { Widget().setToolTip(ToQt(text)); }
 
 int QtTextControl::SelStart() const {
     QWidget& w = Widget();
@@ -133,15 +132,15 @@ void QtTextControl::SetSelText(std::string_view text) {
     QLineEdit* edit = qobject_cast<QLineEdit*>(&w);
     if (auto* c = qobject_cast<QComboBox*>(&w)) edit = c->lineEdit();
     if (edit) {
-        edit->insert(FromUtf8(text));
+        edit->insert(ToQt(text));
         return;
     }
     if (auto* e = qobject_cast<QTextEdit*>(&w)) {
-        e->textCursor().insertText(FromUtf8(text));
+        e->textCursor().insertText(ToQt(text));
         return;
     }
     if (auto* e = qobject_cast<QPlainTextEdit*>(&w)) {
-        e->textCursor().insertText(FromUtf8(text));
+        e->textCursor().insertText(ToQt(text));
         return;
     }
     Raise(ErrNoSuchProperty);

@@ -8,13 +8,15 @@
 #include <QWidget>
 
 #include "runtime/kernel/errors.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 
 namespace {
 
-QString ToQt(std::string_view s) {
-    QString text = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+// Line breaks as Qt draws them.
+QString LinesToQt(std::string_view s) {
+    QString text = ToQt(s);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
@@ -53,13 +55,11 @@ CToolTip::~CToolTip() {
 
 bool CToolTip::Create(QWidget* a_Parent) {
     if (created_) return true;
-    try {
+    Guarded("CToolTip:Create", [&] {
         if (a_Parent == nullptr) Raise(91, "Object variable or With block variable not set");
         parent_ = a_Parent;
         created_ = true;
-    } catch (...) {
-        ErrorReport("CToolTip:Create", true, true);
-    }
+    });
     return created_;
 }
 
@@ -80,7 +80,7 @@ bool CToolTip::AddTool(QWidget* a_Control, std::string_view as_Text) {
     if (!created_) return false;
     if (a_Control == nullptr) Raise(91, "Object variable or With block variable not set");
     if (IsTool(a_Control)) return false;
-    tools_.push_back({a_Control, ToQt(as_Text)});
+    tools_.push_back({a_Control, LinesToQt(as_Text)});
     a_Control->installEventFilter(this);
     return true;
 }
@@ -99,7 +99,7 @@ void CToolTip::ToolText(QWidget* a_Control, std::string_view as_Text) {
     if (!created_) return;
     Tool* tool = Find(a_Control);
     if (tool == nullptr) return;
-    tool->text = ToQt(as_Text);
+    tool->text = LinesToQt(as_Text);
     // A tip on show follows the new text.
     if (QToolTip::isVisible() && a_Control->underMouse()) {
         QToolTip::showText(QCursor::pos(), TipOf(a_Control), a_Control, {}, delays_[2]);

@@ -7,6 +7,7 @@
 #include "runtime/kernel/errors.h"
 #include "runtime/language/language.h"
 #include "runtime/kernel/program_context.h"
+#include "runtime/text/case_text.h"
 #include "runtime/units/units.h"
 #include "runtime/vb/vb_number.h"
 
@@ -15,16 +16,6 @@ namespace terva {
 namespace {
 
 CodeTables& Tables() { return Program().Object<CodeTables>(); }
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
-
-bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && Upper(a) == Upper(b); }
 
 // The whole number nearest a number (halves to even) in 16 bits; beyond
 // them VbError 6.
@@ -99,7 +90,7 @@ std::string AlignCodeKeyword(int code) { return code >= 0 && code <= 5 ? kAlignK
 
 std::int16_t FindAlignCode(std::string_view text) {
     try {
-        const std::string upper = Upper(text);
+        const std::string upper = UpperAscii(text);
         if (upper.empty()) return 0;
         if (IsNumericText(upper)) {
             if (auto number = ParseLocaleNumber(upper)) return WholeCode(*number);
@@ -108,7 +99,7 @@ std::int16_t FindAlignCode(std::string_view text) {
         for (int code = table.low; code <= table.High(); ++code) {
             const std::string& name = table.Name(code);
             if (name.empty()) continue;
-            if (upper.size() == 1 ? Upper(name.substr(0, 1)) == upper : Upper(name) == upper) {
+            if (upper.size() == 1 ? UpperAscii(name.substr(0, 1)) == upper : UpperAscii(name) == upper) {
                 return static_cast<std::int16_t>(code);
             }
         }
@@ -132,7 +123,7 @@ std::int16_t GetCode(std::string_view text, const CodeNameTable& table) {
             if (auto number = ParseLocaleNumber(text)) return WholeCode(*number);
         }
         for (int code = table.low; code <= table.High(); ++code) {
-            if (SameText(table.Name(code), text)) return static_cast<std::int16_t>(code);
+            if (EqualNoCase(table.Name(code), text)) return static_cast<std::int16_t>(code);
         }
         return 0;
     } catch (...) {
@@ -152,14 +143,14 @@ std::string ColumnTypeName(const Variant& value) {
 std::int16_t ColumnTypeFromName(std::string_view text) {
     const CodeNameTable& table = Tables().columnTypes;
     for (int code = table.low; code <= table.High(); ++code) {
-        if (SameText(table.Name(code), text)) return static_cast<std::int16_t>(code);
+        if (EqualNoCase(table.Name(code), text)) return static_cast<std::int16_t>(code);
     }
     return -1;
 }
 
 std::int16_t SiteSelectionCode(std::string_view text) {
     static const char* const kKeywords[] = {"ALL", "SELECTED", "CURRENT", "GROUP", "FARM"};
-    const std::string upper = Upper(text);
+    const std::string upper = UpperAscii(text);
     for (int code = 0; code < 5; ++code) {
         if (upper == kKeywords[code]) return static_cast<std::int16_t>(code);
     }

@@ -6,6 +6,7 @@
 #include "runtime/settings/option_hooks.h"
 #include "runtime/controls/controls.h"
 #include "runtime/kernel/errors.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/rgb_colours.h"
 #include "runtime/kernel/program_context.h"
 #include "runtime/units/text_conversions.h"
@@ -30,19 +31,9 @@ constexpr ColourWord kColourWords[] = {
     {"BLUE", 16711680},    {"YELLOW", 65535},     {"MAGENTA", 16711935}, {"CYAN", 16776960},
 };
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Upper(a[i]) != Upper(b[i])) return false;
-    }
-    return true;
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
-    c = Upper(c);
+    c = UpperAscii(c);
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
@@ -165,7 +156,7 @@ std::int32_t ReportColourFromName(std::string_view as_Name) {
     const int last = table.count < ReportColourSlots - 1 ? table.count : ReportColourSlots - 1;
     for (int slot = 1; slot <= last; ++slot) {
         const ReportColour& entry = table.slots[static_cast<std::size_t>(slot)];
-        if (EqualsNoCase(entry.Name, as_Name)) return entry.Colour;
+        if (EqualNoCase(entry.Name, as_Name)) return entry.Colour;
     }
     try {
         return ColourFromText(as_Name);
@@ -176,7 +167,7 @@ std::int32_t ReportColourFromName(std::string_view as_Name) {
 
 std::int32_t ColourFromName(std::string_view as_Name) {
     for (const ColourWord& w : kColourWords) {
-        if (EqualsNoCase(as_Name, w.word)) return w.colour;
+        if (EqualNoCase(as_Name, w.word)) return w.colour;
     }
     try {
         return ColourFromText(as_Name);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "runtime/settings/setting_key.h"
 #include "runtime/units/parser_units_hook.h"
 #include "runtime/units/colours.h"
 #include "runtime/controls/controls.h"
@@ -228,14 +229,14 @@ void InitialiseUnits() {
 
 void ReadUnit(std::string_view key, int code, std::string_view defaultText) {
     SetFormatCodeFormatText(code, key);
-    const std::string value = GetLocalSetting("UNITS", key, Variant(defaultText)).ToText();
+    const std::string value = GetLocalSetting(keys::UnitsSection, key, Variant(defaultText)).ToText();
     ApplyUnitText(key, code, value);
 }
 
 void WriteUnit(std::string_view key, int code) {
     FormatCodeRow& row = Row(code);
     if (row.factor == 0) row.factor = 1;
-    SaveLocalSetting("UNITS", key,
+    SaveLocalSetting(keys::UnitsSection, key,
                      Variant(row.unitLabel + "," + std::to_string(row.decimals) + "," + PlainNumber(row.factor)));
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/text/case_text.h"
 #include "runtime/text/line_parsing.h"
 #include "runtime/text/text_helpers.h"
 #include "runtime/kernel/trace.h"
@@ -19,16 +20,6 @@
 namespace terva {
 
 namespace {
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
-
-bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && Upper(a) == Upper(b); }
 
 // The number a value compares as: texts that are neither numbers nor dates
 // are a type mismatch, as comparing them with a number always was.
@@ -84,9 +75,9 @@ std::int16_t FormatCodeFromText(std::string_view text) {
     if (text.empty()) return 0;
     if (text == "T") return FormatCodeDateYear;
     if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') return static_cast<std::int16_t>(text[0] - '0');
-    if (SameText(text, "IRR")) return FormatCodeIrr;
+    if (EqualNoCase(text, "IRR")) return FormatCodeIrr;
     for (int code = 10; code <= 25; ++code) {
-        if (SameText(text, FormatCodeFormatText(code))) return static_cast<std::int16_t>(code);
+        if (EqualNoCase(text, FormatCodeFormatText(code))) return static_cast<std::int16_t>(code);
     }
     return IsMSFormat(text) ? FormatCodeDate : 0;
 }
@@ -122,7 +113,7 @@ std::string FormatOfCode(int code, bool withLabel) {
 bool IsMSFormat(std::string_view text) {
     if (text.empty()) return false;
     if (text.find('0') != std::string_view::npos || text.find('#') != std::string_view::npos) return false;
-    if (std::string_view("IRR").find(Upper(text)) != std::string_view::npos) {
+    if (std::string_view("IRR").find(UpperAscii(text)) != std::string_view::npos) {
         MChecksTrace("MSFormat = VOMAFormat for IRR 3.1.209", TraceDetail1, TraceGeneral);
         return false;
     }
@@ -132,7 +123,7 @@ bool IsMSFormat(std::string_view text) {
 bool HasTimePart(std::string_view text) { return !text.empty() && text.find(':') != std::string_view::npos; }
 
 float UserValueToStandard(const Variant& value, std::string_view formatText) {
-    const int code = FormatCodeFromText(Upper(formatText));
+    const int code = FormatCodeFromText(UpperAscii(formatText));
     const double standard = code < 10 ? LeadingNumber(value) : UserToStandard(code, NumberOrZero(value));
     if (std::fabs(standard) > std::numeric_limits<float>::max()) Raise(vberr::Overflow);
     return static_cast<float>(standard);
@@ -195,7 +186,7 @@ std::string FormatTimeOrValue(const Variant& value, const Variant& format, bool 
     if (value.IsNull() || v < MissingValue) return "-";
     if (format.IsNull()) return value.ToText();
     const std::string pattern = format.ToText();
-    const std::string upper = Upper(pattern);
+    const std::string upper = UpperAscii(pattern);
     if (upper == "LONGTIME") return LongTimeText(v);
     const std::int16_t code = FormatCodeFromText(upper);
     if (code == 0) return Format(v, pattern);

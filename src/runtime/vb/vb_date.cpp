@@ -4,6 +4,7 @@
 
 #include "runtime/kernel/errors.h"
 #include "runtime/kernel/program_context.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/vb_number.h"
 
 namespace terva {
@@ -133,8 +134,7 @@ int Weekday(double serial) {
 
 double DateAdd(std::string_view interval, double number, double serial) {
     if (!std::isfinite(serial) || !std::isfinite(number)) Raise(vberr::Overflow);
-    std::string key;
-    for (char c : interval) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string key = LowerAscii(interval);
     const double n = RoundHalfEven(number);
     double result = 0;
     if (key == "yyyy" || key == "q" || key == "m") {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/kernel/errors.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/locale_profile.h"
 #include "runtime/vb/variant.h"
 #include "runtime/vb/vb_date.h"
@@ -22,16 +23,6 @@ struct Token {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
-}
 
 // The profile's date separator joins "/" and "-", unless it is a character
 // that has another meaning in the texts (a "." never makes a date).
@@ -82,7 +73,7 @@ bool SmallNumber(const Token& t, int maxDigits, int& value) {
 
 int MonthOfName(std::string_view word) {
     for (int m = 1; m <= 12; ++m) {
-        if (SameText(word, MonthName(m, false)) || SameText(word, MonthName(m, true))) return m;
+        if (EqualNoCase(word, MonthName(m, false)) || EqualNoCase(word, MonthName(m, true))) return m;
     }
     return 0;
 }
@@ -90,8 +81,8 @@ int MonthOfName(std::string_view word) {
 // 0 not AM/PM, 1 AM, 2 PM.
 int AmPm(const Token& t, const LocaleProfile& locale) {
     if (t.kind != Token::Word) return 0;
-    if (SameText(t.text, "AM") || (!locale.amText.empty() && SameText(t.text, locale.amText))) return 1;
-    if (SameText(t.text, "PM") || (!locale.pmText.empty() && SameText(t.text, locale.pmText))) return 2;
+    if (EqualNoCase(t.text, "AM") || (!locale.amText.empty() && EqualNoCase(t.text, locale.amText))) return 1;
+    if (EqualNoCase(t.text, "PM") || (!locale.pmText.empty() && EqualNoCase(t.text, locale.pmText))) return 2;
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/kernel/errors.h"
+#include "runtime/text/case_text.h"
 #include "runtime/vb/locale_profile.h"
 #include "runtime/vb/variant.h"
 #include "runtime/vb/vb_date.h"
@@ -31,16 +32,6 @@
 namespace terva {
 
 namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
 
 // Index of the closing quote of a literal opened at `open`, or the end.
 std::size_t QuoteEnd(std::string_view s, std::size_t open) {
@@ -492,13 +483,13 @@ DatePattern ParseDatePattern(std::string_view s) {
             case 'a': {
                 const std::string_view rest = s.substr(i);
                 const bool upper = c == 'A';
-                if (rest.size() >= 5 && EqualsNoCase(rest.substr(0, 5), "am/pm")) {
+                if (rest.size() >= 5 && EqualNoCase(rest.substr(0, 5), "am/pm")) {
                     p.twelveHour = true;
                     add(upper ? DateTok::AmPmUpper : DateTok::AmPmLower, 5);
-                } else if (rest.size() >= 4 && EqualsNoCase(rest.substr(0, 4), "ampm")) {
+                } else if (rest.size() >= 4 && EqualNoCase(rest.substr(0, 4), "ampm")) {
                     p.twelveHour = true;
                     add(DateTok::AmPmLocale, 4);
-                } else if (rest.size() >= 3 && EqualsNoCase(rest.substr(0, 3), "a/p")) {
+                } else if (rest.size() >= 3 && EqualNoCase(rest.substr(0, 3), "a/p")) {
                     p.twelveHour = true;
                     add(upper ? DateTok::APUpper : DateTok::APLower, 3);
                 } else {
@@ -526,7 +517,7 @@ bool HasDateParts(std::string_view s) {
             case '\\': ++i; break;
             case 'd': case 'm': case 'y': case 'h': case 'n': case 's': case 'c': case 'w': case 'q': return true;
             case 't':
-                if (i + 5 <= s.size() && EqualsNoCase(s.substr(i, 5), "ttttt")) return true;
+                if (i + 5 <= s.size() && EqualNoCase(s.substr(i, 5), "ttttt")) return true;
                 break;
             default: break;
         }
@@ -587,7 +578,7 @@ Compiled Compile(std::string_view pattern) {
         {"date/time", Special::None, nullptr, "c"},
     };
     for (const NamedFormat& n : kNamed) {
-        if (!EqualsNoCase(pattern, n.name)) continue;
+        if (!EqualNoCase(pattern, n.name)) continue;
         if (n.number) return CompileNumber(n.number);
         if (n.date) return CompileDate(n.date);
         Compiled c;

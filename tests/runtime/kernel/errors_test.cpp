@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+
 #include "runtime/kernel/errors.h"
 #include "runtime/kernel/message_box.h"
 #include "support/test_program.h"
@@ -54,6 +58,51 @@ TEST_F(ErrorReportTest, ForeignExceptionsAreReportedToo) {
     }
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text, "vector\r\nX:Y\r\nNumber: 51\r\n");
+}
+
+TEST_F(ErrorReportTest, GuardedAnswersTheBodyOrReportsAndAnswersTheFailure) {
+    EXPECT_EQ(Guarded("Tamsor:Count", -1, [] { return 7; }), 7);
+    EXPECT_EQ(Guarded("Tamsor:Name", std::string("none"), [] { return std::string("Ada"); }), "Ada");
+    EXPECT_TRUE(program.Messages().shown.empty());
+    EXPECT_TRUE(program.Trace().lines.empty());
+
+    struct Case {
+        std::function<int()> body;
+        std::string box;
+        std::string trace;
+    };
+    const Case cases[] = {
+        {[]() -> int { Raise(vberr::Overflow); }, "Overflow\r\nTamsor:Count\r\nNumber: 6\r\n",
+         "Error=Overflow [6]: Tamsor:Count :"},
+        // Not only our own errors: anything thrown stops at the boundary.
+        {[]() -> int { throw std::out_of_range("vector"); }, "vector\r\nTamsor:Count\r\nNumber: 51\r\n",
+         "Error=vector [51]: Tamsor:Count :"},
+    };
+    for (const auto& c : cases) {
+        program.Messages().shown.clear();
+        program.Trace().lines.clear();
+        EXPECT_EQ(Guarded("Tamsor:Count", -1, c.body), -1);
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text, c.box);
+        ASSERT_EQ(program.Trace().lines.size(), 1u);
+        EXPECT_EQ(program.Trace().lines[0], c.trace);
+    }
+}
+
+TEST_F(ErrorReportTest, GuardedWithoutResultTellsWhetherTheBodyRanToItsEnd) {
+    int steps = 0;
+    EXPECT_TRUE(Guarded("Tamsor:Save", [&] { ++steps; }));
+    EXPECT_EQ(steps, 1);
+    EXPECT_TRUE(program.Messages().shown.empty());
+
+    EXPECT_FALSE(Guarded("Tamsor:Save", [&] {
+        ++steps;
+        Raise(vberr::FileNotFound);
+        ++steps;
+    }));
+    EXPECT_EQ(steps, 2);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "File not found\r\nTamsor:Save\r\nNumber: 53\r\n");
 }
 
 TEST_F(ErrorReportTest, MessageBoxStripsAmpersandsAndRestoresPointer) {

@@ -1,0 +1,53 @@
+#pragma once
+// A setting named once: its section, key and the value it has until stored.
+// Each layer lists the settings it owns in keys tables (this one for the
+// runtime's own, options/option_keys.h for the options); every reader and
+// writer of a setting, windows included, goes through its entry, so a
+// section, key or default can never drift apart between two places.
+#include <string>
+#include <string_view>
+
+#include "runtime/settings/settings.h"
+#include "runtime/vb/variant.h"
+
+namespace terva {
+
+struct SettingKey {
+    std::string_view section;
+    std::string_view key;
+    std::string_view defaultValue;
+};
+
+inline Variant GetLocalSetting(const SettingKey& s) {
+    return GetLocalSetting(s.section, s.key, Variant(s.defaultValue));
+}
+inline double GetLocalSettingNumber(const SettingKey& s) {
+    return GetLocalSettingNumber(s.section, s.key, Variant(s.defaultValue));
+}
+// For a setting whose default is known only at run time.
+inline Variant GetLocalSetting(const SettingKey& s, const Variant& runtimeDefault) {
+    return GetLocalSetting(s.section, s.key, runtimeDefault);
+}
+inline bool SaveLocalSetting(const SettingKey& s, const Variant& value) {
+    return SaveLocalSetting(s.section, s.key, value);
+}
+inline std::string GetSharedSetting(const SettingKey& s) {
+    return GetSharedSetting(s.section, s.key, Variant(s.defaultValue));
+}
+
+namespace keys {
+
+// Written at every start and by the graph options, so that the upgrade of
+// a new version runs once.
+inline constexpr SettingKey VersionNumber{"General", "VersionNumber", ""};
+// The units' texts (label, places, factor) are kept under their format
+// code's name in this section.
+inline constexpr std::string_view UnitsSection = "UNITS";
+// Web pages: the change log's number and whether pages go into a folder
+// per year.
+inline constexpr SettingKey WebChangeLogName{"web", "ChangeLogName", "1"};
+inline constexpr SettingKey WebYearFolder{"web", "YearFolder", "0"};
+
+}  // namespace keys
+
+}  // namespace terva
