@@ -54,7 +54,12 @@ endfunction()
 function(terva_add_test target top)
   add_executable(${target} ${ARGN})
   target_compile_options(${target} PRIVATE ${TERVA_WARNINGS})
-  target_precompile_headers(${target} REUSE_FROM terva_test_program)
+  if(target MATCHES "_ui$")
+    # Qt makes these position independent, so they cannot share the core's.
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <QtWidgets> <string> <vector>)
+  else()
+    target_precompile_headers(${target} REUSE_FROM terva_test_program)
+  endif()
   terva_test_wiring(${target} ${top})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
