@@ -7,6 +7,7 @@
 #include "runtime/kernel/errors.h"
 #include "runtime/kernel/trace.h"
 #include "runtime/vb/vb_number.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -20,12 +21,7 @@ void Trace(int type, const std::string& text) { ProcedureTraceL(TraceGeneral, Ta
 bool Report(const std::string& procedure) { return ErrorReport("CPrinter" + procedure, true, true); }
 
 bool Contains(std::string_view name, std::string_view part) {
-    auto upper = [](std::string_view s) {
-        std::string u(s);
-        std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        return u;
-    };
-    return upper(name).find(part) != std::string::npos;
+    return UpperAscii(name).find(part) != std::string::npos;
 }
 
 }  // namespace

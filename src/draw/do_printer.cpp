@@ -7,6 +7,7 @@
 #include "runtime/controls/common_dialog.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/kernel/message_box.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -19,15 +20,6 @@ void Quietly(const std::function<void()>& step) {
         // One refused setting does not stop the others.
     }
 }
-
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
-
-// Printer names are one name whatever their letter case.
-bool SameName(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
 
 ICommonDialogUi& DialogUi() {
     ICommonDialogUi* ui = CommonDialogUi();
@@ -104,9 +96,9 @@ void CDoPrinter::SetPrinter(std::string_view as_Name) {
     Guarded("CDoPrinter:SetPrinter:" + std::string(as_Name), [&] {
         IPrinterKeeper& printer = PrinterKeeper();
         printer.SetTrackDefault(false);
-        if (as_Name.empty() || SameName(printer.PrinterName(), as_Name)) return;
+        if (as_Name.empty() || EqualNoCase(printer.PrinterName(), as_Name)) return;
         for (const PrinterInfo& p : printer.Printers()) {
-            if (SameName(p.deviceName, as_Name)) {
+            if (EqualNoCase(p.deviceName, as_Name)) {
                 printer.SetPrinter(p.deviceName);
                 return;
             }
@@ -157,12 +149,12 @@ void CDoPrinter::SetPrintQuality(std::int16_t v) {
 }
 
 std::int16_t CDoPrinter::SpecificPrinter2() const {
-    return SameName(PrinterKeeper().PrinterName(), SavedDeviceName) ? 0 : 1;
+    return EqualNoCase(PrinterKeeper().PrinterName(), SavedDeviceName) ? 0 : 1;
 }
 
 std::string CDoPrinter::SpecificName2() const {
     const std::string name = PrinterKeeper().PrinterName();
-    return SameName(name, SavedDeviceName) ? std::string() : name;
+    return EqualNoCase(name, SavedDeviceName) ? std::string() : name;
 }
 
 void CDoPrinter::ChangePrinter(std::int16_t ai_Specific, std::string_view as_Name, std::int16_t ai_Orientation,
@@ -188,7 +180,7 @@ bool CDoPrinter::DoPrinterSetup(std::intptr_t al_hWnd, std::int16_t ai_Specific,
         SpecificOrientation_ = printer.Orientation();
         SpecificPaperSize_ = printer.PaperSize();
         SpecificName_ = printer.PrinterName();
-        SpecificPrinter_ = SameName(SpecificName_, SavedDeviceName) ? 0 : 1;
+        SpecificPrinter_ = EqualNoCase(SpecificName_, SavedDeviceName) ? 0 : 1;
         result = true;
     });
     return result;
@@ -233,8 +225,8 @@ bool CDoPrinter::GetPrinter(std::intptr_t al_hWnd, std::int32_t al_Flags, std::i
     Quietly([&] {
         IPrinterKeeper& printer = PrinterKeeper();
         for (const PrinterInfo& p : printer.Printers()) {
-            if (SameName(p.deviceName, dialog.deviceName)) {
-                if (!SameName(printer.PrinterName(), p.deviceName)) printer.SetPrinter(p.deviceName);
+            if (EqualNoCase(p.deviceName, dialog.deviceName)) {
+                if (!EqualNoCase(printer.PrinterName(), p.deviceName)) printer.SetPrinter(p.deviceName);
                 break;
             }
         }

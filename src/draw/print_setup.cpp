@@ -7,18 +7,13 @@
 #include "runtime/kernel/errors.h"
 #include "runtime/settings/settings.h"
 #include "runtime/vb/variant.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
 namespace {
 
 constexpr const char* Section = "Print";
-
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
 
 std::int16_t Small(double v) {
     if (!(v >= -32768 && v <= 32767)) return 0;
@@ -74,10 +69,10 @@ void PrintSetupLogic::LoadPrinterNames(IListControl& a_List) {
 std::int16_t PrintSetupLogic::PrinterNumber(std::optional<std::string_view> as_Text) {
     if (as_Text && cached_ && *as_Text == cacheText_) return cacheIndex_;
     if (!as_Text || as_Text->empty()) return 0;
-    const std::string wanted = Upper(*as_Text);
+    const std::string wanted = UpperAscii(*as_Text);
     const int count = static_cast<int>(PrinterKeeper().Printers().size());
     for (int i = 0; i < count; ++i) {
-        if (Upper(PrinterName(i)) == wanted) {
+        if (UpperAscii(PrinterName(i)) == wanted) {
             cacheText_ = std::string(*as_Text);
             cacheIndex_ = static_cast<std::int16_t>(i);
             cached_ = true;
@@ -94,14 +89,14 @@ void PrintSetupLogic::LoadPrinterFontNames(IListControl& a_List, std::string_vie
     IPrinterKeeper& keeper = PrinterKeeper();
     const std::vector<PrinterInfo> printers = keeper.Printers();
     int index = -1;
-    const std::string wanted = Upper(as_PrinterText);
+    const std::string wanted = UpperAscii(as_PrinterText);
     for (int i = 0; i < static_cast<int>(printers.size()); ++i) {
-        if (!wanted.empty() && Upper(PrinterName(i)) == wanted) index = i;
+        if (!wanted.empty() && UpperAscii(PrinterName(i)) == wanted) index = i;
     }
     // A text that names no printer means the program's printer, not
     // whichever printer happens to be first.
     for (int i = 0; index < 0 && i < static_cast<int>(printers.size()); ++i) {
-        if (Upper(printers[static_cast<std::size_t>(i)].deviceName) == Upper(keeper.PrinterName())) index = i;
+        if (UpperAscii(printers[static_cast<std::size_t>(i)].deviceName) == UpperAscii(keeper.PrinterName())) index = i;
     }
     if (index < 0 && !printers.empty()) index = 0;
     if (index >= 0) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "runtime/kernel/errors.h"
+#include "runtime/text/case_text.h"
 #include <cctype>
 
 namespace terva {
@@ -29,14 +30,6 @@ void RefuseWhilePrinting(const IPrinterKeeper& keeper) {
     if (keeper.DocumentOpen()) Raise(PrinterBusyError, "The page cannot change while a document is being printed");
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 MemoryPrinterKeeper::MemoryPrinterKeeper() : page(draw::RecordingDevice::PrinterPage("")) {}
@@ -47,7 +40,7 @@ void MemoryPrinterKeeper::SetPrinter(std::string_view deviceName) {
         return;
     }
     for (const PrinterInfo& p : printers) {
-        if (SameName(p.deviceName, deviceName)) {
+        if (EqualNoCase(p.deviceName, deviceName)) {
             printerName = p.deviceName;
             driverName = p.driverName;
             port = p.port;

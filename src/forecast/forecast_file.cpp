@@ -13,6 +13,7 @@
 #include "runtime/kernel/message_box.h"
 #include "runtime/kernel/trace.h"
 #include "runtime/system/questions.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -38,16 +39,6 @@ std::string ScrambleKey(std::string_view key) {
 std::string UnscrambleKey(std::string_view stored) {
     if (stored.substr(0, kScrambledMark.size()) != kScrambledMark) return std::string(stored);
     return CEncrypt().Encrypt(stored.substr(kScrambledMark.size()), kKeySeed);
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string TrimBlanks(std::string_view text) {
@@ -169,7 +160,7 @@ bool CForecast::ReadConfiguration(const std::string& as_Text, int& ai_FailedLine
             };
 
             if (kind == "LOCATION") {
-                if (SameLetters(second, "ACTIVE")) continue;
+                if (EqualNoCase(second, "ACTIVE")) continue;
                 LocationRecord l;
                 l.Active = WholeInt16(strict(2, "Active"), "Active");
                 l.ID = WholeInt32(strict(3, "ID"), "ID");
@@ -181,7 +172,7 @@ bool CForecast::ReadConfiguration(const std::string& as_Text, int& ai_FailedLine
                 locations_[at] = std::move(l);
                 current = at;
             } else if (kind == "USED" || kind == "TYPE" || kind == "METHOD") {
-                if (SameLetters(second, "ID")) continue;
+                if (EqualNoCase(second, "ID")) continue;
                 const std::int32_t id = tolerant32(2, "0", "ID");
                 if (kind == "USED") {
                     int at = FindUsedIndex(id);
@@ -226,7 +217,7 @@ bool CForecast::ReadConfiguration(const std::string& as_Text, int& ai_FailedLine
             } else if (kind == "OPTIONS") {
                 if (items_.size() >= 2) globalOptions_ = items_[1];
             } else {
-                if (SameLetters(second, "ACTIVE")) continue;
+                if (EqualNoCase(second, "ACTIVE")) continue;
                 if (current == 0) {
                     // Blank lines above the first location carry nothing.
                     bool blank = true;

@@ -7,6 +7,7 @@
 #include "runtime/kernel/errors.h"
 #include "runtime/paths/file_paths.h"
 #include "runtime/kernel/trace.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -170,11 +171,10 @@ std::string CForecast::DetectDelimiter(std::string_view as_Line) {
 
 bool CForecast::ValueAfterKey(std::string_view as_Text, std::string_view as_Key, std::string& as_Value) {
     if (as_Key.empty() || as_Key.size() > as_Text.size()) return false;
-    auto lower = [](unsigned char c) { return static_cast<char>(std::tolower(c)); };
     for (std::size_t i = 0; i + as_Key.size() <= as_Text.size(); ++i) {
         bool same = true;
         for (std::size_t k = 0; k < as_Key.size() && same; ++k) {
-            same = lower(static_cast<unsigned char>(as_Text[i + k])) == lower(static_cast<unsigned char>(as_Key[k]));
+            same = LowerAscii(as_Text[i + k]) == LowerAscii(as_Key[k]);
         }
         if (same) {
             as_Value.assign(as_Text.substr(i + as_Key.size()));

@@ -11,18 +11,13 @@
 #include "runtime/text/text_helpers.h"
 #include "runtime/vb/vb_date.h"
 #include "runtime/vb/vb_format.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
 using namespace forecast_detail;
 
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // A location's name becomes part of a file name: it must not lead out of the
 // shared folder or hold characters no file name may.
@@ -71,7 +66,7 @@ std::string CForecast::NewFilename(int ai_Location, int ai_Scenario, int ai_Upda
             for (int i = 1; i <= l.ScenarioCount(); ++i) {
                 ScenarioRecord& r = l.Scenarios[i];
                 if (r.MethodID != methodID || GetCodedNumber(r.Options, 7) == 0) continue;
-                if (SameIgnoringCase(r.File, name)) continue;
+                if (EqualNoCase(r.File, name)) continue;
                 r.File = name;
                 changed = true;
             }
@@ -134,7 +129,7 @@ bool CForecast::SaveFile(int ai_Scenario) {
             const auto& l = locations_[i];
             for (int j = 1; j <= l.ScenarioCount(); ++j) {
                 const ScenarioRecord& o = l.Scenarios[j];
-                if (&o == s || o.File.empty() || !SameIgnoringCase(SharedFullPath(o.File), path)) continue;
+                if (&o == s || o.File.empty() || !EqualNoCase(SharedFullPath(o.File), path)) continue;
                 if (o.ValueColumn != s->ValueColumn || o.DateColumn != s->DateColumn ||
                     o.TimeColumn != s->TimeColumn || o.Headers != s->Headers) {
                     Raise(vberr::InvalidCall, "The file is also read by " + l.Name + ": " + ScenarioName(i, j) +

@@ -7,16 +7,11 @@
 #include "runtime/text/text_helpers.h"
 #include "runtime/units/value_formats.h"
 #include "runtime/vb/vb_number.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
 namespace {
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 }  // namespace
 
@@ -60,7 +55,7 @@ void CGraphLine::InitialiseField(std::int16_t units) {
     units_ = units;
     msFormat_ = FormatCodeText(vomaFormat_, units_ != 0, fi_Format);
     gFormat_ = FormatCodeText(gVomaFormat_, gUnits_ != 0, fi_gFormat);
-    const std::string name = Upper(Name);
+    const std::string name = UpperAscii(Name);
     if (StartsWithDigit(name)) {
         DataType = 1;
     } else if (LooksLikeFormula(Variant(name))) {

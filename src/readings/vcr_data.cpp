@@ -13,6 +13,7 @@
 #include "runtime/text/line_parsing.h"
 #include "runtime/kernel/trace.h"
 #include "runtime/vb/vb_number.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -22,18 +23,6 @@ namespace {
 std::vector<CVCRData*>& Stores() {
     static std::vector<CVCRData*> stores;
     return stores;
-}
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
 }
 
 // Codes of the column words of a cell reference, by position.
@@ -240,12 +229,12 @@ std::int16_t CVCRData::RowNumber(std::string_view name) {
     rowColColumn_ = kNoColumn;
     if (name.empty()) return 0;
     for (int r = 1; r <= fieldCount_; ++r) {
-        if (SameNoCase(rows_[static_cast<std::size_t>(r)].Name, name)) return static_cast<std::int16_t>(r);
+        if (EqualNoCase(rows_[static_cast<std::size_t>(r)].Name, name)) return static_cast<std::int16_t>(r);
     }
     for (int r = 1; r <= fieldCount_; ++r) {
-        if (SameNoCase(rows_[static_cast<std::size_t>(r)].Alias, name)) return static_cast<std::int16_t>(r);
+        if (EqualNoCase(rows_[static_cast<std::size_t>(r)].Alias, name)) return static_cast<std::int16_t>(r);
     }
-    const std::string upper = Upper(name);
+    const std::string upper = UpperAscii(name);
     if (upper == "HDWU") return 99;
     // RZ2 and RZ3 follow RZ1; a site without root zones has none of them.
     if (rz1Row_ > 0) {
@@ -273,14 +262,14 @@ std::int16_t CVCRData::RowCol_Row(std::string_view name) {
     std::int16_t result = 0;
     try {
         if (fieldCount_ < 1) return 0;
-        const std::string upper = Upper(name);
+        const std::string upper = UpperAscii(name);
         const std::size_t bar = upper.find('_');
         // At least two characters on each side of the "_".
         if (bar == std::string::npos || bar < 2 || bar + 3 > upper.size()) return 0;
         const std::string rowPart = upper.substr(0, bar);
         const std::string columnPart = upper.substr(bar + 1);
         for (int r = std::max<int>(dateRow_, 1); r <= fieldCount_ && result == 0; ++r) {
-            if (!SameNoCase(rows_[static_cast<std::size_t>(r)].Name, rowPart)) continue;
+            if (!EqualNoCase(rows_[static_cast<std::size_t>(r)].Name, rowPart)) continue;
             if (columnPart[0] == 'C') {
                 rowColColumn_ = static_cast<long>(
                     std::clamp(RoundHalfEven(Val(columnPart.substr(1))), -2147483648.0, 2147483647.0));
@@ -288,7 +277,7 @@ std::int16_t CVCRData::RowCol_Row(std::string_view name) {
                 result = static_cast<std::int16_t>(r);
             } else {
                 for (std::size_t w = 0; w < columnName_.size(); ++w) {
-                    if (SameNoCase(columnName_[w], columnPart)) {
+                    if (EqualNoCase(columnName_[w], columnPart)) {
                         rowColColumn_ = kColumnCodes[w];
                         found = 1;
                         result = static_cast<std::int16_t>(r);
@@ -366,7 +355,7 @@ void CVCRData::SetVisibleRows(std::vector<std::int16_t>& list) {
     list.assign(1, 0);
     for (int r = 1; r <= fieldCount_; ++r) {
         const CGraphLine& line = rows_[static_cast<std::size_t>(r)];
-        if (!line.Alias.empty() && !SameNoCase(line.Name, "COMMENT3")) list.push_back(static_cast<std::int16_t>(r));
+        if (!line.Alias.empty() && !EqualNoCase(line.Name, "COMMENT3")) list.push_back(static_cast<std::int16_t>(r));
     }
     visibleCount_ = static_cast<std::int16_t>(list.size() - 1);
 }
@@ -377,7 +366,7 @@ std::int16_t CVCRData::VisibleRow(std::string_view alias) const {
         const CGraphLine& line = rows_[static_cast<std::size_t>(r)];
         if (line.Alias.empty()) continue;
         ++count;
-        if (SameNoCase(line.Alias, alias)) return count;
+        if (EqualNoCase(line.Alias, alias)) return count;
     }
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "runtime/kernel/trace.h"
 #include "runtime/units/value_formats.h"
 #include "runtime/vb/vb_number.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -27,12 +28,6 @@ std::string Trimmed(std::string_view text) {
     while (a < b && std::isspace(static_cast<unsigned char>(text[a]))) ++a;
     while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1]))) --b;
     return std::string(text.substr(a, b - a));
-}
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // The fields of a "~" or ":" list, from element 1.
@@ -55,7 +50,7 @@ void CVCRData::AddToSQLlist(std::string_view name, std::string_view alias, std::
                             std::string_view format) {
     try {
         if (name.empty()) return;
-        const std::string key = Upper(Trimmed(name));
+        const std::string key = UpperAscii(Trimmed(name));
         for (int r = 1; r <= fieldCount_; ++r) {
             if (rows_[static_cast<std::size_t>(r)].Name == key) return;
         }

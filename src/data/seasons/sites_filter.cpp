@@ -15,6 +15,7 @@
 #include "runtime/text/line_parsing.h"
 #include "runtime/kernel/trace.h"
 #include "runtime/vb/vb_number.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -22,12 +23,6 @@ namespace {
 
 const char* const kSection = "Sites";
 const char* const kDefaultSort = "Farm, Site";
-
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return u;
-}
 
 std::string GetSitesSetting(std::string_view key, std::string_view fallback) {
     return GetLocalSetting(kSection, key, Variant(fallback)).ToText();
@@ -74,7 +69,7 @@ bool IsColumnList(std::string_view text) {
         if (pos < text.size() && IsNameStart(text[pos])) {
             const std::size_t start = pos;
             while (pos < text.size() && IsNameChar(text[pos])) ++pos;
-            const std::string word = Upper(text.substr(start, pos - start));
+            const std::string word = UpperAscii(text.substr(start, pos - start));
             if (word != "ASC" && word != "DESC") return false;
             SkipBlanks(text, pos);
         }
@@ -158,7 +153,7 @@ std::string CSeasons::SortUsed() {
             text = SystemOptions().GroupItemsOrder() + ", SITES.SITE";
         }
         // Only a group filter joins the group tables.
-        if (Upper(text).find("GROUP") != std::string::npos && whichSites_ != 3) text = SystemOptions().FarmsSitesOrder();
+        if (UpperAscii(text).find("GROUP") != std::string::npos && whichSites_ != 3) text = SystemOptions().FarmsSitesOrder();
         return text;
     } catch (...) {
         ErrorReport("SortUsed()");

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "runtime/kernel/errors.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -15,12 +16,6 @@ namespace {
 // CUPS has no ports; every queue is reached through it.
 constexpr const char* CupsPort = "CUPS";
 constexpr const char* PdfPort = "PDF";
-
-std::string Lower(std::string_view s) {
-    std::string l(s);
-    for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return l;
-}
 
 void Refuse() { Raise(draw::InvalidPropertyValue, "Invalid property value"); }
 
@@ -61,7 +56,7 @@ std::vector<PrinterInfo> QtPrinterKeeper::Printers() const {
         }
     }
     std::stable_sort(printers.begin(), printers.end(),
-                     [](const PrinterInfo& a, const PrinterInfo& b) { return Lower(a.deviceName) < Lower(b.deviceName); });
+                     [](const PrinterInfo& a, const PrinterInfo& b) { return LowerAscii(a.deviceName) < LowerAscii(b.deviceName); });
     return printers;
 }
 
@@ -102,7 +97,7 @@ void QtPrinterKeeper::ReadBack() {
 
 void QtPrinterKeeper::SetPrinter(std::string_view deviceName) {
     for (const PrinterInfo& p : Printers()) {
-        if (Lower(p.deviceName) != Lower(deviceName)) continue;
+        if (LowerAscii(p.deviceName) != LowerAscii(deviceName)) continue;
         if (p.deviceName == name_) return;
         RefuseWhilePrinting();
         const std::int16_t orientation = orientation_;
