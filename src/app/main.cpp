@@ -1,8 +1,15 @@
 // The program's entry.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <string>
 #include <vector>
@@ -13,6 +20,7 @@
 #include "runtime/messages.h"
 #include "runtime/program.h"
 #include "runtime/program_home.h"
+#include "runtime/settings.h"
 #include "runtime/single_instance.h"
 #include "runtime/trace_file.h"
 #include "runtime/ui/qt_message_ui.h"
@@ -30,13 +38,54 @@ bool HasSwitch(const std::vector<std::string>& args, const std::string& name) {
     return false;
 }
 
+// SIGTERM and SIGINT end the run as closing the main window does, so the
+// settings of the run are saved: the handler only wakes the event loop.
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminate(int) {
+    const int saved = errno;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], "x", 1);
+    errno = saved;
+}
+
+void CatchTerminateSignals(QApplication& qapp) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &qapp);
+    QObject::connect(notifier, &QSocketNotifier::activated, &qapp, [notifier] {
+        char drain[16];
+        while (::read(g_signalPipe[0], drain, sizeof drain) > 0) {
+        }
+        notifier->setEnabled(false);
+        {
+            terva::SettingsWriteBatch batch;
+            QApplication::closeAllWindows();
+        }
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
 // One running copy, then the main window; everything else starts from there.
 int Main(QApplication& qapp, const std::vector<std::string>& args) {
     try {
         terva::InstanceLock lock;
-        if (lock.Acquire(terva::App().Path() + "terva.lock") == terva::InstanceLock::Result::HeldElsewhere) {
-            terva::MyMsgBox(terva::App().ExeName() + " is already running");
-            return 0;
+        const std::string lockFile = terva::App().Path() + "terva.lock";
+        switch (lock.Acquire(lockFile)) {
+            case terva::InstanceLock::Result::Acquired: break;
+            case terva::InstanceLock::Result::HeldElsewhere:
+                terva::MyMsgBox(terva::App().ExeName() + " is already running");
+                return 0;
+            case terva::InstanceLock::Result::Unavailable:
+                // Without the lock a second copy could run over this one's files.
+                terva::MyMsgBox(terva::App().ExeName() + " cannot start: the lock file " + lockFile +
+                                    " cannot be opened (" + lock.Problem() + ").",
+                                terva::vbExclamation);
+                return 1;
         }
         std::string commandLine;
         for (const auto& a : args) commandLine += (commandLine.empty() ? "" : " ") + a;
@@ -46,7 +95,10 @@ int Main(QApplication& qapp, const std::vector<std::string>& args) {
         window.show();
         if (HasSwitch(args, "/X")) {
             // Leave right after start-up.
-            QTimer::singleShot(0, &window, &QWidget::close);
+            QTimer::singleShot(0, &window, [&window] {
+                terva::SettingsWriteBatch batch;
+                window.close();
+            });
         }
         const int code = qapp.exec();
         terva::RunShutDownSequence();
@@ -61,6 +113,7 @@ int Main(QApplication& qapp, const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
+    CatchTerminateSignals(qapp);
     // Qt takes the user's locale for the C library; numbers in files and
     // settings are read and written with "." whatever it is.
     std::setlocale(LC_NUMERIC, "C");

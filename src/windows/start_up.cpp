@@ -11,6 +11,7 @@
 #include "runtime/errors.h"
 #include "runtime/language.h"
 #include "runtime/program.h"
+#include "runtime/settings.h"
 #include "runtime/trace.h"
 #include "runtime/units.h"
 #include "runtime/upgrade.h"
@@ -19,7 +20,9 @@ namespace terva {
 
 namespace {
 
+// Each step's settings reach their files in one rewrite, not one per key.
 void Step(const char* name, const std::function<void()>& step) {
+    SettingsWriteBatch batch;
     try {
         step();
     } catch (...) {

@@ -175,10 +175,27 @@ TEST_F(SettingsTest, AFailedWriteIsShownOnceAndAnsweredFalse) {
     EXPECT_EQ(program.Messages().shown[0].buttons, vbOKOnly);
 
     // Password values never reach the box or the trace.
-    EXPECT_FALSE(SaveINI("Web", "SMTPPassword", "s3cret", file));
+    const std::string other = program.Home() + "missing folder/Y.INI";
+    EXPECT_FALSE(SaveINI("Web", "SMTPPassword", "s3cret", other));
     ASSERT_EQ(program.Messages().shown.size(), 2u);
-    EXPECT_EQ(program.Messages().shown[1].text, "SaveINI:fail:Section=Web :key=SMTPPassword :value=***:file=" + file);
-    for (const auto& line : program.Trace().lines) EXPECT_EQ(line.find("s3cret"), std::string::npos);
+    EXPECT_EQ(program.Messages().shown[1].text, "SaveINI:fail:Section=Web :key=SMTPPassword :value=***:file=" + other);
+
+    // Later failures of a file already shown go to the trace only.
+    for (const char* key : {"Port", "SMTPPassword", "Host"}) EXPECT_FALSE(SaveINI("Web", key, "s3cret", file));
+    EXPECT_EQ(program.Messages().shown.size(), 2u);
+    const auto traced = [&](const std::string& text) {
+        for (const auto& line : program.Trace().lines) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(traced("SaveINI:fail:Section=Web :key=Host :value=s3cret:file=" + file));
+    EXPECT_TRUE(traced("SaveINI:fail:Section=Web :key=SMTPPassword :value=***:file=" + file));
+    for (const auto& line : program.Trace().lines) {
+        if (line.find("SMTPPassword") != std::string::npos) {
+            EXPECT_EQ(line.find("s3cret"), std::string::npos);
+        }
+    }
     EXPECT_FALSE(fs::exists(file));
 }
 
