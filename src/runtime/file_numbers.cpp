@@ -234,16 +234,21 @@ void OpenFileNumber(int number, const std::string& path, FileNumberMode mode) {
     if (path.empty()) Raise(vberr::BadFileNameOrNumber);
 
     const bool writes = mode != FileNumberMode::Input;
-    struct stat before {};
-    if (::stat(path.c_str(), &before) == 0) {
-        if (!S_ISREG(before.st_mode)) Raise(vberr::PathFileAccess);
-        // Writing a file open elsewhere, or reading one being written, would
-        // see the other's half-done work.
+    // Writing a file open elsewhere, or reading one being written, would see
+    // the other's half-done work.
+    const auto checkOpenElsewhere = [&](const struct stat& st) {
         for (const auto& other : Table()) {
-            if (other && other->Is(before.st_dev, before.st_ino) && (writes || other->Writes())) {
+            if (other && other->Is(st.st_dev, st.st_ino) && (writes || other->Writes())) {
                 Raise(vberr::FileAlreadyOpen);
             }
         }
+    };
+    // A file to be written is checked before the open, which may empty it; a
+    // file to be read after it, saving a look-up per file.
+    struct stat before {};
+    if (writes && ::stat(path.c_str(), &before) == 0) {
+        if (!S_ISREG(before.st_mode)) Raise(vberr::PathFileAccess);
+        checkOpenElsewhere(before);
     }
 
     // Not blocking in the open: a FIFO that appeared since the check would
@@ -266,7 +271,15 @@ void OpenFileNumber(int number, const std::string& path, FileNumberMode mode) {
         ::close(fd);
         Raise(vberr::PathFileAccess);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays: it changes nothing for a plain file.
+    if (!writes) {
+        try {
+            checkOpenElsewhere(st);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+    }
     slot = std::make_unique<OpenedFile>(fd, mode, st, path);
 }
 
