@@ -41,6 +41,9 @@ bool HasSwitch(const std::vector<std::string>& args, const std::string& name) {
 // SIGTERM and SIGINT end the run as closing the main window does, so the
 // settings of the run are saved: the handler only wakes the event loop.
 int g_signalPipe[2] = {-1, -1};
+// Set once a signal came; one that came in a box of the start-up ends the
+// run as soon as the main window stands.
+bool g_terminating = false;
 
 void OnTerminate(int) {
     const int saved = errno;
@@ -56,6 +59,10 @@ void CatchTerminateSignals(QApplication& qapp) {
         while (::read(g_signalPipe[0], drain, sizeof drain) > 0) {
         }
         notifier->setEnabled(false);
+        g_terminating = true;
+        // A second signal while the run ends ends it at once.
+        ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGINT, SIG_DFL);
         {
             terva::SettingsWriteBatch batch;
             QApplication::closeAllWindows();
@@ -93,8 +100,8 @@ int Main(QApplication& qapp, const std::vector<std::string>& args) {
         terva::MDIForm_Terva window;
         window.Load();
         window.show();
-        if (HasSwitch(args, "/X")) {
-            // Leave right after start-up.
+        if (HasSwitch(args, "/X") || g_terminating) {
+            // Leave right after start-up (asked for, or told to by a signal).
             QTimer::singleShot(0, &window, [&window] {
                 terva::SettingsWriteBatch batch;
                 window.close();
