@@ -1,8 +1,15 @@
 // The program's entry.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <string>
 #include <vector>
@@ -20,6 +27,7 @@
 #include "runtime/paths/program_home.h"
 #include "runtime/system/single_instance.h"
 #include "runtime/trace/trace_file.h"
+#include "runtime/settings/settings.h"
 #include "runtime/ui/qt_message_ui.h"
 #include "windows/start_up.h"
 #include "windows/ui/mdi_terva.h"
@@ -33,13 +41,61 @@ bool HasSwitch(const std::vector<std::string>& args, const std::string& name) {
     return false;
 }
 
+// SIGTERM and SIGINT end the run as closing the main window does, so the
+// settings of the run are saved: the handler only wakes the event loop.
+int g_signalPipe[2] = {-1, -1};
+// Set once a signal came; one that came in a box of the start-up ends the
+// run as soon as the main window stands.
+bool g_terminating = false;
+
+void OnTerminate(int) {
+    const int saved = errno;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], "x", 1);
+    errno = saved;
+}
+
+void CatchTerminateSignals(QApplication& qapp) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &qapp);
+    QObject::connect(notifier, &QSocketNotifier::activated, &qapp, [notifier] {
+        char drain[16];
+        while (::read(g_signalPipe[0], drain, sizeof drain) > 0) {
+        }
+        notifier->setEnabled(false);
+        g_terminating = true;
+        // A second signal while the run ends ends it at once.
+        ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGINT, SIG_DFL);
+        {
+            terva::SettingsWriteBatch batch;
+            QApplication::closeAllWindows();
+        }
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
 // One running copy, then the main window; everything else starts from there.
 int Main(QApplication& qapp, const std::vector<std::string>& args) {
     try {
         terva::InstanceLock lock;
-        if (lock.Acquire(terva::App().Path() + "terva.lock") == terva::InstanceLock::Result::HeldElsewhere) {
-            terva::MyMsgBox(terva::App().ExeName() + " is already running");
-            return 0;
+        const std::string lockFile = terva::App().Path() + "terva.lock";
+        switch (lock.Acquire(lockFile)) {
+            case terva::InstanceLock::Result::Acquired: break;
+            case terva::InstanceLock::Result::HeldElsewhere:
+                terva::MyMsgBox(terva::App().ExeName() + " is already running");
+                return 0;
+            case terva::InstanceLock::Result::Unavailable:
+                // Without the lock a second copy could run over this one's files.
+                terva::MyMsgBox(terva::App().ExeName() + " cannot start: the lock file " + lockFile +
+                                    " cannot be opened (" + lock.Problem() + ").",
+                                terva::vbExclamation);
+                return 1;
         }
         std::string commandLine;
         for (const auto& a : args) commandLine += (commandLine.empty() ? "" : " ") + a;
@@ -47,9 +103,12 @@ int Main(QApplication& qapp, const std::vector<std::string>& args) {
         terva::MDIForm_Terva window;
         window.Load();
         window.show();
-        if (HasSwitch(args, "/X")) {
-            // Leave right after start-up.
-            QTimer::singleShot(0, &window, &QWidget::close);
+        if (HasSwitch(args, "/X") || g_terminating) {
+            // Leave right after start-up (asked for, or told to by a signal).
+            QTimer::singleShot(0, &window, [&window] {
+                terva::SettingsWriteBatch batch;
+                window.close();
+            });
         }
         const int code = qapp.exec();
         terva::RunShutDownSequence();
@@ -64,6 +123,7 @@ int Main(QApplication& qapp, const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
+    CatchTerminateSignals(qapp);
     // Qt takes the user's locale for the C library; numbers in files and
     // settings are read and written with "." whatever it is.
     std::setlocale(LC_NUMERIC, "C");

@@ -1,12 +1,13 @@
 // The global formulas and their file.
 #include "formulas/global_formulas.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "formulas/formula_internal.h"
+#include "platform/ini/safe_file.h"
 #include "options/system_options.h"
 #include "runtime/controls/controls.h"
 #include "runtime/kernel/errors.h"
@@ -239,33 +240,22 @@ std::string CGlobalFormulas::RecordLine(const GlobalFormula& f) {
 
 bool CGlobalFormulas::SaveFormulas() {
     if (!changed_) return true;
-    std::filesystem::path temporary;
     try {
         if (filename_.empty()) {
             MyMsgBox("Open file, but no file name");
             return false;
         }
-        const std::filesystem::path target = NativePath(filename_);
-        temporary = target;
-        temporary += ".tmp";
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            if (!out) Raise(75, "Path/File access error: " + temporary.string());
-            out << kHeader << "\r\n";
-            for (const GlobalFormula& f : formulas_) out << RecordLine(f) << "\r\n";
-            out.close();
-            if (!out) Raise(57, "Device I/O error: " + temporary.string());
+        const std::string target = ini::ResolveWriteTarget(NativePath(filename_));
+        std::string text = std::string(kHeader) + "\r\n";
+        for (const GlobalFormula& f : formulas_) text += RecordLine(f) + "\r\n";
+        // A crash leaves the old file or the new one.
+        if (const auto replaced = ini::ReplaceFileContents(target, text); !replaced) {
+            Raise(replaced.error == ENOSPC || replaced.error == EIO ? 57 : 75,
+                  "Path/File access error: " + target + ": " + std::strerror(replaced.error));
         }
-        std::error_code error;
-        std::filesystem::rename(temporary, target, error);
-        if (error) Raise(75, "Path/File access error: " + error.message());
         changed_ = false;
         return true;
     } catch (...) {
-        if (!temporary.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-        }
         Report("Save");
         return false;
     }

@@ -18,12 +18,16 @@
 #include "runtime/units/units.h"
 #include "runtime/system/upgrade.h"
 #include "readings/readings_services.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/settings/settings.h"
 
 namespace terva {
 
 namespace {
 
+// Each step's settings reach their files in one rewrite, not one per key.
 void Step(const char* name, const std::function<void()>& step) {
+    SettingsWriteBatch batch;
     try {
         step();
     } catch (...) {

@@ -136,6 +136,36 @@ TEST_F(ProgramProcess, LockDiesWithItsProcess) {
     EXPECT_EQ(ReadAll(next.errFile).find("already running"), std::string::npos);
 }
 
+TEST_F(ProgramProcess, ALockThatCannotBeTakenStopsTheStart) {
+    // A folder where the lock file belongs: no copy can hold the lock, so
+    // none may run.
+    fs::create_directories(home / "terva.lock");
+    Child c = Start({"--home", home.string(), "/X"}, (home / "err.txt").string());
+    ASSERT_GT(c.pid, 0);
+    EXPECT_EQ(WaitExit(c.pid, std::chrono::seconds(60)), 1);
+    EXPECT_NE(ReadAll(c.errFile).find("cannot start: the lock file " + (home / "terva.lock").string()),
+              std::string::npos)
+        << ReadAll(c.errFile);
+    EXPECT_FALSE(fs::exists(home / "TERVA2.INI"));
+}
+
+TEST_F(ProgramProcess, TerminateAndInterruptEndTheRunWithItsSettingsSaved) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        fs::remove_all(home);
+        fs::create_directories(home);
+        Child c = Start({"--home", home.string()}, (home / "err.txt").string());
+        ASSERT_GT(c.pid, 0);
+        ASSERT_TRUE(WaitUntilLocked(home / "terva.lock", std::chrono::seconds(60))) << ReadAll(c.errFile);
+        kill(c.pid, signal);
+        EXPECT_EQ(WaitExit(c.pid, std::chrono::seconds(60)), 0) << signal << ReadAll(c.errFile);
+        // What the run saves at its end: the window, the graph settings and the global variables.
+        const std::string ini = ReadAll((home / "TERVA2.INI").string());
+        for (const char* saved : {"[MDITerva]", "[GraphOptions]", "DisplayMode="}) {
+            EXPECT_NE(ini.find(saved), std::string::npos) << signal << " " << saved << "\n" << ini;
+        }
+    }
+}
+
 TEST_F(ProgramProcess, AProgramFolderThatCannotBeMadeIsSaidAndEnds) {
     // A plain file stands where the folder's parent should be.
     std::ofstream(home / "file") << "x";

@@ -270,5 +270,22 @@ TEST_F(GlobalFormulasTest, AFailedSaveKeepsTheChanges) {
     EXPECT_NE(program.Messages().shown[0].text.find("GlobalFormulas:Save"), std::string::npos);
 }
 
+TEST_F(GlobalFormulasTest, ASaveLeavesNoTemporaryAndNeverWritesThroughALink) {
+    Write(kHeaderLine);
+    Write("not yours", "victim.txt");
+    // Someone put a link where a fixed temporary name would be.
+    fs::create_symlink(Path("victim.txt"), Path("FORMULAS.TXT.tmp"));
+    ASSERT_TRUE(g().LoadFormulas());
+    Append(0, "A+1", "0.0", 1, "N", "1");
+    ASSERT_TRUE(g().SaveFormulas());
+    EXPECT_EQ(Read(), std::string(kHeaderLine) + "0,\"A+1\",\"0.0\",1,\"N\",\"1\",\"\"\r\n");
+    EXPECT_FALSE(fs::is_symlink(Path()));
+    EXPECT_EQ(Read("victim.txt"), "not yours");
+    EXPECT_TRUE(fs::is_symlink(Path("FORMULAS.TXT.tmp")));
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(program.Home() + "Shared")) files += e.path().filename().string()[0] == '.';
+    EXPECT_EQ(files, 0);  // no temporary left
+}
+
 }  // namespace
 }  // namespace terva

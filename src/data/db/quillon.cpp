@@ -1,6 +1,12 @@
 #include "data/db/quillon.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -14,6 +20,8 @@
 #include "runtime/kernel/trace.h"
 #include "runtime/text/case_text.h"
 #include "runtime/vb/vb_number.h"
+#include "platform/ini/safe_file.h"
+#include "runtime/kernel/program_context.h"
 
 namespace terva {
 
@@ -208,30 +216,43 @@ bool IsMDBFile(std::string_view name) { return FileExtensionUpper(name) == "MDB"
 
 bool CompactDatabase(std::string_view file, int ask) {
     std::string temp;
+    int tempFd = -1;
     try {
         if (!IsMDBFile(file)) return true;
         if (ask != 0 && !AskYesNo("Compact database: " + std::string(file) + " ?")) return false;
         const std::string key = Key(file);
         const std::string native = NativePath(key);
         if (!CloseDatabase(file)) return false;
-        std::error_code ec;
-        if (!fs::is_regular_file(native, ec)) dberr::Raise(dberr::FileNotFound, key);
-        temp = (fs::path(native).parent_path() / "TEMP.MDB").string();
-        fs::remove(NativePath(temp), ec);
-        temp = NativePath(temp);
+        struct stat st {};
+        if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) dberr::Raise(dberr::FileNotFound, key);
+        // A temporary of our own, made exclusively: a user's file of any name
+        // is never touched, and two compactions in one folder never meet.
+        ini::RemoveStaleTemporaries(native);
+        tempFd = ini::CreateTemporaryFor(native, temp, st.st_mode & 07777);
+        if (tempFd < 0) {
+            temp.clear();
+            Raise(vberr::PathFileAccess, "Cannot create a temporary file beside " + native + ": " + std::strerror(errno));
+        }
         {
             Database source = db::Connection::Open(key, native, false);
-            db::Statement st(*source, "VACUUM INTO ?1");
-            st.Bind(1, Variant(temp));
-            st.Step();
+            db::Statement vacuum(*source, "VACUUM INTO ?1");
+            vacuum.Bind(1, Variant(temp));
+            vacuum.Step();
         }
+        [[maybe_unused]] const int mode = ::fchmod(tempFd, st.st_mode & 07777);
+        if (::fsync(tempFd) != 0) Raise(vberr::DeviceIO, "Cannot write " + temp + ": " + std::strerror(errno));
         // The compacted copy takes the file's place in one step.
-        fs::rename(temp, native);
+        if (::rename(temp.c_str(), native.c_str()) != 0) {
+            Raise(vberr::PathFileAccess, "Cannot replace " + native + ": " + std::strerror(errno));
+        }
+        temp.clear();
+        ini::SyncFolderOf(native);
+        ::close(tempFd);
         QuillonTrace("Compacted: " + key, TraceLog, TraceSql);
         return true;
     } catch (...) {
-        std::error_code ec;
-        if (!temp.empty()) fs::remove(temp, ec);
+        if (!temp.empty()) ::unlink(temp.c_str());
+        if (tempFd >= 0) ::close(tempFd);
         QuillonErrorReport("CompactDatabase: " + std::string(file));
         return false;
     }
@@ -393,6 +414,21 @@ long NextID(std::string_view field, std::string_view table, std::string_view fil
 std::string SQLText(const Variant& value) {
     if (value.IsNull()) return "Null";
     return db::QuoteLiteral(value.ToText());
+}
+
+std::string LikeText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        if (c == '*' || c == '?' || c == '#' || c == '[') {
+            out += '[';
+            out += c;
+            out += ']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 std::string PluralS(long count) { return count >= 2 ? "s" : ""; }

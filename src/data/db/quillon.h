@@ -53,6 +53,10 @@ long NextID(std::string_view field, std::string_view table, std::string_view fil
 // A value as an SQL literal that reads back exactly: "Null", or '...' with
 // every ' doubled.
 std::string SQLText(const Variant& value);
+// User text to match literally inside a LIKE pattern: the wildcards * ? #
+// and [ each become a one-character class ("5*" gives "5[*]"). The pattern
+// is then made a literal with SQLText: "Name Like " + SQLText("*" + LikeText(name) + "*").
+std::string LikeText(std::string_view text);
 std::string PluralS(long count);
 
 // Creates or replaces a stored query of the file.

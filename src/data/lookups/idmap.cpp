@@ -1,6 +1,6 @@
 #include "data/lookups/idmap.h"
 
-#include <filesystem>
+#include <cstring>
 
 #include "data/lookups/lookup_lines.h"
 #include "runtime/kernel/errors.h"
@@ -13,6 +13,7 @@
 #include "runtime/kernel/trace.h"
 #include "runtime/vb/vb_number.h"
 #include "runtime/files/file_lines.h"
+#include "platform/ini/safe_file.h"
 
 namespace terva {
 
@@ -170,32 +171,19 @@ bool CLookupSimple::InvalidValuesPresent() {
 
 bool CLookupSimple::SaveLookup() {
     if (!dirty_) return true;
-    std::string temporary;
-    int fileNumber = 0;
     try {
         if (!loaded_) Raise(vberr::PathFileAccess, "The file did not load, so it is not written over");
         SortLookup();
-        const std::string target = NativePath(AppFullPath(file_));
-        temporary = target + ".tmp";
-        fileNumber = FreeFileNumber();
-        OpenFileNumber(fileNumber, temporary, FileNumberMode::Output);
-        {
-            FileNumberGuard guard(fileNumber);
-            PrintLine(fileNumber, header_);
-            for (const Entry& e : entries_) PrintLine(fileNumber, e.external + "," + e.own + " '" + e.comment);
-            CloseFileNumber(fileNumber);
+        const std::string target = ini::ResolveWriteTarget(NativePath(AppFullPath(file_)));
+        std::string text = header_ + "\r\n";
+        for (const Entry& e : entries_) text += e.external + "," + e.own + " '" + e.comment + "\r\n";
+        // A crash leaves the old file or the new one.
+        if (const auto replaced = ini::ReplaceFileContents(target, text); !replaced) {
+            Raise(vberr::PathFileAccess, "Cannot replace " + target + ": " + std::strerror(replaced.error));
         }
-        std::error_code ec;
-        std::filesystem::rename(temporary, target, ec);
-        if (ec) Raise(vberr::PathFileAccess, "Cannot replace " + target + ": " + ec.message());
         dirty_ = false;
         return true;
     } catch (...) {
-        CloseFileNumber(fileNumber);
-        if (!temporary.empty()) {
-            std::error_code ec;
-            std::filesystem::remove(temporary, ec);
-        }
         ErrorRoutine("SaveLookup File: " + file_);
         return false;
     }

@@ -5,17 +5,25 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <random>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "runtime/text/case_text.h"
 #include "runtime/text/text_codec.h"
+#include "platform/ini/safe_file.h"
 
 namespace terva::ini {
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\v\f";
+// Far beyond any settings file; a larger one is not read whole into memory.
+constexpr off_t kMaxFileSize = 64 << 20;
+// Files kept parsed; past this the cache starts again.
+constexpr std::size_t kMaxCachedFiles = 64;
 
 std::string_view Trim(std::string_view s) {
     const auto first = s.find_first_not_of(kBlanks);
@@ -31,26 +39,60 @@ bool IsAscii(std::string_view s) {
     return true;
 }
 
+bool IsUtf8(std::string_view s) { return IsAscii(s) || IsValidUtf8(s); }
+
+// Sections and keys are compared without regard to ASCII case; "]" cannot
+// be in a section name, so it separates the two.
+void AppendFolded(std::string& out, std::string_view s) {
+    for (char c : s) out += UpperAscii(c);
+}
+
+void MakeKey(std::string& out, std::string_view section, std::string_view key) {
+    out.clear();
+    AppendFolded(out, section);
+    out += ']';
+    AppendFolded(out, key);
+}
+
 enum class ReadResult { Ok, Missing, Failed };
 
-// Reads into data, whose earlier size is reused, so a buffer kept between
-// calls is not filled anew each time.
-ReadResult ReadWholeFile(const std::string& path, std::string& data) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        data.clear();
-        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+struct Identity {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = -1;
+    time_t mtime = 0;
+    long mtimeNs = 0;
+
+    static Identity Of(const struct stat& st) {
+        return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
     }
+    bool operator==(const Identity&) const = default;
+};
+
+// Reads a plain file whole. The open does not wait (a FIFO would block it
+// until a writer came), and anything but a plain file is refused.
+ReadResult ReadWholeFile(const std::string& path, std::string& data, Identity& identity) {
+    data.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
         ::close(fd);
-        data.clear();
         return ReadResult::Failed;
     }
+    identity = Identity::Of(st);
     data.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     for (;;) {
-        if (got == data.size()) data.resize(data.size() + 4096);  // the file grew since fstat
+        if (got == data.size()) {
+            // The file grew since fstat.
+            if (data.size() >= static_cast<std::size_t>(kMaxFileSize)) {
+                ::close(fd);
+                data.clear();
+                return ReadResult::Failed;
+            }
+            data.resize(data.size() + 4096);
+        }
         const ssize_t r = ::read(fd, data.data() + got, data.size() - got);
         if (r < 0) {
             if (errno == EINTR) continue;
@@ -66,171 +108,298 @@ ReadResult ReadWholeFile(const std::string& path, std::string& data) {
     return ReadResult::Ok;
 }
 
-// Where a section and a key lie in a file's bytes.
-struct Location {
-    bool sectionFound = false;
-    // Just after the section's last line that is not blank (its header when
-    // it holds nothing else); a new key goes there.
-    std::size_t insertAt = 0;
-    bool keyFound = false;
-    // The raw bytes of the value: from after "=" and its blanks to the line's end.
-    std::size_t valueBegin = 0;
-    std::size_t valueEnd = 0;
-    std::string value;  // trimmed, as UTF-8
+// A key's line in the file's bytes.
+struct KeyEntry {
+    std::string value;            // trimmed, as UTF-8
+    std::size_t lineBegin = 0;
+    std::size_t valueBegin = 0;   // after "=" and its blanks
+    std::size_t valueEnd = 0;     // the line's end, before CR LF
+    bool decoded = false;         // the line was read as Windows-1252
 };
 
-Location Locate(std::string_view data, std::string_view section, std::string_view key) {
-    Location loc;
-    bool inSection = false;
-    std::size_t pos = 0;
+// A file parsed once: for every section (the first of like-named ones) and
+// every key in it (the first of like-named ones), its value and place.
+struct ParsedFile {
+    std::string data;
+    std::unordered_map<std::string, KeyEntry> keys;
+    // Just after the section's last line that is not blank (its header when
+    // it holds nothing else): where a new key goes.
+    std::unordered_map<std::string, std::size_t> sections;
+    std::string eol = "\r\n";  // what new lines end with
+};
+
+void Parse(ParsedFile& file) {
+    const std::string_view data = file.data;
+    file.keys.clear();
+    file.sections.clear();
+    std::size_t* insertAt = nullptr;  // the section being read, when it counts
+    std::string section;              // its folded name
+    std::string mapKey;
     std::string decoded;
+    std::size_t pos = 0;
     while (pos < data.size()) {
-        if (!inSection) {
-            // Outside the section only headers matter: jump to the next line
-            // that starts with "[" (after blanks).
-            std::size_t bracket = data.find('[', pos);
-            while (bracket != std::string_view::npos) {
-                std::size_t lineStart = bracket;
-                while (lineStart > pos && (data[lineStart - 1] == ' ' || data[lineStart - 1] == '\t')) --lineStart;
-                if (lineStart == pos || data[lineStart - 1] == '\n') break;
-                bracket = data.find('[', bracket + 1);
-            }
-            if (bracket == std::string_view::npos) return loc;
-            while (bracket > pos && data[bracket - 1] != '\n') --bracket;
-            pos = bracket;
-        }
         const std::size_t nl = data.find('\n', pos);
         const std::size_t end = nl == std::string_view::npos ? data.size() : nl + 1;
         std::size_t contentEnd = nl == std::string_view::npos ? data.size() : nl;
         if (contentEnd > pos && data[contentEnd - 1] == '\r') --contentEnd;
         const std::string_view raw = data.substr(pos, contentEnd - pos);
-        // Outside the section only headers matter: most lines are passed by
-        // their first character.
         const std::size_t lead = raw.find_first_not_of(kBlanks);
-        if (lead == std::string_view::npos || (!inSection && raw[lead] != '[')) {
+        // Outside a section that counts only headers matter.
+        if (lead == std::string_view::npos || (!insertAt && raw[lead] != '[')) {
             pos = end;
             continue;
         }
         std::string_view text = raw;
-        if (!IsAscii(raw) && !IsValidUtf8(raw)) {
+        const bool isDecoded = !IsUtf8(raw);
+        if (isDecoded) {
             decoded = Windows1252ToUtf8(raw);
             text = decoded;
         }
         const std::string_view trimmed = Trim(text);
-        if (!trimmed.empty() && trimmed.front() == '[' && trimmed.find(']') != std::string_view::npos) {
-            if (inSection) return loc;  // the section ended without the key
-            const std::string_view name = Trim(trimmed.substr(1, trimmed.find(']') - 1));
-            if (!loc.sectionFound && EqualNoCase(name, section)) {
-                loc.sectionFound = true;
-                inSection = true;
-                loc.insertAt = end;
+        if (trimmed.front() == '[' && trimmed.find(']') != std::string_view::npos) {
+            insertAt = nullptr;
+            // A header begins a section only when nothing but spaces and
+            // tabs stand before its "["; any header ends the one before.
+            if (raw.find_first_not_of(" \t") != lead) {
+                pos = end;
+                continue;
             }
-        } else if (inSection && !trimmed.empty()) {
-            loc.insertAt = end;
+            section.clear();
+            AppendFolded(section, Trim(trimmed.substr(1, trimmed.find(']') - 1)));
+            const auto [at, added] = file.sections.try_emplace(section, end);
+            if (added) insertAt = &at->second;
+        } else if (insertAt) {
+            *insertAt = end;
             const std::size_t eq = trimmed.find('=');
-            if (trimmed.front() != ';' && trimmed.front() != '[' && eq != std::string_view::npos &&
-                EqualNoCase(Trim(trimmed.substr(0, eq)), key) && !Trim(trimmed.substr(0, eq)).empty()) {
-                loc.keyFound = true;
-                loc.value = std::string(Trim(trimmed.substr(eq + 1)));
+            if (trimmed.front() == ';' || trimmed.front() == '[' || eq == std::string_view::npos) {
+                pos = end;
+                continue;
+            }
+            const std::string_view key = Trim(trimmed.substr(0, eq));
+            if (key.empty()) {
+                pos = end;
+                continue;
+            }
+            mapKey = section;
+            mapKey += ']';
+            AppendFolded(mapKey, key);
+            const auto [at, added] = file.keys.try_emplace(mapKey);
+            if (added) {
+                KeyEntry& entry = at->second;
+                entry.value = std::string(Trim(trimmed.substr(eq + 1)));
+                entry.lineBegin = pos;
                 // "=" is one byte in UTF-8 and in Windows-1252 alike, so it is found in the raw bytes.
                 std::size_t v = pos + raw.find('=') + 1;
                 while (v < contentEnd && kBlanks.find(data[v]) != std::string_view::npos) ++v;
-                loc.valueBegin = v;
-                loc.valueEnd = contentEnd;
-                return loc;
+                entry.valueBegin = v;
+                entry.valueEnd = contentEnd;
+                entry.decoded = isDecoded;
             }
         }
         pos = end;
     }
-    return loc;
+    // New lines take the file's own line end; a new file gets CR LF.
+    file.eol = "\r\n";
+    if (const auto nl = data.find('\n'); nl != std::string_view::npos && (nl == 0 || data[nl - 1] != '\r')) {
+        file.eol = "\n";
+    }
 }
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
-// The file a write must replace: a symbolic link is followed so that the
-// link itself stays.
-std::string WriteTarget(const std::string& file) {
-    std::string path = file;
-    for (int hop = 0; hop < 16; ++hop) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096), '\0');
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n <= 0) break;
-        target.resize(static_cast<std::size_t>(n));
-        if (target.front() != '/') {
-            const auto slash = path.rfind('/');
-            target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
-        }
-        path = target;
-    }
-    return path;
-}
+// Text as the file will hold it: UTF-8, bytes that are not taken as Windows-1252.
+std::string AsUtf8(std::string_view s) { return IsUtf8(s) ? std::string(s) : Windows1252ToUtf8(s); }
 
-bool WriteAll(int fd, std::string_view data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
+// The file's bytes after writing one value; false when nothing changes.
+bool Apply(const ParsedFile& file, std::string_view section, std::string_view key, std::string_view value,
+           std::string& out) {
+    const std::string& data = file.data;
+    std::string mapKey;
+    MakeKey(mapKey, section, key);
+    out.clear();
+    out.reserve(data.size() + section.size() + key.size() + value.size() + 8);
+    if (const auto found = file.keys.find(mapKey); found != file.keys.end()) {
+        const KeyEntry& e = found->second;
+        if (std::string_view(data).substr(e.valueBegin, e.valueEnd - e.valueBegin) == value) return false;
+        if (e.decoded && !IsAscii(value)) {
+            // A Windows-1252 line would no longer be read as such with a
+            // UTF-8 value in it: the whole line becomes UTF-8.
+            out.append(data, 0, e.lineBegin);
+            out += Windows1252ToUtf8(std::string_view(data).substr(e.lineBegin, e.valueBegin - e.lineBegin));
+        } else {
+            out.append(data, 0, e.valueBegin);
         }
-        done += static_cast<std::size_t>(w);
+        out.append(value);
+        out.append(data, e.valueEnd, std::string::npos);
+        return true;
     }
+    std::string folded;
+    AppendFolded(folded, section);
+    if (const auto found = file.sections.find(folded); found != file.sections.end()) {
+        const std::size_t insertAt = found->second;
+        out.append(data, 0, insertAt);
+        if (insertAt == data.size() && !data.empty() && data.back() != '\n') out += file.eol;
+        out.append(key).append("=").append(value).append(file.eol);
+        out.append(data, insertAt, std::string::npos);
+        return true;
+    }
+    out = data;
+    if (!out.empty() && out.back() != '\n') out += file.eol;
+    out.append("[").append(section).append("]").append(file.eol);
+    out.append(key).append("=").append(value).append(file.eol);
     return true;
 }
 
-// Writes the whole file under a temporary name in the same folder, flushes it
-// to the disk and renames it over the old one: readers and a crash see the
-// old file or the new one.
-bool ReplaceFile(const std::string& path, std::string_view data, const struct stat* old) {
-    const auto slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 50 && fd < 0; ++attempt) {
-        char suffix[20];
-        std::snprintf(suffix, sizeof suffix, ".%012llx", static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-        temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + name + suffix;
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+struct CachedFile {
+    Identity identity;
+    std::shared_ptr<const ParsedFile> parsed;
+    // Modified so shortly before it was read that a change within the same
+    // clock tick would keep the same stat: read again until that has passed.
+    bool racy = false;
+};
+
+// File times move in clock ticks of up to 10 ms; a margin on top.
+constexpr long long kRacyNs = 50'000'000;
+
+bool IsRacy(const Identity& identity) {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long long age = (static_cast<long long>(now.tv_sec) - identity.mtime) * 1'000'000'000LL +
+                          (now.tv_nsec - identity.mtimeNs);
+    return age < kRacyNs;
+}
+
+struct HeldWrite {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// Writes held for one file: the file as they left it, for reads meanwhile,
+// and the writes themselves, applied again to the file as it is at the end.
+struct HeldFile {
+    std::shared_ptr<const ParsedFile> parsed;
+    std::vector<HeldWrite> writes;
+};
+
+struct Store {
+    std::mutex mutex;
+    std::unordered_map<std::string, CachedFile> cache;
+    int deferDepth = 0;
+    std::map<std::string, HeldFile> held;  // by the name written to
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+void Remember(Store& store, const std::string& file, const Identity& identity,
+              std::shared_ptr<const ParsedFile> parsed) {
+    if (store.cache.size() >= kMaxCachedFiles && !store.cache.count(file)) store.cache.clear();
+    store.cache[file] = CachedFile{identity, std::move(parsed), IsRacy(identity)};
+}
+
+// The file as it is now, parsed: from the cache when its stat is unchanged.
+// Called with the store locked.
+ReadResult Current(Store& store, const std::string& file, std::shared_ptr<const ParsedFile>& parsed) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        store.cache.erase(file);
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
     }
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, data);
-    if (ok && old) {
-        ok = ::fchmod(fd, old->st_mode & 07777) == 0;
-        // Keeps the owner when an administrator writes a user's file; not
-        // being allowed to is no failure.
-        [[maybe_unused]] const int owned = ::fchown(fd, old->st_uid, old->st_gid);
+    if (!S_ISREG(st.st_mode)) return ReadResult::Failed;
+    if (const auto at = store.cache.find(file);
+        at != store.cache.end() && !at->second.racy && at->second.identity == Identity::Of(st)) {
+        parsed = at->second.parsed;
+        return ReadResult::Ok;
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
+    auto fresh = std::make_shared<ParsedFile>();
+    Identity identity;
+    const ReadResult read = ReadWholeFile(file, fresh->data, identity);
+    if (read != ReadResult::Ok) {
+        store.cache.erase(file);
+        return read;
+    }
+    Parse(*fresh);
+    parsed = fresh;
+    Remember(store, file, identity, std::move(fresh));
+    return ReadResult::Ok;
+}
+
+// Checks a write and normalises its texts; false when it would break the file.
+bool PrepareWrite(std::string_view& section, std::string_view& key, const std::string& file) {
+    section = Trim(section);
+    key = Trim(key);
+    if (section.empty() || key.empty() || file.empty()) return false;
+    if (HasLineBreak(section) || HasLineBreak(key)) return false;
+    if (section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
+        key.front() == '[' || key.front() == ';') {
         return false;
     }
-    // The rename itself reaches the disk with the folder.
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
     return true;
+}
+
+// Writes one file whole and keeps what was written as its cached state.
+int WriteFile(Store& store, const std::string& file, const std::string& target, std::string data) {
+    const ReplaceResult replaced = ReplaceFileContents(target, data, kNewFileMode);
+    if (!replaced) {
+        store.cache.erase(file);
+        return replaced.error;
+    }
+    auto parsed = std::make_shared<ParsedFile>();
+    parsed->data = std::move(data);
+    Parse(*parsed);
+    Remember(store, file, Identity::Of(replaced.written), std::move(parsed));
+    return 0;
+}
+
+// Applies writes to the file as it is and replaces it once.
+int WriteThrough(Store& store, const std::string& file, const std::vector<HeldWrite>& writes) {
+    const std::string target = ResolveWriteTarget(file);
+    std::shared_ptr<const ParsedFile> current;
+    const ReadResult read = Current(store, target, current);
+    if (read == ReadResult::Failed) return EIO;
+    // A read-only file is refused even when the value would not change.
+    if (read == ReadResult::Ok && ::access(target.c_str(), W_OK) != 0) return errno;
+    ParsedFile working;
+    if (read == ReadResult::Ok) working = *current;
+    bool changed = false;
+    std::string out;
+    for (const HeldWrite& w : writes) {
+        if (!Apply(working, w.section, w.key, w.value, out)) continue;
+        working.data.swap(out);
+        Parse(working);
+        changed = true;
+    }
+    if (!changed) return 0;
+    return WriteFile(store, file, target, std::move(working.data));
 }
 
 }  // namespace
 
 std::optional<std::string> ReadValue(std::string_view section, std::string_view key, const std::string& file) {
-    // A scratch buffer only: every read opens and parses the file afresh.
-    thread_local std::string data;
-    if (ReadWholeFile(file, data) != ReadResult::Ok) return std::nullopt;
-    Location loc = Locate(data, Trim(section), Trim(key));
-    if (data.size() > (1u << 20)) std::string().swap(data);  // not kept for an odd large file
-    if (!loc.keyFound) return std::nullopt;
-    return std::move(loc.value);
+    Store& store = TheStore();
+    thread_local std::string mapKey;
+    const std::string_view s = Trim(section);
+    const std::string_view k = Trim(key);
+    if (!IsUtf8(s) || !IsUtf8(k)) {
+        MakeKey(mapKey, AsUtf8(s), AsUtf8(k));
+    } else {
+        MakeKey(mapKey, s, k);
+    }
+    std::lock_guard lock(store.mutex);
+    const ParsedFile* parsed = nullptr;
+    std::shared_ptr<const ParsedFile> current;
+    if (const auto held = store.held.find(file); held != store.held.end()) {
+        parsed = held->second.parsed.get();
+    } else if (Current(store, file, current) == ReadResult::Ok) {
+        parsed = current.get();
+    }
+    if (!parsed) return std::nullopt;
+    const auto found = parsed->keys.find(mapKey);
+    if (found == parsed->keys.end()) return std::nullopt;
+    return found->second.value;
 }
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
@@ -241,48 +410,59 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::string& file) {
-    section = Trim(section);
-    key = Trim(key);
-    if (section.empty() || key.empty() || file.empty()) return false;
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
-    if (section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
-        key.front() == '[' || key.front() == ';') {
-        return false;
-    }
+    if (!PrepareWrite(section, key, file) || HasLineBreak(value)) return false;
+    HeldWrite write{AsUtf8(section), AsUtf8(key), AsUtf8(value)};
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    if (store.deferDepth == 0) return WriteThrough(store, file, {write}) == 0;
 
-    const std::string path = WriteTarget(file);
-    std::string data;
-    const ReadResult read = ReadWholeFile(path, data);
-    if (read == ReadResult::Failed) return false;
-    struct stat old {};
-    const bool exists = read == ReadResult::Ok && ::stat(path.c_str(), &old) == 0;
-    // Renaming over a read-only file would succeed where the platform refuses.
-    if (exists && ::access(path.c_str(), W_OK) != 0) return false;
-
-    // New lines take the file's own line end; a new file gets CR LF.
-    std::string eol = "\r\n";
-    if (const auto nl = data.find('\n'); nl != std::string::npos && (nl == 0 || data[nl - 1] != '\r')) eol = "\n";
-
-    const Location loc = Locate(data, section, key);
-    std::string out;
-    out.reserve(data.size() + section.size() + key.size() + value.size() + 8);
-    if (loc.keyFound) {
-        if (std::string_view(data).substr(loc.valueBegin, loc.valueEnd - loc.valueBegin) == value) return true;
-        out.append(data, 0, loc.valueBegin);
-        out.append(value);
-        out.append(data, loc.valueEnd, std::string::npos);
-    } else if (loc.sectionFound) {
-        out.append(data, 0, loc.insertAt);
-        if (loc.insertAt == data.size() && !data.empty() && data.back() != '\n') out += eol;
-        out.append(key).append("=").append(value).append(eol);
-        out.append(data, loc.insertAt, std::string::npos);
+    auto held = store.held.find(file);
+    std::shared_ptr<const ParsedFile> current;
+    if (held != store.held.end()) {
+        current = held->second.parsed;
     } else {
-        out = data;
-        if (!out.empty() && out.back() != '\n') out += eol;
-        out.append("[").append(section).append("]").append(eol);
-        out.append(key).append("=").append(value).append(eol);
+        // The checks of a write made now, so that the answer is the same.
+        const std::string target = ResolveWriteTarget(file);
+        const ReadResult read = Current(store, target, current);
+        if (read == ReadResult::Failed) return false;
+        const auto slash = target.rfind('/');
+        const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+        if (::access(dir.c_str(), W_OK | X_OK) != 0) return false;
+        if (read == ReadResult::Ok && ::access(target.c_str(), W_OK) != 0) return false;
     }
-    return ReplaceFile(path, out, exists ? &old : nullptr);
+    ParsedFile working;
+    if (current) working = *current;
+    std::string out;
+    if (!Apply(working, write.section, write.key, write.value, out)) return true;
+    working.data.swap(out);
+    Parse(working);
+    HeldFile& entry = held != store.held.end() ? held->second : store.held[file];
+    entry.parsed = std::make_shared<const ParsedFile>(std::move(working));
+    entry.writes.push_back(std::move(write));
+    return true;
+}
+
+void BeginDeferredWrites() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    ++store.deferDepth;
+}
+
+std::vector<HeldWriteFailure> EndDeferredWrites() {
+    Store& store = TheStore();
+    std::vector<HeldWriteFailure> failures;
+    std::lock_guard lock(store.mutex);
+    if (store.deferDepth == 0 || --store.deferDepth > 0) return failures;
+    std::map<std::string, HeldFile> held;
+    held.swap(store.held);
+    for (const auto& [file, entry] : held) {
+        if (entry.writes.empty()) continue;
+        if (const int error = WriteThrough(store, file, entry.writes); error != 0) {
+            const HeldWrite& first = entry.writes.front();
+            failures.push_back({file, first.section, first.key, first.value, error});
+        }
+    }
+    return failures;
 }
 
 }  // namespace terva::ini

@@ -7,10 +7,18 @@
 // line ends) stays byte for byte, and the file is replaced whole through a
 // temporary file so that a crash leaves the old or the new file, never a torn
 // one. Files may hold Windows-1252 text: a line that is not valid UTF-8 is
-// read as Windows-1252; what is written is UTF-8.
+// read as Windows-1252; what is written is UTF-8 (sections, keys and values
+// that are not valid UTF-8 are taken as Windows-1252 and converted, so that
+// what is written reads back).
+//
+// A file once read is kept parsed in memory; each read checks it with one
+// stat (device, inode, size, modification time), so a change by another
+// program is seen at the next read. Only plain files are read or written: a
+// FIFO or device is refused without being opened for blocking.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace terva::ini {
 
@@ -31,5 +39,27 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // The folder is never created.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::string& file);
+
+// Holding writes back, for a run of writes such as a window's defaults: from
+// BeginDeferredWrites to the matching EndDeferredWrites (they nest), each
+// write is checked and answered at once and reads see it at once, but every
+// file reaches the disk in one rewrite at the end, with the same bytes the
+// writes one by one would have left. Writes of other threads are held too.
+void BeginDeferredWrites();
+
+struct HeldWriteFailure {
+    std::string file;
+    // The first write held for the file.
+    std::string section;
+    std::string key;
+    std::string value;
+    int error = 0;  // errno
+};
+// Writes what was held (at the outermost end only); answers the files that
+// could not be written.
+std::vector<HeldWriteFailure> EndDeferredWrites();
+
+// Files created by the writes get this mode (less the umask).
+constexpr unsigned kNewFileMode = 0600;
 
 }  // namespace terva::ini

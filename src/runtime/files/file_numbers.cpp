@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "runtime/kernel/errors.h"
 #include "runtime/text/text_codec.h"
@@ -29,7 +31,14 @@ bool IsHighBitFree(const char* p, std::size_t n) {
 
 class OpenedFile {
 public:
-    OpenedFile(int fd, FileNumberMode mode, dev_t dev, ino_t ino) : fd_(fd), mode_(mode), dev_(dev), ino_(ino) {}
+    OpenedFile(int fd, FileNumberMode mode, const struct stat& st, std::string path)
+        : fd_(fd),
+          mode_(mode),
+          dev_(st.st_dev),
+          ino_(st.st_ino),
+          // A small file gets a buffer of its size: programs open thousands.
+          capacity_(std::clamp<std::size_t>(static_cast<std::size_t>(st.st_size) + 1, 256, kReadChunk)),
+          path_(std::move(path)) {}
     ~OpenedFile() {
         // Closing at program end: a failure has no one left to tell.
         try {
@@ -47,9 +56,10 @@ public:
 
     bool AtEnd() { return pos_ == end_ && !Fill(); }
 
-    bool ReadLine(std::string& line) {
+    bool ReadLine(std::string& line, std::size_t maxLength) {
         line.clear();
         if (AtEnd()) return false;
+        ++lineNumber_;
         for (;;) {
             const char* base = buffer_.get();
             const char* from = base + pos_;
@@ -67,7 +77,17 @@ public:
             }
             line.append(from, n);
             pos_ = end_;
+            // A file without line breaks (or /dev/zero behind a link) must
+            // not be read into memory whole.
+            if (line.size() > maxLength) {
+                Raise(vberr::PathFileAccess, "Line " + std::to_string(lineNumber_) + " of " + path_ +
+                                                 " is longer than " + std::to_string(maxLength) + " characters");
+            }
             if (!Fill()) break;
+        }
+        if (line.size() > maxLength) {
+            Raise(vberr::PathFileAccess, "Line " + std::to_string(lineNumber_) + " of " + path_ +
+                                             " is longer than " + std::to_string(maxLength) + " characters");
         }
         if (!IsHighBitFree(line.data(), line.size()) && !IsValidUtf8(line)) line = Windows1252ToUtf8(line);
         return true;
@@ -122,11 +142,12 @@ private:
     // Reads the next chunk; false at the end of the file.
     bool Fill() {
         if (atEnd_) return false;
-        if (!buffer_) buffer_ = std::make_unique<char[]>(kReadChunk);
+        // Not zeroed: only what read() stored is ever looked at.
+        if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
         pos_ = end_ = 0;
         // The first chunk is read until it holds at least a byte-order mark.
-        while (end_ < kReadChunk && (end_ == 0 || (atStart_ && end_ < 3))) {
-            const ssize_t n = ::read(fd_, buffer_.get() + end_, kReadChunk - end_);
+        while (end_ < capacity_ && (end_ == 0 || (atStart_ && end_ < 3))) {
+            const ssize_t n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 Raise(vberr::DeviceIO);
@@ -148,6 +169,9 @@ private:
     FileNumberMode mode_;
     dev_t dev_;
     ino_t ino_;
+    std::size_t capacity_;
+    std::string path_;
+    long lineNumber_ = 0;
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
@@ -210,19 +234,26 @@ void OpenFileNumber(int number, const std::string& path, FileNumberMode mode) {
     if (path.empty()) Raise(vberr::BadFileNameOrNumber);
 
     const bool writes = mode != FileNumberMode::Input;
-    struct stat before {};
-    if (::stat(path.c_str(), &before) == 0) {
-        if (S_ISDIR(before.st_mode)) Raise(vberr::PathFileAccess);
-        // Writing a file open elsewhere, or reading one being written, would
-        // see the other's half-done work.
+    // Writing a file open elsewhere, or reading one being written, would see
+    // the other's half-done work.
+    const auto checkOpenElsewhere = [&](const struct stat& st) {
         for (const auto& other : Table()) {
-            if (other && other->Is(before.st_dev, before.st_ino) && (writes || other->Writes())) {
+            if (other && other->Is(st.st_dev, st.st_ino) && (writes || other->Writes())) {
                 Raise(vberr::FileAlreadyOpen);
             }
         }
+    };
+    // A file to be written is checked before the open, which may empty it; a
+    // file to be read after it, saving a look-up per file.
+    struct stat before {};
+    if (writes && ::stat(path.c_str(), &before) == 0) {
+        if (!S_ISREG(before.st_mode)) Raise(vberr::PathFileAccess);
+        checkOpenElsewhere(before);
     }
 
-    int flags = O_CLOEXEC;
+    // Not blocking in the open: a FIFO that appeared since the check would
+    // wait there for a peer.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
         case FileNumberMode::Input: flags |= O_RDONLY; break;
         case FileNumberMode::Output: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
@@ -236,17 +267,26 @@ void OpenFileNumber(int number, const std::string& path, FileNumberMode mode) {
     if (fd < 0) RaiseOpenError(errno, path, mode);
 
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         Raise(vberr::PathFileAccess);
     }
-    slot = std::make_unique<OpenedFile>(fd, mode, st.st_dev, st.st_ino);
+    // O_NONBLOCK stays: it changes nothing for a plain file.
+    if (!writes) {
+        try {
+            checkOpenElsewhere(st);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+    }
+    slot = std::make_unique<OpenedFile>(fd, mode, st, path);
 }
 
-bool LineInput(int number, std::string& line) {
+bool LineInput(int number, std::string& line, std::size_t maxLength) {
     OpenedFile& file = Opened(number);
     if (file.Mode() != FileNumberMode::Input) Raise(vberr::BadFileMode);
-    return file.ReadLine(line);
+    return file.ReadLine(line, maxLength);
 }
 
 bool AtEndOfFile(int number) {

@@ -30,6 +30,8 @@ namespace {
 
 // Room of the field list: 8 fields (element 0 unused).
 constexpr std::size_t kFieldRoom = 9;
+// The longest line of a language file; entries are an ID, a kind and two texts.
+constexpr std::size_t kMaxLanguageLine = 64 * 1024;
 // A window whose Tag is this takes the application title.
 constexpr std::int32_t kApplicationTitleID = 1000;
 // IDs kept for the tabs of a tab control in developer mode.
@@ -216,8 +218,11 @@ bool LoadLanguageFile() {
         std::string line;
         FieldArray fields(kFieldRoom);
         int count = 0;
-        GetLine(file, line);  // the header
-        while (GetLineFields(file, line, fields, count)) {
+        // Entries are short: a longer line means this is no language file
+        // (a file of zeros must fail at once, not fill the memory).
+        LineInput(file, line, kMaxLanguageLine);  // the header
+        while (LineInput(file, line, kMaxLanguageLine)) {
+            ParseLine(line, fields, count);
             if (static_cast<int>(s.entries.size()) >= MaxLanguageEntries) Raise(vberr::Overflow);
             LanguageEntry entry;
             if (count >= 1) entry.id = CLng(Val(fields[1]));

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "runtime/settings/option_hooks.h"
@@ -15,6 +17,8 @@
 #include "runtime/kernel/program_context.h"
 #include "runtime/text/line_parsing.h"
 #include "runtime/vb/vb_number.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/kernel/trace.h"
 
 namespace terva {
 
@@ -98,6 +102,27 @@ std::string Decode(std::string_view stored) {
     return out;
 }
 
+// The files whose failed writes were shown in this run: one box per file,
+// the rest to the trace, so that a read-only file does not give a box per key.
+struct FailedFiles {
+    std::set<std::string> files;
+};
+
+void ReportFailedSave(const std::string& text, const std::string& file) {
+    const bool first = Program().Object<FailedFiles>().files.insert(file).second;
+    if (first) {
+        MyMsgBox(text);
+    } else {
+        TraceLine(text);
+    }
+}
+
+std::string SaveFailureText(std::string_view section, std::string_view key, std::string_view value,
+                            const std::string& file) {
+    return "SaveINI:fail:Section=" + std::string(section) + " :key=" + std::string(key) +
+           " :value=" + Shown(key, value) + ":file=" + file;
+}
+
 bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -110,13 +135,24 @@ bool SaveINI(std::string_view as_Section, std::string_view as_Key, const Variant
     try {
         value = Encode(StoredText(av_Value));
         if (ini::WritePrivateProfileString(as_Section, as_Key, value, as_File)) return true;
-        MyMsgBox("SaveINI:fail:Section=" + std::string(as_Section) + " :key=" + std::string(as_Key) +
-                 " :value=" + Shown(as_Key, value) + ":file=" + as_File);
+        ReportFailedSave(SaveFailureText(as_Section, as_Key, value, as_File), as_File);
     } catch (...) {
         MMessagesErrorReport("SaveSetting():Section=" + std::string(as_Section) + " :Key=" + std::string(as_Key) +
                              " :Value=" + Shown(as_Key, value) + " :INIFile=" + as_File);
     }
     return false;
+}
+
+SettingsWriteBatch::SettingsWriteBatch() { ini::BeginDeferredWrites(); }
+
+SettingsWriteBatch::~SettingsWriteBatch() {
+    try {
+        for (const auto& failed : ini::EndDeferredWrites()) {
+            ReportFailedSave(SaveFailureText(failed.section, failed.key, failed.value, failed.file), failed.file);
+        }
+    } catch (...) {
+        MMessagesErrorReport("SaveSettings");
+    }
 }
 
 Variant ReadINI(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default,
@@ -254,15 +290,22 @@ std::string CRegistry::GetSetting(std::string_view as_Section, std::string_view 
 
 bool CRegistry::SaveSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Value) {
     std::string text;
+    bool writing = false;
     try {
         text = StoredText(av_Value);
         if (text.empty()) text = "null";
         // Values are stored as they are here, so a line break cannot be stored.
         if (text.find_first_of("\r\n") != std::string::npos) Raise(vberr::InvalidCall);
+        writing = true;
         if (!ini::WritePrivateProfileString(as_Section, as_Key, text, iniFile_)) Raise(vberr::PathFileAccess);
     } catch (...) {
-        MyMsgBox(CurrentError().description + "\r\nCRegistry: SaveSetting - Key: " + std::string(as_Key) +
-                 " Setting: " + Shown(as_Key, text));
+        const std::string shown = CurrentError().description + "\r\nCRegistry: SaveSetting - Key: " +
+                                  std::string(as_Key) + " Setting: " + Shown(as_Key, text);
+        if (writing) {
+            ReportFailedSave(shown, iniFile_);
+        } else {
+            MyMsgBox(shown);
+        }
     }
     return false;
 }

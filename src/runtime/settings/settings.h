@@ -1,6 +1,7 @@
 #pragma once
 // The local and shared settings files: one (section, key, default) at a time,
-// read and written at the moment of use, with nothing cached.
+// read and written at the moment of use (the file layer keeps each file parsed
+// and sees another program's change at the next read).
 //
 // Values are stored encoded so that every value stays one line:
 //   empty value        -> "null"  ("null" in any case reads as empty)
@@ -19,11 +20,25 @@ namespace terva {
 class IListControl;
 
 // Writes one value into a settings file. A write the file system refuses is
-// shown in a plain box "SaveINI:fail:..." and answered false.
+// answered false and shown in a plain box "SaveINI:fail:..." the first time
+// in a run for that file; later failures of the file go to the trace.
 bool SaveINI(std::string_view as_Section, std::string_view as_Key, const Variant& av_Value, const std::string& as_File);
 // Reads one value as a text variant.
 Variant ReadINI(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default,
                 const std::string& as_File);
+
+// Holds back the settings writes made while it lives (a start-up step's
+// defaults, a window's state): each file is rewritten once, when the
+// outermost batch ends, with the bytes the writes one by one would have left.
+// Reads meanwhile see the writes. A file that cannot be written at the end is
+// reported as a failed save.
+class SettingsWriteBatch {
+public:
+    SettingsWriteBatch();
+    ~SettingsWriteBatch();
+    SettingsWriteBatch(const SettingsWriteBatch&) = delete;
+    SettingsWriteBatch& operator=(const SettingsWriteBatch&) = delete;
+};
 
 // The local file (GOptions().LocalINIFile()) and the shared file
 // (GOptions().SharedINIFile()).
@@ -67,7 +82,7 @@ public:
     std::int32_t GetSettingL(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default);
     std::string GetSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default);
     // Always answers false, as callers have always been given; a failed write
-    // is shown in a box.
+    // is shown in a box (the first for the file in a run; later ones traced).
     bool SaveSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Value);
 
     // True when the file did not exist when it was named.

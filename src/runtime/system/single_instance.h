@@ -13,13 +13,17 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     enum class Result { Acquired, HeldElsewhere, Unavailable };
-    // Takes the lock of the file. Unavailable when the file cannot be made
-    // (a read-only folder): the caller decides whether to go on.
+    // Takes the lock of the file. Unavailable when the file cannot be opened
+    // or made (a folder or FIFO at the name, a read-only folder without the
+    // file) or cannot be locked: the caller decides whether to go on.
     Result Acquire(const std::string& lockFile);
     void Release();
+    // Why the last Acquire answered Unavailable.
+    const std::string& Problem() const { return problem_; }
 
 private:
     int fd_ = -1;
+    std::string problem_;
 };
 
 }  // namespace terva

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "data/db/table_procedures.h"
@@ -183,6 +185,25 @@ TEST_F(QuillonTest, SqlTextReadsBackExactly) {
     EXPECT_EQ(PluralS(2), "s");
 }
 
+TEST_F(QuillonTest, LikeTextMatchesUserTextLiterally) {
+    const auto file = Make("L.MDB", {"CREATE TABLE T (N INTEGER, S TEXT)"});
+    const std::string names[] = {"5* Farm", "5 Farm", "Farm?", "Farms", "No #1", "No 11", "[x] y", "x y", "O'Hara's"};
+    int n = 0;
+    for (const auto& name : names) {
+        ASSERT_TRUE(DoActionQuery("INSERT INTO T (N, S) VALUES (" + std::to_string(n++) + ", " + SQLText(Variant(name)) +
+                                  ")", file));
+    }
+    struct Case {
+        const char* typed;
+        long matches;  // rows holding the typed text
+    } cases[] = {{"5*", 1}, {"?", 1}, {"#", 1}, {"[x]", 1}, {"'", 1}, {"Farm", 4}, {"*", 1}};
+    for (const auto& c : cases) {
+        const std::string criteria = "S Like " + SQLText(Variant("*" + LikeText(c.typed) + "*"));
+        EXPECT_EQ(DCount(file, "N", "T", criteria), c.matches) << c.typed;
+    }
+    EXPECT_EQ(LikeText("a*b?c#d[e]f"), "a[*]b[?]c[#]d[[]e]f");
+}
+
 TEST_F(QuillonTest, CompactingKeepsTheData) {
     const auto text = program.WriteFile("NOTES.TXT", "not a database");
     EXPECT_TRUE(CompactDatabase(text, 0));
@@ -193,11 +214,27 @@ TEST_F(QuillonTest, CompactingKeepsTheData) {
     program.Messages().answers = {vbNo};
     EXPECT_FALSE(CompactDatabase(file, 1));
     EXPECT_TRUE(Shown("Compact database: " + file + " ?"));
-    program.WriteFile("TEMP.MDB", "old leftover");
+    // A user's files beside the database are none of the compaction's
+    // business, whatever their names; it leaves nothing of its own behind.
+    program.WriteFile("TEMP.MDB", "the user's own file");
+    ::chmod(file.c_str(), 0640);
+    std::set<std::string> before;
+    for (const auto& e : fs::directory_iterator(program.Home())) before.insert(e.path().filename().string());
     EXPECT_TRUE(CompactDatabase(file, 0));
-    EXPECT_FALSE(fs::exists(program.Home() + "TEMP.MDB"));
+    EXPECT_EQ(ReadAll(program.Home() + "TEMP.MDB"), "the user's own file");
+    std::set<std::string> after;
+    for (const auto& e : fs::directory_iterator(program.Home())) after.insert(e.path().filename().string());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write |
+                                                                  fs::perms::group_read);
     EXPECT_EQ(DCount(file, "SITE", "SITES"), 1);
     EXPECT_EQ(DLookUp(file, "NAME", "SITES").ToText(), "North");
+    // A second database of the folder compacts the same way.
+    const auto other = Make("OTHER.MDB", {"CREATE TABLE T (ID INTEGER)", "INSERT INTO T VALUES (7)"});
+    CloseAllDatabases();
+    EXPECT_TRUE(CompactDatabase(other, 0));
+    EXPECT_EQ(DLookUp(other, "ID", "T").ToText(), "7");
+    EXPECT_EQ(ReadAll(program.Home() + "TEMP.MDB"), "the user's own file");
 }
 
 TEST_F(QuillonTest, AKilledSaveLeavesTheLastCommittedState) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -207,6 +208,27 @@ TEST_F(IdMap, AFailedReplaceLeavesNoTemporaryFile) {
     EXPECT_FALSE(Exists("map.txt.tmp"));
     EXPECT_EQ(Boxes(), 2u);  // the failed save and the placeholders
     EXPECT_TRUE(map.Dirty());
+}
+
+TEST_F(IdMap, ASaveLeavesNoTemporaryAndNeverWritesThroughALink) {
+    program.WriteFile("map.txt", std::string(kHeader) + "\r\n1,2\r\n");
+    const std::string victim = program.WriteFile("victim.txt", "not yours");
+    // Someone put a link where a fixed temporary name would be.
+    std::filesystem::create_symlink(Path("victim.txt"), Path("map.txt.tmp"));
+    std::set<std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(program.Home())) before.insert(e.path().filename());
+    ASSERT_TRUE(map.InitialiseLookup("map.txt", kHeader, 0));
+    std::int32_t id = 0;
+    map.DoLookup(9, id);
+    EXPECT_TRUE(map.InvalidValuesPresent());
+    EXPECT_FALSE(map.Dirty());
+    EXPECT_EQ(Read("map.txt"), std::string(kHeader) + "\r\n1,2 '\r\n9,999999 'DivinerID=9/ TervaID= ???\r\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(Path("map.txt")));
+    EXPECT_EQ(Read("victim.txt"), "not yours");
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("map.txt.tmp")));
+    std::set<std::string> after;
+    for (const auto& e : std::filesystem::directory_iterator(program.Home())) after.insert(e.path().filename());
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -1,17 +1,26 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/ini/ini_file.h"
+#include "runtime/text/text_codec.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -267,6 +276,188 @@ TEST_F(IniFileTest, AKilledWriterLeavesTheOldOrTheNewFile) {
         checkWhole(round);
         EXPECT_EQ(ini::ReadValue("Fixed", "Key1999", file), "value 1999");
     }
+}
+
+}  // namespace
+}  // namespace terva
+
+namespace terva {
+namespace {
+
+int LineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST_F(IniFileTest, WindowsLatinSectionsKeysAndValuesReadBackAsWritten) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* read;  // what every later read gives, in UTF-8
+    } cases[] = {
+        {"Owner", "K\xE9", "caf\xE9", "caf\xC3\xA9"},
+        {"Caf\xE9", "Name", "\x80 Ltd", "\xE2\x82\xAC Ltd"},
+        {"Owner", "Z\xC3\xBCrich", "K\xC3\xB6ln", "K\xC3\xB6ln"},  // UTF-8 stays as it is
+        {"Old", "Stra\xDF" "e", "caf\xE9", "caf\xC3\xA9"},          // over a Windows-1252 line already there
+        {"Old", "Plain", "na\xEFve", "na\xC3\xAFve"},
+    };
+    const std::string file = Write("[Old]\r\nStra\xDF" "e=alt\r\nPlain=x\r\n");
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ini::WritePrivateProfileString(c.section, c.key, c.value, file)) << c.key;
+        const int lines = LineCount(ReadAll(file));
+        // Read by the bytes given and by their UTF-8 form alike.
+        EXPECT_EQ(ini::ReadValue(c.section, c.key, file), c.read) << c.key;
+        EXPECT_EQ(ini::ReadValue(Windows1252ToUtf8(c.section), DecodeTextLine(c.key), file), c.read) << c.key;
+        // Saving again replaces the line instead of adding one more.
+        ASSERT_TRUE(ini::WritePrivateProfileString(c.section, c.key, c.value, file));
+        ASSERT_TRUE(ini::WritePrivateProfileString(c.section, c.key, "again", file));
+        EXPECT_EQ(LineCount(ReadAll(file)), lines) << c.key;
+        EXPECT_EQ(ini::ReadValue(c.section, c.key, file), "again") << c.key;
+        ASSERT_TRUE(ini::WritePrivateProfileString(c.section, c.key, c.value, file));
+    }
+    // A Windows-1252 line given a UTF-8 value became UTF-8 as a whole.
+    EXPECT_NE(ReadAll(file).find("Stra\xC3\x9F" "e=caf\xC3\xA9\r\n"), std::string::npos);
+    EXPECT_TRUE(IsValidUtf8(ReadAll(file)));
+}
+
+// Runs fn on a thread; when it has not returned within a second, a writer
+// opens the FIFO so that a blocked open comes back, and the test fails.
+template <class Fn>
+void ExpectQuickly(const std::string& fifo, Fn fn) {
+    auto done = std::async(std::launch::async, fn);
+    if (done.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
+        ADD_FAILURE() << "blocked on " << fifo;
+        const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+        done.wait();
+        ::close(fd);
+    }
+    done.get();
+}
+
+TEST_F(IniFileTest, AFifoIsRefusedWithoutWaiting) {
+    const std::string fifo = program.Home() + "FIFO.INI";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ExpectQuickly(fifo, [&] { EXPECT_FALSE(ini::ReadValue("S", "K", fifo)); });
+    ExpectQuickly(fifo, [&] { EXPECT_FALSE(ini::WritePrivateProfileString("S", "K", "v", fifo)); });
+    ini::BeginDeferredWrites();
+    ExpectQuickly(fifo, [&] { EXPECT_FALSE(ini::WritePrivateProfileString("S", "K", "v", fifo)); });
+    EXPECT_TRUE(ini::EndDeferredWrites().empty());
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+void SetAge(const std::string& path, int seconds) {
+    timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+TEST_F(IniFileTest, StaleTemporariesAreRemovedAtTheNextWrite) {
+    const std::string file = Write("[S]\r\nK=1\r\n");
+    const std::string home = program.Home();
+    struct Entry {
+        const char* name;
+        int age;
+        bool kept;
+    } entries[] = {
+        {".T.INI.0123456789ab", 3600, false},  // left by a writer killed long ago
+        {".T.INI.0123456789ac", 0, true},      // a writer may have just made it
+        {".T.INI.00000000000a", 3600, true},   // held by a live writer (locked below)
+        {".T.INI.backup", 3600, true},         // not a temporary of ours
+        {".OTHER.INI.0123456789ab", 3600, true},
+    };
+    for (const auto& e : entries) {
+        program.WriteFile(e.name, "half a file");
+        SetAge(home + e.name, e.age);
+    }
+    const int held = ::open((home + ".T.INI.00000000000a").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    // A link at a temporary's name is not followed and not removed.
+    const std::string victim = program.WriteFile("victim.txt", "keep");
+    fs::create_symlink(victim, home + ".T.INI.0123456789ad");
+    SetAge(home + ".T.INI.0123456789ad", 3600);
+
+    ASSERT_TRUE(ini::WritePrivateProfileString("S", "K", "2", file));
+    for (const auto& e : entries) EXPECT_EQ(fs::exists(home + e.name), e.kept) << e.name;
+    EXPECT_TRUE(fs::is_symlink(home + ".T.INI.0123456789ad"));
+    EXPECT_EQ(ReadAll(victim), "keep");
+    EXPECT_EQ(ReadAll(file), "[S]\r\nK=2\r\n");
+    ::close(held);
+}
+
+TEST_F(IniFileTest, AChangeByAnotherProgramIsSeenAtTheNextRead) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> change;
+        std::optional<std::string> read;
+    } cases[] = {
+        // Same size, same inode, written within the same clock tick.
+        {"in place", [](const std::string& f) { std::ofstream(f, std::ios::binary) << "[S]\r\nK=2\r\n"; }, "2"},
+        {"renamed over",
+         [](const std::string& f) {
+             std::ofstream(f + ".new", std::ios::binary) << "[S]\r\nK=3\r\n";
+             fs::rename(f + ".new", f);
+         },
+         "3"},
+        {"grown", [](const std::string& f) { std::ofstream(f, std::ios::app) << "[S2]\r\n"; }, "1"},
+        {"removed", [](const std::string& f) { fs::remove(f); }, std::nullopt},
+        {"a folder now", [](const std::string& f) { fs::remove(f), fs::create_directory(f); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::string file = program.Home() + "C.INI";
+        fs::remove_all(file);
+        program.WriteFile("C.INI", "[S]\r\nK=1\r\n");
+        ASSERT_EQ(ini::ReadValue("S", "K", file), "1") << c.name;
+        c.change(file);
+        EXPECT_EQ(ini::ReadValue("S", "K", file), c.read) << c.name;
+    }
+}
+
+TEST_F(IniFileTest, HeldWritesReachTheFileInOneRewriteWithTheSameBytes) {
+    const std::string start = "; mine\n[A]\nX = 1\n\n[B]\nY=2";
+    const std::string held = Write(start);
+    const std::string direct = program.WriteFile("D.INI", start);
+    const std::vector<std::array<const char*, 3>> writes = {
+        {"A", "X", "10"}, {"B", "Z", "3"}, {"New", "K", "v"}, {"a", "W", ""}, {"A", "X", "11"}, {"C", "K", "caf\xE9"},
+    };
+    for (const auto& w : writes) ASSERT_TRUE(ini::WritePrivateProfileString(w[0], w[1], w[2], direct));
+
+    struct stat before {};
+    ::stat(held.c_str(), &before);
+    ini::BeginDeferredWrites();
+    ini::BeginDeferredWrites();  // nested: only the outermost end writes
+    for (const auto& w : writes) ASSERT_TRUE(ini::WritePrivateProfileString(w[0], w[1], w[2], held));
+    EXPECT_FALSE(ini::WritePrivateProfileString("A", "Bad", "two\nlines", held));
+    EXPECT_EQ(ini::ReadValue("A", "X", held), "11");  // reads see the held writes
+    EXPECT_EQ(ini::ReadValue("new", "k", held), "v");
+    EXPECT_TRUE(ini::EndDeferredWrites().empty());
+    EXPECT_EQ(ReadAll(held), start);
+    struct stat during {};
+    ::stat(held.c_str(), &during);
+    EXPECT_EQ(during.st_ino, before.st_ino);
+    EXPECT_TRUE(ini::EndDeferredWrites().empty());
+    EXPECT_EQ(ReadAll(held), ReadAll(direct));
+    EXPECT_EQ(ini::ReadValue("C", "K", held), "caf\xC3\xA9");
+}
+
+TEST_F(IniFileTest, HeldWritesKeepAnotherProgramsChangeAndReportAFailedFile) {
+    const std::string file = Write("[A]\r\nX=1\r\n");
+    fs::create_directories(program.Home() + "gone");
+    const std::string lost = program.WriteFile("gone/L.INI", "[A]\r\n");
+    ini::BeginDeferredWrites();
+    ASSERT_TRUE(ini::WritePrivateProfileString("A", "Y", "2", file));
+    ASSERT_TRUE(ini::WritePrivateProfileString("A", "First", "1", lost));
+    ASSERT_TRUE(ini::WritePrivateProfileString("A", "Second", "2", lost));
+    // Meanwhile another copy writes the file, and the folder of the other goes.
+    std::ofstream(file, std::ios::app) << "[Other]\r\nK=mine\r\n";
+    fs::remove_all(program.Home() + "gone");
+    const auto failures = ini::EndDeferredWrites();
+    EXPECT_EQ(ReadAll(file), "[A]\r\nX=1\r\nY=2\r\n[Other]\r\nK=mine\r\n");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].file, lost);
+    EXPECT_EQ(failures[0].key, "First");
+    EXPECT_EQ(failures[0].error, ENOENT);
 }
 
 }  // namespace

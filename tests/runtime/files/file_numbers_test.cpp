@@ -1,9 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,6 +174,58 @@ TEST_F(FileNumbersTest, Errors) {
     EXPECT_EQ(ErrorOf([&] { OpenFileNumber(201, folder + "w.txt", FileNumberMode::Input); }), 55);
     // Nothing was left open by the failures.
     EXPECT_EQ(ErrorOf([&] { AtEndOfFile(200); }), 52);
+}
+
+TEST_F(FileNumbersTest, NonPlainFilesFailAtOnce) {
+    const std::string fifo = program.Home() + "fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* path;
+        FileNumberMode mode;
+    } cases[] = {
+        {fifo.c_str(), FileNumberMode::Input}, {fifo.c_str(), FileNumberMode::Output},
+        {"/dev/zero", FileNumberMode::Input},  {"/dev/null", FileNumberMode::Append},
+    };
+    for (const auto& c : cases) {
+        auto opened = std::async(std::launch::async, [&] { return ErrorOf([&] { OpenFileNumber(200, c.path, c.mode); }); });
+        if (opened.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
+            ADD_FAILURE() << "blocked on " << c.path;
+            const int peer = ::open(c.path, O_RDWR | O_NONBLOCK);  // lets the open return
+            opened.wait();
+            ::close(peer);
+        }
+        EXPECT_EQ(opened.get(), 75) << c.path;
+        int n = 200;
+        CloseFileNumber(n);
+    }
+}
+
+TEST_F(FileNumbersTest, ALineLongerThanTheLimitFailsNamingItsFileAndLine) {
+    const std::string path = program.WriteFile("long.txt", "short\r\n" + std::string(5000, 'x') + "\r\nafter\r\n");
+    const int n = Open(path, FileNumberMode::Input);
+    std::string line;
+    ASSERT_TRUE(LineInput(n, line, 1000));
+    try {
+        LineInput(n, line, 1000);
+        ADD_FAILURE() << "no error";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.Number(), 75);
+        EXPECT_EQ(std::string(e.what()), "Line 2 of " + path + " is longer than 1000 characters");
+    }
+    // Lines are limited, not files: the default limit reads it.
+    const Lines lines = ReadLines("short\r\n" + std::string(5000, 'x') + "\r\n");
+    EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST_F(FileNumbersTest, AFileThatGrowsAfterItsOpenIsReadToItsEnd) {
+    // The buffer is sized to the file at its open.
+    const std::string path = program.WriteFile("grows.txt", "first\r\n");
+    const int n = Open(path, FileNumberMode::Input);
+    std::ofstream(path, std::ios::app) << std::string(10000, 'z') << "\r\nlast\r\n";
+    std::string line;
+    std::vector<std::string> lines;
+    while (LineInput(n, line)) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"first", std::string(10000, 'z'), "last"}));
 }
 
 TEST_F(FileNumbersTest, PermissionDenied) {

@@ -1,4 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
 
 #include <fstream>
 #include <memory>
@@ -207,6 +215,36 @@ TEST(LanguageFile, MalformedFilesFailTheLoadWithOneReport) {
         GetLanguageText(114);
         EXPECT_EQ(program.Messages().shown.size(), c.loads ? 0u : 1u) << c.name;
         EXPECT_EQ(Program().Object<LanguageState>().fileOK, c.loads ? 1 : 0) << c.name;
+    }
+}
+
+namespace fs = std::filesystem;
+
+TEST(LanguageFile, AFileThatIsNoTextFailsAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"/dev/zero", [](const std::string& f) { fs::create_symlink("/dev/zero", f); }},
+        {"a FIFO", [](const std::string& f) { ::mkfifo(f.c_str(), 0600); }},
+        {"zeros without a line break",
+         [](const std::string& f) { std::ofstream(f, std::ios::binary) << std::string(1 << 20, '\0'); }},
+    };
+    for (const auto& c : cases) {
+        test::TestProgram program;
+        const std::string file = program.Home() + "ENG.LNG";
+        c.make(file);
+        const auto start = std::chrono::steady_clock::now();
+        auto loaded = std::async(std::launch::async, [] { return LoadLanguageFile(); });
+        if (loaded.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
+            ADD_FAILURE() << "blocked on " << c.name;
+            const int peer = ::open(file.c_str(), O_RDWR | O_NONBLOCK);
+            loaded.wait();
+            ::close(peer);
+        }
+        EXPECT_FALSE(loaded.get()) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
+        EXPECT_EQ(program.Messages().shown.size(), 1u) << c.name;
     }
 }
 

@@ -158,10 +158,27 @@ TEST_F(SettingsTest, AFailedWriteIsShownOnceAndAnsweredFalse) {
     EXPECT_EQ(program.Messages().shown[0].buttons, vbOKOnly);
 
     // Password values never reach the box or the trace.
-    EXPECT_FALSE(SaveINI("Web", "SMTPPassword", "s3cret", file));
+    const std::string other = program.Home() + "missing folder/Y.INI";
+    EXPECT_FALSE(SaveINI("Web", "SMTPPassword", "s3cret", other));
     ASSERT_EQ(program.Messages().shown.size(), 2u);
-    EXPECT_EQ(program.Messages().shown[1].text, "SaveINI:fail:Section=Web :key=SMTPPassword :value=***:file=" + file);
-    for (const auto& line : program.Trace().lines) EXPECT_EQ(line.find("s3cret"), std::string::npos);
+    EXPECT_EQ(program.Messages().shown[1].text, "SaveINI:fail:Section=Web :key=SMTPPassword :value=***:file=" + other);
+
+    // Later failures of a file already shown go to the trace only.
+    for (const char* key : {"Port", "SMTPPassword", "Host"}) EXPECT_FALSE(SaveINI("Web", key, "s3cret", file));
+    EXPECT_EQ(program.Messages().shown.size(), 2u);
+    const auto traced = [&](const std::string& text) {
+        for (const auto& line : program.Trace().lines) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(traced("SaveINI:fail:Section=Web :key=Host :value=s3cret:file=" + file));
+    EXPECT_TRUE(traced("SaveINI:fail:Section=Web :key=SMTPPassword :value=***:file=" + file));
+    for (const auto& line : program.Trace().lines) {
+        if (line.find("SMTPPassword") != std::string::npos) {
+            EXPECT_EQ(line.find("s3cret"), std::string::npos);
+        }
+    }
     EXPECT_FALSE(fs::exists(file));
 }
 
@@ -182,6 +199,47 @@ TEST_F(SettingsTest, AReadOnlyFolderRefusesTheWrite) {
     ::waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(ReadAll(Local()), before);
+}
+
+TEST_F(SettingsTest, AReadOnlyFileGivesOneBoxForAllItsKeys) {
+    const std::string before = "[S]\r\nK=1\r\n";
+    ::chmod(WriteLocal(before).c_str(), 0444);
+    ::chmod(program.Home().c_str(), 0777);
+    // As an ordinary user: file modes do not stop the administrator.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+        int saved = 0;
+        for (int i = 0; i < 5; ++i) saved += SaveLocalSetting("S", "K" + std::to_string(i), i) ? 1 : 0;
+        saved += SaveLocalSetting("S", "K", "2") ? 1 : 0;
+        int traced = 0;
+        for (const auto& line : program.Trace().lines) traced += line.find("SaveINI:fail:") != std::string::npos;
+        const auto& shown = program.Messages().shown;
+        const bool one = shown.size() == 1 && shown[0].text.rfind("SaveINI:fail:Section=S :key=K0 :value=0:file=", 0) == 0;
+        ::_exit(saved == 0 && one && traced == 5 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadAll(Local()), before);
+}
+
+TEST_F(SettingsTest, ABatchWritesEachFileOnceAndReportsAFileItCouldNotWrite) {
+    fs::create_directories(program.Home() + "Shared");
+    {
+        SettingsWriteBatch batch;
+        ASSERT_TRUE(SaveLocalSetting("S", "A", "1"));
+        ASSERT_TRUE(SaveLocalSetting("S", "B", ""));
+        ASSERT_TRUE(SaveSharedSetting("web", "YearFolder", 1));
+        EXPECT_EQ(GetLocalSetting("S", "A", "").ToText(), "1");
+        EXPECT_FALSE(fs::exists(Local()));
+        // The shared folder goes before the batch ends.
+        fs::remove_all(program.Home() + "Shared");
+    }
+    EXPECT_EQ(ReadAll(Local()), "[S]\r\nA=1\r\nB=null\r\n");
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "SaveINI:fail:Section=web :key=YearFolder :value=1:file=" + program.Home() + "Shared/ZUDADORUZUV.INI");
 }
 
 TEST_F(SettingsTest, ComboHistoryLoads) {

@@ -1,0 +1,87 @@
+// Reads arbitrary texts as dates and times under each date order: every
+// reader must answer or raise its own error (13, 94), never crash or loop.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "runtime/kernel/errors.h"
+#include "runtime/vb/locale_profile.h"
+#include "runtime/kernel/message_box.h"
+#include "app/program_objects.h"
+#include "runtime/dates/date_helpers.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/vb/variant.h"
+#include "runtime/vb/vb_date_read.h"
+
+namespace {
+
+class SilentUi : public terva::IMessageUi {
+public:
+    int ShowMessage(std::string_view, int, std::string_view) override { return terva::vbOK; }
+    int MousePointer() const override { return 0; }
+    void SetMousePointer(int) override {}
+};
+
+class NoTrace : public terva::ITraceSink {
+public:
+    void WriteLine(std::string_view) override {}
+    bool Admits(int, int) const override { return false; }
+};
+
+void StartOnce() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    const auto home = std::filesystem::temp_directory_path() / "terva-date-fuzz";
+    std::filesystem::create_directories(home);
+    terva::ProgramObjects& p = terva::StartProgram(home.string());
+    p.SetUi(std::make_unique<SilentUi>());
+    p.SetTraceSink(std::make_unique<NoTrace>());
+    p.SetClock([] { return 45000.5; });
+}
+
+// Only the runtime's own errors may leave a reader.
+template <class Fn>
+void Expect(Fn fn) {
+    try {
+        fn();
+    } catch (const terva::VbError& e) {
+        if (e.Number() != terva::vberr::TypeMismatch && e.Number() != terva::vberr::InvalidUseOfNull &&
+            e.Number() != terva::vberr::Overflow) {
+            std::abort();
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    StartOnce();
+    if (size == 0) return 0;
+    terva::LocaleProfile profile;
+    profile.dateOrder = static_cast<terva::DateOrder>(data[0] % 3);
+    profile.dateSeparator = (data[0] & 4) ? '-' : '/';
+    terva::SetLocale(profile);
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    const auto date = terva::ReadDatePart(text);
+    const auto time = terva::ReadTimePart(text);
+    const auto both = terva::ReadDateTime(text);
+    // A text reads whole or not at all, the same for each reader.
+    if (date.has_value() != both.has_value() || time.has_value() != both.has_value()) std::abort();
+    if (both && (!std::isfinite(*both) || *date != std::trunc(*date) || *time < 0 || *time >= 1)) std::abort();
+    if (terva::IsDate(std::string_view(text)) != both.has_value()) std::abort();
+
+    Expect([&] { (void)terva::DateValueText(text); });
+    Expect([&] { (void)terva::TimeValueText(text); });
+    Expect([&] { (void)terva::CDate(terva::Variant(text)); });
+    Expect([&] { (void)terva::DateValue(terva::Variant(text)); });
+    Expect([&] { (void)terva::DateTimeValue(terva::Variant(text)); });
+    std::string copy = text;
+    Expect([&] { (void)terva::GetDateTimeValue(copy); });
+    return 0;
+}

@@ -1,0 +1,65 @@
+// Loads arbitrary bytes as the language file and looks texts up: a bad file
+// must be reported and give the program's own texts, never crash or hang.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "runtime/language/language.h"
+#include "runtime/kernel/message_box.h"
+#include "app/program_objects.h"
+#include "runtime/kernel/trace.h"
+
+namespace {
+
+class SilentUi : public terva::IMessageUi {
+public:
+    int ShowMessage(std::string_view, int, std::string_view) override { return terva::vbOK; }
+    int MousePointer() const override { return 0; }
+    void SetMousePointer(int) override {}
+};
+
+// Every line is built and dropped, so the trace texts are exercised too.
+class DroppingTrace : public terva::ITraceSink {
+public:
+    void WriteLine(std::string_view) override {}
+    bool Admits(int, int) const override { return true; }
+};
+
+std::string& FilePath() {
+    static std::string path;
+    return path;
+}
+
+void StartOnce() {
+    if (!FilePath().empty()) return;
+    const auto home = std::filesystem::temp_directory_path() / ("terva-language-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home);
+    terva::ProgramObjects& p = terva::StartProgram(home.string());
+    p.SetUi(std::make_unique<SilentUi>());
+    p.SetTraceSink(std::make_unique<DroppingTrace>());
+    FilePath() = (home / "ENG.LNG").string();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    StartOnce();
+    {
+        std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    terva::Program().Language().loaded = false;
+    terva::Program().Language().lastFileTried.clear();
+    terva::LoadLanguageFile();
+    for (std::int32_t id : {0, 1, 7, 113, 1000, -1, 2147483647}) {
+        std::string caption;
+        std::string help;
+        (void)terva::GetLanguageText(id);
+        (void)terva::GetLanguageTextAndHelp(id, caption, help);
+    }
+    return 0;
+}

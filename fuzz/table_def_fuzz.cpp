@@ -1,0 +1,50 @@
+// Reads arbitrary bytes as a table definition (.DEF) file and brings a table
+// of a fresh database to it: a bad definition must fail with the runtime's
+// error, and one that reads must build its table or fail the same way,
+// never crash.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/db/connection.h"
+#include "platform/db/table_def.h"
+#include "runtime/kernel/errors.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    terva::db::TableDef def;
+    try {
+        def = terva::db::ParseTableDef(text);
+    } catch (const terva::VbError&) {
+        return 0;
+    }
+    // Definitions name their fields, so a few are enough to reach every path.
+    if (def.fields.size() + def.indexes.size() + def.deletes.size() > 64) return 0;
+    // A NUL in a name is dropped from the column made of it, so the table
+    // never matches its definition (known; the definition reader is to
+    // refuse such names): passed over here so the rest is still searched.
+    const auto hasNul = [](const std::string& name) { return name.find('\0') != std::string::npos; };
+    for (const auto& f : def.fields) {
+        if (hasNul(f.name)) return 0;
+    }
+    for (const auto& d : def.deletes) {
+        if (hasNul(d)) return 0;
+    }
+    for (const auto& i : def.indexes) {
+        if (hasNul(i.name)) return 0;
+        for (const auto& f : i.fields) {
+            if (hasNul(f)) return 0;
+        }
+    }
+    try {
+        auto db = terva::db::Connection::Open("FUZZ.MDB", ":memory:", true);
+        db->Exec("CREATE TABLE T (ID INTEGER, NAME TEXT, N DOUBLE)");
+        db->Exec("INSERT INTO T VALUES (1, 'a', 2.5)");
+        (void)terva::db::ApplyTableDef(*db, "T", def);
+        // Brought to the definition, a second pass has nothing left to do.
+        if (!terva::db::ApplyTableDef(*db, "T", def).empty()) __builtin_trap();
+        (void)terva::db::ApplyTableDef(*db, "NEWTABLE", def);
+    } catch (const terva::VbError&) {
+    }
+    return 0;
+}
