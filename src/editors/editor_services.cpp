@@ -34,75 +34,7 @@ std::string CurrentSeasonDatabase() {
 
 namespace {
 
-bool WriteAll(int fd, std::string_view data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
-// "." + name + "." + 12 hex digits: the temporaries this writer makes.
-bool IsOwnTemporary(const std::string& entry, const std::string& name) {
-    const std::string prefix = "." + name + ".";
-    if (entry.size() != prefix.size() + 12 || entry.compare(0, prefix.size(), prefix) != 0) return false;
-    for (std::size_t i = prefix.size(); i < entry.size(); ++i) {
-        if (!std::isxdigit(static_cast<unsigned char>(entry[i]))) return false;
-    }
-    return true;
-}
-
 }  // namespace
-
-bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string& reason) {
-    const fs::path target(path);
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string name = target.filename().string();
-    std::error_code ec;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-        reason = "Not a file: " + path;
-        return false;
-    }
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        const std::string entryName = entry.path().filename().string();
-        if (IsOwnTemporary(entryName, name) && entry.is_regular_file(ec)) fs::remove(entry.path(), ec);
-    }
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 50 && fd < 0; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%012llx", static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-        temp = (dir / ("." + name + "." + suffix)).string();
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        reason = "Cannot create a file in " + dir.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        reason = "Cannot write " + path + ": " + std::strerror(errno ? errno : writeErrno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
-}
 
 void RegisterEditorHooks() {
     DataHooks& data = Hooks();

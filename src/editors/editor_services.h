@@ -18,13 +18,6 @@ inline constexpr std::int32_t kListBackColour = StandardBackColour;
 // DatabaseName field in the data folder, else the all-seasons file.
 std::string CurrentSeasonDatabase();
 
-// Replaces a file with the bytes: a temporary of a unique name in the same
-// folder (created exclusively, mode 0600), written, flushed, renamed over
-// the file, and the folder flushed. A crash leaves the old file or the new
-// one. Temporaries that an earlier killed write left behind are removed.
-// The file must be a regular file or missing. False with the reason.
-bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string& reason);
-
 // Hands the groups, farms and crops objects' routines to the database
 // checks and the system options window. The program calls it once at
 // start-up; until then those layers use their own defaults.

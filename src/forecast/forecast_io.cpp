@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "runtime/text/text_codec.h"
+#include "platform/ini/safe_file.h"
 
 namespace terva::forecast_io {
 
@@ -132,68 +133,15 @@ ReadStatus ReadRegularFile(const std::string& path, std::size_t cap, std::string
 }
 
 bool ReplaceFileSafely(const std::string& path, std::string_view bytes, std::string& why) {
-    std::string dir, name;
-    SplitPath(path, dir, name);
-    if (name.empty()) {
-        why = "no file name";
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        why = "not a file";
         return false;
     }
-    RemoveStaleTemporaries(dir, name);
-
-    struct stat old {};
-    const bool hadOld = ::stat(path.c_str(), &old) == 0;
-    if (hadOld && !S_ISREG(old.st_mode)) {
-        why = "not a plain file";
-        return false;
-    }
-
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    const std::string base = (dir == "." && path.find('/') == std::string::npos ? std::string() : dir + "/");
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 50 && fd < 0; ++attempt) {
-        char suffix[20];
-        std::snprintf(suffix, sizeof suffix, "%012llx", static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-        temp = base + "." + name + std::string(kTempMark) + suffix;
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) {
-            why = Errno("cannot create a file in " + dir);
-            return false;
-        }
-    }
-    if (fd < 0) {
-        why = "no free temporary name in " + dir;
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes);
-    if (!ok) why = Errno("cannot write");
-    if (ok && hadOld) {
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-        if (!ok) why = Errno("cannot keep the permissions");
-    }
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        why = Errno("cannot flush");
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = Errno("cannot close");
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        why = Errno("cannot replace the file");
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename reaches the disk with the folder.
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    // A new file holds keys: its owner alone reads it.
+    const ini::ReplaceResult replaced = ini::ReplaceFileContents(path, bytes, 0600);
+    if (!replaced) why = std::strerror(replaced.error);
+    return static_cast<bool>(replaced);
 }
 
 std::string DecodeFileText(std::string_view bytes) {

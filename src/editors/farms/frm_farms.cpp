@@ -1,5 +1,10 @@
 #include "editors/farms/frm_farms.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "data/db/packed_fields.h"
 #include "data/db/table_procedures.h"
 #include "editors/editor_services.h"
@@ -17,6 +22,7 @@
 #include "runtime/text/line_parsing.h"
 #include "runtime/text/text_helpers.h"
 #include "runtime/kernel/trace.h"
+#include "platform/ini/safe_file.h"
 
 namespace terva {
 
@@ -533,8 +539,15 @@ bool frm_Farms::OutputUsers(const std::string& fullFilename) {
                 Trace(TraceDetail1, "OutputUsers()" + id + "~" + user);
             }
             rs->Close();
-            std::string reason;
-            if (!ReplaceFileContents(NativePath(AppFullPath(fullFilename)), Utf8ToWindows1252(text), reason)) {
+            // Passwords: a new file is for its owner's eyes only.
+            const std::string target = NativePath(AppFullPath(fullFilename));
+            struct stat st {};
+            const bool plainFile = ::lstat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+            const ini::ReplaceResult replaced =
+                plainFile ? ini::ReplaceFileContents(ini::ResolveWriteTarget(target), Utf8ToWindows1252(text), 0600)
+                          : ini::ReplaceResult{EISDIR, {}};
+            if (!replaced) {
+                const std::string reason = plainFile ? std::string(std::strerror(replaced.error)) : "Not a file: " + target;
                 MyMsgBox("OpenFile:file=" + fullFilename + ":mode=2" + kCrLf + reason, vbExclamation);
             } else {
                 ok = true;
