@@ -20,22 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Definitions name their fields, so a few are enough to reach every path.
     if (def.fields.size() + def.indexes.size() + def.deletes.size() > 64) return 0;
-    // A NUL in a name is dropped from the column made of it, so the table
-    // never matches its definition (known; the definition reader is to
-    // refuse such names): passed over here so the rest is still searched.
-    const auto hasNul = [](const std::string& name) { return name.find('\0') != std::string::npos; };
-    for (const auto& f : def.fields) {
-        if (hasNul(f.name)) return 0;
-    }
-    for (const auto& d : def.deletes) {
-        if (hasNul(d)) return 0;
-    }
-    for (const auto& i : def.indexes) {
-        if (hasNul(i.name)) return 0;
-        for (const auto& f : i.fields) {
-            if (hasNul(f)) return 0;
-        }
-    }
     try {
         auto db = terva::db::Connection::Open("FUZZ.MDB", ":memory:", true);
         db->Exec("CREATE TABLE T (ID INTEGER, NAME TEXT, N DOUBLE)");

@@ -46,6 +46,15 @@ std::vector<std::string> Split(std::string_view s, char sep) {
     dberr::Raise(dberr::SyntaxError, "definition line: " + std::string(line));
 }
 
+// A name with a control character (a NUL above all) could never match the
+// column it makes, so the table would be rebuilt, and a deleted field's data
+// dropped, at every check.
+void CheckName(std::string_view name, std::string_view line) {
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) BadLine(line);
+    }
+}
+
 struct Existing {
     std::string name;
     std::string declaration;
@@ -140,6 +149,7 @@ TableDef ParseTableDef(std::string_view text) {
         const std::string head = UpperAscii(parts[0]);
         if (head == "DELETE") {
             if (parts.size() < 2 || parts[1].empty()) BadLine(line);
+            CheckName(parts[1], line);
             def.deletes.push_back(parts[1]);
             continue;
         }
@@ -147,8 +157,10 @@ TableDef ParseTableDef(std::string_view text) {
             if (parts.size() < 3 || parts[1].empty() || parts[2].empty()) BadLine(line);
             DefIndex index;
             index.name = parts[1];
+            CheckName(index.name, line);
             for (const auto& f : Split(parts[2], ';')) {
                 if (f.empty()) BadLine(line);
+                CheckName(f, line);
                 index.fields.push_back(f);
             }
             if (parts.size() > 3) {
@@ -167,6 +179,7 @@ TableDef ParseTableDef(std::string_view text) {
         if (parts.size() < 2 || parts[0].empty()) BadLine(line);
         DefField f;
         f.name = parts[0];
+        CheckName(f.name, line);
         f.type = DefTypeFromName(parts[1]);
         if (f.type == DefType::Unknown) BadLine(line);
         if (parts.size() > 2 && !parts[2].empty()) {

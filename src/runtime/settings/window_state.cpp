@@ -62,6 +62,8 @@ void WindowSaveState(IForm& a_Form, std::string_view as_Section) {
 
 void MDIWindowSaveState(IForm& a_Form, std::string_view as_Section) {
     try {
+        // One rewrite of the settings file for the whole window state.
+        SettingsWriteBatch batch;
         const std::string suffix = MonitorSuffix();
         const PixelRect p = a_Form.Placement();
         const int state = a_Form.WindowState();
