@@ -57,6 +57,9 @@ bool AssembleKeydataItem(const KeydataItem& item, std::string& text) {
     if (!item.formula.empty()) {
         const std::string name = item.name.empty() ? item.formula.substr(1) : item.name;
         text = item.formula + ":" + name + ":" + item.format;
+    } else if (Formulaic(item.name)) {
+        // Written alone, such a name would read back as a formula too.
+        text = ":" + item.name + ":" + item.format;
     } else if (!item.name.empty()) {
         text = item.format.empty() ? item.name : item.name + ":" + item.format;
     }

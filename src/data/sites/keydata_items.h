@@ -23,7 +23,9 @@ KeydataItem ParseKeydataItem(std::string_view text);
 bool KeydataPartOk(std::string_view part);
 
 // Joins an item: formula:name:format (the name defaults to the formula
-// without its first character), else name[:format], else "". False with
+// without its first character), else name[:format] (":name:format" for a
+// name that looks like a formula, so it reads back without one), else "".
+// False with
 // an empty text when a part holds ":" or "~", which would split the item or
 // the list when it is read back.
 bool AssembleKeydataItem(const KeydataItem& item, std::string& text);

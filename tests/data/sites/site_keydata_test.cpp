@@ -42,6 +42,7 @@ TEST(KeydataItems, Assemble) {
         {{"Rain", "", ""}, true, "Rain"},
         {{"Rain", "0.0", ""}, true, "Rain:0.0"},
         {{"", "", ""}, true, ""},
+        {{"Net-Gain", "0.0", ""}, true, ":Net-Gain:0.0"},  // read back as a name, not a formula
         {{"A:B", "0", ""}, false, ""},
         {{"Rain", "0~1", ""}, false, ""},
         {{"", "", "=K1~K2"}, false, ""},
