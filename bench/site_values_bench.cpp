@@ -123,10 +123,27 @@ void BM_RecordsetValue100k(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordsetValue100k)->Unit(benchmark::kMillisecond);
 
+// Clears what a copy writes, so that every copy changes every field.
+void Reset() {
+    terva::CSites& sites = terva::Seasons().Sites();
+    const terva::FieldPairs cleared = {
+        {"SITEREPORT", ""}, {"UPPER", ""},     {"LOWER", ""},    {"AREA", ""},           {"POSITION", ""},
+        {"WATERTIME", ""},  {"WATERVOL", ""},  {"FACTOR2", ""},  {"RDIFactor", ""},      {"DRIPDAYS", ""},
+        {"ROWSPACE", ""},   {"EMITSPACE", ""}, {"PlantSpace", ""}, {"SITEGDWU", ""},      {"KSoilFile", ""},
+        {"WEATHER", ""},    {"LASTYEAR", ""},  {"ASSOCDEP", ""}, {"ImportFileName", ""}, {"CropNum", 0},
+        {"MethodID", 0},    {"OPTIONS", ""}};
+    for (long site = 1; site <= kSites; ++site) {
+        if (!sites.FindRID(site, false) || !sites.SaveData(cleared, static_cast<int>(cleared.size()))) std::abort();
+    }
+}
+
 void BM_CopyCrop500OneUpdateEach(benchmark::State& state) {
     Season();
     terva::CSites& sites = terva::Seasons().Sites();
     for (auto _ : state) {
+        state.PauseTiming();
+        Reset();
+        state.ResumeTiming();
         for (long site = 1; site <= kSites; ++site) {
             if (!sites.FindRID(site, false) || !sites.CopyCropData(45000)) state.SkipWithError("copy failed");
         }
@@ -147,6 +164,9 @@ void BM_CopyCrop500FieldByField(benchmark::State& state) {
         {"CROPID", "CROPNUM"}};
     const int options[] = {53, 57, 47, 59, 50, 58, 60, 61, 41, 42, 43, 44, 45};
     for (auto _ : state) {
+        state.PauseTiming();
+        Reset();
+        state.ResumeTiming();
         for (long site = 1; site <= kSites; ++site) {
             if (!sites.FindRID(site, false)) state.SkipWithError("no site");
             sites.SaveField("MethodID", terva::Variant(2.0));
