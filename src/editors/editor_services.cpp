@@ -55,6 +55,9 @@ void RegisterEditorHooks() {
         if (!ok) lastError = Crops().LastError();
         return ok;
     };
+    data.currentCropField = [](std::string_view field) { return Crops().GetField(field); };
+    data.currentCropCriticalDate = [](int number, double start) { return Crops().GetCriticalDate(number, start); };
+    data.removeFromToDoGroup = [](long site) { return Groups().RemoveFromToDoGroup(site); };
     SystemOptionsHooks& options = SystemOptions().hooks;
     options.groupsDatabase = [] { return Groups().DatabaseName(); };
     options.setGroupsDatabase = [](const std::string& file) { Groups().SetDatabaseName(file); };

@@ -339,5 +339,7 @@ CEvaluate& VQ();
 // Fills the sources of a new program-wide parser; the layers that provide
 // sources (the lookup tables) set it at start-up.
 void SetDefaultFormulaSources(std::function<void(FormulaSources&)> fill);
+// Adds a fill after the one in force, for a layer above the first one.
+void AddDefaultFormulaSources(std::function<void(FormulaSources&)> fill);
 
 }  // namespace terva

@@ -390,6 +390,14 @@ std::function<void(FormulaSources&)>& DefaultSources() {
 
 void SetDefaultFormulaSources(std::function<void(FormulaSources&)> fill) { DefaultSources() = std::move(fill); }
 
+void AddDefaultFormulaSources(std::function<void(FormulaSources&)> fill) {
+    auto before = std::move(DefaultSources());
+    DefaultSources() = [before = std::move(before), fill = std::move(fill)](FormulaSources& sources) {
+        if (before) before(sources);
+        if (fill) fill(sources);
+    };
+}
+
 CEvaluate& VQ() {
     return Program().Object<CEvaluate>([] {
         auto vq = std::make_unique<CEvaluate>();

@@ -63,3 +63,22 @@ TEST(PackedText, EveryCodeComesBack) {
 
 }  // namespace
 }  // namespace terva
+
+namespace terva {
+namespace {
+
+TEST_F(EditorHooksTest, TheSitesReachTheCurrentCrop) {
+    Crops().SetDatabaseName(Path("CROPS.MDB"));
+    ASSERT_TRUE(Crops().CheckCropsTable(4, 0)) << Crops().LastError();
+    ASSERT_TRUE(DoActionQuery("INSERT INTO CROPS (CropID, CropName, PDate) VALUES (4, 'Vines', 43134)", Path("CROPS.MDB")));
+    Crops().CloseRecordset();
+    RegisterEditorHooks();
+    ASSERT_TRUE(Crops().FindRID(4));
+    EXPECT_EQ(CurrentCropField("CropName").ToText(), "Vines");
+    // 3 Feb 2018 in the season that starts on 1 Aug 2024.
+    EXPECT_DOUBLE_EQ(CurrentCropCriticalDate(1, 45505).Number(), 45691);
+    EXPECT_TRUE(Hooks().removeFromToDoGroup);
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,7 +1,9 @@
 #include "data/db/data_hooks.h"
 
 #include "options/option_keys.h"
+#include "data/db/packed_fields.h"
 #include "data/db/table_procedures.h"
+#include "runtime/dates/date_helpers.h"
 #include "runtime/kernel/current_season.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/kernel/message_box.h"
@@ -166,5 +168,20 @@ bool SaveFarmValue(long farmID, std::string_view field, std::string_view value) 
 
 bool WholeSeasonScheduling(int index) { return g_hooks.wholeSeasonScheduling ? g_hooks.wholeSeasonScheduling(index) : false; }
 long RainScenarioID(int which) { return g_hooks.rainScenarioID ? g_hooks.rainScenarioID(which) : 0; }
+
+Variant CurrentCropField(std::string_view field) {
+    return g_hooks.currentCropField ? g_hooks.currentCropField(field) : Variant::Null();
+}
+
+Variant CurrentCropCriticalDate(int number, double seasonStart) {
+    if (g_hooks.currentCropCriticalDate) return g_hooks.currentCropCriticalDate(number, seasonStart);
+    const std::string field = CriticalDateFieldname(number);
+    if (field.empty()) return Variant::Null();
+    const Variant value = CurrentCropField(field);
+    if (value.IsNull() || value.IsEmpty()) return Variant::Null();
+    return AdjustDate(value, seasonStart);
+}
+
+bool RemoveFromToDoGroup(long site) { return g_hooks.removeFromToDoGroup ? g_hooks.removeFromToDoGroup(site) : false; }
 
 }  // namespace terva

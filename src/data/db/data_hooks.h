@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/vb/variant.h"
+
 namespace terva {
 
 class CSites;
@@ -35,6 +37,12 @@ struct DataHooks {
     // The update settings and weather scenarios that the sites query asks.
     std::function<bool(int index)> wholeSeasonScheduling;
     std::function<long(int which)> rainScenarioID;
+    // The crops object's current crop: a field (Null without a crop), and its
+    // critical date n moved to the first date on or after the season start.
+    std::function<Variant(std::string_view field)> currentCropField;
+    std::function<Variant(int number, double seasonStart)> currentCropCriticalDate;
+    // Takes a site off the current season's automatic To Do group.
+    std::function<bool(long site)> removeFromToDoGroup;
 };
 
 // The hooks in force; each member left empty takes its default.
@@ -61,5 +69,9 @@ bool SaveFarmValue(long farmID, std::string_view field, std::string_view value);
 // Defaults: false and 0.
 bool WholeSeasonScheduling(int index);
 long RainScenarioID(int which);
+// Defaults: Null, the crop field's date moved into the season, false.
+Variant CurrentCropField(std::string_view field);
+Variant CurrentCropCriticalDate(int number, double seasonStart);
+bool RemoveFromToDoGroup(long site);
 
 }  // namespace terva

@@ -1,12 +1,16 @@
 // What the season register hands down at start-up: the current season and
 // site for every lower layer, and the sites filter and options for the
-// options.
+// options, and its current site as the formula parser's site record and the
+// units' irrigation figures.
+#include "data/seasons/current_site_sources.h"
 #include "data/seasons/season_hooks.h"
 #include "data/seasons/seasons.h"
+#include "formulas/evaluate.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "runtime/kernel/current_season.h"
 #include "runtime/kernel/program_context.h"
+#include "runtime/units/units.h"
 
 namespace terva {
 
@@ -17,6 +21,8 @@ void WireSeasonsLayer() {
     BindCurrentSeason([]() -> ICurrentSeason* { return ProgramStarted() ? Program().Existing<CSeasons>() : nullptr; });
     RegisterSeasonHooks(SystemOptions().hooks);
     RegisterSiteOptionHooks(GOptions().hooks);
+    AddDefaultFormulaSources([](FormulaSources& sources) { sources.site = &CurrentSiteRecord(); });
+    SetSiteIrrigation(&CurrentSiteIrrigation());
 }
 
 }  // namespace terva

@@ -13,16 +13,20 @@
 #include "data/db/quillon.h"
 #include "data/sites/field_pairs.h"
 #include "data/sites/site_readings.h"
+#include "data/sites/site_values.h"
+#include "formulas/formula_sources.h"
+#include "runtime/units/units.h"
 #include "runtime/vb/variant.h"
 
 namespace terva {
 
 class CSeasons;
+class IListControl;
 
-class CSites {
+class CSites : public ISiteRecord, public ISiteIrrigation {
 public:
     CSites();
-    ~CSites();
+    ~CSites() override;
     CSites(const CSites&) = delete;
     CSites& operator=(const CSites&) = delete;
 
@@ -78,8 +82,8 @@ public:
     bool SynchroniseAllForms(std::string_view caller);
     void SaveCurrentRID();
     void RestoreCurrentRID();
-    // Refreshes the irrigation geometry of the current site.
-    void DoAreaStuff() {}
+    // Refreshes the irrigation geometry of the current site; the area flag.
+    bool DoAreaStuff();
     void LoadRecord();
 
     // --- Fields of the current record --------------------------------------
@@ -129,6 +133,150 @@ public:
     bool DoCountOptions();
     std::string OptionCountText(int i) const;
 
+    // --- Irrigation geometry and display units -----------------------------
+    // Display units: 0 depth (mm), 1 volume, 2 run time, 3 volume per emitter.
+    // Sets the schedule amount from a run time in days.
+    void SetIrrigationWaterTime(double time);
+    // Run time in days of an amount in mm; 0.25 without area.
+    double IrrigationTime(double amount);
+    Variant CanDoIrrigationDisplayUnits(int which);
+    int IrrigationDisplayUnits();
+    void SetIrrigationDisplayUnits(int value);
+    bool Drip();
+    int IrrigationMode();
+    void SetIrrigationMode(int mode);
+    double Factor2D();
+    std::string Factor2T();
+    void SetFactor2(std::string_view text);
+    bool GetIrrigationStartEnd(double delivered, double date, double& startDate, double& endDate);
+    double MaxDeliveryVolume();
+    std::string DeliveryValue(int which);
+    double MaxApplicationRate() const { return area_.maxApplicationRate; }
+    std::string DeliveryRate(int which, std::string_view unitsKey, std::string_view interval);
+    std::string EquivalentDepth(int which);
+    std::string GainEffectiveness(bool zero);
+    double IrrigationQuantity(double amount, std::int16_t units) override;
+    std::string FormatIrrigationRequired(double volume, bool showUnits);
+    std::int16_t IrrrigationFormatCode(int units);
+    std::int16_t IrrigationFormatCode(std::int16_t units) override { return IrrrigationFormatCode(units); }
+    double IrrrigationDisplayFactor(int units, bool wholeArea);
+    double WetArea() const { return area_.wetArea; }
+    std::string FormatIrrigation(const Variant& value, int units, int unitsFlag, int perDay);
+    double IrrigationAmountFromDays(double days);
+    double IrrigationAmount(const Variant& value, int units, std::string& formatName);
+    double IrrigationDepth(double quantity, std::int16_t units) override;
+    // The cached geometry as DoAreaStuff last left it.
+    const SiteArea& AreaValues() const { return area_; }
+
+    // --- Schedule values, targets and gauges -------------------------------
+    // SaveField, except "ESTDWU" (into the readings), "ScheduleAmt" and
+    // "ScheduleDate", compared without regard to case.
+    bool SaveField2(std::string_view name, const Variant& value);
+    bool SetScheduleDate(double date);
+    std::string ScheduleDateFormattedZ();
+    double ScheduleDateZ();
+    std::string ScheduleQuantityFormatted(int showUnits);
+    void SetScheduleDripDays(double days);
+    bool SaveScheduleAmount(double amount);
+    bool SaveScheduleAmountInKeydata();
+    void SaveScheduleQuantity(std::string_view text);
+    double ScheduleQuantity();
+    double StartCorrection(double amount);
+    double EndCorrection(double amount);
+    void SetScheduleEffectiveAmount(double amount) { schedule_.effectiveAmount = amount; }
+    double ScheduleEffectiveAmount() const { return schedule_.effectiveAmount; }
+    double ScheduleVolume() const;
+    double ScheduleTime() const;
+    double StressAMT(double date) override;
+    double TargetAMT(double date) override;
+    double PredictedRZ1(double date) override;
+    bool PredictionZ(double& predictedDate, double& startDate, double& endDate, double& volume,
+                     std::string& amountText, int showUnits);
+    bool GetGaugeValues(int scale, int mode, int whichReading, double& base, double& max, double& current,
+                        double& refill, int& state);
+    std::string TGRAPH();
+    void SetTGRAPH(std::string_view text);
+    Variant DGRAPH();
+    void SetDGRAPH(const Variant& value);
+    int ScheduleWith() { return SiteOption(53); }
+    void SetScheduleWith(int source) { SetSiteOption(53, source); }
+    std::string LocationName();
+    long LocationID() { return GetFieldL("LocationID"); }
+    void SetLocationID(long id) { SaveField("LocationID", Variant(id)); }
+    double DripDays();
+    void SetDripDays(double days);
+
+    // --- Water-use source and DWU formulas ---------------------------------
+    double SeasonStartAmount();
+    void SetSeasonStart(double date) { SaveField("SEASONSTART", Variant(date)); }
+    double SeasonStart();
+    void SetSeasonEnd(double date) { SaveField("SeasonEnd", Variant(date)); }
+    double SeasonEnd();
+    // The site's formula at a date (0 its CrntDate, below 0 the parser's).
+    Variant RDWU(double date);
+    double KeyRowDWU();
+    Variant DWU(int which, int style);
+    double CropDWU();
+    std::string SiteDWUFormula();
+    void SaveDWUFormula(std::string_view formula);
+    std::string SchedulingDWUFormula(std::string& source);
+    bool SaveSchedulingDWUFormula(std::string_view formula);
+    // By water-use source; above 9 the site's ScheduleWith.
+    std::string ScheduleName(int which);
+    double ScheduleDate(int which);
+    double ScheduleAmount(int which);
+    std::string ScheduleDWU(int which);
+
+    // --- Gains, import, soil correction, associated sites ------------------
+    // Kind 0 rain, 1 irrigation, 2 flood; units as the display units.
+    bool PostGain(const Variant& date, const Variant& amount, const Variant& dwu, int kind, int units,
+                  int negativeDelivered, bool estimate, bool showMessages, bool updateAndSave);
+    bool AddColumn(int type, double date);
+    bool OkToImport();
+    std::string ImportDefinition() { return GetFieldS("ImportFileName"); }
+    void SetImportDefinition(std::string_view file) { SaveField("ImportFileName", Variant(file)); }
+    std::string ImportDataFile();
+    void SetImportDataFile(std::string_view file) { SaveField("ImportDataFile", Variant(file)); }
+    bool UseKSoilFile(std::string& file);
+    Variant KSoilFile() { return Variant(GetFieldS("KSoilFile")); }
+    void SetKSoilFile(const Variant& value) { SaveField("KSoilFile", value); }
+    std::string AssociatedField(int which) const;
+    Variant Associated(int which);
+    void SetAssociated(int which, const Variant& value);
+    bool GetAssociated(int which, long& seasonID, long& siteID);
+    void SaveAssociated(std::string_view field, long seasonID, long siteID);
+
+    // --- Alerts to the grower ----------------------------------------------
+    bool SendSMS(std::string_view message);
+    bool SendEmail(std::string_view message);
+
+    // --- Depths, keydata rows and keydata formulas -------------------------
+    void DoDepthsAndKeys();
+    void LoadKeydataCombo(IListControl& combo);
+    // The readings row names and display names of the current site.
+    void GenerateFieldNames();
+    const SiteRows& Rows() const { return rows_; }
+    void ParseKeydataFormula(std::string_view text, std::string& name, std::string& format, std::string& formula);
+    std::string AssembleKeydataFormula(std::string_view name, std::string_view format, std::string_view formula);
+
+    // --- Crop copy, critical dates, available water, comments --------------
+    // Copies the chosen settings of the crops object's current crop.
+    bool CopyCropData(double seasonStart);
+    int CriticalDateCount() const { return 8; }
+    std::string CriticalDateFieldname(int number) const;
+    Variant CriticalDateText(int number);
+    double CriticalDate(int number);
+    void SaveCriticalDate(int number, std::string_view date);
+    Variant GetCriticalDate(int number, double seasonStart);
+    double AvailableMinimum();
+    double AvailableMaximum();
+    std::string Available(double amount);
+    void CopyCommentToReadings();
+
+    // --- Site fields by number (986 to 999 computed values) ----------------
+    bool GetFieldNumber(std::string_view name, int& number) override;
+    Variant GetFieldByNumber(int number) override;
+
 private:
     bool LoadData();
     void CloseRecordset();
@@ -156,6 +304,17 @@ private:
     std::array<long, 5> optionCounts_{};
     bool indexValid_ = false;
     std::unordered_map<long, db::Bookmark> index_;
+
+    bool IrrigationUnitsAvailable();
+    int ResolveDisplayUnits(int units);
+    void CalculateScheduleQuantity();
+    double ConvertScheduleQuantity(std::string_view text);
+    int CopyOptionCode(int position) const;
+    std::string CopySubFields(std::string_view field, int low, int high, int count);
+    SiteArea area_;
+    SiteSchedule schedule_;
+    SiteRows rows_;
+    std::string copyOptions_;
 };
 
 }  // namespace terva
