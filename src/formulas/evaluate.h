@@ -339,5 +339,9 @@ CEvaluate& VQ();
 // Fills the sources of a new program-wide parser; the layers that provide
 // sources (the lookup tables) set it at start-up.
 void SetDefaultFormulaSources(std::function<void(FormulaSources&)> fill);
+// One more filler, run after the one above: layers that bring a source of
+// their own add theirs without replacing the others'. A second call with
+// the same key replaces the first, so wiring twice adds nothing.
+void AddDefaultFormulaSources(std::string_view key, std::function<void(FormulaSources&)> fill);
 
 }  // namespace terva
