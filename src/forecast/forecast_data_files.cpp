@@ -349,8 +349,20 @@ void CForecast::ReadDataText(const std::string& as_Text, const ScenarioRecord& s
             dateText += ' ';
             dateText += item(s.TimeColumn);
         }
-        dateText += yearSuffix;
-        std::optional<double> when = ReadDateTime(dateText);
+        std::optional<double> when;
+        if (yearSuffix.empty()) {
+            when = ReadDateTime(dateText);
+        } else {
+            // The year belongs with the date, before any time of day.
+            const std::size_t colon = dateText.find(':');
+            const std::size_t blank = colon == std::string::npos ? std::string::npos : dateText.rfind(' ', colon);
+            if (blank == std::string::npos) {
+                dateText += yearSuffix;
+            } else {
+                dateText.insert(blank, yearSuffix);
+            }
+            when = ReadDateTime(dateText);
+        }
         if (!when) {
             Trace("LoadFile(" + as_Path + "):date=" + dateText + ":line=" + std::string(line) +
                       ":ItemCount=" + std::to_string(ad_Dates.size()),
