@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+// Scenario lines name only the fields a case sets.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 #include "forecast_data_fixture.h"
 #include "support/fake_controls.h"
 

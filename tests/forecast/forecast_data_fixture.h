@@ -11,6 +11,7 @@
 #include "forecast_fixture.h"
 #include "formulas/evaluate.h"
 #include "runtime/vb/vb_date.h"
+#include "runtime/vb/vb_format.h"
 
 namespace terva::test {
 
@@ -119,6 +120,15 @@ protected:
     // from the start.
     static bool Select(CForecast& f, double start, double days, int type = 0, int scenario = 0) {
         return f.Initialise(3, type, start, days, scenario, "test");
+    }
+    // A variable of the formula parser's dictionary.
+    static std::string Text(std::string_view name) {
+        VQ().SetScope(scope::Dictionary);
+        return VQ().FindTextVariable(name);
+    }
+    static double Number(std::string_view name) {
+        VQ().SetScope(scope::Dictionary);
+        return VQ().FindVariable(name);
     }
     FakeSeasonFiles seasonFiles;
     FakeWeatherDownloads downloads;
