@@ -34,6 +34,9 @@ namespace {
 constexpr std::size_t kMaxDataFileBytes = 256u << 20;
 // Files kept read; a prediction run touches a few per location.
 constexpr std::size_t kCachedFiles = 32;
+// File times move in clock steps of a few milliseconds; a file changed less
+// than this before it was read is read again next time.
+constexpr std::int64_t kRacyNs = 2000000000;
 
 struct FileStamp {
     bool found = false;
@@ -98,13 +101,21 @@ struct CForecast::LoadCache {
         std::vector<double> dates, values;
         std::string layoutProblem;
         std::uint64_t used = 0;
+        // The file was read within the file system's clock steps of its
+        // last change: a change right after might keep its time and size.
+        bool racy = false;
     };
     std::vector<Entry> entries;
     std::uint64_t clock = 0;
 
+    Entry& Last() {
+        return *std::max_element(entries.begin(), entries.end(),
+                                 [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    }
+
     Entry* Find(const std::string& path, const ScenarioRecord& s, bool inches, const FileStamp& f) {
         for (Entry& e : entries) {
-            if (e.path == path && e.headers == s.Headers && e.dateColumn == s.DateColumn &&
+            if (!e.racy && e.path == path && e.headers == s.Headers && e.dateColumn == s.DateColumn &&
                 e.timeColumn == s.TimeColumn && e.valueColumn == s.ValueColumn && e.inches == inches &&
                 e.size == f.size && e.modifiedNs == f.modifiedNs) {
                 e.used = ++clock;
@@ -115,6 +126,10 @@ struct CForecast::LoadCache {
     }
     void Keep(Entry entry) {
         entry.used = ++clock;
+        struct timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const std::int64_t nowNs = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+        entry.racy = nowNs - entry.modifiedNs < kRacyNs;
         for (Entry& e : entries) {
             if (e.path == entry.path) {
                 e = std::move(entry);
@@ -204,7 +219,7 @@ bool CForecast::LoadFile(int ai_Location, int ai_Scenario) {
                     ReadDataText(forecast_io::DecodeFileText(bytes), s, optionInches, e.delimiter, e.headerLines,
                                  e.dates, e.values, e.layoutProblem, path);
                     loadCache_->Keep(std::move(e));
-                    cached = loadCache_->Find(path, s, optionInches, stamp);
+                    cached = &loadCache_->Last();
                 }
                 s.Delimiter = cached->delimiter;
                 if (s.Headers > 0) s.HeaderLines = cached->headerLines;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 // Scenario lines name only the fields a case sets.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -96,15 +98,28 @@ TEST_F(ForecastDataTest, AChainThatLoopsStopsAfterFourFiles) {
     EXPECT_TRUE(program.Traced("CForecast", "Quit because AppendScenarioCount=4"));
 }
 
-TEST_F(ForecastDataTest, AnAssociatedFileChangedOnDiskIsReadAgain) {
+TEST_F(ForecastDataTest, AnAssociatedFileIsReadAgainOnlyWhenItChanged) {
     Data("short.csv", "1 May 2024,1\r\n");
     const std::string year = Data("year.csv", "1 May 2024,5\r\n2 May 2024,5\r\n");
+    // Files changed long ago; one changed just now is always read again.
+    auto age = [&year](long seconds) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, year.c_str(), times, 0), 0);
+    };
+    age(1600000000);
     auto f = Store({{.id = 1, .file = "short.csv", .assocLocation = 3, .assocScenario = 2},
                     {.id = 2, .file = "year.csv", .used = 2}});
     ASSERT_TRUE(Select(*f, At(2024, 5, 1), 3));
     EXPECT_DOUBLE_EQ(Scenario(*f).AggregateAmount, 6);
-    // The selected scenario is loaded already; its associate is looked at again.
+    EXPECT_FALSE(program.Traced("CForecast", "file unchanged since it was read"));
+    f->SetUseLocation(1);
+    f->SetLoaded(1, 0);
+    ASSERT_TRUE(Select(*f, At(2024, 5, 1), 3));
+    EXPECT_TRUE(program.Traced("CForecast", "file unchanged since it was read"));
+    EXPECT_DOUBLE_EQ(Scenario(*f).AggregateAmount, 6);
+
     Data("year.csv", "1 May 2024,5\r\n2 May 2024,7\r\n3 May 2024,7\r\n");
+    age(1600000100);
     f->SetUseLocation(1);
     f->SetLoaded(1, 0);
     ASSERT_TRUE(Select(*f, At(2024, 5, 1), 3));
