@@ -7,6 +7,7 @@
 // same events from memory. Loading the one-year file with day totals is
 // measured beside plain stream reading of the same file.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -95,7 +96,7 @@ void Selections(benchmark::State& state, bool reuse) {
             if (!store.Initialise(3, 0, f.start, kDays, 0, "bench")) std::abort();
         }
     }
-    state.counters["calls"] = benchmark::Counter(2.0 * kSites, benchmark::Counter::kIsIterationInvariant);
+    state.counters["calls"] = 2.0 * kSites;
 }
 
 void BM_Selections_ReadEachTime(benchmark::State& state) { Selections(state, false); }
