@@ -522,7 +522,8 @@ private:
     bool ReadSeasonFile(ScenarioRecord& s, std::vector<double>& dates, std::vector<double>& values);
     void ReadDataText(const std::string& as_Text, const ScenarioRecord& s, bool ab_Inches, std::string& as_Delimiter,
                       std::vector<std::string>& as_HeaderLines, std::vector<double>& ad_Dates,
-                      std::vector<double>& ad_Values, std::string& as_Problem, const std::string& as_Path);
+                      std::vector<double>& ad_Values, std::string& as_Problem, const std::string& as_Path,
+                      bool ab_Report);
     void AddToAggregate(ScenarioRecord& s, int ai_Kind, double ad_Amount, double ad_Calculated);
     void PublishVariables(std::int32_t al_TypeID, double ad_Value, const std::string& as_Text);
     std::string UsedText(int ai_Used) const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <set>
 
 #include "forecast/forecast.h"
 #include "forecast/forecast_internal.h"
@@ -32,6 +33,8 @@ namespace {
 // Data files are read whole; a weather file of ten years of five-minute
 // rows stays well below this.
 constexpr std::size_t kMaxDataFileBytes = 256u << 20;
+// No data line of a date, a time and a few values comes near this.
+constexpr std::size_t kMaxDataLineBytes = 64u << 10;
 // Files kept read; a prediction run touches a few per location.
 constexpr std::size_t kCachedFiles = 32;
 // File times move in clock steps of a few milliseconds; a file changed less
@@ -107,6 +110,10 @@ struct CForecast::LoadCache {
     };
     std::vector<Entry> entries;
     std::uint64_t clock = 0;
+    // Files whose faults were shown once ("path|time"); later readings of
+    // the same file only trace them.
+    std::set<std::string> reported;
+    std::set<std::string> failed;
 
     Entry& Last() {
         return *std::max_element(entries.begin(), entries.end(),
@@ -198,13 +205,25 @@ bool CForecast::LoadFile(int ai_Location, int ai_Scenario) {
                 s.SeasonFileIndex = 0;
                 if (!loadCache_) loadCache_ = std::make_shared<LoadCache>();
                 LoadCache::Entry* cached = loadCache_->Find(path, s, optionInches, stamp);
+                const std::string fileKey = path + "|" + std::to_string(stamp.modifiedNs);
+                const bool firstReading = loadCache_->reported.insert(fileKey).second;
+                if (loadCache_->reported.size() > 1024) {
+                    loadCache_->reported.clear();
+                    loadCache_->failed.clear();
+                }
                 if (cached) {
                     Trace("file unchanged since it was read", TraceDetail1);
+                } else if (!firstReading && loadCache_->failed.count(fileKey) != 0) {
+                    // Shown once already: this reading fails the same way.
+                    Trace("LoadFile():file=" + path + " cannot be read", TraceError);
+                    Trace("/LoadFile():", TraceExit);
+                    return false;
                 } else {
                     if (!stamp.regular) Raise(vberr::PathFileAccess, "Not a file");
                     std::string bytes, why;
                     if (forecast_io::ReadRegularFile(native, kMaxDataFileBytes, bytes, why) !=
                         forecast_io::ReadStatus::Ok) {
+                        loadCache_->failed.insert(fileKey);
                         Raise(vberr::PathFileAccess, "Cannot read the file (" + why + ")");
                     }
                     LoadCache::Entry e;
@@ -216,8 +235,13 @@ bool CForecast::LoadFile(int ai_Location, int ai_Scenario) {
                     e.inches = optionInches;
                     e.size = stamp.size;
                     e.modifiedNs = stamp.modifiedNs;
-                    ReadDataText(forecast_io::DecodeFileText(bytes), s, optionInches, e.delimiter, e.headerLines,
-                                 e.dates, e.values, e.layoutProblem, path);
+                    try {
+                        ReadDataText(forecast_io::DecodeFileText(bytes), s, optionInches, e.delimiter, e.headerLines,
+                                     e.dates, e.values, e.layoutProblem, path, firstReading);
+                    } catch (...) {
+                        loadCache_->failed.insert(fileKey);
+                        throw;
+                    }
                     loadCache_->Keep(std::move(e));
                     cached = &loadCache_->Last();
                 }
@@ -300,7 +324,7 @@ bool CForecast::LoadFile(int ai_Location, int ai_Scenario) {
 void CForecast::ReadDataText(const std::string& as_Text, const ScenarioRecord& s, bool ab_Inches,
                              std::string& as_Delimiter, std::vector<std::string>& as_HeaderLines,
                              std::vector<double>& ad_Dates, std::vector<double>& ad_Values,
-                             std::string& as_Problem, const std::string& as_Path) {
+                             std::string& as_Problem, const std::string& as_Path, bool ab_Report) {
     const auto lines = forecast_io::SplitLines(as_Text);
     as_Delimiter = lines.empty() ? std::string(",") : DetectDelimiter(lines.front());
     bool inches = ab_Inches;
@@ -318,6 +342,10 @@ void CForecast::ReadDataText(const std::string& as_Text, const ScenarioRecord& s
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         const int number = static_cast<int>(std::min<std::size_t>(i + 1, 2147483647));
+        if (line.size() > kMaxDataLineBytes) {
+            Raise(vberr::Overflow, "Line " + std::to_string(number) + " of " + as_Path + " is longer than " +
+                                       std::to_string(kMaxDataLineBytes) + " characters");
+        }
         SplitItems(line, as_Delimiter, items);
         if (detail) Trace("line " + std::to_string(number) + ":" + std::string(line), TraceDetail2);
         if (number <= s.Headers) {
@@ -384,7 +412,7 @@ void CForecast::ReadDataText(const std::string& as_Text, const ScenarioRecord& s
                   TraceError);
             // The date reader tells the user about a text that is not a date.
             std::string copy = dateText;
-            if (!Blank(copy)) GetDateTimeValue(copy);
+            if (ab_Report && !Blank(copy)) GetDateTimeValue(copy);
             if (i + 1 < lines.size() || !Blank(line)) as_Problem = "its lines after an unreadable date are not read";
             break;
         }

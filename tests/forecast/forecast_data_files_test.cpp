@@ -91,6 +91,22 @@ TEST_F(ForecastDataTest, AnUnreadableDateEndsTheReadingButKeepsTheLinesBefore) {
     EXPECT_TRUE(program.Shown("31 Feb 2024"));
 }
 
+TEST_F(ForecastDataTest, AFileIsReportedOnceHoweverManySitesReadIt) {
+    Data("r.csv", "1 Jun 2024,1\r\n31 Feb 2024,5\r\n");
+    Data("big.csv", "1 Jun 2024," + std::string(70000, '1') + "\r\n");
+    auto f = Store({{.id = 1, .file = "r.csv"}, {.id = 2, .type = 1, .file = "big.csv"}});
+    for (int site = 0; site < 5; ++site) {
+        f->SetUseLocation(1);
+        f->SetLoaded(1, 0);
+        f->SetLoaded(2, 0);
+        EXPECT_TRUE(Select(*f, At(2024, 6, 1), 3));
+        EXPECT_FALSE(Select(*f, At(2024, 6, 1), 3, 1));
+    }
+    ASSERT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_NE(program.Messages().shown[0].text.find("31 Feb 2024"), std::string::npos);
+    EXPECT_NE(program.Messages().shown[1].text.find("Line 1 of"), std::string::npos);
+}
+
 TEST_F(ForecastDataTest, SeasonFilesAreReadThroughTheSeasonFileStore) {
     seasonFiles.files["crop.dwu"] = {{At(2024, 1, 1), 2.5}, {At(2024, 1, 2), 3.5}};
     Data("crop.dwu", "anything");

@@ -5,6 +5,12 @@
 
 #include "forecast_data_fixture.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 namespace terva::test {
 namespace {
 
@@ -132,6 +138,33 @@ TEST_F(ForecastDataTest, RainOfAnAssociatedFileIsNotWrittenIntoTheSelectedOne) {
     const std::string written = ReadFile(shortPath);
     EXPECT_NE(written.find("02 Jun 2024 12:00"), std::string::npos);
     EXPECT_EQ(written.find("04 Jun"), std::string::npos);
+}
+
+TEST_F(ForecastDataTest, AKilledRainWriterLeavesAWholeDataFile) {
+    std::string text;
+    for (int d = 0; d < 3000; ++d) text += FormatDateTime(At(2024, 1, 1) + d / 8.0, "dd mmm yyyy HH:MM") + ", 1\r\n";
+    const std::string path = Data("r.csv", text);
+    auto f = Store({{.file = "r.csv", .options = Options({{2, 1}})}});
+    ASSERT_TRUE(Select(*f, At(2024, 1, 1), 5));
+    ASSERT_TRUE(f->SelectScenario(3, 0));
+    for (int round = 0; round < 4; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int n = 0;; ++n) f->SaveRain(1, -1, n % 2 ? 7 : 9);
+        }
+        usleep(20000 + round * 9000);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string now = ReadFile(path);
+        const auto lines = std::count(now.begin(), now.end(), '\n');
+        EXPECT_EQ(lines, 3000);
+        EXPECT_EQ(now.substr(now.size() - 20), text.substr(text.size() - 20));
+    }
+    const std::string first = ReadFile(path).substr(0, 22);
+    EXPECT_TRUE(first == "01 Jan 2024 00:00, 1\r\n" || first.substr(17, 3) == ", 7" || first.substr(17, 3) == ", 9")
+        << first;
 }
 
 }  // namespace
