@@ -9,15 +9,18 @@
 // every table exists and stays empty (the use table keeps its built-in
 // "none" there). Every stored cross-reference holds IDs, never positions.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "forecast/forecast_services.h"
 #include "runtime/controls/forms.h"
 
 namespace terva {
 
 class IListControl;
+class IForecastSource;
 
 // Scenario type IDs the predictions look for.
 inline constexpr std::int32_t ScenarioType_Rain = 0;
@@ -29,6 +32,8 @@ struct ForecastEvent {
     double Amount = 0;      // after units and factor
     double LoadedDate = 0;  // as read, before any year shift
     std::int16_t InPeriod = 0;
+    // Copied from an associated scenario: it belongs to another file.
+    bool Appended = false;
 };
 
 struct ScenarioRecord {
@@ -67,6 +72,10 @@ struct ScenarioRecord {
     double FirstDate = 0;
     double LastDate = 0;
     std::int32_t ItemCount = 0;
+    // Why writing the events back would not give the file that was read
+    // (other columns, keywords, day totals, lines the reader dropped); empty
+    // when the writer reproduces it.
+    std::string LayoutProblem;
 };
 
 struct LocationRecord {
@@ -412,7 +421,119 @@ public:
     void DebugData() {}
     void DebugLocations2() {}
 
+    // --- Services of other areas ---
+    void SetSeasonFiles(ISeasonFileStore* a_Files) { seasonFiles_ = a_Files; }
+    void SetWeatherDownloads(IWeatherDownloads* a_Downloads) { weatherDownloads_ = a_Downloads; }
+    // 1 while a download run only checks.
+    std::int16_t TestDownload() const { return testDownload_; }
+
+    // --- Scenario data files ---
+    // Fills the forecast window's column boxes (option 1: the time column's)
+    // with "Col1".."Col80", named from the current scenario's first header
+    // line or its method's field list.
+    void LoadColumnDropDown(IListControl& a_Combo, int ai_Option);
+
+    // --- Period totals ---
+    // The aggregate of the scenario over the current period, its text and
+    // the reason when the period lies outside the data.
+    void CalculateTotalMaxMin(int ai_Location, int ai_Scenario);
+    // Continues the scenario with the later events of its associated
+    // scenario, and each of those with its own, four files at most.
+    bool AppendAssociatedEvents(int ai_Location, int ai_Scenario);
+    // which 0: the aggregate as a number text; 1: its display text; 2: the
+    // reason there is none. "-" for positions outside the tables.
+    std::string TotalAmount(int ai_Location, int ai_Scenario, int ai_Which) const;
+    std::string TotalAmountByID(std::int32_t al_LocationID, std::int32_t al_TypeID, int ai_Which);
+    // Events of a scenario of the current location, 1-based.
+    std::string EventAmount(int ai_Scenario, int ai_Record, bool ab_Formatted) const;
+    double EventDate(int ai_Scenario, int ai_Record) const;
+    std::int16_t EventInPeriod(int ai_Scenario, int ai_Record) const;
+    std::int16_t EventCount(int ai_Scenario) const;
+    std::int16_t PeriodCount(int ai_Scenario) const;
+    // "+0", "-3" ...
+    std::string YearOffset(int ai_Scenario) const;
+    double StartDate() const { return startDate_; }
+    double EndDate() const { return endDate_; }
+    double PeriodDays() const { return periodDays_; }
+    double PeriodActualDays() const { return periodActualDays_; }
+
+    // --- Forecast variables and scenario selection ---
+    // Selects the location's scenario of the type for the configured use,
+    // loads it, totals it over the period from the start and publishes
+    // "Forecast<type>" and "Forecast<type>_T" to the formula parser. A
+    // scenario above 0 replaces the one found. False when no scenario with a
+    // data file was found or its file did not load; the variables of the
+    // type are then 0 and "-".
+    bool Initialise(std::int32_t al_LocationID, std::int32_t al_TypeID, double ad_StartDate, double ad_Days,
+                    int ai_Scenario, std::string_view as_CalledFrom);
+    // The same with the forecast window's texts: a date (or a date number)
+    // and a number of days.
+    bool Initialise(std::int32_t al_LocationID, std::int32_t al_TypeID, std::string_view as_StartDate,
+                    std::string_view as_Days, int ai_Scenario, std::string_view as_CalledFrom);
+    // "location:type:use": remembers the selection for the next Initialise.
+    bool IsForecast(std::string_view as_Name);
+    std::int32_t NamedLocationID() const { return namedLocationID_; }
+    std::int32_t NamedTypeID() const { return namedTypeID_; }
+    std::int32_t NamedUsedID() const { return namedUsedID_; }
+    // Selects the location's scheduling scenario of the type; loads nothing.
+    bool SelectScenario(std::int32_t al_LocationID, std::int32_t al_TypeID);
+    // "Forecast" + the type's name, + "_T" for which 1.
+    std::string ForecastVariableName(int ai_Location, int ai_Scenario, int ai_Which) const;
+    // Events of the selected scenario.
+    std::int16_t Points() const;
+    double PointDate(int ai_Event) const;
+    double PointValue(int ai_Event) const;
+    std::string YDataText(int ai_Event, bool ab_WithUnits) const;
+    // The last aggregate of the location's scheduling scenario; "" without one.
+    std::string AggregateTotal(std::int32_t al_LocationID, std::int32_t al_TypeID, bool ab_Formatted);
+    // Moves the events by whole years so the data covers the period's start
+    // (scenario option 1).
+    bool AdjustDates(int ai_Location, int ai_Scenario);
+
+    // --- Forecast rain for scheduling ---
+    // The next event after the index with rain in the period; the index
+    // becomes its number.
+    bool NextRain(double ad_Start, double ad_End, double& ad_RainDate, double& ad_RainAmount, int& ai_Index);
+    bool DateInPeriod(int ai_Event, double ad_Start, double ad_End) const;
+    // Stores a rain dragged on the schedule (amount -1 or date -1 for
+    // unchanged) and writes the data file. False, with a message, when the
+    // scenario may not be edited or its file cannot be written as it was.
+    bool SaveRain(std::int32_t al_Index, double ad_Date, double ad_Amount);
+
+    // --- Generated weather files ---
+    // An 8-day test file in the layout of the scenario's download method.
+    void GenerateRainfallFile(int ai_Location, int ai_Scenario, std::string_view as_Start, double ad_Rain,
+                              double ad_ET);
+    const std::string& GenerateRainfallFilename() const { return generatedFilename_; }
+    // A copy of the data file with every date moved so the first data line
+    // falls on the start.
+    void AdjustDate(int ai_Location, int ai_Scenario, std::string_view as_Start);
+
+    // --- Reports ---
+    // The configuration and download check, beside the forecasts file.
+    void DoReport(std::string_view as_Delimiter);
+    // Two short messages of the download check; false when scenarios lack a
+    // file name or have a problem.
+    bool DownloadStatus(std::string& as_Ok, std::string& as_Problem, std::string_view as_CalledBy);
+
 private:
+    struct LoadCache;
+    bool LoadFile(int ai_Location, int ai_Scenario);
+    bool ReadSeasonFile(ScenarioRecord& s, std::vector<double>& dates, std::vector<double>& values);
+    void ReadDataText(const std::string& as_Text, const ScenarioRecord& s, bool ab_Inches, std::string& as_Delimiter,
+                      std::vector<std::string>& as_HeaderLines, std::vector<double>& ad_Dates,
+                      std::vector<double>& ad_Values, std::string& as_Problem, const std::string& as_Path,
+                      bool ab_Report);
+    void AddToAggregate(ScenarioRecord& s, int ai_Kind, double ad_Amount, double ad_Calculated);
+    void PublishVariables(std::int32_t al_TypeID, double ad_Value, const std::string& as_Text);
+    std::string UsedText(int ai_Used) const;
+    std::string AssociatedText(std::int32_t al_LocationID, std::int32_t al_ScenarioID) const;
+    void DoReportList(std::string& out, const std::string& as_List, std::string_view as_Kind,
+                      std::string_view as_What);
+    void DoReportScenario(std::string& out, int ai_Count, int ai_Location, int ai_Scenario);
+    std::string HideKeys(std::string text) const;
+    bool Tracing(int ai_LineType) const;
+
     bool ErrorReport(std::string_view as_Procedure) const;
     void Trace(std::string_view as_Text, int ai_LineType) const;
     void ShowStatus(std::string_view as_Text);
@@ -443,9 +564,28 @@ private:
     bool loadIncomplete_ = false;
     IForecastStatus* parent_ = nullptr;
     const IFileTransferServices* transfer_ = nullptr;
+
+    ISeasonFileStore* seasonFiles_ = nullptr;
+    IWeatherDownloads* weatherDownloads_ = nullptr;
+    std::int16_t testDownload_ = 0;
+    double startDate_ = 0;
+    double endDate_ = 0;
+    double periodDays_ = 0;
+    double periodActualDays_ = 0;
+    std::int32_t namedLocationID_ = -99;
+    std::int32_t namedTypeID_ = -99;
+    std::int32_t namedUsedID_ = -99;
+    std::string generatedFilename_;
+    std::string reportDelimiter_;
+    std::string reportIndent_;
+    // Data files already read, so a scenario read again at every selection
+    // (an associated scenario) is not parsed again while its file is unchanged.
+    std::shared_ptr<LoadCache> loadCache_;
 };
 
 // The program-wide store, kept with the program-wide objects.
 CForecast& Forecast();
+// The store as the formula parser's forecast source.
+IForecastSource& ForecastFormulaSource();
 
 }  // namespace terva

@@ -119,6 +119,12 @@ bool CForecast::SaveFile(int ai_Scenario) {
             Raise(vberr::InvalidCall, "The scenario's data file was not loaded, so it is not written");
         }
         if (IsDWUFile(s->File)) Raise(vberr::InvalidCall, "A season water-use file is not written from here");
+        if (GetCodedNumber(s->Options, 4) != 0) {
+            Raise(vberr::InvalidCall, "The scenario's events are day totals of the file's lines, so it is not written");
+        }
+        if (!s->LayoutProblem.empty()) {
+            Raise(vberr::InvalidCall, "The file cannot be written as it was read: " + s->LayoutProblem);
+        }
         if (s->DateColumn < 1 || s->ValueColumn < 1 || s->DateColumn == s->ValueColumn ||
             s->TimeColumn == s->ValueColumn || s->TimeColumn < 0) {
             Raise(vberr::InvalidCall, "The scenario's columns do not describe a file that can be written");
@@ -151,6 +157,8 @@ bool CForecast::SaveFile(int ai_Scenario) {
         }
         std::vector<std::string> fields(static_cast<std::size_t>(columns));
         for (const ForecastEvent& e : s->Events) {
+            // Events of an associated scenario belong to its own file.
+            if (e.Appended) continue;
             std::fill(fields.begin(), fields.end(), std::string());
             if (separateTime) {
                 fields[s->DateColumn - 1] = FormatDateTime(e.Date, "dd mmm yyyy");

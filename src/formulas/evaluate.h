@@ -336,10 +336,10 @@ private:
 
 // The program-wide formula parser.
 CEvaluate& VQ();
-// Fills the sources of a new program-wide parser; the layers that provide
-// sources (the lookup tables) set it at start-up.
-void SetDefaultFormulaSources(std::function<void(FormulaSources&)> fill);
-// Adds a fill after the one in force, for a layer above the first one.
-void AddDefaultFormulaSources(std::function<void(FormulaSources&)> fill);
+// Fills the sources of a new program-wide parser: each layer that brings a
+// source (lookup tables, the current site, weather scenarios) adds its own
+// filler at start-up under a key; adding again under the same key replaces
+// it, so wiring twice adds nothing.
+void AddDefaultFormulaSources(std::string_view key, std::function<void(FormulaSources&)> fill);
 
 }  // namespace terva

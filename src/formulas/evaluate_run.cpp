@@ -382,28 +382,30 @@ double CEvaluate::GraphRelative(double percentage, int code) {
 }
 
 namespace {
-std::function<void(FormulaSources&)>& DefaultSources() {
-    static std::function<void(FormulaSources&)> fill;
-    return fill;
+std::vector<std::pair<std::string, std::function<void(FormulaSources&)>>>& MoreSources() {
+    static std::vector<std::pair<std::string, std::function<void(FormulaSources&)>>> fills;
+    return fills;
 }
 }  // namespace
 
-void SetDefaultFormulaSources(std::function<void(FormulaSources&)> fill) { DefaultSources() = std::move(fill); }
-
-void AddDefaultFormulaSources(std::function<void(FormulaSources&)> fill) {
-    auto before = std::move(DefaultSources());
-    DefaultSources() = [before = std::move(before), fill = std::move(fill)](FormulaSources& sources) {
-        if (before) before(sources);
-        if (fill) fill(sources);
-    };
+void AddDefaultFormulaSources(std::string_view key, std::function<void(FormulaSources&)> fill) {
+    for (auto& [name, existing] : MoreSources()) {
+        if (name == key) {
+            existing = std::move(fill);
+            return;
+        }
+    }
+    MoreSources().emplace_back(std::string(key), std::move(fill));
 }
 
 CEvaluate& VQ() {
     return Program().Object<CEvaluate>([] {
         auto vq = std::make_unique<CEvaluate>();
-        if (DefaultSources()) {
+        if (!MoreSources().empty()) {
             FormulaSources sources;
-            DefaultSources()(sources);
+            for (const auto& more : MoreSources()) {
+                if (more.second) more.second(sources);
+            }
             vq->SetSources(sources);
         }
         return vq;

@@ -128,6 +128,24 @@ public:
     virtual double SeasonEndDate() = 0;
 };
 
+// The weather forecasts of a site for a coming period, which formulas name
+// as the forecast variables and the extra rows of the readings plot.
+class IForecastSource {
+public:
+    virtual ~IForecastSource() = default;
+    // A "location:type:use" reference; remembered for the next Initialise.
+    virtual bool IsForecast(std::string_view name) = 0;
+    // Selects and totals the scenario of the type for the location (0 takes
+    // a remembered reference) over the days from the start, and assigns
+    // "Forecast<type>" and "Forecast<type>_T" in the parser. False when
+    // there is no forecast for it.
+    virtual bool Initialise(long locationID, long typeID, double start, double days, std::string_view calledFrom) = 0;
+    // The dated values of the scenario selected last, 1 .. Points().
+    virtual int Points() = 0;
+    virtual double PointDate(int point) = 0;
+    virtual double PointValue(int point) = 0;
+};
+
 // The sources one parser reads; a null pointer is a source not present.
 struct FormulaSources {
     ISiteRecord* site = nullptr;
@@ -140,6 +158,7 @@ struct FormulaSources {
     IRateFunctions* rates = nullptr;
     // Start-up takes the defaults (limits 0, low delivery 5, dates 0) when null.
     IUpdateSettings* updateSettings = nullptr;
+    IForecastSource* forecast = nullptr;
 };
 
 }  // namespace terva

@@ -21,7 +21,7 @@ void WireSeasonsLayer() {
     BindCurrentSeason([]() -> ICurrentSeason* { return ProgramStarted() ? Program().Existing<CSeasons>() : nullptr; });
     RegisterSeasonHooks(SystemOptions().hooks);
     RegisterSiteOptionHooks(GOptions().hooks);
-    AddDefaultFormulaSources([](FormulaSources& sources) { sources.site = &CurrentSiteRecord(); });
+    AddDefaultFormulaSources("site", [](FormulaSources& sources) { sources.site = &CurrentSiteRecord(); });
     SetSiteIrrigation(&CurrentSiteIrrigation());
 }
 

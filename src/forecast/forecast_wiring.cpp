@@ -1,0 +1,35 @@
+// What the weather-scenario store hands down at start-up: itself, as the
+// forecast source of the formula parser and the readings' extra rows.
+#include "forecast/forecast.h"
+#include "formulas/evaluate.h"
+#include "runtime/kernel/program_context.h"
+
+namespace terva {
+
+namespace {
+
+// Reaches the store at each call: it is made on first use, after start-up.
+class ForecastSource : public IForecastSource {
+public:
+    bool IsForecast(std::string_view name) override { return Forecast().IsForecast(name); }
+    bool Initialise(long locationID, long typeID, double start, double days, std::string_view calledFrom) override {
+        return Forecast().Initialise(static_cast<std::int32_t>(locationID), static_cast<std::int32_t>(typeID), start,
+                                     days, 0, calledFrom);
+    }
+    int Points() override { return Forecast().Points(); }
+    double PointDate(int point) override { return Forecast().PointDate(point); }
+    double PointValue(int point) override { return Forecast().PointValue(point); }
+};
+
+}  // namespace
+
+IForecastSource& ForecastFormulaSource() {
+    static ForecastSource source;
+    return source;
+}
+
+void WireForecastLayer() {
+    AddDefaultFormulaSources("forecast", [](FormulaSources& sources) { sources.forecast = &ForecastFormulaSource(); });
+}
+
+}  // namespace terva
