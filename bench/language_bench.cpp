@@ -30,7 +30,7 @@ void BM_LoadLanguageAndLookUp(benchmark::State& state) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    terva::ProgramObjects& program = terva::StartProgram(folder);
+    terva::ProgramContext& program = terva::StartProgram(folder);
     program.SetTraceSink(std::make_unique<QuietTrace>());
     {
         std::ofstream out(std::string(folder) + "/ENG.LNG", std::ios::binary);
@@ -43,7 +43,7 @@ void BM_LoadLanguageAndLookUp(benchmark::State& state) {
     }
     std::size_t length = 0;
     for (auto _ : state) {
-        program.Language().loaded = false;  // as ReLoadLanguage does
+        program.Object<terva::LanguageState>().loaded = false;  // as ReLoadLanguage does
         for (int i = 0; i < kLookups; ++i) {
             length += terva::GetLanguageText(100 + (i * 16) % kEntries).size();
         }

@@ -49,7 +49,7 @@ void StartOnce() {
     if (!std::filesystem::is_directory(base)) base = std::filesystem::temp_directory_path();
     const auto home = base / ("terva-forecast-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home / "Shared");
-    terva::ProgramObjects& p = terva::StartProgram(home.string());
+    terva::ProgramContext& p = terva::StartProgram(home.string());
     p.SetUi(std::make_unique<SilentUi>());
     p.SetTraceSink(std::make_unique<DroppingTrace>());
     p.SetClock([] { return 45697.5; });

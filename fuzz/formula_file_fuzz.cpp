@@ -36,7 +36,7 @@ std::filesystem::path Home() {
     static const std::filesystem::path home = [] {
         const auto dir = std::filesystem::temp_directory_path() / ("terva-fuzz-files-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
-        terva::ProgramObjects& p = terva::StartProgram(dir.string());
+        terva::ProgramContext& p = terva::StartProgram(dir.string());
         p.SetUi(std::make_unique<SilentUi>());
         p.SetTraceSink(std::make_unique<NoTrace>());
         p.SetClock([] { return 45000.5; });

@@ -38,7 +38,7 @@ void StartOnce() {
     if (!FilePath().empty()) return;
     const auto home = std::filesystem::temp_directory_path() / ("terva-language-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
-    terva::ProgramObjects& p = terva::StartProgram(home.string());
+    terva::ProgramContext& p = terva::StartProgram(home.string());
     p.SetUi(std::make_unique<SilentUi>());
     p.SetTraceSink(std::make_unique<DroppingTrace>());
     FilePath() = (home / "ENG.LNG").string();
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    terva::Program().Language().loaded = false;
-    terva::Program().Language().lastFileTried.clear();
+    terva::Program().Object<terva::LanguageState>().loaded = false;
+    terva::Program().Object<terva::LanguageState>().lastFileTried.clear();
     terva::LoadLanguageFile();
     for (std::int32_t id : {0, 1, 7, 113, 1000, -1, 2147483647}) {
         std::string caption;

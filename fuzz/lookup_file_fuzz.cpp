@@ -45,7 +45,7 @@ void StartOnce() {
     if (!FilePath().empty()) return;
     const auto home = std::filesystem::temp_directory_path() / ("terva-lookup-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home / "Shared");
-    terva::ProgramObjects& p = terva::StartProgram(home.string());
+    terva::ProgramContext& p = terva::StartProgram(home.string());
     p.SetUi(std::make_unique<SilentUi>());
     p.SetTraceSink(std::make_unique<DroppingTrace>());
     p.SetClock([] { return 45000.5; });

@@ -39,7 +39,7 @@ void StartOnce() {
     started = true;
     const auto home = std::filesystem::temp_directory_path() / "terva-number-fuzz";
     std::filesystem::create_directories(home);
-    terva::ProgramObjects& p = terva::StartProgram(home.string());
+    terva::ProgramContext& p = terva::StartProgram(home.string());
     p.SetUi(std::make_unique<SilentUi>());
     p.SetTraceSink(std::make_unique<NoTrace>());
     p.SetClock([] { return 45000.5; });

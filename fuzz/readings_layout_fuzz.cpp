@@ -61,7 +61,7 @@ Site& StartOnce() {
     if (!site.file.empty()) return site;
     const auto home = std::filesystem::temp_directory_path() / ("terva-readings-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
-    terva::ProgramObjects& p = terva::StartProgram(home.string());
+    terva::ProgramContext& p = terva::StartProgram(home.string());
     p.SetUi(std::make_unique<SilentUi>());
     p.SetTraceSink(std::make_unique<DroppingTrace>());
     site.file = (home / "SEASON.MDB").string();
