@@ -6,18 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
 #include "formulas/evaluate.h"
 #include "app/program_objects.h"
 #include "runtime/kernel/trace.h"
 
 namespace {
-
-// The trace as a normal run has it: detail lines not admitted.
-class QuietTrace : public terva::ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int lineType) const override { return lineType == terva::TraceError; }
-};
 
 std::string Page() {
     std::string page;
@@ -35,7 +29,7 @@ std::string Page() {
 void ExpandPage(benchmark::State& state) {
     const auto home = std::filesystem::temp_directory_path() / "terva-bench";
     std::filesystem::create_directories(home);
-    terva::StartProgram(home.string()).SetTraceSink(std::make_unique<QuietTrace>());
+    terva::StartProgram(home.string()).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
     terva::CEvaluate& vq = terva::VQ();
     vq.SetScope(terva::scope::Dictionary);
     for (int i = 0; i < 50; ++i) vq.AssignValue("V" + std::to_string(i), i * 1.25);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "app/program_objects.h"
 #include "forecast/forecast.h"
 #include "runtime/kernel/trace.h"
@@ -29,12 +30,6 @@ namespace {
 
 constexpr int kSites = 500;
 constexpr double kDays = 16;
-
-class QuietTrace : public terva::ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int lineType) const override { return lineType == terva::TraceError; }
-};
 
 struct Fixture {
     std::string folder;
@@ -65,7 +60,7 @@ const Fixture& Files() {
         f.folder = std::string(folder) + "/";
         ::mkdir((f.folder + "Shared").c_str(), 0700);
         terva::ProgramContext& p = terva::StartProgram(f.folder);
-        p.SetTraceSink(std::make_unique<QuietTrace>());
+        p.SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         f.start = terva::DateSerial(2024, 6, 1);
         WriteHourly(terva::SharedFullPath("et16.csv"), f.start, 16 * 24, 0.2);
         WriteHourly(terva::SharedFullPath("rain16.csv"), f.start, 16 * 24, 0.0);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
 #include "runtime/language/language.h"
 #include "app/program_objects.h"
 #include "runtime/kernel/trace.h"
@@ -17,13 +18,6 @@ namespace {
 constexpr int kEntries = 5000;
 constexpr int kLookups = 300;
 
-// Trace levels of a normal run: only errors, and none happen here.
-class QuietTrace : public terva::ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int lineType) const override { return lineType == terva::TraceError; }
-};
-
 void BM_LoadLanguageAndLookUp(benchmark::State& state) {
     char folder[] = "/tmp/terva-bench-XXXXXX";
     if (!::mkdtemp(folder)) {
@@ -31,7 +25,7 @@ void BM_LoadLanguageAndLookUp(benchmark::State& state) {
         return;
     }
     terva::ProgramContext& program = terva::StartProgram(folder);
-    program.SetTraceSink(std::make_unique<QuietTrace>());
+    program.SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
     {
         std::ofstream out(std::string(folder) + "/ENG.LNG", std::ios::binary);
         out << "Terva language file\r\n";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
 #include "app/program_objects.h"
@@ -18,12 +19,6 @@
 namespace {
 
 constexpr int kFiles = 10000;
-
-class QuietTrace : public terva::ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int lineType) const override { return lineType == terva::TraceError; }
-};
 
 struct Fixture {
     std::string folder;
@@ -55,7 +50,7 @@ Fixture& Data() {
 
 void BM_ReadSmallFiles(benchmark::State& state) {
     Fixture& data = Data();
-    terva::StartProgram(data.folder).SetTraceSink(std::make_unique<QuietTrace>());
+    terva::StartProgram(data.folder).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
     std::size_t bytes = 0;
     std::string line;
     for (auto _ : state) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "app/program_objects.h"
 #include "runtime/kernel/trace.h"
 #include "runtime/units/units.h"
@@ -19,13 +20,6 @@
 namespace {
 
 constexpr std::size_t kCells = 100000;
-
-// The trace at its usual level: error lines only.
-class ErrorsOnlyTrace : public terva::ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int lineType) const override { return lineType == terva::TraceError; }
-};
 
 struct Cell {
     terva::Variant value;
@@ -55,7 +49,7 @@ std::vector<Cell> MakeCells() {
 }
 
 void BM_MyFormatNCells(benchmark::State& state) {
-    terva::Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
+    terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
     terva::LoadFormatCodes();
     terva::InitialiseUnits();
     const std::vector<Cell> cells = MakeCells();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_support.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/vb/locale_profile.h"
 #include "runtime/kernel/message_box.h"
@@ -19,19 +20,6 @@
 
 namespace {
 
-class SilentUi : public terva::IMessageUi {
-public:
-    int ShowMessage(std::string_view, int, std::string_view) override { return terva::vbOK; }
-    int MousePointer() const override { return 0; }
-    void SetMousePointer(int) override {}
-};
-
-class NoTrace : public terva::ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int) const override { return false; }
-};
-
 void StartOnce() {
     static bool started = false;
     if (started) return;
@@ -39,8 +27,8 @@ void StartOnce() {
     const auto home = std::filesystem::temp_directory_path() / "terva-date-fuzz";
     std::filesystem::create_directories(home);
     terva::ProgramContext& p = terva::StartProgram(home.string());
-    p.SetUi(std::make_unique<SilentUi>());
-    p.SetTraceSink(std::make_unique<NoTrace>());
+    p.SetUi(std::make_unique<terva::fuzz::SilentUi>());
+    p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(false));
     p.SetClock([] { return 45000.5; });
 }
 

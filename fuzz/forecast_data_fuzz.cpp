@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "app/program_objects.h"
 #include "forecast/forecast.h"
 #include "runtime/kernel/message_box.h"
@@ -23,22 +24,6 @@
 #include "runtime/paths/file_paths.h"
 
 namespace {
-
-class SilentUi : public terva::IMessageUi {
-public:
-    int ShowMessage(std::string_view, int buttons, std::string_view) override {
-        const int kind = buttons & 7;
-        return kind == terva::vbYesNo || kind == terva::vbYesNoCancel ? terva::vbYes : terva::vbOK;
-    }
-    int MousePointer() const override { return 0; }
-    void SetMousePointer(int) override {}
-};
-
-class DroppingTrace : public terva::ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int) const override { return true; }
-};
 
 const char* const kConfig =
     "LOCATION,1,3,Fuzz,-31,115\r\n"
@@ -56,8 +41,8 @@ void StartOnce() {
     const auto home = base / ("terva-forecast-data-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home / "Shared");
     terva::ProgramContext& p = terva::StartProgram(home.string());
-    p.SetUi(std::make_unique<SilentUi>());
-    p.SetTraceSink(std::make_unique<DroppingTrace>());
+    p.SetUi(std::make_unique<terva::fuzz::SilentUi>(true));
+    p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
     p.SetClock([] { return 45697.5; });
     std::ofstream(terva::SharedFullPath("forecasts.txt"), std::ios::binary) << kConfig;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_support.h"
 #include "forecast/forecast.h"
 #include "runtime/paths/file_paths.h"
 #include "runtime/kernel/message_box.h"
@@ -19,23 +20,6 @@
 #include "runtime/kernel/trace.h"
 
 namespace {
-
-class SilentUi : public terva::IMessageUi {
-public:
-    int ShowMessage(std::string_view, int buttons, std::string_view) override {
-        const int kind = buttons & 7;
-        return kind == terva::vbYesNo || kind == terva::vbYesNoCancel ? terva::vbYes : terva::vbOK;
-    }
-    int MousePointer() const override { return 0; }
-    void SetMousePointer(int) override {}
-};
-
-// Every line is built and dropped, so the trace texts are exercised too.
-class DroppingTrace : public terva::ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int) const override { return true; }
-};
 
 std::string& FilePath() {
     static std::string path;
@@ -50,8 +34,8 @@ void StartOnce() {
     const auto home = base / ("terva-forecast-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home / "Shared");
     terva::ProgramContext& p = terva::StartProgram(home.string());
-    p.SetUi(std::make_unique<SilentUi>());
-    p.SetTraceSink(std::make_unique<DroppingTrace>());
+    p.SetUi(std::make_unique<terva::fuzz::SilentUi>(true));
+    p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
     p.SetClock([] { return 45697.5; });
     FilePath() = terva::SharedFullPath("forecasts.txt");
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
 #include "runtime/kernel/message_box.h"
@@ -19,26 +20,13 @@
 
 namespace {
 
-class SilentUi : public terva::IMessageUi {
-public:
-    int ShowMessage(std::string_view, int, std::string_view) override { return terva::vbOK; }
-    int MousePointer() const override { return 0; }
-    void SetMousePointer(int) override {}
-};
-
-class NoTrace : public terva::ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int) const override { return false; }
-};
-
 std::filesystem::path Home() {
     static const std::filesystem::path home = [] {
         const auto dir = std::filesystem::temp_directory_path() / ("terva-fuzz-files-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         terva::ProgramContext& p = terva::StartProgram(dir.string());
-        p.SetUi(std::make_unique<SilentUi>());
-        p.SetTraceSink(std::make_unique<NoTrace>());
+        p.SetUi(std::make_unique<terva::fuzz::SilentUi>());
+        p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(false));
         p.SetClock([] { return 45000.5; });
         return dir;
     }();

@@ -8,26 +8,13 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_support.h"
 #include "runtime/language/language.h"
 #include "runtime/kernel/message_box.h"
 #include "app/program_objects.h"
 #include "runtime/kernel/trace.h"
 
 namespace {
-
-class SilentUi : public terva::IMessageUi {
-public:
-    int ShowMessage(std::string_view, int, std::string_view) override { return terva::vbOK; }
-    int MousePointer() const override { return 0; }
-    void SetMousePointer(int) override {}
-};
-
-// Every line is built and dropped, so the trace texts are exercised too.
-class DroppingTrace : public terva::ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int) const override { return true; }
-};
 
 std::string& FilePath() {
     static std::string path;
@@ -39,8 +26,8 @@ void StartOnce() {
     const auto home = std::filesystem::temp_directory_path() / ("terva-language-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     terva::ProgramContext& p = terva::StartProgram(home.string());
-    p.SetUi(std::make_unique<SilentUi>());
-    p.SetTraceSink(std::make_unique<DroppingTrace>());
+    p.SetUi(std::make_unique<terva::fuzz::SilentUi>());
+    p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
     FilePath() = (home / "ENG.LNG").string();
 }
 

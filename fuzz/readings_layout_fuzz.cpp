@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_support.h"
 #include "data/db/quillon.h"
 #include "data/sites/site_source.h"
 #include "data/db/table_procedures.h"
@@ -20,19 +21,6 @@
 #include "runtime/kernel/trace.h"
 
 namespace {
-
-class SilentUi : public terva::IMessageUi {
-public:
-    int ShowMessage(std::string_view, int, std::string_view) override { return terva::vbOK; }
-    int MousePointer() const override { return 0; }
-    void SetMousePointer(int) override {}
-};
-
-class DroppingTrace : public terva::ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int) const override { return true; }
-};
 
 class Site : public terva::ISiteSource {
 public:
@@ -62,8 +50,8 @@ Site& StartOnce() {
     const auto home = std::filesystem::temp_directory_path() / ("terva-readings-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     terva::ProgramContext& p = terva::StartProgram(home.string());
-    p.SetUi(std::make_unique<SilentUi>());
-    p.SetTraceSink(std::make_unique<DroppingTrace>());
+    p.SetUi(std::make_unique<terva::fuzz::SilentUi>());
+    p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
     site.file = (home / "SEASON.MDB").string();
     terva::Database db;
     if (!terva::CreateDatabaseFile(site.file, db) || !terva::CheckTableAndDatabase("R1", "READINGS.DEF", site.file)) {
