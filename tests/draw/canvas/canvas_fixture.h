@@ -2,6 +2,7 @@
 // A canvas on a recording picture, with fakes of the hot spots and the
 // plot-style table, and the memory printer of the printer tests.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,33 @@ public:
 class FakePlotStyles : public draw::IPlotStyleTable {
 public:
     bool IsValidStyle(int style) const override { return style >= 0 && style < static_cast<int>(colours.size()); }
-    draw::Rgb Colour(int style) const override {
+    draw::Rgb Colour(int style) const override { return At(style).colour; }
+    float Width(int style) const override { return At(style).width; }
+    int DrawStyle(int style) const override { return At(style).drawStyle; }
+    std::string Label(int style) const override { return At(style).label; }
+    std::string AxisTitle(int style) const override { return At(style).axisTitle; }
+    std::string ScaleMax(int style) const override { return At(style).scaleMax; }
+    std::string ScaleMin(int style) const override { return At(style).scaleMin; }
+    std::string RelativeMax(int style) const override { return At(style).relativeMax; }
+    std::string RelativeMin(int style) const override { return At(style).relativeMin; }
+    int Option(int style, int n) const override {
+        const auto& options = At(style).options;
+        const auto it = options.find(n);
+        return it == options.end() ? 0 : it->second;
+    }
+    struct Style {
+        draw::Rgb colour = 0;
+        float width = 1;
+        int drawStyle = 0;
+        std::string label, axisTitle, scaleMax, scaleMin, relativeMax = "100", relativeMin = "0";
+        std::map<int, int> options;
+    };
+    const Style& At(int style) const {
         if (!IsValidStyle(style)) Raise(9);
         return colours[static_cast<std::size_t>(style)];
     }
-    std::vector<draw::Rgb> colours{0xF0FBFF};
+    // Style 0: the back colour of screen graphs.
+    std::vector<Style> colours{Style{0xF0FBFF}};
 };
 
 // A 1024 x 1024 picture at 254 dpi (100 pixels a centimetre) without
