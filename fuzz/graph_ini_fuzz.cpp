@@ -1,9 +1,11 @@
 // Reads arbitrary bytes as the graph settings file. A damaged file must be
-// reported and read as far as it goes, never crash or hang. What is read is
+// reported and read as far as it goes, never crash or hang. The program's
+// table loads it and date axes of a day, a month, a year and a decade are
+// drawn with its grids on the recording device. Then what is read is
 // written, read and written again: the two writings must be the same bytes.
-// Then the periods are looked up and every record is walked.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,7 +13,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "draw/axes/axes.h"
 #include "draw/axes/axis_grids.h"
+#include "draw/canvas/canvas.h"
+#include "draw/recording_device.h"
+#include "options/system_options.h"
 #include "runtime/kernel/message_box.h"
 #include "runtime/kernel/program_context.h"
 #include "runtime/kernel/trace.h"
@@ -47,7 +53,39 @@ void StartOnce() {
     terva::ProgramContext& p = terva::StartProgramContext(home.string() + "/");
     p.SetUi(std::make_unique<SilentUi>());
     p.SetTraceSink(std::make_unique<DroppingTrace>());
-    FilePath() = (home / "GRAPH.INI").string();
+    FilePath() = terva::SystemOptions().GraphINIFile();
+    std::filesystem::create_directories(std::filesystem::path(FilePath()).parent_path());
+}
+
+// A time graph whose x axis is a date range of that many days.
+void DrawDateAxis(double days) {
+    terva::draw::RecordingSurface picture("picFuzz", 600, 400);
+    terva::CCanvas c;
+    c.SetCanvas(&picture);
+    c.Margins(0.5F, 0.5F, 0.5F, 0.5F);
+    c.InitialisePort();
+    c.OpenPort();
+    const double start = 38047.25;
+    c.SetGraphLeftPCNT(1, 0.1);
+    c.SetGraphRightPCNT(1, 0.9);
+    c.SetGraphLeftPCNT(2, 0.1);
+    c.SetGraphRightPCNT(2, 0.8);
+    c.SetGraphLeftP(1, start);
+    c.SetGraphRightP(1, start + days);
+    c.SetGraphLeftP(2, 100);
+    c.SetGraphRightP(2, 0);
+    c.CalculateXYTransposeMatrices();
+    terva::CAxes axes;
+    axes.SetC(&c);
+    axes.SetGraphType(1);
+    axes.InitialiseAxes();
+    axes.MainAxesConfigure(1);
+    axes.Axis(1).SetLeftProblem(start);
+    axes.Axis(1).SetRightProblem(start + days);
+    axes.Axis(1).SetIsDate(true);
+    axes.Axis(2).SetLeftProblem(100);
+    axes.Axis(2).SetRightProblem(0);
+    axes.Plot();
 }
 
 std::string ReadAll(const std::string& path) {
@@ -79,6 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
+    terva::AxisGrids().Load();
+    for (double days : {1.0, 30.0, 400.0, 4000.0}) DrawDateAxis(days);
+
     terva::CAxisGrids read(FilePath());
     if (read.NumPeriods() < 0 || read.NumPeriods() > terva::CAxisGrids::MaxPeriods) __builtin_trap();
     Walk(read);
@@ -87,7 +128,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     terva::CAxisGrids again(FilePath());
     again.Save();
-    if (ReadAll(FilePath()) != first) __builtin_trap();
+    if (ReadAll(FilePath()) != first) {
+        // For triage: both writings beside the file.
+        if (std::getenv("GRAPH_INI_FUZZ_KEEP") != nullptr) {
+            std::ofstream(FilePath() + ".first", std::ios::binary) << first;
+            std::ofstream(FilePath() + ".second", std::ios::binary) << ReadAll(FilePath());
+        }
+        __builtin_trap();
+    }
     Walk(again);
     return 0;
 }

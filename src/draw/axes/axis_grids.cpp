@@ -304,7 +304,15 @@ void CAxisGrids::Load() {
     CRegistry& r = f_Registry;
     auto text = [&](const char* section, const std::string& key, const std::string& fallback) {
         std::string value = r.GetSetting(section, key, Variant(fallback));
-        if (value.size() > MaxValue) value.resize(MaxValue);
+        // Cut between characters: half a character would be written back
+        // as text that no longer reads the same.
+        std::size_t chars = 0;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if ((static_cast<unsigned char>(value[i]) & 0xC0) != 0x80 && ++chars > MaxValue) {
+                value.resize(i);
+                break;
+            }
+        }
         return value;
     };
     auto number = [&](const std::string& section, const std::string& key, const std::string& fallback) {

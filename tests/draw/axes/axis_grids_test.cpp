@@ -217,6 +217,17 @@ TEST_F(AxisGridsTest, DamagedFileIsReportedOnceAndTheRestRead) {
     // The rest of the file: defaults.
     EXPECT_EQ(g.GridRecordString(2, 1), "3~3~0~0~0.25~h:mm~2~1");
 
+    // Long values are cut between characters, so they read back the same.
+    std::string accents;
+    for (int i = 0; i < 200; ++i) accents += "\xC3\xA9";
+    CAxisGrids cut(program.WriteFile("CUT.INI", "[Day]\r\nPrefix=" + accents + "\r\n"));
+    cut.SetCurrentGrid(1, 2);
+    EXPECT_EQ(cut.Prefix(), accents.substr(0, 254));
+    cut.Save();
+    CAxisGrids reread(program.Home() + "CUT.INI");
+    reread.SetCurrentGrid(1, 2);
+    EXPECT_EQ(reread.Prefix(), cut.Prefix());
+
     CAxisGrids n(program.WriteFile("NEG.INI", "[General]\r\nNumPeriods=-1\r\n[Hour]\r\nPrefix=h\r\n"));
     EXPECT_EQ(n.NumPeriods(), 0);
     n.SetCurrentGrid(0, 1);
