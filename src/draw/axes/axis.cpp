@@ -31,7 +31,7 @@ double RelativeMaxOf(int style) { return Styles() ? Val(Styles()->RelativeMax(st
 double RelativeMinOf(int style) { return Styles() ? Val(Styles()->RelativeMin(style)) : 0.0; }
 
 // Ticks a grid draws at most: more than one a pixel shows nothing more.
-constexpr int MaxGridTicks = 10000;
+constexpr int MaxGridTicks = 2000;
 
 }  // namespace
 
