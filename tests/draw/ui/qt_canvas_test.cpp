@@ -86,6 +86,10 @@ protected:
 };
 
 TEST_F(QtCanvasTest, GraphOnAPdfPrinterAndOnAPicture) {
+    // The private print server (when there is one) comes first: the print
+    // system is set up by the first printer a run makes.
+    std::string why;
+    (void)test::CupsDaemon::Get(&why);
     const std::string pdf = program.Home() + "canvas.pdf";
     SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
     GOptions().SetOrientation(2);
