@@ -5,6 +5,7 @@
 #include <set>
 
 #include "draw/axes/axis_grids.h"
+#include "draw/axes/graph_site.h"
 #include "draw/canvas/canvas_fixture.h"
 #include "runtime/vb/vb_date.h"
 
@@ -237,6 +238,48 @@ TEST_F(AxesTest, TickLengths) {
     EXPECT_EQ(test::ErrorOf([&] { (void)fresh.Axis(1); }), 9);
 }
 
+class SeasonSite : public draw::IGraphSite {
+public:
+    float GetFieldN(std::string_view field) override { return field == "PDATE" ? pdate : 0.0F; }
+    double GetFieldD(std::string_view) override { return 0; }
+    std::int16_t CropType(std::int16_t) override { return 0; }
+    double SeasonStartDate() override { return seasonStart; }
+    double seasonStart = 0;
+    float pdate = 0;
+};
+
+TEST_F(AxesTest, WeekLabelsByDateDayOrWeekNumber) {
+    SeasonSite site;
+    site.seasonStart = DateSerial(2004, 3, 1);
+    site.pdate = static_cast<float>(DateSerial(2004, 2, 1));
+    draw::BindGraphSite([&] { return &site; });
+    Graph(DateSerial(2004, 3, 1), DateSerial(2004, 3, 31), true);
+    CAxis& x = axes.Axis(1);
+    x.InitialiseGrids();
+    CAxisGrids& grids = AxisGrids();
+    grids.SetCurrentGrid(grids.CurrentPeriod(), 3);
+    struct Case {
+        std::int16_t adjust, origin;
+        double date;
+        const char* text;
+    } cases[] = {
+        {0, 0, DateSerial(2004, 3, 8), "wb:8 Mar"},
+        {2, 1, DateSerial(2004, 3, 1), "wb:1"},  {2, 1, DateSerial(2004, 3, 4), "wb:1"},
+        {2, 1, DateSerial(2004, 3, 5), "wb:2"},  {2, 1, DateSerial(2004, 3, 8), "wb:2"},
+        {1, 0, DateSerial(2004, 2, 1), "wb:32"}, {1, 2, DateSerial(2004, 2, 3), "wb:3"},
+        {1, 9, DateSerial(2004, 2, 3), "wb:1"},
+    };
+    for (const Case& c : cases) {
+        grids.SetAdjustDate(c.adjust);
+        grids.SetAdjustOrigin(c.origin);
+        EXPECT_EQ(x.GridTickText(3, c.date), c.text) << c.adjust << "/" << c.origin;
+    }
+    // Only week labels carry the prefix.
+    grids.SetCurrentGrid(grids.CurrentPeriod(), 4);
+    EXPECT_EQ(x.GridTickText(4, DateSerial(2004, 3, 8)), "Mar");
+    draw::BindGraphSite({});
+}
+
 TEST_F(AxesTest, GridsThatCouldNeverEndStopAtTheirFirstTick) {
     Graph(DateSerial(2004, 3, 1), DateSerial(2004, 3, 31), true);
     CAxisGrids& grids = AxisGrids();
@@ -245,7 +288,7 @@ TEST_F(AxesTest, GridsThatCouldNeverEndStopAtTheirFirstTick) {
     axes.Plot();
     std::set<int> days = StrokesIn("000000");
     // One day tick at most (the first midnight after the start), no hang.
-    EXPECT_LE(days.count(canvas.DeviceX(DateSerial(2004, 3, 3))), 0U);
+    EXPECT_EQ(days.count(canvas.DeviceX(DateSerial(2004, 3, 3))), 0U);
     EXPECT_EQ(days.count(canvas.DeviceX(DateSerial(2004, 3, 2))), 1U);
 }
 
