@@ -1,0 +1,141 @@
+// Reads arbitrary bytes as the graph settings file. A damaged file must be
+// reported and read as far as it goes, never crash or hang. The program's
+// table loads it and date axes of a day, a month, a year and a decade are
+// drawn with its grids on the recording device. Then what is read is
+// written, read and written again: the two writings must be the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "draw/axes/axes.h"
+#include "draw/axes/axis_grids.h"
+#include "draw/canvas/canvas.h"
+#include "draw/recording_device.h"
+#include "options/system_options.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/kernel/trace.h"
+
+namespace {
+
+class SilentUi : public terva::IMessageUi {
+public:
+    int ShowMessage(std::string_view, int, std::string_view) override { return terva::vbOK; }
+    int MousePointer() const override { return 0; }
+    void SetMousePointer(int) override {}
+};
+
+// Every line is built and dropped, so the trace texts are exercised too.
+class DroppingTrace : public terva::ITraceSink {
+public:
+    void WriteLine(std::string_view) override {}
+    bool Admits(int, int) const override { return true; }
+};
+
+std::string& FilePath() {
+    static std::string path;
+    return path;
+}
+
+void StartOnce() {
+    if (!FilePath().empty()) return;
+    // Every key written is flushed to the disk; a memory file system keeps that cheap.
+    std::filesystem::path base = "/dev/shm";
+    if (!std::filesystem::is_directory(base)) base = std::filesystem::temp_directory_path();
+    const auto home = base / ("terva-graph-ini-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home);
+    terva::ProgramContext& p = terva::StartProgramContext(home.string() + "/");
+    p.SetUi(std::make_unique<SilentUi>());
+    p.SetTraceSink(std::make_unique<DroppingTrace>());
+    FilePath() = terva::SystemOptions().GraphINIFile();
+    std::filesystem::create_directories(std::filesystem::path(FilePath()).parent_path());
+}
+
+// A time graph whose x axis is a date range of that many days.
+void DrawDateAxis(double days) {
+    terva::draw::RecordingSurface picture("picFuzz", 600, 400);
+    terva::CCanvas c;
+    c.SetCanvas(&picture);
+    c.Margins(0.5F, 0.5F, 0.5F, 0.5F);
+    c.InitialisePort();
+    c.OpenPort();
+    const double start = 38047.25;
+    c.SetGraphLeftPCNT(1, 0.1);
+    c.SetGraphRightPCNT(1, 0.9);
+    c.SetGraphLeftPCNT(2, 0.1);
+    c.SetGraphRightPCNT(2, 0.8);
+    c.SetGraphLeftP(1, start);
+    c.SetGraphRightP(1, start + days);
+    c.SetGraphLeftP(2, 100);
+    c.SetGraphRightP(2, 0);
+    c.CalculateXYTransposeMatrices();
+    terva::CAxes axes;
+    axes.SetC(&c);
+    axes.SetGraphType(1);
+    axes.InitialiseAxes();
+    axes.MainAxesConfigure(1);
+    axes.Axis(1).SetLeftProblem(start);
+    axes.Axis(1).SetRightProblem(start + days);
+    axes.Axis(1).SetIsDate(true);
+    axes.Axis(2).SetLeftProblem(100);
+    axes.Axis(2).SetRightProblem(0);
+    axes.Plot();
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Walk(terva::CAxisGrids& g) {
+    for (double span : {0.5, 3.0, 40.0, 5000.0, -1.0}) g.FindPeriod(span);
+    for (std::int16_t p = 0; p <= g.NumPeriods(); ++p) {
+        for (std::int16_t k = 1; k <= terva::CAxisGrids::NumGrids(); ++k) {
+            g.SetCurrentGrid(p, k);
+            (void)g.Active();
+            (void)g.TickLabelColour();
+            (void)g.Interval();
+            (void)g.Prefix();
+            if (terva::CAxisGrids::IsTimeGrid(k) && p > 0 && g.Increment() < 1) __builtin_trap();
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    StartOnce();
+    {
+        std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    terva::AxisGrids().Load();
+    for (double days : {1.0, 30.0, 400.0, 4000.0}) DrawDateAxis(days);
+
+    terva::CAxisGrids read(FilePath());
+    if (read.NumPeriods() < 0 || read.NumPeriods() > terva::CAxisGrids::MaxPeriods) __builtin_trap();
+    Walk(read);
+    read.Save();
+    const std::string first = ReadAll(FilePath());
+
+    terva::CAxisGrids again(FilePath());
+    again.Save();
+    if (ReadAll(FilePath()) != first) {
+        // For triage: both writings beside the file.
+        if (std::getenv("GRAPH_INI_FUZZ_KEEP") != nullptr) {
+            std::ofstream(FilePath() + ".first", std::ios::binary) << first;
+            std::ofstream(FilePath() + ".second", std::ios::binary) << ReadAll(FilePath());
+        }
+        __builtin_trap();
+    }
+    Walk(again);
+    return 0;
+}

@@ -1,0 +1,261 @@
+// The canvas's labels, text in rectangles and text measurements.
+#include <algorithm>
+#include <vector>
+
+#include "draw/axes/text_xy.h"
+#include "draw/canvas/canvas.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/vb/vb_number.h"
+
+namespace terva {
+
+namespace {
+
+std::string Flag(bool on) { return on ? "True" : "False"; }
+
+std::vector<std::string_view> SplitAtCr(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t cr = text.find('\r', start);
+        if (cr == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, cr - start));
+        start = cr + 1;
+    }
+}
+
+}  // namespace
+
+bool CCanvas::CreateNewFont(float size, float rotation, bool bold) {
+    Trace("CreateNewFont():START:size=" + SingleText(size) + ":rotation=" + SingleText(rotation) +
+              ":bold=" + Flag(bold),
+          TraceDetail3);
+    try {
+        const float points = size > 0 ? size / 100 * fsng_FontSize : fsng_FontSize;
+        const std::int16_t mode = FontCreate();
+        CPrinter& p = Printer();
+        if (mode == 0 || (mode == 1 && rotation == 0)) {
+            p.SetFontSize(points);
+            p.SetFontBold(bold);
+        } else {
+            // Own fonts are always Arial: the font name reaches only the
+            // device's own font.
+            draw::FontSpec font;
+            font.charHeightPx = CLng(p.ScaleY(points, draw::ScalePoints, draw::ScalePixels));
+            font.escapementTenths = CLng(rotation * 10.0);
+            font.weight = bold ? 700 : 400;
+            font.face = "Arial";
+            hDC().SelectFont(font);
+            fb_FontMade = true;
+        }
+    } catch (...) {
+        ClassError("CreateNewFont:relsize=" + SingleText(size) + ":rotaion=" + SingleText(rotation) +
+                   ":bold=" + Flag(bold));
+        return false;
+    }
+    Trace("CreateNewFont():EXIT", TraceDetail3);
+    return true;
+}
+
+void CCanvas::RestoreOldFont() {
+    if (!fb_FontMade) return;
+    fb_FontMade = false;
+    try {
+        hDC().RestoreFont();
+    } catch (...) {
+        ClassError("RestoreOldFont");
+    }
+}
+
+void CCanvas::LabelXYInGraph(const std::string& text, double x, double y, std::int16_t orientation, float size,
+                             float rotation, bool bold) {
+    LabelXY(text, x, y, orientation, size, rotation, bold);
+}
+
+void CCanvas::LabelXY(const std::string& text, double x, double y, std::int16_t orientation, float size,
+                      float rotation, bool bold, const std::string& tooltip, bool border) {
+    if (x != x || y != y || !InClip(x, y)) return;
+    LabelXYDev(text, DeviceX(x), DeviceY(y), orientation, size, rotation, bold, tooltip, border);
+}
+
+void CCanvas::PrintTextXY(const CTextXY& item) {
+    LabelXY(item.Text(), item.Xp(), item.Yp(), item.Orientation(), item.Size(), static_cast<float>(item.Rotate()),
+            item.Bold());
+}
+
+void CCanvas::LabelXYDev(const std::string& text, std::int32_t x, std::int32_t y, std::int16_t orientation,
+                         float size, float rotation, bool bold, const std::string& tooltip, bool border) {
+    Trace("LabelXYDev():text=" + text + " :x=" + std::to_string(x) + " :y=" + std::to_string(y) +
+              " :border=" + Flag(border),
+          TraceDetail3);
+    std::int32_t W = 0;
+    std::int32_t H = 0;
+    if (!text.empty()) {
+        try {
+            if (CreateNewFont(size, rotation, bold)) {
+                draw::Device& dc = hDC();
+                if (fb_ShowDebugLines || fb_ShowSelectedItem) CrossAtXYDev(x, y, 0x0000FF, 10);
+                double f = 0;
+                std::int32_t code = orientation;
+                if (code < 0) {
+                    code = -code;
+                    f = 0.5;
+                }
+                const std::vector<std::string_view> lines = SplitAtCr(text);
+                std::int32_t h = 0;
+                std::int32_t widest = 0;
+                std::int32_t lastWidth = 0;
+                std::int32_t heights = 0;
+                for (std::string_view line : lines) {
+                    try {
+                        const draw::PointI extent = dc.TextExtent(line);
+                        h = extent.y;
+                        widest = std::max(widest, extent.x);
+                        lastWidth = extent.x;
+                        heights += extent.y;
+                    } catch (...) {
+                        // An unmeasured line adds nothing and is still drawn.
+                    }
+                }
+                const auto n = static_cast<std::int32_t>(lines.size());
+                const std::int32_t s = fl_SymbolSizeD;
+                const bool rotated = rotation != 0;
+                std::int32_t X = 0;
+                std::int32_t Y = 0;
+                if (!rotated) {
+                    W = widest;
+                    H = heights;
+                    const std::int32_t hh = (h / 2) * n;
+                    std::int32_t off = CLng(hh * f);
+                    const std::int32_t hw = W / 2;
+                    std::int32_t gap = off;
+                    if (fb_AllowForSymbol) {
+                        off += s / 4;
+                        gap += s / 4;
+                    }
+                    X = x - hw;
+                    Y = y - hh;
+                    if (code > 8) {
+                        Assert("Unknown Orientate:" + std::to_string(code));
+                    } else {
+                        if (code >= 1 && code <= 3) X = X + hw + gap;
+                        if (code >= 5 && code <= 7) X = X - hw - gap;
+                        if (code == 1 || code == 7 || code == 8) Y = Y - hh - off;
+                        if (code >= 3 && code <= 5) Y = Y + hh + off;
+                    }
+                } else {
+                    W = heights;
+                    H = widest;
+                    const std::int32_t hw = h / 2;
+                    const std::int32_t gap = 1;
+                    const std::int32_t hh = lastWidth / 2;
+                    const std::int32_t off = CLng(f * h);
+                    X = x - hw;
+                    Y = y + hh;
+                    if (fb_ShowDebugLines) CrossAtXYDev(X, Y, 0x00FF00, 10);
+                    if (code > 8) {
+                        Assert("Unknown Orientate:" + std::to_string(code));
+                    } else {
+                        if (code == 1 || code == 7 || code == 8) X = X - hw - gap;
+                        if (code >= 3 && code <= 5) X = X + hw + gap;
+                        if (code >= 1 && code <= 3) Y = Y - hh - off;
+                        if (code >= 5 && code <= 7) Y = Y + hh + off;
+                    }
+                }
+                if (fb_ShowDebugLines) {
+                    CPrinter& p = Printer();
+                    p.SetDrawWidth(1);
+                    p.SetFillStyle(1);
+                    dc.Rectangle(X, Y, X + W, Y + H);
+                }
+                fb_ShowDebugLines = false;
+                if (border) {
+                    const std::int32_t bx = CInt(h * 0.2);
+                    const std::int32_t by = CInt(h * 0.1);
+                    UseBorder();
+                    PlotBoxDev(X - bx, Y - by, X + W + bx, Y + H + by);
+                    RestoreCurrent();
+                }
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    const auto step = static_cast<std::int32_t>(i) * h;
+                    if (rotated) {
+                        dc.TextOut(X + step, Y, lines[i]);
+                    } else {
+                        dc.TextOut(X, Y + step, lines[i]);
+                    }
+                }
+                RestoreOldFont();
+            }
+        } catch (...) {
+            // A font the label made must not stay selected.
+            RestoreOldFont();
+            ClassError("LabelXYDev2()");
+            return;
+        }
+    }
+    AddInfoPoint(tooltip, x, y, x + W, y + H, 5, 0);
+    Trace("/LabelXYDev():EXIT", TraceDetail3);
+}
+
+void CCanvas::DrawTextXY(const std::string& text, double x1, double y1, double x2, double y2, float size, bool bold,
+                         std::int16_t alignment) {
+    if (x1 != x1 || y1 != y1 || x2 != x2 || y2 != y2) return;
+    DrawTextXYDev(text, DeviceX(x1), DeviceY(y1), DeviceX(x2), DeviceY(y2), size, bold, alignment);
+}
+
+void CCanvas::DrawTextXYDev(const std::string& text, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                            std::int32_t y2, float size, bool bold, std::int16_t alignment) {
+    try {
+        if (!CreateNewFont(size, 0, bold)) return;
+        draw::Device& dc = hDC();
+        draw::PointI x;
+        try {
+            x = dc.TextExtent("X");
+        } catch (...) {
+            RestoreOldFont();
+            return;
+        }
+        std::int32_t px = 2;
+        std::int32_t py = 1;
+        if (Printer().IsPrinter()) {
+            px = x.x / 3;
+            py = x.y / 4;
+        }
+        const draw::RectI inset{x1 + px, y1 + py, x2 - px, y2 - py};
+        int format = 80;
+        switch (alignment) {
+            case 0: format = 36; break;
+            case 1: format = 38; break;
+            case 2: format = 37; break;
+            case 4: format = 81; break;
+            case 5: format = 82; break;
+            default: break;
+        }
+        dc.DrawText(inset, text, format);
+        RestoreOldFont();
+        if (fb_ShowSelectedItem) {
+            CPrinter& p = Printer();
+            p.SetDrawWidth(1);
+            p.SetForeColor(0x0000FF);
+            p.SetFillStyle(1);
+            dc.Rectangle(inset.left, inset.top, inset.right, inset.bottom);
+            p.SetDrawWidth(1);
+            p.SetForeColor(0);
+        }
+    } catch (...) {
+        RestoreOldFont();
+        ClassError("DrawTextXYDev");
+    }
+}
+
+std::int32_t CCanvas::TextHeightD() { return CLng(Printer().TextHeight("X")); }
+
+double CCanvas::TextHeight() { return TextProblemY(TextHeightD()); }
+
+double CCanvas::TextWidth(std::string_view text) { return TextProblemX(CLng(Printer().TextWidth(text))); }
+
+}  // namespace terva
