@@ -10,6 +10,7 @@
 #include "runtime/kernel/trace.h"
 #include "runtime/vb/rgb_colours.h"
 #include "runtime/vb/vb_number.h"
+#include "runtime/settings/settings.h"
 
 namespace terva {
 
@@ -371,6 +372,8 @@ void CAxisGrids::Load() {
 
 void CAxisGrids::Save() {
     try {
+        // One rewrite of the file for all its keys.
+        SettingsWriteBatch batch;
         CRegistry& r = f_Registry;
         r.SaveSetting("General", "NumPeriods", Variant(std::to_string(fi_NumPeriods)));
         for (std::int16_t k = 1; k <= 11; ++k) {
