@@ -123,6 +123,9 @@ void RegisterEditorHooks() {
         if (!ok) lastError = Crops().LastError();
         return ok;
     };
+    data.loadFarmNames = [](IListControl& control, int whichSeasons) { Farms().LoadFarmNames(control, whichSeasons); };
+    data.loadGroupNames = [](IListControl& control, int whichSeasons) { Groups().LoadNames(control, whichSeasons); };
+    data.loadCropNames = [](IListControl& control, int whichSeasons) { Crops().LoadCropNames(control, whichSeasons); };
     SystemOptionsHooks& options = SystemOptions().hooks;
     options.groupsDatabase = [] { return Groups().DatabaseName(); };
     options.setGroupsDatabase = [](const std::string& file) { Groups().SetDatabaseName(file); };

@@ -1,6 +1,7 @@
 #include "data/db/data_hooks.h"
 
 #include "data/db/table_procedures.h"
+#include "runtime/controls/controls.h"
 #include "runtime/kernel/current_season.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/kernel/message_box.h"
@@ -164,5 +165,33 @@ bool SaveFarmValue(long farmID, std::string_view field, std::string_view value) 
 
 bool WholeSeasonScheduling(int index) { return g_hooks.wholeSeasonScheduling ? g_hooks.wholeSeasonScheduling(index) : false; }
 long RainScenarioID(int which) { return g_hooks.rainScenarioID ? g_hooks.rainScenarioID(which) : 0; }
+
+void LoadFarmNames(IListControl& control, int whichSeasons) {
+    if (g_hooks.loadFarmNames) {
+        g_hooks.loadFarmNames(control, whichSeasons);
+    } else {
+        control.Clear();
+    }
+}
+
+void LoadGroupNames(IListControl& control, int whichSeasons) {
+    if (g_hooks.loadGroupNames) {
+        g_hooks.loadGroupNames(control, whichSeasons);
+    } else {
+        control.Clear();
+    }
+}
+
+void LoadCropNames(IListControl& control, int whichSeasons) {
+    if (g_hooks.loadCropNames) {
+        g_hooks.loadCropNames(control, whichSeasons);
+    } else {
+        control.Clear();
+    }
+}
+
+void EditFarmGroupCrop(int whichSite, long id) {
+    if (g_hooks.editFarmGroupCrop) g_hooks.editFarmGroupCrop(whichSite, id);
+}
 
 }  // namespace terva

@@ -11,6 +11,7 @@
 namespace terva {
 
 class CSites;
+class IListControl;
 
 struct DataHooks {
     // Full paths of the shared files.
@@ -35,6 +36,14 @@ struct DataHooks {
     // The update settings and weather scenarios that the sites query asks.
     std::function<bool(int index)> wholeSeasonScheduling;
     std::function<long(int which)> rainScenarioID;
+
+    // Fill a list with the farms, groups or crops; which seasons 2 lists
+    // only those with sites in the current season, with their counts.
+    std::function<void(IListControl& control, int whichSeasons)> loadFarmNames;
+    std::function<void(IListControl& control, int whichSeasons)> loadGroupNames;
+    std::function<void(IListControl& control, int whichSeasons)> loadCropNames;
+    // Opens the groups (3), farms (4) or crops (5) editor on an ID, modal.
+    std::function<void(int whichSite, long id)> editFarmGroupCrop;
 };
 
 // The hooks in force; each member left empty takes its default.
@@ -61,5 +70,11 @@ bool SaveFarmValue(long farmID, std::string_view field, std::string_view value);
 // Defaults: false and 0.
 bool WholeSeasonScheduling(int index);
 long RainScenarioID(int which);
+// Unset: the list is cleared.
+void LoadFarmNames(IListControl& control, int whichSeasons);
+void LoadGroupNames(IListControl& control, int whichSeasons);
+void LoadCropNames(IListControl& control, int whichSeasons);
+// Unset: no editor is shown.
+void EditFarmGroupCrop(int whichSite, long id);
 
 }  // namespace terva

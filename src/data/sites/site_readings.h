@@ -3,6 +3,7 @@
 // readings store implements it and registers its maker at start-up.
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace terva {
 
@@ -17,6 +18,13 @@ public:
     // Saves changed readings of the current site; true also when nothing
     // needed saving.
     virtual bool SaveReadings() = 0;
+    // Whether the store holds the current site's readings.
+    virtual bool Loaded() const { return false; }
+    // Recalculates the derived rows, for the whole season or from the first
+    // changed column; true on success.
+    virtual bool Update(bool wholeSeason) { return true; }
+    // The caption of the store's lines when drawn as an associated site.
+    virtual void SetSeasonSite(std::string_view caption) {}
 };
 
 // Holds nothing; used until the readings store registers itself.
