@@ -8,6 +8,8 @@
 
 #include "data/db/build_sql.h"
 #include "data/db/data_hooks.h"
+#include "data/db/season_files.h"
+#include "data/db/table_procedures.h"
 #include "data/seasons/seasons.h"
 #include "data/seasons/site_lists.h"
 #include "platform/db/db_errors.h"
@@ -55,6 +57,16 @@ double Num(const Variant& v) {
 bool FileThere(const std::string& path) {
     std::error_code ec;
     return !path.empty() && fs::is_regular_file(NativePath(path), ec);
+}
+
+// Opens a query on a season datafile whose shared tables may not be linked
+// yet in this run: they are linked first, without a message of the check's
+// own; a file that cannot be read answers false. Callers hold an
+// AttachMessageBatch, so that a missing shared file is told once.
+bool OpenSeasonQuery(const std::string& file, const std::string& sql, long& rows, RecordsetPtr& rs) {
+    if (!FileThere(file)) return false;
+    CheckVQDataBase(file, 2, 0);
+    return OpenRecordset(file, sql, db::dbOpenSnapshot, rows, rs);
 }
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -283,6 +295,7 @@ bool CSeasons::AddSeasonItems() {
     const std::string sql =
         BuildSQLText("SITES.SITE, SITES.NAME, SITES.SELECTED, Sites.Farm, Sites.CropNum", FromClause(1), where, order);
     std::string skipped;
+    AttachMessageBatch once;
     for (long s = 0; s < count; ++s) {
         seasons->SetAbsolutePosition(s);
         const long seasonID = static_cast<long>(Num(seasons->Value(0)));
@@ -293,7 +306,7 @@ bool CSeasons::AddSeasonItems() {
         const std::string file = stored.empty() ? all : DataFullPath(stored);
         long rows = 0;
         RecordsetPtr rs;
-        if (!FileThere(file) || !OpenRecordset(file, sql, db::dbOpenSnapshot, rows, rs)) {
+        if (!OpenSeasonQuery(file, sql, rows, rs)) {
             Trace("cannot open SITES recordset: " + file, TraceLog);
             skipped += "\r\n" + seasonName + ": " + file;
             continue;
@@ -358,6 +371,7 @@ bool CSeasons::AddGroupItems() {
     std::map<long, std::vector<long>> orderOf;
     std::vector<long> seasonOrder;
     std::string skipped;
+    AttachMessageBatch once;
     const std::string order = b.extraOrder.empty() ? "SITES.SITE" : b.extraOrder;
     const std::string sql = BuildSQLText("SITES.SITE, SITES.NAME, SITES.SELECTED, Sites.Farm", FromClause(1), "", order);
     for (const Member& m : members) {
@@ -371,7 +385,7 @@ bool CSeasons::AddGroupItems() {
             Trace("group item of a season not in the register: " + std::to_string(m.season), TraceLog);
             continue;
         }
-        if (!FileThere(info->second.file) || !OpenRecordset(info->second.file, sql, db::dbOpenSnapshot, count, rs)) {
+        if (!OpenSeasonQuery(info->second.file, sql, count, rs)) {
             skipped += "\r\n" + info->second.name + ": " + info->second.file;
             continue;
         }
