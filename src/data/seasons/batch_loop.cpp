@@ -85,7 +85,7 @@ bool ReadName(std::string_view text, std::size_t& pos) {
     if (pos < text.size() && text[pos] == '[') {
         const auto close = text.find(']', pos + 1);
         if (close == std::string_view::npos || close == pos + 1) return false;
-        if (text.substr(pos + 1, close - pos - 1).find_first_of("[;'\"") != std::string_view::npos) return false;
+        if (text.substr(pos + 1, close - pos - 1).find_first_of("[;'\"()") != std::string_view::npos) return false;
         pos = close + 1;
         return true;
     }
