@@ -58,6 +58,10 @@ void RegisterEditorHooks() {
     data.currentCropField = [](std::string_view field) { return Crops().GetField(field); };
     data.currentCropCriticalDate = [](int number, double start) { return Crops().GetCriticalDate(number, start); };
     data.removeFromToDoGroup = [](long site) { return Groups().RemoveFromToDoGroup(site); };
+
+    data.loadFarmNames = [](IListControl& control, int whichSeasons) { Farms().LoadFarmNames(control, whichSeasons); };
+    data.loadGroupNames = [](IListControl& control, int whichSeasons) { Groups().LoadNames(control, whichSeasons); };
+    data.loadCropNames = [](IListControl& control, int whichSeasons) { Crops().LoadCropNames(control, whichSeasons); };
     SystemOptionsHooks& options = SystemOptions().hooks;
     options.groupsDatabase = [] { return Groups().DatabaseName(); };
     options.setGroupsDatabase = [](const std::string& file) { Groups().SetDatabaseName(file); };

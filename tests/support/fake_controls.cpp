@@ -156,6 +156,42 @@ void FakeListControl::SetTabStops(const std::vector<int>& stops) {
     tabStopCalls.push_back(stops);
 }
 
+void FakeListControl::SetBackColor(std::int32_t colour) {
+    Check();
+    backColor = colour;
+}
+
+void FakeListControl::SetRedraw(bool on) {
+    Check();
+    redraw = on;
+    redrawCalls.push_back(on);
+}
+
+void FakeListControl::SetItemForeColor(int index, std::int32_t colour) {
+    CheckIndex(index);
+    items[static_cast<std::size_t>(index)].foreColor = colour;
+}
+
+void FakeListControl::SetItemBackColor(int index, std::int32_t colour) {
+    CheckIndex(index);
+    items[static_cast<std::size_t>(index)].backColor = colour;
+}
+
+void FakeListControl::SetItemIndent(int index, int indent) {
+    CheckIndex(index);
+    items[static_cast<std::size_t>(index)].indent = indent;
+}
+
+void FakeListControl::SetListStyle(int code) {
+    Check();
+    listStyle = code;
+}
+
+void FakeListControl::SetItemHeader(int index, bool on) {
+    CheckIndex(index);
+    items[static_cast<std::size_t>(index)].header = on;
+}
+
 // --- tree -------------------------------------------------------------------
 
 void FakeTreeControl::Check() const {
@@ -233,6 +269,81 @@ void FakeTreeControl::SetRedraw(bool on) {
 void FakeTreeControl::SetBackColor(std::int32_t colour) {
     Check();
     backColor = colour;
+}
+
+int FakeTreeControl::AddNode(int parent, std::string_view key, std::string_view text) {
+    Check();
+    if (parent != 0) CheckNode(parent);
+    if (!key.empty() && FindNode(key) != 0) Raise(35602, "Key is not unique in collection");
+    // After the parent's last descendant, so that the order stays a walk of
+    // the tree.
+    std::size_t at = nodes.size();
+    if (parent != 0) {
+        at = static_cast<std::size_t>(parent);
+        auto isBelow = [this, parent](std::size_t i) {
+            for (int p = nodes[i].parent; p != 0; p = nodes[static_cast<std::size_t>(p - 1)].parent) {
+                if (p == parent) return true;
+            }
+            return false;
+        };
+        while (at < nodes.size() && isBelow(at)) ++at;
+        for (auto& n : nodes) {
+            if (n.parent > static_cast<int>(at)) ++n.parent;
+        }
+    }
+    FakeNode node;
+    node.key = std::string(key);
+    node.text = std::string(text);
+    node.parent = parent;
+    nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(at), node);
+    return static_cast<int>(at) + 1;
+}
+
+int FakeTreeControl::ParentNode(int node) const {
+    CheckNode(node);
+    return nodes[static_cast<std::size_t>(node - 1)].parent;
+}
+
+int FakeTreeControl::FirstChild(int node) const {
+    CheckNode(node);
+    for (std::size_t i = static_cast<std::size_t>(node); i < nodes.size(); ++i) {
+        if (nodes[i].parent == node) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+int FakeTreeControl::NextSibling(int node) const {
+    CheckNode(node);
+    const int parent = nodes[static_cast<std::size_t>(node - 1)].parent;
+    for (std::size_t i = static_cast<std::size_t>(node); i < nodes.size(); ++i) {
+        if (nodes[i].parent == parent) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+bool FakeTreeControl::NodeChecked(int node) const {
+    CheckNode(node);
+    return nodes[static_cast<std::size_t>(node - 1)].checked;
+}
+
+void FakeTreeControl::SetNodeChecked(int node, bool checked) {
+    CheckNode(node);
+    nodes[static_cast<std::size_t>(node - 1)].checked = checked;
+}
+
+void FakeTreeControl::SetNodeForeColor(int node, std::int32_t colour) {
+    CheckNode(node);
+    nodes[static_cast<std::size_t>(node - 1)].foreColor = colour;
+}
+
+void FakeTreeControl::SetNodeExpanded(int node, bool expanded) {
+    CheckNode(node);
+    nodes[static_cast<std::size_t>(node - 1)].expanded = expanded;
+}
+
+void FakeTreeControl::SetLook(const Look& value) {
+    Check();
+    look = value;
 }
 
 // --- option group -------------------------------------------------------------

@@ -22,6 +22,10 @@ struct FakeItem {
     std::string text;
     std::int32_t data = 0;
     bool selected = false;
+    int indent = 0;
+    std::int32_t foreColor = -1;
+    std::int32_t backColor = -1;
+    bool header = false;
 };
 
 class FakeListControl : public IListControl {
@@ -52,6 +56,14 @@ public:
     void SetDroppedWidth(int pixels) override;
     int DialogBaseWidth() const override;
     void SetTabStops(const std::vector<int>& stops) override;
+    void SetBackColor(std::int32_t colour) override;
+    void SetRedraw(bool on) override;
+    void SetItemForeColor(int index, std::int32_t colour) override;
+    void SetItemBackColor(int index, std::int32_t colour) override;
+    void SetItemIndent(int index, int indent) override;
+    void SetListStyle(int code) override;
+    void SetItemHeader(int index, bool on) override;
+    bool ImageCombo() const override { return imageCombo; }
 
     ListKind kind;
     int style;
@@ -65,6 +77,11 @@ public:
     int droppedWidth = -1;
     // Every SetTabStops call in order.
     std::vector<std::vector<int>> tabStopCalls;
+    std::int32_t backColor = -1;
+    bool redraw = true;
+    std::vector<bool> redrawCalls;
+    int listStyle = -1;
+    bool imageCombo = false;
     bool failing = false;
 
 private:
@@ -76,6 +93,10 @@ struct FakeNode {
     std::string key;
     std::string text;
     std::int32_t backColor = 0xFFFFFF;
+    int parent = 0;  // its number at the time it was added; 0 for a root
+    bool checked = false;
+    std::int32_t foreColor = 0;
+    bool expanded = false;
 };
 
 class FakeTreeControl : public ITreeControl {
@@ -94,8 +115,19 @@ public:
     void Clear() override;
     void SetRedraw(bool on) override;
     void SetBackColor(std::int32_t colour) override;
+    int AddNode(int parent, std::string_view key, std::string_view text) override;
+    int ParentNode(int node) const override;
+    int FirstChild(int node) const override;
+    int NextSibling(int node) const override;
+    bool NodeChecked(int node) const override;
+    void SetNodeChecked(int node, bool checked) override;
+    void SetNodeForeColor(int node, std::int32_t colour) override;
+    void SetNodeExpanded(int node, bool expanded) override;
+    void SetLook(const Look& look) override;
 
+    // Nodes in the tree's order, each parent before its children.
     std::vector<FakeNode> nodes;  // node i is nodes[i - 1]
+    Look look;
     int selected = 0;
     int focusCalls = 0;
     int visibleNode = 0;

@@ -2,6 +2,7 @@
 // Windows for the placement, menu and sizing routines, in memory.
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/kernel/errors.h"
@@ -69,6 +70,39 @@ public:
     void SetTopMost(bool on) override { topMost = on; }
     void SetRedraw(bool on) override { redraw = on; }
     void RedrawEntire() override { ++redraws; }
+};
+
+// A menu control array in memory; items can be loaded beyond its end.
+struct FakeMenuItem {
+    std::string caption;
+    std::string tag;
+    bool visible = true;
+    bool checked = false;
+};
+
+class FakeMenuArray : public IMenuArray {
+public:
+    explicit FakeMenuArray(int count = 1) : items(static_cast<std::size_t>(count)) {}
+    int UBound() const override { return static_cast<int>(items.size()) - 1; }
+    bool Checked(int index) const override { return At(index).checked; }
+    void SetChecked(int index, bool checked) override { At(index).checked = checked; }
+    std::string Tag(int index) const override { return At(index).tag; }
+    void Load(int index) override {
+        if (index >= static_cast<int>(items.size())) items.resize(static_cast<std::size_t>(index) + 1);
+    }
+    std::string Caption(int index) const override { return At(index).caption; }
+    void SetCaption(int index, std::string_view caption) override { At(index).caption = std::string(caption); }
+    void SetTag(int index, std::string_view tag) override { At(index).tag = std::string(tag); }
+    bool Visible(int index) const override { return At(index).visible; }
+    void SetVisible(int index, bool visible) override { At(index).visible = visible; }
+
+    std::vector<FakeMenuItem> items;
+
+private:
+    FakeMenuItem& At(int index) const {
+        if (index < 0 || index >= static_cast<int>(items.size())) Raise(340, "Control array element doesn't exist");
+        return const_cast<FakeMenuItem&>(items[static_cast<std::size_t>(index)]);
+    }
 };
 
 }  // namespace terva::test

@@ -4,6 +4,7 @@
 #include "data/db/packed_fields.h"
 #include "data/db/table_procedures.h"
 #include "runtime/dates/date_helpers.h"
+#include "runtime/controls/controls.h"
 #include "runtime/kernel/current_season.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/kernel/message_box.h"
@@ -183,5 +184,33 @@ Variant CurrentCropCriticalDate(int number, double seasonStart) {
 }
 
 bool RemoveFromToDoGroup(long site) { return g_hooks.removeFromToDoGroup ? g_hooks.removeFromToDoGroup(site) : false; }
+
+void LoadFarmNames(IListControl& control, int whichSeasons) {
+    if (g_hooks.loadFarmNames) {
+        g_hooks.loadFarmNames(control, whichSeasons);
+    } else {
+        control.Clear();
+    }
+}
+
+void LoadGroupNames(IListControl& control, int whichSeasons) {
+    if (g_hooks.loadGroupNames) {
+        g_hooks.loadGroupNames(control, whichSeasons);
+    } else {
+        control.Clear();
+    }
+}
+
+void LoadCropNames(IListControl& control, int whichSeasons) {
+    if (g_hooks.loadCropNames) {
+        g_hooks.loadCropNames(control, whichSeasons);
+    } else {
+        control.Clear();
+    }
+}
+
+void EditFarmGroupCrop(int whichSite, long id) {
+    if (g_hooks.editFarmGroupCrop) g_hooks.editFarmGroupCrop(whichSite, id);
+}
 
 }  // namespace terva

@@ -13,6 +13,7 @@
 namespace terva {
 
 class CSites;
+class IListControl;
 
 struct DataHooks {
     // Full paths of the shared files.
@@ -43,6 +44,15 @@ struct DataHooks {
     std::function<Variant(int number, double seasonStart)> currentCropCriticalDate;
     // Takes a site off the current season's automatic To Do group.
     std::function<bool(long site)> removeFromToDoGroup;
+
+
+    // Fill a list with the farms, groups or crops; which seasons 2 lists
+    // only those with sites in the current season, with their counts.
+    std::function<void(IListControl& control, int whichSeasons)> loadFarmNames;
+    std::function<void(IListControl& control, int whichSeasons)> loadGroupNames;
+    std::function<void(IListControl& control, int whichSeasons)> loadCropNames;
+    // Opens the groups (3), farms (4) or crops (5) editor on an ID, modal.
+    std::function<void(int whichSite, long id)> editFarmGroupCrop;
 };
 
 // The hooks in force; each member left empty takes its default.
@@ -73,5 +83,12 @@ long RainScenarioID(int which);
 Variant CurrentCropField(std::string_view field);
 Variant CurrentCropCriticalDate(int number, double seasonStart);
 bool RemoveFromToDoGroup(long site);
+
+// Unset: the list is cleared.
+void LoadFarmNames(IListControl& control, int whichSeasons);
+void LoadGroupNames(IListControl& control, int whichSeasons);
+void LoadCropNames(IListControl& control, int whichSeasons);
+// Unset: no editor is shown.
+void EditFarmGroupCrop(int whichSite, long id);
 
 }  // namespace terva

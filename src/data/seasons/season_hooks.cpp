@@ -1,6 +1,8 @@
 #include "data/seasons/season_hooks.h"
 
 #include "data/seasons/seasons.h"
+#include "data/seasons/site_lists.h"
+#include "runtime/controls/controls.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
 
@@ -15,6 +17,10 @@ void RegisterSeasonHooks(SystemOptionsHooks& hooks) {
         return seasons.RefreshSites();
     };
     hooks.seasonDatabaseFullPath = [] { return Seasons().RDatabaseNameFull(); };
+    hooks.listSites = [](IListControl& combo) { LoadSiteNames(Seasons().Sites(), combo); };
+    hooks.checkAllSiteMDB = [](IProgessHost* host, int check, int message) {
+        Seasons().CheckAllSiteMDB(host, check, message);
+    };
 }
 
 void RegisterSiteOptionHooks(GraphOptionsHooks& hooks) {

@@ -4,13 +4,16 @@
 // that follow the current site.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/db/quillon.h"
+#include "data/seasons/batch_state.h"
 #include "data/sites/field_pairs.h"
 #include "data/sites/site_windows.h"
 #include "data/sites/sites.h"
@@ -18,6 +21,25 @@
 #include "runtime/vb/variant.h"
 
 namespace terva {
+
+class IControl;
+class IListControl;
+class IProgessHost;
+class ITextControl;
+class ITreeControl;
+
+// What the register asks of the windows; each is set by its window, unset
+// it does nothing.
+struct SeasonsWindowHooks {
+    // The seasons window's status line.
+    std::function<void(const std::string& text)> status;
+    // The seasons window selects the current season in its list.
+    std::function<void()> synchroniseCurrentRecord;
+    // The readings window redraws when it shows that season and site.
+    std::function<void(long seasonID, long siteID)> redrawReadingsIfThisSeasonSite;
+    // Lets the message loop run once between batch items.
+    std::function<void()> eventPump;
+};
 
 class CSeasons : public ICurrentSeason {
 public:
@@ -126,6 +148,112 @@ public:
     // The next opening of every file checks its structure again.
     void ForgetStructureChecks() { checked_.clear(); }
 
+    // --- Positioning on seasons and sites (positioning.cpp) ------------------
+    // Makes the season and site current; message not 0 shows a failure.
+    bool FindYS(long seasonID, long siteID, int message);
+    // "season:site"; a text without a season before ":" finds nothing.
+    bool FindYearSite(const Variant& text, long& seasonID, long& siteID);
+    bool FindRidAndSynchronise(long seasonID, std::string_view caller);
+    bool SetCurrentSeasonZ(long seasonID, int selector, ITextControl* label, IControl& sites, IListControl& farms,
+                           IListControl& groups, IListControl& crops);
+    // Loads a site of any season into slot 0 to 3. The register stays on
+    // that season: callers wrap it in Save/RestoreCurrentSeasonSite.
+    bool FindAssociatedYS(long seasonID, long siteID, int slot, bool message);
+    long AssociatedSeasonID(int slot) const { return assocSeason_.at(static_cast<std::size_t>(slot)); }
+    long AssociatedSiteID(int slot) const { return assocSite_.at(static_cast<std::size_t>(slot)); }
+    bool RestoreCurrentSeason();
+    bool SaveCurrentSeasonSite();
+    bool RestoreCurrentSeasonSite();
+    // While set, FindYS also refreshes the found site's readings.
+    bool LoadReadings() const { return loadReadings_; }
+    // The season FindRID last made current.
+    long RememberedSeason() const { return currentSeason_; }
+    SeasonsWindowHooks& WindowHooks() { return windowHooks_; }
+
+    // --- Batch iterator (batch_loop.cpp) --------------------------------------
+    // Which seasons 0 all, 1 selected, 2 current; which sites 0 all,
+    // 1 selected, 2 current, 3 group, 4 farm, 5 crop.
+    bool BigLoopCreate(std::int16_t whichSeasons, std::int16_t whichSites, long id, bool loadReadings);
+    // An extra condition and order for the next batch; one expression that
+    // reads, and a list of columns, or they are refused.
+    void BigLoopWhere(std::string_view condition);
+    void BigLoopOrder(std::string_view order1, std::string_view order2);
+    long BigLoopID(std::int16_t whichSites, IControl& farms, IControl& groups, IControl& crops);
+    std::string BigLoopSiteCount(std::int16_t whichSeasons, std::int16_t whichSites, long id);
+    std::string BigLoopMessage();
+    void BigLoopSaveCurrentPosition();
+    void BigLoopRestoreCurrentPosition();
+    void BigLoopLoadListBox(IListControl& list);
+    void BigLoopLoadNames(ITextControl* label, IListControl* names);
+    void BLDebug() {}
+    bool BigLoopMoveFirst();
+    bool BigLoopMovePrevious();
+    bool BigLoopMoveNext();
+    bool BigLoopMoveLast();
+    void BigLoopFindRID(long index);
+    std::string BigLoopName() const { return Item().name; }
+    long BigLoopSeasonID() const { return Item().seasonID; }
+    long BigLoopSiteID() const { return Item().siteID; }
+    long BigLoopFarmID() const { return Item().farmID; }
+    long BigLoopPosition() const { return batch_.position; }
+    long BigLoopCount() const { return static_cast<long>(batch_.items.size()); }
+    std::string BigLoopName2() const;
+    bool BigLoopDoGrowerHeader() const;
+    bool BigLoopDoGrowerFooter() const;
+    long BigLoopGrowerSiteCount() const;
+    // Six or more flags: first/previous (0-2) and next/last (3-5).
+    void BigLoopButtonEnable(std::vector<bool>& enabled) const;
+    void BigLoopEnd();
+    void BigLoopProgressBar(IProgressBar* bar);
+    void BigLoopStatusLabel(ITextControl* label);
+    void BigLoopProgress(CProgress* progress);
+    bool UpdateReadings(bool wholeSeason);
+    void BLUserCancel() { batch_.cancel = true; }
+    // True from a batch's creation to its end: its window cancels rather
+    // than closes.
+    bool BLProcessing() const { return batch_.processing; }
+    static std::string FromClause(std::int16_t recordSource);
+    // Season 0 matches the site in any season.
+    bool BigLoopInGroup(long siteID, long seasonID) const;
+    const BatchState& Batch() const { return batch_; }
+
+    // --- Batch aggregate tables (aggregate_tables.cpp) ------------------------
+    bool InitialiseBLAggregate(bool readings);
+    bool BLCopyTable(std::string_view condition);
+    bool AddToSitesTable();
+    void CleanupBLAggregate(bool readings);
+
+    // --- Season database checks (season_checks.cpp) ---------------------------
+    // True when every check passed and the run was not cancelled.
+    bool CheckAllSiteMDB(IProgessHost* host, int check, int message);
+    bool CheckSiteMDB(int message);
+    bool ReAttachTableToEachSeason(std::string_view table, std::string_view databaseName);
+    bool SeasonIDForMDBFileName(std::string& databaseName, long& seasonID, std::string& seasonNumber,
+                                std::string& seasonName);
+    bool Import();
+    bool GenerateStructure();
+
+    // --- Season and site lists (season_lists.cpp) -----------------------------
+    std::string BLPDFFileName(std::string_view reportName);
+    bool DoCurrentSeasonSite(int whichSeason, int whichSite, long seasonID, long siteID);
+    void EditFarmsGroupsCrops(int whichSeason, int whichSite, IListControl& farms, IListControl& groups,
+                              IListControl& crops);
+    void LoadFarmsGroupsCropsCombos(int whichSeason, IListControl& farms, IListControl& groups, IListControl& crops);
+    void LoadSeasonSitesFarmsGroupsCropsCombos(int whichSeason, ITextControl* label, IControl& seasons, IControl& sites,
+                                               IListControl& farms, IListControl& groups, IListControl& crops);
+    bool LoadSiteNames(IControl& control, long seasonID);
+    void LoadAllSiteNames(IListControl& control, long seasonID);
+    void NodeCheck(ITreeControl& tree, int node);
+    static std::string ListBoxText(const Variant& number, const Variant& name, bool listBox);
+    std::string SeasonName(long seasonID);
+    void LoadSeasonNames(IControl& control, bool setCurrentSeason);
+    void Sort();
+    bool DeSelectAll();
+    void ListAll_Load(IListControl& control);
+    void GetReadingsFieldNamesAlias(IListControl& control, long seasonID, long siteID);
+    void GetSeasonSiteNames(long seasonID, long siteID, std::string& seasonName, std::string& siteName);
+    void LoadNavigationControl(IListControl& combo);
+
     // "Season=<name>[<id>] :Site=<site>" for error reports.
     std::string SeasonSiteText() override;
 
@@ -166,6 +294,28 @@ private:
     SiteWindows windows_;
     std::map<std::string, std::string, std::less<>> manualFields_;
     std::set<std::string> checked_;
+
+    // Positioning and batches.
+    bool SaveCurrentSeason();
+    void ShowStatus(const std::string& text);
+    const BatchItem& Item() const;
+    bool BLError(std::string_view name);
+    bool BLFindSeasonSite();
+    void BLPositionCombo();
+    void BLStatus(const std::string& text);
+    void BLShowProgress(int action, long value, long maximum);
+    bool BigLoopInitialise();
+    bool AddGroupItems();
+    bool AddSeasonItems();
+    long currentSeason1_ = 0;
+    long currentSeason2_ = 0;
+    long currentSite2_ = 0;
+    bool readingsLoaded2_ = false;
+    bool loadReadings_ = false;
+    std::array<long, 4> assocSeason_{};
+    std::array<long, 4> assocSite_{};
+    SeasonsWindowHooks windowHooks_;
+    BatchState batch_;
 
     std::int16_t whichSites_ = 0;
     long whereID_ = 0;

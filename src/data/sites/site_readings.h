@@ -73,6 +73,11 @@ public:
     virtual double ExtraYValueByDate(int /*extra*/, double /*date*/) { return 0; }
     // The site's predictions; null when there are none.
     virtual ISitePredictor* Predictor() { return nullptr; }
+
+    // Whether the store holds the current site's readings.
+    virtual bool Loaded() const { return false; }
+    // The caption of the store's lines when drawn as an associated site.
+    virtual void SetSeasonSite(std::string_view caption) {}
 };
 
 // Holds nothing; used until the readings store registers itself.

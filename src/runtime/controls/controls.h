@@ -98,6 +98,12 @@ public:
     virtual void SetItemBackColor(int index, std::int32_t colour) {}
     virtual void SetItemOverLine(int index, bool on) {}
     virtual void SetItemIndent(int index, int indent) {}
+    // The owner-drawn list's style code and its header rows.
+    virtual void SetListStyle(int code) {}
+    virtual void SetItemHeader(int index, bool on) {}
+    // A combo whose items carry an indent (SetItemIndent) and a tag (the
+    // item data).
+    virtual bool ImageCombo() const { return false; }
 };
 
 // A tree view: nodes counted from 1 in the tree's node order, each with a key
@@ -122,6 +128,33 @@ public:
     virtual void SetRedraw(bool on) = 0;
     // The tree's own background; -1 gives back the default colour.
     virtual void SetBackColor(std::int32_t colour) = 0;
+
+    // Building trees. A tree that cannot throws VbError 438.
+    // Adds a node as the last child of parent (0: a root) and answers its
+    // number; the key must be unique when not empty.
+    virtual int AddNode(int parent, std::string_view key, std::string_view text);
+    // 0 when the node has none.
+    virtual int ParentNode(int node) const;
+    virtual int FirstChild(int node) const;
+    virtual int NextSibling(int node) const;
+    virtual bool NodeChecked(int node) const;
+    virtual void SetNodeChecked(int node, bool checked);
+    virtual void SetNodeForeColor(int node, std::int32_t colour);
+    virtual void SetNodeExpanded(int node, bool expanded);
+    // The node keyed so; 0 when none is.
+    int FindNode(std::string_view key) const;
+    // The look of a tree: check boxes, lines between nodes, indentation in
+    // pixels, full-row selection, selection shown without focus, labels
+    // edited only by the program.
+    struct Look {
+        bool checkboxes = false;
+        bool lines = false;
+        int indentation = 0;
+        bool fullRowSelect = true;
+        bool hideSelection = false;
+        bool singleBorder = true;
+    };
+    virtual void SetLook(const Look& look);
 };
 
 // A group of option buttons that share one name: each button stands for its

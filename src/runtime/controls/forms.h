@@ -6,6 +6,7 @@
 // A property that a window or control does not have throws VbError 438.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace terva {
 
@@ -87,6 +88,14 @@ public:
     virtual bool Checked(int index) const = 0;
     virtual void SetChecked(int index, bool checked) = 0;
     virtual std::string Tag(int index) const = 0;
+    // Filling a menu. An array that cannot throws VbError 438.
+    // Adds item index (UBound grows to it); an item already there stays.
+    virtual void Load(int index);
+    virtual std::string Caption(int index) const;
+    virtual void SetCaption(int index, std::string_view caption);
+    virtual void SetTag(int index, std::string_view tag);
+    virtual bool Visible(int index) const;
+    virtual void SetVisible(int index, bool visible);
 };
 
 // A control placed in a window (Left, Top, Width, Height in its container's

@@ -28,6 +28,10 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 // The colour a tree node was given, kept as given (it may name a system colour).
 constexpr int kNodeColourRole = Qt::UserRole + 1;
+// The indent of an image combo's item, in characters.
+constexpr int kIndentRole = Qt::UserRole + 2;
+// Whether a tree shows check boxes on its nodes.
+constexpr const char* kCheckboxesProperty = "tervaCheckboxes";
 
 [[noreturn]] void Gone() { Raise(91, "Object variable or With block variable not set"); }
 [[noreturn]] void BadIndex() { Raise(381, "Invalid property array index"); }
@@ -40,6 +44,19 @@ QColor RgbColour(std::int32_t rgb) {
 std::int32_t ColourRgb(const QColor& c) {
     return static_cast<std::int32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
+
+// Draws an image combo's items moved right by their indent.
+class IndentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        const int indent = index.data(kIndentRole).toInt();
+        opt.rect.adjust(indent * 2 * opt.fontMetrics.averageCharWidth(), 0, 0, 0);
+        QStyledItemDelegate::paint(painter, opt, index);
+    }
+};
 
 // Draws item texts with the list's tab stops; the stock delegate ignores tabs.
 class TabStopDelegate : public QStyledItemDelegate {
@@ -250,6 +267,39 @@ void QtListBox::SetTabStops(const std::vector<int>& stops) {
 
 QtComboBox::QtComboBox(QComboBox* combo, ListKind kind) : combo_(combo), kind_(kind) {}
 
+QtComboBox QtComboBox::ImageCombo(QComboBox* combo) {
+    QtComboBox adapter(combo);
+    adapter.imageCombo_ = true;
+    if (combo != nullptr && dynamic_cast<IndentDelegate*>(combo->view()->itemDelegate()) == nullptr) {
+        combo->view()->setItemDelegate(new IndentDelegate(combo->view()));
+    }
+    return adapter;
+}
+
+void QtComboBox::SetBackColor(std::int32_t colour) {
+    QComboBox& combo = Widget();
+    QPalette palette = combo.palette();
+    palette.setColor(QPalette::Base, RgbColour(colour));
+    combo.setPalette(palette);
+    combo.view()->setPalette(palette);
+}
+
+void QtComboBox::SetRedraw(bool on) {
+    QComboBox& combo = Widget();
+    combo.setUpdatesEnabled(on);
+    if (on) combo.update();
+}
+
+void QtComboBox::SetItemIndent(int index, int indent) {
+    CheckIndex(index);
+    Widget().setItemData(index, indent, kIndentRole);
+}
+
+int QtComboBox::ItemIndent(int index) const {
+    CheckIndex(index);
+    return Widget().itemData(index, kIndentRole).toInt();
+}
+
 QComboBox& QtComboBox::Widget() const {
     if (!combo_) Gone();
     return *combo_;
@@ -407,6 +457,80 @@ void QtTreeView::SetBackColor(std::int32_t colour) {
     palette.setColor(QPalette::Base, colour == -1 ? QPalette().color(QPalette::Base) : RgbColour(colour));
     tree.setPalette(palette);
     tree.viewport()->update();
+}
+
+int QtTreeView::NumberOf(const QTreeWidgetItem* item) const {
+    int n = 0;
+    for (QTreeWidgetItemIterator it(&Widget()); *it; ++it) {
+        ++n;
+        if (*it == item) return n;
+    }
+    return 0;
+}
+
+int QtTreeView::AddNode(int parent, std::string_view key, std::string_view text) {
+    QTreeWidget& tree = Widget();
+    if (!key.empty() && FindNode(key) != 0) Raise(35602, "Key is not unique in collection");
+    QTreeWidgetItem* item = parent == 0 ? new QTreeWidgetItem(&tree) : new QTreeWidgetItem(Node(parent));
+    item->setText(0, ToQt(text));
+    item->setData(0, Qt::UserRole, ToQt(key));
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    if (tree.property(kCheckboxesProperty).toBool()) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    return NumberOf(item);
+}
+
+int QtTreeView::ParentNode(int node) const { return NumberOf(Node(node)->parent()); }
+
+int QtTreeView::FirstChild(int node) const {
+    QTreeWidgetItem* item = Node(node);
+    return item->childCount() > 0 ? NumberOf(item->child(0)) : 0;
+}
+
+int QtTreeView::NextSibling(int node) const {
+    QTreeWidgetItem* item = Node(node);
+    QTreeWidgetItem* parent = item->parent();
+    if (parent == nullptr) {
+        const int at = Widget().indexOfTopLevelItem(item);
+        return at + 1 < Widget().topLevelItemCount() ? NumberOf(Widget().topLevelItem(at + 1)) : 0;
+    }
+    const int at = parent->indexOfChild(item);
+    return at + 1 < parent->childCount() ? NumberOf(parent->child(at + 1)) : 0;
+}
+
+bool QtTreeView::NodeChecked(int node) const { return Node(node)->checkState(0) == Qt::Checked; }
+
+void QtTreeView::SetNodeChecked(int node, bool checked) {
+    Node(node)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void QtTreeView::SetNodeForeColor(int node, std::int32_t colour) {
+    const std::int32_t rgb = OleColourToRGB(colour);
+    Node(node)->setForeground(0, rgb == -1 ? QBrush() : QBrush(RgbColour(rgb)));
+}
+
+void QtTreeView::SetNodeExpanded(int node, bool expanded) { Node(node)->setExpanded(expanded); }
+
+void QtTreeView::SetLook(const Look& look) {
+    QTreeWidget& tree = Widget();
+    tree.setProperty(kCheckboxesProperty, look.checkboxes);
+    tree.setIndentation(look.indentation);
+    tree.setRootIsDecorated(look.lines);
+    tree.setSelectionBehavior(look.fullRowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    tree.setAllColumnsShowFocus(look.fullRowSelect);
+    tree.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree.setFrameShape(look.singleBorder ? QFrame::Box : QFrame::StyledPanel);
+    tree.setHeaderHidden(true);
+    QPalette palette = tree.palette();
+    if (!look.hideSelection) {
+        // The selection stays visible when the tree loses the focus.
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         palette.color(QPalette::Active, QPalette::HighlightedText));
+    }
+    tree.setPalette(palette);
 }
 
 // --- option group ---------------------------------------------------------------

@@ -70,6 +70,8 @@ private:
 class QtComboBox : public IListControl {
 public:
     explicit QtComboBox(QComboBox* combo, ListKind kind = ListKind::ComboBox);
+    // An image combo: its items carry an indent, drawn in its drop-down list.
+    static QtComboBox ImageCombo(QComboBox* combo);
 
     ListKind Kind() const override { return kind_; }
     int Style() const override;
@@ -89,12 +91,19 @@ public:
     void SetDroppedWidth(int pixels) override;
     int DialogBaseWidth() const override;
     void SetTabStops(const std::vector<int>&) override {}
+    void SetBackColor(std::int32_t colour) override;
+    void SetRedraw(bool on) override;
+    bool ImageCombo() const override { return imageCombo_; }
+    // The indent in characters of an item (image combos).
+    void SetItemIndent(int index, int indent) override;
+    int ItemIndent(int index) const;
 
 private:
     QComboBox& Widget() const;
     void CheckIndex(int index) const;
     QPointer<QComboBox> combo_;
     ListKind kind_;
+    bool imageCombo_ = false;
 };
 
 // A tree: nodes numbered from 1 in the tree's order (each parent before its
@@ -115,10 +124,21 @@ public:
     void Clear() override;
     void SetRedraw(bool on) override;
     void SetBackColor(std::int32_t colour) override;
+    int AddNode(int parent, std::string_view key, std::string_view text) override;
+    int ParentNode(int node) const override;
+    int FirstChild(int node) const override;
+    int NextSibling(int node) const override;
+    bool NodeChecked(int node) const override;
+    void SetNodeChecked(int node, bool checked) override;
+    void SetNodeForeColor(int node, std::int32_t colour) override;
+    void SetNodeExpanded(int node, bool expanded) override;
+    void SetLook(const Look& look) override;
 
 private:
     QTreeWidget& Widget() const;
     QTreeWidgetItem* Node(int node) const;
+    // The number of an item; 0 for none.
+    int NumberOf(const QTreeWidgetItem* item) const;
     QPointer<QTreeWidget> tree_;
 };
 

@@ -1,6 +1,7 @@
 #include "runtime/ui/qt_forms.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -229,6 +230,42 @@ void QtMenuArray::SetChecked(int index, bool checked) {
 }
 
 std::string QtMenuArray::Tag(int index) const { return Item(index).data().toString().toStdString(); }
+
+QtMenuArray::QtMenuArray(QMenu* menu, std::vector<QAction*> items) : QtMenuArray(std::move(items)) { menu_ = menu; }
+
+void QtMenuArray::Load(int index) {
+    if (index <= UBound()) return;
+    if (menu_.isNull()) Raise(ErrNoSuchProperty, "No menu to load items into");
+    // After the last item there is, so that the array stays in menu order.
+    QAction* before = nullptr;
+    const QList<QAction*> actions = menu_->actions();
+    for (auto it = items_.rbegin(); it != items_.rend() && before == nullptr; ++it) {
+        if (it->isNull()) continue;
+        const auto at = actions.indexOf(it->data());
+        if (at >= 0 && at + 1 < actions.size()) before = actions[at + 1];
+        break;
+    }
+    while (UBound() < index) {
+        auto* action = new QAction(menu_.data());
+        action->setCheckable(true);
+        menu_->insertAction(before, action);
+        items_.emplace_back(action);
+    }
+}
+
+std::string QtMenuArray::Caption(int index) const { return Item(index).text().toStdString(); }
+
+void QtMenuArray::SetCaption(int index, std::string_view caption) {
+    Item(index).setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+void QtMenuArray::SetTag(int index, std::string_view tag) {
+    Item(index).setData(QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size())));
+}
+
+bool QtMenuArray::Visible(int index) const { return Item(index).isVisible(); }
+
+void QtMenuArray::SetVisible(int index, bool visible) { Item(index).setVisible(visible); }
 
 // --- QtPlacedControl ---
 

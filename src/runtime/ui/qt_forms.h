@@ -16,6 +16,7 @@
 #include "runtime/controls/forms.h"
 
 class QAction;
+class QMenu;
 class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
@@ -66,15 +67,24 @@ private:
 class QtMenuArray : public IMenuArray {
 public:
     explicit QtMenuArray(std::vector<QAction*> items);
+    // Items loaded beyond the end go into the menu after the last one.
+    QtMenuArray(QMenu* menu, std::vector<QAction*> items);
     int UBound() const override;
     bool Checked(int index) const override;
     void SetChecked(int index, bool checked) override;
     // The action's data as text.
     std::string Tag(int index) const override;
+    void Load(int index) override;
+    std::string Caption(int index) const override;
+    void SetCaption(int index, std::string_view caption) override;
+    void SetTag(int index, std::string_view tag) override;
+    bool Visible(int index) const override;
+    void SetVisible(int index, bool visible) override;
 
 private:
     QAction& Item(int index) const;
     std::vector<QPointer<QAction>> items_;
+    QPointer<QMenu> menu_;
 };
 
 class QtPlacedControl : public IPlacedControl {

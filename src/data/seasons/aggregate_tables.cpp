@@ -1,0 +1,161 @@
+// The aggregate tables of an export: the readings (READINGS) or the sites
+// (SITES) of every item of a batch, gathered in the all-seasons file.
+#include <filesystem>
+
+#include "data/db/build_sql.h"
+#include "data/db/table_procedures.h"
+#include "data/seasons/seasons.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_errors.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/paths/file_paths.h"
+#include "runtime/paths/path_resolver.h"
+#include "runtime/text/text_helpers.h"
+
+namespace terva {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The readings columns an aggregate row takes from its site's row, in order.
+std::vector<std::string> CopiedColumns() {
+    std::vector<std::string> columns = {"ID", "SELECTED", "DATE", "TYPE"};
+    for (int i = 1; i <= 16; ++i) columns.push_back("R" + std::to_string(i));
+    for (const char* c : {"SN", "RZ1", "RZ2", "RZ3", "PDWU", "EDWU", "DEFICIT"}) columns.emplace_back(c);
+    for (int i = 1; i <= 16; ++i) columns.push_back("K" + std::to_string(i));
+    columns.emplace_back("COMMENT3");
+    return columns;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (fs::equivalent(NativePath(a), NativePath(b), ec)) return true;
+    return NativePath(a) == NativePath(b);
+}
+
+}  // namespace
+
+bool CSeasons::InitialiseBLAggregate(bool readings) {
+    try {
+        if (!CheckAllSeasonsDatabase()) return false;
+        const std::string all = AppFullPath(databaseName_);
+        // A season without a datafile of its own keeps its SITES (and its
+        // readings tables) in the all-seasons file: replacing them would
+        // lose that season's data.
+        long count = 0;
+        RecordsetPtr rs;
+        if (!OpenRecordset(all, "SELECT NAME, DATABASENAME FROM YEARS", db::dbOpenSnapshot, count, rs)) return false;
+        for (long i = 0; i < count; ++i) {
+            rs->SetAbsolutePosition(i);
+            const std::string stored = TextOrEmpty(rs->Value(1));
+            if (stored.empty() || SameFile(DataFullPath(stored), all)) {
+                MyMsgBox("Season " + TextOrEmpty(rs->Value(0)) +
+                             " keeps its sites in the all-seasons file, so the export cannot replace its tables: " + all,
+                         vbExclamation);
+                return false;
+            }
+        }
+        Database db;
+        if (!OpenDatabase(all, db)) return false;
+        batch_.aggregate = db;
+        batch_.aggregateReadings = readings;
+        batch_.seasonsCopied.clear();
+        batch_.copyProblemsShown.clear();
+        if (readings) {
+            if (!DeleteTableIfExistsDB("READINGS", db, false)) return false;
+            return CheckTableAndDatabase("READINGS", "ALLREAD.DEF", all);
+        }
+        if (!DeleteTableIfExistsDB("SITES", db, false)) return false;
+        batch_.firstSitesCopy = true;
+        return true;
+    } catch (...) {
+        BLError("InitialiseBLAggregate");
+        return false;
+    }
+}
+
+bool CSeasons::BLCopyTable(std::string_view condition) {
+    try {
+        const Database& db = batch_.aggregate;
+        if (!db) return false;
+        std::string reason;
+        if (!IsReadOnlyCondition(condition, reason)) {
+            if (batch_.copyProblemsShown.insert("condition").second) {
+                MyMsgBox("Condition refused: " + std::string(condition) + "\r\n(" + reason + ")", vbExclamation);
+            }
+            return false;
+        }
+        if (!DeleteTableIfExistsDB("TEMP", db, false)) return false;
+        if (!AttachTable(sites_->RFrom(), "TEMP", db->Name(), sites_->RDatabaseName().ToText())) return false;
+
+        long none = 0;
+        RecordsetPtr source;
+        if (!OpenRecordsetDB(db, "SELECT * FROM TEMP WHERE 1=0", db::dbOpenSnapshot, none, source)) return false;
+        std::string columns = "SEASONID, SITEID", values;
+        const BatchItem& item = Item();
+        values = std::to_string(item.seasonID) + ", " + std::to_string(item.siteID);
+        std::string missing;
+        for (const std::string& column : CopiedColumns()) {
+            columns += ", " + column;
+            if (source->FieldIndex(column) >= 0) {
+                values += ", TEMP." + column;
+            } else {
+                values += ", Null";
+                missing += (missing.empty() ? "" : ",") + column;
+            }
+        }
+        source->Close();
+        if (!missing.empty() && batch_.copyProblemsShown.insert(missing).second) {
+            // One report per export; the copy goes on with the columns there are.
+            try {
+                dberr::Raise(dberr::ItemNotFound, "BLCopyField:" + missing);
+            } catch (...) {
+                BLError("CopyField");
+            }
+        }
+        std::string sql = "INSERT INTO READINGS (" + columns + ") SELECT " + values + " FROM TEMP";
+        if (!condition.empty()) sql += " WHERE (" + std::string(condition) + ")";
+        return DoActionQueryDB(sql, db);
+    } catch (...) {
+        BLError("CopyField");
+        return false;
+    }
+}
+
+bool CSeasons::AddToSitesTable() {
+    try {
+        const Database& db = batch_.aggregate;
+        if (!db) return false;
+        const long season = RID();
+        // Each season's sites go in once, however many of its sites the
+        // batch holds.
+        if (batch_.seasonsCopied.count(season) != 0) return true;
+        if (!DeleteTableIfAttachededDB("TEMP", db)) return false;
+        if (!AttachTableDB("SITES", "TEMP", db, RDatabaseNameFull())) return false;
+        db::Transaction transaction(*db);
+        if (!DoActionQueryDB("UPDATE DISTINCTROW TEMP SET TEMP.YEAR =" + std::to_string(season), db)) return false;
+        const std::string copy = batch_.firstSitesCopy ? "SELECT DISTINCTROW TEMP.* INTO SITES FROM TEMP"
+                                                       : "INSERT INTO SITES SELECT DISTINCTROW TEMP.* FROM TEMP";
+        if (!DoActionQueryDB(copy, db)) return false;
+        transaction.Commit();
+        batch_.firstSitesCopy = false;
+        batch_.seasonsCopied.insert(season);
+        return true;
+    } catch (...) {
+        ErrorReport("AddToSitesTable");
+        return false;
+    }
+}
+
+void CSeasons::CleanupBLAggregate(bool) {
+    try {
+        batch_.aggregate.reset();
+    } catch (...) {
+        BLError("CleanupBLAggregate");
+    }
+}
+
+}  // namespace terva
