@@ -31,6 +31,8 @@
 #include "runtime/ui/qt_message_ui.h"
 #include "windows/start_up.h"
 #include "windows/ui/mdi_terva.h"
+#include "data/seasons/seasons.h"
+#include "data/seasons/ui/qt_batch_progress.h"
 
 namespace {
 
@@ -146,6 +148,8 @@ int main(int argc, char** argv) {
     // The system's printers (through CUPS when it is there) and picture files.
     terva::SetPrinterKeeper(std::make_unique<terva::QtPrinterKeeper>());
     terva::draw::SetImageCodec(std::make_unique<terva::draw::QtImageCodec>());
+    // Long batches over sites let the windows repaint and take a Cancel.
+    terva::InstallBatchEventPump(terva::Seasons());
     const int exitCode = Main(qapp, args);
     // Printer and codec hold Qt objects: they go before the application does.
     terva::draw::SetImageCodec(nullptr);
