@@ -242,7 +242,14 @@ private:
     };
     enum class Step { Continue, Success, Failure };
 
-    CRPNS& Level(int level);
+    CRPNS& Level(int level) {
+        if (level >= 0 && static_cast<std::size_t>(level) < levels_.size() && levels_[static_cast<std::size_t>(level)])
+            [[likely]] {
+            return *levels_[static_cast<std::size_t>(level)];
+        }
+        return NewLevel(level);
+    }
+    CRPNS& NewLevel(int level);
 
     // Compiler.
     bool CompileExpressionPrivate();
@@ -261,8 +268,8 @@ private:
     Step WrongArguments(CRPNS& r);
     void ClearError();
 
-    // Evaluator.
-    Variant Run(CRPNS& r);
+    // Evaluator. Run answers the raw value of the top of the stack.
+    double Run(CRPNS& r);
     double ReadOperand(const CompiledItem& item);
     double RunFunction(CRPNS& r, const CompiledItem& item, bool& handled);
     double GraphRelative(double percentage, int code);
@@ -271,7 +278,14 @@ private:
     // Variables.
     int InDictionary(std::string_view name) const;
     int AddToDictionary(std::string_view name);
-    double DictionaryNumber(int entry) const;
+    // In line: compiled formulas read a variable per item.
+    double DictionaryNumber(int entry) const {
+        if (entry < 1 || static_cast<std::size_t>(entry) >= dictionary_.size()) [[unlikely]] SubscriptError();
+        const Entry& e = dictionary_[static_cast<std::size_t>(entry)];
+        return e.numberKnown ? e.number : RefreshNumber(e);
+    }
+    static double RefreshNumber(const Entry& e);
+    [[noreturn]] static void SubscriptError();
     double ReadingVariable(const VarRef& ref);
     int RowColCheckColumn(int column);
     int ResolveColumn(int column);

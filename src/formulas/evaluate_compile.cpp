@@ -30,6 +30,16 @@ std::string Upper(std::string_view s) {
 
 }  // namespace
 
+std::int16_t formula_detail::FusedCode(std::int16_t operand, std::int16_t binary) {
+    if (operand != op::Constant && operand != op::User) return 0;
+    for (int i = 0; i < kFusedCount / 2; ++i) {
+        if (kFusedOperators[i] == binary) {
+            return static_cast<std::int16_t>(op::Count + (operand == op::User ? kFusedCount / 2 : 0) + i);
+        }
+    }
+    return 0;
+}
+
 const formula_detail::OperatorInfo& formula_detail::Operator(int code) {
     static const std::array<OperatorInfo, op::Count> table = [] {
         std::array<OperatorInfo, op::Count> t{};
@@ -102,7 +112,7 @@ CEvaluate::CEvaluate() {
 
 CEvaluate::~CEvaluate() = default;
 
-CRPNS& CEvaluate::Level(int level) {
+CRPNS& CEvaluate::NewLevel(int level) {
     if (level < 0) Raise(vberr::Subscript);
     if (static_cast<std::size_t>(level) >= levels_.size()) levels_.resize(static_cast<std::size_t>(level) + 6);
     auto& slot = levels_[static_cast<std::size_t>(level)];
@@ -197,9 +207,17 @@ void CEvaluate::PushOperator(CRPNS& r, std::int16_t code) {
 
 CompiledItem& CEvaluate::AppendItem(CRPNS& r, std::int16_t code) {
     if (r.compiledCount >= CRPNS::kMaxItems) throw LevelFull{"more than 200 items"};
+    if (r.compiledCount > 0) {
+        CompiledItem& before = r.compiled[static_cast<std::size_t>(r.compiledCount)];
+        // The operand just before a binary operator is its right operand.
+        if (before.runCode == before.opcode) {
+            if (const std::int16_t fused = formula_detail::FusedCode(before.opcode, code)) before.runCode = fused;
+        }
+    }
     ++r.compiledCount;
     CompiledItem& item = r.compiled[static_cast<std::size_t>(r.compiledCount)];
     item.opcode = code;
+    item.runCode = code;
     return item;
 }
 

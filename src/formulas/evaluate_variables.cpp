@@ -56,15 +56,13 @@ int CEvaluate::AddToDictionary(std::string_view name) {
     return entry;
 }
 
-double CEvaluate::DictionaryNumber(int entry) const {
-    if (entry < 1 || static_cast<std::size_t>(entry) >= dictionary_.size()) Raise(vberr::Subscript);
-    const Entry& e = dictionary_[static_cast<std::size_t>(entry)];
-    if (!e.numberKnown) {
-        e.number = formula_detail::NumberOrZero(e.value);
-        e.numberKnown = true;
-    }
+double CEvaluate::RefreshNumber(const Entry& e) {
+    e.number = formula_detail::NumberOrZero(e.value);
+    e.numberKnown = true;
     return e.number;
 }
+
+void CEvaluate::SubscriptError() { Raise(vberr::Subscript); }
 
 VarRef CEvaluate::GetSlot(std::string_view name) {
     try {

@@ -1,8 +1,10 @@
 #pragma once
 // Helpers shared by the parts of the formula parser.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "formulas/evaluate.h"
 #include "runtime/variant.h"
 
 namespace terva::formula_detail {
@@ -15,6 +17,13 @@ struct OperatorInfo {
 
 // The operator and function table, by code.
 const OperatorInfo& Operator(int code);
+
+// An operand (Constant or User) followed by a binary operator runs as one
+// step; its run code follows the opcodes. 0 when the pair does not fuse.
+inline constexpr std::int16_t kFusedOperators[] = {op::Add,     op::Subtract, op::Multiply, op::Divide,
+                                                   op::Greater, op::Less,     op::Min,      op::Max};
+inline constexpr int kFusedCount = 2 * 8;
+std::int16_t FusedCode(std::int16_t operand, std::int16_t binary);
 
 inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
