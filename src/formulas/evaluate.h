@@ -232,13 +232,29 @@ private:
             numberKnown = false;
         }
     };
+    // Names without regard to case (ASCII letters), in line: every name of
+    // every compile is looked up.
+    static char UpperName(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept;
+        std::size_t operator()(std::string_view s) const noexcept {
+            std::size_t h = 14695981039346656037ull;
+            for (char c : s) {
+                h ^= static_cast<unsigned char>(UpperName(c));
+                h *= 1099511628211ull;
+            }
+            return h;
+        }
     };
     struct NameEqual {
         using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const noexcept;
+        bool operator()(std::string_view a, std::string_view b) const noexcept {
+            if (a.size() != b.size()) return false;
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                if (a[i] != b[i] && UpperName(a[i]) != UpperName(b[i])) return false;
+            }
+            return true;
+        }
     };
     enum class Step { Continue, Success, Failure };
 
@@ -263,7 +279,8 @@ private:
     void Append(CRPNS& r, std::int16_t code);
     CompiledItem& AppendItem(CRPNS& r, std::int16_t code);
     std::int16_t ScanOperator(CRPNS& r) const;
-    static std::int16_t LookupFunction(std::string_view upperName);
+    // The function code of a name in any case; 0 for none.
+    static std::int16_t LookupFunction(std::string_view name);
     Step Fail(CRPNS& r, int code, std::string description);
     Step WrongArguments(CRPNS& r);
     void ClearError();
@@ -309,6 +326,7 @@ private:
     int compileDepth_ = 0;
     bool raiseErrors_ = true;
     bool autoCreateVariables_ = true;
+    bool traceDetail_ = false;  // detail lines admitted, for the compile under way
 
     // Levels.
     std::vector<std::unique_ptr<CRPNS>> levels_;

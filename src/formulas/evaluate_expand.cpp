@@ -24,12 +24,17 @@ constexpr std::string_view kOption = "OPTION(";
 
 bool IsNameCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
-std::size_t FindOption(std::string_view text, std::size_t from) {
+}  // namespace
+
+std::size_t formula_detail::FindOption(std::string_view text, std::size_t from) {
     for (std::size_t i = from; i + kOption.size() <= text.size(); ++i) {
+        if (text[i] != 'O' && text[i] != 'o') continue;
         if (formula_detail::EqualsNoCase(text.substr(i, kOption.size()), kOption)) return i;
     }
     return std::string_view::npos;
 }
+
+namespace {
 
 std::string Joined(const std::vector<std::string_view>& parts, std::size_t first, std::size_t last) {
     std::string text;
@@ -143,7 +148,7 @@ std::string CEvaluate::ExpandText(std::string_view text) {
 
 std::string CEvaluate::ReplaceOption(std::string_view formula) {
     try {
-        std::size_t at = FindOption(formula, 0);
+        std::size_t at = formula_detail::FindOption(formula, 0);
         if (at == std::string_view::npos) return std::string(formula);
         std::string text(formula);
         while (at != std::string::npos) {
@@ -153,7 +158,7 @@ std::string CEvaluate::ReplaceOption(std::string_view formula) {
             const std::string_view number = std::string_view(text).substr(at + kOption.size(), close - at - kOption.size());
             const std::string value = std::to_string(GOptions().GraphOption(CInt(Val(number))));
             text.replace(at, close - at + 1, value);
-            at = FindOption(text, at + value.size());
+            at = formula_detail::FindOption(text, at + value.size());
         }
         return text;
     } catch (...) {

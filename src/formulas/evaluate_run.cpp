@@ -148,8 +148,13 @@ double CEvaluate::Evaluate(std::string_view expression, bool logical) {
                 Trace(TraceDetail1, "increment CurrentRPN: " + std::to_string(currentRPN_));
             }
             logical_ = logical;
-            const std::string replaced = ReplaceOption(expression);
-            const std::string_view text = replaced;
+            // Most formulas hold no option to replace: no copy for them.
+            std::string replaced;
+            std::string_view text = expression;
+            if (formula_detail::FindOption(expression, 0) != std::string_view::npos) {
+                replaced = ReplaceOption(expression);
+                text = replaced;
+            }
             formula_.assign(!text.empty() && text.front() == '=' ? text.substr(1) : text);
             if (text.empty()) {
                 // ReplaceOption has reported its failure.

@@ -18,19 +18,6 @@ constexpr int kMaxEntries = 32767;
 
 }  // namespace
 
-std::size_t CEvaluate::NameHash::operator()(std::string_view s) const noexcept {
-    std::size_t h = 14695981039346656037ull;
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(formula_detail::UpperAscii(c));
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-bool CEvaluate::NameEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-    return formula_detail::EqualsNoCase(a, b);
-}
-
 void CEvaluate::SetScope(int mask, std::string_view) {
     scope_ = mask & 0xFFFF;
     usedSources_ = 0;
@@ -65,15 +52,16 @@ double CEvaluate::RefreshNumber(const Entry& e) {
 void CEvaluate::SubscriptError() { Raise(vberr::Subscript); }
 
 VarRef CEvaluate::GetSlot(std::string_view name) {
-    try {
-        name = TrimBlanks(name);
-        if (scope_ & scope::Dictionary) {
-            const int entry = InDictionary(name);
-            if (entry > 0) {
-                usedSources_ |= scope::Dictionary;
-                return VarRef{VarKind::Dictionary, entry};
-            }
+    // The dictionary first, outside the handler: a hash look-up that cannot fail.
+    name = TrimBlanks(name);
+    if (scope_ & scope::Dictionary) {
+        const int entry = InDictionary(name);
+        if (entry > 0) {
+            usedSources_ |= scope::Dictionary;
+            return VarRef{VarKind::Dictionary, entry};
         }
+    }
+    try {
         int ordinal = 0;
         if ((scope_ & scope::SitesGrid) && sources_.sitesGrid && sources_.sitesGrid->GetFieldNumber(name, ordinal)) {
             usedSources_ |= scope::SitesGrid;

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the parts of the formula parser.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,7 +17,11 @@ struct OperatorInfo {
 };
 
 // The operator and function table, by code.
-const OperatorInfo& Operator(int code);
+extern const std::array<OperatorInfo, op::Count> kOperators;
+inline const OperatorInfo& Operator(int code) {
+    static constexpr OperatorInfo none{};
+    return code >= 0 && code < op::Count ? kOperators[static_cast<std::size_t>(code)] : none;
+}
 
 // An operand (Constant or User) followed by a binary operator runs as one
 // step; its run code follows the opcodes. 0 when the pair does not fuse.
@@ -28,6 +33,8 @@ std::int16_t FusedCode(std::int16_t operand, std::int16_t binary);
 inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// Where "OPTION(" starts, in any case, from a place on; npos for none.
+std::size_t FindOption(std::string_view text, std::size_t from);
 std::string_view TrimBlanks(std::string_view s);
 
 // Trace lines of the parser (section general, tag "CEvaluate"); test

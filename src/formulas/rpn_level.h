@@ -10,7 +10,8 @@
 
 namespace terva {
 
-enum class VarKind : std::uint8_t { None = 0, Dictionary = 1, Readings = 2, Site = 3, Export = 4, SitesGrid = 5 };
+// As wide as the index beside it: a reference copies as whole words.
+enum class VarKind : std::int32_t { None = 0, Dictionary = 1, Readings = 2, Site = 3, Export = 4, SitesGrid = 5 };
 
 // A resolved name: its source, the position in it (dictionary entry, field
 // ordinal or readings row) and, for readings, the reading column it names.
