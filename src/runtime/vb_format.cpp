@@ -598,23 +598,38 @@ Compiled Compile(std::string_view pattern) {
     return HasDateParts(pattern) ? CompileDate(pattern) : CompileNumber(pattern);
 }
 
-// Format runs for every grid cell: the last few patterns stay parsed.
-std::shared_ptr<const Compiled> Lookup(std::string_view pattern) {
+// Format runs for every grid cell: the last few patterns stay parsed. A
+// pattern is used only until the call that looked it up returns; the locale's
+// own patterns, looked up while a date renders, have a cache of their own so
+// that they never push out the pattern being rendered.
+struct PatternCache {
     struct Slot {
         std::string key;
-        std::shared_ptr<const Compiled> value;
+        std::unique_ptr<const Compiled> value;
     };
-    thread_local std::array<Slot, 16> slots;
-    thread_local std::size_t next = 0;
-    for (const Slot& s : slots) {
-        if (s.value && s.key == pattern) return s.value;
+    std::array<Slot, 16> slots;
+    std::size_t next = 0;
+
+    const Compiled& Lookup(std::string_view pattern) {
+        for (const Slot& s : slots) {
+            if (s.value && s.key == pattern) return *s.value;
+        }
+        Slot& slot = slots[next];
+        next = (next + 1) % slots.size();
+        slot.value = std::make_unique<const Compiled>(Compile(pattern));
+        slot.key.assign(pattern);
+        return *slot.value;
     }
-    auto compiled = std::make_shared<const Compiled>(Compile(pattern));
-    Slot& slot = slots[next];
-    next = (next + 1) % slots.size();
-    slot.key.assign(pattern);
-    slot.value = compiled;
-    return compiled;
+};
+
+const Compiled& Lookup(std::string_view pattern) {
+    thread_local PatternCache cache;
+    return cache.Lookup(pattern);
+}
+
+const Compiled& LookupLocalePattern(std::string_view pattern) {
+    thread_local PatternCache cache;
+    return cache.Lookup(pattern);
 }
 
 // ---------------------------------------------------------------- rendering
@@ -630,8 +645,8 @@ void RenderDate(const DatePattern& p, double serial, const LocaleProfile& locale
 
 // A pattern of the locale profile ("Short Date" and the like) inside another.
 void RenderLocalePattern(const std::string& pattern, double serial, const LocaleProfile& locale, std::string& out) {
-    const auto compiled = Lookup(pattern);
-    if (compiled->kind == Compiled::Kind::Date) RenderDate(compiled->date, serial, locale, out, true);
+    const Compiled& compiled = LookupLocalePattern(pattern);
+    if (compiled.kind == Compiled::Kind::Date) RenderDate(compiled.date, serial, locale, out, true);
 }
 
 void RenderDate(const DatePattern& p, double serial, const LocaleProfile& locale, std::string& out, bool nested) {
@@ -758,18 +773,18 @@ std::string RenderValue(const Compiled& c, double value, const LocaleProfile& lo
 
 std::string Format(const Variant& value, std::string_view pattern) {
     if (pattern.empty()) return value.ToText();
-    const auto compiled = Lookup(pattern);
+    const Compiled& compiled = Lookup(pattern);
     const LocaleProfile& locale = Locale();
     double number = 0;
     switch (value.kind()) {
         case Variant::Kind::Empty:
         case Variant::Kind::Null:
-            return compiled->kind == Compiled::Kind::Number ? RenderNumber(*compiled, 0, true, locale) : std::string();
+            return compiled.kind == Compiled::Kind::Number ? RenderNumber(compiled, 0, true, locale) : std::string();
         case Variant::Kind::Text: {
             const std::string& text = value.TextValue();
             if (const auto parsed = ParseLocaleNumber(text)) {
                 number = *parsed;
-            } else if (compiled->kind == Compiled::Kind::Date && IsDate(std::string_view(text))) {
+            } else if (compiled.kind == Compiled::Kind::Date && IsDate(std::string_view(text))) {
                 number = CDate(value);
             } else {
                 return text;
@@ -778,12 +793,12 @@ std::string Format(const Variant& value, std::string_view pattern) {
         }
         default: number = value.Number(); break;
     }
-    return RenderValue(*compiled, number, locale);
+    return RenderValue(compiled, number, locale);
 }
 
 std::string Format(double value, std::string_view pattern) {
     if (pattern.empty()) return NumberText(value);
-    return RenderValue(*Lookup(pattern), value, Locale());
+    return RenderValue(Lookup(pattern), value, Locale());
 }
 
 std::string FormatDateTime(double serial, std::string_view pattern) {
