@@ -28,7 +28,17 @@ std::string Upper(std::string_view text) {
     return out;
 }
 
-bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && Upper(a) == Upper(b); }
+// As Upper(a) == Upper(b), without making either: format texts are compared
+// against every code's text for each cell.
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
+        const char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 'a' + 'A') : b[i];
+        if (x != y) return false;
+    }
+    return true;
+}
 
 // The number a value compares as: texts that are neither numbers nor dates
 // are a type mismatch, as comparing them with a number always was.
