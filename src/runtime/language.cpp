@@ -49,7 +49,7 @@ std::string Flag(bool value) { return value ? "True" : "False"; }
 
 // The fields of a line with a separator and no quotes, split as ParseLine
 // splits it ("~", a tab or "," in that order), without copies; false for any
-// other line, which ParseLine then takes.
+// other line, and for one of more than 64 fields, which ParseLine then takes.
 bool SplitPlainLine(std::string_view line, std::array<std::string_view, 5>& parts, int& count) {
     if (line.find('"') != std::string_view::npos) return false;
     char separator = 0;
@@ -69,7 +69,7 @@ bool SplitPlainLine(std::string_view line, std::array<std::string_view, 5>& part
             parts[static_cast<std::size_t>(count)] =
                 line.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
         }
-        ++count;
+        if (++count > 64) return false;
         if (at == std::string_view::npos) return true;
         from = at + 1;
     }
@@ -279,6 +279,9 @@ bool LoadLanguageFile() {
             LanguageEntry entry;
             // Most lines have no quotes: their fields are read in place.
             if (SplitPlainLine(line, parts, count)) {
+                // The field array grows as ParseLine would have grown it: a
+                // later line split at blanks has that room.
+                while (fields.size() <= static_cast<std::size_t>(count)) fields.resize(fields.size() + 20);
                 if (count >= 1) entry.id = CLng(FieldNumber(parts[0]));
                 if (count >= 2) entry.kind = CInt(FieldNumber(parts[1]));
                 if (count >= 3) entry.caption.assign(TrimmedBlanks(parts[2]));

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,16 +180,86 @@ NumSection ParseNumberSection(std::string_view s) {
     return sec;
 }
 
+// The value's 15 significant digits, correctly rounded (ties to even), by
+// exact integer arithmetic for values from 1e-5 to 1e20 (what cells hold);
+// false outside them. The same digits as to_chars with 14 decimals gives in
+// scientific form, at a fraction of its cost.
+bool ExactDigits(double value, char (&digits)[15], int& exponent) {
+    if (!(value >= 1e-5 && value < 1e20)) return false;
+    int binaryExponent = 0;
+    const double fraction = std::frexp(value, &binaryExponent);  // value = fraction * 2^binaryExponent
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = binaryExponent - 53;  // value = mantissa * 2^shift, exactly
+    using Wide = unsigned __int128;
+    static constexpr std::uint64_t kTen[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
+                                             10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL,
+                                             100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+                                             100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL,
+                                             100000000000000000ULL, 1000000000000000000ULL,
+                                             10000000000000000000ULL};
+    constexpr std::uint64_t kLow = 100000000000000ULL;  // 10^14
+    int e = static_cast<int>(std::floor(std::log10(value)));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int k = 14 - e;  // scaled = value * 10^k, wanted in [10^14, 10^15)
+        if (k < -19 || k > 19) return false;
+        // scaled = numerator / denominator exactly; both fit in 128 bits here.
+        Wide numerator = mantissa;
+        Wide denominator = 1;
+        if (k >= 0) {
+            numerator *= kTen[k];
+        } else {
+            denominator = kTen[-k];
+        }
+        if (shift >= 0) {
+            if (shift > 60 || (numerator >> (127 - shift)) != 0) return false;
+            numerator <<= shift;
+        } else {
+            if (-shift > 120 || (denominator >> (127 + shift)) != 0) return false;
+            denominator <<= -shift;
+        }
+        const Wide whole = numerator / denominator;
+        const Wide rest = numerator % denominator;
+        if (whole < kLow) {
+            --e;
+            continue;
+        }
+        if (whole >= kLow * 10) {
+            ++e;
+            continue;
+        }
+        auto n = static_cast<std::uint64_t>(whole);
+        const Wide twice = rest * 2;
+        if (twice > denominator || (twice == denominator && (n & 1) != 0)) ++n;
+        if (n == kLow * 10) {
+            n = kLow;
+            ++e;
+        }
+        for (int i = 14; i >= 0; --i) {
+            digits[i] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        }
+        exponent = e;
+        return true;
+    }
+    return false;
+}
+
 // The value (finite, above 0) as 15 significant decimal digits, and the
 // count of digits before the decimal point (may be 0 or negative).
 void Decompose(double value, std::string& digits, int& pointPos) {
+    char exact[15];
+    int exponent = 0;
+    if (ExactDigits(value, exact, exponent)) {
+        digits.assign(exact, sizeof exact);
+        pointPos = exponent + 1;
+        return;
+    }
     char buffer[40];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
     // "d.dddddddddddddde+XX"
     digits.assign(1, buffer[0]);
     digits.append(buffer + 2, 14);
     const char* e = std::find(buffer, result.ptr, 'e');
-    int exponent = 0;
     const char* first = e + 1;
     if (first < result.ptr && *first == '+') ++first;
     std::from_chars(first, result.ptr, exponent);
@@ -222,27 +293,78 @@ struct DecimalParts {
     int exponent = 0;
 };
 
-DecimalParts FixedParts(double value, int fracPlaces) {
-    DecimalParts parts;
-    std::string digits;
-    int pointPos = 0;
-    if (value > 0) {
-        Decompose(value, digits, pointPos);
-        RoundDigits(digits, pointPos + fracPlaces, pointPos);
-        if (digits.find_first_not_of('0') == std::string::npos) digits.clear();
+// The digits of a value under a pattern without an exponent, in buffers:
+// every grid cell comes this way. Whole() is the whole part (no leading
+// zeros, empty for 0) and Frac(k) the k-th decimal, from the value's 15
+// significant digits rounded half away from zero at the last place shown.
+class FixedDigits {
+public:
+    FixedDigits(double value, int fracPlaces) {
+        if (value > 0) {
+            char exact[15];
+            int exponent = 0;
+            if (ExactDigits(value, exact, exponent)) {
+                std::copy(exact, exact + 15, digits_);
+            } else {
+                char buffer[40];
+                const auto end =
+                    std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14).ptr;
+                // "d.dddddddddddddde+XX"
+                digits_[0] = buffer[0];
+                std::copy(buffer + 2, buffer + 16, digits_ + 1);
+                const bool negative = buffer[17] == '-';
+                for (const char* p = buffer + 18; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+                if (negative) exponent = -exponent;
+            }
+            count_ = 15;
+            point_ = exponent + 1;
+            Round(point_ + fracPlaces);
+            if (std::all_of(digits_, digits_ + count_, [](char c) { return c == '0'; })) count_ = 0;
+        }
+        if (count_ > 0 && point_ > 0) {
+            wholeCount_ = point_;
+            const int copied = std::min(point_, count_);
+            std::copy(digits_, digits_ + copied, whole_);
+            std::fill(whole_ + copied, whole_ + point_, '0');
+        }
     }
-    if (!digits.empty() && pointPos > 0) {
-        const auto n = static_cast<std::size_t>(pointPos);
-        parts.intDigits = digits.substr(0, std::min(n, digits.size()));
-        parts.intDigits.resize(n, '0');
+    std::string_view Whole() const { return std::string_view(whole_, static_cast<std::size_t>(wholeCount_)); }
+    char Frac(int k) const {
+        const int idx = point_ + k;
+        return count_ > 0 && idx >= 0 && idx < count_ ? digits_[idx] : '0';
     }
-    parts.fracDigits.assign(static_cast<std::size_t>(fracPlaces), '0');
-    for (int k = 0; k < fracPlaces && !digits.empty(); ++k) {
-        const int idx = pointPos + k;
-        if (idx >= 0 && idx < static_cast<int>(digits.size())) parts.fracDigits[static_cast<std::size_t>(k)] = digits[static_cast<std::size_t>(idx)];
+
+private:
+    // As RoundDigits.
+    void Round(int keep) {
+        if (keep >= count_) return;
+        if (keep < 0) {
+            count_ = 0;
+            return;
+        }
+        const bool up = digits_[keep] >= '5';
+        count_ = keep;
+        if (!up) return;
+        int i = keep - 1;
+        while (i >= 0 && digits_[i] == '9') digits_[i--] = '0';
+        if (i >= 0) {
+            ++digits_[i];
+        } else {
+            std::copy_backward(digits_, digits_ + count_, digits_ + count_ + 1);
+            digits_[0] = '1';
+            ++count_;
+            ++point_;
+        }
     }
-    return parts;
-}
+
+    // Filled as far as count_ and wholeCount_ say, never read beyond.
+    char digits_[16];
+    int count_ = 0;
+    int point_ = 0;
+    // Finite doubles, even times 100 twice, have at most 313 whole digits.
+    char whole_[320];
+    int wholeCount_ = 0;
+};
 
 // Mantissa with `intCount` integer digits, and the power of ten.
 DecimalParts ScientificParts(double value, int intCount, int fracPlaces) {
@@ -301,6 +423,41 @@ private:
     char group_;
 };
 
+// A section without an exponent.
+void RenderFixedSection(const NumSection& sec, double v, bool minus, const LocaleProfile& locale, std::string& out) {
+    const FixedDigits parts(v, sec.fracPlaces);
+    // "#" decimals drop trailing zeros.
+    int fracShown = sec.fracPlaces;
+    while (fracShown > 0 && !sec.fracZero[static_cast<std::size_t>(fracShown - 1)] && parts.Frac(fracShown - 1) == '0') {
+        --fracShown;
+    }
+    DigitRun intRun(parts.Whole(), sec.intPlaces, sec.firstIntZero, sec.grouping ? locale.thousands : '\0');
+    if (minus) {
+        out += '-';
+    } else if (sec.plusLead) {
+        out += '+';
+    }
+    int fracIndex = 0;
+    for (const NumToken& t : sec.tokens) {
+        switch (t.kind) {
+            case NumTok::Literal: out += t.text; break;
+            case NumTok::IntDigit: intRun.Place(out); break;
+            case NumTok::Point:
+                if (sec.intPlaces == 0) intRun.All(out);
+                out += locale.decimal;
+                break;
+            case NumTok::FracDigit:
+                if (fracIndex < fracShown) out += parts.Frac(fracIndex);
+                ++fracIndex;
+                break;
+            case NumTok::Percent: out += '%'; break;
+            // Only a section with an exponent has these.
+            case NumTok::Exponent:
+            case NumTok::ExpDigit: break;
+        }
+    }
+}
+
 void RenderNumberSection(const NumSection& sec, double magnitude, bool minus, const LocaleProfile& locale,
                          std::string& out) {
     double v = magnitude;
@@ -308,13 +465,13 @@ void RenderNumberSection(const NumSection& sec, double magnitude, bool minus, co
     for (int p = 0; p < sec.scale; ++p) v /= 1000;
     if (!std::isfinite(v)) Raise(vberr::Overflow);
 
-    DecimalParts parts;
-    if (sec.scientific) {
-        const int intCount = sec.firstIntZero >= 0 ? sec.intPlaces - sec.firstIntZero : 1;
-        parts = ScientificParts(v, intCount, sec.fracPlaces);
-    } else {
-        parts = FixedParts(v, sec.fracPlaces);
+    if (!sec.scientific) {
+        RenderFixedSection(sec, v, minus, locale, out);
+        return;
     }
+    DecimalParts parts;
+    const int intCount = sec.firstIntZero >= 0 ? sec.intPlaces - sec.firstIntZero : 1;
+    parts = ScientificParts(v, intCount, sec.fracPlaces);
 
     // "#" decimals drop trailing zeros.
     int fracShown = sec.fracPlaces;
