@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -186,10 +187,10 @@ NumSection ParseNumberSection(std::string_view s) {
 // scientific form, at a fraction of its cost.
 bool ExactDigits(double value, char (&digits)[15], int& exponent) {
     if (!(value >= 1e-5 && value < 1e20)) return false;
-    int binaryExponent = 0;
-    const double fraction = std::frexp(value, &binaryExponent);  // value = fraction * 2^binaryExponent
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int shift = binaryExponent - 53;  // value = mantissa * 2^shift, exactly
+    // value = mantissa * 2^shift exactly (all these values are normal).
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int shift = static_cast<int>((bits >> 52) & 0x7FF) - 1075;
     using Wide = unsigned __int128;
     static constexpr std::uint64_t kTen[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
                                              10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL,
@@ -197,28 +198,50 @@ bool ExactDigits(double value, char (&digits)[15], int& exponent) {
                                              100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL,
                                              100000000000000000ULL, 1000000000000000000ULL,
                                              10000000000000000000ULL};
+    // The powers of ten from 1e-5 to 1e20, to find the decimal exponent; a
+    // value next to one of them may come out one off, which the bounds
+    // check below puts right.
+    static constexpr double kPowers[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
+    int e = -5;
+    while (e < 19 && value >= kPowers[e + 6]) ++e;
     constexpr std::uint64_t kLow = 100000000000000ULL;  // 10^14
-    int e = static_cast<int>(std::floor(std::log10(value)));
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int k = 14 - e;  // scaled = value * 10^k, wanted in [10^14, 10^15)
         if (k < -19 || k > 19) return false;
-        // scaled = numerator / denominator exactly; both fit in 128 bits here.
-        Wide numerator = mantissa;
-        Wide denominator = 1;
-        if (k >= 0) {
-            numerator *= kTen[k];
+        Wide whole = 0;
+        bool above = false;  // the rest is more than a half
+        bool half = false;   // exactly a half
+        if (k >= 0 && shift < 0) {
+            // scaled = mantissa * 10^k / 2^-shift: shifts only.
+            if (-shift > 120) return false;
+            const Wide numerator = Wide{mantissa} * kTen[k];
+            whole = numerator >> -shift;
+            const Wide rest = numerator & ((Wide{1} << -shift) - 1);
+            const Wide halfway = Wide{1} << (-shift - 1);
+            above = rest > halfway;
+            half = rest == halfway;
         } else {
-            denominator = kTen[-k];
+            // scaled = numerator / denominator; both fit in 128 bits here.
+            Wide numerator = mantissa;
+            Wide denominator = 1;
+            if (k >= 0) {
+                numerator *= kTen[k];
+            } else {
+                denominator = kTen[-k];
+            }
+            if (shift >= 0) {
+                if (shift > 60 || (numerator >> (127 - shift)) != 0) return false;
+                numerator <<= shift;
+            } else {
+                if (-shift > 120 || (denominator >> (127 + shift)) != 0) return false;
+                denominator <<= -shift;
+            }
+            whole = numerator / denominator;
+            const Wide twice = (numerator % denominator) * 2;
+            above = twice > denominator;
+            half = twice == denominator;
         }
-        if (shift >= 0) {
-            if (shift > 60 || (numerator >> (127 - shift)) != 0) return false;
-            numerator <<= shift;
-        } else {
-            if (-shift > 120 || (denominator >> (127 + shift)) != 0) return false;
-            denominator <<= -shift;
-        }
-        const Wide whole = numerator / denominator;
-        const Wide rest = numerator % denominator;
         if (whole < kLow) {
             --e;
             continue;
@@ -228,15 +251,21 @@ bool ExactDigits(double value, char (&digits)[15], int& exponent) {
             continue;
         }
         auto n = static_cast<std::uint64_t>(whole);
-        const Wide twice = rest * 2;
-        if (twice > denominator || (twice == denominator && (n & 1) != 0)) ++n;
+        if (above || (half && (n & 1) != 0)) ++n;
         if (n == kLow * 10) {
             n = kLow;
             ++e;
         }
-        for (int i = 14; i >= 0; --i) {
-            digits[i] = static_cast<char>('0' + n % 10);
-            n /= 10;
+        // Seven digits and eight, each in 32 bits.
+        auto high = static_cast<std::uint32_t>(n / 100000000);
+        auto low = static_cast<std::uint32_t>(n % 100000000);
+        for (int i = 14; i >= 7; --i) {
+            digits[i] = static_cast<char>('0' + low % 10);
+            low /= 10;
+        }
+        for (int i = 6; i >= 0; --i) {
+            digits[i] = static_cast<char>('0' + high % 10);
+            high /= 10;
         }
         exponent = e;
         return true;
