@@ -203,8 +203,11 @@ bool ExactDigits(double value, char (&digits)[15], int& exponent) {
     // check below puts right.
     static constexpr double kPowers[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
-    int e = -5;
+    // floor(log2(value)) times log10(2), then at most a step either way.
+    const int binary = shift + 52;
+    int e = std::clamp((binary * 315653) >> 20, -5, 19);
     while (e < 19 && value >= kPowers[e + 6]) ++e;
+    while (e > -5 && value < kPowers[e + 5]) --e;
     constexpr std::uint64_t kLow = 100000000000000ULL;  // 10^14
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int k = 14 - e;  // scaled = value * 10^k, wanted in [10^14, 10^15)
@@ -256,17 +259,30 @@ bool ExactDigits(double value, char (&digits)[15], int& exponent) {
             n = kLow;
             ++e;
         }
-        // Seven digits and eight, each in 32 bits.
+        // Seven digits and eight, each in 32 bits, two at a time.
+        static constexpr auto kPairs = [] {
+            std::array<char, 200> pairs{};
+            for (int i = 0; i < 100; ++i) {
+                pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+                pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+            }
+            return pairs;
+        }();
         auto high = static_cast<std::uint32_t>(n / 100000000);
         auto low = static_cast<std::uint32_t>(n % 100000000);
-        for (int i = 14; i >= 7; --i) {
-            digits[i] = static_cast<char>('0' + low % 10);
-            low /= 10;
+        for (int i = 13; i >= 7; i -= 2) {
+            const std::size_t pair = 2 * (low % 100);
+            digits[i] = kPairs[pair];
+            digits[i + 1] = kPairs[pair + 1];
+            low /= 100;
         }
-        for (int i = 6; i >= 0; --i) {
-            digits[i] = static_cast<char>('0' + high % 10);
-            high /= 10;
+        for (int i = 5; i >= 1; i -= 2) {
+            const std::size_t pair = 2 * (high % 100);
+            digits[i] = kPairs[pair];
+            digits[i + 1] = kPairs[pair + 1];
+            high /= 100;
         }
+        digits[0] = static_cast<char>('0' + high);
         exponent = e;
         return true;
     }
