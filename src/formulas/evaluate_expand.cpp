@@ -55,6 +55,13 @@ void CEvaluate::SetVariableFormat(int entry, std::string_view format) {
 // One placeholder's inner text: a name, or a formula and a format (with an
 // optional label flag after a further ":").
 void CEvaluate::ExpandPlaceholder(std::string_view inner, std::string& out) {
+    // Most placeholders are a bare name: no list of parts, no copy of it.
+    const std::string_view head = TrimBlanks(inner.substr(0, inner.find(':')));
+    const bool option = formula_detail::FindOption(head, 0) != std::string_view::npos;
+    if (inner.find(':') == std::string_view::npos) {
+        out += option ? FindTextVariable(ReplaceOption(head)) : FindTextVariable(head);
+        return;
+    }
     std::vector<std::string_view> parts;
     std::size_t from = 0;
     for (;;) {
@@ -63,11 +70,7 @@ void CEvaluate::ExpandPlaceholder(std::string_view inner, std::string& out) {
         if (colon == std::string_view::npos) break;
         from = colon + 1;
     }
-    const std::string first = ReplaceOption(TrimBlanks(parts[0]));
-    if (parts.size() == 1) {
-        out += FindTextVariable(first);
-        return;
-    }
+    const std::string first = option ? ReplaceOption(head) : std::string(head);
     // A time format holds ":" itself ("d mmm HH:MM"): the last part is the
     // label flag only when it is a number; otherwise it belongs to the format.
     std::string format;
