@@ -1,13 +1,14 @@
 // The readings of a site as the program loads and saves them: open a season
-// file and read its 5,000-row readings table (the readings definition: 44
-// columns) into a recordset; write 1,000 edited rows back in one save. Each
-// is measured through the database layer and, in the same run, with the
-// sqlite3 C API directly.
+// file and read its readings table (the readings definition: 44 columns) of
+// 500, 5,000 or 50,000 rows into a recordset; write 1,000 edited rows back in
+// one save. Each is measured through the database layer and, in the same
+// run, with the sqlite3 C API directly.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kRows = 5000;
 constexpr int kEdits = 1000;
 
 struct Fixture {
@@ -26,36 +26,49 @@ struct Fixture {
     std::string file;
 };
 
-const Fixture& Season() {
-    static Fixture fixture = [] {
-        Fixture f;
-        char folder[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
-        f.folder = folder;
-        terva::StartProgram(f.folder);
-        f.file = f.folder + "/SEASON.MDB";
-        terva::Database db;
-        if (!terva::CreateDatabaseFile(f.file, db)) std::abort();
-        if (!terva::CreateReadingsTable("R1", f.file, false)) std::abort();
-        terva::db::Transaction tx(*db);
-        std::string cols = "TYPE, SELECTED, [DATE], COMMENT3";
-        for (int i = 1; i <= 16; ++i) cols += ", R" + std::to_string(i) + ", K" + std::to_string(i);
-        cols += ", SN, RZ1, RZ2, RZ3, DEFICIT, PDWU, EDWU";
-        for (int r = 0; r < kRows; ++r) {
-            std::string values = "1, 0, " + std::to_string(45000 + r) + ", 'reading " + std::to_string(r) + "'";
-            for (int i = 1; i <= 16; ++i) values += ", " + std::to_string(100 + r % 50 + i) + ".5, " + std::to_string(i);
-            values += ", 1234, 10.5, 20.5, 30.5, 4.5, 2.5, 3.5";
-            db->RunAction("INSERT INTO R1 (" + cols + ") VALUES (" + values + ")");
-        }
-        tx.Commit();
-        terva::CloseAllDatabases();
-        return f;
+const std::string& Folder() {
+    static const std::string folder = [] {
+        char name[] = "/tmp/terva-bench-XXXXXX";
+        if (!::mkdtemp(name)) std::abort();
+        terva::StartProgram(name);
+        return std::string(name);
     }();
-    return fixture;
+    return folder;
+}
+
+Fixture MakeSeason(int rows) {
+    Fixture f;
+    f.folder = Folder();
+    f.file = f.folder + "/SEASON" + std::to_string(rows) + ".MDB";
+    terva::Database db;
+    if (!terva::CreateDatabaseFile(f.file, db)) std::abort();
+    if (!terva::CreateReadingsTable("R1", f.file, false)) std::abort();
+    terva::db::Transaction tx(*db);
+    std::string cols = "TYPE, SELECTED, [DATE], COMMENT3";
+    for (int i = 1; i <= 16; ++i) cols += ", R" + std::to_string(i) + ", K" + std::to_string(i);
+    cols += ", SN, RZ1, RZ2, RZ3, DEFICIT, PDWU, EDWU";
+    for (int r = 0; r < rows; ++r) {
+        std::string values = "1, 0, " + std::to_string(45000 + r) + ", 'reading " + std::to_string(r) + "'";
+        for (int i = 1; i <= 16; ++i) values += ", " + std::to_string(100 + r % 50 + i) + ".5, " + std::to_string(i);
+        values += ", 1234, 10.5, 20.5, 30.5, 4.5, 2.5, 3.5";
+        db->RunAction("INSERT INTO R1 (" + cols + ") VALUES (" + values + ")");
+    }
+    tx.Commit();
+    terva::CloseAllDatabases();
+    return f;
+}
+
+// One season file per size, made on first use.
+const Fixture& Season(int rows = 5000) {
+    static std::map<int, Fixture> fixtures;
+    auto it = fixtures.find(rows);
+    if (it == fixtures.end()) it = fixtures.emplace(rows, MakeSeason(rows)).first;
+    return it->second;
 }
 
 void BM_LayerReadReadings(benchmark::State& state) {
-    const Fixture& f = Season();
+    const int kRows = static_cast<int>(state.range(0));
+    const Fixture& f = Season(kRows);
     for (auto _ : state) {
         terva::CloseAllDatabases();
         long count = 0;
@@ -66,11 +79,13 @@ void BM_LayerReadReadings(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(rs);
     }
+    state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_LayerReadReadings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerReadReadings)->Unit(benchmark::kMillisecond)->Arg(500)->Arg(5000)->Arg(50000);
 
 void BM_SqliteReadReadings(benchmark::State& state) {
-    const Fixture& f = Season();
+    const int kRows = static_cast<int>(state.range(0));
+    const Fixture& f = Season(kRows);
     for (auto _ : state) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(f.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -92,8 +107,9 @@ void BM_SqliteReadReadings(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(rows);
     }
+    state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_SqliteReadReadings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteReadReadings)->Unit(benchmark::kMillisecond)->Arg(500)->Arg(5000)->Arg(50000);
 
 void BM_LayerWriteEditedRows(benchmark::State& state) {
     const Fixture& f = Season();

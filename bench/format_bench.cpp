@@ -1,11 +1,15 @@
 // Formatting a grid's worth of cells: 100,000 values per iteration, numbers
-// under number and unit patterns and dates under a date pattern.
+// under number and unit patterns and dates under a date pattern; beside it
+// the same texts made with std::to_chars and the same grouping.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "runtime/vb/variant.h"
+#include "runtime/vb/vb_format.h"
+#include "plain_text.h"
 #include "runtime/vb/variant.h"
 #include "runtime/vb/vb_format.h"
 
@@ -50,5 +54,30 @@ void BM_FormatCells(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCells));
 }
 BENCHMARK(BM_FormatCells)->Unit(benchmark::kMillisecond);
+
+void BM_FormatCellsFloor(benchmark::State& state) {
+    const std::vector<Cell> cells = MakeCells();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const double value = cells[i].value.Number();
+            std::string text;
+            if (i % 4 == 3) {
+                bench_plain::AppendDate(text, value);
+            } else if (i % 3 == 1) {
+                bench_plain::AppendNumber(text, value * 100, 2);
+                text += '%';
+            } else {
+                bench_plain::AppendNumber(text, value, 1);
+                if (i % 3 == 2) text += " mm/day";
+            }
+            bytes += text.size();
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCells));
+}
+BENCHMARK(BM_FormatCellsFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Lookup tables as formulas use them: runs of ascending date look-ups (the
 // days of a season) in a table of a year and in one of the most rows a
-// table holds, and loading the big table with a computed style.
+// table holds, and loading the big table with a computed style, each load
+// beside the plainest code reading the same file (getline, from_chars, a
+// sort and a running total).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +40,35 @@ void StartOnce() {
 }
 
 // A table of one row per day from 1 Jan 2000, dates written d/m/yyyy.
+// The plain load: "d/m/yyyy,value" lines into (date, value) pairs sorted by
+// date, then the total of each row's last 7 days.
+double PlainTotalLoad(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::pair<double, double>> rows;
+    rows.reserve(32000);
+    for (std::string line; std::getline(in, line);) {
+        const char* p = line.data();
+        const char* end = p + line.size();
+        int d = 0, m = 0, y = 0;
+        p = std::from_chars(p, end, d).ptr + 1;
+        p = std::from_chars(p, end, m).ptr + 1;
+        p = std::from_chars(p, end, y).ptr + 1;
+        double value = 0;
+        std::from_chars(p, end, value);
+        rows.emplace_back(terva::DateSerial(y, m, d), value);
+    }
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<double> totals(rows.size());
+    double sum = 0;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        sum += rows[i].second;
+        while (!(rows[first].first > rows[i].first - 7)) sum -= rows[first++].second;
+        totals[i] = sum;
+    }
+    return totals.empty() ? 0 : totals.back();
+}
+
 const std::string& DailyTable(int rows) {
     static std::string paths[2];
     std::string& path = paths[rows > 1000 ? 1 : 0];
@@ -86,9 +119,14 @@ void BM_Load32000RowsTotal(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 32000);
 }
 
+void BM_Load32000RowsTotalFloor(benchmark::State& state) {
+    const std::string& path = DailyTable(32000);
+    for (auto _ : state) benchmark::DoNotOptimize(PlainTotalLoad(path));
+    state.SetItemsProcessed(state.iterations() * 32000);
+}
+
 // The same rows written newest first: the sort has all the work.
-void BM_Load32000RowsReversed(benchmark::State& state) {
-    StartOnce();
+const std::string& ReversedTable() {
     static const std::string path = [] {
         std::ifstream in(DailyTable(32000), std::ios::binary);
         std::vector<std::string> lines;
@@ -98,6 +136,12 @@ void BM_Load32000RowsReversed(benchmark::State& state) {
         for (auto it = lines.rbegin(); it != lines.rend(); ++it) out << *it << '\n';
         return file.string();
     }();
+    return path;
+}
+
+void BM_Load32000RowsReversed(benchmark::State& state) {
+    StartOnce();
+    const std::string& path = ReversedTable();
     for (auto _ : state) {
         terva::CLookup table;
         table.Initialise(path, 1, 2, "Interpolate", 0, 7, 0);
@@ -110,6 +154,33 @@ void BM_Load32000RowsReversed(benchmark::State& state) {
 BENCHMARK(BM_AscendingDates366Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AscendingDates32000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load32000RowsTotal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load32000RowsTotalFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load32000RowsReversed)->Unit(benchmark::kMillisecond);
+
+// The plain load of the reversed file, without the totals (the table's style
+// there is Interpolate).
+void BM_Load32000RowsReversedFloor(benchmark::State& state) {
+    const std::string& path = ReversedTable();
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::pair<double, double>> rows;
+        rows.reserve(32000);
+        for (std::string line; std::getline(in, line);) {
+            const char* p = line.data();
+            const char* end = p + line.size();
+            int d = 0, m = 0, y = 0;
+            p = std::from_chars(p, end, d).ptr + 1;
+            p = std::from_chars(p, end, m).ptr + 1;
+            p = std::from_chars(p, end, y).ptr + 1;
+            double value = 0;
+            std::from_chars(p, end, value);
+            rows.emplace_back(terva::DateSerial(y, m, d), value);
+        }
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 32000);
+}
+BENCHMARK(BM_Load32000RowsReversedFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

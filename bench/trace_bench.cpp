@@ -1,10 +1,14 @@
 // Writing the trace file at the highest level: 100,000 procedure lines per
-// iteration (start, details, log and exit lines in turn), each flushed.
+// iteration (start, details, log and exit lines in turn), each flushed;
+// beside it the same lines written with fwrite and fflush.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "options/system_options.h"
 #include "app/program_objects.h"
@@ -52,5 +56,42 @@ void BM_TraceFileLines(benchmark::State& state) {
     fs::remove_all(home);
 }
 BENCHMARK(BM_TraceFileLines)->Unit(benchmark::kMillisecond);
+
+// The lines the trace wrote, read back, then written again one by one.
+void BM_TraceFileLinesFloor(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path home = fs::temp_directory_path() / "terva-trace-bench-floor";
+    fs::remove_all(home);
+    fs::create_directories(home);
+    terva::StartProgram(home.string());
+    terva::Program().SetTraceSink(std::make_unique<terva::TraceFile>());
+    terva::SystemOptions().SaveTraceLog(terva::TraceGeneral, 9);
+    terva::Program().seasonSiteText = [] { return std::string("Season=2024[12] :Site=7"); };
+    static const int kTypes[] = {terva::TraceStart, terva::TraceDetail1, terva::TraceDetail2, terva::TraceLog,
+                                 terva::TraceExit};
+    for (int i = 0; i < kLines; ++i) {
+        terva::ProcedureTraceL(terva::TraceGeneral, "Bench", kTypes[i % 5], "Readings.Update():row=1234:value=5.6");
+    }
+    terva::CloseTraceFile();
+    terva::EndProgram();
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(home / "TRACE.TXT", std::ios::binary);
+        for (std::string line; std::getline(in, line);) lines.push_back(line + '\n');
+    }
+    const std::string copy = (home / "COPY.TXT").string();
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(copy.c_str(), "wb");
+        for (const std::string& line : lines) {
+            std::fwrite(line.data(), 1, line.size(), file);
+            std::fflush(file);
+        }
+        std::fclose(file);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
+    state.counters["bytes"] = static_cast<double>(fs::file_size(copy));
+    fs::remove_all(home);
+}
+BENCHMARK(BM_TraceFileLinesFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

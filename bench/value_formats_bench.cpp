@@ -1,9 +1,12 @@
 // Formatting a grid's worth of cells by format code: 100,000 values per
 // iteration with units on, mixing unit codes, an irrigation time, places
-// codes with a pattern and dates.
+// codes with a pattern and dates; beside it the same texts made directly
+// with std::to_chars, the same grouping and the units' labels.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -11,6 +14,12 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "app/program_objects.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/units/units.h"
+#include "runtime/units/value_formats.h"
+#include "runtime/vb/variant.h"
+#include "plain_text.h"
 #include "app/program_objects.h"
 #include "runtime/kernel/trace.h"
 #include "runtime/units/units.h"
@@ -66,5 +75,40 @@ void BM_MyFormatNCells(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCells));
 }
 BENCHMARK(BM_MyFormatNCells)->Unit(benchmark::kMillisecond);
+
+// Each code as its conversion, places and label come out for these cells.
+void BM_MyFormatNCellsFloor(benchmark::State& state) {
+    const std::vector<Cell> cells = MakeCells();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (const Cell& cell : cells) {
+            const double value = cell.value.Number();
+            std::string text;
+            switch (cell.code) {
+                case 10: bench_plain::AppendNumber(text, value, 1); text += " mm/day"; break;
+                case 11: bench_plain::AppendNumber(text, value, 0, false); text += " mm"; break;
+                case 13: bench_plain::AppendNumber(text, value, 0, false); text += " Kl"; break;
+                case 17: bench_plain::AppendNumber(text, value / 24, 1); text += " Kl/hr"; break;
+                case 29: {
+                    const double seconds = std::round(std::fabs(value) * 86400.0);
+                    const auto hours = static_cast<long long>(seconds / 3600);
+                    const auto minutes = static_cast<long long>((seconds - hours * 3600.0) / 60);
+                    char buffer[32];
+                    text.append(buffer, static_cast<std::size_t>(std::snprintf(buffer, sizeof buffer, "%s%02lld:%02lld",
+                                                                               value < 0 ? "-" : "", hours, minutes)));
+                    break;
+                }
+                case 3: bench_plain::AppendNumber(text, value, 1); break;
+                case 7: bench_plain::AppendDate(text, value); break;
+                default: bench_plain::AppendNumber(text, value, 2); break;
+            }
+            bytes += text.size();
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCells));
+}
+BENCHMARK(BM_MyFormatNCellsFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "formulas/rate_functions.h"
 #include "formulas/rpn_level.h"
 #include "runtime/vb/variant.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -233,17 +234,39 @@ private:
             numberKnown = false;
         }
     };
+    // Names without regard to case (ASCII letters), in line: every name of
+    // every compile is looked up.
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept;
+        std::size_t operator()(std::string_view s) const noexcept {
+            std::size_t h = 14695981039346656037ull;
+            for (char c : s) {
+                h ^= static_cast<unsigned char>(UpperAscii(c));
+                h *= 1099511628211ull;
+            }
+            return h;
+        }
     };
     struct NameEqual {
         using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const noexcept;
+        bool operator()(std::string_view a, std::string_view b) const noexcept {
+            if (a.size() != b.size()) return false;
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                if (a[i] != b[i] && UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+            }
+            return true;
+        }
     };
     enum class Step { Continue, Success, Failure };
 
-    CRPNS& Level(int level);
+    CRPNS& Level(int level) {
+        if (level >= 0 && static_cast<std::size_t>(level) < levels_.size() && levels_[static_cast<std::size_t>(level)])
+            [[likely]] {
+            return *levels_[static_cast<std::size_t>(level)];
+        }
+        return NewLevel(level);
+    }
+    CRPNS& NewLevel(int level);
 
     // Compiler.
     bool CompileExpressionPrivate();
@@ -257,13 +280,14 @@ private:
     void Append(CRPNS& r, std::int16_t code);
     CompiledItem& AppendItem(CRPNS& r, std::int16_t code);
     std::int16_t ScanOperator(CRPNS& r) const;
-    static std::int16_t LookupFunction(std::string_view upperName);
+    // The function code of a name in any case; 0 for none.
+    static std::int16_t LookupFunction(std::string_view name);
     Step Fail(CRPNS& r, int code, std::string description);
     Step WrongArguments(CRPNS& r);
     void ClearError();
 
-    // Evaluator.
-    Variant Run(CRPNS& r);
+    // Evaluator. Run answers the raw value of the top of the stack.
+    double Run(CRPNS& r);
     double ReadOperand(const CompiledItem& item);
     double RunFunction(CRPNS& r, const CompiledItem& item, bool& handled);
     double GraphRelative(double percentage, int code);
@@ -272,7 +296,14 @@ private:
     // Variables.
     int InDictionary(std::string_view name) const;
     int AddToDictionary(std::string_view name);
-    double DictionaryNumber(int entry) const;
+    // In line: compiled formulas read a variable per item.
+    double DictionaryNumber(int entry) const {
+        if (entry < 1 || static_cast<std::size_t>(entry) >= dictionary_.size()) [[unlikely]] SubscriptError();
+        const Entry& e = dictionary_[static_cast<std::size_t>(entry)];
+        return e.numberKnown ? e.number : RefreshNumber(e);
+    }
+    static double RefreshNumber(const Entry& e);
+    [[noreturn]] static void SubscriptError();
     double ReadingVariable(const VarRef& ref);
     int RowColCheckColumn(int column);
     int ResolveColumn(int column);
@@ -296,6 +327,7 @@ private:
     int compileDepth_ = 0;
     bool raiseErrors_ = true;
     bool autoCreateVariables_ = true;
+    bool traceDetail_ = false;  // detail lines admitted, for the compile under way
 
     // Levels.
     std::vector<std::unique_ptr<CRPNS>> levels_;

@@ -1,4 +1,5 @@
 // The compiler: operator precedence into reverse-Polish items.
+#include <array>
 #include <cmath>
 #include <exception>
 
@@ -25,69 +26,77 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 
 }  // namespace
 
-const formula_detail::OperatorInfo& formula_detail::Operator(int code) {
-    static const std::array<OperatorInfo, op::Count> table = [] {
-        std::array<OperatorInfo, op::Count> t{};
-        auto set = [&t](int code, const char* name, int priority, int numArguments) {
-            t[static_cast<std::size_t>(code)] = OperatorInfo{name, priority, numArguments};
-        };
-        set(op::User, "USER", 0, 0);
-        set(op::Sites, "SITES", 0, 0);
-        set(op::Sites2, "SITES2", 0, 0);
-        set(op::Export, "EXPORT", 0, 0);
-        set(op::Readings, "READINGS", 0, 0);
-        set(op::Bottom, "", 255, 1);
-        set(op::LeftBracket, "(", 255, 1);
-        set(op::Negate, "-", 18, 0);
-        set(op::Not, "NOT", 8, 0);
-        t[op::End] = OperatorInfo{std::string_view("\0", 1), 0, -1};
-        set(op::Comma, ",", 0, -1);
-        set(op::RightBracket, ")", 0, -1);
-        set(op::Power, "^", 20, 0);
-        set(op::Multiply, "*", 17, 0);
-        set(op::Divide, "/", 17, 0);
-        set(op::Add, "+", 14, 0);
-        set(op::Subtract, "-", 14, 0);
-        set(op::Equal, "=", 10, 0);
-        set(op::NotEqual, "<>", 10, 0);
-        set(op::LessEqual, "<=", 10, 0);
-        set(op::Less, "<", 10, 0);
-        set(op::GreaterEqual, ">=", 10, 0);
-        set(op::Greater, ">", 10, 0);
-        set(op::Mod, "MOD", 15, 0);
-        set(op::And, "AND", 7, 0);
-        set(op::Or, "OR", 6, 0);
-        set(op::Xor, "XOR", 6, 0);
-        set(op::Pi, "PI", 0, 0);
-        set(op::Now, "NOW", 30, 0);
-        set(op::Today, "TODAY", 30, 0);
-        const char* oneArgument[] = {"ABS", "INT", "FIX", "SGN", "SQR", "LOG", "EXP", "SIN", "COS", "TAN", "ATN", "DOY"};
-        for (int i = 0; i < 12; ++i) set(op::Abs + i, oneArgument[i], 30, 1);
-        set(op::Min, "MIN", 30, 2);
-        set(op::Max, "MAX", 30, 2);
-        set(op::If, "IF", 30, 3);
-        set(op::DateSerial, "DATESERIAL", 30, 3);
-        set(op::TimeSerial, "TIMESERIAL", 30, 3);
-        set(op::PredictDate, "PREDICTDATE", 30, 4);
-        set(op::PredictAmount, "PREDICTAMOUNT", 30, 4);
-        set(op::Lkv, "LKV", 30, 1);
-        const char* rates[] = {"RATE", "CUM", "SM", "DIFF", "ADD", "AVG", "ACC"};
-        for (int i = 0; i < 7; ++i) set(op::Rate + i, rates[i], 30, 1);
-        set(op::Gdd, "GDD", 30, 4);
-        set(op::DwuFile, "DWUFile", 30, 0);
-        set(op::YValueByDate, "YVALUEBYDATE", 30, 2);
-        set(op::StressAmt, "STRESSAMT", 30, 1);
-        set(op::TargetAmt, "TARGETAMT", 30, 1);
-        set(op::PredictedRz1, "PREDICTEDRZ1", 30, 1);
-        set(op::TYRelative, "TYRELATIVE", 30, 1);
-        set(op::TXRelative, "TXRELATIVE", 30, 1);
-        set(op::DYRelative, "DYRELATIVE", 30, 1);
-        set(op::DXRelative, "DXRELATIVE", 30, 1);
-        return t;
-    }();
-    static const OperatorInfo none{};
-    return code >= 0 && code < op::Count ? table[static_cast<std::size_t>(code)] : none;
+std::int16_t formula_detail::FusedCode(std::int16_t operand, std::int16_t binary) {
+    if (operand != op::Constant && operand != op::User) return 0;
+    for (int i = 0; i < kFusedCount / 2; ++i) {
+        if (kFusedOperators[i] == binary) {
+            return static_cast<std::int16_t>(op::Count + (operand == op::User ? kFusedCount / 2 : 0) + i);
+        }
+    }
+    return 0;
 }
+
+// Built at compile time: the compiler reads it at every step.
+constinit const std::array<formula_detail::OperatorInfo, op::Count> formula_detail::kOperators = [] {
+    using formula_detail::OperatorInfo;
+    std::array<OperatorInfo, op::Count> t{};
+    auto set = [&t](int code, const char* name, int priority, int numArguments) {
+        t[static_cast<std::size_t>(code)] = OperatorInfo{name, priority, numArguments};
+    };
+    set(op::User, "USER", 0, 0);
+    set(op::Sites, "SITES", 0, 0);
+    set(op::Sites2, "SITES2", 0, 0);
+    set(op::Export, "EXPORT", 0, 0);
+    set(op::Readings, "READINGS", 0, 0);
+    set(op::Bottom, "", 255, 1);
+    set(op::LeftBracket, "(", 255, 1);
+    set(op::Negate, "-", 18, 0);
+    set(op::Not, "NOT", 8, 0);
+    t[op::End] = OperatorInfo{std::string_view("\0", 1), 0, -1};
+    set(op::Comma, ",", 0, -1);
+    set(op::RightBracket, ")", 0, -1);
+    set(op::Power, "^", 20, 0);
+    set(op::Multiply, "*", 17, 0);
+    set(op::Divide, "/", 17, 0);
+    set(op::Add, "+", 14, 0);
+    set(op::Subtract, "-", 14, 0);
+    set(op::Equal, "=", 10, 0);
+    set(op::NotEqual, "<>", 10, 0);
+    set(op::LessEqual, "<=", 10, 0);
+    set(op::Less, "<", 10, 0);
+    set(op::GreaterEqual, ">=", 10, 0);
+    set(op::Greater, ">", 10, 0);
+    set(op::Mod, "MOD", 15, 0);
+    set(op::And, "AND", 7, 0);
+    set(op::Or, "OR", 6, 0);
+    set(op::Xor, "XOR", 6, 0);
+    set(op::Pi, "PI", 0, 0);
+    set(op::Now, "NOW", 30, 0);
+    set(op::Today, "TODAY", 30, 0);
+    const char* oneArgument[] = {"ABS", "INT", "FIX", "SGN", "SQR", "LOG", "EXP", "SIN", "COS", "TAN", "ATN", "DOY"};
+    for (int i = 0; i < 12; ++i) set(op::Abs + i, oneArgument[i], 30, 1);
+    set(op::Min, "MIN", 30, 2);
+    set(op::Max, "MAX", 30, 2);
+    set(op::If, "IF", 30, 3);
+    set(op::DateSerial, "DATESERIAL", 30, 3);
+    set(op::TimeSerial, "TIMESERIAL", 30, 3);
+    set(op::PredictDate, "PREDICTDATE", 30, 4);
+    set(op::PredictAmount, "PREDICTAMOUNT", 30, 4);
+    set(op::Lkv, "LKV", 30, 1);
+    const char* rates[] = {"RATE", "CUM", "SM", "DIFF", "ADD", "AVG", "ACC"};
+    for (int i = 0; i < 7; ++i) set(op::Rate + i, rates[i], 30, 1);
+    set(op::Gdd, "GDD", 30, 4);
+    set(op::DwuFile, "DWUFile", 30, 0);
+    set(op::YValueByDate, "YVALUEBYDATE", 30, 2);
+    set(op::StressAmt, "STRESSAMT", 30, 1);
+    set(op::TargetAmt, "TARGETAMT", 30, 1);
+    set(op::PredictedRz1, "PREDICTEDRZ1", 30, 1);
+    set(op::TYRelative, "TYRELATIVE", 30, 1);
+    set(op::TXRelative, "TXRELATIVE", 30, 1);
+    set(op::DYRelative, "DYRELATIVE", 30, 1);
+    set(op::DXRelative, "DXRELATIVE", 30, 1);
+    return t;
+}();
 
 CEvaluate::CEvaluate() {
     dictionary_.reserve(51);
@@ -97,7 +106,7 @@ CEvaluate::CEvaluate() {
 
 CEvaluate::~CEvaluate() = default;
 
-CRPNS& CEvaluate::Level(int level) {
+CRPNS& CEvaluate::NewLevel(int level) {
     if (level < 0) Raise(vberr::Subscript);
     if (static_cast<std::size_t>(level) >= levels_.size()) levels_.resize(static_cast<std::size_t>(level) + 6);
     auto& slot = levels_[static_cast<std::size_t>(level)];
@@ -157,6 +166,10 @@ bool CEvaluate::CompileExpressionPrivate() {
         return false;
     }
     ++compileDepth_;
+    // Asked once per compile, not at every item; a nested compile asks for
+    // its own and gives this one's back.
+    const bool outerTrace = traceDetail_;
+    traceDetail_ = formula_detail::Tracing(TraceDetail1);
     Step step = Step::Continue;
     try {
         PushOperator(r, op::Bottom);
@@ -174,6 +187,7 @@ bool CEvaluate::CompileExpressionPrivate() {
         step = Fail(r, formula_error::ServiceFailed, error.description);
     }
     --compileDepth_;
+    traceDetail_ = outerTrace;
     return step == Step::Success;
 }
 
@@ -192,18 +206,36 @@ void CEvaluate::PushOperator(CRPNS& r, std::int16_t code) {
 
 CompiledItem& CEvaluate::AppendItem(CRPNS& r, std::int16_t code) {
     if (r.compiledCount >= CRPNS::kMaxItems) throw LevelFull{"more than 200 items"};
+    if (r.compiledCount > 0) {
+        CompiledItem& before = r.compiled[static_cast<std::size_t>(r.compiledCount)];
+        // The operand just before a binary operator is its right operand.
+        if (before.runCode == before.opcode) {
+            if (const std::int16_t fused = formula_detail::FusedCode(before.opcode, code)) before.runCode = fused;
+        }
+    }
     ++r.compiledCount;
     CompiledItem& item = r.compiled[static_cast<std::size_t>(r.compiledCount)];
     item.opcode = code;
+    item.runCode = code;
     return item;
 }
 
 void CEvaluate::Append(CRPNS& r, std::int16_t code) { AppendItem(r, code); }
 
 std::int16_t CEvaluate::ScanOperator(CRPNS& r) const {
+    static const auto names = [] {
+        std::array<std::string_view, op::Xor + 1> table{};
+        for (std::int16_t code = op::End; code <= op::Xor; ++code) {
+            table[static_cast<std::size_t>(code)] = formula_detail::Operator(code).name;
+        }
+        return table;
+    }();
+    const char first = UpperAscii(r.At(r.index));
     for (std::int16_t code = op::End; code <= op::Xor; ++code) {
-        const std::string_view name = formula_detail::Operator(code).name;
+        const std::string_view name = names[static_cast<std::size_t>(code)];
         if (name.empty()) continue;
+        // Most operators differ in their first character.
+        if (code != op::End && name.front() != first) continue;
         if (code == op::End) {
             // Only the marker that ends the text ends it; a NUL inside the
             // text is no operator.
@@ -226,14 +258,41 @@ std::int16_t CEvaluate::ScanOperator(CRPNS& r) const {
     return 0;
 }
 
-std::int16_t CEvaluate::LookupFunction(std::string_view upperName) {
-    if (upperName.find('.') != std::string_view::npos) return op::DwuFile;
-    for (std::int16_t code = op::Pi; code < op::Count; ++code) {
-        const std::string_view name = formula_detail::Operator(code).name;
-        if (upperName == name) return code;
-        if (upperName.size() == name.size() + 1 && upperName.front() == '@' && upperName.substr(1) == name) return code;
+std::int16_t CEvaluate::LookupFunction(std::string_view name) {
+    if (name.find('.') != std::string_view::npos) return op::DwuFile;
+    // Every name of a formula comes here, variables too: one hash look-up
+    // without regard to case, for the name and for its form with "@".
+    static const std::unordered_map<std::string_view, std::int16_t, NameHash, NameEqual> functions = [] {
+        std::unordered_map<std::string_view, std::int16_t, NameHash, NameEqual> map;
+        for (std::int16_t code = op::Pi; code < op::Count; ++code) {
+            const std::string_view function = formula_detail::Operator(code).name;
+            // Only names in capitals can match a name made capital.
+            if (function != UpperAscii(function)) continue;
+            map.emplace(function, code);
+        }
+        return map;
+    }();
+    // Most names are variables: the first letter and the length of a name
+    // rule out nearly all of them before any hashing.
+    static const auto possible = [] {
+        std::array<std::uint32_t, 26> lengths{};
+        for (const auto& [function, code] : functions) {
+            if (function.size() < 32) lengths[static_cast<std::size_t>(function.front() - 'A')] |= 1u << function.size();
+        }
+        return lengths;
+    }();
+    const auto mayBe = [](std::string_view s) {
+        const char first = UpperAscii(s.front());
+        return first >= 'A' && first <= 'Z' && s.size() < 32 &&
+               (possible[static_cast<std::size_t>(first - 'A')] >> s.size() & 1u) != 0;
+    };
+    if (!name.empty() && mayBe(name)) {
+        if (const auto it = functions.find(name); it != functions.end()) return it->second;
     }
-    if (upperName == "NOT") return op::Not;
+    if (name.size() > 1 && name.front() == '@' && mayBe(name.substr(1))) {
+        if (const auto it = functions.find(name.substr(1)); it != functions.end()) return it->second;
+    }
+    if (EqualNoCase(name, "NOT")) return op::Not;
     return 0;
 }
 
@@ -250,6 +309,16 @@ CEvaluate::Step CEvaluate::ReadLiteral(CRPNS& r, double& value) {
         return Step::Continue;
     }
     while (IsDigit(r.At(r.index))) ++r.index;
+    // A short whole number (most literals) is exact without the general reader.
+    if (const int digits = r.index - start; digits > 0 && digits <= 15) {
+        const char after = r.At(r.index);
+        if (after != '.' && after != 'E' && after != 'e' && after != 'D' && after != 'd') {
+            double whole = 0;
+            for (int i = start; i < r.index; ++i) whole = whole * 10 + (r.At(i) - '0');
+            value = whole;
+            return Step::Continue;
+        }
+    }
     if (r.At(r.index) == '.') {
         ++r.index;
         while (IsDigit(r.At(r.index))) ++r.index;
@@ -284,7 +353,7 @@ CEvaluate::Step CEvaluate::OperandStep(CRPNS& r) {
         if (specialFunction_ > 0 && CompileSpecials(r, NumberText(value)) == Step::Failure) return Step::Failure;
         AppendItem(r, op::Constant).number = value;
         ++r.sp;
-        if (formula_detail::Tracing(TraceDetail1)) {
+        if (traceDetail_) {
             const char next = r.At(r.index);
             formula_detail::Trace(TraceDetail1, "numeric constant| " + (next ? std::string(1, next) : std::string()) + "|");
         }
@@ -307,7 +376,7 @@ CEvaluate::Step CEvaluate::OperandStep(CRPNS& r) {
     }
     if (IsLetter(c) || c == '@') {
         const std::string_view name = r.GetName();
-        const std::int16_t code = LookupFunction(UpperAscii(name));
+        const std::int16_t code = LookupFunction(name);
         if (code == op::Not) {
             PushOperator(r, op::Not);
             return Step::Continue;
@@ -325,7 +394,7 @@ CEvaluate::Step CEvaluate::OperandStep(CRPNS& r) {
         }
         Append(r, code);
         ++r.sp;
-        if (formula_detail::Tracing(TraceDetail1)) {
+        if (traceDetail_) {
             formula_detail::Trace(TraceDetail1, "zero arguments function:opcode(" + std::to_string(code) +
                                                     ")=" + std::string(formula_detail::Operator(code).name));
         }
@@ -380,7 +449,7 @@ CEvaluate::Step CEvaluate::SeasonFileOperand(CRPNS& r, std::string_view name) {
     if (index == 0) return Fail(r, formula_error::FileNotFound, "File not found: " + std::string(name));
     AppendItem(r, op::DwuFile).index = index;
     ++r.sp;
-    if (formula_detail::Tracing(TraceDetail1)) {
+    if (traceDetail_) {
         formula_detail::Trace(TraceDetail1, "DWUfile=" + std::string(name) + ":opcode(" + std::to_string(op::DwuFile) +
                                                 ")=DWUFile:field=" + std::to_string(index));
     }
@@ -408,14 +477,14 @@ CEvaluate::Step CEvaluate::OperatorStep(CRPNS& r) {
         if (info.numArguments < 1) {
             if (top >= op::Power) {
                 --r.sp;
-                if (formula_detail::Tracing(TraceDetail1)) {
+                if (traceDetail_) {
                     formula_detail::Trace(TraceDetail1, "decrement:binary operator(" + std::to_string(top) + ")= '" +
                                                             std::string(info.name) + "'");
                 }
             }
         } else {
             r.sp -= info.numArguments - 1;
-            if (formula_detail::Tracing(TraceDetail1)) {
+            if (traceDetail_) {
                 formula_detail::Trace(TraceDetail1, "AddToRPN:num arguments=" + std::to_string(info.numArguments) +
                                                         ":opcode(" + std::to_string(top) + ")=" + std::string(info.name));
             }
@@ -461,7 +530,7 @@ CEvaluate::Step CEvaluate::CompileSpecials(CRPNS& r, std::string_view firstOpera
     }
     const std::string_view rest =
         std::string_view(r.expression).substr(static_cast<std::size_t>(r.index) - 1, static_cast<std::size_t>(close - r.index));
-    if (formula_detail::Tracing(TraceDetail1)) formula_detail::Trace(TraceDetail1, "OtherParameters=" + std::string(rest));
+    if (traceDetail_) formula_detail::Trace(TraceDetail1, "OtherParameters=" + std::string(rest));
     std::vector<std::string> parameters;
     std::size_t from = 0;
     for (;;) {

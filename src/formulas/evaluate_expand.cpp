@@ -25,12 +25,17 @@ constexpr std::string_view kOption = "OPTION(";
 
 bool IsNameCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
-std::size_t FindOption(std::string_view text, std::size_t from) {
+}  // namespace
+
+std::size_t formula_detail::FindOption(std::string_view text, std::size_t from) {
     for (std::size_t i = from; i + kOption.size() <= text.size(); ++i) {
+        if (text[i] != 'O' && text[i] != 'o') continue;
         if (EqualNoCase(text.substr(i, kOption.size()), kOption)) return i;
     }
     return std::string_view::npos;
 }
+
+namespace {
 
 std::string Joined(const std::vector<std::string_view>& parts, std::size_t first, std::size_t last) {
     std::string text;
@@ -51,6 +56,13 @@ void CEvaluate::SetVariableFormat(int entry, std::string_view format) {
 // One placeholder's inner text: a name, or a formula and a format (with an
 // optional label flag after a further ":").
 void CEvaluate::ExpandPlaceholder(std::string_view inner, std::string& out) {
+    // Most placeholders are a bare name: no list of parts, no copy of it.
+    const std::string_view head = TrimBlanks(inner.substr(0, inner.find(':')));
+    const bool option = formula_detail::FindOption(head, 0) != std::string_view::npos;
+    if (inner.find(':') == std::string_view::npos) {
+        out += option ? FindTextVariable(ReplaceOption(head)) : FindTextVariable(head);
+        return;
+    }
     std::vector<std::string_view> parts;
     std::size_t from = 0;
     for (;;) {
@@ -59,11 +71,7 @@ void CEvaluate::ExpandPlaceholder(std::string_view inner, std::string& out) {
         if (colon == std::string_view::npos) break;
         from = colon + 1;
     }
-    const std::string first = ReplaceOption(TrimBlanks(parts[0]));
-    if (parts.size() == 1) {
-        out += FindTextVariable(first);
-        return;
-    }
+    const std::string first = option ? ReplaceOption(head) : std::string(head);
     // A time format holds ":" itself ("d mmm HH:MM"): the last part is the
     // label flag only when it is a number; otherwise it belongs to the format.
     std::string format;
@@ -144,7 +152,7 @@ std::string CEvaluate::ExpandText(std::string_view text) {
 
 std::string CEvaluate::ReplaceOption(std::string_view formula) {
     try {
-        std::size_t at = FindOption(formula, 0);
+        std::size_t at = formula_detail::FindOption(formula, 0);
         if (at == std::string_view::npos) return std::string(formula);
         std::string text(formula);
         while (at != std::string::npos) {
@@ -154,7 +162,7 @@ std::string CEvaluate::ReplaceOption(std::string_view formula) {
             const std::string_view number = std::string_view(text).substr(at + kOption.size(), close - at - kOption.size());
             const std::string value = std::to_string(GOptions().GraphOption(CInt(Val(number))));
             text.replace(at, close - at + 1, value);
-            at = FindOption(text, at + value.size());
+            at = formula_detail::FindOption(text, at + value.size());
         }
         return text;
     } catch (...) {

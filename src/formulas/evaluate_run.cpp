@@ -70,6 +70,18 @@ Variant Result(double value) {
 }
 
 StackValue Number(double value) { return StackValue{value, false}; }
+
+// The run's stack operations, on the run's locals.
+inline void Push(StackValue* stack, int& depth, StackValue& top, StackValue value) {
+    if (depth + 1 >= CRPNS::kStackSlots) [[unlikely]] Raise(vberr::Subscript);
+    stack[++depth] = top;
+    top = value;
+}
+inline StackValue Under(const StackValue* stack, int depth) { return depth > 0 ? stack[depth] : StackValue{}; }
+inline StackValue Slot(const StackValue* stack, int i) {
+    if (i < 0 || i >= CRPNS::kStackSlots) [[unlikely]] Raise(vberr::Subscript);
+    return stack[i];
+}
 StackValue Truth(bool value) { return StackValue{value ? -1.0 : 0.0, true}; }
 
 }  // namespace
@@ -128,8 +140,13 @@ double CEvaluate::Evaluate(std::string_view expression, bool logical) {
                 Trace(TraceDetail1, "increment CurrentRPN: " + std::to_string(currentRPN_));
             }
             logical_ = logical;
-            const std::string replaced = ReplaceOption(expression);
-            const std::string_view text = replaced;
+            // Most formulas hold no option to replace: no copy for them.
+            std::string replaced;
+            std::string_view text = expression;
+            if (formula_detail::FindOption(expression, 0) != std::string_view::npos) {
+                replaced = ReplaceOption(expression);
+                text = replaced;
+            }
             formula_.assign(!text.empty() && text.front() == '=' ? text.substr(1) : text);
             if (text.empty()) {
                 // ReplaceOption has reported its failure.
@@ -151,14 +168,20 @@ double CEvaluate::Evaluate(std::string_view expression, bool logical) {
 }
 
 Variant CEvaluate::EvaluateCompiledExpression() {
-    Variant result = Variant::Null();
+    // The value is made once, at the end, from the run's number.
+    bool logical = false;
+    double value = 0;
+    bool failed = false;
     try {
-        result = Run(Level(currentRPN_));
+        CRPNS& r = Level(currentRPN_);
+        value = Run(r);
+        logical = r.logical;
     } catch (...) {
         if (!raiseErrors_) throw;
         ErrorReport("EvaluateCompiledExpression()");
-        result = Variant::Null();
+        failed = true;
     }
+    Variant result = failed ? Variant::Null() : logical ? Variant(value != 0) : Result(value);
     if (Tracing(TraceExit)) Trace(TraceExit, "/EvaluateCompiledExpression():lv_Value=" + result.ToText());
     return result;
 }
@@ -175,193 +198,317 @@ double CEvaluate::FieldValue(IFieldSource* source, int ordinal) {
     return source ? formula_detail::ValueOrZero(source->GetFieldByNumber(ordinal)) : 0.0;
 }
 
-Variant CEvaluate::Run(CRPNS& r) {
-    r.InitialiseStack();
-    const int count = r.compiledCount;
-    for (int i = 1; i <= count; ++i) {
-        const CompiledItem& item = r.compiled[static_cast<std::size_t>(i)];
-        StackValue& top = r.top;
-        switch (item.opcode) {
-            case op::Constant: r.Push(Number(item.number)); break;
-            case op::User: r.Push(Number(DictionaryNumber(item.ref.index))); break;
-            case op::Sites: r.Push(Number(FieldValue(sources_.site, item.ref.index))); break;
-            case op::Sites2: r.Push(Number(FieldValue(sources_.sitesGrid, item.ref.index))); break;
-            case op::Export: r.Push(Number(FieldValue(sources_.exportFields, item.ref.index))); break;
-            case op::Readings: r.Push(Number(ReadingVariable(item.ref))); break;
-            case op::Negate: top = Number(-top.number); break;
-            case op::Not: top = StackValue{static_cast<double>(~CLng(top.number)), top.truth}; break;
-            case op::Power:
-            case op::Multiply:
-            case op::Divide:
-            case op::Add:
-            case op::Subtract:
-            case op::Equal:
-            case op::NotEqual:
-            case op::LessEqual:
-            case op::Less:
-            case op::GreaterEqual:
-            case op::Greater:
-            case op::Mod:
-            case op::And:
-            case op::Or:
-            case op::Xor: {
-                const StackValue a = r.Next();
-                const StackValue b = top;
-                StackValue result;
-                switch (item.opcode) {
-                    case op::Power:
-                        if (a.number < 0 && b.number != std::floor(b.number)) Raise(vberr::InvalidCall);
-                        result = Number(Checked(std::pow(a.number, b.number)));
-                        break;
-                    case op::Multiply: result = Number(Checked(a.number * b.number)); break;
-                    case op::Divide:
-                        if (b.number == 0) {
-                            DivideByZero(r, a.number);
-                            result = Number(1000000);
-                        } else {
-                            result = Number(Checked(a.number / b.number));
-                        }
-                        break;
-                    case op::Add: result = Number(Checked(a.number + b.number)); break;
-                    case op::Subtract: result = Number(Checked(a.number - b.number)); break;
-                    case op::Equal:
-                        if (i == count && !r.logical && r.assignTarget > 0) {
-                            // name = expression: store the value and end.
-                            if (static_cast<std::size_t>(r.assignTarget) >= dictionary_.size()) Raise(vberr::Subscript);
-                            dictionary_[static_cast<std::size_t>(r.assignTarget)].Set(
-                                b.truth ? Variant(b.number != 0) : Variant(b.number));
-                            r.Drop(2);
-                            return Result(b.number);
-                        }
-                        result = Truth(a.number == b.number);
-                        break;
-                    case op::NotEqual: result = Truth(a.number != b.number); break;
-                    case op::LessEqual: result = Truth(a.number <= b.number); break;
-                    case op::Less: result = Truth(a.number < b.number); break;
-                    case op::GreaterEqual: result = Truth(a.number >= b.number); break;
-                    case op::Greater: result = Truth(a.number > b.number); break;
-                    case op::Mod: {
-                        const std::int32_t x = CLng(a.number);
-                        const std::int32_t y = CLng(b.number);
-                        if (y == 0) Raise(vberr::DivisionByZero);
-                        result = Number(y == -1 ? 0.0 : static_cast<double>(x % y));
-                        break;
-                    }
-                    case op::And:
-                        result = StackValue{static_cast<double>(CLng(a.number) & CLng(b.number)), a.truth && b.truth};
-                        break;
-                    case op::Or:
-                        result = StackValue{static_cast<double>(CLng(a.number) | CLng(b.number)), a.truth && b.truth};
-                        break;
-                    default:
-                        result = StackValue{static_cast<double>(CLng(a.number) ^ CLng(b.number)), a.truth && b.truth};
-                        break;
-                }
-                top = result;
-                r.Drop(1);
-                break;
-            }
-            case op::Pi: r.Push(Number(kPi)); break;
-            case op::Now: r.Push(Number(MyNow())); break;
-            case op::Today: r.Push(Number(terva::Today())); break;
-            case op::Abs: top = Number(std::fabs(top.number)); break;
-            case op::Int: top = Number(std::floor(top.number)); break;
-            case op::Fix: top = Number(std::trunc(top.number)); break;
-            case op::Sgn: top = Number(top.number > 0 ? 1.0 : top.number < 0 ? -1.0 : 0.0); break;
-            case op::Sqr:
-                if (top.number < 0) Raise(vberr::InvalidCall);
-                top = Number(std::sqrt(top.number));
-                break;
-            case op::Log:
-                if (top.number <= 0) Raise(vberr::InvalidCall);
-                top = Number(std::log(top.number));
-                break;
-            case op::Exp: top = Number(Checked(std::exp(top.number))); break;
-            case op::Sin: top = Number(std::sin(top.number)); break;
-            case op::Cos: top = Number(std::cos(top.number)); break;
-            case op::Tan: top = Number(std::tan(top.number)); break;
-            case op::Atn: top = Number(std::atan(top.number)); break;
-            case op::Doy: {
-                const double x = top.number;
-                if (!(x >= MinDateSerial && x < MaxDateSerial + 1.0)) Raise(vberr::Overflow);
-                top = Number(x - terva::DateSerial(Year(x), 1, 1));
-                break;
-            }
-            case op::Min:
-            case op::Max: {
-                const StackValue a = r.Next();
-                const StackValue b = top;
-                if (item.opcode == op::Min) {
-                    top = a.number < b.number ? a : b;
-                } else {
-                    top = a.number > b.number ? a : b;
-                }
-                r.Drop(1);
-                break;
-            }
-            case op::If: {
-                const StackValue a = r.Slot(r.stackPointer - 1);
-                const StackValue b = r.Next();
-                top = a.number != 0 ? b : top;
-                r.Drop(2);
-                break;
-            }
-            case op::DateSerial:
-            case op::TimeSerial: {
-                const int a = CInt(r.Slot(r.stackPointer - 1).number);
-                const int b = CInt(r.Next().number);
-                const int c = CInt(top.number);
-                top = Number(item.opcode == op::DateSerial ? terva::DateSerial(a, b, c) : terva::TimeSerial(a, b, c));
-                r.Drop(2);
-                break;
-            }
-            case op::PredictDate:
-            case op::PredictAmount:
-                // Nothing computed: the last argument stays on top.
-                break;
-            case op::Lkv: top = Number(sources_.lookups ? sources_.lookups->Value(top.number, item.index) : 0.0); break;
-            case op::Rate:
-            case op::Cum:
-            case op::Sm:
-            case op::Diff:
-            case op::AddRate:
-            case op::Avg:
-            case op::Acc:
-                top = Number(item.index >= 0 ? Rates().Value(top.number, item.opcode, item.index) : kNoValue);
-                break;
-            case op::Gdd: {
-                const double a = r.Slot(r.stackPointer - 2).number;
-                const double b = r.Slot(r.stackPointer - 1).number;
-                const double c = r.Next().number;
-                const double d = top.number;
-                const double mean = (a + b) / 2;
-                top = Number((d > 0 && mean > d) || mean < c ? 0.0 : mean - c);
-                r.Drop(3);
-                break;
-            }
-            case op::DwuFile: {
-                const double date = (scope_ & (scope::Readings | scope::SeasonFileAtCurrentDate)) ? currentDate_ : MyNow();
-                r.Push(Number(sources_.seasonFiles ? sources_.seasonFiles->Value(item.index, date) : 0.0));
-                break;
-            }
-            case op::YValueByDate: {
-                const double date = r.Next().number;
-                top = Number(sources_.readings ? sources_.readings->ExtraValueByDate(NumberText(top.number), date) : 0.0);
-                r.Drop(1);
-                break;
-            }
-            case op::StressAmt: top = Number(sources_.site ? sources_.site->StressAMT(top.number) : 0.0); break;
-            case op::TargetAmt: top = Number(sources_.site ? sources_.site->TargetAMT(top.number) : 0.0); break;
-            case op::PredictedRz1: top = Number(sources_.site ? sources_.site->PredictedRZ1(top.number) : 0.0); break;
-            case op::TYRelative:
-            case op::TXRelative:
-            case op::DYRelative:
-            case op::DXRelative: top = Number(GraphRelative(top.number, item.opcode)); break;
-            default: throw VbError(999, "Opcode not recognised");
-        }
+// Each handler keeps its own jump to the next one (GCC would merge them).
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-crossjumping")))
+#endif
+double CEvaluate::Run(CRPNS& r) {
+    // The top and the depth live in locals for the whole run (the loop would
+    // otherwise wait on its own stores); they go back to the level at the end.
+    // As InitialiseStack leaves them; slots 0 and 1 hold their fill.
+    StackValue top{-2, false};
+    int depth = 1;
+    StackValue* const stack = r.stack.data();
+#define push(value) Push(stack, depth, top, value)
+#define next() Under(stack, depth)
+#define slot(i) Slot(stack, i)
+
+    // Threaded dispatch: each handler jumps straight to the next item's
+    // handler, which the processor predicts far better than one shared
+    // switch. Codes that never reach a run go to Unknown; every run code
+    // comes from AppendItem, so each has its entry.
+    static const void* const handlers[op::Count + formula_detail::kFusedCount] = {
+        &&Unknown, &&Constant, &&User, &&Sites, &&Sites2, &&Export, &&Readings, &&Unknown, &&Unknown, &&Unknown,
+        &&Unknown, &&Unknown, &&Negate, &&Not, &&Unknown, &&Unknown, &&Unknown, &&Power, &&Multiply, &&Divide,
+        &&Add, &&Subtract, &&Equal, &&NotEqual, &&LessEqual, &&Less, &&GreaterEqual, &&Greater, &&Mod, &&Bits,
+        &&Bits, &&Bits, &&Pi, &&Now, &&Today, &&Abs, &&Int, &&Fix, &&Sgn, &&Sqr,
+        &&Log, &&Exp, &&Sin, &&Cos, &&Tan, &&Atn, &&Doy, &&Min, &&Max, &&If,
+        &&Serial, &&Serial, &&Predict, &&Predict, &&Lkv, &&RateFunction, &&RateFunction, &&RateFunction,
+        &&RateFunction, &&RateFunction, &&RateFunction, &&RateFunction, &&Gdd, &&DwuFile, &&YValueByDate,
+        &&StressAmt, &&TargetAmt, &&PredictedRz1, &&Relative, &&Relative, &&Relative, &&Relative,
+        // Fused, in the order of kFusedOperators: a constant, then a variable.
+        &&AddConstant, &&SubtractConstant, &&MultiplyConstant, &&DivideConstant, &&GreaterConstant, &&LessConstant,
+        &&MinConstant, &&MaxConstant, &&AddUser, &&SubtractUser, &&MultiplyUser, &&DivideUser, &&GreaterUser,
+        &&LessUser, &&MinUser, &&MaxUser,
+    };
+    static_assert(op::Count == 72 && op::DXRelative == 71 && formula_detail::kFusedCount == 16, "one handler per code");
+    const CompiledItem* item = r.compiled.data();  // item 0 is never used
+    const CompiledItem* const last = item + r.compiledCount;
+#define TERVA_NEXT_ITEM()                                                                             \
+    do {                                                                                              \
+        if (item == last) goto Done;                                                                  \
+        ++item;                                                                                       \
+        goto* handlers[item->runCode];                                                                \
+    } while (false)
+
+    TERVA_NEXT_ITEM();
+
+Constant:
+    push(Number(item->number));
+    TERVA_NEXT_ITEM();
+User:
+    push(Number(DictionaryNumber(item->ref.index)));
+    TERVA_NEXT_ITEM();
+Sites:
+    push(Number(FieldValue(sources_.site, item->ref.index)));
+    TERVA_NEXT_ITEM();
+Sites2:
+    push(Number(FieldValue(sources_.sitesGrid, item->ref.index)));
+    TERVA_NEXT_ITEM();
+Export:
+    push(Number(FieldValue(sources_.exportFields, item->ref.index)));
+    TERVA_NEXT_ITEM();
+Readings:
+    push(Number(ReadingVariable(item->ref)));
+    TERVA_NEXT_ITEM();
+Negate:
+    top = Number(-top.number);
+    TERVA_NEXT_ITEM();
+Not:
+    top = StackValue{static_cast<double>(~CLng(top.number)), top.truth};
+    TERVA_NEXT_ITEM();
+
+    // Binary operators: the value under the top is the left operand.
+Power: {
+    const double a = next().number, b = top.number;
+    if (a < 0 && b != std::floor(b)) Raise(vberr::InvalidCall);
+    top = Number(Checked(std::pow(a, b)));
+    --depth;
+    TERVA_NEXT_ITEM();
+}
+Multiply:
+    top = Number(Checked(next().number * top.number));
+    --depth;
+    TERVA_NEXT_ITEM();
+Divide: {
+    const double a = next().number, b = top.number;
+    if (b == 0) {
+        DivideByZero(r, a);
+        top = Number(1000000);
+    } else {
+        top = Number(Checked(a / b));
     }
-    if (r.logical) return Variant(r.top.number != 0);
-    return Result(r.top.number);
+    --depth;
+    TERVA_NEXT_ITEM();
+}
+Add:
+    top = Number(Checked(next().number + top.number));
+    --depth;
+    TERVA_NEXT_ITEM();
+Subtract:
+    top = Number(Checked(next().number - top.number));
+    --depth;
+    TERVA_NEXT_ITEM();
+Equal: {
+    const StackValue b = top;
+    if (item == last && !r.logical && r.assignTarget > 0) {
+        // name = expression: store the value and end.
+        if (static_cast<std::size_t>(r.assignTarget) >= dictionary_.size()) Raise(vberr::Subscript);
+        dictionary_[static_cast<std::size_t>(r.assignTarget)].Set(b.truth ? Variant(b.number != 0) : Variant(b.number));
+        depth -= 2;
+        goto Done;
+    }
+    top = Truth(next().number == b.number);
+    --depth;
+    TERVA_NEXT_ITEM();
+}
+NotEqual:
+    top = Truth(next().number != top.number);
+    --depth;
+    TERVA_NEXT_ITEM();
+LessEqual:
+    top = Truth(next().number <= top.number);
+    --depth;
+    TERVA_NEXT_ITEM();
+Less:
+    top = Truth(next().number < top.number);
+    --depth;
+    TERVA_NEXT_ITEM();
+GreaterEqual:
+    top = Truth(next().number >= top.number);
+    --depth;
+    TERVA_NEXT_ITEM();
+Greater:
+    top = Truth(next().number > top.number);
+    --depth;
+    TERVA_NEXT_ITEM();
+Mod: {
+    const std::int32_t x = CLng(next().number);
+    const std::int32_t y = CLng(top.number);
+    if (y == 0) Raise(vberr::DivisionByZero);
+    top = Number(y == -1 ? 0.0 : static_cast<double>(x % y));
+    --depth;
+    TERVA_NEXT_ITEM();
+}
+Bits: {
+    const StackValue a = next();
+    const StackValue b = top;
+    const std::int32_t x = CLng(a.number);
+    const std::int32_t y = CLng(b.number);
+    const std::int32_t bits = item->opcode == op::And ? (x & y) : item->opcode == op::Or ? (x | y) : (x ^ y);
+    top = StackValue{static_cast<double>(bits), a.truth && b.truth};
+    --depth;
+    TERVA_NEXT_ITEM();
+}
+
+Pi:
+    push(Number(kPi));
+    TERVA_NEXT_ITEM();
+Now:
+    push(Number(MyNow()));
+    TERVA_NEXT_ITEM();
+Today:
+    push(Number(terva::Today()));
+    TERVA_NEXT_ITEM();
+Abs:
+    top = Number(std::fabs(top.number));
+    TERVA_NEXT_ITEM();
+Int:
+    top = Number(std::floor(top.number));
+    TERVA_NEXT_ITEM();
+Fix:
+    top = Number(std::trunc(top.number));
+    TERVA_NEXT_ITEM();
+Sgn:
+    top = Number(top.number > 0 ? 1.0 : top.number < 0 ? -1.0 : 0.0);
+    TERVA_NEXT_ITEM();
+Sqr:
+    if (top.number < 0) Raise(vberr::InvalidCall);
+    top = Number(std::sqrt(top.number));
+    TERVA_NEXT_ITEM();
+Log:
+    if (top.number <= 0) Raise(vberr::InvalidCall);
+    top = Number(std::log(top.number));
+    TERVA_NEXT_ITEM();
+Exp:
+    top = Number(Checked(std::exp(top.number)));
+    TERVA_NEXT_ITEM();
+Sin:
+    top = Number(std::sin(top.number));
+    TERVA_NEXT_ITEM();
+Cos:
+    top = Number(std::cos(top.number));
+    TERVA_NEXT_ITEM();
+Tan:
+    top = Number(std::tan(top.number));
+    TERVA_NEXT_ITEM();
+Atn:
+    top = Number(std::atan(top.number));
+    TERVA_NEXT_ITEM();
+Doy: {
+    const double x = top.number;
+    if (!(x >= MinDateSerial && x < MaxDateSerial + 1.0)) Raise(vberr::Overflow);
+    top = Number(x - terva::DateSerial(Year(x), 1, 1));
+    TERVA_NEXT_ITEM();
+}
+Min: {
+    const StackValue a = next();
+    top = a.number < top.number ? a : top;
+    --depth;
+    TERVA_NEXT_ITEM();
+}
+Max: {
+    const StackValue a = next();
+    top = a.number > top.number ? a : top;
+    --depth;
+    TERVA_NEXT_ITEM();
+}
+If: {
+    const StackValue a = slot(depth - 1);
+    const StackValue b = next();
+    top = a.number != 0 ? b : top;
+    depth -= 2;
+    TERVA_NEXT_ITEM();
+}
+Serial: {
+    const int a = CInt(slot(depth - 1).number);
+    const int b = CInt(next().number);
+    const int c = CInt(top.number);
+    top = Number(item->opcode == op::DateSerial ? terva::DateSerial(a, b, c) : terva::TimeSerial(a, b, c));
+    depth -= 2;
+    TERVA_NEXT_ITEM();
+}
+Predict:
+    // Nothing computed: the last argument stays on top.
+    TERVA_NEXT_ITEM();
+Lkv:
+    top = Number(sources_.lookups ? sources_.lookups->Value(top.number, item->index) : 0.0);
+    TERVA_NEXT_ITEM();
+RateFunction:
+    top = Number(item->index >= 0 ? Rates().Value(top.number, item->opcode, item->index) : kNoValue);
+    TERVA_NEXT_ITEM();
+Gdd: {
+    const double a = slot(depth - 2).number;
+    const double b = slot(depth - 1).number;
+    const double c = next().number;
+    const double d = top.number;
+    const double mean = (a + b) / 2;
+    top = Number((d > 0 && mean > d) || mean < c ? 0.0 : mean - c);
+    depth -= 3;
+    TERVA_NEXT_ITEM();
+}
+DwuFile: {
+    const double date = (scope_ & (scope::Readings | scope::SeasonFileAtCurrentDate)) ? currentDate_ : MyNow();
+    push(Number(sources_.seasonFiles ? sources_.seasonFiles->Value(item->index, date) : 0.0));
+    TERVA_NEXT_ITEM();
+}
+YValueByDate: {
+    const double date = next().number;
+    top = Number(sources_.readings ? sources_.readings->ExtraValueByDate(NumberText(top.number), date) : 0.0);
+    --depth;
+    TERVA_NEXT_ITEM();
+}
+StressAmt:
+    top = Number(sources_.site ? sources_.site->StressAMT(top.number) : 0.0);
+    TERVA_NEXT_ITEM();
+TargetAmt:
+    top = Number(sources_.site ? sources_.site->TargetAMT(top.number) : 0.0);
+    TERVA_NEXT_ITEM();
+PredictedRz1:
+    top = Number(sources_.site ? sources_.site->PredictedRZ1(top.number) : 0.0);
+    TERVA_NEXT_ITEM();
+Relative:
+    top = Number(GraphRelative(top.number, item->opcode));
+    TERVA_NEXT_ITEM();
+    // An operand fused with the binary operator after it: the operator's
+    // work on the top and the operand, as if it had been pushed, and the
+    // operator's item skipped. A full stack fails as the push would.
+#define TERVA_FUSED(name, operand, work)                                            \
+    name: {                                                                         \
+        const double b = operand;                                                   \
+        if (depth + 1 >= CRPNS::kStackSlots) [[unlikely]] Raise(vberr::Subscript); \
+        work;                                                                       \
+        ++item;                                                                     \
+        TERVA_NEXT_ITEM();                                                          \
+    }
+#define TERVA_FUSED_PAIR(name, work)                                        \
+    TERVA_FUSED(name##Constant, item->number, work)                         \
+    TERVA_FUSED(name##User, DictionaryNumber(item->ref.index), work)
+    TERVA_FUSED_PAIR(Add, top = Number(Checked(top.number + b)))
+    TERVA_FUSED_PAIR(Subtract, top = Number(Checked(top.number - b)))
+    TERVA_FUSED_PAIR(Multiply, top = Number(Checked(top.number * b)))
+    TERVA_FUSED_PAIR(Divide, if (b == 0) {
+        DivideByZero(r, top.number);
+        top = Number(1000000);
+    } else { top = Number(Checked(top.number / b)); })
+    TERVA_FUSED_PAIR(Greater, top = Truth(top.number > b))
+    TERVA_FUSED_PAIR(Less, top = Truth(top.number < b))
+    TERVA_FUSED_PAIR(Min, top = top.number < b ? top : Number(b))
+    TERVA_FUSED_PAIR(Max, top = top.number > b ? top : Number(b))
+#undef TERVA_FUSED_PAIR
+#undef TERVA_FUSED
+
+Unknown:
+    throw VbError(999, "Opcode not recognised");
+#undef TERVA_NEXT_ITEM
+#undef push
+#undef next
+#undef slot
+
+Done:
+    r.top = top;
+    r.stackPointer = depth;
+    return top.number;
 }
 
 double CEvaluate::GraphRelative(double percentage, int code) {

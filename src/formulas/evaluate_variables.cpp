@@ -19,19 +19,6 @@ constexpr int kMaxEntries = 32767;
 
 }  // namespace
 
-std::size_t CEvaluate::NameHash::operator()(std::string_view s) const noexcept {
-    std::size_t h = 14695981039346656037ull;
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(UpperAscii(c));
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-bool CEvaluate::NameEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-    return EqualNoCase(a, b);
-}
-
 void CEvaluate::SetScope(int mask, std::string_view) {
     scope_ = mask & 0xFFFF;
     usedSources_ = 0;
@@ -57,26 +44,25 @@ int CEvaluate::AddToDictionary(std::string_view name) {
     return entry;
 }
 
-double CEvaluate::DictionaryNumber(int entry) const {
-    if (entry < 1 || static_cast<std::size_t>(entry) >= dictionary_.size()) Raise(vberr::Subscript);
-    const Entry& e = dictionary_[static_cast<std::size_t>(entry)];
-    if (!e.numberKnown) {
-        e.number = formula_detail::NumberOrZero(e.value);
-        e.numberKnown = true;
-    }
+double CEvaluate::RefreshNumber(const Entry& e) {
+    e.number = formula_detail::NumberOrZero(e.value);
+    e.numberKnown = true;
     return e.number;
 }
 
+void CEvaluate::SubscriptError() { Raise(vberr::Subscript); }
+
 VarRef CEvaluate::GetSlot(std::string_view name) {
-    try {
-        name = TrimBlanks(name);
-        if (scope_ & scope::Dictionary) {
-            const int entry = InDictionary(name);
-            if (entry > 0) {
-                usedSources_ |= scope::Dictionary;
-                return VarRef{VarKind::Dictionary, entry};
-            }
+    // The dictionary first, outside the handler: a hash look-up that cannot fail.
+    name = TrimBlanks(name);
+    if (scope_ & scope::Dictionary) {
+        const int entry = InDictionary(name);
+        if (entry > 0) {
+            usedSources_ |= scope::Dictionary;
+            return VarRef{VarKind::Dictionary, entry};
         }
+    }
+    try {
         int ordinal = 0;
         if ((scope_ & scope::SitesGrid) && sources_.sitesGrid && sources_.sitesGrid->GetFieldNumber(name, ordinal)) {
             usedSources_ |= scope::SitesGrid;

@@ -1,8 +1,12 @@
 #pragma once
 // Helpers shared by the parts of the formula parser.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "runtime/vb/variant.h"
+#include "formulas/evaluate.h"
 #include "runtime/vb/variant.h"
 
 namespace terva::formula_detail {
@@ -14,8 +18,21 @@ struct OperatorInfo {
 };
 
 // The operator and function table, by code.
-const OperatorInfo& Operator(int code);
+extern const std::array<OperatorInfo, op::Count> kOperators;
+inline const OperatorInfo& Operator(int code) {
+    static constexpr OperatorInfo none{};
+    return code >= 0 && code < op::Count ? kOperators[static_cast<std::size_t>(code)] : none;
+}
 
+// An operand (Constant or User) followed by a binary operator runs as one
+// step; its run code follows the opcodes. 0 when the pair does not fuse.
+inline constexpr std::int16_t kFusedOperators[] = {op::Add,     op::Subtract, op::Multiply, op::Divide,
+                                                   op::Greater, op::Less,     op::Min,      op::Max};
+inline constexpr int kFusedCount = 2 * 8;
+std::int16_t FusedCode(std::int16_t operand, std::int16_t binary);
+
+// Where "OPTION(" starts, in any case, from a place on; npos for none.
+std::size_t FindOption(std::string_view text, std::size_t from);
 std::string_view TrimBlanks(std::string_view s);
 
 // Trace lines of the parser (section general, tag "CEvaluate"); test

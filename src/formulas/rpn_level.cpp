@@ -40,22 +40,6 @@ std::string_view CRPNS::GetName() {
     return name;
 }
 
-void CRPNS::InitialiseStack() {
-    stackPointer = 1;
-    top = StackValue{-2, false};
-    stack.fill(StackValue{-1, false});
-}
-
-void CRPNS::Push(StackValue v) {
-    if (stackPointer + 1 >= kStackSlots) Raise(vberr::Subscript);
-    ++stackPointer;
-    stack[static_cast<std::size_t>(stackPointer)] = top;
-    top = v;
-}
-
-StackValue CRPNS::Slot(int i) const {
-    if (i < 0 || i >= kStackSlots) Raise(vberr::Subscript);
-    return stack[static_cast<std::size_t>(i)];
-}
+void CRPNS::SubscriptError() { Raise(vberr::Subscript); }
 
 }  // namespace terva

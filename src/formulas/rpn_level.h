@@ -10,7 +10,8 @@
 
 namespace terva {
 
-enum class VarKind : std::uint8_t { None = 0, Dictionary = 1, Readings = 2, Site = 3, Export = 4, SitesGrid = 5 };
+// As wide as the index beside it: a reference copies as whole words.
+enum class VarKind : std::int32_t { None = 0, Dictionary = 1, Readings = 2, Site = 3, Export = 4, SitesGrid = 5 };
 
 // A resolved name: its source, the position in it (dictionary entry, field
 // ordinal or readings row) and, for readings, the reading column it names.
@@ -28,6 +29,7 @@ struct VarRef {
 
 struct CompiledItem {
     std::int16_t opcode = 0;
+    std::int16_t runCode = 0;  // what a run does: the opcode, or an operand fused with the operator after it
     double number = 0;      // constants
     VarRef ref;             // variable references
     std::int32_t index = 0; // season file, lookup table or rate set
@@ -41,6 +43,10 @@ struct StackValue {
 
 class CRPNS {
 public:
+    // Slots 0 and 1 lie under every value pushed; they keep the value they
+    // get here, so a run never has to fill the stack again.
+    CRPNS() { stack.fill(StackValue{-1, false}); }
+
     static constexpr int kMaxItems = 200;
     static constexpr int kMaxOperators = 30;
     static constexpr int kStackSlots = 31;  // slots 0..30
@@ -62,10 +68,23 @@ public:
     std::string_view GetName();
 
     // Run-time stack.
-    void InitialiseStack();
-    void Push(StackValue v);  // Subscript error when full
+    void InitialiseStack() {
+        stackPointer = 1;
+        top = StackValue{-2, false};
+    }
+    // Subscript error when full.
+    void Push(StackValue v) {
+        if (stackPointer + 1 >= kStackSlots) [[unlikely]] SubscriptError();
+        ++stackPointer;
+        stack[static_cast<std::size_t>(stackPointer)] = top;
+        top = v;
+    }
     StackValue Next() const { return stackPointer > 0 ? stack[static_cast<std::size_t>(stackPointer)] : StackValue{}; }
-    StackValue Slot(int i) const;  // Subscript error outside 0..30
+    // Subscript error outside 0..30.
+    StackValue Slot(int i) const {
+        if (i < 0 || i >= kStackSlots) [[unlikely]] SubscriptError();
+        return stack[static_cast<std::size_t>(i)];
+    }
     void Drop(int n) { stackPointer -= n; }
 
     std::string expression;
@@ -87,6 +106,9 @@ public:
     StackValue top;
     int stackPointer = 1;
     std::array<StackValue, kStackSlots> stack{};
+
+private:
+    [[noreturn]] static void SubscriptError();
 };
 
 }  // namespace terva

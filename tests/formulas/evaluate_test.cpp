@@ -69,6 +69,8 @@ TEST_F(FormulaTest, OperatorsFunctionsAndLiterals) {
         {"2E+37", 0}, {"1E+37 - 1E+37", 0},
         // functions
         {"PI", 3.14159265358979}, {"pi()", 3.14159265358979}, {"NOW", 45000.5}, {"NOW ()", 45000.5}, {"TODAY", 45000},
+        {"mAx(1, 2)", 2}, {"@pi", 3.14159265358979}, {"123456789012345 + 1", 123456789012346},
+        {"1234567890123456 + 1", 1234567890123457}, {"007", 7},
         {"ABS(-3)", 3}, {"abs(-3)", 3}, {"@ABS(-3)", 3}, {"INT(-2.5)", -3}, {"FIX(-2.5)", -2}, {"SGN(-0.1)", -1},
         {"SGN(0)", 0}, {"SGN(7)", 1}, {"SQR(16)", 4}, {"LOG(1)", 0}, {"EXP(0)", 1}, {"SIN(0)", 0}, {"COS(0)", 1},
         {"TAN(0)", 0}, {"ATN(0)", 0}, {"DOY(DATESERIAL(2024, 1, 1) + 0.5)", 0.5}, {"DOY(DATESERIAL(2024, 12, 31))", 365},
@@ -225,6 +227,52 @@ TEST_F(FormulaTest, ValueStackHoldsTwentyNineWaitingValues) {
     for (int i = 0; i < 9; ++i) nine = "GDD(1, 1, 0, " + nine + ")";
     EXPECT_EQ(vq().Evaluate(nine), 1);
     EXPECT_EQ(Boxes(), 1u);
+}
+
+TEST_F(FormulaTest, AnOperandRightOfAnOperatorRunsAsAnyRightSide) {
+    // A constant or a variable just before a binary operator runs with it as
+    // one step; a bracketed sum there does not. All three must agree.
+    vq().AssignValue("Z", 0);
+    struct Case {
+        const char* op;
+        double expected;  // A (2) with 3 on the right, then + 1
+    } cases[] = {{"+", 6}, {"-", 0}, {"*", 7}, {"/", 2 / 3.0 + 1}, {">", 1}, {"<", 0}, {"MAX", 4}, {"MIN", 3}};
+    for (const Case& c : cases) {
+        const bool function = std::string(c.op).size() > 1;
+        for (const char* right : {"3", "B", "(B + 0)"}) {
+            const std::string formula = function ? std::string(c.op) + "(A, " + right + ") + 1"
+                                                  : std::string("(A ") + c.op + " " + right + ") + 1";
+            SCOPED_TRACE(formula);
+            ASSERT_TRUE(vq().CompileExpression(formula));
+            EXPECT_EQ(vq().EvaluateCompiledExpression(), Variant(c.expected));
+        }
+    }
+    // A truth value stays one through MIN and MAX.
+    vq().Evaluate("Y = MAX(A > 1, -5)");
+    EXPECT_EQ(vq().FindTextVariable("Y"), "True");
+    for (const char* formula : {"A / Z", "A / 0", "A / (Z + 0)"}) {
+        SCOPED_TRACE(formula);
+        ASSERT_TRUE(vq().CompileExpression(formula));
+        EXPECT_EQ(vq().EvaluateCompiledExpression(), Variant(1000000.0));
+        EXPECT_EQ(vq().ErrorText(), "divide/0: 2 / 0 :" + std::string(formula));
+    }
+    // A full value stack fails the step as a push would.
+    // Nine GDD levels and one bracket leave room for X but not for the
+    // value on its right.
+    const auto nested = [](std::string inner, int brackets) {
+        for (int i = 0; i < brackets; ++i) inner = "1 + (" + inner + ")";
+        for (int i = 0; i < 9; ++i) inner = "GDD(1, 1, 0, " + inner + ")";
+        return inner;
+    };
+    ASSERT_TRUE(vq().CompileExpression(nested("X", 1)));
+    EXPECT_FALSE(vq().EvaluateCompiledExpression().IsNull());
+    for (int brackets : {0, 1}) {
+        for (const char* inner : {"X + 1", "1 + X", "X + ABS(1)"}) {
+            SCOPED_TRACE(std::string(inner) + " " + std::to_string(brackets));
+            ASSERT_TRUE(vq().CompileExpression(nested(inner, brackets)));
+            EXPECT_EQ(vq().EvaluateCompiledExpression().IsNull(), brackets == 1);
+        }
+    }
 }
 
 TEST_F(FormulaTest, ErrorBatchShowsTheFirstFailureAndTracesTheRest) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "data/lookups/lookup_lines.h"
 #include "runtime/kernel/errors.h"
@@ -20,11 +21,30 @@
 #include "runtime/vb/vb_date_read.h"
 #include "runtime/vb/vb_format.h"
 #include "runtime/vb/vb_number.h"
+#include "data/lookups/lookup_lines.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/files/file_numbers.h"
+#include "runtime/files/file_ops.h"
+#include "runtime/paths/file_paths.h"
+#include "runtime/vb/locale_profile.h"
+#include "runtime/paths/path_resolver.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/numbers/scales.h"
+#include "runtime/text/text_helpers.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/vb/vb_date.h"
+#include "runtime/vb/vb_date_read.h"
+#include "runtime/vb/vb_format.h"
+#include "runtime/vb/vb_number.h"
+#include "runtime/files/file_lines.h"
 
 namespace terva {
 
 using lookup_detail::FileNumberGuard;
 using lookup_detail::ReadLookupLine;
+using lookup_detail::SplitLookupLine;
+using lookup_detail::SplitPlainLine;
 using lookup_detail::TrimSpaces;
 
 namespace {
@@ -54,6 +74,65 @@ void CheckInt16(int value) {
     if (value < -32768 || value > 32767) Raise(vberr::Overflow);
 }
 
+// A number as lookup files mostly write it, "[sign]digits[.digits]" of at
+// most 15 digits with "." the decimal mark: the locale reads it as a number,
+// and this is the value NumberOrZero gives it (exact digits, one division).
+bool ReadPlainNumber(std::string_view text, double& value) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) mantissa = mantissa * 10 + (text[i] - '0');
+    if (digits == 0) return false;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits, ++decimals) {
+            mantissa = mantissa * 10 + (text[i] - '0');
+        }
+        if (decimals == 0) return false;  // "5." is no number to the locale reader
+    }
+    if (i != text.size() || digits > 15) return false;
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+    value = text[0] == '-' ? -magnitude : magnitude;
+    return true;
+}
+
+// A date as lookup files mostly write it, "d/m/yyyy" (or "m/d/yyyy" by the
+// profile's order; "-" as well as "/"), read without the general reader but
+// as it reads it: answers false when the text has another form, else true
+// with the date, or with nullopt when the form holds no such date.
+bool ReadPlainDate(std::string_view text, const LocaleProfile& locale, std::optional<double>& date) {
+    if (locale.dateOrder == DateOrder::YMD || text.size() < 8 || text.size() > 10) return false;
+    const auto digits = [&text](std::size_t& at, int most, int& value) {
+        const std::size_t from = at;
+        value = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - from < static_cast<std::size_t>(most)) {
+            value = value * 10 + (text[at++] - '0');
+        }
+        return at > from;
+    };
+    std::size_t at = 0;
+    int a = 0, b = 0, year = 0;
+    if (!digits(at, 2, a) || at >= text.size()) return false;
+    const char separator = text[at++];
+    if ((separator != '/' && separator != '-') || separator == locale.timeSeparator ||
+        separator == locale.thousands || separator == locale.decimal) {
+        return false;
+    }
+    if (!digits(at, 2, b) || at >= text.size() || text[at++] != separator) return false;
+    const std::size_t yearFrom = at;
+    if (!digits(at, 4, year) || at - yearFrom != 4 || at != text.size()) return false;
+    const int day = locale.dateOrder == DateOrder::DMY ? a : b;
+    const int month = locale.dateOrder == DateOrder::DMY ? b : a;
+    date.reset();
+    if (year >= 100 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month)) {
+        date = static_cast<double>(SerialFromCivil(year, month, day));
+    }
+    return true;
+}
+
 }  // namespace
 
 int CLookup::StyleCode(std::string_view styleText) {
@@ -80,6 +159,7 @@ void CLookup::Clear() {
 
 double CLookup::CellNumber(const Cell& cell) {
     if (cell.isNumber) return cell.number;
+    if (cell.kind == TextKind::Numeric) return cell.textNumber;
     return cell.text.empty() ? 0.0 : NumberOrZero(std::string_view(cell.text));
 }
 
@@ -202,7 +282,18 @@ bool CLookup::LoadLookup(std::string_view as_file) {
                     }
                 }
             }
-            while (ReadLookupLine(fileNumber, line, fields, count)) {
+            std::vector<std::string_view> parts;
+            for (;;) {
+                // Most lines need no quotes taken off: their fields go
+                // straight into the row.
+                bool plain = false;
+                if (!GetLine(fileNumber, line)) break;
+                if (SplitPlainLine(line, parts)) {
+                    plain = true;
+                    count = static_cast<int>(parts.size());
+                } else {
+                    SplitLookupLine(line, fields, count);
+                }
                 if (rows_.empty()) numFields_ = count;
                 if (count > numFields_) {
                     // A row wider than the first is left out: its cells cannot
@@ -215,6 +306,10 @@ bool CLookup::LoadLookup(std::string_view as_file) {
                     Raise(vberr::Subscript, "More than " + std::to_string(kMaxRecords) + " rows");
                 }
                 Row& row = rows_.emplace_back(static_cast<std::size_t>(count));
+                if (plain) {
+                    for (std::size_t j = 0; j < parts.size(); ++j) row[j].text.assign(parts[j]);
+                    continue;
+                }
                 for (int j = 1; j <= count; ++j) {
                     std::string& field = fields[static_cast<std::size_t>(j)];
                     if (field.find('"') != std::string::npos) RemoveQuotes(field);
@@ -240,13 +335,31 @@ void CLookup::ConvertDates() {
         Trace(TraceStart, "ConvertDates()");
         doAdjustDates_ = 0;
         const bool detail = Tracing(TraceDetail1);
+        const LocaleProfile& locale = Locale();
+        const bool plainNumbers = locale.decimal == '.' && locale.thousands != '.';
         for (std::size_t r = 0; r < rows_.size(); ++r) {
             Row& row = rows_[r];
             for (std::size_t c = 0; c < row.size(); ++c) {
                 Cell& cell = row[c];
-                if (cell.isNumber || cell.text.empty() || IsNumericText(cell.text)) continue;
-                const std::optional<double> date = ReadDateTime(cell.text);
-                if (!date) continue;
+                if (cell.isNumber || cell.text.empty()) continue;
+                std::optional<double> date;
+                if (plainNumbers && ReadPlainNumber(cell.text, cell.textNumber)) {
+                    cell.kind = TextKind::Numeric;
+                    continue;
+                }
+                // A plain date is never a number: no need to ask.
+                if (!ReadPlainDate(cell.text, locale, date)) {
+                    if (IsNumericText(cell.text)) {
+                        cell.kind = TextKind::Numeric;
+                        cell.textNumber = NumberOrZero(std::string_view(cell.text));
+                        continue;
+                    }
+                    date = ReadDateTime(cell.text);
+                }
+                if (!date) {
+                    cell.kind = TextKind::Other;
+                    continue;
+                }
                 cell.number = *date;
                 cell.isNumber = true;
                 if (detail) {
@@ -312,7 +425,8 @@ void CLookup::PrepareKeys() {
         const Cell* cell = CellAt(colIn_, r);
         if (!cell) continue;
         keys_[r] = CellNumber(*cell);
-        if (!textKey_ && !cell->isNumber && !cell->text.empty() && !IsNumericText(cell->text)) {
+        if (!textKey_ && !cell->isNumber && !cell->text.empty() &&
+            (cell->kind == TextKind::Other || (cell->kind == TextKind::Unknown && !IsNumericText(cell->text)))) {
             textKey_ = true;
             textKeyRow_ = static_cast<int>(r + 1);
         }

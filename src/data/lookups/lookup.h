@@ -82,10 +82,15 @@ public:
     bool OpenFailed() const { return openFailed_; }
 
 private:
+    // What the locale makes of a cell's text, found once when the dates are
+    // converted: a number (kept in textNumber) or not.
+    enum class TextKind : unsigned char { Unknown, Numeric, Other };
     struct Cell {
         std::string text;
         double number = 0;
         bool isNumber = false;  // a date turned into its number, or a moved key
+        TextKind kind = TextKind::Unknown;
+        double textNumber = 0;  // NumberOrZero of a Numeric text
     };
     using Row = std::vector<Cell>;
 

@@ -56,6 +56,27 @@ void SplitLookupLine(std::string_view line, FieldArray& fields, int& count) {
     ParseLine(line, fields, count);
 }
 
+bool SplitPlainLine(std::string_view line, std::vector<std::string_view>& parts) {
+    if (line.find('"') != std::string_view::npos) return false;
+    char separator = 0;
+    for (char c : {'~', '\t', ','}) {
+        if (line.find(c) != std::string_view::npos) {
+            separator = c;
+            break;
+        }
+    }
+    if (separator == 0) return false;
+    parts.clear();
+    std::size_t from = 0;
+    for (;;) {
+        if (parts.size() == kMaxPlainFields) return false;
+        const std::size_t at = line.find(separator, from);
+        parts.push_back(line.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) return true;
+        from = at + 1;
+    }
+}
+
 bool ReadLookupLine(int fileNumber, std::string& line, FieldArray& fields, int& count) {
     count = 0;
     if (!GetLine(fileNumber, line)) return false;

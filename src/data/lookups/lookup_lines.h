@@ -4,6 +4,7 @@
 // over-long line ends a load with one error instead of a report per line.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/text/line_parsing.h"
 
@@ -15,6 +16,12 @@ inline constexpr int kMaxLineFields = 32767;
 // Splits a line as ParseLine does. A line of more than kMaxLineFields fields
 // fails with VbError 6 before anything is split.
 void SplitLookupLine(std::string_view line, FieldArray& fields, int& count);
+
+// The fields of a line with a separator and no quotes, as ParseLine splits
+// it, without copying them; false (parts untouched) for any other line or
+// one of more than kMaxPlainFields fields.
+inline constexpr std::size_t kMaxPlainFields = 64;
+bool SplitPlainLine(std::string_view line, std::vector<std::string_view>& parts);
 
 // The next line of an open file, split; false with count 0 at the end.
 bool ReadLookupLine(int fileNumber, std::string& line, FieldArray& fields, int& count);

@@ -116,35 +116,28 @@ Variant FromStorage(int storage, sqlite3_int64 i, double d, const unsigned char*
         default: return Variant::Null();
     }
 }
-
-Variant Typed(Variant v, DefType type) {
-    if (v.IsNumber()) {
-        if (type == DefType::DateTime) return Variant::Date(v.Number());
-        if (type == DefType::YesNo) return Variant(v.Number() != 0);
-    }
-    return v;
-}
 }  // namespace
 
 Variant ReadColumn(sqlite3_stmt* stmt, int column, DefType type) {
-    const int storage = sqlite3_column_type(stmt, column);
-    Variant v;
-    switch (storage) {
-        case SQLITE_INTEGER: v = Variant(static_cast<double>(sqlite3_column_int64(stmt, column))); break;
-        case SQLITE_FLOAT: v = Variant(sqlite3_column_double(stmt, column)); break;
+    // Built in place: a recordset read calls this for every cell.
+    double number = 0;
+    switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_INTEGER: number = static_cast<double>(sqlite3_column_int64(stmt, column)); break;
+        case SQLITE_FLOAT: number = sqlite3_column_double(stmt, column); break;
         case SQLITE_TEXT: {
             const unsigned char* text = sqlite3_column_text(stmt, column);
-            v = FromStorage(storage, 0, 0, text, sqlite3_column_bytes(stmt, column));
-            break;
+            return FromStorage(SQLITE_TEXT, 0, 0, text, sqlite3_column_bytes(stmt, column));
         }
         case SQLITE_BLOB: {
             const void* blob = sqlite3_column_blob(stmt, column);
-            v = FromStorage(storage, 0, 0, static_cast<const unsigned char*>(blob), sqlite3_column_bytes(stmt, column));
-            break;
+            return FromStorage(SQLITE_BLOB, 0, 0, static_cast<const unsigned char*>(blob),
+                               sqlite3_column_bytes(stmt, column));
         }
         default: return Variant::Null();
     }
-    return Typed(std::move(v), type);
+    if (type == DefType::DateTime) return Variant::Date(number);
+    if (type == DefType::YesNo) return Variant(number != 0);
+    return Variant(number);
 }
 
 Variant ReadValue(sqlite3_value* value) {

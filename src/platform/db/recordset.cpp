@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <mutex>
+#include <new>
 
 #include "platform/db/connection.h"
 #include "platform/db/db_errors.h"
@@ -27,7 +30,92 @@ bool IsBareName(std::string_view sql) {
 
 const char* Text0(const char* s) { return s ? s : ""; }
 
+// Row blocks all have one size so that any recordset can take any freed
+// block. The pool keeps freed blocks up to a cap instead of handing them
+// back to the system, which would fault the pages in again on the next read.
+constexpr std::size_t kBlockBytes = 256 * 1024;
+constexpr std::size_t kPoolCapBytes = 128 * 1024 * 1024;
+
+class BlockPool {
+public:
+    unsigned char* Take() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!free_.empty()) {
+                unsigned char* block = free_.back();
+                free_.pop_back();
+                return block;
+            }
+        }
+        return static_cast<unsigned char*>(::operator new(kBlockBytes));
+    }
+    void Give(unsigned char* block) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if ((free_.size() + 1) * kBlockBytes <= kPoolCapBytes) {
+                free_.push_back(block);
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+    ~BlockPool() {
+        for (unsigned char* block : free_) ::operator delete(block);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<unsigned char*> free_;
+};
+
+BlockPool& Pool() {
+    static BlockPool pool;
+    return pool;
+}
+
 }  // namespace
+
+// --------------------------------------------------------------- row store
+
+void Recordset::RowStore::Reset(std::size_t columns, std::size_t tables) {
+    Clear();
+    columns_ = columns;
+    tables_ = tables;
+    rowBytes_ = std::max<std::size_t>(columns * sizeof(Variant) + tables * sizeof(std::int64_t), sizeof(std::int64_t));
+    rowsPerBlock_ = rowBytes_ <= kBlockBytes ? kBlockBytes / rowBytes_ : 1;
+}
+
+Recordset::Row Recordset::RowStore::Allocate(std::uint64_t key) {
+    const std::size_t block = built_ / rowsPerBlock_;
+    if (block == blocks_.size()) {
+        blocks_.reserve(blocks_.size() + 1);
+        blocks_.push_back(rowBytes_ <= kBlockBytes ? Pool().Take()
+                                                   : static_cast<unsigned char*>(::operator new(rowBytes_)));
+    }
+    unsigned char* at = blocks_[block] + (built_ % rowsPerBlock_) * rowBytes_;
+    Row row;
+    row.key = key;
+    row.values = reinterpret_cast<Variant*>(at);
+    row.rowids = reinterpret_cast<std::int64_t*>(at + columns_ * sizeof(Variant));
+    std::fill_n(row.rowids, tables_, 0);
+    return row;
+}
+
+void Recordset::RowStore::Clear() {
+    for (std::size_t r = 0; r < built_; ++r) {
+        auto* cells = reinterpret_cast<Variant*>(blocks_[r / rowsPerBlock_] + (r % rowsPerBlock_) * rowBytes_);
+        std::destroy_n(cells, columns_);
+    }
+    built_ = 0;
+    for (unsigned char* block : blocks_) {
+        if (rowBytes_ <= kBlockBytes) {
+            Pool().Give(block);
+        } else {
+            ::operator delete(block);
+        }
+    }
+    blocks_.clear();
+}
 
 // ------------------------------------------------------------------- Field
 
@@ -57,6 +145,7 @@ std::shared_ptr<Recordset> Recordset::Open(const std::shared_ptr<Connection>& co
 }
 
 Recordset::~Recordset() {
+    updates_.clear();
     statements_.clear();
     if (open_ && connection_) connection_->Unregister(this);
 }
@@ -64,17 +153,41 @@ Recordset::~Recordset() {
 void Recordset::Close() {
     if (!open_) return;
     open_ = false;
+    updates_.clear();
     statements_.clear();
     if (connection_) connection_->Unregister(this);
     rows_.clear();
+    store_.Clear();
     editMode_ = dbEditNone;
 }
 
 void Recordset::Invalidate() {
     open_ = false;
+    updates_.clear();
     statements_.clear();
     rows_.clear();
+    store_.Clear();
     editMode_ = dbEditNone;
+}
+
+Statement& Recordset::UpdateStatement(std::size_t table, const std::vector<std::size_t>& cols) {
+    // Rows edited in a loop change the same fields: the statement is found
+    // without building its text again.
+    for (const UpdateKey& key : updates_) {
+        if (key.table == table && key.columns == cols) {
+            key.statement->Reset();
+            return *key.statement;
+        }
+    }
+    std::string set;
+    for (std::size_t j = 0; j < cols.size(); ++j) {
+        set += (set.empty() ? "" : ", ") + QuoteIdentifier(columns_[cols[j]].origin) + " = ?" + std::to_string(j + 1);
+    }
+    Statement& st = Cached("UPDATE " + QuoteIdentifier(tables_[table].schema) + "." +
+                           QuoteIdentifier(tables_[table].source) + " SET " + set + " WHERE rowid = ?" +
+                           std::to_string(cols.size() + 1));
+    updates_.push_back({table, cols, &st});
+    return st;
 }
 
 Statement& Recordset::Cached(const std::string& sql) {
@@ -91,6 +204,7 @@ void Recordset::Load() {
     readOnly_ = t.readOnly || type_ == dbOpenSnapshot || type_ == dbOpenForwardOnly;
 
     tables_.clear();
+    updates_.clear();
     std::string sql = t.sql;
     std::size_t ridCount = 0;
     if (!readOnly_ && t.selectListPos != std::string::npos) {
@@ -162,25 +276,34 @@ void Recordset::Load() {
         Column& col = columns_[i];
         if (same[i] > 1 && col.table >= 0) col.name = tables_[static_cast<std::size_t>(col.table)].alias + "." + col.origin;
     }
+    names_.clear();
+    for (std::size_t i = 0; i < columns_.size(); ++i) names_.emplace(LowerAscii(columns_[i].name), static_cast<int>(i));
 
     rows_.clear();
+    store_.Reset(columns_.size(), ridCount);
+    const std::size_t width = columns_.size();
     for (;;) {
         rc = sqlite3_step(raw);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) c.Fail(rc, sql_);
-        Row row;
-        row.key = nextKey_++;
-        row.rowids.resize(ridCount);
+        Row row = store_.Allocate(nextKey_++);
         for (std::size_t k = 0; k < ridCount; ++k) {
             row.rowids[k] = sqlite3_column_type(raw, static_cast<int>(k)) == SQLITE_NULL
                                 ? 0
                                 : sqlite3_column_int64(raw, static_cast<int>(k));
         }
-        row.values.reserve(columns_.size());
-        for (std::size_t i = 0; i < columns_.size(); ++i) {
-            row.values.push_back(ReadColumn(raw, static_cast<int>(i + ridCount), columns_[i].type));
+        std::size_t i = 0;
+        try {
+            for (; i < width; ++i) {
+                ::new (static_cast<void*>(row.values + i))
+                    Variant(ReadColumn(raw, static_cast<int>(i + ridCount), columns_[i].type));
+            }
+        } catch (...) {
+            std::destroy_n(row.values, i);
+            throw;
         }
-        rows_.push_back(std::move(row));
+        store_.Constructed();
+        rows_.push_back(row);
     }
     pos_ = rows_.empty() ? -1 : 0;
     afterDelete_ = false;
@@ -314,7 +437,7 @@ std::string Recordset::FindSql(std::string_view criteria) const {
 bool Recordset::Matches(void* stmtPtr, const Row& row) const {
     auto* stmt = static_cast<sqlite3_stmt*>(stmtPtr);
     sqlite3_reset(stmt);
-    for (std::size_t i = 0; i < row.values.size(); ++i) BindValue(stmt, static_cast<int>(i + 1), row.values[i]);
+    for (std::size_t i = 0; i < columns_.size(); ++i) BindValue(stmt, static_cast<int>(i + 1), row.values[i]);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW) connection_->Fail(rc);
     if (sqlite3_column_type(stmt, 0) == SQLITE_NULL) return false;
@@ -384,17 +507,20 @@ void Recordset::Edit() {
         CheckOpen();
         dberr::Raise(dberr::ReadOnly);
     }
-    const Row& row = Current();
-    pending_ = row.values;
-    changed_.assign(columns_.size(), false);
+    Current();
+    // Fields read back during the edit come from the row until they are set.
+    pending_.resize(columns_.size());
+    changed_.assign(columns_.size(), 0);
+    changedList_.clear();
     editMode_ = dbEditInProgress;
 }
 
 void Recordset::AddNew() {
     CheckOpen();
     if (readOnly_ || tables_.empty()) dberr::Raise(dberr::ReadOnly);
-    pending_.assign(columns_.size(), Variant::Null());
-    changed_.assign(columns_.size(), false);
+    pending_.resize(columns_.size());
+    changed_.assign(columns_.size(), 0);
+    changedList_.clear();
     editMode_ = dbEditAdd;
 }
 
@@ -415,7 +541,10 @@ void Recordset::SetValue(int index, const Variant& value) {
     // Read back as the field gives it: Yes/No as a Boolean.
     if (col.type == DefType::YesNo) stored = Variant(stored.Number() != 0);
     pending_[static_cast<std::size_t>(index)] = std::move(stored);
-    changed_[static_cast<std::size_t>(index)] = true;
+    if (!changed_[static_cast<std::size_t>(index)]) {
+        changed_[static_cast<std::size_t>(index)] = 1;
+        changedList_.push_back(static_cast<std::size_t>(index));
+    }
 }
 
 void Recordset::SetValue(std::string_view name, const Variant& value) {
@@ -434,10 +563,12 @@ void Recordset::Update() {
 
     if (editMode_ == dbEditInProgress) {
         Row& row = const_cast<Row&>(Current());
+        // The fields set, in field order.
+        std::sort(changedList_.begin(), changedList_.end());
         std::size_t touched = 0;
         for (std::size_t k = 0; k < tables_.size(); ++k) {
-            for (std::size_t i = 0; i < columns_.size(); ++i) {
-                if (changed_[i] && columns_[i].table == static_cast<int>(k)) {
+            for (const std::size_t i : changedList_) {
+                if (columns_[i].table == static_cast<int>(k)) {
                     ++touched;
                     break;
                 }
@@ -446,27 +577,21 @@ void Recordset::Update() {
         // Fields of two tables change together or not at all.
         std::unique_ptr<Transaction> tx;
         if (touched > 1) tx = std::make_unique<Transaction>(c);
+        std::vector<std::size_t>& cols = updateColumns_;
         for (std::size_t k = 0; k < tables_.size(); ++k) {
-            std::string set;
-            std::vector<std::size_t> cols;
-            for (std::size_t i = 0; i < columns_.size(); ++i) {
-                if (changed_[i] && columns_[i].table == static_cast<int>(k)) {
-                    set += (set.empty() ? "" : ", ") + QuoteIdentifier(columns_[i].origin) + " = ?" +
-                           std::to_string(cols.size() + 1);
-                    cols.push_back(i);
-                }
+            cols.clear();
+            for (const std::size_t i : changedList_) {
+                if (columns_[i].table == static_cast<int>(k)) cols.push_back(i);
             }
             if (cols.empty()) continue;
             if (row.rowids[k] == 0) dberr::Raise(dberr::FieldNotUpdatable, columns_[cols.front()].name);
-            Statement& st = Cached("UPDATE " + QuoteIdentifier(tables_[k].schema) + "." +
-                                   QuoteIdentifier(tables_[k].source) + " SET " + set + " WHERE rowid = ?" +
-                                   std::to_string(cols.size() + 1));
+            Statement& st = UpdateStatement(k, cols);
             for (std::size_t j = 0; j < cols.size(); ++j) st.Bind(static_cast<int>(j + 1), pending_[cols[j]]);
             st.Bind(static_cast<int>(cols.size() + 1), Variant(static_cast<double>(row.rowids[k])));
             st.Step();
         }
         if (tx) tx->Commit();
-        row.values = std::move(pending_);
+        for (const std::size_t i : changedList_) row.values[i] = std::move(pending_[i]);
         lastModified_ = row.key;
         editMode_ = dbEditNone;
         return;
@@ -499,11 +624,10 @@ void Recordset::Update() {
     const std::int64_t rowid = sqlite3_last_insert_rowid(c.Handle());
 
     // The new row as stored (defaults, the counter), added at the end.
-    Row row;
-    row.key = nextKey_++;
-    row.rowids.assign(tables_.size(), 0);
+    Row row = store_.Allocate(nextKey_++);
+    std::uninitialized_fill_n(row.values, columns_.size(), Variant::Null());
+    store_.Constructed();
     row.rowids[static_cast<std::size_t>(target)] = rowid;
-    row.values.assign(columns_.size(), Variant::Null());
     std::string select;
     std::vector<std::size_t> mine;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -535,10 +659,10 @@ void Recordset::Delete() {
     }
     const Row& row = Current();
     const Table& table = tables_.front();
-    if (row.rowids.front() != 0) {
+    if (row.rowids[0] != 0) {
         Statement& st = Cached("DELETE FROM " + QuoteIdentifier(table.schema) + "." + QuoteIdentifier(table.source) +
                                " WHERE rowid = ?1");
-        st.Bind(1, Variant(static_cast<double>(row.rowids.front())));
+        st.Bind(1, Variant(static_cast<double>(row.rowids[0])));
         st.Step();
     }
     rows_.erase(rows_.begin() + pos_);
@@ -559,9 +683,9 @@ int Recordset::FieldCount() const {
 }
 
 int Recordset::FieldIndex(std::string_view name) const {
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        if (EqualNoCase(columns_[i].name, name)) return static_cast<int>(i);
-    }
+    // The first field of the name, as a scan with SameText finds it.
+    const auto it = names_.find(LowerAscii(name));
+    if (it != names_.end()) return it->second;
     // "TABLE.COL" also finds a field known by its plain name.
     const auto dot = name.find('.');
     if (dot != std::string_view::npos) {
@@ -604,8 +728,12 @@ int Recordset::FieldSize(int index) const { return columns_[static_cast<std::siz
 
 Variant Recordset::Value(int index) const {
     CheckIndex(index);
-    if (editMode_ != dbEditNone) return pending_[static_cast<std::size_t>(index)];
-    return Current().values[static_cast<std::size_t>(index)];
+    const auto i = static_cast<std::size_t>(index);
+    if (editMode_ != dbEditNone) {
+        if (changed_[i]) return pending_[i];
+        if (editMode_ == dbEditAdd) return Variant::Null();
+    }
+    return Current().values[i];
 }
 
 Variant Recordset::Value(std::string_view name) const {

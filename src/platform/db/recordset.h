@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/db_value.h"
@@ -124,10 +125,36 @@ private:
     struct Table {
         std::string alias, schema, source;
     };
+    // A row's cells and base-table row ids live in the row store's blocks.
     struct Row {
         std::uint64_t key = 0;
-        std::vector<Variant> values;
-        std::vector<std::int64_t> rowids;
+        Variant* values = nullptr;
+        std::int64_t* rowids = nullptr;
+    };
+    // Rows in large blocks (one allocation for many rows) that go back to a
+    // shared pool when the recordset is done, so the next read reuses them.
+    class RowStore {
+    public:
+        RowStore() = default;
+        ~RowStore() { Clear(); }
+        RowStore(const RowStore&) = delete;
+        RowStore& operator=(const RowStore&) = delete;
+        // Drops every row and sets the shape of the rows to come.
+        void Reset(std::size_t columns, std::size_t tables);
+        // Room for one more row; the caller constructs its cells.
+        Row Allocate(std::uint64_t key);
+        // Marks the cells of the last Allocate as constructed.
+        void Constructed() { ++built_; }
+        void Clear();
+
+    private:
+        std::size_t columns_ = 0;
+        std::size_t tables_ = 0;
+        std::size_t rowBytes_ = 0;
+        std::size_t rowsPerBlock_ = 0;
+        std::size_t used_ = 0;   // rows handed out from the last block
+        std::size_t built_ = 0;  // rows whose cells are constructed
+        std::vector<unsigned char*> blocks_;
     };
 
     Recordset() = default;
@@ -141,6 +168,13 @@ private:
     void DiscardEdit() { editMode_ = dbEditNone; }
     // A prepared statement of this recordset's writes, kept for the next row.
     Statement& Cached(const std::string& sql);
+    // The UPDATE of the given fields of one base table.
+    Statement& UpdateStatement(std::size_t table, const std::vector<std::size_t>& cols);
+    struct UpdateKey {
+        std::size_t table = 0;
+        std::vector<std::size_t> columns;
+        Statement* statement = nullptr;
+    };
 
     std::shared_ptr<Connection> connection_;
     std::string sql_;
@@ -151,15 +185,21 @@ private:
     std::uint64_t nextKey_ = 1;
     std::vector<Column> columns_;
     std::vector<Table> tables_;
+    RowStore store_;
     std::vector<Row> rows_;
     long pos_ = -1;
     bool afterDelete_ = false;
     bool noMatch_ = false;
     int editMode_ = dbEditNone;
     std::vector<Variant> pending_;
-    std::vector<bool> changed_;
+    std::vector<char> changed_;
+    std::vector<std::size_t> changedList_;
     std::uint64_t lastModified_ = 0;
     std::map<std::string, std::unique_ptr<Statement>> statements_;
+    std::vector<UpdateKey> updates_;
+    std::vector<std::size_t> updateColumns_;
+    // Field index by folded name; the first of equal names.
+    std::unordered_map<std::string, int> names_;
 };
 
 }  // namespace terva::db

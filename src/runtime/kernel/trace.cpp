@@ -102,7 +102,15 @@ std::string TraceClockText(double serial) {
     ClockTime time;
     SplitDateTime(serial, date, time);
     const char sep = Locale().timeSeparator;
-    return fmt::format("{:02d}{}{:02d}{}{:02d}", time.hour, sep, time.minute, sep, time.second);
+    const auto inRange = [](int v) { return v >= 0 && v < 100; };
+    if (!inRange(time.hour) || !inRange(time.minute) || !inRange(time.second)) {
+        return fmt::format("{:02d}{}{:02d}{}{:02d}", time.hour, sep, time.minute, sep, time.second);
+    }
+    // Every trace line starts with this: two digits each, written directly.
+    const char text[] = {static_cast<char>('0' + time.hour / 10),   static_cast<char>('0' + time.hour % 10),   sep,
+                         static_cast<char>('0' + time.minute / 10), static_cast<char>('0' + time.minute % 10), sep,
+                         static_cast<char>('0' + time.second / 10), static_cast<char>('0' + time.second % 10)};
+    return std::string(text, sizeof text);
 }
 
 void MessagesInitialise() {
@@ -189,7 +197,22 @@ void ProcedureTraceL(int section, std::string_view name, int lineType, std::stri
         if (sink.depth < 1) sink.depth = 1;
 
         const std::string tag = UpperAscii(TraceTypeTag(lineType));
-        std::string line = TraceClockText(Program().Now());
+        // One buffer, kept between lines, so that a line costs no
+        // allocation; a line traced while another is being written (a sink's
+        // failure box) gets one of its own.
+        thread_local std::string buffer;
+        thread_local bool inUse = false;
+        std::string own;
+        std::string& line = inUse ? own : buffer;
+        struct Release {
+            bool& flag;
+            bool held;
+            ~Release() {
+                if (held) flag = false;
+            }
+        } release{inUse, !inUse};
+        inUse = true;
+        line = TraceClockText(Program().Now());
         line.reserve(line.size() + name.size() + text.size() + 64);
         line += ':';
         line += name;

@@ -1,5 +1,7 @@
 #include "runtime/language/language.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -48,6 +50,51 @@ void LanguageTrace(int lineType, std::string_view text) {
 }
 
 std::string Flag(bool value) { return value ? "True" : "False"; }
+
+// The fields of a line with a separator and no quotes, split as ParseLine
+// splits it ("~", a tab or "," in that order), without copies; false for any
+// other line, and for one of more than 64 fields, which ParseLine then takes.
+bool SplitPlainLine(std::string_view line, std::array<std::string_view, 5>& parts, int& count) {
+    if (line.find('"') != std::string_view::npos) return false;
+    char separator = 0;
+    for (char c : {'~', '\t', ','}) {
+        if (line.find(c) != std::string_view::npos) {
+            separator = c;
+            break;
+        }
+    }
+    if (separator == 0) return false;
+    count = 0;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = line.find(separator, from);
+        // Fields past the help text are never read: only counted.
+        if (count < static_cast<int>(parts.size())) {
+            parts[static_cast<std::size_t>(count)] =
+                line.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+        }
+        if (++count > 64) return false;
+        if (at == std::string_view::npos) return true;
+        from = at + 1;
+    }
+}
+
+std::string_view TrimmedBlanks(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// Val of a field, as a whole number straight away when it is only digits.
+double FieldNumber(std::string_view field) {
+    if (!field.empty() && field.size() <= 9 &&
+        std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        double value = 0;
+        for (char c : field) value = value * 10 + (c - '0');
+        return value;
+    }
+    return Val(field);
+}
 
 // The program's own texts for the IDs its messages use, for a run whose
 // language file cannot be read.
@@ -217,14 +264,28 @@ bool LoadLanguageFile() {
 
         std::string line;
         FieldArray fields(kFieldRoom);
+        std::array<std::string_view, 5> parts;
         int count = 0;
         // Entries are short: a longer line means this is no language file
         // (a file of zeros must fail at once, not fill the memory).
         LineInput(file, line, kMaxLanguageLine);  // the header
         while (LineInput(file, line, kMaxLanguageLine)) {
-            ParseLine(line, fields, count);
             if (static_cast<int>(s.entries.size()) >= MaxLanguageEntries) Raise(vberr::Overflow);
             LanguageEntry entry;
+            // Most lines have no quotes: their fields are read in place.
+            if (SplitPlainLine(line, parts, count)) {
+                // The field array grows as ParseLine would have grown it: a
+                // later line split at blanks has that room.
+                while (fields.size() <= static_cast<std::size_t>(count)) fields.resize(fields.size() + 20);
+                if (count >= 1) entry.id = CLng(FieldNumber(parts[0]));
+                if (count >= 2) entry.kind = CInt(FieldNumber(parts[1]));
+                if (count >= 3) entry.caption.assign(TrimmedBlanks(parts[2]));
+                if (count >= 4) entry.help.assign(TrimmedBlanks(parts[3]));
+                s.firstOf.try_emplace(entry.id, s.entries.size());
+                s.entries.push_back(std::move(entry));
+                continue;
+            }
+            ParseLine(line, fields, count);
             if (count >= 1) entry.id = CLng(Val(fields[1]));
             if (count >= 2) entry.kind = CInt(Val(fields[2]));
             if (count >= 3) entry.caption = TrimQuotes(fields[3]);

@@ -243,7 +243,8 @@ std::string StripThousandsSeparator(std::string_view text) {
 double ParseUserValue(const Variant& value) {
     std::string text;
     try {
-        if (value.IsNull() || value.Length() == 0) return 0;
+        // Only a text can be empty: a number's text is not made twice.
+        if (value.IsNull() || value.IsEmpty() || (value.IsText() && value.Length() == 0)) return 0;
         text = value.ToText();
         if (std::string_view("0123456789.-+").find(text[0]) == std::string_view::npos) return 0;
         if (IsDateText(text)) return DateTimeValue(value);

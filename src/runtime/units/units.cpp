@@ -1,5 +1,6 @@
 #include "runtime/units/units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -121,6 +122,21 @@ void MChecksTrace(std::string_view text, int lineType, int section) {
 }
 
 std::string FormatCodeFormatText(int code) { return Row(code).formatText; }
+
+std::int16_t FormatCodeWithText(std::string_view text, int first, int last) {
+    const FormatCodeTable& table = Table();
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (int code = first; code <= last; ++code) {
+        if (code < 0 || code >= FormatCodeCount) Raise(vberr::Subscript);
+        const std::string& candidate = table.rows[static_cast<std::size_t>(code)].formatText;
+        if (candidate.size() != text.size()) continue;
+        if (std::equal(text.begin(), text.end(), candidate.begin(),
+                       [&upper](char a, char b) { return upper(a) == upper(b); })) {
+            return static_cast<std::int16_t>(code);
+        }
+    }
+    return 0;
+}
 void SetFormatCodeFormatText(int code, std::string_view text) { Row(code).formatText = text; }
 std::string UnitNumberFormat(int code) { return Row(code).numberFormat; }
 std::string UnitLabel(int code) { return Row(code).unitLabel; }

@@ -113,6 +113,9 @@ void MChecksTrace(std::string_view text, int lineType, int section = 0);
 
 // Table access.
 std::string FormatCodeFormatText(int code);
+// The first code from first to last whose format text is the text, letters
+// in any case (ASCII); 0 for none. No copies: value formats ask per cell.
+std::int16_t FormatCodeWithText(std::string_view text, int first, int last);
 void SetFormatCodeFormatText(int code, std::string_view text);
 std::string UnitNumberFormat(int code);
 std::string UnitLabel(int code);

@@ -76,9 +76,7 @@ std::int16_t FormatCodeFromText(std::string_view text) {
     if (text == "T") return FormatCodeDateYear;
     if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') return static_cast<std::int16_t>(text[0] - '0');
     if (EqualNoCase(text, "IRR")) return FormatCodeIrr;
-    for (int code = 10; code <= 25; ++code) {
-        if (EqualNoCase(text, FormatCodeFormatText(code))) return static_cast<std::int16_t>(code);
-    }
+    if (const std::int16_t code = FormatCodeWithText(text, 10, 25)) return code;
     return IsMSFormat(text) ? FormatCodeDate : 0;
 }
 

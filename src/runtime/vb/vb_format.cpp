@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,16 +172,130 @@ NumSection ParseNumberSection(std::string_view s) {
     return sec;
 }
 
+// The value's 15 significant digits, correctly rounded (ties to even), by
+// exact integer arithmetic for values from 1e-5 to 1e20 (what cells hold);
+// false outside them. The same digits as to_chars with 14 decimals gives in
+// scientific form, at a fraction of its cost.
+bool ExactDigits(double value, char (&digits)[15], int& exponent) {
+    if (!(value >= 1e-5 && value < 1e20)) return false;
+    // value = mantissa * 2^shift exactly (all these values are normal).
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int shift = static_cast<int>((bits >> 52) & 0x7FF) - 1075;
+    using Wide = unsigned __int128;
+    static constexpr std::uint64_t kTen[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
+                                             10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL,
+                                             100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+                                             100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL,
+                                             100000000000000000ULL, 1000000000000000000ULL,
+                                             10000000000000000000ULL};
+    // The powers of ten from 1e-5 to 1e20, to find the decimal exponent; a
+    // value next to one of them may come out one off, which the bounds
+    // check below puts right.
+    static constexpr double kPowers[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
+    // floor(log2(value)) times log10(2), then at most a step either way.
+    const int binary = shift + 52;
+    int e = std::clamp((binary * 315653) >> 20, -5, 19);
+    while (e < 19 && value >= kPowers[e + 6]) ++e;
+    while (e > -5 && value < kPowers[e + 5]) --e;
+    constexpr std::uint64_t kLow = 100000000000000ULL;  // 10^14
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int k = 14 - e;  // scaled = value * 10^k, wanted in [10^14, 10^15)
+        if (k < -19 || k > 19) return false;
+        Wide whole = 0;
+        bool above = false;  // the rest is more than a half
+        bool half = false;   // exactly a half
+        if (k >= 0 && shift < 0) {
+            // scaled = mantissa * 10^k / 2^-shift: shifts only.
+            if (-shift > 120) return false;
+            const Wide numerator = Wide{mantissa} * kTen[k];
+            whole = numerator >> -shift;
+            const Wide rest = numerator & ((Wide{1} << -shift) - 1);
+            const Wide halfway = Wide{1} << (-shift - 1);
+            above = rest > halfway;
+            half = rest == halfway;
+        } else {
+            // scaled = numerator / denominator; both fit in 128 bits here.
+            Wide numerator = mantissa;
+            Wide denominator = 1;
+            if (k >= 0) {
+                numerator *= kTen[k];
+            } else {
+                denominator = kTen[-k];
+            }
+            if (shift >= 0) {
+                if (shift > 60 || (numerator >> (127 - shift)) != 0) return false;
+                numerator <<= shift;
+            } else {
+                if (-shift > 120 || (denominator >> (127 + shift)) != 0) return false;
+                denominator <<= -shift;
+            }
+            whole = numerator / denominator;
+            const Wide twice = (numerator % denominator) * 2;
+            above = twice > denominator;
+            half = twice == denominator;
+        }
+        if (whole < kLow) {
+            --e;
+            continue;
+        }
+        if (whole >= kLow * 10) {
+            ++e;
+            continue;
+        }
+        auto n = static_cast<std::uint64_t>(whole);
+        if (above || (half && (n & 1) != 0)) ++n;
+        if (n == kLow * 10) {
+            n = kLow;
+            ++e;
+        }
+        // Seven digits and eight, each in 32 bits, two at a time.
+        static constexpr auto kPairs = [] {
+            std::array<char, 200> pairs{};
+            for (int i = 0; i < 100; ++i) {
+                pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+                pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+            }
+            return pairs;
+        }();
+        auto high = static_cast<std::uint32_t>(n / 100000000);
+        auto low = static_cast<std::uint32_t>(n % 100000000);
+        for (int i = 13; i >= 7; i -= 2) {
+            const std::size_t pair = 2 * (low % 100);
+            digits[i] = kPairs[pair];
+            digits[i + 1] = kPairs[pair + 1];
+            low /= 100;
+        }
+        for (int i = 5; i >= 1; i -= 2) {
+            const std::size_t pair = 2 * (high % 100);
+            digits[i] = kPairs[pair];
+            digits[i + 1] = kPairs[pair + 1];
+            high /= 100;
+        }
+        digits[0] = static_cast<char>('0' + high);
+        exponent = e;
+        return true;
+    }
+    return false;
+}
+
 // The value (finite, above 0) as 15 significant decimal digits, and the
 // count of digits before the decimal point (may be 0 or negative).
 void Decompose(double value, std::string& digits, int& pointPos) {
+    char exact[15];
+    int exponent = 0;
+    if (ExactDigits(value, exact, exponent)) {
+        digits.assign(exact, sizeof exact);
+        pointPos = exponent + 1;
+        return;
+    }
     char buffer[40];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
     // "d.dddddddddddddde+XX"
     digits.assign(1, buffer[0]);
     digits.append(buffer + 2, 14);
     const char* e = std::find(buffer, result.ptr, 'e');
-    int exponent = 0;
     const char* first = e + 1;
     if (first < result.ptr && *first == '+') ++first;
     std::from_chars(first, result.ptr, exponent);
@@ -213,27 +329,78 @@ struct DecimalParts {
     int exponent = 0;
 };
 
-DecimalParts FixedParts(double value, int fracPlaces) {
-    DecimalParts parts;
-    std::string digits;
-    int pointPos = 0;
-    if (value > 0) {
-        Decompose(value, digits, pointPos);
-        RoundDigits(digits, pointPos + fracPlaces, pointPos);
-        if (digits.find_first_not_of('0') == std::string::npos) digits.clear();
+// The digits of a value under a pattern without an exponent, in buffers:
+// every grid cell comes this way. Whole() is the whole part (no leading
+// zeros, empty for 0) and Frac(k) the k-th decimal, from the value's 15
+// significant digits rounded half away from zero at the last place shown.
+class FixedDigits {
+public:
+    FixedDigits(double value, int fracPlaces) {
+        if (value > 0) {
+            char exact[15];
+            int exponent = 0;
+            if (ExactDigits(value, exact, exponent)) {
+                std::copy(exact, exact + 15, digits_);
+            } else {
+                char buffer[40];
+                const auto end =
+                    std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14).ptr;
+                // "d.dddddddddddddde+XX"
+                digits_[0] = buffer[0];
+                std::copy(buffer + 2, buffer + 16, digits_ + 1);
+                const bool negative = buffer[17] == '-';
+                for (const char* p = buffer + 18; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+                if (negative) exponent = -exponent;
+            }
+            count_ = 15;
+            point_ = exponent + 1;
+            Round(point_ + fracPlaces);
+            if (std::all_of(digits_, digits_ + count_, [](char c) { return c == '0'; })) count_ = 0;
+        }
+        if (count_ > 0 && point_ > 0) {
+            wholeCount_ = point_;
+            const int copied = std::min(point_, count_);
+            std::copy(digits_, digits_ + copied, whole_);
+            std::fill(whole_ + copied, whole_ + point_, '0');
+        }
     }
-    if (!digits.empty() && pointPos > 0) {
-        const auto n = static_cast<std::size_t>(pointPos);
-        parts.intDigits = digits.substr(0, std::min(n, digits.size()));
-        parts.intDigits.resize(n, '0');
+    std::string_view Whole() const { return std::string_view(whole_, static_cast<std::size_t>(wholeCount_)); }
+    char Frac(int k) const {
+        const int idx = point_ + k;
+        return count_ > 0 && idx >= 0 && idx < count_ ? digits_[idx] : '0';
     }
-    parts.fracDigits.assign(static_cast<std::size_t>(fracPlaces), '0');
-    for (int k = 0; k < fracPlaces && !digits.empty(); ++k) {
-        const int idx = pointPos + k;
-        if (idx >= 0 && idx < static_cast<int>(digits.size())) parts.fracDigits[static_cast<std::size_t>(k)] = digits[static_cast<std::size_t>(idx)];
+
+private:
+    // As RoundDigits.
+    void Round(int keep) {
+        if (keep >= count_) return;
+        if (keep < 0) {
+            count_ = 0;
+            return;
+        }
+        const bool up = digits_[keep] >= '5';
+        count_ = keep;
+        if (!up) return;
+        int i = keep - 1;
+        while (i >= 0 && digits_[i] == '9') digits_[i--] = '0';
+        if (i >= 0) {
+            ++digits_[i];
+        } else {
+            std::copy_backward(digits_, digits_ + count_, digits_ + count_ + 1);
+            digits_[0] = '1';
+            ++count_;
+            ++point_;
+        }
     }
-    return parts;
-}
+
+    // Filled as far as count_ and wholeCount_ say, never read beyond.
+    char digits_[16];
+    int count_ = 0;
+    int point_ = 0;
+    // Finite doubles, even times 100 twice, have at most 313 whole digits.
+    char whole_[320];
+    int wholeCount_ = 0;
+};
 
 // Mantissa with `intCount` integer digits, and the power of ten.
 DecimalParts ScientificParts(double value, int intCount, int fracPlaces) {
@@ -292,6 +459,41 @@ private:
     char group_;
 };
 
+// A section without an exponent.
+void RenderFixedSection(const NumSection& sec, double v, bool minus, const LocaleProfile& locale, std::string& out) {
+    const FixedDigits parts(v, sec.fracPlaces);
+    // "#" decimals drop trailing zeros.
+    int fracShown = sec.fracPlaces;
+    while (fracShown > 0 && !sec.fracZero[static_cast<std::size_t>(fracShown - 1)] && parts.Frac(fracShown - 1) == '0') {
+        --fracShown;
+    }
+    DigitRun intRun(parts.Whole(), sec.intPlaces, sec.firstIntZero, sec.grouping ? locale.thousands : '\0');
+    if (minus) {
+        out += '-';
+    } else if (sec.plusLead) {
+        out += '+';
+    }
+    int fracIndex = 0;
+    for (const NumToken& t : sec.tokens) {
+        switch (t.kind) {
+            case NumTok::Literal: out += t.text; break;
+            case NumTok::IntDigit: intRun.Place(out); break;
+            case NumTok::Point:
+                if (sec.intPlaces == 0) intRun.All(out);
+                out += locale.decimal;
+                break;
+            case NumTok::FracDigit:
+                if (fracIndex < fracShown) out += parts.Frac(fracIndex);
+                ++fracIndex;
+                break;
+            case NumTok::Percent: out += '%'; break;
+            // Only a section with an exponent has these.
+            case NumTok::Exponent:
+            case NumTok::ExpDigit: break;
+        }
+    }
+}
+
 void RenderNumberSection(const NumSection& sec, double magnitude, bool minus, const LocaleProfile& locale,
                          std::string& out) {
     double v = magnitude;
@@ -299,13 +501,13 @@ void RenderNumberSection(const NumSection& sec, double magnitude, bool minus, co
     for (int p = 0; p < sec.scale; ++p) v /= 1000;
     if (!std::isfinite(v)) Raise(vberr::Overflow);
 
-    DecimalParts parts;
-    if (sec.scientific) {
-        const int intCount = sec.firstIntZero >= 0 ? sec.intPlaces - sec.firstIntZero : 1;
-        parts = ScientificParts(v, intCount, sec.fracPlaces);
-    } else {
-        parts = FixedParts(v, sec.fracPlaces);
+    if (!sec.scientific) {
+        RenderFixedSection(sec, v, minus, locale, out);
+        return;
     }
+    DecimalParts parts;
+    const int intCount = sec.firstIntZero >= 0 ? sec.intPlaces - sec.firstIntZero : 1;
+    parts = ScientificParts(v, intCount, sec.fracPlaces);
 
     // "#" decimals drop trailing zeros.
     int fracShown = sec.fracPlaces;
@@ -589,23 +791,38 @@ Compiled Compile(std::string_view pattern) {
     return HasDateParts(pattern) ? CompileDate(pattern) : CompileNumber(pattern);
 }
 
-// Format runs for every grid cell: the last few patterns stay parsed.
-std::shared_ptr<const Compiled> Lookup(std::string_view pattern) {
+// Format runs for every grid cell: the last few patterns stay parsed. A
+// pattern is used only until the call that looked it up returns; the locale's
+// own patterns, looked up while a date renders, have a cache of their own so
+// that they never push out the pattern being rendered.
+struct PatternCache {
     struct Slot {
         std::string key;
-        std::shared_ptr<const Compiled> value;
+        std::unique_ptr<const Compiled> value;
     };
-    thread_local std::array<Slot, 16> slots;
-    thread_local std::size_t next = 0;
-    for (const Slot& s : slots) {
-        if (s.value && s.key == pattern) return s.value;
+    std::array<Slot, 16> slots;
+    std::size_t next = 0;
+
+    const Compiled& Lookup(std::string_view pattern) {
+        for (const Slot& s : slots) {
+            if (s.value && s.key == pattern) return *s.value;
+        }
+        Slot& slot = slots[next];
+        next = (next + 1) % slots.size();
+        slot.value = std::make_unique<const Compiled>(Compile(pattern));
+        slot.key.assign(pattern);
+        return *slot.value;
     }
-    auto compiled = std::make_shared<const Compiled>(Compile(pattern));
-    Slot& slot = slots[next];
-    next = (next + 1) % slots.size();
-    slot.key.assign(pattern);
-    slot.value = compiled;
-    return compiled;
+};
+
+const Compiled& Lookup(std::string_view pattern) {
+    thread_local PatternCache cache;
+    return cache.Lookup(pattern);
+}
+
+const Compiled& LookupLocalePattern(std::string_view pattern) {
+    thread_local PatternCache cache;
+    return cache.Lookup(pattern);
 }
 
 // ---------------------------------------------------------------- rendering
@@ -621,8 +838,8 @@ void RenderDate(const DatePattern& p, double serial, const LocaleProfile& locale
 
 // A pattern of the locale profile ("Short Date" and the like) inside another.
 void RenderLocalePattern(const std::string& pattern, double serial, const LocaleProfile& locale, std::string& out) {
-    const auto compiled = Lookup(pattern);
-    if (compiled->kind == Compiled::Kind::Date) RenderDate(compiled->date, serial, locale, out, true);
+    const Compiled& compiled = LookupLocalePattern(pattern);
+    if (compiled.kind == Compiled::Kind::Date) RenderDate(compiled.date, serial, locale, out, true);
 }
 
 void RenderDate(const DatePattern& p, double serial, const LocaleProfile& locale, std::string& out, bool nested) {
@@ -749,18 +966,18 @@ std::string RenderValue(const Compiled& c, double value, const LocaleProfile& lo
 
 std::string Format(const Variant& value, std::string_view pattern) {
     if (pattern.empty()) return value.ToText();
-    const auto compiled = Lookup(pattern);
+    const Compiled& compiled = Lookup(pattern);
     const LocaleProfile& locale = Locale();
     double number = 0;
     switch (value.kind()) {
         case Variant::Kind::Empty:
         case Variant::Kind::Null:
-            return compiled->kind == Compiled::Kind::Number ? RenderNumber(*compiled, 0, true, locale) : std::string();
+            return compiled.kind == Compiled::Kind::Number ? RenderNumber(compiled, 0, true, locale) : std::string();
         case Variant::Kind::Text: {
             const std::string& text = value.TextValue();
             if (const auto parsed = ParseLocaleNumber(text)) {
                 number = *parsed;
-            } else if (compiled->kind == Compiled::Kind::Date && IsDate(std::string_view(text))) {
+            } else if (compiled.kind == Compiled::Kind::Date && IsDate(std::string_view(text))) {
                 number = CDate(value);
             } else {
                 return text;
@@ -769,12 +986,12 @@ std::string Format(const Variant& value, std::string_view pattern) {
         }
         default: number = value.Number(); break;
     }
-    return RenderValue(*compiled, number, locale);
+    return RenderValue(compiled, number, locale);
 }
 
 std::string Format(double value, std::string_view pattern) {
     if (pattern.empty()) return NumberText(value);
-    return RenderValue(*Lookup(pattern), value, Locale());
+    return RenderValue(Lookup(pattern), value, Locale());
 }
 
 std::string FormatDateTime(double serial, std::string_view pattern) {

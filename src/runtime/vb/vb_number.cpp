@@ -83,9 +83,10 @@ std::optional<double> Convert(const std::string& text) {
 
 std::string FormatG(double value, int digits, char decimal) {
     if (value == 0 || !std::isfinite(value)) return "0";
+    // to_chars gives what printf's "%.*g" gives, without the printf machinery.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-    std::string text(buffer);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits).ptr;
+    std::string text(buffer, end);
     for (char& c : text) {
         if (c == 'e') c = 'E';
         else if (c == '.') c = decimal;

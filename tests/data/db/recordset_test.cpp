@@ -249,5 +249,73 @@ TEST_F(RecordsetTest, RequerySeesOtherChangesAndClosingInvalidates) {
     EXPECT_EQ(ErrorOf([&] { rs->MoveFirst(); }), 3420);
 }
 
+TEST_F(RecordsetTest, EditReadsTheRowUntilAFieldIsSet) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT * FROM SITES ORDER BY SITE");
+    rs->Edit();
+    rs->SetValue("NAME", Variant("Changed"));
+    EXPECT_EQ(rs->Value("NAME").ToText(), "Changed");
+    EXPECT_EQ(rs->Value("FARM").Number(), 1);
+    rs->CancelUpdate();
+    // A value set in an earlier edit never shows through on another row.
+    rs->MoveNext();
+    rs->Edit();
+    EXPECT_EQ(rs->Value("NAME").ToText(), "east");
+    rs->SetValue("FARM", Variant(3));
+    rs->Update();
+    rs->MoveNext();
+    rs->Edit();
+    rs->SetValue("FARM", Variant(5));
+    rs->SetValue("NAME", Variant("Southern"));
+    rs->Update();
+    rs->AddNew();
+    EXPECT_TRUE(rs->Value("NAME").IsNull());
+    rs->SetValue("SITE", Variant(16));
+    EXPECT_TRUE(rs->Value("NAME").IsNull());
+    rs->Update();
+    // Each update wrote its own fields only.
+    rs->Requery();
+    std::vector<std::string> rows;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        rows.push_back(rs->Value("SITE").ToText() + " " + rs->Value("NAME").ToText() + " " + rs->Value("FARM").ToText());
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"10 North 1", "12 east 3", "14 Southern 5", "16  "}));
+}
+
+TEST_F(RecordsetTest, NamesDifferingInCaseFindTheFirstField) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT SITE + 0 AS a, SITE * 2 AS A FROM SITES WHERE SITE = 12");
+    EXPECT_EQ(rs->FieldIndex("A"), 0);
+    EXPECT_EQ(rs->FieldIndex("a"), 0);
+    EXPECT_EQ(rs->Value("A").Number(), 12);
+}
+
+TEST_F(RecordsetTest, ManyRowsReadBackWhole) {
+    // More rows than one block of the row store holds, read twice so the
+    // second read takes the first one's freed blocks.
+    std::string insert = "INSERT INTO R (N, T) VALUES ";
+    constexpr int kRows = 5000;
+    const auto text = [](int i) { return "row " + std::to_string(i) + " with a text longer than a short one"; };
+    for (int i = 0; i < kRows; ++i) insert += (i ? ", (" : "(") + std::to_string(i) + ", '" + text(i) + "')";
+    const auto file = Make("MANY.MDB", {"CREATE TABLE R (N INTEGER, T TEXT(255) COLLATE NOCASE)", insert});
+    for (int pass = 0; pass < 2; ++pass) {
+        auto rs = Open(file, pass == 0 ? "SELECT * FROM R ORDER BY N" : "SELECT T, N FROM R ORDER BY N DESC");
+        ASSERT_EQ(rs->RecordCount(), kRows);
+        int expected = pass == 0 ? 0 : kRows - 1;
+        for (; !rs->Eof(); rs->MoveNext(), expected += pass == 0 ? 1 : -1) {
+            ASSERT_EQ(rs->Value("N").Number(), expected);
+            // The first pass edits its last row.
+            ASSERT_EQ(rs->Value("T").ToText(), pass == 1 && expected == kRows - 1 ? "last" : text(expected));
+        }
+        rs->MoveLast();
+        rs->Edit();
+        rs->SetValue("T", Variant("last"));
+        rs->Update();
+        rs->Close();
+    }
+    EXPECT_EQ(DLookUp(file, "T", "R", "N=0").ToText(), "last");
+    EXPECT_EQ(DLookUp(file, "T", "R", "N=4999").ToText(), "last");
+}
+
 }  // namespace
 }  // namespace terva

@@ -10,6 +10,12 @@
 
 #include "data/lookups/lookup.h"
 #include "runtime/vb/vb_date.h"
+#include "data/lookups/lookup.h"
+#include "runtime/vb/locale_profile.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/vb/vb_date_read.h"
+#include "runtime/vb/vb_number.h"
+#include "runtime/vb/vb_date.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -38,6 +44,9 @@ protected:
         for (const auto& l : program.Trace().lines) n += l.find(text) != std::string::npos ? 1 : 0;
         return n;
     }
+
+    // The key of a text that is no number and no date.
+    static double Key0(const char* text) { return NumberOrZero(std::string_view(text)); }
 
     CLookup table;
     int files_ = 0;
@@ -197,6 +206,35 @@ TEST_F(LookupTable, DateKeysAndTheirMoveIntoTheLookupsYear) {
     EXPECT_DOUBLE_EQ(table.Key(2), DateSerial(2025, 3, 1));
     EXPECT_EQ(Look(1e30), 2);
     EXPECT_EQ(Boxes(), 0u);
+}
+
+TEST_F(LookupTable, KeysReadAsTheLocaleReadersReadThem) {
+    // Common forms take a shorter way; every form must still read as the
+    // general number and date readers read it, in each locale.
+    const char* texts[] = {"1/2/2000", "13/2/2000", "2/13/2000", "31/2/2000", "1-2-2000", "1/2-2000",
+                           "01/02/0099", "1/2/200", "1/2/2000 10:30", "12.5", "-0.25", "+5", "5.",
+                           "007", "1234567890123456", "1e3", "1,5", "1.234,5"};
+    LocaleProfile dmy;
+    LocaleProfile mdy;
+    mdy.dateOrder = DateOrder::MDY;
+    LocaleProfile ymd;
+    ymd.dateOrder = DateOrder::YMD;
+    LocaleProfile comma;
+    comma.decimal = ',';
+    comma.thousands = '.';
+    for (const LocaleProfile& locale : {dmy, mdy, ymd, comma}) {
+        SetLocale(locale);
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(text) + " order " + std::to_string(static_cast<int>(locale.dateOrder)) +
+                         " decimal " + locale.decimal);
+            const bool number = IsNumericText(text);
+            const std::optional<double> date = number ? std::nullopt : ReadDateTime(text);
+            Load(std::string(text) + "~7\n", "Previous");
+            EXPECT_DOUBLE_EQ(table.Key(1), number ? NumberOrZero(std::string_view(text)) : date.value_or(Key0(text)));
+            // A key that is neither fails its lookups.
+            EXPECT_EQ(std::isnan(Look(1e6)), !number && !date);
+        }
+    }
 }
 
 TEST_F(LookupTable, ComputedStylesOverTheTrailingPeriod) {

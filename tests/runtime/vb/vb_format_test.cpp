@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "runtime/kernel/errors.h"
 #include "runtime/vb/locale_profile.h"
@@ -76,6 +78,29 @@ TEST_F(VbFormat, RoundsHalfAwayFromZeroOnTheDecimalValue) {
         {9.96, "0.0", "10.0"},  {999.96, "#,##0.0", "1,000.0"}, {1e-300, "0.00", "0.00"}, {0.0049999, "0.00", "0.00"},
     };
     for (const auto& c : cases) EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.value << " " << c.pattern;
+}
+
+TEST_F(VbFormat, FifteenDigitsAreTheCorrectlyRoundedOnes) {
+    // Numbers take their 15 significant digits the short way over the range
+    // of cell values and the general way beyond it: both must give what
+    // printf gives, ties to even included.
+    std::vector<double> values = {1e-5, 9.99999999999999e-6, 1e20, 9.9999999999999999e19, 1, 0.1, 0.3, 2.5,
+                                  100000000000000.5, 100000000000001.5, 999999999999999.5, 0.000123456789012345,
+                                  123456789012345678.0, 1e-300, 1.7e308, 5e-324, 0.001, 0.09999999999999999,
+                                  999999999999999.9, 1e15, 9.999999999999999e14, 99999999999999.99};
+    unsigned seed = 7;
+    for (int i = 0; i < 4000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double r = static_cast<double>(seed >> 4) / static_cast<double>(1u << 28);
+        values.push_back(r * std::pow(10.0, i % 30 - 8));
+    }
+    for (const double v : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.14E", v);
+        std::string text(expected);
+        // printf writes at least two exponent digits, as the pattern does.
+        EXPECT_EQ(Format(Variant(v), "0.00000000000000E+00"), text) << v;
+    }
 }
 
 TEST_F(VbFormat, NegativesAndSections) {
