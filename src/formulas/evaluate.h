@@ -336,8 +336,10 @@ private:
 
 // The program-wide formula parser.
 CEvaluate& VQ();
-// Fills the sources of a new program-wide parser; the layers that provide
-// sources (the lookup tables) set it at start-up.
-void SetDefaultFormulaSources(std::function<void(FormulaSources&)> fill);
+// Fills the sources of a new program-wide parser. Each layer that provides
+// sources (the lookup tables, the season files) adds its filler at start-up
+// under its own name; wiring again replaces that layer's filler, so the
+// fillers of different layers never drop each other.
+void AddDefaultFormulaSources(std::string_view layer, std::function<void(FormulaSources&)> fill);
 
 }  // namespace terva

@@ -382,22 +382,35 @@ double CEvaluate::GraphRelative(double percentage, int code) {
 }
 
 namespace {
-std::function<void(FormulaSources&)>& DefaultSources() {
-    static std::function<void(FormulaSources&)> fill;
-    return fill;
+struct SourcesFiller {
+    std::string layer;
+    std::function<void(FormulaSources&)> fill;
+};
+std::vector<SourcesFiller>& DefaultSources() {
+    static std::vector<SourcesFiller> fillers;
+    return fillers;
 }
 }  // namespace
 
-void SetDefaultFormulaSources(std::function<void(FormulaSources&)> fill) { DefaultSources() = std::move(fill); }
+void AddDefaultFormulaSources(std::string_view layer, std::function<void(FormulaSources&)> fill) {
+    auto& fillers = DefaultSources();
+    for (auto& filler : fillers) {
+        if (filler.layer == layer) {
+            filler.fill = std::move(fill);
+            return;
+        }
+    }
+    fillers.push_back({std::string(layer), std::move(fill)});
+}
 
 CEvaluate& VQ() {
     return Program().Object<CEvaluate>([] {
         auto vq = std::make_unique<CEvaluate>();
-        if (DefaultSources()) {
-            FormulaSources sources;
-            DefaultSources()(sources);
-            vq->SetSources(sources);
+        FormulaSources sources;
+        for (const auto& filler : DefaultSources()) {
+            if (filler.fill) filler.fill(sources);
         }
+        vq->SetSources(sources);
         return vq;
     });
 }

@@ -6,7 +6,7 @@
 namespace terva {
 
 void WireLookupsLayer() {
-    SetDefaultFormulaSources([](FormulaSources& sources) { sources.lookups = &Lookups(); });
+    AddDefaultFormulaSources("lookups", [](FormulaSources& sources) { sources.lookups = &Lookups(); });
 }
 
 }  // namespace terva
