@@ -81,8 +81,12 @@ bool CDWU::Tracing(int lineType) const { return Program().TraceSink().Admits(Tra
 void CDWU::Trace(std::string_view text, int lineType) { ProcedureTraceL(TraceGeneral, "CDWU", lineType, text); }
 
 bool CDWU::Report(const std::string& procedure) {
-    // One box per kind of failure of a file; the repeats go to the trace.
-    const std::string kind = procedure.substr(0, procedure.find_first_of(": |("));
+    // One box per failure of a file; the repeats go to the trace. Lookups
+    // and rows fail once per date or row, so they count as one failure.
+    std::string kind = procedure;
+    for (const char* each : {"LookupValue", "EvaluateDay", "EvaluateValue"}) {
+        if (procedure.rfind(each, 0) == 0) kind = each;
+    }
     const bool show = lastReported_.find("|" + kind + "|") == std::string::npos;
     if (show) lastReported_ += "|" + kind + "|";
     return ErrorReport("CDWU:" + procedure, show, true);
