@@ -72,8 +72,23 @@ int CharacterCount(std::string_view text) {
     return count;
 }
 
-double JanuaryFirst(double date) { return DateSerial(Year(date), 1, 1); }
+namespace {
+// Dates from files and formulas may be any number; the calendar routines
+// take only the platform's range.
+void CheckDate(double date) {
+    if (!(date >= MinDateSerial && date < MaxDateSerial + 1)) Raise(vberr::Overflow, "Date out of range");
+}
+}  // namespace
 
-double AddYears(double date, int years) { return years == 0 ? date : DateAdd("yyyy", years, date); }
+double JanuaryFirst(double date) {
+    CheckDate(date);
+    return DateSerial(Year(date), 1, 1);
+}
+
+double AddYears(double date, int years) {
+    if (years == 0) return date;
+    CheckDate(date);
+    return DateAdd("yyyy", years, date);
+}
 
 }  // namespace terva::seasonfile_detail
