@@ -4,6 +4,9 @@
 
 #include "readings/seasonfiles/season_file_io.h"
 #include "runtime/kernel/errors.h"
+#include "runtime/units/value_formats.h"
+#include "runtime/vb/variant.h"
+#include "runtime/vb/vb_number.h"
 #include "runtime/vb/vb_date.h"
 
 namespace terva::seasonfile_detail {
@@ -79,6 +82,16 @@ void CheckDate(double date) {
     if (!(date >= MinDateSerial && date < MaxDateSerial + 1)) Raise(vberr::Overflow, "Date out of range");
 }
 }  // namespace
+
+std::string TraceDateText(double date, bool showNumber) {
+    if (date >= MinDateSerial && date < MaxDateSerial + 1) {
+        try {
+            return FormatDateOrInvalid(Variant::Date(date), showNumber);
+        } catch (...) {
+        }
+    }
+    return NumberText(date);
+}
 
 double JanuaryFirst(double date) {
     CheckDate(date);

@@ -33,6 +33,10 @@ std::string TrimBlanks(std::string_view text);
 // Characters of a UTF-8 text.
 int CharacterCount(std::string_view text);
 
+// A date for a trace line: as FormatDateOrInvalid writes it, or the bare
+// number for one the calendar cannot show. Never fails.
+std::string TraceDateText(double date, bool showNumber);
+
 // 1 January of the date's year.
 double JanuaryFirst(double date);
 // Whole calendar years later (or earlier); 29 February becomes 28 February.

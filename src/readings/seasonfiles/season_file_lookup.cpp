@@ -20,7 +20,7 @@ namespace {
 // Beyond this many days from the first or last row an undated file moves.
 constexpr double kMoveDays = 90;
 
-std::string DateText(double date) { return FormatDateOrInvalid(Variant::Date(date), true); }
+std::string DateText(double date) { return TraceDateText(date, true); }
 }  // namespace
 
 double CDWU::PointDate(int row) const {

@@ -123,7 +123,7 @@ int CDWUs::PointCount(int index) {
 double CDWUs::Value(int index, double date) {
     const double value = DWU(index).LookupValue(date);
     if (Program().TraceSink().Admits(TraceUpdate, TraceDetail1)) {
-        Trace("/Value():index=" + std::to_string(index) + ":date=" + FormatDateOrInvalid(Variant::Date(date), false) +
+        Trace("/Value():index=" + std::to_string(index) + ":date=" + TraceDateText(date, false) +
                   " :value=" + NumberText(value),
               TraceDetail1);
     }
