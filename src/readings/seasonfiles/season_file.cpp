@@ -296,7 +296,10 @@ bool CDWU::LoadFile(std::string_view file, int legacyStyle) {
 
 bool CDWU::CalculateRequired() {
     try {
-        bool answer = fb_Recalculate || fl_LastSiteID == 0;
+        // The first check evaluates; without a current site (ID 0) later
+        // checks compare like any other, instead of evaluating every time.
+        bool answer = fb_Recalculate || !siteChecked_;
+        siteChecked_ = true;
         CSites& sites = Seasons().Sites();
         const long site = sites.CurrentRID();
         const long season = sites.Season();

@@ -190,6 +190,8 @@ private:
     int startHeader_ = 0;
     // The last load stopped early: its rows must not be saved over the file.
     bool loadFailed_ = false;
+    // CalculateRequired has noted a site (or none) once.
+    bool siteChecked_ = false;
     // Set while the rows' formulas run, which may name this very file.
     bool evaluating_ = false;
     // Values read as -99 during an evaluation: how many and the first line.

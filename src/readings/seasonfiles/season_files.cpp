@@ -36,6 +36,8 @@ bool CDWUs::Report(std::string_view procedure) { return ErrorReport("CDWUS" + st
 
 void CDWUs::Trace(std::string_view text, int lineType) { ProcedureTraceL(TraceUpdate, "CDWUS", lineType, text); }
 
+bool CDWUs::Tracing() const { return Program().TraceSink().Admits(TraceUpdate, TraceDetail1); }
+
 CDWUs::Entry& CDWUs::Slot(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= f_DWU.size()) Raise(vberr::Subscript);
     Entry& entry = f_DWU[static_cast<std::size_t>(index)];
@@ -49,9 +51,14 @@ int CDWUs::Initialise(std::string_view file, int style) {
     std::string full;
     int index = 0;
     try {
-        Trace("Initialise():file=" + std::string(file) + ":style=" + std::to_string(style) +
-                  ":count=" + std::to_string(fi_Count) + " :fi_LegacyRDIStyle=0",
-              TraceStart);
+        // Formulas compile this at every evaluation: the lines are built only
+        // when the trace keeps them.
+        const bool tracing = Tracing();
+        if (tracing) {
+            Trace("Initialise():file=" + std::string(file) + ":style=" + std::to_string(style) +
+                      ":count=" + std::to_string(fi_Count) + " :fi_LegacyRDIStyle=0",
+                  TraceStart);
+        }
         const char separator = file.find(':') != std::string_view::npos ? ':' : '|';
         const std::vector<std::string> parts = [&] {
             std::vector<std::string> p;
@@ -71,13 +78,13 @@ int CDWUs::Initialise(std::string_view file, int style) {
             column = CInt(Val(parts[1]));
         }
         full = SharedFullPath(name);
-        Trace("fullfile=" + full + " :OutColumn=" + std::to_string(column), TraceDetail1);
+        if (tracing) Trace("fullfile=" + full + " :OutColumn=" + std::to_string(column), TraceDetail1);
         for (int i = 1; i <= fi_Count && index == 0; ++i) {
             const Entry& entry = f_DWU[static_cast<std::size_t>(i)];
             if (entry.keyColumn == column && EqualNoCase(entry.key, full)) index = i;
         }
         if (index > 0) {
-            Trace("file found:index=" + std::to_string(index), TraceDetail1);
+            if (tracing) Trace("file found:index=" + std::to_string(index), TraceDetail1);
         } else {
             if (fi_Count >= kMostEntries) {
                 Raise(vberr::Overflow, "More than " + std::to_string(kMostEntries) + " season files");
@@ -90,13 +97,18 @@ int CDWUs::Initialise(std::string_view file, int style) {
             entry.keyColumn = column;
             Trace("new DWU added:index=" + std::to_string(index) + ":count=" + std::to_string(fi_Count), TraceDetail1);
         }
-        Entry& entry = Slot(index);
-        entry.DWU->SetStyle(style);
-        entry.DWU->SetOutColumn(column);
-        Trace("CALL DWU.Initialise:file=" + full + ":style=" + std::to_string(style) +
-                  ":column=" + std::to_string(column) + ":LegacyRDIStyle=0",
-              TraceDetail1);
-        if (entry.DWU->Initialise(full, 0)) {
+        CDWU& dwu = DWU(index);
+        dwu.SetStyle(style);
+        dwu.SetOutColumn(column);
+        if (tracing) {
+            Trace("CALL DWU.Initialise:file=" + full + ":style=" + std::to_string(style) +
+                      ":column=" + std::to_string(column) + ":LegacyRDIStyle=0",
+                  TraceDetail1);
+        }
+        // The file's formulas may name other files, which adds entries and
+        // moves the table: the entry is found again afterwards.
+        if (dwu.Initialise(full, 0)) {
+            Entry& entry = Slot(index);
             entry.File = full;
             entry.OutColumn = column;
             entry.Index = index;
@@ -122,7 +134,7 @@ int CDWUs::PointCount(int index) {
 
 double CDWUs::Value(int index, double date) {
     const double value = DWU(index).LookupValue(date);
-    if (Program().TraceSink().Admits(TraceUpdate, TraceDetail1)) {
+    if (Tracing()) {
         Trace("/Value():index=" + std::to_string(index) + ":date=" + TraceDateText(date, false) +
                   " :value=" + NumberText(value),
               TraceDetail1);

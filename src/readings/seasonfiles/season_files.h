@@ -69,6 +69,7 @@ private:
     Entry& Slot(int index);
     bool Report(std::string_view procedure);
     void Trace(std::string_view text, int lineType);
+    bool Tracing() const;
 
     std::vector<Entry> f_DWU;
     int fi_Count = 0;

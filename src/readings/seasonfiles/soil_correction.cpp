@@ -287,6 +287,7 @@ void CKSoil::CalculateLimits(double lower) {
 
 void CKSoil::SortBands() {
     SoilCorrectionFile& file = InUse();
+    if (file.BandCount < 2) return;
     // Highest first; bands on one amount keep their order. A limit that is no
     // number sorts last.
     const auto key = [](const SoilBand& b) { return std::isnan(b.LimitAmount) ? -INFINITY : b.LimitAmount; };
@@ -382,7 +383,14 @@ std::string CKSoil::BandDescription(int band) {
 }
 
 std::string CKSoil::FactorText() {
-    return "Ks=" + Format(factor_, "0.00") + " drainage=" + MyFormatN(Variant(drainageRate_), "", 10, true);
+    std::string factor;
+    try {
+        factor = Format(factor_, "0.00");
+    } catch (...) {
+        // A factor the format cannot show (read from a damaged file).
+        factor = NumberText(factor_);
+    }
+    return "Ks=" + factor + " drainage=" + MyFormatN(Variant(drainageRate_), "", 10, true);
 }
 
 }  // namespace terva

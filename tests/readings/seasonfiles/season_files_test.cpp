@@ -53,6 +53,21 @@ TEST_F(SeasonFilesTest, AMissingFileFailsEveryCompileButTakesOneEntry) {
     EXPECT_EQ(DWUs().Count(), 1);
 }
 
+TEST_F(SeasonFilesTest, AFileWhoseFormulasNameOtherFilesAddsTheirEntriesSafely) {
+    std::string text = "0\r\n";
+    for (int i = 1; i <= 20; ++i) {
+        Write("B" + std::to_string(i) + ".DWU", "0\r\n1," + std::to_string(i) + "\r\n");
+        text += std::to_string(i) + ",=B" + std::to_string(i) + ".DWU\r\n";
+    }
+    Write("A.DWU", text);
+    // The entries of B1 to B20 are made while A's rows are evaluated.
+    const int index = DWUs().Initialise("A.DWU", 0);
+    ASSERT_EQ(index, 1);
+    EXPECT_EQ(DWUs().Count(), 21);
+    EXPECT_EQ(DWUs().Initialise("A.DWU", 0), 1);
+    EXPECT_DOUBLE_EQ(DWUs().DWU(1).Point(20).Value[1], 20);
+}
+
 TEST_F(SeasonFilesTest, IsRDIFileKnowsPlainNamesAndTheOldRefillForm) {
     const struct {
         const char* text;

@@ -115,6 +115,18 @@ TEST_F(SoilTest, AFileThatGivesNoFactorForTheColumnIsNotUsed) {
     }
 }
 
+TEST_F(SoilTest, NoFileInUseGivesNoLimitsAndNoFactor) {
+    CKSoil& ks = KSoil();
+    EXPECT_EQ(ks.BandCount(), 0);
+    double limit = -1;
+    std::string description = "kept";
+    ks.GetLimitAmount(1, 100, limit, description);
+    EXPECT_DOUBLE_EQ(limit, -1);
+    EXPECT_EQ(description, "kept");
+    EXPECT_FALSE(ks.CorrectionFactor(100, 100));
+    EXPECT_EQ(ks.FactorText().substr(0, 17), "Ks=1.00 drainage=");
+}
+
 TEST_F(SoilTest, ReadingTheBandLines) {
     Ks("read.ks", " FULL,0.5,1,0\r\nfull,-5,0.8,0.5,0.9\r\nSTRESS, 1 0 ,0.5,2\r\n");
     CKSoil& ks = KSoil();
