@@ -339,5 +339,8 @@ CEvaluate& VQ();
 // Fills the sources of a new program-wide parser; the layers that provide
 // sources (the lookup tables) set it at start-up.
 void SetDefaultFormulaSources(std::function<void(FormulaSources&)> fill);
+// The same for one more provider, kept under its own name beside the others
+// (setting a name again replaces its fill).
+void SetDefaultFormulaSources(std::string_view provider, std::function<void(FormulaSources&)> fill);
 
 }  // namespace terva

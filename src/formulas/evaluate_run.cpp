@@ -1,6 +1,8 @@
 // The evaluator: runs a level's items on its value stack.
 #include <cmath>
 #include <exception>
+#include <map>
+#include <string>
 
 #include "formulas/evaluate.h"
 #include "formulas/formula_internal.h"
@@ -386,16 +388,34 @@ std::function<void(FormulaSources&)>& DefaultSources() {
     static std::function<void(FormulaSources&)> fill;
     return fill;
 }
+// Providers by name, applied after the unnamed one in name order.
+std::map<std::string, std::function<void(FormulaSources&)>, std::less<>>& NamedSources() {
+    static std::map<std::string, std::function<void(FormulaSources&)>, std::less<>> fills;
+    return fills;
+}
 }  // namespace
 
 void SetDefaultFormulaSources(std::function<void(FormulaSources&)> fill) { DefaultSources() = std::move(fill); }
 
+void SetDefaultFormulaSources(std::string_view provider, std::function<void(FormulaSources&)> fill) {
+    auto& fills = NamedSources();
+    const auto it = fills.find(provider);
+    if (it != fills.end()) {
+        it->second = std::move(fill);
+    } else {
+        fills.emplace(std::string(provider), std::move(fill));
+    }
+}
+
 CEvaluate& VQ() {
     return Program().Object<CEvaluate>([] {
         auto vq = std::make_unique<CEvaluate>();
-        if (DefaultSources()) {
+        if (DefaultSources() || !NamedSources().empty()) {
             FormulaSources sources;
-            DefaultSources()(sources);
+            if (DefaultSources()) DefaultSources()(sources);
+            for (const auto& [name, fill] : NamedSources()) {
+                if (fill) fill(sources);
+            }
             vq->SetSources(sources);
         }
         return vq;

@@ -18,6 +18,7 @@
 #include "runtime/units/units.h"
 #include "runtime/system/upgrade.h"
 #include "readings/readings_services.h"
+#include "readings/update_settings.h"
 
 namespace terva {
 
@@ -54,6 +55,8 @@ void RunStartUpSequence(std::string_view commandLine) {
         InitialiseUnits();
     });
     Step("GlobalFormulas", [] { GlobalFormulas().LoadFormulas(); });
+    // Before the parser, which takes the limits and season dates from them.
+    Step("UpdateSettings", [] { UpdateSettings().LoadUpdateSettings(); });
     Step("Parser", [] { VQ().InitialiseParser(); });
     // New readings tables get their default graph styles from the store.
     Step("ReadingsHooks", [] { RegisterReadingsHooks(); });
