@@ -283,7 +283,7 @@ void CUpdateSettings::SetReCalculateEffective(int index, std::int16_t v) { reCal
 std::string CUpdateSettings::SeasonStartProportionText() const { return PlainNumber(seasonStartProportion_); }
 
 void CUpdateSettings::SetSeasonStartProportionText(std::string_view text) {
-    seasonStartProportion_ = static_cast<float>(NumberOrZero(text));
+    seasonStartProportion_ = static_cast<float>(Val(text));
 }
 
 void CUpdateSettings::SetSeasonStartDate(double date) {
