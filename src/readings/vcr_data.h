@@ -491,6 +491,8 @@ private:
     std::int16_t cellFormatCode_ = 0;
     bool cellIsAmount_ = false;
     bool cellInIrrigationUnits_ = false;
+    // Rows whose formula is being evaluated, innermost last.
+    std::vector<int> resolving_;
 
     std::int16_t handleDeliveredGainSource_ = 0;
     bool calculateEffectiveRequired_ = false;

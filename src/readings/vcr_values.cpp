@@ -1,6 +1,7 @@
 // Cells as they are shown: the stored value resolved by the row's kind,
 // calibrated to soil water, turned into a percent of the available water in
 // the percent modes, converted into the user's units and formatted.
+#include <algorithm>
 #include <cmath>
 
 #include "formulas/evaluate.h"
@@ -196,18 +197,52 @@ int CVCRData::DoValue(int row, long column) {
             return kResultValue;
         }
         const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
+        // A formula reads other cells of this store: this cell's format must
+        // survive them.
+        struct FormatState {
+            CVCRData& store;
+            std::string format;
+            std::int16_t code;
+            bool amount, irrigation;
+            explicit FormatState(CVCRData& s)
+                : store(s), format(s.cellFormat_), code(s.cellFormatCode_), amount(s.cellIsAmount_),
+                  irrigation(s.cellInIrrigationUnits_) {}
+            void Restore() {
+                store.cellFormat_ = format;
+                store.cellFormatCode_ = code;
+                store.cellIsAmount_ = amount;
+                store.cellInIrrigationUnits_ = irrigation;
+            }
+        };
+        // A row whose formula comes back to the row itself has no value.
+        if (line.DataType == 2 || line.DataType == 3) {
+            if (std::find(resolving_.begin(), resolving_.end(), row) != resolving_.end()) {
+                Trace(TraceReadings, TraceLog, "DoValue():row refers to itself:row=" + std::to_string(row));
+                return kResultNone;
+            }
+        }
+        struct Resolving {
+            std::vector<int>& rows;
+            Resolving(std::vector<int>& r, int row) : rows(r) { rows.push_back(row); }
+            ~Resolving() { rows.pop_back(); }
+        } resolving(resolving_, row);
         Variant v;
         switch (line.DataType) {
             case 0: v = Data(row, column); break;
             case 1: v = Variant(NumberOrZero(line.Alias)); break;
-            case 2:
+            case 2: {
+                FormatState state(*this);
                 VQ().SetScope(49);
                 v = Variant(VQ().Evaluate(line.Alias));
+                state.Restore();
                 break;
+            }
             case 3: {
+                FormatState state(*this);
                 VQ().SetScope(49);
                 const std::string formula = VQ().FindTextVariable(line.Alias);
                 if (!formula.empty()) v = Variant(VQ().Evaluate(formula));
+                state.Restore();
                 break;
             }
             // Comments are text: they have no number (Text shows them).
