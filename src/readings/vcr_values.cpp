@@ -8,6 +8,7 @@
 #include "readings/calibrations.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
+#include "runtime/files/file_lists.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/kernel/program_context.h"
 #include "runtime/kernel/trace.h"
@@ -36,8 +37,6 @@ double AsNumber(const Variant& v) {
     if (v.IsNumber() || v.IsDate() || v.IsBoolean()) return v.Number();
     return NumberOrZero(v);
 }
-
-bool IsGainColumnType(int type) { return type == 2 || type == 3 || type == 26; }
 
 // The site's irrigation display units (0 depth, 1 volume, 2 time, 3 volume
 // per emitter) from the format code of its own choice.
