@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
+#include "options/graph_options.h"
 #include "readings/calibrations.h"
 #include "readings/update_settings.h"
 #include "readings_fixture.h"
@@ -112,6 +114,22 @@ TEST_F(EditTest, IrrigationInTimeUnitsReadsBackAsTyped) {
     store.SetText(delivered, 3, "1:30");
     EXPECT_NEAR(store.Cell(delivered, 3).Number(), 10 * 1.5 / 24, 1e-9);
     EXPECT_EQ(store.Text(delivered, 3), "01:30");
+}
+
+TEST_F(EditTest, CountsWithoutEquationsShowNoCals) {
+    store.SetCell(store.SNRow(), 4, Variant(1234));
+    EXPECT_EQ(store.Text(r1, 4), "NoCals");
+    EXPECT_TRUE(store.Value(r1, 4).IsNull());
+    // A typed value of such a reading is kept as typed.
+    store.SetText(r1, 4, "22");
+    EXPECT_EQ(store.Cell(r1, 4).Number(), 22);
+    // Count ratio with a water-drum count of 0: no box for any cell.
+    std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+    SaveSharedSetting("Calibrations", "SNOption", Variant("1"));
+    Calibrations().Initialise();
+    store.SetCell(store.SNRow(), 4, Variant(0));
+    for (int row = r1; row <= store.LastProbeRow(); ++row) EXPECT_EQ(store.Text(row, 4), "NoCals") << row;
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 TEST_F(EditTest, WritesOutsideTheStoreAreIgnored) {
