@@ -206,6 +206,10 @@ void CUpdateSettings::LoadUpdateSettings() {
             Apply(e, fallback);
         }
     }
+    if (multipleUpdates_ < 1) {
+        UpdateProcedureTrace(TraceLog, "LoadUpdateSettings():MultipleUpdates=" + std::to_string(multipleUpdates_) + " read as 1");
+        multipleUpdates_ = 1;
+    }
     UpdateTraceEntry("LoadUpdateSettings()");
 }
 

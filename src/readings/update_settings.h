@@ -63,8 +63,10 @@ public:
     void SetScheduleDWULimitText(int index, std::string_view text);
     std::int16_t AvailableMode() const { return availableMode_; }
     void SetAvailableMode(std::int16_t v) { availableMode_ = v; }
+    // How many times an update repeats its calculation: at least once, since
+    // an update that computes nothing still marks the store clean.
     std::int16_t MultipleUpdates() const { return multipleUpdates_; }
-    void SetMultipleUpdates(std::int16_t v) { multipleUpdates_ = v; }
+    void SetMultipleUpdates(std::int16_t v) { multipleUpdates_ = v < 1 ? std::int16_t{1} : v; }
     std::int16_t PDWUMethod() const { return pdwuMethod_; }
     void SetPDWUMethod(std::int16_t v) { pdwuMethod_ = v; }
     std::int16_t ScheduleInitialAmount() const { return scheduleInitialAmount_; }

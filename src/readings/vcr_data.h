@@ -485,7 +485,9 @@ private:
 
     std::int16_t visibleCount_ = 0;
 
-    // Resolver state of the latest cell.
+    // Resolver state of the latest cell, and the display mode its member
+    // took on entry (read once per cell, not at every step).
+    std::int16_t mode_ = 0;
     double cellValue_ = 0;
     std::string cellFormat_;
     std::int16_t cellFormatCode_ = 0;

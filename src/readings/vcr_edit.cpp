@@ -72,7 +72,7 @@ void CVCRData::SetText(int row, long column, std::string_view text) {
     try {
         if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) return;
         Variant v = Variant::Null();
-        const std::int16_t mode = ReadingsDisplayMode();
+        const std::int16_t mode = mode_ = ReadingsDisplayMode();
         const Variant typed{std::string(text)};
         if (text.empty()) {
             // Clearing the cell.

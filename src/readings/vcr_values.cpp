@@ -100,7 +100,7 @@ void CVCRData::SetCellFormat(int row, long column) {
     SetRowFormat(row);
     cellIsAmount_ = false;
     cellInIrrigationUnits_ = false;
-    const std::int16_t mode = ReadingsDisplayMode();
+    const std::int16_t mode = mode_;
     if (mode == 6) {
         cellFormat_.clear();
         cellFormatCode_ = 0;
@@ -151,16 +151,17 @@ bool CVCRData::IsGainAmountCell(int row, long column) {
 }
 
 bool CVCRData::IsPercentCell(int row, long column) {
-    const std::int16_t mode = ReadingsDisplayMode();
+    const std::int16_t mode = mode_;
     if (mode < 2 || mode > 5) return false;
     if (rz1Row_ > 0 && row >= rz1Row_ && row <= rz1Row_ + 2) return true;
     return rows_[static_cast<std::size_t>(row)].CalType != 0 && !IsGainAmountCell(row, column);
 }
 
 bool CVCRData::PercentRange(int row, double& full, double& lower) {
-    const std::int16_t mode = ReadingsDisplayMode();
-    full = NumberOrZero(Data(row, -2));
-    lower = NumberOrZero(Data(row, mode == 2 || mode == 3 ? 0 : -1));
+    const std::int16_t mode = mode_;
+    // Fixed records, read in place: this runs for every percent cell shown.
+    full = NumberOrZero(Cell(row, -2));
+    lower = NumberOrZero(Cell(row, mode == 2 || mode == 3 ? 0 : -1));
     return full != lower;
 }
 
@@ -171,7 +172,7 @@ void CVCRData::DoPercentTawStuff(int row, long column) {
         if (!PercentRange(row, full, lower)) {
             cellValue_ = MissingValue;
         } else {
-            const std::int16_t mode = ReadingsDisplayMode();
+            const std::int16_t mode = mode_;
             cellValue_ = mode == 2 || mode == 4 ? (cellValue_ - lower) * 100 / (full - lower)
                                                  : (full - cellValue_) * 100 / (full - lower);
         }
@@ -252,7 +253,7 @@ int CVCRData::DoValue(int row, long column) {
         cellValue_ = v.IsEmpty() ? 0.0 : AsNumber(v);
         if (!IsReasonableValue(cellValue_)) {
             result = kResultNone;
-        } else if (!cellIsAmount_ && line.CalType != 0 && ReadingsDisplayMode() != 1) {
+        } else if (!cellIsAmount_ && line.CalType != 0 && mode_ != 1) {
             if (!Calibrations().CalibratedValue(cellValue_, Cell(snRow_, column), line.DepthRow)) result = kNoCalibrations;
         }
         DoPercentTawStuff(row, column);
@@ -269,6 +270,7 @@ Variant CVCRData::Value(int row, long column) {
     // The cell's own format step first, so whether it is calibrated never
     // depends on the cell resolved before it.
     if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) return Variant::Null();
+    mode_ = ReadingsDisplayMode();
     SetCellFormat(row, column);
     return DoValue(row, column) == kResultValue ? Variant(cellValue_) : Variant::Null();
 }
@@ -280,6 +282,7 @@ double CVCRData::ValueD(int row, int column) {
 
 bool CVCRData::GetValueRC(int row, long column, double& value) {
     if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) return false;
+    mode_ = ReadingsDisplayMode();
     SetCellFormat(row, column);
     if (DoValue(row, column) != kResultValue) return false;
     value = cellValue_;
@@ -386,7 +389,8 @@ std::string CVCRData::Text(int row, int column) {
         const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
         if (column == -3) return line.Alias;
         if (row == typeRow_) return ColumnTypeName(Variant(static_cast<int>(CInt(NumberOrZero(Data(row, column))))));
-        if (ReadingsDisplayMode() == 6) {
+        mode_ = ReadingsDisplayMode();
+        if (mode_ == 6) {
             const Variant v = Data(row, column);
             return Blank(v) ? std::string() : Format(v, "");
         }

@@ -67,12 +67,15 @@ TEST_F(UpdateSettingsTest, StoredTextsAreReadByTheirKind) {
     struct Case {
         std::string value;
         std::int16_t multipleUpdates;
-    } cases[] = {{"1.7", 2}, {"2.5", 2}, {"3.5", 4}, {"abc", 0}, {"-1", -1}, {"", 0}};
+    } cases[] = {{"1.7", 2}, {"2.5", 2}, {"3.5", 4}, {"abc", 1}, {"-1", 1}, {"0", 1}, {"", 1}};
+    // An update always calculates at least once.
     for (const auto& c : cases) {
         Store("MultipleUpdates", c.value);
         settings.LoadUpdateSettings();
         EXPECT_EQ(settings.MultipleUpdates(), c.multipleUpdates) << c.value;
     }
+    settings.SetMultipleUpdates(0);
+    EXPECT_EQ(settings.MultipleUpdates(), 1);
     Store("ScheduleDeliveryLow", "7.25");
     Store("EffectiveFormulaRain", "RAIN*0.8");
     Store("ScheduleDWUHigh", "2*3");
