@@ -1,11 +1,7 @@
 #include "readings/update_settings.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
-#include <functional>
-#include <optional>
 #include <type_traits>
 #include <variant>
 

@@ -4,12 +4,14 @@
 
 #include <filesystem>
 
+#include "data/db/data_hooks.h"
 #include "formulas/evaluate.h"
 #include "options/graph_options.h"
 #include "readings/readings_keys.h"
 #include "readings/update_settings.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/settings/settings.h"
+#include "runtime/units/units.h"
 #include "runtime/vb/vb_date.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
@@ -207,6 +209,17 @@ TEST_F(UpdateSettingsTest, SmallDeliveriesBecomeZero) {
     settings.SetOutputNegativeAsZero(1);
     settings.CheckDelivered(deliver, message, "Caller.");
     EXPECT_EQ(message, "Caller.AddIrrigation():deliver=7.5<8, so set delivered=0");
+}
+
+TEST_F(UpdateSettingsTest, LayersBelowReadThemThroughTheWiring) {
+    EXPECT_FALSE(WholeSeasonScheduling(0));
+    settings.SetWholeSeasonScheduling(0, 1);
+    EXPECT_TRUE(WholeSeasonScheduling(0));
+    EXPECT_FALSE(WholeSeasonScheduling(1));
+    settings.SetDisplayMode(6);
+    EXPECT_EQ(UnitsDisplayMode(), 6);
+    settings.SetDisplayMode(0);
+    EXPECT_EQ(UnitsDisplayMode(), 0);
 }
 
 TEST_F(UpdateSettingsTest, SmallHelpers) {
