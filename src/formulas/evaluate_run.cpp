@@ -1,6 +1,8 @@
 // The evaluator: runs a level's items on its value stack.
 #include <cmath>
 #include <exception>
+#include <map>
+#include <string>
 
 #include "formulas/evaluate.h"
 #include "formulas/formula_internal.h"

@@ -1,6 +1,6 @@
 #pragma once
 // What the readings store needs of the parts built on top of it: the update
-// engine, the calibrations, the plot styles, and the graph, prediction,
+// engine, the season files, the plot styles, and the graph, prediction,
 // extra-row and import objects that each store owns. Those parts register
 // here when they land; until then a store runs without them (no update, no
 // graph, no import) and every style number from 1 up is accepted.
@@ -26,6 +26,8 @@ class IReadingsCompanion {
 public:
     virtual ~IReadingsCompanion() = default;
     virtual void SetReadings(CVCRData* store) = 0;
+    // Forgets what it computed, so that it is computed again on next use.
+    virtual void Clear() {}
 };
 
 // One automatic import of a site's data file into a store.
@@ -44,9 +46,8 @@ struct ReadingsServices {
     std::function<bool(CVCRData& store, bool wholeSeason)> updateReadings;
     // The site totals, predictions and summary of a store's site.
     std::function<void(CVCRData& store)> predictAndUpdateSiteData;
-    // Calibrations: prepared before each load; the soil type of depth 1 to 16.
-    std::function<bool()> calibrationsInitialise;
-    std::function<void(int depth, int soilType)> setSoilType;
+    // Empties the program's season-file cache, so files are read again.
+    std::function<void()> clearSeasonFiles;
     // The number of styles in the plot-style table.
     std::function<int()> plotStyleCount;
     // The objects a store owns, made by its constructor.

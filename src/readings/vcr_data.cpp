@@ -182,15 +182,6 @@ const Variant& CVCRData::Cell(int row, long column) const {
     return At(dataRow, p);
 }
 
-void CVCRData::SetCell(int row, long column, const Variant& value) {
-    if (row < 1 || row > fieldCount_) Raise(vberr::Subscript);
-    const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
-    const long p = Physical(column);
-    if (p == kNoColumn || dataRow < 0 || dataRow >= gridRows_) Raise(vberr::Subscript);
-    At(dataRow, p) = value;
-    MarkDirty(column);
-}
-
 long CVCRData::AddColumn() {
     ++dataCountUsed_;
     ++recordCount_;
@@ -198,29 +189,6 @@ long CVCRData::AddColumn() {
     columnIndex_[static_cast<std::size_t>(recordCount_ + 3)] = dataCountUsed_;
     MarkDirty(recordCount_);
     return recordCount_;
-}
-
-bool CVCRData::GetValueRC(int row, long column, double& value) const {
-    if (column == -5) {
-        // The column before reading 1: reading 1's values, a day earlier.
-        if (recordCount_ == 0) {
-            value = row == dateRow_ ? 1.0 : 0.0;
-            return true;
-        }
-        if (!GetValueRC(row, 1, value)) return false;
-        if (row == dateRow_) value -= 1;
-        return true;
-    }
-    const Variant& v = Cell(row, column);
-    if (v.IsNumber() || v.IsDate() || v.IsBoolean()) {
-        value = v.Number();
-        return true;
-    }
-    if (v.IsText() && !v.TextValue().empty()) {
-        value = NumberOrZero(v);
-        return true;
-    }
-    return false;
 }
 
 // --------------------------------------------------------------- addressing
@@ -422,22 +390,6 @@ CGraphLine& CVCRData::GraphField(int row) { return RowAt(row); }
 
 // ------------------------------------------------------ what formulas read
 
-bool CVCRData::GetValue(int row, double& value) { return GetValueRC(row, current_, value); }
-
-double CVCRData::ValueD(int row, int column) {
-    double value = 0;
-    return GetValueRC(row, column, value) ? value : 0.0;
-}
-
-std::string CVCRData::Text(int row, int column) {
-    if (column == -3) return row >= 1 && row <= fieldCount_ ? rows_[static_cast<std::size_t>(row)].Alias : std::string();
-    return Cell(row, column).ToText();
-}
-
-std::string CVCRData::GetText(int row) { return Text(row, static_cast<int>(userCurrent_)); }
-
 double CVCRData::ExtraValueByDate(std::string_view, double) { return 0; }
-
-double CVCRData::CurrentDateValue() { return ColumnDate(current_); }
 
 }  // namespace terva

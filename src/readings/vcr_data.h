@@ -17,11 +17,30 @@
 #include "formulas/formula_sources.h"
 #include "readings/graph_line.h"
 #include "readings/readings_services.h"
+#include "runtime/controls/forms.h"
 #include "runtime/vb/variant.h"
 
 namespace terva {
 
+class IListControl;
 class ISiteSource;
+
+// One (field name, value) pair of a record to append.
+struct ReadingItem {
+    std::string field;
+    Variant value;
+};
+using ReadingRecord = std::vector<ReadingItem>;
+
+// The sort entries of a window's menu: item 0 ("DATE") is the window's own,
+// the store loads the others.
+class IReadingsSortMenu : public IMenuArray {
+public:
+    virtual void SetCaption(int index, std::string_view caption) = 0;
+    virtual void SetVisible(int index, bool visible) = 0;
+    // Adds item index (UBound grows to it).
+    virtual void Load(int index) = 0;
+};
 
 class CVCRData : public IReadingsStore {
 public:
@@ -123,12 +142,103 @@ public:
     // --- Cells ------------------------------------------------------------
     // The stored cell of a row (1 to FieldCount) and column; Empty outside.
     const Variant& Cell(int row, long column) const;
-    // The store's one cell write: stores the value and marks the column changed.
+    // The store's one cell write: the delivered-gain handling first, then the
+    // value is stored and the column marked changed. A write outside the field
+    // rows or the stored columns is ignored.
     void SetCell(int row, long column, const Variant& value);
     // A new empty column after the last; the column number.
     long AddColumn();
-    // The cell as a number; false when it holds none.
-    bool GetValueRC(int row, long column, double& value) const;
+
+    // --- Cell values and display modes --------------------------------------
+    // The stored value: column -5 is reading 1 a day earlier (1 on the DATE
+    // row and 0 elsewhere without readings); other columns outside -3 to
+    // RecordCount read -99; rows outside the field rows read Empty.
+    Variant Data(int row, long column);
+    Variant ValueV(int row, long column) { return Data(row, column); }
+    // The row's formula text when it is a formula.
+    bool GetFormula(int row, std::string& formula);
+    long ID(long column);
+    void SetID(long column, long id);
+    // The cell as shown in the display mode: calibrated, a percent, or Null
+    // when it has no value.
+    Variant Value(int row, long column);
+    void SetValue(int row, long column, const Variant& value);
+    // The cell's number as shown (no unit conversion); false when it has none.
+    bool GetValueRC(int row, long column, double& value);
+    bool GetUserDepthValue(int row, double& depth);
+    bool GetUserMaximumValue(int row, long column, double& value);
+    // As GetValueRC, converted into the user's units.
+    bool GetUserValueRC(int row, long column, double& value);
+    bool GetUserValue(int row, double& value);
+    // Reads typed text back under the display mode and stores it.
+    void SetText(int row, long column, std::string_view text);
+    std::int16_t ColType(long column) const { return TypeOf(column); }
+    double ColumnDate(long column) const;
+    std::string CurrentDate();
+    std::string CurrentType();
+    bool GetCurrentDateAndRZ1(double& date, double& amount);
+    bool GetRZ1(long column, double& amount);
+    bool GetCurrentRZ1(double& amount);
+    bool GetCurrentPDWU(double& amount);
+    // The row in the user's column; -1E37 when there is none or no value.
+    double GetValue2(int row);
+
+    // --- Cell edits ---------------------------------------------------------
+    void ClearColumnPopulated();
+    // Keydata item k of the last reading column.
+    void SetKeyDataValue(int item, double value);
+    // Season files, extra rows and lookup tables are read again on next use.
+    void Clear();
+    // Makes the Full (-2), Refill (-1) or PWP (0) record from the current
+    // column after asking, then updates.
+    void CopyToFixed(long target, std::string_view name);
+    // A delivered gain above 0 becomes negative: its effective gain is
+    // worked out again by the next update.
+    void MakeValueNegative(int row, long column);
+    // 0 toggles the current column's selection, 1 sets it, 2 clears it.
+    void DoProfileSelect(int which);
+
+    // --- Gains in the cell write ---------------------------------------------
+    // Runs before a value is stored; it may change the value.
+    void HandleDeliveredGain(int row, long column, Variant& value, bool& result);
+    // 0 an edit, 1 skips the delivered-gain handling, 2 a special function.
+    std::int16_t HandleDeliveredGainSource() const { return handleDeliveredGainSource_; }
+    void SetHandleDeliveredGainSource(std::int16_t source) { handleDeliveredGainSource_ = source; }
+    bool CalculateEffectiveRequired() const { return calculateEffectiveRequired_; }
+    void SetCalculateEffectiveRequired(bool on) { calculateEffectiveRequired_ = on; }
+    // Stores a delivered amount without starting the gain handling again.
+    void SaveDeliveredGain(int row, long column, double amount);
+    bool GetGainInKeyRow(int row, long column, double& amount);
+    void SaveGainInKeyRow(int row, long column, double amount);
+    // The first reading column of the same calendar day.
+    bool HaveThisDay(double date, long& column);
+
+    // --- Appending, merging and sorting ---------------------------------------
+    void ReLoadNamesZ() {}
+    // One entry per reading column (date and ID), after a "{Seas/Site=" entry.
+    void LoadNames(IListControl& combo, std::string_view calledBy);
+    void DebugNavigation(std::string_view calledBy);
+    void DebugCurrentRecord(std::string_view calledBy, int option);
+    void DebugData(long, long, bool) {}
+    void DebugSelected(bool) {}
+    void DebugPointers(std::string_view) {}
+    // Makes the season and site current (saving this store first).
+    bool FindYS(long season, long site);
+    bool FindYSAndLoadReadings(long season, long site);
+    bool FindYSAndUpdate(long season, long site);
+    // Loads the site and appends the record, or with saveSameDay merges it
+    // into the column of the same day.
+    bool FindYSAndAppendRecord(long season, long site, const ReadingRecord& record, bool saveSameDay);
+    // Inserts the record straight into the current site's readings table.
+    bool AppendRecordSQL(const ReadingRecord& record);
+    // A new last column holding the record.
+    bool AppendRecord(const ReadingRecord& record);
+    // Orders the reading columns by the row's stored values, empty last.
+    void SortReadings(std::string_view field);
+    void LoadSortMenu(IReadingsSortMenu& menu);
+    // From the column (inclusive) in steps of +1 or -1, the first probe or
+    // type 25 column.
+    bool FindProbeColumn(long& column, int step);
 
     // --- Addressing -------------------------------------------------------
     std::int16_t RowNumber(std::string_view name);
@@ -290,8 +400,21 @@ private:
     void IncrementPointer(int direction);
     bool FindNextProbe(int direction);
     long ColumnID(long column) const;
-    double ColumnDate(long column) const;
     std::int16_t TypeOf(long column) const;
+
+    // Cell values: the resolver's result is 0 no value, 1 a value in
+    // cellValue_, 2 a count without calibrations.
+    int DoValue(int row, long column);
+    void SetRowFormat(int row);
+    void SetCellFormat(int row, long column);
+    bool IsGainAmountCell(int row, long column);
+    bool IsPercentCell(int row, long column);
+    void DoPercentTawStuff(int row, long column);
+    // The Full and the lower point of a percent cell's row; false when the
+    // two are the same.
+    bool PercentRange(int row, double& full, double& lower);
+    std::string IrrigationText();
+    bool IsDeliveredCell(int row, long column);
 
     void Trace(int section, int lineType, std::string_view text) const;
     bool Report(std::string_view procedure) const;
@@ -361,6 +484,20 @@ private:
     long latestProbeCol_ = 0;
 
     std::int16_t visibleCount_ = 0;
+
+    // Resolver state of the latest cell, and the display mode its member
+    // took on entry (read once per cell, not at every step).
+    std::int16_t mode_ = 0;
+    double cellValue_ = 0;
+    std::string cellFormat_;
+    std::int16_t cellFormatCode_ = 0;
+    bool cellIsAmount_ = false;
+    bool cellInIrrigationUnits_ = false;
+    // Rows whose formula is being evaluated, innermost last.
+    std::vector<int> resolving_;
+
+    std::int16_t handleDeliveredGainSource_ = 0;
+    bool calculateEffectiveRequired_ = false;
 };
 
 }  // namespace terva

@@ -7,6 +7,7 @@
 #include "formulas/global_formulas.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
+#include "readings/calibrations.h"
 #include "readings/vcr_data.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/kernel/message_box.h"
@@ -105,7 +106,7 @@ bool CVCRData::SetNPFields() {
                     break;
                 }
                 const auto soilType = SmallInteger(NumberOrZero(fields[static_cast<std::size_t>(i)]));
-                if (ReadingsHooks().setSoilType) ReadingsHooks().setSoilType(i, soilType);
+                Calibrations().SetSoilType(i, soilType);
             }
 
             count = Split(zones_, '~', fields);
@@ -231,9 +232,7 @@ bool CVCRData::LoadReadingsData(int special) {
         if (!LoadParentData()) return LoadFailed("LoadParentData()");
         fieldCount_ = 0;
         rows_.assign(51, CGraphLine());
-        if (ReadingsHooks().calibrationsInitialise && !ReadingsHooks().calibrationsInitialise()) {
-            return LoadFailed("Calibrations.Initialise()");
-        }
+        if (!Calibrations().Initialise()) return LoadFailed("Calibrations.Initialise()");
         if (!SetNPFields()) return LoadFailed("SetNPFields()");
         const std::int16_t units = [&] {
             ISeasonRegister* seasons = SeasonRegister();

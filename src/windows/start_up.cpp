@@ -20,6 +20,7 @@
 #include "readings/readings_services.h"
 #include "runtime/kernel/program_context.h"
 #include "runtime/settings/settings.h"
+#include "readings/update_settings.h"
 
 namespace terva {
 
@@ -58,6 +59,8 @@ void RunStartUpSequence(std::string_view commandLine) {
         InitialiseUnits();
     });
     Step("GlobalFormulas", [] { GlobalFormulas().LoadFormulas(); });
+    // Before the parser, which takes the limits and season dates from them.
+    Step("UpdateSettings", [] { UpdateSettings().LoadUpdateSettings(); });
     Step("Parser", [] { VQ().InitialiseParser(); });
     // New readings tables get their default graph styles from the store.
     Step("ReadingsHooks", [] { RegisterReadingsHooks(); });

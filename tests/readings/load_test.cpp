@@ -1,8 +1,11 @@
 // The row layout from the site record, the load and the refresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
+#include "readings/calibrations.h"
 #include "readings_fixture.h"
 
 namespace terva {
@@ -112,8 +115,6 @@ TEST_F(ReadingsTest, GlobalFormulaRowsFollowTheFieldRows) {
 }
 
 TEST_F(ReadingsTest, TooManySoilTypesIsSaidOnceAndSixteenAreUsed) {
-    std::vector<std::pair<int, int>> soilTypes;
-    ReadingsHooks().setSoilType = [&](int depth, int type) { soilTypes.emplace_back(depth, type); };
     std::string horizons;
     for (int i = 1; i <= 17; ++i) horizons += (i > 1 ? "~" : "") + std::to_string(i + 1);
     sites.Set(10, "HORIZONS", horizons);
@@ -121,8 +122,7 @@ TEST_F(ReadingsTest, TooManySoilTypesIsSaidOnceAndSixteenAreUsed) {
     int shown = 0;
     for (const auto& m : program.Messages().shown) shown += m.text.find("Too many soil types") != std::string::npos;
     EXPECT_EQ(shown, 1);
-    ASSERT_EQ(soilTypes.size(), 16u);
-    EXPECT_EQ(soilTypes.back(), std::make_pair(16, 17));
+    for (int depth = 1; depth <= 16; ++depth) EXPECT_EQ(Calibrations().SoilType(depth), depth + 1) << depth;
 }
 
 TEST_F(ReadingsTest, ReadingsLoadInDateOrderWithFixedColumns) {
@@ -146,19 +146,25 @@ TEST_F(ReadingsTest, ReadingsLoadInDateOrderWithFixedColumns) {
 
 TEST_F(ReadingsTest, RefreshReloadsOnlyWhenTheLayoutOrIdentityChanged) {
     int loads = 0;
-    ReadingsHooks().calibrationsInitialise = [&] {
-        ++loads;
-        return true;
+    auto& lines = program.Trace().lines;
+    const auto countLoads = [&] {
+        loads = static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("LoadReadingsData():ai_Special=") != std::string::npos;
+        }));
     };
     Load();
+    countLoads();
     EXPECT_EQ(loads, 1);
     EXPECT_TRUE(store.RefreshReadings(0));
+    countLoads();
     EXPECT_EQ(loads, 1);
     sites.Set(10, "GSTYLES", "3~3~3");
     EXPECT_TRUE(store.RefreshReadings(0));
+    countLoads();
     EXPECT_EQ(loads, 1);
     sites.Set(10, "KEYS", "RAIN");
     EXPECT_TRUE(store.RefreshReadings(0));
+    countLoads();
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(store.NumKeys(), 1);
     store.SetDatabaseName(Variant(file));  // the same name keeps it loaded

@@ -108,6 +108,7 @@ private:
 
 void SetUnitsParser(IParserUnitsHook* parser) { Table().parser = parser; }
 void SetSiteIrrigation(ISiteIrrigation* sites) { Table().sites = sites; }
+ISiteIrrigation* SiteIrrigation() { return Table().sites; }
 void SetDisplayModeSource(std::function<int()> source) { Table().displayMode = std::move(source); }
 int UnitsDisplayMode() {
     const auto& source = Table().displayMode;

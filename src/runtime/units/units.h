@@ -100,6 +100,8 @@ struct FormatCodeTable {
 // Installing the neighbours (not owned: they must outlive their use).
 void SetUnitsParser(IParserUnitsHook* parser);
 void SetSiteIrrigation(ISiteIrrigation* sites);
+// The installed sites; null when none is.
+ISiteIrrigation* SiteIrrigation();
 // The readings display mode as the readings engine answers it; 0 (normal)
 // until a source is set.
 void SetDisplayModeSource(std::function<int()> source);

@@ -1,0 +1,264 @@
+#include "readings/calibrations.h"
+
+#include <cmath>
+
+#include "data/db/data_hooks.h"
+#include "data/db/quillon.h"
+#include "data/sites/site_source.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_value.h"
+#include "readings/readings_keys.h"
+#include "readings/update_settings.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/vb/vb_number.h"
+
+namespace terva {
+
+namespace {
+
+constexpr int kFirstSlots = 11;
+
+bool Report(std::string_view procedure) { return ErrorReport("Calibrations:" + std::string(procedure), true, true); }
+
+// Detail lines are built only when the trace takes them: conversions run
+// for every cell shown.
+bool Tracing() { return Program().TraceSink().Admits(TraceReadings, TraceDetail1); }
+
+void Trace(std::string_view text) { ProcedureTraceL(TraceReadings, "Calibrations", TraceDetail1, text); }
+
+bool NoSerial(const Variant& serial) {
+    return serial.IsNull() || serial.IsEmpty() || (serial.IsText() && serial.TextValue().empty());
+}
+
+double SerialNumber(const Variant& serial) {
+    return serial.IsNumber() || serial.IsDate() || serial.IsBoolean() ? serial.Number() : NumberOrZero(serial);
+}
+
+// Counts pass through in the counts and raw-data modes.
+bool ShowsCounts() {
+    const std::int16_t mode = ReadingsDisplayMode();
+    return mode == 1 || mode == 6;
+}
+
+std::string SiteText() {
+    ISeasonRegister* seasons = SeasonRegister();
+    ISiteSource* sites = seasons ? seasons->Sites() : nullptr;
+    if (!sites) return "0/";
+    return std::to_string(sites->CurrentRID()) + "/" + sites->RName();
+}
+
+void CheckDepthRow(int depthRow) {
+    if (depthRow < 0 || depthRow > CCalibrations::kDepthRows) Raise(vberr::Subscript);
+}
+
+}  // namespace
+
+void CCalibrations::SetSoilType(int depthRow, int soilType) {
+    if (depthRow < 1 || depthRow > kDepthRows) return;
+    soilTypes_[static_cast<std::size_t>(depthRow)] = static_cast<std::int16_t>(soilType);
+}
+
+std::int16_t CCalibrations::SoilType(int depthRow) const {
+    if (depthRow < 1 || depthRow > kDepthRows) return 0;
+    return soilTypes_[static_cast<std::size_t>(depthRow)];
+}
+
+bool CCalibrations::Initialise() {
+    slots_.assign(kFirstSlots, CalibrationSlot{});
+    highestSlot_ = kFirstSlots - 1;
+    currentSlot_ = -1;
+    currentSerial_ = -1;
+    queryFailureShown_ = false;
+    // A setting that cannot be read keeps its previous value.
+    try {
+        databaseName_ = CalibrationsDatabaseName();
+        snOption_ = CInt(NumberOrZero(GetSharedSetting(keys::SNOption)));
+        snThreshold_ = CLng(NumberOrZero(GetSharedSetting(keys::SNThreshold)));
+    } catch (...) {
+        Report("Initialise");
+    }
+    return true;
+}
+
+bool CCalibrations::CalibratedValue(double& value, const Variant& serial, int depthRow) {
+    try {
+        if (NoSerial(serial) || ShowsCounts()) return true;
+        const double sn = SerialNumber(serial);
+        if (sn < 0) return true;
+        CheckDepthRow(depthRow);
+        if (Tracing()) {
+            Trace("CalibratedValue():value=" + NumberText(value) + ":serial=" + NumberText(sn) + ":row=" +
+                  std::to_string(depthRow) + ":CountRatioMethod=" + (countRatio_ ? "True" : "False"));
+        }
+        if (!CalibrationsLoaded(CLng(sn))) return false;
+        const CalibrationSlot& slot = slots_[static_cast<std::size_t>(currentSlot_)];
+        const double slope = slot.Slope[static_cast<std::size_t>(depthRow)];
+        const double intercept = slot.Intercept[static_cast<std::size_t>(depthRow)];
+        if (countRatio_) {
+            // A water-drum count of 0 has no ratio: not calibrated, no box
+            // (every cell of the reading would raise one).
+            if (sn == 0) {
+                if (Tracing()) Trace("/CalibratedValue():EXIT:water-drum count 0");
+                return false;
+            }
+            value = value / sn * slope + intercept;
+        } else {
+            value = value * slope + intercept;
+        }
+        if (Tracing()) Trace("/CalibratedValue():EXIT:value=" + NumberText(value));
+        return true;
+    } catch (...) {
+        Report("CalibratedValue");
+        return false;
+    }
+}
+
+bool CCalibrations::UnCalibratedValue(double& value, const Variant& serial, int depthRow) {
+    try {
+        if (NoSerial(serial) || ShowsCounts()) return true;
+        const double sn = SerialNumber(serial);
+        CheckDepthRow(depthRow);
+        if (Tracing()) {
+            Trace("UnCalibratedValue():value=" + NumberText(value) + ":serial=" + NumberText(sn) + ":row=" +
+                  std::to_string(depthRow));
+        }
+        if (!CalibrationsLoaded(CLng(sn))) return false;
+        const CalibrationSlot& slot = slots_[static_cast<std::size_t>(currentSlot_)];
+        const double slope = slot.Slope[static_cast<std::size_t>(depthRow)];
+        const double intercept = slot.Intercept[static_cast<std::size_t>(depthRow)];
+        if (slope == 0) return false;
+        value = countRatio_ ? sn * (value - intercept) / slope : (value - intercept) / slope;
+        if (Tracing()) Trace("/UnCalibratedValue():EXIT:value=" + NumberText(value));
+        return true;
+    } catch (...) {
+        Report("UnCalibratedValue");
+        return false;
+    }
+}
+
+bool CCalibrations::CalibrationsLoaded(std::int32_t serial) {
+    try {
+        switch (snOption_) {
+            case 0: countRatio_ = false; break;
+            case 1:
+                countRatio_ = true;
+                serial = 1;
+                break;
+            case 2:
+                countRatio_ = serial >= snThreshold_;
+                if (countRatio_) serial = 1;
+                break;
+            default: TraceLine("Assert Calibration SN Option>2" + std::to_string(snOption_)); break;
+        }
+        if (slots_.empty()) Initialise();
+        if (serial == currentSerial_) return true;
+        // Free slots hold serial 0: a serial below 1 never matches one.
+        if (serial >= 1) {
+            for (int s = 0; s <= highestSlot_; ++s) {
+                if (slots_[static_cast<std::size_t>(s)].Serial == serial) {
+                    currentSlot_ = s;
+                    currentSerial_ = serial;
+                    return true;
+                }
+            }
+        }
+        if (!GetCalibrationSlot()) return false;
+        if (!LoadCalibrations(serial)) return false;
+        currentSerial_ = serial;
+        return true;
+    } catch (...) {
+        Report("CalibrationsLoaded");
+        return false;
+    }
+}
+
+bool CCalibrations::GetCalibrationSlot() {
+    try {
+        for (int s = 0; s <= highestSlot_; ++s) {
+            if (slots_[static_cast<std::size_t>(s)].Serial < 1) {
+                currentSlot_ = s;
+                return true;
+            }
+        }
+        // Every slot in use: the cache grows, never dropping a serial.
+        slots_.emplace_back();
+        ++highestSlot_;
+        TraceLine("Redim Calibrations to: " + std::to_string(highestSlot_));
+        currentSlot_ = highestSlot_;
+        return true;
+    } catch (...) {
+        Report("GetCalibrationSlot");
+        return false;
+    }
+}
+
+void CCalibrations::NoCalibrations(const std::string& text) const { ShowAndTrace(text, false, true); }
+
+bool CCalibrations::LoadCalibrations(std::int32_t serial) {
+    currentSerial_ = -99;
+    struct Equation {
+        double soilType, slope, intercept;
+    };
+    std::vector<Equation> equations;
+    try {
+        Database db;
+        if (!OpenDatabase(databaseName_, db)) {
+            if (Tracing()) Trace("LoadCalibrations():no database:" + databaseName_);
+            return false;
+        }
+        // The serial reaches the query only as a bound value.
+        db::Statement st(*db, db->Translate("SELECT SoilType, Slope, Intercept FROM CALIBRATIONS WHERE Serial = ?1 "
+                                            "ORDER BY SoilType")
+                                  .sql);
+        st.Bind(1, Variant(static_cast<long>(serial)));
+        while (st.Step()) {
+            auto number = [&](int column) { return NumberOrZero(db::ReadColumn(st.Get(), column, db::DefType::Unknown)); };
+            equations.push_back({number(0), number(1), number(2)});
+        }
+    } catch (...) {
+        const std::string what = "LoadCalibrations Serial: " + std::to_string(serial);
+        if (!queryFailureShown_) {
+            queryFailureShown_ = true;
+            Report(what);
+        } else {
+            TraceLine("Calibrations:" + what + ":failed again");
+        }
+        return false;
+    }
+    if (equations.empty()) {
+        NoCalibrations("No calibrations for SN=" + std::to_string(serial) + " :Site=" + SiteText());
+        return false;
+    }
+    CalibrationSlot& slot = slots_[static_cast<std::size_t>(currentSlot_)];
+    for (int d = 1; d <= kDepthRows; ++d) {
+        const auto at = static_cast<std::size_t>(d);
+        slot.Slope[at] = 1;
+        slot.Intercept[at] = 0;
+        const std::int16_t soil = soilTypes_[at];
+        if (soil < 1) continue;
+        bool found = false;
+        for (const Equation& e : equations) {
+            if (e.soilType == soil) {
+                slot.Slope[at] = static_cast<float>(e.slope);
+                slot.Intercept[at] = static_cast<float>(e.intercept);
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            NoCalibrations("No calibrations for SN=" + std::to_string(serial) + " :Soil Type=" + std::to_string(soil) +
+                           ":Site=" + SiteText());
+        }
+    }
+    slot.Serial = serial;
+    currentSerial_ = serial;
+    return true;
+}
+
+CCalibrations& Calibrations() { return Program().Object<CCalibrations>(); }
+
+}  // namespace terva

@@ -1,0 +1,78 @@
+#pragma once
+// Probe counts to volumetric soil water (VSW) and back: one straight line
+// per probe serial number and soil type, from the CALIBRATIONS table of the
+// calibrations database. The equations of the serial numbers met since the
+// last Initialise are cached by depth row of the loaded site, so a cell is
+// converted without a query.
+//
+// The SN cell of a reading holds a probe serial number (individual method:
+// that serial's equations) or a water-drum count (count ratio: the count is
+// divided by it first, with the equations of serial 1); the shared setting
+// "SNOption" picks one, or picks per reading by "SNThreshold".
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/vb/variant.h"
+
+namespace terva {
+
+class CCalibrations {
+public:
+    static constexpr int kDepthRows = 16;
+
+    // The soil type of depth row 1 to 16 (others ignored); 0 or less: none.
+    void SetSoilType(int depthRow, int soilType);
+    std::int16_t SoilType(int depthRow) const;
+
+    // Empties the cache and reads the calibrations database name and the
+    // SN settings. Soil types stay.
+    bool Initialise();
+    void ReloadCalibrations() { Initialise(); }
+
+    // Count to VSW in place: true with the value converted, or unchanged for
+    // a null or negative serial and in display modes 1 and 6; false with the
+    // value unchanged when the serial has no equations.
+    bool CalibratedValue(double& value, const Variant& serial, int depthRow);
+    // VSW back to a count; false when there are no equations or the slope is 0.
+    bool UnCalibratedValue(double& value, const Variant& serial, int depthRow);
+
+    const std::string& DatabaseName() const { return databaseName_; }
+    std::int16_t SNOption() const { return snOption_; }
+    std::int32_t SNThreshold() const { return snThreshold_; }
+    int HighestSlot() const { return highestSlot_; }
+    bool CountRatioMethod() const { return countRatio_; }
+
+private:
+    struct CalibrationSlot {
+        // Below 1: a free slot.
+        std::int32_t Serial = 0;
+        std::array<float, kDepthRows + 1> Slope{};
+        std::array<float, kDepthRows + 1> Intercept{};
+    };
+
+    bool CalibrationsLoaded(std::int32_t serial);
+    bool GetCalibrationSlot();
+    bool LoadCalibrations(std::int32_t serial);
+    // "No calibrations for SN=..." to the trace, never a box.
+    void NoCalibrations(const std::string& text) const;
+
+    std::vector<CalibrationSlot> slots_;
+    int highestSlot_ = -1;
+    int currentSlot_ = -1;
+    std::int32_t currentSerial_ = -1;
+    std::array<std::int16_t, kDepthRows + 1> soilTypes_{};
+    std::string databaseName_;
+    std::int16_t snOption_ = 0;
+    std::int32_t snThreshold_ = 10000;
+    bool countRatio_ = false;
+    // A failed query is shown once per Initialise, then only traced: cells
+    // ask for every conversion and must not raise a box each.
+    bool queryFailureShown_ = false;
+};
+
+// The program-wide calibrations.
+CCalibrations& Calibrations();
+
+}  // namespace terva

@@ -1,0 +1,346 @@
+#include "readings/update_settings.h"
+
+#include <array>
+#include <charconv>
+#include <type_traits>
+#include <variant>
+
+#include "formulas/evaluate.h"
+#include "readings/readings_keys.h"
+#include "runtime/controls/controls.h"
+#include "runtime/dates/date_helpers.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/settings/settings.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/units/value_formats.h"
+#include "runtime/vb/rgb_colours.h"
+#include "runtime/vb/variant.h"
+#include "runtime/vb/vb_date.h"
+#include "runtime/vb/vb_format.h"
+#include "runtime/vb/vb_number.h"
+
+namespace terva {
+
+namespace {
+
+constexpr const char* kDateFormat = "d mmm yyyy";
+
+// A date as stored: the day alone.
+std::string DateText(double date) { return Format(Variant::Date(date), kDateFormat); }
+
+std::string DefaultEndText() { return DateText(Today() - 50); }
+std::string DefaultStartText() { return DateText(Today() + 100); }
+
+// The nearest 16-bit whole number of a text's number; beyond 16 bits raises
+// Overflow, as the settings' integers always have.
+std::int16_t SmallInteger(std::string_view text) { return CInt(NumberOrZero(text)); }
+
+// Numbers are written as their shortest exact text with "." as the mark,
+// whatever the locale, so that they read back the same.
+template <class T>
+std::string PlainNumber(T value) {
+    std::array<char, 48> buffer{};
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    return std::string(buffer.data(), end);
+}
+
+int Checked(int index) {
+    if (index < 0 || index > 1) Raise(vberr::Subscript);
+    return index;
+}
+
+// The no-op hook called after loading and saving.
+void UpdateTraceEntry(std::string_view) {}
+
+}  // namespace
+
+CUpdateSettings::CUpdateSettings() { Defaults(); }
+
+void CUpdateSettings::Defaults() {
+    irrigDWU_ = 0;
+    chopToFull_ = 1;
+    keepPositive_ = 1;
+    effectiveMethod_ = {0, 0};
+    effectiveFormula_ = {"RAIN - 5", "IRRIGATION - 3"};
+    effectiveDWU_ = {1, 1};
+    useNow_ = 1;
+    outputNegativeAsZero_ = 1;
+    scheduleDeliveryLow_ = 5;
+    correctForLimits_ = 2;
+    correctPDWU_ = 1;
+    scheduleDWULimit_ = {"0.5", "10.0"};
+    availableMode_ = 0;
+    multipleUpdates_ = 1;
+    pdwuMethod_ = 1;
+    scheduleInitialAmount_ = 0;
+    seasonStartProportion_ = 50;
+    wholeSeasonScheduling_ = {0, 0};
+    scheduleFrom_ = 2;
+    scheduleTo_ = 0;
+    // Through the date text, so the defaults hold the day alone.
+    seasonEndDate_ = DateTimeValue(Variant(DefaultEndText()));
+    seasonStartDate_ = DateTimeValue(Variant(DefaultStartText()));
+    forecastDays_ = 0;
+}
+
+// ------------------------------------------------------------ one key
+
+std::string CUpdateSettings::GetUpdateSetting(std::string_view key, std::string_view defaultText) {
+    return GetSharedSetting(keys::UpdateSection, key, Variant(defaultText));
+}
+
+std::int16_t CUpdateSettings::GetUpdateSettingInteger(std::string_view key, std::int16_t defaultValue) {
+    return SmallInteger(GetUpdateSetting(key, std::to_string(defaultValue)));
+}
+
+double CUpdateSettings::GetUpdateSettingNumber(std::string_view key, double defaultValue) {
+    return NumberOrZero(GetUpdateSetting(key, NumberText(defaultValue)));
+}
+
+void CUpdateSettings::SaveUpdateSetting(std::string_view key, std::string_view text) {
+    SaveSharedSetting(keys::UpdateSection, key, Variant(text));
+}
+
+// ------------------------------------------------------------ load and save
+
+namespace {
+
+// One stored setting: its key and where it lives, typed by how its text reads.
+struct DateTarget {
+    double* date;
+    std::string (*defaultText)();
+};
+using Target = std::variant<std::int16_t*, double*, float*, std::string*, DateTarget>;
+struct Entry {
+    const SettingKey* key;
+    Target target;
+};
+
+std::string DefaultText(const Entry& e) {
+    if (const auto* d = std::get_if<DateTarget>(&e.target)) return d->defaultText();
+    return std::string(e.key->defaultValue);
+}
+
+void Apply(const Entry& e, const std::string& text) {
+    std::visit(
+        [&](auto target) {
+            using T = decltype(target);
+            if constexpr (std::is_same_v<T, std::int16_t*>) *target = SmallInteger(text);
+            else if constexpr (std::is_same_v<T, double*>) *target = NumberOrZero(text);
+            else if constexpr (std::is_same_v<T, float*>) *target = static_cast<float>(NumberOrZero(text));
+            else if constexpr (std::is_same_v<T, std::string*>) *target = text;
+            else *target.date = DateTimeValue(Variant(text));
+        },
+        e.target);
+}
+
+
+std::string Stored(const Entry& e) {
+    return std::visit(
+        [](auto target) -> std::string {
+            using T = decltype(target);
+            if constexpr (std::is_same_v<T, std::int16_t*>) return std::to_string(*target);
+            else if constexpr (std::is_same_v<T, double*>) return PlainNumber(*target);
+            else if constexpr (std::is_same_v<T, float*>) return PlainNumber(*target);
+            else if constexpr (std::is_same_v<T, std::string*>) return *target;
+            else return DateText(*target.date);
+        },
+        e.target);
+}
+
+}  // namespace
+
+void CUpdateSettings::LoadUpdateSettings() {
+    const Entry entries[] = {
+        {&keys::IrrigDWU, &irrigDWU_},
+        {&keys::ChopToFull, &chopToFull_},
+        {&keys::KeepPositive, &keepPositive_},
+        {&keys::EffectiveMethodRain, &effectiveMethod_[0]},
+        {&keys::EffectiveFormulaRain, &effectiveFormula_[0]},
+        {&keys::EffectiveDWURain, &effectiveDWU_[0]},
+        {&keys::EffectiveMethodIrrigation, &effectiveMethod_[1]},
+        {&keys::EffectiveFormulaIrrigation, &effectiveFormula_[1]},
+        {&keys::EffectiveDWUIrrigation, &effectiveDWU_[1]},
+        {&keys::UseNow, &useNow_},
+        {&keys::OutputNegativeAsZero, &outputNegativeAsZero_},
+        {&keys::ScheduleDeliveryLow, &scheduleDeliveryLow_},
+        {&keys::CorrectForLimits, &correctForLimits_},
+        {&keys::CorrectPDWU, &correctPDWU_},
+        {&keys::ScheduleDWULow, &scheduleDWULimit_[0]},
+        {&keys::ScheduleDWUHigh, &scheduleDWULimit_[1]},
+        {&keys::AvailableMode, &availableMode_},
+        {&keys::MultipleUpdates, &multipleUpdates_},
+        {&keys::PDWUMethod, &pdwuMethod_},
+        {&keys::ScheduleInitialAmount, &scheduleInitialAmount_},
+        {&keys::SeasonStartProportion, &seasonStartProportion_},
+        {&keys::WholeSeasonScheduling0, &wholeSeasonScheduling_[0]},
+        {&keys::WholeSeasonScheduling1, &wholeSeasonScheduling_[1]},
+        {&keys::ScheduleFrom, &scheduleFrom_},
+        {&keys::ScheduleTo, &scheduleTo_},
+        {&keys::SeasonEndDate, DateTarget{&seasonEndDate_, &DefaultEndText}},
+        {&keys::SeasonStartDate, DateTarget{&seasonStartDate_, &DefaultStartText}},
+        {&keys::ForecastDays, &forecastDays_},
+    };
+    // A value that cannot be read (a whole number beyond 16 bits) takes the
+    // key's default and the keys after it are still read: one bad value never
+    // leaves the rest of the settings unread. One box, the rest traced.
+    bool reported = false;
+    for (const Entry& e : entries) {
+        const std::string fallback = DefaultText(e);
+        try {
+            Apply(e, GetUpdateSetting(e.key->key, fallback));
+        } catch (...) {
+            const std::string what = "LoadUpdateSettings:" + std::string(e.key->key);
+            if (!reported) {
+                UpdateErrorReport(what);
+                reported = true;
+            } else {
+                UpdateProcedureTrace(TraceLog, what + ":default taken");
+            }
+            Apply(e, fallback);
+        }
+    }
+    if (multipleUpdates_ < 1) {
+        UpdateProcedureTrace(TraceLog, "LoadUpdateSettings():MultipleUpdates=" + std::to_string(multipleUpdates_) + " read as 1");
+        multipleUpdates_ = 1;
+    }
+    UpdateTraceEntry("LoadUpdateSettings()");
+}
+
+void CUpdateSettings::SaveUpdateSettings() {
+    // The table's order, the limits written just before ForecastDays.
+    const Entry entries[] = {
+        {&keys::IrrigDWU, &irrigDWU_},
+        {&keys::ChopToFull, &chopToFull_},
+        {&keys::KeepPositive, &keepPositive_},
+        {&keys::EffectiveMethodRain, &effectiveMethod_[0]},
+        {&keys::EffectiveMethodIrrigation, &effectiveMethod_[1]},
+        {&keys::EffectiveFormulaRain, &effectiveFormula_[0]},
+        {&keys::EffectiveFormulaIrrigation, &effectiveFormula_[1]},
+        {&keys::EffectiveDWURain, &effectiveDWU_[0]},
+        {&keys::EffectiveDWUIrrigation, &effectiveDWU_[1]},
+        {&keys::UseNow, &useNow_},
+        {&keys::OutputNegativeAsZero, &outputNegativeAsZero_},
+        {&keys::ScheduleDeliveryLow, &scheduleDeliveryLow_},
+        {&keys::CorrectForLimits, &correctForLimits_},
+        {&keys::CorrectPDWU, &correctPDWU_},
+        {&keys::AvailableMode, &availableMode_},
+        {&keys::MultipleUpdates, &multipleUpdates_},
+        {&keys::PDWUMethod, &pdwuMethod_},
+        {&keys::ScheduleInitialAmount, &scheduleInitialAmount_},
+        {&keys::SeasonStartProportion, &seasonStartProportion_},
+        {&keys::WholeSeasonScheduling0, &wholeSeasonScheduling_[0]},
+        {&keys::WholeSeasonScheduling1, &wholeSeasonScheduling_[1]},
+        {&keys::ScheduleFrom, &scheduleFrom_},
+        {&keys::ScheduleTo, &scheduleTo_},
+        {&keys::SeasonEndDate, DateTarget{&seasonEndDate_, &DefaultEndText}},
+        {&keys::SeasonStartDate, DateTarget{&seasonStartDate_, &DefaultStartText}},
+        {&keys::ScheduleDWULow, &scheduleDWULimit_[0]},
+        {&keys::ScheduleDWUHigh, &scheduleDWULimit_[1]},
+        {&keys::ForecastDays, &forecastDays_},
+    };
+    try {
+        for (const Entry& e : entries) {
+            // A refused write was shown by the settings layer; the rest are not tried.
+            if (!SaveSharedSetting(e.key->section, e.key->key, Variant(Stored(e)))) return;
+        }
+        UpdateTraceEntry("SaveUpdateSettings()");
+    } catch (...) {
+        UpdateErrorReport("SaveUpdateSettings");
+    }
+}
+
+void CUpdateSettings::SetDefaultUpdateSettings() {
+    try {
+        const std::int16_t mode = displayMode_;
+        const auto flags = reCalculateEffective_;
+        Defaults();
+        displayMode_ = mode;
+        reCalculateEffective_ = flags;
+        SaveUpdateSettings();
+    } catch (...) {
+        UpdateErrorReport("SetDefaultUpdateSettings()");
+    }
+}
+
+// ------------------------------------------------------------ getters and setters
+
+std::int16_t CUpdateSettings::EffectiveMethod(int index) const { return effectiveMethod_[Checked(index)]; }
+void CUpdateSettings::SetEffectiveMethod(int index, std::int16_t v) { effectiveMethod_[Checked(index)] = v; }
+std::string CUpdateSettings::EffectiveFormula(int index) const { return effectiveFormula_[Checked(index)]; }
+void CUpdateSettings::SetEffectiveFormula(int index, std::string_view v) { effectiveFormula_[Checked(index)] = v; }
+std::int16_t CUpdateSettings::EffectiveDWU(int index) const { return effectiveDWU_[Checked(index)]; }
+void CUpdateSettings::SetEffectiveDWU(int index, std::int16_t v) { effectiveDWU_[Checked(index)] = v; }
+std::string CUpdateSettings::ScheduleDWULimitText(int index) const { return scheduleDWULimit_[Checked(index)]; }
+void CUpdateSettings::SetScheduleDWULimitText(int index, std::string_view text) { scheduleDWULimit_[Checked(index)] = text; }
+std::int16_t CUpdateSettings::WholeSeasonScheduling(int index) const { return wholeSeasonScheduling_[Checked(index)]; }
+void CUpdateSettings::SetWholeSeasonScheduling(int index, std::int16_t v) { wholeSeasonScheduling_[Checked(index)] = v; }
+std::int16_t CUpdateSettings::ReCalculateEffective(int index) const { return reCalculateEffective_[Checked(index)]; }
+void CUpdateSettings::SetReCalculateEffective(int index, std::int16_t v) { reCalculateEffective_[Checked(index)] = v; }
+
+std::string CUpdateSettings::SeasonStartProportionText() const { return PlainNumber(seasonStartProportion_); }
+
+void CUpdateSettings::SetSeasonStartProportionText(std::string_view text) {
+    seasonStartProportion_ = static_cast<float>(Val(text));
+}
+
+void CUpdateSettings::SetSeasonStartDate(double date) {
+    seasonStartDate_ = date;
+    SaveUpdateSettings();
+    VQ().AssignValue("GSeasonStart", date, kDateFormat);
+}
+
+// ------------------------------------------------------------ computed
+
+double CUpdateSettings::ScheduleDWULimit(int index) { return VQ().Evaluate(scheduleDWULimit_[Checked(index)]); }
+
+std::string CUpdateSettings::ScheduleDWULimitFormatted(int index, bool withUnits) {
+    return MyFormatN(Variant(ScheduleDWULimit(index)), "DWU", FormatCodeFromText("DWU"), withUnits);
+}
+
+void CUpdateSettings::LoadIrrigDWUCombo(IListControl& combo) {
+    combo.Clear();
+    combo.SetBackColor(StandardBackColour);
+    const std::pair<const char*, std::int32_t> items[] = {{"ProbeDWU", 0}, {"ProbeDWU (if ok)", 3}, {"EstimatedDWU", 1}};
+    for (const auto& [text, data] : items) {
+        const int index = combo.AddItem(text);
+        combo.SetItemData(index, data);
+    }
+}
+
+bool CUpdateSettings::CheckDelivered(double& deliver, std::string& message, std::string_view calledBy) {
+    try {
+        if (outputNegativeAsZero_ == 0) return false;
+        UpdateProcedureTrace(TraceLog, "CheckDelivered():ad_Deliver=" + NumberText(deliver));
+        if (deliver != 0 && deliver < scheduleDeliveryLow_) {
+            message = std::string(calledBy) + "AddIrrigation():deliver=" + NumberText(deliver) + "<" +
+                      NumberText(scheduleDeliveryLow_) + ", so set delivered=0";
+            deliver = 0;
+            return true;
+        }
+        return false;
+    } catch (...) {
+        UpdateErrorReport("CheckDelivered()as_CalledBy:" + std::string(calledBy));
+        return false;
+    }
+}
+
+double CUpdateSettings::ApplyKeepPositive(double value) const { return value < 0 && keepPositive_ != 0 ? 0.0 : value; }
+
+// ------------------------------------------------------------ program-wide
+
+CUpdateSettings& UpdateSettings() { return Program().Object<CUpdateSettings>(); }
+
+std::int16_t ReadingsDisplayMode() {
+    if (!ProgramStarted()) return 0;
+    const CUpdateSettings* settings = Program().Existing<CUpdateSettings>();
+    return settings ? settings->DisplayMode() : std::int16_t{0};
+}
+
+bool UpdateErrorReport(std::string_view text) { return ErrorReport("MUpdate:" + std::string(text), true, true); }
+
+void UpdateProcedureTrace(int lineType, std::string_view text) { ProcedureTraceL(TraceUpdate, "MUpdate", lineType, text); }
+
+}  // namespace terva

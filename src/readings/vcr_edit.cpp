@@ -1,0 +1,255 @@
+// Everything that changes a cell goes through the one write; typed text is
+// read back under the display mode into what the store keeps (counts,
+// soil water, amounts in standard units, depths of irrigation).
+#include <cmath>
+
+#include "data/lookups/lookups.h"
+#include "data/sites/site_source.h"
+#include "readings/calibrations.h"
+#include "readings/update_settings.h"
+#include "readings/vcr_data.h"
+#include "runtime/dates/date_helpers.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/language/language.h"
+#include "runtime/system/questions.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/units/units.h"
+#include "runtime/vb/vb_number.h"
+
+namespace terva {
+
+namespace {
+
+// Sets the display mode for its lifetime.
+class DisplayModeFor {
+public:
+    explicit DisplayModeFor(std::int16_t mode) : previous_(UpdateSettings().DisplayMode()) {
+        UpdateSettings().SetDisplayMode(mode);
+    }
+    ~DisplayModeFor() { UpdateSettings().SetDisplayMode(previous_); }
+    DisplayModeFor(const DisplayModeFor&) = delete;
+    DisplayModeFor& operator=(const DisplayModeFor&) = delete;
+
+private:
+    std::int16_t previous_;
+};
+
+bool Tracing(int lineType) { return Program().TraceSink().Admits(TraceReadings, lineType); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- the write
+
+void CVCRData::SetCell(int row, long column, const Variant& value) {
+    if (Tracing(TraceDetail2)) {
+        Trace(TraceReadings, TraceDetail2,
+              "Let Data():row=" + std::to_string(row) + " :col=" + std::to_string(column) +
+                  " :fi_SkipHandleDeliveredGain=" + std::to_string(handleDeliveredGainSource_) + " :value=" + value.ToText());
+    }
+    if (row < 1 || row > fieldCount_) return;
+    const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
+    const long p = Physical(column);
+    if (p == kNoColumn || dataRow < 0 || dataRow >= gridRows_) return;
+    try {
+        Variant stored = value;
+        bool handled = false;
+        HandleDeliveredGain(row, column, stored, handled);
+        At(dataRow, p) = std::move(stored);
+        MarkDirty(column);
+        Trace(TraceReadings, TraceDetail2, "/Let Data()");
+    } catch (...) {
+        Report("Let Data(row=" + std::to_string(row) + ":column=" + std::to_string(column) + ")value=" + value.ToText());
+    }
+}
+
+void CVCRData::SetValue(int row, long column, const Variant& value) { SetCell(row, column, value); }
+
+// ---------------------------------------------------------------- typed text
+
+void CVCRData::SetText(int row, long column, std::string_view text) {
+    try {
+        if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) return;
+        Variant v = Variant::Null();
+        const std::int16_t mode = mode_ = ReadingsDisplayMode();
+        const Variant typed{std::string(text)};
+        if (text.empty()) {
+            // Clearing the cell.
+        } else if (mode == 6) {
+            v = Variant(ParseUserValue(typed));
+        } else {
+            SetCellFormat(row, column);
+            const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
+            if (row == dateRow_) {
+                v = Variant::Date(DateTimeValue(typed));
+            } else if (cellInIrrigationUnits_) {
+                ISiteIrrigation* sites = SiteIrrigation();
+                const std::int16_t siteCode = sites ? sites->IrrigationFormatCode(9) : std::int16_t{11};
+                double quantity = 0;
+                if (siteCode == 23) {
+                    quantity = text.front() == '-' ? -ParseTimeValue(Variant(std::string(text.substr(1))))
+                                                   : ParseTimeValue(typed);
+                } else {
+                    quantity = ParseUserValue(typed);
+                    UserToStandardInPlace(siteCode, quantity);
+                }
+                v = Variant(sites ? sites->IrrigationDepth(quantity, -99) : quantity);
+            } else if (cellIsAmount_) {
+                v = Variant(ParseUserValue(typed));
+                UserToStandardVariant(cellFormatCode_, v);
+            } else if (IsPercentCell(row, column)) {
+                // A typed percent of the available water goes back to what the
+                // row stores, so it reads back as typed.
+                double full = 0, lower = 0;
+                if (!PercentRange(row, full, lower)) {
+                    Trace(TraceReadings, TraceLog, "Text():no range for a percent:row=" + std::to_string(row));
+                    return;
+                }
+                const double percent = ParseUserValue(typed);
+                double x = mode == 2 || mode == 4 ? lower + percent * (full - lower) / 100
+                                                  : full - percent * (full - lower) / 100;
+                v = Variant(x);
+                if (line.CalType != 0 && column >= 1 &&
+                    Calibrations().UnCalibratedValue(x, Cell(snRow_, column), line.DepthRow)) {
+                    v = Variant(x);
+                }
+            } else if (line.CalType != 0) {
+                const double count = ParseUserValue(typed);
+                v = Variant(count);
+                if (mode != 1) {
+                    double x = count;
+                    UserToStandardInPlace(cellFormatCode_, x);
+                    // A fixed record's depth cell keeps soil water.
+                    if (column < 1) {
+                        v = Variant(x);
+                    } else if (Calibrations().UnCalibratedValue(x, Cell(snRow_, column), line.DepthRow)) {
+                        v = Variant(x);
+                    }
+                }
+            } else {
+                v = Variant(ParseUserValue(typed));
+                UserToStandardVariant(cellFormatCode_, v);
+            }
+        }
+        SetValue(row, static_cast<long>(column), v);
+    } catch (...) {
+        Report("Text");
+    }
+}
+
+// ---------------------------------------------------------------- whole columns
+
+void CVCRData::ClearColumnPopulated() { std::fill(populated_.begin(), populated_.end(), 0); }
+
+void CVCRData::SetKeyDataValue(int item, double value) {
+    try {
+        if (item <= 0) return;
+        const std::int16_t row = RowNumber("K" + std::to_string(item));
+        if (row > 0 && row <= fieldCount_) SetCell(row, recordCount_, Variant(value));
+    } catch (...) {
+        Report("LET:KeyDataValue");
+    }
+}
+
+void CVCRData::Clear() {
+    if (ReadingsHooks().clearSeasonFiles) ReadingsHooks().clearSeasonFiles();
+    if (extra_) extra_->Clear();
+    Lookups().Clear();
+}
+
+void CVCRData::CopyToFixed(long target, std::string_view name) {
+    try {
+        if (!AskYesNo(GetLanguageText(1113) + " " + std::string(name))) return;
+        {
+            // The fixed records hold soil water, whatever the user is looking at.
+            DisplayModeFor normal(0);
+            double value = 0;
+            if (GetValue(dateRow_, value)) SetValue(dateRow_, target, Variant::Date(value));
+            for (int row = firstProbeRow_; row >= 1 && row <= lastProbeRow_; ++row) {
+                if (GetValue(row, value)) SetValue(row, target, Variant(value));
+            }
+        }
+        Clear();
+        UpdateReadingsPrivate(false);
+    } catch (...) {
+        Report("CopyToFixed col:" + std::to_string(target) + " Type: " + std::string(name));
+    }
+}
+
+void CVCRData::MakeValueNegative(int row, long column) {
+    double value = 0;
+    if (GetValueRC(row, column, value) && value > 0) SaveDeliveredGain(row, column, -value);
+}
+
+void CVCRData::DoProfileSelect(int which) {
+    const bool selected = Selected();
+    switch (which) {
+        case 0: SetSelected(!selected); break;
+        case 1:
+            if (!selected) SetSelected(true);
+            break;
+        case 2:
+            if (selected) SetSelected(false);
+            break;
+        default: break;
+    }
+}
+
+// ---------------------------------------------------------------- gains
+
+bool CVCRData::IsDeliveredCell(int row, long column) {
+    if (row < 1) return false;
+    if (row == deliveredRow_) {
+        const std::int16_t type = TypeOf(column);
+        if (type == 2 || type == 3) return true;
+    }
+    const bool gainsInKeyRows = parent_ && parent_->SiteOption(41) == 1;
+    return gainsInKeyRows && (row == drRow_ || row == diRow_);
+}
+
+void CVCRData::HandleDeliveredGain(int row, long column, Variant& /*value*/, bool& result) {
+    result = false;
+    if (handleDeliveredGainSource_ == 1 || !IsDeliveredCell(row, column)) return;
+    // The effective amounts are worked out by the gain handling; a special
+    // function's delivery asks for them at the end of the update.
+    if (handleDeliveredGainSource_ == 2) calculateEffectiveRequired_ = true;
+}
+
+void CVCRData::SaveDeliveredGain(int row, long column, double amount) {
+    Trace(TraceReadings, TraceLog,
+          "SaveDeliveredGain():ai_DeliveredRow=" + std::to_string(row) + ":column=" + std::to_string(column) +
+              ":amount=" + NumberText(amount));
+    handleDeliveredGainSource_ = 1;
+    SetCell(row, column, Variant(amount));
+    handleDeliveredGainSource_ = 0;
+}
+
+bool CVCRData::GetGainInKeyRow(int row, long column, double& amount) {
+    amount = 0;
+    if (row <= 0) return false;
+    double value = 0;
+    if (!GetValueRC(row, column, value)) return false;
+    amount = value;
+    return true;
+}
+
+void CVCRData::SaveGainInKeyRow(int row, long column, double amount) {
+    if (row > 0) SetCell(row, column, Variant(amount));
+}
+
+bool CVCRData::HaveThisDay(double date, long& column) {
+    const double day = std::floor(date);
+    for (long c = 1; c <= recordCount_; ++c) {
+        // A column without a date holds no day.
+        const Variant& d = Cell(dateRow_, c);
+        if (d.IsNull() || d.IsEmpty()) continue;
+        if (std::floor(ColumnDate(c)) == day) {
+            column = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace terva

@@ -1,0 +1,424 @@
+// Cells as they are shown: the stored value resolved by the row's kind,
+// calibrated to soil water, turned into a percent of the available water in
+// the percent modes, converted into the user's units and formatted.
+#include <algorithm>
+#include <cmath>
+
+#include "formulas/evaluate.h"
+#include "readings/calibrations.h"
+#include "readings/update_settings.h"
+#include "readings/vcr_data.h"
+#include "runtime/files/file_lists.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/numbers/scales.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/text/text_helpers.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+#include "runtime/units/value_formats.h"
+#include "runtime/vb/vb_date.h"
+#include "runtime/vb/vb_format.h"
+#include "runtime/vb/vb_number.h"
+
+namespace terva {
+
+namespace {
+
+constexpr int kResultNone = 0;
+constexpr int kResultValue = 1;
+constexpr int kNoCalibrations = 2;
+
+// Never stored, or stored empty: no value.
+bool Blank(const Variant& v) { return v.IsNull() || v.IsEmpty(); }
+
+double AsNumber(const Variant& v) {
+    if (v.IsNumber() || v.IsDate() || v.IsBoolean()) return v.Number();
+    return NumberOrZero(v);
+}
+
+// The site's irrigation display units (0 depth, 1 volume, 2 time, 3 volume
+// per emitter) from the format code of its own choice.
+int IrrigationUnitsOf(std::int16_t code) {
+    switch (code) {
+        case 13: return 1;
+        case 23: return 2;
+        case 16: return 3;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- stored
+
+Variant CVCRData::Data(int row, long column) {
+    try {
+        if (row < 1 || row > fieldCount_) return Variant();
+        if (column == -5) {
+            Trace(TraceReadings, TraceDetail2,
+                  "Get Data():row=" + std::to_string(row) + ":column=-5:RecordCount=" + std::to_string(recordCount_));
+            if (recordCount_ == 0) return Variant(row == dateRow_ ? 1 : 0);
+            const Variant& first = Cell(row, 1);
+            if (row != dateRow_ || Blank(first)) return first;
+            return Variant::Date(AsNumber(first) - 1);
+        }
+        if (Physical(column) == kNoColumn) return Variant(-99);
+        return Cell(row, column);
+    } catch (...) {
+        Report("Get Data:row=" + std::to_string(row) + ":column=" + std::to_string(column));
+        return Variant();
+    }
+}
+
+bool CVCRData::GetFormula(int row, std::string& formula) {
+    formula.clear();
+    if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) return false;
+    const std::string& text = rows_[static_cast<std::size_t>(row)].Formula();
+    if (!LooksLikeFormula(Variant(text))) return false;
+    formula = text;
+    return true;
+}
+
+long CVCRData::ID(long column) {
+    const Variant v = Data(idRow_, column);
+    return static_cast<long>(RoundHalfEven(Blank(v) ? 0.0 : AsNumber(v)));
+}
+
+void CVCRData::SetID(long column, long id) { SetCell(idRow_, column, Variant(id)); }
+
+// ---------------------------------------------------------------- formats
+
+void CVCRData::SetRowFormat(int row) {
+    const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
+    cellFormatCode_ = line.fi_Format;
+    cellFormat_ = doingGraphics_ ? line.gFormat().ToText() : line.MSFormat();
+}
+
+void CVCRData::SetCellFormat(int row, long column) {
+    SetRowFormat(row);
+    cellIsAmount_ = false;
+    cellInIrrigationUnits_ = false;
+    const std::int16_t mode = mode_;
+    if (mode == 6) {
+        cellFormat_.clear();
+        cellFormatCode_ = 0;
+        return;
+    }
+    const bool withLabel = units_ != 0;
+    const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
+    if (line.CalType != 0) {
+        if (mode == 1) {
+            cellFormat_.clear();
+            cellFormatCode_ = 0;
+        }
+        if (row < effectiveRow_ || row > deliveredRow_) return;
+        switch (TypeOf(column)) {
+            case 2:
+            case 26: cellInIrrigationUnits_ = true; [[fallthrough]];
+            case 3:
+                cellFormatCode_ = 11;
+                cellFormat_ = FormatOfCode(11, withLabel);
+                cellIsAmount_ = true;
+                break;
+            case 14:
+                cellFormatCode_ = 14;
+                cellFormat_ = FormatOfCode(14, withLabel);
+                cellIsAmount_ = true;
+                break;
+            default: break;
+        }
+        return;
+    }
+    if (line.IsUserFormula() != 0) return;
+    const bool rainRow = row > 0 && (row == drRow_ || row == erRow_);
+    const bool irrigationRow = row > 0 && (row == diRow_ || row == eiRow_);
+    if (rainRow || irrigationRow) {
+        cellFormatCode_ = 11;
+        cellFormat_ = FormatOfCode(11, withLabel);
+        cellIsAmount_ = true;
+        cellInIrrigationUnits_ = irrigationRow;
+    }
+}
+
+bool CVCRData::IsGainAmountCell(int row, long column) {
+    const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
+    if (line.CalType == 0 || row < effectiveRow_ || row > deliveredRow_) return false;
+    if (!IsGainColumnType(TypeOf(column))) return false;
+    cellFormat_ = FormatCodeText("AMT", units_ != 0, cellFormatCode_);
+    return true;
+}
+
+bool CVCRData::IsPercentCell(int row, long column) {
+    const std::int16_t mode = mode_;
+    if (mode < 2 || mode > 5) return false;
+    if (rz1Row_ > 0 && row >= rz1Row_ && row <= rz1Row_ + 2) return true;
+    return rows_[static_cast<std::size_t>(row)].CalType != 0 && !IsGainAmountCell(row, column);
+}
+
+bool CVCRData::PercentRange(int row, double& full, double& lower) {
+    const std::int16_t mode = mode_;
+    // Fixed records, read in place: this runs for every percent cell shown.
+    full = NumberOrZero(Cell(row, -2));
+    lower = NumberOrZero(Cell(row, mode == 2 || mode == 3 ? 0 : -1));
+    return full != lower;
+}
+
+void CVCRData::DoPercentTawStuff(int row, long column) {
+    try {
+        if (!IsPercentCell(row, column)) return;
+        double full = 0, lower = 0;
+        if (!PercentRange(row, full, lower)) {
+            cellValue_ = MissingValue;
+        } else {
+            const std::int16_t mode = mode_;
+            cellValue_ = mode == 2 || mode == 4 ? (cellValue_ - lower) * 100 / (full - lower)
+                                                 : (full - cellValue_) * 100 / (full - lower);
+        }
+        cellFormat_ = "0";
+        cellFormatCode_ = 0;
+    } catch (...) {
+        Report("DoPercentTawStuff");
+    }
+}
+
+// ---------------------------------------------------------------- resolver
+
+int CVCRData::DoValue(int row, long column) {
+    try {
+        // Rows beyond the row records (no store loaded) have nothing to show.
+        if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) return kResultNone;
+        if (column < 1) {
+            const Variant v = Data(row, column);
+            if (Blank(v)) return kResultNone;
+            cellValue_ = AsNumber(v);
+            DoPercentTawStuff(row, column);
+            return kResultValue;
+        }
+        const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
+        // A formula reads other cells of this store: this cell's format must
+        // survive them.
+        struct FormatState {
+            CVCRData& store;
+            std::string format;
+            std::int16_t code;
+            bool amount, irrigation;
+            explicit FormatState(CVCRData& s)
+                : store(s), format(s.cellFormat_), code(s.cellFormatCode_), amount(s.cellIsAmount_),
+                  irrigation(s.cellInIrrigationUnits_) {}
+            void Restore() {
+                store.cellFormat_ = format;
+                store.cellFormatCode_ = code;
+                store.cellIsAmount_ = amount;
+                store.cellInIrrigationUnits_ = irrigation;
+            }
+        };
+        // A row whose formula comes back to the row itself has no value.
+        if (line.DataType == 2 || line.DataType == 3) {
+            if (std::find(resolving_.begin(), resolving_.end(), row) != resolving_.end()) {
+                Trace(TraceReadings, TraceLog, "DoValue():row refers to itself:row=" + std::to_string(row));
+                return kResultNone;
+            }
+        }
+        struct Resolving {
+            std::vector<int>& rows;
+            Resolving(std::vector<int>& r, int row) : rows(r) { rows.push_back(row); }
+            ~Resolving() { rows.pop_back(); }
+        } resolving(resolving_, row);
+        Variant v;
+        switch (line.DataType) {
+            case 0: v = Data(row, column); break;
+            case 1: v = Variant(NumberOrZero(line.Alias)); break;
+            case 2: {
+                FormatState state(*this);
+                VQ().SetScope(49);
+                v = Variant(VQ().Evaluate(line.Alias));
+                state.Restore();
+                break;
+            }
+            case 3: {
+                FormatState state(*this);
+                VQ().SetScope(49);
+                const std::string formula = VQ().FindTextVariable(line.Alias);
+                if (!formula.empty()) v = Variant(VQ().Evaluate(formula));
+                state.Restore();
+                break;
+            }
+            // Comments are text: they have no number (Text shows them).
+            default: return kResultNone;
+        }
+        if (Blank(v) && line.DataType == 0) return kResultNone;
+        int result = kResultValue;
+        cellValue_ = v.IsEmpty() ? 0.0 : AsNumber(v);
+        if (!IsReasonableValue(cellValue_)) {
+            result = kResultNone;
+        } else if (!cellIsAmount_ && line.CalType != 0 && mode_ != 1) {
+            if (!Calibrations().CalibratedValue(cellValue_, Cell(snRow_, column), line.DepthRow)) result = kNoCalibrations;
+        }
+        DoPercentTawStuff(row, column);
+        return result;
+    } catch (...) {
+        Report("DoValue():row=" + std::to_string(row) + ":column=" + std::to_string(column));
+        return kResultNone;
+    }
+}
+
+// ---------------------------------------------------------------- numbers
+
+Variant CVCRData::Value(int row, long column) {
+    // The cell's own format step first, so whether it is calibrated never
+    // depends on the cell resolved before it.
+    if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) return Variant::Null();
+    mode_ = ReadingsDisplayMode();
+    SetCellFormat(row, column);
+    return DoValue(row, column) == kResultValue ? Variant(cellValue_) : Variant::Null();
+}
+
+double CVCRData::ValueD(int row, int column) {
+    const Variant v = Value(row, column);
+    return v.IsNull() ? 0.0 : v.Number();
+}
+
+bool CVCRData::GetValueRC(int row, long column, double& value) {
+    if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) return false;
+    mode_ = ReadingsDisplayMode();
+    SetCellFormat(row, column);
+    if (DoValue(row, column) != kResultValue) return false;
+    value = cellValue_;
+    return true;
+}
+
+bool CVCRData::GetValue(int row, double& value) { return GetValueRC(row, current_, value); }
+
+bool CVCRData::GetUserDepthValue(int row, double& depth) {
+    if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) return false;
+    const Variant& d = rows_[static_cast<std::size_t>(row)].Depth;
+    if (Blank(d)) return false;
+    depth = AsNumber(d);
+    ToUserUnitsInPlace(15, depth);
+    return true;
+}
+
+bool CVCRData::GetUserMaximumValue(int row, long column, double& value) {
+    const Variant v = Value(row, column);
+    if (v.IsNull()) return false;
+    value = v.Number();
+    if (!IsPercentCell(row, column)) {
+        SetRowFormat(row);
+        ToUserUnitsInPlace(cellFormatCode_, value);
+    }
+    return true;
+}
+
+bool CVCRData::GetUserValueRC(int row, long column, double& value) {
+    try {
+        if (!GetValueRC(row, column, value)) return false;
+        ToUserUnitsInPlace(cellFormatCode_, value);
+        return true;
+    } catch (...) {
+        Report("GetUserValueRC");
+        return false;
+    }
+}
+
+bool CVCRData::GetUserValue(int row, double& value) {
+    try {
+        if (!GetValueRC(row, current_, value)) return false;
+        if (!IsPercentCell(row, current_)) {
+            // IsPercentCell may have set the format of a gain amount.
+            ToUserUnitsInPlace(cellFormatCode_, value);
+        }
+        return true;
+    } catch (...) {
+        Report("GetUserValue");
+        return false;
+    }
+}
+
+bool CVCRData::GetRZ1(long column, double& amount) { return GetValueRC(rz1Row_, column, amount); }
+bool CVCRData::GetCurrentRZ1(double& amount) { return GetValueRC(rz1Row_, current_, amount); }
+bool CVCRData::GetCurrentPDWU(double& amount) { return GetValueRC(pdwuRow_, current_, amount); }
+
+bool CVCRData::GetCurrentDateAndRZ1(double& date, double& amount) {
+    date = ColumnDate(current_);
+    return GetRZ1(current_, amount);
+}
+
+double CVCRData::GetValue2(int row) {
+    double value = 0;
+    if (!UserCurrentRecordOK() || !GetValueRC(row, userCurrent_, value)) return -1E37;
+    return value;
+}
+
+double CVCRData::CurrentDateValue() {
+    try {
+        return ColumnDate(current_);
+    } catch (...) {
+        Report("CurrentDateValue CurrentRecord: " + std::to_string(current_));
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------- texts
+
+std::string CVCRData::IrrigationText() {
+    ISiteIrrigation* sites = SiteIrrigation();
+    const std::int16_t siteCode = sites ? sites->IrrigationFormatCode(9) : std::int16_t{11};
+    const int units = IrrigationUnitsOf(siteCode);
+    const std::int16_t code = IrrigationUnitsFormatCode(units);
+    cellFormat_ = FormatOfCode(code, units_ != 0);
+    if (units == 0) {
+        double depth = cellValue_;
+        ToUserUnitsInPlace(11, depth);
+        return Format(depth, cellFormat_);
+    }
+    // The stored depth shown as the quantity of the display units, so that
+    // what is shown is what a typed quantity stores.
+    const double quantity = sites ? sites->IrrigationQuantity(cellValue_, static_cast<std::int16_t>(units)) : cellValue_;
+    if (units == 2) return (quantity < 0 ? "-" : "") + FormatTimeOrValue(Variant(std::fabs(quantity)), Variant("LONGTIME"));
+    double shown = quantity;
+    ToUserUnitsInPlace(code, shown);
+    return Format(shown, cellFormat_);
+}
+
+std::string CVCRData::Text(int row, int column) {
+    try {
+        if (column > recordCount_) return {};
+        if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) return {};
+        const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
+        if (column == -3) return line.Alias;
+        if (row == typeRow_) return ColumnTypeName(Variant(static_cast<int>(CInt(NumberOrZero(Data(row, column))))));
+        mode_ = ReadingsDisplayMode();
+        if (mode_ == 6) {
+            const Variant v = Data(row, column);
+            return Blank(v) ? std::string() : Format(v, "");
+        }
+        // The comment row holds text.
+        if (line.DataType == 4 && column >= 1) {
+            const Variant v = Data(row, column);
+            return Blank(v) ? std::string() : v.ToText();
+        }
+        SetCellFormat(row, column);
+        const int result = DoValue(row, column);
+        if (result == kNoCalibrations) return "NoCals";
+        if (result != kResultValue) return {};
+        if (cellInIrrigationUnits_) return IrrigationText();
+        double shown = cellValue_;
+        ToUserUnitsInPlace(cellFormatCode_, shown);
+        return Format(shown, cellFormat_);
+    } catch (...) {
+        Report("Text");
+        return {};
+    }
+}
+
+std::string CVCRData::GetText(int row) {
+    if (!UserCurrentRecordOK()) return {};
+    return Text(row, static_cast<int>(userCurrent_));
+}
+
+std::string CVCRData::CurrentDate() { return Text(dateRow_, static_cast<int>(current_)); }
+std::string CVCRData::CurrentType() { return Text(typeRow_, static_cast<int>(current_)); }
+
+}  // namespace terva

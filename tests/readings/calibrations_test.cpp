@@ -1,0 +1,184 @@
+// Counts to soil water and back through the CALIBRATIONS table, by serial
+// number or water-drum count, and the cache of serial numbers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/db/data_hooks.h"
+#include "options/graph_options.h"
+#include "data/db/quillon.h"
+#include "data/db/table_procedures.h"
+#include "readings/calibrations.h"
+#include "readings/update_settings.h"
+#include "runtime/settings/settings.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+class CalibrationsTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+        file = CalibrationsDatabaseName();
+        Database db;
+        ASSERT_TRUE(CreateDatabaseFile(file, db));
+        ASSERT_TRUE(CheckTableAndDatabase("CALIBRATIONS", "CALIBS.DEF", file));
+        Equation(4999, 1, 0.002, 1);
+        Equation(1, 1, 40, -5);
+        Options("2", "5000");
+        cals.SetSoilType(1, 1);
+    }
+    void Equation(long serial, int soil, double slope, double intercept) {
+        ASSERT_TRUE(DoActionQuery("INSERT INTO CALIBRATIONS (Serial, SoilType, Slope, Intercept) VALUES (" +
+                                      std::to_string(serial) + ", " + std::to_string(soil) + ", " + std::to_string(slope) +
+                                      ", " + std::to_string(intercept) + ")",
+                                  file));
+    }
+    void Options(const char* option, const char* threshold) {
+        SaveSharedSetting("Calibrations", "SNOption", Variant(option));
+        SaveSharedSetting("Calibrations", "SNThreshold", Variant(threshold));
+        ASSERT_TRUE(cals.Initialise());
+    }
+
+    // Any trace line holding the text.
+    bool InTrace(std::string_view text) {
+        for (const auto& line : program.Trace().lines) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    std::string file;
+    CCalibrations& cals = Calibrations();
+};
+
+TEST_F(CalibrationsTest, CountsBecomeSoilWaterByMethodAndMode) {
+    struct Case {
+        double count;
+        Variant serial;
+        std::int16_t mode;
+        double vsw;
+        bool ok;
+    } cases[] = {
+        {12000, Variant(4999), 0, 25, true},            // below the threshold: a serial number
+        {4000, Variant(5000), 0, 27, true},             // at it: a water-drum count, serial 1's line
+        {4000, Variant(5000.0), 2, 27, true},           // the percent modes calibrate too
+        {4000, Variant::Null(), 0, 4000, true},         // no serial: the count stays
+        {4000, Variant(-3), 0, 4000, true},
+        {12000, Variant(4999), 1, 12000, true},         // counts
+        {12000, Variant(4999), 6, 12000, true},         // raw data
+        {100, Variant(1234), 0, 100, false},            // a serial without equations
+        {12000, Variant("4999"), 0, 25, true},          // an SN cell holding text
+    };
+    for (const auto& c : cases) {
+        UpdateSettings().SetDisplayMode(c.mode);
+        double value = c.count;
+        EXPECT_EQ(cals.CalibratedValue(value, c.serial, 1), c.ok) << c.count << " " << c.serial.ToText();
+        EXPECT_NEAR(value, c.vsw, 1e-4) << c.count << " " << c.serial.ToText();
+    }
+    EXPECT_TRUE(InTrace("No calibrations for SN=1234 :Site="));
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(CalibrationsTest, SoilWaterGoesBackToTheCount) {
+    struct Case {
+        double vsw;
+        Variant serial;
+        double count;
+        bool ok;
+    } cases[] = {
+        {25, Variant(4999), 12000, true},
+        {27, Variant(5000), 4000, true},
+        {27, Variant::Null(), 27, true},
+        {27, Variant(), 27, true},
+        {27, Variant(1234), 27, false},
+    };
+    for (const auto& c : cases) {
+        double value = c.vsw;
+        EXPECT_EQ(cals.UnCalibratedValue(value, c.serial, 1), c.ok) << c.vsw;
+        EXPECT_NEAR(value, c.count, 1e-2) << c.vsw;
+    }
+    Equation(77, 1, 0, 3);
+    double value = 10;
+    EXPECT_FALSE(cals.UnCalibratedValue(value, Variant(77), 1));
+    EXPECT_EQ(value, 10);
+}
+
+TEST_F(CalibrationsTest, DepthsWithoutAnEquationForTheirSoilKeepTheCount) {
+    cals.SetSoilType(2, 3);  // serial 4999 has no soil type 3
+    cals.Initialise();
+    double value = 500;
+    EXPECT_TRUE(cals.CalibratedValue(value, Variant(4999), 2));
+    EXPECT_EQ(value, 500);
+    EXPECT_TRUE(InTrace("No calibrations for SN=4999 :Soil Type=3:Site="));
+    // A depth without a soil type too; depth row 0 has no line at all.
+    value = 500;
+    EXPECT_TRUE(cals.CalibratedValue(value, Variant(4999), 5));
+    EXPECT_EQ(value, 500);
+    value = 500;
+    EXPECT_TRUE(cals.CalibratedValue(value, Variant(4999), 0));
+    EXPECT_EQ(value, 0);
+}
+
+TEST_F(CalibrationsTest, TheFirstEquationInSoilOrderWins) {
+    Equation(300, 2, 9, 9);
+    Equation(300, 1, 2, 0);
+    Equation(300, 1, 3, 0);
+    double value = 10;
+    EXPECT_TRUE(cals.CalibratedValue(value, Variant(300), 1));
+    EXPECT_EQ(value, 20);
+}
+
+TEST_F(CalibrationsTest, SerialZeroHasNoEquations) {
+    Options("0", "10000");
+    double value = 700;
+    // Individual: a free slot is no calibration of serial 0.
+    EXPECT_FALSE(cals.CalibratedValue(value, Variant(0), 1));
+    EXPECT_EQ(value, 700);
+    // Count ratio: a water-drum count of 0 divides nothing and shows no box.
+    Options("1", "10000");
+    for (int cell = 0; cell < 3; ++cell) {
+        value = 700;
+        EXPECT_FALSE(cals.CalibratedValue(value, Variant(0), 1));
+        EXPECT_EQ(value, 700);
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(CalibrationsTest, TwelveSerialsGrowTheCache) {
+    for (long serial = 101; serial <= 112; ++serial) Equation(serial, 1, static_cast<double>(serial), 0);
+    EXPECT_EQ(cals.HighestSlot(), 10);
+    for (long serial = 101; serial <= 112; ++serial) {
+        double value = 1;
+        ASSERT_TRUE(cals.CalibratedValue(value, Variant(serial), 1)) << serial;
+        EXPECT_EQ(value, serial);
+    }
+    EXPECT_EQ(cals.HighestSlot(), 11);
+    EXPECT_TRUE(InTrace("Redim Calibrations to: 11"));
+    // Cached: a changed table reaches the conversions only after Initialise.
+    ASSERT_TRUE(DoActionQuery("UPDATE CALIBRATIONS SET Slope = 1000 WHERE Serial = 101", file));
+    double value = 1;
+    cals.CalibratedValue(value, Variant(101), 1);
+    EXPECT_EQ(value, 101);
+    cals.Initialise();
+    value = 1;
+    cals.CalibratedValue(value, Variant(101), 1);
+    EXPECT_EQ(value, 1000);
+}
+
+TEST_F(CalibrationsTest, ABrokenTableIsReportedOnce) {
+    ASSERT_TRUE(DoActionQuery("DROP TABLE CALIBRATIONS", file));
+    for (int cell = 0; cell < 4; ++cell) {
+        double value = 5;
+        EXPECT_FALSE(cals.CalibratedValue(value, Variant(4999), 1));
+        EXPECT_EQ(value, 5);
+    }
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+    // A depth row outside the table is an error, not a conversion.
+    double value = 5;
+    EXPECT_FALSE(cals.CalibratedValue(value, Variant(4999), 17));
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,0 +1,178 @@
+// Cells as shown: the seven display modes, percents of the available water,
+// gain amounts, the row kinds and the stored-value edges.
+#include <gtest/gtest.h>
+
+#include "readings/update_settings.h"
+#include "readings_fixture.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/vb/vb_format.h"
+
+namespace terva {
+namespace {
+
+class ValuesTest : public test::ReadingsTest {
+protected:
+    void SetUp() override {
+        ReadingsTest::SetUp();
+        // Reading 1 a probe reading, 2 irrigation, 3 rain, 4 estimated, 5 flood.
+        AddReadings({1, 2, 3, 14, 26});
+        Load();
+        r1 = store.FirstProbeRow();
+        for (long c = 1; c <= 5; ++c) store.SetCell(r1, c, Variant(30));
+        store.SetCell(r1, -2, Variant(35));
+        store.SetCell(r1, -1, Variant(20));
+        store.SetCell(r1, 0, Variant(15));
+        store.SetCell(store.RZ1Row(), -2, Variant(100));
+        store.SetCell(store.RZ1Row(), -1, Variant(60));
+        store.SetCell(store.RZ1Row(), 0, Variant(50));
+        store.SetCell(store.RZ1Row(), 1, Variant(80));
+    }
+    void Mode(int mode) { UpdateSettings().SetDisplayMode(static_cast<std::int16_t>(mode)); }
+
+    int r1 = 0;
+};
+
+TEST_F(ValuesTest, ModesShowCountsSoilWaterAndPercents) {
+    struct Case {
+        int mode;
+        std::string probe, rz1, full, pwp;
+    } cases[] = {
+        {0, "30.0", "80", "35.0", "15.0"},
+        {1, "30", "80", "35", "15"},  // the fixed columns keep their soil water
+        {2, "75", "60", "100", "0"},
+        {3, "25", "40", "0", "100"},
+        {4, "67", "50", "100", "-33"},
+        {5, "33", "50", "0", "133"},
+        {6, "30", "80", "35", "15"},
+    };
+    for (const auto& c : cases) {
+        Mode(c.mode);
+        EXPECT_EQ(store.Text(r1, 1), c.probe) << c.mode;
+        EXPECT_EQ(store.Text(store.RZ1Row(), 1), c.rz1) << c.mode;
+        EXPECT_EQ(store.Text(r1, -2), c.full) << c.mode;
+        EXPECT_EQ(store.Text(r1, 0), c.pwp) << c.mode;
+    }
+    Mode(2);
+    EXPECT_DOUBLE_EQ(store.ValueD(r1, 1), 75);
+    double value = 0;
+    ASSERT_TRUE(store.GetUserValueRC(r1, 1, value));
+    EXPECT_DOUBLE_EQ(value, 75);
+    Mode(0);
+    EXPECT_DOUBLE_EQ(store.ValueD(r1, 1), 30);
+}
+
+TEST_F(ValuesTest, NoRangeGivesTheMissingMark) {
+    store.SetCell(r1, 0, Variant(35));  // PWP = Full
+    Mode(2);
+    EXPECT_EQ(store.Text(r1, 1), "-32000");
+    Mode(4);
+    EXPECT_EQ(store.Text(r1, 1), "67");
+    store.SetCell(r1, -1, Variant(35));  // Refill = Full
+    EXPECT_EQ(store.Text(r1, 1), "-32000");
+}
+
+TEST_F(ValuesTest, GainAmountsAreNeverPercents) {
+    // Irrigation, rain and flood columns hold amounts in R1 to R3; estimated
+    // columns hold soil water, which does become a percent.
+    for (int mode : {0, 2, 3, 4, 5}) {
+        Mode(mode);
+        EXPECT_EQ(store.Text(r1, 3), "30") << mode;
+        EXPECT_EQ(store.Text(r1, 2), "30") << mode;
+        EXPECT_EQ(store.Text(r1, 5), "30") << mode;
+        EXPECT_EQ(store.Text(r1, 4), mode == 0 ? "30.0" : store.Text(r1, 1)) << mode;
+    }
+}
+
+TEST_F(ValuesTest, TypeRowShowsItsNameInEveryMode) {
+    ASSERT_TRUE(LoadColumnTypes([](long id) { return id == 302 ? std::string("Irrigation") : std::string(); }));
+    for (int mode = 0; mode <= 6; ++mode) {
+        Mode(mode);
+        EXPECT_EQ(store.Text(store.TypeRow(), 2), "Irrigation") << mode;
+        EXPECT_EQ(store.Text(r1, -3), store.Alias(r1)) << mode;
+    }
+    EXPECT_FALSE(store.Alias(r1).empty());
+}
+
+TEST_F(ValuesTest, StoredValuesAtTheEdges) {
+    EXPECT_EQ(store.Data(r1, -4).Number(), -99);
+    EXPECT_EQ(store.Data(r1, 6).Number(), -99);
+    EXPECT_TRUE(store.Data(store.FieldCount() + 1, 1).IsEmpty());
+    EXPECT_EQ(store.Text(r1, 6), "");
+    EXPECT_EQ(store.Data(store.DateRow(), -5).Number(), 45000 - 1);
+    EXPECT_EQ(store.Data(r1, -5).Number(), 30);
+
+    CVCRData empty;
+    Site(11, "20", "", "R11");
+    ASSERT_TRUE(CheckTableAndDatabase("R11", "READINGS.DEF", file));
+    sites.current = 11;
+    empty.SetParentSites(&sites);
+    ASSERT_TRUE(empty.RefreshReadings(0));
+    EXPECT_EQ(empty.Data(empty.DateRow(), -5).Number(), 1);
+    EXPECT_EQ(empty.Data(empty.FirstProbeRow(), -5).Number(), 0);
+    EXPECT_EQ(empty.GetValue2(empty.FirstProbeRow()), -1E37);
+}
+
+TEST_F(ValuesTest, NumbersBeyondReasonHaveNoValue) {
+    for (double v : {1E30, -1E30, 5E35}) {
+        store.SetCell(store.PDwuRow(), 1, Variant(v));
+        EXPECT_EQ(store.Text(store.PDwuRow(), 1), "") << v;
+        EXPECT_TRUE(store.Value(store.PDwuRow(), 1).IsNull()) << v;
+    }
+    store.SetCell(store.PDwuRow(), 1, Variant(9.99E29));
+    EXPECT_FALSE(store.Value(store.PDwuRow(), 1).IsNull());
+    store.SetCell(store.PDwuRow(), 1, Variant::Null());
+    EXPECT_EQ(store.Text(store.PDwuRow(), 1), "");
+    EXPECT_EQ(store.ValueD(store.PDwuRow(), 1), 0);
+}
+
+TEST_F(ValuesTest, RowKindsResolveTheirOwnWay) {
+    CGraphLine& k1 = store.GraphField(store.KeyRow());
+    k1.DataType = 1;
+    k1.Alias = "2.5";
+    CGraphLine& k2 = store.GraphField(store.KeyRow() + 1);
+    k2.DataType = 3;
+    k2.Alias = "NoSuchVariable";
+    k2.Alias = "Unset";
+    for (long c = 1; c <= 5; ++c) {
+        EXPECT_EQ(store.ValueD(store.KeyRow(), static_cast<int>(c)), 2.5) << c;
+        EXPECT_FALSE(store.Value(store.KeyRow() + 1, c).IsNull()) << c;
+        EXPECT_EQ(store.ValueD(store.KeyRow() + 1, static_cast<int>(c)), 0) << c;
+    }
+    k1.DataType = 2;
+    k1.Alias = "R1 * 2";
+    store.SetCurrentColumn(1);
+    EXPECT_EQ(store.ValueD(store.KeyRow(), 1), 60);
+    // A row whose variable names the row itself reads it as empty instead of
+    // calling itself for ever.
+    k2.Alias = store.GraphField(store.KeyRow() + 1).Name;
+    EXPECT_EQ(store.ValueD(store.KeyRow() + 1, 1), 0);
+}
+
+TEST_F(ValuesTest, CommentsAreTextWithoutANumber) {
+    const int comment = store.RowNumber("COMMENT3");
+    store.SetCell(store.PDwuRow(), 1, Variant(4.5));
+    store.SetCell(comment, 2, Variant("dry on top"));
+    // Read after a number: the comment must not give that number back.
+    EXPECT_EQ(store.ValueD(store.PDwuRow(), 1), 4.5);
+    EXPECT_TRUE(store.Value(comment, 2).IsNull());
+    EXPECT_EQ(store.Text(comment, 2), "dry on top");
+    EXPECT_EQ(store.Text(comment, 1), "");
+}
+
+TEST_F(ValuesTest, DatesShowInTheDateFormatAndColumnsAnswerTheirDate) {
+    store.SetCurrentColumn(2);
+    EXPECT_EQ(store.ColumnDate(2), 45001);
+    EXPECT_EQ(store.CurrentDateValue(), 45001);
+    EXPECT_EQ(store.CurrentDate(), Format(Variant::Date(45001), store.GraphField(store.DateRow()).MSFormat()));
+    EXPECT_EQ(store.CurrentType(), ColumnTypeName(Variant(2)));
+    EXPECT_EQ(store.ColType(4), 14);
+    EXPECT_EQ(store.ID(3), 3);
+    double date = 0, rz1 = 0;
+    store.SetCurrentColumn(1);
+    EXPECT_TRUE(store.GetCurrentDateAndRZ1(date, rz1));
+    EXPECT_EQ(date, 45000);
+    EXPECT_EQ(rz1, 80);
+}
+
+}  // namespace
+}  // namespace terva
