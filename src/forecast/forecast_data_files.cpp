@@ -23,6 +23,7 @@
 #include "runtime/vb/vb_date.h"
 #include "runtime/vb/vb_date_read.h"
 #include "runtime/vb/vb_number.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -357,9 +358,7 @@ void CForecast::ReadDataText(const std::string& as_Text, const ScenarioRecord& s
                         yearSuffix = " " + value;
                         as_Problem = "its header gives the year of the dates";
                     } else if (ValueAfterKey(it, "UNITS=", value)) {
-                        if (value.size() == 3 && std::tolower(static_cast<unsigned char>(value[0])) == 'i' &&
-                            std::tolower(static_cast<unsigned char>(value[1])) == 'n' &&
-                            std::tolower(static_cast<unsigned char>(value[2])) == 's') {
+                        if (EqualNoCase(value, "ins")) {
                             inches = true;
                             if (as_Problem.empty()) as_Problem = "its header gives the units of the values";
                         }

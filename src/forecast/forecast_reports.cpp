@@ -14,6 +14,7 @@
 #include "runtime/paths/path_resolver.h"
 #include "runtime/text/text_helpers.h"
 #include "runtime/vb/vb_number.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -22,12 +23,6 @@ using namespace forecast_detail;
 namespace {
 
 constexpr std::string_view kHidden = "****";
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool EndsValue(char c) {
     return c == '&' || c == ' ' || c == '\t' || c == ',' || c == ';' || c == '|' || c == ')' || c == '\r' ||
@@ -40,7 +35,7 @@ std::string HideAddressSecrets(std::string text) {
     for (const std::string_view name : {"key=", "appid=", "token=", "password=", "secret=", "pwd="}) {
         std::size_t from = 0;
         for (;;) {
-            const std::string lower = Lower(text);
+            const std::string lower = LowerAscii(text);
             const std::size_t at = lower.find(name, from);
             if (at == std::string::npos) break;
             const std::size_t value = at + name.size();

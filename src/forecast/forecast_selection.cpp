@@ -17,22 +17,13 @@
 #include "runtime/vb/vb_date.h"
 #include "runtime/vb/vb_format.h"
 #include "runtime/vb/vb_number.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
 using namespace forecast_detail;
 
 namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string DateText(double date) { return FormatDateOrInvalid(Variant(date), false); }
 
@@ -202,7 +193,7 @@ bool CForecast::IsForecast(std::string_view as_Name) {
     for (;;) {
         try {
             namedLocationID_ = namedTypeID_ = namedUsedID_ = -99;
-            if (SameText(as_Name, "FORECAST")) {
+            if (EqualNoCase(as_Name, "FORECAST")) {
                 namedTypeID_ = 1;
                 return false;
             }
@@ -221,7 +212,7 @@ bool CForecast::IsForecast(std::string_view as_Name) {
                     typeID = WholeInt32(TolerantDouble(parts[1], "type"), "type");
                 } else {
                     for (std::size_t t = 1; t < types_.size(); ++t) {
-                        if (SameText(types_[t].Name, parts[1])) {
+                        if (EqualNoCase(types_[t].Name, parts[1])) {
                             typeID = types_[t].ID;
                             break;
                         }
@@ -233,7 +224,7 @@ bool CForecast::IsForecast(std::string_view as_Name) {
                     usedID = WholeInt32(TolerantDouble(parts[2], "use"), "use");
                 } else {
                     for (std::size_t u = 0; u < used_.size(); ++u) {
-                        if (SameText(used_[u].Name, parts[2])) {
+                        if (EqualNoCase(used_[u].Name, parts[2])) {
                             usedID = used_[u].ID;
                             break;
                         }
@@ -242,7 +233,7 @@ bool CForecast::IsForecast(std::string_view as_Name) {
             }
             for (int i = 1; i <= LocationCount() && namedLocationID_ == -99; ++i) {
                 const LocationRecord& l = locations_[i];
-                if (!SameText(l.Name, parts[0])) continue;
+                if (!EqualNoCase(l.Name, parts[0])) continue;
                 for (int sc = 1; sc <= l.ScenarioCount(); ++sc) {
                     if (l.Scenarios[sc].Type == typeID) {
                         namedLocationID_ = l.ID;

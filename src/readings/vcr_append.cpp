@@ -21,16 +21,11 @@
 #include "runtime/text/line_parsing.h"
 #include "runtime/vb/rgb_colours.h"
 #include "runtime/vb/vb_format.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
 namespace {
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // A name that can stand bracketed in a statement.
 bool QuotableName(std::string_view name) {
@@ -177,7 +172,7 @@ bool CVCRData::FindYSAndAppendRecord(long season, long site, const ReadingRecord
         if (!saveSameDay) return AppendRecord(record);
         const ReadingItem* date = nullptr;
         for (const ReadingItem& item : record) {
-            if (Upper(item.field) == "DATE") {
+            if (UpperAscii(item.field) == "DATE") {
                 date = &item;
                 break;
             }
@@ -190,7 +185,7 @@ bool CVCRData::FindYSAndAppendRecord(long season, long site, const ReadingRecord
         if (!HaveThisDay(day, column)) return AppendRecord(record);
         // The day's column keeps its own date, type and estimated water use.
         for (const ReadingItem& item : record) {
-            const std::string name = Upper(item.field);
+            const std::string name = UpperAscii(item.field);
             if (name == "DATE" || name == "TYPE" || name == "EDWU") continue;
             std::int16_t row = 0;
             if (GetRowNumber(item.field, row) && row <= fieldCount_) {

@@ -27,6 +27,7 @@
 #include "runtime/text/line_parsing.h"
 #include "runtime/text/text_helpers.h"
 #include "runtime/vb/rgb_colours.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -35,12 +36,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long kObjectGone = 91;
-
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return u;
-}
 
 std::string Trimmed(std::string_view s) {
     const auto b = s.find_first_not_of(" \t\r\n");
@@ -140,7 +135,7 @@ bool IsReadOnlyCondition(std::string_view text, std::string& reason) {
         if (IsWordChar(c) && (i == 0 || !IsWordChar(text[i - 1]))) {
             std::size_t j = i;
             while (j < text.size() && IsWordChar(text[j])) ++j;
-            const std::string word = Upper(text.substr(i, j - i));
+            const std::string word = UpperAscii(text.substr(i, j - i));
             if (IsStatementWord(word)) {
                 reason = "it holds the statement word " + word;
                 return false;
@@ -170,7 +165,7 @@ bool IsOrderList(std::string_view text) {
         if (pos < text.size() && std::isalpha(static_cast<unsigned char>(text[pos]))) {
             const std::size_t start = pos;
             while (pos < text.size() && IsWordChar(text[pos])) ++pos;
-            const std::string word = Upper(text.substr(start, pos - start));
+            const std::string word = UpperAscii(text.substr(start, pos - start));
             if (word != "ASC" && word != "DESC") return false;
             SkipBlanks(text, pos);
         }

@@ -22,18 +22,13 @@
 #include "runtime/system/questions.h"
 #include "runtime/text/line_parsing.h"
 #include "runtime/text/text_helpers.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
 namespace {
 
 const char* const kCrLf = "\r\n";
-
-std::string Lower(std::string_view s) {
-    std::string u(s);
-    std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return u;
-}
 
 double Num(const Variant& v) {
     if (v.IsNumber() || v.IsDate() || v.IsBoolean()) return v.Number();
@@ -157,13 +152,13 @@ bool CSeasons::SeasonIDForMDBFileName(std::string& databaseName, long& seasonID,
             return false;
         }
         const bool byFile = seasonID == 0;
-        const std::string wanted = Lower(databaseName);
+        const std::string wanted = LowerAscii(databaseName);
         for (long i = 0; i < count; ++i) {
             rs->SetAbsolutePosition(i);
             const std::string stored = TextOrEmpty(rs->Value("DatabaseName"));
             const long id = static_cast<long>(Num(rs->Value("ID")));
             if (byFile) {
-                if (Lower(DataFullPath(stored)) != wanted) continue;
+                if (LowerAscii(DataFullPath(stored)) != wanted) continue;
                 seasonID = id;
             } else {
                 if (id != seasonID) continue;
@@ -207,7 +202,7 @@ bool CSeasons::Import() {
                 destination->AddNew();
                 for (int f = 0; f < destination->FieldCount(); ++f) {
                     const std::string name = destination->FieldName(f);
-                    if (Lower(name) == "id") {
+                    if (LowerAscii(name) == "id") {
                         const long id = NextSeasonID();
                         if (id <= 0) Raise(vberr::InvalidCall, "No season ID");
                         destination->SetValue(f, Variant(id));

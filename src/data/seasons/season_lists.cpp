@@ -22,6 +22,7 @@
 #include "runtime/vb/vb_date.h"
 #include "runtime/vb/vb_format.h"
 #include "runtime/vb/vb_number.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -30,12 +31,6 @@ namespace {
 double Num(const Variant& v) {
     if (v.IsNumber() || v.IsDate() || v.IsBoolean()) return v.Number();
     return NumberOrZero(v);
-}
-
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return u;
 }
 
 bool Truth(const Variant& v) { return !v.IsNull() && !v.IsEmpty() && Num(v) != 0; }
@@ -369,7 +364,7 @@ void CSeasons::LoadNavigationControl(IListControl& combo) {
         RedrawOff frozen(combo);
         std::string from = "SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID";
         std::string where = SystemOptions().ListBoxWhere();
-        if (Upper(where).find("GROUPITEMS") != std::string::npos) {
+        if (UpperAscii(where).find("GROUPITEMS") != std::string::npos) {
             // A group filter names the group's items of this season only.
             from = "(SITES INNER JOIN GROUPITEMS ON SITES.SITE = GROUPITEMS.GSITEID) LEFT JOIN FARMS ON SITES.FARM = "
                    "FARMS.ID";

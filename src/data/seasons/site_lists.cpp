@@ -22,6 +22,7 @@
 #include "runtime/units/value_formats.h"
 #include "runtime/vb/rgb_colours.h"
 #include "runtime/vb/vb_number.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -32,13 +33,6 @@ constexpr std::int32_t kWhite = RGB(255, 255, 255);
 
 bool Report(std::string_view procedure) { return ErrorReport("CSites:" + std::string(procedure), true, true); }
 
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return u;
-}
-
-bool ContainsNoCase(std::string_view text, std::string_view part) { return Upper(text).find(Upper(part)) != std::string::npos; }
 
 double Num(const Variant& v) {
     if (v.IsNumber() || v.IsDate() || v.IsBoolean()) return v.Number();
@@ -120,7 +114,7 @@ bool LoadNavigation(CSites& sites, IControl& control, int style, bool selectCurr
             std::string select = "SELECTED,SITE,NAME,FARM,FarmNumber,FarmName,FARMS.ID";
             if (special > 0) select += std::string(kCrLf) + ", Sites.Options, Sites.ImportDataFile, Sites.ImportFileName";
             std::string from = "SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID";
-            if (ContainsNoCase(filter, "GROUPITEMS")) {
+            if ((FindNoCase(filter, "GROUPITEMS") != std::string_view::npos)) {
                 from = "(SITES INNER JOIN GROUPITEMS ON SITES.SITE = GROUPITEMS.GSITEID) LEFT JOIN FARMS ON "
                        "SITES.FARM=FARMS.ID";
                 if (order.empty()) order = "GroupItems.OutputOrder";
@@ -590,9 +584,9 @@ void SetSelectedFieldNamesMenu(CSites& sites, IMenuArray& menu) {
 std::string GetRealFieldName(CSites& sites, std::string_view displayName) {
     SiteRowNames names;
     GenerateRowNames(sites, names);
-    const std::string wanted = Upper(displayName);
+    const std::string wanted = UpperAscii(displayName);
     for (std::size_t i = 0; i < names.alias.size(); ++i) {
-        if (Upper(names.alias[i]) == wanted) return Upper(names.real[i]);
+        if (UpperAscii(names.alias[i]) == wanted) return UpperAscii(names.real[i]);
     }
     return {};
 }
@@ -600,9 +594,9 @@ std::string GetRealFieldName(CSites& sites, std::string_view displayName) {
 std::string GetAliasFieldName(CSites& sites, std::string_view rowName) {
     SiteRowNames names;
     GenerateRowNames(sites, names);
-    const std::string wanted = Upper(rowName);
+    const std::string wanted = UpperAscii(rowName);
     for (std::size_t i = 0; i < names.real.size(); ++i) {
-        if (Upper(names.real[i]) == wanted) return Upper(names.alias[i]);
+        if (UpperAscii(names.real[i]) == wanted) return UpperAscii(names.alias[i]);
     }
     return {};
 }
@@ -625,7 +619,7 @@ void SetSelectedMenu(CSites& sites, IMenuArray& menu) {
     for (const std::string& row : SplitList(SelectedRows(sites))) {
         const std::string alias = GetAliasFieldName(sites, row);
         for (int i = 0; i <= menu.UBound(); ++i) {
-            if (Upper(menu.Caption(i)) == alias) {
+            if (UpperAscii(menu.Caption(i)) == alias) {
                 menu.SetChecked(i, true);
                 break;
             }
@@ -638,7 +632,7 @@ void SetSelectedListbox(CSites& sites, IListControl& list, std::string_view rows
     for (const std::string& row : SplitList(rows)) {
         const std::string alias = GetAliasFieldName(sites, row);
         for (int i = 0; i < list.ListCount(); ++i) {
-            if (Upper(list.List(i)) == alias) {
+            if (UpperAscii(list.List(i)) == alias) {
                 list.SetSelected(i, true);
                 break;
             }

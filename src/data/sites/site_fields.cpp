@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/sites/sites.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -33,22 +34,12 @@ constexpr std::array<Pseudo, 14> kPseudo = {{
     {"LocationName", 987},
 }};
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 bool CSites::GetFieldNumber(std::string_view name, int& number) {
     try {
         for (const Pseudo& p : kPseudo) {
-            if (SameName(name, p.name)) {
+            if (EqualNoCase(name, p.name)) {
                 number = p.number;
                 return true;
             }
@@ -56,7 +47,7 @@ bool CSites::GetFieldNumber(std::string_view name, int& number) {
         if (!RecordsetOK("GetFieldNumber", 0)) return false;
         const int count = rs_->FieldCount();
         for (int i = 0; i < count; ++i) {
-            if (SameName(rs_->FieldName(i), name)) {
+            if (EqualNoCase(rs_->FieldName(i), name)) {
                 number = i;
                 return true;
             }

@@ -12,18 +12,13 @@
 #include "runtime/units/value_formats.h"
 #include "runtime/vb/vb_format.h"
 #include "runtime/vb/vb_number.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
 namespace {
 
 constexpr double kKlPerMmHa = 10;
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // The places of a unit as a Format pattern with grouping.
 std::string UnitPattern(int code) {
@@ -312,11 +307,11 @@ std::string CSites::DeliveryRate(int which, std::string_view unitsKey, std::stri
     if (!IrrigationUnitsAvailable()) return "-";
     const SiteArea& a = area_;
     double rate = (a.waterTime / a.timeFactor) / a.waterTime;
-    const bool volume = Lower(unitsKey) == "vol";
+    const bool volume = LowerAscii(unitsKey) == "vol";
     if (volume) rate *= a.volumeFactor;
-    if (Lower(interval) != "day") rate /= 24;
+    if (LowerAscii(interval) != "day") rate /= 24;
     if (which != 0 && a.factor2 != 0) rate /= a.factor2;
-    return FormatRate(static_cast<float>(rate), volume ? FormatCodeVolume : FormatCodeAmount, Lower(interval), true);
+    return FormatRate(static_cast<float>(rate), volume ? FormatCodeVolume : FormatCodeAmount, LowerAscii(interval), true);
 }
 
 std::string CSites::EquivalentDepth(int which) {

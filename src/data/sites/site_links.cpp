@@ -8,15 +8,11 @@
 #include "runtime/paths/file_paths.h"
 #include "runtime/text/line_parsing.h"
 #include "runtime/vb/vb_number.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 }  // namespace
 
@@ -64,7 +60,7 @@ void CSites::SetAssociated(int which, const Variant& value) { SaveField(Associat
 
 bool CSites::GetAssociated(int which, long& seasonID, long& siteID) {
     try {
-        const std::string text = Upper(Associated(which).ToText());
+        const std::string text = UpperAscii(Associated(which).ToText());
         const std::size_t colon = text.find(':');
         if (colon == std::string::npos) {
             seasonID = -1;

@@ -15,28 +15,19 @@
 #include "runtime/units/value_formats.h"
 #include "runtime/vb/vb_format.h"
 #include "runtime/vb/vb_number.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 bool CSites::SaveField2(std::string_view name, const Variant& value) {
     try {
-        const bool estimate = SameName(name, "ESTDWU");
-        const bool amount = SameName(name, "ScheduleAmt");
-        const bool date = SameName(name, "ScheduleDate");
+        const bool estimate = EqualNoCase(name, "ESTDWU");
+        const bool amount = EqualNoCase(name, "ScheduleAmt");
+        const bool date = EqualNoCase(name, "ScheduleDate");
         if (!estimate && !amount && !date) return SaveField(name, value);
         const double number = NumberOrZero(value);
         if (amount) return SaveScheduleAmount(number);

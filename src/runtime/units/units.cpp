@@ -14,6 +14,7 @@
 #include "runtime/text/line_parsing.h"
 #include "runtime/kernel/trace.h"
 #include "runtime/vb/vb_number.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -126,15 +127,9 @@ std::string FormatCodeFormatText(int code) { return Row(code).formatText; }
 
 std::int16_t FormatCodeWithText(std::string_view text, int first, int last) {
     const FormatCodeTable& table = Table();
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
     for (int code = first; code <= last; ++code) {
         if (code < 0 || code >= FormatCodeCount) Raise(vberr::Subscript);
-        const std::string& candidate = table.rows[static_cast<std::size_t>(code)].formatText;
-        if (candidate.size() != text.size()) continue;
-        if (std::equal(text.begin(), text.end(), candidate.begin(),
-                       [&upper](char a, char b) { return upper(a) == upper(b); })) {
-            return static_cast<std::int16_t>(code);
-        }
+        if (EqualNoCase(text, table.rows[static_cast<std::size_t>(code)].formatText)) return static_cast<std::int16_t>(code);
     }
     return 0;
 }
