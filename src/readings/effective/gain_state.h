@@ -1,0 +1,30 @@
+#pragma once
+// What the update pass knows about a site's gains and hands to the steps
+// that recompute effective amounts, chop them at Full and total them.
+#include <cstdint>
+#include <functional>
+
+namespace terva {
+
+class CVCRData;
+
+struct GainState {
+    // The site keeps its gains in keydata rows, not in gain columns.
+    bool inKeyRows = false;
+    bool drip = false;
+    // Keydata rows of delivered/effective rain and irrigation (0 when none).
+    std::int16_t drRow = 0, erRow = 0, diRow = 0, eiRow = 0;
+    // The update's first column; 1 on a whole-season update.
+    long startColumn = 1;
+    // Type of the pass's current column (places keydata rain in time).
+    std::int16_t columnType = 0;
+    // Daily water use of a column by a DWU choice code; 0 when not given.
+    std::function<double(long column, int choice)> dwu;
+
+    double Dwu(long column, int choice) const { return dwu ? dwu(column, choice) : 0.0; }
+
+    // The keydata rows of the store, for a site whose option 41 is set.
+    static GainState FromStore(CVCRData& store, bool keyRows, bool drip);
+};
+
+}  // namespace terva

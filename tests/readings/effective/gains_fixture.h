@@ -1,0 +1,55 @@
+#pragma once
+// A loaded store whose columns are given by type and day, with gains either
+// in gain columns (R3 delivered, R1 effective) or in keydata rows.
+#include <string>
+#include <vector>
+
+#include "readings/effective/gain_state.h"
+#include "readings/readings_fixture.h"
+#include "readings/update_settings.h"
+
+namespace terva::test {
+
+class GainsTest : public ReadingsTest {
+protected:
+    struct Col {
+        int type;
+        double day;
+    };
+
+    // Keydata items DR, ER, DI, EI in K1..K4, named by site options 41-45.
+    void UseKeyRows() {
+        sites.Set(10, "KEYS", "DR~ER~DI~EI~");
+        std::string options(40, 'G');
+        options += "HJKHI";  // 41 on; DI=K3, EI=K4, DR=K1, ER=K2
+        sites.Set(10, "OPTIONS", options);
+        keyRows = true;
+    }
+
+    void Build(const std::vector<Col>& cols) {
+        std::vector<int> types;
+        for (const auto& c : cols) types.push_back(c.type);
+        AddReadings(types);
+        Load();
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            store.SetCell(store.DateRow(), static_cast<long>(i + 1), Variant(45000 + cols[i].day));
+            // The fixture's R1..R3 are only noise for these tests.
+            for (int r = 1; r <= 3; ++r) store.SetCell(store.FirstProbeRow() + r - 1, static_cast<long>(i + 1), Variant());
+        }
+        gains = GainState::FromStore(store, keyRows, false);
+        gains.dwu = [this](long, int) { return dwu; };
+    }
+
+    void Set(int row, long column, double v) { store.SetCell(row, column, Variant(v)); }
+    // -12345 for a cell without a value.
+    double Get(int row, long column) {
+        double v = 0;
+        return store.GetValueRC(row, column, v) ? v : -12345;
+    }
+
+    bool keyRows = false;
+    double dwu = 0;
+    GainState gains;
+};
+
+}  // namespace terva::test
