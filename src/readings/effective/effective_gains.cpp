@@ -9,6 +9,7 @@
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "runtime/files/file_lists.h"
+#include "runtime/text/case_text.h"
 
 namespace terva {
 
@@ -123,8 +124,7 @@ void CalculateAndSave(CVCRData& store, int deliveredRow, int effectiveRow, long 
 
 // Every "RAIN"/"IRRIGATION" in the formula, in any case, becomes the amount.
 std::string ReplaceName(std::string formula, std::string_view name, const std::string& amount) {
-    std::string upper = formula;
-    for (auto& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const std::string upper = UpperAscii(formula);
     std::string out;
     std::size_t at = 0;
     for (std::size_t hit; (hit = upper.find(name, at)) != std::string::npos; at = hit + name.size()) {
