@@ -5,6 +5,7 @@
 #include "data/db/data_hooks.h"
 #include "formulas/evaluate.h"
 #include "readings/seasonfiles/season_files.h"
+#include "readings/update/update_engine.h"
 #include "readings/update_settings.h"
 #include "runtime/kernel/program_context.h"
 #include "runtime/units/units.h"
@@ -18,6 +19,7 @@ void WireReadingsLayer() {
     Hooks().wholeSeasonScheduling = [](int index) {
         return index >= 0 && index <= 1 && UpdateSettings().WholeSeasonScheduling(index) != 0;
     };
+    RegisterUpdateEngine();
 }
 
 }  // namespace terva
