@@ -1,15 +1,56 @@
 // What the readings layer hands down at start-up: the update settings and the
 // season files (COTTON.DWU*1.2) to the formula parser, the readings display
-// mode to the unit conversions, and the whole-season scheduling choice to the
-// sites query.
+// mode to the unit conversions, the whole-season scheduling choice to the
+// sites query; and it connects the update pass with its steps.
 #include "data/db/data_hooks.h"
 #include "formulas/evaluate.h"
+#include "readings/effective/chop_to_full.h"
+#include "readings/effective/effective_gains.h"
+#include "readings/effective/gain_state.h"
+#include "readings/effective/special_functions.h"
 #include "readings/seasonfiles/season_files.h"
+#include "readings/update/update_engine.h"
+#include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
 #include "runtime/kernel/program_context.h"
 #include "runtime/units/units.h"
 
 namespace terva {
+
+namespace {
+
+// The gains of the engine's site and column, as the effective-gain steps read
+// them.
+GainState GainsOf(CUpdateEngine& engine) {
+    GainState gains;
+    gains.inKeyRows = engine.GainsSavedInKeyRow();
+    gains.drip = engine.Drip();
+    gains.drRow = static_cast<std::int16_t>(engine.DRRow());
+    gains.erRow = static_cast<std::int16_t>(engine.ERRow());
+    gains.diRow = static_cast<std::int16_t>(engine.DIRow());
+    gains.eiRow = static_cast<std::int16_t>(engine.EIRow());
+    gains.startColumn = engine.StartCol() > 0 ? engine.StartCol() : 1;
+    gains.columnType = static_cast<std::int16_t>(engine.ColType());
+    gains.dwu = [&engine](long column, int choice) { return engine.UserChoiceDWU(column, choice); };
+    return gains;
+}
+
+// Effective gains, the chop at Full and the special-function rows run as steps
+// of the update pass.
+void RegisterEffectiveSteps() {
+    UpdateSteps& steps = UpdateStepHooks();
+    steps.effectiveGains = [](CUpdateEngine& engine) {
+        return engine.Readings() == nullptr || EffectiveGains_Calculate(*engine.Readings(), GainsOf(engine));
+    };
+    steps.chopKeydataGainsToFull = [](CUpdateEngine& engine) {
+        if (engine.Readings()) HandleChopToFull(*engine.Readings(), GainsOf(engine));
+    };
+    steps.specialFunctions = [](CUpdateEngine& engine) {
+        if (engine.Readings()) DoSpecialFunctions(*engine.Readings(), GainsOf(engine).startColumn);
+    };
+}
+
+}  // namespace
 
 void WireReadingsLayer() {
     AddDefaultFormulaSources("readings", [](FormulaSources& sources) { sources.updateSettings = &UpdateSettings(); });
@@ -18,6 +59,8 @@ void WireReadingsLayer() {
     Hooks().wholeSeasonScheduling = [](int index) {
         return index >= 0 && index <= 1 && UpdateSettings().WholeSeasonScheduling(index) != 0;
     };
+    RegisterUpdateEngine();
+    RegisterEffectiveSteps();
 }
 
 }  // namespace terva

@@ -259,6 +259,8 @@ public:
     std::int16_t UserRow() const { return userRow_; }
     double Depth(int depth) const;
     double DepthIncrement(int zone, int depth) const;
+    // Depths and root-zone increments from the site's DEPTHS and ZONES.
+    void LoadDepthIncrements();
     std::int16_t Units() const { return units_; }
     void SetUnits(std::int16_t units);
 

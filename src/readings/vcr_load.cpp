@@ -115,6 +115,7 @@ bool CVCRData::SetNPFields() {
                 if (k <= count) zoneAliases[static_cast<std::size_t>(k)] = FormatDepthLabel(fields[static_cast<std::size_t>(k)], true);
             }
             for (int k = 1; k <= 3; ++k) AddToSQLlist("RZ" + std::to_string(k), zoneAliases[static_cast<std::size_t>(k)], "", "AMT");
+            LoadDepthIncrements();
             AddToSQLlist("DEFICIT", "Deficit", "", "AMT");
             AddToSQLlist("PDWU", "ProbeDWU", "", "DWU");
             AddToSQLlist("EDWU", "EstimatedDWU", "", "DWU");

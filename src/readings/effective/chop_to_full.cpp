@@ -26,17 +26,6 @@ void ApplicationAndDepletionRates(bool drip, double effectiveIrrigation, double 
     soilDepletionRate = drip ? cropWaterUse - applicationRate : cropWaterUse;
 }
 
-void GetGainPositions(bool drip, int columnType, double& rainFactor, double& irrigationFactor) {
-    rainFactor = irrigationFactor = 1;
-    if (columnType != 1) return;
-    if (drip) {
-        rainFactor = irrigationFactor = 0.5;
-    } else {
-        rainFactor = 3.0 / 7.0;
-        irrigationFactor = 4.0 / 7.0;
-    }
-}
-
 bool HandleChopToFull(CVCRData& store, const GainState& g) {
     double full = 0;
     const bool fullOK = store.GetRZ1(-2, full);

@@ -4,6 +4,7 @@
 // cut to what the soil could hold below the Full amount along a straight
 // depletion line.
 #include "readings/effective/gain_state.h"
+#include "readings/update/update_engine.h"
 
 namespace terva {
 
@@ -14,8 +15,6 @@ class CVCRData;
 void ApplicationAndDepletionRates(bool drip, double effectiveIrrigation, double days, double cropWaterUse,
                                   double& applicationRate, double& soilDepletionRate);
 
-// Fractions of an interval at which rain and irrigation fall.
-void GetGainPositions(bool drip, int columnType, double& rainFactor, double& irrigationFactor);
 
 // Chops the keydata gains of the columns from gains.startColumn to the last.
 // Does nothing unless the gains are in keydata rows, ChopToFull is on and

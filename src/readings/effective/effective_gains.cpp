@@ -137,11 +137,6 @@ std::string ReplaceName(std::string formula, std::string_view name, const std::s
 
 }  // namespace
 
-double AmountBalance(double startRZ1, double endRZ1, double startDate, double endDate, double dwu,
-                     double otherEffective) {
-    return (endRZ1 - startRZ1) + otherEffective + (endDate - startDate) * dwu;
-}
-
 double CalculateEffectiveWithFormula(CVCRData& store, int kind, double delivered, double effective) {
     const std::string formula = Trim(UpdateSettings().EffectiveFormula(kind));
     if (formula.empty()) return effective;

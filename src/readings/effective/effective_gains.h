@@ -5,15 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "readings/update/update_engine.h"
 #include "readings/effective/gain_state.h"
 
 namespace terva {
 
 class CVCRData;
 
-// (end RZ1 - start RZ1) + other effective + days x DWU.
-double AmountBalance(double startRZ1, double endRZ1, double startDate, double endDate, double dwu,
-                     double otherEffective);
 
 // The kind's (0 rain, 1 irrigation) formula applied to a delivered amount;
 // an empty formula gives the current effective back, a plain number is

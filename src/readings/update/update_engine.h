@@ -1,0 +1,160 @@
+#pragma once
+// The update pass: after any change to a site's readings it works the derived
+// rows out again (root zones, deficits, probe and estimated daily water use,
+// the running RZ1 between probe readings, flood and gain columns), then runs
+// the steps other parts register (update_steps.h). One engine per program;
+// one pass at a time. The state below is shared by all steps of a pass and by
+// the predictions, which prepare it themselves through InitialiseUpdate.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "runtime/vb/variant.h"
+
+namespace terva {
+
+class CVCRData;
+class ISiteSource;
+
+// The two trace boxes of the update options window; the window sets them.
+struct UpdateTraceOptions {
+    int gainDWUTrace = 0;        // "Trace"
+    int autoEffectiveTrace = 0;  // "Trace Autoeffective"
+    bool Any() const { return gainDWUTrace != 0 || autoEffectiveTrace != 0; }
+};
+
+// What the pass needs of the site record beyond ISiteSource; the site layer
+// is wired in at start-up. Defaults: not drip, fields not written, no
+// scheduling water use.
+struct UpdateSiteServices {
+    std::function<int()> irrigationMode = [] { return 0; };
+    std::function<void(std::string_view field, const Variant& value)> saveField = [](std::string_view, const Variant&) {};
+    // The site's scheduling water use at the formulas' current date.
+    std::function<double()> rdwu = [] { return 0.0; };
+};
+
+class CUpdateEngine {
+public:
+    CUpdateEngine() = default;
+    ~CUpdateEngine();
+    CUpdateEngine(const CUpdateEngine&) = delete;
+    CUpdateEngine& operator=(const CUpdateEngine&) = delete;
+
+    // --- The pass -----------------------------------------------------------
+    bool UpdateReadingsPrivate(bool wholeSeason);
+    bool InitialiseUpdate();
+    void SetReadings(CVCRData& store);
+    bool OKCol(long column);
+    void SetDeficit();
+    bool StepToProbeColumn(long& column, int step);
+    void FinalCleanup();
+    bool ReCalculateEffectiveGains();
+    bool CalculateRZ1(long column);
+
+    // --- Root zones and probe water use -------------------------------------
+    void DoProbe();
+    void FillMissingDepthValues();
+    bool FindDepthValue(int start, int& found, int step, double& value) const;
+    void CalculateDWU();
+    long FindPreviousProbe(bool& flood, int& numGains, double& periodGain);
+    void CalculateCurrentProfilePDWU(int method);
+
+    // --- Estimates ------------------------------------------------------------
+    void DoEstimate();
+    void EstimateCell(int row, long olderColumn, long newerColumn);
+    void CopyEstimatedDWU();
+
+    // --- Floods, water and gain columns ----------------------------------------
+    bool DoWaterType(long column, double& dwu, double& rz1, bool floodSeen);
+    bool DoFloodType(long column, double dwu, double& rz1);
+    bool HandleOverFullPoint(double& rz1, double gain, long column, int irrigation);
+    void InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU);
+    bool DoGainType(int type, long column, double& dwu, double& rz1);
+    void DoKeydataType(long column, double dwu, double& rz1);
+    void SaveDWUAndRZ1(long column, double dwu, double rz1);
+    int GainRow(int effective, int irrigation) const;
+    bool SaveGain(int effective, int irrigation, long column, double gain);
+    double GetGain(int effective, int irrigation, long column);
+    bool IsOverFull(double amount) const { return amount > fullRZ1_ + 1; }
+
+    // --- Trace and services ------------------------------------------------------
+    void UpdateTrace(std::string_view text);
+    void GainDWUTrace(std::string_view text);
+    void UpdateProcedureTrace(std::string_view text, int lineType);
+    bool UpdateErrorReport(std::string_view procedure);
+    double UserChoiceDWU(long column, int choice);
+    // Closes UPDATE.TXT; the next traced line opens it with a new header.
+    void CloseTraceFile();
+    UpdateTraceOptions& TraceOptions() { return traceOptions_; }
+    UpdateSiteServices& SiteServices() { return site_; }
+    // Progress of the pass; nothing shows it.
+    void ShowUpdateStatus(std::string_view) {}
+
+    // --- State read by the registered steps ------------------------------------
+    CVCRData* Readings() const { return readings_; }
+    ISiteSource* Sites() const { return sites_; }
+    bool WholeSeason() const { return wholeSeason_; }
+    long StartCol() const { return startCol_; }
+    long Col() const { return col_; }
+    void SetCol(long column) { col_ = column; }
+    long NumCols() const { return numCols_; }
+    int ColType() const { return colType_; }
+    double ColDate() const { return colDate_; }
+    bool GainsSavedInKeyRow() const { return gainsInKeyRow_; }
+    bool Drip() const { return drip_; }
+    int DRRow() const { return drRow_; }
+    int ERRow() const { return erRow_; }
+    int DIRow() const { return diRow_; }
+    int EIRow() const { return eiRow_; }
+    bool FullOK() const { return fullOK_; }
+    double FullRZ1() const { return fullRZ1_; }
+
+private:
+    void SetFullFrom(const Variant& full);
+
+    CVCRData* readings_ = nullptr;
+    ISiteSource* sites_ = nullptr;
+    bool wholeSeason_ = false;
+    long startCol_ = 0;
+    long col_ = 0;
+    long numCols_ = 0;
+    int colType_ = 0;
+    double colDate_ = 0;
+    bool gainsInKeyRow_ = false;
+    bool drip_ = false;
+    int drRow_ = 0, erRow_ = 0, diRow_ = 0, eiRow_ = 0;
+    Variant fullValue_;
+    bool fullOK_ = false;
+    double fullRZ1_ = 0;
+    // Depth values of the column DoProbe works on; NaN for a missing one.
+    std::array<double, 17> depthValue_{};
+
+    UpdateTraceOptions traceOptions_;
+    UpdateSiteServices site_;
+    int traceFile_ = 0;
+    bool traceOpenFailed_ = false;
+};
+
+// The program's engine.
+CUpdateEngine& UpdateEngine();
+// Registers the engine as the readings store's update pass.
+void RegisterUpdateEngine();
+
+// Small balances of water use, shared with gain posting and the options
+// window's demonstration.
+// The daily use that explains a fall from amount1 (date1) to amount2 (date2)
+// with the gains received; 0 for intervals under 0.01 day.
+double WaterUseRate(double amount1, double amount2, double date1, double date2, double gains);
+// The gain that explains a change from amount1 to amount2 at the rate.
+double AmountBalance(double amount1, double amount2, double date1, double date2, double rate, double other);
+// The date an amount falling at the rate reaches the level, no later than
+// the end date (amountAtResult then the amount at the end date).
+double DateReachingLevel(double amount, double date, double level, double endDate, double rate, double& amountAtResult);
+// Fractions of an interval after which rain and irrigation arrive.
+void GetGainPositions(bool drip, int type, double& rainFactor, double& irrigationFactor);
+double NowValue();
+double FixedNowValue();
+
+}  // namespace terva

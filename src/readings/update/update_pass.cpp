@@ -1,0 +1,388 @@
+// The update pass and the module services every step shares: the column
+// check, deficits, the last columns after the last probe reading, the marking
+// of gains for recalculation, the update trace file and the water-use choice.
+#include <cmath>
+#include <string>
+
+#include "data/sites/site_source.h"
+#include "readings/readings_services.h"
+#include "readings/update/update_engine.h"
+#include "readings/update/update_steps.h"
+#include "readings/update_settings.h"
+#include "readings/vcr_data.h"
+#include "runtime/files/file_lists.h"
+#include "runtime/files/file_numbers.h"
+#include "runtime/files/file_ops.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/message_box.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/units/value_formats.h"
+#include "runtime/vb/vb_date.h"
+#include "runtime/vb/vb_format.h"
+#include "runtime/vb/vb_number.h"
+
+namespace terva {
+
+namespace {
+
+std::string N(double value, int places = 2) { return MyFormat(Variant(value), static_cast<std::int16_t>(places)); }
+std::string B(bool flag) { return flag ? "True" : "False"; }
+
+// Marks the store clean-of-update state even when a step throws midway: the
+// display mode always goes back to what the user chose.
+class DisplayModeGuard {
+public:
+    DisplayModeGuard() : mode_(UpdateSettings().DisplayMode()) { UpdateSettings().SetDisplayMode(0); }
+    ~DisplayModeGuard() { UpdateSettings().SetDisplayMode(mode_); }
+    DisplayModeGuard(const DisplayModeGuard&) = delete;
+    DisplayModeGuard& operator=(const DisplayModeGuard&) = delete;
+
+private:
+    std::int16_t mode_;
+};
+
+}  // namespace
+
+CUpdateEngine::~CUpdateEngine() { CloseTraceFile(); }
+
+CUpdateEngine& UpdateEngine() { return Program().Object<CUpdateEngine>(); }
+
+void RegisterUpdateEngine() {
+    ReadingsHooks().updateReadings = [](CVCRData& store, bool wholeSeason) {
+        CUpdateEngine& engine = UpdateEngine();
+        engine.SetReadings(store);
+        return engine.UpdateReadingsPrivate(wholeSeason);
+    };
+}
+
+// ------------------------------------------------------------------ the pass
+
+bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
+    UpdateProcedureTrace("UpdateReadingsPrivate():ai_WholeSeason=" + B(wholeSeason), TraceStart);
+    bool result = false;
+    try {
+        DisplayModeGuard displayMode;
+        wholeSeason_ = wholeSeason;
+        if (!InitialiseUpdate()) {
+            UpdateProcedureTrace("/UpdateReadingsPrivate():fv_Readings.FirstDirty=", TraceExit);
+            return false;
+        }
+        CVCRData& store = *readings_;
+        store.SortReadings("DATE");
+        numCols_ = store.RecordCount();
+        ReCalculateEffectiveGains();
+        UpdateStepHooks().effectiveGains(*this);
+        const long firstDirty = store.FirstDirty();
+        const int repetitions = UpdateSettings().MultipleUpdates();
+        for (int i = 1; i <= repetitions; ++i) {
+            ShowUpdateStatus("Updating " + (sites_ ? sites_->RName() : std::string()) + "(" + std::to_string(i) + "/" +
+                             std::to_string(repetitions) + ")");
+            if (wholeSeason_) {
+                startCol_ = 1;
+            } else {
+                startCol_ = firstDirty;
+                if (startCol_ > numCols_ + 1) startCol_ = numCols_ + 1;
+                StepToProbeColumn(startCol_, -1);
+            }
+            if (wholeSeason_ || startCol_ < 1) {
+                col_ = -2;
+                DoProbe();
+                SetFullFrom(store.Value(store.RZ1Row(), -2));
+                col_ = -1;
+                DoProbe();
+                SetDeficit();
+                col_ = 0;
+                DoProbe();
+                SetDeficit();
+            }
+            SetFullFrom(fullValue_);
+            if (startCol_ < 1) startCol_ = 1;
+            for (col_ = startCol_; col_ <= numCols_; ++col_) {
+                if (!OKCol(col_)) continue;
+                CopyEstimatedDWU();
+                if (IsProbeLikeColumnType(static_cast<std::int16_t>(colType_))) {
+                    DoProbe();
+                } else if (colType_ == 14) {
+                    DoEstimate();
+                }
+                if (colType_ == 1) CalculateDWU();
+            }
+            for (col_ = startCol_; col_ <= numCols_; ++col_) SetDeficit();
+            FinalCleanup();
+
+            UpdateStepHooks().totalGains(*this);
+            UpdateStepHooks().doPredictions(*this);
+            store.SetCalculateEffectiveRequired(false);
+            UpdateStepHooks().specialFunctions(*this);
+            if (store.CalculateEffectiveRequired()) {
+                UpdateProcedureTrace("CalculateEffectiveRequired, so call EffectiveGains_Calculate()", TraceDetail1);
+                UpdateStepHooks().effectiveGains(*this);
+            } else {
+                UpdateProcedureTrace("CalculateEffectiveRequired = false, so do not call EffectiveGains_Calculate()",
+                                     TraceDetail1);
+            }
+            UpdateStepHooks().updateSiteData(*this);
+        }
+        CloseTraceFile();
+        // Without a repetition nothing was recomputed: the changed columns
+        // stay marked for the next pass.
+        if (repetitions > 0) store.SetFirstDirty(10000000);
+        result = true;
+    } catch (...) {
+        UpdateErrorReport("UpdateReadings");
+        result = false;
+    }
+    UpdateProcedureTrace("/UpdateReadingsPrivate():fv_Readings.FirstDirty=" +
+                             (readings_ ? std::to_string(readings_->FirstDirty()) : std::string()),
+                         TraceExit);
+    return result;
+}
+
+void CUpdateEngine::SetReadings(CVCRData& store) {
+    readings_ = &store;
+    sites_ = store.ParentSites();
+}
+
+void CUpdateEngine::SetFullFrom(const Variant& full) {
+    fullValue_ = full;
+    fullOK_ = !full.IsNull() && !full.IsEmpty();
+    if (fullOK_) {
+        try {
+            fullRZ1_ = CDbl(full);
+        } catch (...) {
+            // A FULL field that is not a number gives no full point.
+            fullOK_ = false;
+        }
+    }
+}
+
+bool CUpdateEngine::InitialiseUpdate() {
+    UpdateProcedureTrace("InitialiseUpdate()", TraceStart);
+    try {
+        if (!readings_) return false;
+        sites_ = readings_->ParentSites();
+        readings_->SetDoingGraphics(false);
+        drRow_ = readings_->DRRow();
+        erRow_ = readings_->ERRow();
+        diRow_ = readings_->DIRow();
+        eiRow_ = readings_->EIRow();
+        numCols_ = readings_->RecordCount();
+        gainsInKeyRow_ = sites_ && sites_->SiteOption(41) != 0;
+        drip_ = site_.irrigationMode() == 2;
+        // An empty FULL field is no full point, not a full point of 0: with
+        // 0 every deficit and every chopped gain would come out negative.
+        const std::string full = sites_ ? sites_->GetFieldS("FULL") : std::string();
+        SetFullFrom(full.empty() ? Variant::Null() : Variant(std::atof(full.c_str())));
+        if (sites_) {
+            if (sites_->GetFieldS("UPPER").empty()) site_.saveField("UPPER", Variant(std::string("FULL")));
+            if (sites_->GetFieldS("LOWER").empty()) site_.saveField("LOWER", Variant(std::string("REFILL")));
+            if (sites_->GetFieldS("FACTOR2").empty()) site_.saveField("FACTOR2", Variant(std::string("1")));
+        }
+        UpdateProcedureTrace("/InitialiseUpdate():fb_GainsSavedInKeyRow=" + B(gainsInKeyRow_) + ":fb_Drip=" + B(drip_),
+                             TraceExit);
+        return true;
+    } catch (...) {
+        UpdateErrorReport("InitialiseUpdate()");
+        return false;
+    }
+}
+
+bool CUpdateEngine::OKCol(long column) {
+    std::string error;
+    double type = 0, date = 0;
+    if (!readings_->GetValueRC(readings_->TypeRow(), column, type)) {
+        error = "Type error";
+    } else if (!readings_->GetValueRC(readings_->DateRow(), column, date)) {
+        error = "Date error";
+    } else {
+        colType_ = static_cast<int>(std::nearbyint(type));
+        colDate_ = date;
+        if (colType_ == 0) error = "ColumnType=0";
+    }
+    if (error.empty()) return true;
+    if (numCols_ != 0) {
+        ShowAndTrace("OKCol:Site=" + std::to_string(sites_ ? sites_->CurrentRID() : 0) + ":" + error +
+                         ":col=" + std::to_string(column) + "/" + std::to_string(numCols_),
+                     false, true);
+    }
+    return false;
+}
+
+void CUpdateEngine::SetDeficit() {
+    if (!fullOK_) return;
+    const Variant rz1 = readings_->ValueV(readings_->RZ1Row(), col_);
+    Variant deficit = Variant::Null();
+    if (!rz1.IsNull() && !rz1.IsEmpty()) deficit = Variant(fullRZ1_ - CDbl(rz1));
+    readings_->SetValue(readings_->DeficitRow(), col_, deficit);
+}
+
+bool CUpdateEngine::StepToProbeColumn(long& column, int step) {
+    for (;;) {
+        column += step;
+        if (column > numCols_ || column <= 0) return false;
+        if (IsProbeOrType25(readings_->ColType(column))) return true;
+    }
+}
+
+void CUpdateEngine::FinalCleanup() {
+    col_ = numCols_;
+    UpdateTrace("FinalCleanup():START:after last Probe:fl_Col=" + std::to_string(col_));
+    if (!OKCol(col_)) return;
+    if (IsProbeLikeColumnType(static_cast<std::int16_t>(colType_))) {
+        UpdateTrace("Last column is Water: column=" + std::to_string(col_));
+        return;
+    }
+    long p = col_;
+    if (StepToProbeColumn(p, -1)) {
+        UpdateTrace("Previous Probe col=" + std::to_string(p));
+        const double dwu = UserChoiceDWU(p, UpdateSettings().IrrigDWU());
+        UpdateTrace("Using pdwu=" + N(dwu));
+        InsertRZ1andPDWU(p, dwu, 1);
+    } else {
+        UpdateTrace("Could not find previous probe - col=" + std::to_string(col_));
+    }
+}
+
+bool CUpdateEngine::ReCalculateEffectiveGains() {
+    CUpdateSettings& settings = UpdateSettings();
+    const bool rain = settings.ReCalculateEffective(0) != 0;
+    const bool irrigation = settings.ReCalculateEffective(1) != 0;
+    UpdateProcedureTrace("CalculateEffectiveGains():rain=" + std::to_string(settings.ReCalculateEffective(0)) +
+                             ":irri=" + std::to_string(settings.ReCalculateEffective(1)),
+                         TraceStart);
+    long count = 0;
+    try {
+        if (rain || irrigation) {
+            const bool applies = !gainsInKeyRow_ || (drRow_ > 0 && diRow_ > 0);
+            for (long c = 1; applies && c <= numCols_; ++c) {
+                if (gainsInKeyRow_) {
+                    if (rain) ++count, readings_->MakeValueNegative(drRow_, c);
+                    if (irrigation) ++count, readings_->MakeValueNegative(diRow_, c);
+                } else {
+                    const int type = readings_->ColType(c);
+                    if ((type == 3 && rain) || (type == 2 && irrigation)) {
+                        ++count;
+                        readings_->MakeValueNegative(readings_->DeliveredRow(), c);
+                    }
+                }
+            }
+            settings.SetReCalculateEffective(0, 0);
+            settings.SetReCalculateEffective(1, 0);
+        }
+    } catch (...) {
+        UpdateErrorReport("ReCalculateEffectiveGains()");
+        return false;
+    }
+    UpdateProcedureTrace("/ReCalculateEffectiveGains():count=" + std::to_string(count), TraceExit);
+    return true;
+}
+
+bool CUpdateEngine::CalculateRZ1(long column) {
+    UpdateProcedureTrace("CalculateRZ():al_Column=" + std::to_string(column), TraceStart);
+    const long saved = col_;
+    bool ok = false;
+    try {
+        if (readings_ && OKCol(column) && IsProbeLikeColumnType(static_cast<std::int16_t>(colType_))) {
+            col_ = column;
+            UpdateProcedureTrace(" call DoProbe()", TraceDetail1);
+            DoProbe();
+            ok = true;
+        }
+    } catch (...) {
+        UpdateErrorReport("CalculateRZ1():column=" + std::to_string(column));
+        ok = false;
+    }
+    col_ = saved;
+    UpdateProcedureTrace("CalculateRZ1():column=" + std::to_string(column) + " :ok=" + B(ok), TraceExit);
+    return ok;
+}
+
+// ------------------------------------------------------- trace and services
+
+void CUpdateEngine::UpdateProcedureTrace(std::string_view text, int lineType) {
+    ProcedureTraceL(TraceUpdate, "MUpdate", lineType, text);
+}
+
+bool CUpdateEngine::UpdateErrorReport(std::string_view procedure) {
+    return ErrorReport("MUpdate:" + std::string(procedure), true, true);
+}
+
+void CUpdateEngine::CloseTraceFile() {
+    if (traceFile_ > 0) CloseFileNumber(traceFile_);
+    traceFile_ = 0;
+    traceOpenFailed_ = false;
+}
+
+void CUpdateEngine::UpdateTrace(std::string_view text) {
+    UpdateProcedureTrace("UT:" + std::string(text), TraceRaw);
+    if (!traceOptions_.Any()) return;
+    // A file that would not open is tried once per pass, so a locked file
+    // gives one report, not one per line.
+    if (traceFile_ == 0 && !traceOpenFailed_) {
+        int number = 0;
+        if (OpenFile("UPDATE.TXT", number, OpenAppend) && number > 0) {
+            traceFile_ = number;
+            PrintLine(traceFile_, "-----------------");
+            PrintLine(traceFile_, "Update trace on:" + Format(Variant::Date(Now()), "d mmm yyyy HH:NN"));
+            const int method = UpdateSettings().PDWUMethod();
+            PrintLine(traceFile_, method == 0   ? "CopyPDWU; assume effective correct; calculate PDWU from last gain"
+                                  : method == 1 ? "Calculate PDWU assuming effective gains are correct"
+                                                : "CalculateEffectiveGains - during gains calculate effective gains");
+            ISiteSource* site = readings_ ? readings_->ParentSites() : nullptr;
+            if (site && site->SiteOption(41) != 0) {
+                PrintLine(traceFile_, "DelIrri in row: K" + std::to_string(site->SiteOption(42)));
+                PrintLine(traceFile_, "EffIrri in row: K" + std::to_string(site->SiteOption(43)));
+                if (site->SiteOption(43) == 0)
+                    PrintLine(traceFile_, "Delivered Irrigations being used to calculate PDWU instead of effective");
+                PrintLine(traceFile_, "DelRain in row: K" + std::to_string(site->SiteOption(44)));
+                PrintLine(traceFile_, "EffRain in row: K" + std::to_string(site->SiteOption(45)));
+                if (site->SiteOption(45) == 0)
+                    PrintLine(traceFile_, "Delivered rains being used to calculate PDWU instead of effective");
+            } else {
+                PrintLine(traceFile_, "Gains in separate columns");
+            }
+            PrintLine(traceFile_, "---");
+        } else {
+            traceOpenFailed_ = true;
+        }
+    }
+    if (traceFile_ > 0) PrintLine(traceFile_, text);
+}
+
+void CUpdateEngine::GainDWUTrace(std::string_view text) {
+    if (traceOptions_.gainDWUTrace != 0) UpdateTrace(text);
+}
+
+double CUpdateEngine::UserChoiceDWU(long column, int choice) {
+    double p = 0, e = 0;
+    readings_->GetValueRC(readings_->PDwuRow(), column, p);
+    readings_->GetValueRC(readings_->EDwuRow(), column, e);
+    switch (choice) {
+        case 0:
+            UpdateTrace("Choice=0(fiUseDWU_PDWU), so using ProbeDwu=" + N(p, 3));
+            return p >= 0 ? p : e;
+        case 1:
+            UpdateTrace("Choice=1, so using Estimated=" + Format(Variant(e)));
+            return e;
+        case 2:
+            return site_.rdwu();
+        case 3: {
+            const double low = UpdateSettings().ScheduleDWULimit(0);
+            const double high = UpdateSettings().ScheduleDWULimit(1);
+            return low <= p && p <= high ? p : e;
+        }
+        default:
+            return 0;
+    }
+}
+
+double NowValue() { return Now(); }
+
+double FixedNowValue() {
+    static double fixed = 0;
+    if (fixed == 0) fixed = Now();
+    return fixed;
+}
+
+}  // namespace terva

@@ -1,0 +1,583 @@
+// Root zones of probe readings, probe and estimated water use, and the walk
+// between two probe readings that carries a running RZ1 across estimate,
+// gain, keydata and flood columns.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "readings/update/update_engine.h"
+#include "readings/update/update_steps.h"
+#include "readings/update_settings.h"
+#include "readings/vcr_data.h"
+#include "runtime/files/file_lists.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/units/value_formats.h"
+
+namespace terva {
+
+namespace {
+
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+std::string N(double value, int places = 2) { return MyFormat(Variant(value), static_cast<std::int16_t>(places)); }
+std::string L(long value) { return std::to_string(value); }
+
+bool IsProbeLike(int type) { return IsProbeLikeColumnType(static_cast<std::int16_t>(type)); }
+
+}  // namespace
+
+// ------------------------------------------------------------- root zones
+
+void CUpdateEngine::DoProbe() {
+    UpdateProcedureTrace("DoProbe():fl_Col=" + L(col_), TraceStart);
+    CVCRData& store = *readings_;
+    const int depths = store.NumDepths();
+    if (depths > 16) Raise(vberr::Subscript);
+    bool allMissing = true, someMissing = false;
+    for (int i = 1; i <= depths; ++i) {
+        double value = 0;
+        if (store.GetValueRC(store.FirstProbeRow() + i - 1, col_, value)) {
+            depthValue_[static_cast<std::size_t>(i)] = value;
+            allMissing = false;
+        } else {
+            depthValue_[static_cast<std::size_t>(i)] = kMissing;
+            someMissing = true;
+        }
+    }
+    if (someMissing && !allMissing) FillMissingDepthValues();
+    for (int k = 1; k <= 3; ++k) {
+        Variant rz = Variant::Null();
+        if (!allMissing && depths > 0) {
+            double sum = 0;
+            for (int i = 1; i <= depths; ++i) {
+                const double increment = store.DepthIncrement(k, i);
+                if (increment != 0) sum += depthValue_[static_cast<std::size_t>(i)] * increment * 0.1;
+            }
+            rz = Variant(sum);
+        }
+        const int row = store.RZ1Row() + k - 1;
+        store.SetValue(row, col_, rz);
+        UpdateProcedureTrace("li_Zone=" + std::to_string(k) + " :value(" + std::to_string(row) + "," + L(col_) +
+                                 ")=" + (rz.IsNull() ? std::string("Null") : N(rz.Number())),
+                             TraceDetail1);
+    }
+    UpdateProcedureTrace("/DoProbe():fl_Col=" + L(col_), TraceExit);
+}
+
+bool CUpdateEngine::FindDepthValue(int start, int& found, int step, double& value) const {
+    const int depths = readings_->NumDepths();
+    for (found = start; found >= 1 && found <= depths; found += step) {
+        const double v = depthValue_[static_cast<std::size_t>(found)];
+        if (!std::isnan(v)) {
+            value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CUpdateEngine::FillMissingDepthValues() {
+    const int depths = readings_->NumDepths();
+    int found = 0;
+    double value = 0;
+    if (!FindDepthValue(1, found, 1, value)) return;
+    for (int i = 1; i < found; ++i) depthValue_[static_cast<std::size_t>(i)] = value;
+    if (FindDepthValue(depths, found, -1, value)) {
+        for (int i = found + 1; i <= depths; ++i) depthValue_[static_cast<std::size_t>(i)] = value;
+    }
+    for (int i = 1; i <= depths; ++i) {
+        if (std::isnan(depthValue_[static_cast<std::size_t>(i)]) && FindDepthValue(i + 1, found, 1, value))
+            depthValue_[static_cast<std::size_t>(i)] = value;
+    }
+}
+
+// ------------------------------------------------------- probe water use
+
+long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& periodGain) {
+    flood = false;
+    numGains = 0;
+    periodGain = 0;
+    long previous = 0;
+    try {
+        CVCRData& store = *readings_;
+        if (!gainsInKeyRow_) {
+            for (long c = col_ - 1; c >= 1; --c) {
+                const int type = store.ColType(c);
+                if (IsProbeLike(type)) {
+                    previous = c;
+                    break;
+                }
+                if (type == 26) flood = true;
+                double gain = 0;
+                if (IsGainColumnType(static_cast<std::int16_t>(type)) && store.GetValueRC(store.EffectiveRow(), c, gain)) {
+                    ++numGains;
+                    periodGain += gain;
+                }
+            }
+        } else {
+            for (long c = col_; c >= 1; --c) {
+                if (c < col_ && IsProbeLike(store.ColType(c))) {
+                    previous = c;
+                    break;
+                }
+                for (const int row : {eiRow_, erRow_}) {
+                    double gain = 0;
+                    if (row > 0 && store.GetGainInKeyRow(row, c, gain)) {
+                        ++numGains;
+                        periodGain += gain;
+                    }
+                }
+            }
+        }
+    } catch (...) {
+        UpdateErrorReport("FindPreviousProbe()");
+    }
+    UpdateProcedureTrace("FindPreviousProbe():_PreviousColumn=" + L(previous) + ":flood=" + (flood ? "True" : "False") +
+                             ":NumGains=" + std::to_string(numGains),
+                         TraceDetail1);
+    return previous;
+}
+
+void CUpdateEngine::CalculateDWU() {
+    const int method = UpdateSettings().PDWUMethod();
+    UpdateProcedureTrace("CalculateDWU():fl_col=" + L(col_) + " :fi_PDWUMethod=" + std::to_string(method), TraceStart);
+    double pdwu = 0;
+    try {
+        if (col_ > 1) {
+            CVCRData& store = *readings_;
+            const int irrigDWU = UpdateSettings().IrrigDWU();
+            const double date1 = colDate_;
+            double amount1 = 0;
+            if (store.GetValueRC(store.RZ1Row(), col_, amount1))
+                UpdateProcedureTrace("GetValueRC():ok:ld_Amount1=" + N(amount1), TraceDetail1);
+            GainDWUTrace("CalculateDWU():column=" + L(col_) + ":date1=" + N(date1) + " :amount1=" + N(amount1) +
+                         " :type1=" + std::to_string(colType_));
+            bool flood = false;
+            int numGains = 0;
+            double periodGain = 0;
+            long p = FindPreviousProbe(flood, numGains, periodGain);
+            // Without an earlier probe reading the period starts at column 1
+            // with its own date and RZ1, as the filling below takes it; a
+            // start at day 0 with RZ1 0 would give a meaningless rate.
+            if (p < 1) {
+                GainDWUTrace("PreviousCol=" + L(p) + ", so set to first column=1");
+                p = 1;
+            }
+            const double date2 = store.ColumnDate(p);
+            double amount2 = 0;
+            store.GetValueRC(store.RZ1Row(), p, amount2);
+            GainDWUTrace("Found previous probe at column=" + L(p) + " :Date2=" + N(date2) + " :Amount2=" + N(amount2) +
+                         " :ld_PeriodTotalGain=" + N(periodGain));
+            const double deltaDate = date1 - date2;
+            if (deltaDate <= 0) {
+                pdwu = UserChoiceDWU(p, irrigDWU);
+                GainDWUTrace("ld_DeltaDate=" + N(deltaDate) + " !! :Previous was probe, so UserChoiceDWU(" +
+                             std::to_string(irrigDWU) + ")=" + N(pdwu));
+            } else if (numGains == 0) {
+                pdwu = (amount2 - amount1) / deltaDate;
+                GainDWUTrace("li_NumGains=0 :Previous was probe, so calculated ld_PDWU=" + N(pdwu));
+            } else if (flood) {
+                pdwu = UserChoiceDWU(p, irrigDWU);
+                GainDWUTrace("flood somewhere, so UserChoiceDWU(" + std::to_string(irrigDWU) + ")=" + N(pdwu));
+            } else {
+                if (method == 1) {
+                    UpdateProcedureTrace("TotalEffectiveGain=" + N(periodGain + amount2 - amount1), TraceDetail1);
+                    pdwu = WaterUseRate(amount2, amount1, date2, date1, periodGain);
+                    GainDWUTrace("CalculatePDWU from (TotalGain + Amount2 - Amount1) / (DeltaDate) =" + N(pdwu));
+                } else if (method == 0) {
+                    pdwu = UserChoiceDWU(p, irrigDWU);
+                    GainDWUTrace("CopyDWU=" + N(pdwu));
+                } else {
+                    pdwu = 0;
+                }
+                GainDWUTrace("Final PDWU=" + N(pdwu));
+            }
+            InsertRZ1andPDWU(p, pdwu, 0);
+        }
+    } catch (...) {
+        UpdateErrorReport("CalculateDWU()");
+    }
+    UpdateProcedureTrace("/CalculateDWU():ld_pdwu=" + N(pdwu), TraceExit);
+}
+
+void CUpdateEngine::CalculateCurrentProfilePDWU(int method) {
+    UpdateProcedureTrace("CalculateCurrentProfilePDWU():ai_PDWUMethod=" + std::to_string(method), TraceStart);
+    try {
+        if (!InitialiseUpdate()) {
+            UpdateProcedureTrace("InitialiseUpdate():fail", TraceDetail1);
+        } else {
+            CUpdateSettings& settings = UpdateSettings();
+            const std::int16_t saved = settings.PDWUMethod();
+            settings.SetPDWUMethod(static_cast<std::int16_t>(method));
+            col_ = readings_->UserCurrentColumn();
+            if (OKCol(col_)) {
+                CalculateDWU();
+            } else {
+                UpdateProcedureTrace("OKCol():fail", TraceDetail1);
+            }
+            settings.SetPDWUMethod(saved);
+        }
+    } catch (...) {
+        UpdateErrorReport("CalculatePDWUBetweenProbes");
+    }
+    UpdateProcedureTrace("/CalculateCurrentProfilePDWU()", TraceExit);
+}
+
+double WaterUseRate(double amount1, double amount2, double date1, double date2, double gains) {
+    if (date2 - date1 < 0.01) return 0;
+    return (amount1 - amount2 + gains) / (date2 - date1);
+}
+
+double AmountBalance(double amount1, double amount2, double date1, double date2, double rate, double other) {
+    return (amount2 - amount1) + other + (date2 - date1) * rate;
+}
+
+double DateReachingLevel(double amount, double date, double level, double endDate, double rate,
+                         double& amountAtResult) {
+    if (std::fabs(rate) < 0.1) return date;
+    const double x = (amount - level) / rate + date;
+    if (x < date) return date;
+    if (x > endDate && endDate > date) {
+        amountAtResult = amount - (endDate - date) * rate;
+        return endDate;
+    }
+    amountAtResult = level;
+    return x;
+}
+
+// --------------------------------------------------------------- estimates
+
+void CUpdateEngine::DoEstimate() {
+    UpdateProcedureTrace("DoEstimate():fl_Col=" + L(col_), TraceStart);
+    CVCRData& store = *readings_;
+    const long c = col_;
+    for (int r = store.FirstProbeRow(); r > 0 && r <= store.LastProbeRow(); ++r) store.SetValue(r, c, Variant::Null());
+    store.SetValue(store.RZ1Row() + 1, c, Variant::Null());
+    store.SetValue(store.RZ1Row() + 2, c, Variant::Null());
+    if (c >= 3 && IsProbeLike(store.ColType(c - 1)) && IsProbeLike(store.ColType(c - 2))) {
+        for (int r = store.FirstProbeRow(); r > 0 && r <= store.LastProbeRow(); ++r) EstimateCell(r, c - 2, c - 1);
+        EstimateCell(store.RZ1Row() + 1, c - 2, c - 1);
+        EstimateCell(store.RZ1Row() + 2, c - 2, c - 1);
+    }
+    UpdateProcedureTrace("/DoEstimate()", TraceExit);
+}
+
+void CUpdateEngine::EstimateCell(int row, long olderColumn, long newerColumn) {
+    CVCRData& store = *readings_;
+    UpdateProcedureTrace("EstimateCell():ai_Row=" + std::to_string(row) + " :al_Col2=" + L(olderColumn) +
+                             " :al_Col1=" + L(newerColumn),
+                         TraceDetail1);
+    const double d = store.ColumnDate(col_);
+    const double d1 = store.ColumnDate(newerColumn);
+    const double d2 = store.ColumnDate(olderColumn);
+    const double deltaTime = d1 - d2;
+    if (deltaTime <= 0) {
+        UpdateProcedureTrace("ld_DeltaTime=" + N(deltaTime), TraceDetail1);
+        return;
+    }
+    double amount1 = 0, amount2 = 0;
+    if (!store.GetValueRC(row, newerColumn, amount1)) {
+        UpdateProcedureTrace("GetValueRC():fail: al_Col1=" + L(newerColumn), TraceDetail1);
+        return;
+    }
+    if (!store.GetValueRC(row, olderColumn, amount2)) {
+        UpdateProcedureTrace("GetValueRC():fail: al_Col2=" + L(olderColumn), TraceDetail1);
+        return;
+    }
+    const double difference = amount2 - amount1;
+    // A small rise between the two readings is noise, not a trend.
+    const double rate = difference == 0 || (difference > -0.5 && difference < 0) ? 0 : difference / deltaTime;
+    store.SetValue(row, col_, Variant(amount1 - (d - d1) * rate));
+    UpdateProcedureTrace("ld_Amount1=" + N(amount1) + " :ld_Amount2=" + N(amount2) + " :ld_WaterUseRate=" + N(rate),
+                         TraceDetail1);
+}
+
+void CUpdateEngine::CopyEstimatedDWU() {
+    CVCRData& store = *readings_;
+    UpdateProcedureTrace("CopyEstimatedDWU():fl_Col=" + L(col_), TraceStart);
+    double value = 0;
+    if (store.GetValueRC(store.EDwuRow(), col_, value)) {
+        UpdateProcedureTrace("GetValueRC(EDWUrow):ok:value=" + N(value) + " - no need to copy from previous",
+                             TraceDetail1);
+    } else if (col_ >= 2) {
+        UpdateProcedureTrace("GetValueRC(EDWUrow)fail: so copy from previous col=" + L(col_ - 1), TraceDetail1);
+        if (store.GetValueRC(store.EDwuRow(), col_ - 1, value)) {
+            store.SetValue(store.EDwuRow(), col_, Variant(value));
+        } else {
+            UpdateProcedureTrace("GetValueRC(EDWUrow," + L(col_ - 1) + ")fail", TraceDetail1);
+        }
+    }
+    UpdateProcedureTrace("/CopyEstimatedDWU()", TraceExit);
+}
+
+// ------------------------------------------------ water, flood and gain columns
+
+bool CUpdateEngine::DoWaterType(long column, double& dwu, double& rz1, bool floodSeen) {
+    try {
+        const std::string line = "DoWaterType():column= " + L(column) + " save RZ1= " + N(rz1) + " and DWU=" + N(dwu);
+        UpdateTrace(line);
+        UpdateProcedureTrace(line, TraceDetail1);
+        CVCRData& store = *readings_;
+        const double measured = store.ValueD(store.RZ1Row(), static_cast<int>(column));
+        const double difference = rz1 - measured;
+        if (!floodSeen) {
+            UpdateProcedureTrace("check RZ1:flood=False :ld_RZ1=" + N(measured) + " :ad_RZ1 = " + N(rz1) +
+                                     " :difference = " + N(difference, 4),
+                                 TraceDetail1);
+            if (std::fabs(difference) > 0.1) {
+                UpdateProcedureTrace("DoWaterType():PeriodEnd:al_column=" + L(column) + " :date=" +
+                                         N(store.ColumnDate(column)) + " :RZ1=" + N(measured) + " :a_RZ1=" + N(rz1) +
+                                         " :difference=" + N(difference) + "!",
+                                     TraceDetail1);
+            }
+        }
+        store.SetValue(store.PDwuRow(), column, Variant(dwu));
+        return true;
+    } catch (...) {
+        UpdateErrorReport("DoWaterType()");
+        return false;
+    }
+}
+
+bool CUpdateEngine::DoFloodType(long column, double dwu, double& rz1) {
+    try {
+        UpdateTrace("DoFloodType():column= " + L(column) + " :currentRZ1= " + N(rz1) +
+                    ": bring 3 RZ's to full, RZ1 to FULL");
+        if (!fullOK_) return false;
+        CVCRData& store = *readings_;
+        for (int k = 0; k < 3; ++k) {
+            double full = 0;
+            if (store.GetValueRC(store.RZ1Row() + k, -2, full)) store.SetValue(store.RZ1Row() + k, column, Variant(full));
+        }
+        const double amount = fullRZ1_ - rz1;
+        UpdateTrace("--Full=" + N(fullRZ1_) + " :ld_Effective = Full-Current=" + N(amount));
+        SaveGain(0, 1, column, amount);
+        if (!gainsInKeyRow_) store.SetValue(store.EffectiveRow() + 1, column, Variant(0.0));
+        store.SetValue(store.PDwuRow(), column, Variant(dwu));
+        store.SetValue(store.RZ1Row(), column, Variant(rz1));
+        rz1 += amount;
+        return true;
+    } catch (...) {
+        UpdateErrorReport("DoGainType():column=" + L(column));
+        return false;
+    }
+}
+
+bool CUpdateEngine::HandleOverFullPoint(double& rz1, double gain, long column, int irrigation) {
+    try {
+        double newRZ1 = rz1 + gain;
+        bool result = false;
+        if (UpdateSettings().ChopToFull() != 0 && fullOK_ && gain != 0 && IsOverFull(newRZ1)) {
+            newRZ1 = fullRZ1_;
+            result = SaveGain(1, irrigation, column, fullRZ1_ - rz1);
+        }
+        rz1 = newRZ1;
+        return result;
+    } catch (...) {
+        UpdateErrorReport("HandleOverFullPoint():al_Column=" + L(column) + " :ad_RZ1=" + N(rz1) +
+                          " :ad_Effective=" + N(gain));
+        return false;
+    }
+}
+
+void GetGainPositions(bool drip, int type, double& rainFactor, double& irrigationFactor) {
+    rainFactor = irrigationFactor = 1;
+    if (IsProbeColumnType(static_cast<std::int16_t>(type))) {
+        if (drip) {
+            rainFactor = irrigationFactor = 0.5;
+        } else {
+            rainFactor = 3.0 / 7.0;
+            irrigationFactor = 4.0 / 7.0;
+        }
+    }
+}
+
+int CUpdateEngine::GainRow(int effective, int irrigation) const {
+    if (gainsInKeyRow_) {
+        if (effective == 0) return irrigation == 0 ? drRow_ : diRow_;
+        return irrigation == 0 ? erRow_ : eiRow_;
+    }
+    return effective == 0 ? readings_->DeliveredRow() : readings_->EffectiveRow();
+}
+
+bool CUpdateEngine::SaveGain(int effective, int irrigation, long column, double gain) {
+    try {
+        const int row = GainRow(effective, irrigation);
+        if (effective == 0) {
+            // The pass's own delivered amounts must not start the edit's
+            // gain handling again.
+            readings_->SaveDeliveredGain(row, column, gain);
+        } else {
+            readings_->SetValue(row, column, Variant(gain));
+        }
+        return true;
+    } catch (...) {
+        UpdateErrorReport("SaveGain():Del/Eff=" + std::to_string(effective) + ":Rain/Irrri=" +
+                          std::to_string(irrigation) + ":Column=" + L(column) + ":Gain=" + N(gain));
+        return false;
+    }
+}
+
+double CUpdateEngine::GetGain(int effective, int irrigation, long column) {
+    return readings_->ValueD(GainRow(effective, irrigation), static_cast<int>(column));
+}
+
+bool CUpdateEngine::DoGainType(int type, long column, double& dwu, double& rz1) {
+    try {
+        const int irrigation = type == 3 ? 0 : 1;
+        const double gain = GetGain(1, irrigation, column);
+        HandleOverFullPoint(rz1, gain, column, irrigation);
+        CVCRData& store = *readings_;
+        if (!gainsInKeyRow_)
+            store.SetValue(store.EffectiveRow() + 1, column, Variant(rz1 > fullRZ1_ ? fullRZ1_ - rz1 : 0.0));
+        store.SetValue(store.PDwuRow(), column, Variant(dwu));
+        store.SetValue(store.RZ1Row(), column, Variant(rz1));
+        return true;
+    } catch (...) {
+        UpdateErrorReport("DoGainType()");
+        return false;
+    }
+}
+
+void CUpdateEngine::DoKeydataType(long column, double dwu, double& rz1) {
+    try {
+        CVCRData& store = *readings_;
+        if (gainsInKeyRow_) {
+            double rain = 0, irrigation = 0;
+            if (erRow_ > 0) store.GetGainInKeyRow(erRow_, column, rain);
+            if (eiRow_ > 0) store.GetGainInKeyRow(eiRow_, column, irrigation);
+            const double before = rz1;
+            rz1 = rz1 + rain + irrigation;
+            if (UpdateSettings().ChopToFull() != 0 && IsOverFull(before + irrigation + rain)) {
+                // Rain goes first: irrigation is what the grower controls.
+                double excess = before + irrigation + rain - fullRZ1_;
+                const double choppedRain = std::max(0.0, rain - excess);
+                store.SetValue(erRow_, column, Variant(choppedRain));
+                double choppedIrrigation = irrigation;
+                if (IsOverFull(before + irrigation + choppedRain)) {
+                    excess = before + irrigation + choppedRain - fullRZ1_;
+                    choppedIrrigation = std::max(0.0, irrigation - excess);
+                    store.SetValue(eiRow_, column, Variant(choppedIrrigation));
+                }
+                rz1 = before + choppedRain + choppedIrrigation;
+            }
+        }
+        store.SetValue(store.PDwuRow(), column, Variant(dwu));
+        store.SetValue(store.RZ1Row(), column, Variant(rz1));
+    } catch (...) {
+        UpdateErrorReport("DoKeydataType()");
+    }
+}
+
+void CUpdateEngine::SaveDWUAndRZ1(long column, double dwu, double rz1) {
+    try {
+        readings_->SetValue(readings_->PDwuRow(), column, Variant(dwu));
+        readings_->SetValue(readings_->RZ1Row(), column, Variant(rz1));
+    } catch (...) {
+        UpdateErrorReport("SaveDWUAndRZ1()");
+    }
+}
+
+void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU) {
+    UpdateProcedureTrace("InsertRZ1andPDWU():StartCol=" + L(startColumn) + " :ad_DWU=" + N(dwu) +
+                             " :GainsSavedInKeyRow=" + (gainsInKeyRow_ ? "True" : "False"),
+                         TraceStart);
+    try {
+        CVCRData& store = *readings_;
+        double startRZ1 = 0, endRZ1 = 0;
+        store.GetRZ1(startColumn, startRZ1);
+        store.GetRZ1(col_, endRZ1);
+        const double startDate = store.ColumnDate(startColumn);
+        const double endDate = store.ColumnDate(col_);
+        double deltaDate = endDate - startDate;
+        UpdateProcedureTrace("PeriodStart=" + N(startDate) + " :RZ1=" + N(startRZ1) + " :PeriodEnd=" + N(endDate) +
+                                 " :RZ1=" + N(endRZ1) + ":DeltaDate=" + N(deltaDate),
+                             TraceDetail1);
+        UpdateTrace("Insert PDWU and RZ1 in all columns from column=" + L(startColumn + 1) + " to column=" + L(col_));
+        if (deltaDate > 0) {
+            double pointGain = 0, evenGain = 0;
+            bool flood = false;
+            for (long c = startColumn + 1; c <= col_; ++c) {
+                const int type = store.ColType(c);
+                if (gainsInKeyRow_) {
+                    if (type == 1 || type == 17 || type == 18 || type == 12) {
+                        for (const int row : {erRow_, eiRow_}) {
+                            double gain = 0;
+                            if (row > 0 && store.GetGainInKeyRow(row, c, gain)) (type == 12 ? pointGain : evenGain) += gain;
+                        }
+                    }
+                } else if (type == 2 || type == 3) {
+                    pointGain += store.ValueD(store.EffectiveRow(), static_cast<int>(c));
+                } else if (type == 26) {
+                    flood = true;
+                }
+            }
+            UpdateProcedureTrace("/Calculated PeriodEffectiveGain=" + N(pointGain) +
+                                     " :PeriodEffectiveGainEven=" + N(evenGain),
+                                 TraceDetail1);
+            double soilRate = 0;
+            if (flood || givenDWU == 1) {
+                soilRate = dwu;
+            } else if (drip_) {
+                dwu = WaterUseRate(startRZ1, endRZ1, startDate, endDate, pointGain + evenGain);
+                // Gains spread evenly over the period slow the soil's own
+                // depletion instead of arriving at a column.
+                soilRate = WaterUseRate(startRZ1, endRZ1, startDate, endDate, pointGain);
+            } else {
+                dwu = WaterUseRate(startRZ1, endRZ1, startDate, endDate, pointGain + evenGain);
+                soilRate = dwu;
+            }
+            UpdateProcedureTrace("  so DWU=" + N(dwu) + " :SoilRate=" + N(soilRate), TraceDetail1);
+
+            double previousDate = startDate;
+            double rz1 = startRZ1;
+            flood = false;
+            for (long c = startColumn + 1; c <= col_; ++c) {
+                const int type = store.ColType(c);
+                const double date = store.ColumnDate(c);
+                deltaDate = date - previousDate;
+                if (c == col_ && flood && deltaDate > 0) {
+                    dwu = (fullRZ1_ - store.ValueD(store.RZ1Row(), static_cast<int>(c))) / deltaDate;
+                    soilRate = dwu;
+                }
+                rz1 -= soilRate * deltaDate;
+                UpdateProcedureTrace("  column=" + L(c) + " :type=" + std::to_string(type) + " :DeltaDate=" +
+                                         N(deltaDate) + " :ld_SoilRate=" + N(soilRate) + ", so RZ1=" + N(rz1),
+                                     TraceDetail1);
+                switch (type) {
+                    case 1:
+                    case 17:
+                    case 18:
+                        DoWaterType(c, dwu, rz1, flood);
+                        break;
+                    case 14:
+                        SaveDWUAndRZ1(c, dwu, rz1);
+                        break;
+                    case 12:
+                        DoKeydataType(c, dwu, rz1);
+                        break;
+                    case 26:
+                        DoFloodType(c, dwu, rz1);
+                        flood = true;
+                        break;
+                    case 2:
+                    case 3:
+                        DoGainType(type, c, dwu, rz1);
+                        break;
+                    default:
+                        break;
+                }
+                previousDate = date;
+            }
+        }
+        if (gainsInKeyRow_ && UpdateSettings().ChopToFull() != 0 && fullOK_)
+            UpdateStepHooks().chopKeydataGainsToFull(*this);
+    } catch (...) {
+        UpdateErrorReport("InsertRZ1AndPDWU()");
+    }
+    UpdateProcedureTrace("/InsertRZ1andPDWU()", TraceExit);
+}
+
+}  // namespace terva

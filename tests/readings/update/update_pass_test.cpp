@@ -1,0 +1,425 @@
+// The update pass over a site's readings: root-zone geometry and amounts,
+// probe and estimated water use, the running RZ1 between probe readings,
+// floods and chops at Full, partial passes and the update trace file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "../readings_fixture.h"
+#include "readings/update/update_engine.h"
+#include "readings/update/update_steps.h"
+#include "readings/update_settings.h"
+
+namespace terva {
+namespace {
+
+// One reading column: type, day, soil water at every depth (NaN: none).
+struct Col {
+    int type;
+    double day;
+    double vsw = NAN;
+};
+
+class UpdatePassTest : public test::ReadingsTest {
+protected:
+    void SetUp() override {
+        ReadingsTest::SetUp();
+        ResetUpdateStepHooks();
+        UpdateSettings().SetDefaultUpdateSettings();
+        UpdateSettings().SetChopToFull(0);
+        UpdateSettings().SetPDWUMethod(1);
+        UpdateSettings().SetIrrigDWU(0);
+        // Zone 1 from 0 to 100 cm: an even soil water v gives RZ1 = 10 v.
+        Site(10, "15~30~45~90", "RAIN~IRR~DRAIN~DIRR", "R10");
+        sites.Set(10, "ZONES", "0-100~20-60~0-100");
+    }
+    void TearDown() override {
+        ResetUpdateStepHooks();
+        ReadingsTest::TearDown();
+    }
+
+    // Loads the columns; the Full record holds 20 % at every depth (RZ1 200).
+    void Columns(const std::vector<Col>& cols, double fullVsw = 20) {
+        for (const auto& c : cols)
+            Exec("INSERT INTO " + table + " (TYPE, DATE) VALUES (" + std::to_string(c.type) + ", " +
+                 std::to_string(45000 + c.day) + ")");
+        Load();
+        for (long i = 1; i <= static_cast<long>(cols.size()); ++i) {
+            if (!std::isnan(cols[static_cast<std::size_t>(i - 1)].vsw)) Even(i, cols[static_cast<std::size_t>(i - 1)].vsw);
+        }
+        Even(-2, fullVsw);
+    }
+    // The next case on a site of its own, so nothing of the last case's
+    // store is saved into it.
+    void Fresh() {
+        const long id = ++lastSite;
+        table = "R" + std::to_string(id);
+        ASSERT_TRUE(CheckTableAndDatabase(table, "READINGS.DEF", file));
+        sites.sites[id] = sites.sites[10];
+        sites.Set(id, "From", table);
+        sites.current = id;
+    }
+    void Even(long column, double vsw) {
+        for (int d = 1; d <= 4; ++d) store.SetCell(store.FirstProbeRow() + d - 1, column, Variant(vsw));
+    }
+    bool Run(bool wholeSeason = true) {
+        UpdateEngine().SetReadings(store);
+        return UpdateEngine().UpdateReadingsPrivate(wholeSeason);
+    }
+    double At(int row, long column) {
+        double v = -99999;
+        EXPECT_TRUE(store.GetValueRC(row, column, v)) << "row " << row << " column " << column;
+        return v;
+    }
+    std::string table = "R10";
+    long lastSite = 100;
+
+    bool Logged(const std::string& text) {
+        for (const auto& line : program.Trace().lines)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+    bool Has(int row, long column) {
+        double v = 0;
+        return store.GetValueRC(row, column, v);
+    }
+};
+
+TEST_F(UpdatePassTest, DepthIncrementsSplitEachZoneBetweenItsDepths) {
+    struct Case {
+        std::string depths, zones;
+        int zone;
+        std::vector<double> increments;
+    } cases[] = {
+        {"15~30~45~90", "0-60~20-60", 1, {22.5, 15, 22.5, 0}},
+        {"15~30~45~90", "0-60~20-60", 2, {0, 17.5, 22.5, 0}},
+        {"10~20~30~40~60~80~100", "", 3, {15, 10, 10, 15, 20, 20, 40}},  // default zones
+        {"30~60", "40-50", 1, {5, 5}},                                  // between two depths
+        {"30~60", "0-20", 1, {20, 0}},                                  // above the first
+        {"30~60", "80-100", 1, {0, 20}},                                // below the last
+        {"20~40", "40-40", 1, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        sites.Set(10, "DEPTHS", c.depths);
+        sites.Set(10, "ZONES", c.zones);
+        Load();
+        for (std::size_t i = 0; i < c.increments.size(); ++i)
+            EXPECT_DOUBLE_EQ(store.DepthIncrement(c.zone, static_cast<int>(i + 1)), c.increments[i])
+                << c.depths << " " << c.zones << " zone " << c.zone << " depth " << i + 1;
+    }
+}
+
+TEST_F(UpdatePassTest, SkippedZoneHoldsNoIncrementsOfAnEarlierSite) {
+    Load();
+    EXPECT_GT(store.DepthIncrement(2, 2), 0);
+    sites.Set(10, "ZONES", "0-60");
+    sites.Set(10, "NAME", "changed");
+    Load();
+    for (int d = 1; d <= 4; ++d) EXPECT_EQ(store.DepthIncrement(2, d), 0) << d;
+}
+
+TEST_F(UpdatePassTest, RootZonesFromDepthValuesWithMissingDepthsFilled) {
+    sites.Set(10, "ZONES", "0-60~20-60");
+    Columns({{1, 0}, {1, 1}, {1, 2}});
+    const int r = store.FirstProbeRow();
+    const double vsw[] = {30, 28, 26, 24};
+    for (int d = 0; d < 4; ++d) {
+        store.SetCell(r + d, 1, Variant(vsw[d]));
+        if (d != 1) store.SetCell(r + d, 2, Variant(vsw[d]));
+        store.SetCell(r + d, 3, Variant::Null());
+    }
+    ASSERT_TRUE(Run());
+    EXPECT_NEAR(At(store.RZ1Row(), 1), 168.0, 1e-9);
+    EXPECT_NEAR(At(store.RZ1Row(), 2), 165.0, 1e-9);  // 30 cm takes 45 cm's 26
+    for (int k = 0; k < 3; ++k) EXPECT_FALSE(Has(store.RZ1Row() + k, 3)) << k;
+}
+
+TEST_F(UpdatePassTest, SeventeenDepthsAreReportedWithoutACrash) {
+    sites.Set(10, "DEPTHS", "10~20~30~40~50~60~70~80~90~100~110~120~130~140~150~160~170");
+    store.SetParentSites(&sites);
+    store.RefreshReadings(0);
+    EXPECT_TRUE(Logged("at most 16"));
+}
+
+TEST_F(UpdatePassTest, ProbeWaterUseFromTwoReadingsAndTheGainsBetween) {
+    struct Case {
+        const char* name;
+        std::vector<Col> cols;
+        int method;
+        double pdwu;
+    } cases[] = {
+        {"no gain", {{1, 0, 18}, {1, 5, 16}}, 1, 4},
+        {"rain 10, calculated", {{1, 0, 18}, {3, 2}, {1, 5, 16}}, 1, 6},
+    };
+    for (const auto& c : cases) {
+        Fresh();
+        Columns(c.cols);
+        UpdateSettings().SetPDWUMethod(static_cast<std::int16_t>(c.method));
+        UpdateSettings().SetIrrigDWU(1);
+        store.SetCell(store.EDwuRow(), 1, Variant(3.0));
+        if (c.cols.size() == 3) store.SetCell(store.EffectiveRow(), 2, Variant(10.0));
+        ASSERT_TRUE(Run()) << c.name;
+        const long last = static_cast<long>(c.cols.size());
+        EXPECT_NEAR(At(store.PDwuRow(), last), c.pdwu, 1e-9) << c.name;
+        EXPECT_FALSE(Has(store.PDwuRow(), 1)) << c.name;  // the first reading has no earlier one
+    }
+}
+
+TEST_F(UpdatePassTest, ProbesOnTheSameDayTakeTheUserChoiceAndFillNothing) {
+    UpdateSettings().SetIrrigDWU(1);
+    UpdateEngine().TraceOptions().gainDWUTrace = 1;
+    Columns({{1, 0, 18}, {1, 0, 16}});
+    store.SetCell(store.EDwuRow(), 1, Variant(3.0));
+    ASSERT_TRUE(Run());
+    UpdateEngine().TraceOptions().gainDWUTrace = 0;
+    EXPECT_TRUE(Logged("Previous was probe, so UserChoiceDWU(1)=3.00"));
+    EXPECT_FALSE(Has(store.PDwuRow(), 2));
+}
+
+TEST_F(UpdatePassTest, ColumnsBetweenProbesCarryTheRunningRZ1) {
+    Columns({{1, 0, 15}, {14, 2}, {3, 4}, {14, 6}, {1, 10, 10}});
+    store.SetCell(store.EffectiveRow(), 3, Variant(20.0));
+    ASSERT_TRUE(Run());
+    EXPECT_NEAR(At(store.PDwuRow(), 5), 7, 1e-9);
+    EXPECT_NEAR(At(store.RZ1Row(), 2), 136, 1e-9);
+    EXPECT_NEAR(At(store.RZ1Row(), 3), 142, 1e-9);
+    EXPECT_NEAR(At(store.RZ1Row(), 4), 128, 1e-9);
+    EXPECT_NEAR(At(store.PDwuRow(), 4), 7, 1e-9);
+    EXPECT_NEAR(At(store.DeficitRow(), 4), 72, 1e-9);
+}
+
+TEST_F(UpdatePassTest, EstimateContinuesTheTwoPreviousReadings) {
+    struct Case {
+        double older, newer, estimate;
+    } cases[] = {{25, 20, 72}, {25, 25.1, 100.4}, {25, 25.25, 101.4}};
+    for (const auto& c : cases) {
+        Fresh();
+        // Zone 2 from 20 to 60 cm: RZ2 = 4 v.
+        Columns({{1, 0, c.older}, {1, 10, c.newer}, {14, 14}});
+        ASSERT_TRUE(Run());
+        EXPECT_NEAR(At(store.RZ1Row() + 1, 3), c.estimate, 1e-9) << c.newer;
+    }
+}
+
+TEST_F(UpdatePassTest, EstimatedWaterUseCarriesForward) {
+    Columns({{1, 0, 15}, {3, 1}, {14, 2}, {1, 3, 14}});
+    store.SetCell(store.EDwuRow(), 2, Variant(4.5));
+    ASSERT_TRUE(Run());
+    EXPECT_FALSE(Has(store.EDwuRow(), 1));
+    EXPECT_EQ(At(store.EDwuRow(), 3), 4.5);
+    EXPECT_EQ(At(store.EDwuRow(), 4), 4.5);
+}
+
+TEST_F(UpdatePassTest, FloodFillsToFullAndDeliversTheDifference) {
+    UpdateSettings().SetIrrigDWU(1);
+    // The rain of 0 counts as a gain, so the flood rule picks the user's DWU.
+    Columns({{1, 0, 15}, {3, 1}, {26, 5}, {1, 10, 18}});
+    store.SetCell(store.EffectiveRow(), 2, Variant(0.0));
+    store.SetCell(store.EDwuRow(), 1, Variant(2.0));
+    ASSERT_TRUE(Run());
+    EXPECT_NEAR(At(store.DeliveredRow(), 3), 60, 1e-9);
+    EXPECT_NEAR(At(store.RZ1Row(), 3), 140, 1e-9);
+    EXPECT_NEAR(At(store.RZ1Row() + 1, 3), At(store.RZ1Row() + 1, -2), 1e-9);
+    // From Full at day 5 down to 180 at day 10.
+    EXPECT_NEAR(At(store.PDwuRow(), 4), 4, 1e-9);
+}
+
+TEST_F(UpdatePassTest, GainChoppedAtFull) {
+    struct Case {
+        int chop;
+        double rz1, effective;
+    } cases[] = {{1, 200, 12}, {0, 213, 25}};
+    for (const auto& c : cases) {
+        Fresh();
+        UpdateSettings().SetChopToFull(static_cast<std::int16_t>(c.chop));
+        Columns({{1, 0, 19}, {3, 1}, {1, 10, 19.5}});
+        store.SetCell(store.EffectiveRow(), 2, Variant(25.0));
+        ASSERT_TRUE(Run());
+        EXPECT_NEAR(At(store.RZ1Row(), 2), c.rz1, 1e-9) << c.chop;
+        EXPECT_NEAR(At(store.EffectiveRow(), 2), c.effective, 1e-9) << c.chop;
+    }
+}
+
+TEST_F(UpdatePassTest, KeydataGainsChoppedRainFirst) {
+    // Gains in keydata rows: effective rain K1, effective irrigation K2.
+    std::string options(70, 'G');
+    options[40] = 'H';
+    options[41] = 'K';  // delivered irrigation K4
+    options[42] = 'I';  // effective irrigation K2
+    options[43] = 'J';  // delivered rain K3
+    options[44] = 'H';  // effective rain K1
+    sites.Set(10, "OPTIONS", options);
+    UpdateSettings().SetChopToFull(1);
+    int chops = 0;
+    UpdateStepHooks().chopKeydataGainsToFull = [&](CUpdateEngine&) { ++chops; };
+    struct Case {
+        double rain, irrigation, choppedRain, choppedIrrigation;
+    } cases[] = {{8, 12, 0, 10}, {4, 10, 0, 10}, {5, 5, 5, 5}};
+    for (const auto& c : cases) {
+        Fresh();
+        // Full 100; the end reading leaves no water use, so the keydata column
+        // starts from 90.
+        Columns({{1, 0, 9}, {12, 0}, {1, 10, 11}}, 10);
+        ASSERT_GT(store.ERRow(), 0);
+        store.SetCell(store.ERRow(), 2, Variant(c.rain));
+        store.SetCell(store.EIRow(), 2, Variant(c.irrigation));
+        ASSERT_TRUE(Run());
+        EXPECT_EQ(At(store.ERRow(), 2), c.choppedRain) << c.rain << "/" << c.irrigation;
+        EXPECT_EQ(At(store.EIRow(), 2), c.choppedIrrigation) << c.rain << "/" << c.irrigation;
+        EXPECT_NEAR(At(store.RZ1Row(), 2), 90 + c.choppedRain + c.choppedIrrigation, 1e-9);
+    }
+    EXPECT_GT(chops, 0);
+}
+
+TEST_F(UpdatePassTest, PartialPassStartsAtTheProbeBeforeTheFirstChange) {
+    struct Case {
+        long firstDirty;
+        bool fixedRecomputed;
+    } cases[] = {{7, false}, {1, true}};
+    for (const auto& c : cases) {
+        Fresh();
+        Columns({{3, 0}, {1, 1, 15}, {3, 2}, {3, 3}, {1, 4, 14}, {3, 5}, {3, 6}, {3, 7}, {3, 8}});
+        ASSERT_TRUE(Run());
+        store.SetCell(store.RZ1Row(), -2, Variant(999.0));
+        store.SetCell(store.PDwuRow(), 2, Variant(555.0));
+        store.SetCell(store.RZ1Row(), 6, Variant(555.0));
+        store.SetFirstDirty(c.firstDirty);
+        UpdateSettings().SetDisplayMode(3);
+        ASSERT_TRUE(Run(false));
+        EXPECT_EQ(UpdateSettings().DisplayMode(), 3);
+        UpdateSettings().SetDisplayMode(0);
+        EXPECT_EQ(store.FirstDirty(), 10000000);
+        EXPECT_EQ(At(store.RZ1Row(), -2), c.fixedRecomputed ? 200 : 999) << c.firstDirty;
+        // The first probe's own period lies before the probe at column 5.
+        EXPECT_EQ(At(store.PDwuRow(), 2) == 555, !c.fixedRecomputed) << c.firstDirty;
+        // The period ending at column 5 is filled again, and the columns after it.
+        EXPECT_NEAR(At(store.RZ1Row(), 3), 150 - 10.0 / 3, 1e-9) << c.firstDirty;
+        EXPECT_NEAR(At(store.RZ1Row(), 6), 140 - 10.0 / 3, 1e-9) << c.firstDirty;
+    }
+}
+
+TEST_F(UpdatePassTest, EmptyFullFieldWritesNoDeficits) {
+    Columns({{1, 0, 15}, {3, 2}, {1, 4, 14}});
+    ASSERT_TRUE(Run());
+    store.SetCell(store.DeficitRow(), 3, Variant::Null());
+    store.SetFirstDirty(3);
+    ASSERT_TRUE(Run(false));
+    EXPECT_FALSE(Has(store.DeficitRow(), 3));
+}
+
+TEST_F(UpdatePassTest, ResultStepsRunInOrderEachRepetition) {
+    std::vector<std::string> steps;
+    auto& hooks = UpdateStepHooks();
+    hooks.effectiveGains = [&](CUpdateEngine&) { return steps.push_back("effective"), true; };
+    hooks.totalGains = [&](CUpdateEngine&) { steps.push_back("totals"); };
+    hooks.doPredictions = [&](CUpdateEngine&) { return steps.push_back("predict"), true; };
+    hooks.specialFunctions = [&](CUpdateEngine& e) {
+        steps.push_back("special");
+        e.Readings()->SetCalculateEffectiveRequired(true);
+    };
+    hooks.updateSiteData = [&](CUpdateEngine&) { steps.push_back("summary"); };
+    Columns({{1, 0, 15}});
+    UpdateSettings().SetMultipleUpdates(2);
+    ASSERT_TRUE(Run());
+    const std::vector<std::string> once = {"totals", "predict", "special", "effective", "summary"};
+    std::vector<std::string> expected = {"effective"};
+    for (int i = 0; i < 2; ++i) expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(steps, expected);
+}
+
+TEST_F(UpdatePassTest, ColumnWithoutTypeIsSkippedAndTraced) {
+    Columns({{1, 0, 15}, {3, 1}, {1, 2, 14}});
+    store.SetCell(store.TypeRow(), 2, Variant::Null());
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(Logged("OKCol:Site=10:Type error:col="));
+    EXPECT_NEAR(At(store.PDwuRow(), 3), 5, 1e-9);
+}
+
+TEST_F(UpdatePassTest, RecalculateFlagsMarkDeliveredGainsOnce) {
+    Columns({{1, 0, 15}, {3, 1}, {2, 2}, {1, 3, 14}});
+    store.SetCell(store.DeliveredRow(), 2, Variant(12.0));
+    store.SetCell(store.DeliveredRow(), 3, Variant(30.0));
+    UpdateSettings().SetReCalculateEffective(0, 1);
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(store.Cell(store.DeliveredRow(), 2).Number(), -12);
+    EXPECT_EQ(store.Cell(store.DeliveredRow(), 3).Number(), 30);
+    EXPECT_EQ(UpdateSettings().ReCalculateEffective(0), 0);
+}
+
+TEST_F(UpdatePassTest, UserChoiceOfWaterUse) {
+    Columns({{1, 0, 15}});
+    UpdateSettings().SetScheduleDWULimitText(0, "0.5");
+    UpdateSettings().SetScheduleDWULimitText(1, "10");
+    UpdateEngine().SetReadings(store);
+    struct Case {
+        int choice;
+        Variant pdwu;
+        double expected;
+    } cases[] = {{3, Variant(12.0), 3}, {3, Variant(10.0), 10}, {3, Variant(0.5), 0.5}, {7, Variant(5.0), 0},
+                 {0, Variant(-0.1), 3}, {0, Variant::Null(), 0}, {1, Variant(5.0), 3}};
+    for (const auto& c : cases) {
+        store.SetCell(store.PDwuRow(), 1, c.pdwu);
+        store.SetCell(store.EDwuRow(), 1, Variant(3.0));
+        EXPECT_DOUBLE_EQ(UpdateEngine().UserChoiceDWU(1, c.choice), c.expected) << c.choice;
+    }
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(UpdatePassTest, TraceFileOpensWithItsHeaderOnlyWhileABoxIsTicked) {
+    std::string options(70, 'G');
+    options[40] = 'H';
+    options[41] = 'K';
+    sites.Set(10, "OPTIONS", options);
+    Columns({{1, 0, 15}});
+    CUpdateEngine& engine = UpdateEngine();
+    engine.SetReadings(store);
+    const std::string file = program.Home() + "UPDATE.TXT";
+    engine.UpdateTrace("quiet");
+    engine.CloseTraceFile();
+    EXPECT_TRUE(ReadAll(file).empty());
+
+    engine.TraceOptions().gainDWUTrace = 1;
+    engine.UpdateTrace("line one");
+    engine.CloseTraceFile();
+    const std::string text = ReadAll(file);
+    EXPECT_EQ(text.rfind("-----------------\r\nUpdate trace on:", 0), 0u) << text;
+    const std::string rest =
+        "Calculate PDWU assuming effective gains are correct\r\nDelIrri in row: K4\r\nEffIrri in row: K0\r\n"
+        "Delivered Irrigations being used to calculate PDWU instead of effective\r\nDelRain in row: K0\r\n"
+        "EffRain in row: K0\r\nDelivered rains being used to calculate PDWU instead of effective\r\n---\r\nline one\r\n";
+    EXPECT_NE(text.find(rest), std::string::npos) << text;
+    EXPECT_EQ(text.find("quiet"), std::string::npos);
+}
+
+TEST(WaterBalance, SmallFormulas) {
+    EXPECT_DOUBLE_EQ(WaterUseRate(200, 165, 10, 17, 0), 5);
+    EXPECT_DOUBLE_EQ(WaterUseRate(200, 165, 10, 17, 14), 7);
+    EXPECT_EQ(WaterUseRate(200, 165, 10, 10.005, 0), 0);
+    EXPECT_EQ(WaterUseRate(200, 165, 10, 9, 0), 0);
+    EXPECT_DOUBLE_EQ(AmountBalance(100, 90, 0, 5, 4, 3), 13);
+    double at = -1;
+    EXPECT_DOUBLE_EQ(DateReachingLevel(270, 1, 210, 30, 5, at), 13);
+    EXPECT_DOUBLE_EQ(at, 210);
+    EXPECT_DOUBLE_EQ(DateReachingLevel(270, 1, 210, 10, 5, at), 10);
+    EXPECT_DOUBLE_EQ(at, 225);
+    EXPECT_DOUBLE_EQ(DateReachingLevel(270, 1, 210, 30, 0.05, at), 1);
+    double rain = 0, irrigation = 0;
+    GetGainPositions(false, 1, rain, irrigation);
+    EXPECT_DOUBLE_EQ(rain, 3.0 / 7.0);
+    EXPECT_DOUBLE_EQ(irrigation, 4.0 / 7.0);
+    GetGainPositions(true, 1, rain, irrigation);
+    EXPECT_DOUBLE_EQ(rain + irrigation, 1.0);
+    GetGainPositions(true, 3, rain, irrigation);
+    EXPECT_DOUBLE_EQ(rain * irrigation, 1.0);
+}
+
+}  // namespace
+}  // namespace terva
