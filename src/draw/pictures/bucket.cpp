@@ -23,9 +23,11 @@ void CMiniCanvas::PlotBucket(float an_left, float an_top, float an_right, float 
         float bucketWidth = 0.5F;
         const double widthSetting = NumberOrZero(options.BucketWidth(ai_OutputTo));
         if (widthSetting > 0) bucketWidth = static_cast<float>(widthSetting);
+        // A height text that is no positive number is no setting (a
+        // picture of no height would be published otherwise).
         if (ai_OutputTo != 0) {
-            const std::string height = options.BucketHeight(ai_OutputTo);
-            if (!height.empty()) an_bottom = an_top + static_cast<float>(NumberOrZero(height));
+            const double height = NumberOrZero(options.BucketHeight(ai_OutputTo));
+            if (height > 0) an_bottom = an_top + static_cast<float>(height);
         }
         const float h = an_bottom - an_top;
         const float margin = h * 0.05F;
