@@ -21,6 +21,10 @@ std::unique_ptr<IImageCodec>& Installed() {
 
 }  // namespace
 
+std::string IImageCodec::EncodeBytes(const Pixels&, std::string_view, int) const {
+    Raise(5, "No picture writer installed");
+}
+
 IImageCodec& ImageCodec() {
     auto& codec = Installed();
     if (!codec) codec = std::make_unique<NoImageCodec>();

@@ -16,6 +16,9 @@ public:
     virtual Picture Decode(const std::string& path) const = 0;
     // format "png" or "jpg" (quality 0-100, used by "jpg"); throws VbError on failure.
     virtual void Encode(const Pixels& pixels, const std::string& path, std::string_view format, int quality) const = 0;
+    // The bytes of that file, for writers that place the file themselves;
+    // throws VbError on failure (5 when the codec cannot make them).
+    virtual std::string EncodeBytes(const Pixels& pixels, std::string_view format, int quality) const;
 };
 
 IImageCodec& ImageCodec();

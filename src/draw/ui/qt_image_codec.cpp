@@ -4,9 +4,11 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QBuffer>
+#include <cstring>
 
 #include "draw/ui/qt_device.h"
+#include "platform/ini/safe_file.h"
 #include "runtime/kernel/errors.h"
 
 namespace terva::draw {
@@ -31,7 +33,7 @@ Picture QtImageCodec::Decode(const std::string& path) const {
     return picture;
 }
 
-void QtImageCodec::Encode(const Pixels& pixels, const std::string& path, std::string_view format, int quality) const {
+std::string QtImageCodec::EncodeBytes(const Pixels& pixels, std::string_view format, int quality) const {
     if (format != "png" && format != "jpg") Raise(5, "Unknown picture format");
     if (pixels.width <= 0 || pixels.height <= 0) Raise(481, "Invalid picture");
     QImage image(pixels.width, pixels.height, QImage::Format_RGB32);
@@ -42,16 +44,20 @@ void QtImageCodec::Encode(const Pixels& pixels, const std::string& path, std::st
             line[x] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
         }
     }
-    // Written beside the target and renamed over it, so a reader never sees half a picture.
-    QSaveFile file(ToQString(path));
-    if (!file.open(QIODevice::WriteOnly)) Raise(75, "Path/File access error: " + file.errorString().toStdString());
-    QImageWriter writer(&file, format == "jpg" ? "jpg" : "png");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format == "jpg" ? "jpg" : "png");
     if (format == "jpg") writer.setQuality(quality);
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        Raise(75, "Path/File access error: " + writer.errorString().toStdString());
-    }
-    if (!file.commit()) Raise(75, "Path/File access error: " + file.errorString().toStdString());
+    if (!writer.write(image)) Raise(481, "Invalid picture: " + writer.errorString().toStdString());
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void QtImageCodec::Encode(const Pixels& pixels, const std::string& path, std::string_view format, int quality) const {
+    const std::string bytes = EncodeBytes(pixels, format, quality);
+    // Replaced whole, so a reader never sees half a picture.
+    const ini::ReplaceResult written = ini::ReplaceFileContents(path, bytes);
+    if (!written) Raise(75, std::string("Path/File access error: ") + std::strerror(written.error));
 }
 
 }  // namespace terva::draw

@@ -8,6 +8,7 @@ class QtImageCodec : public IImageCodec {
 public:
     Picture Decode(const std::string& path) const override;
     void Encode(const Pixels& pixels, const std::string& path, std::string_view format, int quality) const override;
+    std::string EncodeBytes(const Pixels& pixels, std::string_view format, int quality) const override;
 };
 
 }  // namespace terva::draw
