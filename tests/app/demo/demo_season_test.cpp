@@ -1,0 +1,210 @@
+// The demonstration season: its description's reader, and the set it makes.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "data/db/quillon.h"
+#include "data/db/season_files.h"
+#include "data/seasons/seasons.h"
+#include "data/sites/sites.h"
+#include "demo/demo_description.h"
+#include "demo/demo_generator.h"
+#include "support/test_program.h"
+
+namespace terva::demo {
+namespace {
+
+using test::ProgramTest;
+
+std::string Shipped() {
+    std::ifstream in(TERVA_DEMO_DESCRIPTION, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A small, valid description: line numbers of the cases below count from it.
+const char* const kSmall =
+    "SEASON~9~Small~S.MDB~2025-09-01~2025-12-31\n"  // 1
+    "SERIAL~7\n"                                      // 2
+    "CALIBRATION~1~0.01~-5\n"                         // 3
+    "FARM~1~Farm\n"                                   // 4
+    "CROP~1~Crop\n"                                   // 5
+    "SITE~1~One   ' a comment\n"                      // 6
+    "FARM~1\n"                                        // 7
+    "CROP~1\n"                                        // 8
+    "DEPTHS~10~20\n"                                  // 9
+    "HORIZONS~1~1\n"                                  // 10
+    "FULL~30~30\n"                                    // 11
+    "REFILL~20~20\n"                                  // 12
+    "PWP~10~10\n";                                    // 13
+
+TEST(DemoDescription, ReadsTheShippedSeason) {
+    DemoDescription d;
+    std::string error;
+    ASSERT_TRUE(ReadDemoDescription(Shipped(), d, error)) << error;
+    EXPECT_EQ(d.databaseName, "2025DATA.MDB");
+    EXPECT_EQ(d.sites.size(), 12u);
+    EXPECT_EQ(d.farms.size(), 3u);
+    EXPECT_EQ(d.groups.size(), 2u);
+    EXPECT_TRUE(std::any_of(d.sites.begin(), d.sites.end(), [](const DemoSite& s) { return s.method == 2 && s.dripDays > 0; }));
+}
+
+TEST(DemoDescription, BadInputNamesItsLine) {
+    struct Case {
+        std::string extra;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"COLOUR~red\n", "line 14: unknown field \"COLOUR\""},
+        {"DEPTHS~1~2~3~4~5~6~7~8~9~10~11~12~13~14~15~16~17\n", "line 14: more than 16 depths (17)"},
+        {"RAIN~2026-01-05~10~8\n", "line 14: RAIN 2026-01-05 is outside the season"},
+        {"SEASONEND~2026-02-01\n", "line 14: SEASONEND is outside the season"},
+        {"IRRIGATION~2025-02-30~10~8\n", "line 14: date is not a date (yyyy-mm-dd): \"2025-02-30\""},
+        {"RAIN~2025-10-01~5~8\n", "line 14: effective must be 0 to the delivered amount"},
+        {"FULL~30\n", "line 14: FULL needs one value per depth (2), not 1"},
+        // What only the whole text shows is told at the line of its site.
+        {"SITE~2~Two\nFARM~4\n", "line 14: site 2: no FARM 4"},
+        {"PWP~25~10\n", "line 6: site 1: PWP < REFILL < FULL fails at depth 1"},
+    };
+    for (const auto& c : cases) {
+        DemoDescription d;
+        std::string error;
+        EXPECT_FALSE(ReadDemoDescription(std::string(kSmall) + c.extra, d, error)) << c.extra;
+        EXPECT_EQ(error, c.expected) << c.extra;
+    }
+    DemoDescription d;
+    std::string error;
+    EXPECT_TRUE(ReadDemoDescription(kSmall, d, error)) << error;
+    EXPECT_FALSE(ReadDemoDescription(std::string("FARM~1~x\nWHAT~1\n") + kSmall, d, error));
+    EXPECT_EQ(error, "line 2: unknown field \"WHAT\"");
+}
+
+class DemoSet : public ProgramTest {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(ReadDemoDescription(Shipped(), description, error)) << error;
+        ASSERT_TRUE(GenerateDemo(description, {}, result, error)) << error;
+        season = program.Home() + description.databaseName;
+        all = program.Home() + kAllSeasonsFile;
+    }
+
+    DemoDescription description;
+    DemoResult result;
+    std::string season;
+    std::string all;
+};
+
+TEST_F(DemoSet, OpensAsARegisterOfOneSeasonTwelveSitesThreeGrowers) {
+    for (const char* file : {"ALLSEAS.MDB", "2025DATA.MDB", "CROPS.MDB", "VQLOCAL.MDB"}) {
+        EXPECT_TRUE(std::filesystem::exists(program.Home() + file)) << file;
+    }
+    program.Messages().shown.clear();
+    Seasons().SetDatabaseName(kAllSeasonsFile);
+    ASSERT_TRUE(Seasons().RefreshSeasons());
+    EXPECT_EQ(Seasons().Count(), 1);
+    EXPECT_TRUE(CheckVQDataBase(season, 3, 1));
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+
+    EXPECT_EQ(DLookUp(all, "CURRENTSITE", "YEARS", "ID=1").ToText(), "1");
+    EXPECT_EQ(DLookUp(all, "DATABASENAME", "YEARS", "ID=1").ToText(), "2025DATA.MDB");
+    EXPECT_EQ(DCount(all, "ID", "FARMS"), 3);
+    EXPECT_EQ(DCount(program.Home() + "CROPS.MDB", "CropID", "CROPS"), 4);
+    EXPECT_EQ(DCount(program.Home() + "VQLOCAL.MDB", "Serial", "CALIBRATIONS"), 3);
+    EXPECT_EQ(DCount(program.Home() + "VQLOCAL.MDB", "GID", "GROUPITEMS"), 9);
+
+    ASSERT_TRUE(Seasons().RefreshSites());
+    EXPECT_EQ(Seasons().Sites().Count(), 12);
+    std::set<std::string> growers;
+    int loaded = 0;
+    // Each site's readings rows are read in the plausibility test below.
+    for (bool more = Seasons().Sites().MoveFirst(); more && !Seasons().Sites().Eof(); more = Seasons().Sites().MoveNext()) {
+        growers.insert(Seasons().Sites().GetFieldS("FARM"));
+        ++loaded;
+    }
+    EXPECT_EQ(loaded, 12);
+    EXPECT_EQ(growers.size(), 3u);
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
+// One row per site: what a consultant looking at the season would check.
+TEST_F(DemoSet, EverySiteTellsAPlausibleStory) {
+    ASSERT_EQ(result.sites.size(), 12u);
+    for (const auto& summary : result.sites) {
+        const std::string table = "SITE" + std::to_string(summary.site);
+        SCOPED_TRACE(table);
+        const double full = DLookUp(season, "RZ1", table, "TYPE=-6").Number();
+        const double pwp = DLookUp(season, "RZ1", table, "TYPE=-7").Number();
+        const double refill = DLookUp(season, "RZ1", table, "TYPE=-5").Number();
+        ASSERT_LT(pwp, refill);
+        ASSERT_LT(refill, full);
+
+        long count = 0;
+        RecordsetPtr rs;
+        ASSERT_TRUE(OpenRecordset(season, "SELECT TYPE, DATE, R1, R2, R3, SN, RZ1 FROM " + table + " WHERE TYPE > 0 ORDER BY DATE", 2,
+                                  count, rs));
+        std::map<int, int> types;
+        double lastReading = 0;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const int type = static_cast<int>(rs->Value(0).Number());
+            const double date = rs->Value(1).Number();
+            ++types[type];
+            if (type == 1) {
+                const double rz1 = rs->Value(6).Number();
+                EXPECT_GE(rz1, pwp);
+                EXPECT_LE(rz1, full + 10);
+                EXPECT_EQ(rs->Value(5).Number(), description.serial);
+                // Probe counts, not soil water.
+                EXPECT_GT(rs->Value(2).Number(), 1000);
+                if (lastReading > 0) {
+                    EXPECT_GE(date - lastReading, 6);
+                    EXPECT_LE(date - lastReading, 9);
+                }
+                lastReading = date;
+            } else {
+                EXPECT_TRUE(type == 2 || type == 3) << type;
+                EXPECT_GT(rs->Value(2).Number(), 0);
+                EXPECT_LE(rs->Value(2).Number(), rs->Value(4).Number());
+            }
+        }
+        rs->Close();
+        EXPECT_GE(types[2], 3);
+        EXPECT_GE(types[3], 1);
+        EXPECT_EQ(types[1], summary.readings);
+
+        // The summary fields come from the last two readings.
+        const std::string where = "SITE=" + std::to_string(summary.site);
+        EXPECT_EQ(DLookUp(season, "CRNTDATE", "SITES", where).Number(), lastReading);
+        EXPECT_EQ(DLookUp(season, "CRNTAMT", "SITES", where).Number(),
+                  DLookUp(season, "RZ1", table, "TYPE=1 AND DATE=" + std::to_string(lastReading)).Number());
+        EXPECT_NEAR(DLookUp(season, "FULL", "SITES", where).Number(), full, 0.05);
+        EXPECT_NEAR(DLookUp(season, "REFILL", "SITES", where).Number(), refill, 0.05);
+    }
+}
+
+TEST_F(DemoSet, TheSamePassRunsOverEverySiteAndItsFailureStops) {
+    // The update pass and the predictions are handed in here.
+    std::vector<long> visited;
+    DemoResult second;
+    std::string error;
+    for (const auto& f : DemoFiles(description)) std::filesystem::remove(f);
+    CloseAllDatabases();
+    ASSERT_TRUE(GenerateDemo(description, [&](long site) { visited.push_back(site); return true; }, second, error)) << error;
+    EXPECT_EQ(visited.size(), 12u);
+    EXPECT_EQ(second.sites.size(), result.sites.size());
+    for (std::size_t i = 0; i < second.sites.size(); ++i) {
+        // A fixed seed: the same reading days and gains every time.
+        EXPECT_EQ(second.sites[i].readings, result.sites[i].readings);
+        EXPECT_EQ(second.sites[i].refills, result.sites[i].refills);
+    }
+    for (const auto& f : DemoFiles(description)) std::filesystem::remove(f);
+    EXPECT_FALSE(GenerateDemo(description, [](long) { return false; }, second, error));
+    EXPECT_EQ(error, "the pass over site 1 failed");
+}
+
+}  // namespace
+}  // namespace terva::demo

@@ -1,0 +1,339 @@
+#include "demo/demo_description.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <map>
+#include <set>
+
+namespace terva::demo {
+
+namespace {
+
+std::string Trim(std::string_view s) {
+    std::size_t a = 0, b = s.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+    return std::string(s.substr(a, b - a));
+}
+
+std::string Upper(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::vector<std::string> Fields(std::string_view line) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = line.find('~', from);
+        out.push_back(Trim(line.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from)));
+        if (at == std::string_view::npos) break;
+        from = at + 1;
+    }
+    return out;
+}
+
+// A failure of one line: thrown inside the reader, caught at its boundary.
+struct LineError {
+    std::string text;
+};
+
+double Number(const std::string& text, const char* what) {
+    double v = 0;
+    const auto* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || p != end) throw LineError{std::string(what) + " is not a number: \"" + text + "\""};
+    return v;
+}
+
+long Whole(const std::string& text, const char* what) {
+    const double v = Number(text, what);
+    if (v != static_cast<double>(static_cast<long>(v)) || v < 0 || v > 1e9) {
+        throw LineError{std::string(what) + " is not a whole number: \"" + text + "\""};
+    }
+    return static_cast<long>(v);
+}
+
+double Date(const std::string& text, const char* what) {
+    double d = 0;
+    if (!DemoDate(text, d)) throw LineError{std::string(what) + " is not a date (yyyy-mm-dd): \"" + text + "\""};
+    return d;
+}
+
+void NeedFields(const std::vector<std::string>& f, std::size_t least, std::size_t most) {
+    if (f.size() - 1 < least || f.size() - 1 > most) {
+        throw LineError{f[0] + " takes " + (least == most ? std::to_string(least) : std::to_string(least) + " to " + std::to_string(most)) +
+                        " value(s), not " + std::to_string(f.size() - 1)};
+    }
+}
+
+std::vector<double> Numbers(const std::vector<std::string>& f, const char* what) {
+    std::vector<double> out;
+    for (std::size_t i = 1; i < f.size(); ++i) out.push_back(Number(f[i], what));
+    return out;
+}
+
+std::vector<double> Profile(const std::vector<std::string>& f, const DemoSite& site) {
+    if (site.depths.empty()) throw LineError{f[0] + " before DEPTHS"};
+    if (f.size() - 1 != site.depths.size()) {
+        throw LineError{f[0] + " needs one value per depth (" + std::to_string(site.depths.size()) + "), not " +
+                        std::to_string(f.size() - 1)};
+    }
+    auto v = Numbers(f, f[0].c_str());
+    for (double x : v) {
+        if (x <= 0 || x >= 100) throw LineError{f[0] + " values are soil water in % (above 0, below 100)"};
+    }
+    return v;
+}
+
+class Reader {
+public:
+    explicit Reader(DemoDescription& d) : d_(d) {}
+
+    void Line(const std::vector<std::string>& f) {
+        const std::string key = Upper(f[0]);
+        if (key == "SITE") return OpenSite(f);
+        if (site_) return SiteLine(key, f);
+        if (key == "SEASON") {
+            NeedFields(f, 5, 5);
+            d_.seasonNumber = f[1];
+            d_.seasonName = f[2];
+            d_.databaseName = f[3];
+            d_.seasonStart = Date(f[4], "season start");
+            d_.seasonEnd = Date(f[5], "season end");
+            if (d_.databaseName.empty()) throw LineError{"the season needs a database name"};
+            if (d_.seasonEnd <= d_.seasonStart) throw LineError{"the season ends before it starts"};
+            haveSeason_ = true;
+        } else if (key == "SERIAL") {
+            NeedFields(f, 1, 1);
+            d_.serial = Whole(f[1], "serial");
+            if (d_.serial < 1) throw LineError{"the serial must be 1 or more"};
+        } else if (key == "SEED") {
+            NeedFields(f, 1, 1);
+            d_.seed = static_cast<unsigned>(Whole(f[1], "seed"));
+        } else if (key == "CALIBRATION") {
+            NeedFields(f, 3, 3);
+            DemoDescription::Equation e{static_cast<int>(Whole(f[1], "soil type")), Number(f[2], "slope"), Number(f[3], "intercept")};
+            if (e.slope == 0) throw LineError{"a calibration slope of 0 cannot be inverted"};
+            d_.equations.push_back(e);
+        } else if (key == "FARM") {
+            NeedFields(f, 2, 3);
+            d_.farms.push_back({Whole(f[1], "farm number"), f[2], f.size() > 3 ? f[3] : ""});
+        } else if (key == "CROP") {
+            NeedFields(f, 2, 3);
+            d_.crops.push_back({Whole(f[1], "crop number"), f[2], f.size() > 3 ? static_cast<int>(Whole(f[3], "method")) : 0});
+        } else if (key == "GROUP") {
+            NeedFields(f, 3, 3);
+            DemoGroup g{Whole(f[1], "group number"), f[2], {}};
+            std::string list = f[3];
+            std::replace(list.begin(), list.end(), ';', '~');
+            for (const auto& s : Fields(list)) g.sites.push_back(Whole(s, "group member"));
+            d_.groups.push_back(std::move(g));
+            groupLines_.push_back(line_);
+        } else {
+            throw LineError{"unknown field \"" + f[0] + "\""};
+        }
+    }
+
+    void OpenSite(const std::vector<std::string>& f) {
+        if (!haveSeason_) throw LineError{"SITE before SEASON"};
+        NeedFields(f, 2, 2);
+        DemoSite s;
+        s.line = line_;
+        s.number = Whole(f[1], "site number");
+        s.name = f[2];
+        s.seasonStart = d_.seasonStart;
+        s.seasonEnd = d_.seasonEnd;
+        for (const auto& other : d_.sites) {
+            if (other.number == s.number) throw LineError{"site " + f[1] + " is described twice"};
+        }
+        d_.sites.push_back(std::move(s));
+        site_ = &d_.sites.back();
+    }
+
+    void InSeason(double date, const char* what) const {
+        if (date < site_->seasonStart || date > site_->seasonEnd) {
+            throw LineError{std::string(what) + " is outside the season"};
+        }
+    }
+
+    void SiteLine(const std::string& key, const std::vector<std::string>& f) {
+        DemoSite& s = *site_;
+        static const std::map<std::string, double DemoSite::*> kNumbers = {
+            {"AREA", &DemoSite::area},         {"FACTOR2", &DemoSite::factor2},     {"POSITION", &DemoSite::position},
+            {"WATERVOL", &DemoSite::waterVol}, {"WATERTIME", &DemoSite::waterTime}, {"ROWSPACE", &DemoSite::rowSpace},
+            {"WETWIDTH", &DemoSite::wetWidth}, {"DRIPDAYS", &DemoSite::dripDays},   {"EFFICIENCY", &DemoSite::efficiency},
+            {"START", &DemoSite::start}};
+        if (auto it = kNumbers.find(key); it != kNumbers.end()) {
+            NeedFields(f, 1, 1);
+            s.*(it->second) = Number(f[1], f[0].c_str());
+            if (key == "START" && (s.start < 0 || s.start > 1)) throw LineError{"START is a fraction from 0 (PWP) to 1 (Full)"};
+            if (key == "EFFICIENCY" && (s.efficiency <= 0 || s.efficiency > 1)) throw LineError{"EFFICIENCY is above 0 and at most 1"};
+            return;
+        }
+        if (key == "FARM") {
+            NeedFields(f, 1, 1);
+            s.farm = Whole(f[1], "farm");
+        } else if (key == "CROP") {
+            NeedFields(f, 1, 1);
+            s.crop = Whole(f[1], "crop");
+        } else if (key == "METHOD") {
+            NeedFields(f, 1, 1);
+            s.method = static_cast<int>(Whole(f[1], "method"));
+        } else if (key == "DEPTHS") {
+            NeedFields(f, 1, 1000);
+            if (f.size() - 1 > kMaxDepths) {
+                throw LineError{"more than " + std::to_string(kMaxDepths) + " depths (" + std::to_string(f.size() - 1) + ")"};
+            }
+            s.depths = Numbers(f, "depth");
+            for (std::size_t i = 0; i < s.depths.size(); ++i) {
+                if (s.depths[i] <= 0 || (i > 0 && s.depths[i] <= s.depths[i - 1])) {
+                    throw LineError{"depths must be above 0 and increase"};
+                }
+            }
+        } else if (key == "HORIZONS") {
+            NeedFields(f, 1, kMaxDepths);
+            s.horizons.clear();
+            for (std::size_t i = 1; i < f.size(); ++i) s.horizons.push_back(static_cast<int>(Whole(f[i], "soil type")));
+        } else if (key == "ZONES") {
+            NeedFields(f, 3, 3);
+            s.zones = f[1] + "~" + f[2] + "~" + f[3];
+        } else if (key == "UPPER" || key == "LOWER" || key == "SITEGDWU") {
+            NeedFields(f, 1, 1);
+            (key == "UPPER" ? s.upper : key == "LOWER" ? s.lower : s.gdwu) = f[1];
+        } else if (key == "SEASONSTART" || key == "SEASONEND") {
+            NeedFields(f, 1, 1);
+            const double date = Date(f[1], f[0].c_str());
+            if (date < d_.seasonStart || date > d_.seasonEnd) throw LineError{f[0] + " is outside the season"};
+            (key == "SEASONSTART" ? s.seasonStart : s.seasonEnd) = date;
+            if (s.seasonEnd <= s.seasonStart) throw LineError{"the site's season ends before it starts"};
+        } else if (key == "OPTION") {
+            NeedFields(f, 2, 2);
+            const long n = Whole(f[1], "option number");
+            const long v = Whole(f[2], "option value");
+            if (n < 1 || n > 70) throw LineError{"option number " + f[1] + " is not 1 to 70"};
+            if (v > 184) throw LineError{"option value " + f[2] + " is above 184"};
+            s.options.emplace_back(static_cast<int>(n), static_cast<int>(v));
+        } else if (key == "FULL") {
+            s.full = Profile(f, s);
+        } else if (key == "REFILL") {
+            s.refill = Profile(f, s);
+        } else if (key == "PWP") {
+            s.pwp = Profile(f, s);
+        } else if (key == "USE") {
+            NeedFields(f, 12, 12);
+            const auto v = Numbers(f, "daily use");
+            for (int m = 0; m < 12; ++m) {
+                if (v[static_cast<std::size_t>(m)] < 0 || v[static_cast<std::size_t>(m)] > 20) throw LineError{"daily use is 0 to 20 mm"};
+                s.use[static_cast<std::size_t>(m)] = v[static_cast<std::size_t>(m)];
+            }
+        } else if (key == "RAIN" || key == "IRRIGATION") {
+            NeedFields(f, 3, 3);
+            DemoEvent e{Date(f[1], "date"), Number(f[2], "delivered"), Number(f[3], "effective")};
+            InSeason(e.date, (f[0] + " " + f[1]).c_str());
+            if (e.delivered < 0 || e.effective < 0 || e.effective > e.delivered) {
+                throw LineError{"effective must be 0 to the delivered amount"};
+            }
+            (key == "RAIN" ? s.rain : s.irrigation).push_back(e);
+        } else {
+            throw LineError{"unknown field \"" + f[0] + "\""};
+        }
+    }
+
+    // What only the whole description shows; each failure names the line of its site.
+    void Finish() {
+        if (!haveSeason_) throw LineError{"no SEASON"};
+        if (d_.sites.empty()) throw LineError{"no SITE"};
+        if (d_.serial < 1) throw LineError{"no SERIAL"};
+        std::set<long> farms, crops, sites, types;
+        for (const auto& f : d_.farms) farms.insert(f.number);
+        for (const auto& c : d_.crops) crops.insert(c.id);
+        for (const auto& e : d_.equations) types.insert(e.soilType);
+        for (auto& s : d_.sites) {
+            line_ = s.line;
+            sites.insert(s.number);
+            if (!farms.count(s.farm)) throw LineError{"site " + std::to_string(s.number) + ": no FARM " + std::to_string(s.farm)};
+            if (!crops.count(s.crop)) throw LineError{"site " + std::to_string(s.number) + ": no CROP " + std::to_string(s.crop)};
+            if (s.depths.empty()) throw LineError{"site " + std::to_string(s.number) + ": no DEPTHS"};
+            if (s.full.empty() || s.refill.empty() || s.pwp.empty()) {
+                throw LineError{"site " + std::to_string(s.number) + ": FULL, REFILL and PWP are all needed"};
+            }
+            if (s.horizons.size() != s.depths.size()) {
+                throw LineError{"site " + std::to_string(s.number) + ": HORIZONS needs one soil type per depth"};
+            }
+            for (std::size_t i = 0; i < s.depths.size(); ++i) {
+                if (!(s.pwp[i] < s.refill[i] && s.refill[i] < s.full[i])) {
+                    throw LineError{"site " + std::to_string(s.number) + ": PWP < REFILL < FULL fails at depth " + std::to_string(i + 1)};
+                }
+                if (!types.count(s.horizons[i])) {
+                    throw LineError{"site " + std::to_string(s.number) + ": no CALIBRATION for soil type " + std::to_string(s.horizons[i])};
+                }
+            }
+            if (s.method == 2 && s.dripDays <= 0) throw LineError{"site " + std::to_string(s.number) + ": a drip site needs DRIPDAYS"};
+        }
+        for (std::size_t g = 0; g < d_.groups.size(); ++g) {
+            line_ = groupLines_[g];
+            for (long m : d_.groups[g].sites) {
+                if (!sites.count(m)) throw LineError{"group member " + std::to_string(m) + " is no site"};
+            }
+        }
+    }
+
+    int line_ = 0;
+
+private:
+    DemoDescription& d_;
+    DemoSite* site_ = nullptr;
+    bool haveSeason_ = false;
+    std::vector<int> groupLines_;
+};
+
+}  // namespace
+
+bool DemoDate(std::string_view text, double& day) {
+    using namespace std::chrono;
+    int y = 0;
+    unsigned m = 0, dd = 0;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    std::from_chars(text.data(), text.data() + 4, y);
+    std::from_chars(text.data() + 5, text.data() + 7, m);
+    std::from_chars(text.data() + 8, text.data() + 10, dd);
+    const year_month_day ymd{year{y}, month{m}, std::chrono::day{dd}};
+    if (!ymd.ok()) return false;
+    constexpr sys_days kDayZero = sys_days{1899y / December / 30};
+    day = static_cast<double>((sys_days{ymd} - kDayZero).count());
+    return true;
+}
+
+bool ReadDemoDescription(std::string_view text, DemoDescription& out, std::string& error) {
+    out = DemoDescription{};
+    Reader reader(out);
+    std::size_t from = 0;
+    int line = 0;
+    try {
+        while (from <= text.size()) {
+            std::size_t end = text.find('\n', from);
+            if (end == std::string_view::npos) end = text.size();
+            std::string_view raw = text.substr(from, end - from);
+            from = end + 1;
+            ++line;
+            reader.line_ = line;
+            if (const auto quote = raw.find('\''); quote != std::string_view::npos) raw = raw.substr(0, quote);
+            const std::string body = Trim(raw);
+            if (body.empty()) continue;
+            reader.Line(Fields(body));
+        }
+        reader.Finish();
+        return true;
+    } catch (const LineError& e) {
+        error = "line " + std::to_string(reader.line_) + ": " + e.text;
+        return false;
+    }
+}
+
+}  // namespace terva::demo

@@ -1,0 +1,92 @@
+#pragma once
+// The demonstration season as a readable text: one entry a line, fields
+// between "~", "'" starts a comment. A SITE line opens a site; the lines
+// after it, up to the next SITE, describe that site.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace terva::demo {
+
+inline constexpr int kMaxDepths = 16;
+
+struct DemoFarm {
+    long number = 0;
+    std::string name;
+    std::string owner;
+};
+
+struct DemoCrop {
+    long id = 0;
+    std::string name;
+    int method = 0;
+};
+
+struct DemoGroup {
+    long id = 0;
+    std::string name;
+    std::vector<long> sites;
+};
+
+struct DemoEvent {
+    double date = 0;
+    double delivered = 0;
+    double effective = 0;
+};
+
+struct DemoSite {
+    int line = 0;
+    long number = 0;
+    std::string name;
+    long farm = 0;
+    long crop = 0;
+    int method = 0;
+    double area = 0, factor2 = 1, position = 0;
+    double waterVol = 0, waterTime = 0, rowSpace = 0, wetWidth = 0, dripDays = 0;
+    std::vector<double> depths;
+    std::vector<int> horizons;
+    std::string zones = "0-70~25-70~0-130";
+    std::string upper, lower, gdwu;
+    double seasonStart = 0, seasonEnd = 0;
+    // Option number (1..70) and value.
+    std::vector<std::pair<int, int>> options;
+    // Volumetric soil water (%) per depth.
+    std::vector<double> full, refill, pwp;
+    // Where the soil water starts, 0 at PWP and 1 at Full.
+    double start = 0.9;
+    // Daily use (mm) by calendar month, January first.
+    std::array<double, 12> use{};
+    std::vector<DemoEvent> rain;
+    std::vector<DemoEvent> irrigation;
+    // Efficiency of the automatic refills: effective = delivered x efficiency.
+    double efficiency = 0.9;
+};
+
+struct DemoDescription {
+    std::string seasonNumber;
+    std::string seasonName;
+    std::string databaseName;
+    double seasonStart = 0, seasonEnd = 0;
+    long serial = 0;
+    unsigned seed = 1;
+    // Soil type, slope, intercept: VSW = slope x count + intercept.
+    struct Equation {
+        int soilType = 0;
+        double slope = 0, intercept = 0;
+    };
+    std::vector<Equation> equations;
+    std::vector<DemoFarm> farms;
+    std::vector<DemoCrop> crops;
+    std::vector<DemoGroup> groups;
+    std::vector<DemoSite> sites;
+};
+
+// Reads a description. On bad input it answers false with "line N: ..." in
+// error and the description half-read; nothing is written anywhere.
+bool ReadDemoDescription(std::string_view text, DemoDescription& out, std::string& error);
+
+// "2025-09-01" as a day number (day 0 = 30 Dec 1899); false when it is no date.
+bool DemoDate(std::string_view text, double& day);
+
+}  // namespace terva::demo

@@ -1,0 +1,452 @@
+#include "demo/demo_generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <random>
+
+#include <fmt/format.h>
+
+#include "data/db/data_hooks.h"
+#include "data/db/packed_fields.h"
+#include "data/db/quillon.h"
+#include "data/db/season_files.h"
+#include "data/db/table_procedures.h"
+#include "data/seasons/seasons.h"
+#include "readings/calibrations.h"
+#include "runtime/paths/file_paths.h"
+
+namespace terva::demo {
+
+namespace {
+
+constexpr long kSeasonID = 1;
+constexpr int kTypeReading = 1;
+constexpr int kTypeIrrigation = 2;
+constexpr int kTypeRain = 3;
+constexpr int kTypeRefill = -5;
+constexpr int kTypeFull = -6;
+constexpr int kTypePWP = -7;
+// Site options: 70 characters, each the code 71 + value.
+constexpr int kOptionLength = 70;
+constexpr int kOptionZero = 71;
+// Readings are taken in the morning.
+constexpr double kReadingTime = 0.375;
+
+struct Failure {
+    std::string text;
+};
+
+void Need(bool ok, const std::string& what) {
+    if (!ok) throw Failure{what + (LastDatabaseError().empty() ? "" : ": " + LastDatabaseError())};
+}
+
+// Adds rows through a dynaset, so every value goes in as a typed field value.
+class Rows {
+public:
+    Rows(const std::string& file, const std::string& table) {
+        Database db;
+        Need(OpenDatabase(file, db), "cannot open " + file);
+        long count = 0;
+        Need(OpenRecordsetDB(db, "SELECT * FROM [" + table + "]", 2, count, rs_), "cannot open " + table + " of " + file);
+    }
+    ~Rows() {
+        if (rs_) rs_->Close();
+    }
+    void Add(const std::vector<std::pair<std::string, Variant>>& values) {
+        rs_->AddNew();
+        for (const auto& [name, value] : values) rs_->SetValue(name, value);
+        rs_->Update();
+    }
+
+private:
+    RecordsetPtr rs_;
+};
+
+std::string Joined(const std::vector<double>& values) {
+    std::string out;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i) out += "~";
+        out += fmt::format("{}", values[i]);
+    }
+    return out;
+}
+
+std::string Options(const DemoSite& site) {
+    std::string codes(kOptionLength, static_cast<char>(kOptionZero));
+    for (const auto& [n, v] : site.options) codes[static_cast<std::size_t>(n - 1)] = static_cast<char>(kOptionZero + v);
+    return codes;
+}
+
+// The soil each depth stands for, in cm: from halfway to the depth above (the
+// surface for the first) to halfway to the one below (as far again for the last).
+struct Layer {
+    double top = 0, bottom = 0;
+};
+
+std::vector<Layer> Layers(const std::vector<double>& depths) {
+    std::vector<Layer> out(depths.size());
+    for (std::size_t i = 0; i < depths.size(); ++i) {
+        out[i].top = i == 0 ? 0 : (depths[i - 1] + depths[i]) / 2;
+        out[i].bottom = i + 1 < depths.size() ? (depths[i] + depths[i + 1]) / 2 : depths[i] + (depths[i] - out[i].top);
+    }
+    return out;
+}
+
+struct Zone {
+    double top = 0, bottom = 0;
+};
+
+std::vector<Zone> Zones(const std::string& text) {
+    std::vector<Zone> out;
+    std::size_t from = 0;
+    while (out.size() < 3) {
+        const std::size_t at = text.find('~', from);
+        const std::string part = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        const std::size_t dash = part.find('-');
+        Zone z;
+        if (dash != std::string::npos) {
+            z.top = std::atof(part.substr(0, dash).c_str());
+            z.bottom = std::atof(part.substr(dash + 1).c_str());
+        }
+        out.push_back(z);
+        if (at == std::string::npos) break;
+        from = at + 1;
+    }
+    out.resize(3);
+    return out;
+}
+
+// Soil water (mm) of a zone from the VSW (%) of each depth.
+double ZoneWater(const std::vector<double>& vsw, const std::vector<Layer>& layers, const Zone& zone) {
+    double mm = 0;
+    for (std::size_t i = 0; i < vsw.size(); ++i) {
+        const double overlap = std::min(layers[i].bottom, zone.bottom) - std::max(layers[i].top, zone.top);
+        if (overlap > 0) mm += vsw[i] / 100 * overlap * 10;
+    }
+    return mm;
+}
+
+double Round(double v, double step) { return std::round(v / step) * step; }
+
+int MonthOf(double day) {
+    using namespace std::chrono;
+    const year_month_day ymd{sys_days{1899y / December / 30} + days{static_cast<long>(std::floor(day))}};
+    return static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
+}
+
+class SiteWriter {
+public:
+    SiteWriter(const DemoSite& site, const DemoDescription& d, std::mt19937& rng)
+        : s_(site), d_(d), rng_(rng), layers_(Layers(site.depths)), zones_(Zones(site.zones)) {}
+
+    DemoSiteSummary Write(const std::string& seasonFile) {
+        const std::string table = "SITE" + std::to_string(s_.number);
+        Need(CreateReadingsTable(table, seasonFile, false), "cannot make " + table);
+        for (std::size_t i = 0; i < s_.horizons.size(); ++i) Calibrations().SetSoilType(static_cast<int>(i + 1), s_.horizons[i]);
+
+        Rows rows(seasonFile, table);
+        full1_ = ZoneWater(s_.full, layers_, zones_[0]);
+        refill1_ = ZoneWater(s_.refill, layers_, zones_[0]);
+        pwp1_ = ZoneWater(s_.pwp, layers_, zones_[0]);
+        Fixed(rows, kTypeFull, s_.full);
+        Fixed(rows, kTypeRefill, s_.refill);
+        Fixed(rows, kTypePWP, s_.pwp);
+        Story(rows);
+        WriteSummary(seasonFile);
+        return summary_;
+    }
+
+private:
+    void Fixed(Rows& rows, int type, const std::vector<double>& vsw) {
+        auto values = Counts(vsw);
+        values.emplace_back("TYPE", Variant(static_cast<std::int16_t>(type)));
+        values.emplace_back("DATE", Variant::Date(s_.seasonStart));
+        values.emplace_back("SN", Variant(static_cast<double>(d_.serial)));
+        values.emplace_back("RZ1", Variant(Round(ZoneWater(vsw, layers_, zones_[0]), 0.1)));
+        values.emplace_back("RZ2", Variant(Round(ZoneWater(vsw, layers_, zones_[1]), 0.1)));
+        values.emplace_back("RZ3", Variant(Round(ZoneWater(vsw, layers_, zones_[2]), 0.1)));
+        rows.Add(values);
+    }
+
+    // Whole probe counts for the VSW of each depth, and the VSW the counts
+    // read back as, so the stored zone water is what the program computes.
+    std::vector<std::pair<std::string, Variant>> Counts(const std::vector<double>& vsw) {
+        std::vector<std::pair<std::string, Variant>> values;
+        back_.assign(vsw.size(), 0);
+        const Variant serial(static_cast<double>(d_.serial));
+        for (std::size_t i = 0; i < vsw.size(); ++i) {
+            double count = vsw[i];
+            Need(Calibrations().UnCalibratedValue(count, serial, static_cast<int>(i + 1)),
+                 "no calibration for soil type " + std::to_string(s_.horizons[i]));
+            count = std::round(count);
+            double readBack = count;
+            Need(Calibrations().CalibratedValue(readBack, serial, static_cast<int>(i + 1)), "calibration");
+            back_[i] = readBack;
+            values.emplace_back("R" + std::to_string(i + 1), Variant(count));
+        }
+        return values;
+    }
+
+    double Use(double day) const { return s_.use[static_cast<std::size_t>(MonthOf(day))]; }
+
+    void Gain(Rows& rows, int type, double day, double delivered, double effective) {
+        rows.Add({{"TYPE", Variant(static_cast<std::int16_t>(type))},
+                  {"DATE", Variant::Date(day + 0.5)},
+                  {"R1", Variant(Round(effective, 0.1))},
+                  {"R3", Variant(Round(delivered, 0.1))}});
+        gainsSince_ += Round(effective, 0.1);
+        if (type == kTypeRain) ++summary_.rains;
+        else ++summary_.refills;
+    }
+
+    void Reading(Rows& rows, double day, double water) {
+        const double fraction = (water - pwp1_) / (full1_ - pwp1_);
+        std::uniform_real_distribution<double> noise(-0.2, 0.2);
+        std::vector<double> vsw(s_.depths.size());
+        for (std::size_t i = 0; i < vsw.size(); ++i) vsw[i] = s_.pwp[i] + fraction * (s_.full[i] - s_.pwp[i]) + noise(rng_);
+        auto values = Counts(vsw);
+        const double rz1 = Round(ZoneWater(back_, layers_, zones_[0]), 0.1);
+        const double date = day + kReadingTime;
+        values.emplace_back("TYPE", Variant(static_cast<std::int16_t>(kTypeReading)));
+        values.emplace_back("DATE", Variant::Date(date));
+        values.emplace_back("SN", Variant(static_cast<double>(d_.serial)));
+        values.emplace_back("RZ1", Variant(rz1));
+        values.emplace_back("RZ2", Variant(Round(ZoneWater(back_, layers_, zones_[1]), 0.1)));
+        values.emplace_back("RZ3", Variant(Round(ZoneWater(back_, layers_, zones_[2]), 0.1)));
+        values.emplace_back("DEFICIT", Variant(Round(full1_ - rz1, 0.1)));
+        values.emplace_back("EDWU", Variant(Use(day)));
+        if (summary_.readings > 0) {
+            const double pdwu = Round((lastAmount_ - rz1 + gainsSince_) / (date - lastDate_), 0.01);
+            values.emplace_back("PDWU", Variant(pdwu));
+            probeDWU_ = pdwu;
+        }
+        rows.Add(values);
+        prevAmount_ = lastAmount_;
+        prevDate_ = lastDate_;
+        lastAmount_ = rz1;
+        lastDate_ = date;
+        gainsSince_ = 0;
+        ++summary_.readings;
+    }
+
+    // Day by day: the reading of the morning, the listed rain and
+    // irrigation, a refill by irrigation when the day's use would take the
+    // soil below Refill (every DRIPDAYS on drip), then the day's use.
+    void Story(Rows& rows) {
+        std::uniform_int_distribution<int> gap(6, 9);
+        double water = pwp1_ + s_.start * (full1_ - pwp1_);
+        double nextReading = s_.seasonStart;
+        double nextDrip = s_.seasonStart + s_.dripDays;
+        summary_.site = s_.number;
+        for (double day = s_.seasonStart; day <= s_.seasonEnd; day += 1) {
+            if (day >= nextReading) {
+                Reading(rows, day, water);
+                nextReading = day + gap(rng_);
+            }
+            for (const auto& e : s_.rain) {
+                if (std::floor(e.date) == day) {
+                    Gain(rows, kTypeRain, day, e.delivered, e.effective);
+                    water += e.effective;
+                }
+            }
+            for (const auto& e : s_.irrigation) {
+                if (std::floor(e.date) == day) {
+                    Gain(rows, kTypeIrrigation, day, e.delivered, e.effective);
+                    water += e.effective;
+                }
+            }
+            const double use = Use(day);
+            double need = 0;
+            if (s_.method == 2) {
+                if (day >= nextDrip) {
+                    need = std::min(use * s_.dripDays, full1_ - water);
+                    nextDrip = day + s_.dripDays;
+                }
+            } else if (water - use <= refill1_) {
+                need = full1_ - 3 - water;
+            }
+            if (need > 1) {
+                const double effective = Round(need, 0.1);
+                Gain(rows, kTypeIrrigation, day, Round(effective / s_.efficiency, 0.1), effective);
+                water += effective;
+            }
+            // What goes above Full drains away.
+            water = std::min(water, full1_ + 5);
+            water = std::max(water - use, pwp1_ + 1);
+        }
+    }
+
+    void WriteSummary(const std::string& seasonFile) {
+        Database db;
+        Need(OpenDatabase(seasonFile, db), "cannot open " + seasonFile);
+        long count = 0;
+        RecordsetPtr rs;
+        Need(OpenRecordsetDB(db, "SELECT * FROM SITES WHERE SITE = " + std::to_string(s_.number), 2, count, rs),
+             "cannot open SITES");
+        Need(!rs->Eof(), "site " + std::to_string(s_.number) + " missing from SITES");
+        rs->Edit();
+        rs->SetValue("CRNTAMT", Variant(lastAmount_));
+        rs->SetValue("CRNTDATE", Variant::Date(lastDate_));
+        if (summary_.readings > 1) {
+            rs->SetValue("PREVAMT", Variant(prevAmount_));
+            rs->SetValue("PREVDATE", Variant::Date(prevDate_));
+            rs->SetValue("PROBEDWU", Variant(probeDWU_));
+        }
+        rs->SetValue("ESTDWU", Variant(Use(std::floor(lastDate_))));
+        rs->SetValue("FULL", Variant(Round(full1_, 0.1)));
+        rs->SetValue("REFILL", Variant(Round(refill1_, 0.1)));
+        rs->Update();
+        rs->Close();
+    }
+
+    const DemoSite& s_;
+    const DemoDescription& d_;
+    std::mt19937& rng_;
+    std::vector<Layer> layers_;
+    std::vector<Zone> zones_;
+    std::vector<double> back_;
+    double full1_ = 0, refill1_ = 0, pwp1_ = 0;
+    double lastAmount_ = 0, lastDate_ = 0, prevAmount_ = 0, prevDate_ = 0, probeDWU_ = 0, gainsSince_ = 0;
+    DemoSiteSummary summary_;
+};
+
+const DemoCrop& CropOf(const DemoDescription& d, long id) {
+    return *std::find_if(d.crops.begin(), d.crops.end(), [&](const DemoCrop& c) { return c.id == id; });
+}
+
+Variant DateOrNull(double day) { return day > 0 ? Variant::Date(day) : Variant::Null(); }
+
+Variant TextOrNull(const std::string& text) { return text.empty() ? Variant::Null() : Variant(text); }
+
+void WriteRegister(const DemoDescription& d) {
+    const std::string all = AppFullPath(kAllSeasonsFile);
+    Need(CreateAllSeasons(all), "cannot make " + all);
+    Seasons().SetDatabaseName(kAllSeasonsFile);
+    Rows years(all, "YEARS");
+    years.Add({{"ID", Variant(kSeasonID)},
+               {"SEASONNUMBER", Variant(d.seasonNumber)},
+               {"NAME", Variant(d.seasonName)},
+               {"DATABASENAME", Variant(d.databaseName)},
+               {"From", Variant(std::string("SITES"))},
+               {"CURRENTSITE", Variant(d.sites.front().number)}});
+    Rows farms(all, "FARMS");
+    for (const auto& f : d.farms) {
+        farms.Add({{"ID", Variant(f.number)},
+                   {"FarmNumber", Variant(f.number)},
+                   {"FarmName", Variant(f.name)},
+                   {"FarmOwner", TextOrNull(f.owner)}});
+    }
+}
+
+void WriteSharedFiles(const DemoDescription& d) {
+    const std::string crops = CropsDatabaseName();
+    Need(CheckTableAndDatabase("CROPS", "CROPS.DEF", crops), "cannot make CROPS in " + crops);
+    {
+        Rows rows(crops, "CROPS");
+        for (const auto& c : d.crops) {
+            rows.Add({{"CropID", Variant(c.id)}, {"CropName", Variant(c.name)}, {"MethodID", Variant(static_cast<std::int16_t>(c.method))}});
+        }
+    }
+    const std::string calibrations = CalibrationsDatabaseName();
+    Need(CheckTableAndDatabase("CALIBRATIONS", "CALIBS.DEF", calibrations), "cannot make CALIBRATIONS in " + calibrations);
+    {
+        Rows rows(calibrations, "CALIBRATIONS");
+        for (const auto& e : d.equations) {
+            rows.Add({{"Serial", Variant(d.serial)},
+                      {"SoilType", Variant(static_cast<std::int16_t>(e.soilType))},
+                      {"Slope", Variant(e.slope)},
+                      {"Intercept", Variant(e.intercept)}});
+        }
+    }
+    const std::string groups = GroupsDatabaseName();
+    Need(CheckTableAndDatabase("GROUPNAMES", "GROUPNAMES.DEF", groups), "cannot make GROUPNAMES in " + groups);
+    Need(CheckTableAndDatabase("GROUPITEMS", "GROUPITEMS.DEF", groups), "cannot make GROUPITEMS in " + groups);
+    Rows names(groups, "GROUPNAMES");
+    Rows items(groups, "GROUPITEMS");
+    for (const auto& g : d.groups) {
+        names.Add({{"ID", Variant(g.id)}, {"GNAME", Variant(g.name)}});
+        long order = 0;
+        for (long site : g.sites) {
+            items.Add({{"GID", Variant(g.id)}, {"GSEASONID", Variant(kSeasonID)}, {"GSITEID", Variant(site)}, {"OutputOrder", Variant(++order)}});
+        }
+    }
+}
+
+void WriteSites(const DemoDescription& d, const std::string& seasonFile) {
+    Rows rows(seasonFile, "SITES");
+    for (const auto& s : d.sites) {
+        std::string horizons;
+        for (std::size_t i = 0; i < s.horizons.size(); ++i) horizons += (i ? "~" : "") + std::to_string(s.horizons[i]);
+        const DemoCrop& crop = CropOf(d, s.crop);
+        rows.Add({{"SITE", Variant(s.number)},
+                  {"YEAR", Variant(kSeasonID)},
+                  {"NAME", Variant(s.name)},
+                  {"FARM", Variant(s.farm)},
+                  {"CROP", Variant(crop.name)},
+                  {"CropNum", Variant(crop.id)},
+                  {"From", Variant("SITE" + std::to_string(s.number))},
+                  {"OPTIONS", PackedTextToField(Options(s))},
+                  {"DEPTHS", Variant(Joined(s.depths))},
+                  {"HORIZONS", Variant(horizons)},
+                  {"ZONES", Variant(s.zones)},
+                  {"AREA", Variant(s.area)},
+                  {"POSITION", Variant(s.position)},
+                  {"WATERVOL", Variant(s.waterVol)},
+                  {"WATERTIME", Variant(s.waterTime)},
+                  {"ROWSPACE", Variant(s.rowSpace)},
+                  {"WETWIDTH", Variant(s.wetWidth)},
+                  {"FACTOR2", Variant(s.factor2)},
+                  {"DRIPDAYS", Variant(s.dripDays)},
+                  {"MethodID", Variant(static_cast<long>(s.method))},
+                  {"UPPER", TextOrNull(s.upper)},
+                  {"LOWER", TextOrNull(s.lower)},
+                  {"SITEGDWU", TextOrNull(s.gdwu)},
+                  {"SEASONSTART", DateOrNull(s.seasonStart)},
+                  {"SEASONEND", DateOrNull(s.seasonEnd)}});
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> DemoFiles(const DemoDescription& description) {
+    std::vector<std::string> files = {kAllSeasonsFile, description.databaseName, CropsDatabaseName(),
+                                      CalibrationsDatabaseName(), GroupsDatabaseName()};
+    for (auto& f : files) f = AppFullPath(f);
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    return files;
+}
+
+bool GenerateDemo(const DemoDescription& d, const DemoSitePass& pass, DemoResult& result, std::string& error) {
+    try {
+        result = DemoResult{};
+        WriteRegister(d);
+        WriteSharedFiles(d);
+        const std::string seasonFile = DataFullPath(d.databaseName);
+        Database db;
+        Need(CreateVQDataBaseDB(seasonFile, db, 0), "cannot make the season file " + seasonFile);
+        WriteSites(d, seasonFile);
+        Need(Calibrations().Initialise(), "cannot read the calibrations");
+        std::mt19937 rng(d.seed);
+        for (const auto& s : d.sites) {
+            SiteWriter writer(s, d, rng);
+            result.sites.push_back(writer.Write(seasonFile));
+        }
+        // The program's update pass and predictions run here over every site,
+        // so the files hold what the program itself computes.
+        if (pass) {
+            for (const auto& s : d.sites) Need(pass(s.number), "the pass over site " + std::to_string(s.number) + " failed");
+        }
+        CloseAllDatabases();
+        return true;
+    } catch (const Failure& f) {
+        error = f.text;
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    CloseAllDatabases();
+    return false;
+}
+
+}  // namespace terva::demo

@@ -1,0 +1,69 @@
+// Makes the demonstration season: terva-make-demo DESCRIPTION FOLDER.
+// The set is made in a fresh folder beside FOLDER and moved in only when
+// every step succeeded, so a failure leaves FOLDER as it was.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/program_objects.h"
+#include "demo/demo_description.h"
+#include "demo/demo_generator.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s DESCRIPTION FOLDER\n", argv[0]);
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "%s: cannot read\n", argv[1]);
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    terva::demo::DemoDescription description;
+    std::string error;
+    if (!terva::demo::ReadDemoDescription(text.str(), description, error)) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
+        return 1;
+    }
+    const fs::path target = fs::absolute(argv[2]);
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    const fs::path work = target.parent_path() / (target.filename().string() + ".part-" + std::to_string(::getpid()));
+    fs::remove_all(work, ec);
+    fs::create_directories(work, ec);
+    if (ec) {
+        std::fprintf(stderr, "%s: %s\n", work.c_str(), ec.message().c_str());
+        return 1;
+    }
+    terva::StartProgram(work.string() + "/");
+    terva::demo::DemoResult result;
+    // The update pass and predictions join here once they can be called.
+    const bool ok = terva::demo::GenerateDemo(description, {}, result, error);
+    std::vector<std::string> files = ok ? terva::demo::DemoFiles(description) : std::vector<std::string>{};
+    terva::EndProgram();
+    if (!ok) {
+        fs::remove_all(work, ec);
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    for (const auto& file : files) {
+        const fs::path from(file);
+        fs::rename(from, target / from.filename(), ec);
+        if (ec) {
+            std::fprintf(stderr, "%s: %s\n", file.c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
+    fs::remove_all(work, ec);
+    for (const auto& s : result.sites) {
+        std::printf("site %ld: %d readings, %d irrigations, %d rains\n", s.site, s.readings, s.refills, s.rains);
+    }
+    return 0;
+}
