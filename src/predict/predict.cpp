@@ -64,6 +64,8 @@ void CPredict::Fail(const std::string& procedure) {
     ErrorReport(fmt::format("CPredict:Site={}:{}", SiteIDValue, procedure));
 }
 
+bool CPredict::Tracing(int type) { return TraceLevelAdmits(TraceSectionLevel(TraceUpdate), type); }
+
 void CPredict::Trace(int type, const std::string& text) const {
     ProcedureTraceL(TraceUpdate, "CPredict", type, text);
 }

@@ -168,6 +168,9 @@ private:
     void Status(const std::string& text);
     void Fail(const std::string& procedure);
     void Trace(int type, const std::string& text) const;
+    // Whether a line of the type would be written; the daily lines are only
+    // built when it would.
+    static bool Tracing(int type);
     double LowerAt(int cropType, double date);
 
     IPredictionInputs* inputs_ = nullptr;

@@ -46,7 +46,7 @@ void CPredict::PredictNonDrip(int predict) {
             if (useRain) {
                 double rainDate = 0, rainAmount = 0;
                 while (inputs_->NextRain(r.DayDate, nextDate, rainDate, rainAmount, rainCursor)) {
-                    Trace(TraceDetail1, fmt::format("--rain {} on {}", rainAmount, rainDate));
+                    if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("--rain {} on {}", rainAmount, rainDate));
                     if (CheckIntersect(predict, lastLower, nextLower, rainDate, hitDate, hitRZ1) != 0)
                         AddIrrigation(predict, gain, hitDate, hitRZ1, 2);
                     AddRain(predict, gain, rainDate, rainAmount, rainCursor);
@@ -112,7 +112,7 @@ int CPredict::CheckIntersect(int predict, double lastLower, double nextLower, do
             lines.SetY2(2, nextLower);
             if (lines.Calculate(2)) {
                 if (!lines.Intersect()) {
-                    Trace(TraceDetail1, "--lines parallel");
+                    if (Tracing(TraceDetail1)) Trace(TraceDetail1, "--lines parallel");
                 } else {
                     hitDate = lines.X(3);
                     hitRZ1 = lines.Y(3);
@@ -150,7 +150,7 @@ int CPredict::CalculateStressDate(int predict, double endDate, double amount) {
         lines.SetY2(2, lowerEnd);
         if (!lines.Calculate(2) || !lines.Intersect()) return 0;
         const double x = lines.X(3);
-        Trace(TraceDetail2, fmt::format("CalculateStressDate():crossing={} amount={}", x, amount));
+        if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("CalculateStressDate():crossing={} amount={}", x, amount));
         if (x > r.DayDate && x <= endDate) {
             fd_stressdate = x;
             return 1;
@@ -164,7 +164,7 @@ int CPredict::CalculateStressDate(int predict, double endDate, double amount) {
 
 bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount, int type) {
     PredictRecord& r = P(predict);
-    Trace(TraceDetail1, fmt::format("AddIrrigation({}):date={} amount={}", type, date, amount));
+    if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("AddIrrigation({}):date={} amount={}", type, date, amount));
     SetCurrentDate(predict, date);
     if (AddStep(predict, gain) == 0) {
         Trace(TraceError, "--AddIrrigation():AddStep failed");
@@ -197,7 +197,7 @@ bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount,
         g.EndDate = g.PredictDate + IrrigationTimeAfter(g.DeliverAmount);
         std::string message;
         if (inputs_->CheckDelivered(g.DeliverAmount, message)) {
-            Trace(TraceDetail1, "--CheckDelivered:" + message);
+            if (Tracing(TraceDetail1)) Trace(TraceDetail1, "--CheckDelivered:" + message);
             g.Note = g.Note.empty() ? message : g.Note + "\r\n" + message;
             g.NoteStatus = 3;
         }
@@ -255,7 +255,7 @@ bool CPredict::AddRain(int predict, int& gain, double rainDate, double rainAmoun
 double CPredict::ForecastRain(double startDate, double endDate) {
     try {
         if (inputs_->SiteOption(59) == 0) {
-            Trace(TraceDetail1, "--do NOT use Forecast rain");
+            if (Tracing(TraceDetail1)) Trace(TraceDetail1, "--do NOT use Forecast rain");
             return 0;
         }
         if (Mode == 1 && ForecastDays < 999) {

@@ -57,7 +57,7 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
             if (++r.NumIrrigations == 1) r.FirstIrrigation = gain;
         }
         result = gain;
-        Trace(TraceDetail1, fmt::format("AddGain({},{}):{}", predict, GainTypeName(type), gain));
+        if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("AddGain({},{}):{}", predict, GainTypeName(type), gain));
     } catch (...) {
         Fail("AddGain");
     }
@@ -152,8 +152,8 @@ double CPredict::TargetRZ1(int predict, double date) {
         break;
     default: break;
     }
-    Trace(TraceDetail2,
-          fmt::format("TargetRZ1={} Upper={} Lower={}", TargetRZ1Value, TargetRZ1UpperLimit, TargetRZ1LowerLimit));
+    if (Tracing(TraceDetail2))
+        Trace(TraceDetail2, fmt::format("TargetRZ1={} Upper={} Lower={}", TargetRZ1Value, TargetRZ1UpperLimit, TargetRZ1LowerLimit));
     return TargetRZ1Value;
 }
 

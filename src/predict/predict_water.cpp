@@ -10,7 +10,7 @@ namespace terva {
 
 bool CPredict::DWUIsCalculated(int predict, int gain) {
     try {
-        Trace(TraceDetail1, fmt::format("DWUIsCalculated():predict={}:gain={}", predict, gain));
+        if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("DWUIsCalculated():predict={}:gain={}", predict, gain));
         PredictRecord& r = P(predict);
         r.DayUseCropFactor = true;
         r.DayKc = 1.0;
@@ -42,7 +42,7 @@ bool CPredict::DWUIsCalculated(int predict, int gain) {
             default: answer = false; break;
             }
         }
-        Trace(TraceDetail2, fmt::format("--calculated={} usecropfactor={}", answer, r.DayUseCropFactor));
+        if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--calculated={} usecropfactor={}", answer, r.DayUseCropFactor));
         return answer;
     } catch (...) {
         Fail("DWUIsCalculated()");
@@ -53,7 +53,7 @@ bool CPredict::DWUIsCalculated(int predict, int gain) {
 double CPredict::CalculatedDWUValue(int predict, int gain, int mode) {
     try {
         PredictRecord& r = P(predict);
-        Trace(TraceDetail1, fmt::format("CalculatedDWUValue():predict={}:gain={}:mode={}:date={}:amount={}", predict,
+        if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("CalculatedDWUValue():predict={}:gain={}:mode={}:date={}:amount={}", predict,
                                         gain, mode, r.DayDate, r.DayAmount));
         if (!DWUIsCalculated(predict, gain)) {
             r.DayDWU = r.DWU;
@@ -75,7 +75,7 @@ double CPredict::CalculatedDWUValue(int predict, int gain, int mode) {
         r.DayKc = value(4);
         r.DayKs = KSoilFactor(predict);
         r.DayDWU = r.DayET * r.DayKc * r.DayKs;
-        Trace(TraceDetail2, fmt::format("--DWU=ET*Kc*Ks={} Ks={}", r.DayDWU, r.DayKs));
+        if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--DWU=ET*Kc*Ks={} Ks={}", r.DayDWU, r.DayKs));
         return r.DayDWU;
     } catch (...) {
         Fail(fmt::format("CalculatedDWUValue():predict={} :gain={} :mode={}", predict, gain, mode));
@@ -103,7 +103,7 @@ double CPredict::PeriodAverage(int predict, int gain) {
     try {
         PredictRecord& r = P(predict);
         PredictGain& g = r.Gains.at(static_cast<std::size_t>(gain));
-        Trace(TraceDetail1, fmt::format("PeriodAverage():predict={}:gain={}:{}", predict, gain, GainTypeName(g.GainType)));
+        if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("PeriodAverage():predict={}:gain={}:{}", predict, gain, GainTypeName(g.GainType)));
         if (g.GainType != 2 && g.GainType != 4) return r.DWU;
         int start = 0;
         for (int i = gain - 1; i >= 0; --i) {
@@ -127,14 +127,14 @@ double CPredict::PeriodAverage(int predict, int gain) {
             }
         }
         const double period = g.PredictDate - r.Gains[static_cast<std::size_t>(start)].PredictDate;
-        Trace(TraceDetail2, fmt::format("--period={} stepped={}", period, total));
+        if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--period={} stepped={}", period, total));
         if (!(period > 0)) return r.DWU;
         g.AverageDWU = dwu / period;
         g.AverageET = et / period;
         g.AverageKc = kc / period;
         g.AverageKs = ks / period;
         if (predict == 3 && r.NumIrrigations == 1 && r.DayUseCropFactor) r.DWU = g.AverageDWU;
-        Trace(TraceDetail2, fmt::format("--DWU={}", r.DWU));
+        if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--DWU={}", r.DWU));
         // The gain shows the water use that led up to it.
         return g.AverageDWU;
     } catch (...) {
