@@ -1,0 +1,157 @@
+// Predictions of a season run: 500 sites watered in cycles, season end 365
+// days ahead, 30 forecast rains, soil correction on, over sites held in
+// memory. Beside the plainest loop that steps the same days, rains and
+// irrigations without keeping gains or steps.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "predict/predict.h"
+
+namespace {
+
+constexpr int kSites = 500;
+constexpr double kStart = 45000;
+constexpr double kEnd = kStart + 365;
+
+struct Rain {
+    double date, amount;
+};
+
+std::vector<Rain> Rains() {
+    std::vector<Rain> rains;
+    for (int i = 0; i < 30; ++i) rains.push_back({kStart + 3.5 + i * 12, 8.0 + i % 5});
+    return rains;
+}
+
+class MemorySite : public terva::IPredictionInputs {
+public:
+    explicit MemorySite(long id) : id_(id) {
+        fields_ = {{"FACTOR2", 1.2}, {"FULL", 150}, {"REFILL", 60}, {"CRNTDATE", kStart}, {"CRNTAMT", 110},
+                   {"PROBEDWU", 5.5}, {"ESTDWU", 5}, {"RDIFACTOR", 1}, {"AREA", 2}, {"WATERVOL", 9}, {"WATERTIME", 0.5}};
+    }
+    long CurrentRID() override { return id_; }
+    double GetFieldN(const std::string& f) override {
+        auto it = fields_.find(f);
+        return it == fields_.end() ? 0 : it->second;
+    }
+    std::string GetFieldS(const std::string& f) override { return f == "RDIFACTOR" ? "1.0" : ""; }
+    void SaveField(const std::string& f, double v) override { fields_[f] = v; }
+    void SaveFieldS(const std::string&, const std::string&) override {}
+    int SiteOption(int o) override { return o == 59 || o == 50; }
+    void SetSiteOption(int, int) override {}
+    double DripDays() override { return 7; }
+    int IrrigationMode() override { return 0; }
+    int IrrigationDisplayUnits() override { return 0; }
+    double IrrigationDisplayFactor() override { return 1; }
+    double MaxApplicationRate() override { return 10; }
+    double RDWU(double) override { return 5; }
+    std::string SiteDWUFormula() override { return "SITEDWU"; }
+    std::string SchedulingDWUFormula(std::string& name) override {
+        name = "EDWU";
+        return "ESTDWU";
+    }
+    int ScheduleWith() override { return 1; }
+    double CropDWU() override { return 0; }
+    double KeyRowDWU() override { return 0; }
+    long LocationID() override { return 1; }
+    double SeasonEnd() override { return kEnd; }
+    int CropType() override { return 1; }
+    bool UseKSoilFile(std::string& file) override {
+        file = "soil.ks";
+        return true;
+    }
+    bool CalculateAllExtras() override { return true; }
+    double ExtraValue(int series, double date) override {
+        switch (series) {
+        case 0: return 130;
+        case 1: return 75;
+        case 4: return 0.8 + 0.2 * ((static_cast<long>(date) % 30) / 30.0);
+        default: return 6;
+        }
+    }
+    double ExtraAggregate(int series, double date, double) override { return ExtraValue(series, date); }
+    int CorrectForLimits() override { return 0; }
+    double ForecastDays() override { return 999; }
+    int CorrectPDWU() override { return 1; }
+    double ScheduleDWULimit(int which) override { return which == 0 ? 1 : 12; }
+    bool InitialiseKSoil(const std::string&, double, double, int) override { return use_ = true; }
+    void SetUseCorrection(bool use) override { use_ = use; }
+    bool UseCorrection() override { return use_; }
+    bool CorrectionFactor(double amount, double lower, double& factor, double& drainage) override {
+        if (amount > lower + 20) return false;
+        factor = 0.6 + 0.4 * (amount - lower) / 20;
+        drainage = 0;
+        return true;
+    }
+    bool InitialiseForecast(long, int, double, double) override { return true; }
+    bool SelectScenario(long, int) override { return true; }
+    bool NextRain(double start, double end, double& date, double& amount, int& index) override {
+        static const std::vector<Rain> rains = Rains();
+        for (auto i = static_cast<std::size_t>(index); i < rains.size(); ++i) {
+            if (rains[i].date > end) return false;
+            if (rains[i].date >= start) {
+                date = rains[i].date;
+                amount = rains[i].amount;
+                index = static_cast<int>(i) + 1;
+                return true;
+            }
+        }
+        return false;
+    }
+    bool WholeSeasonPlot() override { return false; }
+    bool PlottingAssociated() override { return false; }
+
+private:
+    long id_;
+    std::map<std::string, double> fields_;
+    bool use_ = false;
+};
+
+void BM_DoPredictions500Sites(benchmark::State& state) {
+    std::vector<MemorySite> sites;
+    for (int i = 0; i < kSites; ++i) sites.emplace_back(i + 1);
+    std::vector<terva::CPredict> predicts(kSites);
+    for (int i = 0; i < kSites; ++i) predicts[static_cast<std::size_t>(i)].SetInputs(&sites[static_cast<std::size_t>(i)]);
+    for (auto _ : state) {
+        int gains = 0;
+        for (auto& p : predicts) {
+            p.DoPredictions();
+            gains += p.Record(3).LastGain;
+        }
+        benchmark::DoNotOptimize(gains);
+    }
+}
+BENCHMARK(BM_DoPredictions500Sites)->Unit(benchmark::kMillisecond);
+
+// The floor: the same days, rains and fills as bare arithmetic.
+void BM_PlainStepping500Sites(benchmark::State& state) {
+    const std::vector<Rain> rains = Rains();
+    for (auto _ : state) {
+        int irrigations = 0;
+        for (int site = 0; site < kSites; ++site) {
+            for (int p = 0; p < 4; ++p) {
+                double amount = 110;
+                std::size_t rain = 0;
+                for (double day = kStart; day < kEnd; day += 1) {
+                    const double kc = 0.8 + 0.2 * ((static_cast<long>(day) % 30) / 30.0);
+                    const double ks = amount > 95 ? 1.0 : 0.6 + 0.4 * (amount - 75) / 20;
+                    const double dwu = 6 * kc * ks;
+                    while (rain < rains.size() && rains[rain].date <= day + 1) amount += rains[rain++].amount;
+                    if (amount - dwu <= 75) {
+                        amount = 130;
+                        ++irrigations;
+                    } else {
+                        amount -= dwu;
+                    }
+                }
+            }
+        }
+        benchmark::DoNotOptimize(irrigations);
+    }
+}
+BENCHMARK(BM_PlainStepping500Sites)->Unit(benchmark::kMillisecond);
+
+}  // namespace

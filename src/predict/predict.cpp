@@ -1,0 +1,339 @@
+// The prediction object, its run and the inputs it reads from the site.
+#include "predict/predict.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/units/value_formats.h"
+#include "runtime/vb/variant.h"
+
+namespace terva {
+
+namespace {
+
+PredictionInputsSource& InputsSource() {
+    static PredictionInputsSource source;
+    return source;
+}
+
+std::string DateText(double date) { return FormatDateOrInvalid(Variant(date), false); }
+
+std::string DWUText(double value) { return MyFormatN(Variant(value), "", 10, true); }
+
+}  // namespace
+
+void SetPredictionInputsSource(PredictionInputsSource source) { InputsSource() = std::move(source); }
+
+IPredictionInputs* CurrentPredictionInputs() { return InputsSource() ? InputsSource()() : nullptr; }
+
+CPredict::CPredict(IPredictionInputs* inputs) : inputs_(inputs) {}
+
+void CPredict::SetReadings(CVCRData* store) {
+    readings_ = store;
+    readingsSet_ = true;
+}
+
+void CPredict::SetDripDays(double days) { fn_DripDays = days < 1 ? 7.0 : days; }
+
+double CPredict::DripDays() {
+    if (fn_DripDays < 1) fn_DripDays = 7.0;
+    return fn_DripDays;
+}
+
+void CPredict::SetWhichPrediction(int which) {
+    try {
+        if (which < 0 || which > 3) Raise(vberr::Subscript, fmt::format("No prediction {}", which));
+        which_ = which;
+    } catch (...) {
+        Fail("WhichPrediction");
+    }
+}
+
+PredictRecord& CPredict::P(int predict) {
+    if (predict < 0 || predict > 3) Raise(vberr::Subscript);
+    return Predicts[static_cast<std::size_t>(predict)];
+}
+
+void CPredict::Status(const std::string& text) {
+    if (parent_) parent_(text);
+}
+
+void CPredict::Fail(const std::string& procedure) {
+    ErrorReport(fmt::format("CPredict:Site={}:{}", SiteIDValue, procedure));
+}
+
+bool CPredict::Tracing(int type) { return TraceLevelAdmits(TraceSectionLevel(TraceUpdate), type); }
+
+void CPredict::Trace(int type, const std::string& text) const {
+    ProcedureTraceL(TraceUpdate, "CPredict", type, text);
+}
+
+std::string CPredict::PredictionName(int predict) {
+    switch (predict) {
+    case 0: return "Probe DWU";
+    case 1: return "Estimated DWU";
+    case 2: return "Historical DWU";
+    case 3: return "Schedule DWU";
+    default: return "";
+    }
+}
+
+std::string CPredict::GainTypeName(int type) {
+    switch (type) {
+    case 1: return "CurrentState";
+    case 2: return "Irrigation";
+    case 3: return "Rain";
+    case 4:
+    case 5: return "Drip";
+    case 15: return "EOS";
+    default: return "";
+    }
+}
+
+double CPredict::IrrigationTime(double amount) const {
+    // A system of unknown rate is taken to water for six hours.
+    if (WaterRateKnown && WaterRate != 0 && amount > -1e30 && amount < 1e30) return amount * Area * 10.0 / WaterRate;
+    return 0.25;
+}
+
+void CPredict::AddToNote(const std::string& text) {
+    Trace(TraceDetail2, "--AddToNote:" + text);
+    NotesText = NotesText.empty() ? text : NotesText + "\r\n" + text;
+}
+
+bool CPredict::DoPredictions() {
+    bool result = false;
+    try {
+        DebugOn = false;
+        Trace(TraceStart, "DoPredictions()");
+        if (!inputs_) inputs_ = CurrentPredictionInputs();
+        if (!inputs_) {
+            Status("Cannot calculate predictions: no site");
+            return false;
+        }
+        InitialiseVariables();
+        const long location = inputs_->LocationID();
+        if (!inputs_->InitialiseForecast(location, 1, CurrentDate, fn_DripDays))
+            Trace(TraceLog, "Forecast.Initialise(ET):fail");
+        if (inputs_->InitialiseForecast(location, 0, CurrentDate, fn_DripDays))
+            ForecastRainReady = true;
+        else
+            Trace(TraceLog, "--Forecast.Initialise(RAIN):fail:could be site not configred for rain");
+        inputs_->InitialiseUpdate();
+        if (!OkToPredict()) return false;
+        if (!InitialisePredicts()) return false;
+        inputs_->SelectScenario(location, 0);
+        for (int p = 0; p <= 3; ++p) {
+            Trace(TraceLog, fmt::format("{}({})", Drip ? "PredictDrip" : "PredictNonDrip", p));
+            if (Drip)
+                PredictDrip(p);
+            else
+                PredictNonDrip(p);
+        }
+        Predicts[3].PlotGainCount = inputs_->WholeSeasonPlot() ? Predicts[3].LastGain : Predicts[3].FirstIrrigation;
+        if (!inputs_->PlottingAssociated()) SaveToSites();
+        result = true;
+        Trace(TraceExit, "/DoPredictions()");
+    } catch (...) {
+        Fail("DoPredictions");
+        result = false;
+    }
+    return result;
+}
+
+bool CPredict::OkToPredict() {
+    try {
+        bool ok = true;
+        std::string message;
+        auto add = [&](const std::string& text) {
+            message += "\r\n" + text;
+            ok = false;
+        };
+        if (!(CurrentDate >= 10)) {
+            message = "CurrentDate=" + DateText(CurrentDate);
+            ok = false;
+        } else if (!inputs_->CalculateAllExtras()) {
+            message = "Failed to calculate all extras";
+            ok = false;
+        } else {
+            UpperAmount = inputs_->ExtraValue(0, CurrentDate);
+            LowerAmount = inputs_->ExtraValue(1, CurrentDate);
+        }
+        if (UpperAmount < 0) add(fmt::format("Upper={}", UpperAmount));
+        if (LowerAmount < 0) add(fmt::format("Lower={}", LowerAmount));
+        fd_ScheduleEndDate = inputs_->SeasonEnd();
+        if (CurrentDate > fd_ScheduleEndDate)
+            add("CurrentDate (" + DateText(CurrentDate) + ") is past SeasonEnd (" + DateText(fd_ScheduleEndDate) + ")");
+        // A value that is not a number would run the days on as nonsense.
+        const std::pair<const char*, double> values[] = {
+            {"CurrentAmount", CurrentAmount}, {"Upper", UpperAmount},       {"Lower", LowerAmount},
+            {"Full", Full},                   {"Refill", Refill},           {"Factor2", Factor2},
+            {"Position", Position},           {"DripDays", fn_DripDays},    {"ScheduleAmount", ScheduleAmount},
+            {"ScheduleDate", ScheduleDate},   {"SeasonEnd", fd_ScheduleEndDate}, {"PreviousAmount", PreviousAmount},
+            {"ProbeDWU", inputs_->GetFieldN("PROBEDWU")}, {"EstDWU", inputs_->GetFieldN("ESTDWU")},
+            {"WaterRate", WaterRateKnown ? WaterRate : 0.0}, {"Area", Area}};
+        for (const auto& [name, value] : values)
+            if (!std::isfinite(value)) add(fmt::format("{}={}", name, value));
+        if (!ok) Status("Cannot calculate predictions: " + message);
+        return ok;
+    } catch (...) {
+        Fail("OkTopredict()");
+        return false;
+    }
+}
+
+bool CPredict::InitialisePredicts() {
+    try {
+        Trace(TraceStart, "InitialisePredicts()");
+        NotesText.clear();
+        inputs_->PrepareEvaluator(CurrentDate);
+        for (int p = 0; p <= 3; ++p) {
+            PredictRecord& r = Predicts[static_cast<std::size_t>(p)];
+            r.NumIrrigations = 0;
+            r.FirstIrrigation = 0;
+            for (PredictGain& g : r.Gains) g.LastStep = 0;
+            r.LastGain = 0;
+            PredictGain& g0 = r.Gains[0];
+            g0.GainType = 1;
+            g0.UpperLimit = UpperAmount;
+            g0.LowerLimit = LowerAmount;
+            g0.ScheduleDate = g0.EndDate = g0.PredictDate = CurrentDate;
+            g0.HighestAmount = g0.LowestAmount = CurrentAmount;
+            g0.Steps[0].Date = CurrentDate;
+            g0.Steps[0].Amount = CurrentAmount;
+            g0.DeliverManual = false;
+            switch (p) {
+            case 0:
+                r.DWU = inputs_->GetFieldN("PROBEDWU");
+                r.DWUSource = "ProbeDWU";
+                break;
+            case 1:
+                r.DWU = inputs_->GetFieldN("ESTDWU");
+                r.DWUSource = "EstDWU";
+                break;
+            case 2:
+                r.DWU = inputs_->RDWU(CurrentDate);
+                r.DWUSource = inputs_->SiteDWUFormula();
+                break;
+            default: {
+                r.DWUSourceName.clear();
+                r.DWUSource = inputs_->SchedulingDWUFormula(r.DWUSourceName);
+                ScheduleWith = inputs_->ScheduleWith();
+                switch (ScheduleWith) {
+                case 0: {
+                    const double probe = Predicts[0].DWU;
+                    r.DWU = probe;
+                    const int c = inputs_->CorrectPDWU();
+                    if (c == 1 || c == 2) {
+                        const double low = inputs_->ScheduleDWULimit(0), high = inputs_->ScheduleDWULimit(1);
+                        if (low > probe) {
+                            r.DWU = Predicts[static_cast<std::size_t>(c)].DWU;
+                            AddToNote("PDWU " + DWUText(probe) + " < " + DWUText(low) + ", so use " +
+                                      PredictionName(c));
+                        } else if (high < probe) {
+                            r.DWU = Predicts[static_cast<std::size_t>(c)].DWU;
+                            AddToNote("PDWU " + DWUText(probe) + "> " + DWUText(high) + ", so use " +
+                                      PredictionName(c));
+                        }
+                    }
+                    break;
+                }
+                case 1:
+                    r.DWU = Predicts[1].DWU;
+                    if (EDWUChangedByUser()) AddToNote("EstDWU has been changed");
+                    break;
+                case 2: r.DWU = Predicts[2].DWU; break;
+                case 3: r.DWU = inputs_->CropDWU(); break;
+                case 4: r.DWU = inputs_->KeyRowDWU(); break;
+                case 5:
+                    if (inputs_->LocationID() >= 1) r.DWU = inputs_->ExtraValue(3, CurrentDate);
+                    break;
+                default: break;
+                }
+            }
+            }
+            g0.Steps[0].DWU = r.DWU;
+            if (IrrigationMode == 1) r.DripEnd = CurrentDate + fn_DripDays;
+        }
+        fd_stressdate = -99;
+        setupNotes_ = NotesText;
+        Trace(TraceExit, "/InitialisePredicts()");
+        return true;
+    } catch (...) {
+        Fail("InitialisePredicts()");
+        return false;
+    }
+}
+
+bool CPredict::InitialiseVariables() {
+    try {
+        Trace(TraceStart, "InitialiseVariables()");
+        ForecastRainReady = false;
+        SiteIDValue = inputs_->CurrentRID();
+        Factor2 = inputs_->GetFieldN("FACTOR2");
+        if (Factor2 == 0) {
+            Factor2 = 1;
+            inputs_->SaveField("FACTOR2", 1.0);
+        }
+        fn_DripDays = inputs_->DripDays();
+        if (!(fn_DripDays >= 1)) fn_DripDays = 1;
+        PreviousAmount = inputs_->GetFieldN("PREVAMT");
+        Full = inputs_->GetFieldN("FULL");
+        Refill = inputs_->GetFieldN("REFILL");
+        Position = inputs_->GetFieldN("POSITION") / 100.0;
+        IrrigationUnits = inputs_->IrrigationDisplayUnits();
+        IrrigationFactor = inputs_->IrrigationDisplayFactor();
+        IrrigationMode = inputs_->IrrigationMode();
+        Drip = IrrigationMode == 2;
+        const double area = inputs_->GetFieldN("AREA"), volume = inputs_->GetFieldN("WATERVOL"),
+                     time = inputs_->GetFieldN("WATERTIME"), rowSpace = inputs_->GetFieldN("ROWSPACE"),
+                     wetWidth = inputs_->GetFieldN("WETWIDTH");
+        fd_MaxApplicationRate = 999;
+        fd_MaxApplicationRate = inputs_->MaxApplicationRate();
+        PlotMaxApplicationRate = false;
+        WaterRateKnown = false;
+        Area = area;
+        if (Drip) {
+            if (area > 0 && rowSpace > 0 && wetWidth > 0) Area = area * wetWidth / rowSpace;
+        } else if (area > 0 && volume > 0 && time > 0) {
+            WaterRateKnown = true;
+            WaterRate = volume / time;
+        }
+        TargetMethod = inputs_->CorrectForLimits();
+        RDIFactor = inputs_->GetFieldS("RDIFACTOR");
+        KSoilFile = inputs_->GetFieldS("KSOILFILE");
+        if (RDIFactor.empty()) inputs_->SaveFieldS("RDIFACTOR", "1.0");
+        CurrentAmount = inputs_->GetFieldN("CRNTAMT");
+        CurrentDate = inputs_->GetFieldN("CRNTDATE");
+        if (inputs_->GetFieldN("SCHEDULEDATE") < CurrentDate) {
+            Trace(TraceLog, "--Scheduledate < CurrentDate, so set automatic");
+            if (inputs_->SiteOption(51) != 0) {
+                inputs_->SetSiteOption(51, 0);
+                inputs_->SetSiteOption(52, 0);
+            }
+        }
+        ScheduleAmountManual = inputs_->SiteOption(52) != 0;
+        ScheduleDateManual = inputs_->SiteOption(51) != 0;
+        ScheduleAmount = inputs_->GetFieldN("SCHEDULEAMT");
+        ScheduleDate = inputs_->GetFieldN("SCHEDULEDATE");
+        if (readingsSet_) inputs_->MakeCurrentLast();
+        UpperSource = inputs_->GetFieldS("UPPER");
+        if (UpperSource.empty()) UpperSource = "FULL";
+        LowerSource = inputs_->GetFieldS("LOWER");
+        if (LowerSource.empty()) LowerSource = "REFILL";
+        inputs_->SetUseCorrection(false);
+        std::string file;
+        if (inputs_->UseKSoilFile(file)) inputs_->InitialiseKSoil(file, Full, Refill, inputs_->CropType());
+        UseKSoil = inputs_->UseCorrection();
+        ForecastDays = inputs_->ForecastDays();
+        Trace(TraceExit, "/InitialiseVariables()");
+        return true;
+    } catch (...) {
+        Fail("InitialiseVariables");
+        return false;
+    }
+}
+
+}  // namespace terva

@@ -1,0 +1,197 @@
+#pragma once
+// The irrigation predictions of one site: four runs of its soil water from
+// the latest reading to the season end, one per source of daily water use
+// (0 probe, 1 estimated, 2 historical, 3 the site's scheduling source).
+// Each run is a list of gains (irrigations, rains, the season end), each
+// gain holding the day steps up to the next gain.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "predict/prediction_inputs.h"
+#include "readings/readings_services.h"
+
+namespace terva {
+
+inline constexpr double kPredictMissing = -32000.0;
+
+struct PredictStep {
+    double DWU = 0, ET = 0;
+    std::string ETSource;
+    bool UseCropFactor = false;
+    double CropFactor = 0;
+    bool UseKs = false;
+    double Ks = 0, Amount = 0, Date = 0, Pump = 0, Drainage = 0;
+    std::string Note;
+};
+
+struct PredictGain {
+    int GainType = 0;
+    int GainIndex = 0;
+    double ScheduleDate = 0, PredictDate = 0, EndDate = 0;
+    bool FirstOfIrrigations = false;
+    double DeliverAmount = 0, EffectiveAmount = 0;
+    bool DeliverManual = false;
+    double GainDWU = 0, AverageDWU = 0, AverageET = 0, AverageKc = 0, AverageKs = 0;
+    std::string ETSource;
+    double Pump = 0, Drainage = 0;
+    std::string Note;
+    int NoteStatus = 0;
+    bool UseCropFactor = false;
+    double Kc = 0;
+    bool UseKs = false;
+    double UpperLimit = 0, LowerLimit = 0, TargetAmount = 0, LowestAmount = 0, HighestAmount = 0;
+    // Grown in blocks and never shrunk; size - 1 is the upper bound.
+    std::vector<PredictStep> Steps = std::vector<PredictStep>(2);
+    int LastStep = 0;
+};
+
+struct PredictRecord {
+    std::string Message;
+    bool OK = false;
+    double DWU = 0;
+    std::vector<PredictGain> Gains = std::vector<PredictGain>(2);
+    int LastGain = 0, PlotGainCount = 0, NumIrrigations = 0, FirstIrrigation = 0;
+    std::string DWUSource, DWUSourceName;
+    double DayDate = 0, DayAmount = 0, DayPump = 0, DayDrainage = 0, DayET = 0;
+    std::string DayETSource;
+    bool DayUseCropFactor = false;
+    double DayKc = 0;
+    bool DayUseKs = false;
+    double DayKs = 0, DayDWU = 0, RequiredAmount = 0, DripEnd = 0;
+};
+
+class CPredict : public IReadingsCompanion {
+public:
+    static constexpr int kMaxGain = 999;
+    static constexpr int kMaxStep = 254;
+    static constexpr int kMaxDays = 366;
+
+    explicit CPredict(IPredictionInputs* inputs = nullptr);
+
+    // Owners.
+    void SetInputs(IPredictionInputs* inputs) { inputs_ = inputs; }
+    void SetParent(std::function<void(const std::string&)> status) { parent_ = std::move(status); }
+    void SetReadings(CVCRData* store) override;
+    void SetMode(int mode) { Mode = mode; }
+    void SetDripDays(double days);
+    // Outside 0 to 3 is reported and the choice stays.
+    void SetWhichPrediction(int which);
+
+    bool DoPredictions();
+
+    // Results of the chosen prediction.
+    long SiteID() const { return SiteIDValue; }
+    int WhichPrediction() const { return which_; }
+    bool ScheduleDateManualValue() const { return ScheduleDateManual; }
+    bool ScheduleAmountManualValue() const { return ScheduleAmountManual; }
+    double CurrentDateValue() const { return CurrentDate; }
+    bool IsDrip() const { return Drip; }
+    double DripDays();
+    double DripFactor() const { return fn_DripDays > 0 ? 1.0 / fn_DripDays : 1.0 / 7.0; }
+    const std::string& Message() const { return Predicts[which_].Message; }
+    bool OK() const { return Predicts[which_].OK; }
+    double DWU() const { return Predicts[which_].DWU; }
+    int NumIrrigations() const { return Predicts[which_].NumIrrigations; }
+    bool IsFirstIrrigation(int gain) const { return gain == Predicts[which_].FirstIrrigation; }
+    const std::string& Notes() const { return NotesText; }
+    double StressDate() const { return fd_stressdate; }
+    double RainTotalValue() const { return RainTotal; }
+
+    double SeasonTotalWaterUse() const;
+    bool EDWUChangedByUser() const;
+    double PredictedRZ1(double ad_Date);
+    double PredictedValue(int predict, const std::string& name) const;
+
+    static std::string PredictionName(int predict);
+    static std::string GainTypeName(int type);
+    double IrrigationTime(double amount) const;
+    double IrrigationTimeBefore(double amount) const { return IrrigationTime(amount) * Position; }
+    double IrrigationTimeAfter(double amount) const { return (1.0 - Position) * IrrigationTime(amount); }
+
+    // The records, for the result members and tests.
+    const PredictRecord& Record(int predict) const { return Predicts.at(static_cast<std::size_t>(predict)); }
+    PredictRecord& MutableRecord(int predict) { return Predicts.at(static_cast<std::size_t>(predict)); }
+
+    // Run inputs, read afresh by every run.
+    double Factor2 = 1, fn_DripDays = 0, PreviousAmount = 0, Full = 0, Refill = 0, Position = 0;
+    int IrrigationUnits = 0;
+    double IrrigationFactor = 1;
+    bool Drip = false;
+    int IrrigationMode = 0;
+    double fd_MaxApplicationRate = 0, Area = 0, WaterRate = 0;
+    bool WaterRateKnown = false, PlotMaxApplicationRate = false;
+    int TargetMethod = 0;
+    std::string TargetMethodText, RDIFactor, KSoilFile, UpperSource, LowerSource;
+    double CurrentAmount = 0, CurrentDate = 0, ScheduleAmount = 0, ScheduleDate = 0;
+    bool ScheduleAmountManual = false, ScheduleDateManual = false;
+    bool UseKSoil = false;
+    double ForecastDays = 0;
+    bool ForecastRainReady = false;
+    int ScheduleWith = 0;
+    double UpperAmount = 0, LowerAmount = 0, fd_ScheduleEndDate = 0;
+    double TargetRZ1Value = 0, TargetRZ1UpperLimit = 0, TargetRZ1LowerLimit = 0;
+    double StepDays = 1.0, DripStepDays = 1.0;
+    int Mode = 0;
+    bool DebugOn = false;
+
+    // Steps of a run, open to the next prediction passes and to tests.
+    bool InitialiseVariables();
+    bool OkToPredict();
+    bool InitialisePredicts();
+    int AddGain(int predict, int type, double date, double amount);
+    int AddStep(int predict, int gain);
+    void StepInitialise(int predict, int gain, int step);
+    void SetCurrentDate(int predict, double date);
+    double TargetRZ1(int predict, double date);
+    void PredictNonDrip(int predict);
+    int CheckIntersect(int predict, double lastLower, double nextLower, double endDate, double& hitDate,
+                       double& hitRZ1);
+    int CalculateStressDate(int predict, double endDate, double amount);
+    bool AddIrrigation(int predict, int& gain, double date, double amount, int type);
+    bool AddRain(int predict, int& gain, double rainDate, double rainAmount, int event);
+    double ForecastRain(double startDate, double endDate);
+    bool DWUIsCalculated(int predict, int gain);
+    double CalculatedDWUValue(int predict, int gain, int mode);
+    double KSoilFactor(int predict);
+    double PeriodAverage(int predict, int gain);
+    double CutBackToFull(double amount);
+    void AddToNote(const std::string& text);
+    // Drip sites and the write-back come with their own passes.
+    void PredictDrip(int predict) { (void)predict; }
+    bool SaveToSites() { return true; }
+
+private:
+    PredictRecord& P(int predict);
+    void Status(const std::string& text);
+    void Fail(const std::string& procedure);
+    void Trace(int type, const std::string& text) const;
+    // Whether a line of the type would be written; the daily lines are only
+    // built when it would.
+    static bool Tracing(int type);
+    double LowerAt(int cropType, double date);
+
+    IPredictionInputs* inputs_ = nullptr;
+    CVCRData* readings_ = nullptr;
+    bool readingsSet_ = false;
+    std::function<void(const std::string&)> parent_;
+    int which_ = 0;
+    long SiteIDValue = 0;
+    std::string NotesText, DayNote, GainNote;
+    // Notes made while setting up the predictions, which every run starts from.
+    std::string setupNotes_;
+    double RainTotal = 0;
+    double fd_stressdate = -99;
+    int cropType_ = 0;
+    std::array<PredictRecord, 4> Predicts{};
+};
+
+// The inputs of the current site that a store's prediction object reads;
+// the program's top sets it. Without one, a run is refused.
+using PredictionInputsSource = std::function<IPredictionInputs*()>;
+void SetPredictionInputsSource(PredictionInputsSource source);
+IPredictionInputs* CurrentPredictionInputs();
+
+}  // namespace terva

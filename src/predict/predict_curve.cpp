@@ -1,0 +1,45 @@
+// The predicted soil water on a date and the averages before the first
+// irrigation, read from the scheduling prediction.
+#include "predict/predict.h"
+#include "runtime/kernel/errors.h"
+
+namespace terva {
+
+double CPredict::PredictedRZ1(double ad_Date) {
+    try {
+        const PredictRecord& r = Predicts[3];
+        if (ad_Date < 0.0) {
+            // One step past the first irrigation, when that step exists.
+            const auto first = static_cast<std::size_t>(r.FirstIrrigation);
+            if (first < r.Gains.size() && r.Gains[first].LastStep >= 1) return r.Gains[first].Steps[1].Amount;
+            return kPredictMissing;
+        }
+        for (int i = 0; i <= r.LastGain; ++i) {
+            const PredictGain& g = r.Gains.at(static_cast<std::size_t>(i));
+            for (int s = 0; s <= g.LastStep; ++s) {
+                const PredictStep& step = g.Steps.at(static_cast<std::size_t>(s));
+                if (step.Date >= ad_Date) return step.Amount;
+            }
+        }
+        // Past the end nothing is known; 0 would read as a dry soil.
+        return kPredictMissing;
+    } catch (...) {
+        Fail("PredictedRZ1()");
+        return kPredictMissing;
+    }
+}
+
+double CPredict::PredictedValue(int predict, const std::string& name) const {
+    const PredictRecord& r = Predicts.at(static_cast<std::size_t>(predict));
+    const PredictGain& g = r.Gains.at(static_cast<std::size_t>(r.FirstIrrigation));
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    if (upper == "DWU") return r.FirstIrrigation ? g.AverageDWU : 0;
+    if (upper == "ET") return r.FirstIrrigation ? g.AverageET : 0;
+    if (upper == "KC") return r.FirstIrrigation ? g.AverageKc : 0;
+    if (upper == "KS") return r.FirstIrrigation ? g.AverageKs : 0;
+    if (upper == "RAIN") return RainTotal;
+    return 0;
+}
+
+}  // namespace terva

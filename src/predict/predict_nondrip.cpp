@@ -1,0 +1,280 @@
+// The day-by-day run of a site watered in cycles: the soil water falls by
+// the day's water use, forecast rain lifts it, and an irrigation fills it to
+// the upper limit where it meets the lower limit.
+#include <fmt/format.h>
+
+#include "formulas/linear.h"
+#include "predict/predict.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/trace.h"
+
+namespace terva {
+
+double CPredict::LowerAt(int cropType, double date) {
+    return cropType == 0 ? Refill : inputs_->ExtraValue(1, date);
+}
+
+void CPredict::PredictNonDrip(int predict) {
+    try {
+        Trace(TraceStart, fmt::format("PredictNonDrip():predict={}", predict));
+        PredictRecord& r = P(predict);
+        int gain = 0;
+        int rainCursor = 0;
+        cropType_ = inputs_->CropType();
+        r.OK = true;
+        r.LastGain = 0;
+        r.NumIrrigations = 0;
+        r.DayPump = 0;
+        r.DayDrainage = 0;
+        r.DayDate = CurrentDate;
+        r.DayAmount = CurrentAmount;
+        // The setup's notes (the probe correction) would be lost otherwise.
+        NotesText = setupNotes_;
+        DayNote.clear();
+        GainNote.clear();
+        RainTotal = 0;
+        double lastLower = cropType_ == 0 ? Refill : LowerAmount;
+        double hitDate = 0, hitRZ1 = 0;
+        const bool useRain = inputs_->SiteOption(59) != 0;
+        int days = 0;
+        int done = 0;
+        while (done == 0) {
+            ++days;
+            const double nextDate = r.DayDate + StepDays;
+            const double nextLower = LowerAt(cropType_, nextDate);
+            CalculatedDWUValue(predict, gain, 3);
+            if (useRain) {
+                double rainDate = 0, rainAmount = 0;
+                while (inputs_->NextRain(r.DayDate, nextDate, rainDate, rainAmount, rainCursor)) {
+                    if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("--rain {} on {}", rainAmount, rainDate));
+                    if (CheckIntersect(predict, lastLower, nextLower, rainDate, hitDate, hitRZ1) != 0)
+                        AddIrrigation(predict, gain, hitDate, hitRZ1, 2);
+                    AddRain(predict, gain, rainDate, rainAmount, rainCursor);
+                }
+            }
+            if (CheckIntersect(predict, lastLower, nextLower, nextDate, hitDate, hitRZ1) > 0)
+                AddIrrigation(predict, gain, hitDate, hitRZ1, 2);
+            SetCurrentDate(predict, nextDate);
+            AddStep(predict, gain);
+            lastLower = nextLower;
+            if (r.DayDate + StepDays > fd_ScheduleEndDate) {
+                AddIrrigation(predict, gain, fd_ScheduleEndDate, r.DayAmount, 15);
+                done = 1;
+            } else if (days >= kMaxDays) {
+                // A season this long is a setting fault; the run stops without
+                // holding up a run over all sites behind a message box.
+                r.Message = fmt::format("Too many days:{}", days);
+                AddToNote(r.Message);
+                Trace(TraceError, r.Message);
+                done = -1;
+            }
+        }
+        Trace(TraceExit, fmt::format("/PredictNonDrip():LastGain={}", r.LastGain));
+    } catch (...) {
+        Fail("PredictNonDrip");
+    }
+}
+
+int CPredict::CheckIntersect(int predict, double lastLower, double nextLower, double endDate, double& hitDate,
+                             double& hitRZ1) {
+    try {
+        PredictRecord& r = P(predict);
+        int result = 0;
+        if (ScheduleDateManual && r.NumIrrigations == 0 && ScheduleDate > 0) {
+            if (ScheduleDate >= r.DayDate && ScheduleDate <= endDate) {
+                hitDate = ScheduleDate;
+                hitRZ1 = r.DayAmount - (hitDate - r.DayDate) * r.DayDWU;
+                result = 2;
+            }
+        } else if (IrrigationMode == 1) {
+            if (endDate < r.DripEnd) {
+                hitDate = endDate;
+            } else {
+                hitDate = r.DripEnd;
+                result = 3;
+            }
+            hitRZ1 = r.DayAmount - (hitDate - r.DayDate) * r.DayDWU;
+        } else if (r.DayAmount <= lastLower && endDate >= r.DayDate) {
+            // Already at or below the limit: irrigate now rather than wait for
+            // a crossing that lies behind us.
+            hitDate = r.DayDate;
+            hitRZ1 = r.DayAmount;
+            result = 1;
+        } else {
+            CLinear lines;
+            lines.SetX1(1, r.DayDate);
+            lines.SetY1(1, r.DayAmount);
+            lines.SetSlope(1, -r.DayDWU);
+            lines.Calculate(1);
+            lines.SetX1(2, r.DayDate);
+            lines.SetY1(2, lastLower);
+            lines.SetX2(2, endDate);
+            lines.SetY2(2, nextLower);
+            if (lines.Calculate(2)) {
+                if (!lines.Intersect()) {
+                    if (Tracing(TraceDetail1)) Trace(TraceDetail1, "--lines parallel");
+                } else {
+                    hitDate = lines.X(3);
+                    hitRZ1 = lines.Y(3);
+                    // A crossing at the stretch's very end counts: the next
+                    // stretch would start on the limit and never cross it.
+                    if (hitDate > r.DayDate && hitDate <= endDate) result = 1;
+                }
+            }
+        }
+        CalculateStressDate(predict, hitDate, hitRZ1);
+        return result;
+    } catch (...) {
+        Fail("CheckIntersect()");
+        return 0;
+    }
+}
+
+int CPredict::CalculateStressDate(int predict, double endDate, double amount) {
+    try {
+        PredictRecord& r = P(predict);
+        if (predict != 3 || r.NumIrrigations != 0 || fd_stressdate >= 0) return 0;
+        const double lowerNow = LowerAt(cropType_, r.DayDate), lowerEnd = LowerAt(cropType_, endDate);
+        if (r.DayAmount <= lowerNow && endDate >= r.DayDate) {
+            fd_stressdate = r.DayDate;
+            return 1;
+        }
+        CLinear lines;
+        lines.SetX1(1, r.DayDate);
+        lines.SetY1(1, r.DayAmount);
+        lines.SetSlope(1, -r.DayDWU);
+        lines.Calculate(1);
+        lines.SetX1(2, r.DayDate);
+        lines.SetY1(2, lowerNow);
+        lines.SetX2(2, endDate);
+        lines.SetY2(2, lowerEnd);
+        if (!lines.Calculate(2) || !lines.Intersect()) return 0;
+        const double x = lines.X(3);
+        if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("CalculateStressDate():crossing={} amount={}", x, amount));
+        if (x > r.DayDate && x <= endDate) {
+            fd_stressdate = x;
+            return 1;
+        }
+        return 0;
+    } catch (...) {
+        Fail("CalculateStressDate()");
+        return 0;
+    }
+}
+
+bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount, int type) {
+    PredictRecord& r = P(predict);
+    if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("AddIrrigation({}):date={} amount={}", type, date, amount));
+    SetCurrentDate(predict, date);
+    if (AddStep(predict, gain) == 0) {
+        Trace(TraceError, "--AddIrrigation():AddStep failed");
+        return false;
+    }
+    const int added = AddGain(predict, type, r.DayDate, r.DayAmount);
+    if (added == 0) {
+        Trace(TraceError, "--AddIrrigation():AddGain failed");
+        return false;
+    }
+    gain = added;
+    PredictGain& g = r.Gains[static_cast<std::size_t>(gain)];
+    g.LowerLimit = inputs_->ExtraValue(1, date);
+    g.UpperLimit = inputs_->ExtraValue(0, date);
+    if (type == 2) {
+        if (r.NumIrrigations == 1 && ScheduleAmountManual) {
+            g.DeliverAmount = ScheduleAmount;
+            g.EffectiveAmount = g.DeliverAmount / Factor2;
+            g.HighestAmount = g.LowestAmount + g.EffectiveAmount;
+        } else if (g.LowestAmount > g.UpperLimit) {
+            g.DeliverAmount = 0;
+            g.EffectiveAmount = 0;
+            g.HighestAmount = g.LowestAmount;
+        } else {
+            g.HighestAmount = g.UpperLimit;
+            g.EffectiveAmount = g.UpperLimit - g.LowestAmount;
+            g.DeliverAmount = g.EffectiveAmount * Factor2;
+        }
+        g.ScheduleDate = g.PredictDate - IrrigationTimeBefore(g.DeliverAmount);
+        g.EndDate = g.PredictDate + IrrigationTimeAfter(g.DeliverAmount);
+        std::string message;
+        if (inputs_->CheckDelivered(g.DeliverAmount, message)) {
+            if (Tracing(TraceDetail1)) Trace(TraceDetail1, "--CheckDelivered:" + message);
+            g.Note = g.Note.empty() ? message : g.Note + "\r\n" + message;
+            g.NoteStatus = 3;
+        }
+        if (IrrigationMode == 1) r.DripEnd = r.DayDate + fn_DripDays;
+    } else if (type == 15) {
+        // The season's end gives no water.
+        g.DeliverAmount = 0;
+        g.EffectiveAmount = 0;
+        g.DeliverManual = false;
+    }
+    r.DayAmount = g.HighestAmount;
+    r.DayKs = KSoilFactor(predict);
+    g.Drainage = r.DayDrainage;
+    PredictStep& s0 = g.Steps[0];
+    s0.Amount = r.DayAmount;
+    s0.Date = r.DayDate;
+    s0.DWU = r.DayDWU;
+    return true;
+}
+
+bool CPredict::AddRain(int predict, int& gain, double rainDate, double rainAmount, int event) {
+    try {
+        PredictRecord& r = P(predict);
+        if (r.NumIrrigations == 0) RainTotal += rainAmount;
+        SetCurrentDate(predict, rainDate);
+        if (AddStep(predict, gain) == 0) return false;
+        const int added = AddGain(predict, 3, r.DayDate, r.DayAmount);
+        if (added == 0) return false;
+        gain = added;
+        PredictGain& g = r.Gains[static_cast<std::size_t>(gain)];
+        g.GainIndex = event;
+        g.PredictDate = rainDate;
+        const double d = rainAmount / 480.0;
+        g.ScheduleDate = rainDate - d / 2;
+        g.EndDate = rainDate + d / 2;
+        g.DeliverAmount = rainAmount;
+        g.HighestAmount = CutBackToFull(g.LowestAmount + g.DeliverAmount);
+        g.Note = DayNote;
+        g.NoteStatus = DayNote.empty() ? 0 : 2;
+        g.EffectiveAmount = g.HighestAmount - g.LowestAmount;
+        PredictStep& s0 = g.Steps[0];
+        s0.Amount = g.HighestAmount;
+        s0.Date = rainDate;
+        s0.DWU = r.DayDWU;
+        s0.ET = r.DayET;
+        r.DayDate = rainDate;
+        r.DayAmount = g.HighestAmount;
+        return true;
+    } catch (...) {
+        Fail("AddRain");
+        return false;
+    }
+}
+
+double CPredict::ForecastRain(double startDate, double endDate) {
+    try {
+        if (inputs_->SiteOption(59) == 0) {
+            if (Tracing(TraceDetail1)) Trace(TraceDetail1, "--do NOT use Forecast rain");
+            return 0;
+        }
+        if (Mode == 1 && ForecastDays < 999) {
+            if (ForecastDays == 0) return 0;
+            const double last = CurrentDate + ForecastDays;
+            if (last < startDate) return 0;
+            if (last < endDate) endDate = last;
+        }
+        double total = 0, date = 0, amount = 0;
+        int cursor = 0;
+        while (inputs_->NextRain(startDate, endDate, date, amount, cursor)) {
+            total += amount;
+            startDate = date + 0.01;
+        }
+        return total;
+    } catch (...) {
+        Fail("ForecastRain()");
+        return 0;
+    }
+}
+
+}  // namespace terva

@@ -1,0 +1,160 @@
+// Gains, day steps, the day state's moves and the day's target.
+#include <fmt/format.h>
+
+#include "predict/predict.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/units/value_formats.h"
+#include "runtime/vb/variant.h"
+
+namespace terva {
+
+int CPredict::AddGain(int predict, int type, double date, double amount) {
+    int result = 0;
+    try {
+        PredictRecord& r = P(predict);
+        const int gain = ++r.LastGain;
+        if (gain > kMaxGain) {
+            Trace(TraceError, fmt::format("--AddGain():fail:too many gains:{}", gain));
+            r.LastGain = kMaxGain;
+            return 0;
+        }
+        auto& gains = r.Gains;
+        const int upper = static_cast<int>(gains.size()) - 1;
+        if (gain > upper - 2) {
+            gains.resize(static_cast<std::size_t>(gain + 11));
+            for (std::size_t i = static_cast<std::size_t>(gain); i < gains.size(); ++i)
+                gains[i].Steps.assign(11, PredictStep{});
+        } else {
+            gains[static_cast<std::size_t>(gain)].Steps.assign(11, PredictStep{});
+        }
+        // Delivered amounts and the manual flag stay: a hand-set drip amount
+        // lives on in the same gain number across runs.
+        PredictGain& g = gains[static_cast<std::size_t>(gain)];
+        g.GainType = type;
+        g.FirstOfIrrigations = type == 2 && r.NumIrrigations == 0;
+        g.Note.clear();
+        g.NoteStatus = 0;
+        g.LastStep = 0;
+        g.PredictDate = g.ScheduleDate = g.EndDate = date;
+        g.LowestAmount = g.HighestAmount = amount;
+        g.UpperLimit = TargetRZ1UpperLimit;
+        g.LowerLimit = TargetRZ1LowerLimit;
+        g.TargetAmount = TargetRZ1Value;
+        g.Pump = r.DayPump;
+        g.Drainage = r.DayDrainage;
+        g.GainDWU = PeriodAverage(predict, gain);
+        if (!GainNote.empty()) {
+            g.Note = GainNote;
+            g.NoteStatus = 1;
+        }
+        g.ETSource = r.DayETSource;
+        g.UseCropFactor = r.DayUseCropFactor;
+        g.Kc = r.DayKc;
+        g.UseKs = r.DayUseKs;
+        StepInitialise(predict, gain, 0);
+        if (type == 2 || type == 4) {
+            if (++r.NumIrrigations == 1) r.FirstIrrigation = gain;
+        }
+        result = gain;
+        if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("AddGain({},{}):{}", predict, GainTypeName(type), gain));
+    } catch (...) {
+        Fail("AddGain");
+    }
+    return result;
+}
+
+int CPredict::AddStep(int predict, int gain) {
+    int result = 0;
+    try {
+        PredictGain& g = P(predict).Gains.at(static_cast<std::size_t>(gain));
+        const int step = ++g.LastStep;
+        if (step > kMaxStep) {
+            Trace(TraceError, fmt::format("--AddStep():fail:StepCount={}", step));
+            g.LastStep = kMaxStep;
+            return 0;
+        }
+        if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + 11));
+        StepInitialise(predict, gain, step);
+        result = step;
+    } catch (...) {
+        Fail("AddStep");
+    }
+    return result;
+}
+
+void CPredict::StepInitialise(int predict, int gain, int step) {
+    try {
+        PredictRecord& r = P(predict);
+        PredictStep& s = r.Gains.at(static_cast<std::size_t>(gain)).Steps.at(static_cast<std::size_t>(step));
+        s.Date = r.DayDate;
+        s.Amount = r.DayAmount;
+        s.DWU = r.DayDWU;
+        s.ET = r.DayET;
+        s.ETSource = r.DayETSource;
+        s.UseCropFactor = r.DayUseCropFactor;
+        s.CropFactor = r.DayKc;
+        s.UseKs = r.DayUseKs;
+        s.Ks = r.DayKs;
+        s.Pump = r.DayPump;
+        s.Drainage = r.DayDrainage;
+        s.Note = GainNote + DayNote;
+    } catch (...) {
+        Fail("StepInitialise");
+    }
+}
+
+void CPredict::SetCurrentDate(int predict, double date) {
+    PredictRecord& r = P(predict);
+    const double d = date - r.DayDate;
+    if (d > 1) Trace(TraceDetail1, fmt::format("--SetCurrentDate:difference {} days!!!", d));
+    r.DayDate = date;
+    r.DayAmount = CutBackToFull(r.DayAmount + d * (r.DayPump - r.DayDrainage - r.DayDWU));
+    r.RequiredAmount += d * r.DayPump;
+}
+
+double CPredict::CutBackToFull(double amount) {
+    DayNote.clear();
+    if (inputs_ && inputs_->SiteOption(61) != 0 && amount > Full) {
+        DayNote = "RZ1 " + MyFormatN(Variant(amount), "", 11, true) + " over full (" +
+                  MyFormatN(Variant(Full), "", 11, true) + "), and not usingKSoil, so cut back to full";
+        return Full;
+    }
+    return amount;
+}
+
+double CPredict::TargetRZ1(int predict, double date) {
+    const PredictRecord& r = P(predict);
+    TargetRZ1UpperLimit = inputs_->ExtraValue(0, date);
+    TargetRZ1LowerLimit = inputs_->ExtraValue(1, date);
+    switch (TargetMethod) {
+    case 0:
+        TargetRZ1Value = r.DayAmount;
+        TargetMethodText = "none";
+        break;
+    case 1:
+        // Between the limits nothing needs correcting: aim at the day's amount.
+        if (r.DayAmount < TargetRZ1LowerLimit)
+            TargetRZ1Value = TargetRZ1LowerLimit;
+        else if (r.DayAmount > TargetRZ1UpperLimit)
+            TargetRZ1Value = TargetRZ1UpperLimit;
+        else
+            TargetRZ1Value = r.DayAmount;
+        TargetMethodText = "Stay between Upper/Lower";
+        break;
+    case 2:
+        TargetRZ1Value = (TargetRZ1LowerLimit + TargetRZ1UpperLimit) / 2;
+        TargetMethodText = "Average Upper/Lower";
+        break;
+    case 3:
+        TargetRZ1Value = PreviousAmount > 0 ? PreviousAmount : r.DayAmount;
+        TargetMethodText = "Correct for RZ1 change";
+        break;
+    default: break;
+    }
+    if (Tracing(TraceDetail2))
+        Trace(TraceDetail2, fmt::format("TargetRZ1={} Upper={} Lower={}", TargetRZ1Value, TargetRZ1UpperLimit, TargetRZ1LowerLimit));
+    return TargetRZ1Value;
+}
+
+}  // namespace terva

@@ -1,0 +1,160 @@
+// The daily water use of the predictions and the averages kept with gains.
+#include <cmath>
+#include <fmt/format.h>
+
+#include "predict/predict.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/trace.h"
+
+namespace terva {
+
+bool CPredict::DWUIsCalculated(int predict, int gain) {
+    try {
+        if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("DWUIsCalculated():predict={}:gain={}", predict, gain));
+        PredictRecord& r = P(predict);
+        r.DayUseCropFactor = true;
+        r.DayKc = 1.0;
+        if (r.DWUSource.empty()) return false;
+        bool answer = true;
+        auto estimated = [&] {
+            answer = !EDWUChangedByUser();
+            r.DayUseCropFactor = answer;
+        };
+        switch (predict) {
+        case 0:
+            answer = false;
+            r.DayUseCropFactor = false;
+            break;
+        case 1: estimated(); break;
+        case 2: break;
+        default:
+            if (r.NumIrrigations != 0) break;
+            switch (ScheduleWith) {
+            case 0:
+                answer = false;
+                r.DayUseCropFactor = false;
+                break;
+            case 1: estimated(); break;
+            case 2:
+            case 3:
+            case 4:
+            case 5: break;
+            default: answer = false; break;
+            }
+        }
+        if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--calculated={} usecropfactor={}", answer, r.DayUseCropFactor));
+        return answer;
+    } catch (...) {
+        Fail("DWUIsCalculated()");
+        return false;
+    }
+}
+
+double CPredict::CalculatedDWUValue(int predict, int gain, int mode) {
+    try {
+        PredictRecord& r = P(predict);
+        if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("CalculatedDWUValue():predict={}:gain={}:mode={}:date={}:amount={}", predict,
+                                        gain, mode, r.DayDate, r.DayAmount));
+        if (!DWUIsCalculated(predict, gain)) {
+            r.DayDWU = r.DWU;
+            return r.DWU;
+        }
+        int series = 2;
+        if (predict == 3) {
+            series = 3;
+            std::string name;
+            inputs_->SchedulingDWUFormula(name);
+            r.DayETSource = fmt::format("{}{{{}}}", name, ScheduleWith);
+        } else {
+            r.DayETSource = "Site formula";
+        }
+        auto value = [&](int s) {
+            return mode == 0 ? inputs_->ExtraAggregate(s, r.DayDate, fn_DripDays) : inputs_->ExtraValue(s, r.DayDate);
+        };
+        r.DayET = value(series);
+        r.DayKc = value(4);
+        r.DayKs = KSoilFactor(predict);
+        r.DayDWU = r.DayET * r.DayKc * r.DayKs;
+        if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--DWU=ET*Kc*Ks={} Ks={}", r.DayDWU, r.DayKs));
+        return r.DayDWU;
+    } catch (...) {
+        Fail(fmt::format("CalculatedDWUValue():predict={} :gain={} :mode={}", predict, gain, mode));
+        return 0;
+    }
+}
+
+double CPredict::KSoilFactor(int predict) {
+    PredictRecord& r = P(predict);
+    const bool use = inputs_->UseCorrection();
+    r.DayKs = 1.0;
+    r.DayDrainage = 0;
+    if (use) {
+        double factor = 1.0, drainage = 0;
+        if (inputs_->CorrectionFactor(r.DayAmount, inputs_->ExtraValue(1, r.DayDate), factor, drainage)) {
+            r.DayKs = factor;
+            r.DayDrainage = drainage;
+        }
+    }
+    r.DayUseKs = use;
+    return r.DayKs;
+}
+
+double CPredict::PeriodAverage(int predict, int gain) {
+    try {
+        PredictRecord& r = P(predict);
+        PredictGain& g = r.Gains.at(static_cast<std::size_t>(gain));
+        if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("PeriodAverage():predict={}:gain={}:{}", predict, gain, GainTypeName(g.GainType)));
+        if (g.GainType != 2 && g.GainType != 4) return r.DWU;
+        int start = 0;
+        for (int i = gain - 1; i >= 0; --i) {
+            const int t = r.Gains[static_cast<std::size_t>(i)].GainType;
+            if (t == 4 || t == 1) {
+                start = i;
+                break;
+            }
+        }
+        double dwu = 0, et = 0, kc = 0, ks = 0, total = 0;
+        for (int i = start; i < gain; ++i) {
+            const PredictGain& from = r.Gains[static_cast<std::size_t>(i)];
+            for (int s = 1; s <= from.LastStep; ++s) {
+                const PredictStep& step = from.Steps[static_cast<std::size_t>(s)];
+                const double days = step.Date - from.Steps[static_cast<std::size_t>(s - 1)].Date;
+                total += days;
+                dwu += days * step.DWU;
+                et += days * step.ET;
+                kc += days * step.CropFactor;
+                ks += days * step.Ks;
+            }
+        }
+        const double period = g.PredictDate - r.Gains[static_cast<std::size_t>(start)].PredictDate;
+        if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--period={} stepped={}", period, total));
+        if (!(period > 0)) return r.DWU;
+        g.AverageDWU = dwu / period;
+        g.AverageET = et / period;
+        g.AverageKc = kc / period;
+        g.AverageKs = ks / period;
+        if (predict == 3 && r.NumIrrigations == 1 && r.DayUseCropFactor) r.DWU = g.AverageDWU;
+        if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--DWU={}", r.DWU));
+        // The gain shows the water use that led up to it.
+        return g.AverageDWU;
+    } catch (...) {
+        Fail("PeriodAverageDWU");
+        return 0;
+    }
+}
+
+double CPredict::SeasonTotalWaterUse() const {
+    const PredictRecord& r = Predicts[static_cast<std::size_t>(which_)];
+    double total = 0;
+    for (int i = 0; i < r.LastGain; ++i) {
+        const PredictGain& g = r.Gains[static_cast<std::size_t>(i)];
+        for (int s = 1; s <= g.LastStep; ++s)
+            total += (g.Steps[static_cast<std::size_t>(s)].Date - g.Steps[static_cast<std::size_t>(s - 1)].Date) *
+                     g.Steps[static_cast<std::size_t>(s)].DWU;
+    }
+    return total;
+}
+
+bool CPredict::EDWUChangedByUser() const { return !(std::fabs(Predicts[2].DWU - Predicts[1].DWU) < 0.1); }
+
+}  // namespace terva

@@ -1,0 +1,85 @@
+#pragma once
+// Everything a prediction run reads from outside the prediction object: the
+// current site, its readings store's extra rows, the update settings, the
+// soil correction and the weather scenarios. The program hands a real one
+// over the season's objects; tests hand a fake with scripted values.
+#include <string>
+
+namespace terva {
+
+class IPredictionInputs {
+public:
+    virtual ~IPredictionInputs() = default;
+
+    // The current site.
+    virtual long CurrentRID() = 0;
+    virtual double GetFieldN(const std::string& field) = 0;
+    virtual std::string GetFieldS(const std::string& field) = 0;
+    virtual void SaveField(const std::string& field, double value) = 0;
+    virtual void SaveFieldS(const std::string& field, const std::string& value) = 0;
+    virtual int SiteOption(int option) = 0;
+    virtual void SetSiteOption(int option, int value) = 0;
+    virtual double DripDays() = 0;
+    // 0 cyclic, 1 fixed interval, 2 drip.
+    virtual int IrrigationMode() = 0;
+    virtual int IrrigationDisplayUnits() = 0;
+    virtual double IrrigationDisplayFactor() = 0;
+    virtual double MaxApplicationRate() = 0;
+    virtual double RDWU(double date) = 0;
+    virtual std::string SiteDWUFormula() = 0;
+    // The scheduling formula; sourceName gets the name part beside it.
+    virtual std::string SchedulingDWUFormula(std::string& sourceName) = 0;
+    virtual int ScheduleWith() = 0;
+    virtual double CropDWU() = 0;
+    virtual double KeyRowDWU() = 0;
+    virtual long LocationID() = 0;
+    virtual double SeasonEnd() = 0;
+    // 0 permanent, 1 annual.
+    virtual int CropType() = 0;
+    // True when the site uses a soil-correction file; file gets its name.
+    virtual bool UseKSoilFile(std::string& file) = 0;
+
+    // The readings store of the site.
+    virtual void InitialiseUpdate() {}
+    virtual void MakeCurrentLast() {}
+    // Extra rows: 0 Upper, 1 Lower, 2 SiteET, 3 ScheduleET, 4 CropFactor, 5 Target.
+    virtual bool CalculateAllExtras() = 0;
+    virtual double ExtraValue(int series, double date) = 0;
+    // Mean daily value over days from date.
+    virtual double ExtraAggregate(int series, double date, double days) = 0;
+
+    // Update settings.
+    virtual int CorrectForLimits() = 0;
+    virtual double ForecastDays() = 0;
+    virtual int CorrectPDWU() = 0;
+    virtual double ScheduleDWULimit(int which) = 0;
+    // May lower a delivered amount that is too small; true (with a message)
+    // when it changed it.
+    virtual bool CheckDelivered(double& deliver, std::string& message) {
+        (void)deliver;
+        (void)message;
+        return false;
+    }
+
+    // The program-wide soil correction.
+    virtual bool InitialiseKSoil(const std::string& file, double full, double refill, int cropType) = 0;
+    virtual void SetUseCorrection(bool use) = 0;
+    virtual bool UseCorrection() = 0;
+    // True when a band was found; factor and drainage then hold its values.
+    virtual bool CorrectionFactor(double amount, double lower, double& factor, double& drainage) = 0;
+
+    // Weather scenarios: type 0 rain, 1 ET.
+    virtual bool InitialiseForecast(long location, int type, double start, double days) = 0;
+    virtual bool SelectScenario(long location, int type) = 0;
+    // The next rain after index within [start, end]; index moves to it.
+    virtual bool NextRain(double start, double end, double& date, double& amount, int& index) = 0;
+
+    // Evaluator scope and date for the run's formulas.
+    virtual void PrepareEvaluator(double currentDate) { (void)currentDate; }
+    // Graph option "Whole season".
+    virtual bool WholeSeasonPlot() = 0;
+    // Another site's or season's data are being drawn.
+    virtual bool PlottingAssociated() = 0;
+};
+
+}  // namespace terva

@@ -1,0 +1,177 @@
+#include <cmath>
+
+#include "predict/predict_fixture.h"
+
+namespace terva::test {
+namespace {
+
+using NonDrip = PredictTest;
+
+// The probe prediction (0) runs on the site's PROBEDWU throughout.
+struct IrrigationCase {
+    const char* name;
+    double start, lower, upper, factor2, dwu;
+    double manualAmount;  // 0: none
+    double date, effective, delivered, after;
+};
+
+TEST_F(NonDrip, FirstIrrigationByCase) {
+    const IrrigationCase cases[] = {
+        {"crossing inside a day", 100, 82, 120, 1, 8, 0, kStart + 2.25, 38, 38, 120},
+        {"crossing at a day's end", 78, 70, 110, 1.2, 8, 0, kStart + 1, 40, 48, 110},
+        {"above the upper limit", 78, 70, 65, 1, 8, 0, kStart + 1, 0, 0, 70},
+        {"manual amount", 78, 70, 110, 1.2, 8, 36, kStart + 1, 30, 36, 100},
+        {"starting below the limit", 50, 70, 110, 1, 8, 0, kStart, 60, 60, 110},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        site.fields["CRNTAMT"] = c.start;
+        site.fields["FACTOR2"] = c.factor2;
+        site.fields["PROBEDWU"] = c.dwu;
+        site.extras[0] = c.upper;
+        site.extras[1] = c.lower;
+        site.options[52] = c.manualAmount > 0;
+        site.fields["SCHEDULEAMT"] = c.manualAmount;
+        ASSERT_TRUE(predict.DoPredictions()) << status;
+        const PredictGain* g = FirstOfType(0, 2);
+        ASSERT_NE(g, nullptr);
+        EXPECT_NEAR(g->PredictDate, c.date, 1e-9);
+        EXPECT_NEAR(g->EffectiveAmount, c.effective, 1e-9);
+        EXPECT_NEAR(g->DeliverAmount, c.delivered, 1e-9);
+        EXPECT_NEAR(g->HighestAmount, c.after, 1e-9);
+        EXPECT_NEAR(g->Steps[0].Amount, c.after, 1e-9);
+        EXPECT_TRUE(g->FirstOfIrrigations);
+        // The next day goes on from the filled amount.
+        EXPECT_NEAR(g->Steps[1].Amount, c.after - (g->Steps[1].Date - g->PredictDate) * c.dwu, 1e-9);
+    }
+}
+
+TEST_F(NonDrip, IrrigationKeepsTheWaterUseThatLedToIt) {
+    site.fields["PROBEDWU"] = 8;
+    site.extras[1] = 82;
+    ASSERT_TRUE(predict.DoPredictions());
+    const PredictGain* g = FirstOfType(0, 2);
+    ASSERT_NE(g, nullptr);
+    EXPECT_NEAR(g->AverageDWU, 8, 1e-9);
+    EXPECT_NEAR(g->GainDWU, 8, 1e-9);
+    // Six hours around the date without a known watering rate, 40 % before it.
+    site.fields["POSITION"] = 40;
+    ASSERT_TRUE(predict.DoPredictions());
+    g = FirstOfType(0, 2);
+    EXPECT_NEAR(g->ScheduleDate, kStart + 2.25 - 0.1, 1e-9);
+    EXPECT_NEAR(g->EndDate, kStart + 2.25 + 0.15, 1e-9);
+}
+
+TEST_F(NonDrip, NoIrrigationWhileAboveTheLimit) {
+    site.extras[1] = 0;
+    site.seasonEnd = kStart + 19;
+    ASSERT_TRUE(predict.DoPredictions());
+    const PredictRecord& r = predict.Record(0);
+    EXPECT_EQ(r.NumIrrigations, 0);
+    ASSERT_EQ(r.LastGain, 1);
+    EXPECT_EQ(Gain(0, 0).LastStep, 20);  // the last one closes the day at the season end
+    const PredictGain& eos = Gain(0, 1);
+    EXPECT_EQ(eos.GainType, 15);
+    EXPECT_DOUBLE_EQ(eos.PredictDate, kStart + 19);
+    EXPECT_DOUBLE_EQ(eos.DeliverAmount, 0);
+    EXPECT_DOUBLE_EQ(eos.EffectiveAmount, 0);
+    EXPECT_NEAR(eos.Steps[0].Amount, 100 - 19 * 5, 1e-9);
+}
+
+TEST_F(NonDrip, ManualScheduleDateInsideADay) {
+    site.options[51] = 1;
+    site.fields["SCHEDULEDATE"] = kStart + 3.4;
+    ASSERT_TRUE(predict.DoPredictions());
+    const PredictGain* g = FirstOfType(0, 2);
+    ASSERT_NE(g, nullptr);
+    EXPECT_NEAR(g->PredictDate, kStart + 3.4, 1e-9);
+    EXPECT_NEAR(g->LowestAmount, 100 - 3.4 * 5, 1e-9);
+}
+
+TEST_F(NonDrip, ManualScheduleDateBeforeTheStartPlacesNone) {
+    site.extras[1] = 90;
+    ASSERT_TRUE(predict.DoPredictions());
+    // Flags as a run would leave them had the option not been reset.
+    predict.ScheduleDateManual = true;
+    predict.ScheduleDate = kStart - 2;
+    predict.PredictNonDrip(0);
+    EXPECT_EQ(predict.Record(0).NumIrrigations, 0);
+}
+
+TEST_F(NonDrip, IntervalIrrigationEveryPeriod) {
+    site.irrigationMode = 1;
+    site.dripDays = 5;
+    site.extras[1] = 0;
+    site.seasonEnd = kStart + 17;
+    ASSERT_TRUE(predict.DoPredictions());
+    std::vector<double> dates;
+    const PredictRecord& r = predict.Record(0);
+    for (int g = 1; g <= r.LastGain; ++g)
+        if (Gain(0, g).GainType == 2) dates.push_back(Gain(0, g).PredictDate);
+    EXPECT_EQ(dates, (std::vector<double>{kStart + 5, kStart + 10, kStart + 15}));
+}
+
+TEST_F(NonDrip, ForecastRainGains) {
+    site.options[59] = 1;
+    site.fields["PROBEDWU"] = 8;
+    site.extras[1] = 82;
+    site.rains = {{kStart + 1.5, 12}, {kStart + 6.5, 10}};
+    ASSERT_TRUE(predict.DoPredictions());
+    const PredictGain* rain = FirstOfType(0, 3);
+    ASSERT_NE(rain, nullptr);
+    EXPECT_NEAR(rain->ScheduleDate, kStart + 1.5 - 0.0125, 1e-9);
+    EXPECT_NEAR(rain->EndDate, kStart + 1.5 + 0.0125, 1e-9);
+    EXPECT_NEAR(rain->LowestAmount, 100 - 1.5 * 8, 1e-9);
+    EXPECT_NEAR(rain->HighestAmount, 100, 1e-9);
+    EXPECT_EQ(rain->GainIndex, 1);
+    // The rain puts off the irrigation by 1.5 days.
+    EXPECT_NEAR(FirstOfType(0, 2)->PredictDate, kStart + 3.75, 1e-9);
+    EXPECT_EQ(CountOfType(0, 3), 2);
+    // Only the rain before the first irrigation counts.
+    EXPECT_DOUBLE_EQ(predict.RainTotalValue(), 12);
+}
+
+TEST_F(NonDrip, ForecastRainIgnoredWithoutTheSiteOption) {
+    site.rains = {{kStart + 1.5, 12}};
+    ASSERT_TRUE(predict.DoPredictions());
+    EXPECT_EQ(CountOfType(0, 3), 0);
+    EXPECT_DOUBLE_EQ(predict.RainTotalValue(), 0);
+}
+
+TEST_F(NonDrip, RainCutBackToFull) {
+    site.options[59] = 1;
+    site.options[61] = 1;
+    site.fields["FULL"] = 105;
+    site.extras[1] = 0;
+    site.rains = {{kStart + 1.5, 24}};
+    ASSERT_TRUE(predict.DoPredictions());
+    const PredictGain* rain = FirstOfType(0, 3);
+    ASSERT_NE(rain, nullptr);
+    EXPECT_NEAR(rain->EffectiveAmount, 105 - (100 - 7.5), 1e-9);
+    EXPECT_EQ(rain->NoteStatus, 2);
+}
+
+TEST_F(NonDrip, LongSeasonStopsAfter366Days) {
+    site.extras[1] = 0;
+    site.fields["PROBEDWU"] = 0;
+    site.seasonEnd = kStart + 450;
+    ASSERT_TRUE(predict.DoPredictions());
+    const PredictRecord& r = predict.Record(0);
+    EXPECT_EQ(CountOfType(0, 15), 0);
+    EXPECT_EQ(r.Message, "Too many days:366");
+    EXPECT_TRUE(program.Messages().shown.empty());
+    // Steps beyond the per-gain limit are refused, the day still moves on.
+    EXPECT_EQ(Gain(0, 0).LastStep, CPredict::kMaxStep);
+    EXPECT_DOUBLE_EQ(r.DayDate, kStart + 366);
+}
+
+TEST_F(NonDrip, StressDateOfTheSchedulePrediction) {
+    site.scheduleWith = 0;
+    site.fields["PROBEDWU"] = 8;
+    site.extras[1] = 82;
+    ASSERT_TRUE(predict.DoPredictions());
+    EXPECT_NEAR(predict.StressDate(), kStart + 2.25, 1e-9);
+}
+
+}  // namespace
+}  // namespace terva::test
