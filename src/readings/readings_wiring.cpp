@@ -4,10 +4,12 @@
 // sites query; and it connects the update pass with its steps.
 #include "data/db/data_hooks.h"
 #include "formulas/evaluate.h"
+#include "data/seasons/seasons.h"
 #include "readings/effective/chop_to_full.h"
 #include "readings/effective/effective_gains.h"
 #include "readings/effective/gain_state.h"
 #include "readings/effective/special_functions.h"
+#include "readings/gains/gain_services.h"
 #include "readings/seasonfiles/season_files.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
@@ -61,6 +63,15 @@ void WireReadingsLayer() {
     };
     RegisterUpdateEngine();
     RegisterEffectiveSteps();
+    // Gains posted from readings find their root zone through the pass, and
+    // land on the current season's site.
+    GainHooks().calculateRZ1 = [](CVCRData&, long column) { return UpdateEngine().CalculateRZ1(column); };
+    GainHooks().waterUseRate = WaterUseRate;
+    GainHooks().amountBalance = AmountBalance;
+    GainHooks().postGain = [](double date, double amount, double estimatedDWU, int kind, bool postEstimate) {
+        return Seasons().Sites().PostGain(Variant::Date(date), Variant(amount), Variant(estimatedDWU), kind, 0, 0,
+                                          postEstimate, false, false);
+    };
 }
 
 }  // namespace terva

@@ -212,6 +212,9 @@ public:
     void SaveGainInKeyRow(int row, long column, double amount);
     // The first reading column of the same calendar day.
     bool HaveThisDay(double date, long& column);
+    // The effective amount of a delivered one by the formula of the kind
+    // (0 rain, 1 irrigation); nothing is stored.
+    double CalculateEffectiveWithFormula(int which, double delivered, double effective);
 
     // --- Appending, merging and sorting ---------------------------------------
     void ReLoadNamesZ() {}

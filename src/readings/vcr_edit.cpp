@@ -208,14 +208,6 @@ bool CVCRData::IsDeliveredCell(int row, long column) {
     return gainsInKeyRows && (row == drRow_ || row == diRow_);
 }
 
-void CVCRData::HandleDeliveredGain(int row, long column, Variant& /*value*/, bool& result) {
-    result = false;
-    if (handleDeliveredGainSource_ == 1 || !IsDeliveredCell(row, column)) return;
-    // The effective amounts are worked out by the gain handling; a special
-    // function's delivery asks for them at the end of the update.
-    if (handleDeliveredGainSource_ == 2) calculateEffectiveRequired_ = true;
-}
-
 void CVCRData::SaveDeliveredGain(int row, long column, double amount) {
     Trace(TraceReadings, TraceLog,
           "SaveDeliveredGain():ai_DeliveredRow=" + std::to_string(row) + ":column=" + std::to_string(column) +

@@ -181,7 +181,10 @@ TEST_F(EditTest, DeliveredGainsAndTheirHandling) {
     EXPECT_TRUE(store.Cell(delivered, 2).IsNull());
 
     // A special function's delivery asks for the effective gains again; an
-    // edit, a skipped handling or a probe column does not.
+    // edit, a skipped handling or a probe column does not. Each write changes
+    // the amount, since an unchanged one marks nothing.
+    UpdateSettings().SetEffectiveMethod(0, 1);
+    UpdateSettings().SetEffectiveMethod(1, 1);
     struct Source {
         std::int16_t source;
         long column;
@@ -190,7 +193,7 @@ TEST_F(EditTest, DeliveredGainsAndTheirHandling) {
     for (const auto& s : sources) {
         store.SetCalculateEffectiveRequired(false);
         store.SetHandleDeliveredGainSource(s.source);
-        store.SetValue(delivered, s.column, Variant(4));
+        store.SetValue(delivered, s.column, Variant(4 + s.source));
         EXPECT_EQ(store.CalculateEffectiveRequired(), s.required) << s.source << " " << s.column;
     }
     store.SetHandleDeliveredGainSource(0);

@@ -122,32 +122,10 @@ void CalculateAndSave(CVCRData& store, int deliveredRow, int effectiveRow, long 
     Trace(2, "/Effective_CalculateAndSave():effective=" + Num(share));
 }
 
-// Every "RAIN"/"IRRIGATION" in the formula, in any case, becomes the amount.
-std::string ReplaceName(std::string formula, std::string_view name, const std::string& amount) {
-    const std::string upper = UpperAscii(formula);
-    std::string out;
-    std::size_t at = 0;
-    for (std::size_t hit; (hit = upper.find(name, at)) != std::string::npos; at = hit + name.size()) {
-        out.append(formula, at, hit - at);
-        out += amount;
-    }
-    out.append(formula, at, std::string::npos);
-    return out;
-}
-
 }  // namespace
 
 double CalculateEffectiveWithFormula(CVCRData& store, int kind, double delivered, double effective) {
-    const std::string formula = Trim(UpdateSettings().EffectiveFormula(kind));
-    if (formula.empty()) return effective;
-    char* end = nullptr;
-    const double number = std::strtod(formula.c_str(), &end);
-    if (end && *end == '\0') return delivered - number;
-    const std::string text = ReplaceName(formula, kind == 0 ? "RAIN" : "IRRIGATION", Num(delivered));
-    VQ().SetScope(49, "CVCRData.CalculateEffectiveWithFormula()");
-    VQ().SetCurrentDate(store.CurrentDateValue());
-    const double result = VQ().Evaluate(text);
-    return result < 0 ? 0 : result;
+    return store.CalculateEffectiveWithFormula(kind, delivered, effective);
 }
 
 bool Effective_CalculateUsingDWU(CVCRData& store, const GainState& g, long c, double* crossCheckOut) {

@@ -40,7 +40,14 @@ protected:
         gains.dwu = [this](long, int) { return dwu; };
     }
 
-    void Set(int row, long column, double v) { store.SetCell(row, column, Variant(v)); }
+    // Cells as stored: the edit-time handling of delivered gains is skipped so
+    // the steps see exactly the marks a case sets.
+    void Set(int row, long column, double v) {
+        const std::int16_t source = store.HandleDeliveredGainSource();
+        store.SetHandleDeliveredGainSource(1);
+        store.SetCell(row, column, Variant(v));
+        store.SetHandleDeliveredGainSource(source);
+    }
     // -12345 for a cell without a value.
     double Get(int row, long column) {
         double v = 0;

@@ -1,0 +1,133 @@
+// A delivered amount written into the grid marks its gain (stored negative)
+// when its effective amount has to be worked out again; the effective amount
+// of a formula kind is computed here for the update pass and the menus.
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "data/sites/site_source.h"
+#include "formulas/evaluate.h"
+#include "readings/update_settings.h"
+#include "readings/vcr_data.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/vb/vb_number.h"
+#include "runtime/text/case_text.h"
+
+namespace terva {
+
+namespace {
+
+constexpr std::int16_t kFlood = 26;
+constexpr std::int16_t kRain = 3;
+
+bool IsGainType(std::int16_t type) { return type == 2 || type == kRain || type == kFlood; }
+
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Replaces the variable only where it stands as a whole name, so that a
+// longer name holding it (RAINFACTOR) keeps its meaning.
+std::string ReplaceWholeName(const std::string& text, const std::string& name, const std::string& with) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const bool startOk = i == 0 || !IsNameChar(text[i - 1]);
+        bool match = startOk && i + name.size() <= text.size();
+        for (std::size_t k = 0; match && k < name.size(); ++k) {
+            match = UpperAscii(text[i + k]) == name[k];
+        }
+        if (match && i + name.size() < text.size() && IsNameChar(text[i + name.size()])) match = false;
+        if (match) {
+            out += with;
+            i += name.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+// The whole text is one number (blanks around it allowed).
+bool IsPlainNumber(const std::string& text, double& value) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return false;
+    const auto last = text.find_last_not_of(' ');
+    const std::string t = text.substr(first, last - first + 1);
+    char* end = nullptr;
+    value = std::strtod(t.c_str(), &end);
+    return end == t.c_str() + t.size() && std::isfinite(value);
+}
+
+}  // namespace
+
+void CVCRData::HandleDeliveredGain(int row, long column, Variant& value, bool& result) {
+    result = false;
+    if (handleDeliveredGainSource_ == 1) return;
+    if (parent_ == nullptr) return;
+    try {
+        bool delivered = false;
+        int kind = 1;
+        if (column >= 1) {
+            const std::int16_t type = TypeOf(column);
+            if (type == kFlood) {
+                Trace(TraceReadings, TraceDetail2, "Flood, so do not do effective");
+            } else if (parent_->SiteOption(41) == 1) {
+                if (drRow_ > 0 && row == drRow_) {
+                    delivered = true;
+                    kind = 0;
+                } else if (diRow_ > 0 && row == diRow_) {
+                    delivered = true;
+                }
+            } else if (IsGainType(type) && row == deliveredRow_ && deliveredRow_ > 0) {
+                delivered = true;
+                if (type == kRain) kind = 0;
+            }
+        }
+        if (UpdateSettings().EffectiveMethod(kind) == 0 || !delivered) return;
+        const double amount = NumberOrZero(value);
+        bool mark = true;
+        if (handleDeliveredGainSource_ == 2 || handleDeliveredGainSource_ == 3) {
+            mark = std::fabs(amount - ValueD(row, static_cast<int>(column))) > 0.5;
+        }
+        if (!mark || amount <= 0) return;
+        value = Variant(-amount);
+        if (handleDeliveredGainSource_ == 2) calculateEffectiveRequired_ = true;
+        result = true;
+    } catch (...) {
+        Report("HandleDeliveredGain(row=" + std::to_string(row) + ":column=" + std::to_string(column) + ")");
+        result = false;
+    }
+}
+
+double CVCRData::CalculateEffectiveWithFormula(int which, double delivered, double effective) {
+    try {
+        const std::string formula = UpdateSettings().EffectiveFormula(which == 0 ? 0 : 1);
+        const std::string name = which == 0 ? "RAIN" : "IRRIGATION";
+        double result = effective;
+        double subtract = 0;
+        if (formula.find_first_not_of(' ') == std::string::npos) {
+            result = effective;
+        } else if (IsPlainNumber(formula, subtract)) {
+            result = delivered - subtract;
+        } else {
+            // A plain number with "." decimals and no grouping, so that the
+            // parser reads the amount back whatever the user's separators.
+            std::string amount = StrText(delivered);
+            if (!amount.empty() && amount.front() == ' ') amount.erase(0, 1);
+            const std::string text = ReplaceWholeName(formula, name, "(" + amount + ")");
+            CEvaluate& vq = VQ();
+            vq.SetScope(49, "CalculateEffectiveWithFormula");
+            vq.SetCurrentDate(CurrentDateValue());
+            result = vq.Evaluate(text, false);
+            if (!(result >= 0)) result = 0;
+        }
+        Trace(TraceReadings, TraceLog,
+              "CalculateEffectiveWithFormula():formula=" + formula + ":result=" + NumberText(result));
+        return result;
+    } catch (...) {
+        Report("CalculateEffectiveWithFormula()");
+        return 0;
+    }
+}
+
+}  // namespace terva

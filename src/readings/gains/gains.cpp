@@ -1,0 +1,201 @@
+#include "readings/gains/gains.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "runtime/kernel/errors.h"
+
+namespace terva {
+
+namespace {
+
+constexpr std::size_t kEventStep = 50;
+// Start markers: nothing starts in the period, or a delivery runs on into it.
+constexpr double kNoStart = -2;
+constexpr double kRunningOn = -1;
+
+}  // namespace
+
+bool CGains::Report(const char* procedure) const { return ErrorReport(std::string("CGains:") + procedure); }
+
+bool CGains::Initialise(long scheduleStartDate, long scheduleEndDate, std::int16_t siteCount) {
+    try {
+        events_.assign(kEventStep + 1, Event{});
+        start_ = scheduleStartDate;
+        end_ = scheduleEndDate;
+        siteCount_ = siteCount < 0 ? std::int16_t{0} : siteCount;
+        numGains_ = 0;
+        maxRate_ = maxDate_ = netRate_ = 0;
+        const long periods = end_ - start_ + 1;
+        if (periods > 32767) throw VbError(vberr::Overflow, "Overflow");
+        periods_ = periods < 1 ? std::int16_t{100} : static_cast<std::int16_t>(periods);
+        const std::size_t cells = static_cast<std::size_t>(siteCount_) * static_cast<std::size_t>(periods_);
+        sitePeriod_.assign(cells, 0);
+        startMarker_.assign(cells, 0);
+        periodVolume_.assign(static_cast<std::size_t>(periods_) + 1, 0);
+        siteVolume_.assign(static_cast<std::size_t>(siteCount_) + 1, 0);
+        totalVolume_ = 0;
+        return true;
+    } catch (...) {
+        Report("Initialise");
+        return false;
+    }
+}
+
+std::size_t CGains::Cell(std::int16_t site, std::int16_t period) const {
+    if (site < 1 || site > siteCount_ || period < 1 || period > periods_) {
+        throw VbError(vberr::Subscript, "Subscript out of range");
+    }
+    return static_cast<std::size_t>(site - 1) * static_cast<std::size_t>(periods_) + static_cast<std::size_t>(period - 1);
+}
+
+// The day that holds the date; a date on midnight belongs to the day it opens.
+std::int16_t CGains::PeriodOfDate(double date) const {
+    const double p = std::floor(date - static_cast<double>(start_)) + 1;
+    if (p < 1) return 1;
+    if (p > periods_) return periods_;
+    return static_cast<std::int16_t>(p);
+}
+
+void CGains::AccumulateGain(std::int16_t site, std::int16_t /*gainType*/, double volume, double startDate,
+                            double endDate) {
+    try {
+        if (endDate < static_cast<double>(start_) || startDate > static_cast<double>(end_)) return;
+        if (volume == 0) return;
+        const double days = endDate - startDate;
+        const double rate = std::fabs(days) < 0.001 ? volume : volume / days;
+        Cell(site, 1);  // a site outside the tables changes nothing
+        numGains_ = static_cast<std::int16_t>(numGains_ + 2);
+        if (static_cast<std::size_t>(numGains_) >= events_.size()) events_.resize(events_.size() + kEventStep);
+        events_[static_cast<std::size_t>(numGains_ - 1)] = {startDate, 1, rate};
+        events_[static_cast<std::size_t>(numGains_)] = {endDate, -1, rate};
+        // Each delivery adds to the periods it covers and marks only those,
+        // so several deliveries of a site in the window all count.
+        std::int16_t p = 1;
+        for (long d = start_; d <= end_ && p <= periods_; ++d, ++p) {
+            const double day = static_cast<double>(d);
+            if (day + 1 < startDate) continue;
+            if (day > endDate) break;
+            const std::size_t cell = Cell(site, p);
+            double from = day;
+            double& marker = startMarker_[cell];
+            if (day < startDate) {
+                from = startDate;
+                // The earliest start of the day is the one shown.
+                if (marker == 0 || marker == kNoStart || marker == kRunningOn || startDate < marker) marker = startDate;
+            } else if (marker == 0 || marker == kNoStart) {
+                marker = kRunningOn;
+            }
+            const double to = day + 1 < endDate ? day + 1 : endDate;
+            const double v = (to - from) * rate;
+            sitePeriod_[cell] += v;
+            siteVolume_[static_cast<std::size_t>(site)] += v;
+        }
+    } catch (...) {
+        Report("AccumulateGain");
+    }
+}
+
+void CGains::ClearTotalsForSite(std::int16_t site) {
+    for (std::int16_t p = 1; p <= periods_; ++p) sitePeriod_[Cell(site, p)] = 0;
+    if (siteCount_ >= 1) siteVolume_.at(static_cast<std::size_t>(site)) = 0;
+}
+
+void CGains::CalculateGrandTotals() {
+    totalVolume_ = 0;
+    for (std::int16_t p = 1; p <= periods_; ++p) periodVolume_[static_cast<std::size_t>(p)] = 0;
+    for (std::int16_t s = 1; s <= siteCount_; ++s) {
+        for (std::int16_t p = 1; p <= periods_; ++p) {
+            const double v = sitePeriod_[Cell(s, p)];
+            periodVolume_[static_cast<std::size_t>(p)] += v;
+            totalVolume_ += v;
+        }
+    }
+}
+
+double CGains::SitePeriodVolume(std::int16_t site, std::int16_t period) const { return sitePeriod_[Cell(site, period)]; }
+
+double CGains::SitePeriodVolumeByDates(std::int16_t site, double startDate, double endDate) const {
+    double sum = 0;
+    for (std::int16_t p = PeriodOfDate(startDate); p <= PeriodOfDate(endDate); ++p) sum += SitePeriodVolume(site, p);
+    return sum;
+}
+
+double CGains::PeriodVolume(std::int16_t period) const {
+    if (period < 1 || period > periods_) throw VbError(vberr::Subscript, "Subscript out of range");
+    return periodVolume_[static_cast<std::size_t>(period)];
+}
+
+double CGains::PeriodVolumeByDates(std::int16_t /*gainType*/, double startDate, double endDate) const {
+    double sum = 0;
+    for (std::int16_t p = PeriodOfDate(startDate); p < PeriodOfDate(endDate); ++p) sum += PeriodVolume(p);
+    return sum;
+}
+
+double CGains::SiteVolume(std::int16_t site) const {
+    if (site < 1 || site > siteCount_) return 0;
+    return siteVolume_[static_cast<std::size_t>(site)];
+}
+
+std::string CGains::SiteStartTime(std::int16_t site, std::int16_t period) const {
+    const double marker = startMarker_[Cell(site, period)];
+    if (marker == kRunningOn) return "...";
+    if (marker == kNoStart || marker == 0) return {};
+    // Minutes of the day, rounded to the nearest minute.
+    long minutes = std::lround((marker - std::floor(marker)) * 1440.0);
+    if (minutes >= 1440) minutes = 0;
+    char text[48];
+    std::snprintf(text, sizeof text, "%02ld:%02ld", minutes / 60, minutes % 60);
+    return text;
+}
+
+double CGains::tDate(std::int16_t event) const {
+    if (event < 1 || event > numGains_) throw VbError(vberr::Subscript, "Subscript out of range");
+    return events_[static_cast<std::size_t>(event)].date;
+}
+
+double CGains::NetRate(std::int16_t event) {
+    if (event < 1 || event > numGains_) throw VbError(vberr::Subscript, "Subscript out of range");
+    const Event& e = events_[static_cast<std::size_t>(event)];
+    netRate_ += e.sign * e.rate;
+    return netRate_;
+}
+
+void CGains::SortGains() {
+    try {
+        // Diminishing-gap exchange sort; equal dates keep their order within
+        // a pass, so a start and a stop at one moment stay as added.
+        const int n = numGains_;
+        for (int gap = n / 2; gap > 0; gap /= 2) {
+            int limit = n - gap;
+            for (;;) {
+                int lastSwap = 0;
+                for (int i = 1; i <= limit; ++i) {
+                    auto& a = events_[static_cast<std::size_t>(i)];
+                    auto& b = events_[static_cast<std::size_t>(i + gap)];
+                    if (a.date > b.date) {
+                        std::swap(a, b);
+                        lastSwap = i;
+                    }
+                }
+                if (lastSwap == 0) break;
+                limit = lastSwap;
+            }
+        }
+        maxRate_ = maxDate_ = 0;
+        double sum = 0;
+        for (int i = 1; i <= n; ++i) {
+            const Event& e = events_[static_cast<std::size_t>(i)];
+            sum += e.sign * e.rate;
+            if (sum > maxRate_) {
+                maxRate_ = sum;
+                maxDate_ = e.date;
+            }
+        }
+        netRate_ = 0;
+    } catch (...) {
+        Report("SortGains");
+    }
+}
+
+}  // namespace terva

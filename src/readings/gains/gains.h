@@ -1,0 +1,75 @@
+#pragma once
+// Delivered volumes of the schedule per site and day of its date window, and
+// the moments deliveries start and stop, from which the pump's total flow
+// rate over time and its peak follow. Volumes in kilolitres, rates in
+// kilolitres per day, dates in days.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace terva {
+
+class CGains {
+public:
+    // Sets up the window and empties everything.
+    bool Initialise(long scheduleStartDate, long scheduleEndDate, std::int16_t siteCount);
+
+    std::int16_t NumGains() const { return numGains_; }
+    // Running net rate after event n (1-based), called for 1, 2, ... in order
+    // after SortGains.
+    double NetRate(std::int16_t event);
+    double tDate(std::int16_t event) const;
+    double MaxRate() const { return maxRate_; }
+    double MaxDate() const { return maxDate_; }
+    std::int16_t SiteCount() const { return siteCount_; }
+
+    // Adds one delivery of a site (1-based). The gain type is not used.
+    void AccumulateGain(std::int16_t site, std::int16_t gainType, double volume, double startDate, double endDate);
+    void ClearTotalsForSite(std::int16_t site);
+    void CalculateGrandTotals();
+
+    double PeriodDate(std::int16_t column) const { return static_cast<double>(start_ + column - 1); }
+    std::int16_t PeriodsCount() const { return periods_; }
+    // Site and period numbers outside the tables raise Subscript.
+    double SitePeriodVolume(std::int16_t site, std::int16_t period) const;
+    // The periods of both dates included.
+    double SitePeriodVolumeByDates(std::int16_t site, double startDate, double endDate) const;
+    double PeriodVolume(std::int16_t period) const;
+    // From the period of the start date up to the one before that of the end.
+    double PeriodVolumeByDates(std::int16_t gainType, double startDate, double endDate) const;
+    // 0 for a site outside the tables.
+    double SiteVolume(std::int16_t site) const;
+    double TotalVolume() const { return totalVolume_; }
+    // "HH:MM" where a delivery starts in the period, "..." where one runs on
+    // from before, "" otherwise.
+    std::string SiteStartTime(std::int16_t site, std::int16_t period) const;
+    // Orders the events by date and finds the peak net rate.
+    void SortGains();
+
+private:
+    struct Event {
+        double date = 0;
+        std::int16_t sign = 0;
+        double rate = 0;
+    };
+    std::size_t Cell(std::int16_t site, std::int16_t period) const;
+    std::int16_t PeriodOfDate(double date) const;
+    bool Report(const char* procedure) const;
+
+    long start_ = 0;
+    long end_ = 0;
+    std::int16_t siteCount_ = 0;
+    std::int16_t periods_ = 0;
+    std::int16_t numGains_ = 0;
+    std::vector<Event> events_;  // index 0 unused
+    std::vector<double> sitePeriod_;
+    std::vector<double> startMarker_;
+    std::vector<double> periodVolume_;  // index 0 unused
+    std::vector<double> siteVolume_;    // index 0 unused
+    double totalVolume_ = 0;
+    double maxRate_ = 0;
+    double maxDate_ = 0;
+    double netRate_ = 0;
+};
+
+}  // namespace terva

@@ -1,0 +1,100 @@
+// Delivered volumes per site and day of a window, and the pump's rate.
+#include "readings/gains/gains.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/kernel/errors.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+class GainsTest : public test::ProgramTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(gains.Initialise(200, 206, 2)); }
+    CGains gains;
+};
+
+TEST_F(GainsTest, ADeliverySpreadsOverTheDaysItCovers) {
+    gains.AccumulateGain(1, 1, 20, 201.5, 203.5);
+    struct Case {
+        std::int16_t period;
+        double volume;
+        const char* marker;
+    } cases[] = {{1, 0, ""}, {2, 5, "12:00"}, {3, 10, "..."}, {4, 5, "..."}, {5, 0, ""}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(gains.SitePeriodVolume(1, c.period), c.volume) << c.period;
+        EXPECT_EQ(gains.SiteStartTime(1, c.period), c.marker) << c.period;
+    }
+    EXPECT_DOUBLE_EQ(gains.SiteVolume(1), 20);
+    EXPECT_DOUBLE_EQ(gains.SiteVolume(3), 0);
+}
+
+TEST_F(GainsTest, PartsOutsideTheWindowAreNotCounted) {
+    gains.AccumulateGain(1, 1, 12, 199.5, 201.5);  // 6 a day
+    EXPECT_DOUBLE_EQ(gains.SitePeriodVolume(1, 1), 6);
+    EXPECT_EQ(gains.SiteStartTime(1, 1), "...");
+    EXPECT_DOUBLE_EQ(gains.SiteVolume(1), 9);
+
+    gains.AccumulateGain(1, 1, 5, 190, 195);
+    gains.AccumulateGain(1, 1, 5, 207.5, 208);
+    EXPECT_EQ(gains.NumGains(), 2);
+}
+
+TEST_F(GainsTest, SeveralDeliveriesOfASiteAddUpAndKeepTheirStarts) {
+    gains.AccumulateGain(1, 1, 3, 202.25, 202.5);
+    gains.AccumulateGain(1, 1, 4, 202.75, 203);
+    gains.AccumulateGain(1, 1, 2, 205.25, 205.5);
+    EXPECT_DOUBLE_EQ(gains.SitePeriodVolume(1, 3), 7);
+    EXPECT_EQ(gains.SiteStartTime(1, 3), "06:00");
+    EXPECT_EQ(gains.SiteStartTime(1, 6), "06:00");
+    EXPECT_DOUBLE_EQ(gains.SiteVolume(1), 9);
+
+    gains.AccumulateGain(2, 1, 1, 202, 203);
+    gains.CalculateGrandTotals();
+    EXPECT_DOUBLE_EQ(gains.PeriodVolume(3), 8);
+    EXPECT_DOUBLE_EQ(gains.TotalVolume(), 10);
+    // Start day included, end day not; for a site both.
+    EXPECT_DOUBLE_EQ(gains.PeriodVolumeByDates(1, 202.5, 205.5), 8);
+    EXPECT_DOUBLE_EQ(gains.SitePeriodVolumeByDates(1, 202.5, 205.5), 9);
+
+    gains.ClearTotalsForSite(1);
+    EXPECT_DOUBLE_EQ(gains.SitePeriodVolume(1, 3), 0);
+    EXPECT_DOUBLE_EQ(gains.SiteVolume(1), 0);
+}
+
+TEST_F(GainsTest, SortedEventsGiveTheRunningRateAndItsPeak) {
+    gains.AccumulateGain(1, 1, 3, 201.25, 202.25);
+    gains.AccumulateGain(2, 1, 5, 201.75, 202.75);
+    gains.SortGains();
+    ASSERT_EQ(gains.NumGains(), 4);
+    const double dates[] = {201.25, 201.75, 202.25, 202.75};
+    const double rates[] = {3, 8, 5, 0};
+    for (std::int16_t i = 1; i <= 4; ++i) {
+        EXPECT_DOUBLE_EQ(gains.tDate(i), dates[i - 1]);
+        EXPECT_DOUBLE_EQ(gains.NetRate(i), rates[i - 1]);
+    }
+    EXPECT_DOUBLE_EQ(gains.MaxRate(), 8);
+    EXPECT_DOUBLE_EQ(gains.MaxDate(), 201.75);
+}
+
+TEST_F(GainsTest, TheEventListGrowsAndAnInstantDeliveryTakesItsVolumeAsRate) {
+    for (int i = 0; i < 60; ++i) gains.AccumulateGain(1, 1, 1, 200 + i * 0.1, 200 + i * 0.1 + 0.0001);
+    EXPECT_EQ(gains.NumGains(), 120);
+    gains.SortGains();
+    EXPECT_DOUBLE_EQ(gains.MaxRate(), 1);
+}
+
+TEST_F(GainsTest, WindowEdgeCases) {
+    CGains backwards;
+    ASSERT_TRUE(backwards.Initialise(206, 200, 1));
+    EXPECT_EQ(backwards.PeriodsCount(), 100);
+    backwards.AccumulateGain(1, 1, 5, 203, 204);
+    EXPECT_DOUBLE_EQ(backwards.SiteVolume(1), 0);
+    EXPECT_EQ(gains.PeriodsCount(), 7);
+    EXPECT_DOUBLE_EQ(gains.PeriodDate(3), 202);
+    EXPECT_THROW(gains.SitePeriodVolume(3, 1), VbError);
+}
+
+}  // namespace
+}  // namespace terva
