@@ -4,6 +4,8 @@
 // sites query.
 #include "data/db/data_hooks.h"
 #include "formulas/evaluate.h"
+#include "readings/extra/readings_extra.h"
+#include "readings/readings_services.h"
 #include "readings/seasonfiles/season_files.h"
 #include "readings/update_settings.h"
 #include "runtime/kernel/program_context.h"
@@ -13,6 +15,7 @@ namespace terva {
 
 void WireReadingsLayer() {
     AddDefaultFormulaSources("readings", [](FormulaSources& sources) { sources.updateSettings = &UpdateSettings(); });
+    ReadingsHooks().makeExtra = [] { return std::make_unique<CReadingsExtra>(); };
     AddDefaultFormulaSources("season files", [](FormulaSources& sources) { sources.seasonFiles = &DWUs(); });
     SetDisplayModeSource([] { return static_cast<int>(ReadingsDisplayMode()); });
     Hooks().wholeSeasonScheduling = [](int index) {
