@@ -248,7 +248,8 @@ bool CReadingsExtra::InitialiseExtra(int row) {
             Trace("IsRDIFile:DWUIndex=" + std::to_string(r.DWUIndex) + " :Formula= " + r.Formula, TraceDetail1);
         } else {
             vq.SetLogical(false);
-            if (vq.CompileExpression(r.Formula)) {
+            // A formula that fits no style is left unclassified, silently.
+            if (vq.CompileExpressionQuietly(r.Formula)) {
                 r.FormulaStyle = ExtraStyle_Complex;
                 if (fd_DateIncrement > 0 && fd_EndDate > fd_StartDate) {
                     const double count = std::nearbyint((fd_EndDate - fd_StartDate) / fd_DateIncrement);
