@@ -152,13 +152,6 @@ bool CEvaluate::CompileExpression(std::string_view expression) {
     return false;
 }
 
-bool CEvaluate::CompileExpressionQuietly(std::string_view expression) {
-    formula_.assign(!expression.empty() && expression.front() == '=' ? expression.substr(1) : expression);
-    if (CompileExpressionPrivate()) return true;
-    formula_detail::Trace(TraceError, ErrorDescription().empty() ? errorDescription_ : ErrorDescription());
-    return false;
-}
-
 bool CEvaluate::CompileExpressionPrivate() {
     CRPNS& r = Level(currentRPN_);
     if (compileDepth_ == 0) Rates().BeginFormula();

@@ -249,7 +249,7 @@ bool CReadingsExtra::InitialiseExtra(int row) {
         } else {
             vq.SetLogical(false);
             // A formula that fits no style is left unclassified, silently.
-            if (vq.CompileExpressionQuietly(r.Formula)) {
+            if (vq.Compiles(r.Formula)) {
                 r.FormulaStyle = ExtraStyle_Complex;
                 if (fd_DateIncrement > 0 && fd_EndDate > fd_StartDate) {
                     const double count = std::nearbyint((fd_EndDate - fd_StartDate) / fd_DateIncrement);

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "formulas/evaluate.h"
+#include "formulas/formula_fakes.h"
 #include "readings/extra/extra_fixture.h"
 #include "runtime/paths/file_paths.h"
 
@@ -287,6 +288,50 @@ TEST_F(ExtraTest, AnUnknownRowNumberInADayLoopIsReportedOnce) {
     EXPECT_DOUBLE_EQ(extra.YValueByDate_gop("lower", site.start), 50);
     EXPECT_DOUBLE_EQ(extra.YValueByDate_gop("1", site.start), 50);
     EXPECT_DOUBLE_EQ(extra.YValueByDate_gop("nothing", site.start), 90);
+}
+
+}  // namespace terva::test
+
+namespace terva::test {
+
+namespace {
+
+// The current store as formulas see it: its extra rows are these.
+class ExtraStore : public FakeReadings {
+public:
+    explicit ExtraStore(CReadingsExtra& rows) : rows_(rows) {}
+    double ExtraValueByDate(std::string_view row, double date) override { return rows_.ValueByDate(row, date); }
+
+private:
+    CReadingsExtra& rows_;
+};
+
+}  // namespace
+
+TEST_F(ExtraTest, ARowReadByAnotherRowsFormulaLeavesThatCalculationIntact) {
+    site.end = site.start + 30;
+    ExtraStore store(extra);
+    FormulaSources sources = VQ().Sources();
+    sources.readings = &store;
+    VQ().SetSources(sources);
+    const int outer = extra.AddRow("YVALUEBYDATE(45200, 7)+1", "");
+    const int inner = extra.AddRow("2*3+1", "");
+    ASSERT_EQ(inner, 7);
+    const double date = 123.25;
+    VQ().SetCurrentDate(date);
+    // The inner row is calculated for the first time inside the outer one's
+    // first day, and again whenever the outer formula reads it.
+    ASSERT_TRUE(extra.CalculateExtra(outer, "test"));
+    ASSERT_EQ(extra.Points(outer), 30);
+    for (int p = 1; p <= 30; ++p) {
+        EXPECT_DOUBLE_EQ(extra.YData2(outer, p), 8) << p;
+        EXPECT_DOUBLE_EQ(extra.XData(outer, p), site.start + p - 1);
+    }
+    EXPECT_EQ(extra.Points(inner), 30);
+    // A formula run that reads a row gets its own date back.
+    VQ().SetCurrentDate(date);
+    EXPECT_DOUBLE_EQ(store.ExtraValueByDate("7", site.start), 7);
+    EXPECT_DOUBLE_EQ(VQ().CurrentDate(), date);
 }
 
 }  // namespace terva::test
