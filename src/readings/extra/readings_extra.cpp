@@ -10,6 +10,7 @@
 #include "readings/extra/extra_sources.h"
 #include "readings/seasonfiles/season_files.h"
 #include "runtime/kernel/errors.h"
+#include "runtime/kernel/program_context.h"
 #include "runtime/kernel/trace.h"
 #include "runtime/paths/file_paths.h"
 #include "runtime/units/value_formats.h"
@@ -90,6 +91,8 @@ bool CReadingsExtra::Report(const std::string& procedure) { return ErrorReport("
 void CReadingsExtra::Trace(std::string_view text, int lineType) {
     ProcedureTraceL(TraceUpdate, "CExtraData", lineType, text);
 }
+
+bool CReadingsExtra::Tracing(int lineType) const { return Program().TraceSink().Admits(TraceUpdate, lineType); }
 
 int CReadingsExtra::VOMAFormatCode(int row) const { return IsValidExtra(row) ? At(row).VOMAFormatCode : 0; }
 

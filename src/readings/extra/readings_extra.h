@@ -113,6 +113,7 @@ private:
     static void Grow(ExtraRow& row, int count);
     bool Report(const std::string& procedure);
     void Trace(std::string_view text, int lineType);
+    bool Tracing(int lineType) const;
 
     std::vector<ExtraRow> Extras;
     int fi_NumExtras = 5;

@@ -138,7 +138,8 @@ double CReadingsExtra::YValueAggregateByDate(int row, double start, double days,
     try {
         ExtraRow& r = At(row);
         const int n = r.PointCount;
-        Trace("YValueAggregateByDate():START:extra=" + std::to_string(row) + ":days=" + std::to_string(days) +
+        if (Tracing(TraceDetail1))
+            Trace("YValueAggregateByDate():START:extra=" + std::to_string(row) + ":days=" + std::to_string(days) +
                   ":Method=" + std::to_string(method),
               TraceDetail1);
         // A row without points has no value to add up.
