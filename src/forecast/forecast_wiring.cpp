@@ -2,6 +2,7 @@
 // forecast source of the formula parser and the readings' extra rows.
 #include "forecast/forecast.h"
 #include "formulas/evaluate.h"
+#include "readings/extra/extra_sources.h"
 #include "runtime/kernel/program_context.h"
 
 namespace terva {
@@ -21,6 +22,18 @@ public:
     double PointValue(int point) override { return Forecast().PointValue(point); }
 };
 
+// The same store as the extra rows see it.
+class ExtraForecast : public IExtraForecast {
+public:
+    bool IsForecast(std::string_view name) override { return Forecast().IsForecast(name); }
+    bool Initialise(long locationID, long typeID, double start, double days, std::string_view calledFrom) override {
+        return ForecastFormulaSource().Initialise(locationID, typeID, start, days, calledFrom);
+    }
+    int Points() override { return Forecast().Points(); }
+    double PointDate(int point) override { return Forecast().PointDate(point); }
+    double PointValue(int point) override { return Forecast().PointValue(point); }
+};
+
 }  // namespace
 
 IForecastSource& ForecastFormulaSource() {
@@ -30,6 +43,10 @@ IForecastSource& ForecastFormulaSource() {
 
 void WireForecastLayer() {
     AddDefaultFormulaSources("forecast", [](FormulaSources& sources) { sources.forecast = &ForecastFormulaSource(); });
+    ExtraHooks().forecast = []() -> IExtraForecast* {
+        static ExtraForecast source;
+        return &source;
+    };
 }
 
 }  // namespace terva

@@ -85,6 +85,10 @@ public:
     // Compiles into the current level without running; shows the composed
     // description and answers false when the compile fails.
     bool CompileExpression(std::string_view expression);
+    // Whether a text compiles, for a caller that only asks if it is a
+    // formula: compiled on a level of its own, so code being run on the
+    // current level stays; a failure goes to the trace, not to the user.
+    bool Compiles(std::string_view expression);
     // The compiled items of the current level, each after a blank.
     std::string RPNExpression();
     Variant DefaultValue() const { return Variant::Null(); }

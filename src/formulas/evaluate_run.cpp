@@ -124,6 +124,25 @@ bool CEvaluate::ErrorReport(std::string_view procedure) {
     return terva::ErrorReport(text, ShouldShow(), true);
 }
 
+bool CEvaluate::Compiles(std::string_view expression) {
+    if (currentRPN_ + 1 >= kMaxLevels) return false;
+    const int saved = currentRPN_;
+    const std::string savedFormula = formula_;
+    ++currentRPN_;
+    if (static_cast<std::size_t>(currentRPN_) >= levels_.size()) levels_.resize(static_cast<std::size_t>(currentRPN_) + 6);
+    formula_.assign(!expression.empty() && expression.front() == '=' ? expression.substr(1) : expression);
+    bool ok = false;
+    try {
+        ok = CompileExpressionPrivate();
+        if (!ok) formula_detail::Trace(TraceError, ErrorDescription().empty() ? errorDescription_ : ErrorDescription());
+    } catch (...) {
+        ok = false;
+    }
+    currentRPN_ = saved;
+    formula_ = savedFormula;
+    return ok;
+}
+
 double CEvaluate::Evaluate(std::string_view expression, bool logical) {
     if (Tracing(TraceStart)) {
         Trace(TraceStart, "Evaluate()|" + std::string(expression) + "| ab_logical=" + (logical ? "True" : "False") +

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace terva {
 
@@ -28,6 +29,8 @@ public:
     virtual void SetReadings(CVCRData* store) = 0;
     // Forgets what it computed, so that it is computed again on next use.
     virtual void Clear() {}
+    // The value on a date of a row named or numbered by the text (extra rows).
+    virtual double ValueByDate(std::string_view /*row*/, double /*date*/) { return 0; }
 };
 
 // One automatic import of a site's data file into a store.

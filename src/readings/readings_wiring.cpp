@@ -10,6 +10,8 @@
 #include "readings/effective/gain_state.h"
 #include "readings/effective/special_functions.h"
 #include "readings/gains/gain_services.h"
+#include "readings/extra/readings_extra.h"
+#include "readings/readings_services.h"
 #include "readings/seasonfiles/season_files.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
@@ -56,6 +58,7 @@ void RegisterEffectiveSteps() {
 
 void WireReadingsLayer() {
     AddDefaultFormulaSources("readings", [](FormulaSources& sources) { sources.updateSettings = &UpdateSettings(); });
+    ReadingsHooks().makeExtra = [] { return std::make_unique<CReadingsExtra>(); };
     AddDefaultFormulaSources("season files", [](FormulaSources& sources) { sources.seasonFiles = &DWUs(); });
     SetDisplayModeSource([] { return static_cast<int>(ReadingsDisplayMode()); });
     Hooks().wholeSeasonScheduling = [](int index) {

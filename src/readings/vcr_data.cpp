@@ -390,6 +390,8 @@ CGraphLine& CVCRData::GraphField(int row) { return RowAt(row); }
 
 // ------------------------------------------------------ what formulas read
 
-double CVCRData::ExtraValueByDate(std::string_view, double) { return 0; }
+double CVCRData::ExtraValueByDate(std::string_view row, double date) {
+    return extra_ ? extra_->ValueByDate(row, date) : 0;
+}
 
 }  // namespace terva

@@ -448,3 +448,15 @@ TEST_F(FormulaTest, SmallTextTests) {
 
 }  // namespace
 }  // namespace terva
+
+namespace terva {
+
+TEST_F(FormulaTest, CompilesAnswersQuietlyAndKeepsTheCompiledCode) {
+    ASSERT_TRUE(VQ().CompileExpression("2*3+1"));
+    EXPECT_TRUE(VQ().Compiles("4*5"));
+    EXPECT_FALSE(VQ().Compiles("90+*"));
+    EXPECT_TRUE(program.Messages().shown.empty());
+    EXPECT_DOUBLE_EQ(VQ().EvaluateCompiledExpression().Number(), 7);
+}
+
+}  // namespace terva
