@@ -18,12 +18,12 @@
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 
 namespace {
 
-QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 }  // namespace
 
@@ -129,7 +129,7 @@ void Frm_PrintSetupz::Activate() {
         QtComboBox combo(cmb_Printers);
         const int useDefault = logic_.UseDefault() == 1 ? 1 : 0;
         Opt_Printer[useDefault]->setChecked(true);
-        cmb_Printers->setEditText(Text(logic_.PrinterText()));
+        cmb_Printers->setEditText(ToQt(logic_.PrinterText()));
         const int orientation = logic_.Orientation() == 2 ? 2 : 1;
         Opt_Orientation[orientation]->setChecked(true);
         OrientationClicked(orientation);
@@ -140,9 +140,9 @@ void Frm_PrintSetupz::Activate() {
         } catch (const VbError&) {
             // No printer installed: nothing to show as current.
         }
-        Lbl_DefaultPrinter->setText(Text("Currently:" + first));
+        Lbl_DefaultPrinter->setText(ToQt("Currently:" + first));
         logic_.LoadPrinterNames(combo);
-        cmb_Printers->setEditText(Text(logic_.PrinterText()));
+        cmb_Printers->setEditText(ToQt(logic_.PrinterText()));
     } catch (...) {
         ErrorReport("Frm_PrintSetupz:Form_Activate", true, true);
     }

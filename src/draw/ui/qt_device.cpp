@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "runtime/kernel/errors.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva::draw {
 
@@ -57,10 +58,6 @@ QPen PenOf(const PenSpec& spec) {
 }
 
 }  // namespace
-
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QtDevice::QtDevice(std::string name, QImage* image, double dpi)
     : BasicDevice(name, false, dpi, dpi, image ? image->width() : 1, image ? image->height() : 1),
@@ -143,7 +140,7 @@ void QtDevice::Use(const PenSpec& pen, const BrushSpec& brush) {
 
 const QFont& QtDevice::FontFor(const FontSpec& spec) const {
     if (!fontValid_ || !(spec == fontKey_)) {
-        QFont font(ToQString(spec.face));
+        QFont font(ToQt(spec.face));
         // The character height, as GDI takes a negative lfHeight.
         font.setPixelSize(std::max(1, spec.charHeightPx));
         font.setWeight(spec.weight >= 600 ? QFont::Bold : QFont::Normal);
@@ -291,10 +288,10 @@ void QtDevice::DrawTextAt(PointI at, std::string_view text, const FontSpec& spec
         p.save();
         p.translate(at.x, at.y);
         p.rotate(-spec.escapementTenths / 10.0);
-        p.drawText(0, ascent, ToQString(text));
+        p.drawText(0, ascent, ToQt(text));
         p.restore();
     } else {
-        p.drawText(at.x, at.y + ascent, ToQString(text));
+        p.drawText(at.x, at.y + ascent, ToQt(text));
     }
 }
 
@@ -315,7 +312,7 @@ int QtDevice::DrawTextIn(const RectI& rect, std::string_view text, int flags, co
     QRect used;
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
-    p.drawText(r, align, ToQString(text), &used);
+    p.drawText(r, align, ToQt(text), &used);
     p.restore();
     return used.height();
 }
@@ -337,7 +334,7 @@ void QtDevice::DrawImage(const Picture& picture, const RectI& target) {
 PointI QtDevice::Measure(std::string_view text, const FontSpec& spec) const {
     QPaintDevice* device = printer_ != nullptr ? static_cast<QPaintDevice*>(printer_) : image_;
     const QFontMetrics metrics = device ? QFontMetrics(FontFor(spec), device) : QFontMetrics(FontFor(spec));
-    return PointI{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+    return PointI{metrics.horizontalAdvance(ToQt(text)), metrics.height()};
 }
 
 }  // namespace terva::draw

@@ -77,6 +77,5 @@ private:
     mutable bool fontValid_ = false;
 };
 
-QString ToQString(std::string_view text);
 
 }  // namespace terva::draw

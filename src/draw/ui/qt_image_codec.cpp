@@ -1,5 +1,7 @@
 #include "draw/ui/qt_image_codec.h"
 
+#include "runtime/ui/qt_text.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -14,7 +16,7 @@
 namespace terva::draw {
 
 Picture QtImageCodec::Decode(const std::string& path) const {
-    const QString name = ToQString(path);
+    const QString name = ToQt(path);
     if (!QFileInfo(name).isFile()) Raise(53, "File not found");
     QImageReader reader(name);
     const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
