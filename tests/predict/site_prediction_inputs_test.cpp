@@ -12,6 +12,8 @@
 #include "readings/vcr_data.h"
 #include "runtime/units/units.h"
 
+#include <memory>
+
 namespace terva {
 void WirePredictLayer();
 }
@@ -89,6 +91,22 @@ TEST_F(SitePredictionTest, SeasonAlreadyOverIsRefused) {
     PredictOf(&store)->SetParent([&](const std::string& s) { status = s; });
     EXPECT_FALSE(RunStep());
     EXPECT_NE(status.find("is past SeasonEnd ("), std::string::npos) << status;
+}
+
+}  // namespace
+}  // namespace terva::test
+
+namespace terva::test {
+namespace {
+
+TEST_F(SitePredictionTest, ReleasedStoreNoLongerAnswers) {
+    auto other = std::make_unique<CVCRData>();
+    UpdateEngine().SetReadings(*other);
+    ASSERT_TRUE(RunStep());
+    EXPECT_GT(Sites().PredictedRZ1(kToday + 3), 0);
+    UpdateEngine().SetReadings(store);
+    other.reset();
+    EXPECT_EQ(Sites().PredictedRZ1(kToday + 3), 0);
 }
 
 }  // namespace
