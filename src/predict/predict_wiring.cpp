@@ -1,14 +1,74 @@
 // What the prediction layer hands down at start-up: each readings store
-// owns a prediction object made here.
+// owns a prediction object made here, which reads the current site; the
+// update pass runs it, and the site answers its predicted curve.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "data/seasons/seasons.h"
+#include "data/sites/site_prediction_source.h"
 #include "predict/predict.h"
+#include "predict/site_prediction_inputs.h"
 #include "readings/readings_services.h"
+#include "readings/update/update_engine.h"
+#include "readings/update/update_steps.h"
 
 namespace terva {
 
+namespace {
+
+// The stores that still own their prediction object, so a store released
+// after its predictions ran is never read through a stale pointer.
+std::vector<CVCRData*>& LiveStores() {
+    static std::vector<CVCRData*> stores;
+    return stores;
+}
+
+bool Alive(CVCRData* store) {
+    const auto& live = LiveStores();
+    return store && std::find(live.begin(), live.end(), store) != live.end();
+}
+
+class CStorePredict : public CPredict {
+public:
+    ~CStorePredict() override { Forget(); }
+    void SetReadings(CVCRData* store) override {
+        Forget();
+        store_ = store;
+        if (store) LiveStores().push_back(store);
+        CPredict::SetReadings(store);
+    }
+
+private:
+    void Forget() {
+        auto& live = LiveStores();
+        if (auto it = std::find(live.begin(), live.end(), store_); it != live.end()) live.erase(it);
+        store_ = nullptr;
+    }
+    CVCRData* store_ = nullptr;
+};
+
+}  // namespace
+
 void WirePredictLayer() {
-    ReadingsHooks().makePredict = [] { return std::make_unique<CPredict>(); };
+    ReadingsHooks().makePredict = [] { return std::make_unique<CStorePredict>(); };
+    SetPredictionInputsSource([]() -> IPredictionInputs* { return &SitePredictionInputs(); });
+    UpdateStepHooks().doPredictions = [](CUpdateEngine& engine) {
+        CPredict* predict = PredictOf(engine.Readings());
+        // A store without predictions counts as done.
+        if (!predict) return true;
+        SitePredictionInputs().SetStore(engine.Readings());
+        // Bound afresh: the inputs belong to the running program.
+        predict->SetInputs(&SitePredictionInputs());
+        return predict->DoPredictions();
+    };
+    PredictedRZ1Source() = [](double date) {
+        CVCRData* store = SitePredictionInputs().Store();
+        CPredict* predict = Alive(store) ? PredictOf(store) : nullptr;
+        // Only the curve computed for the site now current answers for it.
+        if (!predict || predict->SiteID() != Seasons().Sites().CurrentRID()) return 0.0;
+        return predict->PredictedRZ1(date);
+    };
 }
 
 }  // namespace terva

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/sites/site_prediction_source.h"
 #include "data/sites/site_services.h"
 #include "data/sites/sites.h"
 #include "options/graph_options.h"
@@ -206,7 +207,9 @@ double CSites::StressAMT(double date) {
 
 double CSites::PredictedRZ1(double date) {
     ISitePredictor* predictor = Readings().Predictor();
-    return predictor ? predictor->PredictedRZ1(date) : 0;
+    if (predictor) return predictor->PredictedRZ1(date);
+    const auto& source = PredictedRZ1Source();
+    return source ? source(date) : 0;
 }
 
 bool CSites::PredictionZ(double& predictedDate, double& startDate, double& endDate, double& volume,

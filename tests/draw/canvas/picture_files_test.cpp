@@ -175,7 +175,13 @@ TEST_F(PictureFilesTest, AWriterKilledAtAnyMomentLeavesAWholePicture) {
         EXPECT_TRUE(now == small || now.size() == 54 + 2700 * 700) << "a torn picture of " << now.size() << " bytes";
         EXPECT_EQ(now.substr(0, 2), "BM");
     }
-    // Whatever a killed writer left beside the file goes at the next write.
+    // Whatever a killed writer left beside the file goes at the next write
+    // once it is old enough that no writer can still be starting on it.
+    for (const auto& entry : fs::directory_iterator(program.Home())) {
+        if (entry.path().filename().string().rfind(".big.bmp.", 0) == 0) {
+            fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
+        }
+    }
     ASSERT_TRUE(SavePNGFile(picture, file));
     for (const auto& entry : fs::directory_iterator(program.Home())) {
         EXPECT_NE(entry.path().filename().string().rfind(".big.bmp.", 0), 0U) << "left behind: " << entry.path();

@@ -1,0 +1,112 @@
+#include "predict/site_prediction_inputs.h"
+
+#include <cmath>
+
+#include "data/seasons/seasons.h"
+#include "data/sites/sites.h"
+#include "forecast/forecast.h"
+#include "predict/predict.h"
+#include "readings/extra/readings_extra.h"
+#include "readings/seasonfiles/soil_correction.h"
+#include "readings/update_settings.h"
+#include "readings/vcr_data.h"
+#include "runtime/kernel/program_context.h"
+
+namespace terva {
+
+namespace {
+
+CSites& Site() { return Seasons().Sites(); }
+
+CReadingsExtra* ExtraOf(CVCRData* store) {
+    return store ? dynamic_cast<CReadingsExtra*>(store->Extra()) : nullptr;
+}
+
+}  // namespace
+
+CSitePredictionInputs& SitePredictionInputs() { return Program().Object<CSitePredictionInputs>(); }
+
+CPredict* PredictOf(CVCRData* store) { return store ? dynamic_cast<CPredict*>(store->Predict()) : nullptr; }
+
+long CSitePredictionInputs::CurrentRID() { return Site().CurrentRID(); }
+double CSitePredictionInputs::GetFieldN(const std::string& field) { return Site().GetFieldD(field); }
+std::string CSitePredictionInputs::GetFieldS(const std::string& field) { return Site().GetFieldS(field); }
+void CSitePredictionInputs::SaveField(const std::string& field, double value) { Site().SaveField(field, Variant(value)); }
+void CSitePredictionInputs::SaveFieldS(const std::string& field, const std::string& value) {
+    Site().SaveField(field, Variant(value));
+}
+int CSitePredictionInputs::SiteOption(int option) { return Site().SiteOption(option); }
+void CSitePredictionInputs::SetSiteOption(int option, int value) { Site().SetSiteOption(option, value); }
+double CSitePredictionInputs::DripDays() { return Site().DripDays(); }
+int CSitePredictionInputs::IrrigationMode() { return Site().IrrigationMode(); }
+int CSitePredictionInputs::IrrigationDisplayUnits() { return Site().IrrigationDisplayUnits(); }
+double CSitePredictionInputs::IrrigationDisplayFactor() { return Site().IrrrigationDisplayFactor(-1, false); }
+double CSitePredictionInputs::MaxApplicationRate() { return Site().MaxApplicationRate(); }
+
+double CSitePredictionInputs::RDWU(double date) {
+    const Variant v = Site().RDWU(date);
+    // An empty or text answer means the site has no water use for the day.
+    if (v.IsNull() || v.IsEmpty()) return kPredictMissing;
+    const double n = v.Number();
+    return std::isfinite(n) ? n : kPredictMissing;
+}
+
+std::string CSitePredictionInputs::SiteDWUFormula() { return Site().SiteDWUFormula(); }
+std::string CSitePredictionInputs::SchedulingDWUFormula(std::string& sourceName) {
+    return Site().SchedulingDWUFormula(sourceName);
+}
+int CSitePredictionInputs::ScheduleWith() { return Site().ScheduleWith(); }
+double CSitePredictionInputs::CropDWU() { return Site().CropDWU(); }
+double CSitePredictionInputs::KeyRowDWU() { return Site().KeyRowDWU(); }
+long CSitePredictionInputs::LocationID() { return Site().LocationID(); }
+double CSitePredictionInputs::SeasonEnd() { return Site().SeasonEnd(); }
+int CSitePredictionInputs::CropType() { return Site().CropType(0); }
+bool CSitePredictionInputs::UseKSoilFile(std::string& file) { return Site().UseKSoilFile(file); }
+
+bool CSitePredictionInputs::CalculateAllExtras() {
+    CReadingsExtra* extra = ExtraOf(store_);
+    return extra && extra->CalculateAll("CPredict");
+}
+
+double CSitePredictionInputs::ExtraValue(int series, double date) {
+    CReadingsExtra* extra = ExtraOf(store_);
+    return extra ? extra->YValueByDate(series, date) : 0;
+}
+
+double CSitePredictionInputs::ExtraAggregate(int series, double date, double days) {
+    CReadingsExtra* extra = ExtraOf(store_);
+    // Method 2 divides the total by the days: the mean daily value.
+    return extra ? extra->YValueAggregateByDate(series, date, days, 2) : 0;
+}
+
+int CSitePredictionInputs::CorrectForLimits() { return UpdateSettings().CorrectForLimits(); }
+double CSitePredictionInputs::ForecastDays() { return UpdateSettings().ForecastDays(); }
+int CSitePredictionInputs::CorrectPDWU() { return UpdateSettings().CorrectPDWU(); }
+double CSitePredictionInputs::ScheduleDWULimit(int which) { return UpdateSettings().ScheduleDWULimit(which); }
+bool CSitePredictionInputs::CheckDelivered(double& deliver, std::string& message) {
+    return UpdateSettings().CheckDelivered(deliver, message, "CPredict:");
+}
+
+bool CSitePredictionInputs::InitialiseKSoil(const std::string& file, double full, double refill, int cropType) {
+    return KSoil().InitialiseKSoil(file, full, refill, cropType);
+}
+void CSitePredictionInputs::SetUseCorrection(bool use) { KSoil().SetUseCorrection(use); }
+bool CSitePredictionInputs::UseCorrection() { return KSoil().UseCorrection(); }
+bool CSitePredictionInputs::CorrectionFactor(double amount, double lower, double& factor, double& drainage) {
+    const bool found = KSoil().CorrectionFactor(amount, lower);
+    factor = KSoil().Factor();
+    drainage = KSoil().DrainageRate();
+    return found;
+}
+
+bool CSitePredictionInputs::InitialiseForecast(long location, int type, double start, double days) {
+    return Forecast().Initialise(static_cast<std::int32_t>(location), type, start, days, 0, "CPredict");
+}
+bool CSitePredictionInputs::SelectScenario(long location, int type) {
+    return Forecast().SelectScenario(static_cast<std::int32_t>(location), type);
+}
+bool CSitePredictionInputs::NextRain(double start, double end, double& date, double& amount, int& index) {
+    return Forecast().NextRain(start, end, date, amount, index);
+}
+
+}  // namespace terva

@@ -1,0 +1,75 @@
+#pragma once
+// The prediction inputs of the program: the current season's current site,
+// the readings store whose predictions run, the update settings, the soil
+// correction and the forecast scenarios.
+#include <string>
+
+#include "predict/prediction_inputs.h"
+
+namespace terva {
+
+class CVCRData;
+class CPredict;
+
+class CSitePredictionInputs : public IPredictionInputs {
+public:
+    // The store whose extra rows the next run reads; the update pass sets it.
+    void SetStore(CVCRData* store) { store_ = store; }
+    CVCRData* Store() const { return store_; }
+
+    long CurrentRID() override;
+    double GetFieldN(const std::string& field) override;
+    std::string GetFieldS(const std::string& field) override;
+    void SaveField(const std::string& field, double value) override;
+    void SaveFieldS(const std::string& field, const std::string& value) override;
+    int SiteOption(int option) override;
+    void SetSiteOption(int option, int value) override;
+    double DripDays() override;
+    int IrrigationMode() override;
+    int IrrigationDisplayUnits() override;
+    double IrrigationDisplayFactor() override;
+    double MaxApplicationRate() override;
+    double RDWU(double date) override;
+    std::string SiteDWUFormula() override;
+    std::string SchedulingDWUFormula(std::string& sourceName) override;
+    int ScheduleWith() override;
+    double CropDWU() override;
+    double KeyRowDWU() override;
+    long LocationID() override;
+    double SeasonEnd() override;
+    int CropType() override;
+    bool UseKSoilFile(std::string& file) override;
+
+    bool CalculateAllExtras() override;
+    double ExtraValue(int series, double date) override;
+    double ExtraAggregate(int series, double date, double days) override;
+
+    int CorrectForLimits() override;
+    double ForecastDays() override;
+    int CorrectPDWU() override;
+    double ScheduleDWULimit(int which) override;
+    bool CheckDelivered(double& deliver, std::string& message) override;
+
+    bool InitialiseKSoil(const std::string& file, double full, double refill, int cropType) override;
+    void SetUseCorrection(bool use) override;
+    bool UseCorrection() override;
+    bool CorrectionFactor(double amount, double lower, double& factor, double& drainage) override;
+
+    bool InitialiseForecast(long location, int type, double start, double days) override;
+    bool SelectScenario(long location, int type) override;
+    bool NextRain(double start, double end, double& date, double& amount, int& index) override;
+
+    bool WholeSeasonPlot() override { return false; }
+    bool PlottingAssociated() override { return false; }
+
+private:
+    CVCRData* store_ = nullptr;
+};
+
+// The program's inputs, made on first use.
+CSitePredictionInputs& SitePredictionInputs();
+
+// The prediction object of a store; null when it has none.
+CPredict* PredictOf(CVCRData* store);
+
+}  // namespace terva

@@ -1,0 +1,113 @@
+// Predictions over a real season file's site: the update pass runs them for
+// its store, and the site answers the store's predicted curve.
+#include <gtest/gtest.h>
+
+#include "data/seasons/seasons_fixture.h"
+#include "data/sites/sites.h"
+#include "predict/predict.h"
+#include "predict/site_prediction_inputs.h"
+#include "readings/update/update_engine.h"
+#include "readings/update/update_steps.h"
+#include "readings/update_settings.h"
+#include "readings/vcr_data.h"
+#include "runtime/units/units.h"
+
+#include <memory>
+
+namespace terva {
+void WirePredictLayer();
+}
+
+namespace terva::test {
+namespace {
+
+constexpr double kToday = 45000;
+
+class SitePredictionTest : public SeasonsTest {
+protected:
+    void SetUp() override {
+        SeasonsTest::SetUp();
+        WirePredictLayer();
+        UpdateSettings().SetDefaultUpdateSettings();
+        AddSeason(1, "One", "S1.MDB");
+        SeasonFile("S1.MDB", {{2, "Block A", 8}, {3, "Block B", 8}});
+        ASSERT_TRUE(Open(1));
+        InitialiseUnits();
+        ASSERT_TRUE(Sites().FindRID(2, false));
+        // What the pass leaves on a cyclic site whose readings fell 5 mm a
+        // day to 100 mm, between Full 150 and Refill 60.
+        const FieldPairs pairs = {{Variant("FULL"), Variant(150.0)},      {Variant("REFILL"), Variant(60.0)},
+                                  {Variant("CRNTDATE"), Variant(kToday)}, {Variant("CRNTAMT"), Variant(100.0)},
+                                  {Variant("PROBEDWU"), Variant(5.0)},    {Variant("ESTDWU"), Variant(5.0)},
+                                  {Variant("FACTOR2"), Variant(1.0)},     {Variant("SEASONSTART"), Variant(kToday - 60)},
+                                  {Variant("SeasonEnd"), Variant(kToday + 60)}};
+        ASSERT_TRUE(Sites().SaveData(pairs, static_cast<int>(pairs.size())));
+        Sites().SetScheduleWith(0);
+        UpdateEngine().SetReadings(store);
+    }
+    void TearDown() override {
+        SitePredictionInputs().SetStore(nullptr);
+        SeasonsTest::TearDown();
+    }
+    CSites& Sites() { return Seasons().Sites(); }
+    bool RunStep() { return UpdateStepHooks().doPredictions(UpdateEngine()); }
+
+    CVCRData store;
+};
+
+TEST_F(SitePredictionTest, FallingSiteIsScheduledBeforeTheSeasonEnds) {
+    CPredict* predict = PredictOf(&store);
+    ASSERT_NE(predict, nullptr);
+    ASSERT_TRUE(RunStep()) << predict->Record(3).Message;
+    EXPECT_EQ(predict->SiteID(), 2);
+
+    const PredictRecord& schedule = predict->Record(3);
+    ASSERT_TRUE(schedule.OK) << schedule.Message;
+    ASSERT_GE(schedule.NumIrrigations, 1);
+    const PredictGain& first = schedule.Gains.at(static_cast<std::size_t>(schedule.FirstIrrigation));
+    // 40 mm above Refill at 5 mm a day: due in about 8 days.
+    EXPECT_GT(first.PredictDate, kToday);
+    EXPECT_LT(first.PredictDate, kToday + 60);
+    EXPECT_NEAR(first.PredictDate, kToday + 8, 1.0);
+}
+
+TEST_F(SitePredictionTest, SiteAnswersTheStoresCurveOnlyForItself) {
+    ASSERT_TRUE(RunStep());
+    CPredict* predict = PredictOf(&store);
+    const double mid = kToday + 3;
+    EXPECT_DOUBLE_EQ(Sites().PredictedRZ1(mid), predict->PredictedRZ1(mid));
+    EXPECT_LT(Sites().PredictedRZ1(mid), 100.0);
+    EXPECT_GT(Sites().PredictedRZ1(mid), 60.0);
+
+    // Another site must not read this site's curve.
+    ASSERT_TRUE(Sites().FindRID(3, false));
+    EXPECT_EQ(Sites().PredictedRZ1(mid), 0);
+}
+
+TEST_F(SitePredictionTest, SeasonAlreadyOverIsRefused) {
+    const FieldPairs pairs = {{Variant("SeasonEnd"), Variant(kToday - 1)}};
+    ASSERT_TRUE(Sites().SaveData(pairs, 1));
+    std::string status;
+    PredictOf(&store)->SetParent([&](const std::string& s) { status = s; });
+    EXPECT_FALSE(RunStep());
+    EXPECT_NE(status.find("is past SeasonEnd ("), std::string::npos) << status;
+}
+
+}  // namespace
+}  // namespace terva::test
+
+namespace terva::test {
+namespace {
+
+TEST_F(SitePredictionTest, ReleasedStoreNoLongerAnswers) {
+    auto other = std::make_unique<CVCRData>();
+    UpdateEngine().SetReadings(*other);
+    ASSERT_TRUE(RunStep());
+    EXPECT_GT(Sites().PredictedRZ1(kToday + 3), 0);
+    UpdateEngine().SetReadings(store);
+    other.reset();
+    EXPECT_EQ(Sites().PredictedRZ1(kToday + 3), 0);
+}
+
+}  // namespace
+}  // namespace terva::test
