@@ -321,7 +321,7 @@ void ScheduleGainsSortOnly(benchmark::State& state) {
 BENCHMARK(ScheduleGainsSortOnly)->Unit(benchmark::kMicrosecond);
 
 // Floor: a flat site-by-day table filled by day overlaps, the events sorted
-// with the standard stable sort and summed for the peak.
+// with the standard stable sort and summed for the peak at each moment.
 void PlainScheduleGains(benchmark::State& state) {
     const auto& deliveries = Deliveries();
     const long periods = kWindowEnd - kWindowStart + 1;
@@ -355,7 +355,10 @@ void PlainScheduleGains(benchmark::State& state) {
         std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.date < b.date; });
         double sum = 0;
         peak = 0;
-        for (const auto& e : events) peak = std::max(peak, sum += e.delta);
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            sum += events[i].delta;
+            if (i + 1 == events.size() || events[i + 1].date != events[i].date) peak = std::max(peak, sum);
+        }
         benchmark::DoNotOptimize(periodTotals.data());
     }
     state.counters["max_rate"] = peak;
