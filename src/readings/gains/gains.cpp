@@ -182,11 +182,15 @@ void CGains::SortGains() {
                 limit = lastSwap;
             }
         }
+        // The peak is read once every event of a moment is in: the sort may
+        // leave a start ahead of a stop at the same date, and a valve opening
+        // as another closes must not count as both running.
         maxRate_ = maxDate_ = 0;
         double sum = 0;
         for (int i = 1; i <= n; ++i) {
             const Event& e = events_[static_cast<std::size_t>(i)];
             sum += e.sign * e.rate;
+            if (i < n && events_[static_cast<std::size_t>(i + 1)].date == e.date) continue;
             if (sum > maxRate_) {
                 maxRate_ = sum;
                 maxDate_ = e.date;

@@ -43,7 +43,8 @@ public:
     // "HH:MM" where a delivery starts in the period, "..." where one runs on
     // from before, "" otherwise.
     std::string SiteStartTime(std::int16_t site, std::int16_t period) const;
-    // Orders the events by date and finds the peak net rate.
+    // Orders the events by date and finds the peak net rate, read after all
+    // the events of a moment.
     void SortGains();
 
 private:

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/kernel/errors.h"
 #include "support/test_program.h"
 
@@ -76,6 +78,30 @@ TEST_F(GainsTest, SortedEventsGiveTheRunningRateAndItsPeak) {
     }
     EXPECT_DOUBLE_EQ(gains.MaxRate(), 8);
     EXPECT_DOUBLE_EQ(gains.MaxDate(), 201.75);
+}
+
+// Shifts back to back: a valve closing as the next opens is never counted as
+// both running, whatever order the deliveries were added in.
+TEST_F(GainsTest, BackToBackDeliveriesDoNotAddUpAtTheHandOver) {
+    struct Delivery {
+        std::int16_t site;
+        double volume, start, end;
+    };
+    const Delivery first{1, 3, 200, 201}, second{2, 4, 201, 202}, third{1, 6, 202, 203};
+    const std::vector<std::vector<Delivery>> orders = {
+        {first, second, third}, {second, first, third}, {third, second, first},
+        {third, first, second}, {first, third, second}, {second, third, first},
+    };
+    for (const auto& order : orders) {
+        ASSERT_TRUE(gains.Initialise(200, 206, 2));
+        for (const auto& d : order) gains.AccumulateGain(d.site, 1, d.volume, d.start, d.end);
+        gains.SortGains();
+        EXPECT_DOUBLE_EQ(gains.MaxRate(), 6) << order[0].start << " " << order[1].start;
+        EXPECT_DOUBLE_EQ(gains.MaxDate(), 202) << order[0].start << " " << order[1].start;
+        double rate = 0;
+        for (std::int16_t i = 1; i <= gains.NumGains(); ++i) rate = gains.NetRate(i);
+        EXPECT_NEAR(rate, 0, 1e-12);
+    }
 }
 
 TEST_F(GainsTest, TheEventListGrowsAndAnInstantDeliveryTakesItsVolumeAsRate) {
