@@ -2,6 +2,8 @@
 #include "readings/gains/mir5000.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,7 +164,13 @@ TEST_F(Mir5000Test, AKilledRunLeavesAWholeFile) {
             EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 199 * 50);
         }
     }
-    // A later run clears what a killed one left behind.
+    // A later run clears what a killed one left behind, once it is old enough
+    // that no writer can still be starting on it.
+    for (const auto& e : fs::directory_iterator(out)) {
+        if (e.path().filename().string()[0] == '.') {
+            fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
+        }
+    }
     std::string last, output;
     ASSERT_TRUE(mir.DoMir5000(billing, out, last, output));
     for (const auto& e : fs::directory_iterator(out)) EXPECT_EQ(e.path().filename().string()[0] != '.', true);
