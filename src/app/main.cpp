@@ -24,6 +24,7 @@
 #include "runtime/kernel/errors.h"
 #include "runtime/kernel/message_box.h"
 #include "app/program_objects.h"
+#include "demo/demo_install.h"
 #include "runtime/paths/program_home.h"
 #include "runtime/system/single_instance.h"
 #include "runtime/trace/trace_file.h"
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
     terva::draw::SetImageCodec(std::make_unique<terva::draw::QtImageCodec>());
     // Long batches over sites let the windows repaint and take a Cancel.
     terva::InstallBatchEventPump(terva::Seasons());
+    terva::demo::RegisterDemoInstall();
     const int exitCode = Main(qapp, args);
     // Printer and codec hold Qt objects: they go before the application does.
     terva::draw::SetImageCodec(nullptr);

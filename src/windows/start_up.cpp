@@ -4,12 +4,15 @@
 #include <functional>
 #include <string>
 
+#include "data/seasons/seasons.h"
+#include "data/sites/sites.h"
 #include "draw/program_printer.h"
 #include "forecast/forecast.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
 #include "formulas/parser_units.h"
 #include "options/graph_options.h"
+#include "options/option_keys.h"
 #include "options/system_options.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/language/language.h"
@@ -19,6 +22,10 @@
 #include "runtime/system/upgrade.h"
 #include "readings/readings_services.h"
 #include "runtime/kernel/program_context.h"
+#include "runtime/files/file_ops.h"
+#include "runtime/paths/file_paths.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/settings/setting_key.h"
 #include "runtime/settings/settings.h"
 #include "readings/update_settings.h"
 
@@ -36,12 +43,29 @@ void Step(const char* name, const std::function<void()>& step) {
     }
 }
 
+// Recent file 1, in the program folder unless the setting names a folder.
+void OpenRecentFile1() {
+    const std::string file = AppFullPath(GetLocalSetting(keys::File1).ToText());
+    TraceLine("OpenFile1:" + file);
+    Seasons().SetDatabaseName(file);
+    if (!Seasons().RefreshSeasons() || !Seasons().RefreshSites()) return;
+    TraceLine("OpenFile1:Seasons=" + std::to_string(Seasons().Count()) + ":Season=" + Seasons().RName() +
+              ":Sites=" + std::to_string(Seasons().Sites().Count()));
+}
+
 }  // namespace
+
+StartUpHooks& StartUpHooksOf() {
+    static StartUpHooks hooks;
+    return hooks;
+}
 
 void RunStartUpSequence(std::string_view commandLine) {
     TraceLine("MDIForm_Load()");
     Step("GOptions", [] { GOptions().Initialise(); });
     Step("SystemOptions", [] { SystemOptions().Initialise(); });
+    // The upgrade writes the local settings file: its absence is the first start.
+    const bool firstStart = !FileExistsAPI(LocalSettingsFile());
     Step("Upgrade", [] { UpgradeOnFirstStart(); });
     Step("Language", [] { LoadLanguage(); });
     Step("GraphSettings", [] { GOptions().LoadGraphSettings(); });
@@ -64,6 +88,14 @@ void RunStartUpSequence(std::string_view commandLine) {
     Step("Parser", [] { VQ().InitialiseParser(); });
     // New readings tables get their default graph styles from the store.
     Step("ReadingsHooks", [] { RegisterReadingsHooks(); });
+    // Last of the first start: making the starting set runs the update pass,
+    // which needs the parser and the readings hooks.
+    if (firstStart && StartUpHooksOf().installStartingSet) {
+        Step("StartingSet", [] {
+            if (StartUpHooksOf().installStartingSet()) TraceLine("Installed the starting set");
+        });
+    }
+    Step("OpenFile1", [] { OpenRecentFile1(); });
 }
 
 void RunShutDownSequence() {

@@ -3,9 +3,18 @@
 // window: options, the first-start upgrade, graph settings and global
 // variables, the program's printer, codes and units, global formulas and the
 // formula parser.
+#include <functional>
 #include <string_view>
 
 namespace terva {
+
+// What the program's top hands the first start. installStartingSet puts the
+// set of files a new user starts from into the program folder; it answers
+// false when it installed nothing.
+struct StartUpHooks {
+    std::function<bool()> installStartingSet;
+};
+StartUpHooks& StartUpHooksOf();
 
 // In the order of the load sequence; a failing step is reported and the
 // next one still runs.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -172,6 +174,98 @@ TEST_F(ProgramProcess, AProgramFolderThatCannotBeMadeIsSaidAndEnds) {
     Child c = Start({"--home", (home / "file" / "terva").string(), "/X"}, (home / "err.txt").string());
     EXPECT_EQ(WaitExit(c.pid, std::chrono::seconds(60)), 1);
     EXPECT_NE(ReadAll(c.errFile).find("cannot be created"), std::string::npos) << ReadAll(c.errFile);
+}
+
+}  // namespace
+
+namespace {
+
+// Every row of every table, in a fixed order: what a later start must not change.
+std::string Rows(const fs::path& path) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "cannot open";
+    }
+    auto each = [&](const std::string& sql, const std::function<void(sqlite3_stmt*)>& row) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) out += "bad query " + sql;
+        while (st && sqlite3_step(st) == SQLITE_ROW) row(st);
+        sqlite3_finalize(st);
+    };
+    std::vector<std::string> tables;
+    each("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name",
+         [&](sqlite3_stmt* st) { tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))); });
+    for (const auto& table : tables) {
+        out += "[" + table + "]\n";
+        each("SELECT * FROM \"" + table + "\" ORDER BY rowid", [&](sqlite3_stmt* st) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const unsigned char* text = sqlite3_column_text(st, i);
+                out += (text ? reinterpret_cast<const char*>(text) : "NULL") + std::string("~");
+            }
+            out += "\n";
+        });
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+const char* const kStartingSet[] = {"ALLSEAS.MDB", "2025DATA.MDB", "CROPS.MDB", "VQLOCAL.MDB"};
+
+TEST_F(ProgramProcess, FirstStartInstallsTheStartingSetAndOpensItOnce) {
+    Child c = Start({"--home", home.string(), "/X"}, (home / "err.txt").string());
+    ASSERT_GT(c.pid, 0);
+    ASSERT_EQ(WaitExit(c.pid, std::chrono::seconds(300)), 0) << ReadAll(c.errFile);
+    EXPECT_EQ(ReadAll(c.errFile).find("Veldamo:"), std::string::npos) << ReadAll(c.errFile);
+    std::string trace = ReadAll((home / "TRACE.TXT").string());
+    EXPECT_EQ(Count(trace, "Installed the starting set"), 1) << trace;
+    EXPECT_NE(trace.find("OpenFile1:" + (home / "ALLSEAS.MDB").string()), std::string::npos) << trace;
+    EXPECT_NE(trace.find("OpenFile1:Seasons=1:Season=Demo season 2025-26:Sites=12"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("Error="), std::string::npos) << trace;
+    std::vector<std::string> before;
+    for (const char* file : kStartingSet) {
+        ASSERT_TRUE(fs::exists(home / file)) << file;
+        before.push_back(Rows(home / file));
+    }
+
+    Child again = Start({"--home", home.string(), "/X"}, (home / "again.txt").string());
+    ASSERT_GT(again.pid, 0);
+    ASSERT_EQ(WaitExit(again.pid, std::chrono::seconds(120)), 0) << ReadAll(again.errFile);
+    EXPECT_EQ(ReadAll(again.errFile).find("Veldamo:"), std::string::npos) << ReadAll(again.errFile);
+    trace = ReadAll((home / "TRACE.TXT").string());
+    EXPECT_EQ(Count(trace, "Installed the starting set"), 1);
+    EXPECT_EQ(trace.find("Error="), std::string::npos) << trace;
+    for (std::size_t i = 0; i < std::size(kStartingSet); ++i) {
+        EXPECT_TRUE(Rows(home / kStartingSet[i]) == before[i]) << kStartingSet[i] << " changed";
+        EXPECT_GT(before[i].size(), 100u) << kStartingSet[i];
+    }
+}
+
+// A folder already in use, or with a file of the set, gets nothing: the set
+// comes whole or not at all.
+TEST_F(ProgramProcess, TheStartingSetGoesOnlyIntoAnUnusedFolder) {
+    struct Case {
+        const char* file;
+        const char* text;
+    };
+    for (const Case& c : {Case{"TERVA2.INI", "[GENERAL]\n"}, Case{"CROPS.MDB", ""}}) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(home);
+        fs::create_directories(home);
+        std::ofstream(home / c.file) << c.text;
+        Child child = Start({"--home", home.string(), "/X"}, (home / "err.txt").string());
+        ASSERT_GT(child.pid, 0);
+        ASSERT_EQ(WaitExit(child.pid, std::chrono::seconds(120)), 0) << ReadAll(child.errFile);
+        EXPECT_FALSE(fs::exists(home / "2025DATA.MDB"));
+        EXPECT_EQ(ReadAll((home / "TRACE.TXT").string()).find("Installed the starting set"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace terva::demo {
 
 namespace {
 
-constexpr long kSeasonID = 1;
+constexpr long kSeasonID = kDemoSeasonID;
 constexpr int kTypeReading = 1;
 constexpr int kTypeIrrigation = 2;
 constexpr int kTypeRain = 3;

@@ -10,6 +10,8 @@ namespace terva::demo {
 
 // The files the set is made of, in the program folder.
 inline constexpr const char* kAllSeasonsFile = "ALLSEAS.MDB";
+// The ID of the one season in the register.
+inline constexpr long kDemoSeasonID = 1;
 
 struct DemoSiteSummary {
     long site = 0;
@@ -22,9 +24,8 @@ struct DemoResult {
     std::vector<DemoSiteSummary> sites;
 };
 
-// Runs over every site once the readings are written; empty until the
-// program's update pass and predictions can be called from here. Answering
-// false stops the generation.
+// Runs over every site once the readings are written (ProgramSitePass in
+// demo_site_pass.h). Answering false stops the generation.
 using DemoSitePass = std::function<bool(long siteNumber)>;
 
 // False with a reason when any step fails; the caller removes what was made.

@@ -11,6 +11,7 @@
 #include "app/program_objects.h"
 #include "demo/demo_description.h"
 #include "demo/demo_generator.h"
+#include "demo/demo_site_pass.h"
 
 namespace fs = std::filesystem;
 
@@ -44,8 +45,7 @@ int main(int argc, char** argv) {
     }
     terva::StartProgram(work.string() + "/");
     terva::demo::DemoResult result;
-    // The update pass and predictions join here once they can be called.
-    const bool ok = terva::demo::GenerateDemo(description, {}, result, error);
+    const bool ok = terva::demo::GenerateDemo(description, terva::demo::ProgramSitePass(), result, error);
     std::vector<std::string> files = ok ? terva::demo::DemoFiles(description) : std::vector<std::string>{};
     terva::EndProgram();
     if (!ok) {

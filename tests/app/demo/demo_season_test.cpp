@@ -12,6 +12,7 @@
 #include "data/sites/sites.h"
 #include "demo/demo_description.h"
 #include "demo/demo_generator.h"
+#include "demo/demo_site_pass.h"
 #include "support/test_program.h"
 
 namespace terva::demo {
@@ -204,6 +205,53 @@ TEST_F(DemoSet, TheSamePassRunsOverEverySiteAndItsFailureStops) {
     for (const auto& f : DemoFiles(description)) std::filesystem::remove(f);
     EXPECT_FALSE(GenerateDemo(description, [](long) { return false; }, second, error));
     EXPECT_EQ(error, "the pass over site 1 failed");
+}
+
+}  // namespace
+}  // namespace terva::demo
+
+namespace terva::demo {
+namespace {
+
+// The set holds what the program computes: a second pass of its own update
+// finds nothing to move.
+TEST_F(DemoSet, ASecondUpdatePassMovesNoSummaryField) {
+    for (const auto& f : DemoFiles(description)) std::filesystem::remove(f);
+    CloseAllDatabases();
+    std::string error;
+    const bool made = GenerateDemo(description, ProgramSitePass(), result, error);
+    for (const auto& line : program.Trace().lines) {
+        if (!made) ADD_FAILURE() << line;
+    }
+    ASSERT_TRUE(made) << error;
+    std::map<long, DemoSiteFields> first;
+    for (const auto& s : description.sites) ASSERT_TRUE(ReadSiteFields(season, s.number, first[s.number])) << s.number;
+
+    const DemoSitePass again = ProgramSitePass();
+    program.Trace().lines.clear();
+    for (const auto& s : description.sites) {
+        const bool passed = again(s.number);
+        for (const auto& line : program.Trace().lines) {
+            if (!passed) ADD_FAILURE() << line;
+        }
+        ASSERT_TRUE(passed) << s.number;
+    }
+    CloseAllDatabases();
+    for (const auto& s : description.sites) {
+        SCOPED_TRACE("site " + std::to_string(s.number));
+        DemoSiteFields second;
+        ASSERT_TRUE(ReadSiteFields(season, s.number, second));
+        const DemoSiteFields& before = first[s.number];
+        EXPECT_GT(before.full, before.refill);
+        EXPECT_GT(before.currentDate, 0);
+        EXPECT_NEAR(second.currentAmount, before.currentAmount, 0.1);
+        EXPECT_NEAR(second.probeDWU, before.probeDWU, 0.1);
+        EXPECT_NEAR(second.full, before.full, 0.1);
+        EXPECT_NEAR(second.refill, before.refill, 0.1);
+        EXPECT_EQ(second.currentDate, before.currentDate);
+    }
+    for (const auto& line : program.Trace().lines) EXPECT_EQ(line.find("Error="), std::string::npos) << line;
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
 }
 
 }  // namespace
