@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "data/db/quillon.h"
+#include "data/seasons/season_register_source.h"
 #include "data/seasons/seasons.h"
 #include "data/sites/site_source.h"
 #include "data/sites/sites.h"
@@ -18,42 +19,6 @@ constexpr int kReading = 1;
 // Columns of the fixed records in the store.
 constexpr long kFullColumn = -2;
 constexpr long kRefillColumn = -1;
-
-// The season register as the readings store reaches it. Nothing binds one
-// for the register's own sites yet, so the pass brings its own.
-class SitesSource : public ISiteSource {
-public:
-    long CurrentRID() override { return Seasons().Sites().CurrentRID(); }
-    long Season() override { return Seasons().Sites().Season(); }
-    bool FindRID(long site) override { return Seasons().Sites().FindRID(site, true); }
-    std::string GetFieldS(std::string_view field) override { return Seasons().Sites().GetFieldS(field); }
-    long GetFieldL(std::string_view field) override { return Seasons().Sites().GetFieldL(field); }
-    std::string RName() override { return Seasons().Sites().RName(); }
-    std::string RDatabaseName() override { return Seasons().Sites().RDatabaseName().ToText(); }
-    std::string RFrom() override { return Seasons().Sites().RFrom(); }
-    int SiteOption(int option) override { return Seasons().Sites().SiteOption(option); }
-    // The generated readings are complete: nothing to import.
-    bool OkToImport() override { return false; }
-    std::string ImportDefinition() override { return {}; }
-    std::string ImportDataFile() override { return {}; }
-    bool GetAssociated(int, long& season, long&) override {
-        season = -1;
-        return false;
-    }
-};
-
-class SeasonsRegister : public ISeasonRegister {
-public:
-    ISiteSource* Sites() override { return &sites_; }
-    bool FindYS(long season, long site, bool message) override { return Seasons().FindYS(season, site, message ? 1 : 0); }
-    void SaveCurrentSeasonSite() override {}
-    bool RestoreCurrentSeasonSite() override { return true; }
-    bool FindAssociatedYS(long, long, int, bool) override { return false; }
-    ISiteSource* AssociatedSite(int) override { return nullptr; }
-
-private:
-    SitesSource sites_;
-};
 
 double Number(const Variant& v) { return v.IsNull() ? 0.0 : v.Number(); }
 
@@ -116,8 +81,7 @@ DemoSitePass ProgramSitePass() {
                 TraceLine("demo: cannot open " + std::string(kAllSeasonsFile));
                 return false;
             }
-            auto seasons = std::make_shared<SeasonsRegister>();
-            BindSeasonRegister([seasons]() -> ISeasonRegister* { return seasons.get(); });
+            BindProgramSeasonRegister();
             *opened = true;
         }
         if (!store->FindYSAndUpdate(kDemoSeasonID, site) || !store->SaveReadings()) {
