@@ -8,6 +8,7 @@
 #include "readings/effective/chop_to_full.h"
 #include "readings/effective/effective_gains.h"
 #include "readings/effective/gain_state.h"
+#include "readings/effective/site_summary.h"
 #include "readings/effective/special_functions.h"
 #include "readings/gains/gain_services.h"
 #include "readings/extra/readings_extra.h"
@@ -51,6 +52,12 @@ void RegisterEffectiveSteps() {
     };
     steps.specialFunctions = [](CUpdateEngine& engine) {
         if (engine.Readings()) DoSpecialFunctions(*engine.Readings(), GainsOf(engine).startColumn);
+    };
+    steps.totalGains = [](CUpdateEngine& engine) { TotalGains(engine); };
+    steps.updateSiteData = [](CUpdateEngine& engine) { UpdateSiteData(engine); };
+    ReadingsHooks().predictAndUpdateSiteData = [](CVCRData& store) {
+        UpdateEngine().SetReadings(store);
+        PredictAndUpdateSiteData(UpdateEngine());
     };
 }
 
