@@ -200,7 +200,7 @@ bool UpdateSiteData(CUpdateEngine& engine) {
         put(19, "NumRain", Variant(static_cast<int>(t.rains)));
         put(20, "PWP", store.ValueV(rz1, 0));
 
-        FieldArray zones;
+        FieldArray zones(4);
         int count = 0;
         Parse(sites ? sites->GetFieldS("ZONES") : std::string(), '~', zones, count);
         auto zone = [&](int k) { return k <= count ? zones[static_cast<std::size_t>(k)] : std::string(); };

@@ -7,6 +7,7 @@
 #include "formulas/evaluate.h"
 #include "gains_fixture.h"
 #include "readings/effective/site_summary.h"
+#include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 
 namespace terva {
@@ -47,9 +48,8 @@ protected:
     }
     bool IsNull(const std::string& field) { return saved.count(field) && saved[field].IsNull(); }
     double Variable(const char* name) {
-        double value = -1;
-        EXPECT_TRUE(VQ().GetNumericVariable(VQ().GetSlot(name), value)) << name;
-        return value;
+        VQ().SetScope(scope::Dictionary);
+        return VQ().FindVariable(name);
     }
 
     std::map<std::string, Variant> saved;
