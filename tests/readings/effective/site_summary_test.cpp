@@ -177,6 +177,23 @@ TEST_F(SiteSummaryTest, ZoneWithoutDashKeepsStoredBounds) {
     EXPECT_TRUE(saved.count("RZTEXT3"));
 }
 
+TEST_F(SiteSummaryTest, KeydataBeyondSeventeenHasNoPlace) {
+    std::string keys;
+    for (int i = 1; i <= 18; ++i) {
+        if (i > 16) Exec("ALTER TABLE R10 ADD COLUMN K" + std::to_string(i) + " DOUBLE");
+        keys += "I" + std::to_string(i) + "~";
+    }
+    sites.Set(10, "KEYS", keys);
+    Build({{1, 0}});
+    ASSERT_EQ(store.NumKeys(), 18);
+    Set(store.KeyRow() + 16, 1, 17);
+    Set(store.KeyRow() + 17, 1, 18);
+    ASSERT_TRUE(Summarise());
+    EXPECT_DOUBLE_EQ(Number("KEY17"), 17);
+    EXPECT_FALSE(saved.count("KEY18"));
+    EXPECT_DOUBLE_EQ(Number("YEAR"), 7);  // not overwritten by an item
+}
+
 TEST_F(SiteSummaryTest, FailedPredictionsWriteNothing) {
     Build({{1, 0}, {2, 1}});
     UpdateEngine().SetReadings(store);
