@@ -11,6 +11,9 @@
 #include "readings/update/update_steps.h"
 
 namespace terva {
+
+void WireReadingsLayer();
+
 namespace {
 
 class SiteSummaryTest : public test::GainsTest {
@@ -204,6 +207,19 @@ TEST_F(SiteSummaryTest, FailedPredictionsWriteNothing) {
     predicted = true;
     EXPECT_TRUE(PredictAndUpdateSiteData(UpdateEngine()));
     EXPECT_EQ(saves, 1);
+}
+
+TEST_F(SiteSummaryTest, UpdatePassAndStoreRequestWriteTheSummary) {
+    WireReadingsLayer();
+    Build({{1, 0}, {3, 1}});
+    Set(R3(), 2, 6);
+    UpdateEngine().SetReadings(store);
+    ASSERT_TRUE(UpdateEngine().UpdateReadingsPrivate(true));
+    EXPECT_EQ(saves, 1);
+    EXPECT_DOUBLE_EQ(Number("NumRain"), 1);
+    EXPECT_DOUBLE_EQ(Number("DelivRain"), 6);
+    store.PredictAndUpdateSite();
+    EXPECT_EQ(saves, 2);
 }
 
 }  // namespace
