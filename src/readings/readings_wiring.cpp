@@ -8,6 +8,7 @@
 #include "readings/effective/chop_to_full.h"
 #include "readings/effective/effective_gains.h"
 #include "readings/effective/gain_state.h"
+#include "readings/effective/site_summary.h"
 #include "readings/effective/special_functions.h"
 #include "readings/gains/gain_services.h"
 #include "readings/extra/readings_extra.h"
@@ -52,6 +53,12 @@ void RegisterEffectiveSteps() {
     steps.specialFunctions = [](CUpdateEngine& engine) {
         if (engine.Readings()) DoSpecialFunctions(*engine.Readings(), GainsOf(engine).startColumn);
     };
+    steps.totalGains = [](CUpdateEngine& engine) { TotalGains(engine); };
+    steps.updateSiteData = [](CUpdateEngine& engine) { UpdateSiteData(engine); };
+    ReadingsHooks().predictAndUpdateSiteData = [](CVCRData& store) {
+        UpdateEngine().SetReadings(store);
+        PredictAndUpdateSiteData(UpdateEngine());
+    };
 }
 
 }  // namespace
@@ -65,6 +72,13 @@ void WireReadingsLayer() {
         return index >= 0 && index <= 1 && UpdateSettings().WholeSeasonScheduling(index) != 0;
     };
     RegisterUpdateEngine();
+    // The site summary an update writes goes into the current site's record
+    // (unless a saver of its own was given).
+    if (!SiteSummarySave()) {
+        SiteSummarySave() = [](ISiteSource*, const FieldPairs& pairs, int count) {
+            return Seasons().Sites().SaveData(pairs, count);
+        };
+    }
     RegisterEffectiveSteps();
     // Gains posted from readings find their root zone through the pass, and
     // land on the current season's site.

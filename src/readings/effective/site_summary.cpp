@@ -1,0 +1,257 @@
+#include "readings/effective/site_summary.h"
+
+#include <cmath>
+#include <string>
+
+#include "data/sites/site_source.h"
+#include "formulas/evaluate.h"
+#include "readings/update/update_engine.h"
+#include "readings/update/update_steps.h"
+#include "readings/update_settings.h"
+#include "readings/vcr_data.h"
+#include "runtime/files/file_lists.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/text/line_parsing.h"
+#include "runtime/units/text_conversions.h"
+#include "runtime/vb/vb_number.h"
+
+namespace terva {
+
+namespace {
+
+constexpr int kTraceStart = 1;
+constexpr int kTraceExit = 2;
+constexpr int kTraceDetail = 4;
+// KEYi sits in place 31 + i and YEAR in 49: room for 17 items.
+constexpr int kKeyPlaces = 17;
+
+struct SaverHolder {
+    SiteSummarySaver saver;
+};
+
+const char* B(bool on) { return on ? "True" : "False"; }
+
+}  // namespace
+
+SiteSummarySaver& SiteSummarySave() { return Program().Object<SaverHolder>().saver; }
+
+GainTotals& LastGainTotals() { return Program().Object<GainTotals>(); }
+
+bool TotalGains(CUpdateEngine& engine) {
+    try {
+        if (!engine.InitialiseUpdate()) return false;
+        CVCRData& store = *engine.Readings();
+        GainTotals& t = LastGainTotals();
+        t = GainTotals{};
+        const long n = engine.NumCols();
+        if (engine.GainsSavedInKeyRow()) {
+            for (long c = 1; c <= n; ++c) {
+                engine.SetCol(c);
+                double g = 0;
+                bool present = store.GetGainInKeyRow(engine.DIRow(), c, g);
+                t.lastDeliveredIrrigation = g;
+                if (present) {
+                    ++t.irrigations;
+                    t.deliveredIrrigation += std::fabs(g);
+                }
+                present = store.GetGainInKeyRow(engine.EIRow(), c, g);
+                t.lastEffectiveIrrigation = g;
+                if (present) t.effectiveIrrigation += g;
+                present = store.GetGainInKeyRow(engine.DRRow(), c, g);
+                t.lastDeliveredRain = g;
+                if (present) {
+                    ++t.rains;
+                    t.deliveredRain += std::fabs(g);
+                }
+                present = store.GetGainInKeyRow(engine.ERRow(), c, g);
+                t.lastEffectiveRain = g;
+                if (present) t.effectiveRain += g;
+            }
+        } else {
+            for (long c = 1; c <= n; ++c) {
+                engine.SetCol(c);
+                const std::int16_t type = store.ColType(c);
+                if (IsGainColumnType(type)) {
+                    const bool rain = type == 3;
+                    if (rain) {
+                        ++t.rains;
+                    } else {
+                        ++t.irrigations;
+                    }
+                    double e = 0, d = 0;
+                    if (store.GetValueRC(store.EffectiveRow(), c, e)) {
+                        (rain ? t.effectiveRain : t.effectiveIrrigation) += e;
+                        (rain ? t.lastEffectiveRain : t.lastEffectiveIrrigation) += e;
+                    }
+                    if (store.GetValueRC(store.DeliveredRow(), c, d)) {
+                        (rain ? t.deliveredRain : t.deliveredIrrigation) += std::fabs(d);
+                        (rain ? t.lastDeliveredRain : t.lastDeliveredIrrigation) += d;
+                    }
+                } else if (type != 14 && c != n) {
+                    // A reading ends the period; the last column does not, so
+                    // with a reading there the period is the one before it.
+                    t.lastDeliveredRain = t.lastEffectiveRain = 0;
+                    t.lastDeliveredIrrigation = t.lastEffectiveIrrigation = 0;
+                }
+            }
+        }
+        CEvaluate& vq = VQ();
+        vq.AssignValue("LastDelivRain", t.lastDeliveredRain, "AMT");
+        vq.AssignValue("LastEffecRain", t.lastEffectiveRain, "AMT");
+        vq.AssignValue("LastDelivIrri", t.lastDeliveredIrrigation, "AMT");
+        vq.AssignValue("LastEffecIrri", t.lastEffectiveIrrigation, "AMT");
+        return true;
+    } catch (...) {
+        UpdateErrorReport("TotalGains");
+        return false;
+    }
+}
+
+bool UpdateSiteData(CUpdateEngine& engine) {
+    UpdateProcedureTrace(kTraceStart, std::string("UpdateSiteData():fb_GainsSavedInKeyRow=") +
+                                          B(engine.GainsSavedInKeyRow()) + " :fb_Drip=" + B(engine.Drip()));
+    try {
+        if (!engine.Readings()) return false;
+        CVCRData& store = *engine.Readings();
+        ISiteSource* sites = store.ParentSites();
+        const long n = engine.NumCols();
+        const int rz1 = store.RZ1Row();
+        const int date = store.DateRow();
+        FieldPairs places(kSummaryPlaces + 1);  // index = place, 0 unused
+        auto put = [&places](int place, const char* name, Variant value) {
+            places[static_cast<std::size_t>(place)] = FieldPair{Variant(name), std::move(value)};
+        };
+        // Without reading columns there is no current column: the fixed
+        // records and the store's filler for column 1 are no site values.
+        auto latest = [&](int row) { return n >= 1 ? store.ValueV(row, n) : Variant::Null(); };
+
+        put(1, "CRNTAMT", latest(rz1));
+        put(2, "CRNTDATE", latest(date));
+        put(3, "PROBEDWU", latest(store.PDwuRow()));
+        put(4, "ESTDWU", latest(store.EDwuRow()));
+
+        put(5, "LIRRAMT", Variant::Null());
+        put(6, "LIRRDATE", Variant::Null());
+        put(26, "LIRREAMT", Variant::Null());
+        put(27, "LIRRDAMT", Variant::Null());
+        put(28, "LIRRERAIN", Variant::Null());
+        put(29, "LIRRDRAIN", Variant::Null());
+        float rainEffective = 0, rainDelivered = 0;
+        for (long c = n; c >= 1; --c) {
+            engine.SetCol(c);
+            bool irrigation = false;
+            if (engine.GainsSavedInKeyRow()) {
+                double g = 0;
+                if (store.GetGainInKeyRow(engine.DRRow(), c, g)) {
+                    rainDelivered += static_cast<float>(std::fabs(g));
+                    if (store.GetGainInKeyRow(engine.ERRow(), c, g)) rainEffective += static_cast<float>(std::fabs(g));
+                }
+                if (store.GetGainInKeyRow(engine.DIRow(), c, g)) {
+                    irrigation = true;
+                    put(27, "LIRRDAMT", Variant(g));
+                    double e = 0;
+                    if (store.GetGainInKeyRow(engine.EIRow(), c, e)) put(26, "LIRREAMT", Variant(e));
+                }
+            } else {
+                const std::int16_t type = store.ColType(c);
+                if (type == 2 || type == 26) {
+                    irrigation = true;
+                    put(26, "LIRREAMT", store.ValueV(store.EffectiveRow(), c));
+                    put(27, "LIRRDAMT", store.ValueV(store.DeliveredRow(), c));
+                } else if (type == 3) {
+                    rainEffective += static_cast<float>(std::fabs(NumberOrZero(store.ValueV(store.EffectiveRow(), c))));
+                    rainDelivered += static_cast<float>(std::fabs(NumberOrZero(store.ValueV(store.DeliveredRow(), c))));
+                }
+            }
+            if (irrigation) {
+                put(5, "LIRRAMT", store.ValueV(rz1, c));
+                put(6, "LIRRDATE", store.ValueV(date, c));
+                put(28, "LIRRERAIN", Variant(static_cast<double>(rainEffective)));
+                put(29, "LIRRDRAIN", Variant(static_cast<double>(rainDelivered)));
+                break;
+            }
+        }
+
+        put(7, "LPRBAMT", Variant::Null());
+        put(8, "LPRBDATE", Variant::Null());
+        put(9, "PREVAMT", Variant::Null());
+        put(10, "PREVDATE", Variant::Null());
+        for (long c = n; c >= 1; --c) {
+            if (!IsProbeLikeColumnType(store.ColType(c))) continue;
+            put(7, "LPRBAMT", store.ValueV(rz1, c));
+            put(8, "LPRBDATE", store.ValueV(date, c));
+            for (long p = c - 1; p >= 0; --p) {
+                if (!IsProbeLikeColumnType(store.ColType(p))) continue;
+                put(9, "PREVAMT", store.ValueV(rz1, p));
+                put(10, "PREVDATE", store.ValueV(date, p));
+                break;
+            }
+            break;
+        }
+
+        put(11, "REFILL", store.ValueV(rz1, -1));
+        put(12, "FULL", store.ValueV(rz1, -2));
+        const GainTotals& t = LastGainTotals();
+        put(14, "DelivIrri", Variant(t.deliveredIrrigation));
+        put(15, "EffIrri", Variant(t.effectiveIrrigation));
+        put(16, "DelivRain", Variant(t.deliveredRain));
+        put(17, "EffRain", Variant(t.effectiveRain));
+        put(18, "NumIrri", Variant(static_cast<int>(t.irrigations)));
+        put(19, "NumRain", Variant(static_cast<int>(t.rains)));
+        put(20, "PWP", store.ValueV(rz1, 0));
+
+        FieldArray zones(4);
+        int count = 0;
+        Parse(sites ? sites->GetFieldS("ZONES") : std::string(), '~', zones, count);
+        auto zone = [&](int k) { return k <= count ? zones[static_cast<std::size_t>(k)] : std::string(); };
+        static const char* const labels[] = {"RZTEXT1", "RZTEXT2", "RZTEXT3"};
+        for (int k = 1; k <= 3; ++k) put(20 + k, labels[k - 1], Variant(FormatDepthLabel(zone(k), true)));
+
+        put(24, "RZAMT2", latest(rz1 + 1));
+        put(25, "RZAMT3", latest(rz1 + 2));
+
+        const std::string first = zone(1);
+        const auto dash = first.find('-');
+        if (dash != std::string::npos) {
+            const std::string rest = first.substr(dash + 1);
+            put(50, "RZ1Top", Variant(Val(first.substr(0, dash))));
+            put(51, "RZ1Bottom", Variant(Val(rest.substr(0, rest.find('-')))));
+        }
+
+        put(31, "RZ1START", n >= 1 ? store.ValueV(rz1, 1) : Variant::Null());
+
+        for (int i = 1; i <= store.NumKeys(); ++i) {
+            if (i > kKeyPlaces) {
+                UpdateProcedureTrace(kTraceDetail, "UpdateSiteData():keydata item " + std::to_string(i) +
+                                                       " and later not saved: only " + std::to_string(kKeyPlaces) +
+                                                       " have a place");
+                break;
+            }
+            const std::string name = "KEY" + std::to_string(i);
+            places[static_cast<std::size_t>(31 + i)] = FieldPair{Variant(name), latest(store.KeyRow() + i - 1)};
+        }
+        put(49, "YEAR", Variant(sites ? sites->Season() : 0L));
+
+        const FieldPairs pairs(places.begin() + 1, places.end());
+        if (SiteSummarySave()) {
+            SiteSummarySave()(sites, pairs, kSummaryPlaces);
+        } else {
+            for (const FieldPair& pair : pairs) {
+                if (!SkippedFieldName(pair.name)) engine.SiteServices().saveField(pair.name.ToText(), pair.value);
+            }
+        }
+        UpdateProcedureTrace(kTraceExit, "/UpdateSiteData()");
+        return true;
+    } catch (...) {
+        UpdateErrorReport("UpdateSiteData");
+        return false;
+    }
+}
+
+bool PredictAndUpdateSiteData(CUpdateEngine& engine) {
+    if (!TotalGains(engine)) return false;
+    if (!UpdateStepHooks().doPredictions(engine)) return false;
+    return UpdateSiteData(engine);
+}
+
+}  // namespace terva

@@ -1,0 +1,226 @@
+// The summary a site's SITES record gets after an update, and the gain
+// totals and latest-period variables behind it.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "formulas/evaluate.h"
+#include "gains_fixture.h"
+#include "readings/effective/site_summary.h"
+#include "readings/update/update_engine.h"
+#include "readings/update/update_steps.h"
+
+namespace terva {
+
+void WireReadingsLayer();
+
+namespace {
+
+class SiteSummaryTest : public test::GainsTest {
+protected:
+    void SetUp() override {
+        GainsTest::SetUp();
+        ResetUpdateStepHooks();
+        SiteSummarySave() = [this](ISiteSource*, const FieldPairs& pairs, int count) {
+            ++saves;
+            EXPECT_EQ(count, kSummaryPlaces);
+            EXPECT_EQ(pairs.size(), static_cast<std::size_t>(kSummaryPlaces));
+            for (const FieldPair& p : pairs) {
+                if (!SkippedFieldName(p.name)) saved[p.name.ToText()] = p.value;
+            }
+            return true;
+        };
+    }
+    void TearDown() override {
+        ResetUpdateStepHooks();
+        GainsTest::TearDown();
+    }
+
+    bool Summarise() {
+        UpdateEngine().SetReadings(store);
+        return TotalGains(UpdateEngine()) && UpdateSiteData(UpdateEngine());
+    }
+    int R1() { return store.EffectiveRow(); }
+    int R3() { return store.DeliveredRow(); }
+    int RZ1() { return store.RZ1Row(); }
+    double Number(const std::string& field) {
+        EXPECT_TRUE(saved.count(field)) << field;
+        const Variant& v = saved[field];
+        EXPECT_FALSE(v.IsNull()) << field;
+        return v.Number();
+    }
+    bool IsNull(const std::string& field) { return saved.count(field) && saved[field].IsNull(); }
+    double Variable(const char* name) {
+        VQ().SetScope(scope::Dictionary);
+        return VQ().FindVariable(name);
+    }
+
+    std::map<std::string, Variant> saved;
+    int saves = 0;
+};
+
+TEST_F(SiteSummaryTest, GainColumnsGiveLastIrrigationRainAfterItAndTotals) {
+    // probe, rain before the irrigation, irrigation day 5, probe, rains on
+    // days 7 and 9.
+    Build({{1, 0}, {3, 2}, {2, 5}, {1, 6}, {3, 7}, {3, 9}});
+    for (long c = 1; c <= 6; ++c) Set(RZ1(), c, 90 + c);
+    Set(R3(), 2, -5);
+    Set(R1(), 2, 3);
+    Set(R3(), 3, 30);
+    Set(R1(), 3, 25);
+    Set(R3(), 5, 8);
+    Set(R1(), 5, 6);
+    Set(R3(), 6, 4);
+    Set(R1(), 6, 4);
+    ASSERT_TRUE(Summarise());
+    EXPECT_EQ(saves, 1);
+
+    EXPECT_DOUBLE_EQ(Number("LIRRDRAIN"), 12);
+    EXPECT_DOUBLE_EQ(Number("LIRRERAIN"), 10);
+    EXPECT_DOUBLE_EQ(Number("LIRRAMT"), 93);
+    EXPECT_DOUBLE_EQ(Number("LIRRDATE"), 45005);
+    EXPECT_DOUBLE_EQ(Number("LIRREAMT"), 25);
+    EXPECT_DOUBLE_EQ(Number("LIRRDAMT"), 30);
+    EXPECT_DOUBLE_EQ(Number("CRNTAMT"), 96);
+    EXPECT_DOUBLE_EQ(Number("CRNTDATE"), 45009);
+    EXPECT_DOUBLE_EQ(Number("LPRBAMT"), 94);
+    EXPECT_DOUBLE_EQ(Number("LPRBDATE"), 45006);
+    EXPECT_DOUBLE_EQ(Number("PREVAMT"), 91);
+    EXPECT_DOUBLE_EQ(Number("PREVDATE"), 45000);
+    EXPECT_DOUBLE_EQ(Number("RZ1START"), 91);
+    // A negative delivered amount counts by its size in the totals.
+    EXPECT_DOUBLE_EQ(Number("DelivRain"), 17);
+    EXPECT_DOUBLE_EQ(Number("EffRain"), 13);
+    EXPECT_DOUBLE_EQ(Number("DelivIrri"), 30);
+    EXPECT_DOUBLE_EQ(Number("EffIrri"), 25);
+    EXPECT_DOUBLE_EQ(Number("NumRain"), 3);
+    EXPECT_DOUBLE_EQ(Number("NumIrri"), 1);
+    EXPECT_DOUBLE_EQ(Number("YEAR"), 7);  // the season of the sites
+    EXPECT_DOUBLE_EQ(Number("RZ1Top"), 0);
+    EXPECT_DOUBLE_EQ(Number("RZ1Bottom"), 70);
+    EXPECT_FALSE(saved["RZTEXT1"].ToText().empty());
+    // The latest period runs from the last reading before column N.
+    EXPECT_DOUBLE_EQ(Variable("LastDelivRain"), 12);
+    EXPECT_DOUBLE_EQ(Variable("LastEffecRain"), 10);
+    EXPECT_DOUBLE_EQ(Variable("LastDelivIrri"), 0);
+}
+
+TEST_F(SiteSummaryTest, LatestPeriodKeepsSignsAndSkipsEstimates) {
+    // The reading in column N does not end the period; the estimate does not
+    // either.
+    Build({{1, 0}, {3, 1}, {14, 2}, {2, 3}, {1, 4}});
+    Set(R3(), 2, -6);
+    Set(R1(), 2, 5);
+    Set(R3(), 4, 20);
+    Set(R1(), 4, 18);
+    ASSERT_TRUE(Summarise());
+    EXPECT_DOUBLE_EQ(Variable("LastDelivRain"), -6);
+    EXPECT_DOUBLE_EQ(Variable("LastEffecRain"), 5);
+    EXPECT_DOUBLE_EQ(Variable("LastDelivIrri"), 20);
+    EXPECT_DOUBLE_EQ(Variable("LastEffecIrri"), 18);
+    EXPECT_DOUBLE_EQ(Number("DelivRain"), 6);
+}
+
+TEST_F(SiteSummaryTest, WithoutIrrigationOrSecondProbeFieldsAreCleared) {
+    Build({{3, 0}, {1, 1}, {3, 2}});
+    Set(R3(), 1, 5);
+    Set(R3(), 3, 7);
+    Set(RZ1(), 2, 88);
+    ASSERT_TRUE(Summarise());
+    for (const char* f : {"LIRRAMT", "LIRRDATE", "LIRREAMT", "LIRRDAMT", "LIRRERAIN", "LIRRDRAIN", "PREVAMT", "PREVDATE"})
+        EXPECT_TRUE(IsNull(f)) << f;
+    EXPECT_DOUBLE_EQ(Number("LPRBAMT"), 88);
+    EXPECT_DOUBLE_EQ(Number("NumIrri"), 0);
+}
+
+TEST_F(SiteSummaryTest, KeydataRowsCountRainInTheIrrigationsColumn) {
+    UseKeyRows();
+    Build({{1, 0}, {23, 2}, {23, 4}});
+    const int k = store.KeyRow();  // DR, ER, DI, EI
+    Set(k + 2, 2, 40);             // irrigation without an effective amount
+    Set(k, 2, 5);
+    Set(k + 1, 2, 4);
+    Set(k, 3, -3);
+    Set(k + 1, 3, 2);
+    Set(RZ1(), 2, 120);
+    ASSERT_TRUE(Summarise());
+    EXPECT_DOUBLE_EQ(Number("LIRRAMT"), 120);
+    EXPECT_DOUBLE_EQ(Number("LIRRDAMT"), 40);
+    EXPECT_TRUE(IsNull("LIRREAMT"));
+    EXPECT_DOUBLE_EQ(Number("LIRRDRAIN"), 8);
+    EXPECT_DOUBLE_EQ(Number("LIRRERAIN"), 6);
+    EXPECT_DOUBLE_EQ(Number("NumRain"), 2);
+    EXPECT_DOUBLE_EQ(Number("NumIrri"), 1);
+    EXPECT_DOUBLE_EQ(Number("DelivRain"), 8);
+    // KEY1..KEY4 from the last column; no place for items that do not exist.
+    EXPECT_DOUBLE_EQ(Number("KEY1"), -3);
+    EXPECT_DOUBLE_EQ(Number("KEY2"), 2);
+    EXPECT_TRUE(IsNull("KEY3"));
+    EXPECT_FALSE(saved.count("KEY5"));
+    // The last column's keydata gains are the latest period.
+    EXPECT_DOUBLE_EQ(Variable("LastDelivRain"), -3);
+    EXPECT_DOUBLE_EQ(Variable("LastDelivIrri"), 0);
+}
+
+TEST_F(SiteSummaryTest, SiteWithoutReadingsWritesNoCurrentValues) {
+    UseKeyRows();
+    Build({});
+    Set(RZ1(), 0, 55);
+    ASSERT_TRUE(Summarise());
+    for (const char* f : {"CRNTAMT", "CRNTDATE", "RZ1START", "RZAMT2", "KEY1", "LPRBAMT"}) EXPECT_TRUE(IsNull(f)) << f;
+    EXPECT_DOUBLE_EQ(Number("PWP"), 55);
+}
+
+TEST_F(SiteSummaryTest, ZoneWithoutDashKeepsStoredBounds) {
+    sites.Set(10, "ZONES", "70~25-70~");
+    Build({{1, 0}});
+    ASSERT_TRUE(Summarise());
+    EXPECT_FALSE(saved.count("RZ1Top"));
+    EXPECT_FALSE(saved.count("RZ1Bottom"));
+    EXPECT_TRUE(saved.count("RZTEXT3"));
+}
+
+TEST_F(SiteSummaryTest, KeydataBeyondSeventeenHasNoPlace) {
+    std::string keys;
+    for (int i = 1; i <= 18; ++i) {
+        if (i > 16) Exec("ALTER TABLE R10 ADD COLUMN K" + std::to_string(i) + " DOUBLE");
+        keys += "I" + std::to_string(i) + "~";
+    }
+    sites.Set(10, "KEYS", keys);
+    Build({{1, 0}});
+    ASSERT_EQ(store.NumKeys(), 18);
+    Set(store.KeyRow() + 16, 1, 17);
+    Set(store.KeyRow() + 17, 1, 18);
+    ASSERT_TRUE(Summarise());
+    EXPECT_DOUBLE_EQ(Number("KEY17"), 17);
+    EXPECT_FALSE(saved.count("KEY18"));
+    EXPECT_DOUBLE_EQ(Number("YEAR"), 7);  // not overwritten by an item
+}
+
+TEST_F(SiteSummaryTest, FailedPredictionsWriteNothing) {
+    Build({{1, 0}, {2, 1}});
+    UpdateEngine().SetReadings(store);
+    bool predicted = false;
+    UpdateStepHooks().doPredictions = [&](CUpdateEngine&) { return predicted; };
+    EXPECT_FALSE(PredictAndUpdateSiteData(UpdateEngine()));
+    EXPECT_EQ(saves, 0);
+    predicted = true;
+    EXPECT_TRUE(PredictAndUpdateSiteData(UpdateEngine()));
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(SiteSummaryTest, UpdatePassAndStoreRequestWriteTheSummary) {
+    WireReadingsLayer();
+    Build({{1, 0}, {3, 1}});
+    Set(R3(), 2, 6);
+    UpdateEngine().SetReadings(store);
+    ASSERT_TRUE(UpdateEngine().UpdateReadingsPrivate(true));
+    EXPECT_EQ(saves, 1);
+    EXPECT_DOUBLE_EQ(Number("NumRain"), 1);
+    EXPECT_DOUBLE_EQ(Number("DelivRain"), 6);
+    store.PredictAndUpdateSite();
+    EXPECT_EQ(saves, 2);
+}
+
+}  // namespace
+}  // namespace terva
