@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,6 +65,8 @@ std::string Folder() {
     static const std::string folder = [] {
         char name[] = "/tmp/terva-bench-XXXXXX";
         if (!::mkdtemp(name)) std::abort();
+        // The settings file lives in the shared folder.
+        std::filesystem::create_directories(std::string(name) + "/Shared");
         terva::StartProgram(name);
         terva::UpdateSettings().SetDefaultUpdateSettings();
         terva::UpdateSettings().SetChopToFull(1);
@@ -79,7 +82,10 @@ void MakeTable(Site& site, const std::string& table, int columns, bool keydata) 
     site.file = Folder() + "/SEASON.MDB";
     site.table = table;
     terva::Database db;
-    if (!terva::CreateDatabaseFile(site.file, db)) std::abort();
+    // One season file holds the three tables.
+    if (!(std::filesystem::exists(site.file) ? terva::OpenDatabase(site.file, db)
+                                             : terva::CreateDatabaseFile(site.file, db)))
+        std::abort();
     if (!terva::CheckTableAndDatabase(table, "READINGS.DEF", site.file)) std::abort();
     terva::db::Transaction tx(*db);
     for (int c = 0; c < columns; ++c) {
