@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/program_objects.h"
+#include "bench_support.h"
 #include "data/db/quillon.h"
 #include "data/db/table_procedures.h"
 #include "data/sites/site_source.h"
@@ -67,7 +68,7 @@ std::string Folder() {
         if (!::mkdtemp(name)) std::abort();
         // The settings file lives in the shared folder.
         std::filesystem::create_directories(std::string(name) + "/Shared");
-        terva::StartProgram(name);
+        terva::StartProgram(name).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         terva::UpdateSettings().SetDefaultUpdateSettings();
         terva::UpdateSettings().SetChopToFull(1);
         // The bench's sites are not the season's: the pass writes nothing to them.
