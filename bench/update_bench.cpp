@@ -20,6 +20,7 @@
 #include "data/db/table_procedures.h"
 #include "data/sites/site_source.h"
 #include "readings/update/update_engine.h"
+#include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 
@@ -182,6 +183,21 @@ void BM_UpdateSeason500x200(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateSeason500x200)->Unit(benchmark::kMillisecond);
 
+// The engine's own work alone: the effective-gain, chop and special-function
+// steps left out, to tell where the time goes.
+void BM_UpdateSeason500x200EngineOnly(benchmark::State& state) {
+    Season& season = ManySites();
+    const terva::UpdateSteps steps = terva::UpdateStepHooks();
+    terva::ResetUpdateStepHooks();
+    for (auto _ : state) {
+        for (auto& store : season.stores)
+            if (!Pass(*store, true)) state.SkipWithError("pass failed");
+    }
+    terva::UpdateStepHooks() = steps;
+    state.SetItemsProcessed(state.iterations() * kSites * kColumns);
+}
+BENCHMARK(BM_UpdateSeason500x200EngineOnly)->Unit(benchmark::kMillisecond);
+
 void BM_UpdateLongKeydataSite(benchmark::State& state) {
     LongSite& one = OneLongSite();
     for (auto _ : state)
@@ -189,6 +205,18 @@ void BM_UpdateLongKeydataSite(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLongColumns);
 }
 BENCHMARK(BM_UpdateLongKeydataSite)->Unit(benchmark::kMillisecond);
+
+// The same site with the engine's own work alone.
+void BM_UpdateLongKeydataSiteEngineOnly(benchmark::State& state) {
+    LongSite& one = OneLongSite();
+    const terva::UpdateSteps steps = terva::UpdateStepHooks();
+    terva::ResetUpdateStepHooks();
+    for (auto _ : state)
+        if (!Pass(one.store, true)) state.SkipWithError("pass failed");
+    terva::UpdateStepHooks() = steps;
+    state.SetItemsProcessed(state.iterations() * kLongColumns);
+}
+BENCHMARK(BM_UpdateLongKeydataSiteEngineOnly)->Unit(benchmark::kMillisecond);
 
 void BM_UpdatePartialFromLastColumn(benchmark::State& state) {
     LongSite& one = OneLongSite();
