@@ -19,6 +19,7 @@
 #include "readings/update_settings.h"
 #include "runtime/kernel/program_context.h"
 #include "runtime/units/units.h"
+#include "runtime/vb/vb_number.h"
 
 namespace terva {
 
@@ -80,6 +81,15 @@ void WireReadingsLayer() {
         };
     }
     RegisterEffectiveSteps();
+    // The pass reads and fills in the current season's site.
+    UpdateSiteServices& site = UpdateEngine().SiteServices();
+    site.irrigationMode = [] { return Seasons().Sites().IrrigationMode(); };
+    site.saveField = [](std::string_view field, const Variant& value) { Seasons().Sites().SaveField(field, value); };
+    site.rdwu = [] {
+        // No formula or one that fails gives no scheduling water use.
+        const Variant dwu = Seasons().Sites().RDWU(-1);
+        return IsNumeric(dwu) ? CDbl(dwu) : 0.0;
+    };
     // Gains posted from readings find their root zone through the pass, and
     // land on the current season's site.
     GainHooks().calculateRZ1 = [](CVCRData&, long column) { return UpdateEngine().CalculateRZ1(column); };

@@ -1,4 +1,5 @@
 #include "demo/demo_description.h"
+#include "runtime/text/case_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,11 +17,6 @@ std::string Trim(std::string_view s) {
     while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
     while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
     return std::string(s.substr(a, b - a));
-}
-
-std::string Upper(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 std::vector<std::string> Fields(std::string_view line) {
@@ -93,7 +89,7 @@ public:
     explicit Reader(DemoDescription& d) : d_(d) {}
 
     void Line(const std::vector<std::string>& f) {
-        const std::string key = Upper(f[0]);
+        const std::string key = UpperAscii(f[0]);
         if (key == "SITE") return OpenSite(f);
         if (site_) return SiteLine(key, f);
         if (key == "SEASON") {

@@ -1,0 +1,313 @@
+// The update pass: a whole season of 500 sites of 200 columns (a probe
+// reading every fifth column, gains in columns or in keydata rows, gains
+// chopped at Full), one 5,000-column site with keydata gains, and a partial
+// pass from its last column; each beside a plain loop doing the same
+// arithmetic on arrays.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program_objects.h"
+#include "bench_support.h"
+#include "data/db/quillon.h"
+#include "data/db/table_procedures.h"
+#include "data/sites/site_source.h"
+#include "readings/update/update_engine.h"
+#include "readings/update/update_steps.h"
+#include "readings/update_settings.h"
+#include "readings/vcr_data.h"
+
+namespace {
+
+constexpr int kSites = 500;
+constexpr int kColumns = 200;
+constexpr int kLongColumns = 5000;
+constexpr int kProbeEvery = 5;
+
+class Site : public terva::ISiteSource {
+public:
+    std::string file, table;
+    std::map<std::string, std::string> fields;
+    long CurrentRID() override { return 1; }
+    long Season() override { return 1; }
+    bool FindRID(long) override { return true; }
+    std::string GetFieldS(std::string_view f) override {
+        const auto it = fields.find(std::string(f));
+        return it == fields.end() ? std::string() : it->second;
+    }
+    long GetFieldL(std::string_view f) override { return std::atol(GetFieldS(f).c_str()); }
+    std::string RName() override { return "Bench"; }
+    std::string RDatabaseName() override { return file; }
+    std::string RFrom() override { return table; }
+    int SiteOption(int option) override {
+        std::string text = GetFieldS("OPTIONS");
+        text.resize(70, 'G');
+        return option < 1 || option > 70 ? 0 : static_cast<unsigned char>(text[static_cast<std::size_t>(option - 1)]) - 71;
+    }
+    bool OkToImport() override { return false; }
+    std::string ImportDefinition() override { return {}; }
+    std::string ImportDataFile() override { return {}; }
+    bool GetAssociated(int, long&, long&) override { return false; }
+};
+
+// Probe readings fall 2 % a column and are refilled every 40 columns; the
+// columns between are gain columns (type 3), or keydata columns (type 12).
+double Vsw(int c) { return 19 - 0.4 * (c % 40) / kProbeEvery; }
+int TypeOf(int c, bool keydata) { return c % kProbeEvery == 0 ? 1 : (keydata ? 12 : 3); }
+double Gain(int c) { return c % 7 == 0 ? 25.0 : 3.0; }
+
+std::string Folder() {
+    static const std::string folder = [] {
+        char name[] = "/tmp/terva-bench-XXXXXX";
+        if (!::mkdtemp(name)) std::abort();
+        // The settings file lives in the shared folder.
+        std::filesystem::create_directories(std::string(name) + "/Shared");
+        terva::StartProgram(name).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+        terva::UpdateSettings().SetDefaultUpdateSettings();
+        terva::UpdateSettings().SetChopToFull(1);
+        // The bench's sites are not the season's: the pass writes nothing to them.
+        terva::UpdateSiteServices& services = terva::UpdateEngine().SiteServices();
+        services = terva::UpdateSiteServices{};
+        return std::string(name);
+    }();
+    return folder;
+}
+
+void MakeTable(Site& site, const std::string& table, int columns, bool keydata) {
+    site.file = Folder() + "/SEASON.MDB";
+    site.table = table;
+    terva::Database db;
+    // One season file holds the three tables.
+    if (!(std::filesystem::exists(site.file) ? terva::OpenDatabase(site.file, db)
+                                             : terva::CreateDatabaseFile(site.file, db)))
+        std::abort();
+    if (!terva::CheckTableAndDatabase(table, "READINGS.DEF", site.file)) std::abort();
+    terva::db::Transaction tx(*db);
+    for (int c = 0; c < columns; ++c) {
+        std::string values = std::to_string(TypeOf(c, keydata)) + ", " + std::to_string(45000 + c);
+        std::string names = "TYPE, [DATE]";
+        if (TypeOf(c, keydata) == 1) {
+            names += ", R1, R2, R3, R4";
+            for (int d = 0; d < 4; ++d) values += ", " + std::to_string(Vsw(c));
+        }
+        db->RunAction("INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")");
+    }
+    tx.Commit();
+    site.fields = {{"DEPTHS", "15~30~45~90"}, {"KEYS", "RAIN~IRR~DRAIN~DIRR"}, {"ZONES", "0-100~20-60~0-100"},
+                   {"FULL", "200"}};
+    if (keydata) {
+        std::string options(70, 'G');
+        options[40] = 'H';
+        options[41] = 'K';
+        options[42] = 'I';
+        options[43] = 'J';
+        options[44] = 'H';
+        site.fields["OPTIONS"] = options;
+    }
+}
+
+void LoadStore(terva::CVCRData& store, Site& site, int columns, bool keydata) {
+    store.SetParentSites(&site);
+    if (!store.RefreshReadings(0) || store.RecordCount() != columns) std::abort();
+    for (int r = store.FirstProbeRow(); r < store.FirstProbeRow() + 4; ++r) store.SetCell(r, -2, terva::Variant(20.0));
+    for (long c = 1; c <= columns; ++c) {
+        if (TypeOf(static_cast<int>(c - 1), keydata) == 1) continue;
+        if (keydata) {
+            store.SetCell(store.ERRow(), c, terva::Variant(Gain(static_cast<int>(c))));
+            store.SetCell(store.EIRow(), c, terva::Variant(Gain(static_cast<int>(c + 3))));
+        } else {
+            store.SetCell(store.EffectiveRow(), c, terva::Variant(Gain(static_cast<int>(c))));
+        }
+    }
+}
+
+struct Season {
+    std::vector<Site> sites;
+    std::vector<std::unique_ptr<terva::CVCRData>> stores;
+};
+
+// Half the sites keep their gains in columns, half in keydata rows.
+Season& ManySites() {
+    static Season season = [] {
+        Season s;
+        s.sites.resize(kSites);
+        Site columnSite, keydataSite;
+        MakeTable(columnSite, "RC", kColumns, false);
+        MakeTable(keydataSite, "RK", kColumns, true);
+        for (int i = 0; i < kSites; ++i) {
+            const bool keydata = i % 2 == 1;
+            s.sites[static_cast<std::size_t>(i)] = keydata ? keydataSite : columnSite;
+            s.stores.push_back(std::make_unique<terva::CVCRData>());
+            LoadStore(*s.stores.back(), s.sites[static_cast<std::size_t>(i)], kColumns, keydata);
+        }
+        return s;
+    }();
+    return season;
+}
+
+struct LongSite {
+    Site site;
+    terva::CVCRData store;
+};
+
+LongSite& OneLongSite() {
+    static LongSite* one = [] {
+        auto* s = new LongSite;
+        MakeTable(s->site, "RL", kLongColumns, true);
+        LoadStore(s->store, s->site, kLongColumns, true);
+        return s;
+    }();
+    return *one;
+}
+
+bool Pass(terva::CVCRData& store, bool wholeSeason) {
+    terva::CUpdateEngine& engine = terva::UpdateEngine();
+    engine.SetReadings(store);
+    return engine.UpdateReadingsPrivate(wholeSeason);
+}
+
+void BM_UpdateSeason500x200(benchmark::State& state) {
+    Season& season = ManySites();
+    for (auto _ : state) {
+        for (auto& store : season.stores)
+            if (!Pass(*store, true)) state.SkipWithError("pass failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kSites * kColumns);
+}
+BENCHMARK(BM_UpdateSeason500x200)->Unit(benchmark::kMillisecond);
+
+// The engine's own work alone: the effective-gain, chop and special-function
+// steps left out, to tell where the time goes.
+void BM_UpdateSeason500x200EngineOnly(benchmark::State& state) {
+    Season& season = ManySites();
+    const terva::UpdateSteps steps = terva::UpdateStepHooks();
+    terva::ResetUpdateStepHooks();
+    for (auto _ : state) {
+        for (auto& store : season.stores)
+            if (!Pass(*store, true)) state.SkipWithError("pass failed");
+    }
+    terva::UpdateStepHooks() = steps;
+    state.SetItemsProcessed(state.iterations() * kSites * kColumns);
+}
+BENCHMARK(BM_UpdateSeason500x200EngineOnly)->Unit(benchmark::kMillisecond);
+
+void BM_UpdateLongKeydataSite(benchmark::State& state) {
+    LongSite& one = OneLongSite();
+    for (auto _ : state)
+        if (!Pass(one.store, true)) state.SkipWithError("pass failed");
+    state.SetItemsProcessed(state.iterations() * kLongColumns);
+}
+BENCHMARK(BM_UpdateLongKeydataSite)->Unit(benchmark::kMillisecond);
+
+// The same site with the engine's own work alone.
+void BM_UpdateLongKeydataSiteEngineOnly(benchmark::State& state) {
+    LongSite& one = OneLongSite();
+    const terva::UpdateSteps steps = terva::UpdateStepHooks();
+    terva::ResetUpdateStepHooks();
+    for (auto _ : state)
+        if (!Pass(one.store, true)) state.SkipWithError("pass failed");
+    terva::UpdateStepHooks() = steps;
+    state.SetItemsProcessed(state.iterations() * kLongColumns);
+}
+BENCHMARK(BM_UpdateLongKeydataSiteEngineOnly)->Unit(benchmark::kMillisecond);
+
+void BM_UpdatePartialFromLastColumn(benchmark::State& state) {
+    LongSite& one = OneLongSite();
+    for (auto _ : state) {
+        one.store.SetFirstDirty(kLongColumns);
+        if (!Pass(one.store, false)) state.SkipWithError("pass failed");
+    }
+}
+BENCHMARK(BM_UpdatePartialFromLastColumn)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- floors
+
+// The same balance on plain arrays: RZ1 of the probe columns from their four
+// depths, water use between probes, a running RZ1 with gains chopped at Full,
+// and the deficit of every column.
+struct Plain {
+    std::vector<int> type;
+    std::vector<double> date, vsw, gain1, gain2, rz1, deficit, pdwu;
+};
+
+Plain PlainSite(int columns, bool keydata) {
+    Plain p;
+    for (int c = 0; c < columns; ++c) {
+        p.type.push_back(TypeOf(c, keydata));
+        p.date.push_back(45000 + c);
+        p.vsw.push_back(p.type.back() == 1 ? Vsw(c) : NAN);
+        p.gain1.push_back(p.type.back() == 1 ? 0 : Gain(c + 1));
+        p.gain2.push_back(keydata && p.type.back() != 1 ? Gain(c + 4) : 0);
+    }
+    p.rz1.assign(static_cast<std::size_t>(columns), 0);
+    p.deficit = p.rz1;
+    p.pdwu = p.rz1;
+    return p;
+}
+
+void PlainPass(Plain& p, std::size_t from) {
+    static const double increment[4] = {22.5, 15, 30, 32.5};
+    const double full = 200;
+    std::size_t lastProbe = from;
+    while (lastProbe > 0 && p.type[lastProbe] != 1) --lastProbe;
+    double running = 0, rate = 0, gains = 0;
+    for (std::size_t c = lastProbe; c < p.type.size(); ++c) {
+        if (p.type[c] == 1) {
+            double rz = 0;
+            for (double inc : increment) rz += 0.1 * inc * p.vsw[c];
+            if (c != lastProbe && p.date[c] > p.date[lastProbe])
+                rate = (p.rz1[lastProbe] + gains - rz) / (p.date[c] - p.date[lastProbe]);
+            p.pdwu[c] = rate;
+            p.rz1[c] = running = rz;
+            lastProbe = c;
+            gains = 0;
+        } else {
+            running -= rate;
+            double g = p.gain1[c] + p.gain2[c];
+            if (running + g > full) g = std::max(0.0, full - running);
+            gains += g;
+            p.rz1[c] = running += g;
+        }
+        p.deficit[c] = full - p.rz1[c];
+    }
+}
+
+void BM_FloorSeason500x200(benchmark::State& state) {
+    std::vector<Plain> sites;
+    for (int i = 0; i < kSites; ++i) sites.push_back(PlainSite(kColumns, i % 2 == 1));
+    for (auto _ : state) {
+        for (auto& p : sites) PlainPass(p, 0);
+        benchmark::DoNotOptimize(sites.front().rz1.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kSites * kColumns);
+}
+BENCHMARK(BM_FloorSeason500x200)->Unit(benchmark::kMillisecond);
+
+void BM_FloorLongKeydataSite(benchmark::State& state) {
+    Plain p = PlainSite(kLongColumns, true);
+    for (auto _ : state) {
+        PlainPass(p, 0);
+        benchmark::DoNotOptimize(p.rz1.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kLongColumns);
+}
+BENCHMARK(BM_FloorLongKeydataSite)->Unit(benchmark::kMillisecond);
+
+void BM_FloorPartialFromLastColumn(benchmark::State& state) {
+    Plain p = PlainSite(kLongColumns, true);
+    PlainPass(p, 0);
+    for (auto _ : state) {
+        PlainPass(p, kLongColumns - 1);
+        benchmark::DoNotOptimize(p.rz1.data());
+    }
+}
+BENCHMARK(BM_FloorPartialFromLastColumn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
