@@ -18,55 +18,6 @@ namespace terva::forecast_io {
 
 namespace {
 
-constexpr std::string_view kTempMark = ".tmp-";
-// A temporary this old was left by a writer that died; a live writer
-// finishes within seconds.
-constexpr std::time_t kStaleSeconds = 600;
-
-std::string Errno(std::string_view what) { return std::string(what) + ": " + std::strerror(errno); }
-
-bool WriteAll(int fd, std::string_view data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
-void SplitPath(const std::string& path, std::string& dir, std::string& name) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        dir = ".";
-        name = path;
-    } else {
-        dir = path.substr(0, slash == 0 ? 1 : slash);
-        name = path.substr(slash + 1);
-    }
-}
-
-// Removes ".<name>.tmp-*" files of the folder that no live writer can own.
-void RemoveStaleTemporaries(const std::string& dir, const std::string& name) {
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
-    const std::string prefix = "." + name + std::string(kTempMark);
-    const std::time_t now = std::time(nullptr);
-    while (const dirent* e = ::readdir(d)) {
-        const std::string_view entry(e->d_name);
-        if (entry.size() <= prefix.size() || entry.substr(0, prefix.size()) != prefix) continue;
-        const std::string full = dir + "/" + std::string(entry);
-        struct stat st {};
-        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (now - st.st_mtime < kStaleSeconds) continue;
-        ::unlink(full.c_str());
-    }
-    ::closedir(d);
-}
-
 // UTF-8 sequence -> Windows-1252 byte, for the characters above 0x7F.
 const std::map<std::string, char>& Table1252() {
     static const std::map<std::string, char> table = [] {
@@ -89,49 +40,6 @@ std::size_t Utf8Length(unsigned char lead) {
 
 }  // namespace
 
-ReadStatus ReadRegularFile(const std::string& path, std::size_t cap, std::string& bytes, std::string& why) {
-    bytes.clear();
-    // Non-blocking, so a FIFO in the file's place cannot hold the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        why = Errno("cannot open");
-        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        why = "not a plain file";
-        return ReadStatus::NotRegular;
-    }
-    if (static_cast<unsigned long long>(st.st_size) > cap) {
-        ::close(fd);
-        why = "larger than " + std::to_string(cap) + " bytes";
-        return ReadStatus::TooLarge;
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t r = ::read(fd, buffer, sizeof buffer);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            why = Errno("cannot read");
-            ::close(fd);
-            bytes.clear();
-            return ReadStatus::Failed;
-        }
-        if (r == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(r));
-        // The file may grow while it is read.
-        if (bytes.size() > cap) {
-            ::close(fd);
-            why = "larger than " + std::to_string(cap) + " bytes";
-            bytes.clear();
-            return ReadStatus::TooLarge;
-        }
-    }
-    ::close(fd);
-    return ReadStatus::Ok;
-}
-
 bool ReplaceFileSafely(const std::string& path, std::string_view bytes, std::string& why) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -142,14 +50,6 @@ bool ReplaceFileSafely(const std::string& path, std::string_view bytes, std::str
     const ini::ReplaceResult replaced = ini::ReplaceFileContents(path, bytes, 0600);
     if (!replaced) why = std::strerror(replaced.error);
     return static_cast<bool>(replaced);
-}
-
-std::string DecodeFileText(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) {
-        if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-        return std::string(bytes);
-    }
-    return Windows1252ToUtf8(bytes);
 }
 
 std::string EncodeFileText(std::string_view utf8) {
@@ -173,20 +73,6 @@ std::string EncodeFileText(std::string_view utf8) {
     // Bytes that happen to form UTF-8 would be read back as other text.
     if (high && IsValidUtf8(out)) return std::string(utf8);
     return out;
-}
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
 }
 
 }  // namespace terva::forecast_io

@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/files/whole_files.h"
+
 namespace terva::seasonfile_io {
 
-enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
+using whole_file::ReadStatus;
 
 // Far more than a year of daily rows with twenty formula columns.
 inline constexpr std::size_t kMaxFileBytes = 8u << 20;
@@ -27,9 +29,7 @@ struct TextFile {
 // the reason of a failure.
 ReadStatus ReadTextFile(const std::string& path, TextFile& file, std::string& why);
 
-// Splits at CR LF, a lone LF or a lone CR; a break at the very end starts no
-// further line.
-std::vector<std::string_view> SplitLines(std::string_view text);
+using whole_file::SplitLines;
 
 // The text in the encoding a file was read in: Windows-1252 for a
 // single-byte file when every character has a code there, else UTF-8.

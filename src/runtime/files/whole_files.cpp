@@ -1,0 +1,85 @@
+#include "runtime/files/whole_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "runtime/text/text_codec.h"
+
+namespace terva::whole_file {
+
+namespace {
+
+std::string Errno(std::string_view what) { return std::string(what) + ": " + std::strerror(errno); }
+
+}  // namespace
+
+ReadStatus ReadRegularFile(const std::string& path, std::size_t cap, std::string& bytes, std::string& why) {
+    bytes.clear();
+    // Non-blocking, so a FIFO in the file's place cannot hold the program.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        why = Errno("cannot open");
+        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "not a plain file";
+        return ReadStatus::NotRegular;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > cap) {
+        ::close(fd);
+        why = "larger than " + std::to_string(cap) + " bytes";
+        return ReadStatus::TooLarge;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t r = ::read(fd, buffer, sizeof buffer);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            why = Errno("cannot read");
+            ::close(fd);
+            bytes.clear();
+            return ReadStatus::Failed;
+        }
+        if (r == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(r));
+        // The file may grow while it is read.
+        if (bytes.size() > cap) {
+            ::close(fd);
+            why = "larger than " + std::to_string(cap) + " bytes";
+            bytes.clear();
+            return ReadStatus::TooLarge;
+        }
+    }
+    ::close(fd);
+    return ReadStatus::Ok;
+}
+
+std::string DecodeFileText(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) {
+        if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+        return std::string(bytes);
+    }
+    return Windows1252ToUtf8(bytes);
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+}  // namespace terva::whole_file
