@@ -14,6 +14,8 @@
 #include "runtime/text/text_helpers.h"
 #include "runtime/kernel/trace.h"
 #include "runtime/vb/vb_number.h"
+#include "forecast/forecast_services.h"
+#include "readings/seasonfiles/season_files.h"
 
 namespace terva {
 
@@ -303,6 +305,26 @@ std::string CForecast::LineItemOrDefault(int n, std::string_view as_Default) con
 
 std::string CForecast::LogFilename() const { return ChangeLogName(3); }
 
-CForecast& Forecast() { return Program().Object<CForecast>(); }
+namespace {
+
+// The program's season files, as scenarios read a .DWU file.
+class ProgramSeasonFiles : public ISeasonFileStore {
+public:
+    int Initialise(std::string_view name, int style) override { return DWUs().Initialise(name, style); }
+    int PointCount(int index) override { return DWUs().PointCount(index); }
+    double PointDate(int index, int point) override { return DWUs().DWU(index).PointDate(point); }
+    double PointValue(int index, int point, int column) override { return DWUs().DWU(index).PointValue(point, column); }
+};
+
+}  // namespace
+
+CForecast& Forecast() {
+    return Program().Object<CForecast>([] {
+        auto forecast = std::make_unique<CForecast>();
+        static ProgramSeasonFiles seasonFiles;
+        forecast->SetSeasonFiles(&seasonFiles);
+        return forecast;
+    });
+}
 
 }  // namespace terva

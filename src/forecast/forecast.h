@@ -423,6 +423,7 @@ public:
 
     // --- Services of other areas ---
     void SetSeasonFiles(ISeasonFileStore* a_Files) { seasonFiles_ = a_Files; }
+    ISeasonFileStore* SeasonFiles() const { return seasonFiles_; }
     void SetWeatherDownloads(IWeatherDownloads* a_Downloads) { weatherDownloads_ = a_Downloads; }
     // 1 while a download run only checks.
     std::int16_t TestDownload() const { return testDownload_; }
