@@ -11,7 +11,8 @@ class Variant;
 
 // The leading number of a text, "." as the decimal mark whatever the locale:
 // leading blanks skipped, reading stops at the first character that cannot
-// continue the number ("1,234" gives 1, "1e3" 1000, "abc" 0). Never fails.
+// continue the number ("1,234" gives 1, "1e3" 1000, "abc" 0). A number
+// beyond the double range raises Overflow.
 double Val(std::string_view text);
 
 // The platform's numeric test of a text, in the locale profile: blanks
