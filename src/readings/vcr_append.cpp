@@ -22,6 +22,8 @@
 #include "runtime/vb/rgb_colours.h"
 #include "runtime/vb/vb_format.h"
 #include "runtime/text/case_text.h"
+#include "data/seasons/site_lists.h"
+#include "data/seasons/seasons.h"
 
 namespace terva {
 
@@ -250,6 +252,8 @@ void CVCRData::SortReadings(std::string_view field) {
 }
 
 // ---------------------------------------------------------------- lists
+
+void CVCRData::LoadFieldList(IListControl& list) { LoadFieldNames(Seasons().Sites(), list, true, true); }
 
 void CVCRData::LoadNames(IListControl& combo, std::string_view calledBy) {
     const long remembered = current_;

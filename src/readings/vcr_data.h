@@ -194,6 +194,9 @@ public:
     void CopyToFixed(long target, std::string_view name);
     // A delivered gain above 0 becomes negative: its effective gain is
     // worked out again by the next update.
+    // The probe water use of the user's current reading by a PDWU method, for
+    // this store's readings; the update settings keep their own method.
+    void CalculatePDWUBetweenProbes_Z(std::int16_t method);
     void MakeValueNegative(int row, long column);
     // 0 toggles the current column's selection, 1 sets it, 2 clears it.
     void DoProfileSelect(int which);
@@ -220,6 +223,8 @@ public:
     void ReLoadNamesZ() {}
     // One entry per reading column (date and ID), after a "{Seas/Site=" entry.
     void LoadNames(IListControl& combo, std::string_view calledBy);
+    // The current site's field names, with display names and global formulas.
+    void LoadFieldList(IListControl& list);
     void DebugNavigation(std::string_view calledBy);
     void DebugCurrentRecord(std::string_view calledBy, int option);
     void DebugData(long, long, bool) {}

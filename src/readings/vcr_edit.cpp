@@ -17,6 +17,7 @@
 #include "runtime/text/line_parsing.h"
 #include "runtime/units/units.h"
 #include "runtime/vb/vb_number.h"
+#include "readings/update/update_engine.h"
 
 namespace terva {
 
@@ -175,6 +176,12 @@ void CVCRData::CopyToFixed(long target, std::string_view name) {
     } catch (...) {
         Report("CopyToFixed col:" + std::to_string(target) + " Type: " + std::string(name));
     }
+}
+
+void CVCRData::CalculatePDWUBetweenProbes_Z(std::int16_t method) {
+    CUpdateEngine& engine = UpdateEngine();
+    engine.SetReadings(*this);
+    engine.CalculateCurrentProfilePDWU(method);
 }
 
 void CVCRData::MakeValueNegative(int row, long column) {

@@ -167,6 +167,24 @@ TEST_F(UpdatePassTest, ProbeWaterUseFromTwoReadingsAndTheGainsBetween) {
     }
 }
 
+TEST_F(UpdatePassTest, ProbeWaterUseOfTheCurrentReadingByAnotherMethod) {
+    Columns({{1, 0, 18}, {3, 2}, {1, 5, 16}});
+    UpdateSettings().SetPDWUMethod(2);
+    UpdateSettings().SetIrrigDWU(1);
+    store.SetCell(store.EDwuRow(), 1, Variant(3.0));
+    store.SetCell(store.EffectiveRow(), 2, Variant(10.0));
+    ASSERT_TRUE(Run());
+    store.SetCell(store.PDwuRow(), 3, Variant());
+    ASSERT_FALSE(Has(store.PDwuRow(), 3));
+    store.SetCurrentColumn(3);
+    store.SetUserCurrentProfile();
+    store.CalculatePDWUBetweenProbes_Z(1);
+    // As the whole pass gives it with method 1 (the rain between counted);
+    // the settings keep their own method.
+    EXPECT_NEAR(At(store.PDwuRow(), 3), 6, 1e-9);
+    EXPECT_EQ(UpdateSettings().PDWUMethod(), 2);
+}
+
 TEST_F(UpdatePassTest, ProbesOnTheSameDayTakeTheUserChoiceAndFillNothing) {
     UpdateSettings().SetIrrigDWU(1);
     UpdateEngine().TraceOptions().gainDWUTrace = 1;
