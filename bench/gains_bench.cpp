@@ -43,28 +43,6 @@ public:
     void SetMousePointer(int) override {}
 };
 
-class Site : public terva::ISiteSource {
-public:
-    std::string file;
-    std::map<std::string, std::string> fields;
-    long CurrentRID() override { return 1; }
-    long Season() override { return 1; }
-    bool FindRID(long) override { return true; }
-    std::string GetFieldS(std::string_view f) override {
-        const auto it = fields.find(std::string(f));
-        return it == fields.end() ? std::string() : it->second;
-    }
-    long GetFieldL(std::string_view) override { return 1; }
-    std::string RName() override { return "Bench"; }
-    std::string RDatabaseName() override { return file; }
-    std::string RFrom() override { return "R1"; }
-    int SiteOption(int) override { return 0; }
-    bool OkToImport() override { return false; }
-    std::string ImportDefinition() override { return {}; }
-    std::string ImportDataFile() override { return {}; }
-    bool GetAssociated(int, long&, long&) override { return false; }
-};
-
 const std::string& Folder() {
     static const std::string folder = [] {
         char name[] = "/tmp/terva-bench-XXXXXX";
@@ -83,9 +61,9 @@ int TypeOfColumn(int c) {
     return types[c % 4];
 }
 
-Site& Season() {
-    static Site site = [] {
-        Site s;
+terva::bench::BenchSite& Season() {
+    static terva::bench::BenchSite site = [] {
+        terva::bench::BenchSite s;
         s.file = Folder() + "SEASON.MDB";
         terva::Database db;
         if (!terva::CreateDatabaseFile(s.file, db)) std::abort();

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "bench_support.h"
 #include "data/db/quillon.h"
 #include "data/sites/site_source.h"
 #include "data/db/table_procedures.h"
@@ -17,31 +18,9 @@ namespace {
 
 constexpr int kColumns = 5000;
 
-class Site : public terva::ISiteSource {
-public:
-    std::string file;
-    std::map<std::string, std::string> fields;
-    long CurrentRID() override { return 1; }
-    long Season() override { return 1; }
-    bool FindRID(long) override { return true; }
-    std::string GetFieldS(std::string_view f) override {
-        const auto it = fields.find(std::string(f));
-        return it == fields.end() ? std::string() : it->second;
-    }
-    long GetFieldL(std::string_view) override { return 1; }
-    std::string RName() override { return "Bench"; }
-    std::string RDatabaseName() override { return file; }
-    std::string RFrom() override { return "R1"; }
-    int SiteOption(int) override { return 0; }
-    bool OkToImport() override { return false; }
-    std::string ImportDefinition() override { return {}; }
-    std::string ImportDataFile() override { return {}; }
-    bool GetAssociated(int, long&, long&) override { return false; }
-};
-
-Site& Season() {
-    static Site site = [] {
-        Site s;
+terva::bench::BenchSite& Season() {
+    static terva::bench::BenchSite site = [] {
+        terva::bench::BenchSite s;
         char folder[] = "/tmp/terva-bench-XXXXXX";
         if (!::mkdtemp(folder)) std::abort();
         terva::StartProgram(folder);
@@ -71,7 +50,7 @@ Site& Season() {
 }
 
 void BM_StoreLoad(benchmark::State& state) {
-    Site& site = Season();
+    terva::bench::BenchSite& site = Season();
     terva::CVCRData store;
     store.SetParentSites(&site);
     for (auto _ : state) {
@@ -83,7 +62,7 @@ BENCHMARK(BM_StoreLoad)->Unit(benchmark::kMillisecond);
 
 // Floor: the same query read into a recordset and every value touched.
 void BM_PlainRecordsetRead(benchmark::State& state) {
-    Site& site = Season();
+    terva::bench::BenchSite& site = Season();
     terva::CVCRData store;
     store.SetParentSites(&site);
     store.RefreshReadings(0);
@@ -102,7 +81,7 @@ void BM_PlainRecordsetRead(benchmark::State& state) {
 BENCHMARK(BM_PlainRecordsetRead)->Unit(benchmark::kMillisecond);
 
 void BM_StoreSaveAllDirty(benchmark::State& state) {
-    Site& site = Season();
+    terva::bench::BenchSite& site = Season();
     terva::CVCRData store;
     store.SetParentSites(&site);
     store.RefreshReadings(0);
@@ -119,7 +98,7 @@ BENCHMARK(BM_StoreSaveAllDirty)->Unit(benchmark::kMillisecond);
 
 // Floor: every record edited through one recordset in one transaction.
 void BM_PlainRecordsetWrite(benchmark::State& state) {
-    Site& site = Season();
+    terva::bench::BenchSite& site = Season();
     terva::CVCRData store;
     store.SetParentSites(&site);
     store.RefreshReadings(0);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "app/program_objects.h"
 #include "data/db/data_hooks.h"
 #include "data/db/quillon.h"
@@ -27,44 +28,15 @@ namespace {
 
 constexpr int kColumns = 5000;
 
-// The trace at the program's default level: errors only.
-class ErrorsOnlyTrace : public terva::ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int lineType) const override { return terva::TraceLevelAdmits(1, lineType); }
-};
-
-class Site : public terva::ISiteSource {
-public:
-    std::string file;
-    std::map<std::string, std::string> fields;
-    long CurrentRID() override { return 1; }
-    long Season() override { return 1; }
-    bool FindRID(long) override { return true; }
-    std::string GetFieldS(std::string_view f) override {
-        const auto it = fields.find(std::string(f));
-        return it == fields.end() ? std::string() : it->second;
-    }
-    long GetFieldL(std::string_view) override { return 1; }
-    std::string RName() override { return "Bench"; }
-    std::string RDatabaseName() override { return file; }
-    std::string RFrom() override { return "R1"; }
-    int SiteOption(int) override { return 0; }
-    bool OkToImport() override { return false; }
-    std::string ImportDefinition() override { return {}; }
-    std::string ImportDataFile() override { return {}; }
-    bool GetAssociated(int, long&, long&) override { return false; }
-};
-
 // A season of 5,000 readings with Full, Refill and PWP, probe serials 1001
 // to 1004 and their equations.
-Site& Season() {
-    static Site site = [] {
-        Site s;
+terva::bench::BenchSite& Season() {
+    static terva::bench::BenchSite site = [] {
+        terva::bench::BenchSite s;
         char folder[] = "/tmp/terva-bench-XXXXXX";
         if (!::mkdtemp(folder)) std::abort();
         terva::StartProgram(folder);
-        terva::Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
+        terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         const std::string cals = terva::CalibrationsDatabaseName();
         terva::Database cdb;
         if (!terva::CreateDatabaseFile(cals, cdb)) std::abort();

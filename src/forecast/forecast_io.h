@@ -20,10 +20,7 @@ using whole_file::ReadStatus;
 bool ReplaceFileSafely(const std::string& path, std::string_view bytes, std::string& why);
 
 using whole_file::DecodeFileText;
-// Windows-1252 when every character has a code there and the bytes cannot
-// be mistaken for UTF-8 on reading; otherwise UTF-8. Either way the reader
-// gets back exactly this text.
-std::string EncodeFileText(std::string_view utf8);
+using whole_file::EncodeFileText;
 
 using whole_file::SplitLines;
 

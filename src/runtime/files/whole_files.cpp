@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 
 #include "runtime/text/text_codec.h"
 
@@ -14,6 +15,26 @@ namespace terva::whole_file {
 namespace {
 
 std::string Errno(std::string_view what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// UTF-8 sequence -> Windows-1252 byte, for the characters above 0x7F.
+const std::map<std::string, char>& Table1252() {
+    static const std::map<std::string, char> table = [] {
+        std::map<std::string, char> t;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const char c = static_cast<char>(b);
+            t.emplace(Windows1252ToUtf8(std::string_view(&c, 1)), c);
+        }
+        return t;
+    }();
+    return table;
+}
+
+std::size_t Utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    return 2;
+}
 
 }  // namespace
 
@@ -80,6 +101,29 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     }
     if (start < text.size()) lines.push_back(text.substr(start));
     return lines;
+}
+
+std::string EncodeFileText(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    bool high = false;
+    const auto& table = Table1252();
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            out += utf8[i++];
+            continue;
+        }
+        const std::size_t n = Utf8Length(lead);
+        const auto found = table.find(std::string(utf8.substr(i, n)));
+        if (found == table.end()) return std::string(utf8);
+        out += found->second;
+        high = true;
+        i += n;
+    }
+    // Bytes that happen to form UTF-8 would be read back as other text.
+    if (high && IsValidUtf8(out)) return std::string(utf8);
+    return out;
 }
 
 }  // namespace terva::whole_file

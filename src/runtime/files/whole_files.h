@@ -19,6 +19,11 @@ ReadStatus ReadRegularFile(const std::string& path, std::size_t cap, std::string
 // Windows-1252, as UTF-8 text.
 std::string DecodeFileText(std::string_view bytes);
 
+// Windows-1252 when every character has a code there and the bytes cannot
+// be mistaken for UTF-8 on reading; otherwise UTF-8. Either way the reader
+// gets back exactly this text.
+std::string EncodeFileText(std::string_view utf8);
+
 // Splits at CR LF, a lone CR or a lone LF; a break at the very end starts no
 // further line.
 std::vector<std::string_view> SplitLines(std::string_view text);
