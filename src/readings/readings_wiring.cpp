@@ -13,6 +13,7 @@
 #include "readings/gains/gain_services.h"
 #include "readings/extra/readings_extra.h"
 #include "readings/readings_services.h"
+#include "readings/site_readings_store.h"
 #include "readings/seasonfiles/season_files.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
@@ -73,6 +74,7 @@ void WireReadingsLayer() {
         return index >= 0 && index <= 1 && UpdateSettings().WholeSeasonScheduling(index) != 0;
     };
     RegisterUpdateEngine();
+    RegisterSiteReadingsStore();
     // The site summary an update writes goes into the current site's record
     // (unless a saver of its own was given).
     if (!SiteSummarySave()) {

@@ -14,6 +14,7 @@ namespace {
 class SitesSource : public ISiteSource {
 public:
     explicit SitesSource(int slot) : slot_(slot) {}
+    explicit SitesSource(CSites& sites) : slot_(-1), sites_(&sites) {}
     long CurrentRID() override { return Sites().CurrentRID(); }
     long Season() override { return Sites().Season(); }
     bool FindRID(long site) override { return Sites().FindRID(site, true); }
@@ -29,8 +30,12 @@ public:
     bool GetAssociated(int kind, long& season, long& site) override { return Sites().GetAssociated(kind, season, site); }
 
 private:
-    CSites& Sites() { return slot_ < 0 ? Seasons().Sites() : Seasons().AssociatedSite(slot_); }
+    CSites& Sites() {
+        if (sites_) return *sites_;
+        return slot_ < 0 ? Seasons().Sites() : Seasons().AssociatedSite(slot_);
+    }
     int slot_;
+    CSites* sites_ = nullptr;
 };
 
 class RegisterSource : public ISeasonRegister {
@@ -53,6 +58,8 @@ private:
 };
 
 }  // namespace
+
+std::unique_ptr<ISiteSource> MakeSitesSource(CSites& sites) { return std::make_unique<SitesSource>(sites); }
 
 void BindProgramSeasonRegister() {
     // Reached only while the program runs, and never while its objects go.
