@@ -378,4 +378,22 @@ TEST_F(GainInfoTest, SmallMembers) {
     EXPECT_EQ(gains.kSoilCleared, 1);
 }
 
+TEST_F(GainInfoTest, SiteFieldsAfterARun) {
+    // 100 mm falling 5 mm a day meets the lower limit of 60 on day 8.
+    ASSERT_TRUE(predict.DoPredictions());
+    ISitePredictor& site = predict;
+    predict.SetWhichPrediction(0);
+    EXPECT_EQ(site.GainStatus(1), 0);
+    EXPECT_EQ(site.GainStatusInformation(1), "ok");
+    const std::string info = site.GainInformation(1);
+    EXPECT_TRUE(StartsWith(info, "\r\nEffective=")) << info;
+    // Without a water rate an irrigation lasts six hours.
+    EXPECT_TRUE(Has(info, "\r\n23-23 Mar 2023 = 06:00hh:mm")) << info;
+    EXPECT_EQ(predict.WhichPrediction(), 3);
+    predict.SetWhichPrediction(1);
+    EXPECT_TRUE(Has(site.ScheduleDWUInformation(99), "DWU=5 mm/day")) << site.ScheduleDWUInformation(99);
+    EXPECT_EQ(predict.WhichPrediction(), 1);
+    EXPECT_EQ(predict.GainType(predict.NextIrrigationGain()), 2);
+}
+
 }  // namespace terva::test
