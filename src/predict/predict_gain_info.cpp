@@ -235,9 +235,11 @@ std::string CPredict::GainInfo(int ai_gain, int ai_style) {
     if (!g) return "";
     const PredictRecord& r = Predicts[static_cast<std::size_t>(which_)];
     IPredictionInputs* site = inputs_ ? inputs_ : CurrentPredictionInputs();
-    const std::string location = site ? site->LocationName() : std::string();
     const std::string s = ai_style == 0 ? " | " : kCrLf;
     const bool watering = g->GainType == 2 || g->GainType == 4;
+    const bool rainAhead = watering && site && site->SiteOption(59) != 0;
+    // The name is looked up in the season file: only when shown.
+    const std::string location = site && (g->GainType == 3 || rainAhead) ? site->LocationName() : std::string();
 
     std::string t = g->GainType == 3 ? "Rain [" + location + "]" : "";
     t += s + "Effective=" + GainAmountText(ai_gain, true, true);
@@ -254,7 +256,7 @@ std::string CPredict::GainInfo(int ai_gain, int ai_style) {
     }
 
     if (watering) {
-        if (site && site->SiteOption(59) != 0)
+        if (rainAhead)
             t += s + "Predicted rain=" + Amt(RainTotal, true) + " [location: '" + location + "']";
         const std::string ks = s + "Average Ks=" + Format(g->AverageKs, "0.00") + " [" + KSoilFile + "]" + s +
                                "Drainage=" + Dwu(g->Drainage, true);
