@@ -61,7 +61,11 @@ public:
         auto* rows = dynamic_cast<CReadingsExtra*>(store_.Extra());
         return rows ? rows->YValueByDate(extra, date) : 0.0;
     }
-    ISitePredictor* Predictor() override { return dynamic_cast<ISitePredictor*>(store_.Predict()); }
+    // Only a store holding the site's readings has predictions of the site;
+    // until then the site asks the program's other stores.
+    ISitePredictor* Predictor() override {
+        return store_.Loaded() ? dynamic_cast<ISitePredictor*>(store_.Predict()) : nullptr;
+    }
     bool Loaded() const override { return store_.Loaded(); }
     void SetSeasonSite(std::string_view caption) override { store_.SetSeasonSite(caption); }
 
