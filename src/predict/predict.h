@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "predict/prediction_inputs.h"
+#include "predict/prediction_outputs.h"
 #include "readings/readings_services.h"
 
 namespace terva {
@@ -161,7 +162,37 @@ public:
     void AddToNote(const std::string& text);
     // Drip sites and the write-back come with their own passes.
     void PredictDrip(int predict) { (void)predict; }
-    bool SaveToSites() { return true; }
+    bool SaveToSites();
+
+    // Export of the schedule prediction.
+    void SetOutputs(IPredictionOutputs* outputs) { outputs_ = outputs; }
+    // 0 the season's schedule tables, 1 the text file; any other value only
+    // gives a new text file its column header.
+    void SetExportFormat(int format) { ExportFormat = format; }
+    // A relative name lies in the program folder.
+    void SetExportFile(const std::string& file) { ExportFile = file; }
+    void SetExportDetail(bool detail) { ExportDetail = detail; }
+    void SetSaveAllocation(bool save) { SaveAllocation = save; }
+    // Prediction 3 of the site into the schedule tables or onto the end of
+    // the text file; false, reported, when nothing could be written.
+    bool Export();
+    int ExportFormat = 0;
+    std::string ExportFile;
+    bool ExportDetail = false, SaveAllocation = false;
+    long SeasonID = 0, RainScenarioID = 0;
+    std::string ExportDatabaseName, ExportDateFormat;
+    double DeliverIrrigation = 0, EffectiveIrrigation = 0, DeliverRain = 0, EffectiveRain = 0, TotalDWU = 0;
+    int IrrigationCount = 0, RainCount = 0;
+
+private:
+    IPredictionOutputs* Outputs();
+    bool ExportOpen();
+    void ExportTotals();
+    void TotalDWUForSeason();
+    bool ExportTables();
+    bool ExportText();
+    std::string ExportTextBlock();
+    IPredictionOutputs* outputs_ = nullptr;
 
 private:
     PredictRecord& P(int predict);
