@@ -76,7 +76,7 @@ std::string CPredict::PredictionName(int predict) {
     case 1: return "Estimated DWU";
     case 2: return "Historical DWU";
     case 3: return "Schedule DWU";
-    default: return "";
+    default: return fmt::format("Unknown{}", predict);
     }
 }
 
@@ -88,7 +88,7 @@ std::string CPredict::GainTypeName(int type) {
     case 4:
     case 5: return "Drip";
     case 15: return "EOS";
-    default: return "";
+    default: return fmt::format("?{}?", type);
     }
 }
 

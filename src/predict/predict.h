@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/sites/site_readings.h"
 #include "predict/prediction_inputs.h"
 #include "predict/prediction_outputs.h"
 #include "readings/readings_services.h"
@@ -64,7 +65,7 @@ struct PredictRecord {
     double DayKs = 0, DayDWU = 0, RequiredAmount = 0, DripEnd = 0;
 };
 
-class CPredict : public IReadingsCompanion {
+class CPredict : public IReadingsCompanion, public ISitePredictor {
 public:
     static constexpr int kMaxGain = 999;
     static constexpr int kMaxStep = 254;
@@ -81,7 +82,7 @@ public:
     // Outside 0 to 3 is reported and the choice stays.
     void SetWhichPrediction(int which);
 
-    bool DoPredictions();
+    bool DoPredictions() override;
 
     // Results of the chosen prediction.
     long SiteID() const { return SiteIDValue; }
@@ -103,7 +104,7 @@ public:
 
     double SeasonTotalWaterUse() const;
     bool EDWUChangedByUser() const;
-    double PredictedRZ1(double ad_Date);
+    double PredictedRZ1(double ad_Date) override;
     double PredictedValue(int predict, const std::string& name) const;
 
     static std::string PredictionName(int predict);
@@ -115,6 +116,77 @@ public:
     // The records, for the result members and tests.
     const PredictRecord& Record(int predict) const { return Predicts.at(static_cast<std::size_t>(predict)); }
     PredictRecord& MutableRecord(int predict) { return Predicts.at(static_cast<std::size_t>(predict)); }
+
+    // Gains and steps of the chosen prediction.
+    // Gains past GainCount and steps past StepCount are spare records left
+    // from earlier runs: every member answers 0, "" or nothing for them.
+    int PlotGainCount() const;
+    int GainCount() const;
+    int NextIrrigationGain() const;
+    double GainPredictDate(int ai_gain) const;
+    std::string GainPredictDateText(int ai_gain) const;
+    std::string GainDWUText(int ai_gain, bool ab_Units) const;
+    double GainScheduleDate(int ai_gain) const;
+    double GainStartDate(int ai_gain) const;
+    // Moves the whole gain, keeping its length.
+    void SetGainStartDate(int ai_gain, double ad_date);
+    double GainEndDate(int ai_gain) const;
+    void SetGainEndDate(int ai_gain, double ad_date);
+    double GainDeliverAmount(int ai_gain) const;
+    // 0 or more is a manual amount; below 0 goes back to the predicted one.
+    void SetGainDeliverAmount(int ai_gain, double ad_Amount);
+    bool GainRainOkToUseZ(int ai_gain) const;
+    // Top of the delivery scale: the largest daily drip delivery, rounded up.
+    double MaxDeliverAmount();
+    double DripGainDeliverAmount(int ai_gain) const;
+    int GainType(int ai_gain) const;
+    std::string GainTypeText(int ai_gain) const;
+    bool GainCanBeDragged(int ai_gain) const;
+    int GainIndex(int ai_gain) const;
+    double GainEffectiveAmount(int ai_gain) const;
+    double GainUpperLimit(int ai_gain) const;
+    double GainLowerLimit(int ai_gain) const;
+    // Style 0 joins the items with " | ", any other style with CR LF.
+    std::string GainInfo(int ai_gain, int ai_style);
+    // Of the schedule prediction, which they leave chosen; gain 1 stands for
+    // its first irrigation.
+    std::string GainInformation(int ai_gain) override;
+    int GainStatus(int ai_gain) override;
+    std::string GainStatusInformation(int ai_gain) override;
+    std::string ScheduleDWUInformation(int ai_option) override;
+    std::string GainEffectiveAmountText(int ai_gain, bool ab_Units) const;
+    std::string DripGainDeliverAmountText(int ai_gain, bool ab_Units) const;
+    std::string GainDeliverAmountText(int ai_gain, bool ab_Units) const;
+    double GainTopOfDelivered(int ai_gain) const;
+    void SetGainTopOfDelivered(int ai_gain, double ad_Top);
+    double GainLowestAmount(int ai_gain) const;
+    double GainHighestAmount(int ai_gain) const;
+    // "daily" (any case) per day, else per drip period.
+    double MaxApplicationRate(const std::string& as_which) const;
+    std::string MaxApplicationRateText() const;
+    std::string MaxApplicationRateInfo();
+    int GainInsert(int ai_GainType);
+    int GainRemove(int ai_gain);
+    // Whether the schedule prediction is drawn; it is drawn in style 74.
+    bool PlotPredict(int ai_Predict);
+    int PredictionStyle() const { return predictionStyle_; }
+    void DebugPredicts(int ai_Predict, bool ab_traceIDE);
+    void ClearKSoilFiles();
+
+    int StepCount(int ai_gain) const;
+    float StepAmount(int ai_gain, int ai_Step) const;
+    double StepDate(int ai_gain, int ai_Step) const;
+    double StepDwu(int ai_gain, int ai_Step) const;
+    double StepCropFactor(int ai_gain, int ai_Step) const;
+    std::string StepDwuText(int ai_gain, int ai_Step, bool ab_Units, int ai_which) const;
+    std::string StepKsoilText(int ai_gain, int ai_Step) const;
+    std::string StepCropFactorText(int ai_gain, int ai_Step) const;
+    std::string StepAmountText(int ai_gain, int ai_Step, bool ab_Units) const;
+    // Halfway to the step before; empty for step 0.
+    Variant StepMiddleDate(int ai_gain, int ai_Step) const;
+    Variant StepMiddleValue(int ai_gain, int ai_Step) const;
+    // Style 0 joins with ": ", style 2 (water use only) with "|", others CR LF.
+    std::string StepInfo(int ai_gain, int ai_Step, int ai_style);
 
     // Run inputs, read afresh by every run.
     double Factor2 = 1, fn_DripDays = 0, PreviousAmount = 0, Full = 0, Refill = 0, Position = 0;
@@ -217,6 +289,15 @@ private:
     double fd_stressdate = -99;
     int cropType_ = 0;
     std::array<PredictRecord, 4> Predicts{};
+
+    // Gain and step results.
+    bool IsValidGain(int gain) const;
+    const PredictGain* ValidGain(int gain) const;
+    PredictGain* ValidGain(int gain);
+    const PredictStep* ValidStep(int gain, int step) const;
+    int ScheduleGainIndex(int gain);
+    std::string GainAmountText(int gain, bool effective, bool ab_Units) const;
+    int predictionStyle_ = 0;
 };
 
 // The inputs of the current site that a store's prediction object reads;

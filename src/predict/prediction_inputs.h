@@ -80,6 +80,18 @@ public:
     virtual bool WholeSeasonPlot() = 0;
     // Another site's or season's data are being drawn.
     virtual bool PlottingAssociated() = 0;
+
+    // What the gain results read and write beside the run.
+    // The site's forecast location.
+    virtual std::string LocationName() { return ""; }
+    // Saves a manual schedule amount (and the site's manual flag).
+    virtual void SaveScheduleAmount(double amount) { (void)amount; }
+    // Forgets the loaded soil-correction bands.
+    virtual void ClearKSoil() {}
+    virtual int GraphOption(int option) {
+        (void)option;
+        return 0;
+    }
 };
 
 }  // namespace terva

@@ -5,6 +5,7 @@
 #include "data/seasons/seasons.h"
 #include "data/sites/sites.h"
 #include "forecast/forecast.h"
+#include "options/graph_options.h"
 #include "predict/predict.h"
 #include "readings/extra/readings_extra.h"
 #include "readings/seasonfiles/soil_correction.h"
@@ -108,5 +109,10 @@ bool CSitePredictionInputs::SelectScenario(long location, int type) {
 bool CSitePredictionInputs::NextRain(double start, double end, double& date, double& amount, int& index) {
     return Forecast().NextRain(start, end, date, amount, index);
 }
+
+std::string CSitePredictionInputs::LocationName() { return Site().LocationName(); }
+void CSitePredictionInputs::SaveScheduleAmount(double amount) { Site().SaveScheduleAmount(amount); }
+void CSitePredictionInputs::ClearKSoil() { KSoil().Clear(); }
+int CSitePredictionInputs::GraphOption(int option) { return GOptions().GraphOption(option); }
 
 }  // namespace terva

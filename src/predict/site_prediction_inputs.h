@@ -62,6 +62,11 @@ public:
     bool WholeSeasonPlot() override { return false; }
     bool PlottingAssociated() override { return false; }
 
+    std::string LocationName() override;
+    void SaveScheduleAmount(double amount) override;
+    void ClearKSoil() override;
+    int GraphOption(int option) override;
+
 private:
     CVCRData* store_ = nullptr;
 };

@@ -1,0 +1,113 @@
+// What callers read of the day steps of the chosen prediction's gains.
+#include <fmt/format.h>
+
+#include "predict/predict.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/text/text_helpers.h"
+#include "runtime/units/value_formats.h"
+#include "runtime/vb/variant.h"
+#include "runtime/vb/vb_format.h"
+#include "runtime/vb/vb_number.h"
+
+namespace terva {
+
+const PredictStep* CPredict::ValidStep(int gain, int step) const {
+    const PredictGain* g = ValidGain(gain);
+    if (!g || step < 0 || step > g->LastStep || step >= static_cast<int>(g->Steps.size())) return nullptr;
+    return &g->Steps[static_cast<std::size_t>(step)];
+}
+
+int CPredict::StepCount(int ai_gain) const {
+    const PredictGain* g = ValidGain(ai_gain);
+    return g ? g->LastStep : 0;
+}
+
+float CPredict::StepAmount(int ai_gain, int ai_Step) const {
+    const PredictStep* s = ValidStep(ai_gain, ai_Step);
+    return s ? static_cast<float>(s->Amount) : 0.0f;
+}
+
+double CPredict::StepDate(int ai_gain, int ai_Step) const {
+    const PredictStep* s = ValidStep(ai_gain, ai_Step);
+    return s ? s->Date : 0;
+}
+
+double CPredict::StepDwu(int ai_gain, int ai_Step) const {
+    const PredictStep* s = ValidStep(ai_gain, ai_Step);
+    return s ? s->DWU : 0;
+}
+
+double CPredict::StepCropFactor(int ai_gain, int ai_Step) const {
+    const PredictStep* s = ValidStep(ai_gain, ai_Step);
+    return s ? s->CropFactor : 0;
+}
+
+std::string CPredict::StepDwuText(int ai_gain, int ai_Step, bool ab_Units, int ai_which) const {
+    (void)ai_which;
+    const PredictStep* s = ValidStep(ai_gain, ai_Step);
+    return s ? MyFormatN(Variant(s->DWU), "", 10, ab_Units) : std::string();
+}
+
+std::string CPredict::StepKsoilText(int ai_gain, int ai_Step) const {
+    const PredictStep* s = ValidStep(ai_gain, ai_Step);
+    return s ? Format(s->Ks, "0.00") : std::string();
+}
+
+std::string CPredict::StepCropFactorText(int ai_gain, int ai_Step) const {
+    const PredictStep* s = ValidStep(ai_gain, ai_Step);
+    return s ? Format(s->CropFactor, "0.00") : std::string();
+}
+
+std::string CPredict::StepAmountText(int ai_gain, int ai_Step, bool ab_Units) const {
+    const PredictStep* s = ValidStep(ai_gain, ai_Step);
+    return s ? MyFormatN(Variant(s->Amount), "", 11, ab_Units) : std::string();
+}
+
+Variant CPredict::StepMiddleDate(int ai_gain, int ai_Step) const {
+    const PredictStep* s = ai_Step > 0 ? ValidStep(ai_gain, ai_Step) : nullptr;
+    if (!s) return Variant();
+    const double before = ValidStep(ai_gain, ai_Step - 1)->Date;
+    return Variant((s->Date - before) / 2 + before);
+}
+
+Variant CPredict::StepMiddleValue(int ai_gain, int ai_Step) const {
+    const PredictStep* s = ai_Step > 0 ? ValidStep(ai_gain, ai_Step) : nullptr;
+    if (!s) return Variant();
+    return Variant((s->Amount + ValidStep(ai_gain, ai_Step - 1)->Amount) / 2);
+}
+
+std::string CPredict::StepInfo(int ai_gain, int ai_Step, int ai_style) {
+    try {
+        const PredictStep* s = ValidStep(ai_gain, ai_Step);
+        if (!s) return "";
+        const std::string sep = ai_style == 0 ? ": " : ai_style == 2 ? "|" : "\r\n";
+        std::string t;
+        auto add = [&](const std::string& item) { t = AddToDelimitedList(t, item, true, sep); };
+        auto dwu = [](double value) { return MyFormatN(Variant(value), "", 10, true); };
+        if (ai_style != 2)
+            t = StepAmountText(ai_gain, ai_Step, true) + " on " + FormatDateOrInvalid(Variant::Date(s->Date), false);
+        const std::string& source = Predicts[static_cast<std::size_t>(which_)].DWUSource;
+        const std::string ks = "Ks=" + Format(s->Ks, "0.00") + " [" + KSoilFile + "]";
+        if (s->UseCropFactor) {
+            add("ET=" + dwu(s->ET));
+            t += " [" + s->ETSource + "] [" + source + "]";
+            add("Kc=" + Format(s->CropFactor, "0.00"));
+            if (!IsNumeric(Variant(RDIFactor))) t += " [" + RDIFactor + "]";
+            if (s->UseKs) add(ks);
+            add("..so CDWU=" + dwu(s->DWU) + " [" + (s->UseKs ? "ET*Kc*Ks" : "ET*Kc") + "]");
+        } else {
+            if (s->UseKs) add(ks);
+            add("DWU=" + dwu(s->DWU));
+            if (source.find('.') != std::string::npos || LooksLikeFormula(Variant(source))) t += " [" + source + "]";
+        }
+        if (Drip) add("Pump=" + dwu(s->Pump));
+        if (s->UseKs) add("Drainage= " + dwu(s->Drainage) + " [" + KSoilFile + "]");
+        if (!s->Note.empty()) add(s->Note);
+        return t;
+    } catch (...) {
+        Fail("StepInfo()");
+        return "";
+    }
+}
+
+}  // namespace terva
