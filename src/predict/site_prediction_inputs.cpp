@@ -37,6 +37,7 @@ void CSitePredictionInputs::SaveFieldS(const std::string& field, const std::stri
 }
 int CSitePredictionInputs::SiteOption(int option) { return Site().SiteOption(option); }
 void CSitePredictionInputs::SetSiteOption(int option, int value) { Site().SetSiteOption(option, value); }
+bool CSitePredictionInputs::SaveScheduleAmount(double amount) { return Site().SaveScheduleAmount(amount); }
 double CSitePredictionInputs::DripDays() { return Site().DripDays(); }
 int CSitePredictionInputs::IrrigationMode() { return Site().IrrigationMode(); }
 int CSitePredictionInputs::IrrigationDisplayUnits() { return Site().IrrigationDisplayUnits(); }
