@@ -113,6 +113,23 @@ public:
     double IrrigationTimeBefore(double amount) const { return IrrigationTime(amount) * Position; }
     double IrrigationTimeAfter(double amount) const { return (1.0 - Position) * IrrigationTime(amount); }
 
+    // Drip targets of the schedule prediction.
+    std::string DripTargetInfo(int ai_gain) const;
+    std::string DripTargetAmountText(int ai_gain, bool ab_Units) const;
+    double DripCurrentAmount(int ai_gain) const;
+    double DripTargetAmount(int ai_gain) const;
+    double DripTargetDate(int ai_gain) const;
+    // A new end of the first period becomes the period length of the next run.
+    void SetDripTargetDate(int ai_gain, double ad_date);
+    double DripMiddleDate(int ai_gain) const;
+    int PreviousDripGain(int ai_gain) const;
+    double DripMiddleBottom(int ai_gain) const;
+    double DripMiddleTop(int ai_gain) const;
+    // A new top of a period's delivery, set by hand.
+    void SetDripMiddleTop(int ai_gain, double ad_top);
+    std::string DripAmountManual() const;
+    double DripDeliverAmount(int ai_gain) const;
+
     // The records, for the result members and tests.
     const PredictRecord& Record(int predict) const { return Predicts.at(static_cast<std::size_t>(predict)); }
     PredictRecord& MutableRecord(int predict) { return Predicts.at(static_cast<std::size_t>(predict)); }
@@ -233,7 +250,7 @@ public:
     double CutBackToFull(double amount);
     void AddToNote(const std::string& text);
     // Drip sites and the write-back come with their own passes.
-    void PredictDrip(int predict) { (void)predict; }
+    void PredictDrip(int predict);
     bool SaveToSites();
 
     // Export of the schedule prediction.
@@ -275,6 +292,13 @@ private:
     // built when it would.
     static bool Tracing(int type);
     double LowerAt(int cropType, double date);
+    // Drip periods.
+    void CalculateApplicationRate(int predict, int gain);
+    int HandleDripRain(int predict, int& gain, int& event, double nextDate);
+    bool CloseDripPeriod(int predict, int& gain, double periodStart, double periodEnd);
+    bool IsDripGainNumber(int gain) const;
+    const PredictGain* DripGainAt(int gain) const;
+    void SetDripDeliverAmount(int gain, double amount);
 
     IPredictionInputs* inputs_ = nullptr;
     CVCRData* readings_ = nullptr;

@@ -39,14 +39,11 @@ constexpr int kRain = 3, kDrip = 4, kIrrigation = 2, kEndOfSeason = 15;
 int LastGainOf(const PredictRecord& r) { return std::clamp(r.LastGain, 0, static_cast<int>(r.Gains.size()) - 1); }
 int LastStepOf(const PredictGain& g) { return std::clamp(g.LastStep, 0, static_cast<int>(g.Steps.size()) - 1); }
 
-std::string GainTypeTextOf(int type) {
-    const std::string name = CPredict::GainTypeName(type);
-    return name.empty() ? fmt::format("?{}?", type) : name;
+// A drip gain stands at its period's end with the target it aimed at.
+double RowDate(const CPredict& p, int g) { return p.GainType(g) == kDrip ? p.DripTargetDate(g) : p.GainScheduleDate(g); }
+double RowLowest(const CPredict& p, int g) {
+    return p.GainType(g) == kDrip ? p.DripTargetAmount(g) : p.GainLowestAmount(g);
 }
-
-// A drip gain is placed at its period's end and aims at the period's target.
-double RowDate(const PredictGain& g) { return g.GainType == kDrip ? g.PredictDate : g.ScheduleDate; }
-double RowLowest(const PredictGain& g) { return g.GainType == kDrip ? g.TargetAmount : g.LowestAmount; }
 
 // Items of a text line, each followed by ", " while the separator is on.
 struct TextLine {
@@ -106,12 +103,11 @@ void CPredict::ExportTotals() {
     const PredictRecord& r = Predicts[3];
     if (!r.OK) return;
     TotalDWUForSeason();
-    for (int g = 1; g <= LastGainOf(r); ++g) {
-        const PredictGain& gain = r.Gains[static_cast<std::size_t>(g)];
-        switch (gain.GainType) {
+    for (int g = 1; g <= GainCount(); ++g) {
+        switch (GainType(g)) {
         case kRain:
-            DeliverRain += gain.DeliverAmount;
-            EffectiveRain += gain.EffectiveAmount;
+            DeliverRain += GainDeliverAmount(g);
+            EffectiveRain += GainEffectiveAmount(g);
             ++RainCount;
             break;
         case kDrip:
@@ -120,8 +116,8 @@ void CPredict::ExportTotals() {
             [[fallthrough]];
         case kEndOfSeason:
             // Water given at the season end is still water the site receives.
-            DeliverIrrigation += gain.DeliverAmount;
-            EffectiveIrrigation += gain.EffectiveAmount;
+            DeliverIrrigation += GainDeliverAmount(g);
+            EffectiveIrrigation += GainEffectiveAmount(g);
             break;
         default: break;
         }
@@ -176,17 +172,16 @@ bool CPredict::ExportTables() {
                                              "UpperAmount, LowerAmount, DWU) "
                                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)")
                                      .sql);
-            for (int g = 1; g <= LastGainOf(r); ++g) {
-                const PredictGain& gain = r.Gains[static_cast<std::size_t>(g)];
-                const double date = RowDate(gain);
+            for (int g = 1; g <= GainCount(); ++g) {
+                const double date = RowDate(*this, g);
                 add.Reset();
                 keys(add, 1);
-                add.Bind(4, Variant(static_cast<std::int16_t>(gain.GainType)));
-                add.Bind(5, Variant(RowLowest(gain)));
+                add.Bind(4, Variant(static_cast<std::int16_t>(GainType(g))));
+                add.Bind(5, Variant(RowLowest(*this, g)));
                 add.Bind(6, Variant::Date(date));
-                add.Bind(7, Variant(gain.HighestAmount));
-                add.Bind(8, Variant(gain.DeliverAmount));
-                add.Bind(9, Variant(gain.EffectiveAmount));
+                add.Bind(7, Variant(GainHighestAmount(g)));
+                add.Bind(8, Variant(GainDeliverAmount(g)));
+                add.Bind(9, Variant(GainEffectiveAmount(g)));
                 add.Bind(10, Variant(inputs_->ExtraValue(0, date)));
                 add.Bind(11, Variant(inputs_->ExtraValue(1, date)));
                 add.Bind(12, Variant(inputs_->ExtraValue(2, date)));
@@ -281,15 +276,14 @@ std::string CPredict::ExportTextBlock() {
     line.separator = true;
 
     if (detail) {
-        for (int g = 1; g <= LastGainOf(r); ++g) {
-            const PredictGain& gain = r.Gains[static_cast<std::size_t>(g)];
-            const double gainDate = gain.ScheduleDate;
-            line.Item(GainTypeTextOf(gain.GainType));
-            line.Date(RowDate(gain), ExportDateFormat);
-            line.Formatted(RowLowest(gain), "0.0");
-            line.Formatted(gain.HighestAmount, "0.0");
-            line.Formatted(gain.DeliverAmount, "0.0");
-            line.Formatted(gain.EffectiveAmount, "0.0");
+        for (int g = 1; g <= GainCount(); ++g) {
+            const double gainDate = GainScheduleDate(g);
+            line.Item(GainTypeText(g));
+            line.Date(RowDate(*this, g), ExportDateFormat);
+            line.Formatted(RowLowest(*this, g), "0.0");
+            line.Formatted(GainHighestAmount(g), "0.0");
+            line.Formatted(GainDeliverAmount(g), "0.0");
+            line.Formatted(GainEffectiveAmount(g), "0.0");
             line.Formatted(inputs_->ExtraValue(0, gainDate), "0.0");
             line.Formatted(inputs_->ExtraValue(1, gainDate), "0.0");
             line.Formatted(inputs_->ExtraValue(3, gainDate), "0.0");
