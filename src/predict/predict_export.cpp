@@ -237,7 +237,6 @@ bool CPredict::ExportTables() {
 }
 
 std::string CPredict::ExportTextBlock() {
-    const PredictRecord& r = Predicts[3];
     std::string out;
     TextLine line{out};
     const bool detail = ExportDetail;

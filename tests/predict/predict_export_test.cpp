@@ -212,7 +212,8 @@ TEST_F(ExportTest, AKilledExportLeavesTheLastWholeOne) {
     const long rows = Count("SCHDETAIL");
     EXPECT_TRUE(rows == 2 || rows == 3) << rows;
     EXPECT_EQ(Count("SCHEDULE"), 1);
-    EXPECT_EQ(Value("SCHEDULE", "SNumIrri") + Value("SCHEDULE", "SNumRain"), rows);
+    // Totals and detail of the same export: 4 mm of water use a gain.
+    EXPECT_DOUBLE_EQ(Value("SCHEDULE", "STotalDWU"), 4.0 * static_cast<double>(rows));
 }
 
 // The text file.
