@@ -12,6 +12,7 @@
 
 #include "data/sites/site_readings.h"
 #include "predict/prediction_inputs.h"
+#include "predict/prediction_outputs.h"
 #include "readings/readings_services.h"
 
 namespace terva {
@@ -111,6 +112,23 @@ public:
     double IrrigationTime(double amount) const;
     double IrrigationTimeBefore(double amount) const { return IrrigationTime(amount) * Position; }
     double IrrigationTimeAfter(double amount) const { return (1.0 - Position) * IrrigationTime(amount); }
+
+    // Drip targets of the schedule prediction.
+    std::string DripTargetInfo(int ai_gain) const;
+    std::string DripTargetAmountText(int ai_gain, bool ab_Units) const;
+    double DripCurrentAmount(int ai_gain) const;
+    double DripTargetAmount(int ai_gain) const;
+    double DripTargetDate(int ai_gain) const;
+    // A new end of the first period becomes the period length of the next run.
+    void SetDripTargetDate(int ai_gain, double ad_date);
+    double DripMiddleDate(int ai_gain) const;
+    int PreviousDripGain(int ai_gain) const;
+    double DripMiddleBottom(int ai_gain) const;
+    double DripMiddleTop(int ai_gain) const;
+    // A new top of a period's delivery, set by hand.
+    void SetDripMiddleTop(int ai_gain, double ad_top);
+    std::string DripAmountManual() const;
+    double DripDeliverAmount(int ai_gain) const;
 
     // The records, for the result members and tests.
     const PredictRecord& Record(int predict) const { return Predicts.at(static_cast<std::size_t>(predict)); }
@@ -232,8 +250,38 @@ public:
     double CutBackToFull(double amount);
     void AddToNote(const std::string& text);
     // Drip sites and the write-back come with their own passes.
-    void PredictDrip(int predict) { (void)predict; }
-    bool SaveToSites() { return true; }
+    void PredictDrip(int predict);
+    bool SaveToSites();
+
+    // Export of the schedule prediction.
+    void SetOutputs(IPredictionOutputs* outputs) { outputs_ = outputs; }
+    // 0 the season's schedule tables, 1 the text file; any other value only
+    // gives a new text file its column header.
+    void SetExportFormat(int format) { ExportFormat = format; }
+    // A relative name lies in the program folder.
+    void SetExportFile(const std::string& file) { ExportFile = file; }
+    void SetExportDetail(bool detail) { ExportDetail = detail; }
+    void SetSaveAllocation(bool save) { SaveAllocation = save; }
+    // Prediction 3 of the site into the schedule tables or onto the end of
+    // the text file; false, reported, when nothing could be written.
+    bool Export();
+    int ExportFormat = 0;
+    std::string ExportFile;
+    bool ExportDetail = false, SaveAllocation = false;
+    long SeasonID = 0, RainScenarioID = 0;
+    std::string ExportDatabaseName, ExportDateFormat;
+    double DeliverIrrigation = 0, EffectiveIrrigation = 0, DeliverRain = 0, EffectiveRain = 0, TotalDWU = 0;
+    int IrrigationCount = 0, RainCount = 0;
+
+private:
+    IPredictionOutputs* Outputs();
+    bool ExportOpen();
+    void ExportTotals();
+    void TotalDWUForSeason();
+    bool ExportTables();
+    bool ExportText();
+    std::string ExportTextBlock();
+    IPredictionOutputs* outputs_ = nullptr;
 
 private:
     PredictRecord& P(int predict);
@@ -244,6 +292,13 @@ private:
     // built when it would.
     static bool Tracing(int type);
     double LowerAt(int cropType, double date);
+    // Drip periods.
+    void CalculateApplicationRate(int predict, int gain);
+    int HandleDripRain(int predict, int& gain, int& event, double nextDate);
+    bool CloseDripPeriod(int predict, int& gain, double periodStart, double periodEnd);
+    bool IsDripGainNumber(int gain) const;
+    const PredictGain* DripGainAt(int gain) const;
+    void SetDripDeliverAmount(int gain, double amount);
 
     IPredictionInputs* inputs_ = nullptr;
     CVCRData* readings_ = nullptr;

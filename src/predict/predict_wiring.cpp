@@ -9,6 +9,7 @@
 #include "data/sites/site_prediction_source.h"
 #include "predict/predict.h"
 #include "predict/site_prediction_inputs.h"
+#include "predict/site_prediction_outputs.h"
 #include "readings/readings_services.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
@@ -53,6 +54,7 @@ private:
 void WirePredictLayer() {
     ReadingsHooks().makePredict = [] { return std::make_unique<CStorePredict>(); };
     SetPredictionInputsSource([]() -> IPredictionInputs* { return &SitePredictionInputs(); });
+    SetPredictionOutputsSource([]() -> IPredictionOutputs* { return &SitePredictionOutputs(); });
     UpdateStepHooks().doPredictions = [](CUpdateEngine& engine) {
         CPredict* predict = PredictOf(engine.Readings());
         // A store without predictions counts as done.

@@ -19,6 +19,13 @@ public:
     virtual void SaveFieldS(const std::string& field, const std::string& value) = 0;
     virtual int SiteOption(int option) = 0;
     virtual void SetSiteOption(int option, int value) = 0;
+    // The schedule amount set by hand: 0 or more marks it manual (option 52),
+    // a negative amount clears the mark.
+    virtual bool SaveScheduleAmount(double amount) {
+        SaveField("SCHEDULEAMT", amount);
+        SetSiteOption(52, amount >= 0 ? 1 : 0);
+        return true;
+    }
     virtual double DripDays() = 0;
     // 0 cyclic, 1 fixed interval, 2 drip.
     virtual int IrrigationMode() = 0;
@@ -84,8 +91,6 @@ public:
     // What the gain results read and write beside the run.
     // The site's forecast location.
     virtual std::string LocationName() { return ""; }
-    // Saves a manual schedule amount (and the site's manual flag).
-    virtual void SaveScheduleAmount(double amount) { (void)amount; }
     // Forgets the loaded soil-correction bands.
     virtual void ClearKSoil() {}
     virtual int GraphOption(int option) {

@@ -38,6 +38,7 @@ void CSitePredictionInputs::SaveFieldS(const std::string& field, const std::stri
 }
 int CSitePredictionInputs::SiteOption(int option) { return Site().SiteOption(option); }
 void CSitePredictionInputs::SetSiteOption(int option, int value) { Site().SetSiteOption(option, value); }
+bool CSitePredictionInputs::SaveScheduleAmount(double amount) { return Site().SaveScheduleAmount(amount); }
 double CSitePredictionInputs::DripDays() { return Site().DripDays(); }
 int CSitePredictionInputs::IrrigationMode() { return Site().IrrigationMode(); }
 int CSitePredictionInputs::IrrigationDisplayUnits() { return Site().IrrigationDisplayUnits(); }
@@ -111,7 +112,6 @@ bool CSitePredictionInputs::NextRain(double start, double end, double& date, dou
 }
 
 std::string CSitePredictionInputs::LocationName() { return Site().LocationName(); }
-void CSitePredictionInputs::SaveScheduleAmount(double amount) { Site().SaveScheduleAmount(amount); }
 void CSitePredictionInputs::ClearKSoil() { KSoil().Clear(); }
 int CSitePredictionInputs::GraphOption(int option) { return GOptions().GraphOption(option); }
 

@@ -24,6 +24,7 @@ public:
     void SaveFieldS(const std::string& field, const std::string& value) override;
     int SiteOption(int option) override;
     void SetSiteOption(int option, int value) override;
+    bool SaveScheduleAmount(double amount) override;
     double DripDays() override;
     int IrrigationMode() override;
     int IrrigationDisplayUnits() override;
@@ -63,7 +64,6 @@ public:
     bool PlottingAssociated() override { return false; }
 
     std::string LocationName() override;
-    void SaveScheduleAmount(double amount) override;
     void ClearKSoil() override;
     int GraphOption(int option) override;
 

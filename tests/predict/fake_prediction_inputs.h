@@ -25,7 +25,7 @@ public:
     std::map<int, double> extras{{0, 120}, {1, 60}, {2, 5}, {3, 5}, {4, 1}};
     std::vector<ScriptedRain> rains;
     long rid = 7;
-    double dripDays = 7, seasonEnd = 45000 + 100, rdwu = 5, cropDwu = 0, keyRowDwu = 0;
+    double dripDays = 7, maxRate = 10, seasonEnd = 45000 + 100, rdwu = 5, cropDwu = 0, keyRowDwu = 0;
     int irrigationMode = 0, scheduleWith = 2, cropType = 1, correctForLimits = 0, correctPDWU = 0;
     long location = 0;
     std::string siteFormula = "SITEDWU", schedulingFormula = "SCHEDDWU", schedulingName = "";
@@ -60,7 +60,7 @@ public:
     int IrrigationMode() override { return irrigationMode; }
     int IrrigationDisplayUnits() override { return 0; }
     double IrrigationDisplayFactor() override { return 1; }
-    double MaxApplicationRate() override { return 10; }
+    double MaxApplicationRate() override { return maxRate; }
     double RDWU(double) override { return rdwu; }
     std::string SiteDWUFormula() override { return siteFormula; }
     std::string SchedulingDWUFormula(std::string& name) override {

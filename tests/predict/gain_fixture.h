@@ -11,7 +11,10 @@ namespace terva::test {
 class GainSite : public FakePredictionInputs {
 public:
     std::string LocationName() override { return locationName; }
-    void SaveScheduleAmount(double amount) override { scheduleAmounts.push_back(amount); }
+    bool SaveScheduleAmount(double amount) override {
+        scheduleAmounts.push_back(amount);
+        return true;
+    }
     void ClearKSoil() override { ++kSoilCleared; }
     int GraphOption(int option) override { return option == 11 ? plotSchedule : 0; }
 

@@ -5,6 +5,7 @@
 
 #include "predict/predict.h"
 #include "predict/fake_prediction_inputs.h"
+#include "predict/fake_prediction_outputs.h"
 #include "support/test_program.h"
 
 namespace terva::test {
@@ -16,6 +17,7 @@ protected:
 
     PredictTest() {
         predict.SetInputs(&site);
+        predict.SetOutputs(&written);
         predict.SetParent([this](const std::string& text) { status = text; });
     }
 
@@ -35,6 +37,7 @@ protected:
     }
 
     FakePredictionInputs site;
+    FakePredictionOutputs written;
     CPredict predict;
     std::string status;
 };

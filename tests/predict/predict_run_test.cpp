@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -100,7 +101,8 @@ TEST_F(PredictRun, OptionFiftyTwoStaysWithoutAManualDate) {
     site.fields["SCHEDULEDATE"] = kStart - 3;
     ASSERT_TRUE(predict.DoPredictions());
     EXPECT_TRUE(predict.ScheduleAmountManual);
-    EXPECT_TRUE(site.optionsSet.empty());
+    EXPECT_EQ(site.options[52], 1);
+    EXPECT_EQ(std::count(site.optionsSet.begin(), site.optionsSet.end(), std::make_tuple(52, 0)), 0);
 }
 
 // The first day's water use of each prediction: base DWU 5 (probe), 5 or 7

@@ -1,0 +1,92 @@
+// The results of a run written to the site: the first irrigation of each
+// prediction, the limits and the schedule prediction's figures in the site
+// record, and the schedule figures as formula variables.
+#include <fmt/format.h>
+
+#include "formulas/evaluate.h"
+#include "predict/predict.h"
+#include "runtime/kernel/errors.h"
+#include "runtime/kernel/trace.h"
+#include "runtime/units/value_formats.h"
+#include "runtime/vb/variant.h"
+#include "runtime/vb/vb_format.h"
+
+namespace terva {
+
+namespace {
+
+constexpr int kSummaryPairs = 13;
+
+}  // namespace
+
+IPredictionOutputs* CPredict::Outputs() {
+    if (!outputs_) outputs_ = CurrentPredictionOutputs();
+    return outputs_;
+}
+
+bool CPredict::SaveToSites() {
+    try {
+        Trace(TraceStart, "SaveToSites()");
+        // Without an irrigation FirstIrrigation is 0: the current state.
+        auto first = [this](int p) -> const PredictGain& {
+            const PredictRecord& r = Predicts.at(static_cast<std::size_t>(p));
+            return r.Gains.at(static_cast<std::size_t>(r.FirstIrrigation));
+        };
+        FieldPairs pairs(kSummaryPairs);
+        auto set = [&pairs](int no, const char* field, double value) {
+            pairs[static_cast<std::size_t>(no - 1)] = {Variant(field), Variant(value)};
+        };
+        set(1, "PPIAMT", first(0).EffectiveAmount);
+        set(2, "PPIDATE", first(0).PredictDate);
+        set(3, "EPIAMT", first(1).EffectiveAmount);
+        set(4, "EPIDATE", first(1).PredictDate);
+        set(5, "GPIAMT", first(2).EffectiveAmount);
+        set(6, "GPIDATE", first(2).PredictDate);
+        set(7, "UPPERAMT", UpperAmount);
+        set(8, "LOWERAMT", LowerAmount);
+        const PredictGain& schedule = first(3);
+        // A value the user set by hand stays in the site.
+        if (!ScheduleAmountManual) set(9, "ScheduleAmt", schedule.DeliverAmount);
+        if (!ScheduleDateManual) set(10, "ScheduleDate", schedule.PredictDate);
+        const double dwu = PredictedValue(3, "DWU");
+        set(11, "ScheduleDWU", dwu);
+        set(12, "SUPPERAMT", schedule.UpperLimit);
+        set(13, "SLOWERAMT", schedule.LowerLimit);
+
+        bool saved = false;
+        if (IPredictionOutputs* out = Outputs()) {
+            out->SetScheduleEffectiveAmount(schedule.EffectiveAmount);
+            saved = out->SaveData(pairs, kSummaryPairs);
+            out->SaveScheduleAmountInKeydata();
+        } else {
+            Trace(TraceError, "--SaveToSites():no site to write to");
+        }
+        inputs_->SetSiteOption(52, ScheduleAmountManual ? 1 : 0);
+        inputs_->SetSiteOption(51, ScheduleDateManual ? 1 : 0);
+
+        CEvaluate& vq = VQ();
+        const double et = PredictedValue(3, "ET");
+        const double kc = PredictedValue(3, "KC");
+        const double ks = PredictedValue(3, "KS");
+        const double rain = PredictedValue(3, "RAIN");
+        vq.AssignValue("PredictedET", et, "DWU");
+        vq.AssignText("PredictedET_T", MyFormatN(Variant(et), "", 10, true));
+        vq.AssignValue("PredictedKc", kc, "");
+        vq.AssignText("PredictedKc_T", Format(kc, "0.00"));
+        vq.AssignValue("PredictedKs", ks, "");
+        vq.AssignText("PredictedKs_T", Format(ks, "0.00"));
+        vq.AssignValue("PredictedDWU", dwu, "DWU");
+        vq.AssignText("PredictedDWU_T", MyFormatN(Variant(dwu), "", 10, true));
+        vq.AssignValue("PredictedRain", rain, "AMT");
+        vq.AssignText("PredictedRain_T", ForecastRainReady ? MyFormatN(Variant(rain), "", 11, true) : "-");
+        vq.AssignValue("StressDate", fd_stressdate, "d mmm yyyy");
+
+        Trace(TraceExit, fmt::format("/SaveToSites():FieldCount={}", kSummaryPairs));
+        return saved;
+    } catch (...) {
+        Fail("SaveToSites");
+        return false;
+    }
+}
+
+}  // namespace terva
