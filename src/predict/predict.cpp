@@ -131,6 +131,7 @@ bool CPredict::DoPredictions() {
                 PredictDrip(p);
             else
                 PredictNonDrip(p);
+            DebugPredicts(p, false);
         }
         Predicts[3].PlotGainCount = inputs_->WholeSeasonPlot() ? Predicts[3].LastGain : Predicts[3].FirstIrrigation;
         if (!inputs_->PlottingAssociated()) SaveToSites();

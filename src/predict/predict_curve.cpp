@@ -1,6 +1,7 @@
 // The predicted soil water on a date and the averages before the first
 // irrigation, read from the scheduling prediction.
 #include "predict/predict.h"
+#include "runtime/text/case_text.h"
 #include "runtime/kernel/errors.h"
 
 namespace terva {
@@ -32,8 +33,7 @@ double CPredict::PredictedRZ1(double ad_Date) {
 double CPredict::PredictedValue(int predict, const std::string& name) const {
     const PredictRecord& r = Predicts.at(static_cast<std::size_t>(predict));
     const PredictGain& g = r.Gains.at(static_cast<std::size_t>(r.FirstIrrigation));
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    const std::string upper = UpperAscii(name);
     if (upper == "DWU") return r.FirstIrrigation ? g.AverageDWU : 0;
     if (upper == "ET") return r.FirstIrrigation ? g.AverageET : 0;
     if (upper == "KC") return r.FirstIrrigation ? g.AverageKc : 0;

@@ -79,6 +79,7 @@ void CPredict::PredictDrip(int predict) {
                     stop = -1;
                     break;
                 }
+                DebugPredicts(predict, false);
             }
             if (r.DayDate > fd_ScheduleEndDate) stop = 1;
         }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "predict/predict.h"
+#include "runtime/text/case_text.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/kernel/trace.h"
 #include "runtime/units/value_formats.h"
@@ -317,9 +318,7 @@ std::string CPredict::ScheduleDWUInformation(int ai_option) {
 }
 
 double CPredict::MaxApplicationRate(const std::string& as_which) const {
-    std::string which = as_which;
-    std::transform(which.begin(), which.end(), which.begin(), [](unsigned char c) { return std::tolower(c); });
-    return which == "daily" ? fd_MaxApplicationRate : fn_DripDays * fd_MaxApplicationRate;
+    return EqualNoCase(as_which, "daily") ? fd_MaxApplicationRate : fn_DripDays * fd_MaxApplicationRate;
 }
 
 std::string CPredict::MaxApplicationRateText() const { return "Max= " + Dwu(fd_MaxApplicationRate, true); }
