@@ -154,6 +154,7 @@ void Connection::Close() {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     attached_.clear();
+    sources_.clear();
 }
 
 void Connection::Exec(std::string_view sql) {
@@ -212,8 +213,19 @@ JetNameLookup Connection::Lookup() {
 
 JetTranslation Connection::Translate(std::string_view jet) { return JetToSqlite(jet, Lookup()); }
 
-long Connection::RunAction(std::string_view jet) {
-    JetTranslation t = Translate(jet);
+long Connection::RunAction(std::string_view jet) { return RunAction(jet, JetNameLookup()); }
+
+long Connection::RunAction(std::string_view jet, const JetNameLookup& first) {
+    JetTranslation t;
+    if (first) {
+        const JetNameLookup own = Lookup();
+        t = JetToSqlite(jet, [&](std::string_view name) {
+            JetNameInfo info = first(name);
+            return info.kind == JetNameInfo::Kind::Unknown ? own(name) : info;
+        });
+    } else {
+        t = Translate(jet);
+    }
     if (!t.intoTable.empty()) {
         if (IsLocalTable(t.intoTable) || FindLink(t.intoTable)) {
             throw VbError(3010, "Table '" + t.intoTable + "' already exists.");
@@ -412,6 +424,54 @@ void Connection::RefreshSchema() {
             TraceLine("Database: " + name_ + ": query " + name + " not made: " + e.what());
         }
     }
+}
+
+std::string Connection::AttachSource(const std::string& nativePath) {
+    if (nativePath == path_) return "main";
+    for (const auto& [path, schema] : sources_) {
+        if (path == nativePath) return schema;
+    }
+    if (depth_ > 0) throw VbError(dberr::OperationFailed, "A file cannot be attached inside a transaction: " + nativePath);
+    const std::string reason = NotADatabaseReason(nativePath);
+    if (!reason.empty()) throw VbError(dberr::UnrecognizedFormat, "File: " + nativePath + " " + reason + ".");
+    std::string schema;
+    for (int n = 1; schema.empty(); ++n) {
+        const std::string candidate = "src" + std::to_string(n);
+        if (std::none_of(sources_.begin(), sources_.end(), [&](const auto& a) { return a.second == candidate; })) {
+            schema = candidate;
+        }
+    }
+    Statement st(*this, "ATTACH DATABASE ?1 AS " + QuoteIdentifier(schema));
+    st.Bind(1, Variant(nativePath));
+    st.Step();
+    sources_.emplace_back(nativePath, schema);
+    return schema;
+}
+
+void Connection::DetachSource(std::string_view schema) {
+    const auto it =
+        std::find_if(sources_.begin(), sources_.end(), [&](const auto& a) { return a.second == schema; });
+    if (it == sources_.end() || !db_) return;
+    Exec("DETACH DATABASE " + QuoteIdentifier(schema));
+    sources_.erase(it);
+}
+
+std::vector<std::string> Connection::TableColumns(std::string_view schema, std::string_view table) {
+    std::vector<std::string> columns;
+    if (!HasTable(schema, table, false)) return columns;
+    Statement st(*this, "SELECT name FROM pragma_table_info(?1, ?2)");
+    st.Bind(1, Variant(table));
+    st.Bind(2, Variant(schema));
+    while (st.Step()) columns.push_back(ReadColumn(st.Get(), 0, DefType::Text).ToText());
+    return columns;
+}
+
+Connection::Stamp Connection::ChangeStamp() {
+    Stamp stamp;
+    Statement st(*this, "PRAGMA main.data_version");
+    if (st.Step()) stamp.version = sqlite3_column_int64(st.Get(), 0);
+    stamp.changes = sqlite3_total_changes64(Handle());
+    return stamp;
 }
 
 void Connection::Begin() {
