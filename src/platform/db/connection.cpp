@@ -468,8 +468,18 @@ std::vector<std::string> Connection::TableColumns(std::string_view schema, std::
 
 Connection::Stamp Connection::ChangeStamp() {
     Stamp stamp;
-    Statement st(*this, "PRAGMA main.data_version");
-    if (st.Step()) stamp.version = sqlite3_column_int64(st.Get(), 0);
+    std::vector<std::pair<std::string, std::string>> schemas;
+    {
+        Statement list(*this, "SELECT name, file FROM pragma_database_list ORDER BY seq");
+        while (list.Step()) {
+            schemas.emplace_back(ReadColumn(list.Get(), 0, DefType::Text).ToText(),
+                                 ReadColumn(list.Get(), 1, DefType::Text).ToText());
+        }
+    }
+    for (const auto& [schema, file] : schemas) {
+        Statement st(*this, "PRAGMA " + QuoteIdentifier(schema) + ".data_version");
+        stamp.versions.emplace_back(file, st.Step() ? sqlite3_column_int64(st.Get(), 0) : -1);
+    }
     stamp.changes = sqlite3_total_changes64(Handle());
     return stamp;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/jet_sql.h"
@@ -113,11 +114,12 @@ public:
     bool HasTableIn(std::string_view schema, std::string_view name) { return HasTable(schema, name, false); }
     // The columns of a table of a schema, in order; none when it is not there.
     std::vector<std::string> TableColumns(std::string_view schema, std::string_view table);
-    // Differs after any change to the file's data, by this connection or
-    // another one.
+    // Differs after any change to the data of the file or of the files its
+    // links reach, by this connection or another one.
     struct Stamp {
-        std::int64_t version = -1;  // moved by other connections' commits
-        std::int64_t changes = -1;  // rows this connection changed
+        // Each attached file and its version, which other connections' commits move.
+        std::vector<std::pair<std::string, std::int64_t>> versions;
+        std::int64_t changes = -1;           // rows this connection changed
         friend bool operator==(const Stamp&, const Stamp&) = default;
     };
     Stamp ChangeStamp();
