@@ -185,6 +185,8 @@ bool CSites::RefreshSites() {
             loadedDatabase_ = databaseName_;
             currentRecord_ = false;
             refreshRequired_ = 1;
+            // Where a fresh query would stand.
+            if (count_ > 0) rs_->MoveFirst();
         } else if (!LoadData()) {
             return false;
         }

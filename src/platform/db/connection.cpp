@@ -339,10 +339,19 @@ void Connection::CreateQuery(std::string_view name, std::string_view jetSql) {
     // Checked before it is kept: a query that does not translate is refused.
     const JetTranslation t = Translate(jetSql);
     EnsureHiddenTables();
-    Statement st(*this, "INSERT OR REPLACE INTO main.__queries (name, sql) VALUES (?1, ?2)");
-    st.Bind(1, Variant(name));
-    st.Bind(2, Variant(jetSql));
-    st.Step();
+    // The same text again writes nothing, so the file's data stay unchanged.
+    bool same = false;
+    {
+        Statement kept(*this, "SELECT sql FROM main.__queries WHERE name = ?1");
+        kept.Bind(1, Variant(name));
+        same = kept.Step() && ReadColumn(kept.Get(), 0, DefType::Text).ToText() == jetSql;
+    }
+    if (!same) {
+        Statement st(*this, "INSERT OR REPLACE INTO main.__queries (name, sql) VALUES (?1, ?2)");
+        st.Bind(1, Variant(name));
+        st.Bind(2, Variant(jetSql));
+        st.Step();
+    }
     Exec("DROP VIEW IF EXISTS temp." + QuoteIdentifier(name));
     Exec("CREATE TEMP VIEW " + QuoteIdentifier(name) + " AS " + t.sql);
 }

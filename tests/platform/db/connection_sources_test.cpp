@@ -73,7 +73,16 @@ TEST_F(ConnectionSourcesTest, TheChangeStampMovesWithChangesByThisConnectionOrAn
     const Connection::Stamp own = one->ChangeStamp();
     EXPECT_NE(own, start);
     two->Exec("UPDATE SITES SET SITE = 2");
-    EXPECT_NE(one->ChangeStamp(), own);
+    const Connection::Stamp other = one->ChangeStamp();
+    EXPECT_NE(other, own);
+    // A stored query made again as it was changes no data; another text does.
+    one->CreateQuery("qry", "SELECT SITE FROM SITES");
+    const Connection::Stamp made = one->ChangeStamp();
+    one->CreateQuery("qry", "SELECT SITE FROM SITES");
+    EXPECT_EQ(one->ChangeStamp(), made);
+    one->CreateQuery("qry", "SELECT SITE * 2 AS S FROM SITES");
+    EXPECT_NE(one->ChangeStamp(), made);
+    EXPECT_EQ(Text(one, "SELECT S FROM qry"), "4");
 }
 
 }  // namespace
