@@ -343,4 +343,77 @@ bool DeleteTableIfAttachededDB(std::string_view table, const Database& db) {
     }
 }
 
+// ------------------------------------------------------------ linked source
+
+LinkedSource::~LinkedSource() {
+    try {
+        Release();
+    } catch (...) {
+        QuillonErrorReport("LinkedSource.Release");
+    }
+}
+
+void LinkedSource::Release() {
+    const Database db = std::move(db_);
+    db_.reset();
+    file_.clear();
+    if (db && db->IsOpen() && !schema_.empty()) db->DetachSource(schema_);
+    schema_.clear();
+}
+
+bool LinkedSource::Use(const Database& db, std::string_view sourceFile) {
+    try {
+        if (!db || !db->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
+        const std::string file = AppFullPath(sourceFile);
+        if (db == db_ && file == file_ && db_->IsOpen()) return true;
+        Release();
+        if (!FileThere(file)) {
+            AttachProblem("AttachTable:" + file + kCrLf + "File: " + std::string(sourceFile) + " does not exist");
+            return false;
+        }
+        schema_ = db->AttachSource(NativePath(file));
+        db_ = db;
+        file_ = file;
+        QuillonTrace("Attached " + file + " to " + db->Name(), TraceLog, TraceSql);
+        return true;
+    } catch (...) {
+        QuillonErrorReport("LinkedSource: " + std::string(sourceFile));
+        return false;
+    }
+}
+
+bool LinkedSource::Columns(std::string_view table, std::vector<std::string>& columns) {
+    try {
+        if (!db_ || !db_->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
+        columns = db_->TableColumns(schema_, table);
+        if (columns.empty()) dberr::Raise(dberr::TableNotFound, std::string(table));
+        return true;
+    } catch (...) {
+        QuillonErrorReport("LinkedSource: " + std::string(table) + " in " + file_);
+        return false;
+    }
+}
+
+bool LinkedSource::Run(std::string_view sql, std::string_view alias, std::string_view table) {
+    try {
+        if (!db_ || !db_->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
+        if (!db_->HasTableIn(schema_, table)) dberr::Raise(dberr::TableNotFound, std::string(table));
+        const std::string schema = schema_;
+        const std::string source(table);
+        db_->RunAction(sql, [&](std::string_view name) {
+            db::JetNameInfo info;
+            if (db::JetNamesEqual(name, alias)) {
+                info.kind = db::JetNameInfo::Kind::Link;
+                info.schema = schema;
+                info.source = source;
+            }
+            return info;
+        });
+        return true;
+    } catch (...) {
+        QuillonErrorReport("LinkedSource: " + std::string(sql));
+        return false;
+    }
+}
+
 }  // namespace terva

@@ -3,6 +3,7 @@
 // tables). Table names always go into SQL as quoted identifiers.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/db/quillon.h"
 
@@ -56,5 +57,34 @@ bool AttachTable2(std::string_view source, std::string_view link, std::string_vi
 bool ReAttachTableDB(std::string_view table, const Database& db, std::string_view sourceFile);
 bool ReAttachTableIfNotLocalDB(std::string_view table, const Database& db, std::string_view sourceFile);
 bool DeleteTableIfAttachededDB(std::string_view table, const Database& db);
+
+// Copies from the tables of another file, which is attached to the database
+// once for the whole run and detached when this goes. Unlike a link nothing
+// is written to the database for it: relinking for every table rewrites the
+// file's link table. Table names from data reach SQL only as quoted names of
+// tables the file holds.
+class LinkedSource {
+public:
+    LinkedSource() = default;
+    ~LinkedSource();
+    LinkedSource(const LinkedSource&) = delete;
+    LinkedSource& operator=(const LinkedSource&) = delete;
+
+    // Attaches the file (another one replaces it); a missing file is an
+    // attach problem, told as AttachTableDB tells it.
+    bool Use(const Database& db, std::string_view sourceFile);
+    // The columns of a table of the file; False after a report when the
+    // file has no such table.
+    bool Columns(std::string_view table, std::vector<std::string>& columns);
+    // Runs the Jet action query in which `alias` stands for that table.
+    bool Run(std::string_view sql, std::string_view alias, std::string_view table);
+    void Release();
+    const std::string& File() const { return file_; }
+
+private:
+    Database db_;
+    std::string file_;
+    std::string schema_;
+};
 
 }  // namespace terva

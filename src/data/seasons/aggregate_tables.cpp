@@ -1,5 +1,6 @@
 // The aggregate tables of an export: the readings (READINGS) or the sites
 // (SITES) of every item of a batch, gathered in the all-seasons file.
+#include <algorithm>
 #include <filesystem>
 
 #include "data/db/build_sql.h"
@@ -12,6 +13,7 @@
 #include "runtime/kernel/trace.h"
 #include "runtime/paths/file_paths.h"
 #include "runtime/paths/path_resolver.h"
+#include "runtime/text/case_text.h"
 #include "runtime/text/text_helpers.h"
 
 namespace terva {
@@ -60,6 +62,7 @@ bool CSeasons::InitialiseBLAggregate(bool readings) {
         }
         Database db;
         if (!OpenDatabase(all, db)) return false;
+        if (batch_.source) batch_.source->Release();
         batch_.aggregate = db;
         batch_.aggregateReadings = readings;
         batch_.seasonsCopied.clear();
@@ -88,26 +91,29 @@ bool CSeasons::BLCopyTable(std::string_view condition) {
             }
             return false;
         }
-        if (!DeleteTableIfExistsDB("TEMP", db, false)) return false;
-        if (!AttachTable(sites_->RFrom(), "TEMP", db->Name(), sites_->RDatabaseName().ToText())) return false;
+        if (!batch_.source) batch_.source = std::make_shared<LinkedSource>();
+        LinkedSource& source = *batch_.source;
+        if (!source.Use(db, sites_->RDatabaseName().ToText())) return false;
+        const std::string table = sites_->RFrom();
+        std::vector<std::string> present;
+        if (!source.Columns(table, present)) return false;
+        auto has = [&](const std::string& column) {
+            return std::any_of(present.begin(), present.end(), [&](const std::string& p) { return EqualNoCase(p, column); });
+        };
 
-        long none = 0;
-        RecordsetPtr source;
-        if (!OpenRecordsetDB(db, "SELECT * FROM TEMP WHERE 1=0", db::dbOpenSnapshot, none, source)) return false;
         std::string columns = "SEASONID, SITEID", values;
         const BatchItem& item = Item();
         values = std::to_string(item.seasonID) + ", " + std::to_string(item.siteID);
         std::string missing;
         for (const std::string& column : CopiedColumns()) {
             columns += ", " + column;
-            if (source->FieldIndex(column) >= 0) {
+            if (has(column)) {
                 values += ", TEMP." + column;
             } else {
                 values += ", Null";
                 missing += (missing.empty() ? "" : ",") + column;
             }
         }
-        source->Close();
         if (!missing.empty() && batch_.copyProblemsShown.insert(missing).second) {
             // One report per export; the copy goes on with the columns there are.
             try {
@@ -116,9 +122,10 @@ bool CSeasons::BLCopyTable(std::string_view condition) {
                 BLError("CopyField");
             }
         }
+        // One statement per site: a killed export leaves whole sites only.
         std::string sql = "INSERT INTO READINGS (" + columns + ") SELECT " + values + " FROM TEMP";
         if (!condition.empty()) sql += " WHERE (" + std::string(condition) + ")";
-        return DoActionQueryDB(sql, db);
+        return source.Run(sql, "TEMP", table);
     } catch (...) {
         BLError("CopyField");
         return false;
@@ -133,13 +140,16 @@ bool CSeasons::AddToSitesTable() {
         // Each season's sites go in once, however many of its sites the
         // batch holds.
         if (batch_.seasonsCopied.count(season) != 0) return true;
-        if (!DeleteTableIfAttachededDB("TEMP", db)) return false;
-        if (!AttachTableDB("SITES", "TEMP", db, RDatabaseNameFull())) return false;
+        if (!batch_.source) batch_.source = std::make_shared<LinkedSource>();
+        LinkedSource& source = *batch_.source;
+        if (!source.Use(db, RDatabaseNameFull())) return false;
         db::Transaction transaction(*db);
-        if (!DoActionQueryDB("UPDATE DISTINCTROW TEMP SET TEMP.YEAR =" + std::to_string(season), db)) return false;
+        if (!source.Run("UPDATE DISTINCTROW TEMP SET TEMP.YEAR =" + std::to_string(season), "TEMP", "SITES")) {
+            return false;
+        }
         const std::string copy = batch_.firstSitesCopy ? "SELECT DISTINCTROW TEMP.* INTO SITES FROM TEMP"
                                                        : "INSERT INTO SITES SELECT DISTINCTROW TEMP.* FROM TEMP";
-        if (!DoActionQueryDB(copy, db)) return false;
+        if (!source.Run(copy, "TEMP", "SITES")) return false;
         transaction.Commit();
         batch_.firstSitesCopy = false;
         batch_.seasonsCopied.insert(season);
@@ -152,6 +162,8 @@ bool CSeasons::AddToSitesTable() {
 
 void CSeasons::CleanupBLAggregate(bool) {
     try {
+        if (batch_.source) batch_.source->Release();
+        batch_.source.reset();
         batch_.aggregate.reset();
     } catch (...) {
         BLError("CleanupBLAggregate");

@@ -244,6 +244,8 @@ bool CSeasons::BigLoopCreate(std::int16_t whichSeasons, std::int16_t whichSites,
     b.id = id;
     try {
         if (b.whereRefused) return false;
+        // Items of several seasons switch between their sites queries.
+        sites_->KeepQueries(true);
         if (RefreshSeasons()) {
             b.startSeason = RID();
             if (RefreshSites()) b.startSite = sites_->CurrentRID();
@@ -253,10 +255,14 @@ bool CSeasons::BigLoopCreate(std::int16_t whichSeasons, std::int16_t whichSites,
                 AddSeasonItems();
             }
         }
-        if (b.items.empty() || !BigLoopMoveFirst() || !BigLoopInitialise()) return false;
+        if (b.items.empty() || !BigLoopMoveFirst() || !BigLoopInitialise()) {
+            sites_->KeepQueries(false);
+            return false;
+        }
         b.processing = true;
         return true;
     } catch (...) {
+        sites_->KeepQueries(false);
         BLError("Create");
         return false;
     }
@@ -632,6 +638,7 @@ void CSeasons::BigLoopEnd() {
     BatchState& b = batch_;
     try {
         if (b.startSeason > 0 && b.startSite > 0) FindYS(b.startSeason, b.startSite, 1);
+        sites_->KeepQueries(false);
         BLShowProgress(2, 0, 0);
         const long count = BigLoopCount();
         BLStatus(GetLanguageText(133) + ": " + std::to_string(count) + " " + GetLanguageText(210) + PluralS(count));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/db/quillon.h"
+#include "data/db/table_procedures.h"
 
 namespace terva {
 
@@ -58,6 +59,9 @@ struct BatchState {
 
     // Aggregate tables of an export.
     Database aggregate;
+    // The season file the items' tables are copied from, attached to the
+    // aggregate file for the export.
+    std::shared_ptr<LinkedSource> source;
     bool aggregateReadings = false;
     bool firstSitesCopy = false;
     std::set<long> seasonsCopied;

@@ -12,6 +12,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
+#include "runtime/controls/unbound_grid.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/kernel/message_box.h"
 #include "runtime/language/language.h"
@@ -310,6 +311,28 @@ void CSeasons::ListAll_Load(IListControl& control) {
         }
     } catch (...) {
         ErrorReport("SeasonsLoadAllList");
+    }
+}
+
+void CSeasons::LoadGridCombo(IGridValueLists& grid, int column) {
+    try {
+        if (!CheckParentData()) return;
+        IGridValueItems& items = grid.ValueItems(column);
+        items.Clear();
+        long count = 0;
+        RecordsetPtr rs;
+        if (OpenRecordset(AppFullPath(databaseName_), BuildSQLText("ID,NAME", table_, where_, order_), db::dbOpenSnapshot,
+                          count, rs)) {
+            for (long i = 0; i < count; ++i) {
+                rs->SetAbsolutePosition(i);
+                const long id = static_cast<long>(Num(rs->Value(0)));
+                items.Add(Variant(id), std::to_string(id));
+            }
+        }
+        // The grid shows and accepts only what the list holds, even when empty.
+        items.SetTranslate(true);
+    } catch (...) {
+        ErrorReport("LoadGridCombo");
     }
 }
 

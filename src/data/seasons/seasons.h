@@ -23,6 +23,7 @@
 namespace terva {
 
 class IControl;
+class IGridValueLists;
 class IListControl;
 class IProgessHost;
 class ITextControl;
@@ -250,6 +251,8 @@ public:
     void Sort();
     bool DeSelectAll();
     void ListAll_Load(IListControl& control);
+    // The column's value list: every season's ID, shown as itself.
+    void LoadGridCombo(IGridValueLists& grid, int column);
     void GetReadingsFieldNamesAlias(IListControl& control, long seasonID, long siteID);
     void GetSeasonSiteNames(long seasonID, long siteID, std::string& seasonName, std::string& siteName);
     void LoadNavigationControl(IListControl& combo);

@@ -13,6 +13,7 @@
 #include "runtime/controls/forms.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
+#include "runtime/controls/unbound_grid.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/language/language.h"
 #include "runtime/system/questions.h"
@@ -284,6 +285,27 @@ void ListAll_Load(CSites& sites, IListControl& control) {
         rs->Close();
     } catch (...) {
         Report("ListAll_Load():SQL=" + sql);
+    }
+}
+
+void LoadGridCombo(CSites& sites, IGridValueLists& grid, int column) {
+    try {
+        if (!sites.LoadParentData()) return;
+        IGridValueItems& items = grid.ValueItems(column);
+        items.Clear();
+        long count = 0;
+        RecordsetPtr rs;
+        if (OpenSites(sites, BuildSQLText("SITE,NAME", sites.From().ToText(), "", "SITE"), count, rs)) {
+            for (long i = 0; i < count; ++i) {
+                rs->SetAbsolutePosition(i);
+                const Variant site = rs->Value(0);
+                items.Add(site, std::to_string(static_cast<long>(Num(site))));
+            }
+            rs->Close();
+        }
+        items.SetTranslate(true);
+    } catch (...) {
+        Report("LoadGridCombo");
     }
 }
 

@@ -13,6 +13,7 @@ namespace terva {
 
 class CSites;
 class IControl;
+class IGridValueLists;
 class IListControl;
 class IMenuArray;
 class ITextControl;
@@ -44,6 +45,8 @@ bool LoadNavigation(CSites& sites, IControl& control, int style, bool selectCurr
 void LoadSiteNames(CSites& sites, IControl& control);
 void ListAll_Load(CSites& sites, IListControl& control);
 void LoadFarms(CSites& sites, IListControl& control);
+// The column's value list: every site number of the season, shown as itself.
+void LoadGridCombo(CSites& sites, IGridValueLists& grid, int column);
 // The criteria and order are the program's own texts.
 void LoadNames2(CSites& sites, IListControl& control, std::string_view criteria, std::string_view order);
 bool DeSelectAllSitesConfirm(CSites& sites, IControl& control);

@@ -127,6 +127,8 @@ bool CSites::LoadData() {
         long count = 0;
         RecordsetPtr rs;
         if (!OpenRecordset(databaseName_, sql, db::dbOpenDynaset, count, rs)) return false;
+        loadedSQL_ = sql;
+        loadedDatabase_ = databaseName_;
         rs_ = std::move(rs);
         count_ = count;
         indexValid_ = false;
@@ -158,6 +160,11 @@ bool CSites::RefreshSites() {
         if (!rs_) refreshRequired_ = 0;
         if (refreshRequired_ != 0) return true;
 
+        std::optional<KeptQuery> kept;
+        if (keepQueries_) {
+            KeepCurrentQuery();
+            if (!noParent_ && parent_) kept = TakeKeptQuery(parent_->RDatabaseNameFull());
+        }
         if (!LoadParentData()) return false;
         // The structure check writes to a shared file: once per file and run;
         // later reopens only relink what moved.
@@ -165,7 +172,24 @@ bool CSites::RefreshSites() {
         const int level = seasons.StructureChecked(databaseName_) ? 2 : 3;
         if (!CheckVQDataBase(databaseName_, level, 1)) return false;
         seasons.NoteStructureChecked(databaseName_);
-        if (!LoadData()) return false;
+        Database db;
+        // The checks may have relinked or rewritten the file: the kept query
+        // stands only when nothing changed and it was opened as it would be now.
+        if (kept && OpenDatabase(databaseName_, db) && db->ChangeStamp() == kept->stamp &&
+            kept->sql == BuildSQLText(select_, from_, where_, order_)) {
+            rs_ = std::move(kept->rs);
+            count_ = kept->count;
+            index_ = std::move(kept->index);
+            indexValid_ = kept->indexValid;
+            loadedSQL_ = std::move(kept->sql);
+            loadedDatabase_ = databaseName_;
+            currentRecord_ = false;
+            refreshRequired_ = 1;
+            // Where a fresh query would stand.
+            if (count_ > 0) rs_->MoveFirst();
+        } else if (!LoadData()) {
+            return false;
+        }
         // The record in hand is the current site again, not the query's first.
         if (currentSiteID_ > 0 && FindSite(currentSiteID_)) currentRecord_ = true;
         if (singleSite_ == 0) seasons.SelectRID("CSites.RefreshSites()");
@@ -173,6 +197,44 @@ bool CSites::RefreshSites() {
     } catch (...) {
         ErrorReport("RefreshSites:database=" + databaseName_ + ":table=" + from_);
         return false;
+    }
+}
+
+void CSites::KeepQueries(bool keep) {
+    keepQueries_ = keep;
+    if (!keep) kept_.clear();
+}
+
+void CSites::KeepCurrentQuery() {
+    try {
+        if (!rs_ || !rs_->IsOpen() || loadedDatabase_.empty() || singleSite_ != 0) return;
+        Database db;
+        if (!DatabaseOpen(loadedDatabase_) || !OpenDatabase(loadedDatabase_, db)) return;
+        KeptQuery& k = kept_[loadedDatabase_];
+        k.rs = rs_;
+        k.count = count_;
+        k.index = index_;
+        k.indexValid = indexValid_;
+        k.sql = loadedSQL_;
+        k.stamp = db->ChangeStamp();
+    } catch (...) {
+        kept_.erase(loadedDatabase_);
+        ErrorReport("KeepCurrentQuery");
+    }
+}
+
+std::optional<CSites::KeptQuery> CSites::TakeKeptQuery(const std::string& database) {
+    const auto it = kept_.find(database);
+    if (it == kept_.end()) return std::nullopt;
+    KeptQuery k = std::move(it->second);
+    kept_.erase(it);
+    try {
+        Database db;
+        if (!k.rs || !k.rs->IsOpen() || !DatabaseOpen(database) || !OpenDatabase(database, db)) return std::nullopt;
+        return k;
+    } catch (...) {
+        ErrorReport("TakeKeptQuery");
+        return std::nullopt;
     }
 }
 

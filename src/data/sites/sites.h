@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -56,6 +57,10 @@ public:
     // Reopens the query when the season's database changed, then lets the
     // season register keep the current site inside the sites filter.
     bool RefreshSites();
+    // While kept (a batch over several seasons), the query of a season left
+    // is kept, and a return to it reopens nothing unless the data of its
+    // file changed meanwhile; not kept drops them.
+    void KeepQueries(bool keep);
     // Option 1: also positioned on a record (moving to the first one when
     // before it).
     bool RecordsetOK(std::string_view calledBy, int option);
@@ -304,6 +309,23 @@ private:
     std::array<long, 5> optionCounts_{};
     bool indexValid_ = false;
     std::unordered_map<long, db::Bookmark> index_;
+
+    // A query kept for a return to its season, with what it was opened from.
+    struct KeptQuery {
+        RecordsetPtr rs;
+        long count = 0;
+        bool indexValid = false;
+        std::unordered_map<long, db::Bookmark> index;
+        std::string sql;
+        db::Connection::Stamp stamp;
+    };
+    void KeepCurrentQuery();
+    // The kept query of the file when it still holds, else nothing.
+    std::optional<KeptQuery> TakeKeptQuery(const std::string& database);
+    bool keepQueries_ = false;
+    std::string loadedSQL_;       // of the open query
+    std::string loadedDatabase_;  // its file
+    std::unordered_map<std::string, KeptQuery> kept_;
 
     bool IrrigationUnitsAvailable();
     int ResolveDisplayUnits(int units);

@@ -154,6 +154,7 @@ void Connection::Close() {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     attached_.clear();
+    sources_.clear();
 }
 
 void Connection::Exec(std::string_view sql) {
@@ -212,8 +213,19 @@ JetNameLookup Connection::Lookup() {
 
 JetTranslation Connection::Translate(std::string_view jet) { return JetToSqlite(jet, Lookup()); }
 
-long Connection::RunAction(std::string_view jet) {
-    JetTranslation t = Translate(jet);
+long Connection::RunAction(std::string_view jet) { return RunAction(jet, JetNameLookup()); }
+
+long Connection::RunAction(std::string_view jet, const JetNameLookup& first) {
+    JetTranslation t;
+    if (first) {
+        const JetNameLookup own = Lookup();
+        t = JetToSqlite(jet, [&](std::string_view name) {
+            JetNameInfo info = first(name);
+            return info.kind == JetNameInfo::Kind::Unknown ? own(name) : info;
+        });
+    } else {
+        t = Translate(jet);
+    }
     if (!t.intoTable.empty()) {
         if (IsLocalTable(t.intoTable) || FindLink(t.intoTable)) {
             throw VbError(3010, "Table '" + t.intoTable + "' already exists.");
@@ -327,10 +339,19 @@ void Connection::CreateQuery(std::string_view name, std::string_view jetSql) {
     // Checked before it is kept: a query that does not translate is refused.
     const JetTranslation t = Translate(jetSql);
     EnsureHiddenTables();
-    Statement st(*this, "INSERT OR REPLACE INTO main.__queries (name, sql) VALUES (?1, ?2)");
-    st.Bind(1, Variant(name));
-    st.Bind(2, Variant(jetSql));
-    st.Step();
+    // The same text again writes nothing, so the file's data stay unchanged.
+    bool same = false;
+    {
+        Statement kept(*this, "SELECT sql FROM main.__queries WHERE name = ?1");
+        kept.Bind(1, Variant(name));
+        same = kept.Step() && ReadColumn(kept.Get(), 0, DefType::Text).ToText() == jetSql;
+    }
+    if (!same) {
+        Statement st(*this, "INSERT OR REPLACE INTO main.__queries (name, sql) VALUES (?1, ?2)");
+        st.Bind(1, Variant(name));
+        st.Bind(2, Variant(jetSql));
+        st.Step();
+    }
     Exec("DROP VIEW IF EXISTS temp." + QuoteIdentifier(name));
     Exec("CREATE TEMP VIEW " + QuoteIdentifier(name) + " AS " + t.sql);
 }
@@ -412,6 +433,64 @@ void Connection::RefreshSchema() {
             TraceLine("Database: " + name_ + ": query " + name + " not made: " + e.what());
         }
     }
+}
+
+std::string Connection::AttachSource(const std::string& nativePath) {
+    if (nativePath == path_) return "main";
+    for (const auto& [path, schema] : sources_) {
+        if (path == nativePath) return schema;
+    }
+    if (depth_ > 0) throw VbError(dberr::OperationFailed, "A file cannot be attached inside a transaction: " + nativePath);
+    const std::string reason = NotADatabaseReason(nativePath);
+    if (!reason.empty()) throw VbError(dberr::UnrecognizedFormat, "File: " + nativePath + " " + reason + ".");
+    std::string schema;
+    for (int n = 1; schema.empty(); ++n) {
+        const std::string candidate = "src" + std::to_string(n);
+        if (std::none_of(sources_.begin(), sources_.end(), [&](const auto& a) { return a.second == candidate; })) {
+            schema = candidate;
+        }
+    }
+    Statement st(*this, "ATTACH DATABASE ?1 AS " + QuoteIdentifier(schema));
+    st.Bind(1, Variant(nativePath));
+    st.Step();
+    sources_.emplace_back(nativePath, schema);
+    return schema;
+}
+
+void Connection::DetachSource(std::string_view schema) {
+    const auto it =
+        std::find_if(sources_.begin(), sources_.end(), [&](const auto& a) { return a.second == schema; });
+    if (it == sources_.end() || !db_) return;
+    Exec("DETACH DATABASE " + QuoteIdentifier(schema));
+    sources_.erase(it);
+}
+
+std::vector<std::string> Connection::TableColumns(std::string_view schema, std::string_view table) {
+    std::vector<std::string> columns;
+    if (!HasTable(schema, table, false)) return columns;
+    Statement st(*this, "SELECT name FROM pragma_table_info(?1, ?2)");
+    st.Bind(1, Variant(table));
+    st.Bind(2, Variant(schema));
+    while (st.Step()) columns.push_back(ReadColumn(st.Get(), 0, DefType::Text).ToText());
+    return columns;
+}
+
+Connection::Stamp Connection::ChangeStamp() {
+    Stamp stamp;
+    std::vector<std::pair<std::string, std::string>> schemas;
+    {
+        Statement list(*this, "SELECT name, file FROM pragma_database_list ORDER BY seq");
+        while (list.Step()) {
+            schemas.emplace_back(ReadColumn(list.Get(), 0, DefType::Text).ToText(),
+                                 ReadColumn(list.Get(), 1, DefType::Text).ToText());
+        }
+    }
+    for (const auto& [schema, file] : schemas) {
+        Statement st(*this, "PRAGMA " + QuoteIdentifier(schema) + ".data_version");
+        stamp.versions.emplace_back(file, st.Step() ? sqlite3_column_int64(st.Get(), 0) : -1);
+    }
+    stamp.changes = sqlite3_total_changes64(Handle());
+    return stamp;
 }
 
 void Connection::Begin() {

@@ -6,9 +6,11 @@
 // Links and stored queries live in two hidden tables of the file itself,
 // __links(name, source_table, connect) and __queries(name, sql), so they
 // survive closing and reopening it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/jet_sql.h"
@@ -81,6 +83,9 @@ public:
     // Runs a translated action query (SELECT ... INTO included); answers the
     // number of rows changed.
     long RunAction(std::string_view jet);
+    // The same, where the names the lookup knows stand for what it gives
+    // (tables of an attached source); other names are the file's own.
+    long RunAction(std::string_view jet, const JetNameLookup& first);
 
     // Raises the data engine's error for an SQLite result code.
     [[noreturn]] void Fail(int rc, std::string_view context = {}) const;
@@ -99,6 +104,25 @@ public:
     void RefreshSchema();
     // The schema under which the link's table is reached, "" when broken.
     std::string LinkSchema(const LinkInfo& link);
+
+    // Another file attached for a run of copies from its tables: none of the
+    // links, nothing written to this file, attached until DetachSource or
+    // Close. Answers its schema ("main" for this file itself). Not inside a
+    // transaction.
+    std::string AttachSource(const std::string& nativePath);
+    void DetachSource(std::string_view schema);
+    bool HasTableIn(std::string_view schema, std::string_view name) { return HasTable(schema, name, false); }
+    // The columns of a table of a schema, in order; none when it is not there.
+    std::vector<std::string> TableColumns(std::string_view schema, std::string_view table);
+    // Differs after any change to the data of the file or of the files its
+    // links reach, by this connection or another one.
+    struct Stamp {
+        // Each attached file and its version, which other connections' commits move.
+        std::vector<std::pair<std::string, std::int64_t>> versions;
+        std::int64_t changes = -1;           // rows this connection changed
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+    Stamp ChangeStamp();
 
     // Nested transactions (savepoints).
     void Begin();
@@ -123,6 +147,8 @@ private:
     std::vector<Recordset*> recordsets_;
     // Attached files: native path and schema name.
     std::vector<std::pair<std::string, std::string>> attached_;
+    // Sources attached for copies: native path and schema name.
+    std::vector<std::pair<std::string, std::string>> sources_;
 };
 
 // A transaction that rolls back unless committed.

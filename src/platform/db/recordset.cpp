@@ -69,8 +69,10 @@ private:
 };
 
 BlockPool& Pool() {
-    static BlockPool pool;
-    return pool;
+    // Never destroyed: recordsets held by program-wide objects give their
+    // blocks back during exit, after function statics are gone.
+    static BlockPool* const pool = new BlockPool;
+    return *pool;
 }
 
 }  // namespace

@@ -71,8 +71,16 @@ public:
     virtual void SetTranslate(bool on) = 0;
 };
 
+// A grid whose columns can offer value lists (bound or unbound).
+class IGridValueLists {
+public:
+    virtual ~IGridValueLists() = default;
+    // Outside the grid's columns: VbError 9.
+    virtual IGridValueItems& ValueItems(int column) = 0;
+};
+
 // The grid control itself.
-class IUnboundGridControl {
+class IUnboundGridControl : public IGridValueLists {
 public:
     virtual ~IUnboundGridControl() = default;
     virtual void SetAllowAddNew(bool allow) = 0;
@@ -87,8 +95,6 @@ public:
     // Writes the pending edit (raising the write event).
     virtual void Update() = 0;
     virtual Variant ColumnDefaultValue(int column) const = 0;
-    // Outside the grid's columns: VbError 9.
-    virtual IGridValueItems& ValueItems(int column) = 0;
 };
 
 class CUnboundGrid {

@@ -70,6 +70,29 @@ TEST_F(AggregateTest, ReadingsOfEveryItemGoIntoOneTableTaggedBySeasonAndSite) {
     EXPECT_TRUE(program.Messages().shown.empty());
 }
 
+TEST_F(AggregateTest, TheExportLinksNothingAndLeavesNoFileAttached) {
+    Database db;
+    ASSERT_TRUE(OpenDatabase(all, db));
+    EXPECT_EQ(ExportReadings(2, ""), 6);
+    EXPECT_EQ(db->FindLink("TEMP"), nullptr);
+    long count = -1;
+    RecordsetPtr rs;
+    ASSERT_TRUE(OpenRecordsetDB(db, "SELECT name FROM pragma_database_list WHERE name LIKE 'src*'", db::dbOpenSnapshot,
+                                count, rs));
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(AggregateTest, AReadingsTableNameFromTheSitesRecordIsNeverRunAsSQL) {
+    Run(s5, "UPDATE SITES SET [FROM] = 'R1; DROP TABLE SITES' WHERE SITE = 2");
+    CloseAllDatabases();
+    ASSERT_TRUE(Open(5));
+    EXPECT_EQ(ExportReadings(2, ""), -3);
+    EXPECT_TRUE(Shown("R1; DROP TABLE SITES"));
+    EXPECT_EQ(DCount(s5, "SITE", "SITES"), 3);
+    // Site 1 went in whole before site 2 failed.
+    EXPECT_EQ(DCount(all, "SITEID", "READINGS"), 2);
+}
+
 TEST_F(AggregateTest, AConditionThatIsNoReadOnlyExpressionIsRefused) {
     EXPECT_EQ(ExportReadings(2, "TYPE=1; DROP TABLE SITES"), -3);
     EXPECT_TRUE(Shown("Condition refused"));

@@ -194,6 +194,34 @@ TEST_F(BatchTest, AGroupBatchNamesEachItemFromItsOwnSeason) {
     Seasons().BigLoopEnd();
 }
 
+TEST_F(BatchTest, AGroupBatchReturningToASeasonReopensItsSitesOnlyWhenTheirDataChanged) {
+    const std::string groups = program.Home() + "VQLOCAL.MDB";
+    Run(groups, "INSERT INTO GROUPNAMES (ID, GNAME) VALUES (7, 'Dry')");
+    Run(groups,
+        "INSERT INTO GROUPITEMS (GID, GSEASONID, GSITEID, OutputOrder) VALUES (7, 1, 1, 1), (7, 2, 4, 2), (7, 1, 2, 3),"
+        " (7, 2, 5, 4), (7, 1, 3, 5)");
+    CSeasons& s = Seasons();
+    ASSERT_TRUE(s.BigLoopCreate(0, 3, 7, false));
+    const RecordsetPtr first = s.Sites().Recordset();
+    ASSERT_TRUE(s.BigLoopMoveNext());  // season 2
+    ASSERT_TRUE(s.BigLoopMoveNext());  // back to season 1
+    EXPECT_EQ(s.Sites().Recordset(), first);
+    EXPECT_EQ(s.Sites().RName(), "A2");
+    ASSERT_TRUE(s.BigLoopMoveNext());  // season 2
+    // Season 1's sites change while the batch is away.
+    Run(program.Home() + "S1.MDB", "UPDATE SITES SET NAME = 'A3 renamed' WHERE SITE = 3");
+    ASSERT_TRUE(s.BigLoopMoveNext());
+    EXPECT_NE(s.Sites().Recordset(), first);
+    EXPECT_EQ(s.Sites().RName(), "A3 renamed");
+    EXPECT_EQ(s.BigLoopSiteID(), 3);
+    s.BigLoopEnd();
+    // Outside a batch a return reopens as before.
+    const RecordsetPtr startSeason = s.Sites().Recordset();
+    ASSERT_TRUE(s.FindYS(1, 1, 0));
+    ASSERT_TRUE(s.FindYS(2, 5, 0));
+    EXPECT_NE(s.Sites().Recordset(), startSeason);
+}
+
 TEST_F(BatchTest, ASeasonWhoseDatafileIsMissingIsNamedAndLeftOut) {
     AddSeason(3, "Gone", "MISSING.MDB");
     Seasons().Sort();

@@ -10,6 +10,7 @@
 #include "runtime/vb/vb_date.h"
 #include "support/fake_controls.h"
 #include "support/fake_forms.h"
+#include "support/fake_grid.h"
 
 namespace terva {
 namespace {
@@ -151,6 +152,35 @@ TEST_F(SiteListsTest, SiteNameListsAndFarmLists) {
     ASSERT_EQ(farms.items.size(), 4u);
     EXPECT_EQ(farms.items[2].text, "Hill [2]");
     EXPECT_EQ(farms.items[2].data, 8);
+}
+
+TEST_F(SiteListsTest, GridValueListsHoldEverySiteNumberOrSeasonIDShownAsItself) {
+    using Items = std::vector<std::pair<double, std::string>>;
+    auto items = [](const test::FakeValueItems& list) {
+        Items out;
+        for (const auto& [value, shown] : list.items) out.emplace_back(value.Number(), shown);
+        return out;
+    };
+    Run(file, "INSERT INTO SITES (SITE, NAME, FARM) VALUES (5, 'Five', 8)");
+    // The navigation's filter does not narrow the list.
+    Seasons().Sites().SetWhere("SITE=12");
+    test::FakeGridControl grid;
+    grid.valueItems[3].items.emplace_back(Variant(99L), "old");
+    LoadGridCombo(Sites(), grid, 3);
+    EXPECT_EQ(items(grid.valueItems[3]), (Items{{5, "5"}, {10, "10"}, {11, "11"}, {12, "12"}, {13, "13"}, {14, "14"},
+                                               {15, "15"}}));
+    EXPECT_TRUE(grid.valueItems[3].translate);
+
+    Seasons().LoadGridCombo(grid, 1);
+    EXPECT_EQ(items(grid.valueItems[1]), (Items{{1, "1"}, {2, "2"}}));
+    EXPECT_TRUE(grid.valueItems[1].translate);
+    // No seasons: an empty list, still translated.
+    Run(all, "DELETE FROM YEARS");
+    grid.valueItems[1].translate = false;
+    Seasons().LoadGridCombo(grid, 1);
+    EXPECT_TRUE(grid.valueItems[1].items.empty());
+    EXPECT_TRUE(grid.valueItems[1].translate);
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 TEST_F(SiteListsTest, DeselectingAllAsksFirst) {
