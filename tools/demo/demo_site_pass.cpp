@@ -7,6 +7,8 @@
 #include "data/seasons/seasons.h"
 #include "data/sites/site_source.h"
 #include "data/sites/sites.h"
+#include "predict/predict.h"
+#include "predict/site_prediction_inputs.h"
 #include "readings/vcr_data.h"
 #include "runtime/kernel/trace.h"
 #include "runtime/paths/file_paths.h"
@@ -65,7 +67,53 @@ bool WriteSiteFields(const std::string& seasonFile, long site, const DemoSiteFie
     return true;
 }
 
+// Prediction 3 of a cyclic site must be OK with an irrigation before the
+// season end. Drip sites only need a run that did not fail.
+bool CheckPrediction(long site, const DemoPrediction& p) {
+    const std::string name = "demo: site " + std::to_string(site) + ": ";
+    if (!p.ran) {
+        TraceLine(name + "the predictions failed" + (p.message.empty() ? "" : ": " + p.message));
+        return false;
+    }
+    if (p.drip) return true;
+    if (!p.ok) {
+        TraceLine(name + "prediction 3 is not OK: " + p.message);
+        return false;
+    }
+    if (p.firstIrrigation <= 0 || p.firstIrrigation >= p.seasonEnd) {
+        TraceLine(name + "no irrigation predicted before the season end");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool PredictSite(CVCRData& store, DemoPrediction& p) {
+    p = DemoPrediction{};
+    CPredict* predict = PredictOf(&store);
+    if (!predict) {
+        p.message = "no prediction object";
+        return false;
+    }
+    // Bound as the update pass binds them.
+    SitePredictionInputs().SetStore(&store);
+    predict->SetInputs(&SitePredictionInputs());
+    std::string status;
+    predict->SetParent([&status](const std::string& text) { status = text; });
+    p.ran = predict->DoPredictions();
+    predict->SetParent({});
+    const PredictRecord& r = predict->Record(3);
+    p.drip = predict->IsDrip();
+    p.ok = p.ran && r.OK;
+    p.message = r.Message.empty() ? status : r.Message;
+    p.currentDate = predict->CurrentDateValue();
+    p.seasonEnd = predict->fd_ScheduleEndDate;
+    if (p.ran && r.FirstIrrigation > 0 && r.FirstIrrigation < static_cast<int>(r.Gains.size())) {
+        p.firstIrrigation = r.Gains[static_cast<std::size_t>(r.FirstIrrigation)].PredictDate;
+    }
+    return p.ran;
+}
 
 DemoSitePass ProgramSitePass() {
     // One store for all sites: each load saves the one before.
@@ -88,7 +136,10 @@ DemoSitePass ProgramSitePass() {
             TraceLine("demo: the update pass over site " + std::to_string(site) + " failed");
             return false;
         }
-        return WriteSiteFields(store->DatabaseName(), site, FieldsFromRows(*store));
+        if (!WriteSiteFields(store->DatabaseName(), site, FieldsFromRows(*store))) return false;
+        DemoPrediction prediction;
+        PredictSite(*store, prediction);
+        return CheckPrediction(site, prediction);
     };
 }
 

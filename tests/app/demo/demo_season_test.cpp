@@ -8,11 +8,14 @@
 
 #include "data/db/quillon.h"
 #include "data/db/season_files.h"
+#include "data/seasons/season_register_source.h"
 #include "data/seasons/seasons.h"
 #include "data/sites/sites.h"
 #include "demo/demo_description.h"
 #include "demo/demo_generator.h"
 #include "demo/demo_site_pass.h"
+#include "readings/vcr_data.h"
+#include "runtime/paths/file_paths.h"
 #include "support/test_program.h"
 
 namespace terva::demo {
@@ -82,14 +85,30 @@ TEST(DemoDescription, BadInputNamesItsLine) {
     EXPECT_TRUE(ReadDemoDescription(kSmall, d, error)) << error;
     EXPECT_FALSE(ReadDemoDescription(std::string("FARM~1~x\nWHAT~1\n") + kSmall, d, error));
     EXPECT_EQ(error, "line 2: unknown field \"WHAT\"");
+
+    // With the day the season stands at, what comes after it is refused.
+    std::string standing(kSmall);
+    standing.insert(standing.find('\n') + 1, "STORYEND~2025-11-30\n");
+    EXPECT_TRUE(ReadDemoDescription(standing, d, error)) << error;
+    EXPECT_EQ(d.storyEnd, d.seasonEnd - 31);
+    EXPECT_FALSE(ReadDemoDescription(standing + "RAIN~2025-12-05~10~8\n", d, error));
+    EXPECT_EQ(error, "line 15: RAIN 2025-12-05 is after the story end");
+    EXPECT_FALSE(ReadDemoDescription(standing + "SEASONSTART~2025-12-01\n", d, error));
+    EXPECT_EQ(error, "line 7: site 1: its season starts after the story end");
 }
 
+// The set as the first start makes it: with the program's update pass and
+// predictions run over every site.
 class DemoSet : public ProgramTest {
 protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(ReadDemoDescription(Shipped(), description, error)) << error;
-        ASSERT_TRUE(GenerateDemo(description, {}, result, error)) << error;
+        const bool made = GenerateDemo(description, ProgramSitePass(), result, error);
+        for (const auto& line : program.Trace().lines) {
+            if (!made) ADD_FAILURE() << line;
+        }
+        ASSERT_TRUE(made) << error;
         season = program.Home() + description.databaseName;
         all = program.Home() + kAllSeasonsFile;
     }
@@ -118,6 +137,9 @@ TEST_F(DemoSet, OpensAsARegisterOfOneSeasonTwelveSitesThreeGrowers) {
     EXPECT_EQ(DCount(program.Home() + "VQLOCAL.MDB", "Serial", "CALIBRATIONS"), 3);
     EXPECT_EQ(DCount(program.Home() + "VQLOCAL.MDB", "GID", "GROUPITEMS"), 9);
 
+    // The pass left the register's site query on files since closed: a
+    // refresh with the season file open would keep that query.
+    CloseAllDatabases();
     ASSERT_TRUE(Seasons().RefreshSites());
     EXPECT_EQ(Seasons().Sites().Count(), 12);
     std::set<std::string> growers;
@@ -185,6 +207,29 @@ TEST_F(DemoSet, EverySiteTellsAPlausibleStory) {
         EXPECT_NEAR(DLookUp(season, "FULL", "SITES", where).Number(), full, 0.05);
         EXPECT_NEAR(DLookUp(season, "REFILL", "SITES", where).Number(), refill, 0.05);
     }
+
+    // The program, loading each site afresh from the files, predicts from
+    // the last reading on: prediction 3 OK and an irrigation before the
+    // season end. Drip sites need only a run that did not fail.
+    CloseAllDatabases();
+    Seasons().SetDatabaseName(AppFullPath(kAllSeasonsFile));
+    ASSERT_TRUE(Seasons().RefreshSeasons());
+    ASSERT_TRUE(Seasons().RefreshSites());
+    BindProgramSeasonRegister();
+    CVCRData store;
+    for (const auto& site : description.sites) {
+        SCOPED_TRACE("site " + std::to_string(site.number));
+        ASSERT_TRUE(store.FindYSAndUpdate(kDemoSeasonID, site.number));
+        DemoPrediction p;
+        EXPECT_TRUE(PredictSite(store, p)) << p.message;
+        EXPECT_EQ(p.drip, site.method == 2);
+        if (p.drip) continue;
+        EXPECT_TRUE(p.ok) << p.message;
+        EXPECT_EQ(p.seasonEnd, site.seasonEnd);
+        EXPECT_GT(p.firstIrrigation, p.currentDate);
+        EXPECT_LT(p.firstIrrigation, site.seasonEnd);
+    }
+    for (const auto& line : program.Trace().lines) EXPECT_EQ(line.find("Error="), std::string::npos) << line;
 }
 
 TEST_F(DemoSet, TheSamePassRunsOverEverySiteAndItsFailureStops) {
@@ -216,14 +261,6 @@ namespace {
 // The set holds what the program computes: a second pass of its own update
 // finds nothing to move.
 TEST_F(DemoSet, ASecondUpdatePassMovesNoSummaryField) {
-    for (const auto& f : DemoFiles(description)) std::filesystem::remove(f);
-    CloseAllDatabases();
-    std::string error;
-    const bool made = GenerateDemo(description, ProgramSitePass(), result, error);
-    for (const auto& line : program.Trace().lines) {
-        if (!made) ADD_FAILURE() << line;
-    }
-    ASSERT_TRUE(made) << error;
     std::map<long, DemoSiteFields> first;
     for (const auto& s : description.sites) ASSERT_TRUE(ReadSiteFields(season, s.number, first[s.number])) << s.number;
 
