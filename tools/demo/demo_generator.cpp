@@ -161,8 +161,10 @@ public:
     }
 
 private:
+    // Fixed records hold soil water (VSW %) as it is: they are never calibrated.
     void Fixed(Rows& rows, int type, const std::vector<double>& vsw) {
-        auto values = Counts(vsw);
+        std::vector<std::pair<std::string, Variant>> values;
+        for (std::size_t i = 0; i < vsw.size(); ++i) values.emplace_back("R" + std::to_string(i + 1), Variant(vsw[i]));
         values.emplace_back("TYPE", Variant(static_cast<std::int16_t>(type)));
         values.emplace_back("DATE", Variant::Date(s_.seasonStart));
         values.emplace_back("SN", Variant(static_cast<double>(d_.serial)));

@@ -84,6 +84,12 @@ bool CheckPrediction(long site, const DemoPrediction& p) {
         TraceLine(name + "no irrigation predicted before the season end");
         return false;
     }
+    // Limits that are no soil water (an UPPER or LOWER of 0) predict
+    // irrigations of nothing.
+    if (p.firstAmount <= 0) {
+        TraceLine(name + "the first predicted irrigation brings no water");
+        return false;
+    }
     return true;
 }
 
@@ -110,7 +116,9 @@ bool PredictSite(CVCRData& store, DemoPrediction& p) {
     p.currentDate = predict->CurrentDateValue();
     p.seasonEnd = predict->fd_ScheduleEndDate;
     if (p.ran && r.FirstIrrigation > 0 && r.FirstIrrigation < static_cast<int>(r.Gains.size())) {
-        p.firstIrrigation = r.Gains[static_cast<std::size_t>(r.FirstIrrigation)].PredictDate;
+        const PredictGain& g = r.Gains[static_cast<std::size_t>(r.FirstIrrigation)];
+        p.firstIrrigation = g.PredictDate;
+        p.firstAmount = g.EffectiveAmount;
     }
     return p.ran;
 }

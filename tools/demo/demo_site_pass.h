@@ -31,8 +31,9 @@ struct DemoPrediction {
     std::string message;
     double currentDate = 0;
     double seasonEnd = 0;
-    // Day of the first predicted irrigation; 0 when none.
+    // Day and effective amount (mm) of the first predicted irrigation; 0 when none.
     double firstIrrigation = 0;
+    double firstAmount = 0;
 };
 
 // Runs the predictions of the site loaded in the store, as the update pass

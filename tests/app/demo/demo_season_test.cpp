@@ -208,8 +208,8 @@ TEST_F(DemoSet, EverySiteTellsAPlausibleStory) {
         EXPECT_NEAR(DLookUp(season, "REFILL", "SITES", where).Number(), refill, 0.05);
     }
 
-    // The program, loading each site afresh from the files, predicts from
-    // the last reading on: prediction 3 OK and an irrigation before the
+    // The program, loading each site afresh from the files and updating its
+    // whole season, predicts from the last reading on: prediction 3 OK and an irrigation before the
     // season end. Drip sites need only a run that did not fail.
     CloseAllDatabases();
     Seasons().SetDatabaseName(AppFullPath(kAllSeasonsFile));
@@ -219,15 +219,33 @@ TEST_F(DemoSet, EverySiteTellsAPlausibleStory) {
     CVCRData store;
     for (const auto& site : description.sites) {
         SCOPED_TRACE("site " + std::to_string(site.number));
-        ASSERT_TRUE(store.FindYSAndUpdate(kDemoSeasonID, site.number));
+        ASSERT_TRUE(store.FindYSAndLoadReadings(kDemoSeasonID, site.number));
+        // Every reading's root zone is what the program makes of its counts
+        // with the site's own calibrations.
+        std::map<long, double> stored;
+        for (long c = 1; c <= store.RecordCount(); ++c) {
+            if (store.ColType(c) == 1) stored[c] = store.ValueV(store.RZ1Row(), c).Number();
+        }
+        ASSERT_TRUE(store.Update(true));
+        ASSERT_GT(stored.size(), 15u);
+        for (const auto& [c, rz1] : stored) EXPECT_NEAR(store.ValueV(store.RZ1Row(), c).Number(), rz1, 0.06) << "column " << c;
+        // Full and Refill hold soil water, never calibrated: recomputed they stay.
+        const std::string where = "SITE=" + std::to_string(site.number);
+        EXPECT_NEAR(store.ValueV(store.RZ1Row(), -2).Number(), DLookUp(season, "FULL", "SITES", where).Number(), 0.06);
+        EXPECT_NEAR(store.ValueV(store.RZ1Row(), -1).Number(), DLookUp(season, "REFILL", "SITES", where).Number(), 0.06);
         DemoPrediction p;
         EXPECT_TRUE(PredictSite(store, p)) << p.message;
         EXPECT_EQ(p.drip, site.method == 2);
         if (p.drip) continue;
         EXPECT_TRUE(p.ok) << p.message;
         EXPECT_EQ(p.seasonEnd, site.seasonEnd);
-        EXPECT_GT(p.firstIrrigation, p.currentDate);
+        EXPECT_GE(p.firstIrrigation, p.currentDate);
         EXPECT_LT(p.firstIrrigation, site.seasonEnd);
+        // A refill from below Refill towards Full.
+        const double full = DLookUp(season, "FULL", "SITES", where).Number();
+        const double refill = DLookUp(season, "REFILL", "SITES", where).Number();
+        EXPECT_GT(p.firstAmount, (full - refill) / 2);
+        EXPECT_LE(p.firstAmount, full - refill + 20);
     }
     for (const auto& line : program.Trace().lines) EXPECT_EQ(line.find("Error="), std::string::npos) << line;
 }
