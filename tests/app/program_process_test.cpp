@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -265,6 +266,82 @@ TEST_F(ProgramProcess, TheStartingSetGoesOnlyIntoAnUnusedFolder) {
         ASSERT_EQ(WaitExit(child.pid, std::chrono::seconds(120)), 0) << ReadAll(child.errFile);
         EXPECT_FALSE(fs::exists(home / "2025DATA.MDB"));
         EXPECT_EQ(ReadAll((home / "TRACE.TXT").string()).find("Installed the starting set"), std::string::npos);
+    }
+}
+
+
+// The names a start leaves in its program folder.
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// A first start killed at any point of the install: the next start makes the
+// whole set, row for row as an uncut start does, and leaves nothing of the
+// cut one.
+TEST_F(ProgramProcess, AnInstallCutShortIsMadeWholeAtTheNextStart) {
+    const fs::path clean = home / "clean";
+    fs::create_directories(clean);
+    Child first = Start({"--home", clean.string(), "/X"}, (home / "clean.txt").string());
+    ASSERT_GT(first.pid, 0);
+    ASSERT_EQ(WaitExit(first.pid, std::chrono::seconds(300)), 0) << ReadAll(first.errFile);
+    std::vector<std::string> rows;
+    for (const char* file : kStartingSet) rows.push_back(Rows(clean / file));
+    const std::set<std::string> names = Names(clean);
+    EXPECT_EQ(names.count("STARTSET.UNFINISHED"), 0u);
+
+    // Where the kill comes: the file that must stand first, and a wait after it.
+    struct Point {
+        const char* file;
+        int waitMs;
+    };
+    const Point points[] = {{"STARTSET.UNFINISHED", 0}, {"ALLSEAS.MDB", 0}, {"2025DATA.MDB", 150}, {"2025DATA.MDB", 900}};
+    int n = 0;
+    for (const Point& point : points) {
+        const std::string name = "cut" + std::to_string(++n);
+        SCOPED_TRACE(name + ": after " + point.file + " + " + std::to_string(point.waitMs) + " ms");
+        const fs::path folder = home / name;
+        fs::create_directories(folder);
+        Child cut = Start({"--home", folder.string(), "/X"}, (home / (name + "-cut.txt")).string());
+        ASSERT_GT(cut.pid, 0);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!fs::exists(folder / point.file) && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(point.waitMs));
+        kill(cut.pid, SIGKILL);
+        int status = 0;
+        waitpid(cut.pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << ReadAll(cut.errFile);
+        // Killed inside the install, not before or after it.
+        ASSERT_TRUE(fs::exists(folder / "STARTSET.UNFINISHED"));
+        // What a killed writer left beside a file goes at its next write once
+        // it is old enough that no writer can still be starting on it.
+        for (const auto& e : fs::directory_iterator(folder)) {
+            if (e.path().filename().string().rfind('.', 0) == 0) {
+                fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
+            }
+        }
+
+        Child again = Start({"--home", folder.string(), "/X"}, (home / (name + ".txt")).string());
+        ASSERT_GT(again.pid, 0);
+        ASSERT_EQ(WaitExit(again.pid, std::chrono::seconds(300)), 0) << ReadAll(again.errFile);
+        EXPECT_EQ(ReadAll(again.errFile).find("Veldamo:"), std::string::npos) << ReadAll(again.errFile);
+        const std::string trace = ReadAll((folder / "TRACE.TXT").string());
+        EXPECT_EQ(Count(trace, "Installed the starting set"), 1) << trace;
+        EXPECT_NE(trace.find("OpenFile1:Seasons=1:Season=Demo season 2025-26:Sites=12"), std::string::npos) << trace;
+        EXPECT_EQ(trace.find("Error="), std::string::npos) << trace;
+        for (std::size_t i = 0; i < std::size(kStartingSet); ++i) {
+            // The files link to each other by full path.
+            std::string expected = rows[i];
+            for (auto at = expected.find(clean.string()); at != std::string::npos;
+                 at = expected.find(clean.string(), at + folder.string().size())) {
+                expected.replace(at, clean.string().size(), folder.string());
+            }
+            EXPECT_TRUE(Rows(folder / kStartingSet[i]) == expected) << kStartingSet[i] << " differs from an uncut install";
+        }
+        EXPECT_EQ(Names(folder), names);
     }
 }
 
