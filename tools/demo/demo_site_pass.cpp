@@ -17,55 +17,7 @@ namespace terva::demo {
 
 namespace {
 
-constexpr int kReading = 1;
-// Columns of the fixed records in the store.
-constexpr long kFullColumn = -2;
-constexpr long kRefillColumn = -1;
-
 double Number(const Variant& v) { return v.IsNull() ? 0.0 : v.Number(); }
-
-DemoSiteFields FieldsFromRows(const CVCRData& store) {
-    DemoSiteFields f;
-    long last = 0, previous = 0;
-    for (long c = 1; c <= const_cast<CVCRData&>(store).RecordCount(); ++c) {
-        if (Number(store.Cell(store.TypeRow(), c)) != kReading) continue;
-        previous = last;
-        last = c;
-    }
-    if (last > 0) {
-        f.currentAmount = Number(store.Cell(store.RZ1Row(), last));
-        f.currentDate = Number(store.Cell(store.DateRow(), last));
-        if (store.PDwuRow() > 0) f.probeDWU = Number(store.Cell(store.PDwuRow(), last));
-    }
-    if (previous > 0) {
-        f.previousAmount = Number(store.Cell(store.RZ1Row(), previous));
-        f.previousDate = Number(store.Cell(store.DateRow(), previous));
-    }
-    f.full = Number(store.Cell(store.RZ1Row(), kFullColumn));
-    f.refill = Number(store.Cell(store.RZ1Row(), kRefillColumn));
-    return f;
-}
-
-bool WriteSiteFields(const std::string& seasonFile, long site, const DemoSiteFields& f) {
-    long count = 0;
-    RecordsetPtr rs;
-    if (!OpenRecordset(seasonFile, "SELECT * FROM SITES WHERE SITE = " + std::to_string(site), 2, count, rs) || rs->Eof()) {
-        return false;
-    }
-    rs->Edit();
-    rs->SetValue("CRNTAMT", Variant(f.currentAmount));
-    rs->SetValue("CRNTDATE", Variant::Date(f.currentDate));
-    if (f.previousDate > 0) {
-        rs->SetValue("PREVAMT", Variant(f.previousAmount));
-        rs->SetValue("PREVDATE", Variant::Date(f.previousDate));
-        rs->SetValue("PROBEDWU", Variant(f.probeDWU));
-    }
-    rs->SetValue("FULL", Variant(f.full));
-    rs->SetValue("REFILL", Variant(f.refill));
-    rs->Update();
-    rs->Close();
-    return true;
-}
 
 // Prediction 3 of a cyclic site must be OK with an irrigation before the
 // season end. Drip sites only need a run that did not fail.
@@ -144,7 +96,7 @@ DemoSitePass ProgramSitePass() {
             TraceLine("demo: the update pass over site " + std::to_string(site) + " failed");
             return false;
         }
-        if (!WriteSiteFields(store->DatabaseName(), site, FieldsFromRows(*store))) return false;
+        // The pass saved the site's summary fields; the predictions read them.
         DemoPrediction prediction;
         PredictSite(*store, prediction);
         return CheckPrediction(site, prediction);

@@ -1,6 +1,6 @@
 #pragma once
-// The program's own update pass over one site of the generated season, and
-// the site's summary fields taken from the rows it updated.
+// The program's own update pass and predictions over one site of the
+// generated season.
 #include <string>
 
 #include "demo/demo_generator.h"
@@ -41,8 +41,8 @@ struct DemoPrediction {
 bool PredictSite(CVCRData& store, DemoPrediction& prediction);
 
 // Opens ALLSEAS.MDB of the program folder on the first site it is given,
-// then per site: loads the readings, runs the update pass, saves the rows,
-// writes the summary fields and runs the predictions. A site fails when its
+// then per site: loads the readings, runs the update pass (which saves the
+// site's summary fields), saves the rows and runs the predictions. A site fails when its
 // predictions fail; a cyclic site also when prediction 3 is not OK or
 // predicts no irrigation before the season end. The trace says why.
 DemoSitePass ProgramSitePass();

@@ -199,11 +199,11 @@ TEST_F(DemoSet, EverySiteTellsAPlausibleStory) {
         EXPECT_GE(types[3], 1);
         EXPECT_EQ(types[1], summary.readings);
 
-        // The summary fields come from the last two readings.
+        // The program's summary of the site: its latest probe reading.
         const std::string where = "SITE=" + std::to_string(summary.site);
-        EXPECT_EQ(DLookUp(season, "CRNTDATE", "SITES", where).Number(), lastReading);
-        EXPECT_EQ(DLookUp(season, "CRNTAMT", "SITES", where).Number(),
-                  DLookUp(season, "RZ1", table, "TYPE=1 AND DATE=" + std::to_string(lastReading)).Number());
+        EXPECT_EQ(DLookUp(season, "LPRBDATE", "SITES", where).Number(), lastReading);
+        EXPECT_NEAR(DLookUp(season, "LPRBAMT", "SITES", where).Number(),
+                    DLookUp(season, "RZ1", table, "TYPE=1 AND DATE=" + std::to_string(lastReading)).Number(), 1e-9);
         EXPECT_NEAR(DLookUp(season, "FULL", "SITES", where).Number(), full, 0.05);
         EXPECT_NEAR(DLookUp(season, "REFILL", "SITES", where).Number(), refill, 0.05);
     }
@@ -220,6 +220,11 @@ TEST_F(DemoSet, EverySiteTellsAPlausibleStory) {
     for (const auto& site : description.sites) {
         SCOPED_TRACE("site " + std::to_string(site.number));
         ASSERT_TRUE(store.FindYSAndLoadReadings(kDemoSeasonID, site.number));
+        // The current amount the predictions start from is the last record's.
+        const std::string where = "SITE=" + std::to_string(site.number);
+        const long last = store.RecordCount();
+        EXPECT_EQ(DLookUp(season, "CRNTDATE", "SITES", where).Number(), store.ValueV(store.DateRow(), last).Number());
+        EXPECT_NEAR(DLookUp(season, "CRNTAMT", "SITES", where).Number(), store.ValueV(store.RZ1Row(), last).Number(), 1e-6);
         // Every reading's root zone is what the program makes of its counts
         // with the site's own calibrations.
         std::map<long, double> stored;
@@ -230,7 +235,6 @@ TEST_F(DemoSet, EverySiteTellsAPlausibleStory) {
         ASSERT_GT(stored.size(), 15u);
         for (const auto& [c, rz1] : stored) EXPECT_NEAR(store.ValueV(store.RZ1Row(), c).Number(), rz1, 0.06) << "column " << c;
         // Full and Refill hold soil water, never calibrated: recomputed they stay.
-        const std::string where = "SITE=" + std::to_string(site.number);
         EXPECT_NEAR(store.ValueV(store.RZ1Row(), -2).Number(), DLookUp(season, "FULL", "SITES", where).Number(), 0.06);
         EXPECT_NEAR(store.ValueV(store.RZ1Row(), -1).Number(), DLookUp(season, "REFILL", "SITES", where).Number(), 0.06);
         DemoPrediction p;
