@@ -267,7 +267,9 @@ TEST_F(ProgramProcess, TheStartingSetGoesOnlyIntoAnUnusedFolder) {
         EXPECT_FALSE(fs::exists(home / "2025DATA.MDB"));
         EXPECT_FALSE(fs::exists(home / "STARTSET.UNFINISHED"));
         // The program's own settings file it writes to; any other file stays.
-        if (std::string(c.file) != "TERVA2.INI") EXPECT_EQ(ReadAll((home / c.file).string()), c.text);
+        if (std::string(c.file) != "TERVA2.INI") {
+            EXPECT_EQ(ReadAll((home / c.file).string()), c.text);
+        }
         EXPECT_EQ(ReadAll((home / "TRACE.TXT").string()).find("Installed the starting set"), std::string::npos);
     }
 }
