@@ -315,3 +315,43 @@ TEST_F(DemoSet, ASecondUpdatePassMovesNoSummaryField) {
 
 }  // namespace
 }  // namespace terva::demo
+
+namespace terva::demo {
+namespace {
+
+// A site whose predictions would show nothing worth seeing stops the making,
+// with the reason in the trace.
+class DemoPredictions : public ProgramTest {};
+
+TEST_F(DemoPredictions, ASiteWithoutAUsefulPredictionStopsTheMaking) {
+    struct Case {
+        std::string lines;
+        std::string traced;  // empty: made
+    };
+    const std::string use = "USE~5~5~5~5~5~5~5~5~5~5~5~5\n";
+    const std::vector<Case> cases = {
+        {use + "UPPER~FULL\nLOWER~REFILL\n", ""},
+        {"USE~0~0~0~0~0~0~0~0~0~0~0~0\nUPPER~FULL\nLOWER~REFILL\n", "demo: site 1: no irrigation predicted before the season end"},
+        {use + "UPPER~0\nLOWER~0\n", "demo: site 1: the first predicted irrigation brings no water"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::string text(kSmall);
+        text.insert(text.find('\n') + 1, "STORYEND~2025-11-15\n");
+        DemoDescription d;
+        std::string error;
+        ASSERT_TRUE(ReadDemoDescription(text + c.lines, d, error)) << error;
+        for (const auto& f : DemoFiles(d)) std::filesystem::remove(f);
+        program.Trace().lines.clear();
+        DemoResult result;
+        const bool made = GenerateDemo(d, ProgramSitePass(), result, error);
+        EXPECT_EQ(made, c.traced.empty()) << error;
+        if (!made) {
+            EXPECT_EQ(error, "the pass over site 1 failed");
+            EXPECT_NE(std::find(program.Trace().lines.begin(), program.Trace().lines.end(), c.traced), program.Trace().lines.end());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace terva::demo
