@@ -66,6 +66,13 @@ void RunStartUpSequence(std::string_view commandLine) {
     Step("SystemOptions", [] { SystemOptions().Initialise(); });
     // The upgrade writes the local settings file: its absence is the first start.
     const bool firstStart = !FileExistsAPI(LocalSettingsFile());
+    // Asked before the upgrade writes the settings file, so an install cut
+    // short is still known at the next start.
+    bool installSet = firstStart;
+    if (StartUpHooksOf().startingSetDue) {
+        installSet = false;
+        Step("StartingSetDue", [&] { installSet = StartUpHooksOf().startingSetDue(firstStart); });
+    }
     Step("Upgrade", [] { UpgradeOnFirstStart(); });
     Step("Language", [] { LoadLanguage(); });
     Step("GraphSettings", [] { GOptions().LoadGraphSettings(); });
@@ -90,7 +97,7 @@ void RunStartUpSequence(std::string_view commandLine) {
     Step("ReadingsHooks", [] { RegisterReadingsHooks(); });
     // Last of the first start: making the starting set runs the update pass,
     // which needs the parser and the readings hooks.
-    if (firstStart && StartUpHooksOf().installStartingSet) {
+    if (installSet && StartUpHooksOf().installStartingSet) {
         Step("StartingSet", [] {
             if (StartUpHooksOf().installStartingSet()) TraceLine("Installed the starting set");
         });

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -264,8 +265,106 @@ TEST_F(ProgramProcess, TheStartingSetGoesOnlyIntoAnUnusedFolder) {
         ASSERT_GT(child.pid, 0);
         ASSERT_EQ(WaitExit(child.pid, std::chrono::seconds(120)), 0) << ReadAll(child.errFile);
         EXPECT_FALSE(fs::exists(home / "2025DATA.MDB"));
+        EXPECT_FALSE(fs::exists(home / "STARTSET.UNFINISHED"));
+        // The program's own settings file it writes to; any other file stays.
+        if (std::string(c.file) != "TERVA2.INI") {
+            EXPECT_EQ(ReadAll((home / c.file).string()), c.text);
+        }
         EXPECT_EQ(ReadAll((home / "TRACE.TXT").string()).find("Installed the starting set"), std::string::npos);
     }
+}
+
+
+// The names a start leaves in its program folder.
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// A first start killed at any point of the install: the next start makes the
+// whole set, row for row as an uncut start does, and leaves nothing of the
+// cut one.
+TEST_F(ProgramProcess, AnInstallCutShortIsMadeWholeAtTheNextStart) {
+    // An uncut first start, timed from the marker's coming to its going, so
+    // the kills below fall inside the install on a fast machine as on a slow one.
+    const fs::path clean = home / "clean";
+    const fs::path cleanMarker = clean / "STARTSET.UNFINISHED";
+    fs::create_directories(clean);
+    Child first = Start({"--home", clean.string(), "/X"}, (home / "clean.txt").string());
+    ASSERT_GT(first.pid, 0);
+    std::chrono::steady_clock::time_point marked{}, unmarked{};
+    int code = -1;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300); std::chrono::steady_clock::now() < end;) {
+        const bool standing = fs::exists(cleanMarker);
+        const auto now = std::chrono::steady_clock::now();
+        if (standing && marked == std::chrono::steady_clock::time_point{}) marked = now;
+        if (!standing && marked != std::chrono::steady_clock::time_point{} && unmarked == std::chrono::steady_clock::time_point{}) unmarked = now;
+        int status = 0;
+        if (waitpid(first.pid, &status, WNOHANG) == first.pid) {
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(code, 0) << ReadAll(first.errFile);
+    ASSERT_NE(marked, std::chrono::steady_clock::time_point{}) << "the install left no marker while it ran";
+    ASSERT_NE(unmarked, std::chrono::steady_clock::time_point{});
+    const auto install = std::chrono::duration_cast<std::chrono::milliseconds>(unmarked - marked);
+    std::vector<std::string> rows;
+    for (const char* file : kStartingSet) rows.push_back(Rows(clean / file));
+    const std::set<std::string> names = Names(clean);
+
+    // Where the kill comes, as a share of the install's time after its marker.
+    const double shares[] = {0, 0.2, 0.45, 0.7};
+    int n = 0, inside = 0;
+    for (const double share : shares) {
+        const std::string name = "cut" + std::to_string(++n);
+        const auto wait = std::chrono::milliseconds(static_cast<long>(share * static_cast<double>(install.count())));
+        SCOPED_TRACE(name + ": " + std::to_string(wait.count()) + " ms of " + std::to_string(install.count()) + " ms");
+        const fs::path folder = home / name;
+        fs::create_directories(folder);
+        Child cut = Start({"--home", folder.string(), "/X"}, (home / (name + "-cut.txt")).string());
+        ASSERT_GT(cut.pid, 0);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!fs::exists(folder / "STARTSET.UNFINISHED") && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(wait);
+        kill(cut.pid, SIGKILL);
+        int status = 0;
+        waitpid(cut.pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << ReadAll(cut.errFile);
+        // A run faster than the timed one may have finished: that kill cut nothing.
+        if (fs::exists(folder / "STARTSET.UNFINISHED")) ++inside;
+        // What a killed writer left beside a file goes at its next write once
+        // it is old enough that no writer can still be starting on it.
+        for (const auto& e : fs::directory_iterator(folder)) {
+            if (e.path().filename().string().rfind('.', 0) == 0) {
+                fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
+            }
+        }
+
+        Child again = Start({"--home", folder.string(), "/X"}, (home / (name + ".txt")).string());
+        ASSERT_GT(again.pid, 0);
+        ASSERT_EQ(WaitExit(again.pid, std::chrono::seconds(300)), 0) << ReadAll(again.errFile);
+        EXPECT_EQ(ReadAll(again.errFile).find("Veldamo:"), std::string::npos) << ReadAll(again.errFile);
+        const std::string trace = ReadAll((folder / "TRACE.TXT").string());
+        EXPECT_EQ(Count(trace, "Installed the starting set"), 1) << trace;
+        EXPECT_NE(trace.find("OpenFile1:Seasons=1:Season=Demo season 2025-26:Sites=12"), std::string::npos) << trace;
+        EXPECT_EQ(trace.find("Error="), std::string::npos) << trace;
+        for (std::size_t i = 0; i < std::size(kStartingSet); ++i) {
+            // The files link to each other by full path.
+            std::string expected = rows[i];
+            for (auto at = expected.find(clean.string()); at != std::string::npos;
+                 at = expected.find(clean.string(), at + folder.string().size())) {
+                expected.replace(at, clean.string().size(), folder.string());
+            }
+            EXPECT_TRUE(Rows(folder / kStartingSet[i]) == expected) << kStartingSet[i] << " differs from an uncut install";
+        }
+        EXPECT_EQ(Names(folder), names);
+    }
+    EXPECT_GE(inside, 3) << "too few kills fell inside the install";
 }
 
 }  // namespace

@@ -101,7 +101,14 @@ public:
             d_.seasonEnd = Date(f[5], "season end");
             if (d_.databaseName.empty()) throw LineError{"the season needs a database name"};
             if (d_.seasonEnd <= d_.seasonStart) throw LineError{"the season ends before it starts"};
+            d_.storyEnd = d_.seasonEnd;
             haveSeason_ = true;
+        } else if (key == "STORYEND") {
+            NeedFields(f, 1, 1);
+            if (!haveSeason_) throw LineError{"STORYEND before SEASON"};
+            const double date = Date(f[1], "story end");
+            if (date <= d_.seasonStart || date > d_.seasonEnd) throw LineError{"STORYEND is outside the season"};
+            d_.storyEnd = date;
         } else if (key == "SERIAL") {
             NeedFields(f, 1, 1);
             d_.serial = Whole(f[1], "serial");
@@ -229,6 +236,7 @@ public:
             NeedFields(f, 3, 3);
             DemoEvent e{Date(f[1], "date"), Number(f[2], "delivered"), Number(f[3], "effective")};
             InSeason(e.date, (f[0] + " " + f[1]).c_str());
+            if (e.date > d_.storyEnd) throw LineError{f[0] + " " + f[1] + " is after the story end"};
             if (e.delivered < 0 || e.effective < 0 || e.effective > e.delivered) {
                 throw LineError{"effective must be 0 to the delivered amount"};
             }
@@ -266,6 +274,9 @@ public:
                 if (!types.count(s.horizons[i])) {
                     throw LineError{"site " + std::to_string(s.number) + ": no CALIBRATION for soil type " + std::to_string(s.horizons[i])};
                 }
+            }
+            if (s.seasonStart >= d_.storyEnd) {
+                throw LineError{"site " + std::to_string(s.number) + ": its season starts after the story end"};
             }
             if (s.method == 2 && s.dripDays <= 0) throw LineError{"site " + std::to_string(s.number) + ": a drip site needs DRIPDAYS"};
         }

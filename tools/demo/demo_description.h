@@ -68,6 +68,9 @@ struct DemoDescription {
     std::string seasonName;
     std::string databaseName;
     double seasonStart = 0, seasonEnd = 0;
+    // The day the season stands at: readings, rain and irrigation stop here,
+    // so the predictions have days to run on to the season end.
+    double storyEnd = 0;
     long serial = 0;
     unsigned seed = 1;
     // Soil type, slope, intercept: VSW = slope x count + intercept.

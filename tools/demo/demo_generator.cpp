@@ -144,6 +144,9 @@ public:
         const std::string table = "SITE" + std::to_string(s_.number);
         Need(CreateReadingsTable(table, seasonFile, false), "cannot make " + table);
         for (std::size_t i = 0; i < s_.horizons.size(); ++i) Calibrations().SetSoilType(static_cast<int>(i + 1), s_.horizons[i]);
+        // The equations are kept per serial with the soil types of the site
+        // they were loaded for: this site's must be loaded afresh.
+        Need(Calibrations().Initialise(), "cannot read the calibrations");
 
         Rows rows(seasonFile, table);
         full1_ = ZoneWater(s_.full, layers_, zones_[0]);
@@ -158,8 +161,10 @@ public:
     }
 
 private:
+    // Fixed records hold soil water (VSW %) as it is: they are never calibrated.
     void Fixed(Rows& rows, int type, const std::vector<double>& vsw) {
-        auto values = Counts(vsw);
+        std::vector<std::pair<std::string, Variant>> values;
+        for (std::size_t i = 0; i < vsw.size(); ++i) values.emplace_back("R" + std::to_string(i + 1), Variant(vsw[i]));
         values.emplace_back("TYPE", Variant(static_cast<std::int16_t>(type)));
         values.emplace_back("DATE", Variant::Date(s_.seasonStart));
         values.emplace_back("SN", Variant(static_cast<double>(d_.serial)));
@@ -239,7 +244,8 @@ private:
         double nextReading = s_.seasonStart;
         double nextDrip = s_.seasonStart + s_.dripDays;
         summary_.site = s_.number;
-        for (double day = s_.seasonStart; day <= s_.seasonEnd; day += 1) {
+        const double last = std::min(s_.seasonEnd, d_.storyEnd);
+        for (double day = s_.seasonStart; day <= last; day += 1) {
             if (day >= nextReading) {
                 Reading(rows, day, water);
                 nextReading = day + gap(rng_);

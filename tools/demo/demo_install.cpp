@@ -1,5 +1,11 @@
 #include "demo/demo_install.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -9,35 +15,146 @@
 #include "demo/demo_site_pass.h"
 #include "runtime/files/file_ops.h"
 #include "runtime/kernel/trace.h"
+#include "runtime/paths/file_paths.h"
 #include "windows/start_up.h"
 
 namespace terva::demo {
 
-bool InstallDemoSeason() {
-    DemoDescription description;
-    std::string error;
-    if (!ReadDemoDescription(ShippedDemoDescription(), description, error)) {
-        TraceLine("The starting set cannot be read: " + error);
+namespace {
+
+enum class Marker { None, Ours, Foreign };
+
+std::string MarkerPath() { return AppFullPath(kInstallMarker); }
+
+Marker MarkerState() {
+    struct stat st {};
+    if (::lstat(MarkerPath().c_str(), &st) != 0) return Marker::None;
+    return S_ISREG(st.st_mode) ? Marker::Ours : Marker::Foreign;
+}
+
+void SyncFolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Written before the first file of the set and removed after the last: while
+// it stands, the files of the set in the folder are ours and unfinished.
+bool WriteMarker(const std::vector<std::string>& files) {
+    const std::string path = MarkerPath();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        TraceLine("Starting set not installed: cannot make " + path + ": " + std::strerror(errno));
         return false;
     }
-    const std::vector<std::string> files = DemoFiles(description);
+    std::string text = "The starting set is being made; the next start makes it again:\n";
+    for (const auto& f : files) text += f + "\n";
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        TraceLine("Starting set not installed: cannot write " + path);
+        ::unlink(path.c_str());
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
+}
+
+void RemoveMarker() {
+    const std::string path = MarkerPath();
+    ::unlink(path.c_str());
+    SyncFolderOf(path);
+}
+
+// A file of the set and what the database leaves beside it when a writer is
+// killed: a journal left over would be rolled back into the next file of
+// that name.
+void RemoveSetFiles(const std::vector<std::string>& files) {
+    CloseAllDatabases();
     for (const auto& file : files) {
-        // One file of the set is enough to leave the folder as it is: a
-        // deleted demo file does not come back.
-        if (FileExistsAPI(file)) {
-            TraceLine("Starting set not installed: " + file + " exists");
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((file + suffix).c_str());
+    }
+    if (!files.empty()) SyncFolderOf(files.front());
+}
+
+bool ReadShipped(DemoDescription& description) {
+    std::string error;
+    if (ReadDemoDescription(ShippedDemoDescription(), description, error)) return true;
+    TraceLine("The starting set cannot be read: " + error);
+    return false;
+}
+
+// The first file of the set found in the folder; empty when none is.
+std::string AnySetFile(const std::vector<std::string>& files) {
+    for (const auto& file : files) {
+        if (FileExistsAPI(file)) return file;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool StartingSetDue(bool firstStart) {
+    switch (MarkerState()) {
+        case Marker::Ours: return true;
+        case Marker::Foreign:
+            TraceLine("Starting set not installed: " + MarkerPath() + " is not a file");
             return false;
-        }
+        case Marker::None: break;
+    }
+    if (!firstStart) return false;
+    DemoDescription description;
+    if (!ReadShipped(description)) return false;
+    const std::vector<std::string> files = DemoFiles(description);
+    // One file of the set is enough to leave the folder as it is: a deleted
+    // demo file does not come back.
+    if (const std::string found = AnySetFile(files); !found.empty()) {
+        TraceLine("Starting set not installed: " + found + " exists");
+        return false;
+    }
+    return WriteMarker(files);
+}
+
+bool InstallDemoSeason() {
+    DemoDescription description;
+    if (!ReadShipped(description)) return false;
+    const std::vector<std::string> files = DemoFiles(description);
+    switch (MarkerState()) {
+        case Marker::Foreign:
+            TraceLine("Starting set not installed: " + MarkerPath() + " is not a file");
+            return false;
+        case Marker::Ours:
+            // An earlier start was cut short: what it left is made again.
+            if (!AnySetFile(files).empty()) TraceLine("Making again the starting set an earlier start left unfinished");
+            RemoveSetFiles(files);
+            break;
+        case Marker::None:
+            if (const std::string found = AnySetFile(files); !found.empty()) {
+                TraceLine("Starting set not installed: " + found + " exists");
+                return false;
+            }
+            if (!WriteMarker(files)) return false;
+            break;
     }
     DemoResult result;
-    if (GenerateDemo(description, ProgramSitePass(), result, error)) return true;
-    CloseAllDatabases();
-    std::error_code ec;
-    for (const auto& file : files) std::filesystem::remove(file, ec);
+    std::string error;
+    if (GenerateDemo(description, ProgramSitePass(), result, error)) {
+        // The set is whole and its files closed: from here on it is the user's.
+        RemoveMarker();
+        return true;
+    }
+    RemoveSetFiles(files);
+    RemoveMarker();
     TraceLine("The starting set cannot be made: " + error);
     return false;
 }
 
-void RegisterDemoInstall() { StartUpHooksOf().installStartingSet = InstallDemoSeason; }
+void RegisterDemoInstall() {
+    StartUpHooksOf().startingSetDue = StartingSetDue;
+    StartUpHooksOf().installStartingSet = InstallDemoSeason;
+}
 
 }  // namespace terva::demo

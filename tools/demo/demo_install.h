@@ -8,13 +8,25 @@ namespace terva::demo {
 // The text of tools/demo/demo_season.txt as built in.
 std::string_view ShippedDemoDescription();
 
-// Makes the whole set in the program folder with the update pass run over
-// every site. Nothing when any of its files is already there (a user's own
-// season, or a set once installed), and nothing left when a step fails.
-// True when installed.
+// Stands in the program folder from before the first file of the set is made
+// until the set is whole.
+inline constexpr const char* kInstallMarker = "STARTSET.UNFINISHED";
+
+// Whether the set is to be made at this start: at a first start when none of
+// its files is in the program folder (the marker is then written, before
+// anything else of the start writes there), and at any start while the
+// marker of one cut short stands.
+bool StartingSetDue(bool firstStart);
+
+// Makes the whole set in the program folder with the update pass and the
+// predictions run over every site, and removes the marker. With the marker
+// standing, the files of the set it finds are an unfinished install and are
+// made again; without it, nothing is done when any of them is there (a
+// user's own season, or a set once installed). Nothing is left when a step
+// fails. True when installed.
 bool InstallDemoSeason();
 
-// Hands InstallDemoSeason to the first start.
+// Hands StartingSetDue and InstallDemoSeason to the start.
 void RegisterDemoInstall();
 
 }  // namespace terva::demo

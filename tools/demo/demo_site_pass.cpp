@@ -7,6 +7,8 @@
 #include "data/seasons/seasons.h"
 #include "data/sites/site_source.h"
 #include "data/sites/sites.h"
+#include "predict/predict.h"
+#include "predict/site_prediction_inputs.h"
 #include "readings/vcr_data.h"
 #include "runtime/kernel/trace.h"
 #include "runtime/paths/file_paths.h"
@@ -15,57 +17,63 @@ namespace terva::demo {
 
 namespace {
 
-constexpr int kReading = 1;
-// Columns of the fixed records in the store.
-constexpr long kFullColumn = -2;
-constexpr long kRefillColumn = -1;
-
 double Number(const Variant& v) { return v.IsNull() ? 0.0 : v.Number(); }
 
-DemoSiteFields FieldsFromRows(const CVCRData& store) {
-    DemoSiteFields f;
-    long last = 0, previous = 0;
-    for (long c = 1; c <= const_cast<CVCRData&>(store).RecordCount(); ++c) {
-        if (Number(store.Cell(store.TypeRow(), c)) != kReading) continue;
-        previous = last;
-        last = c;
-    }
-    if (last > 0) {
-        f.currentAmount = Number(store.Cell(store.RZ1Row(), last));
-        f.currentDate = Number(store.Cell(store.DateRow(), last));
-        if (store.PDwuRow() > 0) f.probeDWU = Number(store.Cell(store.PDwuRow(), last));
-    }
-    if (previous > 0) {
-        f.previousAmount = Number(store.Cell(store.RZ1Row(), previous));
-        f.previousDate = Number(store.Cell(store.DateRow(), previous));
-    }
-    f.full = Number(store.Cell(store.RZ1Row(), kFullColumn));
-    f.refill = Number(store.Cell(store.RZ1Row(), kRefillColumn));
-    return f;
-}
-
-bool WriteSiteFields(const std::string& seasonFile, long site, const DemoSiteFields& f) {
-    long count = 0;
-    RecordsetPtr rs;
-    if (!OpenRecordset(seasonFile, "SELECT * FROM SITES WHERE SITE = " + std::to_string(site), 2, count, rs) || rs->Eof()) {
+// Prediction 3 of a cyclic site must be OK with an irrigation before the
+// season end. Drip sites only need a run that did not fail.
+bool CheckPrediction(long site, const DemoPrediction& p) {
+    const std::string name = "demo: site " + std::to_string(site) + ": ";
+    if (!p.ran) {
+        TraceLine(name + "the predictions failed" + (p.message.empty() ? "" : ": " + p.message));
         return false;
     }
-    rs->Edit();
-    rs->SetValue("CRNTAMT", Variant(f.currentAmount));
-    rs->SetValue("CRNTDATE", Variant::Date(f.currentDate));
-    if (f.previousDate > 0) {
-        rs->SetValue("PREVAMT", Variant(f.previousAmount));
-        rs->SetValue("PREVDATE", Variant::Date(f.previousDate));
-        rs->SetValue("PROBEDWU", Variant(f.probeDWU));
+    if (p.drip) return true;
+    if (!p.ok) {
+        TraceLine(name + "prediction 3 is not OK: " + p.message);
+        return false;
     }
-    rs->SetValue("FULL", Variant(f.full));
-    rs->SetValue("REFILL", Variant(f.refill));
-    rs->Update();
-    rs->Close();
+    if (p.firstIrrigation <= 0 || p.firstIrrigation >= p.seasonEnd) {
+        TraceLine(name + "no irrigation predicted before the season end");
+        return false;
+    }
+    // Limits that are no soil water (an UPPER or LOWER of 0) predict
+    // irrigations of nothing.
+    if (p.firstAmount <= 0) {
+        TraceLine(name + "the first predicted irrigation brings no water");
+        return false;
+    }
     return true;
 }
 
 }  // namespace
+
+bool PredictSite(CVCRData& store, DemoPrediction& p) {
+    p = DemoPrediction{};
+    CPredict* predict = PredictOf(&store);
+    if (!predict) {
+        p.message = "no prediction object";
+        return false;
+    }
+    // Bound as the update pass binds them.
+    SitePredictionInputs().SetStore(&store);
+    predict->SetInputs(&SitePredictionInputs());
+    std::string status;
+    predict->SetParent([&status](const std::string& text) { status = text; });
+    p.ran = predict->DoPredictions();
+    predict->SetParent({});
+    const PredictRecord& r = predict->Record(3);
+    p.drip = predict->IsDrip();
+    p.ok = p.ran && r.OK;
+    p.message = r.Message.empty() ? status : r.Message;
+    p.currentDate = predict->CurrentDateValue();
+    p.seasonEnd = predict->fd_ScheduleEndDate;
+    if (p.ran && r.FirstIrrigation > 0 && r.FirstIrrigation < static_cast<int>(r.Gains.size())) {
+        const PredictGain& g = r.Gains[static_cast<std::size_t>(r.FirstIrrigation)];
+        p.firstIrrigation = g.PredictDate;
+        p.firstAmount = g.EffectiveAmount;
+    }
+    return p.ran;
+}
 
 DemoSitePass ProgramSitePass() {
     // One store for all sites: each load saves the one before.
@@ -88,7 +96,10 @@ DemoSitePass ProgramSitePass() {
             TraceLine("demo: the update pass over site " + std::to_string(site) + " failed");
             return false;
         }
-        return WriteSiteFields(store->DatabaseName(), site, FieldsFromRows(*store));
+        // The pass saved the site's summary fields; the predictions read them.
+        DemoPrediction prediction;
+        PredictSite(*store, prediction);
+        return CheckPrediction(site, prediction);
     };
 }
 

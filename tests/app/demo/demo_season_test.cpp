@@ -8,11 +8,14 @@
 
 #include "data/db/quillon.h"
 #include "data/db/season_files.h"
+#include "data/seasons/season_register_source.h"
 #include "data/seasons/seasons.h"
 #include "data/sites/sites.h"
 #include "demo/demo_description.h"
 #include "demo/demo_generator.h"
 #include "demo/demo_site_pass.h"
+#include "readings/vcr_data.h"
+#include "runtime/paths/file_paths.h"
 #include "support/test_program.h"
 
 namespace terva::demo {
@@ -82,14 +85,30 @@ TEST(DemoDescription, BadInputNamesItsLine) {
     EXPECT_TRUE(ReadDemoDescription(kSmall, d, error)) << error;
     EXPECT_FALSE(ReadDemoDescription(std::string("FARM~1~x\nWHAT~1\n") + kSmall, d, error));
     EXPECT_EQ(error, "line 2: unknown field \"WHAT\"");
+
+    // With the day the season stands at, what comes after it is refused.
+    std::string standing(kSmall);
+    standing.insert(standing.find('\n') + 1, "STORYEND~2025-11-30\n");
+    EXPECT_TRUE(ReadDemoDescription(standing, d, error)) << error;
+    EXPECT_EQ(d.storyEnd, d.seasonEnd - 31);
+    EXPECT_FALSE(ReadDemoDescription(standing + "RAIN~2025-12-05~10~8\n", d, error));
+    EXPECT_EQ(error, "line 15: RAIN 2025-12-05 is after the story end");
+    EXPECT_FALSE(ReadDemoDescription(standing + "SEASONSTART~2025-12-01\n", d, error));
+    EXPECT_EQ(error, "line 7: site 1: its season starts after the story end");
 }
 
+// The set as the first start makes it: with the program's update pass and
+// predictions run over every site.
 class DemoSet : public ProgramTest {
 protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(ReadDemoDescription(Shipped(), description, error)) << error;
-        ASSERT_TRUE(GenerateDemo(description, {}, result, error)) << error;
+        const bool made = GenerateDemo(description, ProgramSitePass(), result, error);
+        for (const auto& line : program.Trace().lines) {
+            if (!made) ADD_FAILURE() << line;
+        }
+        ASSERT_TRUE(made) << error;
         season = program.Home() + description.databaseName;
         all = program.Home() + kAllSeasonsFile;
     }
@@ -118,6 +137,9 @@ TEST_F(DemoSet, OpensAsARegisterOfOneSeasonTwelveSitesThreeGrowers) {
     EXPECT_EQ(DCount(program.Home() + "VQLOCAL.MDB", "Serial", "CALIBRATIONS"), 3);
     EXPECT_EQ(DCount(program.Home() + "VQLOCAL.MDB", "GID", "GROUPITEMS"), 9);
 
+    // The pass left the register's site query on files since closed: a
+    // refresh with the season file open would keep that query.
+    CloseAllDatabases();
     ASSERT_TRUE(Seasons().RefreshSites());
     EXPECT_EQ(Seasons().Sites().Count(), 12);
     std::set<std::string> growers;
@@ -177,14 +199,59 @@ TEST_F(DemoSet, EverySiteTellsAPlausibleStory) {
         EXPECT_GE(types[3], 1);
         EXPECT_EQ(types[1], summary.readings);
 
-        // The summary fields come from the last two readings.
+        // The program's summary of the site: its latest probe reading.
         const std::string where = "SITE=" + std::to_string(summary.site);
-        EXPECT_EQ(DLookUp(season, "CRNTDATE", "SITES", where).Number(), lastReading);
-        EXPECT_EQ(DLookUp(season, "CRNTAMT", "SITES", where).Number(),
-                  DLookUp(season, "RZ1", table, "TYPE=1 AND DATE=" + std::to_string(lastReading)).Number());
+        EXPECT_EQ(DLookUp(season, "LPRBDATE", "SITES", where).Number(), lastReading);
+        EXPECT_NEAR(DLookUp(season, "LPRBAMT", "SITES", where).Number(),
+                    DLookUp(season, "RZ1", table, "TYPE=1 AND DATE=" + std::to_string(lastReading)).Number(), 1e-9);
         EXPECT_NEAR(DLookUp(season, "FULL", "SITES", where).Number(), full, 0.05);
         EXPECT_NEAR(DLookUp(season, "REFILL", "SITES", where).Number(), refill, 0.05);
     }
+
+    // The program, loading each site afresh from the files and updating its
+    // whole season, predicts from the last reading on: prediction 3 OK and an irrigation before the
+    // season end. Drip sites need only a run that did not fail.
+    CloseAllDatabases();
+    Seasons().SetDatabaseName(AppFullPath(kAllSeasonsFile));
+    ASSERT_TRUE(Seasons().RefreshSeasons());
+    ASSERT_TRUE(Seasons().RefreshSites());
+    BindProgramSeasonRegister();
+    CVCRData store;
+    for (const auto& site : description.sites) {
+        SCOPED_TRACE("site " + std::to_string(site.number));
+        ASSERT_TRUE(store.FindYSAndLoadReadings(kDemoSeasonID, site.number));
+        // The current amount the predictions start from is the last record's.
+        const std::string where = "SITE=" + std::to_string(site.number);
+        const long last = store.RecordCount();
+        EXPECT_EQ(DLookUp(season, "CRNTDATE", "SITES", where).Number(), store.ValueV(store.DateRow(), last).Number());
+        EXPECT_NEAR(DLookUp(season, "CRNTAMT", "SITES", where).Number(), store.ValueV(store.RZ1Row(), last).Number(), 1e-6);
+        // Every reading's root zone is what the program makes of its counts
+        // with the site's own calibrations.
+        std::map<long, double> stored;
+        for (long c = 1; c <= store.RecordCount(); ++c) {
+            if (store.ColType(c) == 1) stored[c] = store.ValueV(store.RZ1Row(), c).Number();
+        }
+        ASSERT_TRUE(store.Update(true));
+        ASSERT_GT(stored.size(), 15u);
+        for (const auto& [c, rz1] : stored) EXPECT_NEAR(store.ValueV(store.RZ1Row(), c).Number(), rz1, 0.06) << "column " << c;
+        // Full and Refill hold soil water, never calibrated: recomputed they stay.
+        EXPECT_NEAR(store.ValueV(store.RZ1Row(), -2).Number(), DLookUp(season, "FULL", "SITES", where).Number(), 0.06);
+        EXPECT_NEAR(store.ValueV(store.RZ1Row(), -1).Number(), DLookUp(season, "REFILL", "SITES", where).Number(), 0.06);
+        DemoPrediction p;
+        EXPECT_TRUE(PredictSite(store, p)) << p.message;
+        EXPECT_EQ(p.drip, site.method == 2);
+        if (p.drip) continue;
+        EXPECT_TRUE(p.ok) << p.message;
+        EXPECT_EQ(p.seasonEnd, site.seasonEnd);
+        EXPECT_GE(p.firstIrrigation, p.currentDate);
+        EXPECT_LT(p.firstIrrigation, site.seasonEnd);
+        // A refill from below Refill towards Full.
+        const double full = DLookUp(season, "FULL", "SITES", where).Number();
+        const double refill = DLookUp(season, "REFILL", "SITES", where).Number();
+        EXPECT_GT(p.firstAmount, (full - refill) / 2);
+        EXPECT_LE(p.firstAmount, full - refill + 20);
+    }
+    for (const auto& line : program.Trace().lines) EXPECT_EQ(line.find("Error="), std::string::npos) << line;
 }
 
 TEST_F(DemoSet, TheSamePassRunsOverEverySiteAndItsFailureStops) {
@@ -216,14 +283,6 @@ namespace {
 // The set holds what the program computes: a second pass of its own update
 // finds nothing to move.
 TEST_F(DemoSet, ASecondUpdatePassMovesNoSummaryField) {
-    for (const auto& f : DemoFiles(description)) std::filesystem::remove(f);
-    CloseAllDatabases();
-    std::string error;
-    const bool made = GenerateDemo(description, ProgramSitePass(), result, error);
-    for (const auto& line : program.Trace().lines) {
-        if (!made) ADD_FAILURE() << line;
-    }
-    ASSERT_TRUE(made) << error;
     std::map<long, DemoSiteFields> first;
     for (const auto& s : description.sites) ASSERT_TRUE(ReadSiteFields(season, s.number, first[s.number])) << s.number;
 
@@ -252,6 +311,46 @@ TEST_F(DemoSet, ASecondUpdatePassMovesNoSummaryField) {
     }
     for (const auto& line : program.Trace().lines) EXPECT_EQ(line.find("Error="), std::string::npos) << line;
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
+}  // namespace
+}  // namespace terva::demo
+
+namespace terva::demo {
+namespace {
+
+// A site whose predictions would show nothing worth seeing stops the making,
+// with the reason in the trace.
+class DemoPredictions : public ProgramTest {};
+
+TEST_F(DemoPredictions, ASiteWithoutAUsefulPredictionStopsTheMaking) {
+    struct Case {
+        std::string lines;
+        std::string traced;  // empty: made
+    };
+    const std::string use = "USE~5~5~5~5~5~5~5~5~5~5~5~5\n";
+    const std::vector<Case> cases = {
+        {use + "UPPER~FULL\nLOWER~REFILL\n", ""},
+        {"USE~0~0~0~0~0~0~0~0~0~0~0~0\nUPPER~FULL\nLOWER~REFILL\n", "demo: site 1: no irrigation predicted before the season end"},
+        {use + "UPPER~0\nLOWER~0\n", "demo: site 1: the first predicted irrigation brings no water"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::string text(kSmall);
+        text.insert(text.find('\n') + 1, "STORYEND~2025-11-15\n");
+        DemoDescription d;
+        std::string error;
+        ASSERT_TRUE(ReadDemoDescription(text + c.lines, d, error)) << error;
+        for (const auto& f : DemoFiles(d)) std::filesystem::remove(f);
+        program.Trace().lines.clear();
+        DemoResult result;
+        const bool made = GenerateDemo(d, ProgramSitePass(), result, error);
+        EXPECT_EQ(made, c.traced.empty()) << error;
+        if (!made) {
+            EXPECT_EQ(error, "the pass over site 1 failed");
+            EXPECT_NE(std::find(program.Trace().lines.begin(), program.Trace().lines.end(), c.traced), program.Trace().lines.end());
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+// The starting set's install at the start: when it is due, and what an
+// install cut short leaves for the next start.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "data/db/quillon.h"
+#include "demo/demo_generator.h"
+#include "demo/demo_install.h"
+#include "support/test_program.h"
+
+namespace terva::demo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ProgramTest;
+
+class DemoInstall : public ProgramTest {
+protected:
+    std::string Path(const char* name) const { return program.Home() + name; }
+    bool Exists(const char* name) const { return fs::exists(Path(name)); }
+    void Write(const char* name, const std::string& text) const { std::ofstream(Path(name), std::ios::binary) << text; }
+    std::string Read(const char* name) const {
+        std::ifstream in(Path(name), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(DemoInstall, IsDueAtAFirstStartIntoAFolderWithoutTheSetOrWhileAnEarlierOneIsUnfinished) {
+    struct Case {
+        const char* name;
+        bool firstStart;
+        const char* present;  // a file already in the folder
+        bool due;
+        bool marked;  // the marker stands afterwards
+    };
+    const Case cases[] = {
+        {"a first start into an empty folder", true, nullptr, true, true},
+        {"a later start", false, nullptr, false, false},
+        {"a user's own crops file", true, "CROPS.MDB", false, false},
+        {"a user's own register", true, "ALLSEAS.MDB", false, false},
+        {"an install cut short", false, kInstallMarker, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(program.Home())) fs::remove_all(e.path());
+        if (c.present) Write(c.present, "mine");
+        EXPECT_EQ(StartingSetDue(c.firstStart), c.due);
+        EXPECT_EQ(Exists(kInstallMarker), c.marked);
+        if (c.present && std::string(c.present) != kInstallMarker) EXPECT_EQ(Read(c.present), "mine");
+    }
+}
+
+TEST_F(DemoInstall, WithoutItsMarkerAFolderHoldingAFileOfTheSetIsLeftAsItIs) {
+    Write("VQLOCAL.MDB", "mine");
+    EXPECT_FALSE(InstallDemoSeason());
+    EXPECT_EQ(Read("VQLOCAL.MDB"), "mine");
+    EXPECT_FALSE(Exists("ALLSEAS.MDB"));
+    EXPECT_FALSE(Exists(kInstallMarker));
+
+    // Something else at the marker's name is no marker of ours.
+    fs::remove(Path("VQLOCAL.MDB"));
+    fs::create_directory(Path(kInstallMarker));
+    EXPECT_FALSE(StartingSetDue(true));
+    EXPECT_FALSE(InstallDemoSeason());
+    EXPECT_FALSE(Exists("ALLSEAS.MDB"));
+    EXPECT_TRUE(fs::is_directory(Path(kInstallMarker)));
+}
+
+TEST_F(DemoInstall, AnInstallCutShortIsMadeAgainWhole) {
+    // What a killed install leaves: its marker, a torn register and the
+    // journal of a season file whose transaction never ended. Kept, that
+    // journal would be rolled back into the new season file.
+    Write(kInstallMarker, "");
+    Write("ALLSEAS.MDB", "torn");
+    Write("2025DATA.MDB-journal", std::string(4096, '\x5a'));
+    ASSERT_TRUE(InstallDemoSeason());
+    EXPECT_FALSE(Exists(kInstallMarker));
+    EXPECT_FALSE(Exists("2025DATA.MDB-journal"));
+    EXPECT_EQ(DCount(Path("ALLSEAS.MDB"), "ID", "YEARS"), 1);
+    EXPECT_EQ(DCount(Path("2025DATA.MDB"), "SITE", "SITES"), 12);
+    EXPECT_GT(DCount(Path("2025DATA.MDB"), "ID", "SITE12"), 20);
+    for (const auto& line : program.Trace().lines) EXPECT_EQ(line.find("Error="), std::string::npos) << line;
+    EXPECT_TRUE(program.Messages().shown.empty());
+
+    // Installed, the set is the user's: no later start makes it again.
+    EXPECT_FALSE(StartingSetDue(false));
+    EXPECT_FALSE(StartingSetDue(true));
+}
+
+}  // namespace
+}  // namespace terva::demo
