@@ -19,15 +19,14 @@ namespace {
 
 double Number(const Variant& v) { return v.IsNull() ? 0.0 : v.Number(); }
 
-// Prediction 3 of a cyclic site must be OK with an irrigation before the
-// season end. Drip sites only need a run that did not fail.
+// Prediction 3 must be OK with an irrigation (a drip period bringing water)
+// before the season end.
 bool CheckPrediction(long site, const DemoPrediction& p) {
     const std::string name = "demo: site " + std::to_string(site) + ": ";
     if (!p.ran) {
         TraceLine(name + "the predictions failed" + (p.message.empty() ? "" : ": " + p.message));
         return false;
     }
-    if (p.drip) return true;
     if (!p.ok) {
         TraceLine(name + "prediction 3 is not OK: " + p.message);
         return false;
@@ -38,8 +37,13 @@ bool CheckPrediction(long site, const DemoPrediction& p) {
     }
     // Limits that are no soil water (an UPPER or LOWER of 0) predict
     // irrigations of nothing.
-    if (p.firstAmount <= 0) {
+    // A drip site may need nothing in its first period.
+    if (!p.drip && p.firstAmount <= 0) {
         TraceLine(name + "the first predicted irrigation brings no water");
+        return false;
+    }
+    if (p.drip && p.dripGainsWithWater == 0) {
+        TraceLine(name + "no drip period brings water");
         return false;
     }
     return true;
@@ -72,6 +76,13 @@ bool PredictSite(CVCRData& store, DemoPrediction& p) {
         p.firstIrrigation = g.PredictDate;
         p.firstAmount = g.EffectiveAmount;
     }
+    p.dripDays = predict->fn_DripDays;
+    for (int i = 1; p.ran && i <= r.LastGain && i < static_cast<int>(r.Gains.size()); ++i) {
+        const PredictGain& g = r.Gains[static_cast<std::size_t>(i)];
+        if (g.GainType != 4) continue;
+        ++p.dripGains;
+        if (g.EffectiveAmount > 0) ++p.dripGainsWithWater;
+    }
     return p.ran;
 }
 
@@ -99,7 +110,17 @@ DemoSitePass ProgramSitePass() {
         // The pass saved the site's summary fields; the predictions read them.
         DemoPrediction prediction;
         PredictSite(*store, prediction);
-        return CheckPrediction(site, prediction);
+        if (!CheckPrediction(site, prediction)) return false;
+        // The season's schedule tables hold each site's schedule, as a
+        // season update saves them.
+        CPredict* predict = PredictOf(store.get());
+        predict->SetExportFormat(0);
+        predict->SetExportDetail(true);
+        if (!predict->Export()) {
+            TraceLine("demo: the schedule of site " + std::to_string(site) + " was not saved");
+            return false;
+        }
+        return true;
     };
 }
 

@@ -34,6 +34,10 @@ struct DemoPrediction {
     // Day and effective amount (mm) of the first predicted irrigation; 0 when none.
     double firstIrrigation = 0;
     double firstAmount = 0;
+    // Drip sites: the predicted drip periods and those that bring water.
+    int dripGains = 0;
+    int dripGainsWithWater = 0;
+    double dripDays = 0;
 };
 
 // Runs the predictions of the site loaded in the store, as the update pass

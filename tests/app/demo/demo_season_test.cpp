@@ -136,6 +136,11 @@ TEST_F(DemoSet, OpensAsARegisterOfOneSeasonTwelveSitesThreeGrowers) {
     EXPECT_EQ(DCount(program.Home() + "CROPS.MDB", "CropID", "CROPS"), 4);
     EXPECT_EQ(DCount(program.Home() + "VQLOCAL.MDB", "Serial", "CALIBRATIONS"), 3);
     EXPECT_EQ(DCount(program.Home() + "VQLOCAL.MDB", "GID", "GROUPITEMS"), 9);
+    // Each site's schedule: one season row, and a row per predicted gain.
+    EXPECT_EQ(DCount(season, "SiteID", "SCHEDULE"), 12);
+    EXPECT_EQ(DCount(season, "SiteID", "SCHEDULE", "SeasonID=1"), 12);
+    EXPECT_GE(DCount(season, "SiteID", "SCHDETAIL"), 24);
+    EXPECT_EQ(DCount(season, "SITE", "SITES", "PPIDATE IS NULL"), 0);
 
     // The pass left the register's site query on files since closed: a
     // refresh with the season file open would keep that query.
@@ -210,7 +215,7 @@ TEST_F(DemoSet, EverySiteTellsAPlausibleStory) {
 
     // The program, loading each site afresh from the files and updating its
     // whole season, predicts from the last reading on: prediction 3 OK and an irrigation before the
-    // season end. Drip sites need only a run that did not fail.
+    // season end; drip sites a drip period after another, with water.
     CloseAllDatabases();
     Seasons().SetDatabaseName(AppFullPath(kAllSeasonsFile));
     ASSERT_TRUE(Seasons().RefreshSeasons());
@@ -240,8 +245,18 @@ TEST_F(DemoSet, EverySiteTellsAPlausibleStory) {
         DemoPrediction p;
         EXPECT_TRUE(PredictSite(store, p)) << p.message;
         EXPECT_EQ(p.drip, site.method == 2);
-        if (p.drip) continue;
         EXPECT_TRUE(p.ok) << p.message;
+        if (p.drip) {
+            // A period of the site's drip days after another to the season
+            // end, and water in them.
+            EXPECT_EQ(p.dripDays, site.dripDays);
+            const int periods = static_cast<int>((p.seasonEnd - p.currentDate) / p.dripDays);
+            EXPECT_GE(p.dripGains, periods - 1);
+            EXPECT_LE(p.dripGains, periods + 1);
+            EXPECT_GT(p.dripGainsWithWater, 0);
+            EXPECT_LT(p.firstIrrigation, site.seasonEnd);
+            continue;
+        }
         EXPECT_EQ(p.seasonEnd, site.seasonEnd);
         EXPECT_GE(p.firstIrrigation, p.currentDate);
         EXPECT_LT(p.firstIrrigation, site.seasonEnd);
