@@ -244,10 +244,16 @@ void CVCRData::MarkDirty(long column) {
     if (p != kNoColumn) {
         populated_[static_cast<std::size_t>(p + 3)] = 0;
         dirty_[static_cast<std::size_t>(p + 3)] = 1;
+        stamps_[static_cast<std::size_t>(p + 3)] = ++stampCounter_;
     }
     if (column < firstDirty_) firstDirty_ = column;
     if (column <= 0) fixedDirty_ = true;
     readingsDirty_ = true;
+}
+
+std::uint64_t CVCRData::ColumnStamp(long column) const {
+    const long p = Physical(column);
+    return p == kNoColumn ? 0 : stamps_[static_cast<std::size_t>(p + 3)];
 }
 
 bool CVCRData::ColumnDirty(long column) const {

@@ -159,6 +159,7 @@ void CUpdateEngine::SetFullFrom(const Variant& full) {
 
 bool CUpdateEngine::InitialiseUpdate() {
     UpdateProcedureTrace("InitialiseUpdate()", TraceStart);
+    ++passSerial_;
     try {
         if (!readings_) return false;
         sites_ = readings_->ParentSites();
@@ -350,6 +351,8 @@ void CUpdateEngine::UpdateTrace(std::string_view text) {
     if (traceFile_ > 0) PrintLine(traceFile_, text);
 }
 
+bool CUpdateEngine::UpdateTraceWanted() const { return traceOptions_.Any() || UpdateTracing(TraceRaw); }
+
 void CUpdateEngine::GainDWUTrace(std::string_view text) {
     if (traceOptions_.gainDWUTrace != 0) UpdateTrace(text);
 }
@@ -360,10 +363,10 @@ double CUpdateEngine::UserChoiceDWU(long column, int choice) {
     readings_->GetValueRC(readings_->EDwuRow(), column, e);
     switch (choice) {
         case 0:
-            UpdateTrace("Choice=0(fiUseDWU_PDWU), so using ProbeDwu=" + N(p, 3));
+            if (UpdateTraceWanted()) UpdateTrace("Choice=0(fiUseDWU_PDWU), so using ProbeDwu=" + N(p, 3));
             return p >= 0 ? p : e;
         case 1:
-            UpdateTrace("Choice=1, so using Estimated=" + Format(Variant(e)));
+            if (UpdateTraceWanted()) UpdateTrace("Choice=1, so using Estimated=" + Format(Variant(e)));
             return e;
         case 2:
             return site_.rdwu();
