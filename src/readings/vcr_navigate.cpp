@@ -2,6 +2,8 @@
 // latest probe columns, and the bookkeeping of changed columns.
 #include "readings/vcr_data.h"
 
+#include <cmath>
+
 #include "runtime/units/code_tables.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/files/file_lists.h"
@@ -16,6 +18,12 @@ namespace terva {
 std::int16_t CVCRData::TypeOf(long column) const {
     const Variant& v = Cell(typeRow_, column);
     if (v.IsEmpty()) return 0;
+    // A whole number reads back as itself through its text: the pass asks
+    // for column types often enough for that round trip to show.
+    if (v.IsNumber()) {
+        const double n = v.Number();
+        if (n == std::trunc(n) && n >= -32768 && n <= 32767) return static_cast<std::int16_t>(n);
+    }
     return NullToInteger(v);
 }
 

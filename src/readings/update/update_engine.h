@@ -83,6 +83,22 @@ public:
     void UpdateTrace(std::string_view text);
     // Whether UpdateTrace writes anywhere: its lines are built only then.
     bool UpdateTraceWanted() const;
+    // Whether the trace writes update lines of the type.
+    bool Tracing(int lineType) const;
+    // The same lines, built only when they are written: the pass traces
+    // every column, and the trace is mostly off.
+    template <class Text>
+    void UpdateProcedureTraceIf(int lineType, Text&& text) {
+        if (Tracing(lineType)) UpdateProcedureTrace(text(), lineType);
+    }
+    template <class Text>
+    void UpdateTraceIf(Text&& text) {
+        if (UpdateTraceWanted()) UpdateTrace(text());
+    }
+    template <class Text>
+    void GainDWUTraceIf(Text&& text) {
+        if (traceOptions_.gainDWUTrace != 0) UpdateTrace(text());
+    }
     void GainDWUTrace(std::string_view text);
     void UpdateProcedureTrace(std::string_view text, int lineType);
     bool UpdateErrorReport(std::string_view procedure);
