@@ -49,16 +49,28 @@ void ChopCache::Begin(const Key& key) {
     columns_.assign(static_cast<std::size_t>(key.last > 0 ? key.last + 1 : 1), Column{});
 }
 
-bool ChopCache::Skip(const CVCRData& store, long c, long p, double& rz1Start) const {
+bool ChopCache::RainCut(const Column& k, double rz1Start) const {
+    auto over = [this](double amount) { return amount > key_.fullAmount + 1; };
+    if (over(rz1Start) && over(rz1Start - k.depletionDays)) return true;
+    const double before = rz1Start - k.depletionDays * key_.rainFactor;
+    return over(before) || over(before + k.rain);
+}
+
+bool ChopCache::Skip(const CVCRData& store, long c, std::uint64_t stamp, std::uint64_t previousStamp,
+                     double& rz1Start) {
     if (c < 0 || static_cast<std::size_t>(c) >= columns_.size()) return false;
-    const Column& k = columns_[static_cast<std::size_t>(c)];
-    if (!k.known || k.stamp != store.ColumnStamp(c) || k.previousStamp != store.ColumnStamp(p)) return false;
-    // Without an RZ1 before it the column used the start carried from the
-    // columns before.
-    if (k.usedCarry && !(k.carryIn == rz1Start)) return false;
+    Column& k = columns_[static_cast<std::size_t>(c)];
+    if (!k.known || k.stamp != stamp || k.previousStamp != previousStamp) return false;
     // A save of the value already there marked the column changed; that
     // mark must still stand for the save to be left out.
     if (k.wrote && !(store.ColumnDirty(c) && store.FirstDirty() <= c && store.ReadingsDirty())) return false;
+    // Without an RZ1 before it the rain was tested against the start carried
+    // from the columns before; from another start it is tested again, and
+    // looked at when that cuts it.
+    if (k.usedCarry && !(k.carryIn == rz1Start)) {
+        if (RainCut(k, rz1Start)) return false;
+        k.carryIn = rz1Start;
+    }
     if (k.positive && k.rz1Ok) rz1Start = k.rz1;
     return true;
 }
@@ -73,6 +85,8 @@ void ChopCache::Remember(const CVCRData& store, long c, long p, double carryIn, 
     k.rz1Ok = look.rz1Ok;
     k.wrote = look.wrote;
     k.usedCarry = look.usedCarry;
+    k.depletionDays = look.depletionDays;
+    k.rain = look.rain;
     k.stamp = store.ColumnStamp(c);
     k.previousStamp = store.ColumnStamp(p);
     k.carryIn = carryIn;
@@ -149,6 +163,8 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         double rain = 0;
         if (store.GetGainInKeyRow(g.erRow, c, rain)) {
             look.usedCarry = !look.rz1Ok;
+            look.depletionDays = depletion * days;
+            look.rain = rain;
             if (overStart && overEnd) {
                 rainChopped = 0;
             } else {
@@ -196,13 +212,23 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         }
     };
     try {
+        // The column before's stamp is the one read at the last column.
+        std::uint64_t previousStamp = useCache ? store.ColumnStamp(c == 1 ? 1 : c - 1) : 0;
         for (; c <= last; ++c) {
             const long p = c == 1 ? 1 : c - 1;
-            if (useCache && cache->Skip(store, c, p, rz1Start)) continue;
+            if (useCache) {
+                const std::uint64_t stamp = store.ColumnStamp(c);
+                const bool skip = cache->Skip(store, c, stamp, previousStamp, rz1Start);
+                previousStamp = stamp;
+                if (skip) continue;
+            }
             const double carryIn = rz1Start;
             ChopCache::Look look;
             chopColumn(p, look);
-            if (useCache) cache->Remember(store, c, p, carryIn, rz1Start, look);
+            if (useCache) {
+                cache->Remember(store, c, p, carryIn, rz1Start, look);
+                previousStamp = store.ColumnStamp(c);
+            }
         }
     } catch (const std::exception&) {
         UpdateErrorReport("HandleChopToFull()");

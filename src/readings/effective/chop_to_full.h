@@ -40,8 +40,10 @@ public:
         // The period had days, so the start's RZ1 was read; and it was there.
         bool positive = false, rz1Ok = false;
         // The rain was tested against the start carried from the columns
-        // before (no RZ1 before it).
+        // before (no RZ1 before it): the use over the period (depletion x
+        // days) and the rain tested.
         bool usedCarry = false;
+        double depletionDays = 0, rain = 0;
         // A gain was saved; and the saved value differs from the stored one.
         bool wrote = false, changed = false;
     };
@@ -50,7 +52,8 @@ public:
     void Begin(const Key& key);
     // True when column c needs no look; rz1Start then becomes what the look
     // would have left in it (the RZ1 before the column, when there is one).
-    bool Skip(const CVCRData& store, long c, long p, double& rz1Start) const;
+    // stamp and previousStamp: the column's and the one's before.
+    bool Skip(const CVCRData& store, long c, std::uint64_t stamp, std::uint64_t previousStamp, double& rz1Start);
     void Remember(const CVCRData& store, long c, long p, double carryIn, double rz1Start, const Look& look);
 
 private:
@@ -58,8 +61,11 @@ private:
         bool known = false;
         bool positive = false, rz1Ok = false, usedCarry = false, wrote = false;
         std::uint64_t stamp = 0, previousStamp = 0;
-        double carryIn = 0, rz1 = 0;
+        double carryIn = 0, rz1 = 0, depletionDays = 0, rain = 0;
     };
+    // Whether the rain of a column that used the carried start would be cut
+    // from this start.
+    bool RainCut(const Column& k, double rz1Start) const;
     Key key_;
     std::vector<Column> columns_;
 };
