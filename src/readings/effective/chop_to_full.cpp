@@ -26,13 +26,18 @@ void TraceIf(int type, Text&& text) {
     if (UpdateTracing(type)) UpdateProcedureTrace(type, text());
 }
 
-// A skipped column writes no line: the cache is used only while neither the
-// update lines of a column nor the store's cell lines are written.
+// A skipped column writes no line: the cache is used only while the
+// sections a column's work traces in (the pass, the store's cells, unit
+// conversions) write nothing but errors.
 bool ColumnLinesQuiet() {
     const ITraceSink& sink = Program().TraceSink();
-    return !sink.Admits(TraceUpdate, TraceLog) && !sink.Admits(TraceUpdate, TraceDetail1) &&
-           !sink.Admits(TraceUpdate, TraceRaw) && !sink.Admits(TraceReadings, TraceDetail1) &&
-           !sink.Admits(TraceReadings, TraceDetail2);
+    for (const int section : {TraceUpdate, TraceReadings, TraceGeneral}) {
+        for (int type = TraceStart; type <= TraceDetail4; ++type) {
+            if (sink.Admits(section, type)) return false;
+        }
+        if (sink.Admits(section, TraceRaw)) return false;
+    }
+    return true;
 }
 
 }  // namespace
