@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/program_objects.h"
+#include "bench_support.h"
 #include "data/db/quillon.h"
 #include "data/db/table_procedures.h"
 #include "data/sites/site_source.h"
@@ -50,7 +52,8 @@ std::string& Folder() {
     static std::string folder = [] {
         char name[] = "/tmp/terva-bench-XXXXXX";
         if (!::mkdtemp(name)) std::abort();
-        terva::StartProgram(name);
+        // The trace off, as in normal use: only error lines are built.
+        terva::StartProgram(name).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         terva::UpdateSettings().SetDefaultUpdateSettings();
         terva::UpdateSettings().SetChopToFull(1);
         terva::UpdateSettings().SetEffectiveMethod(0, 3);
@@ -83,6 +86,9 @@ Site MakeSite(int columns) {
                              : std::string("NULL, NULL, NULL, NULL")) +
                       ")");
     }
+    // The Full record: wetter than most probe readings, so the keydata gains
+    // are chopped.
+    db->RunAction("INSERT INTO R1 (TYPE, R1, R2, R3, R4) VALUES (-6, 20, 20, 20, 20)");
     tx.Commit();
     s.fields = {{"DEPTHS", "15~30~45~90"},     {"KEYS", "DR~ER~DI~EI~"}, {"ZONES", "0-100~20-60~0-100"},
                 {"OPTIONS", std::string(40, 'G') + "HJKHI"}, {"FULL", "250"}};

@@ -85,6 +85,10 @@ public:
     // Compiles into the current level without running; shows the composed
     // description and answers false when the compile fails.
     bool CompileExpression(std::string_view expression);
+    // The same without a box or a trace line: a failure's composed
+    // description goes to error (cleared on success), for a caller that
+    // reports it its own way. Not counted in an open error batch.
+    bool CompileExpression(std::string_view expression, std::string& error);
     // Whether a text compiles, for a caller that only asks if it is a
     // formula: compiled on a level of its own, so code being run on the
     // current level stays; a failure goes to the trace, not to the user.

@@ -146,9 +146,17 @@ CEvaluate::Step CEvaluate::WrongArguments(CRPNS& r) {
 }
 
 bool CEvaluate::CompileExpression(std::string_view expression) {
+    std::string error;
+    if (CompileExpression(expression, error)) return true;
+    ShowFailure(error);
+    return false;
+}
+
+bool CEvaluate::CompileExpression(std::string_view expression, std::string& error) {
+    error.clear();
     formula_.assign(!expression.empty() && expression.front() == '=' ? expression.substr(1) : expression);
     if (CompileExpressionPrivate()) return true;
-    ShowFailure(ErrorDescription().empty() ? errorDescription_ : ErrorDescription());
+    error = ErrorDescription().empty() ? errorDescription_ : ErrorDescription();
     return false;
 }
 

@@ -38,6 +38,7 @@ GainState GainsOf(CUpdateEngine& engine) {
     gains.eiRow = static_cast<std::int16_t>(engine.EIRow());
     gains.startColumn = engine.StartCol() > 0 ? engine.StartCol() : 1;
     gains.columnType = static_cast<std::int16_t>(engine.ColType());
+    gains.pass = engine.PassSerial();
     gains.dwu = [&engine](long column, int choice) { return engine.UserChoiceDWU(column, choice); };
     return gains;
 }
@@ -50,7 +51,12 @@ void RegisterEffectiveSteps() {
         return engine.Readings() == nullptr || EffectiveGains_Calculate(*engine.Readings(), GainsOf(engine));
     };
     steps.chopKeydataGainsToFull = [](CUpdateEngine& engine) {
-        if (engine.Readings()) HandleChopToFull(*engine.Readings(), GainsOf(engine));
+        // The pass chops after every period: the program's cache keeps it
+        // to the columns that changed. The engine's own trace file wants
+        // every column.
+        if (engine.Readings())
+            HandleChopToFull(*engine.Readings(), GainsOf(engine),
+                             engine.TraceOptions().Any() ? nullptr : &Program().Object<ChopCache>());
     };
     steps.specialFunctions = [](CUpdateEngine& engine) {
         if (engine.Readings()) DoSpecialFunctions(*engine.Readings(), GainsOf(engine).startColumn);

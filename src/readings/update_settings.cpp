@@ -343,4 +343,6 @@ bool UpdateErrorReport(std::string_view text) { return ErrorReport("MUpdate:" + 
 
 void UpdateProcedureTrace(int lineType, std::string_view text) { ProcedureTraceL(TraceUpdate, "MUpdate", lineType, text); }
 
+bool UpdateTracing(int lineType) { return Program().TraceSink().Admits(TraceUpdate, lineType); }
+
 }  // namespace terva

@@ -144,5 +144,8 @@ std::int16_t ReadingsDisplayMode();
 bool UpdateErrorReport(std::string_view text);
 // A procedure line of the update engine (section 14, name "MUpdate").
 void UpdateProcedureTrace(int lineType, std::string_view text);
+// Whether the trace writes update lines of the type: a line that would not
+// be written is not built.
+bool UpdateTracing(int lineType);
 
 }  // namespace terva

@@ -116,13 +116,16 @@ void CVCRData::RedimArrays(bool keep) {
             columnIndex_.assign(static_cast<std::size_t>(recordCount_ + 4), 0);
             dirty_.assign(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
             populated_.assign(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
+            stamps_.assign(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
         } else {
             grid_.resize(static_cast<std::size_t>(dataCountUsed_ + 4) * static_cast<std::size_t>(gridRows_));
             columnIndex_.resize(static_cast<std::size_t>(recordCount_ + 4), 0);
             dirty_.resize(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
             populated_.resize(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
+            stamps_.resize(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
         }
         boundColumns_ = recordCount_;
+        layoutStamp_ = ++stampCounter_;
     } catch (...) {
         Report(std::string("RedimArrays():") + (keep ? "True" : "False"));
     }

@@ -326,6 +326,12 @@ public:
     void SetColumnPopulated(long column, bool populated);
     long FirstDirty() const { return firstDirty_; }
     void SetFirstDirty(long column) { firstDirty_ = column; }
+    // Stamps that grow with every change: of a column's cells (0 when not
+    // changed since the last load), and of the columns' layout (load, sort,
+    // fixed records, added columns). A step that repeats its work over the
+    // columns compares them to skip columns nothing changed.
+    std::uint64_t ColumnStamp(long column) const;
+    std::uint64_t LayoutStamp() const { return layoutStamp_; }
 
     void SetDoingGraphics(bool on) { doingGraphics_ = on; }
     bool DoingGraphics() const { return doingGraphics_; }
@@ -471,6 +477,9 @@ private:
     std::vector<long> columnIndex_;  // logical -3..recordCount_
     std::vector<char> dirty_;        // physical
     std::vector<char> populated_;    // physical
+    std::vector<std::uint64_t> stamps_;  // physical
+    std::uint64_t stampCounter_ = 0;
+    std::uint64_t layoutStamp_ = 0;
     long recordCount_ = 0;
     long dataCountUsed_ = 0;
     long boundColumns_ = 0;  // cells are addressed over -3..boundColumns_

@@ -2,6 +2,8 @@
 // latest probe columns, and the bookkeeping of changed columns.
 #include "readings/vcr_data.h"
 
+#include <cmath>
+
 #include "runtime/units/code_tables.h"
 #include "runtime/kernel/errors.h"
 #include "runtime/files/file_lists.h"
@@ -16,6 +18,12 @@ namespace terva {
 std::int16_t CVCRData::TypeOf(long column) const {
     const Variant& v = Cell(typeRow_, column);
     if (v.IsEmpty()) return 0;
+    // A whole number reads back as itself through its text: the pass asks
+    // for column types often enough for that round trip to show.
+    if (v.IsNumber()) {
+        const double n = v.Number();
+        if (n == std::trunc(n) && n >= -32768 && n <= 32767) return static_cast<std::int16_t>(n);
+    }
     return NullToInteger(v);
 }
 
@@ -244,10 +252,16 @@ void CVCRData::MarkDirty(long column) {
     if (p != kNoColumn) {
         populated_[static_cast<std::size_t>(p + 3)] = 0;
         dirty_[static_cast<std::size_t>(p + 3)] = 1;
+        stamps_[static_cast<std::size_t>(p + 3)] = ++stampCounter_;
     }
     if (column < firstDirty_) firstDirty_ = column;
     if (column <= 0) fixedDirty_ = true;
     readingsDirty_ = true;
+}
+
+std::uint64_t CVCRData::ColumnStamp(long column) const {
+    const long p = Physical(column);
+    return p == kNoColumn ? 0 : stamps_[static_cast<std::size_t>(p + 3)];
 }
 
 bool CVCRData::ColumnDirty(long column) const {

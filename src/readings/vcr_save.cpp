@@ -94,6 +94,7 @@ bool CVCRData::LoadFixedData() {
                 }
             }
         }
+        layoutStamp_ = ++stampCounter_;
         if (typeRow_ > 0) {
             At(typeDataRow_, Physical(-2)) = Variant(-6);
             At(typeDataRow_, Physical(-1)) = Variant(-5);
@@ -245,7 +246,10 @@ bool CVCRData::WriteChanges() {
     }
     for (const Column& column : pending) {
         const long p = Physical(column.column);
-        if (idRow_ > 0 && p != kNoColumn) At(idDataRow_, p) = column.id;
+        if (idRow_ > 0 && p != kNoColumn) {
+            At(idDataRow_, p) = column.id;
+            stamps_[static_cast<std::size_t>(p + 3)] = ++stampCounter_;
+        }
         SetColumnDirty(column.column, true);
     }
     fixedDirty_ = wasFixedDirty;

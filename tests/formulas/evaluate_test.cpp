@@ -167,6 +167,21 @@ TEST_F(FormulaTest, CompileErrorsWithCodeAndComposedDescription) {
     EXPECT_EQ(Boxes(), std::size(cases));
 }
 
+TEST_F(FormulaTest, SilentCompileHandsTheErrorBackInsteadOfABox) {
+    FormulaErrorBatch batch(vq());
+    std::string error = "stale";
+    EXPECT_FALSE(vq().CompileExpression("2 +", error));
+    EXPECT_EQ(error, "Evaluate: Syntax Error: unexpected end of expression\r\n____|\r\n2 +");
+    EXPECT_EQ(vq().ErrorDescription(), error);
+    EXPECT_EQ(Boxes(), 0u);
+    // Not the batch's first failure: the next one is still shown.
+    EXPECT_FALSE(vq().CompileExpression("A *"));
+    EXPECT_EQ(Boxes(), 1u);
+    ASSERT_TRUE(vq().CompileExpression("=A * 4", error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(vq().EvaluateCompiledExpression(), Variant(8.0));
+}
+
 TEST_F(FormulaTest, EvaluateShowsAFailedCompileOnceAndGivesZero) {
     EXPECT_EQ(vq().Evaluate("2 +"), 0);
     ASSERT_EQ(Boxes(), 1u);

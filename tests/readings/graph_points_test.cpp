@@ -1,6 +1,7 @@
 // The depth graph's nearest point and one row's gauge range.
 #include <gtest/gtest.h>
 
+#include "formulas/evaluate.h"
 #include "readings/vcr_graph_points.h"
 #include "readings_fixture.h"
 
@@ -81,6 +82,31 @@ TEST_F(GraphPointsTest, GetMaxMinValuesGivesTheRowBetweenRefillAndFull) {
     v = {1, 2, 3, 4};
     EXPECT_FALSE(GetMaxMinValues(store, "NOSUCHROW", v, format));
     EXPECT_EQ(v, (std::array<double, 4>{0, 0, 0, 0}));
+}
+
+TEST_F(GraphPointsTest, DeliveredIrrigationSourceIsAFormulaAgainstTheSitesAllocation) {
+    VQ().SetScope(scope::Dictionary);
+    VQ().AssignValue("DelivIrriSoFar", 150);
+    store.SetCurrentColumn(1);
+    struct Case {
+        const char* source;
+        const char* allocation;
+        bool ranged;
+        std::array<double, 4> values;
+    } cases[] = {
+        {"DelivIrriSoFar", "600", true, {150, 0, 600, 0.25}},
+        {"delivirrisofar * 2", "600", true, {300, 0, 600, 0.5}},  // read as capitals
+        {"DelivIrriSoFar", "", false, {150, 0, 0, 0}},             // no allocation: no range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        sites.Set(10, "ALLOCATIONVOL", c.allocation);
+        std::array<double, 4> v{};
+        std::int16_t format = -1;
+        EXPECT_EQ(GetMaxMinValues(store, c.source, v, format), c.ranged);
+        EXPECT_EQ(v, c.values);
+        EXPECT_EQ(format, -1);  // no row, no format
+    }
 }
 
 }  // namespace

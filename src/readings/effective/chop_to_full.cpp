@@ -7,6 +7,8 @@
 #include "formulas/linear.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
+#include "runtime/kernel/program_context.h"
+#include "runtime/kernel/trace.h"
 
 namespace terva {
 
@@ -18,6 +20,26 @@ std::string Num(double v) {
     return buf;
 }
 
+// The line is built only when the trace writes it.
+template <class Text>
+void TraceIf(int type, Text&& text) {
+    if (UpdateTracing(type)) UpdateProcedureTrace(type, text());
+}
+
+// A skipped column writes no line: the cache is used only while the
+// sections a column's work traces in (the pass, the store's cells, unit
+// conversions) write nothing but errors.
+bool ColumnLinesQuiet() {
+    const ITraceSink& sink = Program().TraceSink();
+    for (const int section : {TraceUpdate, TraceReadings, TraceGeneral}) {
+        for (int type = TraceStart; type <= TraceDetail4; ++type) {
+            if (sink.Admits(section, type)) return false;
+        }
+        if (sink.Admits(section, TraceRaw)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void ApplicationAndDepletionRates(bool drip, double effectiveIrrigation, double days, double cropWaterUse,
@@ -26,10 +48,60 @@ void ApplicationAndDepletionRates(bool drip, double effectiveIrrigation, double 
     soilDepletionRate = drip ? cropWaterUse - applicationRate : cropWaterUse;
 }
 
-bool HandleChopToFull(CVCRData& store, const GainState& g) {
+void ChopCache::Begin(const Key& key) {
+    if (key == key_) return;
+    key_ = key;
+    columns_.assign(static_cast<std::size_t>(key.last > 0 ? key.last + 1 : 1), Column{});
+}
+
+bool ChopCache::RainCut(const Column& k, double rz1Start) const {
+    auto over = [this](double amount) { return amount > key_.fullAmount + 1; };
+    if (over(rz1Start) && over(rz1Start - k.depletionDays)) return true;
+    const double before = rz1Start - k.depletionDays * key_.rainFactor;
+    return over(before) || over(before + k.rain);
+}
+
+bool ChopCache::Skip(const CVCRData& store, long c, std::uint64_t stamp, std::uint64_t previousStamp,
+                     double& rz1Start) {
+    if (c < 0 || static_cast<std::size_t>(c) >= columns_.size()) return false;
+    Column& k = columns_[static_cast<std::size_t>(c)];
+    if (!k.known || k.stamp != stamp || k.previousStamp != previousStamp) return false;
+    // A save of the value already there marked the column changed; that
+    // mark must still stand for the save to be left out.
+    if (k.wrote && !(store.ColumnDirty(c) && store.FirstDirty() <= c && store.ReadingsDirty())) return false;
+    // Without an RZ1 before it the rain was tested against the start carried
+    // from the columns before; from another start it is tested again, and
+    // looked at when that cuts it.
+    if (k.usedCarry && !(k.carryIn == rz1Start)) {
+        if (RainCut(k, rz1Start)) return false;
+        k.carryIn = rz1Start;
+    }
+    if (k.positive && k.rz1Ok) rz1Start = k.rz1;
+    return true;
+}
+
+void ChopCache::Remember(const CVCRData& store, long c, long p, double carryIn, double rz1Start, const Look& look) {
+    if (c < 0 || static_cast<std::size_t>(c) >= columns_.size()) return;
+    Column& k = columns_[static_cast<std::size_t>(c)];
+    // A column whose gains changed is looked at again: a drip site's chop
+    // depends on the irrigation it cuts.
+    k.known = !look.changed;
+    k.positive = look.positive;
+    k.rz1Ok = look.rz1Ok;
+    k.wrote = look.wrote;
+    k.usedCarry = look.usedCarry;
+    k.depletionDays = look.depletionDays;
+    k.rain = look.rain;
+    k.stamp = store.ColumnStamp(c);
+    k.previousStamp = store.ColumnStamp(p);
+    k.carryIn = carryIn;
+    k.rz1 = rz1Start;
+}
+
+bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
     double full = 0;
     const bool fullOK = store.GetRZ1(-2, full);
-    UpdateProcedureTrace(1, "HandleChopToFull():Full=" + Num(full));
+    TraceIf(1, [&] { return "HandleChopToFull():Full=" + Num(full); });
     if (!g.inKeyRows || !UpdateSettings().ChopToFull() || !fullOK) {
         UpdateProcedureTrace(2, "/HandleChopToFull()");
         return true;
@@ -39,73 +111,128 @@ bool HandleChopToFull(CVCRData& store, const GainState& g) {
     double rainFactor = 1, irrigationFactor = 1;
     GetGainPositions(g.drip, g.columnType, rainFactor, irrigationFactor);
     const int choice = UpdateSettings().EffectiveDWU(0);
+    // The site's scheduling water use (choice 2) comes from a formula whose
+    // date may move during the pass: not remembered.
+    const bool useCache = cache != nullptr && choice != 2 && ColumnLinesQuiet();
+    if (useCache) {
+        ChopCache::Key key;
+        key.store = &store;
+        key.pass = g.pass;
+        key.layout = store.LayoutStamp();
+        key.full = store.ColumnStamp(-2);
+        key.refill = store.ColumnStamp(-1);
+        key.pwp = store.ColumnStamp(0);
+        key.last = last;
+        key.fullAmount = full;
+        key.rainFactor = rainFactor;
+        key.irrigationFactor = irrigationFactor;
+        key.choice = choice;
+        key.erRow = g.erRow;
+        key.eiRow = g.eiRow;
+        key.displayMode = ReadingsDisplayMode();
+        key.drip = g.drip;
+        cache->Begin(key);
+    }
     CLinear line;
     // Kept across columns: a column whose previous one has no RZ1 tests its
     // rain against the start examined before.
     double rz1Start = 0;
     long c = g.startColumn < 1 ? 1 : g.startColumn;
+    // One column's chop; look says what it read and saved.
+    auto chopColumn = [&](long p, ChopCache::Look& look) {
+        double rainChopped = -999, irrigationChopped = -999;
+        bool error = false;
+        auto save = [&](int row, double amount) {
+            const Variant before = store.Cell(row, c);
+            store.SaveGainInKeyRow(row, c, amount);
+            look.wrote = true;
+            if (!(store.Cell(row, c) == before)) look.changed = true;
+        };
+        const double end = store.ColumnDate(c);
+        const double start = c == 1 ? end - 7 : store.ColumnDate(p);
+        const double days = end - start;
+        TraceIf(4, [&] {
+            return "column=" + std::to_string(c) + " :previousColumn=" + std::to_string(p) + " :days=" + Num(days);
+        });
+        if (!(days > 0)) return;
+        look.positive = true;
+        const double crop = g.Dwu(p, choice);
+        look.rz1Ok = store.GetRZ1(p, rz1Start);
+        if (!look.rz1Ok) error = true;
+        double irrigation = 0;
+        const bool haveIrrigation = store.GetGainInKeyRow(g.eiRow, c, irrigation);
+        double application = 0, depletion = 0;
+        ApplicationAndDepletionRates(g.drip, irrigation, days, crop, application, depletion);
+        const double lineEnd = rz1Start - depletion * days;
+        const bool overStart = over(rz1Start), overEnd = over(lineEnd);
+        double rain = 0;
+        if (store.GetGainInKeyRow(g.erRow, c, rain)) {
+            look.usedCarry = !look.rz1Ok;
+            look.depletionDays = depletion * days;
+            look.rain = rain;
+            if (overStart && overEnd) {
+                rainChopped = 0;
+            } else {
+                const double before = rz1Start - depletion * days * rainFactor;
+                if (over(before)) rainChopped = 0;
+                else if (over(before + rain)) rainChopped = full - before;
+            }
+            if (rainChopped > -99) {
+                save(g.erRow, rainChopped);
+                TraceIf(3, [&] {
+                    return "HandleChopToFull():RAIN chopped:column=" + std::to_string(c) +
+                           " :EffectiveRain was=" + Num(rain) + " :chopped=" + Num(rainChopped);
+                });
+            }
+        }
+        if (!haveIrrigation) return;
+        if (overStart && overEnd) {
+            irrigationChopped = 0;
+        } else if (!overStart && !overEnd) {
+            return;
+        } else {
+            // Where the depletion line crosses Full splits the period.
+            line.SetX1(1, start);
+            line.SetY1(1, rz1Start);
+            line.SetX2(1, end);
+            line.SetY2(1, lineEnd);
+            line.SetX1(2, start);
+            line.SetY1(2, full);
+            line.SetX2(2, end);
+            line.SetY2(2, full);
+            if (line.Calculate(1) && line.Calculate(2) && line.Intersect()) {
+                const double factor = (line.X(3) - start) / (end - start);
+                irrigationChopped = overEnd ? factor * days * depletion : (1 - factor) * days * depletion;
+            } else {
+                error = true;
+                UpdateProcedureTrace(4, "HandleChopToFull():RZ1 and FULL do not intersect");
+            }
+        }
+        if (!error && irrigationChopped > -99) {
+            save(g.eiRow, irrigationChopped);
+            TraceIf(3, [&] {
+                return "HandleChopToFull():IrrigationSave:Column=" + std::to_string(c) +
+                       " :EffectiveIrrigation was=" + Num(irrigation) + " :chopped=" + Num(irrigationChopped);
+            });
+        }
+    };
     try {
+        // The column before's stamp is the one read at the last column.
+        std::uint64_t previousStamp = useCache ? store.ColumnStamp(c == 1 ? 1 : c - 1) : 0;
         for (; c <= last; ++c) {
             const long p = c == 1 ? 1 : c - 1;
-            double rainChopped = -999, irrigationChopped = -999;
-            bool error = false;
-            const double end = store.ColumnDate(c);
-            const double start = c == 1 ? end - 7 : store.ColumnDate(p);
-            const double days = end - start;
-            UpdateProcedureTrace(4, "column=" + std::to_string(c) + " :previousColumn=" + std::to_string(p) +
-                                        " :days=" + Num(days));
-            if (!(days > 0)) continue;
-            const double crop = g.Dwu(p, choice);
-            if (!store.GetRZ1(p, rz1Start)) error = true;
-            double irrigation = 0;
-            const bool haveIrrigation = store.GetGainInKeyRow(g.eiRow, c, irrigation);
-            double application = 0, depletion = 0;
-            ApplicationAndDepletionRates(g.drip, irrigation, days, crop, application, depletion);
-            const double lineEnd = rz1Start - depletion * days;
-            const bool overStart = over(rz1Start), overEnd = over(lineEnd);
-            double rain = 0;
-            if (store.GetGainInKeyRow(g.erRow, c, rain)) {
-                if (overStart && overEnd) {
-                    rainChopped = 0;
-                } else {
-                    const double before = rz1Start - depletion * days * rainFactor;
-                    if (over(before)) rainChopped = 0;
-                    else if (over(before + rain)) rainChopped = full - before;
-                }
-                if (rainChopped > -99) {
-                    store.SaveGainInKeyRow(g.erRow, c, rainChopped);
-                    UpdateProcedureTrace(3, "HandleChopToFull():RAIN chopped:column=" + std::to_string(c) +
-                                                " :EffectiveRain was=" + Num(rain) + " :chopped=" + Num(rainChopped));
-                }
+            if (useCache) {
+                const std::uint64_t stamp = store.ColumnStamp(c);
+                const bool skip = cache->Skip(store, c, stamp, previousStamp, rz1Start);
+                previousStamp = stamp;
+                if (skip) continue;
             }
-            if (!haveIrrigation) continue;
-            if (overStart && overEnd) {
-                irrigationChopped = 0;
-            } else if (!overStart && !overEnd) {
-                continue;
-            } else {
-                // Where the depletion line crosses Full splits the period.
-                line.SetX1(1, start);
-                line.SetY1(1, rz1Start);
-                line.SetX2(1, end);
-                line.SetY2(1, lineEnd);
-                line.SetX1(2, start);
-                line.SetY1(2, full);
-                line.SetX2(2, end);
-                line.SetY2(2, full);
-                if (line.Calculate(1) && line.Calculate(2) && line.Intersect()) {
-                    const double factor = (line.X(3) - start) / (end - start);
-                    irrigationChopped = overEnd ? factor * days * depletion : (1 - factor) * days * depletion;
-                } else {
-                    error = true;
-                    UpdateProcedureTrace(4, "HandleChopToFull():RZ1 and FULL do not intersect");
-                }
-            }
-            if (!error && irrigationChopped > -99) {
-                store.SaveGainInKeyRow(g.eiRow, c, irrigationChopped);
-                UpdateProcedureTrace(3, "HandleChopToFull():IrrigationSave:Column=" + std::to_string(c) +
-                                            " :EffectiveIrrigation was=" + Num(irrigation) +
-                                            " :chopped=" + Num(irrigationChopped));
+            const double carryIn = rz1Start;
+            ChopCache::Look look;
+            chopColumn(p, look);
+            if (useCache) {
+                cache->Remember(store, c, p, carryIn, rz1Start, look);
+                previousStamp = store.ColumnStamp(c);
             }
         }
     } catch (const std::exception&) {

@@ -41,6 +41,12 @@ double Amount(CVCRData& store, int row, long column) {
 
 void Trace(int type, const std::string& text) { UpdateProcedureTrace(type, text); }
 
+// The line is built only when the trace writes it.
+template <class Text>
+void TraceIf(int type, Text&& text) {
+    if (UpdateTracing(type)) UpdateProcedureTrace(type, std::string(text()));
+}
+
 std::string Trim(std::string text) {
     const auto b = text.find_first_not_of(" \t");
     if (b == std::string::npos) return {};
@@ -51,8 +57,10 @@ std::string Trim(std::string text) {
 // share-out and 0 leaves the gain marked.
 void HandleNegativeDelivered(CVCRData& store, int kind, int deliveredRow, int effectiveRow, long column,
                              double delivered, double effective) {
-    Trace(4, "Effective_HandleNegativeDelivered():GainType=" + std::to_string(kind) + ":al_Column=" +
-                 std::to_string(column));
+    TraceIf(4, [&] {
+        return "Effective_HandleNegativeDelivered():GainType=" + std::to_string(kind) +
+               ":al_Column=" + std::to_string(column);
+    });
     if (delivered >= 0) return;
     const double d = std::fabs(delivered);
     switch (UpdateSettings().EffectiveMethod(kind)) {
@@ -68,7 +76,9 @@ void HandleNegativeDelivered(CVCRData& store, int kind, int deliveredRow, int ef
             store.SaveDeliveredGain(deliveredRow, column, d);
             break;
         case 3:
-            Trace(4, "KeepGainPositive():GainType=" + std::to_string(kind) + ":method=dwu done separately");
+            TraceIf(4, [&] {
+                return "KeepGainPositive():GainType=" + std::to_string(kind) + ":method=dwu done separately";
+            });
             break;
         default: break;
     }
@@ -107,9 +117,11 @@ void Accumulate(CVCRData& store, int deliveredRow, int effectiveRow, long column
 
 void CalculateAndSave(CVCRData& store, int deliveredRow, int effectiveRow, long column, double adjustable,
                       double totalNegative, double& crossCheck, double& runningRZ1) {
-    Trace(1, "Effective_CalculateAndSave():ai_DeliveredRow=" + std::to_string(deliveredRow) +
-                 ":ai_EffectivedRow=" + std::to_string(effectiveRow) + ":Column=" + std::to_string(column) +
-                 " :ad_RZ1=" + Num(runningRZ1));
+    TraceIf(1, [&] {
+        return "Effective_CalculateAndSave():ai_DeliveredRow=" + std::to_string(deliveredRow) +
+               ":ai_EffectivedRow=" + std::to_string(effectiveRow) + ":Column=" + std::to_string(column) +
+               " :ad_RZ1=" + Num(runningRZ1);
+    });
     const double delivered = Amount(store, deliveredRow, column);
     if (delivered >= 0) return;
     const double d = std::fabs(delivered);
@@ -119,7 +131,7 @@ void CalculateAndSave(CVCRData& store, int deliveredRow, int effectiveRow, long 
     runningRZ1 += share;
     store.SetCell(effectiveRow, column, Variant(share));
     store.SaveDeliveredGain(deliveredRow, column, d);
-    Trace(2, "/Effective_CalculateAndSave():effective=" + Num(share));
+    TraceIf(2, [&] { return "/Effective_CalculateAndSave():effective=" + Num(share); });
 }
 
 }  // namespace
@@ -130,11 +142,13 @@ double CalculateEffectiveWithFormula(CVCRData& store, int kind, double delivered
 
 bool Effective_CalculateUsingDWU(CVCRData& store, const GainState& g, long c, double* crossCheckOut) {
     try {
-        Trace(1, "Effective_CalculateUsingDWU():column=" + std::to_string(c) + " :date=" + Num(store.ColumnDate(c)));
+        TraceIf(1, [&] {
+            return "Effective_CalculateUsingDWU():column=" + std::to_string(c) + " :date=" + Num(store.ColumnDate(c));
+        });
         long p = c - 1;
         while (p >= 1 && !IsProbeLikeColumnType(store.ColType(p))) --p;
         if (p < 1) p = 0;
-        Trace(4, " found previous ll_PreviousProbeColumn=" + std::to_string(p));
+        TraceIf(4, [&] { return " found previous ll_PreviousProbeColumn=" + std::to_string(p); });
         const bool inKey = g.inKeyRows;
         auto gainColumn = [&](long i) { return IsGainColumnType(store.ColType(i)); };
         if (p < 1) {
@@ -163,8 +177,10 @@ bool Effective_CalculateUsingDWU(CVCRData& store, const GainState& g, long c, do
             }
         }
         if (!(totalNegative > 0)) {
-            Trace(4, "no negative delivered:ld_TotalDelivered=" + Num(totalNegative) + " :ld_OtherEffective=" +
-                         Num(other) + " , so ok=False");
+            TraceIf(4, [&] {
+                return "no negative delivered:ld_TotalDelivered=" + Num(totalNegative) +
+                       " :ld_OtherEffective=" + Num(other) + " , so ok=False";
+            });
             Trace(2, "/Effective_CalculateUsingDWU():lb_Ok=False");
             return false;
         }
@@ -174,9 +190,11 @@ bool Effective_CalculateUsingDWU(CVCRData& store, const GainState& g, long c, do
         const double endRZ1 = store.ValueD(store.RZ1Row(), static_cast<int>(c));
         const int choice = UpdateSettings().EffectiveDWU(0);
         const double dwu = g.Dwu(p, choice);
-        Trace(4, "StartDate=" + Num(startDate) + " :StartRZ1=" + Num(startRZ1) + " :EndDate=" + Num(endDate) +
-                     " :EndZ1=" + Num(endRZ1) + " :fi_EffectiveDWU(0)=" + std::to_string(choice) +
-                     ", so ld_DWU=" + Num(dwu));
+        TraceIf(4, [&] {
+            return "StartDate=" + Num(startDate) + " :StartRZ1=" + Num(startRZ1) + " :EndDate=" + Num(endDate) +
+                   " :EndZ1=" + Num(endRZ1) + " :fi_EffectiveDWU(0)=" + std::to_string(choice) +
+                   ", so ld_DWU=" + Num(dwu);
+        });
         const double adjustable = AmountBalance(startRZ1, endRZ1, startDate, endDate, dwu, other);
         double crossCheck = 0, running = startRZ1;
         for (long i = first; i <= c; ++i) {
@@ -191,8 +209,10 @@ bool Effective_CalculateUsingDWU(CVCRData& store, const GainState& g, long c, do
         const double diff = std::fabs(adjustable - crossCheck);
         // The shares stay: a difference only shows a rounding or row fault.
         if (diff > 0.1) {
-            Trace(11, "Effective_CalculateUsingDWU():TotalAdjustableEffective=" + Num(adjustable, 4) +
-                          " :CrossCheck=" + Num(crossCheck, 4) + " :diff=" + Num(diff, 4));
+            TraceIf(11, [&] {
+                return "Effective_CalculateUsingDWU():TotalAdjustableEffective=" + Num(adjustable, 4) +
+                       " :CrossCheck=" + Num(crossCheck, 4) + " :diff=" + Num(diff, 4);
+            });
         }
         if (crossCheckOut) *crossCheckOut = crossCheck;
         Trace(2, "/Effective_CalculateUsingDWU():lb_Ok=True");
@@ -213,15 +233,18 @@ bool EffectiveGains_Calculate(CVCRData& store, const GainState& g) {
         // A formula that does not compile is shown once for the whole pass.
         FormulaErrorBatch batch(VQ());
         try {
-            Trace(1, "do pass1: look for gain columns from column=1 to column=" + std::to_string(count));
+            TraceIf(1,
+                    [&] { return "do pass1: look for gain columns from column=1 to column=" + std::to_string(count); });
             for (long c = 1; c <= count; ++c) HandleGain(store, g, c);
         } catch (const std::exception&) {
             UpdateErrorReport("EffectiveGains_Calculate()");
             ok = false;
         }
         if (ok && (rain == 3 || irrigation == 3)) {
-            Trace(1, "EffectiveGains_Calculate():pass2: look for Probe columns: col= 1 to cols=" +
-                         std::to_string(count));
+            TraceIf(1, [&] {
+                return "EffectiveGains_Calculate():pass2: look for Probe columns: col= 1 to cols=" +
+                       std::to_string(count);
+            });
             for (long c = 1; c <= count; ++c) {
                 if (IsProbeLikeColumnType(store.ColType(c))) Effective_CalculateUsingDWU(store, g, c);
             }

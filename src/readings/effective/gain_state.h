@@ -18,6 +18,8 @@ struct GainState {
     long startColumn = 1;
     // Type of the pass's current column (places keydata rain in time).
     std::int16_t columnType = 0;
+    // The update pass that gathered these gains (0 outside a pass).
+    std::uint64_t pass = 0;
     // Daily water use of a column by a DWU choice code; 0 when not given.
     std::function<double(long column, int choice)> dwu;
 

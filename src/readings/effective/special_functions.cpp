@@ -65,9 +65,11 @@ bool DoSpecialFunctions(CVCRData& store, long startColumn) {
             vq.SetLogical(false);
             store.SetCurrentColumn(static_cast<int>(startColumn));
             vq.InitialiseRateStuff(store.FieldName(r));
-            if (!vq.CompileExpression(formula)) {
-                UpdateProcedureTrace(11, "--row=" + std::to_string(r) + ":formula=" + formula +
-                                             " :error=" + vq.ErrorDescription());
+            // A failed compile is traced for the row, never shown: a pass
+            // runs without anyone to answer a box.
+            std::string error;
+            if (!vq.CompileExpression(formula, error)) {
+                UpdateProcedureTrace(11, "--row=" + std::to_string(r) + ":formula=" + formula + " :error=" + error);
                 continue;
             }
             for (long c = startColumn; c <= last; ++c) {

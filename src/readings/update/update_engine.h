@@ -81,6 +81,24 @@ public:
 
     // --- Trace and services ------------------------------------------------------
     void UpdateTrace(std::string_view text);
+    // Whether UpdateTrace writes anywhere: its lines are built only then.
+    bool UpdateTraceWanted() const;
+    // Whether the trace writes update lines of the type.
+    bool Tracing(int lineType) const;
+    // The same lines, built only when they are written: the pass traces
+    // every column, and the trace is mostly off.
+    template <class Text>
+    void UpdateProcedureTraceIf(int lineType, Text&& text) {
+        if (Tracing(lineType)) UpdateProcedureTrace(text(), lineType);
+    }
+    template <class Text>
+    void UpdateTraceIf(Text&& text) {
+        if (UpdateTraceWanted()) UpdateTrace(text());
+    }
+    template <class Text>
+    void GainDWUTraceIf(Text&& text) {
+        if (traceOptions_.gainDWUTrace != 0) UpdateTrace(text());
+    }
     void GainDWUTrace(std::string_view text);
     void UpdateProcedureTrace(std::string_view text, int lineType);
     bool UpdateErrorReport(std::string_view procedure);
@@ -110,6 +128,9 @@ public:
     int EIRow() const { return eiRow_; }
     bool FullOK() const { return fullOK_; }
     double FullRZ1() const { return fullRZ1_; }
+    // Grows with every InitialiseUpdate: what a step remembers of the
+    // columns holds within one pass.
+    std::uint64_t PassSerial() const { return passSerial_; }
 
 private:
     void SetFullFrom(const Variant& full);
@@ -128,6 +149,7 @@ private:
     Variant fullValue_;
     bool fullOK_ = false;
     double fullRZ1_ = 0;
+    std::uint64_t passSerial_ = 0;
     // Depth values of the column DoProbe works on; NaN for a missing one.
     std::array<double, 17> depthValue_{};
 

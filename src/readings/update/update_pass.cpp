@@ -59,7 +59,7 @@ void RegisterUpdateEngine() {
 // ------------------------------------------------------------------ the pass
 
 bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
-    UpdateProcedureTrace("UpdateReadingsPrivate():ai_WholeSeason=" + B(wholeSeason), TraceStart);
+    UpdateProcedureTraceIf(TraceStart, [&] { return "UpdateReadingsPrivate():ai_WholeSeason=" + B(wholeSeason); });
     bool result = false;
     try {
         DisplayModeGuard displayMode;
@@ -133,9 +133,10 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
         UpdateErrorReport("UpdateReadings");
         result = false;
     }
-    UpdateProcedureTrace("/UpdateReadingsPrivate():fv_Readings.FirstDirty=" +
-                             (readings_ ? std::to_string(readings_->FirstDirty()) : std::string()),
-                         TraceExit);
+    UpdateProcedureTraceIf(TraceExit, [&] {
+        return "/UpdateReadingsPrivate():fv_Readings.FirstDirty=" +
+               (readings_ ? std::to_string(readings_->FirstDirty()) : std::string());
+    });
     return result;
 }
 
@@ -159,6 +160,7 @@ void CUpdateEngine::SetFullFrom(const Variant& full) {
 
 bool CUpdateEngine::InitialiseUpdate() {
     UpdateProcedureTrace("InitialiseUpdate()", TraceStart);
+    ++passSerial_;
     try {
         if (!readings_) return false;
         sites_ = readings_->ParentSites();
@@ -179,8 +181,9 @@ bool CUpdateEngine::InitialiseUpdate() {
             if (sites_->GetFieldS("LOWER").empty()) site_.saveField("LOWER", Variant(std::string("REFILL")));
             if (sites_->GetFieldS("FACTOR2").empty()) site_.saveField("FACTOR2", Variant(std::string("1")));
         }
-        UpdateProcedureTrace("/InitialiseUpdate():fb_GainsSavedInKeyRow=" + B(gainsInKeyRow_) + ":fb_Drip=" + B(drip_),
-                             TraceExit);
+        UpdateProcedureTraceIf(TraceExit, [&] {
+            return "/InitialiseUpdate():fb_GainsSavedInKeyRow=" + B(gainsInKeyRow_) + ":fb_Drip=" + B(drip_);
+        });
         return true;
     } catch (...) {
         UpdateErrorReport("InitialiseUpdate()");
@@ -227,20 +230,20 @@ bool CUpdateEngine::StepToProbeColumn(long& column, int step) {
 
 void CUpdateEngine::FinalCleanup() {
     col_ = numCols_;
-    UpdateTrace("FinalCleanup():START:after last Probe:fl_Col=" + std::to_string(col_));
+    UpdateTraceIf([&] { return "FinalCleanup():START:after last Probe:fl_Col=" + std::to_string(col_); });
     if (!OKCol(col_)) return;
     if (IsProbeLikeColumnType(static_cast<std::int16_t>(colType_))) {
-        UpdateTrace("Last column is Water: column=" + std::to_string(col_));
+        UpdateTraceIf([&] { return "Last column is Water: column=" + std::to_string(col_); });
         return;
     }
     long p = col_;
     if (StepToProbeColumn(p, -1)) {
-        UpdateTrace("Previous Probe col=" + std::to_string(p));
+        UpdateTraceIf([&] { return "Previous Probe col=" + std::to_string(p); });
         const double dwu = UserChoiceDWU(p, UpdateSettings().IrrigDWU());
-        UpdateTrace("Using pdwu=" + N(dwu));
+        UpdateTraceIf([&] { return "Using pdwu=" + N(dwu); });
         InsertRZ1andPDWU(p, dwu, 1);
     } else {
-        UpdateTrace("Could not find previous probe - col=" + std::to_string(col_));
+        UpdateTraceIf([&] { return "Could not find previous probe - col=" + std::to_string(col_); });
     }
 }
 
@@ -248,9 +251,10 @@ bool CUpdateEngine::ReCalculateEffectiveGains() {
     CUpdateSettings& settings = UpdateSettings();
     const bool rain = settings.ReCalculateEffective(0) != 0;
     const bool irrigation = settings.ReCalculateEffective(1) != 0;
-    UpdateProcedureTrace("CalculateEffectiveGains():rain=" + std::to_string(settings.ReCalculateEffective(0)) +
-                             ":irri=" + std::to_string(settings.ReCalculateEffective(1)),
-                         TraceStart);
+    UpdateProcedureTraceIf(TraceStart, [&] {
+        return "CalculateEffectiveGains():rain=" + std::to_string(settings.ReCalculateEffective(0)) +
+               ":irri=" + std::to_string(settings.ReCalculateEffective(1));
+    });
     long count = 0;
     try {
         if (rain || irrigation) {
@@ -274,12 +278,12 @@ bool CUpdateEngine::ReCalculateEffectiveGains() {
         UpdateErrorReport("ReCalculateEffectiveGains()");
         return false;
     }
-    UpdateProcedureTrace("/ReCalculateEffectiveGains():count=" + std::to_string(count), TraceExit);
+    UpdateProcedureTraceIf(TraceExit, [&] { return "/ReCalculateEffectiveGains():count=" + std::to_string(count); });
     return true;
 }
 
 bool CUpdateEngine::CalculateRZ1(long column) {
-    UpdateProcedureTrace("CalculateRZ():al_Column=" + std::to_string(column), TraceStart);
+    UpdateProcedureTraceIf(TraceStart, [&] { return "CalculateRZ():al_Column=" + std::to_string(column); });
     const long saved = col_;
     bool ok = false;
     try {
@@ -294,7 +298,8 @@ bool CUpdateEngine::CalculateRZ1(long column) {
         ok = false;
     }
     col_ = saved;
-    UpdateProcedureTrace("CalculateRZ1():column=" + std::to_string(column) + " :ok=" + B(ok), TraceExit);
+    UpdateProcedureTraceIf(TraceExit,
+                           [&] { return "CalculateRZ1():column=" + std::to_string(column) + " :ok=" + B(ok); });
     return ok;
 }
 
@@ -315,7 +320,7 @@ void CUpdateEngine::CloseTraceFile() {
 }
 
 void CUpdateEngine::UpdateTrace(std::string_view text) {
-    UpdateProcedureTrace("UT:" + std::string(text), TraceRaw);
+    UpdateProcedureTraceIf(TraceRaw, [&] { return "UT:" + std::string(text); });
     if (!traceOptions_.Any()) return;
     // A file that would not open is tried once per pass, so a locked file
     // gives one report, not one per line.
@@ -350,6 +355,10 @@ void CUpdateEngine::UpdateTrace(std::string_view text) {
     if (traceFile_ > 0) PrintLine(traceFile_, text);
 }
 
+bool CUpdateEngine::UpdateTraceWanted() const { return traceOptions_.Any() || UpdateTracing(TraceRaw); }
+
+bool CUpdateEngine::Tracing(int lineType) const { return UpdateTracing(lineType); }
+
 void CUpdateEngine::GainDWUTrace(std::string_view text) {
     if (traceOptions_.gainDWUTrace != 0) UpdateTrace(text);
 }
@@ -360,10 +369,10 @@ double CUpdateEngine::UserChoiceDWU(long column, int choice) {
     readings_->GetValueRC(readings_->EDwuRow(), column, e);
     switch (choice) {
         case 0:
-            UpdateTrace("Choice=0(fiUseDWU_PDWU), so using ProbeDwu=" + N(p, 3));
+            UpdateTraceIf([&] { return "Choice=0(fiUseDWU_PDWU), so using ProbeDwu=" + N(p, 3); });
             return p >= 0 ? p : e;
         case 1:
-            UpdateTrace("Choice=1, so using Estimated=" + Format(Variant(e)));
+            UpdateTraceIf([&] { return "Choice=1, so using Estimated=" + Format(Variant(e)); });
             return e;
         case 2:
             return site_.rdwu();

@@ -31,7 +31,7 @@ bool IsProbeLike(int type) { return IsProbeLikeColumnType(static_cast<std::int16
 // ------------------------------------------------------------- root zones
 
 void CUpdateEngine::DoProbe() {
-    UpdateProcedureTrace("DoProbe():fl_Col=" + L(col_), TraceStart);
+    UpdateProcedureTraceIf(TraceStart, [&] { return "DoProbe():fl_Col=" + L(col_); });
     CVCRData& store = *readings_;
     const int depths = store.NumDepths();
     if (depths > 16) Raise(vberr::Subscript);
@@ -59,11 +59,12 @@ void CUpdateEngine::DoProbe() {
         }
         const int row = store.RZ1Row() + k - 1;
         store.SetValue(row, col_, rz);
-        UpdateProcedureTrace("li_Zone=" + std::to_string(k) + " :value(" + std::to_string(row) + "," + L(col_) +
-                                 ")=" + (rz.IsNull() ? std::string("Null") : N(rz.Number())),
-                             TraceDetail1);
+        UpdateProcedureTraceIf(TraceDetail1, [&] {
+            return "li_Zone=" + std::to_string(k) + " :value(" + std::to_string(row) + "," + L(col_) +
+                   ")=" + (rz.IsNull() ? std::string("Null") : N(rz.Number()));
+        });
     }
-    UpdateProcedureTrace("/DoProbe():fl_Col=" + L(col_), TraceExit);
+    UpdateProcedureTraceIf(TraceExit, [&] { return "/DoProbe():fl_Col=" + L(col_); });
 }
 
 bool CUpdateEngine::FindDepthValue(int start, int& found, int step, double& value) const {
@@ -134,15 +135,17 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
     } catch (...) {
         UpdateErrorReport("FindPreviousProbe()");
     }
-    UpdateProcedureTrace("FindPreviousProbe():_PreviousColumn=" + L(previous) + ":flood=" + (flood ? "True" : "False") +
-                             ":NumGains=" + std::to_string(numGains),
-                         TraceDetail1);
+    UpdateProcedureTraceIf(TraceDetail1, [&] {
+        return "FindPreviousProbe():_PreviousColumn=" + L(previous) + ":flood=" + (flood ? "True" : "False") +
+               ":NumGains=" + std::to_string(numGains);
+    });
     return previous;
 }
 
 void CUpdateEngine::CalculateDWU() {
     const int method = UpdateSettings().PDWUMethod();
-    UpdateProcedureTrace("CalculateDWU():fl_col=" + L(col_) + " :fi_PDWUMethod=" + std::to_string(method), TraceStart);
+    UpdateProcedureTraceIf(
+        TraceStart, [&] { return "CalculateDWU():fl_col=" + L(col_) + " :fi_PDWUMethod=" + std::to_string(method); });
     double pdwu = 0;
     try {
         if (col_ > 1) {
@@ -151,9 +154,11 @@ void CUpdateEngine::CalculateDWU() {
             const double date1 = colDate_;
             double amount1 = 0;
             if (store.GetValueRC(store.RZ1Row(), col_, amount1))
-                UpdateProcedureTrace("GetValueRC():ok:ld_Amount1=" + N(amount1), TraceDetail1);
-            GainDWUTrace("CalculateDWU():column=" + L(col_) + ":date1=" + N(date1) + " :amount1=" + N(amount1) +
-                         " :type1=" + std::to_string(colType_));
+                UpdateProcedureTraceIf(TraceDetail1, [&] { return "GetValueRC():ok:ld_Amount1=" + N(amount1); });
+            GainDWUTraceIf([&] {
+                return "CalculateDWU():column=" + L(col_) + ":date1=" + N(date1) + " :amount1=" + N(amount1) +
+                       " :type1=" + std::to_string(colType_);
+            });
             bool flood = false;
             int numGains = 0;
             double periodGain = 0;
@@ -162,48 +167,56 @@ void CUpdateEngine::CalculateDWU() {
             // with its own date and RZ1, as the filling below takes it; a
             // start at day 0 with RZ1 0 would give a meaningless rate.
             if (p < 1) {
-                GainDWUTrace("PreviousCol=" + L(p) + ", so set to first column=1");
+                GainDWUTraceIf([&] { return "PreviousCol=" + L(p) + ", so set to first column=1"; });
                 p = 1;
             }
             const double date2 = store.ColumnDate(p);
             double amount2 = 0;
             store.GetValueRC(store.RZ1Row(), p, amount2);
-            GainDWUTrace("Found previous probe at column=" + L(p) + " :Date2=" + N(date2) + " :Amount2=" + N(amount2) +
-                         " :ld_PeriodTotalGain=" + N(periodGain));
+            GainDWUTraceIf([&] {
+                return "Found previous probe at column=" + L(p) + " :Date2=" + N(date2) + " :Amount2=" + N(amount2) +
+                       " :ld_PeriodTotalGain=" + N(periodGain);
+            });
             const double deltaDate = date1 - date2;
             if (deltaDate <= 0) {
                 pdwu = UserChoiceDWU(p, irrigDWU);
-                GainDWUTrace("ld_DeltaDate=" + N(deltaDate) + " !! :Previous was probe, so UserChoiceDWU(" +
-                             std::to_string(irrigDWU) + ")=" + N(pdwu));
+                GainDWUTraceIf([&] {
+                    return "ld_DeltaDate=" + N(deltaDate) + " !! :Previous was probe, so UserChoiceDWU(" +
+                           std::to_string(irrigDWU) + ")=" + N(pdwu);
+                });
             } else if (numGains == 0) {
                 pdwu = (amount2 - amount1) / deltaDate;
-                GainDWUTrace("li_NumGains=0 :Previous was probe, so calculated ld_PDWU=" + N(pdwu));
+                GainDWUTraceIf([&] { return "li_NumGains=0 :Previous was probe, so calculated ld_PDWU=" + N(pdwu); });
             } else if (flood) {
                 pdwu = UserChoiceDWU(p, irrigDWU);
-                GainDWUTrace("flood somewhere, so UserChoiceDWU(" + std::to_string(irrigDWU) + ")=" + N(pdwu));
+                GainDWUTraceIf(
+                    [&] { return "flood somewhere, so UserChoiceDWU(" + std::to_string(irrigDWU) + ")=" + N(pdwu); });
             } else {
                 if (method == 1) {
-                    UpdateProcedureTrace("TotalEffectiveGain=" + N(periodGain + amount2 - amount1), TraceDetail1);
+                    UpdateProcedureTraceIf(TraceDetail1,
+                                           [&] { return "TotalEffectiveGain=" + N(periodGain + amount2 - amount1); });
                     pdwu = WaterUseRate(amount2, amount1, date2, date1, periodGain);
-                    GainDWUTrace("CalculatePDWU from (TotalGain + Amount2 - Amount1) / (DeltaDate) =" + N(pdwu));
+                    GainDWUTraceIf(
+                        [&] { return "CalculatePDWU from (TotalGain + Amount2 - Amount1) / (DeltaDate) =" + N(pdwu); });
                 } else if (method == 0) {
                     pdwu = UserChoiceDWU(p, irrigDWU);
-                    GainDWUTrace("CopyDWU=" + N(pdwu));
+                    GainDWUTraceIf([&] { return "CopyDWU=" + N(pdwu); });
                 } else {
                     pdwu = 0;
                 }
-                GainDWUTrace("Final PDWU=" + N(pdwu));
+                GainDWUTraceIf([&] { return "Final PDWU=" + N(pdwu); });
             }
             InsertRZ1andPDWU(p, pdwu, 0);
         }
     } catch (...) {
         UpdateErrorReport("CalculateDWU()");
     }
-    UpdateProcedureTrace("/CalculateDWU():ld_pdwu=" + N(pdwu), TraceExit);
+    UpdateProcedureTraceIf(TraceExit, [&] { return "/CalculateDWU():ld_pdwu=" + N(pdwu); });
 }
 
 void CUpdateEngine::CalculateCurrentProfilePDWU(int method) {
-    UpdateProcedureTrace("CalculateCurrentProfilePDWU():ai_PDWUMethod=" + std::to_string(method), TraceStart);
+    UpdateProcedureTraceIf(TraceStart,
+                           [&] { return "CalculateCurrentProfilePDWU():ai_PDWUMethod=" + std::to_string(method); });
     try {
         if (!InitialiseUpdate()) {
             UpdateProcedureTrace("InitialiseUpdate():fail", TraceDetail1);
@@ -250,7 +263,7 @@ double DateReachingLevel(double amount, double date, double level, double endDat
 // --------------------------------------------------------------- estimates
 
 void CUpdateEngine::DoEstimate() {
-    UpdateProcedureTrace("DoEstimate():fl_Col=" + L(col_), TraceStart);
+    UpdateProcedureTraceIf(TraceStart, [&] { return "DoEstimate():fl_Col=" + L(col_); });
     CVCRData& store = *readings_;
     const long c = col_;
     for (int r = store.FirstProbeRow(); r > 0 && r <= store.LastProbeRow(); ++r) store.SetValue(r, c, Variant::Null());
@@ -266,47 +279,51 @@ void CUpdateEngine::DoEstimate() {
 
 void CUpdateEngine::EstimateCell(int row, long olderColumn, long newerColumn) {
     CVCRData& store = *readings_;
-    UpdateProcedureTrace("EstimateCell():ai_Row=" + std::to_string(row) + " :al_Col2=" + L(olderColumn) +
-                             " :al_Col1=" + L(newerColumn),
-                         TraceDetail1);
+    UpdateProcedureTraceIf(TraceDetail1, [&] {
+        return "EstimateCell():ai_Row=" + std::to_string(row) + " :al_Col2=" + L(olderColumn) +
+               " :al_Col1=" + L(newerColumn);
+    });
     const double d = store.ColumnDate(col_);
     const double d1 = store.ColumnDate(newerColumn);
     const double d2 = store.ColumnDate(olderColumn);
     const double deltaTime = d1 - d2;
     if (deltaTime <= 0) {
-        UpdateProcedureTrace("ld_DeltaTime=" + N(deltaTime), TraceDetail1);
+        UpdateProcedureTraceIf(TraceDetail1, [&] { return "ld_DeltaTime=" + N(deltaTime); });
         return;
     }
     double amount1 = 0, amount2 = 0;
     if (!store.GetValueRC(row, newerColumn, amount1)) {
-        UpdateProcedureTrace("GetValueRC():fail: al_Col1=" + L(newerColumn), TraceDetail1);
+        UpdateProcedureTraceIf(TraceDetail1, [&] { return "GetValueRC():fail: al_Col1=" + L(newerColumn); });
         return;
     }
     if (!store.GetValueRC(row, olderColumn, amount2)) {
-        UpdateProcedureTrace("GetValueRC():fail: al_Col2=" + L(olderColumn), TraceDetail1);
+        UpdateProcedureTraceIf(TraceDetail1, [&] { return "GetValueRC():fail: al_Col2=" + L(olderColumn); });
         return;
     }
     const double difference = amount2 - amount1;
     // A small rise between the two readings is noise, not a trend.
     const double rate = difference == 0 || (difference > -0.5 && difference < 0) ? 0 : difference / deltaTime;
     store.SetValue(row, col_, Variant(amount1 - (d - d1) * rate));
-    UpdateProcedureTrace("ld_Amount1=" + N(amount1) + " :ld_Amount2=" + N(amount2) + " :ld_WaterUseRate=" + N(rate),
-                         TraceDetail1);
+    UpdateProcedureTraceIf(TraceDetail1, [&] {
+        return "ld_Amount1=" + N(amount1) + " :ld_Amount2=" + N(amount2) + " :ld_WaterUseRate=" + N(rate);
+    });
 }
 
 void CUpdateEngine::CopyEstimatedDWU() {
     CVCRData& store = *readings_;
-    UpdateProcedureTrace("CopyEstimatedDWU():fl_Col=" + L(col_), TraceStart);
+    UpdateProcedureTraceIf(TraceStart, [&] { return "CopyEstimatedDWU():fl_Col=" + L(col_); });
     double value = 0;
     if (store.GetValueRC(store.EDwuRow(), col_, value)) {
-        UpdateProcedureTrace("GetValueRC(EDWUrow):ok:value=" + N(value) + " - no need to copy from previous",
-                             TraceDetail1);
+        UpdateProcedureTraceIf(TraceDetail1, [&] {
+            return "GetValueRC(EDWUrow):ok:value=" + N(value) + " - no need to copy from previous";
+        });
     } else if (col_ >= 2) {
-        UpdateProcedureTrace("GetValueRC(EDWUrow)fail: so copy from previous col=" + L(col_ - 1), TraceDetail1);
+        UpdateProcedureTraceIf(TraceDetail1,
+                               [&] { return "GetValueRC(EDWUrow)fail: so copy from previous col=" + L(col_ - 1); });
         if (store.GetValueRC(store.EDwuRow(), col_ - 1, value)) {
             store.SetValue(store.EDwuRow(), col_, Variant(value));
         } else {
-            UpdateProcedureTrace("GetValueRC(EDWUrow," + L(col_ - 1) + ")fail", TraceDetail1);
+            UpdateProcedureTraceIf(TraceDetail1, [&] { return "GetValueRC(EDWUrow," + L(col_ - 1) + ")fail"; });
         }
     }
     UpdateProcedureTrace("/CopyEstimatedDWU()", TraceExit);
@@ -323,14 +340,15 @@ bool CUpdateEngine::DoWaterType(long column, double& dwu, double& rz1, bool floo
         const double measured = store.ValueD(store.RZ1Row(), static_cast<int>(column));
         const double difference = rz1 - measured;
         if (!floodSeen) {
-            UpdateProcedureTrace("check RZ1:flood=False :ld_RZ1=" + N(measured) + " :ad_RZ1 = " + N(rz1) +
-                                     " :difference = " + N(difference, 4),
-                                 TraceDetail1);
+            UpdateProcedureTraceIf(TraceDetail1, [&] {
+                return "check RZ1:flood=False :ld_RZ1=" + N(measured) + " :ad_RZ1 = " + N(rz1) +
+                       " :difference = " + N(difference, 4);
+            });
             if (std::fabs(difference) > 0.1) {
-                UpdateProcedureTrace("DoWaterType():PeriodEnd:al_column=" + L(column) + " :date=" +
-                                         N(store.ColumnDate(column)) + " :RZ1=" + N(measured) + " :a_RZ1=" + N(rz1) +
-                                         " :difference=" + N(difference) + "!",
-                                     TraceDetail1);
+                UpdateProcedureTraceIf(TraceDetail1, [&] {
+                    return "DoWaterType():PeriodEnd:al_column=" + L(column) + " :date=" + N(store.ColumnDate(column)) +
+                           " :RZ1=" + N(measured) + " :a_RZ1=" + N(rz1) + " :difference=" + N(difference) + "!";
+                });
             }
         }
         store.SetValue(store.PDwuRow(), column, Variant(dwu));
@@ -343,8 +361,10 @@ bool CUpdateEngine::DoWaterType(long column, double& dwu, double& rz1, bool floo
 
 bool CUpdateEngine::DoFloodType(long column, double dwu, double& rz1) {
     try {
-        UpdateTrace("DoFloodType():column= " + L(column) + " :currentRZ1= " + N(rz1) +
-                    ": bring 3 RZ's to full, RZ1 to FULL");
+        UpdateTraceIf([&] {
+            return "DoFloodType():column= " + L(column) + " :currentRZ1= " + N(rz1) +
+                   ": bring 3 RZ's to full, RZ1 to FULL";
+        });
         if (!fullOK_) return false;
         CVCRData& store = *readings_;
         for (int k = 0; k < 3; ++k) {
@@ -352,7 +372,7 @@ bool CUpdateEngine::DoFloodType(long column, double dwu, double& rz1) {
             if (store.GetValueRC(store.RZ1Row() + k, -2, full)) store.SetValue(store.RZ1Row() + k, column, Variant(full));
         }
         const double amount = fullRZ1_ - rz1;
-        UpdateTrace("--Full=" + N(fullRZ1_) + " :ld_Effective = Full-Current=" + N(amount));
+        UpdateTraceIf([&] { return "--Full=" + N(fullRZ1_) + " :ld_Effective = Full-Current=" + N(amount); });
         SaveGain(0, 1, column, amount);
         if (!gainsInKeyRow_) store.SetValue(store.EffectiveRow() + 1, column, Variant(0.0));
         store.SetValue(store.PDwuRow(), column, Variant(dwu));
@@ -481,9 +501,10 @@ void CUpdateEngine::SaveDWUAndRZ1(long column, double dwu, double rz1) {
 }
 
 void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU) {
-    UpdateProcedureTrace("InsertRZ1andPDWU():StartCol=" + L(startColumn) + " :ad_DWU=" + N(dwu) +
-                             " :GainsSavedInKeyRow=" + (gainsInKeyRow_ ? "True" : "False"),
-                         TraceStart);
+    UpdateProcedureTraceIf(TraceStart, [&] {
+        return "InsertRZ1andPDWU():StartCol=" + L(startColumn) + " :ad_DWU=" + N(dwu) +
+               " :GainsSavedInKeyRow=" + (gainsInKeyRow_ ? "True" : "False");
+    });
     try {
         CVCRData& store = *readings_;
         double startRZ1 = 0, endRZ1 = 0;
@@ -492,10 +513,13 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
         const double startDate = store.ColumnDate(startColumn);
         const double endDate = store.ColumnDate(col_);
         double deltaDate = endDate - startDate;
-        UpdateProcedureTrace("PeriodStart=" + N(startDate) + " :RZ1=" + N(startRZ1) + " :PeriodEnd=" + N(endDate) +
-                                 " :RZ1=" + N(endRZ1) + ":DeltaDate=" + N(deltaDate),
-                             TraceDetail1);
-        UpdateTrace("Insert PDWU and RZ1 in all columns from column=" + L(startColumn + 1) + " to column=" + L(col_));
+        UpdateProcedureTraceIf(TraceDetail1, [&] {
+            return "PeriodStart=" + N(startDate) + " :RZ1=" + N(startRZ1) + " :PeriodEnd=" + N(endDate) +
+                   " :RZ1=" + N(endRZ1) + ":DeltaDate=" + N(deltaDate);
+        });
+        UpdateTraceIf([&] {
+            return "Insert PDWU and RZ1 in all columns from column=" + L(startColumn + 1) + " to column=" + L(col_);
+        });
         if (deltaDate > 0) {
             double pointGain = 0, evenGain = 0;
             bool flood = false;
@@ -514,9 +538,9 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
                     flood = true;
                 }
             }
-            UpdateProcedureTrace("/Calculated PeriodEffectiveGain=" + N(pointGain) +
-                                     " :PeriodEffectiveGainEven=" + N(evenGain),
-                                 TraceDetail1);
+            UpdateProcedureTraceIf(TraceDetail1, [&] {
+                return "/Calculated PeriodEffectiveGain=" + N(pointGain) + " :PeriodEffectiveGainEven=" + N(evenGain);
+            });
             double soilRate = 0;
             if (flood || givenDWU == 1) {
                 soilRate = dwu;
@@ -529,7 +553,7 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
                 dwu = WaterUseRate(startRZ1, endRZ1, startDate, endDate, pointGain + evenGain);
                 soilRate = dwu;
             }
-            UpdateProcedureTrace("  so DWU=" + N(dwu) + " :SoilRate=" + N(soilRate), TraceDetail1);
+            UpdateProcedureTraceIf(TraceDetail1, [&] { return "  so DWU=" + N(dwu) + " :SoilRate=" + N(soilRate); });
 
             double previousDate = startDate;
             double rz1 = startRZ1;
@@ -543,9 +567,10 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
                     soilRate = dwu;
                 }
                 rz1 -= soilRate * deltaDate;
-                UpdateProcedureTrace("  column=" + L(c) + " :type=" + std::to_string(type) + " :DeltaDate=" +
-                                         N(deltaDate) + " :ld_SoilRate=" + N(soilRate) + ", so RZ1=" + N(rz1),
-                                     TraceDetail1);
+                UpdateProcedureTraceIf(TraceDetail1, [&] {
+                    return "  column=" + L(c) + " :type=" + std::to_string(type) + " :DeltaDate=" + N(deltaDate) +
+                           " :ld_SoilRate=" + N(soilRate) + ", so RZ1=" + N(rz1);
+                });
                 switch (type) {
                     case 1:
                     case 17:

@@ -57,6 +57,19 @@ TEST_F(SpecialFunctionsTest, CompileFailureAndShortTextsLeaveTheRow) {
     EXPECT_TRUE(program.Traced("MUpdate", "--row=" + std::to_string(k1) + ":formula=K2 * ( :error="));
 }
 
+TEST_F(SpecialFunctionsTest, BadFormulasShowNoBoxAndAreTracedRowByRow) {
+    Formula(k1, "K2 * (");
+    Formula(k1 + 2, "K1 +* 2");
+    Formula(k1 + 3, "K1 + 1");
+    ASSERT_TRUE(DoSpecialFunctions(store, 1));
+    EXPECT_TRUE(program.Messages().shown.empty());
+    for (const auto& [row, formula] : {std::pair{k1, "K2 * ("}, std::pair{k1 + 2, "K1 +* 2"}})
+        EXPECT_TRUE(program.Traced("MUpdate", "--row=" + std::to_string(row) + ":formula=" + formula + " :error=Evaluate: "))
+            << formula;
+    EXPECT_EQ(RowValues(k1 + 2), std::vector<double>(6, 52));
+    EXPECT_EQ(RowValues(k1 + 3), std::vector<double>(6, 51));  // a good row after them still runs
+}
+
 TEST_F(SpecialFunctionsTest, StartBeyondTheLastColumnChangesNothing) {
     Formula(k1, "K2 + 100");
     ASSERT_TRUE(DoSpecialFunctions(store, 7));

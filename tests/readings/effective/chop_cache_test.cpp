@@ -1,0 +1,236 @@
+// The chop at Full remembers, within a pass, the columns it left as they
+// were: it looks again only at columns that changed, and a whole update pass
+// ends with the same cells whether it remembers or not.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "gains_fixture.h"
+#include "readings/effective/chop_to_full.h"
+#include "readings/effective/site_summary.h"
+#include "readings/update/update_engine.h"
+#include "readings/update/update_steps.h"
+#include "runtime/kernel/program_context.h"
+
+namespace terva {
+
+void WireReadingsLayer();
+
+namespace {
+
+// Errors only while quiet (the trace off), else every line.
+class SwitchedTrace : public ITraceSink {
+public:
+    void WriteLine(std::string_view) override {}
+    bool Admits(int, int lineType) const override { return !quiet || lineType == TraceError; }
+    bool quiet = true;
+};
+
+class ChopCacheTest : public test::GainsTest {
+public:
+    // The cases below change these.
+    using GainsTest::gains;
+    using GainsTest::Set;
+    using GainsTest::store;
+
+protected:
+    void SetUp() override {
+        GainsTest::SetUp();
+        UseKeyRows();
+        UpdateSettings().SetChopToFull(1);
+        auto sink = std::make_unique<SwitchedTrace>();
+        trace = sink.get();
+        Program().SetTraceSink(std::move(sink));
+    }
+    // Probe reading on day 0 (RZ1 99), keydata rain of 12 three days later:
+    // 99 - 2 x 3 = 93 before the rain, 7 of it fits below Full 100.
+    void RainPeriod() {
+        Build({{1, 0}, {14, 3}});
+        Set(store.RZ1Row(), -2, 100);
+        Set(store.RZ1Row(), 1, 99);
+        Set(gains.erRow, 2, 12);
+        gains.startColumn = 2;
+        gains.pass = 1;
+        gains.dwu = [this](long, int) {
+            ++looks;
+            return 2.0;
+        };
+    }
+    bool Chop() { return HandleChopToFull(store, gains, &cache); }
+
+    SwitchedTrace* trace = nullptr;
+    ChopCache cache;
+    int looks = 0;
+};
+
+TEST_F(ChopCacheTest, UnchangedColumnIsNotLookedAtAgain) {
+    RainPeriod();
+    ASSERT_TRUE(Chop());
+    EXPECT_DOUBLE_EQ(Get(gains.erRow, 2), 7);
+    // The cut rain was saved: one more look finds it at rest.
+    ASSERT_TRUE(Chop());
+    const int settled = looks;
+    ASSERT_TRUE(Chop());
+    EXPECT_EQ(looks, settled);
+    EXPECT_DOUBLE_EQ(Get(gains.erRow, 2), 7);
+}
+
+TEST_F(ChopCacheTest, ChangesMakeTheColumnBeLookedAtAgain) {
+    struct Case {
+        const char* what;
+        void (*change)(ChopCacheTest&);
+        double rainAfter;
+    } cases[] = {
+        // 101 - 6 = 95 before the rain: 5 of the 7 fit.
+        {"RZ1 of the column before", [](ChopCacheTest& t) { t.Set(t.store.RZ1Row(), 1, 101); }, 5},
+        {"the rain itself", [](ChopCacheTest& t) { t.Set(t.gains.erRow, 2, 20); }, 7},
+        // Full 98: 5 of the 7 fit.
+        {"the Full record", [](ChopCacheTest& t) { t.Set(t.store.RZ1Row(), -2, 98); }, 5},
+        // A probe column places the rain at 3/7 of the interval.
+        {"where rain falls", [](ChopCacheTest& t) { t.gains.columnType = 1; }, 100 - (99 - 6.0 * 3 / 7)},
+        {"another pass", [](ChopCacheTest& t) { t.gains.pass = 2; }, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RainPeriod();
+        ASSERT_TRUE(Chop());
+        ASSERT_TRUE(Chop());
+        const int settled = looks;
+        c.change(*this);
+        ASSERT_TRUE(Chop());
+        EXPECT_GT(looks, settled);
+        EXPECT_NEAR(Get(gains.erRow, 2), c.rainAfter, 1e-9);
+        store.SetLoaded(false);
+        Exec("DELETE FROM R10");
+    }
+}
+
+TEST_F(ChopCacheTest, RainAfterAColumnWithoutRZ1FollowsTheStartCarriedToIt) {
+    // Column 2 has no RZ1: column 3's rain is tested against column 1's.
+    Build({{1, 0}, {14, 1}, {14, 3}});
+    Set(store.RZ1Row(), -2, 100);
+    Set(store.RZ1Row(), 1, 97);
+    Set(gains.erRow, 3, 12);
+    gains.startColumn = 2;
+    dwu = 2;
+    ASSERT_TRUE(Chop());
+    EXPECT_DOUBLE_EQ(Get(gains.erRow, 3), 7);  // 97 - 2 x 2 = 93 before it
+    ASSERT_TRUE(Chop());
+    // Only column 1 changes; 101 - 4 = 97 before the rain leaves 3 of it.
+    Set(store.RZ1Row(), 1, 101);
+    ASSERT_TRUE(Chop());
+    EXPECT_DOUBLE_EQ(Get(gains.erRow, 3), 3);
+}
+
+TEST_F(ChopCacheTest, TraceOnLooksAtEveryColumn) {
+    RainPeriod();
+    ASSERT_TRUE(Chop());
+    ASSERT_TRUE(Chop());
+    const int settled = looks;
+    trace->quiet = false;
+    ASSERT_TRUE(Chop());
+    EXPECT_GT(looks, settled);
+}
+
+// Whole passes over a season of probe readings and keydata gains, some
+// cut at Full: the same cells with the trace off (remembered columns) as
+// with the trace on (every column looked at every time).
+class ChopCachePassTest : public ChopCacheTest {
+protected:
+    void SetUp() override {
+        ChopCacheTest::SetUp();
+        ResetUpdateStepHooks();
+        SiteSummarySave() = [](ISiteSource*, const FieldPairs&, int) { return true; };
+        WireReadingsLayer();
+        UpdateSettings().SetDefaultUpdateSettings();
+        UpdateSettings().SetChopToFull(1);
+        UpdateSettings().SetPDWUMethod(1);
+        UpdateSettings().SetEffectiveMethod(0, 3);
+        UpdateSettings().SetEffectiveMethod(1, 3);
+        sites.Set(10, "DEPTHS", "15~30~45~90");
+        sites.Set(10, "ZONES", "0-100~20-60~0-100");
+    }
+    void TearDown() override {
+        ResetUpdateStepHooks();
+        SiteSummarySave() = nullptr;
+        ChopCacheTest::TearDown();
+    }
+
+    // A probe reading every 4th day (RZ1 = 10 x soil water, Full 200);
+    // irrigation and rain entered as delivered, or as effective amounts,
+    // between them; some columns of a type the pass gives no RZ1.
+    void Season() {
+        std::vector<Col> cols;
+        for (int day = 0; day <= 48; ++day) {
+            const int k = day % 4;
+            cols.push_back({k == 0 ? 1 : (day % 7 == 5 ? 23 : 12), static_cast<double>(day)});
+        }
+        Build(cols);
+        ASSERT_EQ(store.RecordCount(), static_cast<long>(cols.size()));
+        const double vsw[] = {17, 23, 19, 26, 21, 18, 24, 20, 25, 16, 22, 27, 19};
+        for (long c = 1; c <= store.RecordCount(); ++c) {
+            const bool probe = (c - 1) % 4 == 0;
+            if (probe)
+                for (int d = 0; d < 4; ++d) Set(store.FirstProbeRow() + d, c, vsw[(c - 1) / 4]);
+            if (!probe && c % 3 == 0) Set(gains.diRow, c, -30);
+            if (!probe && c % 5 == 2) Set(gains.drRow, c, -8);
+            if (!probe && c % 7 == 3) Set(gains.erRow, c, 14);
+            if (!probe && c % 9 == 4) Set(gains.eiRow, c, 25);
+        }
+        for (int d = 0; d < 4; ++d) Set(store.FirstProbeRow() + d, -2, 20);
+    }
+    std::vector<Variant> Cells() {
+        std::vector<Variant> cells;
+        for (int r = 1; r <= store.FieldCount(); ++r)
+            for (long c = -2; c <= store.RecordCount(); ++c) cells.push_back(store.Cell(r, c));
+        return cells;
+    }
+    void Restore(const std::vector<Variant>& cells) {
+        const std::int16_t source = store.HandleDeliveredGainSource();
+        store.SetHandleDeliveredGainSource(1);
+        std::size_t i = 0;
+        for (int r = 1; r <= store.FieldCount(); ++r)
+            for (long c = -2; c <= store.RecordCount(); ++c) store.SetCell(r, c, cells[i++]);
+        store.SetHandleDeliveredGainSource(source);
+    }
+    std::vector<Variant> Pass(bool quiet, const std::vector<Variant>& from) {
+        Restore(from);
+        trace->quiet = quiet;
+        UpdateEngine().SetReadings(store);
+        EXPECT_TRUE(UpdateEngine().UpdateReadingsPrivate(true));
+        return Cells();
+    }
+    void SameCells(int irrigationMode) {
+        UpdateEngine().SiteServices().irrigationMode = [irrigationMode] { return irrigationMode; };
+        Season();
+        const std::vector<Variant> start = Cells();
+        const std::vector<Variant> remembered = Pass(true, start);
+        const std::vector<Variant> everyColumn = Pass(false, start);
+        ASSERT_EQ(remembered.size(), everyColumn.size());
+        int differ = 0;
+        for (std::size_t i = 0; i < remembered.size(); ++i) {
+            EXPECT_TRUE(remembered[i] == everyColumn[i]) << "cell " << i << ": " << remembered[i].ToText() << " / "
+                                                        << everyColumn[i].ToText();
+            if (!(remembered[i] == start[i])) ++differ;
+        }
+        EXPECT_GT(differ, 0);
+        // Some effective irrigation entered as 25 was cut at Full.
+        bool cut = false;
+        for (long c = 4; c <= store.RecordCount(); c += 9) {
+            double v = 0;
+            if (store.GetValueRC(gains.eiRow, c, v) && v < 25) cut = true;
+        }
+        EXPECT_TRUE(cut);
+        // A second remembering pass from the same start matches again.
+        EXPECT_TRUE(Pass(true, start) == everyColumn);
+    }
+};
+
+TEST_F(ChopCachePassTest, SameCellsWithAndWithoutRemembering) { SameCells(0); }
+
+// A drip site's chop depends on the irrigation it cuts.
+TEST_F(ChopCachePassTest, SameCellsOnADripSite) { SameCells(2); }
+
+}  // namespace
+}  // namespace terva
