@@ -157,7 +157,9 @@ bool CSites::RefreshSites() {
     try {
         if (!noParent_ && parent_ && parent_->RDatabaseNameFull() != databaseName_) refreshRequired_ = 0;
         if (!DatabaseOpen(databaseName_)) refreshRequired_ = 0;
-        if (!rs_) refreshRequired_ = 0;
+        // A query whose file was closed (and perhaps opened again since) holds
+        // no rows any more.
+        if (!rs_ || !rs_->IsOpen()) refreshRequired_ = 0;
         if (refreshRequired_ != 0) return true;
 
         std::optional<KeptQuery> kept;
@@ -175,7 +177,7 @@ bool CSites::RefreshSites() {
         Database db;
         // The checks may have relinked or rewritten the file: the kept query
         // stands only when nothing changed and it was opened as it would be now.
-        if (kept && OpenDatabase(databaseName_, db) && db->ChangeStamp() == kept->stamp &&
+        if (kept && kept->rs && kept->rs->IsOpen() && OpenDatabase(databaseName_, db) && db->ChangeStamp() == kept->stamp &&
             kept->sql == BuildSQLText(select_, from_, where_, order_)) {
             rs_ = std::move(kept->rs);
             count_ = kept->count;

@@ -142,9 +142,6 @@ TEST_F(DemoSet, OpensAsARegisterOfOneSeasonTwelveSitesThreeGrowers) {
     EXPECT_GE(DCount(season, "SiteID", "SCHDETAIL"), 24);
     EXPECT_EQ(DCount(season, "SITE", "SITES", "PPIDATE IS NULL"), 0);
 
-    // The pass left the register's site query on files since closed: a
-    // refresh with the season file open would keep that query.
-    CloseAllDatabases();
     ASSERT_TRUE(Seasons().RefreshSites());
     EXPECT_EQ(Seasons().Sites().Count(), 12);
     std::set<std::string> growers;

@@ -68,6 +68,18 @@ TEST_F(SitesTest, ReopeningStaysOnTheCurrentSite) {
     EXPECT_EQ(Sites().RName(), "Gully");
 }
 
+TEST_F(SitesTest, AQueryOnAClosedFileIsOpenedAgainEvenWhenTheFileIsOpenAgain) {
+    ASSERT_TRUE(Sites().FindRID(5, false));
+    CloseAllDatabases();
+    Database db;
+    ASSERT_TRUE(OpenDatabase(file, db));
+    ASSERT_TRUE(Seasons().RefreshSeasons());
+    ASSERT_TRUE(Sites().RefreshSites());
+    EXPECT_EQ(Sites().Count(), 3);
+    EXPECT_EQ(Sites().CurrentRID(), 5);
+    EXPECT_EQ(Sites().RName(), "Gully");
+}
+
 TEST_F(SitesTest, SaveDataWritesNullForEmptyTextsAndSkipsEmptyNames) {
     ASSERT_TRUE(Sites().FindRID(2, false));
     EXPECT_TRUE(Sites().SaveData({{"SITES.COMMENT", "wet"}, {"", "ignored"}, {"CROP", ""}}, 3));
