@@ -151,7 +151,8 @@ int CPredict::CalculateStressDate(int predict, double endDate, double amount) {
         if (!lines.Calculate(2) || !lines.Intersect()) return 0;
         const double x = lines.X(3);
         if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("CalculateStressDate():crossing={} amount={}", x, amount));
-        if (x > r.DayDate && x <= endDate) {
+        // A crossing after the season's end is no stress the season meets.
+        if (x > r.DayDate && x <= endDate && x <= fd_ScheduleEndDate) {
             fd_stressdate = x;
             return 1;
         }

@@ -106,7 +106,9 @@ TEST_F(SaveToSitesTest, APredictionWithoutIrrigationWritesTheCurrentState) {
     EXPECT_DOUBLE_EQ(fields["PPIDATE"], kStart);
     EXPECT_DOUBLE_EQ(fields["ScheduleDate"], kStart);
     EXPECT_DOUBLE_EQ(fields["ScheduleDWU"], 0);
-    EXPECT_DOUBLE_EQ(Number("StressDate"), predict.StressDate());
+    // The soil would meet the lower limit only after the season's end.
+    EXPECT_DOUBLE_EQ(predict.StressDate(), -99);
+    EXPECT_DOUBLE_EQ(Number("StressDate"), -99);
     EXPECT_EQ(VariableFormat("StressDate"), "d mmm yyyy");
 }
 
