@@ -316,7 +316,9 @@ TEST_F(ProgramProcess, AnInstallCutShortIsMadeWholeAtTheNextStart) {
     const std::set<std::string> names = Names(clean);
 
     // Where the kill comes, as a share of the install's time after its marker.
-    const double shares[] = {0, 0.2, 0.45, 0.7};
+    // Early enough that a run faster than the timed one (another load on
+    // the machine) is still cut by most of them.
+    const double shares[] = {0, 0.15, 0.3, 0.5};
     int n = 0, inside = 0;
     for (const double share : shares) {
         const std::string name = "cut" + std::to_string(++n);
@@ -334,8 +336,8 @@ TEST_F(ProgramProcess, AnInstallCutShortIsMadeWholeAtTheNextStart) {
         kill(cut.pid, SIGKILL);
         int status = 0;
         waitpid(cut.pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << ReadAll(cut.errFile);
         // A run faster than the timed one may have finished: that kill cut nothing.
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << ReadAll(cut.errFile);
         if (fs::exists(folder / "STARTSET.UNFINISHED")) ++inside;
         // What a killed writer left beside a file goes at its next write once
         // it is old enough that no writer can still be starting on it.
