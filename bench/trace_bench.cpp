@@ -66,7 +66,8 @@ void BM_TraceFileLinesFloor(benchmark::State& state) {
     terva::StartProgram(home.string());
     terva::Program().SetTraceSink(std::make_unique<terva::TraceFile>());
     terva::SystemOptions().SaveTraceLog(terva::TraceGeneral, 9);
-    terva::Program().seasonSiteText = [] { return std::string("Season=2024[12] :Site=7"); };
+    static BenchSeason season;
+    terva::BindCurrentSeason([] { return &season; });
     static const int kTypes[] = {terva::TraceStart, terva::TraceDetail1, terva::TraceDetail2, terva::TraceLog,
                                  terva::TraceExit};
     for (int i = 0; i < kLines; ++i) {
