@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/program_objects.h"
+#include "bench_support.h"
 #include "data/db/table_procedures.h"
 #include "data/seasons/seasons.h"
 #include "data/seasons/site_lists.h"
@@ -32,9 +33,8 @@ struct Fixture {
     std::vector<std::string> files;  // seasons 1-10; 11 navigation; 12 export
 };
 
-void Table(const std::string& file, const char* table, const char* def) {
-    if (!terva::CheckTableAndDatabase(table, def, file)) std::abort();
-}
+using terva::bench::SeasonTables;
+using terva::bench::Table;
 
 terva::Database Open(const std::string& file) {
     terva::Database db;
@@ -47,9 +47,7 @@ std::string SeasonFile(Fixture& f, int id, int sites, int farms) {
     Open(f.all)->RunAction("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (" + std::to_string(id) +
                            ", '" + std::to_string(2000 + id) + "', 'Season " + std::to_string(id) + "', '" + name + "')");
     const std::string file = f.folder + name;
-    Table(file, "SITES", "SITES2.DEF");
-    Table(file, "SCHEDULE", "SCHEDULE.DEF");
-    Table(file, "SCHDETAIL", "SCHDETAIL.DEF");
+    SeasonTables(file);
     Open(file)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(sites) +
                      ") INSERT INTO SITES (SITE, NAME, FARM, SELECTED, [FROM]) SELECT i, 'Site ' || i, 1 + i % " +
                      std::to_string(farms) + ", i % 3 = 0, 'R' || i FROM n");
@@ -60,17 +58,8 @@ std::string SeasonFile(Fixture& f, int id, int sites, int farms) {
 const Fixture& Files() {
     static Fixture fixture = [] {
         Fixture f;
-        char folder[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
-        f.folder = std::string(folder) + "/";
-        terva::StartProgram(f.folder);
-        terva::SystemOptions().dataFolder = f.folder;
-        Table(f.folder + "VQLOCAL.MDB", "GROUPNAMES", "GROUPNAMES.DEF");
-        Table(f.folder + "VQLOCAL.MDB", "GROUPITEMS", "GROUPITEMS.DEF");
-        Table(f.folder + "CROPS.MDB", "CROPS", "CROPS.DEF");
+        f.folder = terva::bench::StartSeasonsFolder();
         f.all = f.folder + "ALLSEAS.MDB";
-        Table(f.all, "YEARS", "YEARS.DEF");
-        Table(f.all, "FARMS", "FARMS.DEF");
         Open(f.all)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                           std::to_string(kFarms) + ") INSERT INTO FARMS (ID, FarmName) SELECT i, 'Farm ' || i FROM n");
         for (int s = 1; s <= kSeasons; ++s) SeasonFile(f, s, kSites, 20);

@@ -1,12 +1,17 @@
 #pragma once
 // What benchmarks share: a trace sink that builds only error lines and keeps
 // none, and a site of one season file with fixed answers.
+#include <unistd.h>
+
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "app/program_objects.h"
+#include "data/db/table_procedures.h"
 #include "data/sites/site_source.h"
-
+#include "options/system_options.h"
 #include "runtime/kernel/trace.h"
 
 namespace terva::bench {
@@ -40,5 +45,32 @@ public:
     bool GetAssociated(int, long&, long&) override { return false; }
 };
 
+// A table made from its definition, or the benchmark stops.
+inline void Table(const std::string& file, const char* table, const char* def) {
+    if (!CheckTableAndDatabase(table, def, file)) std::abort();
+}
+
+// The program started in a new temporary folder holding the shared files and
+// an all-seasons file with empty YEARS and FARMS; the folder, ending in "/".
+inline std::string StartSeasonsFolder() {
+    char folder[] = "/tmp/terva-bench-XXXXXX";
+    if (!::mkdtemp(folder)) std::abort();
+    const std::string home = std::string(folder) + "/";
+    StartProgram(home);
+    SystemOptions().dataFolder = home;
+    Table(home + "VQLOCAL.MDB", "GROUPNAMES", "GROUPNAMES.DEF");
+    Table(home + "VQLOCAL.MDB", "GROUPITEMS", "GROUPITEMS.DEF");
+    Table(home + "CROPS.MDB", "CROPS", "CROPS.DEF");
+    Table(home + "ALLSEAS.MDB", "YEARS", "YEARS.DEF");
+    Table(home + "ALLSEAS.MDB", "FARMS", "FARMS.DEF");
+    return home;
+}
+
+// A season file's own tables.
+inline void SeasonTables(const std::string& file) {
+    Table(file, "SITES", "SITES2.DEF");
+    Table(file, "SCHEDULE", "SCHEDULE.DEF");
+    Table(file, "SCHDETAIL", "SCHDETAIL.DEF");
+}
 
 }  // namespace terva::bench

@@ -16,6 +16,7 @@
 #include "data/db/table_procedures.h"
 #include "options/system_options.h"
 #include "app/program_objects.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -27,24 +28,14 @@ struct Fixture {
     std::vector<std::string> files;
 };
 
-void Table(const std::string& file, const char* table, const char* def) {
-    if (!terva::CheckTableAndDatabase(table, def, file)) std::abort();
-}
+using terva::bench::SeasonTables;
+using terva::bench::Table;
 
 const Fixture& Seasons20() {
     static Fixture fixture = [] {
         Fixture f;
-        char folder[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
-        f.folder = std::string(folder) + "/";
-        terva::StartProgram(f.folder);
-        terva::SystemOptions().dataFolder = f.folder;
-        Table(f.folder + "VQLOCAL.MDB", "GROUPNAMES", "GROUPNAMES.DEF");
-        Table(f.folder + "VQLOCAL.MDB", "GROUPITEMS", "GROUPITEMS.DEF");
-        Table(f.folder + "CROPS.MDB", "CROPS", "CROPS.DEF");
+        f.folder = terva::bench::StartSeasonsFolder();
         const std::string all = f.folder + "ALLSEAS.MDB";
-        Table(all, "YEARS", "YEARS.DEF");
-        Table(all, "FARMS", "FARMS.DEF");
         terva::Database db;
         if (!terva::OpenDatabase(all, db)) std::abort();
         for (int farm = 1; farm <= 20; ++farm) {
@@ -56,9 +47,7 @@ const Fixture& Seasons20() {
             db->RunAction("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (" + std::to_string(s) + ", '" +
                           std::to_string(2000 + s) + "', 'Season " + std::to_string(s) + "', '" + name + "')");
             const std::string file = f.folder + name;
-            Table(file, "SITES", "SITES2.DEF");
-            Table(file, "SCHEDULE", "SCHEDULE.DEF");
-            Table(file, "SCHDETAIL", "SCHDETAIL.DEF");
+            SeasonTables(file);
             terva::Database season;
             if (!terva::OpenDatabase(file, season)) std::abort();
             terva::db::Transaction tx(*season);

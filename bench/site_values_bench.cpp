@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/program_objects.h"
+#include "bench_support.h"
 #include "data/db/data_hooks.h"
 #include "data/db/packed_fields.h"
 #include "data/db/table_procedures.h"
@@ -28,9 +29,8 @@ struct Fixture {
     std::string season;
 };
 
-void Table(const std::string& file, const char* table, const char* def) {
-    if (!terva::CheckTableAndDatabase(table, def, file)) std::abort();
-}
+using terva::bench::SeasonTables;
+using terva::bench::Table;
 
 // The copied fields of a crop with every flag ticked but the lists and dates.
 const std::map<std::string, terva::Variant>& Crop() {
@@ -55,25 +55,14 @@ const std::map<std::string, terva::Variant>& Crop() {
 const Fixture& Season() {
     static Fixture fixture = [] {
         Fixture f;
-        char folder[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
-        f.folder = std::string(folder) + "/";
-        terva::StartProgram(f.folder);
-        terva::SystemOptions().dataFolder = f.folder;
-        Table(f.folder + "VQLOCAL.MDB", "GROUPNAMES", "GROUPNAMES.DEF");
-        Table(f.folder + "VQLOCAL.MDB", "GROUPITEMS", "GROUPITEMS.DEF");
-        Table(f.folder + "CROPS.MDB", "CROPS", "CROPS.DEF");
+        f.folder = terva::bench::StartSeasonsFolder();
         const std::string all = f.folder + "ALLSEAS.MDB";
-        Table(all, "YEARS", "YEARS.DEF");
-        Table(all, "FARMS", "FARMS.DEF");
         terva::Database db;
         if (!terva::OpenDatabase(all, db)) std::abort();
         db->RunAction("INSERT INTO FARMS (ID, FarmName) VALUES (1, 'Farm')");
         db->RunAction("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2001', 'One', 'S1.MDB')");
         f.season = f.folder + "S1.MDB";
-        Table(f.season, "SITES", "SITES2.DEF");
-        Table(f.season, "SCHEDULE", "SCHEDULE.DEF");
-        Table(f.season, "SCHDETAIL", "SCHDETAIL.DEF");
+        SeasonTables(f.season);
         terva::Database season;
         if (!terva::OpenDatabase(f.season, season)) std::abort();
         terva::db::Transaction tx(*season);

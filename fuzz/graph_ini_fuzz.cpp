@@ -13,30 +13,15 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_support.h"
 #include "draw/axes/axes.h"
 #include "draw/axes/axis_grids.h"
 #include "draw/canvas/canvas.h"
 #include "draw/recording_device.h"
 #include "options/system_options.h"
-#include "runtime/kernel/message_box.h"
 #include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
 
 namespace {
-
-class SilentUi : public terva::IMessageUi {
-public:
-    int ShowMessage(std::string_view, int, std::string_view) override { return terva::vbOK; }
-    int MousePointer() const override { return 0; }
-    void SetMousePointer(int) override {}
-};
-
-// Every line is built and dropped, so the trace texts are exercised too.
-class DroppingTrace : public terva::ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int) const override { return true; }
-};
 
 std::string& FilePath() {
     static std::string path;
@@ -51,8 +36,9 @@ void StartOnce() {
     const auto home = base / ("terva-graph-ini-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     terva::ProgramContext& p = terva::StartProgramContext(home.string() + "/");
-    p.SetUi(std::make_unique<SilentUi>());
-    p.SetTraceSink(std::make_unique<DroppingTrace>());
+    p.SetUi(std::make_unique<terva::fuzz::SilentUi>());
+    // Every line is built and dropped, so the trace texts are exercised too.
+    p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
     FilePath() = terva::SystemOptions().GraphINIFile();
     std::filesystem::create_directories(std::filesystem::path(FilePath()).parent_path());
 }

@@ -12,26 +12,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_support.h"
 #include "app/program_objects.h"
 #include "formulas/evaluate.h"
 #include "readings/seasonfiles/season_files.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/trace.h"
 
 namespace {
-
-class SilentUi : public terva::IMessageUi {
-public:
-    int ShowMessage(std::string_view, int, std::string_view) override { return terva::vbYes; }
-    int MousePointer() const override { return 0; }
-    void SetMousePointer(int) override {}
-};
-
-class DroppingTrace : public terva::ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int) const override { return true; }
-};
 
 std::string& FilePath() {
     static std::string path;
@@ -43,8 +29,8 @@ void StartOnce() {
     const auto home = std::filesystem::temp_directory_path() / ("terva-season-file-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home / "Shared");
     terva::ProgramContext& p = terva::StartProgram(home.string());
-    p.SetUi(std::make_unique<SilentUi>());
-    p.SetTraceSink(std::make_unique<DroppingTrace>());
+    p.SetUi(std::make_unique<terva::fuzz::SilentUi>(true));
+    p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
     p.SetClock([] { return 45000.5; });
     FilePath() = (home / "Shared" / "FUZZ.DWU").string();
 }

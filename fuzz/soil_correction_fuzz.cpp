@@ -12,25 +12,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_support.h"
 #include "app/program_objects.h"
 #include "readings/seasonfiles/soil_correction.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/trace.h"
 
 namespace {
-
-class SilentUi : public terva::IMessageUi {
-public:
-    int ShowMessage(std::string_view, int, std::string_view) override { return terva::vbOK; }
-    int MousePointer() const override { return 0; }
-    void SetMousePointer(int) override {}
-};
-
-class DroppingTrace : public terva::ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int) const override { return true; }
-};
 
 std::string& FilePath() {
     static std::string path;
@@ -42,8 +28,8 @@ void StartOnce() {
     const auto home = std::filesystem::temp_directory_path() / ("terva-ks-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home / "Shared");
     terva::ProgramContext& p = terva::StartProgram(home.string());
-    p.SetUi(std::make_unique<SilentUi>());
-    p.SetTraceSink(std::make_unique<DroppingTrace>());
+    p.SetUi(std::make_unique<terva::fuzz::SilentUi>());
+    p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
     FilePath() = (home / "Shared" / "fuzz.ks").string();
 }
 
