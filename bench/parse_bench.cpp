@@ -1,7 +1,10 @@
 // Reading a big comma-separated file of numbers the way importers do: each
-// line through GetLine, split by ParseLine, every field through NumberOrZero.
+// line through GetLine, split by ParseLine, every field through NumberOrZero;
+// beside it the floor: getline, a split at commas and std::from_chars.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -61,5 +64,33 @@ void BM_ParseNumbersFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<long>(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_ParseNumbersFile)->Unit(benchmark::kMillisecond);
+
+void BM_FloorParseNumbersFile(benchmark::State& state) {
+    const std::string& path = NumbersFile();
+    std::string line;
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        double sum = 0;
+        long lines = 0;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const char* p = line.data();
+            const char* end = p + line.size();
+            while (p < end) {
+                const char* comma = std::find(p, end, ',');
+                double value = 0;
+                std::from_chars(p, comma, value);
+                sum += value;
+                p = comma + 1;
+            }
+            ++lines;
+        }
+        if (lines != kLines) state.SkipWithError("lines lost");
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_FloorParseNumbersFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
