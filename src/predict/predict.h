@@ -296,9 +296,6 @@ private:
     void CalculateApplicationRate(int predict, int gain);
     int HandleDripRain(int predict, int& gain, int& event, double nextDate);
     bool CloseDripPeriod(int predict, int& gain, double periodStart, double periodEnd);
-    bool IsDripGainNumber(int gain) const;
-    const PredictGain* DripGainAt(int gain) const;
-    void SetDripDeliverAmount(int gain, double amount);
 
     IPredictionInputs* inputs_ = nullptr;
     CVCRData* readings_ = nullptr;

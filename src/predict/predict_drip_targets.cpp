@@ -18,17 +18,8 @@ std::string Amount(double value, bool units) { return MyFormatN(Variant(value), 
 
 }  // namespace
 
-bool CPredict::IsDripGainNumber(int gain) const {
-    return gain >= 0 && gain <= Predicts[static_cast<std::size_t>(which_)].LastGain;
-}
-
-const PredictGain* CPredict::DripGainAt(int gain) const {
-    if (!IsDripGainNumber(gain)) return nullptr;
-    return &Predicts[static_cast<std::size_t>(which_)].Gains[static_cast<std::size_t>(gain)];
-}
-
 std::string CPredict::DripTargetInfo(int ai_gain) const {
-    const PredictGain* g = DripGainAt(ai_gain);
+    const PredictGain* g = ValidGain(ai_gain);
     if (!g) return "";
     return "Target=" + Amount(g->TargetAmount, true) + "\r\n" + FormatDateOrInvalid(Variant(g->PredictDate), false) +
            "\r\n" + TargetMethodText + "\r\nUpper=" + Amount(g->UpperLimit, true) + "\r\nLower=" +
@@ -40,22 +31,22 @@ std::string CPredict::DripTargetAmountText(int ai_gain, bool ab_Units) const {
 }
 
 double CPredict::DripCurrentAmount(int ai_gain) const {
-    const PredictGain* g = DripGainAt(ai_gain);
+    const PredictGain* g = ValidGain(ai_gain);
     return g ? g->HighestAmount : 0;
 }
 
 double CPredict::DripTargetAmount(int ai_gain) const {
-    const PredictGain* g = DripGainAt(ai_gain);
+    const PredictGain* g = ValidGain(ai_gain);
     return g ? g->TargetAmount : 0;
 }
 
 double CPredict::DripTargetDate(int ai_gain) const {
-    const PredictGain* g = DripGainAt(ai_gain);
+    const PredictGain* g = ValidGain(ai_gain);
     return g ? g->PredictDate : 0;
 }
 
 void CPredict::SetDripTargetDate(int ai_gain, double ad_date) {
-    if (ai_gain < 1 || !IsDripGainNumber(ai_gain) || !std::isfinite(ad_date)) return;
+    if (ai_gain < 1 || !IsValidGain(ai_gain) || !std::isfinite(ad_date)) return;
     auto& gains = Predicts[static_cast<std::size_t>(which_)].Gains;
     gains[static_cast<std::size_t>(ai_gain)].PredictDate = ad_date;
     // Halves go to the even day, as everywhere a date becomes whole days.
@@ -74,26 +65,26 @@ int CPredict::PreviousDripGain(int ai_gain) const {
 }
 
 double CPredict::DripMiddleDate(int ai_gain) const {
-    const PredictGain* g = DripGainAt(ai_gain);
+    const PredictGain* g = ValidGain(ai_gain);
     if (!g) return 0;
-    return (g->PredictDate + DripGainAt(PreviousDripGain(ai_gain))->PredictDate) / 2;
+    return (g->PredictDate + ValidGain(PreviousDripGain(ai_gain))->PredictDate) / 2;
 }
 
 double CPredict::DripMiddleBottom(int ai_gain) const {
-    const PredictGain* g = DripGainAt(ai_gain);
+    const PredictGain* g = ValidGain(ai_gain);
     if (!g) return 0;
-    return (g->LowestAmount + DripGainAt(PreviousDripGain(ai_gain))->LowestAmount) / 2;
+    return (g->LowestAmount + ValidGain(PreviousDripGain(ai_gain))->LowestAmount) / 2;
 }
 
 double CPredict::DripMiddleTop(int ai_gain) const {
-    if (!IsDripGainNumber(ai_gain)) return 0;
+    if (!IsValidGain(ai_gain)) return 0;
     return DripDeliverAmount(ai_gain) + DripMiddleBottom(ai_gain);
 }
 
 void CPredict::SetDripMiddleTop(int ai_gain, double ad_top) {
     // Gain 0 is the reading itself: nothing is delivered there.
-    if (ai_gain < 1 || !IsDripGainNumber(ai_gain) || !std::isfinite(ad_top)) return;
-    SetDripDeliverAmount(ai_gain, ad_top - DripMiddleBottom(ai_gain));
+    if (ai_gain < 1 || !IsValidGain(ai_gain) || !std::isfinite(ad_top)) return;
+    SetGainDeliverAmount(ai_gain, ad_top - DripMiddleBottom(ai_gain));
 }
 
 std::string CPredict::DripAmountManual() const {
@@ -107,30 +98,8 @@ std::string CPredict::DripAmountManual() const {
 }
 
 double CPredict::DripDeliverAmount(int ai_gain) const {
-    const auto& gains = Predicts[static_cast<std::size_t>(which_)].Gains;
-    // Records past the last gain are read as they stand; only outside the
-    // records is there nothing to read.
-    if (ai_gain < 0 || ai_gain >= static_cast<int>(gains.size())) return 0;
-    return gains[static_cast<std::size_t>(ai_gain)].DeliverAmount;
-}
-
-void CPredict::SetDripDeliverAmount(int gain, double amount) {
-    try {
-        PredictRecord& r = Predicts[static_cast<std::size_t>(which_)];
-        PredictGain& g = r.Gains.at(static_cast<std::size_t>(gain));
-        g.DeliverAmount = amount;
-        const bool first = gain == r.FirstIrrigation;
-        if (amount >= 0) {
-            g.DeliverManual = true;
-            // The first delivery is the site's schedule amount.
-            if (first && inputs_) inputs_->SaveScheduleAmount(amount);
-        } else {
-            g.DeliverManual = false;
-            if (first && inputs_) inputs_->SetSiteOption(52, 0);
-        }
-    } catch (...) {
-        Fail(fmt::format("DripMiddleTop:gain={}", gain));
-    }
+    const PredictGain* g = ValidGain(ai_gain);
+    return g ? g->DeliverAmount : 0;
 }
 
 }  // namespace terva
