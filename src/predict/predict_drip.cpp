@@ -198,32 +198,14 @@ int CPredict::HandleDripRain(int predict, int& gain, int& event, double nextDate
         while (inputs_->NextRain(r.DayDate, nextDate, rainDate, rainAmount, event)) {
             ++count;
             if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--rain {} on {}:event={}", rainAmount, rainDate, event));
-            if (r.NumIrrigations == 0) RainTotal += rainAmount;
-            if (!useRain) continue;
-            SetCurrentDate(predict, rainDate);
-            if (AddStep(predict, gain) == 0) return -1;
-            const int added = AddGain(predict, 3, r.DayDate, r.DayAmount);
-            if (added <= 0) return -1;
-            gain = added;
-            PredictGain& g = r.Gains[static_cast<std::size_t>(gain)];
-            g.GainIndex = event;
-            g.PredictDate = rainDate;
-            const double d = rainAmount / 480.0;
-            g.ScheduleDate = rainDate - d / 2;
-            g.EndDate = rainDate + d / 2;
-            g.DeliverAmount = rainAmount;
-            g.HighestAmount = CutBackToFull(g.LowestAmount + rainAmount);
-            g.Note = DayNote;
-            if (!DayNote.empty()) g.NoteStatus = 2;
-            g.EffectiveAmount = g.HighestAmount - g.LowestAmount;
-            PredictStep& s0 = g.Steps[0];
-            s0.Amount = g.HighestAmount;
-            s0.Date = rainDate;
-            s0.DWU = r.DayDWU;
-            s0.ET = r.DayET;
-            s0.Note = "Rain=" + MyFormatN(Variant(rainAmount), "", 11, true);
-            r.DayDate = rainDate;
-            r.DayAmount = g.HighestAmount;
+            if (!useRain) {
+                if (r.NumIrrigations == 0) RainTotal += rainAmount;
+                continue;
+            }
+            // The rain's gain as a cyclic prediction makes it; its step says
+            // what fell.
+            if (!AddRain(predict, gain, rainDate, rainAmount, event)) return -1;
+            r.Gains[static_cast<std::size_t>(gain)].Steps[0].Note = "Rain=" + MyFormatN(Variant(rainAmount), "", 11, true);
         }
         Trace(TraceExit, fmt::format("/HandleDripRain():count={}", count));
     } catch (...) {
