@@ -6,6 +6,7 @@
 #include "data/sites/sites.h"
 #include "predict/predict.h"
 #include "predict/site_prediction_inputs.h"
+#include "readings/site_readings_store.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
@@ -91,6 +92,46 @@ TEST_F(SitePredictionTest, SeasonAlreadyOverIsRefused) {
     PredictOf(&store)->SetParent([&](const std::string& s) { status = s; });
     EXPECT_FALSE(RunStep());
     EXPECT_NE(status.find("is past SeasonEnd ("), std::string::npos) << status;
+}
+
+
+// A site's own readings store runs the site's predictions, and the site's
+// computed fields answer from them.
+class SiteStorePredictionTest : public SitePredictionTest {
+protected:
+    void SetUp() override {
+        SitePredictionTest::SetUp();
+        const std::string season = program.Home() + "S1.MDB";
+        Run(season, "UPDATE SITES SET DEPTHS = '20~40~~', ZONES = '0-50~~'");
+        ASSERT_TRUE(CheckTableAndDatabase("R2", "READINGS.DEF", season));
+        Run(season, "INSERT INTO R2 (TYPE, DATE, R1, R2) VALUES (1, 44990, 100, 110), (1, 45000, 90, 105)");
+        ASSERT_TRUE(Sites().RefreshSites());
+        ASSERT_TRUE(Sites().FindRID(2, false));
+    }
+};
+
+TEST_F(SiteStorePredictionTest, SiteFieldsAnswerFromItsOwnStoresPredictions) {
+    // Before its readings are loaded the site has no predictions to show.
+    EXPECT_EQ(Sites().GetFieldByNumber(990), Variant(-99));
+
+    ASSERT_TRUE(Sites().Readings().RefreshReadings(0));
+    CVCRData* store = StoreOfSiteReadings(Sites().Readings());
+    ASSERT_NE(store, nullptr);
+    UpdateEngine().SetReadings(*store);
+    ASSERT_TRUE(UpdateStepHooks().doPredictions(UpdateEngine()));
+    CPredict* predict = PredictOf(store);
+    ASSERT_NE(predict, nullptr);
+    ASSERT_TRUE(predict->Record(3).OK) << predict->Record(3).Message;
+
+    // The first predicted irrigation: its status, and its description.
+    EXPECT_EQ(Sites().GetFieldByNumber(990), Variant(predict->GainStatus(1)));
+    EXPECT_NE(Sites().GetFieldByNumber(990), Variant(-99));
+    const std::string info = Sites().GetFieldByNumber(988).ToText();
+    EXPECT_EQ(info.find("Irrigation not predicted"), std::string::npos) << info;
+    EXPECT_FALSE(info.empty());
+    const double mid = kToday + 3;
+    EXPECT_DOUBLE_EQ(Sites().PredictedRZ1(mid), predict->PredictedRZ1(mid));
+    EXPECT_LT(Sites().PredictedRZ1(mid), 100.0);
 }
 
 }  // namespace
