@@ -2,6 +2,7 @@
 // its store, and the site answers the store's predicted curve.
 #include <gtest/gtest.h>
 
+#include "data/db/quillon.h"
 #include "data/seasons/seasons_fixture.h"
 #include "data/sites/sites.h"
 #include "predict/predict.h"
@@ -40,7 +41,8 @@ protected:
         const FieldPairs pairs = {{Variant("FULL"), Variant(150.0)},      {Variant("REFILL"), Variant(60.0)},
                                   {Variant("CRNTDATE"), Variant(kToday)}, {Variant("CRNTAMT"), Variant(100.0)},
                                   {Variant("PROBEDWU"), Variant(5.0)},    {Variant("ESTDWU"), Variant(5.0)},
-                                  {Variant("FACTOR2"), Variant(1.0)},     {Variant("SEASONSTART"), Variant(kToday - 60)},
+                                  {Variant("FACTOR2"), Variant(1.0)},     {Variant("AREA"), Variant(2.0)},
+                                  {Variant("SEASONSTART"), Variant(kToday - 60)},
                                   {Variant("SeasonEnd"), Variant(kToday + 60)}};
         ASSERT_TRUE(Sites().SaveData(pairs, static_cast<int>(pairs.size())));
         Sites().SetScheduleWith(0);
@@ -132,6 +134,33 @@ TEST_F(SiteStorePredictionTest, SiteFieldsAnswerFromItsOwnStoresPredictions) {
     const double mid = kToday + 3;
     EXPECT_DOUBLE_EQ(Sites().PredictedRZ1(mid), predict->PredictedRZ1(mid));
     EXPECT_LT(Sites().PredictedRZ1(mid), 100.0);
+}
+
+// The results land in the site's record, and its export in the season
+// file's schedule tables.
+TEST_F(SitePredictionTest, RunWritesTheSiteAndExportFillsTheTables) {
+    const std::string file = program.Home() + "S1.MDB";
+    // Only what the run and the export show counts.
+    program.Messages().shown.clear();
+    ASSERT_TRUE(UpdateStepHooks().doPredictions(UpdateEngine()));
+    CPredict* predict = PredictOf(&store);
+    ASSERT_NE(predict, nullptr);
+    const PredictRecord& schedule = predict->Record(3);
+    ASSERT_TRUE(schedule.OK) << schedule.Message;
+    const PredictGain& first = schedule.Gains.at(static_cast<std::size_t>(schedule.FirstIrrigation));
+    EXPECT_NEAR(Sites().GetFieldD("ScheduleDate"), first.PredictDate, 1e-6);
+    EXPECT_NEAR(Sites().GetFieldD("ScheduleAmt"), first.DeliverAmount, 1e-6);
+    EXPECT_DOUBLE_EQ(Sites().ScheduleEffectiveAmount(), first.EffectiveAmount);
+
+    predict->SetExportDetail(true);
+    predict->SetSaveAllocation(true);
+    ASSERT_TRUE(predict->Export());
+    EXPECT_EQ(DCount(file, "*", "SCHEDULE", "SeasonID=1 AND SiteID=2"), 1);
+    EXPECT_EQ(DCount(file, "*", "SCHDETAIL", "SeasonID=1 AND SiteID=2"), schedule.LastGain);
+    const double volume = DLookUp(file, "STotalVolume", "SCHEDULE", "SiteID=2").Number();
+    EXPECT_GT(volume, 0);
+    EXPECT_NEAR(Sites().GetFieldD("ALLOCATIONVOL"), volume, 1e-6);
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
 }
 
 }  // namespace
