@@ -1,5 +1,6 @@
 // Predictions over a real season file's site: the update pass runs them for
-// its store, and the site answers the store's predicted curve.
+// its store, the site answers the store's predicted curve and fields, and the
+// results land in its record and the season's schedule tables.
 #include <gtest/gtest.h>
 
 #include "data/db/quillon.h"
