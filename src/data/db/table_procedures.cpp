@@ -389,7 +389,10 @@ bool LinkedSource::Columns(std::string_view table, std::vector<std::string>& col
         if (columns.empty()) dberr::Raise(dberr::TableNotFound, std::string(table));
         return true;
     } catch (...) {
-        QuillonErrorReport("LinkedSource: " + std::string(table) + " in " + file_);
+        const bool show = !missingTableShown_;
+        missingTableShown_ = true;
+        SetLastDatabaseError(CurrentError().description);
+        ErrorReport("Quillon: LinkedSource: " + std::string(table) + " in " + file_, show, true);
         return false;
     }
 }

@@ -74,7 +74,8 @@ public:
     // attach problem, told as AttachTableDB tells it.
     bool Use(const Database& db, std::string_view sourceFile);
     // The columns of a table of the file; False after a report when the
-    // file has no such table.
+    // file has no such table (a box for the first, a trace line for later
+    // ones: a batch over many such sites shows one).
     bool Columns(std::string_view table, std::vector<std::string>& columns);
     // Runs the Jet action query in which `alias` stands for that table.
     bool Run(std::string_view sql, std::string_view alias, std::string_view table);
@@ -85,6 +86,7 @@ private:
     Database db_;
     std::string file_;
     std::string schema_;
+    bool missingTableShown_ = false;
 };
 
 }  // namespace terva

@@ -51,6 +51,21 @@ TEST_F(LinkedSourceTest, ATableNameFromDataIsOnlyEverAQuotedName) {
     EXPECT_EQ(DCount(target, "V", "OUT"), 0);
 }
 
+TEST_F(LinkedSourceTest, ManySitesWithoutTheirTableShowOneBoxAndTraceEach) {
+    LinkedSource linked;
+    ASSERT_TRUE(linked.Use(db, source));
+    program.Messages().shown.clear();
+    program.Trace().lines.clear();
+    std::vector<std::string> columns;
+    for (const char* name : {"R7", "R8", "R9"}) EXPECT_FALSE(linked.Columns(name, columns)) << name;
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+    int traced = 0;
+    for (const auto& line : program.Trace().lines) traced += line.find("Error=") != std::string::npos;
+    EXPECT_EQ(traced, 3);
+    // A table that is there still answers.
+    EXPECT_TRUE(linked.Columns("R1", columns));
+}
+
 TEST_F(LinkedSourceTest, AMissingFileIsAnAttachProblemAndReleaseDetaches) {
     LinkedSource linked;
     EXPECT_FALSE(linked.Use(db, program.Home() + "GONE.MDB"));

@@ -47,7 +47,9 @@ TEST_F(BatchTest, FarmRunsGiveCountsHeadersAndFooters) {
         // The register stands on the item.
         EXPECT_EQ(s.RID(), s.BigLoopSeasonID());
         EXPECT_EQ(s.Sites().CurrentRID(), s.BigLoopSiteID());
-        if (i == 3) EXPECT_EQ(s.BigLoopName2(), "4/9:Two: B1 [1]");
+        if (i == 3) {
+            EXPECT_EQ(s.BigLoopName2(), "4/9:Two: B1 [1]");
+        }
         ASSERT_TRUE(s.BigLoopMoveNext());
     }
     EXPECT_EQ(s.BigLoopGrowerSiteCount(), 5);

@@ -42,7 +42,9 @@ TEST_F(PositioningTest, FindYearSiteReadsSeasonColonSite) {
         EXPECT_EQ(Seasons().FindYearSite(Variant(c.text), season, site), c.found) << c.text;
         EXPECT_EQ(Seasons().RID(), c.season) << c.text;
         EXPECT_EQ(Seasons().Sites().CurrentRID(), c.site) << c.text;
-        if (c.found) EXPECT_EQ(Seasons().Sites().GetFieldS("NAME"), c.site == 50 ? "East" : "North4") << c.text;
+        if (c.found) {
+            EXPECT_EQ(Seasons().Sites().GetFieldS("NAME"), c.site == 50 ? "East" : "North4") << c.text;
+        }
     }
     long season = -5, site = -5;
     EXPECT_FALSE(Seasons().FindYearSite(Variant(""), season, site));

@@ -201,7 +201,9 @@ TEST_F(SiteListsTest, MenusListTheSeasonsFarmsWithCountsAndTickTheGivenOne) {
     for (int i = 0; i < 7; ++i) {
         const auto& item = menu.items[static_cast<std::size_t>(i)];
         EXPECT_EQ(item.visible, i < 3) << i;
-        if (i < 3) EXPECT_EQ(item.caption, captions[static_cast<std::size_t>(i)]) << i;
+        if (i < 3) {
+            EXPECT_EQ(item.caption, captions[static_cast<std::size_t>(i)]) << i;
+        }
         EXPECT_EQ(item.checked, i == 2) << i;
     }
     EXPECT_EQ(menu.items[1].tag, "8");
