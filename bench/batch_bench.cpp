@@ -12,9 +12,9 @@
 
 #include "app/program_objects.h"
 #include "bench_support.h"
-#include "data/db/table_procedures.h"
-#include "data/seasons/seasons.h"
-#include "data/seasons/site_lists.h"
+#include "db/table_procedures.h"
+#include "seasons/seasons.h"
+#include "seasons/site_lists.h"
 #include "options/system_options.h"
 #include "runtime/controls/controls.h"
 

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "app/program_objects.h"
-#include "data/db/table_procedures.h"
-#include "data/sites/site_source.h"
+#include "db/table_procedures.h"
+#include "seasons/sites/site_source.h"
 #include "options/system_options.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 
 namespace terva::bench {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "data/db/quillon.h"
-#include "data/db/table_procedures.h"
+#include "db/quillon.h"
+#include "db/table_procedures.h"
 #include "platform/db/db_value.h"
 #include "app/program_objects.h"
 

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "data/db/quillon.h"
-#include "data/db/table_procedures.h"
+#include "db/quillon.h"
+#include "db/table_procedures.h"
 #include "editors/crops/frm_crops.h"
 #include "editors/farms/frm_farms.h"
 #include "options/system_options.h"
 #include "runtime/controls/common_dialog.h"
 #include "runtime/controls/controls.h"
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/message_box.h"
 #include "app/program_objects.h"
 #include "runtime/settings/settings.h"
 

@@ -14,8 +14,8 @@
 #include "formulas/evaluate.h"
 #include "readings/extra/extra_sources.h"
 #include "readings/extra/readings_extra.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_date.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_date.h"
 
 namespace {
 

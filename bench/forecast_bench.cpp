@@ -21,10 +21,10 @@
 #include "bench_support.h"
 #include "app/program_objects.h"
 #include "forecast/forecast.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/vb/vb_date.h"
-#include "runtime/vb/vb_format.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
 
 namespace {
 

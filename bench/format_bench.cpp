@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_format.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_format.h"
 #include "plain_text.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_format.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_format.h"
 
 namespace {
 

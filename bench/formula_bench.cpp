@@ -14,7 +14,7 @@
 #include "bench_support.h"
 #include "formulas/evaluate.h"
 #include "app/program_objects.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 
 namespace {
 

@@ -19,15 +19,15 @@
 
 #include "app/program_objects.h"
 #include "bench_support.h"
-#include "data/db/quillon.h"
-#include "data/db/table_procedures.h"
-#include "data/sites/site_source.h"
+#include "db/quillon.h"
+#include "db/table_procedures.h"
+#include "seasons/sites/site_source.h"
 #include "readings/gains/gains.h"
 #include "readings/gains/mir5000.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
 
 namespace {
 

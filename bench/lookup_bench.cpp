@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "data/lookups/lookups.h"
+#include "lookups/lookups.h"
 #include "app/program_objects.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_date.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_date.h"
 
 namespace {
 

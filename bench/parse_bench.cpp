@@ -11,7 +11,7 @@
 #include <string>
 
 #include "runtime/files/file_numbers.h"
-#include "runtime/text/line_parsing.h"
+#include "base/text/line_parsing.h"
 #include "runtime/files/file_lines.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "runtime/vb/vb_date.h"
+#include "base/vb/vb_date.h"
 
 namespace bench_plain {
 

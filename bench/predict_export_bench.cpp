@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/program_objects.h"
-#include "data/db/quillon.h"
-#include "data/db/table_procedures.h"
+#include "db/quillon.h"
+#include "db/table_procedures.h"
 #include "predict/predict.h"
 
 namespace {

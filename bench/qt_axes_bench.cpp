@@ -20,9 +20,9 @@
 #include "draw/canvas/fill_poly.h"
 #include "draw/styles/plot_style_table.h"
 #include "draw/ui/qt_surfaces.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 
 namespace {
 

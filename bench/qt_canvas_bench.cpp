@@ -18,9 +18,9 @@
 #include "draw/canvas/scale.h"
 #include "draw/recording_device.h"
 #include "draw/ui/qt_surfaces.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_number.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "draw/ui/qt_image_codec.h"
 #include "draw/ui/qt_surfaces.h"
 #include "options/graph_options.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bench_support.h"
-#include "data/db/quillon.h"
-#include "data/sites/site_source.h"
-#include "data/db/table_procedures.h"
+#include "db/quillon.h"
+#include "seasons/sites/site_source.h"
+#include "db/table_procedures.h"
 #include "readings/vcr_data.h"
 #include "app/program_objects.h"
 

@@ -14,15 +14,15 @@
 
 #include "bench_support.h"
 #include "app/program_objects.h"
-#include "data/db/data_hooks.h"
-#include "data/db/quillon.h"
-#include "data/db/table_procedures.h"
-#include "data/sites/site_source.h"
+#include "db/data_hooks.h"
+#include "db/quillon.h"
+#include "db/table_procedures.h"
+#include "seasons/sites/site_source.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_format.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_format.h"
 
 namespace {
 

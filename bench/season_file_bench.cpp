@@ -13,9 +13,9 @@
 #include "app/program_objects.h"
 #include "formulas/evaluate.h"
 #include "readings/seasonfiles/season_files.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/vb/vb_date.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/vb/vb_date.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "data/seasons/seasons.h"
-#include "data/db/table_procedures.h"
+#include "seasons/seasons.h"
+#include "db/table_procedures.h"
 #include "options/system_options.h"
 #include "app/program_objects.h"
 #include "bench_support.h"

@@ -14,10 +14,10 @@
 
 #include "app/program_objects.h"
 #include "bench_support.h"
-#include "data/db/data_hooks.h"
-#include "data/db/packed_fields.h"
-#include "data/db/table_procedures.h"
-#include "data/seasons/seasons.h"
+#include "db/data_hooks.h"
+#include "db/packed_fields.h"
+#include "db/table_procedures.h"
+#include "seasons/seasons.h"
 #include "options/system_options.h"
 
 namespace {

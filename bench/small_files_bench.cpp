@@ -14,7 +14,7 @@
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
 #include "app/program_objects.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 
 namespace {
 

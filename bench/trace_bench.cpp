@@ -12,8 +12,8 @@
 
 #include "options/system_options.h"
 #include "app/program_objects.h"
-#include "runtime/kernel/current_season.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/current_season.h"
+#include "base/kernel/trace.h"
 #include "runtime/trace/trace_file.h"
 
 namespace {

@@ -13,9 +13,9 @@
 
 #include "app/program_objects.h"
 #include "bench_support.h"
-#include "data/db/quillon.h"
-#include "data/db/table_procedures.h"
-#include "data/sites/site_source.h"
+#include "db/quillon.h"
+#include "db/table_procedures.h"
+#include "seasons/sites/site_source.h"
 #include "readings/update/update_engine.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"

@@ -15,16 +15,16 @@
 
 #include "bench_support.h"
 #include "app/program_objects.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/variant.h"
+#include "base/vb/variant.h"
 #include "plain_text.h"
 #include "app/program_objects.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/variant.h"
+#include "base/vb/variant.h"
 
 namespace {
 

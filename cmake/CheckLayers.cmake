@@ -1,8 +1,7 @@
 # Fails when a core file includes a header of a higher layer, or a window
-# header. Called by the build with SOURCE_DIR, LAYERS (lowest first, joined by
-# "|") and LAYER_DIRS ("layer=folder" pairs, joined by "|").
+# header. Called by the build with SOURCE_DIR and LAYERS (lowest first, joined
+# by "|"); a layer is the folder src/<layer>/.
 string(REPLACE "|" ";" layers "${LAYERS}")
-string(REPLACE "|" ";" pairs "${LAYER_DIRS}")
 
 set(index 0)
 foreach(layer ${layers})
@@ -10,22 +9,16 @@ foreach(layer ${layers})
   math(EXPR index "${index} + 1")
 endforeach()
 
-# The layer of a path below src/: the longest folder that holds it.
+# The layer of a path below src/: its first folder, when that names a layer.
 function(layer_of path out)
-  set(best "")
-  set(best_length 0)
-  foreach(pair ${pairs})
-    string(REPLACE "=" ";" parts "${pair}")
-    list(GET parts 0 layer)
-    list(GET parts 1 dir)
-    string(LENGTH "${dir}/" length)
-    string(SUBSTRING "${path}" 0 ${length} head)
-    if(head STREQUAL "${dir}/" AND length GREATER best_length)
-      set(best ${layer})
-      set(best_length ${length})
+  set(layer "")
+  if(path MATCHES "^([^/]+)/")
+    set(layer "${CMAKE_MATCH_1}")
+    if(NOT DEFINED rank_${layer})
+      set(layer "")
     endif()
-  endforeach()
-  set(${out} "${best}" PARENT_SCOPE)
+  endif()
+  set(${out} "${layer}" PARENT_SCOPE)
 endfunction()
 
 function(is_window path out)
@@ -45,7 +38,7 @@ foreach(file ${files})
   endif()
   layer_of("${file}" own)
   if(own STREQUAL "")
-    string(APPEND problems "  src/${file} lies in no layer's folder (cmake/TervaLayers.cmake)\n")
+    string(APPEND problems "  src/${file} lies in no layer's folder (src/<layer>/, cmake/TervaLayers.cmake)\n")
     continue()
   endif()
   # The database engine stays behind our database layer, Qt behind the windows.

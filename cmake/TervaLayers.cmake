@@ -2,9 +2,9 @@
 # links only the layers below it; cmake/CheckLayers.cmake fails the build when
 # a file includes a header of a higher layer.
 #
-# TERVA_LAYERS lists the layers in order; TERVA_LAYER_<name>_DIRS their source
-# folders below src/. A folder that does not exist yet is skipped, so a new
-# area only has to be listed here.
+# TERVA_LAYERS lists the layers in order. Each layer is one folder, src/<name>/,
+# whose subfolders are its parts. A layer whose folder does not exist yet is
+# skipped, so a new area only has to be listed here.
 set(TERVA_LAYERS
   base      # the old runtime's basics: variants, Format, dates, numbers, text, errors, message box, trace
   platform  # our stand-ins for platform services: settings files, database, spelling
@@ -28,33 +28,8 @@ set(TERVA_LAYERS
   transfer
   gps
   windows   # the main window's sequences
-  program   # the program-wide objects and the wiring between layers
+  app       # the program's top: the program-wide objects and the wiring between layers
 )
-set(TERVA_LAYER_base_DIRS runtime/vb runtime/text runtime/numbers runtime/dates runtime/kernel runtime/paths)
-set(TERVA_LAYER_platform_DIRS platform)
-set(TERVA_LAYER_runtime_DIRS runtime/settings runtime/trace runtime/files runtime/units runtime/language
-    runtime/controls runtime/system)
-set(TERVA_LAYER_options_DIRS options)
-set(TERVA_LAYER_db_DIRS data/db)
-set(TERVA_LAYER_formulas_DIRS formulas)
-set(TERVA_LAYER_lookups_DIRS data/lookups)
-set(TERVA_LAYER_draw_DIRS draw)
-set(TERVA_LAYER_layouts_DIRS layouts)
-set(TERVA_LAYER_seasons_DIRS data/seasons data/sites)
-set(TERVA_LAYER_readings_DIRS readings)
-set(TERVA_LAYER_forecast_DIRS forecast)
-set(TERVA_LAYER_predict_DIRS predict)
-set(TERVA_LAYER_editors_DIRS editors)
-set(TERVA_LAYER_graphs_DIRS graphs)
-set(TERVA_LAYER_schedule_DIRS schedule)
-set(TERVA_LAYER_reports_DIRS reports)
-set(TERVA_LAYER_comms_DIRS comms)
-set(TERVA_LAYER_intake_DIRS intake)
-set(TERVA_LAYER_transfer_DIRS transfer)
-set(TERVA_LAYER_gps_DIRS gps)
-set(TERVA_LAYER_windows_DIRS windows)
-set(TERVA_LAYER_program_DIRS app)
-
 # Core sources of a folder: everything but ui/ folders, Qt devices (qt_*) and
 # the program's entry.
 function(terva_core_sources out dir)
@@ -66,11 +41,7 @@ endfunction()
 set(TERVA_BUILT_LAYERS "")
 set(previous "")
 foreach(layer ${TERVA_LAYERS})
-  set(sources "")
-  foreach(dir ${TERVA_LAYER_${layer}_DIRS})
-    terva_core_sources(found ${dir})
-    list(APPEND sources ${found})
-  endforeach()
+  terva_core_sources(sources ${layer})
   if(NOT sources)
     continue()
   endif()
@@ -107,15 +78,8 @@ target_link_libraries(terva_core INTERFACE terva_${TERVA_TOP_LAYER})
 
 # The include check runs before any layer compiles.
 string(REPLACE ";" "|" layer_list "${TERVA_LAYERS}")
-set(layer_dirs "")
-foreach(layer ${TERVA_LAYERS})
-  foreach(dir ${TERVA_LAYER_${layer}_DIRS})
-    list(APPEND layer_dirs "${layer}=${dir}")
-  endforeach()
-endforeach()
-string(REPLACE ";" "|" layer_dirs "${layer_dirs}")
 add_custom_target(terva_check_layers
-  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DLAYERS=${layer_list}" "-DLAYER_DIRS=${layer_dirs}"
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DLAYERS=${layer_list}"
           -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
   COMMENT "Checking that no file includes a header of a higher layer"
   VERBATIM)

@@ -1,5 +1,4 @@
-# One test executable per layer: tests/<folder>/ mirrors src/<folder>/, so the
-# tests of a layer are those below its source folders. A layer's tests link
+# One test executable per layer: tests/<layer>/ mirrors src/<layer>/. A layer's tests link
 # only that layer and the ones below it. Tests of windows (tests/<area>/ui/)
 # run offscreen against the Qt side, one executable per area.
 find_package(GTest REQUIRED)
@@ -10,7 +9,7 @@ include(GoogleTest)
 add_library(terva_test_program STATIC ${PROJECT_SOURCE_DIR}/tests/support/test_program.cpp)
 target_include_directories(terva_test_program PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(terva_test_program PUBLIC terva_base GTest::gtest GTest::gmock)
-target_compile_definitions(terva_test_program PUBLIC TERVA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+target_compile_definitions(terva_test_program PUBLIC TERVA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/support/files")
 target_precompile_headers(terva_test_program PUBLIC
   <gtest/gtest.h> <gmock/gmock.h> <string> <string_view> <vector> <functional> <memory>)
 
@@ -66,12 +65,8 @@ function(terva_add_test target top)
 endfunction()
 
 foreach(layer ${TERVA_BUILT_LAYERS})
-  set(tests "")
-  foreach(dir ${TERVA_LAYER_${layer}_DIRS})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
-    list(FILTER found EXCLUDE REGEX "/ui/")
-    list(APPEND tests ${found})
-  endforeach()
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${layer}/*.cpp)
+  list(FILTER tests EXCLUDE REGEX "/ui/")
   if(NOT tests)
     continue()
   endif()
@@ -86,9 +81,9 @@ foreach(layer ${TERVA_BUILT_LAYERS})
 endforeach()
 
 # Tests that start the real program find it here.
-if(TARGET test_program)
-  target_compile_definitions(test_program PRIVATE TERVA_BINARY="$<TARGET_FILE:terva>")
-  add_dependencies(test_program terva)
+if(TARGET test_app)
+  target_compile_definitions(test_app PRIVATE TERVA_BINARY="$<TARGET_FILE:terva>")
+  add_dependencies(test_app terva)
 endif()
 
 file(GLOB TERVA_TEST_AREAS LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/*)
@@ -102,3 +97,10 @@ foreach(dir ${TERVA_TEST_AREAS})
   target_link_libraries(test_${area}_ui PRIVATE terva_test_support terva_test_ui_main terva_qt GTest::gtest GTest::gmock)
   set_target_properties(test_${area}_ui PROPERTIES AUTOMOC ON)
 endforeach()
+
+# The layer check refuses an upward include, naming the file and both layers.
+add_test(NAME layer_check_refuses_upward_include
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/tests/support/files/layers "-DLAYERS=base|runtime"
+          -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake)
+set_tests_properties(layer_check_refuses_upward_include PROPERTIES
+  PASS_REGULAR_EXPRESSION "src/base/low\\.h \\(layer base\\) includes runtime/high\\.h of the higher layer runtime")

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "data/seasons/batch_state.h"
+#include "seasons/batch_state.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/jet_sql.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 
 namespace {
 

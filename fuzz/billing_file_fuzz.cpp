@@ -13,8 +13,8 @@
 #include "app/program_objects.h"
 #include "fuzz_support.h"
 #include "readings/gains/mir5000.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
 
 namespace {
 

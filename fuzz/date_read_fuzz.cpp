@@ -9,14 +9,14 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/vb/locale_profile.h"
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/errors.h"
+#include "base/vb/locale_profile.h"
+#include "base/kernel/message_box.h"
 #include "app/program_objects.h"
-#include "runtime/dates/date_helpers.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_date_read.h"
+#include "base/dates/date_helpers.h"
+#include "base/kernel/trace.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_date_read.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "fuzz_support.h"
 #include "app/program_objects.h"
 #include "forecast/forecast.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/paths/file_paths.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 
 #include "fuzz_support.h"
 #include "forecast/forecast.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/kernel/message_box.h"
+#include "base/paths/file_paths.h"
+#include "base/kernel/message_box.h"
 #include "app/program_objects.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "fuzz_support.h"
 #include "../tests/formulas/formula_fakes.h"
 #include "formulas/evaluate.h"
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/message_box.h"
 #include "app/program_objects.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 
 namespace {
 

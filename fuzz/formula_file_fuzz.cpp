@@ -14,9 +14,9 @@
 #include "fuzz_support.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/message_box.h"
 #include "app/program_objects.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 
 namespace {
 

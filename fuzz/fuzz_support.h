@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
 
 namespace terva::fuzz {
 

@@ -19,7 +19,7 @@
 #include "draw/canvas/canvas.h"
 #include "draw/recording_device.h"
 #include "options/system_options.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/db/jet_functions.h"
 #include "platform/db/jet_sql.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/sites/keydata_items.h"
+#include "seasons/sites/keydata_items.h"
 
 namespace {
 

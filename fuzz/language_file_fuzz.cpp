@@ -10,9 +10,9 @@
 
 #include "fuzz_support.h"
 #include "runtime/language/language.h"
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/message_box.h"
 #include "app/program_objects.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "app/program_objects.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/kernel/trace.h"
+#include "base/text/line_parsing.h"
+#include "base/kernel/trace.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <unistd.h>
 
 #include "fuzz_support.h"
-#include "data/lookups/idmap.h"
-#include "data/lookups/lookup.h"
-#include "data/lookups/lookup_text.h"
+#include "lookups/idmap.h"
+#include "lookups/lookup.h"
+#include "lookups/lookup_text.h"
 #include "formulas/evaluate.h"
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/message_box.h"
 #include "app/program_objects.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/vb/locale_profile.h"
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/errors.h"
+#include "base/vb/locale_profile.h"
+#include "base/kernel/message_box.h"
 #include "app/program_objects.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_number.h"
+#include "base/text/line_parsing.h"
+#include "base/kernel/trace.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_number.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <unistd.h>
 
 #include "fuzz_support.h"
-#include "data/db/quillon.h"
-#include "data/sites/site_source.h"
-#include "data/db/table_procedures.h"
+#include "db/quillon.h"
+#include "seasons/sites/site_source.h"
+#include "db/table_procedures.h"
 #include "readings/vcr_data.h"
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/message_box.h"
 #include "app/program_objects.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 
 namespace {
 

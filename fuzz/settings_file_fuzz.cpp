@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/ini/ini_file.h"
-#include "runtime/text/text_codec.h"
+#include "base/text/text_codec.h"
 
 namespace {
 

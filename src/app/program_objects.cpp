@@ -1,6 +1,6 @@
 #include "app/program_objects.h"
 
-#include "data/seasons/season_register_source.h"
+#include "seasons/season_register_source.h"
 
 namespace terva {
 

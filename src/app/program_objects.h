@@ -5,7 +5,7 @@
 // above.
 #include <string>
 
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 
 namespace terva {
 

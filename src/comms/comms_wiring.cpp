@@ -4,7 +4,7 @@
 #include <string>
 
 #include "comms/send_email.h"
-#include "data/sites/site_services.h"
+#include "seasons/sites/site_services.h"
 
 namespace terva {
 

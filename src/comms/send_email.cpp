@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/system/shell.h"
 
 namespace terva {

@@ -2,13 +2,13 @@
 
 #include "comms/send_email.h"
 #include "options/system_options.h"
-#include "runtime/vb/application.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
+#include "base/vb/application.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "runtime/system/questions.h"
 #include "runtime/system/owner.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 
 namespace terva {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "runtime/kernel/errors.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/vb/vb_number.h"
 
 namespace terva::draw {
 

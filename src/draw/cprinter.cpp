@@ -4,10 +4,10 @@
 #include <cctype>
 
 #include "draw/printer_keeper.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_number.h"
-#include "runtime/text/case_text.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_number.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 

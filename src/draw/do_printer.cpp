@@ -5,9 +5,9 @@
 
 #include "draw/printer_keeper.h"
 #include "runtime/controls/common_dialog.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/text/case_text.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 

@@ -1,6 +1,6 @@
 #include "draw/image_codec.h"
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 
 namespace terva::draw {
 

@@ -4,10 +4,10 @@
 
 #include "draw/printer_keeper.h"
 #include "runtime/controls/controls.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/settings/settings.h"
-#include "runtime/vb/variant.h"
-#include "runtime/text/case_text.h"
+#include "base/vb/variant.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "runtime/kernel/errors.h"
-#include "runtime/text/case_text.h"
+#include "base/kernel/errors.h"
+#include "base/text/case_text.h"
 #include <cctype>
 
 namespace terva {

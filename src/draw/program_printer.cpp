@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "draw/printer_keeper.h"
-#include "runtime/vb/rgb_colours.h"
+#include "base/vb/rgb_colours.h"
 #include "runtime/controls/controls.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "runtime/controls/progress.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/text/case_text.h"
+#include "base/kernel/trace.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 

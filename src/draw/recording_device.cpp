@@ -1,6 +1,6 @@
 #include "draw/recording_device.h"
 
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_number.h"
 
 namespace terva::draw {
 

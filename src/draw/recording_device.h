@@ -8,7 +8,7 @@
 
 #include "draw/basic_device.h"
 #include "draw/surface.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 
 namespace terva::draw {
 

@@ -11,15 +11,15 @@
 #include <filesystem>
 #include <random>
 
-#include "data/db/data_hooks.h"
-#include "data/seasons/seasons.h"
+#include "db/data_hooks.h"
+#include "seasons/seasons.h"
 #include "editors/crops/frm_crops.h"
 #include "editors/farms/frm_farms.h"
 #include "editors/groups/frm_groups.h"
 #include "options/system_options.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/kernel/current_season.h"
-#include "runtime/kernel/program_context.h"
+#include "base/paths/file_paths.h"
+#include "base/kernel/current_season.h"
+#include "base/kernel/program_context.h"
 
 namespace terva {
 

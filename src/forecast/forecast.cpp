@@ -1,5 +1,5 @@
 #include "forecast/forecast.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 
 #include <cctype>
 #include <cmath>
@@ -7,13 +7,13 @@
 #include <limits>
 
 #include "forecast/forecast_internal.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/files/file_ops.h"
-#include "runtime/paths/file_paths.h"
+#include "base/paths/file_paths.h"
 #include "runtime/settings/settings.h"
-#include "runtime/text/text_helpers.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_number.h"
+#include "base/text/text_helpers.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_number.h"
 #include "forecast/forecast_services.h"
 #include "readings/seasonfiles/season_files.h"
 

@@ -1,14 +1,14 @@
 #include "forecast/forecast.h"
 #include "forecast/forecast_internal.h"
-#include "runtime/vb/rgb_colours.h"
+#include "base/vb/rgb_colours.h"
 #include "runtime/controls/controls.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/paths/file_paths.h"
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
 #include "runtime/controls/list_routines.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/text/text_helpers.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/message_box.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/kernel/trace.h"
 
 namespace terva {
 

@@ -6,8 +6,8 @@
 
 #include "forecast/forecast.h"
 #include "forecast/forecast_internal.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
 
 namespace terva {
 

@@ -7,13 +7,13 @@
 #include "forecast/forecast.h"
 #include "forecast/forecast_internal.h"
 #include "forecast/forecast_io.h"
-#include "runtime/text/encrypt.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/trace.h"
+#include "base/text/encrypt.h"
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
 #include "runtime/system/questions.h"
-#include "runtime/text/case_text.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "runtime/text/text_codec.h"
+#include "base/text/text_codec.h"
 #include "platform/ini/safe_file.h"
 
 namespace terva::forecast_io {

@@ -3,13 +3,13 @@
 // after it moved.
 #include "forecast/forecast.h"
 #include "forecast/forecast_internal.h"
-#include "runtime/vb/rgb_colours.h"
+#include "base/vb/rgb_colours.h"
 #include "runtime/controls/controls.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_format.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_format.h"
 
 namespace terva {
 

@@ -4,10 +4,10 @@
 
 #include "forecast/forecast.h"
 #include "forecast/forecast_internal.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/text/case_text.h"
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
+#include "base/kernel/trace.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 

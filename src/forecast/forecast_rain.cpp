@@ -2,13 +2,13 @@
 // and the rain the schedule lets the user drag to another day or amount.
 #include "forecast/forecast.h"
 #include "forecast/forecast_internal.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/text/text_helpers.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/text/text_helpers.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

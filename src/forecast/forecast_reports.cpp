@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <cctype>
 
-#include "data/db/quillon.h"
+#include "db/quillon.h"
 #include "forecast/forecast.h"
 #include "forecast/forecast_internal.h"
 #include "forecast/forecast_io.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/paths/path_resolver.h"
-#include "runtime/text/text_helpers.h"
-#include "runtime/vb/vb_number.h"
-#include "runtime/text/case_text.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
+#include "base/text/text_helpers.h"
+#include "base/vb/vb_number.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 

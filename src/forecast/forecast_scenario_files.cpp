@@ -5,13 +5,13 @@
 #include "forecast/forecast.h"
 #include "forecast/forecast_internal.h"
 #include "forecast/forecast_io.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/text/text_helpers.h"
-#include "runtime/vb/vb_date.h"
-#include "runtime/vb/vb_format.h"
-#include "runtime/text/case_text.h"
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
+#include "base/kernel/message_box.h"
+#include "base/text/text_helpers.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 

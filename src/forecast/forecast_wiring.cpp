@@ -3,7 +3,7 @@
 #include "forecast/forecast.h"
 #include "formulas/evaluate.h"
 #include "readings/extra/extra_sources.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 
 namespace terva {
 

@@ -19,8 +19,8 @@
 #include "formulas/formula_sources.h"
 #include "formulas/rate_functions.h"
 #include "formulas/rpn_level.h"
-#include "runtime/vb/variant.h"
-#include "runtime/text/case_text.h"
+#include "base/vb/variant.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 

@@ -6,14 +6,14 @@
 #include "formulas/evaluate.h"
 #include "formulas/formula_internal.h"
 #include "options/graph_options.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/text/case_text.h"
-#include "runtime/vb/locale_profile.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/errors.h"
+#include "base/text/case_text.h"
+#include "base/vb/locale_profile.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/vb_format.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -6,12 +6,12 @@
 
 #include "formulas/evaluate.h"
 #include "formulas/formula_internal.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_date.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

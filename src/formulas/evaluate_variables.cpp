@@ -3,11 +3,11 @@
 
 #include "formulas/evaluate.h"
 #include "formulas/formula_internal.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/text/case_text.h"
-#include "runtime/vb/vb_date_read.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/text/case_text.h"
+#include "base/vb/vb_date_read.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/vb/variant.h"
+#include "base/vb/variant.h"
 #include "formulas/evaluate.h"
-#include "runtime/vb/variant.h"
+#include "base/vb/variant.h"
 
 namespace terva::formula_detail {
 

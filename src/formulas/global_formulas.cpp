@@ -10,15 +10,15 @@
 #include "platform/ini/safe_file.h"
 #include "options/system_options.h"
 #include "runtime/controls/controls.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/message_box.h"
 #include "runtime/system/questions.h"
-#include "runtime/paths/path_resolver.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/text/case_text.h"
-#include "runtime/vb/vb_number.h"
+#include "base/paths/path_resolver.h"
+#include "base/kernel/program_context.h"
+#include "base/text/case_text.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

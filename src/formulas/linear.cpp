@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

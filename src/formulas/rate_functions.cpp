@@ -5,10 +5,10 @@
 
 #include "formulas/evaluate.h"
 #include "formulas/formula_internal.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -1,6 +1,6 @@
 #include "formulas/rpn_level.h"
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 
 namespace terva {
 

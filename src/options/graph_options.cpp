@@ -12,18 +12,18 @@
 
 #include "options/option_keys.h"
 #include "options/system_options.h"
-#include "runtime/text/case_text.h"
-#include "runtime/vb/application.h"
+#include "base/text/case_text.h"
+#include "base/vb/application.h"
 #include "runtime/controls/controls.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
+#include "base/kernel/program_context.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/units/colours.h"
 #include "runtime/settings/settings.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/vb/vb_date.h"
-#include "runtime/vb/vb_number.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

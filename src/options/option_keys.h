@@ -2,7 +2,7 @@
 // The settings the options own, each named once. The options objects, the
 // options windows and the layers above (database file names, the formula
 // parser) all read and write them through these entries.
-#include "runtime/paths/program_folders.h"
+#include "base/paths/program_folders.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/setting_key.h"
 

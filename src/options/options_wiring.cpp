@@ -2,8 +2,8 @@
 // levels and the system options the runtime services read.
 #include "options/graph_options.h"
 #include "options/system_options.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/paths/program_folders.h"
+#include "base/kernel/trace.h"
+#include "base/paths/program_folders.h"
 #include "runtime/settings/option_hooks.h"
 
 namespace terva {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/sites/site_readings.h"
+#include "seasons/sites/site_readings.h"
 #include "predict/prediction_inputs.h"
 #include "predict/prediction_outputs.h"
 #include "readings/readings_services.h"

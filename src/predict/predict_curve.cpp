@@ -1,8 +1,8 @@
 // The predicted soil water on a date and the averages before the first
 // irrigation, read from the scheduling prediction.
 #include "predict/predict.h"
-#include "runtime/text/case_text.h"
-#include "runtime/kernel/errors.h"
+#include "base/text/case_text.h"
+#include "base/kernel/errors.h"
 
 namespace terva {
 

@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "data/db/quillon.h"
+#include "db/quillon.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_value.h"
 #include "platform/ini/safe_file.h"
 #include "predict/predict.h"
 #include "runtime/files/whole_files.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/paths/path_resolver.h"
-#include "runtime/text/text_codec.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_format.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
+#include "base/text/text_codec.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_format.h"
 
 namespace terva {
 

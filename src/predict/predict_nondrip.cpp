@@ -5,8 +5,8 @@
 
 #include "formulas/linear.h"
 #include "predict/predict.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
 
 namespace terva {
 

@@ -5,11 +5,11 @@
 
 #include "formulas/evaluate.h"
 #include "predict/predict.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_format.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_format.h"
 
 namespace terva {
 

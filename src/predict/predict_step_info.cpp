@@ -2,12 +2,12 @@
 #include <fmt/format.h>
 
 #include "predict/predict.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/text/text_helpers.h"
+#include "base/kernel/errors.h"
+#include "base/text/text_helpers.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_format.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "predict/predict.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
 
 namespace terva {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "data/seasons/seasons.h"
-#include "data/sites/site_prediction_source.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/site_prediction_source.h"
 #include "predict/predict.h"
 #include "predict/site_prediction_inputs.h"
 #include "predict/site_prediction_outputs.h"

@@ -6,7 +6,7 @@
 // hand a fake.
 #include <string>
 
-#include "data/sites/field_pairs.h"
+#include "seasons/sites/field_pairs.h"
 
 namespace terva {
 

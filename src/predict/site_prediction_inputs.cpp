@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "data/seasons/seasons.h"
-#include "data/sites/sites.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
 #include "forecast/forecast.h"
 #include "options/graph_options.h"
 #include "predict/predict.h"
@@ -11,7 +11,7 @@
 #include "readings/seasonfiles/soil_correction.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 
 namespace terva {
 

@@ -1,10 +1,10 @@
 #include "predict/site_prediction_outputs.h"
 
-#include "data/seasons/seasons.h"
-#include "data/sites/sites.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
 #include "forecast/forecast.h"
-#include "runtime/kernel/current_season.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/current_season.h"
+#include "base/kernel/program_context.h"
 
 namespace terva {
 

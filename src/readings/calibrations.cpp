@@ -2,19 +2,19 @@
 
 #include <cmath>
 
-#include "data/db/data_hooks.h"
-#include "data/db/quillon.h"
-#include "data/sites/site_source.h"
+#include "db/data_hooks.h"
+#include "db/quillon.h"
+#include "seasons/sites/site_source.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_value.h"
 #include "readings/readings_keys.h"
 #include "readings/update_settings.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

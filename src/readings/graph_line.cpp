@@ -3,11 +3,11 @@
 #include <cctype>
 
 #include "readings/readings_services.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/text/text_helpers.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/vb_number.h"
-#include "runtime/text/case_text.h"
+#include "base/vb/vb_number.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 

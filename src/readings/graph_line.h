@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "runtime/vb/variant.h"
+#include "base/vb/variant.h"
 
 namespace terva {
 

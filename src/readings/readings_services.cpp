@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/db/data_hooks.h"
+#include "db/data_hooks.h"
 #include "readings/vcr_data.h"
 
 namespace terva {

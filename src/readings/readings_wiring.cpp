@@ -2,9 +2,9 @@
 // season files (COTTON.DWU*1.2) to the formula parser, the readings display
 // mode to the unit conversions, the whole-season scheduling choice to the
 // sites query; and it connects the update pass with its steps.
-#include "data/db/data_hooks.h"
+#include "db/data_hooks.h"
 #include "formulas/evaluate.h"
-#include "data/seasons/seasons.h"
+#include "seasons/seasons.h"
 #include "readings/effective/chop_to_full.h"
 #include "readings/effective/effective_gains.h"
 #include "readings/effective/gain_state.h"
@@ -18,9 +18,9 @@
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 #include "runtime/units/units.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -1,8 +1,8 @@
 #include "readings/site_readings_store.h"
 
-#include "data/seasons/season_register_source.h"
-#include "data/sites/site_source.h"
-#include "data/sites/sites.h"
+#include "seasons/season_register_source.h"
+#include "seasons/sites/site_source.h"
+#include "seasons/sites/sites.h"
 #include "readings/extra/readings_extra.h"
 #include "readings/vcr_data.h"
 

@@ -3,7 +3,7 @@
 // and saved through the site set, with the site's predictions.
 #include <memory>
 
-#include "data/sites/site_readings.h"
+#include "seasons/sites/site_readings.h"
 
 namespace terva {
 

@@ -6,24 +6,24 @@
 #include <cctype>
 #include <limits>
 
-#include "data/db/quillon.h"
-#include "data/sites/site_source.h"
+#include "db/quillon.h"
+#include "seasons/sites/site_source.h"
 #include "options/system_options.h"
 #include "platform/db/connection.h"
 #include "readings/vcr_data.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/progress.h"
-#include "runtime/dates/date_helpers.h"
+#include "base/dates/date_helpers.h"
 #include "runtime/files/file_lists.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/vb/rgb_colours.h"
-#include "runtime/vb/vb_format.h"
-#include "runtime/text/case_text.h"
-#include "data/seasons/site_lists.h"
-#include "data/seasons/seasons.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/rgb_colours.h"
+#include "base/vb/vb_format.h"
+#include "base/text/case_text.h"
+#include "seasons/site_lists.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <cctype>
 
-#include "data/sites/site_source.h"
+#include "seasons/sites/site_source.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_number.h"
-#include "runtime/text/case_text.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/text/line_parsing.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_number.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "data/db/quillon.h"
+#include "db/quillon.h"
 #include "formulas/formula_sources.h"
 #include "readings/graph_line.h"
 #include "readings/readings_services.h"
 #include "runtime/controls/forms.h"
-#include "runtime/vb/variant.h"
+#include "base/vb/variant.h"
 
 namespace terva {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "readings/vcr_data.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/text/line_parsing.h"
+#include "base/kernel/message_box.h"
+#include "base/text/line_parsing.h"
 
 namespace terva {
 

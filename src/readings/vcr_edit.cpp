@@ -3,20 +3,20 @@
 // soil water, amounts in standard units, depths of irrigation).
 #include <cmath>
 
-#include "data/lookups/lookups.h"
-#include "data/sites/site_source.h"
+#include "lookups/lookups.h"
+#include "seasons/sites/site_source.h"
 #include "readings/calibrations.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
-#include "runtime/dates/date_helpers.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
+#include "base/dates/date_helpers.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 #include "runtime/language/language.h"
 #include "runtime/system/questions.h"
-#include "runtime/text/line_parsing.h"
+#include "base/text/line_parsing.h"
 #include "runtime/units/units.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_number.h"
 #include "readings/update/update_engine.h"
 
 namespace terva {

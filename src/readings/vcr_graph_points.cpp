@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "data/sites/site_source.h"
+#include "seasons/sites/site_source.h"
 #include "formulas/evaluate.h"
 #include "readings/graph_line.h"
 #include "readings/vcr_data.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/text/case_text.h"
+#include "base/kernel/errors.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 

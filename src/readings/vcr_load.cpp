@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <cctype>
 
-#include "data/sites/site_source.h"
+#include "seasons/sites/site_source.h"
 #include "formulas/global_formulas.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "readings/calibrations.h"
 #include "readings/vcr_data.h"
 #include "runtime/files/file_lists.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
 #include "runtime/controls/progress.h"
-#include "runtime/text/line_parsing.h"
+#include "base/text/line_parsing.h"
 #include "runtime/units/text_conversions.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/vb_number.h"
-#include "runtime/text/case_text.h"
+#include "base/vb/vb_number.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 

@@ -5,16 +5,16 @@
 #include <charconv>
 #include <unordered_map>
 
-#include "data/sites/site_source.h"
+#include "seasons/sites/site_source.h"
 #include "readings/vcr_data.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/files/file_lists.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
 #include "runtime/controls/progress.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_number.h"
+#include "base/text/line_parsing.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_number.h"
 #include "runtime/system/questions.h"
 
 namespace terva {

@@ -1,11 +1,11 @@
 // Deleting reading records, the default graph styles, the plot of an
 // associated site and the predictions of the store's site.
-#include "data/sites/site_source.h"
+#include "seasons/sites/site_source.h"
 #include "options/graph_options.h"
 #include "readings/vcr_data.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 #include "runtime/system/questions.h"
 
 namespace terva {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "comms/send_email.h"
-#include "data/seasons/seasons_fixture.h"
+#include "seasons/seasons_fixture.h"
 
 namespace terva {
 namespace {

@@ -9,9 +9,9 @@
 #include "comms/send_email.h"
 #include "options/system_options.h"
 #include "runtime/system/owner.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 #include "runtime/trace/trace_file.h"
 #include "support/test_program.h"
 

@@ -5,7 +5,7 @@
 #include "draw/printer_keeper.h"
 #include "options/graph_options.h"
 #include "runtime/controls/common_dialog.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 

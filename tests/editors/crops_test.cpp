@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "data/db/table_procedures.h"
+#include "db/table_procedures.h"
 #include "editor_fixture.h"
-#include "runtime/vb/vb_date.h"
+#include "base/vb/vb_date.h"
 #include "support/scripted_dialogs.h"
 
 namespace terva {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "data/db/data_hooks.h"
-#include "data/db/packed_fields.h"
+#include "db/data_hooks.h"
+#include "db/packed_fields.h"
 #include "editor_fixture.h"
 #include "editors/crops/frm_crops.h"
 #include "editors/editor_services.h"
 #include "editors/farms/frm_farms.h"
 #include "editors/groups/frm_groups.h"
-#include "runtime/text/text_codec.h"
+#include "base/text/text_codec.h"
 
 namespace terva {
 namespace {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "data/db/table_procedures.h"
+#include "db/table_procedures.h"
 #include "editor_fixture.h"
 #include "editors/editor_services.h"
 #include "platform/ini/safe_file.h"

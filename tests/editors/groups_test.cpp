@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "data/seasons/seasons.h"
-#include "data/db/table_procedures.h"
+#include "seasons/seasons.h"
+#include "db/table_procedures.h"
 #include "editor_fixture.h"
-#include "runtime/vb/vb_date.h"
+#include "base/vb/vb_date.h"
 
 namespace terva {
 namespace {

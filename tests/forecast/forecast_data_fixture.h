@@ -10,8 +10,8 @@
 #include "forecast/forecast.h"
 #include "forecast_fixture.h"
 #include "formulas/evaluate.h"
-#include "runtime/vb/vb_date.h"
-#include "runtime/vb/vb_format.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
 
 namespace terva::test {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "forecast_fixture.h"
-#include "runtime/vb/vb_date.h"
+#include "base/vb/vb_date.h"
 
 namespace terva::test {
 namespace {

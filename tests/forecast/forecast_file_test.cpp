@@ -8,7 +8,7 @@
 
 #include "forecast/forecast_io.h"
 #include "forecast_fixture.h"
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/message_box.h"
 
 namespace terva::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "forecast/forecast.h"
-#include "runtime/paths/file_paths.h"
+#include "base/paths/file_paths.h"
 #include "support/test_program.h"
 
 namespace terva::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "forecast_fixture.h"
-#include "runtime/vb/vb_date.h"
+#include "base/vb/vb_date.h"
 #include "support/fake_controls.h"
 
 namespace terva::test {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "forecast_fixture.h"
-#include "runtime/vb/rgb_colours.h"
+#include "base/vb/rgb_colours.h"
 #include "runtime/settings/settings.h"
 #include "support/fake_controls.h"
 

@@ -5,7 +5,7 @@
 #include "forecast/forecast.h"
 #include "forecast/forecast_services.h"
 #include "readings/seasonfiles/season_files.h"
-#include "runtime/paths/program_folders.h"
+#include "base/paths/program_folders.h"
 #include "support/test_program.h"
 
 namespace terva {

@@ -5,11 +5,11 @@
 #include "options/graph_options.h"
 #include "formula_fakes.h"
 #include "formulas/evaluate.h"
-#include "runtime/vb/locale_profile.h"
-#include "runtime/kernel/program_context.h"
+#include "base/vb/locale_profile.h"
+#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
-#include "runtime/vb/vb_date.h"
+#include "base/vb/vb_date.h"
 #include "support/test_program.h"
 
 namespace terva {

@@ -7,7 +7,7 @@
 
 #include "formulas/formula_internal.h"
 #include "formulas/formula_sources.h"
-#include "runtime/text/case_text.h"
+#include "base/text/case_text.h"
 
 namespace terva::test {
 

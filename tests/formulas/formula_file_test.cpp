@@ -4,7 +4,7 @@
 
 #include "formulas/evaluate.h"
 #include "formulas/formula_file.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 #include "support/test_program.h"
 
 namespace terva {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "formulas/global_formulas.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"

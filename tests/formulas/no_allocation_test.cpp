@@ -9,8 +9,8 @@
 
 #include "formula_fakes.h"
 #include "formulas/evaluate.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 #include "support/test_program.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "formulas/global_formulas.h"
 #include "formulas/parser_units.h"
 #include "runtime/system/owner.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
-#include "runtime/vb/vb_date.h"
+#include "base/vb/vb_date.h"
 #include "support/test_program.h"
 
 namespace terva {

@@ -9,9 +9,9 @@
 
 #include "formula_fakes.h"
 #include "formulas/evaluate.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/text/case_text.h"
-#include "runtime/vb/vb_date.h"
+#include "base/kernel/program_context.h"
+#include "base/text/case_text.h"
+#include "base/vb/vb_date.h"
 #include "support/test_program.h"
 
 namespace terva {

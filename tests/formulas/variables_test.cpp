@@ -4,8 +4,8 @@
 
 #include "formula_fakes.h"
 #include "formulas/evaluate.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/vb/vb_date.h"
+#include "base/kernel/program_context.h"
+#include "base/vb/vb_date.h"
 #include "support/test_program.h"
 
 namespace terva {

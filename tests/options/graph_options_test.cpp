@@ -8,7 +8,7 @@
 #include "options/fake_list.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"
 

@@ -9,8 +9,8 @@
 
 #include "options/graph_options.h"
 #include "options/system_options.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"

@@ -6,11 +6,11 @@
 
 #include "options/fake_list.h"
 #include "options/system_options.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/errors.h"
 #include "runtime/settings/settings.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_date.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_date.h"
 #include "support/test_program.h"
 
 namespace terva {

@@ -3,7 +3,7 @@
 
 #include "predict/predict_fixture.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/variant.h"
+#include "base/vb/variant.h"
 
 namespace terva::test {
 namespace {

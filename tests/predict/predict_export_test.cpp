@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "data/db/quillon.h"
-#include "data/db/season_files.h"
+#include "db/quillon.h"
+#include "db/season_files.h"
 #include "options/system_options.h"
 #include "predict/predict_fixture.h"
 

@@ -5,8 +5,8 @@
 #include "formulas/evaluate.h"
 #include "predict/predict_fixture.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_format.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_format.h"
 
 namespace terva::test {
 namespace {

@@ -3,9 +3,9 @@
 // results land in its record and the season's schedule tables.
 #include <gtest/gtest.h>
 
-#include "data/db/quillon.h"
-#include "data/seasons/seasons_fixture.h"
-#include "data/sites/sites.h"
+#include "db/quillon.h"
+#include "seasons/seasons_fixture.h"
+#include "seasons/sites/sites.h"
 #include "predict/predict.h"
 #include "predict/site_prediction_inputs.h"
 #include "readings/site_readings_store.h"

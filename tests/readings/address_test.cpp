@@ -5,7 +5,7 @@
 #include "formulas/evaluate.h"
 #include "options/graph_options.h"
 #include "readings_fixture.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 
 namespace terva {
 namespace {

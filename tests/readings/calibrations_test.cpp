@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "data/db/data_hooks.h"
+#include "db/data_hooks.h"
 #include "options/graph_options.h"
-#include "data/db/quillon.h"
-#include "data/db/table_procedures.h"
+#include "db/quillon.h"
+#include "db/table_procedures.h"
 #include "readings/calibrations.h"
 #include "readings/update_settings.h"
 #include "runtime/settings/settings.h"

@@ -3,8 +3,8 @@
 
 #include "options/graph_options.h"
 #include "readings_fixture.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/text/line_parsing.h"
+#include "base/kernel/message_box.h"
+#include "base/text/line_parsing.h"
 
 namespace terva {
 namespace {

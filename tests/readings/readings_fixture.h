@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "data/db/data_hooks.h"
-#include "data/db/quillon.h"
-#include "data/sites/site_source.h"
-#include "data/db/table_procedures.h"
+#include "db/data_hooks.h"
+#include "db/quillon.h"
+#include "seasons/sites/site_source.h"
+#include "db/table_procedures.h"
 #include "readings/readings_services.h"
 #include "readings/vcr_data.h"
 #include "runtime/settings/settings.h"

@@ -10,7 +10,7 @@
 
 #include "options/graph_options.h"
 #include "readings_fixture.h"
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/message_box.h"
 
 namespace terva {
 namespace {

@@ -2,8 +2,8 @@
 // the site set and following it from site to site.
 #include <gtest/gtest.h>
 
-#include "data/seasons/seasons_fixture.h"
-#include "data/sites/sites.h"
+#include "seasons/seasons_fixture.h"
+#include "seasons/sites/sites.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/units/units.h"

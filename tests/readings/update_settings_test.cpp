@@ -4,15 +4,15 @@
 
 #include <filesystem>
 
-#include "data/db/data_hooks.h"
+#include "db/data_hooks.h"
 #include "formulas/evaluate.h"
 #include "options/graph_options.h"
 #include "readings/readings_keys.h"
 #include "readings/update_settings.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
-#include "runtime/vb/vb_date.h"
+#include "base/vb/vb_date.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
 

@@ -5,7 +5,7 @@
 #include "readings/update_settings.h"
 #include "readings_fixture.h"
 #include "runtime/units/code_tables.h"
-#include "runtime/vb/vb_format.h"
+#include "base/vb/vb_format.h"
 
 namespace terva {
 namespace {

@@ -1,6 +1,6 @@
 #include "support/fake_controls.h"
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 
 namespace terva::test {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/controls/forms.h"
 
 namespace terva {

@@ -1,6 +1,6 @@
 #include "support/scripted_dialogs.h"
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 
 namespace terva::test {
 

@@ -5,8 +5,8 @@
 #include <random>
 #include <sstream>
 
-#include "runtime/kernel/errors.h"
-#include "runtime/paths/program_folders.h"
+#include "base/kernel/errors.h"
+#include "base/paths/program_folders.h"
 
 namespace terva::test {
 

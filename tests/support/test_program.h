@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/kernel/current_season.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/current_season.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 
 namespace terva::test {
 

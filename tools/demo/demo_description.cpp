@@ -1,5 +1,5 @@
 #include "demo/demo_description.h"
-#include "runtime/text/case_text.h"
+#include "base/text/case_text.h"
 
 #include <algorithm>
 #include <cctype>

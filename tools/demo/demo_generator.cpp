@@ -7,14 +7,14 @@
 
 #include <fmt/format.h>
 
-#include "data/db/data_hooks.h"
-#include "data/db/packed_fields.h"
-#include "data/db/quillon.h"
-#include "data/db/season_files.h"
-#include "data/db/table_procedures.h"
-#include "data/seasons/seasons.h"
+#include "db/data_hooks.h"
+#include "db/packed_fields.h"
+#include "db/quillon.h"
+#include "db/season_files.h"
+#include "db/table_procedures.h"
+#include "seasons/seasons.h"
 #include "readings/calibrations.h"
-#include "runtime/paths/file_paths.h"
+#include "base/paths/file_paths.h"
 
 namespace terva::demo {
 

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <string>
 
-#include "data/db/quillon.h"
+#include "db/quillon.h"
 #include "demo/demo_description.h"
 #include "demo/demo_generator.h"
 #include "demo/demo_site_pass.h"
 #include "runtime/files/file_ops.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/paths/file_paths.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 #include "windows/start_up.h"
 
 namespace terva::demo {

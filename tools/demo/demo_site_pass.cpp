@@ -2,16 +2,16 @@
 
 #include <memory>
 
-#include "data/db/quillon.h"
-#include "data/seasons/season_register_source.h"
-#include "data/seasons/seasons.h"
-#include "data/sites/site_source.h"
-#include "data/sites/sites.h"
+#include "db/quillon.h"
+#include "seasons/season_register_source.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/site_source.h"
+#include "seasons/sites/sites.h"
 #include "predict/predict.h"
 #include "predict/site_prediction_inputs.h"
 #include "readings/vcr_data.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/paths/file_paths.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 
 namespace terva::demo {
 

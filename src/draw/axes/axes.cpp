@@ -4,10 +4,10 @@
 
 #include "draw/canvas/canvas.h"
 #include "draw/styles/plot_style_table.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

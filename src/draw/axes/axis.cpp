@@ -9,15 +9,15 @@
 #include "draw/canvas/canvas.h"
 #include "draw/styles/plot_style_table.h"
 #include "options/graph_options.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/numbers/day_of_year_and_lines.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/numbers/day_of_year_and_lines.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/vb_date.h"
-#include "runtime/vb/vb_format.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

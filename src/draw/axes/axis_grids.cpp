@@ -5,11 +5,11 @@
 
 #include "options/system_options.h"
 #include "runtime/controls/controls.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/rgb_colours.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/vb/rgb_colours.h"
+#include "base/vb/vb_number.h"
 #include "runtime/settings/settings.h"
 
 namespace terva {

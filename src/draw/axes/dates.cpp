@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_date.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_date.h"
 
 namespace terva::MDates {
 

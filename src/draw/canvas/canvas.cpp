@@ -9,12 +9,12 @@
 #include "draw/styles/plot_style_table.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/numbers/day_of_year_and_lines.h"
-#include "runtime/numbers/scales.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/numbers/day_of_year_and_lines.h"
+#include "base/numbers/scales.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -19,7 +19,7 @@
 #include "draw/cprinter.h"
 #include "draw/device.h"
 #include "draw/surface.h"
-#include "runtime/vb/variant.h"
+#include "base/vb/variant.h"
 
 namespace terva {
 

@@ -4,10 +4,10 @@
 
 #include "draw/canvas/canvas.h"
 #include "draw/hot_spots.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -3,9 +3,9 @@
 
 #include "draw/canvas/canvas.h"
 #include "draw/printer_keeper.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -6,8 +6,8 @@
 #include "draw/canvas/canvas.h"
 #include "draw/styles/plot_style_table.h"
 #include "options/graph_options.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -7,13 +7,13 @@
 
 #include "draw/image_codec.h"
 #include "platform/ini/safe_file.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/text/case_text.h"
-#include "runtime/vb/application.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/text/case_text.h"
+#include "base/vb/application.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

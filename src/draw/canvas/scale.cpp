@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -1,11 +1,11 @@
 // The bucket picture: an open bucket filled to the site's water level.
 #include "draw/pictures/mini_canvas.h"
 #include "options/graph_options.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/vb/vb_format.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -6,13 +6,13 @@
 #include "draw/pictures/mini_canvas.h"
 #include "draw/styles/plot_style_table.h"
 #include "options/graph_options.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/text/case_text.h"
-#include "runtime/text/line_parsing.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/vb_format.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

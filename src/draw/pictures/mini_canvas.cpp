@@ -2,10 +2,10 @@
 #include "draw/pictures/mini_canvas.h"
 
 #include "draw/printer_keeper.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

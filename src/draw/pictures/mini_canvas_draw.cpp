@@ -6,9 +6,9 @@
 #include "draw/canvas/picture_files.h"
 #include "draw/image_codec.h"
 #include "draw/pictures/mini_canvas.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

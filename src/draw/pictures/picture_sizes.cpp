@@ -1,9 +1,9 @@
 // Sizes of web pictures and map icons, and the frame of a web picture.
 #include "draw/pictures/mini_canvas.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

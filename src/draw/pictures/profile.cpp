@@ -7,10 +7,10 @@
 #include "draw/pictures/mini_canvas.h"
 #include "draw/pictures/profile_data.h"
 #include "options/graph_options.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

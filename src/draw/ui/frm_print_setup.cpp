@@ -14,7 +14,7 @@
 
 #include "draw/print_setup.h"
 #include "runtime/controls/common_dialog.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_picture_box.h"

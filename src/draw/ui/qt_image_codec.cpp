@@ -11,7 +11,7 @@
 
 #include "draw/ui/qt_device.h"
 #include "platform/ini/safe_file.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 
 namespace terva::draw {
 

@@ -6,8 +6,8 @@
 #include <QPrinterInfo>
 #include <algorithm>
 
-#include "runtime/kernel/errors.h"
-#include "runtime/text/case_text.h"
+#include "base/kernel/errors.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 

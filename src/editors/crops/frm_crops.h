@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/db/quillon.h"
-#include "runtime/vb/variant.h"
+#include "db/quillon.h"
+#include "base/vb/variant.h"
 
 namespace terva {
 

@@ -5,23 +5,23 @@
 #include <cerrno>
 #include <cstring>
 
-#include "data/db/packed_fields.h"
-#include "data/db/table_procedures.h"
+#include "db/packed_fields.h"
+#include "db/table_procedures.h"
 #include "editors/editor_services.h"
 #include "options/system_options.h"
 #include "platform/db/jet_sql.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/paths/file_paths.h"
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
 #include "runtime/controls/list_routines.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/paths/path_resolver.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/message_box.h"
+#include "base/paths/path_resolver.h"
+#include "base/kernel/program_context.h"
 #include "runtime/controls/progress.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/text/text_helpers.h"
-#include "runtime/kernel/trace.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/kernel/trace.h"
 #include "platform/ini/safe_file.h"
 
 namespace terva {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "data/db/quillon.h"
-#include "runtime/vb/variant.h"
+#include "db/quillon.h"
+#include "base/vb/variant.h"
 
 namespace terva {
 

@@ -3,23 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/db/quillon.h"
-#include "data/seasons/seasons.h"
-#include "data/db/table_procedures.h"
+#include "db/quillon.h"
+#include "seasons/seasons.h"
+#include "db/table_procedures.h"
 #include "editors/editor_services.h"
 #include "options/system_options.h"
 #include "runtime/controls/controls.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/paths/file_paths.h"
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
 #include "runtime/controls/list_routines.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/current_season.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/current_season.h"
+#include "base/kernel/program_context.h"
 #include "runtime/controls/progress.h"
 #include "runtime/settings/settings.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_format.h"
+#include "base/text/line_parsing.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_format.h"
 
 namespace terva {
 

@@ -10,8 +10,8 @@
 #include <algorithm>
 
 #include "runtime/ui/qt_text.h"
-#include "runtime/vb/application.h"
-#include "runtime/kernel/program_context.h"
+#include "base/vb/application.h"
+#include "base/kernel/program_context.h"
 
 namespace terva {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "options/progess_host.h"
+#include "options/progress_host.h"
 
 class QLabel;
 class QProgressBar;

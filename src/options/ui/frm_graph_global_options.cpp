@@ -22,9 +22,9 @@
 #include "options/ui/combo_list.h"
 #include "runtime/ui/qt_controls.h"
 #include "options/ui/graph_options_panel.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 #include "runtime/ui/qt_text.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -15,7 +15,7 @@
 
 #include "options/graph_options.h"
 #include "options/ui/graph_options_panel.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 
 namespace terva {
 

@@ -21,12 +21,12 @@
 
 #include "options/graph_options.h"
 #include "options/system_options.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
-#include "runtime/text/line_parsing.h"
+#include "base/text/line_parsing.h"
 #include "runtime/ui/qt_controls.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

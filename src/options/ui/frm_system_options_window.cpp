@@ -26,14 +26,14 @@
 #include "options/ui/combo_list.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_text.h"
-#include "runtime/vb/application.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/kernel/program_context.h"
+#include "base/vb/application.h"
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
+#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 #include "runtime/trace/trace_file.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

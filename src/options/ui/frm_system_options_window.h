@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "options/progess_host.h"
+#include "options/progress_host.h"
 #include "runtime/settings/setting_key.h"
 
 class QButtonGroup;

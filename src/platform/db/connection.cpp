@@ -11,11 +11,11 @@
 #include "platform/db/db_value.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/recordset.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/paths/path_resolver.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/text/case_text.h"
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
+#include "base/kernel/trace.h"
+#include "base/text/case_text.h"
 
 namespace terva::db {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/db/jet_sql.h"
-#include "runtime/vb/variant.h"
+#include "base/vb/variant.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,6 +1,6 @@
 #include "platform/db/db_errors.h"
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 
 namespace terva::dberr {
 

@@ -8,10 +8,10 @@
 #include <cstdlib>
 
 #include "platform/db/db_errors.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/text/case_text.h"
-#include "runtime/vb/vb_date_read.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/text/case_text.h"
+#include "base/vb/vb_date_read.h"
+#include "base/vb/vb_number.h"
 
 namespace terva::db {
 

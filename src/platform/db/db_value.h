@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/vb/variant.h"
+#include "base/vb/variant.h"
 
 struct sqlite3_stmt;
 struct sqlite3_value;

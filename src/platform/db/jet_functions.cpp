@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "platform/db/db_value.h"
-#include "runtime/text/case_text.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_date.h"
-#include "runtime/vb/vb_date_read.h"
-#include "runtime/vb/vb_format.h"
-#include "runtime/vb/vb_number.h"
+#include "base/text/case_text.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_date_read.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 
 namespace terva::db {
 

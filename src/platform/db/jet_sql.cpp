@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "platform/db/db_errors.h"
-#include "runtime/text/case_text.h"
-#include "runtime/vb/vb_date.h"
-#include "runtime/vb/vb_date_read.h"
+#include "base/text/case_text.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_date_read.h"
 
 namespace terva::db {
 

@@ -11,8 +11,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/jet_sql.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/text/case_text.h"
+#include "base/kernel/errors.h"
+#include "base/text/case_text.h"
 
 namespace terva::db {
 

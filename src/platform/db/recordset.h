@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/db/db_value.h"
-#include "runtime/vb/variant.h"
+#include "base/vb/variant.h"
 
 namespace terva::db {
 

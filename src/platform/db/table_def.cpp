@@ -11,13 +11,13 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/jet_sql.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/paths/path_resolver.h"
-#include "runtime/paths/program_home.h"
-#include "runtime/text/case_text.h"
-#include "runtime/text/text_codec.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
+#include "base/paths/program_home.h"
+#include "base/text/case_text.h"
+#include "base/text/text_codec.h"
+#include "base/vb/vb_number.h"
 
 namespace terva::db {
 

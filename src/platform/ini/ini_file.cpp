@@ -11,8 +11,8 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "runtime/text/case_text.h"
-#include "runtime/text/text_codec.h"
+#include "base/text/case_text.h"
+#include "base/text/text_codec.h"
 #include "platform/ini/safe_file.h"
 
 namespace terva::ini {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/spell/spell_checker.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 
 namespace terva {
 

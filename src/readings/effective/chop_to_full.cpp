@@ -7,8 +7,8 @@
 #include "formulas/linear.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 
 namespace terva {
 

@@ -9,7 +9,7 @@
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "runtime/files/file_lists.h"
-#include "runtime/text/case_text.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 

@@ -3,17 +3,17 @@
 #include <cmath>
 #include <string>
 
-#include "data/sites/site_source.h"
+#include "seasons/sites/site_source.h"
 #include "formulas/evaluate.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "runtime/files/file_lists.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/text/line_parsing.h"
+#include "base/kernel/program_context.h"
+#include "base/text/line_parsing.h"
 #include "runtime/units/text_conversions.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "data/sites/field_pairs.h"
+#include "seasons/sites/field_pairs.h"
 
 namespace terva {
 

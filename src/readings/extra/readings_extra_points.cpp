@@ -6,13 +6,13 @@
 #include "readings/extra/extra_sources.h"
 #include "readings/extra/readings_extra.h"
 #include "readings/seasonfiles/season_files.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_format.h"
-#include "runtime/text/case_text.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_format.h"
+#include "base/text/case_text.h"
 
 #include <cstring>
 

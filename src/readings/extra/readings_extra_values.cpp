@@ -6,14 +6,14 @@
 #include <cstdlib>
 
 #include "readings/extra/readings_extra.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/numbers/scales.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/numbers/scales.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_format.h"
-#include "runtime/vb/vb_number.h"
-#include "runtime/text/case_text.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "data/sites/site_source.h"
+#include "seasons/sites/site_source.h"
 #include "readings/gains/gain_services.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/text/line_parsing.h"
+#include "base/kernel/errors.h"
+#include "base/text/line_parsing.h"
 
 namespace terva {
 

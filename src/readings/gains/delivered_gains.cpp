@@ -5,14 +5,14 @@
 #include <cmath>
 #include <string>
 
-#include "data/sites/site_source.h"
+#include "seasons/sites/site_source.h"
 #include "formulas/evaluate.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/vb/vb_number.h"
-#include "runtime/text/case_text.h"
+#include "base/kernel/trace.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "data/sites/site_source.h"
+#include "seasons/sites/site_source.h"
 #include "readings/gains/gain_services.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "runtime/files/file_lists.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "runtime/language/language.h"
 #include "runtime/units/value_formats.h"
 

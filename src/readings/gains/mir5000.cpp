@@ -11,13 +11,13 @@
 #include "platform/ini/safe_file.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/progress.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
 #include "runtime/language/language.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/vb/rgb_colours.h"
-#include "runtime/vb/vb_number.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/rgb_colours.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 namespace mir5000 {

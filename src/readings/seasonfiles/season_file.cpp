@@ -6,22 +6,22 @@
 #include <cmath>
 #include <limits>
 
-#include "data/seasons/seasons.h"
+#include "seasons/seasons.h"
 #include "formulas/evaluate.h"
 #include "readings/seasonfiles/season_file_internal.h"
 #include "readings/seasonfiles/season_file_io.h"
 #include "runtime/files/file_ops.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/paths/path_resolver.h"
-#include "runtime/text/case_text.h"
-#include "runtime/text/text_helpers.h"
-#include "runtime/dates/date_helpers.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_date.h"
-#include "runtime/vb/vb_date_read.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/paths/path_resolver.h"
+#include "base/text/case_text.h"
+#include "base/text/text_helpers.h"
+#include "base/dates/date_helpers.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_date_read.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

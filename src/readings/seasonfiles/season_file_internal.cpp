@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "readings/seasonfiles/season_file_io.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_number.h"
-#include "runtime/vb/vb_date.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_number.h"
+#include "base/vb/vb_date.h"
 
 namespace terva::seasonfile_detail {
 

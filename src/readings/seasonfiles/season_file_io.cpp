@@ -13,7 +13,7 @@
 
 #include "platform/ini/safe_file.h"
 #include "runtime/files/whole_files.h"
-#include "runtime/text/text_codec.h"
+#include "base/text/text_codec.h"
 
 namespace terva::seasonfile_io {
 

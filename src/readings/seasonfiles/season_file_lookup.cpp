@@ -5,12 +5,12 @@
 
 #include "readings/seasonfiles/season_file.h"
 #include "readings/seasonfiles/season_file_internal.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_date.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

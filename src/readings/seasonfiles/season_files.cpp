@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "data/seasons/seasons.h"
+#include "seasons/seasons.h"
 #include "readings/seasonfiles/season_file_internal.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/text/case_text.h"
-#include "runtime/text/text_helpers.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
+#include "base/text/text_helpers.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

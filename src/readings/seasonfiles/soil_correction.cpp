@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/seasons/seasons.h"
+#include "seasons/seasons.h"
 #include "readings/seasonfiles/season_file_internal.h"
 #include "readings/seasonfiles/season_file_io.h"
 #include "runtime/files/file_ops.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/numbers/scales.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/paths/path_resolver.h"
-#include "runtime/text/case_text.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/numbers/scales.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
+#include "base/text/case_text.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_format.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -4,19 +4,19 @@
 #include <string>
 #include <system_error>
 
-#include "runtime/paths/program_folders.h"
+#include "base/paths/program_folders.h"
 #include "runtime/settings/option_hooks.h"
-#include "runtime/text/case_text.h"
+#include "base/text/case_text.h"
 #include "runtime/units/colours.h"
 #include "runtime/controls/common_dialog.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
 #include "runtime/system/shell.h"
-#include "runtime/text/line_parsing.h"
+#include "base/text/line_parsing.h"
 #include "runtime/controls/text_controls.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

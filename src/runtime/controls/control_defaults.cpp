@@ -2,7 +2,7 @@
 // the error of a missing property.
 #include "runtime/controls/controls.h"
 #include "runtime/controls/forms.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 
 namespace terva {
 

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/dates/date_helpers.h"
-#include "runtime/text/case_text.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/text/text_helpers.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/dates/date_helpers.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
 #include "runtime/controls/text_controls.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/vb/variant.h"
+#include "base/vb/variant.h"
 
 namespace terva {
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/kernel/errors.h"
-#include "runtime/text/case_text.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

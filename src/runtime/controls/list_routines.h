@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runtime/controls/controls.h"
-#include "runtime/vb/variant.h"
+#include "base/vb/variant.h"
 
 namespace terva {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/helper_reports.h"
-#include "runtime/numbers/scales.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/helper_reports.h"
+#include "base/numbers/scales.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "runtime/kernel/errors.h"
-#include "runtime/text/line_parsing.h"
+#include "base/kernel/errors.h"
+#include "base/text/line_parsing.h"
 #include "runtime/units/units.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/vb/variant.h"
+#include "base/vb/variant.h"
 
 namespace terva {
 

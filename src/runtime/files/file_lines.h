@@ -2,7 +2,7 @@
 // Lines of an open Input file number, read whole, by tag or into fields.
 #include <string>
 
-#include "runtime/text/line_parsing.h"
+#include "base/text/line_parsing.h"
 
 namespace terva {
 

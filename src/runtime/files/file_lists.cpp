@@ -1,4 +1,4 @@
-#include "runtime/text/wildcard.h"
+#include "base/text/wildcard.h"
 #include "runtime/files/file_lists.h"
 
 #include <algorithm>
@@ -8,21 +8,21 @@
 #include <limits>
 #include <string>
 
-#include "runtime/vb/rgb_colours.h"
+#include "base/vb/rgb_colours.h"
 #include "runtime/controls/controls.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/files/file_ops.h"
-#include "runtime/paths/file_paths.h"
+#include "base/paths/file_paths.h"
 #include "runtime/controls/list_routines.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/vb/rgb_colours.h"
-#include "runtime/paths/path_resolver.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/text/text_helpers.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_date.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/message_box.h"
+#include "base/vb/rgb_colours.h"
+#include "base/paths/path_resolver.h"
+#include "base/kernel/program_context.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

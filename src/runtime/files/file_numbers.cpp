@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/kernel/errors.h"
-#include "runtime/text/text_codec.h"
+#include "base/kernel/errors.h"
+#include "base/text/text_codec.h"
 
 namespace terva {
 

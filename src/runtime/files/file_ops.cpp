@@ -1,4 +1,4 @@
-#include "runtime/text/wildcard.h"
+#include "base/text/wildcard.h"
 #include "runtime/files/file_ops.h"
 
 #include <fcntl.h>
@@ -13,22 +13,22 @@
 #include <fstream>
 #include <system_error>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/files/file_numbers.h"
-#include "runtime/paths/file_paths.h"
+#include "base/paths/file_paths.h"
 #include "runtime/language/language.h"
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/message_box.h"
 #include "runtime/settings/setting_key.h"
 #include "runtime/system/questions.h"
-#include "runtime/paths/path_resolver.h"
-#include "runtime/kernel/program_context.h"
+#include "base/paths/path_resolver.h"
+#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/text/text_helpers.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_date.h"
-#include "runtime/vb/vb_format.h"
-#include "runtime/vb/vb_number.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

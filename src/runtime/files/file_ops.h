@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/vb/variant.h"
+#include "base/vb/variant.h"
 
 namespace terva {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <map>
 
-#include "runtime/text/text_codec.h"
+#include "base/text/text_codec.h"
 
 namespace terva::whole_file {
 

@@ -1,8 +1,8 @@
 #include "runtime/settings/option_hooks.h"
 
-#include "runtime/paths/file_paths.h"
-#include "runtime/paths/program_folders.h"
-#include "runtime/vb/application.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/program_folders.h"
+#include "base/vb/application.h"
 
 namespace terva {
 

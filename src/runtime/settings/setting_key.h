@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "runtime/settings/settings.h"
-#include "runtime/vb/variant.h"
+#include "base/vb/variant.h"
 
 namespace terva {
 

@@ -8,17 +8,17 @@
 
 #include "runtime/settings/option_hooks.h"
 #include "platform/ini/ini_file.h"
-#include "runtime/text/case_text.h"
-#include "runtime/vb/application.h"
+#include "base/text/case_text.h"
+#include "base/vb/application.h"
 #include "runtime/controls/controls.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "runtime/system/monitors.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/vb/vb_number.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/program_context.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 
 namespace terva {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/system/monitors.h"
 #include "runtime/settings/settings.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/trace.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

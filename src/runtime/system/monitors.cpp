@@ -11,12 +11,12 @@
 #include <string>
 #include <utility>
 
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_format.h"
-#include "runtime/vb/vb_number.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

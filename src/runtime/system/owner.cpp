@@ -13,12 +13,12 @@
 #include <utility>
 
 #include "runtime/settings/option_hooks.h"
-#include "runtime/text/case_text.h"
-#include "runtime/vb/application.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/kernel/message_box.h"
-#include "runtime/kernel/program_context.h"
+#include "base/text/case_text.h"
+#include "base/vb/application.h"
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
 
 extern char** environ;

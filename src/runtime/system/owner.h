@@ -1,7 +1,7 @@
 #pragma once
 // Small services of the runtime: the web help, the connection state, status
 // colours, the owner details and the identity of the program's disk.
-#include "runtime/vb/rgb_colours.h"
+#include "base/vb/rgb_colours.h"
 #include <cstdint>
 #include <functional>
 #include <string>

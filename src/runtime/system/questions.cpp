@@ -3,9 +3,9 @@
 #include <string>
 
 #include "runtime/language/language.h"
-#include "runtime/paths/file_paths.h"
+#include "base/paths/file_paths.h"
 #include "runtime/settings/option_hooks.h"
-#include "runtime/text/text_helpers.h"
+#include "base/text/text_helpers.h"
 
 namespace terva {
 

@@ -2,7 +2,7 @@
 // The program's question boxes and the checks that warn through a box.
 #include <string_view>
 
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/message_box.h"
 
 namespace terva {
 

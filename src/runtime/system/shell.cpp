@@ -8,9 +8,9 @@
 #include <cstring>
 #include <thread>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/controls/list_routines.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 
 extern char** environ;
 

@@ -4,14 +4,14 @@
 
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/setting_key.h"
-#include "runtime/vb/application.h"
-#include "runtime/kernel/errors.h"
+#include "base/vb/application.h"
+#include "base/kernel/errors.h"
 #include "runtime/files/file_ops.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/kernel/program_context.h"
+#include "base/paths/file_paths.h"
+#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/variant.h"
+#include "base/kernel/trace.h"
+#include "base/vb/variant.h"
 
 namespace terva {
 

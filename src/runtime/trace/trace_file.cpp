@@ -8,14 +8,14 @@
 
 #include "runtime/settings/option_hooks.h"
 #include "runtime/system/questions.h"
-#include "runtime/vb/application.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
+#include "base/vb/application.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "runtime/system/monitors.h"
 #include "runtime/system/owner.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_format.h"
+#include "base/kernel/program_context.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_format.h"
 
 namespace terva {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 
 namespace terva {
 

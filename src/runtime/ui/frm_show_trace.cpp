@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "runtime/controls/choosers.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 #include "runtime/trace/trace_file.h"
 #include "runtime/ui/qt_captions.h"
 

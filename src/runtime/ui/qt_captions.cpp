@@ -16,7 +16,7 @@
 #include <QTreeWidget>
 #include <QVariant>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/controls/forms.h"
 #include "runtime/language/language.h"
 #include "runtime/ui/qt_controls.h"

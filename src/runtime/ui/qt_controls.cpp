@@ -17,7 +17,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/ui/qt_text.h"
 

@@ -18,11 +18,11 @@
 #include <QVariant>
 #include <memory>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/controls/form_routines.h"
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/message_box.h"
 #include "runtime/system/monitors.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_number.h"
 #include "runtime/settings/window_state.h"
 
 namespace terva {

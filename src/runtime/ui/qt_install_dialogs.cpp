@@ -6,7 +6,7 @@
 #include "options/system_options.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/common_dialog.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 #include "comms/support_mail.h"
 #include "runtime/units/text_conversions.h"
 #include "runtime/ui/frm_show_trace.h"

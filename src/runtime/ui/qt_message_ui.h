@@ -1,6 +1,6 @@
 #pragma once
 // Message boxes and the mouse pointer on Qt.
-#include "runtime/kernel/message_box.h"
+#include "base/kernel/message_box.h"
 
 namespace terva {
 

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/controls/forms.h"
 #include "runtime/system/monitors.h"
 #include "runtime/system/owner.h"

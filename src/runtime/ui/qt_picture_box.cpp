@@ -8,11 +8,11 @@
 #include <QPixmap>
 
 #include "runtime/ui/qt_text.h"
-#include "runtime/vb/application.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/message_box.h"
+#include "base/vb/application.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "runtime/system/owner.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 
 namespace terva {
 

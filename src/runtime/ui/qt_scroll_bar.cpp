@@ -1,6 +1,6 @@
 #include "runtime/ui/qt_scroll_bar.h"
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 
 namespace terva {
 

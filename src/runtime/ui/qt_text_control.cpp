@@ -10,7 +10,7 @@
 #include <QTextEdit>
 #include <QVariant>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/controls/formatted_text_box.h"
 #include "runtime/controls/forms.h"
 #include "runtime/ui/qt_picture_box.h"

@@ -7,7 +7,7 @@
 #include <QToolTip>
 #include <QWidget>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/ui/qt_text.h"
 
 namespace terva {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 
 namespace terva {
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "runtime/controls/controls.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/language/language.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/text/case_text.h"
+#include "base/kernel/program_context.h"
+#include "base/text/case_text.h"
 #include "runtime/units/units.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

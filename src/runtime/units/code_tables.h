@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/vb/variant.h"
+#include "base/vb/variant.h"
 
 namespace terva {
 

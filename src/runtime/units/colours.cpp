@@ -5,15 +5,15 @@
 
 #include "runtime/settings/option_hooks.h"
 #include "runtime/controls/controls.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/text/case_text.h"
-#include "runtime/vb/rgb_colours.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/errors.h"
+#include "base/text/case_text.h"
+#include "base/vb/rgb_colours.h"
+#include "base/kernel/program_context.h"
 #include "runtime/units/text_conversions.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 #include "runtime/units/units.h"
-#include "runtime/vb/variant.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

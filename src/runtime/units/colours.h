@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/vb/rgb_colours.h"
+#include "base/vb/rgb_colours.h"
 
 namespace terva {
 

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "platform/spell/spell_checker.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/text/line_parsing.h"
+#include "base/kernel/trace.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
-#include "runtime/vb/vb_format.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

@@ -5,17 +5,17 @@
 #include <string>
 
 #include "runtime/controls/controls.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/controls/list_routines.h"
-#include "runtime/text/case_text.h"
-#include "runtime/text/line_parsing.h"
-#include "runtime/text/text_helpers.h"
-#include "runtime/kernel/trace.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/kernel/trace.h"
 #include "runtime/units/units.h"
-#include "runtime/vb/vb_date.h"
-#include "runtime/vb/vb_date_read.h"
-#include "runtime/vb/vb_format.h"
-#include "runtime/vb/vb_number.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_date_read.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 
 namespace terva {
 

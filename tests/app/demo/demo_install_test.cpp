@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/db/quillon.h"
+#include "db/quillon.h"
 #include "demo/demo_generator.h"
 #include "demo/demo_install.h"
 #include "support/test_program.h"

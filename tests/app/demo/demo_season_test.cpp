@@ -6,16 +6,16 @@
 #include <set>
 #include <sstream>
 
-#include "data/db/quillon.h"
-#include "data/db/season_files.h"
-#include "data/seasons/season_register_source.h"
-#include "data/seasons/seasons.h"
-#include "data/sites/sites.h"
+#include "db/quillon.h"
+#include "db/season_files.h"
+#include "seasons/season_register_source.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
 #include "demo/demo_description.h"
 #include "demo/demo_generator.h"
 #include "demo/demo_site_pass.h"
 #include "readings/vcr_data.h"
-#include "runtime/paths/file_paths.h"
+#include "base/paths/file_paths.h"
 #include "support/test_program.h"
 
 namespace terva::demo {

@@ -7,7 +7,7 @@
 #include "draw/axes/axis_grids.h"
 #include "draw/axes/graph_site.h"
 #include "draw/canvas/canvas_fixture.h"
-#include "runtime/vb/vb_date.h"
+#include "base/vb/vb_date.h"
 
 namespace terva {
 namespace {

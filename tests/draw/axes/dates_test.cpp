@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/vb/vb_date.h"
+#include "base/vb/vb_date.h"
 #include "support/test_program.h"
 
 namespace terva {

@@ -13,7 +13,7 @@
 #include "draw/styles/plot_style_table.h"
 #include "draw/ui/qt_surfaces.h"
 #include "options/graph_options.h"
-#include "runtime/vb/vb_date.h"
+#include "base/vb/vb_date.h"
 #include "support/test_program.h"
 
 namespace terva {

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "options/ui/frm_about.h"
-#include "runtime/vb/application.h"
+#include "base/vb/application.h"
 #include "app/program_objects.h"
 #include "support/test_program.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "support/test_program.h"
 
 namespace terva::db {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/jet_functions.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/vb/vb_date.h"
+#include "base/kernel/errors.h"
+#include "base/vb/vb_date.h"
 #include "support/test_program.h"
 
 namespace terva::db {

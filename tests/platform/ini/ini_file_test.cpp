@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/ini/ini_file.h"
-#include "runtime/text/text_codec.h"
+#include "base/text/text_codec.h"
 #include "support/test_program.h"
 
 namespace terva {

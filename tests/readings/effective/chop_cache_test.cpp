@@ -11,7 +11,7 @@
 #include "readings/effective/site_summary.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 
 namespace terva {
 

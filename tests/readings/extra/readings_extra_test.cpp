@@ -3,7 +3,7 @@
 #include "formulas/evaluate.h"
 #include "formulas/formula_fakes.h"
 #include "readings/extra/extra_fixture.h"
-#include "runtime/paths/file_paths.h"
+#include "base/paths/file_paths.h"
 
 namespace terva::test {
 

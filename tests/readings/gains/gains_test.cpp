@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "support/test_program.h"
 
 namespace terva {

@@ -5,7 +5,7 @@
 
 #include "readings/seasonfiles/season_file.h"
 #include "readings/seasonfiles/season_files_fixture.h"
-#include "runtime/text/case_text.h"
+#include "base/text/case_text.h"
 #include "support/test_program.h"
 
 namespace terva::test {

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <string>
 
-#include "data/seasons/seasons_fixture.h"
+#include "seasons/seasons_fixture.h"
 #include "formulas/evaluate.h"
 #include "readings/seasonfiles/season_files.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/vb/vb_date.h"
+#include "base/paths/file_paths.h"
+#include "base/vb/vb_date.h"
 
 namespace terva::test {
 

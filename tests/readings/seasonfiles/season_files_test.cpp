@@ -6,7 +6,7 @@
 
 #include "readings/seasonfiles/season_file_io.h"
 #include "readings/seasonfiles/season_files_fixture.h"
-#include "runtime/text/case_text.h"
+#include "base/text/case_text.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
 

@@ -2,7 +2,7 @@
 // wires in: they must follow the season's current site.
 #include <gtest/gtest.h>
 
-#include "data/seasons/seasons_fixture.h"
+#include "seasons/seasons_fixture.h"
 #include "readings/update/update_engine.h"
 
 namespace terva {

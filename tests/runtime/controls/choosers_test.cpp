@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "runtime/paths/program_folders.h"
+#include "base/paths/program_folders.h"
 #include "runtime/units/colours.h"
 #include "runtime/controls/common_dialog.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "runtime/settings/option_hooks.h"
-#include "runtime/paths/file_paths.h"
+#include "base/paths/file_paths.h"
 
 namespace terva {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "runtime/kernel/errors.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 

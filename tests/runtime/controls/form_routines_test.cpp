@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/controls/form_routines.h"
 #include "runtime/system/shell.h"
 #include "support/fake_forms.h"

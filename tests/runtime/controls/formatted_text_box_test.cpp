@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/units/units.h"
-#include "runtime/vb/vb_date.h"
+#include "base/vb/vb_date.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "runtime/units/units_fakes.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
 

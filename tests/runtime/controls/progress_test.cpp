@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/controls/progress.h"
 #include "runtime/controls/scroll_bars.h"
 #include "support/test_program.h"

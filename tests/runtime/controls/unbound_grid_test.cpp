@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/units/units.h"
 #include "support/fake_grid.h"
 #include "support/test_program.h"

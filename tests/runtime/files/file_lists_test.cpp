@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "runtime/paths/program_folders.h"
-#include "runtime/kernel/errors.h"
+#include "base/paths/program_folders.h"
+#include "base/kernel/errors.h"
 #include "runtime/files/file_lists.h"
-#include "runtime/paths/file_paths.h"
-#include "runtime/vb/rgb_colours.h"
-#include "runtime/kernel/program_context.h"
-#include "runtime/vb/vb_date.h"
-#include "runtime/vb/vb_number.h"
+#include "base/paths/file_paths.h"
+#include "base/vb/rgb_colours.h"
+#include "base/kernel/program_context.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
 

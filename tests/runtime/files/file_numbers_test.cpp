@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/files/file_numbers.h"
 #include "support/test_program.h"
 

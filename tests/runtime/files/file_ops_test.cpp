@@ -9,12 +9,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/files/file_numbers.h"
-#include "runtime/paths/file_paths.h"
+#include "base/paths/file_paths.h"
 #include "runtime/settings/settings.h"
-#include "runtime/kernel/trace.h"
-#include "runtime/vb/vb_date.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_date.h"
 #include "support/test_program.h"
 
 namespace terva {

@@ -16,13 +16,13 @@
 
 #include "runtime/units/code_tables.h"
 #include "runtime/controls/controls.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/language/language.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"
 #include "runtime/settings/option_hooks.h"
-#include "runtime/paths/file_paths.h"
+#include "base/paths/file_paths.h"
 
 namespace terva {
 namespace {

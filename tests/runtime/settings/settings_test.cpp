@@ -11,7 +11,7 @@
 
 #include "runtime/settings/option_hooks.h"
 #include "runtime/controls/controls.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/system/monitors.h"
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/system/monitors.h"
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"

@@ -11,7 +11,7 @@
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"
 #include "runtime/settings/option_hooks.h"
-#include "runtime/paths/file_paths.h"
+#include "base/paths/file_paths.h"
 
 namespace terva {
 namespace {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "options/graph_options.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/upgrade.h"
 #include "support/test_program.h"

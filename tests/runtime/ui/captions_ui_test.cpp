@@ -16,9 +16,9 @@
 #include <sstream>
 #include <string>
 
-#include "runtime/vb/application.h"
+#include "base/vb/application.h"
 #include "runtime/language/language.h"
-#include "runtime/kernel/trace.h"
+#include "base/kernel/trace.h"
 #include "runtime/ui/frm_show_trace.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_common_dialog.h"

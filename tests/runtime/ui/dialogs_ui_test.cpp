@@ -15,7 +15,7 @@
 #include "options/system_options.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/common_dialog.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/controls/formatted_text_box.h"
 #include "app/program_objects.h"
 #include "runtime/ui/qt_common_dialog.h"

@@ -7,7 +7,7 @@
 
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
-#include "runtime/vb/rgb_colours.h"
+#include "base/vb/rgb_colours.h"
 #include "support/test_program.h"
 
 namespace terva {

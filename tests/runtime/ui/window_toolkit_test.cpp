@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/controls/form_routines.h"
 #include "runtime/system/monitors.h"
 #include "runtime/system/owner.h"

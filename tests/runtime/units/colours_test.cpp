@@ -7,9 +7,9 @@
 
 #include "runtime/settings/option_hooks.h"
 #include "runtime/units/colours.h"
-#include "runtime/kernel/errors.h"
-#include "runtime/vb/rgb_colours.h"
-#include "runtime/kernel/program_context.h"
+#include "base/kernel/errors.h"
+#include "base/vb/rgb_colours.h"
+#include "base/kernel/program_context.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/spell/spell_checker.h"
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/text_conversions.h"
 #include "runtime/units/units.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/kernel/errors.h"
+#include "base/kernel/errors.h"
 #include "runtime/settings/settings.h"
-#include "runtime/vb/vb_date.h"
+#include "base/vb/vb_date.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
 #include "runtime/units/units_fakes.h"

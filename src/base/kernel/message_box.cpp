@@ -1,0 +1,70 @@
+#include "base/kernel/message_box.h"
+
+#include <iostream>
+
+#include "base/vb/application.h"
+#include "base/kernel/current_season.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+
+namespace terva {
+
+int ConsoleMessageUi::ShowMessage(std::string_view text, int buttons, std::string_view title) {
+    std::cerr << title << ": " << text << '\n';
+    const int kind = buttons & 7;
+    return (kind == vbYesNo || kind == vbYesNoCancel) ? vbYes : vbOK;
+}
+
+int MyMsgBox(std::string_view text, int buttons, std::string_view title) {
+    IMessageUi& ui = Program().Ui();
+    const int previous = ui.MousePointer();
+    ui.SetMousePointer(vbDefault);
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text) {
+        if (c != '&') shown += c;
+    }
+    const std::string caption = title.empty() ? App().Title() : std::string(title);
+    const int answer = ui.ShowMessage(shown, buttons, caption);
+    ui.SetMousePointer(previous);
+    return answer;
+}
+
+void ShowAndTrace(std::string_view text, bool show, bool trace) {
+    if (show) MyMsgBox(text, vbExclamation);
+    if (trace) TraceLine(text);
+}
+
+bool ErrorWithContext(std::string_view text) {
+    const std::string context = "Season=" + std::to_string(CurrentSeason().RID()) +
+                                " :Site=" + std::to_string(CurrentSeason().CurrentSiteRID());
+    return ErrorReport(context + ":" + std::string(text), false, true);
+}
+
+void ShowAssert(std::string_view text) {
+    Program().Ui().ShowMessage("Assert: " + std::string(text), vbOKOnly, App().Title());
+}
+
+bool ErrorReportDebug(std::string_view context, std::string_view operation, std::string_view detail) {
+    const std::string head = std::string(context) + ":" + std::string(operation);
+    TraceLine("Error:" + head + "\r\n" + std::string(detail));
+    MyMsgBox(head, vbExclamation);
+    return false;
+}
+
+bool HandleChilkatResponseError(std::string_view procedure, std::string_view url, const IHttpResponseInfo& http) {
+    const std::string body = http.LastResponseBody();
+    const std::string status = std::to_string(http.LastStatus());
+    MyMsgBox("ChilkatResponseError:\r\n" + body + "\r\nStatus=" + status + "\r\nurl=" + std::string(url));
+    TraceLine("HandleChilkatResponseError():" + std::string(procedure) + ":" + body + ":" + status);
+    TraceLine("url=" + std::string(url));
+    TraceLine(http.LastErrorText());
+    return false;
+}
+
+int MsgBoxIDE(std::string_view) { return 0; }
+std::string IDEOnlyText(std::string_view) { return {}; }
+std::string AppendIDEText(std::string_view text, std::string_view) { return std::string(text); }
+
+}  // namespace terva

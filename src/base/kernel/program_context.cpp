@@ -1,0 +1,106 @@
+#include "base/kernel/program_context.h"
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <deque>
+#include <filesystem>
+
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+
+namespace terva {
+
+namespace {
+
+std::unique_ptr<ProgramContext>& Current() {
+    static std::unique_ptr<ProgramContext> current;
+    return current;
+}
+
+// Keeps the last lines in memory until the trace file is set up.
+class MemoryTraceSink : public ITraceSink {
+public:
+    void WriteLine(std::string_view line) override {
+        lines_.emplace_back(line);
+        if (lines_.size() > 1000) lines_.pop_front();
+    }
+    bool Admits(int, int) const override { return true; }
+
+private:
+    std::deque<std::string> lines_;
+};
+
+double SystemNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    // Days since 30 Dec 1899 of the local civil time.
+    const auto days = std::chrono::sys_days{std::chrono::year{local.tm_year + 1900} /
+                                            std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)) /
+                                            std::chrono::day(static_cast<unsigned>(local.tm_mday))}
+                          .time_since_epoch()
+                          .count();
+    const double epochOffset = 25569.0;  // 1 Jan 1970
+    return static_cast<double>(days) + epochOffset +
+           (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
+}
+
+}  // namespace
+
+ProgramContext::ProgramContext(std::string home) : home_(std::move(home)) {
+    if (!home_.empty() && home_.back() != '/') home_ += '/';
+}
+
+ProgramContext::~ProgramContext() {
+    // Last made, first released: later objects may use earlier ones as they go.
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) objects_[*it].reset();
+}
+
+std::size_t ProgramContext::NextSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+IMessageUi& ProgramContext::Ui() {
+    if (!ui_) ui_ = std::make_unique<ConsoleMessageUi>();
+    return *ui_;
+}
+
+void ProgramContext::SetUi(std::unique_ptr<IMessageUi> ui) { ui_ = std::move(ui); }
+
+ITraceSink& ProgramContext::TraceSink() {
+    if (!trace_) trace_ = std::make_unique<MemoryTraceSink>();
+    return *trace_;
+}
+
+void ProgramContext::SetTraceSink(std::unique_ptr<ITraceSink> sink) { trace_ = std::move(sink); }
+
+double ProgramContext::Now() const { return clock_ ? clock_() : SystemNow(); }
+
+ProgramContext& StartProgramContext(const std::string& home) {
+    Current().reset();
+    Current() = std::make_unique<ProgramContext>(home);
+    return *Current();
+}
+
+void EndProgramContext() { Current().reset(); }
+
+bool ProgramStarted() { return Current() != nullptr; }
+
+ProgramContext& Program() {
+    if (!Current()) {
+        // Code run outside a started program (a tool, a benchmark) still gets
+        // a place of its own.
+        const auto dir = std::filesystem::temp_directory_path() / "terva-unstarted";
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        Current() = std::make_unique<ProgramContext>(dir.string());
+    }
+    return *Current();
+}
+
+const LocaleProfile& Locale() { return Program().Locale(); }
+void SetLocale(const LocaleProfile& profile) { Program().SetLocale(profile); }
+
+}  // namespace terva

@@ -1,0 +1,511 @@
+#include "db/quillon.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/db/db_errors.h"
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
+#include "base/kernel/message_box.h"
+#include "runtime/system/questions.h"
+#include "base/paths/path_resolver.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/text/case_text.h"
+#include "base/vb/vb_number.h"
+#include "platform/ini/safe_file.h"
+#include "base/kernel/program_context.h"
+
+namespace terva {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kCrLf = "\r\n";
+
+// The open databases, for the program-wide objects they were opened under.
+struct Registry {
+    const ProgramContext* owner = nullptr;
+    std::string home;
+    std::vector<Database> open;
+};
+
+Registry& Reg() {
+    static Registry registry;
+    ProgramContext& program = Program();
+    if (registry.owner != &program || registry.home != program.Home()) {
+        // A new set of program objects (a test): the old files are closed.
+        for (auto& db : registry.open) db->Close();
+        registry.open.clear();
+        registry.owner = &program;
+        registry.home = program.Home();
+    }
+    return registry;
+}
+
+std::string g_lastError;
+
+std::string Key(std::string_view file) { return AppFullPath(file); }
+
+Database FindOpen(const std::string& key) {
+    auto& open = Reg().open;
+    for (auto it = open.begin(); it != open.end();) {
+        if (!(*it)->IsOpen()) {
+            it = open.erase(it);
+            continue;
+        }
+        if (EqualNoCase((*it)->Name(), key)) return *it;
+        ++it;
+    }
+    return nullptr;
+}
+
+// Restores the mouse pointer when it goes.
+class Hourglass {
+public:
+    Hourglass() : previous_(Program().Ui().MousePointer()) { Program().Ui().SetMousePointer(vbHourglass); }
+    ~Hourglass() { Program().Ui().SetMousePointer(previous_); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+
+private:
+    int previous_;
+};
+
+std::string WhereClause(std::string_view criteria) {
+    return criteria.empty() ? std::string() : " WHERE " + std::string(criteria);
+}
+
+}  // namespace
+
+bool QuillonErrorReport(std::string_view procedure) {
+    g_lastError = CurrentError().description;
+    return ErrorReport("Quillon: " + std::string(procedure), true, true);
+}
+
+void QuillonTrace(std::string_view text, int lineType, int section) {
+    DebugTrace(text);
+    ProcedureTraceL(section, "QUILLON", lineType, text);
+}
+
+std::string DbEngineVersion() { return db::EngineVersion(); }
+
+const std::string& LastDatabaseError() { return g_lastError; }
+void SetLastDatabaseError(std::string text) { g_lastError = std::move(text); }
+
+// ---------------------------------------------------------------- registry
+
+bool OpenDatabase(std::string_view file, Database& db) {
+    try {
+        const std::string key = Key(file);
+        if (Database open = FindOpen(key)) {
+            db = open;
+            return true;
+        }
+        const std::string native = NativePath(key);
+        std::error_code ec;
+        if (file.empty() || !fs::is_regular_file(native, ec)) {
+            QuillonTrace("'" + std::string(file) + "' does NOT exist", TraceLog, TraceSql);
+            return false;
+        }
+        Database opened = db::Connection::Open(key, native, false);
+        Reg().open.push_back(opened);
+        db = opened;
+        return true;
+    } catch (...) {
+        QuillonErrorReport("OpenDatabase: " + std::string(file));
+        return false;
+    }
+}
+
+bool CreateDatabaseFile(std::string_view file, Database& db) {
+    try {
+        const std::string key = Key(file);
+        const std::string native = NativePath(key);
+        std::error_code ec;
+        if (file.empty()) dberr::Raise(dberr::FileNotFound, file);
+        if (fs::exists(native, ec)) throw VbError(3204, "Database already exists: " + key);
+        Database created = db::Connection::Open(key, native, true);
+        Reg().open.push_back(created);
+        db = created;
+        QuillonTrace("Database: " + key + " created", TraceLog, TraceSql);
+        return true;
+    } catch (...) {
+        QuillonErrorReport("CreateDatabase: " + std::string(file));
+        return false;
+    }
+}
+
+bool DatabaseOpen(std::string_view file) {
+    try {
+        return FindOpen(Key(file)) != nullptr;
+    } catch (...) {
+        QuillonErrorReport("DatabaseOpen");
+        return false;
+    }
+}
+
+bool CloseDatabase(std::string_view file) {
+    try {
+        const std::string key = Key(file);
+        auto& open = Reg().open;
+        for (auto it = open.begin(); it != open.end();) {
+            if (EqualNoCase((*it)->Name(), key)) {
+                (*it)->Close();
+                it = open.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return true;
+    } catch (...) {
+        QuillonErrorReport("CloseDatabase: " + std::string(file));
+        return false;
+    }
+}
+
+void CloseDatabaseDB(Database& db) {
+    try {
+        if (db) {
+            db->Close();
+            auto& open = Reg().open;
+            std::erase(open, db);
+        }
+        db.reset();
+    } catch (...) {
+        QuillonErrorReport("CloseDatabaseDB");
+    }
+}
+
+bool CloseAllDatabases() {
+    try {
+        auto& open = Reg().open;
+        for (auto& db : open) db->Close();
+        open.clear();
+        return true;
+    } catch (...) {
+        QuillonErrorReport("CloseAllDatabases");
+        return false;
+    }
+}
+
+void CheckLockFile(std::string_view file, std::string_view caller) {
+    try {
+        const std::string key = Key(file);
+        const std::string native = NativePath(key);
+        std::error_code ec;
+        const bool journal = fs::exists(native + "-journal", ec) || fs::exists(native + "-wal", ec);
+        if (FindOpen(key) || journal) {
+            QuillonTrace("CheckLockFile(" + std::string(caller) + "): closing " + key, TraceLog, TraceSql);
+            CloseDatabase(file);
+        }
+    } catch (...) {
+        QuillonErrorReport("CheckLockFile");
+    }
+}
+
+bool IsMDBFile(std::string_view name) { return FileExtensionUpper(name) == "MDB"; }
+
+bool CompactDatabase(std::string_view file, int ask) {
+    std::string temp;
+    int tempFd = -1;
+    try {
+        if (!IsMDBFile(file)) return true;
+        if (ask != 0 && !AskYesNo("Compact database: " + std::string(file) + " ?")) return false;
+        const std::string key = Key(file);
+        const std::string native = NativePath(key);
+        if (!CloseDatabase(file)) return false;
+        struct stat st {};
+        if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) dberr::Raise(dberr::FileNotFound, key);
+        // A temporary of our own, made exclusively: a user's file of any name
+        // is never touched, and two compactions in one folder never meet.
+        ini::RemoveStaleTemporaries(native);
+        tempFd = ini::CreateTemporaryFor(native, temp, st.st_mode & 07777);
+        if (tempFd < 0) {
+            temp.clear();
+            Raise(vberr::PathFileAccess, "Cannot create a temporary file beside " + native + ": " + std::strerror(errno));
+        }
+        {
+            Database source = db::Connection::Open(key, native, false);
+            db::Statement vacuum(*source, "VACUUM INTO ?1");
+            vacuum.Bind(1, Variant(temp));
+            vacuum.Step();
+        }
+        [[maybe_unused]] const int mode = ::fchmod(tempFd, st.st_mode & 07777);
+        if (::fsync(tempFd) != 0) Raise(vberr::DeviceIO, "Cannot write " + temp + ": " + std::strerror(errno));
+        // The compacted copy takes the file's place in one step.
+        if (::rename(temp.c_str(), native.c_str()) != 0) {
+            Raise(vberr::PathFileAccess, "Cannot replace " + native + ": " + std::strerror(errno));
+        }
+        temp.clear();
+        ini::SyncFolderOf(native);
+        ::close(tempFd);
+        QuillonTrace("Compacted: " + key, TraceLog, TraceSql);
+        return true;
+    } catch (...) {
+        if (!temp.empty()) ::unlink(temp.c_str());
+        if (tempFd >= 0) ::close(tempFd);
+        QuillonErrorReport("CompactDatabase: " + std::string(file));
+        return false;
+    }
+}
+
+// ------------------------------------------------------------- recordsets
+
+bool OpenRecordsetDB(const Database& db, std::string_view sql, int type, long& count, RecordsetPtr& rs) {
+    try {
+        QuillonTrace(sql, TraceLog, TraceSql);
+        if (!db || !db->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
+        RecordsetPtr opened = db::Recordset::Open(db, sql, type);
+        count = opened->RecordCount();
+        rs = std::move(opened);
+        return true;
+    } catch (...) {
+        QuillonErrorReport(std::string("OpenRecordset") + kCrLf + "DataBase: " + (db ? db->Name() : std::string()) +
+                           kCrLf + "SQL: " + std::string(sql));
+        return false;
+    }
+}
+
+bool OpenRecordset(std::string_view file, std::string_view sql, int type, long& count, RecordsetPtr& rs) {
+    Database db;
+    if (!OpenDatabase(file, db)) return false;
+    try {
+        QuillonTrace(sql, TraceLog, TraceSql);
+        RecordsetPtr opened = db::Recordset::Open(db, sql, type);
+        count = opened->RecordCount();
+        rs = std::move(opened);
+        return true;
+    } catch (...) {
+        QuillonErrorReport(std::string("OpenRecordset") + kCrLf + "DataBase: " + std::string(file) + kCrLf + "SQL: " +
+                           std::string(sql));
+        return false;
+    }
+}
+
+bool DoActionQueryDB(std::string_view sql, const Database& db, std::string_view question) {
+    if (!question.empty()) {
+        const std::string text = std::string(question) + " ?" + kCrLf + kCrLf + std::string(sql);
+        if (MyMsgBox(text, vbOKCancel + vbQuestion, "Save Changes...") != vbOK) return false;
+    }
+    try {
+        Hourglass hourglass;
+        if (!db || !db->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
+        QuillonTrace(sql, TraceLog, TraceSql);
+        const long changed = db->RunAction(sql);
+        QuillonTrace("/DoActionQuery():ok=" + std::to_string(changed), TraceLog, TraceSql);
+        return true;
+    } catch (...) {
+        QuillonErrorReport("ActionQueryDB: " + std::string(sql));
+        return false;
+    }
+}
+
+bool DoActionQuery(std::string_view sql, std::string_view file, std::string_view question) {
+    Database db;
+    if (!OpenDatabase(file, db)) return false;
+    return DoActionQueryDB(sql, db, question);
+}
+
+// ------------------------------------------------------ domain functions
+
+long DCount(std::string_view file, std::string_view field, std::string_view table, std::string_view criteria) {
+    try {
+        Database db;
+        if (!OpenDatabase(file, db)) return 0;
+        const std::string sql = "SELECT " + std::string(field) + " FROM " + std::string(table) + WhereClause(criteria);
+        QuillonTrace(sql, TraceLog, TraceSql);
+        db::Statement st(*db, db->Translate(sql).sql);
+        long count = 0;
+        while (st.Step()) ++count;
+        return count;
+    } catch (...) {
+        QuillonErrorReport("DCount");
+        return 0;
+    }
+}
+
+double DMax(std::string_view file, std::string_view field, std::string_view table, std::string_view criteria) {
+    try {
+        Database db;
+        if (!OpenDatabase(file, db)) return 0;
+        const std::string sql =
+            "SELECT MAX(" + std::string(field) + ") AS TEMP FROM " + std::string(table) + WhereClause(criteria);
+        QuillonTrace(sql, TraceLog, TraceSql);
+        db::Statement st(*db, db->Translate(sql).sql);
+        if (!st.Step()) return 0;
+        const Variant v = db::ReadColumn(st.Get(), 0, db::DefType::Unknown);
+        if (v.IsNull()) return 0;
+        if (v.IsText()) return ParseLocaleNumber(v.TextValue()).value_or(0);
+        return v.Number();
+    } catch (...) {
+        QuillonErrorReport("DMax");
+        return 0;
+    }
+}
+
+Variant DLookUp(std::string_view file, std::string_view field, std::string_view table, std::string_view criteria) {
+    try {
+        Database db;
+        if (!OpenDatabase(file, db)) return Variant::Null();
+        const std::string sql = "SELECT " + std::string(field) + " FROM " + std::string(table) + WhereClause(criteria);
+        QuillonTrace(sql, TraceLog, TraceSql);
+        RecordsetPtr rs = db::Recordset::Open(db, sql, db::dbOpenSnapshot);
+        if (rs->RecordCount() == 0 || rs->FieldCount() == 0) return Variant::Null();
+        return rs->Value(0);
+    } catch (...) {
+        QuillonErrorReport("DLookUp");
+        return Variant::Null();
+    }
+}
+
+bool NumberExists(std::string_view file, std::string_view table, std::string_view field, double number) {
+    try {
+        Database db;
+        if (!OpenDatabase(file, db)) return false;
+        const std::string sql = "SELECT " + std::string(field) + " FROM " + std::string(table) + " WHERE " +
+                                std::string(field) + " = ?1";
+        db::Statement st(*db, db->Translate(sql).sql);
+        st.Bind(1, Variant(number));
+        return st.Step();
+    } catch (...) {
+        QuillonErrorReport("NumberExists");
+        return false;
+    }
+}
+
+long NextID(std::string_view field, std::string_view table, std::string_view file, long start) {
+    try {
+        Database db;
+        if (!OpenDatabase(file, db)) dberr::Raise(dberr::FileNotFound, file);
+        const std::string f(field);
+        const std::string sql =
+            "SELECT " + f + " FROM " + std::string(table) + " WHERE " + f + " >=" + std::to_string(start) + " ORDER BY " + f;
+        QuillonTrace(sql, TraceLog, TraceSql);
+        db::Statement st(*db, db->Translate(sql).sql);
+        long long candidate = static_cast<long long>(start) + 1;
+        while (st.Step()) {
+            const Variant v = db::ReadColumn(st.Get(), 0, db::DefType::Unknown);
+            if (v.IsNull()) continue;
+            const double value = v.IsText() ? ParseLocaleNumber(v.TextValue()).value_or(0) : v.Number();
+            if (value < static_cast<double>(candidate)) continue;
+            if (value == static_cast<double>(candidate)) {
+                ++candidate;
+            } else {
+                break;
+            }
+        }
+        if (candidate > 2147483647LL) Raise(vberr::Overflow);
+        return static_cast<long>(candidate);
+    } catch (...) {
+        QuillonErrorReport("NextID");
+        return 0;
+    }
+}
+
+std::string SQLText(const Variant& value) {
+    if (value.IsNull()) return "Null";
+    return db::QuoteLiteral(value.ToText());
+}
+
+std::string LikeText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        if (c == '*' || c == '?' || c == '#' || c == '[') {
+            out += '[';
+            out += c;
+            out += ']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string PluralS(long count) { return count >= 2 ? "s" : ""; }
+
+bool CreateQuery(std::string_view file, std::string_view name, std::string_view sql) {
+    try {
+        Database db;
+        if (!OpenDatabase(file, db)) dberr::Raise(dberr::FileNotFound, file);
+        QuillonTrace("CreateQuery " + std::string(name) + ": " + std::string(sql), TraceLog, TraceSql);
+        db->CreateQuery(name, sql);
+        return true;
+    } catch (...) {
+        QuillonErrorReport("CreateQuery: " + std::string(name));
+        return false;
+    }
+}
+
+// ------------------------------------------------------------ bound table
+
+bool BoundTable::Bind(const Database& db) {
+    long count = 0;
+    RecordsetPtr rs;
+    if (!OpenRecordsetDB(db, recordSource, db::dbOpenDynaset, count, rs)) return false;
+    rs_ = std::move(rs);
+    return true;
+}
+
+long BoundTable::RowCount() const { return IsBound() ? rs_->RecordCount() : 0; }
+int BoundTable::ColumnCount() const { return IsBound() ? rs_->FieldCount() : 0; }
+std::string BoundTable::ColumnName(int column) const {
+    try {
+        return IsBound() ? rs_->FieldName(column) : std::string();
+    } catch (...) {
+        QuillonErrorReport("BoundTable.ColumnName");
+        return {};
+    }
+}
+
+Variant BoundTable::Value(long row, int column) const {
+    try {
+        if (!IsBound()) return Variant::Null();
+        rs_->SetAbsolutePosition(row);
+        return rs_->Value(column);
+    } catch (...) {
+        QuillonErrorReport("BoundTable.Value");
+        return Variant::Null();
+    }
+}
+
+bool BoundTable::SetValue(long row, int column, const Variant& value) {
+    try {
+        if (!IsBound()) dberr::Raise(dberr::ObjectInvalid);
+        rs_->SetAbsolutePosition(row);
+        rs_->Edit();
+        rs_->SetValue(column, value);
+        rs_->Update();
+        return true;
+    } catch (...) {
+        if (rs_ && rs_->IsOpen() && rs_->EditMode() != db::dbEditNone) rs_->CancelUpdate();
+        QuillonErrorReport("BoundTable.SetValue");
+        return false;
+    }
+}
+
+bool BoundTable::HasCurrentRow() const {
+    try {
+        return IsBound() && rs_->AbsolutePosition() >= 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool OpenDataControl(BoundTable& ctl, std::string_view file) {
+    Database db;
+    if (OpenDatabase(file, db) && ctl.Bind(db)) return true;
+    MyMsgBox("OpenDataControl: " + std::string(file), vbExclamation);
+    return false;
+}
+
+}  // namespace terva

@@ -1,0 +1,249 @@
+#include "db/season_files.h"
+
+
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "db/data_hooks.h"
+#include "base/kernel/current_season.h"
+#include "db/table_procedures.h"
+#include "platform/db/db_errors.h"
+#include "platform/db/jet_sql.h"
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
+#include "runtime/language/language.h"
+#include "base/kernel/message_box.h"
+#include "base/paths/path_resolver.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/text/case_text.h"
+
+namespace terva {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kCrLf = "\r\n";
+
+// The stored queries of a season datafile.
+const char* const kQrySites =
+    "SELECT SITES.*, FARMS.*, CROPS.* FROM (SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID) "
+    "LEFT JOIN CROPS ON SITES.CropNum = CROPS.CropID";
+const char* const kQryGroups =
+    "SELECT GROUPITEMS.*, GROUPNAMES.GNAME, SITES.NAME FROM (GROUPITEMS INNER JOIN GROUPNAMES ON "
+    "GROUPITEMS.GID = GROUPNAMES.ID) LEFT JOIN SITES ON (GROUPITEMS.GSEASONID = SITES.YEAR) AND "
+    "(GROUPITEMS.GSITEID = SITES.SITE)";
+const char* const kQryGroupsSummary =
+    "SELECT GROUPNAMES.ID, GROUPNAMES.GNAME, GROUPITEMS.GSEASONID, Count(GROUPITEMS.GSITEID) AS SiteCount "
+    "FROM GROUPNAMES INNER JOIN GROUPITEMS ON GROUPNAMES.ID = GROUPITEMS.GID "
+    "GROUP BY GROUPNAMES.ID, GROUPNAMES.GNAME, GROUPITEMS.GSEASONID";
+
+bool FileThere(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(NativePath(path), ec);
+}
+
+std::string PathKey(std::string_view path) {
+    return LowerAscii(ToForwardSlashes(path));
+}
+
+std::vector<std::string> ColumnNames(db::Connection& c, const std::string& schema, std::string_view table) {
+    db::Statement st(c, "SELECT * FROM " + db::QuoteIdentifier(schema) + "." + db::QuoteIdentifier(table) + " LIMIT 0");
+    return st.ColumnNames();
+}
+
+}  // namespace
+
+bool CheckVQDataBaseDB(const Database& db, int level, int msg) {
+    try {
+        if (!db || !db->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
+        const std::string file = db->Name();
+        // Below message level 1 nothing is shown, the links' problems
+        // included; they still reach the trace and the problem text.
+        std::optional<QuietAttachMessages> quiet;
+        if (msg <= 0) quiet.emplace();
+        std::string problems;
+        auto note = [&](const std::string& text) { problems += kCrLf + text; };
+
+        if (level == 3 || level == 4) {
+            std::string error;
+            if (!CheckGroupsTables(3, msg, error)) note(error);
+            error.clear();
+            if (!CheckFarmsTable(3, msg, error)) note(error);
+            error.clear();
+            if (!CheckCropsTable(3, msg, error)) note(error);
+        }
+        if (level >= 2) {
+            const char* const findFile = "Use RizodOvuz/SystemOptions to find the '";
+            const std::string groups = GroupsDatabaseName();
+            if (!ReAttachTableDB("GROUPNAMES", db, groups)) {
+                note(LastTableProblem() + kCrLf + findFile + "Groups' MDB file");
+            } else if (!ReAttachTableDB("GROUPITEMS", db, groups)) {
+                note(LastTableProblem() + kCrLf + findFile + "Groups' MDB file");
+            }
+            if (!ReAttachTableDB("YEARS", db, AppFullPath(CurrentSeason().DatabaseName()))) {
+                note(LastTableProblem() + kCrLf + "Use FileMenu/Open to find an 'ALLSEAS.MDB' file");
+            }
+            if (!ReAttachTableDB("FARMS", db, FarmFileName(0))) {
+                note(LastTableProblem() + kCrLf + findFile + "Farms' MDB file");
+            }
+            if (!ReAttachTableDB("CROPS", db, CropsDatabaseName())) {
+                note(LastTableProblem() + kCrLf + findFile + "Crops' MDB file");
+            }
+        }
+        if (level == 3 || level == 4) {
+            if (CheckTableAndDatabase("SITES", "SITES2.DEF", file)) {
+                for (const auto& [name, sql] : {std::pair{"qrySites", kQrySites}, std::pair{"qryGroups", kQryGroups},
+                                                std::pair{"qryGroupsSummary", kQryGroupsSummary}}) {
+                    try {
+                        db->CreateQuery(name, sql);
+                    } catch (const VbError& e) {
+                        note(std::string(name) + ": " + e.what());
+                    }
+                }
+            } else {
+                note(LastTableProblem());
+            }
+            if (!CheckTableAndDatabase("SCHEDULE", "SCHEDULE.DEF", file)) note(LastTableProblem());
+            if (!CheckTableAndDatabase("SCHDETAIL", "SCHDETAIL.DEF", file)) note(LastTableProblem());
+        }
+        if (level >= 1 && !db->IsLocalTable("SITES")) note("No SITES table in " + file);
+
+        if (!problems.empty()) {
+            QuillonTrace("Problem with file: " + file + problems, TraceLog, TraceSql);
+            SetLastDatabaseError("Problem with file: " + file + problems);
+            if (msg >= 1) MyMsgBox("Problem with file: " + file + problems, vbExclamation);
+            return false;
+        }
+        if (msg == 2) MyMsgBox("Data file: " + file + " ok - (tables attached and SITES ok) ", vbInformation);
+        return true;
+    } catch (...) {
+        QuillonErrorReport("CheckVQDataBaseDB");
+        return false;
+    }
+}
+
+bool CheckVQDataBase(std::string_view file, int level, int msg) {
+    const std::string path = DataFullPath(file);
+    std::string reason;
+    bool ok = false;
+    if (!FileThere(path)) {
+        reason = path + " not found";
+    } else {
+        Database db;
+        if (!OpenDatabase(path, db)) {
+            reason = LastDatabaseError();
+        } else {
+            ok = CheckVQDataBaseDB(db, level, msg);
+            if (!ok) reason = LastTableProblem();
+        }
+    }
+    if (!ok && (msg == 1 || msg == 2)) MyMsgBox("Problem with: " + path + " - " + reason, vbExclamation);
+    if (ok && msg == 2) MyMsgBox(path + " Ok", vbInformation);
+    return ok;
+}
+
+bool CreateVQDataBaseDB(std::string_view file, Database& db, int msg) {
+    try {
+        const std::string path = DataFullPath(file);
+        if (FileThere(path)) throw VbError(3204, "Database already exists: " + path);
+        if (!CreateDatabaseFile(path, db)) return false;
+        if (!CheckVQDataBaseDB(db, 4, msg)) return false;
+        if (msg == 2) MyMsgBox(GetLanguageText(116) + ": " + path + " " + GetLanguageText(141), vbInformation);
+        return true;
+    } catch (...) {
+        QuillonErrorReport("CreateVQDataBaseDB: " + std::string(file));
+        return false;
+    }
+}
+
+bool CreateAllSeasons(std::string_view file) {
+    const std::string path = AppFullPath(file);
+    if (FileThere(path)) {
+        MyMsgBox("Cannot create the seasons file: " + path + " it already exists", vbExclamation);
+        return false;
+    }
+    Database db;
+    if (!CreateDatabaseFile(path, db)) return false;
+    const bool years = CheckTableAndDatabase("YEARS", "YEARS.DEF", path, 16, true);
+    const bool farms = CheckTableAndDatabase("FARMS", "FARMS.DEF", path, 16, true);
+    return years && farms;
+}
+
+bool IsSeasonDataFileName(std::string_view file) {
+    const std::string full = DataFullPath(file);
+    std::vector<std::string> reserved = {AppFullPath("TERVA.MDB"), CalibrationsDatabaseName(), GroupsDatabaseName()};
+    if (!CurrentSeason().DatabaseName().empty()) reserved.push_back(AppFullPath(CurrentSeason().DatabaseName()));
+    for (const auto& name : reserved) {
+        if (PathKey(name) == PathKey(full)) {
+            MyMsgBox("File: " + UpperAscii(full) + " is not a season data file" + kCrLf + "Same name as: " + name,
+                     vbExclamation);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CopyReadingsTable(std::string_view dstTable, std::string_view dstFile, std::string_view srcTable,
+                       std::string_view srcFile, bool copy, std::string_view filter) {
+    static const char* const kTempLink = "TEMP_COPY_SOURCE";
+    Database dst, src;
+    if (!OpenDatabase(dstFile, dst) || !OpenDatabase(srcFile, src)) return false;
+    const bool sameFile = dst == src;
+    if (sameFile && db::JetNamesEqual(dstTable, srcTable)) {
+        MyMsgBox("Destination: " + std::string(dstTable) + " same as source:" + std::string(srcTable), vbExclamation);
+        return false;
+    }
+    bool linked = false;
+    bool ok = false;
+    try {
+        std::string schema = "main";
+        std::string source(srcTable);
+        if (!sameFile) {
+            if (!AttachTableDB(srcTable, kTempLink, dst, src->Name())) return false;
+            linked = true;
+            auto link = dst->FindLink(kTempLink);
+            schema = link ? dst->LinkSchema(*link) : std::string();
+            if (schema.empty()) dberr::Raise(dberr::TableNotFound, srcTable);
+        } else if (!dst->IsLocalTable(srcTable)) {
+            dberr::Raise(dberr::TableNotFound, srcTable);
+        }
+        if (CheckTableAndDatabase(dstTable, "Readings.def", dst->Name())) {
+            if (copy) {
+                // Fields are matched by name, as the engine's append of "*" did.
+                const auto to = ColumnNames(*dst, "main", dstTable);
+                std::string cols;
+                for (const auto& name : ColumnNames(*dst, schema, source)) {
+                    for (const auto& d : to) {
+                        if (db::JetNamesEqual(d, name)) cols += (cols.empty() ? "" : ", ") + db::QuoteIdentifier(d);
+                    }
+                }
+                std::string sql = "INSERT INTO main." + db::QuoteIdentifier(dstTable) + " (" + cols + ") SELECT " + cols +
+                                  " FROM " + db::QuoteIdentifier(schema) + "." + db::QuoteIdentifier(source) + " AS " +
+                                  db::QuoteIdentifier(srcTable);
+                if (!filter.empty()) sql += " WHERE (" + db::JetExpressionToSqlite(filter, dst->Lookup()) + ")";
+                QuillonTrace(sql, TraceLog, TraceSql);
+                db::Transaction tx(*dst);
+                dst->Exec(sql);
+                tx.Commit();
+            }
+            ok = true;
+        }
+    } catch (...) {
+        QuillonErrorReport("CopyReadingsTable: " + std::string(srcTable) + " to " + std::string(dstTable));
+        ok = false;
+    }
+    if (linked) {
+        try {
+            dst->RemoveLink(kTempLink);
+        } catch (...) {
+            QuillonErrorReport("CopyReadingsTable: removing the link");
+        }
+    }
+    return ok;
+}
+
+}  // namespace terva

@@ -1,0 +1,30 @@
+#pragma once
+// Season datafiles and the all-seasons file: checks, creation, and the copy
+// of a readings table.
+#include <string>
+#include <string_view>
+
+#include "db/quillon.h"
+
+namespace terva {
+
+// Checks a season datafile (resolved against the data folder) at a level:
+// 1 SITES must exist; 2 also links the shared tables again; 3 and 4 also
+// check the shared files and bring SITES, SCHEDULE and SCHDETAIL to their
+// definitions. msg 1 shows problems, 2 also success, 0 or less nothing.
+bool CheckVQDataBase(std::string_view file, int level, int msg);
+bool CheckVQDataBaseDB(const Database& db, int level, int msg);
+// Makes a new season datafile (it must not exist) and checks it at level 4.
+bool CreateVQDataBaseDB(std::string_view file, Database& db, int msg);
+// Makes a new all-seasons file with YEARS and FARMS.
+bool CreateAllSeasons(std::string_view file);
+// False, with a message, for the program's own, calibrations, groups or
+// open all-seasons file.
+bool IsSeasonDataFileName(std::string_view file);
+// Copies a readings table into another table (of the same or another file),
+// made or completed from the readings definition; with copy, the rows that
+// meet the filter.
+bool CopyReadingsTable(std::string_view dstTable, std::string_view dstFile, std::string_view srcTable,
+                       std::string_view srcFile, bool copy, std::string_view filter);
+
+}  // namespace terva

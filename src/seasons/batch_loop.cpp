@@ -1,0 +1,740 @@
+// The batch iterator: the season/site items a command works on, in order,
+// with the register and its sites moved to each item in turn.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "db/build_sql.h"
+#include "db/data_hooks.h"
+#include "db/season_files.h"
+#include "db/table_procedures.h"
+#include "seasons/seasons.h"
+#include "seasons/site_lists.h"
+#include "platform/db/db_errors.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/controls/progress.h"
+#include "runtime/controls/text_controls.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "runtime/language/language.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
+#include "runtime/system/questions.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/vb/rgb_colours.h"
+#include "base/text/case_text.h"
+
+namespace terva {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long kObjectGone = 91;
+
+std::string Trimmed(std::string_view s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return {};
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+double Num(const Variant& v) {
+    if (v.IsNumber() || v.IsDate() || v.IsBoolean()) return v.Number();
+    return NumberOrZero(v);
+}
+
+bool FileThere(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(NativePath(path), ec);
+}
+
+// Opens a query on a season datafile whose shared tables may not be linked
+// yet in this run: they are linked first, without a message of the check's
+// own; a file that cannot be read answers false. Callers hold an
+// AttachMessageBatch, so that a missing shared file is told once.
+bool OpenSeasonQuery(const std::string& file, const std::string& sql, long& rows, RecordsetPtr& rs) {
+    if (!FileThere(file)) return false;
+    CheckVQDataBase(file, 2, 0);
+    return OpenRecordset(file, sql, db::dbOpenSnapshot, rows, rs);
+}
+
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Statement words that have no place in a condition that only reads.
+bool IsStatementWord(const std::string& word) {
+    static const std::set<std::string> words = {
+        "DROP",   "DELETE",   "INSERT", "UPDATE",      "CREATE", "ALTER",    "ATTACH",  "DETACH",
+        "PRAGMA", "REPLACE",  "VACUUM", "INTO",        "EXEC",   "EXECUTE",  "COMMIT",  "ROLLBACK",
+        "BEGIN",  "SAVEPOINT", "RELEASE", "TRANSACTION", "REINDEX", "ANALYZE", "TRUNCATE", "GRANT",
+    };
+    return words.count(word) != 0;
+}
+
+bool ReadName(std::string_view text, std::size_t& pos) {
+    if (pos < text.size() && text[pos] == '[') {
+        const auto close = text.find(']', pos + 1);
+        if (close == std::string_view::npos || close == pos + 1) return false;
+        if (text.substr(pos + 1, close - pos - 1).find_first_of("[;'\"()") != std::string_view::npos) return false;
+        pos = close + 1;
+        return true;
+    }
+    if (pos >= text.size() || !(std::isalpha(static_cast<unsigned char>(text[pos])) || text[pos] == '_')) return false;
+    while (pos < text.size() && IsWordChar(text[pos])) ++pos;
+    return true;
+}
+
+void SkipBlanks(std::string_view text, std::size_t& pos) {
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
+}
+
+}  // namespace
+
+bool IsReadOnlyCondition(std::string_view text, std::string& reason) {
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\'' || c == '"' || c == '#' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            std::size_t j = i + 1;
+            while (true) {
+                j = text.find(close, j);
+                if (j == std::string_view::npos) {
+                    reason = "a quote or bracket is not closed";
+                    return false;
+                }
+                // A doubled quote stays inside the literal.
+                if ((c == '\'' || c == '"') && j + 1 < text.size() && text[j + 1] == c) {
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            i = j;
+            continue;
+        }
+        if (c == ';') {
+            reason = "it holds more than one statement";
+            return false;
+        }
+        if ((c == '-' && i + 1 < text.size() && text[i + 1] == '-') ||
+            (c == '/' && i + 1 < text.size() && text[i + 1] == '*')) {
+            reason = "it holds a comment";
+            return false;
+        }
+        if (c == '(') ++depth;
+        if (c == ')' && --depth < 0) {
+            reason = "its brackets do not balance";
+            return false;
+        }
+        if (IsWordChar(c) && (i == 0 || !IsWordChar(text[i - 1]))) {
+            std::size_t j = i;
+            while (j < text.size() && IsWordChar(text[j])) ++j;
+            const std::string word = UpperAscii(text.substr(i, j - i));
+            if (IsStatementWord(word)) {
+                reason = "it holds the statement word " + word;
+                return false;
+            }
+            i = j - 1;
+        }
+    }
+    if (depth != 0) {
+        reason = "its brackets do not balance";
+        return false;
+    }
+    return true;
+}
+
+bool IsOrderList(std::string_view text) {
+    std::size_t pos = 0;
+    SkipBlanks(text, pos);
+    if (pos == text.size()) return true;
+    while (true) {
+        SkipBlanks(text, pos);
+        if (!ReadName(text, pos)) return false;
+        if (pos < text.size() && text[pos] == '.') {
+            ++pos;
+            if (!ReadName(text, pos)) return false;
+        }
+        SkipBlanks(text, pos);
+        if (pos < text.size() && std::isalpha(static_cast<unsigned char>(text[pos]))) {
+            const std::size_t start = pos;
+            while (pos < text.size() && IsWordChar(text[pos])) ++pos;
+            const std::string word = UpperAscii(text.substr(start, pos - start));
+            if (word != "ASC" && word != "DESC") return false;
+            SkipBlanks(text, pos);
+        }
+        if (pos == text.size()) return true;
+        if (text[pos] != ',') return false;
+        ++pos;
+    }
+}
+
+// ---------------------------------------------------------------- state
+
+const BatchItem& CSeasons::Item() const {
+    if (batch_.position < 1 || batch_.position > BigLoopCount()) Raise(vberr::Subscript);
+    return batch_.items[static_cast<std::size_t>(batch_.position - 1)];
+}
+
+bool CSeasons::BLError(std::string_view name) {
+    batch_.cancel = true;
+    return ErrorReport("BL:" + std::string(name));
+}
+
+void CSeasons::BigLoopWhere(std::string_view condition) {
+    const std::string text = Trimmed(condition);
+    std::string reason;
+    if (!text.empty() && !IsReadOnlyCondition(text, reason)) {
+        batch_.extraWhere.clear();
+        batch_.whereRefused = true;
+        Trace("BigLoopWhere refused: " + text, TraceLog);
+        MyMsgBox("Condition refused: " + text + "\r\n(" + reason + ")", vbExclamation);
+        return;
+    }
+    batch_.extraWhere = text;
+    batch_.whereRefused = false;
+}
+
+void CSeasons::BigLoopOrder(std::string_view order1, std::string_view order2) {
+    if (Trimmed(order1).empty()) {
+        batch_.extraOrder.clear();
+        return;
+    }
+    std::string order(order1);
+    if (!Trimmed(order2).empty()) order += "," + std::string(order2);
+    if (!IsOrderList(order)) {
+        // A wrong order loses no site: the batch keeps its own order.
+        batch_.extraOrder.clear();
+        MyMsgBox("Order refused: " + order + "\r\n(not a list of field names)", vbExclamation);
+        return;
+    }
+    batch_.extraOrder = order;
+}
+
+std::string CSeasons::FromClause(std::int16_t recordSource) {
+    switch (recordSource) {
+        case 1: return "(SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID) LEFT JOIN CROPS ON SITES.CropNum = CROPS.CropID";
+        case 2: return "(FARMS LEFT JOIN SITES ON FARMS.ID = SITES.FARM) LEFT JOIN CROPS ON SITES.CropNum = CROPS.CropID";
+        case 3: return "(CROPS LEFT JOIN SITES ON CROPS.CropID = SITES.CropNum) LEFT JOIN FARMS ON SITES.FARM = FARMS.ID";
+        case 4:
+            return "(((GROUPNAMES INNER JOIN GROUPITEMS ON GROUPNAMES.ID = GROUPITEMS.GID) INNER JOIN SITES ON "
+                   "(GROUPITEMS.GSEASONID = SITES.YEAR) AND (GROUPITEMS.GSiteID = SITES.SITE)) LEFT JOIN FARMS ON "
+                   "SITES.FARM = FARMS.ID) LEFT JOIN CROPS ON SITES.CropNum = CROPS.CropID";
+        default: return {};
+    }
+}
+
+// ------------------------------------------------------------- building
+
+bool CSeasons::BigLoopCreate(std::int16_t whichSeasons, std::int16_t whichSites, long id, bool loadReadings) {
+    BatchState& b = batch_;
+    b.cancel = false;
+    b.items.clear();
+    b.items.reserve(50);
+    b.position = 0;
+    loadReadings_ = loadReadings;
+    b.whichSeasons = whichSites == 2 ? std::int16_t{2} : whichSeasons;
+    b.whichSites = whichSites;
+    b.id = id;
+    try {
+        if (b.whereRefused) return false;
+        // Items of several seasons switch between their sites queries.
+        sites_->KeepQueries(true);
+        if (RefreshSeasons()) {
+            b.startSeason = RID();
+            if (RefreshSites()) b.startSite = sites_->CurrentRID();
+            if (whichSites == 3) {
+                AddGroupItems();
+            } else {
+                AddSeasonItems();
+            }
+        }
+        if (b.items.empty() || !BigLoopMoveFirst() || !BigLoopInitialise()) {
+            sites_->KeepQueries(false);
+            return false;
+        }
+        b.processing = true;
+        return true;
+    } catch (...) {
+        sites_->KeepQueries(false);
+        BLError("Create");
+        return false;
+    }
+}
+
+bool CSeasons::AddSeasonItems() {
+    BatchState& b = batch_;
+    std::string seasonWhere;
+    if (b.whichSites == 2 || b.whichSeasons == 2) {
+        seasonWhere = "ID=" + std::to_string(b.startSeason);
+    } else if (b.whichSeasons == 1) {
+        seasonWhere = "SELECTED";
+    }
+    long count = 0;
+    RecordsetPtr seasons;
+    const std::string all = AppFullPath(databaseName_);
+    if (!OpenRecordset(all, BuildSQLText("ID,NAME,DATABASENAME", "YEARS", seasonWhere, "SEASONNUMBER"), db::dbOpenSnapshot,
+                       count, seasons)) {
+        return false;
+    }
+    std::string where;
+    switch (b.whichSites) {
+        case 1: where = "SELECTED"; break;
+        case 2: where = "SITES.SITE=" + std::to_string(b.startSite); break;
+        case 4: where = "SITES.FARM=" + std::to_string(b.id); break;
+        case 5: where = "SITES.CROPNUM=" + std::to_string(b.id); break;
+        default: break;
+    }
+    if (!b.extraWhere.empty()) where = where.empty() ? b.extraWhere : "(" + where + ") AND (" + b.extraWhere + ")";
+    const std::string order = b.extraOrder.empty() ? "Sites.Farm, SITES.SITE" : b.extraOrder;
+    const std::string sql =
+        BuildSQLText("SITES.SITE, SITES.NAME, SITES.SELECTED, Sites.Farm, Sites.CropNum", FromClause(1), where, order);
+    std::string skipped;
+    AttachMessageBatch once;
+    for (long s = 0; s < count; ++s) {
+        seasons->SetAbsolutePosition(s);
+        const long seasonID = static_cast<long>(Num(seasons->Value(0)));
+        const std::string seasonName = TextOrEmpty(seasons->Value(1));
+        // A season without a datafile of its own keeps its sites in the
+        // all-seasons file, as the register reads it.
+        const std::string stored = TextOrEmpty(seasons->Value(2));
+        const std::string file = stored.empty() ? all : DataFullPath(stored);
+        long rows = 0;
+        RecordsetPtr rs;
+        if (!OpenSeasonQuery(file, sql, rows, rs)) {
+            Trace("cannot open SITES recordset: " + file, TraceLog);
+            skipped += "\r\n" + seasonName + ": " + file;
+            continue;
+        }
+        for (long i = 0; i < rows; ++i) {
+            rs->SetAbsolutePosition(i);
+            BatchItem item;
+            item.seasonID = seasonID;
+            item.siteID = static_cast<long>(Num(rs->Value(0)));
+            item.farmID = static_cast<long>(Num(rs->Value(3)));
+            item.selected = Num(rs->Value(2)) != 0;
+            const std::string site = TextOrEmpty(rs->Value(1)) + " [" + std::to_string(item.siteID) + "]";
+            item.name = b.whichSeasons == 2 ? site : seasonName + ": " + site;
+            b.items.push_back(std::move(item));
+        }
+    }
+    if (!skipped.empty()) MyMsgBox("Seasons left out: their data file cannot be read" + skipped, vbExclamation);
+    return true;
+}
+
+bool CSeasons::AddGroupItems() {
+    BatchState& b = batch_;
+    const std::string all = AppFullPath(databaseName_);
+    struct Member {
+        long season;
+        long site;
+    };
+    std::vector<Member> members;
+    {
+        long count = 0;
+        RecordsetPtr rs;
+        const std::string sql = "SELECT GSiteID, GSeasonID FROM GROUPITEMS WHERE GID=" + std::to_string(b.id) +
+                                " ORDER BY OutputOrder, GSiteID";
+        if (!OpenRecordset(GroupsDatabaseName(), sql, db::dbOpenSnapshot, count, rs)) return false;
+        for (long i = 0; i < count; ++i) {
+            rs->SetAbsolutePosition(i);
+            members.push_back({static_cast<long>(Num(rs->Value(1))), static_cast<long>(Num(rs->Value(0)))});
+        }
+    }
+    struct SeasonInfo {
+        std::string name, file;
+    };
+    std::map<long, SeasonInfo> seasons;
+    {
+        long count = 0;
+        RecordsetPtr rs;
+        if (!OpenRecordset(all, "SELECT ID, NAME, DATABASENAME FROM YEARS", db::dbOpenSnapshot, count, rs)) return false;
+        for (long i = 0; i < count; ++i) {
+            rs->SetAbsolutePosition(i);
+            const std::string stored = TextOrEmpty(rs->Value(2));
+            seasons[static_cast<long>(Num(rs->Value(0)))] = {TextOrEmpty(rs->Value(1)),
+                                                             stored.empty() ? all : DataFullPath(stored)};
+        }
+    }
+    // Each item takes its name, farm and tick from its own season's sites.
+    struct SiteRow {
+        Variant name;
+        long farm = 0;
+        bool selected = false;
+    };
+    std::map<long, std::map<long, SiteRow>> sitesOf;
+    std::map<long, std::vector<long>> orderOf;
+    std::vector<long> seasonOrder;
+    std::string skipped;
+    AttachMessageBatch once;
+    const std::string order = b.extraOrder.empty() ? "SITES.SITE" : b.extraOrder;
+    const std::string sql = BuildSQLText("SITES.SITE, SITES.NAME, SITES.SELECTED, Sites.Farm", FromClause(1), "", order);
+    for (const Member& m : members) {
+        if (sitesOf.count(m.season) != 0) continue;
+        seasonOrder.push_back(m.season);
+        auto& rows = sitesOf[m.season];
+        const auto info = seasons.find(m.season);
+        long count = 0;
+        RecordsetPtr rs;
+        if (info == seasons.end()) {
+            Trace("group item of a season not in the register: " + std::to_string(m.season), TraceLog);
+            continue;
+        }
+        if (!OpenSeasonQuery(info->second.file, sql, count, rs)) {
+            skipped += "\r\n" + info->second.name + ": " + info->second.file;
+            continue;
+        }
+        for (long i = 0; i < count; ++i) {
+            rs->SetAbsolutePosition(i);
+            const long site = static_cast<long>(Num(rs->Value(0)));
+            if (rows.count(site) != 0) continue;
+            rows[site] = {rs->Value(1), static_cast<long>(Num(rs->Value(3))), Num(rs->Value(2)) != 0};
+            orderOf[m.season].push_back(site);
+        }
+    }
+    auto add = [&](long season, long site) {
+        const auto& rows = sitesOf[season];
+        const auto row = rows.find(site);
+        if (row == rows.end()) return;
+        BatchItem item;
+        item.seasonID = season;
+        item.siteID = site;
+        item.farmID = row->second.farm;
+        item.selected = row->second.selected;
+        const std::string seasonName = seasons[season].name;
+        item.name = row->second.name.IsNull() ? "S:" + std::to_string(site) + " (" + seasonName + ")"
+                                              : std::to_string(site) + " " + row->second.name.ToText() + " (" +
+                                                    seasonName + ")";
+        b.items.push_back(std::move(item));
+    };
+    if (b.extraOrder.empty()) {
+        for (const Member& m : members) add(m.season, m.site);
+    } else {
+        // Within each season the sites follow the extra order.
+        for (long season : seasonOrder) {
+            std::multiset<long> wanted;
+            for (const Member& m : members) {
+                if (m.season == season) wanted.insert(m.site);
+            }
+            for (long site : orderOf[season]) {
+                for (auto n = wanted.count(site); n > 0; --n) add(season, site);
+            }
+        }
+    }
+    if (!skipped.empty()) MyMsgBox("Seasons left out: their data file cannot be read" + skipped, vbExclamation);
+    return true;
+}
+
+bool CSeasons::BigLoopInitialise() {
+    try {
+        auto& items = batch_.items;
+        std::size_t runStart = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i == 0 || items[i].farmID != items[i - 1].farmID) runStart = i;
+            if (i + 1 == items.size() || items[i].farmID != items[i + 1].farmID) {
+                for (std::size_t j = runStart; j <= i; ++j) items[j].farmSiteCount = static_cast<long>(i - runStart + 1);
+            }
+        }
+        BLShowProgress(0, 0, BigLoopCount());
+        return true;
+    } catch (...) {
+        BLError("BigLoopInitialise");
+        return false;
+    }
+}
+
+std::string CSeasons::BigLoopSiteCount(std::int16_t whichSeasons, std::int16_t whichSites, long id) {
+    const bool made = BigLoopCreate(whichSeasons, whichSites, id, false);
+    // Counting is not a run: the window may still close.
+    batch_.processing = false;
+    return "Sites: " + std::to_string(made ? BigLoopCount() : 0);
+}
+
+long CSeasons::BigLoopID(std::int16_t whichSites, IControl& farms, IControl& groups, IControl& crops) {
+    switch (whichSites) {
+        case 3: return Get_Value(groups);
+        case 4: return Get_Value(farms);
+        case 5: return Get_Value(crops);
+        default: return 0;
+    }
+}
+
+std::string CSeasons::BigLoopMessage() {
+    const BatchState& b = batch_;
+    std::string seasons, sites;
+    if (b.whichSeasons == 2) {
+        seasons = "Season: " + RName();
+    } else {
+        seasons = "Seasons: ";
+        if (b.whichSeasons == 0) seasons += "All";
+        if (b.whichSeasons == 1) seasons += "Selected";
+    }
+    if (b.whichSites == 2) {
+        sites = "Site: " + sites_->RName();
+    } else {
+        sites = "Sites: ";
+        switch (b.whichSites) {
+            case 0: sites += "All"; break;
+            case 1: sites += "Selected"; break;
+            case 3: sites += "in group: " + GroupName(b.id); break;
+            case 4: sites += "on farm: " + FarmName(b.id); break;
+            case 5: sites += "with crop: " + CropName(b.id); break;
+            default: break;
+        }
+    }
+    return seasons + "\r\n" + sites + "\r\nTotal sites: " + std::to_string(BigLoopCount());
+}
+
+// -------------------------------------------------------------- lists
+
+void CSeasons::BigLoopLoadListBox(IListControl& list) {
+    try {
+        list.Clear();
+        list.SetBackColor(StandardBackColour);
+        RedrawOff frozen(list);
+        const bool ticks = list.Kind() == ListKind::ListBox && list.Style() == 1;
+        for (const BatchItem& item : batch_.items) {
+            const int at = list.AddItem(item.name);
+            list.SetItemData(at, static_cast<std::int32_t>(item.siteID));
+            if (ticks && item.selected) list.SetSelected(at, true);
+        }
+    } catch (...) {
+        ErrorReport("BigLoopLoadListBox");
+    }
+}
+
+void CSeasons::BigLoopLoadNames(ITextControl* label, IListControl* names) {
+    try {
+        batch_.statusLabel = label;
+        batch_.names = names;
+        if (names == nullptr) return;
+        names->Clear();
+        names->SetBackColor(StandardBackColour);
+        for (const BatchItem& item : batch_.items) names->AddItem(item.name);
+    } catch (...) {
+        BLError("LoadNames");
+    }
+}
+
+// -------------------------------------------------------------- moving
+
+bool CSeasons::BLFindSeasonSite() {
+    try {
+        const BatchItem& item = Item();
+        if (!FindYS(item.seasonID, item.siteID, 1)) return false;
+        BLPositionCombo();
+        if (batch_.progressKind == 2 && batch_.progress != nullptr) {
+            batch_.progress->Status(item.name, static_cast<std::int32_t>(batch_.position));
+        } else if (batch_.progressKind == 1) {
+            BLStatus(BigLoopName2());
+            BLShowProgress(1, batch_.position - 1, 0);
+        }
+        return true;
+    } catch (...) {
+        ErrorReport("BLFindSeasonSite");
+        return false;
+    }
+}
+
+void CSeasons::BLPositionCombo() {
+    if (batch_.names == nullptr) return;
+    try {
+        if (batch_.position <= batch_.names->ListCount()) batch_.names->SetListIndex(static_cast<int>(batch_.position - 1));
+    } catch (...) {
+        // The window that showed the names has gone: forget its list.
+        if (CurrentError().number != kObjectGone) throw;
+        batch_.names = nullptr;
+    }
+}
+
+bool CSeasons::BigLoopMoveFirst() {
+    if (batch_.items.empty()) return false;
+    batch_.position = 1;
+    return BLFindSeasonSite();
+}
+
+bool CSeasons::BigLoopMovePrevious() {
+    --batch_.position;
+    if (batch_.position >= 1) return BLFindSeasonSite();
+    if (!batch_.items.empty()) batch_.position = 1;
+    return false;
+}
+
+bool CSeasons::BigLoopMoveNext() {
+    if (batch_.cancel) {
+        if (!AskLanguageQuestion(GetLanguageText(134) + " " + GetLanguageText(210))) return false;
+        batch_.cancel = false;
+    }
+    bool result = false;
+    ++batch_.position;
+    if (batch_.position > BigLoopCount()) {
+        batch_.position = BigLoopCount();
+    } else {
+        result = BLFindSeasonSite();
+    }
+    if (windowHooks_.eventPump) windowHooks_.eventPump();
+    return result;
+}
+
+bool CSeasons::BigLoopMoveLast() {
+    if (batch_.items.empty()) return false;
+    batch_.position = BigLoopCount();
+    return BLFindSeasonSite();
+}
+
+void CSeasons::BigLoopFindRID(long index) {
+    batch_.position = index;
+    BLFindSeasonSite();
+}
+
+void CSeasons::BigLoopSaveCurrentPosition() { batch_.savedPosition = batch_.position; }
+
+void CSeasons::BigLoopRestoreCurrentPosition() { BigLoopFindRID(batch_.savedPosition); }
+
+std::string CSeasons::BigLoopName2() const {
+    return std::to_string(batch_.position) + "/" + std::to_string(BigLoopCount()) + ":" + Item().name;
+}
+
+bool CSeasons::BigLoopDoGrowerHeader() const {
+    const long p = batch_.position;
+    if (p <= 1 || p > BigLoopCount()) return true;
+    return batch_.items[static_cast<std::size_t>(p - 1)].farmID != batch_.items[static_cast<std::size_t>(p - 2)].farmID;
+}
+
+bool CSeasons::BigLoopDoGrowerFooter() const {
+    const long p = batch_.position;
+    if (p >= BigLoopCount() || p < 1) return true;
+    return batch_.items[static_cast<std::size_t>(p - 1)].farmID != batch_.items[static_cast<std::size_t>(p)].farmID;
+}
+
+long CSeasons::BigLoopGrowerSiteCount() const {
+    const long p = batch_.position;
+    if (p < 1 || p > BigLoopCount()) return 0;
+    return batch_.items[static_cast<std::size_t>(p - 1)].farmSiteCount;
+}
+
+void CSeasons::BigLoopButtonEnable(std::vector<bool>& enabled) const {
+    if (enabled.size() < 6) enabled.resize(6);
+    const bool single = batch_.whichSites == 2 && batch_.whichSeasons == 2;
+    std::fill(enabled.begin(), enabled.end(), !single);
+    if (single) return;
+    if (batch_.position == 1) enabled[0] = enabled[1] = enabled[2] = false;
+    if (batch_.position == BigLoopCount()) enabled[3] = enabled[4] = enabled[5] = false;
+}
+
+bool CSeasons::BigLoopInGroup(long siteID, long seasonID) const {
+    return std::any_of(batch_.items.begin(), batch_.items.end(), [&](const BatchItem& item) {
+        return item.siteID == siteID && (seasonID <= 0 || item.seasonID == seasonID);
+    });
+}
+
+void CSeasons::BigLoopEnd() {
+    BatchState& b = batch_;
+    try {
+        if (b.startSeason > 0 && b.startSite > 0) FindYS(b.startSeason, b.startSite, 1);
+        sites_->KeepQueries(false);
+        BLShowProgress(2, 0, 0);
+        const long count = BigLoopCount();
+        BLStatus(GetLanguageText(133) + ": " + std::to_string(count) + " " + GetLanguageText(210) + PluralS(count));
+    } catch (...) {
+        BLError("End");
+    }
+    b.position = 0;
+    b.processing = false;
+    b.startSeason = -1;
+    b.startSite = -1;
+    b.extraWhere.clear();
+    b.whereRefused = false;
+}
+
+// ------------------------------------------------------------- progress
+
+void CSeasons::BigLoopProgressBar(IProgressBar* bar) {
+    batch_.progressBar = bar;
+    batch_.progressKind = 1;
+}
+
+void CSeasons::BigLoopStatusLabel(ITextControl* label) {
+    batch_.statusLabel = label;
+    batch_.progressKind = 1;
+}
+
+void CSeasons::BigLoopProgress(CProgress* progress) {
+    batch_.progress = progress;
+    batch_.progressKind = 2;
+}
+
+void CSeasons::BLStatus(const std::string& text) {
+    try {
+        if (batch_.progressKind == 2) {
+            if (batch_.progress != nullptr) batch_.progress->Status(text, 0);
+        } else if (batch_.statusLabel != nullptr) {
+            SetLabelStatus(*batch_.statusLabel, text);
+        }
+    } catch (...) {
+        if (CurrentError().number == kObjectGone) {
+            batch_.statusLabel = nullptr;
+            return;
+        }
+        BLError("BLStatus");
+    }
+}
+
+void CSeasons::BLShowProgress(int action, long value, long maximum) {
+    try {
+        if (batch_.progressKind == 1 && batch_.progressBar != nullptr) {
+            IProgressBar& bar = *batch_.progressBar;
+            if (action == 0 && maximum > 0) {
+                bar.SetMin(0);
+                bar.SetMax(static_cast<std::int32_t>(maximum));
+            } else if (action == 1) {
+                bar.SetValue(static_cast<std::int32_t>(std::min<long>(value, bar.Max())));
+            } else if (action == 2) {
+                bar.SetValue(bar.Min());
+            }
+        } else if (batch_.progressKind == 2 && batch_.progress != nullptr) {
+            CProgress& progress = *batch_.progress;
+            if (action == 0 && maximum > 0) {
+                progress.Min(0);
+                progress.Max(static_cast<std::int32_t>(maximum));
+                progress.Value(0);
+            } else if (action == 1) {
+                progress.Value(static_cast<std::int32_t>(value));
+            } else if (action == 2) {
+                progress.Clear();
+            }
+        }
+    } catch (...) {
+        if (CurrentError().number == kObjectGone) {
+            batch_.progressBar = nullptr;
+            return;
+        }
+        BLError("BLShowProgress");
+    }
+}
+
+// ------------------------------------------------------------- readings
+
+bool CSeasons::UpdateReadings(bool wholeSeason) {
+    try {
+        const long season = RID();
+        const long site = sites_->CurrentRID();
+        if (!RefreshReadings()) return false;
+        ISiteReadings& readings = sites_->Readings();
+        if (!readings.Update(wholeSeason)) return false;
+        if (!readings.SaveReadings()) return false;
+        if (windowHooks_.redrawReadingsIfThisSeasonSite) windowHooks_.redrawReadingsIfThisSeasonSite(season, site);
+        return true;
+    } catch (...) {
+        ErrorReport("UpdateReadings");
+        return false;
+    }
+}
+
+}  // namespace terva

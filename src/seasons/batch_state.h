@@ -1,0 +1,79 @@
+#pragma once
+// The state of the register's batch iterator and its aggregate tables: the
+// ordered season/site items of a batch, the position, the progress outputs
+// and the hooks a batch needs from the windows.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "db/quillon.h"
+#include "db/table_procedures.h"
+
+namespace terva {
+
+class CProgress;
+class IListControl;
+class ITextControl;
+
+// A progress bar of a batch window.
+class IProgressBar {
+public:
+    virtual ~IProgressBar() = default;
+    virtual std::int32_t Min() const = 0;
+    virtual std::int32_t Max() const = 0;
+    virtual void SetMin(std::int32_t value) = 0;
+    virtual void SetMax(std::int32_t value) = 0;
+    virtual void SetValue(std::int32_t value) = 0;
+};
+
+struct BatchItem {
+    std::string name;
+    long seasonID = 0;
+    long siteID = 0;
+    long farmID = 0;
+    bool selected = false;
+    long farmSiteCount = 0;
+};
+
+struct BatchState {
+    std::int16_t whichSeasons = 0;
+    std::int16_t whichSites = 0;
+    long id = 0;
+    bool cancel = false;
+    bool processing = false;
+    long startSeason = 0;
+    long startSite = 0;
+    std::vector<BatchItem> items;
+    long position = 0;
+    long savedPosition = 0;
+    std::string extraWhere;
+    std::string extraOrder;
+    // A condition that was refused: the next batch builds nothing.
+    bool whereRefused = false;
+    int progressKind = 0;
+    IProgressBar* progressBar = nullptr;
+    ITextControl* statusLabel = nullptr;
+    CProgress* progress = nullptr;
+    IListControl* names = nullptr;
+
+    // Aggregate tables of an export.
+    Database aggregate;
+    // The season file the items' tables are copied from, attached to the
+    // aggregate file for the export.
+    std::shared_ptr<LinkedSource> source;
+    bool aggregateReadings = false;
+    bool firstSitesCopy = false;
+    std::set<long> seasonsCopied;
+    std::set<std::string> copyProblemsShown;
+};
+
+// A condition that goes into a WHERE clause as it stands: one expression
+// that reads (no ";", no comment, no statement word, brackets balanced).
+// False with the reason.
+bool IsReadOnlyCondition(std::string_view text, std::string& reason);
+// An order that goes into ORDER BY as it stands: (table.)column names, each
+// with ASC or DESC.
+bool IsOrderList(std::string_view text);
+
+}  // namespace terva

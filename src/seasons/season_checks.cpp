@@ -1,0 +1,285 @@
+// Checks of every season datafile, linking a shared table into each of
+// them again, finding a season by its datafile, copying season records from
+// another all-seasons file, and the table of all sites.
+#include <algorithm>
+#include <cctype>
+
+#include "db/build_sql.h"
+#include "db/data_hooks.h"
+#include "db/season_files.h"
+#include "db/table_procedures.h"
+#include "seasons/seasons.h"
+#include "options/progress_host.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_errors.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/controls/progress.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "runtime/language/language.h"
+#include "base/paths/file_paths.h"
+#include "runtime/system/questions.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/text/case_text.h"
+
+namespace terva {
+
+namespace {
+
+const char* const kCrLf = "\r\n";
+
+double Num(const Variant& v) {
+    if (v.IsNumber() || v.IsDate() || v.IsBoolean()) return v.Number();
+    return NumberOrZero(v);
+}
+
+std::string CheckLabel(int check) {
+    switch (check) {
+        case 1: return GetLanguageText(31021);
+        case 2: return "Attach";
+        case 3: return "Check Structure";
+        case 4: return "Create if required";
+        default: return "Unknown";
+    }
+}
+
+}  // namespace
+
+void CSeasons::ShowStatus(const std::string& text) {
+    if (windowHooks_.status) windowHooks_.status(text);
+}
+
+bool CSeasons::CheckAllSiteMDB(IProgessHost* host, int check, int message) {
+    bool ok = true;
+    try {
+        CMousePointer hourglass;
+        hourglass.MousePointer(vbHourglass);
+        const std::string prefix = CheckLabel(check) + ": ";
+        // A failing shared file has reported itself; the season files are
+        // still checked.
+        std::string problems;
+        const auto shared = [&](bool passed, const std::string& error) {
+            if (passed) return;
+            ok = false;
+            problems += error + kCrLf;
+            Trace("CheckAllSiteMDB: " + error, TraceLog);
+        };
+        std::string error;
+        shared(CheckGroupsTables(check, message, error), error);
+        error.clear();
+        shared(CheckFarmsTable(check, message, error), error);
+        error.clear();
+        shared(CheckCropsTable(check, message, error), error);
+        CheckAllSeasonsDatabase();
+        SaveCurrentSeason();
+        if (host != nullptr) {
+            host->SetProgessMin(0);
+            host->SetProgessMax(count_);
+        }
+        AttachMessageBatch once;
+        if (RecordsetOK() && count_ > 0) {
+            rs_->MoveFirst();
+            for (long position = 0; !rs_->Eof(); ++position) {
+                const std::string name = RName();
+                const std::string file = RDatabaseNameFull();
+                if (host != nullptr) host->ProgessStatus(prefix + name, static_cast<std::int32_t>(position));
+                if (!CheckVQDataBase(file, check, message)) {
+                    ok = false;
+                    const int answer = MyMsgBox(GetLanguageText(31022) + kCrLf + GetLanguageText(200) + ": " + name +
+                                                    kCrLf + GetLanguageText(116) + ": " + file,
+                                                vbOKCancel);
+                    if (answer == vbCancel) break;
+                }
+                rs_->MoveNext();
+            }
+        }
+    } catch (...) {
+        ErrorReport("CheckAllSiteMDB");
+        ok = false;
+    }
+    try {
+        RestoreCurrentSeason();
+        if (host != nullptr) host->Status("Checked " + std::to_string(count_) + " season files");
+    } catch (...) {
+        ErrorReport("CheckAllSiteMDB");
+        ok = false;
+    }
+    return ok;
+}
+
+bool CSeasons::CheckSiteMDB(int message) {
+    try {
+        return CheckVQDataBase(RDatabaseNameFull(), 3, message);
+    } catch (...) {
+        ErrorReport("CheckSiteMDB");
+        return false;
+    }
+}
+
+bool CSeasons::ReAttachTableToEachSeason(std::string_view table, std::string_view databaseName) {
+    bool result = false;
+    const long remembered = RID();
+    try {
+        AttachMessageBatch once;
+        if (RecordsetOK() && count_ > 0) {
+            rs_->MoveFirst();
+            while (!rs_->Eof()) {
+                const std::string file = RDatabaseNameFull();
+                ShowStatus(file + ":" + std::string(table));
+                Database db;
+                const bool linked = OpenDatabase(file, db) && ReAttachTableDB(table, db, databaseName);
+                if (!linked && !AskLanguageQuestion("Season")) break;
+                rs_->MoveNext();
+            }
+        }
+        result = true;
+        if (remembered > 0) FindRID(remembered);
+    } catch (...) {
+        ErrorReport("ReAttachTableToEachSeason");
+    }
+    return result;
+}
+
+bool CSeasons::SeasonIDForMDBFileName(std::string& databaseName, long& seasonID, std::string& seasonNumber,
+                                      std::string& seasonName) {
+    try {
+        long count = 0;
+        RecordsetPtr rs;
+        if (!OpenRecordset(AppFullPath(databaseName_), BuildSQLText("", "YEARS", "", "SeasonNumber"), db::dbOpenDynaset,
+                           count, rs)) {
+            return false;
+        }
+        const bool byFile = seasonID == 0;
+        const std::string wanted = LowerAscii(databaseName);
+        for (long i = 0; i < count; ++i) {
+            rs->SetAbsolutePosition(i);
+            const std::string stored = TextOrEmpty(rs->Value("DatabaseName"));
+            const long id = static_cast<long>(Num(rs->Value("ID")));
+            if (byFile) {
+                if (LowerAscii(DataFullPath(stored)) != wanted) continue;
+                seasonID = id;
+            } else {
+                if (id != seasonID) continue;
+                databaseName = DataRelativePath(stored);
+            }
+            seasonNumber = TextOrEmpty(rs->Value("SeasonNumber"));
+            seasonName = TextOrEmpty(rs->Value("Name"));
+            rs->Close();
+            return true;
+        }
+        rs->Close();
+        return false;
+    } catch (...) {
+        ErrorReport("SeasonIDForMDBFileName");
+        return false;
+    }
+}
+
+bool CSeasons::Import() {
+    std::string file;
+    Database db;
+    bool result = false;
+    try {
+        if (!BrowseFile(BrowseLocate, file, "Seasons", "All*.MDB")) return false;
+        if (!CheckMDBandLocalTableOk(1, "YEARS", file, 1)) return false;
+        const std::string all = AppFullPath(databaseName_);
+        if (!OpenDatabase(all, db)) return false;
+        if (!DeleteTableIfExistsDB("TEMP", db, false)) return false;
+        if (!AttachTable2("YEARS", "TEMP", all, file)) return false;
+        {
+            // Every season of the file comes in, or none does.
+            db::Transaction transaction(*db);
+            long sourceCount = 0, destinationCount = 0;
+            RecordsetPtr source, destination;
+            if (!OpenRecordsetDB(db, "SELECT * FROM TEMP", db::dbOpenDynaset, sourceCount, source) ||
+                !OpenRecordsetDB(db, "SELECT * FROM YEARS", db::dbOpenDynaset, destinationCount, destination)) {
+                return false;
+            }
+            for (long i = 0; i < sourceCount; ++i) {
+                source->SetAbsolutePosition(i);
+                destination->AddNew();
+                for (int f = 0; f < destination->FieldCount(); ++f) {
+                    const std::string name = destination->FieldName(f);
+                    if (LowerAscii(name) == "id") {
+                        const long id = NextSeasonID();
+                        if (id <= 0) Raise(vberr::InvalidCall, "No season ID");
+                        destination->SetValue(f, Variant(id));
+                        continue;
+                    }
+                    const int from = source->FieldIndex(name);
+                    if (from < 0) dberr::Raise(dberr::ItemNotFound, name);
+                    destination->SetValue(f, source->Value(from));
+                }
+                destination->Update();
+            }
+            source->Close();
+            destination->Close();
+            transaction.Commit();
+        }
+        result = true;
+    } catch (...) {
+        ErrorReport("Import: " + file);
+    }
+    if (db) {
+        DeleteTableIfExistsDB("TEMP", db, false);
+        CloseSeasonsRecordset();
+        RefreshSeasons();
+    }
+    return result;
+}
+
+bool CSeasons::GenerateStructure() {
+    const long remembered = RID();
+    bool result = false;
+    try {
+        const std::string all = AppFullPath(databaseName_);
+        Database db;
+        if (!OpenDatabase(all, db)) return false;
+        if (!db->IsLocalTable("ALLSITES") && !db->FindLink("ALLSITES")) {
+            db->Exec("CREATE TABLE ALLSITES (YEAR INTEGER, FARM INTEGER, SITE INTEGER, SITENAME TEXT COLLATE NOCASE)");
+        }
+        long count = 0;
+        RecordsetPtr seasons;
+        if (!OpenRecordsetDB(db, "SELECT ID, DATABASENAME FROM YEARS ORDER BY SEASONNUMBER", db::dbOpenSnapshot, count,
+                             seasons)) {
+            return false;
+        }
+        // The table is refilled whole or left as it was.
+        db::Transaction transaction(*db);
+        if (!DoActionQueryDB("DELETE * FROM ALLSITES", db)) return false;
+        long none = 0;
+        RecordsetPtr allSites;
+        if (!OpenRecordsetDB(db, "SELECT * FROM ALLSITES", db::dbOpenDynaset, none, allSites)) return false;
+        for (long s = 0; s < count; ++s) {
+            seasons->SetAbsolutePosition(s);
+            const std::string stored = TextOrEmpty(seasons->Value(1));
+            const std::string file = stored.empty() ? all : DataFullPath(stored);
+            long rows = 0;
+            RecordsetPtr sites;
+            if (!OpenRecordset(file, "SELECT YEAR,FARM,SITE,NAME FROM SITES ORDER BY SITE", db::dbOpenSnapshot, rows,
+                               sites)) {
+                continue;
+            }
+            for (long i = 0; i < rows; ++i) {
+                sites->SetAbsolutePosition(i);
+                allSites->AddNew();
+                allSites->SetValue("YEAR", seasons->Value(0));
+                allSites->SetValue("FARM", sites->Value(1));
+                allSites->SetValue("SITE", sites->Value(2));
+                allSites->SetValue("SITENAME", sites->Value(3));
+                allSites->Update();
+            }
+        }
+        allSites->Close();
+        transaction.Commit();
+        result = true;
+    } catch (...) {
+        ErrorReport("GenerateStructure");
+    }
+    if (remembered > 0) FindRID(remembered);
+    return result;
+}
+
+}  // namespace terva

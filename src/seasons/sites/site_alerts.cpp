@@ -1,0 +1,63 @@
+// Alerts about the current site to its grower: an SMS to the grower's mobile
+// and an e-mail recommendation to the grower's address.
+#include <string>
+
+#include "seasons/sites/site_services.h"
+#include "seasons/sites/sites.h"
+#include "base/kernel/message_box.h"
+
+namespace terva {
+
+namespace {
+
+// Names go into a mail header: a line break there would start a header of
+// the recipient's choosing.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\r' || c == '\n') c = ' ';
+    }
+    return text;
+}
+
+}  // namespace
+
+bool CSites::SendSMS(std::string_view message) {
+    try {
+        const std::string farm = GetFieldS("FarmName");
+        const std::string mobile = GetFieldS("Mobile");
+        const std::string name = GetFieldS("Name");
+        if (mobile.empty()) {
+            MyMsgBox("No mobile number for: " + farm, vbOKOnly);
+            return false;
+        }
+        auto sender = MakeSiteSmsSender();
+        if (!sender) {
+            MyMsgBox("Select an SMS Service", vbOKOnly);
+            return false;
+        }
+        return sender->SendSMS(mobile, name + ":" + std::string(message));
+    } catch (...) {
+        ErrorReport("SendSMS");
+        return false;
+    }
+}
+
+bool CSites::SendEmail(std::string_view message) {
+    try {
+        const std::string farm = GetFieldS("FarmName");
+        const std::string email = GetFieldS("Email");
+        const std::string name = GetFieldS("Name");
+        if (email.empty()) {
+            MyMsgBox("No email address for: " + farm, vbOKOnly);
+            return false;
+        }
+        auto sender = MakeSiteEmailSender();
+        if (!sender) return false;
+        return sender->Send(OneLine(email), OneLine(farm + ":" + name + ":Recommendation"), message);
+    } catch (...) {
+        ErrorReport("SendEmail");
+        return false;
+    }
+}
+
+}  // namespace terva

@@ -1,0 +1,117 @@
+// Gains into the current site's readings: rain, irrigation and flood as
+// records of their own, or, for a site that keeps gains in keydata rows
+// (option 41), as values in those rows of the reading of that day.
+#include <cmath>
+#include <string>
+
+#include "seasons/sites/sites.h"
+#include "base/dates/date_helpers.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "runtime/language/language.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+
+namespace terva {
+
+namespace {
+
+constexpr double kMissing = -32000;
+constexpr int kTypeIrrigation = 2;
+constexpr int kTypeRain = 3;
+constexpr int kTypeEstimate = 14;
+constexpr int kTypeFlood = 26;
+constexpr double kFiveMinutes = 5.0 / 1440;
+
+double GainDate(const Variant& value) {
+    if (value.IsDate()) return value.Number();
+    if (value.IsText() && !IsPlainNumber(value.TextValue())) return DateTimeValue(value);
+    return NumberOrZero(value);
+}
+
+// A missing amount cannot be converted from volume, time or per emitter.
+double Required(const Variant& value) {
+    if (value.IsNull() || value.IsEmpty()) Raise(vberr::InvalidUseOfNull);
+    return NumberOrZero(value);
+}
+
+}  // namespace
+
+bool CSites::PostGain(const Variant& date, const Variant& amount, const Variant& dwu, int kind, int units,
+                      int negativeDelivered, bool estimate, bool showMessages, bool updateAndSave) {
+    bool result = false;
+    try {
+        ISiteReadings& readings = Readings();
+        if (!readings.RefreshReadings(0)) return false;
+        const int type = kind == 0 ? kTypeRain : kind == 2 ? kTypeFlood : kTypeIrrigation;
+        const bool inKeyRows = SiteOption(41) != 0;
+        if (date.IsNull()) {
+            if (showMessages) MyMsgBox(GetLanguageText(12010));
+            return false;
+        }
+        if (kind != 2 && amount.IsNull()) {
+            if (showMessages) MyMsgBox(GetLanguageText(12011));
+            return false;
+        }
+        const double when = GainDate(date);
+        DoAreaStuff();
+        const SiteArea& a = area_;
+        double mm = kMissing;
+        if (units == 0) {
+            mm = NumberOrZero(amount);
+        } else if (a.areaFlag) {
+            if (units == 1) mm = Required(amount) / (a.wetArea * 10);
+            if (units == 2) mm = Required(amount) * a.pumpRate / (a.wetArea * 10);
+            if (units == 3 && a.emitterFlag) mm = Required(amount) * a.emitters / 1000 / (a.wetArea * 10);
+        }
+        // A conversion that leaves the number range posts a missing amount,
+        // never an infinity.
+        if (!std::isfinite(mm)) mm = kMissing;
+        Variant effective(mm);
+        Variant delivered(negativeDelivered != 0 ? -mm : mm);
+        if (type == kTypeFlood) {
+            effective = Variant(static_cast<int>(kMissing));
+            delivered = Variant(a.setDepth);
+        }
+        const double water = static_cast<float>(NumberOrZero(dwu));
+        FieldPairs pairs = {{"DATE", when},          {"TYPE", type}, {"EDWU", water},
+                            {"R1", effective},        {"R3", delivered}, {"SN", Variant::Null()}};
+
+        if (inKeyRows) {
+            result = true;
+            long column = 0;
+            if (!readings.HaveThisDay(when, column)) {
+                if (!readings.AppendRecord(pairs, 3)) return false;
+                column = readings.CurrentColumn();
+            }
+            const bool rain = type == kTypeRain;
+            readings.SaveGainInKeyRow(rain ? readings.DRRow() : readings.DIRow(), column, delivered.Number());
+            readings.SaveGainInKeyRow(rain ? readings.ERRow() : readings.EIRow(), column, effective.Number());
+        } else if (readings.AppendRecord(pairs, 6)) {
+            result = true;
+            if (estimate) {
+                pairs[0].value = Variant(when - kFiveMinutes);
+                pairs[1].value = Variant(kTypeEstimate);
+                pairs[3].value = Variant(0);
+                pairs[4].value = Variant(0);
+                result = readings.AppendRecord(pairs, 6);
+            }
+        }
+        if (updateAndSave && result) {
+            result = readings.Update(false);
+            if (result) readings.SaveReadings();
+        }
+        return result;
+    } catch (...) {
+        ErrorReport("SitesPostGain");
+        return result;
+    }
+}
+
+bool CSites::AddColumn(int type, double date) {
+    ISiteReadings& readings = Readings();
+    if (!readings.RefreshReadings(0)) return false;
+    return readings.AppendRecord({{"DATE", date}, {"TYPE", type}, {"SN", Variant::Null()}}, 3);
+}
+
+}  // namespace terva

@@ -1,0 +1,112 @@
+// The packed option string of a site: option n is the character at position
+// n, its Windows-1252 code minus 71 ("G" is 0). The field holds UTF-8, so a
+// code above 127 is stored as its 1252 character and positions count
+// characters, not bytes.
+#include <string>
+#include <vector>
+
+#include "seasons/sites/sites.h"
+#include "base/kernel/errors.h"
+#include "base/text/text_codec.h"
+
+namespace terva {
+
+namespace {
+
+constexpr int kOptionLength = 70;
+constexpr int kZero = 71;
+
+// The characters of a text, each as its UTF-8 bytes; a text that is not
+// UTF-8 is taken byte by byte.
+std::vector<std::string> Characters(const std::string& text) {
+    std::vector<std::string> out;
+    if (!IsValidUtf8(text)) {
+        for (char c : text) out.emplace_back(1, c);
+        return out;
+    }
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// The Windows-1252 code of one character; 63 ("?") when it has none.
+int CodeOf(const std::string& ch) {
+    if (ch.size() == 1) return static_cast<unsigned char>(ch[0]);
+    for (int code = 0x80; code <= 0xFF; ++code) {
+        if (Windows1252ToUtf8(std::string(1, static_cast<char>(code))) == ch) return code;
+    }
+    return '?';
+}
+
+std::string CharacterOf(int code) { return Windows1252ToUtf8(std::string(1, static_cast<char>(code))); }
+
+void Pad(std::vector<std::string>& chars) {
+    while (static_cast<int>(chars.size()) < kOptionLength) chars.emplace_back("G");
+}
+
+}  // namespace
+
+int CSites::SiteOption(int n) {
+    auto chars = Characters(ROptions());
+    Pad(chars);
+    if (n < 1 || n > static_cast<int>(chars.size())) Raise(vberr::InvalidCall, "Option " + std::to_string(n));
+    return CodeOf(chars[static_cast<std::size_t>(n - 1)]) - kZero;
+}
+
+void CSites::SetSiteOption(int n, int value) {
+    if (value + kZero < 0 || value + kZero > 255) Raise(vberr::InvalidCall, "Option value " + std::to_string(value));
+    auto chars = Characters(ROptions());
+    Pad(chars);
+    if (n < 1 || n > static_cast<int>(chars.size())) Raise(vberr::InvalidCall, "Option " + std::to_string(n));
+    chars[static_cast<std::size_t>(n - 1)] = CharacterOf(value + kZero);
+    std::string text;
+    for (const auto& c : chars) text += c;
+    SetROptions(text);
+}
+
+void CSites::SetROptions(std::string_view options) { SaveField("OPTIONS", Variant(options)); }
+
+int CSites::CropType(int which) {
+    const int value = SiteOption(60);
+    return which == 0 ? value % 10 : value / 10;
+}
+
+int CSites::CropTypeSave(int cropType, int target) {
+    SetSiteOption(60, target * 10 + cropType);
+    return 0;
+}
+
+bool CSites::DoCountOptions() {
+    optionCounts_.fill(0);
+    try {
+        if (count_ <= 0 || !RecordsetOK("DoCountOptions", 1)) return true;
+        const db::Bookmark back = rs_->GetBookmark();
+        const int field = rs_->FieldIndex("OPTIONS");
+        rs_->MoveFirst();
+        while (!rs_->Eof()) {
+            // Each record's own string, without moving the current site.
+            auto chars = Characters(field >= 0 ? rs_->Value(field).ToText() : std::string());
+            Pad(chars);
+            ++optionCounts_[0];
+            ++optionCounts_[CodeOf(chars[32]) != kZero ? 1 : 2];
+            ++optionCounts_[CodeOf(chars[11]) != kZero ? 3 : 4];
+            rs_->MoveNext();
+        }
+        rs_->SetBookmark(back);
+        return true;
+    } catch (...) {
+        ErrorReport("DoCountOptions");
+        return false;
+    }
+}
+
+std::string CSites::OptionCountText(int i) const {
+    if (i < 0 || i >= static_cast<int>(optionCounts_.size())) Raise(vberr::Subscript);
+    return "(" + std::to_string(optionCounts_[static_cast<std::size_t>(i)]) + "/" + std::to_string(optionCounts_[0]) + ")";
+}
+
+}  // namespace terva

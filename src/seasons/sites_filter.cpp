@@ -1,0 +1,241 @@
+// The sites filter and sort of the season register: which sites the sites
+// window and the navigation lists show, and in what order.
+#include <algorithm>
+#include <cctype>
+
+#include "db/build_sql.h"
+#include "db/data_hooks.h"
+#include "seasons/seasons.h"
+#include "options/system_options.h"
+#include "base/kernel/program_context.h"
+#include "platform/db/recordset.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "runtime/settings/settings.h"
+#include "base/text/line_parsing.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_number.h"
+#include "base/text/case_text.h"
+
+namespace terva {
+
+namespace {
+
+const char* const kSection = "Sites";
+const char* const kDefaultSort = "Farm, Site";
+
+std::string GetSitesSetting(std::string_view key, std::string_view fallback) {
+    return GetLocalSetting(kSection, key, Variant(fallback)).ToText();
+}
+
+void SaveSitesSetting(std::string_view key, const Variant& value) { SaveLocalSetting(kSection, key, value); }
+
+bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// One name: a plain identifier or a bracketed one; pos moves past it.
+bool ReadName(std::string_view text, std::size_t& pos) {
+    if (pos < text.size() && text[pos] == '[') {
+        const auto close = text.find(']', pos + 1);
+        if (close == std::string_view::npos || close == pos + 1) return false;
+        const auto inner = text.substr(pos + 1, close - pos - 1);
+        if (inner.find_first_of("[;'\"") != std::string_view::npos) return false;
+        pos = close + 1;
+        return true;
+    }
+    if (pos >= text.size() || !IsNameStart(text[pos])) return false;
+    while (pos < text.size() && IsNameChar(text[pos])) ++pos;
+    return true;
+}
+
+void SkipBlanks(std::string_view text, std::size_t& pos) {
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+}
+
+// A sort goes into ORDER BY as it stands, so it may only be a list of
+// (table.)column names, each with ASC or DESC.
+bool IsColumnList(std::string_view text) {
+    std::size_t pos = 0;
+    SkipBlanks(text, pos);
+    if (pos == text.size()) return true;
+    while (true) {
+        SkipBlanks(text, pos);
+        if (!ReadName(text, pos)) return false;
+        if (pos < text.size() && text[pos] == '.') {
+            ++pos;
+            if (!ReadName(text, pos)) return false;
+        }
+        SkipBlanks(text, pos);
+        if (pos < text.size() && IsNameStart(text[pos])) {
+            const std::size_t start = pos;
+            while (pos < text.size() && IsNameChar(text[pos])) ++pos;
+            const std::string word = UpperAscii(text.substr(start, pos - start));
+            if (word != "ASC" && word != "DESC") return false;
+            SkipBlanks(text, pos);
+        }
+        if (pos == text.size()) return true;
+        if (text[pos] != ',') return false;
+        ++pos;
+    }
+}
+
+}  // namespace
+
+void CSeasons::SaveFilter() {
+    SaveSitesSetting("WhichSites", Variant(static_cast<long>(whichSites_)));
+    SaveSitesSetting("WhereID", Variant(whereID_));
+}
+
+void CSeasons::ClearFilter() {
+    whichSites_ = 0;
+    whereID_ = 0;
+    SaveFilter();
+}
+
+void CSeasons::LoadFilter() {
+    const std::string sort = GetSitesSetting("Sort", kDefaultSort);
+    if (IsColumnList(sort)) {
+        sitesSort_ = sort;
+    } else {
+        Trace("Sort setting is not a list of fields, default used: " + sort, TraceLog);
+    }
+    try {
+        const std::string which = GetSitesSetting("WhichSites", "0");
+        const std::string id = GetSitesSetting("WhereID", "0");
+        if (!IsNumericText(which)) Raise(vberr::TypeMismatch, "WhichSites=" + which);
+        if (!IsNumericText(id)) Raise(vberr::TypeMismatch, "WhereID=" + id);
+        const std::int16_t kind = CInt(CDbl(Variant(which)));
+        whereID_ = CLng(CDbl(Variant(id)));
+        whichSites_ = kind;
+    } catch (...) {
+        whichSites_ = 0;
+        whereID_ = 0;
+        ErrorReport("Initialize()");
+    }
+    // A run starts with all sites rather than a named group.
+    if (whichSites_ == 3 && whereID_ >= 2) ClearFilter();
+}
+
+void CSeasons::LetWhereID(std::int16_t whichSites, long id) {
+    try {
+        std::int16_t kind = whichSites;
+        // A farm, crop or selected filter without an ID means all sites;
+        // group 0 is the latest-readings group.
+        if (id == 0 && kind != 0 && kind != 3) kind = 0;
+        whichSites_ = kind;
+        whereID_ = id;
+        SaveFilter();
+        SelectRID("LetWhereID");
+        Sites().SynchroniseAllForms("LetWhereID");
+    } catch (...) {
+        ErrorReport("LetWhereID");
+    }
+}
+
+void CSeasons::SetSitesSort(std::string_view sort) {
+    try {
+        if (!IsColumnList(sort)) {
+            MyMsgBox("Sort: " + std::string(sort) + "\r\nis not a list of field names", vbExclamation);
+            return;
+        }
+        sitesSort_ = std::string(sort);
+        SaveSitesSetting("Sort", Variant(sitesSort_));
+        Sites().SynchroniseAllForms("LetSitesSort");
+    } catch (...) {
+        ErrorReport("LetSitesSort():" + std::string(sort));
+    }
+}
+
+std::string CSeasons::SortUsed() {
+    try {
+        std::string text = sitesSort_;
+        if (whichSites_ == 3 && SystemOptions().GroupFilterWhichOrder() == 0) {
+            text = SystemOptions().GroupItemsOrder() + ", SITES.SITE";
+        }
+        // Only a group filter joins the group tables.
+        if (UpperAscii(text).find("GROUP") != std::string::npos && whichSites_ != 3) text = SystemOptions().FarmsSitesOrder();
+        return text;
+    } catch (...) {
+        ErrorReport("SortUsed()");
+        return {};
+    }
+}
+
+std::string CSeasons::Criteria() {
+    CheckFilter();
+    const std::string id = std::to_string(whereID_);
+    switch (whichSites_) {
+        case 0: whichSitesText_ = ":All"; return {};
+        case 1: whichSitesText_ = ":Selected sites"; return " SELECTED = True";
+        case 3: whichSitesText_ = ":" + GroupName(whereID_); return " GROUPITEMS.GID=" + id;
+        case 4: whichSitesText_ = ":" + FarmName(whereID_); return " SITES.FARM=" + id;
+        case 5: whichSitesText_ = ":" + CropName(whereID_); return " SITES.CROPNUM=" + id;
+        default: whichSitesText_ = "?"; return {};
+    }
+}
+
+bool CSeasons::CheckFilter() {
+    try {
+        const long season = RID();
+        bool reset = false;
+        if (season != lastSeason_ || databaseName_ != lastFile_) {
+            if (lastSeason_ > 0 && whichSites_ == 3 && whereID_ >= 2) {
+                ClearFilter();
+                reset = true;
+            }
+        }
+        lastFile_ = databaseName_;
+        lastSeason_ = season;
+        return reset;
+    } catch (...) {
+        ErrorReport("CheckFilter()");
+        return false;
+    }
+}
+
+bool CSeasons::SelectRID(std::string_view calledFrom) {
+    try {
+        CBuildSQL sql;
+        sql.ClearAll();
+        sql.AddToSelect("SITE,FARM,FarmName,Sites.Name");
+        sql.AddToFrom("", "SITES");
+        sql.AddToFrom("LEFT", "FARMS ON SITES.Farm = FARMS.ID");
+        sql.AddToFrom("LEFT", "CROPS ON SITES.CropNum = CROPS.CropID");
+        if (whichSites_ == 3) {
+            sql.AddToSelect("GroupNames.GName");
+            sql.AddToFrom("INNER", "GROUPITEMS ON SITES.SITE = GROUPITEMS.GSiteID");
+            sql.AddToFrom("INNER", "GROUPNAMES ON GROUPITEMS.GID = GROUPNAMES.ID");
+            sql.AddToWhere("GROUPITEMS.GSEASONID=" + std::to_string(RID()));
+        }
+        sql.AddToWhere(Criteria());
+        sql.AddToOrder(SortUsed());
+        long count = 0;
+        RecordsetPtr rs;
+        if (!OpenRecordset(RDatabaseNameFull(), sql.SQL(), db::dbOpenSnapshot, count, rs)) return false;
+        siteCount_ = count;
+        if (count < 1) return false;
+
+        const long current = Sites().CurrentRID();
+        bool move = current == 0;
+        if (!move) {
+            move = true;
+            for (long i = 0; i < count && move; ++i) {
+                rs->SetAbsolutePosition(i);
+                if (static_cast<long>(CDbl(rs->Value(0))) == current) move = false;
+            }
+        }
+        if (move) {
+            rs->MoveFirst();
+            const long first = static_cast<long>(CDbl(rs->Value(0)));
+            if (!Sites().FindRID(first, true)) {
+                Trace("SelectRID():" + std::string(calledFrom) + ":not found:" + std::to_string(first), TraceLog);
+            }
+        }
+        return move;
+    } catch (...) {
+        ErrorReport("SelectRID():");
+        return false;
+    }
+}
+
+}  // namespace terva

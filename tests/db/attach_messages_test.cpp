@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "db/data_hooks.h"
+#include "db/season_files.h"
+#include "db/table_procedures.h"
+#include "db_fixture.h"
+#include "options/system_options.h"
+#include "base/kernel/program_context.h"
+
+namespace terva {
+namespace {
+
+class AttachMessagesTest : public test::DbTest {
+protected:
+    void SetUp() override {
+        SystemOptions().dataFolder = program.Home();
+        ResetHooks();
+        Hooks().cropsDatabaseName = [this] { return missing; };
+    }
+    void TearDown() override { ResetHooks(); }
+
+    // Boxes whose whole text is the text (the season checks' own boxes
+    // quote it inside theirs).
+    long ShownCount(const std::string& text) {
+        const auto& shown = program.Messages().shown;
+        return std::count_if(shown.begin(), shown.end(), [&](const auto& m) { return m.text == text; });
+    }
+    long ShownHolding(const std::string& text) {
+        const auto& shown = program.Messages().shown;
+        return std::count_if(shown.begin(), shown.end(),
+                             [&](const auto& m) { return m.text.find(text) != std::string::npos; });
+    }
+    const std::string missing = program.Home() + "GONE.MDB";
+    const std::string attachText = "AttachTable:CROPS\r\nFile: " + missing + " does not exist";
+};
+
+TEST_F(AttachMessagesTest, EachRoutineCalledDirectlyShowsItsMessage) {
+    const std::string file = MakeSites("S1.MDB");
+    Database db;
+    ASSERT_TRUE(OpenDatabase(file, db));
+    struct Case {
+        std::function<bool()> call;
+        std::string text;
+    } cases[] = {
+        {[&] { return AttachTableDB("CROPS", "CROPS", db, missing); }, attachText},
+        {[&] { return DeleteTableIfAttachededDB("FARMS", db); },
+         "Table: FARMS is a local table in: " + file + "\r\n, so cannot attach"},
+    };
+    for (const auto& c : cases) {
+        program.Messages().shown.clear();
+        EXPECT_FALSE(c.call());
+        ASSERT_EQ(program.Messages().shown.size(), 1u) << c.text;
+        EXPECT_EQ(program.Messages().shown[0].text, c.text);
+        EXPECT_EQ(LastTableProblem(), c.text);
+        EXPECT_TRUE(Traced(c.text));
+    }
+    EXPECT_EQ(DCount(file, "ID", "FARMS"), 2);
+}
+
+TEST_F(AttachMessagesTest, TheSeasonCheckAtLevelMinusOneShowsNothing) {
+    // CROPS's source is missing and FARMS is local in the season file.
+    const std::string file = MakeSites("S1.MDB");
+    EXPECT_FALSE(CheckVQDataBase(file, 2, -1));
+    EXPECT_TRUE(program.Messages().shown.empty());
+    EXPECT_TRUE(Traced(attachText));
+    EXPECT_TRUE(Traced("Table: FARMS is a local table in: " + file));
+    // Quiet ends with the check: a direct call shows again.
+    Database db;
+    ASSERT_TRUE(OpenDatabase(file, db));
+    EXPECT_FALSE(AttachTableDB("CROPS", "CROPS", db, missing));
+    EXPECT_EQ(ShownCount(attachText), 1);
+}
+
+TEST_F(AttachMessagesTest, ABatchOfSeasonsShowsEachAttachProblemOnce) {
+    const std::string files[] = {MakeSites("S1.MDB"), MakeSites("S2.MDB"), MakeSites("S3.MDB")};
+    {
+        AttachMessageBatch batch;
+        for (const auto& file : files) EXPECT_FALSE(CheckVQDataBase(file, 2, 1));
+    }
+    EXPECT_EQ(ShownCount(attachText), 1);
+    // Each season's own problem message stays, one per file.
+    for (const auto& file : files) EXPECT_EQ(ShownHolding("Problem with: " + file), 1) << file;
+    // After the batch the next check shows it again.
+    EXPECT_FALSE(CheckVQDataBase(files[0], 2, 1));
+    EXPECT_EQ(ShownCount(attachText), 2);
+}
+
+}  // namespace
+}  // namespace terva

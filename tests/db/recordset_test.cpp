@@ -1,0 +1,321 @@
+#include "platform/db/recordset.h"
+
+#include <gtest/gtest.h>
+
+#include "db/quillon.h"
+#include "db/db_fixture.h"
+#include "base/vb/vb_date.h"
+
+namespace terva {
+namespace {
+
+using db::dbOpenDynaset;
+
+class RecordsetTest : public test::DbTest {
+protected:
+    RecordsetPtr Open(const std::string& file, const std::string& sql) {
+        long count = -1;
+        RecordsetPtr rs;
+        EXPECT_TRUE(OpenRecordset(file, sql, dbOpenDynaset, count, rs)) << sql;
+        if (rs) {
+            EXPECT_EQ(count, rs->RecordCount());
+        }
+        return rs;
+    }
+    std::vector<double> Sites(const RecordsetPtr& rs) {
+        std::vector<double> out;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) out.push_back(rs->Value("SITE").Number());
+        return out;
+    }
+};
+
+TEST_F(RecordsetTest, EmptyResultHasNoCurrentRecord) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT * FROM SITES WHERE SITE = 99");
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->RecordCount(), 0);
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_TRUE(rs->Bof());
+    EXPECT_EQ(rs->AbsolutePosition(), -1);
+    EXPECT_EQ(ErrorOf([&] { rs->MoveFirst(); }), 3021);
+    EXPECT_EQ(ErrorOf([&] { rs->MoveLast(); }), 3021);
+    EXPECT_EQ(ErrorOf([&] { rs->Value("NAME"); }), 3021);
+    EXPECT_EQ(ErrorOf([&] { rs->Edit(); }), 3021);
+}
+
+TEST_F(RecordsetTest, MovesFollowTheEofAndBofRules) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT * FROM SITES ORDER BY SITE");
+    EXPECT_FALSE(rs->Bof());
+    EXPECT_EQ(rs->Value("SITE").Number(), 10);
+    rs->MoveNext();
+    rs->MoveNext();
+    EXPECT_EQ(rs->Value("SITE").Number(), 14);
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_FALSE(rs->Bof());
+    EXPECT_EQ(ErrorOf([&] { rs->MoveNext(); }), 3021);
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Value("SITE").Number(), 14);
+    rs->MoveFirst();
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->Bof());
+    EXPECT_EQ(ErrorOf([&] { rs->MovePrevious(); }), 3021);
+    rs->MoveLast();
+    EXPECT_EQ(rs->AbsolutePosition(), 2);
+    rs->SetAbsolutePosition(1);
+    EXPECT_EQ(rs->Value("SITE").Number(), 12);
+    EXPECT_EQ(ErrorOf([&] { rs->SetAbsolutePosition(3); }), 3001);
+}
+
+TEST_F(RecordsetTest, FindsByJetCriteria) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT * FROM SITES ORDER BY SITE");
+    rs->FindFirst("SITE=12");
+    EXPECT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Value("NAME").ToText(), "east");
+    rs->FindFirst("SITE=13");
+    EXPECT_TRUE(rs->NoMatch());
+    EXPECT_EQ(rs->Value("SITE").Number(), 12);  // the position stays
+    rs->MoveFirst();
+    rs->FindNext("FARM=1");
+    EXPECT_EQ(rs->Value("SITE").Number(), 14);
+    rs->FindFirst("NAME LIKE 'EA*' AND SELECTED = True");
+    EXPECT_EQ(rs->Value("SITE").Number(), 12);
+    rs->FindFirst("SEASONSTART < #3/4/2024#");
+    EXPECT_EQ(rs->Value("SITE").Number(), 10);
+    // Incomplete and unknown criteria raise, the position stays.
+    EXPECT_EQ(ErrorOf([&] { rs->FindFirst("SITE="); }), 3075);
+    EXPECT_EQ(ErrorOf([&] { rs->FindFirst("NOSUCH=1"); }), 3070);
+    EXPECT_EQ(rs->Value("SITE").Number(), 10);
+}
+
+TEST_F(RecordsetTest, BookmarksBelongToTheirRecordset) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT * FROM SITES ORDER BY SITE");
+    auto other = Open(file, "SELECT * FROM SITES ORDER BY SITE");
+    rs->MoveLast();
+    const db::Bookmark mark = rs->GetBookmark();
+    rs->MoveFirst();
+    rs->SetBookmark(mark);
+    EXPECT_EQ(rs->Value("SITE").Number(), 14);
+    EXPECT_EQ(ErrorOf([&] { other->SetBookmark(mark); }), 3159);
+    EXPECT_EQ(other->Value("SITE").Number(), 10);
+}
+
+TEST_F(RecordsetTest, AddNewKeepsTheCurrentRecordAndGivesTheCounter) {
+    const auto file = Make("R.MDB", {"CREATE TABLE R (ID INTEGER PRIMARY KEY AUTOINCREMENT, TYPE SMALLINT, "
+                                     "DATE DATETIME, COMMENT3 TEXT(255) COLLATE NOCASE)",
+                                     "INSERT INTO R (TYPE) VALUES (1), (1)"});
+    auto rs = Open(file, "SELECT * FROM R ORDER BY ID");
+    rs->MoveNext();
+    rs->AddNew();
+    rs->SetValue("TYPE", Variant(2));
+    rs->SetValue("DATE", Variant::Date(45000.5));
+    rs->Update();
+    EXPECT_EQ(rs->RecordCount(), 3);
+    EXPECT_EQ(rs->Value("ID").Number(), 2);  // still the second row
+    rs->SetBookmark(rs->LastModified());
+    EXPECT_EQ(rs->Value("ID").Number(), 3);
+    EXPECT_EQ(rs->Value("DATE"), Variant::Date(45000.5));
+    EXPECT_EQ(rs->AbsolutePosition(), 2);  // appended at the end
+    // A deleted counter value is never given again.
+    rs->Delete();
+    rs->AddNew();
+    rs->Update();
+    rs->SetBookmark(rs->LastModified());
+    EXPECT_EQ(rs->Value("ID").Number(), 4);
+}
+
+TEST_F(RecordsetTest, DeleteLeavesNoCurrentRecordUntilTheNextMove) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT * FROM SITES ORDER BY SITE");
+    rs->MoveNext();
+    rs->Delete();
+    EXPECT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->AbsolutePosition(), -1);
+    EXPECT_EQ(ErrorOf([&] { rs->Value("SITE"); }), 3167);
+    rs->MoveNext();
+    EXPECT_EQ(rs->Value("SITE").Number(), 14);
+    EXPECT_EQ(rs->AbsolutePosition(), 1);
+    EXPECT_EQ(DCount(file, "SITE", "SITES"), 2);
+}
+
+TEST_F(RecordsetTest, EditingErrorsKeepTheirNumbersAndTexts) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT * FROM SITES");
+    try {
+        rs->Update();
+        ADD_FAILURE();
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.Number(), 3020);
+        EXPECT_STREQ(e.what(), "Update or CancelUpdate without AddNew or Edit.");
+    }
+    EXPECT_EQ(ErrorOf([&] { rs->SetValue("NAME", Variant("x")); }), 3020);
+    EXPECT_EQ(ErrorOf([&] { rs->CancelUpdate(); }), 3020);
+    EXPECT_EQ(ErrorOf([&] { rs->Value("NOPE"); }), 3265);
+    EXPECT_EQ(ErrorOf([&] { rs->Fields(99); }), 3265);
+    rs->Edit();
+    EXPECT_EQ(ErrorOf([&] { rs->SetValue("NAME", Variant(std::string(21, 'x'))); }), 3163);
+    rs->SetValue("NAME", Variant("Changed"));
+    rs->CancelUpdate();
+    EXPECT_EQ(rs->Value("NAME").ToText(), "North");
+
+    auto grouped = Open(file, "SELECT FARM, Count(SITE) AS N FROM SITES GROUP BY FARM");
+    EXPECT_EQ(ErrorOf([&] { grouped->Edit(); }), 3027);
+    EXPECT_EQ(ErrorOf([&] { grouped->AddNew(); }), 3027);
+}
+
+TEST_F(RecordsetTest, EditsWriteBackThroughJoinsAndAliases) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT SITES.*, FARMS.* FROM SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID ORDER BY SITE");
+    // A name of both tables is known only with its table.
+    EXPECT_EQ(rs->Value("SITES.COMMENT").ToText(), "site ten");
+    EXPECT_EQ(rs->Value("FARMS.COMMENT").ToText(), "farm one");
+    EXPECT_EQ(ErrorOf([&] { rs->Value("COMMENT"); }), 3265);
+    rs->Edit();
+    rs->SetValue("NAME", Variant("Northern"));
+    rs->SetValue("FarmName", Variant("Green Hills"));
+    rs->SetValue("SITES.COMMENT", Variant("edited"));
+    rs->Update();
+    EXPECT_EQ(DLookUp(file, "NAME", "SITES", "SITE=10").ToText(), "Northern");
+    EXPECT_EQ(DLookUp(file, "COMMENT", "SITES", "SITE=10").ToText(), "edited");
+    EXPECT_EQ(DLookUp(file, "FarmName", "FARMS", "ID=1").ToText(), "Green Hills");
+    EXPECT_EQ(DLookUp(file, "COMMENT", "FARMS", "ID=1").ToText(), "farm one");
+
+    auto aliased = Open(file, "SELECT SITE, SELECTED As RSELECTED FROM SITES WHERE SITE = 14");
+    aliased->Edit();
+    aliased->SetValue("RSELECTED", Variant(true));
+    aliased->Update();
+    EXPECT_EQ(DLookUp(file, "SELECTED", "SITES", "SITE=14"), Variant(true));
+}
+
+TEST_F(RecordsetTest, FieldTypesConvertAsTheEngineDid) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT * FROM SITES WHERE SITE = 10");
+    struct Good { Variant in; double serial; };
+    const Good dates[] = {
+        {Variant::Date(45366.25), 45366.25},
+        {Variant(45000), 45000},
+        {Variant("15 Mar 2024"), DateSerial(2024, 3, 15)},
+    };
+    for (const auto& d : dates) {
+        rs->Edit();
+        rs->SetValue("SEASONSTART", d.in);
+        rs->Update();
+        EXPECT_EQ(DLookUp(file, "SEASONSTART", "SITES", "SITE=10"), Variant::Date(d.serial)) << d.in.ToText();
+    }
+    rs->Edit();
+    EXPECT_EQ(ErrorOf([&] { rs->SetValue("SEASONSTART", Variant("abc")); }), 3421);
+    EXPECT_EQ(ErrorOf([&] { rs->SetValue("SITE", Variant("x1")); }), 3421);
+    EXPECT_EQ(ErrorOf([&] { rs->SetValue("SITE", Variant(3e10)); }), 6);
+    rs->SetValue("SELECTED", Variant(-1));
+    // A text keeps every code: 0xFF and a NUL in an option string.
+    const std::string option("G\xFFH\0I", 5);
+    rs->SetValue("COMMENT", Variant(option));
+    rs->Update();
+    EXPECT_EQ(rs->Value("SELECTED"), Variant(true));
+    Database db;
+    ASSERT_TRUE(OpenDatabase(file, db));
+    db::Statement st(*db, "SELECT SELECTED FROM SITES WHERE SITE = 10");
+    ASSERT_TRUE(st.Step());
+    EXPECT_EQ(db::ReadColumn(st.Get(), 0, db::DefType::Unknown), Variant(1));  // stored as 1
+    rs->Requery();
+    EXPECT_EQ(rs->Value("COMMENT").TextValue(), option);
+    EXPECT_EQ(rs->FieldType(rs->FieldIndex("SEASONSTART")), 8);
+    EXPECT_EQ(rs->FieldType(rs->FieldIndex("SELECTED")), 1);
+    EXPECT_EQ(rs->FieldType(rs->FieldIndex("NAME")), 10);
+}
+
+TEST_F(RecordsetTest, TextComparesWithoutRegardToCase) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT * FROM SITES WHERE NAME = 'EAST'");
+    EXPECT_EQ(rs->RecordCount(), 1);
+    auto ordered = Open(file, "SELECT * FROM SITES ORDER BY NAME");
+    std::vector<std::string> names;
+    for (; !ordered->Eof(); ordered->MoveNext()) names.push_back(ordered->Value("NAME").ToText());
+    EXPECT_EQ(names, (std::vector<std::string>{"east", "North", "South"}));
+}
+
+TEST_F(RecordsetTest, RequerySeesOtherChangesAndClosingInvalidates) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT * FROM SITES ORDER BY SITE");
+    ASSERT_TRUE(DoActionQuery("DELETE * FROM SITES WHERE SITE = 10", file));
+    EXPECT_EQ(rs->RecordCount(), 3);  // read at the open
+    rs->Requery();
+    EXPECT_EQ(Sites(rs), (std::vector<double>{12, 14}));
+    ASSERT_TRUE(CloseAllDatabases());
+    EXPECT_FALSE(rs->IsOpen());
+    EXPECT_EQ(ErrorOf([&] { rs->MoveFirst(); }), 3420);
+}
+
+TEST_F(RecordsetTest, EditReadsTheRowUntilAFieldIsSet) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT * FROM SITES ORDER BY SITE");
+    rs->Edit();
+    rs->SetValue("NAME", Variant("Changed"));
+    EXPECT_EQ(rs->Value("NAME").ToText(), "Changed");
+    EXPECT_EQ(rs->Value("FARM").Number(), 1);
+    rs->CancelUpdate();
+    // A value set in an earlier edit never shows through on another row.
+    rs->MoveNext();
+    rs->Edit();
+    EXPECT_EQ(rs->Value("NAME").ToText(), "east");
+    rs->SetValue("FARM", Variant(3));
+    rs->Update();
+    rs->MoveNext();
+    rs->Edit();
+    rs->SetValue("FARM", Variant(5));
+    rs->SetValue("NAME", Variant("Southern"));
+    rs->Update();
+    rs->AddNew();
+    EXPECT_TRUE(rs->Value("NAME").IsNull());
+    rs->SetValue("SITE", Variant(16));
+    EXPECT_TRUE(rs->Value("NAME").IsNull());
+    rs->Update();
+    // Each update wrote its own fields only.
+    rs->Requery();
+    std::vector<std::string> rows;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        rows.push_back(rs->Value("SITE").ToText() + " " + rs->Value("NAME").ToText() + " " + rs->Value("FARM").ToText());
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"10 North 1", "12 east 3", "14 Southern 5", "16  "}));
+}
+
+TEST_F(RecordsetTest, NamesDifferingInCaseFindTheFirstField) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT SITE + 0 AS a, SITE * 2 AS A FROM SITES WHERE SITE = 12");
+    EXPECT_EQ(rs->FieldIndex("A"), 0);
+    EXPECT_EQ(rs->FieldIndex("a"), 0);
+    EXPECT_EQ(rs->Value("A").Number(), 12);
+}
+
+TEST_F(RecordsetTest, ManyRowsReadBackWhole) {
+    // More rows than one block of the row store holds, read twice so the
+    // second read takes the first one's freed blocks.
+    std::string insert = "INSERT INTO R (N, T) VALUES ";
+    constexpr int kRows = 5000;
+    const auto text = [](int i) { return "row " + std::to_string(i) + " with a text longer than a short one"; };
+    for (int i = 0; i < kRows; ++i) insert += (i ? ", (" : "(") + std::to_string(i) + ", '" + text(i) + "')";
+    const auto file = Make("MANY.MDB", {"CREATE TABLE R (N INTEGER, T TEXT(255) COLLATE NOCASE)", insert});
+    for (int pass = 0; pass < 2; ++pass) {
+        auto rs = Open(file, pass == 0 ? "SELECT * FROM R ORDER BY N" : "SELECT T, N FROM R ORDER BY N DESC");
+        ASSERT_EQ(rs->RecordCount(), kRows);
+        int expected = pass == 0 ? 0 : kRows - 1;
+        for (; !rs->Eof(); rs->MoveNext(), expected += pass == 0 ? 1 : -1) {
+            ASSERT_EQ(rs->Value("N").Number(), expected);
+            // The first pass edits its last row.
+            ASSERT_EQ(rs->Value("T").ToText(), pass == 1 && expected == kRows - 1 ? "last" : text(expected));
+        }
+        rs->MoveLast();
+        rs->Edit();
+        rs->SetValue("T", Variant("last"));
+        rs->Update();
+        rs->Close();
+    }
+    EXPECT_EQ(DLookUp(file, "T", "R", "N=0").ToText(), "last");
+    EXPECT_EQ(DLookUp(file, "T", "R", "N=4999").ToText(), "last");
+}
+
+}  // namespace
+}  // namespace terva

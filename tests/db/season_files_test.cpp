@@ -1,0 +1,232 @@
+#include "db/season_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "db/data_hooks.h"
+#include "db/table_procedures.h"
+#include "db/db_fixture.h"
+#include "options/system_options.h"
+#include "runtime/language/language.h"
+#include "base/kernel/program_context.h"
+
+namespace terva {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LinksTest : public test::DbTest {
+protected:
+    void SetUp() override {
+        SystemOptions().dataFolder = program.Home();
+        ResetHooks();
+    }
+    void TearDown() override { ResetHooks(); }
+};
+
+TEST_F(LinksTest, ReadAndWriteThroughALink) {
+    const auto farms = Make("FARMS.MDB", {"CREATE TABLE FARMS (ID INTEGER, FarmName TEXT(50) COLLATE NOCASE)",
+                                          "INSERT INTO FARMS VALUES (1, 'Green')"});
+    const auto season = MakeSites("S1.MDB");
+    Database db;
+    ASSERT_TRUE(OpenDatabase(season, db));
+    ASSERT_TRUE(DoActionQuery("DROP TABLE FARMS", season));
+    ASSERT_TRUE(AttachTable("FARMS", "FARMS", season, farms));
+    EXPECT_TRUE(TableExistInFile("FARMS", season));
+    EXPECT_EQ(DLookUp(season, "FarmName", "FARMS", "ID=1").ToText(), "Green");
+    EXPECT_TRUE(DoActionQuery("INSERT INTO FARMS (ID, FarmName) VALUES (2, 'Hill')", season));
+    EXPECT_TRUE(DoActionQuery("UPDATE FARMS SET FARMS.FarmName = 'Greener' WHERE ID = 1", season));
+    EXPECT_EQ(DLookUp(farms, "FarmName", "FARMS", "ID=1").ToText(), "Greener");
+    EXPECT_EQ(DCount(farms, "ID", "FARMS"), 2);
+    // A recordset over a join with the link writes into the linked file.
+    long count = 0;
+    RecordsetPtr rs;
+    ASSERT_TRUE(OpenRecordset(season, "SELECT SITES.*, FARMS.* FROM SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID "
+                                      "WHERE SITE = 12",
+                              db::dbOpenDynaset, count, rs));
+    rs->Edit();
+    rs->SetValue("FarmName", Variant("High Hill"));
+    rs->Update();
+    EXPECT_EQ(DLookUp(farms, "FarmName", "FARMS", "ID=2").ToText(), "High Hill");
+    // Links survive closing the file.
+    CloseAllDatabases();
+    EXPECT_EQ(DCount(season, "ID", "FARMS"), 2);
+    // Dropping the link keeps the source table.
+    ASSERT_TRUE(OpenDatabase(season, db));
+    EXPECT_TRUE(DeleteTableIfExistsDB("FARMS", db, false));
+    EXPECT_FALSE(TableExistInFile("FARMS", season));
+    EXPECT_EQ(DCount(farms, "ID", "FARMS"), 2);
+}
+
+TEST_F(LinksTest, ABrokenLinkFailsOnlyWhereItIsUsed) {
+    const auto crops = Make("CROPS.MDB", {"CREATE TABLE CROPS (CropID INTEGER)"});
+    const auto season = MakeSites("S1.MDB");
+    ASSERT_TRUE(AttachTable("CROPS", "CROPS", season, crops));
+    CloseAllDatabases();
+    fs::remove(crops);
+    program.Messages().shown.clear();
+    EXPECT_EQ(DCount(season, "SITE", "SITES"), 3);
+    EXPECT_EQ(DCount(season, "CropID", "CROPS"), 0);
+    EXPECT_TRUE(Shown("Number: 3078"));
+    EXPECT_TRUE(Shown("CROPS"));
+}
+
+TEST_F(LinksTest, ReAttachKeepsAnExactLinkAndMendsOthers) {
+    const auto groups = Make("G.MDB", {"CREATE TABLE GROUPNAMES (ID INTEGER, GNAME TEXT(50) COLLATE NOCASE)"});
+    const auto other = Make("G2.MDB", {"CREATE TABLE GROUPNAMES (ID INTEGER, GNAME TEXT(50) COLLATE NOCASE)",
+                                       "INSERT INTO GROUPNAMES VALUES (5, 'five')"});
+    const auto season = MakeSites("S1.MDB");
+    Database db;
+    ASSERT_TRUE(OpenDatabase(season, db));
+    ASSERT_TRUE(ReAttachTableDB("GROUPNAMES", db, groups));
+    const auto first = db->FindLink("GROUPNAMES");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->connect, ";DATABASE=" + groups + ";");
+    ASSERT_TRUE(ReAttachTableDB("GROUPNAMES", db, groups));
+    EXPECT_EQ(db->FindLink("GROUPNAMES")->connect, first->connect);
+    ASSERT_TRUE(ReAttachTableDB("GROUPNAMES", db, other));
+    EXPECT_EQ(DLookUp(season, "GNAME", "GROUPNAMES").ToText(), "five");
+    // A local table is never replaced by a link.
+    EXPECT_FALSE(ReAttachTableDB("SITES", db, other));
+    EXPECT_NE(LastTableProblem().find("is a local table in"), std::string::npos);
+    EXPECT_TRUE(ReAttachTableIfNotLocalDB("SITES", db, other));
+    EXPECT_TRUE(db->IsLocalTable("SITES"));
+    EXPECT_FALSE(AttachTableDB("X", "X", db, program.Home() + "NONE.MDB"));
+}
+
+TEST_F(LinksTest, AttachTable2RefusesLocalNamesAndSecondHandLinks) {
+    const auto source = Make("SRC.MDB", {"CREATE TABLE T (A INTEGER)"});
+    const auto middle = Make("MID.MDB", {});
+    ASSERT_TRUE(AttachTable("T", "T", middle, source));
+    const auto season = MakeSites("S1.MDB");
+    EXPECT_FALSE(AttachTable2("T", "SITES", season, source));
+    EXPECT_TRUE(Shown("Attach: SITES is already a local table"));
+    EXPECT_FALSE(AttachTable2("T", "T", season, middle));
+    EXPECT_TRUE(Shown("Attach: T is not a local table in: " + middle + "\r\nIt is attached from: ;DATABASE=" + source + ";"));
+    EXPECT_TRUE(AttachTable2("T", "T", season, source));
+    EXPECT_TRUE(TableExistInFile("T", season));
+}
+
+TEST_F(LinksTest, CheckVQDataBaseLevelOneNeedsSites) {
+    const auto file = Make("NOSITES.MDB", {"CREATE TABLE OTHER (A INTEGER)"});
+    EXPECT_FALSE(CheckVQDataBase("NOSITES.MDB", 1, 1));
+    ASSERT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Problem with file: " + file + "\r\nNo SITES table in " + file);
+    EXPECT_EQ(program.Messages().shown[1].text.rfind("Problem with: " + file + " - ", 0), 0u);
+
+    program.Messages().shown.clear();
+    EXPECT_FALSE(CheckVQDataBase("NONE.MDB", 1, 1));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "Problem with: " + program.Home() + "NONE.MDB - " + program.Home() + "NONE.MDB not found");
+
+    program.Messages().shown.clear();
+    EXPECT_FALSE(CheckVQDataBase("NOSITES.MDB", 1, 0));
+    EXPECT_FALSE(CheckVQDataBase("NOSITES.MDB", 1, -1));
+    EXPECT_TRUE(program.Messages().shown.empty());
+
+    const auto good = MakeSites("GOOD.MDB");
+    EXPECT_TRUE(CheckVQDataBase("GOOD.MDB", 1, 2));
+    ASSERT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Data file: " + good + " ok - (tables attached and SITES ok) ");
+    EXPECT_EQ(program.Messages().shown[1].text, good + " Ok");
+}
+
+TEST_F(LinksTest, LevelThreeOnANewFileMakesTablesLinksAndQueries) {
+    ASSERT_TRUE(CreateAllSeasons("ALLSEAS.MDB"));
+    program.Season().databaseName = program.Home() + "ALLSEAS.MDB";
+    const auto file = Make("NEW.MDB", {});
+    program.Messages().shown.clear();
+    ASSERT_TRUE(CheckVQDataBase("NEW.MDB", 3, 0)) << LastTableProblem();
+    Database db;
+    ASSERT_TRUE(OpenDatabase(file, db));
+    for (const char* t : {"SITES", "SCHEDULE", "SCHDETAIL"}) EXPECT_TRUE(db->IsLocalTable(t)) << t;
+    for (const char* l : {"GROUPNAMES", "GROUPITEMS", "YEARS", "FARMS", "CROPS"}) EXPECT_TRUE(db->FindLink(l)) << l;
+    for (const char* q : {"qrySites", "qryGroups", "qryGroupsSummary"}) EXPECT_TRUE(db->IsView(q)) << q;
+    // The shared files were made where the settings put them.
+    EXPECT_TRUE(fs::exists(program.Home() + "VQLOCAL.MDB"));
+    EXPECT_TRUE(fs::exists(program.Home() + "CROPS.MDB"));
+    EXPECT_EQ(DCount(file, "SITE", "qrySites"), 0);
+    EXPECT_TRUE(program.Messages().shown.empty());
+    CloseAllDatabases();
+    ASSERT_TRUE(OpenDatabase(file, db));
+    EXPECT_TRUE(db->IsView("qrySites"));
+}
+
+TEST_F(LinksTest, LevelTwoNamesTheMissingSharedFiles) {
+    const auto file = MakeSites("S.MDB");
+    Hooks().cropsDatabaseName = [&] { return program.Home() + "NOCROPS.MDB"; };
+    EXPECT_FALSE(CheckVQDataBase("S.MDB", 2, 1));
+    EXPECT_TRUE(Shown("Use RizodOvuz/SystemOptions to find the 'Crops' MDB file"));
+    EXPECT_TRUE(Shown("Use RizodOvuz/SystemOptions to find the 'Groups' MDB file"));
+    EXPECT_TRUE(Shown("Use FileMenu/Open to find an 'ALLSEAS.MDB' file"));
+}
+
+TEST_F(LinksTest, CreationRefusesExistingFiles) {
+    const auto existing = MakeSites("OLD.MDB");
+    Database db;
+    EXPECT_FALSE(CreateVQDataBaseDB("OLD.MDB", db, 1));
+    EXPECT_TRUE(Shown("already exists"));
+    program.Messages().shown.clear();
+    EXPECT_FALSE(CreateAllSeasons(existing));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    const std::string& text = program.Messages().shown[0].text;
+    EXPECT_NE(text.find(existing), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 18), " it already exists");
+
+    ASSERT_TRUE(CreateAllSeasons("ALLSEAS.MDB"));
+    program.Season().databaseName = "ALLSEAS.MDB";
+    program.Messages().shown.clear();
+    ASSERT_TRUE(CreateVQDataBaseDB("FRESH.MDB", db, 2)) << LastTableProblem();
+    EXPECT_TRUE(db->IsLocalTable("SITES"));
+    EXPECT_TRUE(Shown(GetLanguageText(116) + ": " + program.Home() + "FRESH.MDB " + GetLanguageText(141)));
+}
+
+TEST_F(LinksTest, SeasonFileNamesExcludeTheProgramsOwnFiles) {
+    struct Case { std::string name; bool season; };
+    const Case cases[] = {
+        {program.Home() + "terva.mdb", false},
+        {program.Home() + "TERVA.MDB", false},
+        {"VQLocal.mdb", false},
+        {"SEASON1.MDB", true},
+    };
+    for (const auto& c : cases) {
+        program.Messages().shown.clear();
+        EXPECT_EQ(IsSeasonDataFileName(c.name), c.season) << c.name;
+        EXPECT_EQ(program.Messages().shown.empty(), c.season);
+    }
+    IsSeasonDataFileName("terva.mdb");
+    EXPECT_TRUE(Shown(" is not a season data file\r\nSame name as: " + program.Home() + "TERVA.MDB"));
+    EXPECT_TRUE(Shown("File: " + [&] {
+        std::string u = program.Home() + "TERVA.MDB";
+        for (auto& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        return u;
+    }()));
+}
+
+TEST_F(LinksTest, CopyReadingsTable) {
+    const auto src = MakeSites("SRC.MDB");
+    ASSERT_TRUE(CreateReadingsTable("R1", src, false));
+    ASSERT_TRUE(DoActionQuery("INSERT INTO R1 (TYPE, [DATE], R1) VALUES (1, 45000, 10), (1, 45010, 11), (2, 45020, 12)", src));
+    EXPECT_FALSE(CopyReadingsTable("r1", src, "R1", src, true, ""));
+    EXPECT_TRUE(Shown("Destination: r1 same as source:R1"));
+
+    const auto dst = MakeSites("DST.MDB");
+    ASSERT_TRUE(CopyReadingsTable("RCOPY", dst, "R1", src, true, "TYPE = 1 AND [DATE] > #1/1/2023#"));
+    EXPECT_EQ(DCount(dst, "ID", "RCOPY"), 2);
+    EXPECT_EQ(DMax(dst, "R1", "RCOPY"), 11);
+    Database db;
+    ASSERT_TRUE(OpenDatabase(dst, db));
+    EXPECT_TRUE(db->Links().empty());  // the temporary link is gone
+
+    // Within one file, and without copying rows.
+    ASSERT_TRUE(CopyReadingsTable("R2", src, "R1", src, false, ""));
+    EXPECT_TRUE(TableExistInFile("R2", src));
+    EXPECT_EQ(DCount(src, "ID", "R2"), 0);
+    ASSERT_TRUE(CopyReadingsTable("R3", src, "R1", src, true, "TYPE = 2"));
+    EXPECT_EQ(DCount(src, "ID", "R3"), 1);
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include "seasons/register_fakes.h"
+#include "seasons/seasons.h"
+#include "seasons/seasons_fixture.h"
+#include "base/kernel/message_box.h"
+#include "support/fake_controls.h"
+
+namespace terva {
+namespace {
+
+using test::SeasonsTest;
+
+class BatchTest : public SeasonsTest {
+protected:
+    void SetUp() override {
+        SeasonsTest::SetUp();
+        SeasonFile("S1.MDB", {{1, "A1", 2}, {2, "A2", 5, "", 0, true}, {3, "A3", 5}});
+        SeasonFile("S2.MDB", {{1, "B1", 2, "", 0, true}, {4, "B4", 8}, {5, "B5", 8}, {6, "B6", 8}, {7, "B7", 8},
+                              {8, "B8", 8}});
+        AddSeason(1, "One", "S1.MDB");
+        AddSeason(2, "Two", "S2.MDB");
+        ASSERT_TRUE(Open(2));
+        ASSERT_TRUE(Seasons().Sites().FindRID(5, false));
+    }
+
+    // The names of the batch's items, in order.
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (const auto& item : Seasons().Batch().items) names.push_back(item.name);
+        return names;
+    }
+};
+
+TEST_F(BatchTest, FarmRunsGiveCountsHeadersAndFooters) {
+    CSeasons& s = Seasons();
+    ASSERT_TRUE(s.BigLoopCreate(0, 0, 0, false));
+    ASSERT_EQ(s.BigLoopCount(), 9);
+    const long counts[] = {1, 2, 2, 1};
+    const bool headers[] = {true, true, false, true};
+    const bool footers[] = {true, false, true, true};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s.BigLoopPosition(), i + 1);
+        EXPECT_EQ(s.BigLoopGrowerSiteCount(), counts[i]) << i;
+        EXPECT_EQ(s.BigLoopDoGrowerHeader(), headers[i]) << i;
+        EXPECT_EQ(s.BigLoopDoGrowerFooter(), footers[i]) << i;
+        // The register stands on the item.
+        EXPECT_EQ(s.RID(), s.BigLoopSeasonID());
+        EXPECT_EQ(s.Sites().CurrentRID(), s.BigLoopSiteID());
+        if (i == 3) {
+            EXPECT_EQ(s.BigLoopName2(), "4/9:Two: B1 [1]");
+        }
+        ASSERT_TRUE(s.BigLoopMoveNext());
+    }
+    EXPECT_EQ(s.BigLoopGrowerSiteCount(), 5);
+    ASSERT_TRUE(s.BigLoopMoveLast());
+    EXPECT_FALSE(s.BigLoopMoveNext());
+    EXPECT_EQ(s.BigLoopPosition(), 9);
+    ASSERT_TRUE(s.BigLoopMoveFirst());
+    EXPECT_FALSE(s.BigLoopMovePrevious());
+    EXPECT_EQ(s.BigLoopPosition(), 1);
+    s.BigLoopEnd();
+}
+
+TEST_F(BatchTest, TheItemsFollowTheChoiceOfSeasonsAndSites) {
+    struct Case {
+        std::int16_t seasons, sites;
+        long id;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {1, 0, 0, {}},  // no season is selected
+        {0, 1, 0, {"One: A2 [2]", "Two: B1 [1]"}},
+        {2, 4, 5, {}},
+        {0, 4, 5, {"One: A2 [2]", "One: A3 [3]"}},
+        // The current site forces the current season and drops its name.
+        {0, 2, 0, {"B5 [5]"}},
+    };
+    for (const auto& c : cases) {
+        const bool made = Seasons().BigLoopCreate(c.seasons, c.sites, c.id, false);
+        EXPECT_EQ(made, !c.names.empty()) << c.seasons << "/" << c.sites;
+        EXPECT_EQ(Names(), c.names) << c.seasons << "/" << c.sites;
+        Seasons().BigLoopEnd();
+    }
+}
+
+TEST_F(BatchTest, AfterACancelTheNextMoveAsksAndNoKeepsThePosition) {
+    CSeasons& s = Seasons();
+    ASSERT_TRUE(s.BigLoopCreate(0, 0, 0, false));
+    ASSERT_TRUE(s.BigLoopMoveNext());
+    s.BLUserCancel();
+    program.Messages().answers = {vbNo};
+    EXPECT_FALSE(s.BigLoopMoveNext());
+    EXPECT_EQ(s.BigLoopPosition(), 2);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].buttons & 7, vbYesNo);
+
+    program.Messages().answers = {vbYes};
+    EXPECT_TRUE(s.BigLoopMoveNext());
+    EXPECT_EQ(s.BigLoopPosition(), 3);
+    // The flag was cleared: no more questions.
+    EXPECT_TRUE(s.BigLoopMoveNext());
+    EXPECT_EQ(program.Messages().shown.size(), 2u);
+    s.BigLoopEnd();
+}
+
+TEST_F(BatchTest, TheEndPutsTheRegisterBackWhereTheBatchStarted) {
+    CSeasons& s = Seasons();
+    test::FakeLabel label;
+    test::FakeProgressBar bar;
+    s.BigLoopProgressBar(&bar);
+    s.BigLoopStatusLabel(&label);
+    s.BigLoopWhere("SITES.SITE > 1");
+    ASSERT_TRUE(s.BigLoopCreate(0, 0, 0, false));
+    EXPECT_TRUE(s.BLProcessing());
+    EXPECT_EQ(bar.max, 7);
+    while (s.BigLoopMoveNext()) {
+    }
+    EXPECT_EQ(s.BigLoopPosition(), 7);
+    EXPECT_EQ(label.texts[0], "1/7:One: A2 [2]");
+    s.BigLoopEnd();
+    EXPECT_EQ(s.RID(), 2);
+    EXPECT_EQ(s.Sites().CurrentRID(), 5);
+    EXPECT_EQ(s.BigLoopPosition(), 0);
+    EXPECT_FALSE(s.BLProcessing());
+    EXPECT_EQ(bar.value, 0);
+    EXPECT_NE(label.text.find(": 7 "), std::string::npos) << label.text;
+    // The condition held for that batch only.
+    ASSERT_TRUE(s.BigLoopCreate(0, 0, 0, false));
+    EXPECT_EQ(s.BigLoopCount(), 9);
+    s.BigLoopEnd();
+}
+
+TEST_F(BatchTest, ClosingTheBatchWindowMidRunCancelsWithoutAnError) {
+    CSeasons& s = Seasons();
+    test::FakeLabel label;
+    test::FakeProgressBar bar;
+    test::FakeListControl names;
+    s.BigLoopProgressBar(&bar);
+    s.BigLoopStatusLabel(&label);
+    int pumps = 0;
+    s.WindowHooks().eventPump = [&] {
+        // The window is closed while the second item is worked on: it
+        // cancels, and its controls go.
+        if (++pumps == 1) {
+            if (s.BLProcessing()) s.BLUserCancel();
+            bar.gone = true;
+            label.gone = true;
+            names.failing = true;
+        }
+    };
+    ASSERT_TRUE(s.BigLoopCreate(0, 0, 0, false));
+    s.BigLoopLoadNames(&label, &names);
+    ASSERT_TRUE(s.BigLoopMoveNext());
+    program.Messages().answers = {vbNo};
+    EXPECT_FALSE(s.BigLoopMoveNext());
+    program.Messages().answers = {vbYes};
+    EXPECT_TRUE(s.BigLoopMoveNext());
+    s.BigLoopEnd();
+    ASSERT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_EQ(program.Messages().shown[1].buttons & 7, vbYesNo);
+    EXPECT_EQ(s.RID(), 2);
+    s.WindowHooks().eventPump = nullptr;
+}
+
+TEST_F(BatchTest, ReadingsAreLoadedAtEachMoveOnlyWhenAsked) {
+    test::ReadingsLog log;
+    Seasons().Sites().SetReadings(std::make_unique<test::LoggingReadings>(log));
+    ASSERT_TRUE(Seasons().BigLoopCreate(2, 0, 0, false));
+    while (Seasons().BigLoopMoveNext()) {
+    }
+    EXPECT_EQ(log.refreshes, 0);
+    ASSERT_TRUE(Seasons().BigLoopCreate(2, 0, 0, true));
+    while (Seasons().BigLoopMoveNext()) {
+    }
+    EXPECT_EQ(log.refreshes, 6);
+    Seasons().BigLoopEnd();
+}
+
+TEST_F(BatchTest, AGroupBatchNamesEachItemFromItsOwnSeason) {
+    const std::string groups = program.Home() + "VQLOCAL.MDB";
+    Run(groups, "INSERT INTO GROUPNAMES (ID, GNAME) VALUES (7, 'Dry')");
+    // Site 2 exists in season 1 only, site 9 nowhere.
+    Run(groups,
+        "INSERT INTO GROUPITEMS (GID, GSEASONID, GSITEID, OutputOrder) VALUES (7, 1, 2, 1), (7, 2, 4, 2), (7, 2, 9, 3),"
+        " (7, 1, 1, 4), (8, 2, 5, 1)");
+    Run(program.Home() + "S1.MDB", "UPDATE SITES SET NAME = NULL WHERE SITE = 1");
+    ASSERT_TRUE(Seasons().BigLoopCreate(0, 3, 7, false));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"2 A2 (One)", "4 B4 (Two)", "S:1 (One)"}));
+    EXPECT_EQ(Seasons().Batch().items[0].farmID, 5);
+    EXPECT_TRUE(Seasons().Batch().items[0].selected);
+    EXPECT_TRUE(Seasons().BigLoopInGroup(2, 1));
+    EXPECT_FALSE(Seasons().BigLoopInGroup(2, 2));
+    EXPECT_TRUE(Seasons().BigLoopInGroup(2, 0));
+    EXPECT_TRUE(Seasons().BigLoopMessage().find("in group: ") != std::string::npos);
+    Seasons().BigLoopEnd();
+}
+
+TEST_F(BatchTest, AGroupBatchReturningToASeasonReopensItsSitesOnlyWhenTheirDataChanged) {
+    const std::string groups = program.Home() + "VQLOCAL.MDB";
+    Run(groups, "INSERT INTO GROUPNAMES (ID, GNAME) VALUES (7, 'Dry')");
+    Run(groups,
+        "INSERT INTO GROUPITEMS (GID, GSEASONID, GSITEID, OutputOrder) VALUES (7, 1, 1, 1), (7, 2, 4, 2), (7, 1, 2, 3),"
+        " (7, 2, 5, 4), (7, 1, 3, 5)");
+    CSeasons& s = Seasons();
+    ASSERT_TRUE(s.BigLoopCreate(0, 3, 7, false));
+    const RecordsetPtr first = s.Sites().Recordset();
+    ASSERT_TRUE(s.BigLoopMoveNext());  // season 2
+    ASSERT_TRUE(s.BigLoopMoveNext());  // back to season 1
+    EXPECT_EQ(s.Sites().Recordset(), first);
+    EXPECT_EQ(s.Sites().RName(), "A2");
+    ASSERT_TRUE(s.BigLoopMoveNext());  // season 2
+    // Season 1's sites change while the batch is away.
+    Run(program.Home() + "S1.MDB", "UPDATE SITES SET NAME = 'A3 renamed' WHERE SITE = 3");
+    ASSERT_TRUE(s.BigLoopMoveNext());
+    EXPECT_NE(s.Sites().Recordset(), first);
+    EXPECT_EQ(s.Sites().RName(), "A3 renamed");
+    EXPECT_EQ(s.BigLoopSiteID(), 3);
+    s.BigLoopEnd();
+    // Outside a batch a return reopens as before.
+    const RecordsetPtr startSeason = s.Sites().Recordset();
+    ASSERT_TRUE(s.FindYS(1, 1, 0));
+    ASSERT_TRUE(s.FindYS(2, 5, 0));
+    EXPECT_NE(s.Sites().Recordset(), startSeason);
+}
+
+TEST_F(BatchTest, ASeasonWhoseDatafileIsMissingIsNamedAndLeftOut) {
+    AddSeason(3, "Gone", "MISSING.MDB");
+    Seasons().Sort();
+    ASSERT_TRUE(Seasons().BigLoopCreate(0, 1, 0, false));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"One: A2 [2]", "Two: B1 [1]"}));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_NE(program.Messages().shown[0].text.find("Gone: " + program.Home() + "MISSING.MDB"), std::string::npos);
+    Seasons().BigLoopEnd();
+}
+
+TEST_F(BatchTest, ConditionsAreSingleExpressionsThatOnlyRead) {
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"SITES.SITE > 3", true},
+        {"NAME = 'a;b' OR NAME = 'it''s'", true},
+        {"FARM IN (SELECT ID FROM FARMS)", true},
+        {"[Delete me] = 1", true},
+        {"1=1; DROP TABLE SITES", false},
+        {"1=1 -- rest", false},
+        {"1=1 /* rest */", false},
+        {"1=1) OR (1=1", false},
+        {"NAME = 'open", false},
+        {"SITE IN (SELECT SITE INTO X FROM SITES)", false},
+        {"delete", false},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        EXPECT_EQ(IsReadOnlyCondition(c.text, reason), c.accepted) << c.text;
+        EXPECT_EQ(reason.empty(), c.accepted) << c.text;
+    }
+}
+
+TEST_F(BatchTest, ARefusedConditionBuildsNoBatchAndTouchesNothing) {
+    Seasons().BigLoopWhere("SELECTED; DROP TABLE SITES");
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_NE(program.Messages().shown[0].text.find("Condition refused"), std::string::npos);
+    EXPECT_FALSE(Seasons().BigLoopCreate(0, 0, 0, false));
+    EXPECT_EQ(Seasons().BigLoopCount(), 0);
+    EXPECT_EQ(DCount(program.Home() + "S1.MDB", "SITE", "SITES"), 3);
+    Seasons().BigLoopEnd();
+    // An order that is no list of fields keeps the batch's own order.
+    Seasons().BigLoopOrder("NAME; DROP TABLE SITES", "");
+    ASSERT_TRUE(Seasons().BigLoopCreate(0, 4, 5, false));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"One: A2 [2]", "One: A3 [3]"}));
+    Seasons().BigLoopOrder("SITES.NAME DESC", "");
+    ASSERT_TRUE(Seasons().BigLoopCreate(0, 4, 5, false));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"One: A3 [3]", "One: A2 [2]"}));
+    Seasons().BigLoopOrder("", "");
+    Seasons().BigLoopEnd();
+}
+
+TEST_F(BatchTest, MoveButtonsFollowThePosition) {
+    CSeasons& s = Seasons();
+    ASSERT_TRUE(s.BigLoopCreate(0, 4, 5, false));
+    std::vector<bool> enabled(6);
+    s.BigLoopButtonEnable(enabled);
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, true, true, true}));
+    ASSERT_TRUE(s.BigLoopMoveNext());
+    s.BigLoopButtonEnable(enabled);
+    EXPECT_EQ(enabled, (std::vector<bool>{true, true, true, false, false, false}));
+    ASSERT_TRUE(s.BigLoopCreate(0, 2, 0, false));
+    s.BigLoopButtonEnable(enabled);
+    EXPECT_EQ(enabled, std::vector<bool>(6, false));
+    s.BigLoopEnd();
+}
+
+TEST_F(BatchTest, UpdateReadingsRecalculatesSavesAndRedrawsTheReadingsWindow) {
+    test::ReadingsLog log;
+    Seasons().Sites().SetReadings(std::make_unique<test::LoggingReadings>(log));
+    std::vector<std::pair<long, long>> redrawn;
+    Seasons().WindowHooks().redrawReadingsIfThisSeasonSite = [&](long season, long site) {
+        redrawn.emplace_back(season, site);
+    };
+    EXPECT_TRUE(Seasons().UpdateReadings(true));
+    EXPECT_EQ(log.wholeSeason, std::vector<bool>{true});
+    EXPECT_EQ(log.saves, 1);
+    EXPECT_EQ(redrawn, (std::vector<std::pair<long, long>>{{2, 5}}));
+
+    log.failUpdate = true;
+    EXPECT_FALSE(Seasons().UpdateReadings(false));
+    EXPECT_EQ(log.saves, 1);
+    EXPECT_EQ(redrawn.size(), 1u);
+}
+
+TEST_F(BatchTest, TheMessageAndTheFromClauses) {
+    ASSERT_TRUE(Seasons().BigLoopCreate(0, 4, 5, false));
+    EXPECT_EQ(Seasons().BigLoopMessage(), "Seasons: All\r\nSites: on farm: \r\nTotal sites: 2");
+    EXPECT_EQ(CSeasons::FromClause(0), "");
+    EXPECT_EQ(CSeasons::FromClause(5), "");
+    EXPECT_EQ(CSeasons::FromClause(1),
+              "(SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID) LEFT JOIN CROPS ON SITES.CropNum = CROPS.CropID");
+    EXPECT_EQ(Seasons().BigLoopSiteCount(0, 1, 0), "Sites: 2");
+    EXPECT_FALSE(Seasons().BLProcessing());
+    Seasons().BigLoopEnd();
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,0 +1,3 @@
+#pragma once
+// A higher layer may include a lower one.
+#include "base/low.h"
