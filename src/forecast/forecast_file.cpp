@@ -326,7 +326,7 @@ bool CForecast::SaveForecastFileIfDirty() {
             } else {
                 std::string why;
                 if (!forecast_io::ReplaceFileSafely(path, forecast_io::EncodeFileText(ConfigurationText()), why)) {
-                    Raise(vberr::PathFileAccess, "Cannot write the forecasts file (" + why + ")");
+                    Raise(vberr::PathFileAccess, "Cannot write the forecasts file " + path + ": " + why);
                 }
                 dirty_ = false;
                 loadIncomplete_ = false;

@@ -356,11 +356,12 @@ int WriteFile(Store& store, const std::string& file, const std::string& target, 
 
 // Applies writes to the file as it is and replaces it once.
 int WriteThrough(Store& store, const std::string& file, const std::vector<HeldWrite>& writes) {
-    const std::string target = ResolveWriteTarget(file);
+    // Refused even when the value would not change, as a read-only file is.
+    if (const int refused = RefusedWriteTarget(file); refused != 0) return refused;
+    const std::string& target = file;
     std::shared_ptr<const ParsedFile> current;
     const ReadResult read = Current(store, target, current);
     if (read == ReadResult::Failed) return EIO;
-    // A read-only file is refused even when the value would not change.
     if (read == ReadResult::Ok && ::access(target.c_str(), W_OK) != 0) return errno;
     ParsedFile working;
     if (read == ReadResult::Ok) working = *current;
@@ -410,11 +411,21 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::string& file) {
-    if (!PrepareWrite(section, key, file) || HasLineBreak(value)) return false;
+    if (!PrepareWrite(section, key, file) || HasLineBreak(value)) {
+        errno = EINVAL;
+        return false;
+    }
     HeldWrite write{AsUtf8(section), AsUtf8(key), AsUtf8(value)};
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
-    if (store.deferDepth == 0) return WriteThrough(store, file, {write}) == 0;
+    const auto fail = [](int error) {
+        errno = error;
+        return false;
+    };
+    if (store.deferDepth == 0) {
+        const int error = WriteThrough(store, file, {write});
+        return error == 0 || fail(error);
+    }
 
     auto held = store.held.find(file);
     std::shared_ptr<const ParsedFile> current;
@@ -422,13 +433,13 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
         current = held->second.parsed;
     } else {
         // The checks of a write made now, so that the answer is the same.
-        const std::string target = ResolveWriteTarget(file);
-        const ReadResult read = Current(store, target, current);
-        if (read == ReadResult::Failed) return false;
-        const auto slash = target.rfind('/');
-        const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
-        if (::access(dir.c_str(), W_OK | X_OK) != 0) return false;
-        if (read == ReadResult::Ok && ::access(target.c_str(), W_OK) != 0) return false;
+        if (const int refused = RefusedWriteTarget(file); refused != 0) return fail(refused);
+        const ReadResult read = Current(store, file, current);
+        if (read == ReadResult::Failed) return fail(EIO);
+        const auto slash = file.rfind('/');
+        const std::string dir = slash == std::string::npos ? "." : file.substr(0, slash == 0 ? 1 : slash);
+        if (::access(dir.c_str(), W_OK | X_OK) != 0) return fail(errno);
+        if (read == ReadResult::Ok && ::access(file.c_str(), W_OK) != 0) return fail(errno);
     }
     ParsedFile working;
     if (current) working = *current;
