@@ -1,13 +1,41 @@
 #pragma once
-// What every harness needs around the program: boxes answered at once and
-// trace lines dropped.
+// What every harness needs around the program: its own program folder,
+// boxes answered at once, trace lines dropped and a clean end.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 #include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 
 namespace terva::fuzz {
+
+// A program folder of this run only: "terva-NAME-fuzz-PID" in the temporary
+// folder, or in memory (/dev/shm) when files are written often.
+inline std::filesystem::path FuzzHome(const std::string& name, bool inMemory = false) {
+    std::filesystem::path base = "/dev/shm";
+    if (!inMemory || !std::filesystem::is_directory(base)) base = std::filesystem::temp_directory_path();
+    return base / ("terva-" + name + "-fuzz-" + std::to_string(::getpid()));
+}
+
+// libFuzzer ends a run through exit(): the program context is ended first,
+// while what it owns may still reach the statics, and the run's program
+// folder goes with it.
+inline void EndProgramAtExit(const std::filesystem::path& home) {
+    static auto* folder = new std::filesystem::path;  // outlives every exit handler
+    *folder = home;
+    std::atexit([] {
+        EndProgramContext();
+        std::error_code ec;
+        std::filesystem::remove_all(*folder, ec);
+    });
+}
 
 // Answers every box at once: OK, or Yes to a question when yes is set.
 class SilentUi : public IMessageUi {

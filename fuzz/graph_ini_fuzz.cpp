@@ -1,8 +1,9 @@
 // Reads arbitrary bytes as the graph settings file. A damaged file must be
 // reported and read as far as it goes, never crash or hang. The program's
 // table loads it and date axes of a day, a month, a year and a decade are
-// drawn with its grids on the recording device. Then what is read is
-// written, read and written again: the two writings must be the same bytes.
+// drawn with its grids on the recording device. Then what is read (when it
+// holds a few periods) is written, read and written again: the two writings
+// must be the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +24,8 @@
 
 namespace {
 
+constexpr std::int16_t kSavedPeriods = 12;
+
 std::string& FilePath() {
     static std::string path;
     return path;
@@ -31,11 +34,10 @@ std::string& FilePath() {
 void StartOnce() {
     if (!FilePath().empty()) return;
     // Every key written is flushed to the disk; a memory file system keeps that cheap.
-    std::filesystem::path base = "/dev/shm";
-    if (!std::filesystem::is_directory(base)) base = std::filesystem::temp_directory_path();
-    const auto home = base / ("terva-graph-ini-fuzz-" + std::to_string(::getpid()));
+    const auto home = terva::fuzz::FuzzHome("graph-ini", true);
     std::filesystem::create_directories(home);
     terva::ProgramContext& p = terva::StartProgramContext(home.string() + "/");
+    terva::fuzz::EndProgramAtExit(home);
     p.SetUi(std::make_unique<terva::fuzz::SilentUi>());
     // Every line is built and dropped, so the trace texts are exercised too.
     p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
@@ -109,6 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     terva::CAxisGrids read(FilePath());
     if (read.NumPeriods() < 0 || read.NumPeriods() > terva::CAxisGrids::MaxPeriods) __builtin_trap();
     Walk(read);
+    // Saving 100 periods takes the program 0.4 s, fine for a user and far too
+    // long for a fuzzer: what asks for more than a few is only read.
+    if (read.NumPeriods() > kSavedPeriods) return 0;
     read.Save();
     const std::string first = ReadAll(FilePath());
 
