@@ -43,6 +43,23 @@ std::string PrintForm(double value) {
     return text + " ";
 }
 
+// Calls each(line number, line) for every line after the header, lines
+// ending in CR LF or LF, while it answers true; answers the number of lines
+// reached.
+template <class Each>
+std::size_t ForEachDataLine(std::string_view text, Each&& each) {
+    std::size_t lineNumber = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        auto end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (++lineNumber > kHeaderLines && !each(lineNumber, line)) break;
+    }
+    return lineNumber;
+}
+
 bool IsBillingName(const std::string& name) {
     return name.size() >= 3 && (name[0] == 'B' || name[0] == 'b') && (name[1] == 'L' || name[1] == 'l') &&
            name.find('.', 2) != std::string::npos;
@@ -52,43 +69,30 @@ bool IsBillingName(const std::string& name) {
 
 std::optional<std::vector<ValveTotal>> ReadBillingFile(std::string_view text) {
     std::vector<ValveTotal> totals;
-    std::size_t lineNumber = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        auto end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (++lineNumber <= kHeaderLines) continue;
+    const std::size_t lines = ForEachDataLine(text, [&totals](std::size_t, std::string_view line) {
         const std::string_view field = Mid(line, 48, 10);
-        if (field == "          ") continue;
+        if (field == "          ") return true;
         ValveTotal v;
         const double valve = std::nearbyint(NumberOrZero(std::string(Mid(line, 1, 5))));
         v.valve = std::isfinite(valve) ? static_cast<long>(valve) : 0;
         const double total = NumberOrZero(std::string(field));
         v.total = std::isfinite(total) ? total : 0;
         totals.push_back(v);
-    }
-    if (lineNumber < kHeaderLines) return std::nullopt;
+        return true;
+    });
+    if (lines < kHeaderLines) return std::nullopt;
     return totals;
 }
 
 std::string BillingFileProblem(std::string_view text) {
-    std::size_t lineNumber = 0;
     std::size_t dataLines = 0;
     std::size_t firstBad = 0;
-    std::size_t pos = 0;
+    bool found = false;
     const auto blank = [](std::string_view field) {
         return field.find_first_not_of(" \t\x1A") == std::string_view::npos;
     };
-    while (pos < text.size()) {
-        auto end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (++lineNumber <= kHeaderLines || blank(line)) continue;
+    ForEachDataLine(text, [&](std::size_t number, std::string_view line) {
+        if (blank(line)) return true;
         ++dataLines;
         bool plain = true;
         for (const char c : line) {
@@ -96,10 +100,11 @@ std::string BillingFileProblem(std::string_view text) {
             if ((u < 0x20 && c != '\t' && c != '\f' && c != '\x1A') || u == 0x7F) plain = false;
         }
         const std::string_view total = Mid(line, 48, 10);
-        if (plain && IsNumericText(Mid(line, 1, 5)) && (blank(total) || IsNumericText(total))) return {};
-        if (firstBad == 0) firstBad = lineNumber;
-    }
-    if (dataLines == 0) return {};
+        found = plain && IsNumericText(Mid(line, 1, 5)) && (blank(total) || IsNumericText(total));
+        if (!found && firstBad == 0) firstBad = number;
+        return !found;
+    });
+    if (found || dataLines == 0) return {};
     return "not one of its " + std::to_string(dataLines) + " lines holds a valve number and a total (line " +
            std::to_string(firstBad) + " is the first)";
 }

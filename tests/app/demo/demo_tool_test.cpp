@@ -34,6 +34,9 @@ TEST_F(DemoTool, ADescriptionFileThatCannotBeOneIsRefusedAtOnce) {
              std::ofstream(path) << "SEASON~1~Demo~X.MDB~2025-07-01~2026-06-30\n";
              ASSERT_EQ(::truncate(path.c_str(), 200 << 20), 0);  // sparse: no disk taken
          },
+         "cannot read: larger than 1048576 bytes"},
+        {"a long line",
+         [&] { std::ofstream(path) << "SEASON~1~Demo~X.MDB~2025-07-01~2026-06-30\nFARM~1~" << std::string(900000, 'x'); },
          "cannot read: line 2 is longer than 1000 characters"},
         {"too large a file",
          [&] {
