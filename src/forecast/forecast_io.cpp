@@ -4,9 +4,9 @@
 
 namespace terva::forecast_io {
 
-bool ReplaceFileSafely(const std::string& path, std::string_view bytes, std::string& why) {
-    // A new file holds keys: its owner alone reads it.
-    const ini::ReplaceResult replaced = ini::ReplaceFileContents(path, bytes, 0600);
+bool ReplaceFileSafely(const std::string& path, std::string_view bytes, std::string& why, bool secret) {
+    const ini::ReplaceResult replaced =
+        ini::ReplaceFileContents(path, bytes, 0600, secret ? ini::FileMode::Always : ini::FileMode::KeepExisting);
     if (!replaced) why = ini::WriteErrorText(replaced.error);
     return static_cast<bool>(replaced);
 }
