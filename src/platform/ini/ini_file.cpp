@@ -207,6 +207,14 @@ void Parse(ParsedFile& file) {
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
+// What ends a last line that has no line end before more is added: a lone
+// CR there only needs its LF, or the line would end in CR CR LF and lose
+// the extra CR at the next rewrite.
+std::string_view EndOfLastLine(std::string_view data, std::string_view eol) {
+    if (data.empty() || data.back() == '\n') return {};
+    return data.back() == '\r' ? std::string_view("\n") : eol;
+}
+
 // Text as the file will hold it: UTF-8, bytes that are not taken as Windows-1252.
 std::string AsUtf8(std::string_view s) { return IsUtf8(s) ? std::string(s) : Windows1252ToUtf8(s); }
 
@@ -238,13 +246,13 @@ bool Apply(const ParsedFile& file, std::string_view section, std::string_view ke
     if (const auto found = file.sections.find(folded); found != file.sections.end()) {
         const std::size_t insertAt = found->second;
         out.append(data, 0, insertAt);
-        if (insertAt == data.size() && !data.empty() && data.back() != '\n') out += file.eol;
+        if (insertAt == data.size()) out += EndOfLastLine(data, file.eol);
         out.append(key).append("=").append(value).append(file.eol);
         out.append(data, insertAt, std::string::npos);
         return true;
     }
     out = data;
-    if (!out.empty() && out.back() != '\n') out += file.eol;
+    out += EndOfLastLine(data, file.eol);
     out.append("[").append(section).append("]").append(file.eol);
     out.append(key).append("=").append(value).append(file.eol);
     return true;

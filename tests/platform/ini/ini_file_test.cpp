@@ -121,6 +121,8 @@ TEST_F(IniFileTest, NewLinesFollowTheFilesLineEnds) {
         {"", "[S]\r\nK=v\r\n"},                              // a new file gets CR LF
         {"[A]\nX=1\n", "[A]\nX=1\n[S]\nK=v\n"},              // LF files stay LF
         {"[S]\nX=1", "[S]\nX=1\nK=v\n"},                     // last line without a line end
+        {"[S]\r\nX=1\r", "[S]\r\nX=1\r\nK=v\r\n"},             // ... or ending in a lone CR
+        {"[A]\r\nX=1\r", "[A]\r\nX=1\r\n[S]\r\nK=v\r\n"},
         {"[S]\r\n", "[S]\r\nK=v\r\n"},
         {"[S]\r\nK=old\r\n[T]\nK=1\n", "[S]\r\nK=v\r\n[T]\nK=1\n"},
     };
