@@ -74,7 +74,8 @@ std::optional<std::vector<ValveTotal>> ReadBillingFile(std::string_view text) {
         if (field == "          ") return true;
         ValveTotal v;
         const double valve = std::nearbyint(NumberOrZero(std::string(Mid(line, 1, 5))));
-        v.valve = std::isfinite(valve) ? static_cast<long>(valve) : 0;
+        // Valve numbers are 32-bit: "1e23" in the field is no valve.
+        v.valve = std::isfinite(valve) && std::fabs(valve) <= 2147483647.0 ? static_cast<long>(valve) : 0;
         const double total = NumberOrZero(std::string(field));
         v.total = std::isfinite(total) ? total : 0;
         totals.push_back(v);

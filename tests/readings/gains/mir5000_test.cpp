@@ -53,9 +53,11 @@ TEST(Mir5000Read, FieldsByCharacterPosition) {
     std::string shortLine = "   12 short";
     std::string blankTotal(60, ' ');
     blankTotal.replace(0, 5, "    9");
-    const auto read = mir5000::ReadBillingFile(Billing({Line(7, "46.5"), shortLine, blankTotal, Line(3, "x"), "  2.5" + Line(0, "1").substr(5)}));
+    const auto read = mir5000::ReadBillingFile(Billing(
+        {Line(7, "46.5"), shortLine, blankTotal, Line(3, "x"), "  2.5" + Line(0, "1").substr(5), "1e23 " + Line(0, "1").substr(5)}));
     ASSERT_TRUE(read);
-    ASSERT_EQ(read->size(), 4u);
+    ASSERT_EQ(read->size(), 5u);
+    EXPECT_EQ((*read)[4].valve, 0);  // beyond any valve number
     EXPECT_EQ((*read)[0].valve, 7);
     EXPECT_DOUBLE_EQ((*read)[0].total, 46.5);
     EXPECT_EQ((*read)[1].valve, 12);
