@@ -131,7 +131,12 @@ void SyncFolderOf(const std::string& path) {
     }
 }
 
-ReplaceResult ReplaceFileContents(const std::string& path, std::string_view data, mode_t newMode, FileMode rule) {
+namespace {
+
+// The one way a file is replaced: fill writes the new bytes into the
+// temporary (false with errno set on failure).
+template <class Fill>
+ReplaceResult Replace(const std::string& path, Fill&& fill, mode_t newMode, FileMode rule) {
     ReplaceResult result;
     struct stat old {};
     bool exists = false;
@@ -159,7 +164,7 @@ ReplaceResult ReplaceFileContents(const std::string& path, std::string_view data
     }
 
     errno = 0;
-    bool ok = WriteAll(fd, data);
+    bool ok = fill(fd);
     if (ok && exists) {
         // Keeps the owner when an administrator writes a user's file; not
         // being allowed to is no failure.
@@ -186,6 +191,40 @@ ReplaceResult ReplaceFileContents(const std::string& path, std::string_view data
     }
     // The rename itself reaches the disk with the folder.
     SyncFolderOf(path);
+    return result;
+}
+
+}  // namespace
+
+ReplaceResult ReplaceFileContents(const std::string& path, std::string_view data, mode_t newMode, FileMode rule) {
+    return Replace(path, [data](int fd) { return WriteAll(fd, data); }, newMode, rule);
+}
+
+ReplaceResult ReplaceFileWithCopy(const std::string& from, const std::string& path) {
+    ReplaceResult result;
+    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (in < 0) {
+        result.error = errno;
+        return result;
+    }
+    struct stat source {};
+    if (::fstat(in, &source) != 0 || !S_ISREG(source.st_mode)) {
+        ::close(in);
+        result.error = S_ISDIR(source.st_mode) ? EISDIR : ENODEV;
+        return result;
+    }
+    const auto copy = [in](int fd) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t r = ::read(in, buffer, sizeof buffer);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return r == 0;
+            if (!WriteAll(fd, std::string_view(buffer, static_cast<std::size_t>(r)))) return false;
+        }
+    };
+    // The copy takes the source's permissions, as a copy does.
+    result = Replace(path, copy, source.st_mode & 07777, FileMode::Always);
+    ::close(in);
     return result;
 }
 

@@ -40,6 +40,10 @@ enum class FileMode {
 ReplaceResult ReplaceFileContents(const std::string& path, std::string_view data, mode_t newMode = 0666,
                                   FileMode rule = FileMode::KeepExisting);
 
+// Replaces path with a copy of the plain file from, in the same way; the
+// copy takes the source's permissions.
+ReplaceResult ReplaceFileWithCopy(const std::string& from, const std::string& path);
+
 // Why a write failed, in words a user understands (after "cannot be
 // written: "): "a link stands at its name", "the disk is full" ...
 std::string WriteErrorText(int error);
