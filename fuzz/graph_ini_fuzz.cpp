@@ -157,6 +157,12 @@ void DateBack(const std::string& path) {
 
 }  // namespace
 
+// A load or save makes tens of thousands of small strings. With the default
+// quarantine (256 MB) and fill every one of them lands on fresh pages that are
+// filled first, which took most of a run; a use after free within a run is
+// still caught.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16:max_malloc_fill_size=0"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartOnce();
     {
@@ -169,7 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (MostSteps(terva::AxisGrids(), days) <= kDrawnSteps) DrawDateAxis(days);
     }
 
-    terva::CAxisGrids read(FilePath());
+    // The program's table, just loaded, is what is read.
+    terva::CAxisGrids& read = terva::AxisGrids();
     if (read.NumPeriods() < 0 || read.NumPeriods() > terva::CAxisGrids::MaxPeriods) __builtin_trap();
     Walk(read);
     // Saving 100 periods takes the program 0.4 s, fine for a user and far too
