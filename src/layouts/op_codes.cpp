@@ -63,35 +63,19 @@ void COpCodes::ReadOptionLines(std::string_view text) {
     }
 }
 
-bool COpCodes::LoadFile(const char* fileName, bool& loaded, const char* procedure, bool opCodes) {
-    if (loaded) return true;
-    if (opCodes) {
-        opCodes_ = {};
-    } else {
-        optionNames_ = {};
-        optionFlags_ = {};
-    }
+bool COpCodes::LoadText(std::string_view text, bool& loaded, const char* procedure, bool opCodes) {
     try {
-        const std::string path = NativePath(Program().Home() + fileName);
-        // A missing file is the user's to hear of; the table stays empty.
-        if (!FileExistsOrWarn(path)) {
-            loaded = true;
-            return true;
-        }
-        std::string bytes;
-        std::string why;
-        if (whole_file::ReadRegularFile(path, kMaxCodeFileBytes, bytes, why) != whole_file::ReadStatus::Ok) {
-            Raise(vberr::PathFileAccess, "Path/File access error: " + path + ": " + why);
-        }
-        const std::string text = whole_file::DecodeFileText(bytes);
         const std::vector<std::string_view> lines = whole_file::SplitLines(text);
         // The first line is the heading, whatever it holds.
-        const std::size_t bodyStart = lines.empty() ? text.size() : static_cast<std::size_t>(lines[0].data() - text.data()) + lines[0].size();
-        const std::string_view body = std::string_view(text).substr(bodyStart);
+        const std::size_t bodyStart =
+            lines.empty() ? text.size() : static_cast<std::size_t>(lines[0].data() - text.data()) + lines[0].size();
         if (opCodes) {
-            ReadOpCodeLines(body);
+            opCodes_ = {};
+            ReadOpCodeLines(text.substr(bodyStart));
         } else {
-            ReadOptionLines(body);
+            optionNames_ = {};
+            optionFlags_ = {};
+            ReadOptionLines(text.substr(bodyStart));
         }
         loaded = true;
         return true;
@@ -106,6 +90,35 @@ bool COpCodes::LoadFile(const char* fileName, bool& loaded, const char* procedur
         ErrorReport(procedure);
         return false;
     }
+}
+
+bool COpCodes::LoadFile(const char* fileName, bool& loaded, const char* procedure, bool opCodes) {
+    if (loaded) return true;
+    std::string text;
+    try {
+        const std::string path = NativePath(Program().Home() + fileName);
+        // A missing file is the user's to hear of; the table stays empty.
+        if (!FileExistsOrWarn(path)) {
+            loaded = true;
+            return true;
+        }
+        std::string bytes;
+        std::string why;
+        if (whole_file::ReadRegularFile(path, kMaxCodeFileBytes, bytes, why) != whole_file::ReadStatus::Ok) {
+            Raise(vberr::PathFileAccess, "Path/File access error: " + path + ": " + why);
+        }
+        text = whole_file::DecodeFileText(bytes);
+    } catch (...) {
+        ErrorReport(procedure);
+        return false;
+    }
+    return LoadText(text, loaded, procedure, opCodes);
+}
+
+bool COpCodes::LoadOpCodesText(std::string_view text) { return LoadText(text, opCodesLoaded_, "LoadOpcodes", true); }
+
+bool COpCodes::LoadOptionCodesText(std::string_view text) {
+    return LoadText(text, optionsLoaded_, "LoadOptionCodes", false);
 }
 
 bool COpCodes::LoadOpcodes() { return LoadFile("OPCODES2.TXT", opCodesLoaded_, "LoadOpcodes", true); }

@@ -77,14 +77,17 @@ public:
     const OpCodeEntry& Entry(int code) const { return opCodes_.at(static_cast<std::size_t>(code)); }
     std::string OptionName(int code) const { return optionNames_.at(static_cast<std::size_t>(code)); }
 
-    // The readers of the two files' texts (after their heading lines are
-    // taken off), for the loaders and for tests; each throws VbError on a
-    // bad line after filling what came before it.
-    void ReadOpCodeLines(std::string_view text);
-    void ReadOptionLines(std::string_view text);
+    // Fill a table from its file's text (the first line is the heading,
+    // whatever it holds); the table then counts as read. A bad line is
+    // reported: false, the table empty, and the next use reads the file again.
+    bool LoadOpCodesText(std::string_view text);
+    bool LoadOptionCodesText(std::string_view text);
 
 private:
     bool LoadFile(const char* fileName, bool& loaded, const char* procedure, bool opCodes);
+    bool LoadText(std::string_view text, bool& loaded, const char* procedure, bool opCodes);
+    void ReadOpCodeLines(std::string_view text);
+    void ReadOptionLines(std::string_view text);
     bool ErrorReport(std::string_view procedure);
 
     bool opCodesLoaded_ = false;

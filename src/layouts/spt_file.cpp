@@ -32,6 +32,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
 #include "base/text/text_helpers.h"
@@ -467,7 +468,11 @@ bool CScreens::SaveScreenDefinitions() {
                 Raise(vberr::PathFileAccess, "The layout file " + layout.Filename + " was not read whole (" +
                                                  unread->second + "); it is not written over. Mend the file and read the layouts again.");
             }
-            WriteLayoutFile(layout.Filename, LayoutFileText(layout.Filename), false);
+            if (layout.Filename.empty()) {
+                Raise(vberr::BadFileName, "The layout " + layout.LayoutName + " has no file name; give it one before saving");
+            }
+            // A name without a folder goes to the reports folder.
+            WriteLayoutFile(ReportsFullPath(layout.Filename), LayoutFileText(layout.Filename), false);
             written.insert(layout.Filename);
             for (int k = 1; k <= layoutCount_; ++k) {
                 ScreenLayout& other = layouts_[static_cast<std::size_t>(k)];

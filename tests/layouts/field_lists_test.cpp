@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "options/system_options.h"
 #include "support/fake_controls.h"
@@ -174,6 +178,41 @@ TEST_F(FieldListsTest, AFileThatCannotBeWrittenFailsTheSaveAndKeepsTheLists) {
     EXPECT_TRUE(program.Shown("FieldLists:SaveFieldLists"));
     EXPECT_EQ(FieldListCount(), 4);
     EXPECT_EQ(FieldListName(4), "List4");
+}
+
+TEST_F(FieldListsTest, AWriterKilledAtAnyMomentLeavesTheOldFilesOrTheNew) {
+    WriteLists("ID,Name\r\n", "h\r\n");
+    ASSERT_TRUE(LoadFieldLists());
+    for (int i = 0; i < 3000; ++i) {
+        std::int32_t id = 0;
+        FieldList_Add(id);
+        FieldListItem_Add(id, "RZ1");
+    }
+    std::string names[2];
+    for (int v = 0; v < 2; ++v) {
+        SetFieldListName(1, v == 0 ? "Old" : "New");
+        ASSERT_TRUE(SaveFieldLists());
+        names[v] = test::ReadFile(NamesPath());
+    }
+    const std::string items = test::ReadFile(ItemsPath());
+    for (int round = 0; round < 4; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int n = 0;; ++n) {
+                SetFieldListName(1, n % 2 ? "New" : "Old");
+                SaveFieldLists();
+            }
+        }
+        for (int wait = 0; wait < 1000 && test::ReadFile(NamesPath()) == names[1]; ++wait) usleep(5000);
+        usleep(static_cast<useconds_t>(round * 3000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string now = test::ReadFile(NamesPath());
+        EXPECT_TRUE(now == names[0] || now == names[1]) << now.size();
+        EXPECT_EQ(test::ReadFile(ItemsPath()), items);
+    }
 }
 
 TEST_F(FieldListsTest, TheSystemOptionsReloadReadsTheFilesAgain) {

@@ -2,8 +2,12 @@
 // puts back.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "base/kernel/message_box.h"
 #include "layouts/layouts_fixture.h"
@@ -276,6 +280,37 @@ TEST_F(SptFileTest, FilesAreReadInTheOrderOfTheirNamesAndAnyCaseOfTheExtension) 
     s.ReLoadReports();
     ASSERT_TRUE(s.LoadAllScreens());
     EXPECT_EQ(s.LayoutCount(), 3);
+}
+
+TEST_F(SptFileTest, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
+    std::string text = " 1 ,0,REPORTTITLE,Big, 0 \r\n";
+    for (int j = 1; j <= 3000; ++j) text += " 1 ," + std::to_string(j) + ",Value,V" + std::to_string(j) + ", 1 \r\n";
+    WriteLayouts("big.spt", text);
+    CScreens& s = Screens();
+    ASSERT_TRUE(s.FindCurrentLayout("Big"));
+    std::string versions[2];
+    for (int v = 0; v < 2; ++v) {
+        s.SetRowHeight(static_cast<float>(2 + v));
+        ASSERT_TRUE(s.SaveScreenDefinitions());
+        versions[v] = ReadLayouts("big.spt");
+    }
+    for (int round = 0; round < 4; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int n = 0;; ++n) {
+                s.SetRowHeight(static_cast<float>(2 + n % 2));
+                s.SaveScreenDefinitions();
+            }
+        }
+        for (int wait = 0; wait < 1000 && ReadLayouts("big.spt") == versions[1]; ++wait) usleep(5000);
+        usleep(static_cast<useconds_t>(round * 3000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string now = ReadLayouts("big.spt");
+        EXPECT_TRUE(now == versions[0] || now == versions[1]) << now.size();
+    }
 }
 
 TEST_F(SptFileTest, LineBreaksOfAnyKindGoOnOneLine) {
