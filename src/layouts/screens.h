@@ -276,7 +276,10 @@ public:
     // --- Records, for reading -------------------------------------------
     std::int16_t LayoutCount() const { return layoutCount_; }
     const ScreenLayout& LayoutRecord(int slot) const;
-    // Appends a column to the layout in the last slot (the reader's step).
+    // The reader's steps: a new layout in the next slot, made current; a
+    // column appended to the layout in the last slot. Both throw VbError 6
+    // past 32767.
+    ScreenLayout& AppendLayout(std::string_view name);
     LayoutItem& AppendColumn();
 
 private:

@@ -113,32 +113,37 @@ bool CScreens::LoadColumnsMenu(IMenuArray& menu, std::string_view layoutName) {
 
 bool CScreens::AddLayout(std::string_view name) {
     try {
-        if (layoutCount_ >= 32767) Raise(vberr::Overflow, "Overflow: more than 32767 layouts");
-        if (layouts_.empty()) layouts_.resize(1);
-        ++layoutCount_;
-        if (static_cast<std::size_t>(layoutCount_) >= layouts_.size()) {
-            const std::size_t old = layouts_.size();
-            layouts_.resize(old + kLayoutGrowth);
-            for (std::size_t i = old; i < layouts_.size(); ++i) layouts_[i].Items.resize(kNewLayoutColumnSlots);
-        }
-        ScreenLayout& layout = layouts_[static_cast<std::size_t>(layoutCount_)];
-        std::vector<LayoutItem> items = std::move(layout.Items);
-        layout = ScreenLayout{};
-        items.assign(std::max(items.size(), kNewLayoutColumnSlots), LayoutItem{});
-        layout.Items = std::move(items);
-        layout.LayoutName.assign(name);
-        layout.RowHeight = 2;
-        layout.RatesHeight = 6;
-        layout.Options[0] = 1;
-        layout.Options[1] = 1;
-        layout.Colours = kDefaultColours;
-        layout.Dirty = true;
-        currentLayout_ = layoutCount_;
+        AppendLayout(name);
         return true;
     } catch (...) {
         ErrorReport("AddLayout");
         return false;
     }
+}
+
+ScreenLayout& CScreens::AppendLayout(std::string_view name) {
+    if (layoutCount_ >= 32767) Raise(vberr::Overflow, "Overflow: more than 32767 layouts");
+    if (layouts_.empty()) layouts_.resize(1);
+    ++layoutCount_;
+    if (static_cast<std::size_t>(layoutCount_) >= layouts_.size()) {
+        const std::size_t old = layouts_.size();
+        layouts_.resize(old + kLayoutGrowth);
+        for (std::size_t i = old; i < layouts_.size(); ++i) layouts_[i].Items.resize(kNewLayoutColumnSlots);
+    }
+    ScreenLayout& layout = layouts_[static_cast<std::size_t>(layoutCount_)];
+    std::vector<LayoutItem> items = std::move(layout.Items);
+    layout = ScreenLayout{};
+    items.assign(std::max(items.size(), kNewLayoutColumnSlots), LayoutItem{});
+    layout.Items = std::move(items);
+    layout.LayoutName.assign(name);
+    layout.RowHeight = 2;
+    layout.RatesHeight = 6;
+    layout.Options[0] = 1;
+    layout.Options[1] = 1;
+    layout.Colours = kDefaultColours;
+    layout.Dirty = true;
+    currentLayout_ = layoutCount_;
+    return layout;
 }
 
 bool CScreens::IsTitleLine(std::string_view line) {

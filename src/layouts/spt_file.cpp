@@ -238,8 +238,7 @@ void CScreens::ReadLine(const std::string& path, const std::string& fileName, bo
     if (fields_.size() < 3) return;
     const std::string keyword = UpperAscii(layout_text::TrimBlanks(fields_[2]));
     if (keyword == "REPORTTITLE") {
-        AddLayout(LineFieldText(4, ""));
-        ScreenLayout& layout = layouts_[static_cast<std::size_t>(layoutCount_)];
+        ScreenLayout& layout = AppendLayout(LineFieldText(4, ""));
         layout.LayoutDate[0] = Program().Now();
         layout.LayoutDate[1] = layout.LayoutDate[0] + 30;
         static constexpr std::int16_t kOptions[10] = {1, 1, 0, 1, 0, 0, 0, 0, 0, 0};
