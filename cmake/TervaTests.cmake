@@ -21,7 +21,9 @@ target_link_libraries(terva_test_support PUBLIC terva_test_program terva_runtime
 target_precompile_headers(terva_test_support REUSE_FROM terva_test_program)
 
 # Qt tests start a QApplication before running.
-add_library(terva_test_ui_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/ui/ui_main.cpp)
+add_library(terva_test_ui_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/ui/ui_main.cpp
+                                      ${PROJECT_SOURCE_DIR}/tests/support/ui/artefacts.cpp)
+target_include_directories(terva_test_ui_main PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(terva_test_ui_main PUBLIC terva_qt GTest::gtest)
 
 # Each test executable wires the layers it links, as the program's top does.
