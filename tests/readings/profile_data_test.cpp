@@ -101,6 +101,10 @@ TEST_F(ProfileDataTest, ZoneTextsInTheUsersUnitsWithASign) {
     Feed(data, {{20}, {25}, {25}});
     ASSERT_TRUE(data.Calculate(false, 0, 0, 0));
     EXPECT_EQ(data.ZoneAmountText(1, false), "+0.0");
+    // A loss too small for the places shown stays a loss.
+    Feed(data, {{20}, {25}, {24.98F}});
+    ASSERT_TRUE(data.Calculate(false, 0, 0, 0));
+    EXPECT_EQ(data.ZoneAmountText(1, false), "-0.0");
 }
 
 TEST_F(ProfileDataTest, OutlinesEncloseWettingAndDrying) {
