@@ -1,9 +1,14 @@
 #pragma once
 // What every harness needs around the program: boxes answered at once and
 // trace lines dropped.
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
+#include "app/program_objects.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 
@@ -35,5 +40,22 @@ public:
 private:
     bool admit_;
 };
+
+// Starts the program once, in a folder of its own under the temporary folder
+// (named by the harness and the process), with boxes answered and trace
+// lines dropped; answers the full name of a file of that name there, which
+// each run writes its input to.
+inline const std::string& StartWithFile(std::string_view harness, std::string_view fileName) {
+    static const std::string path = [&] {
+        const auto home = std::filesystem::temp_directory_path() /
+                          ("terva-" + std::string(harness) + "-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(home);
+        ProgramContext& p = StartProgram(home.string());
+        p.SetUi(std::make_unique<SilentUi>());
+        p.SetTraceSink(std::make_unique<DroppedTrace>(false));
+        return (home / std::string(fileName)).string();
+    }();
+    return path;
+}
 
 }  // namespace terva::fuzz

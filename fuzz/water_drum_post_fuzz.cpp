@@ -6,45 +6,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
-#include <unistd.h>
 
-#include "app/program_objects.h"
 #include "base/kernel/errors.h"
 #include "fuzz_support.h"
 #include "readings/calibration_files.h"
 
-namespace {
-
-std::string& FilePath() {
-    static std::string path;
-    return path;
-}
-
-void StartOnce() {
-    if (!FilePath().empty()) return;
-    const auto home = std::filesystem::temp_directory_path() / ("terva-water-drum-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(home);
-    terva::ProgramContext& p = terva::StartProgram(home.string());
-    p.SetUi(std::make_unique<terva::fuzz::SilentUi>());
-    p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(false));
-    FilePath() = (home / "DRUM.PST").string();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    StartOnce();
+    const std::string& file = terva::fuzz::StartWithFile("water-drum-fuzz", "DRUM.PST");
     {
-        std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     std::vector<std::string> lines;
     try {
-        if (!terva::ReadCalibrationTextLines(FilePath(), lines, terva::kWaterDrumLines * (terva::kMaxPostFileLine + 2),
+        if (!terva::ReadCalibrationTextLines(file, lines, terva::kWaterDrumLines * (terva::kMaxPostFileLine + 2),
                                              terva::kMaxPostFileLine, terva::kWaterDrumLines)) {
             return 0;
         }
