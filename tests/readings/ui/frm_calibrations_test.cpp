@@ -226,6 +226,30 @@ TEST_F(FrmCalibrationsTest, CaptionsComeFromTheShippedLanguageFile) {
     for (const auto& [id, text] : texts) EXPECT_EQ(GetLanguageText(id), text) << id;
 }
 
+TEST_F(FrmCalibrationsTest, AtItsSmallestEveryCaptionShowsWhole) {
+    std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+    frm_Calibrations w;
+    w.show();
+    w.resize(w.minimumSizeHint());
+    const QRect inside(QPoint(0, 0), w.size());
+    for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
+        w.SSTab1->setCurrentIndex(tab);
+        GrabTab(w, tab, ("smallest-" + std::to_string(tab)).c_str());
+        for (QWidget* control : w.SSTab1->currentWidget()->findChildren<QWidget*>()) {
+            // The window's own controls, not the parts Qt builds inside them.
+            if (!control->isVisible() || control->objectName().isEmpty() || control->objectName().startsWith("qt_")) continue;
+            const std::string name = control->objectName().toStdString();
+            EXPECT_TRUE(inside.contains(QRect(control->mapTo(&w, QPoint(0, 0)), control->size()))) << name;
+            QString text;
+            if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
+            if (auto* l = qobject_cast<QLabel*>(control)) text = l->text();
+            if (text.isEmpty()) continue;
+            const int needed = control->fontMetrics().horizontalAdvance(QString(text).remove('&'));
+            EXPECT_GE(control->contentsRect().width(), needed) << name << " \"" << text.toStdString() << "\"";
+        }
+    }
+}
+
 TEST_F(FrmCalibrationsTest, ClosedByOtherMeansItSavesNoOptions) {
     std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
     ASSERT_TRUE(CalibrationsLogic::CheckTable(4, 0));
