@@ -3,20 +3,15 @@
 // database.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "db/data_hooks.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "options/graph_options.h"
 #include "readings/calibration_files.h"
+#include "support/kill_midway.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -241,32 +236,14 @@ TEST_F(CalibrationImport, ABadFileStopsWithOneReportAndWritesNothing) {
 TEST_F(CalibrationImport, AKilledImportLeavesEveryFileWholeOrNotAtAll) {
     constexpr int kProbes = 200;
     CloseAllDatabases();
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The child imports file after file, each of other serial numbers,
-        // until it is killed.
-        for (int round = 1;; ++round) {
-            std::string text;
-            for (int p = 1; p <= kProbes; ++p) text += Block(round * 1000 + p);
-            const std::string name = "R" + std::to_string(round) + ".CAL";
-            program.WriteFile(name, text);
-            if (ImportCalibrationsFile(name) != kProbes * 16) _exit(3);
-            const char c = 'x';
-            if (round == 1 && write(ready[1], &c, 1) != 1) _exit(4);
-        }
-    }
-    close(ready[1]);
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(ready[0]);
-    EXPECT_TRUE(WIFSIGNALED(status));
+    // Import after import, each of other serial numbers, until killed.
+    EXPECT_TRUE(test::KillMidway([&](int round) {
+        std::string text;
+        for (int p = 1; p <= kProbes; ++p) text += Block(round * 1000 + p);
+        const std::string name = "R" + std::to_string(round) + ".CAL";
+        program.WriteFile(name, text);
+        return ImportCalibrationsFile(name) == kProbes * 16;
+    }));
     const long rows = Rows();
     EXPECT_GE(rows, kProbes * 16);
     EXPECT_EQ(rows % (kProbes * 16), 0);
