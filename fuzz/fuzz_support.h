@@ -3,6 +3,8 @@
 // trace lines dropped.
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "app/program_objects.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "runtime/files/whole_files.h"
 
 namespace terva::fuzz {
 
@@ -41,20 +44,31 @@ private:
     bool admit_;
 };
 
-// Starts the program once, in a folder of its own under the temporary folder
-// (named by the harness and the process), with boxes answered and trace
-// lines dropped; answers the full name of a file of that name there, which
-// each run writes its input to.
-inline const std::string& StartWithFile(std::string_view harness, std::string_view fileName) {
-    static const std::string path = [&] {
-        const auto home = std::filesystem::temp_directory_path() /
-                          ("terva-" + std::string(harness) + "-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(home);
-        ProgramContext& p = StartProgram(home.string());
+// The program started once, in a fresh temporary folder named after the
+// harness, with every box answered at once and every trace line built and
+// dropped; answers the folder, ending in "/".
+inline const std::string& StartQuietProgram(const char* harness) {
+    static const std::string home = [harness] {
+        const auto folder = std::filesystem::temp_directory_path() /
+                            ("terva-" + std::string(harness) + "-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        ProgramContext& p = StartProgram(folder.string() + "/");
         p.SetUi(std::make_unique<SilentUi>());
-        p.SetTraceSink(std::make_unique<DroppedTrace>(false));
-        return (home / std::string(fileName)).string();
+        p.SetTraceSink(std::make_unique<DroppedTrace>(true));
+        return folder.string() + "/";
     }();
+    return home;
+}
+
+// The input as a text file's text: decoded as the program decodes a file.
+inline std::string FileText(const std::uint8_t* data, std::size_t size) {
+    return whole_file::DecodeFileText(std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+// The program started quietly once; answers the full name of a file of that
+// name in its folder, which each run writes its input to.
+inline const std::string& StartWithFile(const char* harness, std::string_view fileName) {
+    static const std::string path = StartQuietProgram(harness) + std::string(fileName);
     return path;
 }
 
