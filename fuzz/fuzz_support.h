@@ -90,4 +90,11 @@ inline std::string FileText(const std::uint8_t* data, std::size_t size) {
     return whole_file::DecodeFileText(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
+// The program started quietly once; answers the full name of a file of that
+// name in its folder, which each run writes its input to.
+inline const std::string& StartWithFile(const char* harness, std::string_view fileName) {
+    static const std::string path = StartQuietProgram(harness) + std::string(fileName);
+    return path;
+}
+
 }  // namespace terva::fuzz

@@ -493,6 +493,18 @@ bool BoundTable::SetValue(long row, int column, const Variant& value) {
     }
 }
 
+bool BoundTable::DeleteRow(long row) {
+    try {
+        if (!IsBound()) dberr::Raise(dberr::ObjectInvalid);
+        rs_->SetAbsolutePosition(row);
+        rs_->Delete();
+        return true;
+    } catch (...) {
+        QuillonErrorReport("BoundTable.DeleteRow");
+        return false;
+    }
+}
+
 bool BoundTable::HasCurrentRow() const {
     try {
         return IsBound() && rs_->AbsolutePosition() >= 0;

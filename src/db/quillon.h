@@ -81,6 +81,9 @@ public:
     // False after a report when the value cannot be stored.
     bool SetValue(long row, int column, const Variant& value);
     bool HasCurrentRow() const;
+    // The program deletes a row the user chose (the user cannot); the rows
+    // after it move up. False after a report.
+    bool DeleteRow(long row);
     bool AllowAddNew() const { return false; }
     bool AllowDelete() const { return false; }
 

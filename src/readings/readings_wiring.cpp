@@ -1,10 +1,13 @@
 // What the readings layer hands down at start-up: the update settings and the
 // season files (COTTON.DWU*1.2) to the formula parser, the readings display
 // mode to the unit conversions, the whole-season scheduling choice to the
-// sites query; and it connects the update pass with its steps.
+// sites query, the calibrations database to the system options; and it
+// connects the update pass with its steps.
 #include "db/data_hooks.h"
 #include "formulas/evaluate.h"
+#include "options/system_options.h"
 #include "seasons/seasons.h"
+#include "readings/calibrations_window.h"
 #include "readings/effective/chop_to_full.h"
 #include "readings/effective/effective_gains.h"
 #include "readings/effective/gain_state.h"
@@ -89,6 +92,13 @@ void WireReadingsLayer() {
         };
     }
     RegisterEffectiveSteps();
+    // The system options name the calibrations database through the
+    // calibrations window's members; a file picked there gets its table
+    // checked (a new one created), with messages.
+    SystemOptionsHooks& options = SystemOptions().hooks;
+    options.calibrationsDatabase = [] { return CalibrationsLogic::DatabaseName(); };
+    options.setCalibrationsDatabase = [](const std::string& file) { CalibrationsLogic::SetDatabaseName(file); };
+    options.checkCalibrationsTable = [](int mode) { return CalibrationsLogic::CheckTable(mode, 1); };
     // The pass reads and fills in the current season's site.
     UpdateSiteServices& site = UpdateEngine().SiteServices();
     site.irrigationMode = [] { return Seasons().Sites().IrrigationMode(); };

@@ -31,6 +31,16 @@ int MyMsgBox(std::string_view text, int buttons, std::string_view title) {
     return answer;
 }
 
+std::string InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {
+    IMessageUi& ui = Program().Ui();
+    const int previous = ui.MousePointer();
+    ui.SetMousePointer(vbDefault);
+    const std::string caption = title.empty() ? App().Title() : std::string(title);
+    const std::optional<std::string> answer = ui.InputText(prompt, caption, defaultText);
+    ui.SetMousePointer(previous);
+    return answer.value_or(std::string());
+}
+
 void ShowAndTrace(std::string_view text, bool show, bool trace) {
     if (show) MyMsgBox(text, vbExclamation);
     if (trace) TraceLine(text);
