@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
@@ -117,10 +119,23 @@ void ReportFailedSave(const std::string& text, const std::string& file) {
     }
 }
 
+// The system's words for why a write failed.
+std::string FailureReason(int error) {
+    if (error == EINVAL) return "the section, key or value cannot be kept in a settings file";
+    return std::strerror(error != 0 ? error : EIO);
+}
+
 std::string SaveFailureText(std::string_view section, std::string_view key, std::string_view value,
-                            const std::string& file) {
-    return "SaveINI:fail:Section=" + std::string(section) + " :key=" + std::string(key) +
-           " :value=" + Shown(key, value) + ":file=" + file;
+                            const std::string& file, int error) {
+    return "SaveINI:fail:Section=" + std::string(section) + " :key=" + std::string(key) + " :value=" + Shown(key, value) +
+           ":file=" + file + "\r\n" + FailureReason(error);
+}
+
+// A held batch of writes is lost for the whole file, not for its first key.
+std::string BatchFailureText(const ini::HeldWriteFailure& failed) {
+    return "SaveINI:fail:file=" + failed.file + " :settings=" + std::to_string(failed.writes) +
+           " (the first Section=" + failed.section + " :key=" + failed.key +
+           " :value=" + Shown(failed.key, failed.value) + ")\r\n" + FailureReason(failed.error);
 }
 
 bool FileExists(const std::string& path) {
@@ -135,7 +150,7 @@ bool SaveINI(std::string_view as_Section, std::string_view as_Key, const Variant
     try {
         value = Encode(StoredText(av_Value));
         if (ini::WritePrivateProfileString(as_Section, as_Key, value, as_File)) return true;
-        ReportFailedSave(SaveFailureText(as_Section, as_Key, value, as_File), as_File);
+        ReportFailedSave(SaveFailureText(as_Section, as_Key, value, as_File, ini::LastWriteError()), as_File);
     } catch (...) {
         MMessagesErrorReport("SaveSetting():Section=" + std::string(as_Section) + " :Key=" + std::string(as_Key) +
                              " :Value=" + Shown(as_Key, value) + " :INIFile=" + as_File);
@@ -148,7 +163,7 @@ SettingsWriteBatch::SettingsWriteBatch() { ini::BeginDeferredWrites(); }
 SettingsWriteBatch::~SettingsWriteBatch() {
     try {
         for (const auto& failed : ini::EndDeferredWrites()) {
-            ReportFailedSave(SaveFailureText(failed.section, failed.key, failed.value, failed.file), failed.file);
+            ReportFailedSave(BatchFailureText(failed), failed.file);
         }
     } catch (...) {
         MMessagesErrorReport("SaveSettings");

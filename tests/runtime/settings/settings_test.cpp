@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -154,14 +156,15 @@ TEST_F(SettingsTest, AFailedWriteIsShownOnceAndAnsweredFalse) {
     EXPECT_FALSE(SaveINI("Web", "Address", "two\r\nlines", file));
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text,
-              "SaveINI:fail:Section=Web :key=Address :value=two{CRLF}lines:file=" + file);
+              "SaveINI:fail:Section=Web :key=Address :value=two{CRLF}lines:file=" + file + "\r\nNo such file or directory");
     EXPECT_EQ(program.Messages().shown[0].buttons, vbOKOnly);
 
     // Password values never reach the box or the trace.
     const std::string other = program.Home() + "missing folder/Y.INI";
     EXPECT_FALSE(SaveINI("Web", "SMTPPassword", "s3cret", other));
     ASSERT_EQ(program.Messages().shown.size(), 2u);
-    EXPECT_EQ(program.Messages().shown[1].text, "SaveINI:fail:Section=Web :key=SMTPPassword :value=***:file=" + other);
+    EXPECT_EQ(program.Messages().shown[1].text,
+              "SaveINI:fail:Section=Web :key=SMTPPassword :value=***:file=" + other + "\r\nNo such file or directory");
 
     // Later failures of a file already shown go to the trace only.
     for (const char* key : {"Port", "SMTPPassword", "Host"}) EXPECT_FALSE(SaveINI("Web", key, "s3cret", file));
@@ -238,8 +241,39 @@ TEST_F(SettingsTest, ABatchWritesEachFileOnceAndReportsAFileItCouldNotWrite) {
     }
     EXPECT_EQ(ReadAll(Local()), "[S]\r\nA=1\r\nB=null\r\n");
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_EQ(program.Messages().shown[0].text,
-              "SaveINI:fail:Section=web :key=YearFolder :value=1:file=" + program.Home() + "Shared/ZUDADORUZUV.INI");
+    // The whole file's writes are lost, not its first key's.
+    EXPECT_EQ(program.Messages().shown[0].text, "SaveINI:fail:file=" + program.Home() +
+                                                    "Shared/ZUDADORUZUV.INI :settings=1 (the first Section=web "
+                                                    ":key=YearFolder :value=1)\r\nNo such file or directory");
+}
+
+TEST_F(SettingsTest, AWriteTheDiskRefusesNamesTheFileAndTheSystemsReason) {
+    WriteLocal("[S]\r\nK=1\r\n");
+    // The disk takes nothing more: as a full one, but in a child only.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        bool told = !SaveLocalSetting("S", "K", "2");
+        {
+            SettingsWriteBatch batch;
+            SaveLocalSetting("S", "A", "1");
+            SaveLocalSetting("T", "B", "2");
+        }
+        const auto& shown = program.Messages().shown;
+        // One box for the file; the batch's failure goes to the trace.
+        told = told && shown.size() == 1 && shown[0].text.find(":file=" + Local() + "\r\nFile too large") != std::string::npos;
+        bool traced = false;
+        for (const auto& line : program.Trace().lines) {
+            traced = traced || line.find("SaveINI:fail:file=" + Local() + " :settings=2") != std::string::npos;
+        }
+        ::_exit(told && traced ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadAll(Local()), "[S]\r\nK=1\r\n");
 }
 
 TEST_F(SettingsTest, ComboHistoryLoads) {
