@@ -286,6 +286,13 @@ bool OpenRecordsetDB(const Database& db, std::string_view sql, int type, long& c
     }
 }
 
+namespace {
+void ReportOpenRecordset(std::string_view file, std::string_view sql) {
+    QuillonErrorReport(std::string("OpenRecordset") + kCrLf + "DataBase: " + std::string(file) + kCrLf + "SQL: " +
+                       std::string(sql));
+}
+}  // namespace
+
 bool OpenRecordset(std::string_view file, std::string_view sql, int type, long& count, RecordsetPtr& rs) {
     Database db;
     if (!OpenDatabase(file, db)) return false;
@@ -296,8 +303,7 @@ bool OpenRecordset(std::string_view file, std::string_view sql, int type, long& 
         rs = std::move(opened);
         return true;
     } catch (...) {
-        QuillonErrorReport(std::string("OpenRecordset") + kCrLf + "DataBase: " + std::string(file) + kCrLf + "SQL: " +
-                           std::string(sql));
+        ReportOpenRecordset(file, sql);
         return false;
     }
 }
@@ -321,8 +327,7 @@ bool OpenRecordsetReadOnly(std::string_view file, std::string_view sql, long& co
         rs = std::move(opened);
         return true;
     } catch (...) {
-        QuillonErrorReport(std::string("OpenRecordset") + kCrLf + "DataBase: " + std::string(file) + kCrLf + "SQL: " +
-                           std::string(sql));
+        ReportOpenRecordset(file, sql);
         return false;
     }
 }
