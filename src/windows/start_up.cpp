@@ -101,12 +101,21 @@ void RunStartUpSequence(std::string_view commandLine) {
     Step("ReadingsHooks", [] { RegisterReadingsHooks(); });
     // Last of the first start: making the starting set runs the update pass,
     // which needs the parser and the readings hooks.
+    bool setMissing = false;
     if (installSet && StartUpHooksOf().installStartingSet) {
-        Step("StartingSet", [] {
-            if (StartUpHooksOf().installStartingSet()) TraceLine("Installed the starting set");
+        setMissing = true;
+        Step("StartingSet", [&] {
+            setMissing = !StartUpHooksOf().installStartingSet();
+            if (!setMissing) TraceLine("Installed the starting set");
         });
     }
-    Step("OpenFile1", [] { OpenRecentFile1(); });
+    // A set that could not be made is made at the next start: opening its
+    // register now would make an empty one in its place.
+    if (setMissing) {
+        TraceLine("OpenFile1: not opened, the starting set is unfinished");
+    } else {
+        Step("OpenFile1", [] { OpenRecentFile1(); });
+    }
 }
 
 void RunShutDownSequence() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace terva {
 
@@ -55,6 +56,25 @@ int MyMsgBox(std::string_view text, int buttons = vbOKOnly, std::string_view tit
 // The program's input box: the text typed, "" when cancelled; the program
 // title unless given, the arrow pointer while it shows.
 std::string InputBox(std::string_view prompt, std::string_view title = {}, std::string_view defaultText = {});
+
+// While one stands, message boxes are held back: each text goes to the
+// trace and is kept, and the box answers its first button (OK or Yes). For
+// work that tells its outcome once itself, such as the first start's
+// install of the demonstration season.
+class HeldMessages {
+public:
+    HeldMessages();
+    ~HeldMessages();
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+    // The texts held so far, oldest first.
+    const std::vector<std::string>& Texts() const { return texts_; }
+
+private:
+    friend int MyMsgBox(std::string_view, int, std::string_view);
+    HeldMessages* outer_;
+    std::vector<std::string> texts_;
+};
 
 // Shows the text with an exclamation (when show) and writes it to the trace
 // (when trace), in that order.
