@@ -20,7 +20,6 @@
 #include "base/kernel/trace.h"
 #include "runtime/units/units.h"
 #include "runtime/system/upgrade.h"
-#include "readings/readings_services.h"
 #include "base/kernel/program_context.h"
 #include "runtime/files/file_ops.h"
 #include "base/paths/file_paths.h"
@@ -93,10 +92,8 @@ void RunStartUpSequence(std::string_view commandLine) {
     // Before the parser, which takes the limits and season dates from them.
     Step("UpdateSettings", [] { UpdateSettings().LoadUpdateSettings(); });
     Step("Parser", [] { VQ().InitialiseParser(); });
-    // New readings tables get their default graph styles from the store.
-    Step("ReadingsHooks", [] { RegisterReadingsHooks(); });
     // Last of the first start: making the starting set runs the update pass,
-    // which needs the parser and the readings hooks.
+    // which needs the parser.
     if (installSet && StartUpHooksOf().installStartingSet) {
         Step("StartingSet", [] {
             if (StartUpHooksOf().installStartingSet()) TraceLine("Installed the starting set");
