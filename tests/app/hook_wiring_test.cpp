@@ -24,6 +24,7 @@
 #include "draw/axes/graph_site.h"
 #include "draw/styles/plot_style_table.h"
 #include "formulas/evaluate.h"
+#include "layouts/screens.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "predict/predict.h"
@@ -72,10 +73,11 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"SystemOptions().hooks.reloadReports", 21, "the graph reports"},
     {"Seasons().Windows().summaryRefreshIfVisible", 21, "the summary window"},
     {"ReadingsHooks().makeGraph", 22, "the graph engine"},
-    {"SystemOptions().hooks.loadFieldLists", 23, "the field lists"},
     {"Seasons().Windows().configureAllMenus", 24, "the main window's menu states"},
     {"VQ().Sources().sitesGrid", 25, "the sites window's grid"},
+    {"Screens().hooks.refreshSitesWindow", 25, "the sites window's grid"},
     {"Seasons().WindowHooks().redrawReadingsIfThisSeasonSite", 26, "the readings window"},
+    {"Screens().hooks.refreshScheduleWindow", 29, "the schedule window"},
     {"SiteHooks().makeSmsSender", 35, "the SMS gateways"},
     {"Hooks().editFarmGroupCrop", 40, "the crops, farms and groups editor windows"},
     {"ReadingsHooks().makeImport", 42, "the data-file import"},
@@ -268,6 +270,13 @@ std::vector<HookGroup> HookTable() {
              HOOK(UpdateEngine().SiteServices(), irrigationMode),
              HOOK(UpdateEngine().SiteServices(), saveField),
              HOOK(UpdateEngine().SiteServices(), rdwu),
+         }},
+        {"Screens().hooks",
+         FunctionMembers<LayoutsHooks>(),
+         {
+             HOOK(Screens().hooks, currentSiteOption),
+             HOOK(Screens().hooks, refreshSitesWindow),
+             HOOK(Screens().hooks, refreshScheduleWindow),
          }},
         {"StartUpHooksOf()",
          FunctionMembers<StartUpHooks>(),
