@@ -1,13 +1,18 @@
 // What the readings layer hands down at start-up: the update settings and the
 // season files (COTTON.DWU*1.2) to the formula parser, the readings display
 // mode to the unit conversions, the whole-season scheduling choice to the
-// sites query, the calibrations database to the system options; and it
+// sites query, the calibrations database to the system options, the update
+// settings to the sites' values, the current site to the axes and zone
+// shading, a store's default graph styles to new readings tables; and it
 // connects the update pass with its steps.
 #include "db/data_hooks.h"
+#include "draw/axes/graph_site.h"
 #include "formulas/evaluate.h"
 #include "options/system_options.h"
 #include "seasons/seasons.h"
 #include "readings/calibrations_window.h"
+#include "seasons/sites/site_services.h"
+#include "seasons/sites/sites.h"
 #include "readings/effective/chop_to_full.h"
 #include "readings/effective/effective_gains.h"
 #include "readings/effective/gain_state.h"
@@ -72,6 +77,26 @@ void RegisterEffectiveSteps() {
     };
 }
 
+// The current site and the season start as the axes and the zone shading
+// read them; with no current site its fields read 0.
+class CurrentGraphSite : public draw::IGraphSite {
+public:
+    float GetFieldN(std::string_view field) override { return Seasons().Sites().GetFieldN(field); }
+    double GetFieldD(std::string_view field) override { return Seasons().Sites().GetFieldD(field); }
+    std::int16_t CropType(std::int16_t which) override {
+        return static_cast<std::int16_t>(Seasons().Sites().CropType(which));
+    }
+    double SeasonStartDate() override { return UpdateSettings().SeasonStartDate(); }
+};
+
+// The sites' values read the update settings the user sets.
+void RegisterSiteSettings() {
+    SiteServices& site = SiteHooks();
+    site.scheduleFrom = [] { return static_cast<int>(UpdateSettings().ScheduleFrom()); };
+    site.seasonStartProportionText = [] { return UpdateSettings().SeasonStartProportionText(); };
+    site.availableMode = [] { return static_cast<int>(UpdateSettings().AvailableMode()); };
+}
+
 }  // namespace
 
 void WireReadingsLayer() {
@@ -84,6 +109,17 @@ void WireReadingsLayer() {
     };
     RegisterUpdateEngine();
     RegisterSiteReadingsStore();
+    RegisterReadingsHooks();
+    RegisterSiteSettings();
+    // A store's Clear reads the season files again at their next use.
+    ReadingsHooks().clearSeasonFiles = [] {
+        if (CDWUs* files = Program().Existing<CDWUs>()) files->Clear();
+    };
+    // Drawing reads the register once it exists: a drawing never makes one.
+    draw::BindGraphSite([]() -> draw::IGraphSite* {
+        static CurrentGraphSite site;
+        return ProgramStarted() && Program().Existing<CSeasons>() ? &site : nullptr;
+    });
     // The site summary an update writes goes into the current site's record
     // (unless a saver of its own was given).
     if (!SiteSummarySave()) {
@@ -111,8 +147,6 @@ void WireReadingsLayer() {
     // Gains posted from readings find their root zone through the pass, and
     // land on the current season's site.
     GainHooks().calculateRZ1 = [](CVCRData&, long column) { return UpdateEngine().CalculateRZ1(column); };
-    GainHooks().waterUseRate = WaterUseRate;
-    GainHooks().amountBalance = AmountBalance;
     GainHooks().postGain = [](double date, double amount, double estimatedDWU, int kind, bool postEstimate) {
         return Seasons().Sites().PostGain(Variant::Date(date), Variant(amount), Variant(estimatedDWU), kind, 0, 0,
                                           postEstimate, false, false);

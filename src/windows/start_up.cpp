@@ -22,7 +22,6 @@
 #include "base/kernel/trace.h"
 #include "runtime/units/units.h"
 #include "runtime/system/upgrade.h"
-#include "readings/readings_services.h"
 #include "base/kernel/program_context.h"
 #include "runtime/files/file_ops.h"
 #include "base/paths/file_paths.h"
@@ -97,10 +96,8 @@ void RunStartUpSequence(std::string_view commandLine) {
     // Before the parser, which takes the limits and season dates from them.
     Step("UpdateSettings", [] { UpdateSettings().LoadUpdateSettings(); });
     Step("Parser", [] { VQ().InitialiseParser(); });
-    // New readings tables get their default graph styles from the store.
-    Step("ReadingsHooks", [] { RegisterReadingsHooks(); });
     // Last of the first start: making the starting set runs the update pass,
-    // which needs the parser and the readings hooks.
+    // which needs the parser.
     bool setMissing = false;
     if (installSet && StartUpHooksOf().installStartingSet) {
         setMissing = true;

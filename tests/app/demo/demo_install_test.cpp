@@ -55,7 +55,9 @@ TEST_F(DemoInstall, IsDueAtAFirstStartIntoAFolderWithoutTheSetOrWhileAnEarlierOn
         if (c.present) Write(c.present, "mine");
         EXPECT_EQ(StartingSetDue(c.firstStart), c.due);
         EXPECT_EQ(Exists(kInstallMarker), c.marked);
-        if (c.present && std::string(c.present) != kInstallMarker) EXPECT_EQ(Read(c.present), "mine");
+        if (c.present && std::string(c.present) != kInstallMarker) {
+            EXPECT_EQ(Read(c.present), "mine");
+        }
     }
 }
 
