@@ -135,6 +135,7 @@ void WireReadingsLayer() {
     options.calibrationsDatabase = [] { return CalibrationsLogic::DatabaseName(); };
     options.setCalibrationsDatabase = [](const std::string& file) { CalibrationsLogic::SetDatabaseName(file); };
     options.checkCalibrationsTable = [](int mode) { return CalibrationsLogic::CheckTable(mode, 1); };
+    Hooks().calibrationsDatabaseName = [] { return CalibrationsLogic::DatabaseName(); };
     // The pass reads and fills in the current season's site.
     UpdateSiteServices& site = UpdateEngine().SiteServices();
     site.irrigationMode = [] { return Seasons().Sites().IrrigationMode(); };

@@ -62,10 +62,6 @@ struct Later {
 const std::vector<Later> kSetByLaterSubsystem = {
     {"Seasons().WindowHooks().status", 9, "the all-seasons window's status line"},
     {"Seasons().WindowHooks().synchroniseCurrentRecord", 9, "the all-seasons window's list"},
-    {"SystemOptions().hooks.calibrationsDatabase", 11, "the calibrations window's file"},
-    {"SystemOptions().hooks.setCalibrationsDatabase", 11, "the calibrations window's file"},
-    {"SystemOptions().hooks.checkCalibrationsTable", 11, "the calibrations window's table check"},
-    {"Hooks().calibrationsDatabaseName", 11, "the calibrations window's file"},
     {"SystemOptions().hooks.reloadPlotStyles", 20, "the plot-style table"},
     {"GOptions().hooks.styleFillColour", 20, "the plot-style table"},
     {"ReadingsHooks().plotStyleCount", 20, "the plot-style table"},
