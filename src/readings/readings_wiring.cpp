@@ -3,6 +3,7 @@
 // mode to the unit conversions, the whole-season scheduling choice to the
 // sites query; and it connects the update pass with its steps.
 #include "db/data_hooks.h"
+#include "draw/styles/plot_styles.h"
 #include "formulas/evaluate.h"
 #include "seasons/seasons.h"
 #include "readings/effective/chop_to_full.h"
@@ -74,6 +75,12 @@ void RegisterEffectiveSteps() {
 void WireReadingsLayer() {
     AddDefaultFormulaSources("readings", [](FormulaSources& sources) { sources.updateSettings = &UpdateSettings(); });
     ReadingsHooks().makeExtra = [] { return std::make_unique<CReadingsExtra>(); };
+    // Row styles are held to the styles there are once the table is read;
+    // before that every number a row stores is kept.
+    ReadingsHooks().plotStyleCount = [] {
+        const MPlotStyles* styles = LoadedPlotStyles();
+        return styles ? static_cast<int>(styles->NumStyles) : 32767;
+    };
     AddDefaultFormulaSources("season files", [](FormulaSources& sources) { sources.seasonFiles = &DWUs(); });
     SetDisplayModeSource([] { return static_cast<int>(ReadingsDisplayMode()); });
     Hooks().wholeSeasonScheduling = [](int index) {
