@@ -37,6 +37,11 @@ const OptionField kOptionFields[kStyleOptionCount] = {
     {&PlotStyle::SkipZero, OptionKind::Flag},
 };
 
+// The options in the order of the record's fields, the order in which they
+// are read from and written into the text (which decides how far a short
+// text is lengthened).
+const int kRecordOrder[kStyleOptionCount] = {1, 15, 2, 3, 23, 4, 5, 11, 19, 20, 9, 10, 16, 17, 13, 14, 18, 7, 6, 8, 12, 21, 22};
+
 std::string ShortestNumber(double value) {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
@@ -192,7 +197,7 @@ void MPlotStyles::InitialiseStyle(int style) {
 
 void MPlotStyles::DecodeStyleOptions(int style) {
     PlotStyle& s = Style(style);
-    for (int n = 1; n <= kStyleOptionCount; ++n) {
+    for (int n : kRecordOrder) {
         const int value = GetCodedNumber(s.Options, n);
         std::int16_t decoded = 0;
         switch (kOptionFields[n - 1].kind) {
@@ -206,7 +211,7 @@ void MPlotStyles::DecodeStyleOptions(int style) {
 
 std::string MPlotStyles::StyleOptionCode(int style) {
     PlotStyle& s = Style(style);
-    for (int n = 1; n <= kStyleOptionCount; ++n) SetCodedNumber(s.Options, n, s.Option(n));
+    for (int n : kRecordOrder) SetCodedNumber(s.Options, n, s.Option(n));
     return s.Options;
 }
 

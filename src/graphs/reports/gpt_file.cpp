@@ -151,7 +151,13 @@ std::string CodeText(const std::string& name, int code, std::int16_t (*read)(std
     return !name.empty() && read(name) == code ? name : std::to_string(code);
 }
 
-std::int16_t ReadOpCodeName(std::string_view text) { return ReportOpCodes().GetOpCode(text, "CodeText"); }
+// An operation's name when the codes give one that reads back, else its
+// number.
+std::string OpCodeText(IReportOpCodes& codes, int code) {
+    if (code < 1 || code > 100) return std::to_string(code);
+    const std::string name = codes.PublicOpCode(code);
+    return !name.empty() && codes.GetOpCode(name, "SaveGraphReportFile") == code ? name : std::to_string(code);
+}
 
 bool IsGptName(const std::filesystem::path& file) { return EqualNoCase(file.extension().string(), ".gpt"); }
 
@@ -328,7 +334,7 @@ bool CGraphReports::SaveGraphReportFile(int f) {
         IReportOpCodes& codes = ReportOpCodes();
         std::string text = kHeader;
         text += "\r\n";
-        const std::string reportName = CodeText(codes.PublicOpCode(gop_Report), gop_Report, ReadOpCodeName);
+        const std::string reportName = OpCodeText(codes, gop_Report);
         // Each report once, with all its items in their order.
         for (int r = 1; r <= ReportCount(); ++r) {
             const GraphReportEntry& report = Reports[static_cast<std::size_t>(r)];
@@ -342,7 +348,7 @@ bool CGraphReports::SaveGraphReportFile(int f) {
                 const std::string fields[] = {
                     PrintNumber(static_cast<double>(item.FileReportNumber)),
                     PrintNumber(item.ItemNumber),
-                    CodeText(codes.PublicOpCode(item.Opcode), item.Opcode, ReadOpCodeName),
+                    OpCodeText(codes, item.Opcode),
                     FieldText(item.Source),
                     FieldText(item.Alias),
                     FieldText(item.VOMAFormat),
