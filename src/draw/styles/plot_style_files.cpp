@@ -1,5 +1,6 @@
 // The two style files (the standard "vqgstyle.std" and the user's own) and
 // the start-up that merges them into the table.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -27,8 +28,9 @@ namespace terva {
 namespace {
 
 constexpr std::size_t kMaxStylesFileBytes = std::size_t{8} << 20;
-// A style line holds 18 short fields.
-constexpr std::size_t kMaxStyleLineBytes = std::size_t{16} << 10;
+// A style holds short texts: more than this is no style line. Measured on
+// what a rewrite keeps, so that a line read is read again once written.
+constexpr std::size_t kMaxStyleText = 16000;
 constexpr const char* kStandardFileName = "vqgstyle.std";
 constexpr const char* kHeader =
     "Number,Name,Label,Type,Colour,Symbol,Width,DrawStyle,FillStyle,FillColour,Options,AxisID,Format,"
@@ -111,6 +113,13 @@ std::string MPlotStyles::StyleFieldNumber(int n, std::string_view defaultText) c
         value = 0;
     }
     return NumberText(value);
+}
+
+std::size_t MPlotStyles::StyleTextSize() const {
+    std::size_t size = StyleField(2, "Name").size() + StyleField(3, "Label").size() +
+                       std::max<std::size_t>(StyleField(11, "").size(), 33);
+    for (int n = 13; n <= 18; ++n) size += StyleField(n, "100").size();
+    return size;
 }
 
 void MPlotStyles::LineProblem(const std::string& text) {
@@ -278,6 +287,7 @@ bool MPlotStyles::LoadStyles(std::string_view mode) {
             // Named even when it is missing, so that the merge of a first
             // start writes it.
             currentFile_ = file;
+            userFileUnread_ = false;
             if (!FileExistsAPI(file)) {
                 FileExistsOrWarn(file);
                 return true;
@@ -294,13 +304,13 @@ bool MPlotStyles::LoadStyles(std::string_view mode) {
         for (std::size_t i = 1; i < lines.size(); ++i) {
             lineNumber_ = static_cast<int>(i) + 1;
             std::string& line = lines[i];
-            if (line.size() > kMaxStyleLineBytes) {
-                LineProblem("longer than " + std::to_string(kMaxStyleLineBytes) + " bytes; skipped");
-                continue;
-            }
             // A blank line is no style (it would read as style 0, the background).
             if (line.find_first_not_of(" \t") == std::string::npos) continue;
             SplitStyleLine(line, fields_);
+            if (StyleTextSize() > kMaxStyleText) {
+                LineProblem("holds more than " + std::to_string(kMaxStyleText) + " characters of text; skipped");
+                continue;
+            }
             double number = 0;
             try {
                 number = RoundHalfEven(Val(StyleField(1, "0")));
@@ -339,6 +349,7 @@ bool MPlotStyles::LoadStyles(std::string_view mode) {
         return true;
     } catch (...) {
         fields_.clear();
+        if (!standard) userFileUnread_ = true;
         MStylesErrorReport("LoadStyles file: " + currentFile_);
         return false;
     }
@@ -400,13 +411,19 @@ bool MPlotStyles::SaveStylesToFile() {
             MyMsgBox("Open file, but no file name");
             return false;
         }
+        if (userFileUnread_) {
+            MyMsgBox("The graph styles file " + currentFile_ + " could not be read, so it is not written over.");
+            return false;
+        }
         std::string text = kHeader;
         text += "\r\n";
         for (int n = 0; n <= NumStyles; ++n) {
             if (EditingSTDFile && Style(n).Source == 0) continue;
             const std::string options = StyleOptionCode(n);
             const PlotStyle& s = Style(n);
-            text += std::to_string(n) + ',' + FieldText(s.Name) + ',' + FieldText(s.Label) + ',' +
+            // Reading takes a final "_" off a name.
+            const std::string name = FieldText(s.Name) + (!s.Name.empty() && s.Name.back() == '_' ? "_" : "");
+            text += std::to_string(n) + ',' + name + ',' + FieldText(s.Label) + ',' +
                     std::to_string(s.Type) + ',' + std::to_string(s.Colour) + ',' + std::to_string(s.Symbol) + ',' +
                     WidthText(s.Width) + ',' + std::to_string(s.DrawStyle) + ',' + std::to_string(s.FillStyle) +
                     ',' + std::to_string(s.FillColour) + ',' + FieldText(options) + ',' + std::to_string(s.AxisID) +

@@ -181,8 +181,12 @@ private:
     void TakeLine(int slot, int result, std::string_view mode);
     // Notes a line that could not be read as it stands.
     void LineProblem(const std::string& text);
+    // The size of the texts of the line being read, as a rewrite keeps them.
+    std::size_t StyleTextSize() const;
 
     std::string currentFile_;
+    // The user's file is there but could not be read: it is not written over.
+    bool userFileUnread_ = false;
     bool loaded_ = false;
     int currentNumber_ = 0;
     // The line being read: its fields, its number in the file and the file.

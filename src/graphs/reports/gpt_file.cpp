@@ -28,8 +28,9 @@ namespace terva {
 namespace {
 
 constexpr std::size_t kMaxGptFileBytes = std::size_t{16} << 20;
-// An item line holds 16 fields, formulas among them.
-constexpr std::size_t kMaxGptLineBytes = std::size_t{32} << 10;
+// An item holds texts and formulas: more than this is no item line. Measured
+// on the item read, so that a line read is read again once written.
+constexpr std::size_t kMaxItemText = 16000;
 // Counts and positions are 16-bit.
 constexpr int kMaxEntries = 32767;
 constexpr int kFieldCount = 16;
@@ -43,24 +44,26 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+// The text before a comment ("'" to the end), without trailing blanks.
+std::string_view BeforeComment(std::string_view text) {
+    std::string_view data = text.substr(0, text.find('\''));
+    while (!data.empty() && (data.back() == ' ' || data.back() == '\t')) data.remove_suffix(1);
+    return data;
+}
+
 // The data of a line and whether it is an active item's; nullopt for a line
 // to pass over.
 std::optional<std::string_view> LineData(std::string_view line, bool& active) {
-    const auto apostrophe = line.find('\'');
-    active = true;
-    if (apostrophe == std::string_view::npos) return line;
-    if (apostrophe == 0) {
-        const std::string_view rest = line.substr(1);
-        active = false;
-        if (rest.substr(0, kInactiveItemMark.size()) == kInactiveItemMark) return rest.substr(kInactiveItemMark.size());
-        // A commented line of numbers alone is an inactive item of the old
-        // form; any other is a comment.
-        if (IsNumericText(rest)) return rest;
-        return std::nullopt;
+    active = line.empty() || line.front() != '\'';
+    if (active) return BeforeComment(line);
+    const std::string_view rest = line.substr(1);
+    if (rest.substr(0, kInactiveItemMark.size()) == kInactiveItemMark) {
+        return BeforeComment(rest.substr(kInactiveItemMark.size()));
     }
-    std::string_view data = line.substr(0, apostrophe);
-    while (!data.empty() && (data.back() == ' ' || data.back() == '\t')) data.remove_suffix(1);
-    return data;
+    // A commented line of numbers alone is an inactive item of the old form;
+    // any other is a comment.
+    if (IsNumericText(rest)) return rest;
+    return std::nullopt;
 }
 
 void SplitFields(std::string_view data, std::vector<std::string>& fields) {
@@ -82,6 +85,18 @@ std::optional<double> LeadingNumber(std::string_view text) {
     } catch (const VbError&) {
         return std::nullopt;
     }
+}
+
+std::size_t ItemTextSize(const GraphReportItem& item) {
+    return item.Source.size() + item.Alias.size() + item.VOMAFormat.size() + std::max<std::size_t>(item.Options.size(), 30) +
+           item.FontSize.size() + item.ColourText.size() + item.X1.size() + item.Y1.size() + item.X2.size() +
+           item.Y2.size() + item.Extra.size();
+}
+
+// The first bytes of a text, not cutting a UTF-8 character.
+std::string CutText(const std::string& text, std::size_t size) {
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
+    return text.substr(0, size);
 }
 
 // A numeric text beyond 16 bits, which the code readers would report with a
@@ -189,12 +204,17 @@ bool CGraphReports::LoadGraphReportFile(const std::string& path) {
         const int fileIndex = AddNewFile(path);
         std::vector<std::string> lines;
         std::string why;
+        ReportFileEntry& entry = Files[static_cast<std::size_t>(fileIndex)];
+        entry.Unread = true;
         if (!whole_file::ReadTextLines(NativePath(path), kMaxGptFileBytes, lines, why)) {
             ReportFileProblem(path, "cannot be read: " + why);
+            // A file that is not there holds nothing to keep.
+            entry.Unread = std::filesystem::exists(NativePath(path));
             return false;
         }
         if (lines.empty()) {
             ReportFileProblem(path, "is empty: it has not even its header line");
+            entry.Unread = false;
             return false;
         }
         const std::string caller = "LoadGraphReportFile(" + path + ")";
@@ -204,10 +224,6 @@ bool CGraphReports::LoadGraphReportFile(const std::string& path) {
         for (std::size_t i = 1; i < lines.size(); ++i) {
             const std::string where = "line " + std::to_string(i + 1) + ": ";
             const auto problem = [&](const std::string& text) { ReportFileProblem(path, where + text); };
-            if (lines[i].size() > kMaxGptLineBytes) {
-                problem("longer than " + std::to_string(kMaxGptLineBytes) + " bytes; skipped");
-                continue;
-            }
             bool active = true;
             const std::optional<std::string_view> data = LineData(lines[i], active);
             if (!data || data->empty()) continue;
@@ -223,12 +239,17 @@ bool CGraphReports::LoadGraphReportFile(const std::string& path) {
                 opcode = codes.GetOpCode(field(3), caller);
             }
             if (opcode == gop_Report) {
-                currentReport = AddGraphReportName(field(4), fileIndex);
+                std::string name = field(4);
+                if (name.size() > kMaxItemText) {
+                    problem("a report name longer than " + std::to_string(kMaxItemText) + " characters is cut");
+                    name = CutText(name, kMaxItemText);
+                }
+                currentReport = AddGraphReportName(name, fileIndex);
                 continue;
             }
             if (ItemCount() >= kMaxEntries) {
                 problem("more than " + std::to_string(kMaxEntries) + " items; the rest of the file is not read");
-                break;
+                return true;
             }
             GraphReportItem item;
             item.ItemActive = active ? -1 : 0;
@@ -290,9 +311,14 @@ bool CGraphReports::LoadGraphReportFile(const std::string& path) {
             item.Y2 = field(15);
             item.Extra = field(16);
             item.ColourTextLength = static_cast<std::int16_t>(std::min<std::size_t>(item.ColourText.size(), 32767));
+            if (ItemTextSize(item) > kMaxItemText) {
+                problem("holds more than " + std::to_string(kMaxItemText) + " characters of text; skipped");
+                continue;
+            }
             Items.push_back(std::move(item));
             currentItem_ = ItemCount();
         }
+        Files[static_cast<std::size_t>(fileIndex)].Unread = false;
         return true;
     } catch (...) {
         GraphReportsErrorReport("LoadGraphReportFile:file=" + path);
@@ -331,6 +357,7 @@ bool CGraphReports::SaveGraphReportFile(int f) {
     try {
         if (f < 1 || f > FileCount()) Raise(vberr::Subscript);
         ReportFileEntry& file = Files[static_cast<std::size_t>(f)];
+        if (file.Unread) Raise(vberr::PathFileAccess, file.Path + " was not read whole, so it is not written over");
         IReportOpCodes& codes = ReportOpCodes();
         std::string text = kHeader;
         text += "\r\n";

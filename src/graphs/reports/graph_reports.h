@@ -57,6 +57,8 @@ struct ReportFileEntry {
     std::string Path;
     // Something of the file's reports changed since it was read or written.
     bool Dirty = false;
+    // The file is there but was not read whole: it is not written over.
+    bool Unread = false;
 };
 
 // The operation codes of the screen layouts as the reports name them.

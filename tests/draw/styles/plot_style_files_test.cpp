@@ -10,6 +10,7 @@
 #include "draw/styles/styles_fixture.h"
 #include "options/system_options.h"
 #include "runtime/settings/settings.h"
+#include "runtime/units/colours.h"
 
 namespace terva {
 namespace {
@@ -159,6 +160,18 @@ TEST_F(StyleFilesTest, WhatCannotStandInAFieldIsWrittenSoThatItReadsBack) {
     EXPECT_FLOAT_EQ(PlotStyles().Style(3).Width, 0.25F);
 }
 
+TEST_F(StyleFilesTest, AUserFileThatCannotBeReadIsNotWrittenOver) {
+    ASSERT_EQ(::mkfifo(UserFile().c_str(), 0600), 0);
+    WriteStandard({"20,Prediction,Prediction,4,1,1,1,0,0,2,GGG,0,0,10,0,,100,0"});
+    MPlotStyles& styles = Start();
+    EXPECT_TRUE(program.Shown("MStyles:LoadStyles file: " + UserFile()));
+    EXPECT_EQ(styles.NumStyles, 0);  // the merge waits for the user's file
+    styles.SetStylesDirty();
+    EXPECT_FALSE(styles.SaveStylesIfDirty());
+    EXPECT_TRUE(program.Shown("could not be read, so it is not written over"));
+    EXPECT_TRUE(std::filesystem::is_fifo(UserFile()));
+}
+
 TEST_F(StyleFilesTest, BadLinesAreReportedOnceAndTheRestLoads) {
     WriteUser({
         "3,Before,Before,1,1,1,2,0,0,1,GGG,0,0,10,0,,100,0",
@@ -265,6 +278,22 @@ TEST_F(StyleFilesTest, TheStandardFileItselfCanBeEdited) {
     // Only what came from the file: not the placeholders, not the new style.
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].substr(0, 29), "20,Prediction,Prediction,4,77");
+}
+
+TEST_F(StyleFilesTest, DrawersAndTheGraphOptionsSeeTheTableOnceItIsRead) {
+    GOptions().SetColour(5, 1234);
+    EXPECT_EQ(draw::PlotStyleTable(), nullptr);
+    EXPECT_EQ(GOptions().Colour(5), 1234);
+    WriteUser({"70,Wet soil,Wet soil,5,0,1,1,0,0,4321,GGG,0,0,10,0,,100,0"});
+    MPlotStyles& styles = Start();
+    EXPECT_EQ(draw::PlotStyleTable(), &styles);
+    EXPECT_EQ(GOptions().Colour(5), 4321);
+    EXPECT_EQ(ReportColourFromName("Water"), 4321);
+    // The system options' reload reads the files again.
+    WriteUser({"70,Wet soil,Wet soil,5,0,1,1,0,0,99,GGG,0,0,10,0,,100,0"});
+    ASSERT_TRUE(SystemOptions().hooks.reloadPlotStyles);
+    SystemOptions().hooks.reloadPlotStyles();
+    EXPECT_EQ(GOptions().Colour(5), 99);
 }
 
 }  // namespace

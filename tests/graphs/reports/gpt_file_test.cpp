@@ -3,6 +3,8 @@
 // what bad files do.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "formulas/evaluate.h"
@@ -112,11 +114,11 @@ TEST_F(ReportsTest, ReportsAreFoundByTheirExpandedName) {
     EXPECT_EQ(number, -5);
     EXPECT_TRUE(program.Messages().shown.empty());
 
-    VQ().AssignText("FarmReport", "Nothing like it");
-    EXPECT_FALSE(reports.GetReportNumber("%FarmReport%", number));
+    VQ().AssignText("SiteReport", "Nothing like it");
+    EXPECT_FALSE(reports.GetReportNumber("%SiteReport%", number));
     EXPECT_FALSE(reports.GetReportNumber("Gone", number));
     ASSERT_EQ(program.Messages().shown.size(), 2u);
-    EXPECT_EQ(program.Messages().shown[0].text, "Cannot find report: 'Nothing like it' (expanded from: '%FarmReport%')");
+    EXPECT_EQ(program.Messages().shown[0].text, "Cannot find report: 'Nothing like it' (expanded from: '%SiteReport%')");
     EXPECT_EQ(program.Messages().shown[1].text, "Cannot find report: 'Gone'");
 }
 
@@ -213,6 +215,17 @@ TEST_F(ReportsTest, EmptyOrMissingMainFileLoadsNothing) {
     EXPECT_EQ(reports.ItemCount(), 0);
 }
 
+TEST_F(ReportsTest, AFileThatCannotBeReadIsNotWrittenOver) {
+    ASSERT_EQ(::mkfifo((Folder() + "TERVA.GPT").c_str(), 0600), 0);
+    CGraphReports& reports = GReports();
+    EXPECT_FALSE(reports.LoadReports());
+    reports.AddReport(-1, "");
+    EXPECT_EQ(reports.FileCount(), 1);
+    EXPECT_FALSE(reports.SaveGraphReportFile(1));
+    EXPECT_EQ(Boxes("was not read whole, so it is not written over"), 1);
+    EXPECT_TRUE(std::filesystem::is_fifo(Folder() + "TERVA.GPT"));
+}
+
 TEST_F(ReportsTest, BadLinesAreReportedOnceAndTheRestOfTheFileLoads) {
     std::string bytes = std::string(test::kGptHeader) + "\r\n";
     bytes += " 1 ~0~Report~R\xE9sum\xE9\r\n";
@@ -237,8 +250,23 @@ TEST_F(ReportsTest, BadLinesAreReportedOnceAndTheRestOfTheFileLoads) {
     EXPECT_EQ(reports.Items[4].FileReportNumber, 0);
     EXPECT_FLOAT_EQ(reports.Items[4].ItemNumber, 0);
     EXPECT_EQ(reports.Items[5].Source, "last");
-    EXPECT_EQ(Boxes("TERVA.GPT line 4: longer than"), 1);
+    EXPECT_EQ(Boxes("TERVA.GPT line 4: holds more than 16000 characters of text; skipped"), 1);
     EXPECT_EQ(Boxes("CGraphReports:"), 1);
+}
+
+TEST_F(ReportsTest, TheSystemOptionsReloadMarksTheFilesForReadingAgain) {
+    WriteFixtures();
+    CGraphReports& reports = GReports();
+    ASSERT_TRUE(reports.LoadReports());
+    EXPECT_FALSE(reports.Overlaid);
+    EXPECT_FALSE(reports.OverlaidDoneFirst);
+    WriteGpt("b.gpt", {" 1 ~0~Report~Summary two"});
+    ASSERT_TRUE(SystemOptions().hooks.reloadReports);
+    SystemOptions().hooks.reloadReports();
+    EXPECT_FALSE(reports.Loaded());
+    ASSERT_TRUE(reports.LoadReports());
+    EXPECT_EQ(reports.Reports[5].Name, "Summary two");
+    EXPECT_EQ(reports.FileCount(), 3);  // the file list is kept
 }
 
 TEST_F(ReportsTest, DescriptionsAndTraceLines) {
