@@ -54,7 +54,9 @@ fs::path& Home() {
 
 void StartOnce() {
     if (!Home().empty()) return;
-    Home() = fs::temp_directory_path() / ("terva-gpt-fuzz-" + std::to_string(::getpid()));
+    // Each run writes files safely, flushed to the disk: in memory when it can.
+    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    Home() = base / ("terva-gpt-fuzz-" + std::to_string(::getpid()));
     fs::create_directories(Home() / "Reports");
     terva::ProgramContext& p = terva::StartProgram(Home().string());
     p.SetUi(std::make_unique<terva::fuzz::SilentUi>(true));

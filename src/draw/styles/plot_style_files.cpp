@@ -155,13 +155,13 @@ Int IntegerField(const MPlotStyles& styles, int n, std::string_view defaultText,
 
 }  // namespace
 
-void MPlotStyles::TakeLine(int slot, int result, std::string_view mode) {
+void MPlotStyles::TakeLine(int slot, int result, std::string_view mode, std::int16_t lineType) {
     const auto problem = [this](const std::string& text) { LineProblem(text); };
     PlotStyle& s = Style(slot);
     std::string name = StyleField(2, "Name");
     if (!name.empty() && name.back() == '_') name.pop_back();
     s.Name = std::move(name);
-    s.Type = IntegerField<std::int16_t>(*this, 4, "0", problem, "Type");
+    s.Type = lineType;
     if (result == 2) {
         s.Label = StyleField(3, "Label");
         s.Colour = IntegerField<std::int32_t>(*this, 5, "0", problem, "Colour");
@@ -326,7 +326,7 @@ bool MPlotStyles::LoadStyles(std::string_view mode) {
             const auto problem = [this](const std::string& text) { LineProblem(text); };
             const std::int16_t lineType = IntegerField<std::int16_t>(*this, 4, "0", problem, "Type");
             const int result = ProcessLine(mode, lineType, StyleField(2, ""));
-            if (result == 1 || result == 2) TakeLine(currentNumber_, result, mode);
+            if (result == 1 || result == 2) TakeLine(currentNumber_, result, mode, lineType);
             if (standard) {
                 PlotStyle& s = Style(currentNumber_);
                 s.ColourSTD = s.Colour;

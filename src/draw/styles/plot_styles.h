@@ -178,7 +178,7 @@ private:
     void CreateTable(bool placeholders);
     // Reads the line's Name and Type (result 1) or all its fields (2) into
     // the slot.
-    void TakeLine(int slot, int result, std::string_view mode);
+    void TakeLine(int slot, int result, std::string_view mode, std::int16_t lineType);
     // Notes a line that could not be read as it stands.
     void LineProblem(const std::string& text);
     // The size of the texts of the line being read, as a rewrite keeps them.
