@@ -10,10 +10,8 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "app/program_objects.h"
 #include "base/text/case_text.h"
 #include "base/vb/vb_number.h"
 #include "fuzz_support.h"
@@ -54,13 +52,7 @@ fs::path& Home() {
 
 void StartOnce() {
     if (!Home().empty()) return;
-    // Each run writes files safely, flushed to the disk: in memory when it can.
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    Home() = base / ("terva-gpt-fuzz-" + std::to_string(::getpid()));
-    fs::create_directories(Home() / "Reports");
-    terva::ProgramContext& p = terva::StartProgram(Home().string());
-    p.SetUi(std::make_unique<terva::fuzz::SilentUi>(true));
-    p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
+    Home() = terva::fuzz::StartFuzzProgram("gpt-fuzz", "Reports");
     terva::GOptions().Initialise();
     terva::LoadAlignCodes();
     terva::LoadOrientationCodes();

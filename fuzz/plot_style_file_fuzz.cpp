@@ -10,10 +10,8 @@
 #include <fstream>
 #include <string>
 #include <tuple>
-#include <unistd.h>
 #include <vector>
 
-#include "app/program_objects.h"
 #include "draw/styles/plot_styles.h"
 #include "fuzz_support.h"
 #include "options/graph_options.h"
@@ -29,13 +27,7 @@ fs::path& Home() {
 
 void StartOnce() {
     if (!Home().empty()) return;
-    // Each run writes files safely, flushed to the disk: in memory when it can.
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    Home() = base / ("terva-style-fuzz-" + std::to_string(::getpid()));
-    fs::create_directories(Home() / "Shared");
-    terva::ProgramContext& p = terva::StartProgram(Home().string());
-    p.SetUi(std::make_unique<terva::fuzz::SilentUi>(true));
-    p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
+    Home() = terva::fuzz::StartFuzzProgram("style-fuzz", "Shared");
     terva::GOptions().Initialise();
 }
 
