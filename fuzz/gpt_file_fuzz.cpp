@@ -70,7 +70,7 @@ std::vector<std::string> Snapshot(const terva::CGraphReports& reports) {
             const terva::GraphReportItem& item = reports.Items[static_cast<std::size_t>(i)];
             if (item.ReportID != report.Number) continue;
             rows.push_back(std::to_string(item.ItemActive) + '|' + std::to_string(item.FileReportNumber) + '|' +
-                           std::to_string(std::bit_cast<std::uint32_t>(item.ItemNumber)) + '|' + std::to_string(item.Opcode) + '|' + item.Source +
+                           std::to_string(std::bit_cast<std::uint32_t>(item.ItemNumber)) + '|' + std::to_string(item.Opcode) + '|' + item.OpcodeName + '|' + item.Source +
                            '|' + item.Alias + '|' + item.VOMAFormat + '|' + std::to_string(item.Align) + '|' +
                            item.Options + '|' + std::to_string(item.Orientation) + '|' + item.FontSize + '|' +
                            item.ColourText + '|' + item.X1 + '|' + item.Y1 + '|' + item.X2 + '|' + item.Y2 + '|' +

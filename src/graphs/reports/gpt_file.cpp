@@ -268,6 +268,7 @@ bool CGraphReports::LoadGraphReportFile(const std::string& path) {
                 problem("item number " + field(2) + " is out of range; read as 0");
             }
             item.Opcode = opcode;
+            if (opcode == 0 && !ParseLocaleNumber(field(3))) item.OpcodeName = field(3);
             item.Source = field(4);
             item.Alias = field(5);
             item.VOMAFormat = field(6);
@@ -375,7 +376,8 @@ bool CGraphReports::SaveGraphReportFile(int f) {
                 const std::string fields[] = {
                     PrintNumber(static_cast<double>(item.FileReportNumber)),
                     PrintNumber(item.ItemNumber),
-                    OpCodeText(codes, item.Opcode),
+                    item.Opcode == 0 && !item.OpcodeName.empty() ? FieldText(item.OpcodeName)
+                                                                 : OpCodeText(codes, item.Opcode),
                     FieldText(item.Source),
                     FieldText(item.Alias),
                     FieldText(item.VOMAFormat),

@@ -35,6 +35,10 @@ struct GraphReportItem {
     std::int32_t FileReportNumber = 0;
     float ItemNumber = 0;
     std::int16_t Opcode = 0;
+    // Field 3 as it stood when it was a name the codes do not know (one of
+    // another version's code file, say): written back as it stood, so saving
+    // here does not turn it into 0.
+    std::string OpcodeName;
     std::string Source;
     std::string Alias;
     std::string VOMAFormat;
@@ -165,7 +169,11 @@ public:
     std::int16_t ItemActive() const { return Current().ItemActive; }
     void LetItemActive(std::int16_t value) { Edited().ItemActive = value; }
     std::int16_t Opcode() const { return Current().Opcode; }
-    void LetOpcode(std::int16_t value) { Edited().Opcode = value; }
+    void LetOpcode(std::int16_t value) {
+        GraphReportItem& item = Edited();
+        item.Opcode = value;
+        item.OpcodeName.clear();
+    }
     std::string Source() const { return Current().Source; }
     void LetSource(std::string_view value) { Edited().Source = value; }
     std::string Alias() const { return Current().Alias; }

@@ -153,6 +153,8 @@ TEST_F(ReportsTest, ASavedFileReadsBackItemByItem) {
     EXPECT_EQ(once.substr(0, once.find("\r\n")), test::kGptHeader);
     EXPECT_NE(once.find("\r\n 1 ~0~Report~Site graph\r\n"), std::string::npos);
     EXPECT_NE(once.find("\r\n'~inactive~ 1 ~ 5 ~Text~"), std::string::npos);
+    // A name the codes do not know stays as the file had it.
+    EXPECT_NE(once.find("\r\n 7 ~ 3 ~Sparkle~x~"), std::string::npos);
 
     reports.ReLoadReports();
     ASSERT_TRUE(reports.LoadReports());

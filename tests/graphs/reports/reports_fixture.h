@@ -114,6 +114,7 @@ inline void ExpectSameItem(const GraphReportItem& a, const GraphReportItem& b) {
     EXPECT_EQ(a.FileReportNumber, b.FileReportNumber);
     EXPECT_EQ(a.ItemNumber, b.ItemNumber);
     EXPECT_EQ(a.Opcode, b.Opcode);
+    EXPECT_EQ(a.OpcodeName, b.OpcodeName);
     EXPECT_EQ(a.Source, b.Source);
     EXPECT_EQ(a.Alias, b.Alias);
     EXPECT_EQ(a.VOMAFormat, b.VOMAFormat);
