@@ -50,8 +50,12 @@ const std::string& Home() {
         standard << header;
         // Fixed styles below 100, the user's own from 100; the standard file
         // names some of those too, which are then found by name.
-        for (int n = 0; n < kUserStyles; ++n) user << StyleLine(n, n < terva::kFirstUserStyle ? 1 : 6);
-        for (int n = 0; n < kStandardStyles; ++n) standard << StyleLine(n, n < terva::kFirstUserStyle ? 1 : 6);
+        // Root zone 1 and last season's (2 and 72) are root-zone styles, as
+        // the start-up's repair makes them; else every start would repair
+        // and write them again.
+        const auto type = [](int n) { return n == 2 || n == 72 ? 7 : n < terva::kFirstUserStyle ? 1 : 6; };
+        for (int n = 0; n < kUserStyles; ++n) user << StyleLine(n, type(n));
+        for (int n = 0; n < kStandardStyles; ++n) standard << StyleLine(n, type(n));
         user.close();
         standard.close();
         for (int f = 0; f < kReportFiles; ++f) {
