@@ -7,6 +7,7 @@
 // connects the update pass with its steps.
 #include "db/data_hooks.h"
 #include "draw/axes/graph_site.h"
+#include "draw/styles/plot_styles.h"
 #include "formulas/evaluate.h"
 #include "options/system_options.h"
 #include "seasons/seasons.h"
@@ -102,6 +103,12 @@ void RegisterSiteSettings() {
 void WireReadingsLayer() {
     AddDefaultFormulaSources("readings", [](FormulaSources& sources) { sources.updateSettings = &UpdateSettings(); });
     ReadingsHooks().makeExtra = [] { return std::make_unique<CReadingsExtra>(); };
+    // Row styles are held to the styles there are once the table is read;
+    // before that every number a row stores is kept.
+    ReadingsHooks().plotStyleCount = [] {
+        const MPlotStyles* styles = LoadedPlotStyles();
+        return styles ? static_cast<int>(styles->NumStyles) : 32767;
+    };
     AddDefaultFormulaSources("season files", [](FormulaSources& sources) { sources.seasonFiles = &DWUs(); });
     SetDisplayModeSource([] { return static_cast<int>(ReadingsDisplayMode()); });
     Hooks().wholeSeasonScheduling = [](int index) {

@@ -7,6 +7,8 @@
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 #include "draw/program_printer.h"
+#include "draw/styles/auto_colours.h"
+#include "draw/styles/plot_styles.h"
 #include "forecast/forecast.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
@@ -96,6 +98,8 @@ void RunStartUpSequence(std::string_view commandLine) {
     // Before the parser, which takes the limits and season dates from them.
     Step("UpdateSettings", [] { UpdateSettings().LoadUpdateSettings(); });
     Step("Parser", [] { VQ().InitialiseParser(); });
+    Step("PlotStyles", [] { PlotStyles().Initialise(); });
+    Step("AutoColours", [] { LoadAutoColours(); });
     // Last of the first start: making the starting set runs the update pass,
     // which needs the parser.
     bool setMissing = false;
@@ -116,6 +120,7 @@ void RunStartUpSequence(std::string_view commandLine) {
 }
 
 void RunShutDownSequence() {
+    Step("SaveStyles", [] { PlotStyles().SaveStylesIfDirty(); });
     Step("SaveGraphSettings", [] { GOptions().SaveGraphSettings(); });
     Step("SaveGlobalVariables", [] { GOptions().SaveGlobalVariables(); });
     Step("SaveForecast", [] { Forecast().Terminate(); });

@@ -2,7 +2,7 @@
 // The parts of the main window's load and unload sequences that need no
 // window: options, the first-start upgrade, graph settings and global
 // variables, the program's printer, codes and units, global formulas and the
-// formula parser.
+// formula parser, the plot styles and automatic colours.
 #include <functional>
 #include <string_view>
 
@@ -26,8 +26,9 @@ StartUpHooks& StartUpHooksOf();
 // next one still runs.
 void RunStartUpSequence(std::string_view commandLine);
 
-// The graph settings, global variables and weather scenarios are saved at
-// the end of a run, and the printer in use at the start is given back.
+// Changed plot styles, the graph settings, global variables and weather
+// scenarios are saved at the end of a run, and the printer in use at the
+// start is given back.
 void RunShutDownSequence();
 
 }  // namespace terva
