@@ -176,15 +176,9 @@ bool ReadTextLines(const std::string& path, std::size_t cap, std::vector<std::st
 }
 
 bool ReplaceTextFile(const std::string& path, std::string_view utf8, std::string& why) {
-    // A link stays a link: the file it names is replaced.
-    const std::string target = ini::ResolveWriteTarget(path);
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        why = "not a plain file";
-        return false;
-    }
-    const ini::ReplaceResult replaced = ini::ReplaceFileContents(target, EncodeFileText(utf8));
-    if (!replaced) why = std::strerror(replaced.error);
+    // Never through a link, never over anything but a plain file.
+    const ini::ReplaceResult replaced = ini::ReplaceFileContents(path, EncodeFileText(utf8));
+    if (!replaced) why = ini::WriteErrorText(replaced.error);
     return static_cast<bool>(replaced);
 }
 
