@@ -1,6 +1,8 @@
 // What the graph layer hands down at start-up: the system options' reload
-// marks the graph-report files for reading again, and the reports name their
-// operations by the layouts' code table.
+// marks the graph-report files for reading again, the reports name their
+// operations by the layouts' code table, and every readings store gets its
+// graph object.
+#include "graphs/engine/vq_graph.h"
 #include "graphs/reports/graph_reports.h"
 #include "layouts/op_codes.h"
 #include "options/system_options.h"
@@ -25,6 +27,7 @@ void WireGraphsLayer() {
         static LayoutOpCodes codes;
         return static_cast<IReportOpCodes*>(&codes);
     });
+    ReadingsHooks().makeGraph = []() -> std::unique_ptr<IReadingsGraph> { return std::make_unique<CVQGraph>(); };
 }
 
 }  // namespace terva

@@ -22,6 +22,7 @@
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "draw/axes/graph_site.h"
+#include "graphs/engine/graph_window_hooks.h"
 #include "draw/styles/plot_style_table.h"
 #include "formulas/evaluate.h"
 #include "layouts/screens.h"
@@ -63,11 +64,12 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"Seasons().WindowHooks().status", 9, "the all-seasons window's status line"},
     {"Seasons().WindowHooks().synchroniseCurrentRecord", 9, "the all-seasons window's list"},
     {"Seasons().Windows().summaryRefreshIfVisible", 21, "the summary window"},
-    {"ReadingsHooks().makeGraph", 22, "the graph engine"},
     {"Seasons().Windows().configureAllMenus", 24, "the main window's menu states"},
     {"VQ().Sources().sitesGrid", 25, "the sites window's grid"},
     {"Screens().hooks.refreshSitesWindow", 25, "the sites window's grid"},
     {"Seasons().WindowHooks().redrawReadingsIfThisSeasonSite", 26, "the readings window"},
+    {"GraphWindow().xAxisList", 27, "the graph window's x-axis list"},
+    {"GraphWindow().showCurrentRZ1", 27, "the graph window's root-zone read-out"},
     {"Screens().hooks.refreshScheduleWindow", 29, "the schedule window"},
     {"SiteHooks().makeSmsSender", 35, "the SMS gateways"},
     {"Hooks().editFarmGroupCrop", 40, "the crops, farms and groups editor windows"},
@@ -233,6 +235,12 @@ std::vector<HookGroup> HookTable() {
              HOOK(ReadingsHooks(), makePredict),
              HOOK(ReadingsHooks(), makeExtra),
              HOOK(ReadingsHooks(), makeImport),
+         }},
+        {"GraphWindow()",
+         FunctionMembers<GraphWindowHooks>(),
+         {
+             HOOK(GraphWindow(), xAxisList),
+             HOOK(GraphWindow(), showCurrentRZ1),
          }},
         {"ExtraHooks()",
          FunctionMembers<ExtraRowsHooks>(),

@@ -1,0 +1,214 @@
+// Where a graph stands on the page and what range its axes show: the site's
+// graph setting, the page-position formula variables, the legend's start
+// and the axes.
+#include <cmath>
+
+#include "base/kernel/errors.h"
+#include "base/dates/date_helpers.h"
+#include "base/kernel/trace.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
+#include "formulas/evaluate.h"
+#include "graphs/engine/vq_graph.h"
+#include "graphs/reports/graph_reports.h"
+#include "options/graph_options.h"
+#include "readings/vcr_data.h"
+#include "runtime/units/value_formats.h"
+#include "seasons/sites/site_source.h"
+
+namespace terva {
+
+namespace {
+
+std::string CoordinateText(double v) { return Format(v, ""); }
+
+std::string TrimmedBlanks(std::string_view text) {
+    std::size_t a = 0, b = text.size();
+    while (a < b && text[a] == ' ') ++a;
+    while (b > a && text[b - 1] == ' ') --b;
+    return std::string(text.substr(a, b - a));
+}
+
+}  // namespace
+
+std::string CVQGraph::GTCode() { return Graph().GraphType == 1 ? "T" : "D"; }
+
+bool CVQGraph::SetGraphScale() {
+    bool ok = false;
+    Attempt("SetGraphScale", [&] {
+        CVCRData& r = *f_Readings;
+        f_Sites = r.ParentSites();
+        FieldArray fields(7);
+        int count = 0;
+        GraphRecord& g = Graph();
+        const bool time = g.GraphType == 1;
+        if (f_Sites) Parse(f_Sites->GetFieldS(time ? "TGRAPH" : "DGRAPH"), '~', fields, count);
+        if (fields.size() < 7) fields.resize(7);
+        for (int i = count + 1; i < 7; ++i) fields[static_cast<std::size_t>(i)].clear();
+        if (!g.Title) g.Title = std::make_unique<CTextXY>();
+        g.Title->SetText(fields[1]);
+        auto value = [&](int i) { return VQ().EvaluateCoordinate(Variant(fields[static_cast<std::size_t>(i)])); };
+        CAxes& axes = Axes();
+        CAxis& x = axes.Axis(1);
+        CAxis& y = axes.Axis(2);
+        if (!time) {
+            g.XRowName.clear();
+            x.SetLeftBaseProblem(value(2));
+            x.SetRightBaseProblem(value(3));
+            y.SetLeftBaseProblem(value(4));
+            y.SetRightBaseProblem(value(5));
+        } else {
+            g.XRowName = TrimmedBlanks(fields[6]);
+            x.SetLeftBaseProblem(value(4));
+            x.SetRightBaseProblem(value(5));
+            y.SetLeftBaseProblem(value(2));
+            y.SetRightBaseProblem(value(3));
+            if (g.XRowName.empty()) g.XRowName = "DATE";
+            f_XRow = r.RowNumber(g.XRowName);
+        }
+        y.SetIsDate(false);
+        std::string bare = UpperAscii(g.XRowName);
+        std::erase(bare, ' ');
+        x.SetIsDate(time && bare == "DATE");
+        const std::string code = GTCode();
+        AssignCoordinate(code + "XMIN", CoordinateText(x.LeftBaseProblem()));
+        AssignCoordinate(code + "XMAX", CoordinateText(x.RightBaseProblem()));
+        AssignCoordinate(code + "YMAX", CoordinateText(y.LeftBaseProblem()));
+        AssignCoordinate(code + "YMIN", CoordinateText(y.RightBaseProblem()));
+        ok = true;
+    });
+    return ok;
+}
+
+void CVQGraph::AssignCoordinate(std::string_view name, std::string_view text) {
+    if (text.empty()) return;
+    Attempt("AssignCoordinate():" + std::string(name) + " = " + std::string(text), [&] {
+        const double v = IsDateText(text) ? DateTimeValue(Variant(std::string(text))) : Val(text);
+        VQ().AssignValue(name, v, "");
+    });
+}
+
+bool CVQGraph::GR_Calculate(std::int16_t yAxis) {
+    bool ok = false;
+    std::string code;
+    Attempt("GRCalculate", [&] {
+        CEvaluate& vq = VQ();
+        vq.SetScope(49, "CVQgraph.GR_Calculate(" + std::to_string(yAxis) + ")");
+        code = GTCode();
+        const double xOffset = GOptions().Xoffset(f_CurrentGraph);
+        const double yOffset = GOptions().Yoffset(f_CurrentGraph);
+        GraphRecord& g = Graph();
+        CAxes& axes = Axes();
+        CAxis& x = axes.Axis(1);
+        CAxis& y = axes.Axis(2);
+        x.SetLeftProblem(x.LeftBaseProblem() - xOffset);
+        x.SetRightProblem(x.RightBaseProblem() - xOffset);
+        y.SetLeftProblem(y.LeftBaseProblem() - yOffset);
+        y.SetRightProblem(y.RightBaseProblem() - yOffset);
+        g.GraphLeft[1] = vq.FindVariable(code + "LEFT") / 100;
+        g.GraphRight[1] = vq.FindVariable(code + "RIGHT") / 100;
+        g.GraphLeft[2] = vq.FindVariable(code + "TOP") / 100;
+        g.GraphRight[2] = vq.FindVariable(code + "BOTTOM") / 100;
+        CCanvas& c = *f_C;
+        c.SetGraphLeftPCNT(1, g.GraphLeft[1]);
+        c.SetGraphRightPCNT(1, g.GraphRight[1]);
+        c.SetGraphLeftPCNT(2, g.GraphLeft[2]);
+        c.SetGraphRightPCNT(2, g.GraphRight[2]);
+        c.SetGraphLeftP(1, x.LeftProblem());
+        c.SetGraphRightP(1, x.RightProblem());
+        c.SetGraphLeftP(2, y.LeftProblem());
+        c.SetGraphRightP(2, y.RightProblem());
+        c.SetSymbolSize(Variant(static_cast<double>(GOptions().SymbolSize())));
+        c.CalculateXYTransposeMatrices();
+        ok = true;
+    });
+    TraceModule("/GR_Calculate():YAxis=" + std::to_string(yAxis) + ":code=" + code, TraceDetail2);
+    return ok;
+}
+
+void CVQGraph::SetCurrentGraph(std::int16_t which) {
+    Attempt("SetCurrentGraph", [&] {
+        f_CurrentGraph = which;
+        GR_Calculate(2);
+        f_C->SetScaleModeProblem();
+    });
+}
+
+void CVQGraph::InitialiseLegend() {
+    const std::string code = GTCode();
+    GraphRecord& g = Graph();
+    g.LegendX0 = VQ().FindVariable(code + "XLEG") / 100;
+    g.LegendY0 = VQ().FindVariable(code + "YLEG") / 100;
+    g.LegendCount = 0;
+    SetLegendToStart();
+    TraceModule("/InitialiseLegend():code=" + code, TraceDetail1);
+}
+
+void CVQGraph::AxesPlot() {
+    TraceModule("AxesPlot()", TraceStart);
+    if (GReports().Overlaid && GReports().OverlaidDoneFirst) {
+        TraceModule("/AxesPlot()", TraceExit);
+        return;
+    }
+    Attempt("AxesPlot", [&] {
+        TraceModule("call .Axes.Plot()", TraceLog);
+        CAxes& axes = Axes();
+        axes.MainAxesConfigure(Graph().GraphType);
+        axes.Plot();
+    });
+    TraceModule("/AxesPlot()", TraceExit);
+}
+
+std::string CVQGraph::AxisFormat(std::int16_t which) { return Axes().Axis(which).AxisFormat(); }
+
+bool CVQGraph::AxisIsDate(std::int16_t which) { return Axes().Axis(which).IsDate(); }
+
+void CVQGraph::CalculateDeltas() {
+    CAxes& axes = Axes();
+    for (std::int16_t a = 1; a <= axes.Count(); ++a) axes.Axis(a).CalculateDxSx();
+}
+
+std::string CVQGraph::DoIncrement(std::int16_t axis, bool left, std::int16_t spinUp) {
+    TraceModule("DoIncrement():axis=" + std::to_string(axis), TraceDetail2);
+    CAxis& a = Axes().Axis(axis);
+    const double step = spinUp * a.Delta();
+    double v;
+    if (left) {
+        v = a.LeftProblem() + step;
+        a.SetLeftProblem(v);
+    } else {
+        v = a.RightProblem() + step;
+        a.SetRightProblem(v);
+    }
+    return Format(v, a.AxisFormat());
+}
+
+double CVQGraph::LeftProblem(std::int16_t axis) { return Axes().Axis(axis).LeftProblem(); }
+
+double CVQGraph::RightProblem(std::int16_t axis) { return Axes().Axis(axis).RightProblem(); }
+
+double CVQGraph::XRange() {
+    CAxis& x = AxesOf(Graph(1)).Axis(1);
+    return x.RightProblem() - x.LeftProblem();
+}
+
+void CVQGraph::GetCoordinatesAsText(std::int32_t xDev, std::int32_t yDev, std::string& xText, std::string& yText) {
+    double x = 0, y = 0;
+    f_C->DeviceToProblem(xDev, yDev, x, y);
+    if (Graph().GraphType == 1) {
+        yText = Format(y, FormatOfCode(11, true));
+        xText = Format(x, GOptions().DateFormat(2));
+    } else {
+        yText = Format(y, FormatOfCode(15, true));
+        xText = Format(x, FormatOfCode(14, true));
+    }
+}
+
+void CVQGraph::GetCoordinates(std::int16_t row, double& x, double& y) {
+    if (f_Readings->GetUserValue(row, y)) f_Readings->GetUserValue(f_XRow, x);
+}
+
+}  // namespace terva

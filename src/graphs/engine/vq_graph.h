@@ -1,0 +1,259 @@
+#pragma once
+// The graph engine of one readings store: the depth graph (graph 0, soil
+// water against depth, one profile per reading) and the time graph (graph 1,
+// the readings rows against date) drawn on the object's own canvas. The
+// store makes it in its constructor and binds it to itself; the graph
+// window, reports, previews and pictures reach it through GraphOf(store).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "draw/axes/axes.h"
+#include "draw/axes/text_xy.h"
+#include "draw/canvas/canvas.h"
+#include "draw/styles/plot_styles.h"
+#include "readings/readings_services.h"
+
+namespace terva {
+
+class CVCRData;
+class CFillPoly;
+class ISiteSource;
+
+namespace draw {
+class IHotSpots;
+}
+
+// One graph of the object: its layout on the page, legend position,
+// automatic colours and symbols handed out, and axes.
+struct GraphRecord {
+    std::int16_t GraphType = 0;
+    std::unique_ptr<CTextXY> Title;
+    // Index 1 x, 2 y; fractions of the page.
+    std::array<double, 3> GraphLeft{};
+    std::array<double, 3> GraphRight{};
+    double LegendY = 0, LegendX = 0, LegendY0 = 0, LegendX0 = 0;
+    std::int16_t LegendCount = 0;
+    std::int32_t CurrentSymbolSize = 0;
+    std::int32_t CurrentColour = 0;
+    std::int16_t CurrentSymbol = 0;
+    std::string XRowName;
+    std::unique_ptr<CAxes> Axes;
+    bool CurrentMarked = false;
+};
+
+class CVQGraph : public IReadingsGraph {
+public:
+    CVQGraph();
+    ~CVQGraph() override;
+    CVQGraph(const CVQGraph&) = delete;
+    CVQGraph& operator=(const CVQGraph&) = delete;
+
+    // --- the object and the plot driver ----------------------------------
+    CCanvas& C() { return *f_C; }
+    std::int16_t CurrentGraph() const { return f_CurrentGraph; }
+    void SetCurrentGraphIndex(std::int16_t which) { f_CurrentGraph = which; }
+    std::int16_t GraphType() { return Graph().GraphType; }
+    void SetGraphType(std::int16_t type) { Graph().GraphType = type; }
+    void SetGraphUserMode(bool on) { GraphUserMode = on; }
+    // Data points register their information here (the graph window's table).
+    void SetHotSpots(draw::IHotSpots* hotSpots);
+    void SetReadings(CVCRData* store) override;
+    CVCRData* Readings() const { return f_Readings; }
+    bool InitialiseGraphs();
+    bool PlotGraphPrivate() override;
+    void GenerateTimeListZ() {}
+    bool NextTimeReading(double& x, double& y);
+    bool NextDepthReading(double& x, double& y);
+    GraphRecord& Graph(std::int16_t which);
+    GraphRecord& Graph() { return Graph(f_CurrentGraph); }
+
+    // --- layout, scales and axes -------------------------------------------
+    bool SetGraphScale();
+    std::string GTCode();
+    void AssignCoordinate(std::string_view name, std::string_view text);
+    bool GR_Calculate(std::int16_t yAxis);
+    void SetCurrentGraph(std::int16_t which);
+    void AxesPlot();
+    std::string AxisFormat(std::int16_t which);
+    bool AxisIsDate(std::int16_t which);
+    void CalculateDeltas();
+    std::string DoIncrement(std::int16_t axis, bool left, std::int16_t spinUp);
+    double LeftProblem(std::int16_t axis);
+    double RightProblem(std::int16_t axis);
+    double XRange();
+    void GetCoordinatesAsText(std::int32_t x, std::int32_t y, std::string& xText, std::string& yText);
+    void GetCoordinates(std::int16_t row, double& x, double& y);
+    std::int16_t XRow() const { return f_XRow; }
+
+    // --- styles, colours, symbols and the legend ----------------------------
+    void SetCurrentColour(std::int32_t index);
+    draw::Rgb ChangeColour();
+    draw::Rgb GetStyleForeColour(std::int16_t style);
+    draw::Rgb GetFillColour(std::int16_t style);
+    std::int16_t ChangeSymbol();
+    std::int32_t CurrentSymbolSize() { return Graph().CurrentSymbolSize; }
+    void SetCurrentSymbolSize(std::int32_t size) { Graph().CurrentSymbolSize = size; }
+    void PlotLegend_gop(std::string_view source, std::int16_t style, std::string_view colour);
+    void SetLegendToStart();
+
+    // --- series ----------------------------------------------------------
+    bool RefreshReadings();
+    void PlotGraphPoint(double x, double y);
+    void PlotDWU(double x1, double y1, double x2, double y2);
+    void PlotMaxLines();
+    Variant ExpandAndFormatAny(const Variant& t, const std::string& format, std::int16_t units);
+    bool PlotTime();
+    void ShowSelectedPointZ(std::int16_t) {}
+
+    // --- what later work draws: declared here to fix the order of calls ----
+    void ClearCurrentProfile() {}
+    void PlotJustCurrentProfile() {}
+    void FlashCurrentProfile() {}
+    void DoCurrentProfile() {}
+    void ShowTimeGraphMarker() {}
+    void DoAllShadingZ() {}
+    void DoShading(std::int16_t) {}
+    void PlotExtraLine(std::int16_t) {}
+    void PlotCriticalDates() {}
+    void PlotAllApplied() {}
+    void PlotApplied() {}
+    void PlotAppliedBars() {}
+    void PlotExtra_gop() {}
+    void PlotRow_gop() {}
+    void PlotProfileGauge() {}
+    void PlotWettingAmounts() {}
+    void ShadeLatest() {}
+    void ShadeCurrentToPrevious() {}
+    void ShadeWetDry() {}
+    void ShadeFixedToCurrent() {}
+    void ShadeFullRefill() {}
+    void PlotGauge() {}
+    void PlotBucket() {}
+    void PlotPrediction(std::int16_t) {}
+    double NudgeX(double x, std::int16_t) { return x; }
+    void PlotDripBlock(double, double, double, std::int16_t) {}
+
+    // What tests and the graph window read of the series in use.
+    const PlotStyle& YStyle() const { return f_YStyle; }
+    std::int16_t StyleNumber() const { return f_StyleNumber; }
+    const std::string& Label() const { return f_Label; }
+    draw::Rgb Colour() const { return f_Colour; }
+    std::int16_t Symbol() const { return f_Symbol; }
+    bool StartLabelOn() const { return f_StartLabel; }
+    bool LegendOn() const { return f_Legend; }
+    bool DataLabelsOn() const { return f_DataLabels; }
+    bool PlotSymbolsOn() const { return f_PlotSymbols; }
+    std::int16_t Row() const { return f_Row; }
+    // The row iterator and the style preparations, open for their tests.
+    bool NextGraphRow(std::string& name);
+    void UseAndSetYStyle(std::int16_t style);
+    void SetYStyleAndOverWrite(std::int16_t row);
+    void InitialiseDepthField(std::int16_t style);
+    void PlotLegend(std::string text);
+    void InitialiseLegend();
+
+private:
+    // Runs a step; on an error the error routine decides: True runs the
+    // step again, False gives false.
+    template <class F>
+    bool Attempt(std::string_view procedure, F&& step);
+    bool ErrorReport(std::string_view procedure);
+    void TraceModule(std::string_view text, int lineType, int section = 4) const;
+
+    CAxes& AxesOf(GraphRecord& graph);
+    CAxes& Axes() { return AxesOf(Graph()); }
+    void CreateGraphs();
+    void InitialiseFields();
+    void DoPredictions();
+
+    void UseStyle(const PlotStyle& record);
+    void SetStyleOptions(const PlotStyle& record);
+    void ApplyStyleToCanvas(const PlotStyle& record);
+    void GetTimeGraphFactors();
+    void SetStyleScaling(std::int16_t style);
+    void CreateAxisIfRequired();
+    void ResetGraphScale();
+
+    void OkToPlotPoint(double y, bool& ok) const;
+    void PlotMaxLine(double y, const std::string& text, std::int16_t orientation);
+
+    bool PlotExtra(std::int16_t extra, std::int16_t style, std::int32_t colour);
+    std::int16_t ExtraDefaultStyle(std::int16_t extra);
+    void PlotKsoilBands();
+    void PlotLimitShadingIfRequired();
+    void MarkToAxis();
+    void SetAllowForSymbol();
+    void HighlightSelectedPoint(double x, double y);
+    // A series ends: clipping off and the graph's own mapping back, also
+    // after an error in it.
+    void EndSeries(std::string_view from);
+
+    bool PlotDepth();
+    bool PlotProfile(std::int16_t style);
+    bool IncludeColumn();
+    void SetMarkerDrawMode();
+
+    std::unique_ptr<CCanvas> f_C;
+    std::array<GraphRecord, 2> f_Graphs;
+    std::int16_t f_NumberGraphs = 0;
+    std::int16_t f_CurrentGraph = 0;
+    bool GraphUserMode = false;
+    std::int16_t f_GraphMode = 0;
+    CVCRData* f_Readings = nullptr;
+    ISiteSource* f_Sites = nullptr;
+    draw::IHotSpots* f_HotSpots = nullptr;
+    std::int16_t f_XRow = 0;
+    std::int16_t f_Row = 0;
+    std::int16_t f_ColumnType = 0;
+    std::string f_PointText;
+    std::string f_Label;
+    std::string f_LabelSuffix;
+    std::int16_t f_StyleNumber = 0;
+    PlotStyle f_YStyle;
+    bool f_StartLabel = false, f_EndLabel = false, f_ValueOnLast = false, f_ValueOnLegend = false, f_Legend = false,
+         f_PlotSymbols = false, f_SkipZero = false, f_PlotLine = false, f_DataLabels = false, f_DeltaTime = false,
+         f_PDWUOnRZ1 = false, f_Units = false, f_ShowFull = false, f_ShowRefill = false, f_ShowPWP = false,
+         f_HideAxis = false, f_ShowUpper = false, f_ShowLower = false, f_OptionsSet = false;
+    std::int16_t f_PlotAs = 0;
+    std::int16_t f_WhichAxis = 0;
+    draw::Rgb f_Colour = 0;
+    std::int16_t f_Symbol = 0;
+    std::string f_ValueText;
+    bool f_LineStarted = false;
+    double f_LastX = 0, f_LastY = 0;
+    double f_PreviousX = 0, f_LastPointY = 0;
+    bool f_IsRZ1 = false;
+    bool f_GainOnRZ1 = false;
+    std::int16_t f_CalType = 0;
+    // Indexed by column + 1 (column -1 is element 0).
+    std::vector<draw::Rgb> f_ColumnColours;
+    std::string f_DepthFormat;
+    std::int16_t f_DepthFormatCode = 0;
+    double ld_LastDate = 0;
+    std::unique_ptr<CFillPoly> f_FillPoly;
+};
+
+// The graph object of a store; null when the store has none of ours.
+CVQGraph* GraphOf(const CVCRData& store);
+
+}  // namespace terva
+
+namespace terva {
+
+template <class F>
+bool CVQGraph::Attempt(std::string_view procedure, F&& step) {
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (...) {
+            if (!ErrorReport(procedure)) return false;
+        }
+    }
+}
+
+}  // namespace terva

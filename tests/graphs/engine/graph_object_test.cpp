@@ -1,0 +1,180 @@
+// The graph object: its records, the row iterator, the point readers and the
+// layout of a graph from the site's setting.
+#include <cmath>
+
+#include "base/vb/vb_date.h"
+#include "graph_fixture.h"
+#include "layouts/field_lists.h"
+
+namespace terva {
+namespace {
+
+class GraphObjectTest : public test::GraphTest {};
+
+TEST_F(GraphObjectTest, EveryStoreHasItsGraphAndInitialiseKeepsTheCurrentGraph) {
+    CVQGraph& g = Graph();
+    EXPECT_EQ(g.Readings(), &store);
+    g.SetCurrentGraphIndex(1);
+    g.Graph(0).CurrentColour = 9;
+    g.Graph(1).CurrentSymbol = 7;
+    g.C().SetCanvas(&picture);
+    EXPECT_TRUE(g.InitialiseGraphs());
+    EXPECT_EQ(g.CurrentGraph(), 1);
+    for (std::int16_t i = 0; i <= 1; ++i) {
+        EXPECT_EQ(g.Graph(i).GraphType, i);
+        EXPECT_EQ(g.Graph(i).CurrentColour, 1);
+        EXPECT_EQ(g.Graph(i).CurrentSymbol, 1);
+        EXPECT_EQ(g.Graph(i).Axes->GraphType(), i);
+    }
+}
+
+TEST_F(GraphObjectTest, AllRowsRunsFromTheFirstRowToTheLast) {
+    FiveReadings();
+    CVQGraph& g = Graph();
+    store.GraphListPointer = 1;
+    std::vector<std::int16_t> rows;
+    std::string name;
+    while (g.NextGraphRow(name)) {
+        rows.push_back(g.Row());
+        EXPECT_EQ(name, store.GraphField(g.Row()).Name);
+        EXPECT_EQ(store.Row(), g.Row());
+        ASSERT_LE(rows.size(), 200u);
+    }
+    ASSERT_EQ(static_cast<int>(rows.size()), store.GraphFieldCount());
+    EXPECT_EQ(rows.front(), 1);
+    // The last graph row is plotted too.
+    EXPECT_EQ(rows.back(), store.GraphFieldCount());
+}
+
+TEST_F(GraphObjectTest, SelectedRowsAndFieldListRows) {
+    FiveReadings();
+    CVQGraph& g = Graph();
+    std::string name;
+
+    Option(10, 1);
+    GOptions().SetSelectedRows("R2~RZ1");
+    GOptions().SetSelectedRows();
+    store.GraphListPointer = 1;
+    std::vector<std::string> names;
+    while (g.NextGraphRow(name)) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"R2", "RZ1"}));
+
+    // A list item for a row this site lacks is passed over; items of
+    // another list are not read.
+    std::string items = "ListID,FieldName,gStyle,ScaleMax,ScaleMin,gType\r\n";
+    for (const char* item : {"5,\"R1\"", "5,\"R9\"", "6,\"R2\"", "5,\"R3\""})
+        items += std::string(item) + ",0,\"\",\"\",0\r\n";
+    ReadFieldListItems(items);
+    Option(10, 2);
+    GOptions().SetListID(5);
+    store.GraphListPointer = 1;
+    names.clear();
+    while (g.NextGraphRow(name)) {
+        names.push_back(name);
+        EXPECT_EQ(store.Row(), store.RowNumber(name));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"R1", "R3"}));
+    EXPECT_EQ(store.GraphListPointer, 5);
+}
+
+TEST_F(GraphObjectTest, TimeReadingsSkipColumnsWithoutAValue) {
+    FiveReadings();
+    CVQGraph& g = Graph();
+    Bind();
+    g.SetCurrentGraphIndex(1);
+    ASSERT_TRUE(g.SetGraphScale());
+    const std::int16_t r1 = store.RowNumber("R1");
+    store.SetCell(r1, 3, Variant::Null());
+    std::string name;
+    Option(10, 1);
+    GOptions().SetSelectedRows("R1");
+    GOptions().SetSelectedRows();
+    store.GraphListPointer = 1;
+    ASSERT_TRUE(g.NextGraphRow(name));
+    std::vector<double> xs;
+    store.MoveFirst();
+    for (double x = 0, y = 0; !store.Quit(); store.MoveNext())
+        if (g.NextTimeReading(x, y)) xs.push_back(x);
+    EXPECT_EQ(xs, (std::vector<double>{45000, 45001, 45003, 45004}));
+}
+
+// The site's setting lays each graph out; the ranges are published for
+// report formulas.
+TEST_F(GraphObjectTest, SiteSettingGivesTitleRangesAndXRow) {
+    FiveReadings();
+    CVQGraph& g = Graph();
+    Bind();
+    program.SetNow(46000);
+    struct Case {
+        std::int16_t graph;
+        const char* setting;
+        const char* title;
+        double xLeft, xRight, yTop, yBottom;
+        const char* xRow;
+        bool dateAxis;
+    } cases[] = {
+        {0, "Moisture~5~45~0~120", "Moisture", 5, 45, 0, 120, "", false},
+        {1, "Soil water~300~100~TODAY-60~TODAY+10~", "Soil water", 45940, 46010, 300, 100, "DATE", true},
+        {1, "By root zone~300~100~0~250~ RZ1 ", "By root zone", 0, 250, 300, 100, "RZ1", false},
+        {1, "Short", "Short", 0, 0, 0, 0, "DATE", true},
+        {0, "", "", 0, 0, 0, 0, "", false},
+    };
+    for (const Case& c : cases) {
+        sites.Set(10, c.graph == 0 ? "DGRAPH" : "TGRAPH", c.setting);
+        g.SetCurrentGraphIndex(c.graph);
+        ASSERT_TRUE(g.SetGraphScale()) << c.setting;
+        const GraphRecord& r = g.Graph(c.graph);
+        EXPECT_EQ(r.Title->Text(), c.title) << c.setting;
+        EXPECT_EQ(r.XRowName, c.xRow) << c.setting;
+        EXPECT_DOUBLE_EQ(r.Axes->Axis(1).LeftBaseProblem(), c.xLeft) << c.setting;
+        EXPECT_DOUBLE_EQ(r.Axes->Axis(1).RightBaseProblem(), c.xRight) << c.setting;
+        EXPECT_DOUBLE_EQ(r.Axes->Axis(2).LeftBaseProblem(), c.yTop) << c.setting;
+        EXPECT_DOUBLE_EQ(r.Axes->Axis(2).RightBaseProblem(), c.yBottom) << c.setting;
+        EXPECT_EQ(g.AxisIsDate(1), c.dateAxis) << c.setting;
+        EXPECT_FALSE(g.AxisIsDate(2)) << c.setting;
+        const std::string code = c.graph == 0 ? "D" : "T";
+        EXPECT_DOUBLE_EQ(VQ().FindVariable(code + "XMIN"), c.xLeft) << c.setting;
+        EXPECT_DOUBLE_EQ(VQ().FindVariable(code + "XMAX"), c.xRight) << c.setting;
+        EXPECT_DOUBLE_EQ(VQ().FindVariable(code + "YMAX"), c.yTop) << c.setting;
+        EXPECT_DOUBLE_EQ(VQ().FindVariable(code + "YMIN"), c.yBottom) << c.setting;
+        if (c.graph == 1) EXPECT_EQ(g.XRow(), store.RowNumber(c.xRow)) << c.setting;
+    }
+}
+
+TEST_F(GraphObjectTest, LayoutTakesThePanOffsetAndThePagePosition) {
+    FiveReadings();
+    CVQGraph& g = Graph();
+    Bind();
+    sites.Set(10, "DGRAPH", "P~0~50~0~100");
+    g.SetCurrentGraphIndex(0);
+    ASSERT_TRUE(g.SetGraphScale());
+    GOptions().SetXoffset(0, 5);
+    ASSERT_TRUE(g.GR_Calculate(2));
+    GOptions().SetXoffset(0, 0);
+    EXPECT_DOUBLE_EQ(g.LeftProblem(1), -5);
+    EXPECT_DOUBLE_EQ(g.RightProblem(1), 45);
+    EXPECT_DOUBLE_EQ(g.Graph(0).GraphLeft[1], 0.05);
+    EXPECT_DOUBLE_EQ(g.Graph(0).GraphRight[2], 0.90);
+    EXPECT_DOUBLE_EQ(g.C().GraphLeftP(1), -5);
+    // Spinning moves one end by whole steps of the axis.
+    g.CalculateDeltas();
+    const double step = g.Graph(0).Axes->Axis(1).Delta();
+    ASSERT_GT(step, 0);
+    g.DoIncrement(1, true, -1);
+    EXPECT_DOUBLE_EQ(g.LeftProblem(1), -5 - step);
+    EXPECT_DOUBLE_EQ(g.RightProblem(1), 45);
+}
+
+TEST_F(GraphObjectTest, AssignCoordinateTakesDatesAndNumbersAndSkipsEmpty) {
+    CVQGraph& g = Graph();
+    VQ().SetScope(49);
+    g.AssignCoordinate("TLEFT", "12.5");
+    EXPECT_DOUBLE_EQ(VQ().FindVariable("TLEFT"), 12.5);
+    g.AssignCoordinate("TLEFT", "");
+    EXPECT_DOUBLE_EQ(VQ().FindVariable("TLEFT"), 12.5);
+    g.AssignCoordinate("TLEFT", "1 Jan 2026");
+    EXPECT_DOUBLE_EQ(VQ().FindVariable("TLEFT"), DateSerial(2026, 1, 1));
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,0 +1,253 @@
+// Plotting whole graphs on the recording picture: the time graph's series,
+// the depth graph's profiles, overlays, and input that must not stop a plot.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "draw/printer_keeper.h"
+#include "draw/program_printer.h"
+#include "graph_fixture.h"
+
+namespace terva {
+namespace {
+
+int Occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+class GraphPlotTest : public test::GraphTest {
+protected:
+    // Rows R1 to R3 in a labelled line style, every other row in a style
+    // that draws nothing and has no legend.
+    void SeriesStyles() {
+        PlotStyle& quiet = PlotStyles().Style(22);
+        quiet.Label = "";
+        PlotStyle& line = PlotStyles().Style(21);
+        line.PlotLines = 1;
+        line.PlotSymbols = 1;
+        line.StartLabel = 1;
+        line.EndLabel = 1;
+        line.Legend = 1;
+        AllRowsStyle(22);
+        for (const char* name : {"R1", "R2", "R3"}) store.GraphField(store.RowNumber(name)).SetStyleNumber(Variant(21));
+    }
+
+    bool PlotTime() {
+        Graph().SetCurrentGraphIndex(1);
+        return store.PlotGraph();
+    }
+    bool PlotDepth() {
+        Graph().SetCurrentGraphIndex(0);
+        return store.PlotGraph();
+    }
+
+    std::vector<std::string> HotSpotTexts(const std::string& prefix) {
+        std::vector<std::string> texts;
+        for (const auto& p : hotSpots.points)
+            if (p.text.rfind(prefix, 0) == 0) texts.push_back(p.text);
+        return texts;
+    }
+};
+
+TEST_F(GraphPlotTest, TimeGraphDrawsEachChosenRowWithItsLabelsLegendAndHotSpots) {
+    FiveReadings();
+    SeriesStyles();
+    Bind();
+    ASSERT_TRUE(PlotTime());
+    const std::string log = Log();
+    for (const char* name : {"R1", "R2", "R3"}) {
+        const std::string label = store.GraphField(store.RowNumber(name)).label();
+        // Start label, end label and the legend entry.
+        EXPECT_EQ(Occurrences(log, "\"" + label + "\""), 3) << name << "\n" << log;
+        // One hot spot per reading, each naming its date.
+        const auto texts = HotSpotTexts(label + " = ");
+        ASSERT_EQ(texts.size(), 5u) << name;
+        EXPECT_NE(texts.front().find(" at "), std::string::npos);
+    }
+    // Every segment carries the water use of its period.
+    EXPECT_GE(std::count_if(hotSpots.points.begin(), hotSpots.points.end(),
+                            [](const test::HotSpot& p) { return p.text.find("\r\n") != std::string::npos; }),
+              12);
+    EXPECT_EQ(Graph().Graph(1).LegendCount, 3);
+}
+
+TEST_F(GraphPlotTest, TheLastGraphRowIsPlotted) {
+    FiveReadings();
+    SeriesStyles();
+    const std::int16_t last = store.GraphFieldCount();
+    store.GraphField(last).SetStyleNumber(Variant(21));
+    Bind();
+    ASSERT_TRUE(PlotTime());
+    EXPECT_EQ(Graph().Row(), last);
+}
+
+TEST_F(GraphPlotTest, NoReadingsStillLaysOutAndDrawsTheAxes) {
+    Load();
+    SeriesStyles();
+    Bind();
+    EXPECT_TRUE(PlotTime());
+    const std::string log = Log();
+    EXPECT_GT(Occurrences(log, "LineTo"), 4) << log;
+    EXPECT_TRUE(hotSpots.points.empty());
+}
+
+TEST_F(GraphPlotTest, AnAssociatedOverlayDrawsNoAxesNoShadingAndNoPredictions) {
+    FiveReadings();
+    SeriesStyles();
+    Bind();
+    ASSERT_TRUE(PlotTime());
+    picture.Recorder().ClearLog();
+    hotSpots.points.clear();
+    sites.Set(10, "TGRAPH", "Other~1000~900~1~2~");
+    store.SetSeasonSite("2024 Site 10");
+    GOptions().SetPlottingAssociated(true);
+    ASSERT_TRUE(PlotTime());
+    GOptions().SetPlottingAssociated(false);
+    // The setting is not read again: the x range is the first plot's.
+    EXPECT_DOUBLE_EQ(Graph().Graph(1).Axes->Axis(1).LeftBaseProblem(), 44999);
+    const auto texts = HotSpotTexts(store.GraphField(store.RowNumber("R1")).label() + " [2024 Site 10] = ");
+    EXPECT_EQ(texts.size(), 5u);
+    EXPECT_EQ(Occurrences(Log(), "[2024 Site 10]\""), 6) << "start and end labels of each series";
+    EXPECT_FALSE(program.Traced("CVQGraph", "call PlotPredictions()"));
+    EXPECT_FALSE(program.Traced("CVQGraph", "call .Axes.Plot()"));
+}
+
+TEST_F(GraphPlotTest, DepthGraphNoneDrawsOnlyTheFixedProfiles) {
+    FiveReadings();
+    SeriesStyles();
+    Bind();
+    for (int c = -2; c <= 0; ++c)
+        for (int r = store.FirstProbeRow(); r <= store.LastProbeRow(); ++r) store.SetCell(r, c, Variant(40.0 + c));
+    Option(28, 3);
+    Option(20, 1);
+    Option(21, 1);
+    Option(19, 0);
+    ASSERT_TRUE(PlotDepth());
+    // Full and Refill: three depths each, no reading profile.
+    EXPECT_EQ(HotSpotTexts("VSW (").size(), 0u);
+    EXPECT_EQ(hotSpots.points.size(), 6u);
+
+    Option(28, 0);
+    hotSpots.points.clear();
+    ASSERT_TRUE(PlotDepth());
+    EXPECT_EQ(HotSpotTexts("VSW (").size(), 15u) << "all five reading profiles";
+}
+
+TEST_F(GraphPlotTest, DepthStartLabelStandsAtTheTopTurnedAndNoneInInteractiveMode) {
+    FiveReadings();
+    Bind();
+    PlotStyle& s = PlotStyles().Style(7);
+    s.PlotLines = 1;
+    s.StartLabel = 1;
+    Option(28, 0);
+    ASSERT_TRUE(PlotDepth());
+    const std::string log = Log();
+    EXPECT_NE(log.find("esc=900"), std::string::npos) << log;
+
+    picture.Recorder().ClearLog();
+    Graph().SetGraphUserMode(true);
+    ASSERT_TRUE(PlotDepth());
+    EXPECT_EQ(Log().find("esc=900"), std::string::npos);
+}
+
+TEST_F(GraphPlotTest, LatestDrawsTheEarliestLatestThenTheOnesBetweenThenTheLast) {
+    FiveReadings();
+    Bind();
+    for (int style : {73, 7, 15}) {
+        PlotStyles().Style(style).PlotLines = 1;
+        PlotStyles().Style(style).Legend = 1;
+        PlotStyles().Style(style).Label = "S" + std::to_string(style);
+    }
+    Option(28, 2);
+    Option(29, 3);
+    ASSERT_TRUE(PlotDepth());
+    EXPECT_EQ(Graph().Graph(0).LegendCount, 3);
+    EXPECT_EQ(HotSpotTexts("VSW (").size(), 9u);
+}
+
+TEST_F(GraphPlotTest, LatestWithoutAProbeColumnEnds) {
+    AddReadings({2, 3, 2});
+    Load();
+    Bind();
+    Option(28, 2);
+    Option(29, 3);
+    EXPECT_TRUE(PlotDepth());
+}
+
+// Bad input draws what it can and reports at most once.
+TEST_F(GraphPlotTest, BadInputNeitherHangsNorStopsThePlot) {
+    FiveReadings();
+    SeriesStyles();
+    Bind();
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::size_t rowSpots;
+        std::size_t maxMessages;
+    } cases[] = {
+        {"unknown x row", [&] { sites.Set(10, "TGRAPH", "T~300~0~44999~45006~NOSUCH"); }, 0, 0},
+        {"style outside the table",
+         [&] { store.GraphField(store.RowNumber("R2")).SetStyleNumber(Variant(1999)); }, 10, 1},
+        {"a value that is no number",
+         [&] { store.SetCell(store.RowNumber("R1"), 2, Variant(std::numeric_limits<double>::quiet_NaN())); }, 15,
+         0},
+    };
+    for (const Case& c : cases) {
+        sites.Set(10, "TGRAPH", "Soil water~300~0~44999~45006~");
+        SeriesStyles();
+        c.set();
+        hotSpots.points.clear();
+        program.Messages().shown.clear();
+        const std::size_t traced = program.Trace().lines.size();
+        PlotTime();
+        std::size_t spots = 0;
+        for (const char* name : {"R1", "R2", "R3"})
+            spots += HotSpotTexts(store.GraphField(store.RowNumber(name)).label() + " = ").size();
+        EXPECT_LE(spots, c.rowSpots) << c.what;
+        EXPECT_GE(spots + 1, c.rowSpots) << c.what;
+        std::size_t errors = 0;
+        for (std::size_t i = traced; i < program.Trace().lines.size(); ++i)
+            if (program.Trace().lines[i].find("CVQGraph:") != std::string::npos &&
+                program.Trace().lines[i].find("Error") != std::string::npos)
+                ++errors;
+        EXPECT_LE(errors, c.maxMessages) << c.what;
+        EXPECT_FALSE(Graph().C().ClipStatus()) << c.what;
+    }
+}
+
+TEST_F(GraphPlotTest, PrinterShadingOffLeavesOutTheShadingOnThePrinterOnly) {
+    FiveReadings();
+    SeriesStyles();
+    PlotStyles().Style(22).ShadeLimits = 1;
+    AllRowsStyle(22);
+    for (int c = -2; c <= -1; ++c)
+        for (int r = 1; r <= store.FieldCount(); ++r) store.SetCell(r, c, Variant(c == -2 ? 250.0 : 120.0));
+    GOptions().SetPrinterShading(0, 1);
+    Bind();
+    ASSERT_TRUE(PlotTime());
+    EXPECT_GT(Occurrences(Log(), "Polygon"), 0) << "the screen is shaded all the same";
+
+    auto keeper = std::make_unique<MemoryPrinterKeeper>();
+    keeper->printers = {{"Laser1", "Generic PCL", "CUPS"}};
+    keeper->printerName = "Laser1";
+    MemoryPrinterKeeper* printer = keeper.get();
+    SetPrinterKeeper(std::move(keeper));
+    CCanvas& c = Graph().C();
+    c.SetCanvasPrinter();
+    c.SetDestination(1);
+    ASSERT_TRUE(c.InitialisePort());
+    auto& page = dynamic_cast<draw::RecordingDevice&>(printer->PrinterDevice());
+    for (int off : {1, 0}) {
+        GOptions().SetPrinterShading(0, off);
+        page.ClearLog();
+        ASSERT_TRUE(PlotTime());
+        EXPECT_EQ(Occurrences(page.Text(), "Polygon") > 0, off == 0) << "printer shading off=" << off;
+    }
+    ReleaseProgramPrinter();
+    SetPrinterKeeper(nullptr);
+}
+
+}  // namespace
+}  // namespace terva

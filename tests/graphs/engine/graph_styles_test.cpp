@@ -1,0 +1,190 @@
+// Series styles: automatic colours and symbols, a row's own options and
+// scale, depth profile labels and the legend.
+#include "draw/styles/row_options.h"
+#include "graph_fixture.h"
+
+namespace terva {
+namespace {
+
+class GraphStylesTest : public test::GraphTest {};
+
+TEST_F(GraphStylesTest, ChangeColourSkipsThePenOnScreenAndWhiteOnPaper) {
+    CVQGraph& g = Graph();
+    Bind();
+    g.SetCurrentGraphIndex(1);
+    struct Case {
+        std::int16_t destination;
+        int pen;    // entry the pen holds, 0 none
+        int white;  // entry made white, 0 none
+        int from, expected;
+    } cases[] = {
+        {0, 8, 0, 7, 9},    // the next entry is the pen: one more
+        {0, 3, 0, 7, 8},    // another pen: the next entry
+        {1, 0, 11, 10, 12}, // paper skips white
+        {4, 0, 11, 10, 12}, // so do pictures
+        {0, 11, 11, 10, 12},
+        {0, 13, 0, 12, 1},  // 13 is the pen, so past the end to 1
+        {0, 0, 0, 13, 1},
+    };
+    for (const Case& c : cases) {
+        SetDefaultAutoColours();
+        if (c.white) AutoColour()[static_cast<std::size_t>(c.white)] = 0xFFFFFF;
+        g.C().SetDestination(c.destination);
+        g.C().SetForeColor(c.pen ? AutoColour()[static_cast<std::size_t>(c.pen)] : 0x123456);
+        g.Graph(1).CurrentColour = c.from;
+        const draw::Rgb colour = g.ChangeColour();
+        EXPECT_EQ(g.Graph(1).CurrentColour, c.expected) << c.destination << " from " << c.from;
+        EXPECT_EQ(colour, AutoColour()[static_cast<std::size_t>(c.expected)]) << c.destination << " from " << c.from;
+    }
+}
+
+TEST_F(GraphStylesTest, ChangeSymbolWrapsAfterTwelve) {
+    CVQGraph& g = Graph();
+    g.Graph(0).CurrentSymbol = 11;
+    EXPECT_EQ(g.ChangeSymbol(), 12);
+    EXPECT_EQ(g.ChangeSymbol(), 1);
+}
+
+// Bit 2^i of a row's mask stands for style option i, as the row chooser
+// shows them.
+TEST(RowOptionsTest, EachBitSetsItsOptionAndClearsTheOthers) {
+    struct Case {
+        std::int32_t mask;
+        std::vector<int> on;
+    } cases[] = {
+        {8, {3}},             // symbols only: data labels stay off
+        {32, {5}},            // data labels, not "Plot as"
+        {2 + 4 + 16, {1, 2, 4}},
+        {64, {6}},
+        {4096 | 1024, {10, 12}},
+    };
+    for (const Case& c : cases) {
+        PlotStyle s;
+        for (int n = 1; n <= 12; ++n) s.SetOption(n, n == 6 ? 2 : 1);
+        ApplyRowOptions(s, c.mask);
+        for (int n = 1; n <= 12; ++n) {
+            const bool expected = std::find(c.on.begin(), c.on.end(), n) != c.on.end();
+            EXPECT_EQ(s.Option(n) != 0, expected) << "mask " << c.mask << " option " << n;
+        }
+        EXPECT_EQ(s.Option(13), 0) << "options beyond the table are left";
+    }
+    PlotStyle s;
+    s.SetOption(5, 1);
+    ApplyRowOptions(s, 0);
+    EXPECT_EQ(s.Option(5), 1);
+}
+
+TEST_F(GraphStylesTest, RowOverridesWorkOnACopyOfTheStyle) {
+    FiveReadings();
+    CVQGraph& g = Graph();
+    Bind();
+    const std::int16_t r1 = store.RowNumber("R1");
+    PlotStyles().Style(20).StartLabel = 1;
+    PlotStyles().Style(20).DataLabels = 1;
+    PlotStyles().Style(20).WhichAxis = 0;
+    store.GraphField(r1).SetStyleNumber(Variant(20));
+
+    store.GraphField(r1).gType = Variant();
+    g.SetYStyleAndOverWrite(r1);
+    EXPECT_EQ(g.YStyle().StartLabel, 1) << "an empty mask keeps the style's options";
+    EXPECT_EQ(g.YStyle().DataLabels, 1);
+
+    store.GraphField(r1).gType = Variant(8.0);
+    g.SetYStyleAndOverWrite(r1);
+    EXPECT_EQ(g.YStyle().PlotSymbols, 1);
+    EXPECT_EQ(g.YStyle().StartLabel, 0);
+    EXPECT_EQ(g.YStyle().DataLabels, 0);
+    EXPECT_EQ(PlotStyles().Style(20).StartLabel, 1) << "the table is not changed";
+
+    store.GraphField(r1).gType = Variant();
+    store.GraphField(r1).ScaleMin = Variant(std::string("40"));
+    g.SetYStyleAndOverWrite(r1);
+    EXPECT_EQ(g.YStyle().WhichAxis, 1) << "a row with its own scale end gets its own axis";
+    EXPECT_EQ(g.YStyle().ScaleMin, "40");
+    EXPECT_EQ(PlotStyles().Style(20).WhichAxis, 0);
+}
+
+TEST_F(GraphStylesTest, AutomaticColourAndSymbolComeFromTheGraph) {
+    CVQGraph& g = Graph();
+    Bind();
+    g.SetCurrentGraphIndex(1);
+    PlotStyle& s = PlotStyles().Style(30);
+    s.Colour = -1;
+    s.Symbol = 0;
+    g.Graph(1).CurrentColour = 4;
+    g.Graph(1).CurrentSymbol = 5;
+    g.C().SetForeColor(0x123456);
+    g.UseAndSetYStyle(30);
+    EXPECT_EQ(g.Colour(), AutoColour()[5]);
+    EXPECT_EQ(g.C().ForeColor(), AutoColour()[5]);
+    EXPECT_EQ(g.Symbol(), 6);
+    EXPECT_EQ(g.Graph(1).CurrentSymbol, 6);
+}
+
+TEST_F(GraphStylesTest, ProfilesOfOneDayAreLabelledWithTheShortFormat) {
+    Exec("INSERT INTO R10 (TYPE, DATE, R1) VALUES (1, 45000.25, 10), (1, 45000.5, 11), (1, 45003.25, 12)");
+    Load();
+    CVQGraph& g = Graph();
+    Bind();
+    GOptions().SetDateFormat(4, "hh:nn");
+    GOptions().SetDateFormat(5, "d mmm");
+    std::vector<std::string> labels;
+    for (int column = 1; column <= 3; ++column) {
+        store.SetCurrentColumn(column);
+        g.InitialiseDepthField(7);
+        labels.push_back(g.Label());
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"13 Mar", "12:00", "16 Mar"}));
+}
+
+TEST_F(GraphStylesTest, LegendEntriesClimbAndStartANewColumnNearTheTop) {
+    CVQGraph& g = Graph();
+    Bind();
+    g.SetCurrentGraphIndex(1);
+    g.SetCurrentGraph(1);
+    PlotStyles().Style(40).Legend = 1;
+    g.UseAndSetYStyle(40);
+    GraphRecord& r = g.Graph(1);
+    r.LegendX0 = r.LegendX = 0.6;
+    r.LegendY0 = r.LegendY = 0.09;
+    const double h = g.C().TextHeight();
+    g.PlotLegend("First");
+    EXPECT_DOUBLE_EQ(r.LegendX, 0.6);
+    EXPECT_NEAR(r.LegendY, 0.09 - h, 1e-9);
+    // Entries stack up until one comes above 0.05 of the page.
+    int entries = 1;
+    while (r.LegendX == 0.6 && entries < 100) {
+        g.PlotLegend("Second entry");
+        ++entries;
+    }
+    ASSERT_LT(entries, 100);
+    EXPECT_DOUBLE_EQ(r.LegendY, 0.09);
+    g.C().SetScaleModePercent();
+    const double w = g.C().TextWidth("X");
+    g.C().SetScaleModeProblem();
+    EXPECT_NEAR(r.LegendX, 0.6 + w * (12 + 3), 1e-9);
+    EXPECT_NE(Log().find("First"), std::string::npos);
+
+    // No legend while the user steps through the graph.
+    const auto count = r.LegendCount;
+    g.SetGraphUserMode(true);
+    g.PlotLegend("Hidden");
+    EXPECT_EQ(r.LegendCount, count);
+}
+
+TEST_F(GraphStylesTest, ReportLegendTakesItsColourText) {
+    CVQGraph& g = Graph();
+    Bind();
+    g.SetCurrentGraph(1);
+    PlotStyles().Style(41).Colour = 0x00FF00;
+    g.Graph(1).LegendX = 0.5;
+    g.Graph(1).LegendY = 0.5;
+    g.PlotLegend_gop("Rain", 41, "-1");
+    EXPECT_EQ(g.Colour(), 0x00FF00);
+    g.PlotLegend_gop("Rain", 41, "255");
+    EXPECT_EQ(g.Colour(), 255);
+    EXPECT_TRUE(g.LegendOn());
+}
+
+}  // namespace
+}  // namespace terva
