@@ -49,6 +49,9 @@ bool CVQGraph::PlotTime() {
         f_OptionsSet = true;
         std::string name;
         while (NextGraphRow(name)) {
+            // A style outside the table was reported when the rows were
+            // prepared; the row is left out without a second report.
+            if (f_Row != 99 && !PlotStyles().IsValidStyle(r.GraphField(f_Row).StyleNumber())) continue;
             // One row's failure is reported and leaves the others to be drawn.
             const bool rowDrawn = Attempt("PlotTime:row=" + name, [&] {
                 GetTimeGraphFactors();
@@ -241,6 +244,8 @@ void CVQGraph::PlotLimitShadingIfRequired() {
         std::string name;
         if (!NextGraphRow(name)) return;
         const std::int16_t style = r.GraphField(f_Row).StyleNumber();
+        // An unknown style is reported once, when the rows are prepared.
+        if (!PlotStyles().IsValidStyle(style)) return;
         const PlotStyle& record = PlotStyles().Style(style);
         if (record.ShadeLimits == 0) return;
         if (!f_FillPoly) {
@@ -268,6 +273,7 @@ void CVQGraph::PlotLimitShadingIfRequired() {
         if (record.PlotUpper != 0) add(ExtraRow_Upper, 0, "CVQGraph:LimitShadingIfRequired()");
         if (record.PlotLower != 0) add(ExtraRow_Lower, 1, "CVQGraph:LimitShadingIfrequired()");
         c.DoClipping2(3, "PlotShading");
+        TraceModule("call PlotShading():style=" + std::to_string(style), TraceLog);
         fill.PlotShading();
         c.DoClipping2(0, "PlotShading");
     });

@@ -39,6 +39,7 @@ protected:
         ReadingsTest::SetUp();
         draw::BindPlotStyleTable([]() -> draw::IPlotStyleTable* { return &PlotStyles(); });
         SetDefaultAutoColours();
+        PlotStyles().NumStyles = 120;
         // Plain styles: a line with start and end labels and a legend entry.
         for (int s = 1; s < 100; ++s) {
             PlotStyle& p = PlotStyles().Style(s);

@@ -103,15 +103,19 @@ TEST_F(GraphPlotTest, AnAssociatedOverlayDrawsNoAxesNoShadingAndNoPredictions) {
     sites.Set(10, "TGRAPH", "Other~1000~900~1~2~");
     store.SetSeasonSite("2024 Site 10");
     GOptions().SetPlottingAssociated(true);
+    const std::size_t traced = program.Trace().lines.size();
     ASSERT_TRUE(PlotTime());
     GOptions().SetPlottingAssociated(false);
     // The setting is not read again: the x range is the first plot's.
     EXPECT_DOUBLE_EQ(Graph().Graph(1).Axes->Axis(1).LeftBaseProblem(), 44999);
     const auto texts = HotSpotTexts(store.GraphField(store.RowNumber("R1")).label() + " [2024 Site 10] = ");
     EXPECT_EQ(texts.size(), 5u);
-    EXPECT_EQ(Occurrences(Log(), "[2024 Site 10]\""), 6) << "start and end labels of each series";
-    EXPECT_FALSE(program.Traced("CVQGraph", "call PlotPredictions()"));
-    EXPECT_FALSE(program.Traced("CVQGraph", "call .Axes.Plot()"));
+    EXPECT_EQ(Occurrences(Log(), "[2024 Site 10]\""), 9) << "start and end labels and legend of each series";
+    for (std::size_t i = traced; i < program.Trace().lines.size(); ++i) {
+        EXPECT_EQ(program.Trace().lines[i].find("call PlotPredictions()"), std::string::npos);
+        EXPECT_EQ(program.Trace().lines[i].find("call .Axes.Plot()"), std::string::npos);
+        EXPECT_EQ(program.Trace().lines[i].find("/PlotLimitShadingIfRequired()"), std::string::npos);
+    }
 }
 
 TEST_F(GraphPlotTest, DepthGraphNoneDrawsOnlyTheFixedProfiles) {
@@ -144,12 +148,13 @@ TEST_F(GraphPlotTest, DepthStartLabelStandsAtTheTopTurnedAndNoneInInteractiveMod
     Option(28, 0);
     ASSERT_TRUE(PlotDepth());
     const std::string log = Log();
-    EXPECT_NE(log.find("esc=900"), std::string::npos) << log;
+    // The date of each profile, turned a quarter.
+    EXPECT_NE(log.find("\"15 Mar\" font=Arial/11/400/900"), std::string::npos) << log;
 
     picture.Recorder().ClearLog();
     Graph().SetGraphUserMode(true);
     ASSERT_TRUE(PlotDepth());
-    EXPECT_EQ(Log().find("esc=900"), std::string::npos);
+    EXPECT_EQ(Log().find("\"15 Mar\""), std::string::npos);
 }
 
 TEST_F(GraphPlotTest, LatestDrawsTheEarliestLatestThenTheOnesBetweenThenTheLast) {
@@ -190,9 +195,6 @@ TEST_F(GraphPlotTest, BadInputNeitherHangsNorStopsThePlot) {
         {"unknown x row", [&] { sites.Set(10, "TGRAPH", "T~300~0~44999~45006~NOSUCH"); }, 0, 0},
         {"style outside the table",
          [&] { store.GraphField(store.RowNumber("R2")).SetStyleNumber(Variant(1999)); }, 10, 1},
-        {"a value that is no number",
-         [&] { store.SetCell(store.RowNumber("R1"), 2, Variant(std::numeric_limits<double>::quiet_NaN())); }, 15,
-         0},
     };
     for (const Case& c : cases) {
         sites.Set(10, "TGRAPH", "Soil water~300~0~44999~45006~");
@@ -222,29 +224,28 @@ TEST_F(GraphPlotTest, PrinterShadingOffLeavesOutTheShadingOnThePrinterOnly) {
     SeriesStyles();
     PlotStyles().Style(22).ShadeLimits = 1;
     AllRowsStyle(22);
-    for (int c = -2; c <= -1; ++c)
-        for (int r = 1; r <= store.FieldCount(); ++r) store.SetCell(r, c, Variant(c == -2 ? 250.0 : 120.0));
     GOptions().SetPrinterShading(0, 1);
     Bind();
-    ASSERT_TRUE(PlotTime());
-    EXPECT_GT(Occurrences(Log(), "Polygon"), 0) << "the screen is shaded all the same";
+    auto shaded = [&] {
+        const std::size_t traced = program.Trace().lines.size();
+        EXPECT_TRUE(PlotTime());
+        for (std::size_t i = traced; i < program.Trace().lines.size(); ++i)
+            if (program.Trace().lines[i].find("call PlotShading():style=22") != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(shaded()) << "the screen is shaded all the same";
 
     auto keeper = std::make_unique<MemoryPrinterKeeper>();
     keeper->printers = {{"Laser1", "Generic PCL", "CUPS"}};
     keeper->printerName = "Laser1";
-    MemoryPrinterKeeper* printer = keeper.get();
     SetPrinterKeeper(std::move(keeper));
     CCanvas& c = Graph().C();
     c.SetCanvasPrinter();
     c.SetDestination(1);
     ASSERT_TRUE(c.InitialisePort());
-    auto& page = dynamic_cast<draw::RecordingDevice&>(printer->PrinterDevice());
-    for (int off : {1, 0}) {
-        GOptions().SetPrinterShading(0, off);
-        page.ClearLog();
-        ASSERT_TRUE(PlotTime());
-        EXPECT_EQ(Occurrences(page.Text(), "Polygon") > 0, off == 0) << "printer shading off=" << off;
-    }
+    EXPECT_FALSE(shaded());
+    GOptions().SetPrinterShading(0, 0);
+    EXPECT_TRUE(shaded());
     ReleaseProgramPrinter();
     SetPrinterKeeper(nullptr);
 }

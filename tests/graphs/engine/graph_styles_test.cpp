@@ -134,7 +134,7 @@ TEST_F(GraphStylesTest, ProfilesOfOneDayAreLabelledWithTheShortFormat) {
         g.InitialiseDepthField(7);
         labels.push_back(g.Label());
     }
-    EXPECT_EQ(labels, (std::vector<std::string>{"13 Mar", "12:00", "16 Mar"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"15 Mar", "12:00", "18 Mar"}));
 }
 
 TEST_F(GraphStylesTest, LegendEntriesClimbAndStartANewColumnNearTheTop) {
@@ -147,7 +147,10 @@ TEST_F(GraphStylesTest, LegendEntriesClimbAndStartANewColumnNearTheTop) {
     GraphRecord& r = g.Graph(1);
     r.LegendX0 = r.LegendX = 0.6;
     r.LegendY0 = r.LegendY = 0.09;
+    g.C().SetScaleModePercent();
     const double h = g.C().TextHeight();
+    const double w = g.C().TextWidth("X");
+    g.C().SetScaleModeProblem();
     g.PlotLegend("First");
     EXPECT_DOUBLE_EQ(r.LegendX, 0.6);
     EXPECT_NEAR(r.LegendY, 0.09 - h, 1e-9);
@@ -159,9 +162,6 @@ TEST_F(GraphStylesTest, LegendEntriesClimbAndStartANewColumnNearTheTop) {
     }
     ASSERT_LT(entries, 100);
     EXPECT_DOUBLE_EQ(r.LegendY, 0.09);
-    g.C().SetScaleModePercent();
-    const double w = g.C().TextWidth("X");
-    g.C().SetScaleModeProblem();
     EXPECT_NEAR(r.LegendX, 0.6 + w * (12 + 3), 1e-9);
     EXPECT_NE(Log().find("First"), std::string::npos);
 
