@@ -292,6 +292,8 @@ bool Apply(ParsedFile& file, std::string_view section, std::string_view key, std
         found->second = insertAt + added.size();
     } else {
         added = EndOfLastLine(data, file.eol);
+        // The line end given to a last line moves its section's end past it.
+        ShiftPlaces(file, data.size(), static_cast<std::ptrdiff_t>(added.size()), nullptr);
         added.append("[").append(section).append("]").append(file.eol);
         lineAt = data.size() + added.size();
         added.append(key).append("=").append(value).append(file.eol);

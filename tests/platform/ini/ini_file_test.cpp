@@ -499,6 +499,8 @@ TEST_F(IniFileTest, ARunOfHeldWritesMatchesTheWritesOneByOne) {
         "[A]\r\nX=caf\xE9\r\n[C\xE9]\r\nK\xE9=\xE9t\xE9",
         "[A]\rX=1\r",
         "  [B]\n\v[A]\nX=hidden\n[A]\nX=2\nlast=no end",
+        "[A]\r\nX=1\r",
+        "[b]\nK",
     };
     const char* sections[] = {"A", "b", "C\xC3\xA9", "New", "a "};
     const char* keys[] = {"X", "y", "Z", "K\xE9", "last", "w"};
