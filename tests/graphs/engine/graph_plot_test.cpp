@@ -2,6 +2,9 @@
 // the depth graph's profiles, overlays, and input that must not stop a plot.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "draw/printer_keeper.h"
@@ -71,6 +74,32 @@ TEST_F(GraphPlotTest, TimeGraphDrawsEachChosenRowWithItsLabelsLegendAndHotSpots)
                             [](const test::HotSpot& p) { return p.text.find("\r\n") != std::string::npos; }),
               12);
     EXPECT_EQ(Graph().Graph(1).LegendCount, 3);
+}
+
+// The whole drawing of a three-row time graph and its hot spots, pinned.
+// TERVA_UPDATE_GOLDEN=1 writes the files anew, to be looked over.
+TEST_F(GraphPlotTest, TimeGraphCallLogAndHotSpotsAreGolden) {
+    FiveReadings();
+    SeriesStyles();
+    // The first row's style shades the limits of that row.
+    PlotStyles().Style(22).ShadeLimits = 1;
+    for (int c = -2; c <= -1; ++c)
+        for (const char* name : {"TYPE", "R1", "R2", "R3"})
+            store.SetCell(store.RowNumber(name), c, Variant(c == -2 ? 280.0 : 90.0));
+    PlotStyles().Style(21).PlotMaximum = 1;
+    Bind();
+    ASSERT_TRUE(PlotTime());
+    std::string spots;
+    for (const auto& p : hotSpots.points) spots += p.text + " @" + std::to_string(p.x) + "," + std::to_string(p.y) + "\n";
+    const std::string folder = std::string(TERVA_TEST_DATA_DIR) + "/graphs/";
+    const std::pair<std::string, std::string> files[] = {{"time_graph.log", Log()}, {"time_graph_hot_spots.txt", spots}};
+    for (const auto& [name, text] : files) {
+        if (std::getenv("TERVA_UPDATE_GOLDEN")) {
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder + name, std::ios::binary) << text;
+        }
+        EXPECT_EQ(text, test::ReadFile(folder + name)) << name;
+    }
 }
 
 TEST_F(GraphPlotTest, TheLastGraphRowIsPlotted) {

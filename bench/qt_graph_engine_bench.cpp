@@ -1,0 +1,219 @@
+// The graph engine on whole graphs: a time graph of 20 rows over 365
+// readings (limit shading, a row on an axis of its own, symbols, hot spots)
+// into a 1200 x 800 picture and onto the recording device, and a depth
+// graph of 100 profiles of 16 depths; each beside its floor, the same
+// polylines drawn with QPainter::drawPolyline.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "db/quillon.h"
+#include "db/table_procedures.h"
+#include "draw/hot_spots.h"
+#include "draw/recording_device.h"
+#include "draw/styles/plot_styles.h"
+#include "draw/ui/qt_surfaces.h"
+#include "formulas/evaluate.h"
+#include "graphs/engine/vq_graph.h"
+#include "layouts/field_lists.h"
+#include "options/graph_options.h"
+#include "readings/vcr_data.h"
+
+namespace {
+
+constexpr int kRows = 20;
+constexpr int kDays = 365;
+constexpr int kProfiles = 100;
+constexpr int kDepths = 16;
+constexpr int kWidth = 1200;
+constexpr int kHeight = 800;
+
+class TableSite : public terva::bench::BenchSite {
+public:
+    std::string table;
+    std::string RFrom() override { return table; }
+};
+
+class CountingHotSpots : public terva::draw::IHotSpots {
+public:
+    void AddInfoPoint(const std::string&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int16_t,
+                      std::int16_t) override {
+        ++count;
+    }
+    long count = 0;
+};
+
+double Value(int row, int day) { return 80 + 10 * row + 15 * std::sin(day / 15.0 + row); }
+
+// The season file with a 365-column and a 100-column site, and the options
+// of the plots: field list 1 of the 20 rows, the graph positions.
+struct Season {
+    TableSite time, depth;
+    std::vector<std::string> rows;
+};
+
+Season& TheSeason() {
+    static Season s = [] {
+        Season season;
+        int argc = 1;
+        static char name[] = "bench";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication app(argc, argv);
+        const std::string home = terva::bench::StartSeasonsFolder();
+        const std::string file = home + "SEASON.MDB";
+        terva::Database db;
+        if (!terva::CreateDatabaseFile(file, db)) std::abort();
+        for (const char* table : {"R1", "R2"}) terva::bench::Table(file, table, "READINGS.DEF");
+        for (int i = 1; i <= kDepths; ++i) season.rows.push_back("R" + std::to_string(i));
+        for (const char* r : {"RZ1", "RZ2", "RZ3", "DEFICIT"}) season.rows.push_back(r);
+        terva::db::Transaction tx(*db);
+        auto insert = [&](const char* table, int columns) {
+            for (int c = 0; c < columns; ++c) {
+                std::string names = "TYPE, [DATE]", values = "1, " + std::to_string(45000 + c);
+                for (int r = 0; r < kRows; ++r) {
+                    names += ", " + season.rows[static_cast<std::size_t>(r)];
+                    values += ", " + std::to_string(Value(r, c));
+                }
+                db->RunAction(std::string("INSERT INTO ") + table + " (" + names + ") VALUES (" + values + ")");
+            }
+        };
+        insert("R1", kDays);
+        insert("R2", kProfiles);
+        tx.Commit();
+        std::string depths;
+        for (int i = 1; i <= kDepths; ++i) depths += std::to_string(i * 10) + "~";
+        for (TableSite* site : {&season.time, &season.depth}) {
+            site->file = file;
+            site->fields = {{"DEPTHS", depths}, {"KEYS", ""}, {"ZONES", "0-70~25-70~0-130"},
+                            {"TGRAPH", "Bench~400~0~44999~45366~"}, {"DGRAPH", "Bench~0~400~0~170"}};
+        }
+        season.time.table = "R1";
+        season.depth.table = "R2";
+        std::string items = "ListID,FieldName,gStyle,ScaleMax,ScaleMin,gType\r\n";
+        for (const std::string& r : season.rows) items += "1,\"" + r + "\",0,\"\",\"\",0\r\n";
+        terva::ReadFieldListItems(items);
+        terva::CGraphOptions& options = terva::GOptions();
+        std::string codes(70, 'G');
+        codes[9] = 'I';   // the rows of a field list
+        codes[27] = 'G';  // every profile
+        codes[28] = 'I';
+        options.hooks.siteOptions = [codes] { return codes; };
+        options.SetListID(1);
+        terva::MPlotStyles& styles = terva::PlotStyles();
+        terva::PlotStyle& line = styles.Style(101);
+        line.PlotLines = 1;
+        line.PlotSymbols = 1;
+        line.StartLabel = 1;
+        line.EndLabel = 1;
+        line.Legend = 1;
+        line.Colour = -1;
+        line.Width = 1;
+        line.ShadeLimits = 1;
+        terva::PlotStyle& profile = styles.Style(7);
+        profile.PlotLines = 1;
+        profile.PlotSymbols = 1;
+        profile.Width = 1;
+        return season;
+    }();
+    return s;
+}
+
+// A store of the site with its graph bound to the surface and laid out.
+struct Plot {
+    terva::CVCRData store;
+    CountingHotSpots hotSpots;
+    terva::CVQGraph* graph = nullptr;
+
+    Plot(TableSite& site, terva::draw::Surface& surface, std::int16_t which) {
+        store.SetParentSites(&site);
+        if (!store.RefreshReadings(0)) std::abort();
+        for (int r = 1; r <= store.GraphFieldCount(); ++r) store.GraphField(r).SetStyleNumber(terva::Variant(101));
+        // One row on an axis of its own.
+        store.GraphField(store.RowNumber("DEFICIT")).ScaleMin = terva::Variant(std::string("0"));
+        store.GraphField(store.RowNumber("DEFICIT")).ScaleMax = terva::Variant(std::string("300"));
+        graph = terva::GraphOf(store);
+        if (!graph) std::abort();
+        graph->C().SetCanvas(&surface);
+        graph->SetHotSpots(&hotSpots);
+        graph->InitialiseGraphs();
+        graph->C().OpenPort();
+        for (const char* code : {"T", "D"}) {
+            terva::VQ().AssignValue(std::string(code) + "LEFT", 8);
+            terva::VQ().AssignValue(std::string(code) + "RIGHT", 92);
+            terva::VQ().AssignValue(std::string(code) + "TOP", 5);
+            terva::VQ().AssignValue(std::string(code) + "BOTTOM", 90);
+            terva::VQ().AssignValue(std::string(code) + "XLEG", 10);
+            terva::VQ().AssignValue(std::string(code) + "YLEG", 40);
+        }
+        graph->SetCurrentGraphIndex(which);
+    }
+    void Draw(benchmark::State& state) {
+        graph->C().ClearScreen();
+        if (!store.PlotGraph()) state.SkipWithError("plot failed");
+    }
+};
+
+void OnQtImage(benchmark::State& state, TableSite& site, std::int16_t which, long items) {
+    terva::draw::QtImageSurface surface("graphBench", kWidth, kHeight);
+    Plot plot(site, surface, which);
+    for (auto _ : state) {
+        plot.Draw(state);
+        benchmark::DoNotOptimize(surface.Image().constBits());
+    }
+    state.counters["hot spots"] = static_cast<double>(plot.hotSpots.count) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * items);
+}
+
+void BM_TimeGraphOnQtImage(benchmark::State& state) { OnQtImage(state, TheSeason().time, 1, kRows * kDays); }
+BENCHMARK(BM_TimeGraphOnQtImage)->Unit(benchmark::kMillisecond);
+
+void BM_TimeGraphOnRecordingDevice(benchmark::State& state) {
+    Season& season = TheSeason();
+    terva::draw::RecordingSurface surface("timeBench", kWidth, kHeight);
+    Plot plot(season.time, surface, 1);
+    for (auto _ : state) {
+        surface.Recorder().ClearLog();
+        plot.Draw(state);
+        benchmark::DoNotOptimize(surface.Recorder().Calls().data());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows * kDays);
+}
+BENCHMARK(BM_TimeGraphOnRecordingDevice)->Unit(benchmark::kMillisecond);
+
+// The same polylines with QPainter alone, device points worked out before.
+void Floor(benchmark::State& state, int lines, int points) {
+    std::vector<QPoint> all;
+    for (int l = 0; l < lines; ++l)
+        for (int p = 0; p < points; ++p)
+            all.emplace_back(100 + p * 1000 / points, 700 - static_cast<int>(Value(l, p)));
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        for (int l = 0; l < lines; ++l) {
+            p.setPen(QColor::fromRgb(static_cast<QRgb>((l * 2654435761U) & 0x7F7F7F)));
+            p.drawPolyline(all.data() + static_cast<std::ptrdiff_t>(l) * points, points);
+        }
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * lines * points);
+}
+
+void BM_FloorTimePolylines(benchmark::State& state) { Floor(state, kRows, kDays); }
+BENCHMARK(BM_FloorTimePolylines)->Unit(benchmark::kMillisecond);
+
+void BM_DepthGraphOnQtImage(benchmark::State& state) { OnQtImage(state, TheSeason().depth, 0, kProfiles * kDepths); }
+BENCHMARK(BM_DepthGraphOnQtImage)->Unit(benchmark::kMillisecond);
+
+void BM_FloorDepthPolylines(benchmark::State& state) { Floor(state, kProfiles, kDepths); }
+BENCHMARK(BM_FloorDepthPolylines)->Unit(benchmark::kMillisecond);
+
+}  // namespace

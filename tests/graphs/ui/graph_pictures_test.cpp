@@ -1,0 +1,114 @@
+// The depth and time graphs of a demonstration site drawn on a real picture
+// and saved to look at; every filled shape of the drawing is checked
+// against the saved pixels.
+#include <QImage>
+#include <QImageReader>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "draw/canvas/picture_files.h"
+#include "draw/image_codec.h"
+#include "draw/recording_device.h"
+#include "draw/styles/plot_styles.h"
+#include "draw/ui/qt_image_codec.h"
+#include "formulas/evaluate.h"
+#include "graphs/engine/vq_graph.h"
+#include "options/graph_options.h"
+#include "readings/vcr_data.h"
+#include "seasons/season_register_source.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/site_source.h"
+#include "seasons/sites/sites.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+#include "support/ui/logged_picture.h"
+
+namespace terva::test {
+namespace {
+
+class GraphPicturesTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(program.Home() + "Shared");
+        ASSERT_TRUE(UseDemoSeason(program));
+        GOptions().Initialise();
+        GOptions().LoadGraphSettings();
+        std::filesystem::copy_file(std::string(TERVA_RESOURCES_DIR) + "/vqgstyle.std", program.Home() + "vqgstyle.std",
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(PlotStyles().Initialise());
+        draw::SetImageCodec(std::make_unique<draw::QtImageCodec>());
+        CSites& sites = Seasons().Sites();
+        ASSERT_TRUE(sites.FindRID(1, false));
+        ASSERT_EQ(sites.RName(), "Riverbend North Block");
+        // The season's range and the profile's, as the user keeps them.
+        GOptions().SetTimeScaleMode(1);
+        GOptions().SetDepthScaleMode(1);
+        sites.SetTGRAPH("Riverbend North Block~350~0~1 Sep 2025~1 Mar 2026~");
+        sites.SetDGRAPH(Variant(std::string("Profile~0~60~0~80~")));
+        source = MakeSitesSource(sites);
+        store.SetParentSites(source.get());
+        ASSERT_TRUE(store.RefreshReadings(0));
+        ASSERT_EQ(store.NumDepths(), 7);
+    }
+    void TearDown() override { draw::SetImageCodec(nullptr); }
+
+    // Both graphs, depth graph first, as the graph window draws them.
+    void Draw(draw::Surface& surface) {
+        CVQGraph* g = GraphOf(store);
+        ASSERT_NE(g, nullptr);
+        g->C().SetCanvas(&surface);
+        ASSERT_TRUE(g->InitialiseGraphs());
+        ASSERT_TRUE(g->C().OpenPort());
+        g->C().ClearScreen();
+        for (std::int16_t which : {0, 1}) {
+            g->SetCurrentGraphIndex(which);
+            EXPECT_TRUE(store.PlotGraph()) << "graph " << which;
+        }
+    }
+
+    std::unique_ptr<ISiteSource> source;
+    CVCRData store;
+};
+
+TEST_F(GraphPicturesTest, RiverbendNorthBlockIsSavedAsItsLogSays) {
+    LoggedImageSurface real(1200, 800, 96);
+    draw::RecordingSurface recorded("picWeb", 1200, 800, 96);
+    Draw(real);
+    Draw(recorded);
+    std::vector<std::string> realOps, recordedOps;
+    for (const auto& call : real.Calls()) realOps.push_back(call.op);
+    for (const auto& call : recorded.Recorder().Calls())
+        if (call.op != "Refresh") recordedOps.push_back(call.op);
+    EXPECT_EQ(realOps, recordedOps);
+    EXPECT_GT(std::count(realOps.begin(), realOps.end(), "LineTo"), 100);
+
+    const std::string file = ArtefactFolder() + "/graphs-riverbend-north.png";
+    ASSERT_TRUE(SavePNGFile(real, file)) << file;
+    QImageReader reader(QString::fromStdString(file));
+    const QImage saved = reader.read();
+    ASSERT_EQ(saved.width(), 1200);
+    ASSERT_EQ(saved.height(), 800);
+
+    const std::vector<ShapeCheck> checks = CheckShapes(FilledShapes(real.Calls()), saved);
+    ASSERT_FALSE(checks.empty());
+    // A series line drawn over a symbol may cross the point looked at: the
+    // fill colour must show within two pixels of it.
+    int inside = 0;
+    for (const ShapeCheck& c : checks) {
+        // Rows whose values lie far off the range (the DATE row) draw off the picture.
+        if (!saved.rect().adjusted(2, 2, -2, -2).contains(c.at.x, c.at.y)) continue;
+        ++inside;
+        bool shows = false;
+        for (int dy = -2; dy <= 2 && !shows; ++dy)
+            for (int dx = -2; dx <= 2 && !shows; ++dx)
+                shows = RgbOf(saved.pixel(c.at.x + dx, c.at.y + dy)) == c.expected;
+        EXPECT_TRUE(shows) << "shape " << c.index << " at " << c.at.x << "," << c.at.y << " holds " << c.found
+                           << " not " << c.expected;
+    }
+    EXPECT_GT(inside, 20);
+}
+
+}  // namespace
+}  // namespace terva::test
