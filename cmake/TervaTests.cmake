@@ -20,9 +20,11 @@ add_library(terva_test_support STATIC ${TERVA_TEST_SUPPORT})
 target_link_libraries(terva_test_support PUBLIC terva_test_program terva_runtime)
 target_precompile_headers(terva_test_support REUSE_FROM terva_test_program)
 
-# Qt tests start a QApplication before running.
-add_library(terva_test_ui_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/ui/ui_main.cpp)
-target_link_libraries(terva_test_ui_main PUBLIC terva_qt GTest::gtest)
+# Qt tests start a QApplication before running; their support (pictures for
+# looking at, the demonstration season) comes with it.
+file(GLOB TERVA_TEST_UI_SUPPORT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/ui/*.cpp)
+add_library(terva_test_ui_main STATIC ${TERVA_TEST_UI_SUPPORT})
+target_link_libraries(terva_test_ui_main PUBLIC terva_test_support terva_qt GTest::gtest)
 
 # Each test executable wires the layers it links, as the program's top does.
 function(terva_test_wiring target top)
@@ -97,6 +99,11 @@ foreach(dir ${TERVA_TEST_AREAS})
   target_link_libraries(test_${area}_ui PRIVATE terva_test_support terva_test_ui_main terva_qt GTest::gtest GTest::gmock)
   set_target_properties(test_${area}_ui PROPERTIES AUTOMOC ON)
 endforeach()
+
+# The main window's tests share the fakes of its logic's tests.
+if(TARGET test_windows_ui)
+  target_sources(test_windows_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/windows/main_window_fakes.cpp)
+endif()
 
 # The layer check refuses an upward include, naming the file and both layers.
 add_test(NAME layer_check_refuses_upward_include

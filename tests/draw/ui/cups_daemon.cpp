@@ -106,14 +106,6 @@ int RunCommand(const std::vector<std::string>& args, std::string* out) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ArtefactFolder() {
-    const char* dir = std::getenv("TERVA_SCREENSHOT_DIR");
-    fs::path folder = (dir != nullptr && *dir != 0) ? fs::path(dir)
-                                                    : fs::path(QCoreApplication::applicationDirPath().toStdString()) / "artefacts";
-    fs::create_directories(folder);
-    return folder.string();
-}
-
 CupsDaemon* CupsDaemon::Get(std::string* whyNot) {
     if (!tried) {
         tried = true;
