@@ -1,6 +1,6 @@
 #pragma once
 // What the main window asks of areas that are not part of the program yet:
-// plot styles, field lists and screen layouts, the sites window's layout,
+// plot styles and screen layouts, the sites window's layout,
 // and the transfers and backup at start and exit. Each is set by its area
 // once it is there; unset, the step does nothing.
 #include <functional>
@@ -16,10 +16,6 @@ struct MainWindowHooks {
     std::function<void()> initialisePlotStyles;
     std::function<void()> loadAutoColours;
     std::function<bool()> saveStylesIfDirty;
-    // Field lists: loading them, their count and the name of list k (from 1).
-    std::function<void()> loadFieldLists;
-    std::function<int()> fieldListCount;
-    std::function<std::string(int)> fieldListName;
     // Screen layouts: fills the menu from index 1 with one item per layout
     // and ticks the current one.
     std::function<bool(IMenuArray&, const std::string& current)> loadLayoutNamesMenu;

@@ -15,6 +15,7 @@
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
 #include "formulas/parser_units.h"
+#include "layouts/field_lists.h"
 #include "layouts/op_codes.h"
 #include "lookups/lookups.h"
 #include "options/graph_options.h"
@@ -103,15 +104,9 @@ public:
         if (MainWindowHooksOf().loadAutoColours) MainWindowHooksOf().loadAutoColours();
     }
     bool InstallStartingSet() override { return InstallStartingSetAtStart(); }
-    void LoadFieldLists() override {
-        if (MainWindowHooksOf().loadFieldLists) MainWindowHooksOf().loadFieldLists();
-    }
-    int FieldListCount() override {
-        return MainWindowHooksOf().fieldListCount ? MainWindowHooksOf().fieldListCount() : 0;
-    }
-    std::string FieldListName(int k) override {
-        return MainWindowHooksOf().fieldListName ? MainWindowHooksOf().fieldListName(k) : std::string();
-    }
+    void LoadFieldLists() override { terva::LoadFieldLists(); }
+    int FieldListCount() override { return terva::FieldListCount(); }
+    std::string FieldListName(int k) override { return terva::FieldListName(k); }
     int AutoTransferFiles(int direction) override {
         return MainWindowHooksOf().autoTransferFiles ? MainWindowHooksOf().autoTransferFiles(direction) : vbNo;
     }

@@ -1,6 +1,5 @@
 #include "cups_daemon.h"
 
-#include <QCoreApplication>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,5 @@
 #include "support/ui/demo_season.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 
 #include "seasons/seasons.h"
@@ -12,22 +10,14 @@ namespace terva::test {
 
 bool UseDemoSeason(TestProgram& program) {
     namespace fs = std::filesystem;
-    for (const char* file : {"ALLSEAS.MDB", "2025DATA.MDB", "CROPS.MDB", "VQLOCAL.MDB"}) {
-        std::error_code ec;
-        fs::copy_file(fs::path(TERVA_DEMO_SET) / file, fs::path(program.Home()) / file,
+    std::error_code ec;
+    for (const char* name : {"ALLSEAS.MDB", "2025DATA.MDB", "CROPS.MDB", "VQLOCAL.MDB"}) {
+        fs::copy_file(fs::path(TERVA_DEMO_SET_DIR) / name, fs::path(program.Home()) / name,
                       fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            ADD_FAILURE() << "no demonstration file " << file << " in " << TERVA_DEMO_SET << ": " << ec.message();
-            return false;
-        }
+        if (ec) return false;
     }
-    CSeasons& seasons = Seasons();
-    seasons.SetDatabaseName(program.Home() + "ALLSEAS.MDB");
-    if (!seasons.RefreshSeasons() || !seasons.RefreshSites()) {
-        ADD_FAILURE() << "the demonstration season does not open";
-        return false;
-    }
-    return true;
+    Seasons().SetDatabaseName(program.Home() + "ALLSEAS.MDB");
+    return Seasons().RefreshSeasons() && Seasons().RefreshSites();
 }
 
 }  // namespace terva::test
