@@ -17,6 +17,7 @@
 #include "formulas/parser_units.h"
 #include "layouts/field_lists.h"
 #include "layouts/op_codes.h"
+#include "layouts/screens.h"
 #include "lookups/lookups.h"
 #include "options/graph_options.h"
 #include "options/progress_host.h"
@@ -165,6 +166,10 @@ public:
         program.Release<CForecast>();
         traced("CKSoil");
         program.Release<CKSoil>();
+        traced("CScreens");
+        program.Release<CScreens>();
+        traced("COpCodes");
+        program.Release<COpCodes>();
         traced("CAxisGrids");
         program.Release<CAxisGrids>();
         traced("VQ");
@@ -251,7 +256,7 @@ public:
     }
     void SetSelectedMenu(IMenuArray& menu) override { terva::SetSelectedMenu(Seasons().Sites(), menu); }
     bool LoadLayoutNamesMenu(IMenuArray& menu, const std::string& current) override {
-        return !MainWindowHooksOf().loadLayoutNamesMenu || MainWindowHooksOf().loadLayoutNamesMenu(menu, current);
+        return Screens().LoadNamesMenu(menu, 0, current);
     }
 
 private:

@@ -20,6 +20,7 @@
 
 #include "db/quillon.h"
 #include "base/paths/program_home.h"
+#include "options/system_options.h"
 #include "options/ui/frm_about.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/monitors.h"
@@ -423,6 +424,13 @@ protected:
 TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInTheMenu) {
     // The last run left the sites, readings and graph windows open.
     for (const char* key : {"SitesLoaded", "ReadingsLoaded", "GraphsLoaded"}) SaveLocalSetting("General", key, "-1");
+    // Two layouts of the sites grid in the reports folder.
+    {
+        std::ifstream in(std::string(TERVA_TEST_DATA_DIR) + "/layouts/golden.spt", std::ios::binary);
+        std::ofstream out(SystemOptions().FullReportsPath() + "/GOLDEN.SPT", std::ios::binary);
+        out << in.rdbuf();
+        ASSERT_TRUE(out.good());
+    }
     main = std::make_unique<MDIForm_Terva>();
     main->Load();
     main->setWindowState(Qt::WindowNoState);
@@ -444,6 +452,12 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
     EXPECT_EQ(growers.size(), 3) << growers.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(growers.filter(QStringLiteral("R&D ")).size(), 1) << growers.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(main->Menu("mnu_Where").Caption(0), "All   [12]");
+    // Sites > Layout: one item per layout of the reports folder.
+    QStringList layouts;
+    for (int i = 1; i <= main->Menu("mnu_SitesUseLayout").UBound(); ++i) {
+        if (main->Menu("mnu_SitesUseLayout").Visible(i)) layouts << QString::fromStdString(main->Menu("mnu_SitesUseLayout").Caption(i));
+    }
+    EXPECT_EQ(layouts, QStringList({QStringLiteral("Main"), QStringLiteral("Schedule")}));
     QMenu* farmMenu = main->findChild<QMenu*>(QStringLiteral("mnu_Where_Menu"));
     ASSERT_NE(farmMenu, nullptr);
     farmMenu->popup(main->mapToGlobal(QPoint(40, 40)));
