@@ -171,17 +171,26 @@ void MainWindowLogic::Load(std::string_view commandLine) {
     });
     // The first start's files are made before recent file 1 opens; making
     // them runs the update pass, which needs the parser and readings hooks.
+    bool setMissing = false;
     if (installSet) {
+        setMissing = true;
         Step("Load", "StartingSet", [&] {
-            if (services_.InstallStartingSet()) TraceLine("Installed the starting set");
+            setMissing = !services_.InstallStartingSet();
+            if (!setMissing) TraceLine("Installed the starting set");
         });
     }
-    Step("Load", "OpenFile1", [&] {
-        const std::string file = GOptions().RecentFiles(1);
-        TraceLine("OpenFile1:" + file);
-        if (splash_) splash_->Status("open: " + file);
-        OpenAllSeasonsFile(file, true);
-    });
+    // A set that could not be made is made at the next start: opening its
+    // register now would make an empty one in its place.
+    if (setMissing) {
+        TraceLine("OpenFile1: not opened, the starting set is unfinished");
+    } else {
+        Step("Load", "OpenFile1", [&] {
+            const std::string file = GOptions().RecentFiles(1);
+            TraceLine("OpenFile1:" + file);
+            if (splash_) splash_->Status("open: " + file);
+            OpenAllSeasonsFile(file, true);
+        });
+    }
     Step("Load", "CheckAllSiteMDB", [&] { services_.CheckAllSiteMDB(splash_); });
     Step("Load", "SeasonsWindow", [&] { ShowSeasonsInFront(false); });
     Step("Load", "SystemInitialised", [&] { view_.SplashInitialised(); });

@@ -1,19 +1,14 @@
 #pragma once
 // What the main window asks of areas that are not part of the program yet:
-// plot styles, the sites window's layout,
-// and the transfers and backup at start and exit. Each is set by its area
-// once it is there; unset, the step does nothing.
+// the sites window's layout, and the transfers and backup at start and
+// exit. Each is set by its area once it is there; unset, the step does
+// nothing.
 #include <functional>
 #include <string>
 
 namespace terva {
 
 struct MainWindowHooks {
-    // Plot styles: the user styles file, the automatic colours, and writing
-    // the styles back when they changed.
-    std::function<void()> initialisePlotStyles;
-    std::function<void()> loadAutoColours;
-    std::function<bool()> saveStylesIfDirty;
     // The sites window's current layout.
     std::function<std::string()> sitesLayout;
     // Transfers at start (1) and exit (0), and the automatic backup: the

@@ -10,11 +10,14 @@
 #include "db/season_files.h"
 #include "draw/axes/axis_grids.h"
 #include "draw/program_printer.h"
+#include "draw/styles/auto_colours.h"
+#include "draw/styles/plot_styles.h"
 #include "forecast/forecast.h"
 #include "forecast/forecast_services.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
 #include "formulas/parser_units.h"
+#include "graphs/reports/graph_reports.h"
 #include "layouts/field_lists.h"
 #include "layouts/op_codes.h"
 #include "layouts/screens.h"
@@ -98,12 +101,8 @@ public:
     bool InitialiseParser() override { return VQ().InitialiseParser(); }
     void EvaluateGDWU() override { VQ().EvaluateGDWU(); }
     void RegisterReadingsHooks() override { terva::RegisterReadingsHooks(); }
-    void InitialisePlotStyles() override {
-        if (MainWindowHooksOf().initialisePlotStyles) MainWindowHooksOf().initialisePlotStyles();
-    }
-    void LoadAutoColours() override {
-        if (MainWindowHooksOf().loadAutoColours) MainWindowHooksOf().loadAutoColours();
-    }
+    void InitialisePlotStyles() override { PlotStyles().Initialise(); }
+    void LoadAutoColours() override { terva::LoadAutoColours(); }
     bool InstallStartingSet() override { return InstallStartingSetAtStart(); }
     void LoadFieldLists() override { terva::LoadFieldLists(); }
     int FieldListCount() override { return terva::FieldListCount(); }
@@ -139,7 +138,7 @@ public:
     bool ShowTraceIfMessages() override { return terva::ShowTraceIfMessages(); }
 
     void SaveStylesIfDirty() override {
-        if (MainWindowHooksOf().saveStylesIfDirty) MainWindowHooksOf().saveStylesIfDirty();
+        if (MPlotStyles* styles = LoadedPlotStyles()) styles->SaveStylesIfDirty();
     }
     bool SaveReadings() override {
         CSeasons* seasons = Program().Existing<CSeasons>();
@@ -166,6 +165,8 @@ public:
         program.Release<CForecast>();
         traced("CKSoil");
         program.Release<CKSoil>();
+        traced("GReports");
+        program.Release<CGraphReports>();
         traced("CScreens");
         program.Release<CScreens>();
         traced("COpCodes");

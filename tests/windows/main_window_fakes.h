@@ -151,7 +151,7 @@ public:
     void LoadAutoColours() override { Note("Frm_AutoColours.LoadColours"); }
     bool InstallStartingSet() override {
         Note("InstallStartingSet");
-        return true;
+        return startingSetMade;
     }
     void LoadFieldLists() override { Note("LoadFieldLists"); }
     int FieldListCount() override {
@@ -200,6 +200,7 @@ public:
 
     bool localSettings = true;
     bool startingSet = false;
+    bool startingSetMade = true;
     bool parser = true;
     int downloadWhen = 0;
     int transferAnswer = 7;

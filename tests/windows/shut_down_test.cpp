@@ -110,7 +110,7 @@ TEST_F(ShutDown, TheProgramObjectsGoInTheirOrder) {
         const auto at = line.find("Release ");
         if (at != std::string::npos) released.push_back(line.substr(at + 8));
     }
-    EXPECT_THAT(released, ElementsAreArray({"Forecast", "CKSoil", "CScreens", "COpCodes", "CAxisGrids", "VQ", "Calibrations", "CDWUs",
+    EXPECT_THAT(released, ElementsAreArray({"Forecast", "CKSoil", "GReports", "CScreens", "COpCodes", "CAxisGrids", "VQ", "Calibrations", "CDWUs",
                                             "CLookups", "GlobalFormulas", "g_Printer", "GOptions", "Seasons"}));
     EXPECT_EQ(Program().Existing<CSeasons>(), nullptr);
 }

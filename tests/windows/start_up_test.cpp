@@ -119,6 +119,18 @@ TEST_F(StartUp, ResultsDecideThePath) {
     }
 }
 
+// Opening the register of a set that could not be made would make an empty
+// one in its place; the next start makes the set.
+TEST_F(StartUp, AStartingSetThatCouldNotBeMadeLeavesRecentFile1Unopened) {
+    rig.services.localSettings = false;
+    rig.services.startingSet = true;
+    rig.services.startingSetMade = false;
+    rig.logic.Load("");
+    EXPECT_TRUE(Logged("InstallStartingSet"));
+    for (const auto& call : rig.log) EXPECT_NE(call.rfind("Seasons.RefreshSeasons", 0), 0u) << call;
+    EXPECT_TRUE(Logged("ShowTraceIfMessages"));
+}
+
 TEST_F(StartUp, AFailedFieldListMenuLeavesTheUpdateSettingsLoaded) {
     rig.services.fieldLists = {"Profile"};
     rig.services.failing = {"FieldListName"};

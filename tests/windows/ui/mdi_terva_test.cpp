@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -426,6 +427,7 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
     for (const char* key : {"SitesLoaded", "ReadingsLoaded", "GraphsLoaded"}) SaveLocalSetting("General", key, "-1");
     // Two layouts of the sites grid in the reports folder.
     {
+        std::filesystem::create_directories(SystemOptions().FullReportsPath());
         std::ifstream in(std::string(TERVA_TEST_DATA_DIR) + "/layouts/golden.spt", std::ios::binary);
         std::ofstream out(SystemOptions().FullReportsPath() + "/GOLDEN.SPT", std::ios::binary);
         out << in.rdbuf();
