@@ -176,8 +176,7 @@ bool ReadTextLines(const std::string& path, std::size_t cap, std::vector<std::st
 }
 
 bool ReplaceTextFile(const std::string& path, std::string_view utf8, std::string& why) {
-    // A link or anything but a plain file at the name is refused, never
-    // written through.
+    // Never through a link, never over anything but a plain file.
     const ini::ReplaceResult replaced = ini::ReplaceFileContents(path, EncodeFileText(utf8));
     if (!replaced) why = ini::WriteErrorText(replaced.error);
     return static_cast<bool>(replaced);
