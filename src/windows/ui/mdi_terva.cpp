@@ -24,6 +24,7 @@
 #include "options/ui/frm_graph_global_options.h"
 #include "options/ui/frm_international.h"
 #include "options/ui/frm_system_options_window.h"
+#include "readings/ui/frm_calibrations.h"
 #include "runtime/controls/cwindow.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
@@ -213,6 +214,7 @@ void MDIForm_Terva::OnCommand(const std::string& array, int index) {
         if (index == 1) CWindow().EditCopy();
         if (index == 2) CWindow().EditPaste();
     } else if (array == "mnu_Probe") {
+        if (index == 5) ShowCalibrationsWindow(this);
         if (index == 8) frm_International(this).exec();
         if (index == 9) frm_SystemOptionsWindow(this).exec();
     } else if (array == "mnu_GraphOptions" && index == 0) {

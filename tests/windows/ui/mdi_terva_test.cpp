@@ -10,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QListWidget>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include "base/paths/program_home.h"
 #include "options/system_options.h"
 #include "options/ui/frm_about.h"
+#include "readings/ui/frm_calibrations.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_forms.h"
@@ -48,6 +51,14 @@ QWidget* StandIn(const char* name, int type) {
     content->setWindowTitle(QString::fromUtf8(name));
     content->setMinimumSize(40, 30);
     return content;
+}
+
+// The menu item of the array and index.
+QAction* MenuItem(MDIForm_Terva& main, const char* array, int index) {
+    for (QAction* a : main.findChildren<QAction*>(QString::fromUtf8(array))) {
+        if (a->property("Index").toInt() == index) return a;
+    }
+    return nullptr;
 }
 
 class MainWindowTest : public test::ProgramTest {
@@ -80,12 +91,7 @@ protected:
         sub->show();
         return sub;
     }
-    QAction* Item(const char* array, int index) {
-        for (QAction* a : main->findChildren<QAction*>(QString::fromUtf8(array))) {
-            if (a->property("Index").toInt() == index) return a;
-        }
-        return nullptr;
-    }
+    QAction* Item(const char* array, int index) { return MenuItem(*main, array, index); }
 
     std::vector<std::string> log;
     std::unique_ptr<MDIForm_Terva> main;
@@ -416,6 +422,7 @@ protected:
         main.reset();
         ResetMonitorsForTests();
     }
+    QAction* Item(const char* array, int index) { return MenuItem(*main, array, index); }
     static void Save(QWidget* w, const char* name) {
         w->grab().save(QString::fromStdString(test::ArtefactFolder() + "/" + name));
     }
@@ -515,6 +522,35 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
     EXPECT_EQ(main->Menu("mnu_RecentFile").Caption(1), program.Home() + "ALLSEAS.MDB");
     EXPECT_TRUE(main->Menu("mnu_RecentFile").Visible(1));
     EXPECT_TRUE(main->Menu("mnu_RecentFile").Visible(0));
+
+    // Probe > Calibrations: the calibrations window, modal, with the
+    // demonstration probe's serial number.
+    QStringList serials;
+    bool modal = false;
+    // Looks until the window is up, then closes it; whatever else is modal
+    // after a while is closed too, so a fault cannot hang the test.
+    QTimer look;
+    int tries = 0;
+    QObject::connect(&look, &QTimer::timeout, main.get(), [&] {
+        QWidget* up = QApplication::activeModalWidget();
+        auto* w = qobject_cast<frm_Calibrations*>(up);
+        if (w && w->isVisible()) {
+            look.stop();
+            modal = w->isModal();
+            for (int i = 0; i < w->lst_serial->count(); ++i) serials << w->lst_serial->item(i)->text();
+            Save(w, "mdi_calibrations.png");
+            w->reject();
+        } else if (++tries > 500 && up) {
+            up->close();
+        }
+    });
+    look.start(10);
+    QAction* calibrations = Item("mnu_Probe", 5);
+    ASSERT_NE(calibrations, nullptr);
+    calibrations->trigger();
+    look.stop();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(serials, QStringList({QStringLiteral("[All]"), QStringLiteral("31001")}));
     for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
 }
 
