@@ -20,6 +20,7 @@
 #include "runtime/settings/settings.h"
 #include "seasons/seasons.h"
 #include "windows/main_window.h"
+#include "windows/main_window_fakes.h"
 #include "windows/menu_tree.h"
 
 namespace {
@@ -27,77 +28,6 @@ namespace {
 constexpr int kSites = 500;
 constexpr int kFarms = 60;
 constexpr int kReports = 100;
-
-// A menu control array in memory.
-class MemoryMenu : public terva::IMenuArray {
-public:
-    struct Item {
-        std::string caption, tag;
-        bool visible = true, checked = false, enabled = true, exists = true;
-    };
-    int UBound() const override { return static_cast<int>(items.size()) - 1; }
-    bool Checked(int i) const override { return At(i).checked; }
-    void SetChecked(int i, bool c) override { At(i).checked = c; }
-    std::string Tag(int i) const override { return At(i).tag; }
-    void Load(int i) override {
-        if (i >= static_cast<int>(items.size())) items.resize(static_cast<std::size_t>(i) + 1);
-    }
-    std::string Caption(int i) const override { return At(i).caption; }
-    void SetCaption(int i, std::string_view c) override { At(i).caption = std::string(c); }
-    void SetTag(int i, std::string_view t) override { At(i).tag = std::string(t); }
-    bool Visible(int i) const override { return At(i).visible; }
-    void SetVisible(int i, bool v) override { At(i).visible = v; }
-    bool Enabled(int i) const override { return At(i).enabled; }
-    void SetEnabled(int i, bool e) override { At(i).enabled = e; }
-    bool Exists(int i) const override {
-        return i >= 0 && i < static_cast<int>(items.size()) && items[static_cast<std::size_t>(i)].exists;
-    }
-    std::vector<Item> items;
-
-private:
-    Item& At(int i) const {
-        if (!Exists(i)) terva::Raise(340);
-        return const_cast<Item&>(items[static_cast<std::size_t>(i)]);
-    }
-};
-
-class MemoryMenus : public terva::IMenuArrays {
-public:
-    MemoryMenus() {
-        for (const terva::MenuItemDef& row : terva::MainMenuTree()) {
-            MemoryMenu& m = arrays[row.name];
-            const auto index = static_cast<std::size_t>(std::max(row.index, 0));
-            if (m.items.size() <= index) {
-                const std::size_t old = m.items.size();
-                m.items.resize(index + 1);
-                for (std::size_t i = old; i < index; ++i) m.items[i].exists = false;
-            }
-            m.items[index].caption = row.caption;
-        }
-    }
-    terva::IMenuArray& Menu(std::string_view name) override { return arrays.at(std::string(name)); }
-    std::map<std::string, MemoryMenu> arrays;
-};
-
-// No window: nothing of the menus asks it but the Edit state.
-class NoWindow : public terva::IMainWindowView {
-public:
-    terva::IForm& Form() override { std::abort(); }
-    void InitialiseMonitors() override {}
-    void LoadState() override {}
-    void SaveState() override {}
-    terva::IProgessHost* ShowSplash() override { return nullptr; }
-    void SplashInitialised() override {}
-    void LoadCaptions() override {}
-    void Close() override {}
-    bool UnloadOtherForms() override { return true; }
-    void Cascade() override {}
-    void TileVertical() override {}
-    void TileHorizontal() override {}
-    int ActiveControlKind() override { return 0; }
-    int SelectionLength() override { return 0; }
-    bool ClipboardHasText() override { return false; }
-};
 
 struct Fixture {
     std::string folder, reports, season;
@@ -139,14 +69,15 @@ struct Menus {
         : services(terva::MakeProgramServices()),
           state(terva::MakeProgramMenuState()),
           logic(*services, view, menus, *state) {}
-    MemoryMenus menus;
-    NoWindow view;
+    std::vector<std::string> log;
+    terva::test::FakeMainMenu menus;
+    terva::test::FakeView view{log};
     std::unique_ptr<terva::IMainWindowServices> services;
     std::unique_ptr<terva::IMenuState> state;
     terva::MainWindowLogic logic;
 };
 
-std::size_t Shown(const MemoryMenu& m) {
+std::size_t Shown(const terva::test::FakeMenuArray& m) {
     std::size_t n = 0;
     for (const auto& item : m.items) n += item.exists && item.visible ? 1 : 0;
     return n;
