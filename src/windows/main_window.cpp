@@ -190,8 +190,10 @@ void MainWindowLogic::Load(std::string_view commandLine) {
             if (splash_) splash_->Status("open: " + file);
             OpenAllSeasonsFile(file, true);
         });
+        // Without the register there are no site files to check; each would
+        // be reported missing.
+        Step("Load", "CheckAllSiteMDB", [&] { services_.CheckAllSiteMDB(splash_); });
     }
-    Step("Load", "CheckAllSiteMDB", [&] { services_.CheckAllSiteMDB(splash_); });
     Step("Load", "SeasonsWindow", [&] { ShowSeasonsInFront(false); });
     Step("Load", "SystemInitialised", [&] { view_.SplashInitialised(); });
     Step("Load", "ShowTraceIfMessages", [&] { services_.ShowTraceIfMessages(); });

@@ -128,6 +128,8 @@ TEST_F(StartUp, AStartingSetThatCouldNotBeMadeLeavesRecentFile1Unopened) {
     rig.logic.Load("");
     EXPECT_TRUE(Logged("InstallStartingSet"));
     for (const auto& call : rig.log) EXPECT_NE(call.rfind("Seasons.RefreshSeasons", 0), 0u) << call;
+    // No register, so no site files to check.
+    EXPECT_FALSE(Logged("Seasons.CheckAllSiteMDB"));
     EXPECT_TRUE(Logged("ShowTraceIfMessages"));
 }
 
