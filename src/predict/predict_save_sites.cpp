@@ -32,9 +32,16 @@ bool CPredict::SaveToSites() {
             const PredictRecord& r = Predicts.at(static_cast<std::size_t>(p));
             return r.Gains.at(static_cast<std::size_t>(r.FirstIrrigation));
         };
-        FieldPairs pairs(kSummaryPairs);
+        // The object's own record of pairs: a run writes into what the last
+        // one left.
+        FieldPairs& pairs = summaryPairs_;
+        pairs.resize(kSummaryPairs);
+        // A pair this run does not set has no name: it is skipped.
+        for (FieldPair& pair : pairs) pair.name.SetText("");
         auto set = [&pairs](int no, const char* field, double value) {
-            pairs[static_cast<std::size_t>(no - 1)] = {Variant(field), Variant(value)};
+            FieldPair& pair = pairs[static_cast<std::size_t>(no - 1)];
+            pair.name.SetText(field);
+            pair.value = Variant(value);
         };
         set(1, "PPIAMT", first(0).EffectiveAmount);
         set(2, "PPIDATE", first(0).PredictDate);
@@ -81,7 +88,7 @@ bool CPredict::SaveToSites() {
         vq.AssignText("PredictedRain_T", ForecastRainReady ? MyFormatN(Variant(rain), "", 11, true) : "-");
         vq.AssignValue("StressDate", fd_stressdate, "d mmm yyyy");
 
-        Trace(TraceExit, fmt::format("/SaveToSites():FieldCount={}", kSummaryPairs));
+        if (Tracing(TraceExit)) Trace(TraceExit, fmt::format("/SaveToSites():FieldCount={}", kSummaryPairs));
         return saved;
     } catch (...) {
         Fail("SaveToSites");
