@@ -20,9 +20,12 @@ add_library(terva_test_support STATIC ${TERVA_TEST_SUPPORT})
 target_link_libraries(terva_test_support PUBLIC terva_test_program terva_runtime)
 target_precompile_headers(terva_test_support REUSE_FROM terva_test_program)
 
-# Qt tests start a QApplication before running.
-add_library(terva_test_ui_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/ui/ui_main.cpp)
-target_link_libraries(terva_test_ui_main PUBLIC terva_qt GTest::gtest)
+# Qt tests start a QApplication before running; their support saves pictures
+# and opens the demonstration season (made by the top CMakeLists).
+add_library(terva_test_ui_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/ui/ui_main.cpp
+                                      ${PROJECT_SOURCE_DIR}/tests/support/ui/artefacts.cpp
+                                      ${PROJECT_SOURCE_DIR}/tests/support/ui/demo_season.cpp)
+target_link_libraries(terva_test_ui_main PUBLIC terva_qt terva_test_program GTest::gtest)
 
 # Each test executable wires the layers it links, as the program's top does.
 function(terva_test_wiring target top)

@@ -1,11 +1,19 @@
 #pragma once
 // What every harness needs around the program: boxes answered at once and
 // trace lines dropped.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
+#include "app/program_objects.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "runtime/files/whole_files.h"
 
 namespace terva::fuzz {
 
@@ -35,5 +43,26 @@ public:
 private:
     bool admit_;
 };
+
+// The program started once, in a fresh temporary folder named after the
+// harness, with every box answered at once and every trace line built and
+// dropped; answers the folder, ending in "/".
+inline const std::string& StartQuietProgram(const char* harness) {
+    static const std::string home = [harness] {
+        const auto folder = std::filesystem::temp_directory_path() /
+                            ("terva-" + std::string(harness) + "-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        ProgramContext& p = StartProgram(folder.string() + "/");
+        p.SetUi(std::make_unique<SilentUi>());
+        p.SetTraceSink(std::make_unique<DroppedTrace>(true));
+        return folder.string() + "/";
+    }();
+    return home;
+}
+
+// The input as a text file's text: decoded as the program decodes a file.
+inline std::string FileText(const std::uint8_t* data, std::size_t size) {
+    return whole_file::DecodeFileText(std::string_view(reinterpret_cast<const char*>(data), size));
+}
 
 }  // namespace terva::fuzz

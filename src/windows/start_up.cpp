@@ -11,6 +11,8 @@
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
 #include "formulas/parser_units.h"
+#include "layouts/field_lists.h"
+#include "layouts/op_codes.h"
 #include "options/graph_options.h"
 #include "options/option_keys.h"
 #include "options/system_options.h"
@@ -84,12 +86,14 @@ void RunStartUpSequence(std::string_view commandLine) {
         ProgramPrinter().SetPrinterAsDefault(GOptions().PrinterName(), static_cast<std::int16_t>(GOptions().Orientation()),
                                              static_cast<std::int16_t>(GOptions().PaperSize()));
     });
-    Step("Codes", [] { LoadFormatCodes(); });
+    // Alignment, orientation and format codes, then the operation codes.
+    Step("Codes", [] { LoadConfigureFiles(); });
     Step("Units", [] {
         SetUnitsParser(&ParserUnitsHook());
         InitialiseUnits();
     });
     Step("GlobalFormulas", [] { GlobalFormulas().LoadFormulas(); });
+    Step("FieldLists", [] { LoadFieldLists(); });
     // Before the parser, which takes the limits and season dates from them.
     Step("UpdateSettings", [] { UpdateSettings().LoadUpdateSettings(); });
     Step("Parser", [] { VQ().InitialiseParser(); });

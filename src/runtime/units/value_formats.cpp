@@ -91,7 +91,9 @@ std::string FormatCodeText(std::string_view text, bool withUnits, std::int16_t& 
         if (withUnits) pattern += " " + PatternText(UnitLabelCompound(code));
         return pattern;
     }
-    if (code < 4) {
+    // Only the digits 0 to 3 are places: a number pattern such as "0.00"
+    // (also code 0) stands as written.
+    if (code < 4 && text.size() == 1) {
         const std::string pattern = PlacesFormat(code);
         code = 0;
         return pattern;
