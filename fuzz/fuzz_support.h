@@ -1,21 +1,45 @@
 #pragma once
-// What every harness needs around the program: boxes answered at once and
-// trace lines dropped.
+// What every harness needs around the program: its own program folder,
+// boxes answered at once, trace lines dropped and a clean end.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "app/program_objects.h"
 #include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "runtime/files/whole_files.h"
 
 namespace terva::fuzz {
+
+// A program folder of this run only: "terva-NAME-fuzz-PID" in the temporary
+// folder, or in memory (/dev/shm) when files are written often.
+inline std::filesystem::path FuzzHome(const std::string& name, bool inMemory = false) {
+    std::filesystem::path base = "/dev/shm";
+    if (!inMemory || !std::filesystem::is_directory(base)) base = std::filesystem::temp_directory_path();
+    return base / ("terva-" + name + "-fuzz-" + std::to_string(::getpid()));
+}
+
+// libFuzzer ends a run through exit(): the program context is ended first,
+// while what it owns may still reach the statics, and the run's program
+// folder goes with it.
+inline void EndProgramAtExit(const std::filesystem::path& home) {
+    static auto* folder = new std::filesystem::path;  // outlives every exit handler
+    *folder = home;
+    std::atexit([] {
+        EndProgramContext();
+        std::error_code ec;
+        std::filesystem::remove_all(*folder, ec);
+    });
+}
 
 // Answers every box at once: OK, or Yes to a question when yes is set.
 class SilentUi : public IMessageUi {
@@ -53,6 +77,7 @@ inline const std::string& StartQuietProgram(const char* harness) {
                             ("terva-" + std::string(harness) + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         ProgramContext& p = StartProgram(folder.string() + "/");
+        EndProgramAtExit(folder);
         p.SetUi(std::make_unique<SilentUi>());
         p.SetTraceSink(std::make_unique<DroppedTrace>(true));
         return folder.string() + "/";

@@ -161,13 +161,13 @@ bool CGlobalFormulas::SaveFormulas() {
             MyMsgBox("Open file, but no file name");
             return false;
         }
-        const std::string target = ini::ResolveWriteTarget(NativePath(filename_));
+        const std::string target = NativePath(filename_);
         std::string text = std::string(kHeader) + "\r\n";
         for (const GlobalFormula& f : formulas_) text += RecordLine(f) + "\r\n";
         // A crash leaves the old file or the new one.
         if (const auto replaced = ini::ReplaceFileContents(target, text); !replaced) {
             Raise(replaced.error == ENOSPC || replaced.error == EIO ? 57 : 75,
-                  "Path/File access error: " + target + ": " + std::strerror(replaced.error));
+                  target + " cannot be written: " + ini::WriteErrorText(replaced.error));
         }
         changed_ = false;
         return true;

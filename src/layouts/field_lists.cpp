@@ -97,9 +97,10 @@ bool ReadFile(const std::string& path, std::string& text, UnreadFile& state) {
 }
 
 void WriteFile(const std::string& path, std::string_view text) {
-    const std::string target = ini::ResolveWriteTarget(NativePath(path));
+    // Never through a link at the name: the writer refuses it.
+    const std::string target = NativePath(path);
     if (const auto replaced = ini::ReplaceFileContents(target, whole_file::EncodeFileText(text)); !replaced) {
-        Raise(vberr::PathFileAccess, "Path/File access error: " + target + ": " + std::generic_category().message(replaced.error));
+        Raise(vberr::PathFileAccess, target + " cannot be written: " + ini::WriteErrorText(replaced.error));
     }
 }
 

@@ -401,9 +401,9 @@ bool CScreens::WriteLayoutFile(const std::string& path, std::string_view text, b
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(std::filesystem::status(native, ec))) {
         Raise(vberr::PathFileAccess, "Path/File access error: " + native + " is not a plain file");
     }
-    const std::string target = ini::ResolveWriteTarget(native);
-    if (const auto replaced = ini::ReplaceFileContents(target, whole_file::EncodeFileText(text)); !replaced) {
-        Raise(vberr::PathFileAccess, "Path/File access error: " + target + ": " + std::generic_category().message(replaced.error));
+    // Never through a link at the name: the writer refuses it.
+    if (const auto replaced = ini::ReplaceFileContents(native, whole_file::EncodeFileText(text)); !replaced) {
+        Raise(vberr::PathFileAccess, native + " cannot be written: " + ini::WriteErrorText(replaced.error));
     }
     return true;
 }

@@ -221,7 +221,30 @@ TEST_F(UsersFileTest, NoFarmsGivesTheHeaderAndAWriteReplacesTheFile) {
     // A folder where the file should be is refused and reported.
     fs::create_directories(program.Home() + "web/login/dir.dat");
     EXPECT_FALSE(Farms().OutputUsers(program.Home() + "web/login/dir.dat"));
-    EXPECT_TRUE(Shown("Not a file"));
+    EXPECT_TRUE(Shown(program.Home() + "web/login/dir.dat cannot be written: a folder stands at its name"));
+}
+
+TEST_F(UsersFileTest, PasswordsGoToThisFileOnlyAndForItsOwnerOnly) {
+    MakeFarms({"1, 1, 'A'"}, {"UPDATE FARMS SET UserName = 'a', Password = 'pw', Folder = 'g1' WHERE ID = 1"});
+    // A file that others could read becomes the owner's.
+    program.WriteFile("web/login/users.dat", "old");
+    ::chmod(Out().c_str(), 0644);
+    ASSERT_TRUE(Farms().OutputUsers(Out()));
+    struct stat st {};
+    ASSERT_EQ(::stat(Out().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    // A link at the name is never written through.
+    const std::string victim = program.WriteFile("elsewhere/notes.txt", "not yours");
+    fs::remove(Out());
+    fs::create_symlink(victim, Out());
+    program.Messages().shown.clear();
+    EXPECT_FALSE(Farms().OutputUsers(Out()));
+    EXPECT_EQ(test::ReadFile(victim), "not yours");
+    EXPECT_TRUE(fs::is_symlink(Out()));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, Out() + " cannot be written: a link stands at its name, and the "
+                                                        "program does not write through links");
 }
 
 TEST_F(UsersFileTest, AWriterKilledMidwayLeavesTheOldOrTheNewFile) {

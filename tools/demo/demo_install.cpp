@@ -14,7 +14,9 @@
 #include "demo/demo_generator.h"
 #include "demo/demo_site_pass.h"
 #include "runtime/files/file_ops.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "platform/ini/safe_file.h"
 #include "base/paths/file_paths.h"
 #include "windows/start_up.h"
 
@@ -100,9 +102,20 @@ std::string AnySetFile(const std::vector<std::string>& files) {
 bool StartingSetDue(bool firstStart) {
     switch (MarkerState()) {
         case Marker::Ours: return true;
-        case Marker::Foreign:
-            TraceLine("Starting set not installed: " + MarkerPath() + " is not a file");
+        case Marker::Foreign: {
+            // At a first start the user would otherwise be left wondering
+            // where the season is; later starts would not make it anyway.
+            const std::string text = "The demonstration season is not installed: " + MarkerPath() +
+                                     " should be the program's mark file, but " +
+                                     ini::WriteErrorText(ini::RefusedWriteTarget(MarkerPath())) +
+                                     ". Remove it and start again to have the season made.";
+            if (firstStart) {
+                MyMsgBox(text, vbExclamation);
+            } else {
+                TraceLine(text);
+            }
             return false;
+        }
         case Marker::None: break;
     }
     if (!firstStart) return false;

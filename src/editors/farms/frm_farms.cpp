@@ -539,16 +539,12 @@ bool frm_Farms::OutputUsers(const std::string& fullFilename) {
                 Trace(TraceDetail1, "OutputUsers()" + id + "~" + user);
             }
             rs->Close();
-            // Passwords: a new file is for its owner's eyes only.
+            // Passwords: for its owner's eyes only, whatever the file was before.
             const std::string target = NativePath(AppFullPath(fullFilename));
-            struct stat st {};
-            const bool plainFile = ::lstat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
             const ini::ReplaceResult replaced =
-                plainFile ? ini::ReplaceFileContents(ini::ResolveWriteTarget(target), Utf8ToWindows1252(text), 0600)
-                          : ini::ReplaceResult{EISDIR, {}};
+                ini::ReplaceFileContents(target, Utf8ToWindows1252(text), 0600, ini::FileMode::Always);
             if (!replaced) {
-                const std::string reason = plainFile ? std::string(std::strerror(replaced.error)) : "Not a file: " + target;
-                MyMsgBox("OpenFile:file=" + fullFilename + ":mode=2" + kCrLf + reason, vbExclamation);
+                MyMsgBox(fullFilename + " cannot be written: " + ini::WriteErrorText(replaced.error), vbExclamation);
             } else {
                 ok = true;
                 Trace(TraceDetail1, "OutputUsers():ok:count=" + std::to_string(written) + ":file=" + fullFilename);

@@ -36,6 +36,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // written (missing folder, read-only file or folder, full disk) or when the
 // section, key or value would break the file's line structure (a line break
 // anywhere, "]" in the section, "=" in the key, a key starting with "[" or ";").
+// A link at the name is refused, never written through. On false errno tells
+// why (as ReplaceFileContents answers; EINVAL for a broken line structure).
 // The folder is never created.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::string& file);

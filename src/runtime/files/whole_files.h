@@ -9,11 +9,13 @@
 
 namespace terva::whole_file {
 
-enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
+enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, LineTooLong, Failed };
 
 // Reads a whole regular file of at most cap bytes; why tells the reason of a
-// failure.
-ReadStatus ReadRegularFile(const std::string& path, std::size_t cap, std::string& bytes, std::string& why);
+// failure. With maxLine set, the reading stops at the first line longer than
+// that (LineTooLong, why naming the line), before the rest is read.
+ReadStatus ReadRegularFile(const std::string& path, std::size_t cap, std::string& bytes, std::string& why,
+                           std::size_t maxLine = 0);
 
 // UTF-8 when the whole file is valid UTF-8 (a byte-order mark dropped), else
 // Windows-1252, as UTF-8 text.

@@ -60,10 +60,18 @@ TEST_F(DemoInstall, WithoutItsMarkerAFolderHoldingAFileOfTheSetIsLeftAsItIs) {
     EXPECT_FALSE(Exists("ALLSEAS.MDB"));
     EXPECT_FALSE(Exists(kInstallMarker));
 
-    // Something else at the marker's name is no marker of ours.
+    // Something else at the marker's name is no marker of ours: a first
+    // start says so once, in words; a later one only traces it.
     fs::remove(Path("VQLOCAL.MDB"));
     fs::create_directory(Path(kInstallMarker));
+    EXPECT_FALSE(StartingSetDue(false));
+    EXPECT_TRUE(program.Messages().shown.empty());
     EXPECT_FALSE(StartingSetDue(true));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "The demonstration season is not installed: " + Path(kInstallMarker) +
+                  " should be the program's mark file, but a folder stands at its name. Remove it and start again "
+                  "to have the season made.");
     EXPECT_FALSE(InstallDemoSeason());
     EXPECT_FALSE(Exists("ALLSEAS.MDB"));
     EXPECT_TRUE(fs::is_directory(Path(kInstallMarker)));
