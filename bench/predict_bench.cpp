@@ -15,7 +15,6 @@
 
 #include "base/kernel/program_context.h"
 #include "bench_support.h"
-#include "platform/memory/freed_memory.h"
 #include "predict/predict.h"
 
 // Every allocation of the process is counted.
@@ -165,9 +164,7 @@ struct Season {
     std::vector<MemorySite> sites;
     MemoryOutputs outputs;
     Season() {
-        // As the program runs: freed memory kept, the trace at its default
-        // (errors only).
-        terva::KeepFreedMemory();
+        // As the program runs: the trace at its default (errors only).
         terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         for (int i = 0; i < kSites; ++i) sites.emplace_back(i + 1);
     }

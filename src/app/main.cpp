@@ -26,7 +26,6 @@
 #include "app/program_objects.h"
 #include "demo/demo_install.h"
 #include "base/paths/program_home.h"
-#include "platform/memory/freed_memory.h"
 #include "runtime/system/single_instance.h"
 #include "runtime/trace/trace_file.h"
 #include "runtime/settings/settings.h"
@@ -134,7 +133,6 @@ int main(int argc, char** argv) {
 
     const std::vector<std::string> args(argv + 1, argv + argc);
     const std::string home = terva::ResolveHome(args);
-    terva::KeepFreedMemory();
     terva::StartProgram(home);
     // Without a screen nobody can answer a box: messages go to stderr.
     if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
