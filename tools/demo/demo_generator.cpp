@@ -441,6 +441,8 @@ bool GenerateDemo(const DemoDescription& d, const DemoSitePass& pass, DemoResult
     } unsynced;
     try {
         result = DemoResult{};
+        // A failure's reason is the database layer's last error: not one of before.
+        SetLastDatabaseError({});
         WriteRegister(d);
         WriteSharedFiles(d);
         const std::string seasonFile = DataFullPath(d.databaseName);
