@@ -204,8 +204,9 @@ void BM_DoPredictions500SitesFirstRun(benchmark::State& state) {
         predicts.reset();
         state.ResumeTiming();
     }
-    state.counters["allocs_per_site"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations() * kSites);
+    // One counter name in every benchmark of the program: the CSV output
+    // takes the columns of the first and wants them in every row.
+    state.counters["allocs_per_run"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DoPredictions500SitesFirstRun)->Unit(benchmark::kMillisecond);
 
@@ -224,6 +225,7 @@ BENCHMARK(BM_DoPredictions500SitesRepeat)->Unit(benchmark::kMillisecond);
 // The floor: the same days, rains and fills as bare arithmetic.
 void BM_PlainStepping500Sites(benchmark::State& state) {
     const std::vector<Rain> rains = Rains();
+    const std::size_t before = g_allocations;
     for (auto _ : state) {
         int irrigations = 0;
         for (int site = 0; site < kSites; ++site) {
@@ -246,6 +248,8 @@ void BM_PlainStepping500Sites(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(irrigations);
     }
+    state.counters["allocs_per_run"] =
+        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PlainStepping500Sites)->Unit(benchmark::kMillisecond);
 

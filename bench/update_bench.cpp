@@ -1,8 +1,9 @@
 // The update pass: a whole season of 500 sites of 200 columns (a probe
 // reading every fifth column, gains in columns or in keydata rows, gains
 // chopped at Full), one site with keydata gains of 1,000, 5,000 and 20,000
-// columns, and a partial pass from the last column of the 5,000; each
-// beside a plain loop doing the same arithmetic on arrays.
+// columns (its first pass after a load, and passes repeated), and a partial
+// pass from the last column of the 5,000; each beside a plain loop doing the
+// same arithmetic on arrays.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -210,6 +211,25 @@ void BM_UpdateLongKeydataSite(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * columns);
 }
 BENCHMARK(BM_UpdateLongKeydataSite)->Arg(1000)->Arg(kLongColumns)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The first pass over a freshly loaded site, as when a site is opened and
+// updated: nothing is known of the columns yet. The load is not timed.
+void BM_UpdateLongKeydataSiteFirstPass(benchmark::State& state) {
+    const int columns = static_cast<int>(state.range(0));
+    LongSite& one = OneLongSite(columns);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<terva::CVCRData>();
+        LoadStore(*store, one.site, columns, true);
+        state.ResumeTiming();
+        if (!Pass(*store, true)) state.SkipWithError("pass failed");
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * columns);
+}
+BENCHMARK(BM_UpdateLongKeydataSiteFirstPass)->Arg(1000)->Arg(kLongColumns)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The same site with the engine's own work alone.
 void BM_UpdateLongKeydataSiteEngineOnly(benchmark::State& state) {

@@ -1,5 +1,5 @@
 // Holds the benchmarks to their goals: reads the table of goals and the
-// results of one run of every benchmark (Google Benchmark's CSV, one file a
+// results of one run of every benchmark (Google Benchmark's JSON, one file a
 // program, medians of repetitions), prints each benchmark beside its floor
 // with the ratio and the goal, and ends with 1 when one is over its goal or
 // missing. With --markdown it writes the same table for the README, with
@@ -19,6 +19,7 @@
 //   name<=N   the benchmark's counter of that name at most N
 //   -         no goal: the figures are shown only
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -61,35 +62,6 @@ std::vector<std::string> Split(const std::string& s, char by) {
     return parts;
 }
 
-// A CSV line of the benchmark library: fields may be quoted, with "" inside.
-std::vector<std::string> CsvFields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::string field;
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            fields.push_back(field);
-            field.clear();
-        } else if (c != '\r') {
-            field += c;
-        }
-    }
-    fields.push_back(field);
-    return fields;
-}
-
 double ToNs(double value, const std::string& unit) {
     if (unit == "s") return value * 1e9;
     if (unit == "ms") return value * 1e6;
@@ -109,7 +81,72 @@ std::optional<double> Number(const std::string& text) {
     }
 }
 
-// "bench_update_summary_bench.csv" -> "update_summary".
+// One benchmark of the library's JSON output: its keys with their values,
+// texts unquoted, numbers and true/false as written.
+using Fields = std::map<std::string, std::string>;
+
+// The flat objects of the "benchmarks" array (the library writes no
+// nesting there). False when the text is not such a file.
+bool BenchmarkObjects(const std::string& text, std::vector<Fields>& objects) {
+    std::size_t i = text.find("\"benchmarks\"");
+    if (i == std::string::npos) return false;
+    i = text.find('[', i);
+    if (i == std::string::npos) return false;
+    auto skip = [&] {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    };
+    auto quoted = [&](std::string& out) {
+        out.clear();
+        if (i >= text.size() || text[i] != '"') return false;
+        for (++i; i < text.size() && text[i] != '"'; ++i) {
+            if (text[i] == '\\' && i + 1 < text.size()) ++i;
+            out += text[i];
+        }
+        if (i >= text.size()) return false;
+        ++i;
+        return true;
+    };
+    ++i;
+    for (;;) {
+        skip();
+        if (i >= text.size()) return false;
+        if (text[i] == ']') return true;
+        if (text[i] == ',') {
+            ++i;
+            continue;
+        }
+        if (text[i] != '{') return false;
+        ++i;
+        Fields fields;
+        for (;;) {
+            skip();
+            if (i < text.size() && text[i] == ',') {
+                ++i;
+                continue;
+            }
+            if (i < text.size() && text[i] == '}') {
+                ++i;
+                break;
+            }
+            std::string key, value;
+            if (!quoted(key)) return false;
+            skip();
+            if (i >= text.size() || text[i] != ':') return false;
+            ++i;
+            skip();
+            if (i < text.size() && text[i] == '"') {
+                if (!quoted(value)) return false;
+            } else {
+                while (i < text.size() && text[i] != ',' && text[i] != '}' && !std::isspace(static_cast<unsigned char>(text[i])))
+                    value += text[i++];
+            }
+            fields[key] = value;
+        }
+        objects.push_back(std::move(fields));
+    }
+}
+
+// "bench_update_summary_bench.json" -> "update_summary".
 std::string ProgramName(const fs::path& file) {
     std::string name = file.stem().string();
     if (name.rfind("bench_", 0) == 0) name = name.substr(6);
@@ -126,42 +163,32 @@ bool ReadResults(const fs::path& folder, std::map<std::string, Result>& results,
     }
     std::map<std::string, Result> single;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() != ".csv") continue;
+        if (entry.path().extension() != ".json") continue;
         const std::string program = ProgramName(entry.path());
         std::ifstream in(entry.path());
-        std::string line;
-        std::vector<std::string> header;
-        while (std::getline(in, line)) {
-            // The library writes its context lines before the table.
-            if (header.empty()) {
-                if (line.rfind("name,", 0) == 0) header = CsvFields(line);
-                continue;
-            }
-            const std::vector<std::string> f = CsvFields(line);
-            if (f.size() < 5) continue;
-            std::map<std::string, std::string> row;
-            for (std::size_t i = 0; i < header.size() && i < f.size(); ++i) row[header[i]] = f[i];
-            std::string name = row["name"];
+        std::stringstream text;
+        text << in.rdbuf();
+        // A program that failed may leave a file cut short: what it holds
+        // is read, the benchmarks missing are reported as missing.
+        std::vector<Fields> objects;
+        BenchmarkObjects(text.str(), objects);
+        for (Fields& b : objects) {
+            if (b["name"].empty()) continue;
+            const std::string name = b["run_name"].empty() ? b["name"] : b["run_name"];
+            const std::string aggregate = b["run_type"] == "aggregate" ? b["aggregate_name"] : "";
+            if (!aggregate.empty() && aggregate != "median") continue;
             Result r;
-            if (const auto cpu = Number(row["cpu_time"])) r.cpuNs = ToNs(*cpu, row["time_unit"]);
-            if (row["error_occurred"] == "true") r.error = row["error_message"].empty() ? "error" : row["error_message"];
-            static const char* const kFixed[] = {"name", "iterations", "real_time", "cpu_time", "time_unit",
-                                                 "bytes_per_second", "label", "error_occurred", "error_message"};
-            for (const auto& [key, value] : row) {
+            if (const auto cpu = Number(b["cpu_time"])) r.cpuNs = ToNs(*cpu, b["time_unit"]);
+            if (b["error_occurred"] == "true" || !b["error_message"].empty())
+                r.error = b["error_message"].empty() ? "error" : b["error_message"];
+            static const char* const kFixed[] = {"family_index", "per_family_instance_index", "repetitions",
+                                                 "repetition_index", "threads", "iterations", "real_time",
+                                                 "cpu_time", "bytes_per_second"};
+            for (const auto& [key, value] : b) {
                 if (std::find(std::begin(kFixed), std::end(kFixed), key) != std::end(kFixed)) continue;
                 if (const auto v = Number(value)) r.counters[key] = *v;
             }
-            for (const char* aggregate : {"_mean", "_stddev", "_cv"}) {
-                const std::string a = aggregate;
-                if (name.size() > a.size() && name.compare(name.size() - a.size(), a.size(), a) == 0) name.clear();
-            }
-            if (name.empty()) continue;
-            const std::string median = "_median";
-            if (name.size() > median.size() && name.compare(name.size() - median.size(), median.size(), median) == 0) {
-                results[program + ":" + name.substr(0, name.size() - median.size())] = r;
-            } else {
-                single[program + ":" + name] = r;
-            }
+            (aggregate.empty() ? single : results)[program + ":" + name] = r;
         }
     }
     for (auto& [name, r] : single) results.emplace(name, r);
