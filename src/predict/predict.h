@@ -367,6 +367,8 @@ private:
         double total = 0, dwu = 0, et = 0, kc = 0, ks = 0;
     };
     std::array<PeriodSums, 4> periodSums_{};
+    // The predicted figures' texts, formatted into the same storage each run.
+    std::string figureText_;
     // From the period's first gain and the steps it already has.
     void StartPeriodSums(int predict, int start);
     static void AddToSums(PeriodSums& sums, const PredictGain& gain, int step);

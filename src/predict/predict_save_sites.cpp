@@ -77,15 +77,19 @@ bool CPredict::SaveToSites() {
         const double ks = PredictedValue(3, "KS");
         const double rain = PredictedValue(3, "RAIN");
         vq.AssignValue("PredictedET", et, "DWU");
-        vq.AssignText("PredictedET_T", MyFormatN(Variant(et), "", 10, true));
+        MyFormatNInto(figureText_, Variant(et), "", 10, true);
+        vq.AssignText("PredictedET_T", figureText_);
         vq.AssignValue("PredictedKc", kc, "");
         vq.AssignText("PredictedKc_T", Format(kc, "0.00"));
         vq.AssignValue("PredictedKs", ks, "");
         vq.AssignText("PredictedKs_T", Format(ks, "0.00"));
         vq.AssignValue("PredictedDWU", dwu, "DWU");
-        vq.AssignText("PredictedDWU_T", MyFormatN(Variant(dwu), "", 10, true));
+        MyFormatNInto(figureText_, Variant(dwu), "", 10, true);
+        vq.AssignText("PredictedDWU_T", figureText_);
         vq.AssignValue("PredictedRain", rain, "AMT");
-        vq.AssignText("PredictedRain_T", ForecastRainReady ? MyFormatN(Variant(rain), "", 11, true) : "-");
+        if (ForecastRainReady) MyFormatNInto(figureText_, Variant(rain), "", 11, true);
+        else figureText_ = "-";
+        vq.AssignText("PredictedRain_T", figureText_);
         vq.AssignValue("StressDate", fd_stressdate, "d mmm yyyy");
 
         if (Tracing(TraceExit)) Trace(TraceExit, fmt::format("/SaveToSites():FieldCount={}", kSummaryPairs));
