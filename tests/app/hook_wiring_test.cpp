@@ -45,6 +45,7 @@
 #include "seasons/sites/site_services.h"
 #include "seasons/sites/site_source.h"
 #include "support/test_program.h"
+#include "windows/main_window_hooks.h"
 #include "windows/start_up.h"
 
 namespace terva {
@@ -64,9 +65,9 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"Seasons().WindowHooks().status", 9, "the all-seasons window's status line"},
     {"Seasons().WindowHooks().synchroniseCurrentRecord", 9, "the all-seasons window's list"},
     {"Seasons().Windows().summaryRefreshIfVisible", 21, "the summary window"},
-    {"Seasons().Windows().configureAllMenus", 24, "the main window's menu states"},
     {"VQ().Sources().sitesGrid", 25, "the sites window's grid"},
     {"Screens().hooks.refreshSitesWindow", 25, "the sites window's grid"},
+    {"MainWindowHooksOf().sitesLayout", 25, "the sites window's layout"},
     {"Seasons().WindowHooks().redrawReadingsIfThisSeasonSite", 26, "the readings window"},
     {"GraphWindow().xAxisList", 27, "the graph window's x-axis list"},
     {"GraphWindow().showCurrentRZ1", 27, "the graph window's root-zone read-out"},
@@ -76,6 +77,8 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"ReadingsHooks().makeImport", 42, "the data-file import"},
     {"VQ().Sources().exportFields", 44, "the report engine's records"},
     {"SystemOptions().hooks.setBackupDataFile", 47, "the backup window"},
+    {"MainWindowHooksOf().autoTransferFiles", 47, "the transfer window"},
+    {"MainWindowHooksOf().doAutomaticBackup", 47, "the backup window"},
 };
 
 // Hooks the program's entry (src/app/main.cpp) fills around StartProgram:
@@ -88,6 +91,7 @@ const std::vector<FromEntry> kSetByProgramEntry = {
     {"Seasons().WindowHooks().eventPump", "InstallBatchEventPump (Qt message loop)"},
     {"StartUpHooksOf().installStartingSet", "demo::RegisterDemoInstall"},
     {"StartUpHooksOf().startingSetDue", "demo::RegisterDemoInstall"},
+    {"Seasons().Windows().configureAllMenus", "the main window, while it is open"},
 };
 
 struct Hook {
@@ -277,6 +281,13 @@ std::vector<HookGroup> HookTable() {
              HOOK(Screens().hooks, refreshSitesWindow),
              HOOK(Screens().hooks, refreshScheduleWindow),
          }},
+        {"MainWindowHooksOf()",
+         FunctionMembers<MainWindowHooks>(),
+         {
+             HOOK(MainWindowHooksOf(), sitesLayout),
+             HOOK(MainWindowHooksOf(), autoTransferFiles),
+             HOOK(MainWindowHooksOf(), doAutomaticBackup),
+         }},
         {"StartUpHooksOf()",
          FunctionMembers<StartUpHooks>(),
          {
@@ -332,6 +343,7 @@ void ForgetEveryHook() {
     ResetGainHooks();
     ResetUpdateStepHooks();
     StartUpHooksOf() = {};
+    MainWindowHooksOf() = {};
     BindCurrentSeason({});
     BindSeasonRegister({});
     draw::BindGraphSite({});
