@@ -34,6 +34,8 @@ struct PostingOptions {
     bool changeId = false;
     bool outer = false;
     bool sort = false;
+    // "Sort ascending (1- 99)": a window choice, not kept.
+    bool ascending = false;
     bool postNumberOfTubes = false;
     bool automaticPause = true;
     bool incrementPostTime = false;
