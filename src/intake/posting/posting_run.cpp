@@ -93,14 +93,14 @@ bool PostingRun::ReadHeaderAndCalibrations() {
     HeaderCheck check;
     check.header = header_;
     check.options = optionsText_;
-    if (header_.serialNumber < 50) check.warnings.push_back(GetLanguageText(38106) + " ?");
-    if (UpperAscii(header_.units) != "CNT") check.warnings.push_back(GetLanguageText(38107) + " !");
+    if (header_.serialNumber < 50) check.warnings.emplace_back(2, GetLanguageText(38106) + " ?");
+    if (UpperAscii(header_.units) != "CNT") check.warnings.emplace_back(3, GetLanguageText(38107) + " !");
     if (!header_.model.empty() && header_.model.front() == kPostedMark) {
-        check.warnings.push_back(GetLanguageText(38108) + " !");
+        check.warnings.emplace_back(0, GetLanguageText(38108) + " !");
     }
     if (!check.warnings.empty() && !ui_.Activated()) {
         std::string text;
-        for (const std::string& w : check.warnings) text += (text.empty() ? "" : "\r\n") + w;
+        for (const auto& w : check.warnings) text += (text.empty() ? "" : "\r\n") + w.second;
         MyMsgBox(text + "\r\n" + GetLanguageText(38109), vbExclamation);
         return false;
     }

@@ -37,8 +37,10 @@ struct GainEntries {
 // What the header-check dialog shows and gives back.
 struct HeaderCheck {
     PostHeader header;
-    std::string options;      // one line per option in force
-    std::vector<std::string> warnings;
+    std::string options;  // one line per option in force
+    // The warnings in the order they are listed, each with the index of the
+    // dialog's warning label it shows in (2 serial, 3 units, 0 posted).
+    std::vector<std::pair<int, std::string>> warnings;
 };
 
 class IPostingUi {
