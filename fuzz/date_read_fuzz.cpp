@@ -24,9 +24,10 @@ void StartOnce() {
     static bool started = false;
     if (started) return;
     started = true;
-    const auto home = std::filesystem::temp_directory_path() / "terva-date-fuzz";
+    const auto home = terva::fuzz::FuzzHome("date");
     std::filesystem::create_directories(home);
     terva::ProgramContext& p = terva::StartProgram(home.string());
+    terva::fuzz::EndProgramAtExit(home);
     p.SetUi(std::make_unique<terva::fuzz::SilentUi>());
     p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(false));
     p.SetClock([] { return 45000.5; });

@@ -36,11 +36,10 @@ void StartOnce() {
     static bool started = false;
     if (started) return;
     started = true;
-    std::filesystem::path base = "/dev/shm";
-    if (!std::filesystem::is_directory(base)) base = std::filesystem::temp_directory_path();
-    const auto home = base / ("terva-forecast-data-fuzz-" + std::to_string(::getpid()));
+    const auto home = terva::fuzz::FuzzHome("forecast-data", true);
     std::filesystem::create_directories(home / "Shared");
     terva::ProgramContext& p = terva::StartProgram(home.string());
+    terva::fuzz::EndProgramAtExit(home);
     p.SetUi(std::make_unique<terva::fuzz::SilentUi>(true));
     p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
     p.SetClock([] { return 45697.5; });

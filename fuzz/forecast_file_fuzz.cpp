@@ -29,11 +29,10 @@ std::string& FilePath() {
 void StartOnce() {
     if (!FilePath().empty()) return;
     // Writing flushes to the disk; a memory file system keeps that cheap.
-    std::filesystem::path base = "/dev/shm";
-    if (!std::filesystem::is_directory(base)) base = std::filesystem::temp_directory_path();
-    const auto home = base / ("terva-forecast-fuzz-" + std::to_string(::getpid()));
+    const auto home = terva::fuzz::FuzzHome("forecast", true);
     std::filesystem::create_directories(home / "Shared");
     terva::ProgramContext& p = terva::StartProgram(home.string());
+    terva::fuzz::EndProgramAtExit(home);
     p.SetUi(std::make_unique<terva::fuzz::SilentUi>(true));
     p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
     p.SetClock([] { return 45697.5; });

@@ -25,6 +25,7 @@ std::filesystem::path Home() {
         const auto dir = std::filesystem::temp_directory_path() / ("terva-fuzz-files-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         terva::ProgramContext& p = terva::StartProgram(dir.string());
+        terva::fuzz::EndProgramAtExit(dir);
         p.SetUi(std::make_unique<terva::fuzz::SilentUi>());
         p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(false));
         p.SetClock([] { return 45000.5; });

@@ -1,8 +1,10 @@
 // Reads arbitrary bytes as the graph settings file. A damaged file must be
 // reported and read as far as it goes, never crash or hang. The program's
 // table loads it and date axes of a day, a month, a year and a decade are
-// drawn with its grids on the recording device. Then what is read is
-// written, read and written again: the two writings must be the same bytes.
+// drawn with its grids on the recording device. Then what is read (when it
+// holds a few periods) is written, read and written again: the two writings
+// must be the same bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +13,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include "fuzz_support.h"
 #include "draw/axes/axes.h"
@@ -23,6 +29,9 @@
 
 namespace {
 
+constexpr std::int16_t kSavedPeriods = 3;
+constexpr double kDrawnSteps = 200;
+
 std::string& FilePath() {
     static std::string path;
     return path;
@@ -31,11 +40,10 @@ std::string& FilePath() {
 void StartOnce() {
     if (!FilePath().empty()) return;
     // Every key written is flushed to the disk; a memory file system keeps that cheap.
-    std::filesystem::path base = "/dev/shm";
-    if (!std::filesystem::is_directory(base)) base = std::filesystem::temp_directory_path();
-    const auto home = base / ("terva-graph-ini-fuzz-" + std::to_string(::getpid()));
+    const auto home = terva::fuzz::FuzzHome("graph-ini", true);
     std::filesystem::create_directories(home);
     terva::ProgramContext& p = terva::StartProgramContext(home.string() + "/");
+    terva::fuzz::EndProgramAtExit(home);
     p.SetUi(std::make_unique<terva::fuzz::SilentUi>());
     // Every line is built and dropped, so the trace texts are exercised too.
     p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
@@ -43,9 +51,50 @@ void StartOnce() {
     std::filesystem::create_directories(std::filesystem::path(FilePath()).parent_path());
 }
 
+// The recording device without its log: a long drawing is no longer a
+// long list of strings.
+class QuietDevice : public terva::draw::RecordingDevice {
+public:
+    using RecordingDevice::RecordingDevice;
+
+protected:
+    bool Logging() const override { return false; }
+    void Log(std::string_view, std::string) override {}
+};
+
+class QuietSurface : public terva::draw::Surface {
+public:
+    std::string Name() const override { return "picFuzz"; }
+    int WidthPx() const override { return device_.WidthPx(); }
+    int HeightPx() const override { return device_.HeightPx(); }
+    terva::draw::Device& Dev() override { return device_; }
+
+private:
+    QuietDevice device_{"picFuzz", 600, 400};
+};
+
+// The most steps the calendar grids of any period give over that many days:
+// an input's step of an hour over ten years is a hundred thousand lines,
+// which the program draws when a user asks for it, but not a fuzzer per run.
+double MostSteps(terva::CAxisGrids& g, double days) {
+    double most = 0;
+    for (std::int16_t p = 1; p <= g.NumPeriods(); ++p) {
+        double steps = 0;
+        for (std::int16_t k = 1; k <= 6; ++k) {
+            g.SetCurrentGrid(p, k);
+            if (!g.Active()) continue;
+            const std::string unit = g.Interval();
+            const double unitDays = unit == "h" ? 1.0 / 24 : unit == "d" ? 1 : unit == "ww" ? 7 : unit == "m" ? 28 : 365;
+            steps += days / (std::max<int>(g.Increment(), 1) * unitDays);
+        }
+        most = std::max(most, steps);
+    }
+    return most;
+}
+
 // A time graph whose x axis is a date range of that many days.
 void DrawDateAxis(double days) {
-    terva::draw::RecordingSurface picture("picFuzz", 600, 400);
+    QuietSurface picture;
     terva::CCanvas c;
     c.SetCanvas(&picture);
     c.Margins(0.5F, 0.5F, 0.5F, 0.5F);
@@ -95,7 +144,24 @@ void Walk(terva::CAxisGrids& g) {
     }
 }
 
+// A file changed within the last moments is read again at every look, in
+// case a change in the same clock tick kept its time: each of the hundreds
+// of keys a load reads would parse it afresh. Dated back, it is read once.
+void DateBack(const std::string& path) {
+    timespec times[2] = {};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
 }  // namespace
+
+// A load or save makes tens of thousands of small strings. With the default
+// quarantine (256 MB) and fill every one of them lands on fresh pages that are
+// filled first, which took most of a run; a use after free within a run is
+// still caught.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16:max_malloc_fill_size=0"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartOnce();
@@ -103,17 +169,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
+    DateBack(FilePath());
     terva::AxisGrids().Load();
-    for (double days : {1.0, 30.0, 400.0, 4000.0}) DrawDateAxis(days);
+    for (double days : {1.0, 30.0, 400.0, 4000.0}) {
+        if (MostSteps(terva::AxisGrids(), days) <= kDrawnSteps) DrawDateAxis(days);
+    }
 
-    terva::CAxisGrids read(FilePath());
+    // The program's table, just loaded, is what is read.
+    terva::CAxisGrids& read = terva::AxisGrids();
     if (read.NumPeriods() < 0 || read.NumPeriods() > terva::CAxisGrids::MaxPeriods) __builtin_trap();
     Walk(read);
+    // Saving 100 periods takes the program 0.4 s, fine for a user and far too
+    // long for a fuzzer: what asks for more than a few is only read.
+    if (read.NumPeriods() > kSavedPeriods) return 0;
     read.Save();
+    DateBack(FilePath());
     const std::string first = ReadAll(FilePath());
 
     terva::CAxisGrids again(FilePath());
     again.Save();
+    DateBack(FilePath());
     if (ReadAll(FilePath()) != first) {
         // For triage: both writings beside the file.
         if (std::getenv("GRAPH_INI_FUZZ_KEEP") != nullptr) {

@@ -47,9 +47,10 @@ public:
 Site& StartOnce() {
     static Site site;
     if (!site.file.empty()) return site;
-    const auto home = std::filesystem::temp_directory_path() / ("terva-readings-fuzz-" + std::to_string(::getpid()));
+    const auto home = terva::fuzz::FuzzHome("readings");
     std::filesystem::create_directories(home);
     terva::ProgramContext& p = terva::StartProgram(home.string());
+    terva::fuzz::EndProgramAtExit(home);
     p.SetUi(std::make_unique<terva::fuzz::SilentUi>());
     p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
     site.file = (home / "SEASON.MDB").string();

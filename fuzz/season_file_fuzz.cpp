@@ -26,9 +26,10 @@ std::string& FilePath() {
 
 void StartOnce() {
     if (!FilePath().empty()) return;
-    const auto home = std::filesystem::temp_directory_path() / ("terva-season-file-fuzz-" + std::to_string(::getpid()));
+    const auto home = terva::fuzz::FuzzHome("season-file");
     std::filesystem::create_directories(home / "Shared");
     terva::ProgramContext& p = terva::StartProgram(home.string());
+    terva::fuzz::EndProgramAtExit(home);
     p.SetUi(std::make_unique<terva::fuzz::SilentUi>(true));
     p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
     p.SetClock([] { return 45000.5; });

@@ -25,9 +25,10 @@ std::string& FilePath() {
 
 void StartOnce() {
     if (!FilePath().empty()) return;
-    const auto home = std::filesystem::temp_directory_path() / ("terva-ks-fuzz-" + std::to_string(::getpid()));
+    const auto home = terva::fuzz::FuzzHome("ks");
     std::filesystem::create_directories(home / "Shared");
     terva::ProgramContext& p = terva::StartProgram(home.string());
+    terva::fuzz::EndProgramAtExit(home);
     p.SetUi(std::make_unique<terva::fuzz::SilentUi>());
     p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
     FilePath() = (home / "Shared" / "fuzz.ks").string();

@@ -14,6 +14,7 @@
 #include "runtime/controls/list_routines.h"
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
@@ -84,6 +85,16 @@ void SplitItems(std::string_view line, std::string_view delimiter, std::vector<s
         items.push_back(line.substr(start, at - start));
         start = at + delimiter.size();
     }
+}
+
+// A text quoted in a message: long ones are cut.
+std::string Shortened(std::string_view text) {
+    constexpr std::size_t kShown = 60;
+    if (text.size() <= kShown) return std::string(text);
+    std::size_t cut = kShown;
+    // Between characters, never inside one.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "...";
 }
 
 bool Blank(std::string_view text) {
@@ -220,12 +231,12 @@ bool CForecast::LoadFile(int ai_Location, int ai_Scenario) {
                     Trace("/LoadFile():", TraceExit);
                     return false;
                 } else {
-                    if (!stamp.regular) Raise(vberr::PathFileAccess, "Not a file");
+                    if (!stamp.regular) Raise(vberr::PathFileAccess, path + " is not a plain file");
                     std::string bytes, why;
-                    if (forecast_io::ReadRegularFile(native, kMaxDataFileBytes, bytes, why) !=
+                    if (forecast_io::ReadRegularFile(native, kMaxDataFileBytes, bytes, why, kMaxDataLineBytes) !=
                         forecast_io::ReadStatus::Ok) {
                         loadCache_->failed.insert(fileKey);
-                        Raise(vberr::PathFileAccess, "Cannot read the file (" + why + ")");
+                        Raise(vberr::PathFileAccess, "Cannot read " + path + ": " + why);
                     }
                     LoadCache::Entry e;
                     e.path = path;
@@ -409,9 +420,13 @@ void CForecast::ReadDataText(const std::string& as_Text, const ScenarioRecord& s
             Trace("LoadFile(" + as_Path + "):date=" + dateText + ":line=" + std::string(line) +
                       ":ItemCount=" + std::to_string(ad_Dates.size()),
                   TraceError);
-            // The date reader tells the user about a text that is not a date.
-            std::string copy = dateText;
-            if (ab_Report && !Blank(copy)) GetDateTimeValue(copy);
+            // One message for the file, with its line; the date reader's own
+            // box would name neither.
+            if (ab_Report && !Blank(dateText)) {
+                MyMsgBox(as_Path + ": line " + std::to_string(number) + " holds no date (\"" + Shortened(dateText) +
+                             "\"), so it and the lines after it are not read",
+                         vbExclamation);
+            }
             if (i + 1 < lines.size() || !Blank(line)) as_Problem = "its lines after an unreadable date are not read";
             break;
         }

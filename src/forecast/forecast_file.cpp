@@ -325,8 +325,10 @@ bool CForecast::SaveForecastFileIfDirty() {
                 Trace(procedure + ":confirm=false, so set set clean :dirty=False", TraceLog);
             } else {
                 std::string why;
-                if (!forecast_io::ReplaceFileSafely(path, forecast_io::EncodeFileText(ConfigurationText()), why)) {
-                    Raise(vberr::PathFileAccess, "Cannot write the forecasts file (" + why + ")");
+                // It holds the services' keys.
+                if (!forecast_io::ReplaceFileSafely(path, forecast_io::EncodeFileText(ConfigurationText()), why,
+                                                    true)) {
+                    Raise(vberr::PathFileAccess, "Cannot write the forecasts file " + path + ": " + why);
                 }
                 dirty_ = false;
                 loadIncomplete_ = false;

@@ -16,8 +16,9 @@ using whole_file::ReadStatus;
 // Replaces the file with the bytes; a writer killed at any moment leaves the
 // old file or the new one. Temporaries that killed writers left beside the
 // file are removed first. A new file is readable by its owner only, a
-// replaced one keeps its permissions. False, with the reason, on failure.
-bool ReplaceFileSafely(const std::string& path, std::string_view bytes, std::string& why);
+// replaced one keeps its permissions, unless it holds secrets (keys): then
+// it is its owner's alone whatever it was. False, with the reason, on failure.
+bool ReplaceFileSafely(const std::string& path, std::string_view bytes, std::string& why, bool secret = false);
 
 using whole_file::DecodeFileText;
 using whole_file::EncodeFileText;

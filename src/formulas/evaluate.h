@@ -129,6 +129,14 @@ public:
     void BeginErrorBatch();
     // Closes the batch; answers its failures.
     int EndErrorBatch();
+    // While quiet, no failure is shown, each is traced: the caller reports
+    // them its own way, once. Nests, also within a batch.
+    void BeginQuietErrors() { ++quietDepth_; }
+    void EndQuietErrors() {
+        if (quietDepth_ > 0) --quietDepth_;
+    }
+    // Failures met so far (shown or not), to tell whether one evaluation failed.
+    long FailureCount() const { return failureCount_; }
 
     // --- Scope and names ---
     void SetScope(int mask, std::string_view calledBy = {});
@@ -351,6 +359,8 @@ private:
     // Error batches.
     int batchDepth_ = 0;
     int batchFailures_ = 0;
+    int quietDepth_ = 0;
+    long failureCount_ = 0;
 
     FormulaSources sources_;
     CRateFunctions ownRates_{*this};
@@ -369,6 +379,18 @@ public:
     ~FormulaErrorBatch() { parser_.EndErrorBatch(); }
     FormulaErrorBatch(const FormulaErrorBatch&) = delete;
     FormulaErrorBatch& operator=(const FormulaErrorBatch&) = delete;
+
+private:
+    CEvaluate& parser_;
+};
+
+// Keeps the parser quiet for its lifetime.
+class QuietFormulaErrors {
+public:
+    explicit QuietFormulaErrors(CEvaluate& parser) : parser_(parser) { parser_.BeginQuietErrors(); }
+    ~QuietFormulaErrors() { parser_.EndQuietErrors(); }
+    QuietFormulaErrors(const QuietFormulaErrors&) = delete;
+    QuietFormulaErrors& operator=(const QuietFormulaErrors&) = delete;
 
 private:
     CEvaluate& parser_;

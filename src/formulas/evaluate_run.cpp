@@ -105,6 +105,8 @@ int CEvaluate::EndErrorBatch() {
 }
 
 bool CEvaluate::ShouldShow() {
+    ++failureCount_;
+    if (quietDepth_ > 0) return false;
     if (batchDepth_ == 0) return true;
     return batchFailures_++ == 0;
 }

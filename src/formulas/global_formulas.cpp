@@ -13,6 +13,7 @@
 #include "base/kernel/errors.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/files/record_fields.h"
 #include "base/kernel/message_box.h"
 #include "runtime/system/questions.h"
 #include "base/paths/path_resolver.h"
@@ -28,93 +29,8 @@ constexpr std::size_t kMaxFormulas = std::numeric_limits<std::int16_t>::max();
 
 bool Report(std::string_view operation) { return ErrorReport("GlobalFormulas:" + std::string(operation), true, true); }
 
-void AppendQuoted(std::string& line, std::string_view text) {
-    line += '"';
-    for (char c : text) {
-        if (c == '"') line += '"';
-        line += c;
-    }
-    line += '"';
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-// Reads the fields of a record one after the other: separated by "," or a
-// line end, leading blanks skipped, a quoted field running to its closing
-// quote with "" standing for one quote inside it.
-class FieldReader {
-public:
-    explicit FieldReader(std::string_view text) : text_(text) {}
-
-    // Skips blank lines; false at the end of the text.
-    bool NextRecord() {
-        while (at_ < text_.size() && (IsBlank(text_[at_]) || IsLineEnd(text_[at_]))) ++at_;
-        return at_ < text_.size();
-    }
-
-    std::string Text() {
-        while (at_ < text_.size() && IsBlank(text_[at_])) ++at_;
-        if (at_ >= text_.size()) Raise(62, "Input past end of file: a record is cut short");
-        std::string field;
-        if (text_[at_] == '"') {
-            ++at_;
-            for (;;) {
-                if (at_ >= text_.size()) Raise(62, "Input past end of file: a quoted text is not closed");
-                const char c = text_[at_++];
-                if (c != '"') {
-                    field += c;
-                } else if (at_ < text_.size() && text_[at_] == '"') {
-                    field += '"';
-                    ++at_;
-                } else {
-                    break;
-                }
-            }
-            // Anything between the closing quote and the separator is dropped.
-            while (at_ < text_.size() && text_[at_] != ',' && !IsLineEnd(text_[at_])) ++at_;
-        } else {
-            const std::size_t start = at_;
-            while (at_ < text_.size() && text_[at_] != ',' && !IsLineEnd(text_[at_])) ++at_;
-            std::size_t end = at_;
-            while (end > start && IsBlank(text_[end - 1])) --end;
-            field.assign(text_.substr(start, end - start));
-        }
-        SkipSeparator();
-        return field;
-    }
-
-    std::int16_t Integer() {
-        const std::string field = Text();
-        return IsNumericText(field) ? CInt(Val(field)) : std::int16_t{0};
-    }
-
-    // What follows the last field of a record on its line is not read.
-    void EndRecord() {
-        if (!midLine_) return;
-        while (at_ < text_.size() && !IsLineEnd(text_[at_])) ++at_;
-    }
-
-private:
-    void SkipSeparator() {
-        midLine_ = false;
-        if (at_ >= text_.size()) return;
-        if (text_[at_] == ',') {
-            ++at_;
-            midLine_ = true;
-        } else if (text_[at_] == '\r') {
-            ++at_;
-            if (at_ < text_.size() && text_[at_] == '\n') ++at_;
-        } else if (text_[at_] == '\n') {
-            ++at_;
-        }
-    }
-
-    std::string_view text_;
-    std::size_t at_ = 0;
-    // The last field ended at a "," rather than a line end.
-    bool midLine_ = false;
-};
 
 // A record line begins with its Selected number; anything else on the
 // first line is the header.
@@ -205,7 +121,7 @@ bool CGlobalFormulas::ReadRecords(std::string_view content) {
     if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
     std::size_t lineEnd = 0;
     while (lineEnd < content.size() && !IsLineEnd(content[lineEnd])) ++lineEnd;
-    FieldReader reader(IsHeader(content.substr(0, lineEnd)) ? content.substr(lineEnd) : content);
+    RecordFieldReader reader(IsHeader(content.substr(0, lineEnd)) ? content.substr(lineEnd) : content);
     while (reader.NextRecord()) {
         if (formulas_.size() >= kMaxFormulas) Raise(vberr::Overflow, "More than 32767 global formulas");
         GlobalFormula& f = formulas_.emplace_back();
@@ -245,13 +161,14 @@ bool CGlobalFormulas::SaveFormulas() {
             MyMsgBox("Open file, but no file name");
             return false;
         }
-        const std::string target = ini::ResolveWriteTarget(NativePath(filename_));
-        std::string text = std::string(kHeader) + "\r\n";
+        const std::string target = NativePath(filename_);
+        std::string text(kHeader);
+        text += "\r\n";
         for (const GlobalFormula& f : formulas_) text += RecordLine(f) + "\r\n";
         // A crash leaves the old file or the new one.
         if (const auto replaced = ini::ReplaceFileContents(target, text); !replaced) {
             Raise(replaced.error == ENOSPC || replaced.error == EIO ? 57 : 75,
-                  "Path/File access error: " + target + ": " + std::strerror(replaced.error));
+                  target + " cannot be written: " + ini::WriteErrorText(replaced.error));
         }
         changed_ = false;
         return true;

@@ -174,12 +174,12 @@ bool CLookupSimple::SaveLookup() {
     try {
         if (!loaded_) Raise(vberr::PathFileAccess, "The file did not load, so it is not written over");
         SortLookup();
-        const std::string target = ini::ResolveWriteTarget(NativePath(AppFullPath(file_)));
+        const std::string target = NativePath(AppFullPath(file_));
         std::string text = header_ + "\r\n";
         for (const Entry& e : entries_) text += e.external + "," + e.own + " '" + e.comment + "\r\n";
         // A crash leaves the old file or the new one.
         if (const auto replaced = ini::ReplaceFileContents(target, text); !replaced) {
-            Raise(vberr::PathFileAccess, "Cannot replace " + target + ": " + std::strerror(replaced.error));
+            Raise(vberr::PathFileAccess, target + " cannot be written: " + ini::WriteErrorText(replaced.error));
         }
         dirty_ = false;
         return true;

@@ -328,8 +328,8 @@ bool CPredict::ExportText() {
         if (added.empty() && !existing.empty()) return true;
         // The whole new content replaces the file at once, so a kill leaves
         // the old file or the new one.
-        const ini::ReplaceResult written = ini::ReplaceFileContents(ini::ResolveWriteTarget(path), existing + added);
-        if (!written) Raise(vberr::PathFileAccess, "Cannot write " + path + ": " + std::strerror(written.error));
+        const ini::ReplaceResult written = ini::ReplaceFileContents(path, existing + added);
+        if (!written) Raise(vberr::PathFileAccess, path + " cannot be written: " + ini::WriteErrorText(written.error));
         Trace(TraceLog, fmt::format("--Export():{} bytes to {}", added.size(), path));
         return true;
     } catch (...) {

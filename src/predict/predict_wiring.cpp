@@ -19,10 +19,11 @@ namespace terva {
 namespace {
 
 // The stores that still own their prediction object, so a store released
-// after its predictions ran is never read through a stale pointer.
+// after its predictions ran is never read through a stale pointer. Never
+// destroyed: the stores may go after the exit handlers have run.
 std::vector<CVCRData*>& LiveStores() {
-    static std::vector<CVCRData*> stores;
-    return stores;
+    static auto* stores = new std::vector<CVCRData*>;
+    return *stores;
 }
 
 bool Alive(CVCRData* store) {

@@ -19,10 +19,12 @@ namespace terva {
 
 namespace {
 
-// Live stores, so that the store of a sites object can be found.
+// Live stores, so that the store of a sites object can be found. Never
+// destroyed: stores owned by the program context may go after the exit
+// handlers have run.
 std::vector<CVCRData*>& Stores() {
-    static std::vector<CVCRData*> stores;
-    return stores;
+    static auto* stores = new std::vector<CVCRData*>;
+    return *stores;
 }
 
 // Codes of the column words of a cell reference, by position.

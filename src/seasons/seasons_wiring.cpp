@@ -1,11 +1,12 @@
 // What the season register hands down at start-up: the current season and
 // site for every lower layer, and the sites filter and options for the
-// options, and its current site as the formula parser's site record and the
-// units' irrigation figures.
+// options, and its current site as the formula parser's site record, the
+// units' irrigation figures and the layouts' cell colours.
 #include "seasons/current_site_sources.h"
 #include "seasons/season_hooks.h"
 #include "seasons/seasons.h"
 #include "formulas/evaluate.h"
+#include "layouts/screens.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "base/kernel/current_season.h"
@@ -23,6 +24,8 @@ void WireSeasonsLayer() {
     RegisterSiteOptionHooks(GOptions().hooks);
     AddDefaultFormulaSources("site", [](FormulaSources& sources) { sources.site = &CurrentSiteRecord(); });
     SetSiteIrrigation(&CurrentSiteIrrigation());
+    // A schedule value set by hand shows in the layouts' hand-set colour.
+    Screens().hooks.currentSiteOption = [](int n) { return Seasons().Sites().SiteOption(n); };
 }
 
 }  // namespace terva

@@ -119,6 +119,16 @@ TEST_F(FarmsTest, RecordOperationsOnTheSharedRecordset) {
     EXPECT_FALSE(Farms().FarmIDExists(31));
 }
 
+TEST_F(FarmsTest, AGrowersRegionWrittenForTheSitesShowsInTheOpenFarmsRecordset) {
+    MakeFarms({"1, 14, 'Ridge'", "2, 3, 'Apple Hill'"});
+    RegisterEditorHooks();
+    ASSERT_TRUE(Farms().FindID(2));
+    EXPECT_TRUE(SaveFarmValue(1, "RegionID", "7"));
+    EXPECT_EQ(Farms().GetFieldS("FarmName"), "Apple Hill");
+    ASSERT_TRUE(Farms().FindID(1));
+    EXPECT_EQ(Farms().GetFieldS("RegionID"), "7");
+}
+
 TEST_F(FarmsTest, FarmListsAndNames) {
     const std::string farms = MakeFarms({"1, 14, 'Ridge'", "2, 3, 'Apple Hill'", "3, 5, NULL", "4, 6, 'No Sites'"});
     const std::string season = Make("S.MDB", {"CREATE TABLE SITES (SITE INTEGER, FARM INTEGER)",
@@ -221,7 +231,30 @@ TEST_F(UsersFileTest, NoFarmsGivesTheHeaderAndAWriteReplacesTheFile) {
     // A folder where the file should be is refused and reported.
     fs::create_directories(program.Home() + "web/login/dir.dat");
     EXPECT_FALSE(Farms().OutputUsers(program.Home() + "web/login/dir.dat"));
-    EXPECT_TRUE(Shown("Not a file"));
+    EXPECT_TRUE(Shown(program.Home() + "web/login/dir.dat cannot be written: a folder stands at its name"));
+}
+
+TEST_F(UsersFileTest, PasswordsGoToThisFileOnlyAndForItsOwnerOnly) {
+    MakeFarms({"1, 1, 'A'"}, {"UPDATE FARMS SET UserName = 'a', Password = 'pw', Folder = 'g1' WHERE ID = 1"});
+    // A file that others could read becomes the owner's.
+    program.WriteFile("web/login/users.dat", "old");
+    ::chmod(Out().c_str(), 0644);
+    ASSERT_TRUE(Farms().OutputUsers(Out()));
+    struct stat st {};
+    ASSERT_EQ(::stat(Out().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    // A link at the name is never written through.
+    const std::string victim = program.WriteFile("elsewhere/notes.txt", "not yours");
+    fs::remove(Out());
+    fs::create_symlink(victim, Out());
+    program.Messages().shown.clear();
+    EXPECT_FALSE(Farms().OutputUsers(Out()));
+    EXPECT_EQ(test::ReadFile(victim), "not yours");
+    EXPECT_TRUE(fs::is_symlink(Out()));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, Out() + " cannot be written: a link stands at its name, and the "
+                                                        "program does not write through links");
 }
 
 TEST_F(UsersFileTest, AWriterKilledMidwayLeavesTheOldOrTheNewFile) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
 
 // Scenario lines name only the fields a case sets.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -88,7 +91,25 @@ TEST_F(ForecastDataTest, AnUnreadableDateEndsTheReadingButKeepsTheLinesBefore) {
     EXPECT_EQ(Scenario(*f).ItemCount, 4);
     EXPECT_EQ(Scenario(*f).Events.size(), 4u);
     EXPECT_TRUE(program.Traced("CForecast", "LoadFile("));
-    EXPECT_TRUE(program.Shown("31 Feb 2024"));
+    // One message, naming the file and the line.
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text,
+              program.Home() + "Shared/r.csv: line 5 holds no date (\"31 Feb 2024\"), so it and the lines after it "
+                               "are not read");
+}
+
+TEST_F(ForecastDataTest, AHugeLineIsRefusedAtOnceWithOneMessage) {
+    // 200 MB without a line break, on no disk space: a sparse file.
+    const std::string path = Data("huge.csv", "1 Jun 2024,1\r\n");
+    ASSERT_EQ(::truncate(path.c_str(), 200 << 20), 0);
+    auto f = Store({{.file = "huge.csv"}});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Select(*f, At(2024, 6, 1), 3));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(Scenario(*f).Events.empty());
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_NE(program.Messages().shown[0].text.find("Cannot read " + path + ": line 2 is longer than"), std::string::npos)
+        << program.Messages().shown[0].text;
 }
 
 TEST_F(ForecastDataTest, AFileIsReportedOnceHoweverManySitesReadIt) {
@@ -104,7 +125,7 @@ TEST_F(ForecastDataTest, AFileIsReportedOnceHoweverManySitesReadIt) {
     }
     ASSERT_EQ(program.Messages().shown.size(), 2u);
     EXPECT_NE(program.Messages().shown[0].text.find("31 Feb 2024"), std::string::npos);
-    EXPECT_NE(program.Messages().shown[1].text.find("Line 1 of"), std::string::npos);
+    EXPECT_NE(program.Messages().shown[1].text.find("line 1 is longer than"), std::string::npos);
 }
 
 TEST_F(ForecastDataTest, SeasonFilesAreReadThroughTheSeasonFileStore) {

@@ -248,6 +248,8 @@ TEST_F(ForecastTest, AFileThatCannotBeWrittenIsReportedAndTheStoreStaysDirty) {
 TEST_F(ForecastTest, AnApiKeyIsStoredScrambledAndNeverTraced) {
     // A mistyped kind makes a line a scenario; a bad ID stops the read.
     auto f = Load(std::string(kRich) + "LOCATION,1,99,Z\r\n METHOD,8,OpenMeteo,k-7781\r\nMETHOD,1e99,x,k-7781\r\n");
+    // A file others could read becomes its owner's alone.
+    ::chmod(ConfigPath().c_str(), 0644);
     const int m = f->FindMethodIndex(8);
     EXPECT_EQ(f->APIKey(m), "k-7781");
     ASSERT_TRUE(f->SetLocationName(1, "Edited"));
@@ -257,6 +259,9 @@ TEST_F(ForecastTest, AnApiKeyIsStoredScrambledAndNeverTraced) {
     const std::string stored = ReadFile(ConfigPath());
     EXPECT_EQ(stored.find("k-7781"), std::string::npos);
     EXPECT_NE(stored.find(",scrambled:"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat(ConfigPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 
     CForecast again;
     EXPECT_EQ(again.APIKey(again.FindMethodIndex(8)), "k-7781");

@@ -318,6 +318,18 @@ TEST_F(ExportTest, AnUnwritableFileIsReportedAndKept) {
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_NE(program.Messages().shown[0].text.find("CPredict:Site=7:"), std::string::npos);
 
+    // A link at the name is read through but never written through.
+    const std::string outside = program.WriteFile("elsewhere/notes.txt", "not yours\r\n");
+    std::filesystem::create_symlink(outside, program.Home() + "LINK.DAT");
+    predict.SetExportFile("LINK.DAT");
+    program.Messages().shown.clear();
+    EXPECT_FALSE(predict.Export());
+    EXPECT_EQ(ReadFile(outside), "not yours\r\n");
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_NE(program.Messages().shown[0].text.find(program.Home() + "LINK.DAT cannot be written: a link stands"),
+              std::string::npos)
+        << program.Messages().shown[0].text;
+
     const std::string before = "Earlier export line, 1.0, \r\n";
     program.WriteFile("PREDICT.DAT", before);
     ::chmod(text.c_str(), 0444);

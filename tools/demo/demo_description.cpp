@@ -1,5 +1,7 @@
 #include "demo/demo_description.h"
+
 #include "base/text/case_text.h"
+#include "runtime/files/whole_files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,25 +38,34 @@ struct LineError {
     std::string text;
 };
 
+// A field as an error quotes it: a long one cut.
+std::string Quoted(const std::string& text) {
+    constexpr std::size_t kShown = 40;
+    if (text.size() <= kShown) return "\"" + text + "\"";
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return "\"" + text.substr(0, cut) + "...\" (" + std::to_string(text.size()) + " characters)";
+}
+
 double Number(const std::string& text, const char* what) {
     double v = 0;
     const auto* end = text.data() + text.size();
     const auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (text.empty() || ec != std::errc() || p != end) throw LineError{std::string(what) + " is not a number: \"" + text + "\""};
+    if (text.empty() || ec != std::errc() || p != end) throw LineError{std::string(what) + " is not a number: " + Quoted(text)};
     return v;
 }
 
 long Whole(const std::string& text, const char* what) {
     const double v = Number(text, what);
     if (v != static_cast<double>(static_cast<long>(v)) || v < 0 || v > 1e9) {
-        throw LineError{std::string(what) + " is not a whole number: \"" + text + "\""};
+        throw LineError{std::string(what) + " is not a whole number: " + Quoted(text)};
     }
     return static_cast<long>(v);
 }
 
 double Date(const std::string& text, const char* what) {
     double d = 0;
-    if (!DemoDate(text, d)) throw LineError{std::string(what) + " is not a date (yyyy-mm-dd): \"" + text + "\""};
+    if (!DemoDate(text, d)) throw LineError{std::string(what) + " is not a date (yyyy-mm-dd): " + Quoted(text)};
     return d;
 }
 
@@ -136,7 +147,7 @@ public:
             d_.groups.push_back(std::move(g));
             groupLines_.push_back(line_);
         } else {
-            throw LineError{"unknown field \"" + f[0] + "\""};
+            throw LineError{"unknown field " + Quoted(f[0])};
         }
     }
 
@@ -242,7 +253,7 @@ public:
             }
             (key == "RAIN" ? s.rain : s.irrigation).push_back(e);
         } else {
-            throw LineError{"unknown field \"" + f[0] + "\""};
+            throw LineError{"unknown field " + Quoted(f[0])};
         }
     }
 
@@ -330,6 +341,9 @@ bool ReadDemoDescription(std::string_view text, DemoDescription& out, std::strin
             from = end + 1;
             ++line;
             reader.line_ = line;
+            if (raw.size() > kMaxDescriptionLine) {
+                throw LineError{"longer than " + std::to_string(kMaxDescriptionLine) + " characters"};
+            }
             if (const auto quote = raw.find('\''); quote != std::string_view::npos) raw = raw.substr(0, quote);
             const std::string body = Trim(raw);
             if (body.empty()) continue;
@@ -341,6 +355,17 @@ bool ReadDemoDescription(std::string_view text, DemoDescription& out, std::strin
         error = "line " + std::to_string(reader.line_) + ": " + e.text;
         return false;
     }
+}
+
+bool ReadDemoDescriptionFile(const std::string& path, DemoDescription& out, std::string& error) {
+    out = DemoDescription{};
+    std::string bytes, why;
+    if (whole_file::ReadRegularFile(path, kMaxDescriptionBytes, bytes, why, kMaxDescriptionLine) !=
+        whole_file::ReadStatus::Ok) {
+        error = "cannot read: " + why;
+        return false;
+    }
+    return ReadDemoDescription(bytes, out, error);
 }
 
 }  // namespace terva::demo

@@ -3,6 +3,7 @@
 // between "~", "'" starts a comment. A SITE line opens a site; the lines
 // after it, up to the next SITE, describe that site.
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,9 @@
 namespace terva::demo {
 
 inline constexpr int kMaxDepths = 16;
+// A description is a few kilobytes; these bound what a wrong file can cost.
+inline constexpr std::size_t kMaxDescriptionBytes = 1u << 20;
+inline constexpr std::size_t kMaxDescriptionLine = 1000;
 
 struct DemoFarm {
     long number = 0;
@@ -86,8 +90,14 @@ struct DemoDescription {
 };
 
 // Reads a description. On bad input it answers false with "line N: ..." in
-// error and the description half-read; nothing is written anywhere.
+// error and the description half-read; nothing is written anywhere. A line
+// longer than kMaxDescriptionLine is refused before it is split.
 bool ReadDemoDescription(std::string_view text, DemoDescription& out, std::string& error);
+
+// Reads a description file: a plain file of at most kMaxDescriptionBytes
+// (a FIFO is refused without waiting), read no further than its first
+// over-long line; then as ReadDemoDescription.
+bool ReadDemoDescriptionFile(const std::string& path, DemoDescription& out, std::string& error);
 
 // "2025-09-01" as a day number (day 0 = 30 Dec 1899); false when it is no date.
 bool DemoDate(std::string_view text, double& day);

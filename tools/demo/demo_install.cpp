@@ -14,7 +14,9 @@
 #include "demo/demo_generator.h"
 #include "demo/demo_site_pass.h"
 #include "runtime/files/file_ops.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "platform/ini/safe_file.h"
 #include "base/paths/file_paths.h"
 #include "windows/start_up.h"
 
@@ -40,13 +42,21 @@ void SyncFolderOf(const std::string& path) {
     ::close(fd);
 }
 
+// Tells the user, once, that the set was not made and why.
+void TellNotMade(const std::string& reason) {
+    TraceLine("The starting set cannot be made: " + reason);
+    MyMsgBox("The demonstration season could not be made:\r\n" + reason +
+                 "\r\nThe next start makes it again (unless " + MarkerPath() + " is deleted).",
+             vbExclamation);
+}
+
 // Written before the first file of the set and removed after the last: while
 // it stands, the files of the set in the folder are ours and unfinished.
 bool WriteMarker(const std::vector<std::string>& files) {
     const std::string path = MarkerPath();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        TraceLine("Starting set not installed: cannot make " + path + ": " + std::strerror(errno));
+        TellNotMade("cannot make " + path + ": " + std::strerror(errno));
         return false;
     }
     std::string text = "The starting set is being made; the next start makes it again:\n";
@@ -54,11 +64,9 @@ bool WriteMarker(const std::vector<std::string>& files) {
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        TraceLine("Starting set not installed: cannot write " + path);
-        ::unlink(path.c_str());
-        return false;
-    }
+    // The marker is its name, not its text: one that could not be written
+    // whole still marks the folder, and is kept.
+    if (!ok) TraceLine("Starting set: the marker " + path + " is not written whole: " + std::strerror(errno));
     SyncFolderOf(path);
     return true;
 }
@@ -100,9 +108,20 @@ std::string AnySetFile(const std::vector<std::string>& files) {
 bool StartingSetDue(bool firstStart) {
     switch (MarkerState()) {
         case Marker::Ours: return true;
-        case Marker::Foreign:
-            TraceLine("Starting set not installed: " + MarkerPath() + " is not a file");
+        case Marker::Foreign: {
+            // At a first start the user would otherwise be left wondering
+            // where the season is; later starts would not make it anyway.
+            const std::string text = "The demonstration season is not installed: " + MarkerPath() +
+                                     " should be the program's mark file, but " +
+                                     ini::WriteErrorText(ini::RefusedWriteTarget(MarkerPath())) +
+                                     ". Remove it and start again to have the season made.";
+            if (firstStart) {
+                MyMsgBox(text, vbExclamation);
+            } else {
+                TraceLine(text);
+            }
             return false;
+        }
         case Marker::None: break;
     }
     if (!firstStart) return false;
@@ -141,14 +160,25 @@ bool InstallDemoSeason() {
     }
     DemoResult result;
     std::string error;
-    if (GenerateDemo(description, ProgramSitePass(), result, error)) {
-        // The set is whole and its files closed: from here on it is the user's.
-        RemoveMarker();
-        return true;
+    std::string firstHeld;
+    {
+        // The routines the making uses report their own failures; the user
+        // hears of it once, below.
+        HeldMessages held;
+        if (GenerateDemo(description, ProgramSitePass(), result, error)) {
+            // The set is whole and its files closed: from here on it is the user's.
+            RemoveMarker();
+            return true;
+        }
+        if (!held.Texts().empty()) firstHeld = held.Texts().front();
     }
+    // What was made goes; the marker stays, so that the next start makes the
+    // set again rather than take a folder without it for the user's.
     RemoveSetFiles(files);
-    RemoveMarker();
-    TraceLine("The starting set cannot be made: " + error);
+    if (!firstHeld.empty() && error.find(firstHeld.substr(0, firstHeld.find('\r'))) == std::string::npos) {
+        error += "\r\n" + firstHeld;
+    }
+    TellNotMade(error);
     return false;
 }
 

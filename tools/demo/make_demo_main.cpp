@@ -1,17 +1,17 @@
 // Makes the demonstration season: terva-make-demo DESCRIPTION FOLDER.
 // The set is made in a fresh folder beside FOLDER and moved in only when
 // every step succeeded, so a failure leaves FOLDER as it was.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/program_objects.h"
 #include "demo/demo_description.h"
 #include "demo/demo_generator.h"
 #include "demo/demo_site_pass.h"
+#include "demo/demo_work_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,23 +20,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s DESCRIPTION FOLDER\n", argv[0]);
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read\n", argv[1]);
-        return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     terva::demo::DemoDescription description;
     std::string error;
-    if (!terva::demo::ReadDemoDescription(text.str(), description, error)) {
+    if (!terva::demo::ReadDemoDescriptionFile(argv[1], description, error)) {
         std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
         return 1;
     }
-    const fs::path target = fs::absolute(argv[2]);
+    fs::path target = fs::absolute(argv[2]);
+    if (!target.has_filename()) target = target.parent_path();  // "FOLDER/"
     std::error_code ec;
     fs::create_directories(target, ec);
-    const fs::path work = target.parent_path() / (target.filename().string() + ".part-" + std::to_string(::getpid()));
+    // What a killed run left goes before this run makes its own.
+    terva::demo::RemoveStaleWorkFolders(target);
+    const fs::path work = terva::demo::WorkFolderFor(target, ::getpid());
     fs::remove_all(work, ec);
     fs::create_directories(work, ec);
     if (ec) {

@@ -61,7 +61,9 @@ int InstallResources(const std::string& home, const std::string& resources) {
             ec.clear();
             continue;
         }
-        if (fs::exists(target, ec)) continue;
+        // Whatever stands at the name stays, a dangling link too: a copy
+        // would go through it to wherever it points.
+        if (fs::exists(fs::symlink_status(target, ec))) continue;
         std::error_code copyError;
         fs::copy_file(it->path(), target, copyError);
         if (!copyError) ++copied;

@@ -311,6 +311,9 @@ void CAxisGrids::Load() {
         for (std::size_t i = 0; i < value.size(); ++i) {
             if ((static_cast<unsigned char>(value[i]) & 0xC0) != 0x80 && ++chars > MaxValue) {
                 value.resize(i);
+                // Blanks the cut left at the end would be dropped when the
+                // value is read back.
+                value.erase(value.find_last_not_of(" \t\r\v\f") + 1);
                 break;
             }
         }

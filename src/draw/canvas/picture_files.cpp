@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 
 #include "draw/image_codec.h"
 #include "platform/ini/safe_file.h"
@@ -60,21 +59,22 @@ draw::Pixels Capture(draw::Device& source, int width, int height) {
     return area;
 }
 
+// The system's reason in words, whatever the picture's type.
 void WriteWhole(const std::string& fileName, const std::string& bytes) {
     const ini::ReplaceResult written = ini::ReplaceFileContents(fileName, bytes);
     if (written) return;
-    const std::string why = std::strerror(written.error);
-    if (written.error == ENOENT || written.error == ENOTDIR) Raise(vberr::PathNotFound, "Path not found: " + why);
+    const std::string why = fileName + " cannot be written: " + ini::WriteErrorText(written.error);
+    if (written.error == ENOENT || written.error == ENOTDIR) Raise(vberr::PathNotFound, why);
     if (written.error == EACCES || written.error == EPERM || written.error == EROFS) {
-        Raise(vberr::PermissionDenied, "Permission denied: " + why);
+        Raise(vberr::PermissionDenied, why);
     }
-    Raise(vberr::PathFileAccess, "Path/File access error: " + why);
+    Raise(vberr::PathFileAccess, why);
 }
 
-// Numbers as the codec's failure status of the old writer; 0 when written.
-long EncodeAndWrite(const std::string& fileName, const draw::Pixels& pixels, std::string_view format) {
+// Numbers as the codec's failure status of the old writer; 0 when made.
+long EncodePicture(const draw::Pixels& pixels, std::string_view format, std::string& bytes) {
     try {
-        WriteWhole(fileName, draw::ImageCodec().EncodeBytes(pixels, format, format == "jpg" ? 80 : 0));
+        bytes = draw::ImageCodec().EncodeBytes(pixels, format, format == "jpg" ? 80 : 0);
         return 0;
     } catch (const VbError& e) {
         return e.Number();
@@ -176,8 +176,12 @@ bool SaveImageAs(const std::string& fileName, draw::Device& source, int width, i
             WriteWhole(fileName, BmpFileBytes(pixels));
             return true;
         }
-        const long status = EncodeAndWrite(fileName, pixels, type);
-        if (status == 0) return true;
+        std::string bytes;
+        const long status = EncodePicture(pixels, type, bytes);
+        if (status == 0) {
+            WriteWhole(fileName, bytes);
+            return true;
+        }
         PlainBox("Cannot save: " + fileName + ":(GDI+ Error).:" + std::to_string(status));
         ProcedureTraceL(TraceGraphs, "MSavePNG", TraceError,
                         "SaveImageAs:cannot save:file=" + fileName + ":ll_SaveImage=" + std::to_string(status));

@@ -7,7 +7,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QBuffer>
-#include <cstring>
 
 #include "draw/ui/qt_device.h"
 #include "platform/ini/safe_file.h"
@@ -59,7 +58,7 @@ void QtImageCodec::Encode(const Pixels& pixels, const std::string& path, std::st
     const std::string bytes = EncodeBytes(pixels, format, quality);
     // Replaced whole, so a reader never sees half a picture.
     const ini::ReplaceResult written = ini::ReplaceFileContents(path, bytes);
-    if (!written) Raise(75, std::string("Path/File access error: ") + std::strerror(written.error));
+    if (!written) Raise(75, path + " cannot be written: " + ini::WriteErrorText(written.error));
 }
 
 }  // namespace terva::draw

@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -10,12 +11,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "layouts/field_lists.h"
 #include "options/graph_options.h"
 #include "options/ui/graph_options_panel.h"
 #include "base/kernel/program_context.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/ui/qt_controls.h"
 
 namespace terva {
 
@@ -52,9 +55,10 @@ Frm_GraphOptions::Frm_GraphOptions(QWidget* parent) : QDialog(parent), panel_(ne
     depthLocal_ = LocalOrGlobal(this, switches, tr("Depth graph options"), "opt_DepthLocal", depthCount_);
 
     auto* extra = new QFormLayout;
-    listID_ = new QSpinBox(this);
-    listID_->setObjectName(QStringLiteral("spn_ListID"));
-    listID_->setRange(0, 9999);
+    listID_ = new QComboBox(this);
+    listID_->setObjectName(QStringLiteral("cmb_ListID"));
+    listID_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    listID_->setMinimumContentsLength(16);
     extra->addRow(tr("Field list"), listID_);
     auto* shading = new QGroupBox(tr("Disable printer shading"), this);
     auto* shadingLayout = new QHBoxLayout(shading);
@@ -86,7 +90,9 @@ void Frm_GraphOptions::LoadValues() {
     };
     timeCount_->setText(count(12));
     depthCount_->setText(count(33));
-    listID_->setValue(static_cast<int>(g.ListID()));
+    QtComboBox lists(listID_);
+    ReadingsLoadFieldList(lists);
+    SetValue(lists, Variant(static_cast<std::int32_t>(g.ListID())));
     for (int i = 0; i < 2; ++i) shading_[i]->setChecked(g.PrinterShading(i) != 0);
 }
 
@@ -99,7 +105,9 @@ void Frm_GraphOptions::SaveValues() {
         const int value = static_cast<unsigned char>(options[static_cast<std::size_t>(n) - 1]) - 71;
         if (value != g.SiteOption(n)) g.SetSiteOption(n, value);
     }
-    g.SetListID(listID_->value());
+    // With no list chosen (or none to choose) the list plotted stays.
+    QtComboBox lists(listID_);
+    if (const std::int32_t id = Get_Value(lists); id != -1) g.SetListID(id);
     for (int i = 0; i < 2; ++i) g.SetPrinterShading(i, shading_[i]->isChecked() ? 1 : 0);
     g.SaveGraphOptions();
 }

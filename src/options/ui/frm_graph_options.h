@@ -5,8 +5,8 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QLabel;
-class QSpinBox;
 
 namespace terva {
 
@@ -28,7 +28,8 @@ private:
     QButtonGroup* depthLocal_;
     QLabel* timeCount_;
     QLabel* depthCount_;
-    QSpinBox* listID_;
+    // The field lists by name, each with its ID as item data.
+    QComboBox* listID_;
     QCheckBox* shading_[2];
 };
 

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "layouts/screens.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "options/ui/combo_list.h"
@@ -235,6 +236,8 @@ void frm_SystemOptionsWindow::BuildFiles() {
         if (h.reloadPlotStyles) h.reloadPlotStyles();
         if (h.reloadReports) h.reloadReports();
         if (h.loadFieldLists) h.loadFieldLists();
+        // The screen layouts are read again at their next use.
+        Screens().ReLoadReports();
     });
     form->addRow(tr("Definition files"), reload);
     tabs_->addTab(page, tr("Files"));

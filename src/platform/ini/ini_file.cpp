@@ -207,6 +207,14 @@ void Parse(ParsedFile& file) {
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
+// What ends a last line that has no line end before more is added: a lone
+// CR there only needs its LF, or the line would end in CR CR LF and lose
+// the extra CR at the next rewrite.
+std::string_view EndOfLastLine(std::string_view data, std::string_view eol) {
+    if (data.empty() || data.back() == '\n') return {};
+    return data.back() == '\r' ? std::string_view("\n") : eol;
+}
+
 // Text as the file will hold it: UTF-8, bytes that are not taken as Windows-1252.
 std::string AsUtf8(std::string_view s) { return IsUtf8(s) ? std::string(s) : Windows1252ToUtf8(s); }
 
@@ -238,13 +246,13 @@ bool Apply(const ParsedFile& file, std::string_view section, std::string_view ke
     if (const auto found = file.sections.find(folded); found != file.sections.end()) {
         const std::size_t insertAt = found->second;
         out.append(data, 0, insertAt);
-        if (insertAt == data.size() && !data.empty() && data.back() != '\n') out += file.eol;
+        if (insertAt == data.size()) out += EndOfLastLine(data, file.eol);
         out.append(key).append("=").append(value).append(file.eol);
         out.append(data, insertAt, std::string::npos);
         return true;
     }
     out = data;
-    if (!out.empty() && out.back() != '\n') out += file.eol;
+    out += EndOfLastLine(data, file.eol);
     out.append("[").append(section).append("]").append(file.eol);
     out.append(key).append("=").append(value).append(file.eol);
     return true;
@@ -356,11 +364,12 @@ int WriteFile(Store& store, const std::string& file, const std::string& target, 
 
 // Applies writes to the file as it is and replaces it once.
 int WriteThrough(Store& store, const std::string& file, const std::vector<HeldWrite>& writes) {
-    const std::string target = ResolveWriteTarget(file);
+    // Refused even when the value would not change, as a read-only file is.
+    if (const int refused = RefusedWriteTarget(file); refused != 0) return refused;
+    const std::string& target = file;
     std::shared_ptr<const ParsedFile> current;
     const ReadResult read = Current(store, target, current);
     if (read == ReadResult::Failed) return EIO;
-    // A read-only file is refused even when the value would not change.
     if (read == ReadResult::Ok && ::access(target.c_str(), W_OK) != 0) return errno;
     ParsedFile working;
     if (read == ReadResult::Ok) working = *current;
@@ -408,13 +417,26 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     return value ? std::move(*value) : std::string(defaultValue);
 }
 
+namespace {
+thread_local int g_lastWriteError = 0;
+
+// Answers whether the write was taken, noting why not.
+bool Taken(int error) {
+    g_lastWriteError = error;
+    if (error != 0) errno = error;
+    return error == 0;
+}
+}  // namespace
+
+int LastWriteError() { return g_lastWriteError; }
+
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::string& file) {
-    if (!PrepareWrite(section, key, file) || HasLineBreak(value)) return false;
+    if (!PrepareWrite(section, key, file) || HasLineBreak(value)) return Taken(EINVAL);
     HeldWrite write{AsUtf8(section), AsUtf8(key), AsUtf8(value)};
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
-    if (store.deferDepth == 0) return WriteThrough(store, file, {write}) == 0;
+    if (store.deferDepth == 0) return Taken(WriteThrough(store, file, {write}));
 
     auto held = store.held.find(file);
     std::shared_ptr<const ParsedFile> current;
@@ -422,24 +444,24 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
         current = held->second.parsed;
     } else {
         // The checks of a write made now, so that the answer is the same.
-        const std::string target = ResolveWriteTarget(file);
-        const ReadResult read = Current(store, target, current);
-        if (read == ReadResult::Failed) return false;
-        const auto slash = target.rfind('/');
-        const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
-        if (::access(dir.c_str(), W_OK | X_OK) != 0) return false;
-        if (read == ReadResult::Ok && ::access(target.c_str(), W_OK) != 0) return false;
+        if (const int refused = RefusedWriteTarget(file); refused != 0) return Taken(refused);
+        const ReadResult read = Current(store, file, current);
+        if (read == ReadResult::Failed) return Taken(EIO);
+        const auto slash = file.rfind('/');
+        const std::string dir = slash == std::string::npos ? "." : file.substr(0, slash == 0 ? 1 : slash);
+        if (::access(dir.c_str(), W_OK | X_OK) != 0) return Taken(errno);
+        if (read == ReadResult::Ok && ::access(file.c_str(), W_OK) != 0) return Taken(errno);
     }
     ParsedFile working;
     if (current) working = *current;
     std::string out;
-    if (!Apply(working, write.section, write.key, write.value, out)) return true;
+    if (!Apply(working, write.section, write.key, write.value, out)) return Taken(0);
     working.data.swap(out);
     Parse(working);
     HeldFile& entry = held != store.held.end() ? held->second : store.held[file];
     entry.parsed = std::make_shared<const ParsedFile>(std::move(working));
     entry.writes.push_back(std::move(write));
-    return true;
+    return Taken(0);
 }
 
 void BeginDeferredWrites() {
@@ -459,7 +481,7 @@ std::vector<HeldWriteFailure> EndDeferredWrites() {
         if (entry.writes.empty()) continue;
         if (const int error = WriteThrough(store, file, entry.writes); error != 0) {
             const HeldWrite& first = entry.writes.front();
-            failures.push_back({file, first.section, first.key, first.value, error});
+            failures.push_back({file, first.section, first.key, first.value, error, entry.writes.size()});
         }
     }
     return failures;

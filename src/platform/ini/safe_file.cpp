@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <random>
 
@@ -55,22 +56,29 @@ bool WriteAll(int fd, std::string_view data) {
 
 }  // namespace
 
-std::string ResolveWriteTarget(const std::string& file) {
-    std::string path = file;
-    for (int hop = 0; hop < 16; ++hop) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096), '\0');
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n <= 0) break;
-        target.resize(static_cast<std::size_t>(n));
-        if (target.front() != '/') {
-            const auto slash = path.rfind('/');
-            target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
-        }
-        path = target;
+int RefusedWriteTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return 0;
+    if (S_ISLNK(st.st_mode)) return ELOOP;
+    return S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+}
+
+std::string WriteErrorText(int error) {
+    switch (error) {
+        case 0: return "no error";
+        case ELOOP: return "a link stands at its name, and the program does not write through links";
+        case EISDIR: return "a folder stands at its name";
+        case ENODEV: return "something other than a plain file (a device or pipe) stands at its name";
+        case ENOENT:
+        case ENOTDIR: return "its folder does not exist";
+        case EACCES:
+        case EPERM: return "there is no permission to write it or its folder";
+        case EROFS: return "it is on a read-only disk";
+        case ENOSPC:
+        case EDQUOT: return "the disk is full";
+        case ENAMETOOLONG: return "its name is too long";
+        default: return std::strerror(error);
     }
-    return path;
 }
 
 int RemoveStaleTemporaries(const std::string& path) {
@@ -123,10 +131,24 @@ void SyncFolderOf(const std::string& path) {
     }
 }
 
-ReplaceResult ReplaceFileContents(const std::string& path, std::string_view data, mode_t newMode) {
+namespace {
+
+// The one way a file is replaced: fill writes the new bytes into the
+// temporary (false with errno set on failure).
+template <class Fill>
+ReplaceResult Replace(const std::string& path, Fill&& fill, mode_t newMode, FileMode rule) {
     ReplaceResult result;
     struct stat old {};
-    const bool exists = ::stat(path.c_str(), &old) == 0;
+    bool exists = false;
+    if (::lstat(path.c_str(), &old) == 0) {
+        // Never through a link: what it points at may lie outside every
+        // folder of the program, and may belong to someone else.
+        if ((result.error = RefusedWriteTarget(path)) != 0) return result;
+        exists = true;
+    } else if (errno != ENOENT) {
+        result.error = errno;
+        return result;
+    }
     // Renaming over a read-only file would succeed where the platform refuses.
     if (exists && ::access(path.c_str(), W_OK) != 0) {
         result.error = errno;
@@ -142,12 +164,14 @@ ReplaceResult ReplaceFileContents(const std::string& path, std::string_view data
     }
 
     errno = 0;
-    bool ok = WriteAll(fd, data);
+    bool ok = fill(fd);
     if (ok && exists) {
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
         // Keeps the owner when an administrator writes a user's file; not
         // being allowed to is no failure.
         [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+    }
+    if (ok && (exists || rule == FileMode::Always)) {
+        ok = ::fchmod(fd, (rule == FileMode::Always ? newMode : old.st_mode) & 07777) == 0;
     }
     ok = ok && ::fsync(fd) == 0;
     ok = ok && ::fstat(fd, &result.written) == 0;
@@ -167,6 +191,40 @@ ReplaceResult ReplaceFileContents(const std::string& path, std::string_view data
     }
     // The rename itself reaches the disk with the folder.
     SyncFolderOf(path);
+    return result;
+}
+
+}  // namespace
+
+ReplaceResult ReplaceFileContents(const std::string& path, std::string_view data, mode_t newMode, FileMode rule) {
+    return Replace(path, [data](int fd) { return WriteAll(fd, data); }, newMode, rule);
+}
+
+ReplaceResult ReplaceFileWithCopy(const std::string& from, const std::string& path) {
+    ReplaceResult result;
+    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (in < 0) {
+        result.error = errno;
+        return result;
+    }
+    struct stat source {};
+    if (::fstat(in, &source) != 0 || !S_ISREG(source.st_mode)) {
+        ::close(in);
+        result.error = S_ISDIR(source.st_mode) ? EISDIR : ENODEV;
+        return result;
+    }
+    const auto copy = [in](int fd) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t r = ::read(in, buffer, sizeof buffer);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return r == 0;
+            if (!WriteAll(fd, std::string_view(buffer, static_cast<std::size_t>(r)))) return false;
+        }
+    };
+    // The copy takes the source's permissions, as a copy does.
+    result = Replace(path, copy, source.st_mode & 07777, FileMode::Always);
+    ::close(in);
     return result;
 }
 

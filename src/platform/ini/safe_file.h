@@ -13,23 +13,45 @@
 
 namespace terva::ini {
 
-// The file a write must replace: symbolic links at the name are followed so
-// that a link stays a link.
-std::string ResolveWriteTarget(const std::string& file);
-
 struct ReplaceResult {
-    // 0 when the file was replaced, else the errno of the step that failed.
+    // 0 when the file was replaced, else the errno of the step that failed;
+    // ELOOP when a link stands at the name, EISDIR a folder, ENODEV anything
+    // else that is not a plain file.
     int error = 0;
     // The new file as written (device, inode, size, times).
     struct stat written {};
     explicit operator bool() const { return error == 0; }
 };
 
-// Replaces path (no link is followed at it; see ResolveWriteTarget) with
-// data. An existing file keeps its mode and, where allowed, its owner; a new
-// one is created with newMode (less the umask). A read-only existing file is
-// refused (EACCES), as the platform refuses to write one.
-ReplaceResult ReplaceFileContents(const std::string& path, std::string_view data, mode_t newMode = 0666);
+// How the new file's permissions are set.
+enum class FileMode {
+    // A replaced file keeps its own; a new one gets the mode asked for.
+    KeepExisting,
+    // Always the mode asked for (files that hold passwords).
+    Always,
+};
+
+// Replaces path with data. Only a plain file is replaced: a link at the name
+// is never followed (nor replaced), and a folder, FIFO or device at the name
+// is refused. With FileMode::KeepExisting an existing file keeps its mode and,
+// where allowed, its owner, and a new one is created with newMode (less the
+// umask). A read-only existing file is refused (EACCES), as the platform
+// refuses to write one.
+ReplaceResult ReplaceFileContents(const std::string& path, std::string_view data, mode_t newMode = 0666,
+                                  FileMode rule = FileMode::KeepExisting);
+
+// Replaces path with a copy of the plain file from, in the same way; the
+// copy takes the source's permissions.
+ReplaceResult ReplaceFileWithCopy(const std::string& from, const std::string& path);
+
+// Why a write failed, in words a user understands (after "cannot be
+// written: "): "a link stands at its name", "the disk is full" ...
+std::string WriteErrorText(int error);
+
+// 0 when nothing or a plain file stands at path, else the error a write to
+// it meets (ELOOP, EISDIR, ENODEV); for writers that open the file
+// themselves.
+int RefusedWriteTarget(const std::string& path);
 
 // Removes the temporaries of path that no writer holds any more. Called by
 // ReplaceFileContents; answers how many were removed.

@@ -195,7 +195,7 @@ bool CReadingsExtra::OutputExtra(int row) {
                     Format(Variant(pt.Value), "#,##0.000") + "\r\n";
         }
         const auto written = ini::ReplaceFileContents(file, text, 0644);
-        if (!written) Raise(vberr::PathFileAccess, file + ": " + std::strerror(written.error));
+        if (!written) Raise(vberr::PathFileAccess, file + " cannot be written: " + ini::WriteErrorText(written.error));
         return true;
     } catch (...) {
         Report("OutputExtra:" + std::to_string(row));

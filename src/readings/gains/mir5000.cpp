@@ -5,12 +5,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/ini/safe_file.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/progress.h"
+#include "runtime/files/whole_files.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
@@ -26,6 +25,8 @@ namespace {
 
 constexpr std::string_view kHeader = "Valve, Year, Month, Day, Hour, Minute, Amount\r\n";
 constexpr std::size_t kHeaderLines = 4;
+// The runtime's "Invalid file format".
+constexpr long kInvalidFileFormat = 321;
 
 // Characters from (1-based) position for count, as far as the text has them.
 std::string_view Mid(std::string_view text, std::size_t position, std::size_t count) {
@@ -42,6 +43,23 @@ std::string PrintForm(double value) {
     return text + " ";
 }
 
+// Calls each(line number, line) for every line after the header, lines
+// ending in CR LF or LF, while it answers true; answers the number of lines
+// reached.
+template <class Each>
+std::size_t ForEachDataLine(std::string_view text, Each&& each) {
+    std::size_t lineNumber = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        auto end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (++lineNumber > kHeaderLines && !each(lineNumber, line)) break;
+    }
+    return lineNumber;
+}
+
 bool IsBillingName(const std::string& name) {
     return name.size() >= 3 && (name[0] == 'B' || name[0] == 'b') && (name[1] == 'L' || name[1] == 'l') &&
            name.find('.', 2) != std::string::npos;
@@ -51,26 +69,45 @@ bool IsBillingName(const std::string& name) {
 
 std::optional<std::vector<ValveTotal>> ReadBillingFile(std::string_view text) {
     std::vector<ValveTotal> totals;
-    std::size_t lineNumber = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        auto end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (++lineNumber <= kHeaderLines) continue;
+    const std::size_t lines = ForEachDataLine(text, [&totals](std::size_t, std::string_view line) {
         const std::string_view field = Mid(line, 48, 10);
-        if (field == "          ") continue;
+        if (field == "          ") return true;
         ValveTotal v;
         const double valve = std::nearbyint(NumberOrZero(std::string(Mid(line, 1, 5))));
-        v.valve = std::isfinite(valve) ? static_cast<long>(valve) : 0;
+        // Valve numbers are 32-bit: "1e23" in the field is no valve.
+        v.valve = std::isfinite(valve) && std::fabs(valve) <= 2147483647.0 ? static_cast<long>(valve) : 0;
         const double total = NumberOrZero(std::string(field));
         v.total = std::isfinite(total) ? total : 0;
         totals.push_back(v);
-    }
-    if (lineNumber < kHeaderLines) return std::nullopt;
+        return true;
+    });
+    if (lines < kHeaderLines) return std::nullopt;
     return totals;
+}
+
+std::string BillingFileProblem(std::string_view text) {
+    std::size_t dataLines = 0;
+    std::size_t firstBad = 0;
+    bool found = false;
+    const auto blank = [](std::string_view field) {
+        return field.find_first_not_of(" \t\x1A") == std::string_view::npos;
+    };
+    ForEachDataLine(text, [&](std::size_t number, std::string_view line) {
+        if (blank(line)) return true;
+        ++dataLines;
+        bool plain = true;
+        for (const char c : line) {
+            const auto u = static_cast<unsigned char>(c);
+            if ((u < 0x20 && c != '\t' && c != '\f' && c != '\x1A') || u == 0x7F) plain = false;
+        }
+        const std::string_view total = Mid(line, 48, 10);
+        found = plain && IsNumericText(Mid(line, 1, 5)) && (blank(total) || IsNumericText(total));
+        if (!found && firstBad == 0) firstBad = number;
+        return !found;
+    });
+    if (found || dataLines == 0) return {};
+    return "not one of its " + std::to_string(dataLines) + " lines holds a valve number and a total (line " +
+           std::to_string(firstBad) + " is the first)";
 }
 
 std::vector<std::string> ListBillingFiles(const std::string& folder) {
@@ -116,15 +153,6 @@ std::string OutputNameOf(const std::string& newest) {
     return (dot == std::string::npos || dot == 0 ? newest : newest.substr(0, dot)) + ".IRR";
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
-}
-
 }  // namespace
 
 void MMIR5000::LoadNames(IListControl& combo, const std::string& billingFolder) {
@@ -154,7 +182,8 @@ bool MMIR5000::DoMir5000(const std::string& billingFolder, const std::string& ou
         const auto found = std::find(files_.begin(), files_.end(), lastFile);
         const std::size_t start = found == files_.end() ? 0 : static_cast<std::size_t>(found - files_.begin());
         if (start + 1 == files_.size()) {
-            MyMsgBox("No new billing files since: " + lastFile);
+            // The file the run would start from: the last file, or the only one.
+            MyMsgBox("No new billing files since: " + files_[start]);
             return false;
         }
         // Only a file that was written moves the last file on, so that no
@@ -186,13 +215,22 @@ bool MMIR5000::ProcessAllFiles(std::size_t start, const std::string& outputPath)
         std::string out(mir5000::kHeader);
         for (std::size_t i = start; i < files_.size(); ++i) {
             const std::string& file = files_[i];
-            std::string text;
-            if (!ReadWholeFile(folder_ + file, text)) {
-                MyMsgBox(folder_ + file + " " + GetLanguageText(142), vbExclamation);
-                continue;
+            std::string text, why;
+            // Never blocks on a FIFO, never reads without end.
+            switch (whole_file::ReadRegularFile(folder_ + file, mir5000::kMaxBillingFileBytes, text, why)) {
+                case whole_file::ReadStatus::Ok: break;
+                case whole_file::ReadStatus::Missing:
+                    // Gone since the listing: passed over.
+                    MyMsgBox(folder_ + file + " " + GetLanguageText(142), vbExclamation);
+                    continue;
+                default: throw VbError(vberr::PathFileAccess, folder_ + file + " cannot be read: " + why);
             }
             const auto read = mir5000::ReadBillingFile(text);
             if (!read) throw VbError(vberr::InputPastEnd, "Input past end of file: " + folder_ + file);
+            // Stops the run here, so the last file never moves past it.
+            if (const std::string problem = mir5000::BillingFileProblem(text); !problem.empty()) {
+                throw VbError(mir5000::kInvalidFileFormat, folder_ + file + " is not a billing file: " + problem);
+            }
             for (const auto& v : *read) {
                 const auto known = std::find(valves.begin(), valves.end(), v.valve);
                 if (known == valves.end()) {
@@ -211,7 +249,7 @@ bool MMIR5000::ProcessAllFiles(std::size_t start, const std::string& outputPath)
         }
         const auto written = ini::ReplaceFileContents(outputPath, out);
         if (!written) {
-            throw VbError(vberr::PathFileAccess, outputPath + ": " + std::strerror(written.error));
+            throw VbError(vberr::PathFileAccess, outputPath + " cannot be written: " + ini::WriteErrorText(written.error));
         }
         return true;
     } catch (...) {

@@ -25,6 +25,15 @@ struct ValveTotal {
 // than the four header lines. Lines whose total field is blank are left out.
 std::optional<std::vector<ValveTotal>> ReadBillingFile(std::string_view text);
 
+// Why the text is no billing file, "" when it is one: lines after the
+// header that are not text, or not one of them with a valve number and a
+// total (a blank or missing total counts), are no controller's snapshot.
+std::string BillingFileProblem(std::string_view text);
+
+// Billing files larger than this are refused: a controller's 32,767 valves
+// come to about 2 MB.
+inline constexpr std::size_t kMaxBillingFileBytes = 4u << 20;
+
 // The "BL*.*" files of the folder (letter case ignored), in ordinal order.
 std::vector<std::string> ListBillingFiles(const std::string& folder);
 

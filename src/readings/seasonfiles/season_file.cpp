@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "seasons/seasons.h"
 #include "formulas/evaluate.h"
@@ -12,6 +13,7 @@
 #include "readings/seasonfiles/season_file_io.h"
 #include "runtime/files/file_ops.h"
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/paths/path_resolver.h"
@@ -47,6 +49,11 @@ public:
 private:
     int scope_;
     double date_;
+};
+
+// The season files whose bad formulas were shown in this run.
+struct SeasonFileReports {
+    std::set<std::string> files;
 };
 
 class FlagGuard {
@@ -336,15 +343,23 @@ void CDWU::EvaluatePoints() {
         unreadable_ = 0;
         unreadableLine_ = 0;
         unreadableText_.clear();
+        // A file of many bad formulas is one report, not a box per value.
+        QuietFormulaErrors quiet(VQ());
+        FailedFormulas failed;
         for (int row = 1; row <= fi_NumPoints; ++row) {
             evaluatingRow_ = row;
-            EvaluateDay(row);
             SeasonFilePoint& p = f_Points[static_cast<std::size_t>(row)];
+            long before = VQ().FailureCount();
+            EvaluateDay(row);
+            failed.Note(before, p.FileLine, p.DateText);
             for (std::size_t c = 1; c <= static_cast<std::size_t>(fi_NumColumns); ++c) {
+                before = VQ().FailureCount();
                 p.Value[c] = EvaluateValue(p.ValueText[c]);
+                failed.Note(before, p.FileLine, p.ValueText[c]);
             }
         }
         evaluatingRow_ = 0;
+        if (failed.count > 0) ReportFailedFormulas(failed);
         if (unreadable_ > 0) {
             Trace("EvaluatePoints():" + fs_File + ": " + std::to_string(unreadable_) +
                       " value(s) neither number nor formula, read as -99; first at line " +
@@ -413,6 +428,30 @@ bool CDWU::EvaluateDay(int row) {
     } catch (...) {
         Report("EvaluateDay |" + p.DateText + "|");
         return false;
+    }
+}
+
+void CDWU::FailedFormulas::Note(long before, int line, const std::string& text) {
+    if (VQ().FailureCount() == before) return;
+    if (count++ > 0) return;
+    firstLine = line;
+    firstText = text;
+    reason = VQ().ErrorText().empty() ? CurrentError().description : VQ().ErrorText();
+}
+
+void CDWU::ReportFailedFormulas(const FailedFormulas& failed) {
+    std::string text = "The season file " + (path_.empty() ? fs_File : path_) + " has " +
+                       (failed.count == 1 ? std::string("a formula") : std::to_string(failed.count) + " formulas") +
+                       " that cannot be evaluated (read as 0): the first at line " + std::to_string(failed.firstLine) +
+                       ", |" + failed.firstText + "|";
+    if (!failed.reason.empty()) text += ": " + failed.reason;
+    if (failed.count > 1) text += "; " + std::to_string(failed.count - 1) + " more in the trace";
+    // Once per file and run, however many sites evaluate it.
+    const bool first = Program().Object<SeasonFileReports>().files.insert(UpperAscii(path_)).second;
+    if (first) {
+        MyMsgBox(text, vbExclamation);
+    } else {
+        Trace(text, TraceError);
     }
 }
 
@@ -522,7 +561,7 @@ double CDWU::RDIAdjustValue(double value) {
 bool CDWU::SaveFile() {
     try {
         if (loadFailed_ || path_.empty() || fs_File.empty()) {
-            Raise(vberr::PathFileAccess, "The file was not read whole, so it is not written");
+            Raise(vberr::PathFileAccess, (path_.empty() ? fs_File : path_) + " was not read whole, so it is not written");
         }
         std::vector<std::string> lines = fileLines_;
         std::vector<bool> dropped = droppedLines_;
@@ -555,11 +594,11 @@ bool CDWU::SaveFile() {
         }
         std::string why;
         if (!seasonfile_io::ReplaceFile(NativePath(path_), seasonfile_io::EncodeText(text, fileUtf8_), why)) {
-            Raise(vberr::PathFileAccess, "Cannot write " + path_ + ": " + why);
+            Raise(vberr::PathFileAccess, path_ + " cannot be written: " + why);
         }
         return true;
     } catch (...) {
-        Report("SaveFile: " + fs_File);
+        Report("SaveFile: " + (path_.empty() ? fs_File : path_));
         return false;
     }
 }

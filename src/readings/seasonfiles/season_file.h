@@ -200,6 +200,15 @@ private:
     std::string unreadableText_;
     int evaluatingRow_ = 0;
     std::string lastReported_;
+    // The formulas of one evaluation that failed: how many, and the first.
+    struct FailedFormulas {
+        int count = 0;
+        int firstLine = 0;
+        std::string firstText;
+        std::string reason;
+        void Note(long failuresBefore, int line, const std::string& text);
+    };
+    void ReportFailedFormulas(const FailedFormulas& failed);
 };
 
 }  // namespace terva

@@ -1,16 +1,5 @@
 #include "readings/seasonfiles/season_file_io.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <dirent.h>
-#include <fcntl.h>
-#include <map>
-#include <random>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/ini/safe_file.h"
 #include "runtime/files/whole_files.h"
 #include "base/text/text_codec.h"
@@ -32,13 +21,8 @@ std::string EncodeText(std::string_view utf8, bool utf8File) {
 }
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& why) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        why = "not a plain file";
-        return false;
-    }
     const ini::ReplaceResult replaced = ini::ReplaceFileContents(path, bytes);
-    if (!replaced) why = std::strerror(replaced.error);
+    if (!replaced) why = ini::WriteErrorText(replaced.error);
     return static_cast<bool>(replaced);
 }
 

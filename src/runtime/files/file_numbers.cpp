@@ -13,6 +13,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/text/text_codec.h"
+#include "platform/ini/safe_file.h"
 
 namespace terva {
 
@@ -214,6 +215,9 @@ bool FolderOfExists(const std::string& path) {
         case EMFILE:
         case ENFILE: Raise(vberr::TooManyFiles);
         case ENAMETOOLONG: Raise(vberr::BadFileName);
+        case ELOOP:
+        case EISDIR:
+            Raise(vberr::PathFileAccess, path + " cannot be written: " + ini::WriteErrorText(error));
         default: Raise(vberr::PathFileAccess);
     }
 }
@@ -246,8 +250,11 @@ void OpenFileNumber(int number, const std::string& path, FileNumberMode mode) {
     // A file to be written is checked before the open, which may empty it; a
     // file to be read after it, saving a look-up per file.
     struct stat before {};
-    if (writes && ::stat(path.c_str(), &before) == 0) {
-        if (!S_ISREG(before.st_mode)) Raise(vberr::PathFileAccess);
+    if (writes && ::lstat(path.c_str(), &before) == 0) {
+        // Never through a link: its target may lie outside the program's folders.
+        if (const int refused = ini::RefusedWriteTarget(path); refused != 0) {
+            Raise(vberr::PathFileAccess, path + " cannot be written: " + ini::WriteErrorText(refused));
+        }
         checkOpenElsewhere(before);
     }
 
@@ -256,9 +263,9 @@ void OpenFileNumber(int number, const std::string& path, FileNumberMode mode) {
     int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
         case FileNumberMode::Input: flags |= O_RDONLY; break;
-        case FileNumberMode::Output: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-        case FileNumberMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
-        case FileNumberMode::Binary: flags |= O_RDWR | O_CREAT; break;
+        case FileNumberMode::Output: flags |= O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW; break;
+        case FileNumberMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW; break;
+        case FileNumberMode::Binary: flags |= O_RDWR | O_CREAT | O_NOFOLLOW; break;
     }
     int fd;
     do {

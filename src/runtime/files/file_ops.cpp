@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "base/kernel/errors.h"
+#include "platform/ini/safe_file.h"
 #include "runtime/files/file_numbers.h"
 #include "base/paths/file_paths.h"
 #include "runtime/language/language.h"
@@ -82,18 +83,15 @@ void SplitPattern(std::string_view pattern, fs::path& folder, std::string& name)
     }
 }
 
-// Copies into a hidden file beside the target, then renames it over the
+// Copies into a temporary beside the target, then renames it over the
 // target: whatever fails, an earlier target stays as it was.
 void CopyReplacing(const fs::path& from, const fs::path& to) {
-    const fs::path temp = to.parent_path() / ("." + to.filename().string() + ".copying");
-    std::error_code ec;
-    fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(temp, to, ec);
-    if (ec) {
-        std::error_code ignored;
-        if (fs::is_regular_file(fs::symlink_status(temp, ignored))) fs::remove(temp, ignored);
-        RaiseFileError(ec);
+    const ini::ReplaceResult copied = ini::ReplaceFileWithCopy(from.string(), to.string());
+    if (copied) return;
+    if (copied.error == ELOOP || copied.error == EISDIR || copied.error == ENODEV) {
+        Raise(vberr::PathFileAccess, to.string() + " cannot be written: " + ini::WriteErrorText(copied.error));
     }
+    RaiseFileError(std::error_code(copied.error, std::generic_category()));
 }
 
 // The local date-time of a file's last write.

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "base/text/text_codec.h"
+#include "platform/ini/safe_file.h"
 
 namespace terva::whole_file {
 
@@ -38,7 +39,39 @@ std::size_t Utf8Length(unsigned char lead) {
 
 }  // namespace
 
-ReadStatus ReadRegularFile(const std::string& path, std::size_t cap, std::string& bytes, std::string& why) {
+// Follows the lines of a file as its bytes come in.
+class LineWatch {
+public:
+    explicit LineWatch(std::size_t maxLine) : maxLine_(maxLine) {}
+    // False at the first line longer than the limit.
+    bool Take(const char* p, std::size_t n) {
+        if (maxLine_ == 0) return true;
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = p[i];
+            if (c == '\n' || c == '\r') {
+                if (c == '\r' || !afterCR_) ++breaks_;
+                afterCR_ = c == '\r';
+                run_ = 0;
+            } else {
+                afterCR_ = false;
+                if (++run_ > maxLine_) return false;
+            }
+        }
+        return true;
+    }
+    std::string Why() const {
+        return "line " + std::to_string(breaks_ + 1) + " is longer than " + std::to_string(maxLine_) + " characters";
+    }
+
+private:
+    std::size_t maxLine_;
+    std::size_t run_ = 0;
+    std::size_t breaks_ = 0;
+    bool afterCR_ = false;
+};
+
+ReadStatus ReadRegularFile(const std::string& path, std::size_t cap, std::string& bytes, std::string& why,
+                           std::size_t maxLine) {
     bytes.clear();
     // Non-blocking, so a FIFO in the file's place cannot hold the program.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -57,6 +90,7 @@ ReadStatus ReadRegularFile(const std::string& path, std::size_t cap, std::string
         why = "larger than " + std::to_string(cap) + " bytes";
         return ReadStatus::TooLarge;
     }
+    LineWatch lines(maxLine);
     char buffer[65536];
     for (;;) {
         const ssize_t r = ::read(fd, buffer, sizeof buffer);
@@ -68,6 +102,12 @@ ReadStatus ReadRegularFile(const std::string& path, std::size_t cap, std::string
             return ReadStatus::Failed;
         }
         if (r == 0) break;
+        if (!lines.Take(buffer, static_cast<std::size_t>(r))) {
+            ::close(fd);
+            why = lines.Why();
+            bytes.clear();
+            return ReadStatus::LineTooLong;
+        }
         bytes.append(buffer, static_cast<std::size_t>(r));
         // The file may grow while it is read.
         if (bytes.size() > cap) {
@@ -124,6 +164,22 @@ std::string EncodeFileText(std::string_view utf8) {
     // Bytes that happen to form UTF-8 would be read back as other text.
     if (high && IsValidUtf8(out)) return std::string(utf8);
     return out;
+}
+
+bool ReadTextLines(const std::string& path, std::size_t cap, std::vector<std::string>& lines, std::string& why) {
+    lines.clear();
+    std::string bytes;
+    if (ReadRegularFile(path, cap, bytes, why) != ReadStatus::Ok) return false;
+    const std::string text = DecodeFileText(bytes);
+    for (std::string_view line : SplitLines(text)) lines.emplace_back(line);
+    return true;
+}
+
+bool ReplaceTextFile(const std::string& path, std::string_view utf8, std::string& why) {
+    // Never through a link, never over anything but a plain file.
+    const ini::ReplaceResult replaced = ini::ReplaceFileContents(path, EncodeFileText(utf8));
+    if (!replaced) why = ini::WriteErrorText(replaced.error);
+    return static_cast<bool>(replaced);
 }
 
 }  // namespace terva::whole_file

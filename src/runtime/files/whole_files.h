@@ -9,11 +9,13 @@
 
 namespace terva::whole_file {
 
-enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
+enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, LineTooLong, Failed };
 
 // Reads a whole regular file of at most cap bytes; why tells the reason of a
-// failure.
-ReadStatus ReadRegularFile(const std::string& path, std::size_t cap, std::string& bytes, std::string& why);
+// failure. With maxLine set, the reading stops at the first line longer than
+// that (LineTooLong, why naming the line), before the rest is read.
+ReadStatus ReadRegularFile(const std::string& path, std::size_t cap, std::string& bytes, std::string& why,
+                           std::size_t maxLine = 0);
 
 // UTF-8 when the whole file is valid UTF-8 (a byte-order mark dropped), else
 // Windows-1252, as UTF-8 text.
@@ -27,5 +29,16 @@ std::string EncodeFileText(std::string_view utf8);
 // Splits at CR LF, a lone CR or a lone LF; a break at the very end starts no
 // further line.
 std::vector<std::string_view> SplitLines(std::string_view text);
+
+// A regular file of at most cap bytes as lines of UTF-8 text (the encoding
+// decided once for the file); false, with the reason, when it cannot be read.
+bool ReadTextLines(const std::string& path, std::size_t cap, std::vector<std::string>& lines, std::string& why);
+
+// Replaces a file with the text in the encoding EncodeFileText picks: a
+// unique temporary beside it, flushed and renamed over it. A writer killed at
+// any moment leaves the old file or the new one; a replaced file keeps its
+// permissions, and a link at the name stays a link to the new file. Refuses
+// a name that holds anything but a plain file (or a link to one).
+bool ReplaceTextFile(const std::string& path, std::string_view utf8, std::string& why);
 
 }  // namespace terva::whole_file

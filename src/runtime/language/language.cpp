@@ -109,6 +109,7 @@ const char* BuiltInText(std::int32_t id) {
         case 145: return "No file name was given";
         case 146: return "This is a folder, not a file";
         case 210: return "Continue";
+        case 212: return "Screen layouts";
         default: return "";
     }
 }

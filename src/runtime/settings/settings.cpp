@@ -1,13 +1,16 @@
 #include "runtime/settings/settings.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <mutex>
 #include <set>
 #include <string>
 
 #include "runtime/settings/option_hooks.h"
 #include "platform/ini/ini_file.h"
+#include "platform/ini/safe_file.h"
 #include "base/text/case_text.h"
 #include "base/vb/application.h"
 #include "runtime/controls/controls.h"
@@ -117,15 +120,22 @@ void ReportFailedSave(const std::string& text, const std::string& file) {
     }
 }
 
-std::string SaveFailureText(std::string_view section, std::string_view key, std::string_view value,
-                            const std::string& file) {
-    return "SaveINI:fail:Section=" + std::string(section) + " :key=" + std::string(key) +
-           " :value=" + Shown(key, value) + ":file=" + file;
+std::string CannotWriteText(const std::string& file, int error) {
+    if (error == EINVAL) return file + " cannot be written: the section, key or value cannot be kept in a settings file";
+    return file + " cannot be written: " + ini::WriteErrorText(error != 0 ? error : EIO);
 }
 
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+// A held batch of writes is lost for the whole file, not for its first key.
+std::string BatchFailureText(const ini::HeldWriteFailure& failed) {
+    return "SaveINI:fail:file=" + failed.file + " :settings=" + std::to_string(failed.writes) +
+           " (the first Section=" + failed.section + " :key=" + failed.key +
+           " :value=" + Shown(failed.key, failed.value) + ")\r\n" + CannotWriteText(failed.file, failed.error);
+}
+
+std::string SaveFailureText(std::string_view section, std::string_view key, std::string_view value,
+                            const std::string& file, int error) {
+    return "SaveINI:fail:Section=" + std::string(section) + " :key=" + std::string(key) +
+           " :value=" + Shown(key, value) + ":file=" + file + "\r\n" + CannotWriteText(file, error);
 }
 
 }  // namespace
@@ -135,7 +145,7 @@ bool SaveINI(std::string_view as_Section, std::string_view as_Key, const Variant
     try {
         value = Encode(StoredText(av_Value));
         if (ini::WritePrivateProfileString(as_Section, as_Key, value, as_File)) return true;
-        ReportFailedSave(SaveFailureText(as_Section, as_Key, value, as_File), as_File);
+        ReportFailedSave(SaveFailureText(as_Section, as_Key, value, as_File, ini::LastWriteError()), as_File);
     } catch (...) {
         MMessagesErrorReport("SaveSetting():Section=" + std::string(as_Section) + " :Key=" + std::string(as_Key) +
                              " :Value=" + Shown(as_Key, value) + " :INIFile=" + as_File);
@@ -148,7 +158,7 @@ SettingsWriteBatch::SettingsWriteBatch() { ini::BeginDeferredWrites(); }
 SettingsWriteBatch::~SettingsWriteBatch() {
     try {
         for (const auto& failed : ini::EndDeferredWrites()) {
-            ReportFailedSave(SaveFailureText(failed.section, failed.key, failed.value, failed.file), failed.file);
+            ReportFailedSave(BatchFailureText(failed), failed.file);
         }
     } catch (...) {
         MMessagesErrorReport("SaveSettings");
@@ -297,7 +307,9 @@ bool CRegistry::SaveSetting(std::string_view as_Section, std::string_view as_Key
         // Values are stored as they are here, so a line break cannot be stored.
         if (text.find_first_of("\r\n") != std::string::npos) Raise(vberr::InvalidCall);
         writing = true;
-        if (!ini::WritePrivateProfileString(as_Section, as_Key, text, iniFile_)) Raise(vberr::PathFileAccess);
+        if (!ini::WritePrivateProfileString(as_Section, as_Key, text, iniFile_)) {
+            Raise(vberr::PathFileAccess, CannotWriteText(iniFile_, errno));
+        }
     } catch (...) {
         const std::string shown = CurrentError().description + "\r\nCRegistry: SaveSetting - Key: " +
                                   std::string(as_Key) + " Setting: " + Shown(as_Key, text);
@@ -312,11 +324,26 @@ bool CRegistry::SaveSetting(std::string_view as_Section, std::string_view as_Key
 
 void CRegistry::SetINIFile(std::string_view as_Name) {
     const std::string name(as_Name);
-    if (!FileExists(name)) {
-        MyMsgBox(name + " does not exist, so created a new file");
-        iniFileNotExist_ = true;
-    }
     iniFile_ = name;
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return;
+    if (::lstat(name.c_str(), &st) == 0) {
+        // A folder, FIFO or dangling link at the name: nothing is read from
+        // it or written to it, and the user hears of it once.
+        const int refused = ini::RefusedWriteTarget(name);
+        ReportFailedSave(CannotWriteText(name, refused != 0 ? refused : ENODEV) + "; its settings are not kept", name);
+        return;
+    }
+    iniFileNotExist_ = true;
+    const auto slash = name.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        ReportFailedSave(name + " does not exist and cannot be made: " + ini::WriteErrorText(errno) +
+                             "; its settings are not kept",
+                         name);
+        return;
+    }
+    MyMsgBox(name + " does not exist, so created a new file");
 }
 
 }  // namespace terva

@@ -14,11 +14,11 @@ public:
 
     enum class Result { Acquired, HeldElsewhere, Unavailable };
     // Takes the lock of the file. Unavailable when the file cannot be opened
-    // or made (a folder or FIFO at the name, a read-only folder without the
-    // file) or cannot be locked: the caller decides whether to go on.
+    // or made (a folder, FIFO or link at the name, a read-only folder without
+    // the file) or cannot be locked: the caller decides whether to go on.
     Result Acquire(const std::string& lockFile);
     void Release();
-    // Why the last Acquire answered Unavailable.
+    // Why the last Acquire answered Unavailable, in words.
     const std::string& Problem() const { return problem_; }
 
 private:

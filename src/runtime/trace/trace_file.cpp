@@ -1,11 +1,17 @@
 #include "platform/db/connection.h"
 #include "runtime/trace/trace_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <fmt/format.h>
 #include <string>
 #include <utility>
 
+#include "platform/ini/safe_file.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/system/questions.h"
 #include "base/vb/application.h"
@@ -34,8 +40,23 @@ std::string FileErrorText(int error) {
         case EDQUOT: return "Disk full";
         case EMFILE:
         case ENFILE: return StandardErrorText(vberr::TooManyFiles);
+        case ELOOP:
+        case ENODEV: return "Cannot be written: " + ini::WriteErrorText(error);
         default: return StandardErrorText(vberr::DeviceIO);
     }
+}
+
+// Never through a link, never held by a FIFO without a reader; a device
+// stays usable (/dev/null to keep no trace).
+std::FILE* OpenForAppending(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == ENXIO) errno = ENODEV;
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "ab");
+    if (!file) ::close(fd);
+    return file;
 }
 
 MessageLogWindow& LogWindow() {
@@ -53,7 +74,7 @@ std::vector<std::string> TraceFileHeader(double now) {
     lines.push_back("Messages on: " + Format(Variant::Date(now), "dddd d mmm yyyy  HH:MM"));
     lines.push_back("DiskID: " + AppDiskSerialNumber());
     lines.push_back(SystemInfo());
-    lines.push_back(App().ExeName() + " version: " + App().Version());
+    lines.push_back(fmt::format("{} version: {}", App().ExeName(), App().Version()));
     lines.push_back("DB version: " + DatabaseEngineVersion());
     lines.emplace_back("IDE: False");
     return lines;
@@ -89,7 +110,7 @@ bool TraceFile::Open(std::string_view line) {
     try {
         name_ = TraceFileOption();
         errno = 0;
-        file_ = std::fopen(name_.c_str(), "ab");
+        file_ = OpenForAppending(name_);
         if (!file_) {
             const int error = errno;
             opening_ = false;

@@ -91,7 +91,9 @@ std::string FormatCodeText(std::string_view text, bool withUnits, std::int16_t& 
         if (withUnits) pattern += " " + PatternText(UnitLabelCompound(code));
         return pattern;
     }
-    if (code < 4) {
+    // Only the digits 0 to 3 are places: a number pattern such as "0.00"
+    // (also code 0) stands as written.
+    if (code < 4 && text.size() == 1) {
         const std::string pattern = PlacesFormat(code);
         code = 0;
         return pattern;
@@ -212,7 +214,10 @@ std::string FormatRate(float value, int code, std::string_view text, bool withUn
 }
 
 std::string AddPlusSign(std::string_view text) {
-    if (Val(text) >= 0) return "+" + std::string(text);
+    // A small loss shown as "-0.0" reads as 0 but is no gain.
+    const std::size_t first = text.find_first_not_of(' ');
+    const bool minus = first != std::string_view::npos && text[first] == '-';
+    if (!minus && Val(text) >= 0) return "+" + std::string(text);
     return std::string(text);
 }
 

@@ -228,6 +228,12 @@ TEST_F(AxisGridsTest, DamagedFileIsReportedOnceAndTheRestRead) {
     reread.SetCurrentGrid(1, 2);
     EXPECT_EQ(reread.Prefix(), cut.Prefix());
 
+    // A cut that ends in blanks drops them, as reading the saved value would.
+    CAxisGrids blanks(
+        program.WriteFile("BLANK.INI", "[Day]\r\nPrefix=" + std::string(120, 'a') + std::string(20, ' ') + "b\r\n"));
+    blanks.SetCurrentGrid(1, 2);
+    EXPECT_EQ(blanks.Prefix(), std::string(120, 'a'));
+
     CAxisGrids n(program.WriteFile("NEG.INI", "[General]\r\nNumPeriods=-1\r\n[Hour]\r\nPrefix=h\r\n"));
     EXPECT_EQ(n.NumPeriods(), 0);
     n.SetCurrentGrid(0, 1);

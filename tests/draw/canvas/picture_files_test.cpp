@@ -136,15 +136,20 @@ TEST_F(PictureFilesTest, AnUnwritableFolderFailsWithAReport) {
     EXPECT_TRUE(ErrorTraced("MSavePNG:SaveImageAs:" + bmp));
     ASSERT_EQ(program.Messages().shown.size(), 1U);
 
+    // A picture of the codec fails as the bitmap does, with the reason in words.
     const std::string png = program.Home() + "no/such/folder/site.png";
     EXPECT_FALSE(SavePNGFile(picture, png));
     ASSERT_EQ(program.Messages().shown.size(), 2U);
-    EXPECT_EQ(program.Messages().shown[1].text, "Cannot save: " + png + ":(GDI+ Error).:76");
-    EXPECT_TRUE(program.Traced("MSavePNG", "SaveImageAs:cannot save:file=" + png + ":ll_SaveImage=76"));
+    EXPECT_NE(program.Messages().shown[1].text.find(png + " cannot be written: its folder does not exist"),
+              std::string::npos)
+        << program.Messages().shown[1].text;
+    EXPECT_TRUE(ErrorTraced("MSavePNG:SaveImageAs:" + png));
 
+    // The codec's own failure keeps its status box.
     codec->fail = 481;
     EXPECT_FALSE(SavePNGFile(picture, program.Home() + "site.png"));
     EXPECT_FALSE(fs::exists(program.Home() + "site.png"));
+    EXPECT_EQ(program.Messages().shown.back().text, "Cannot save: " + program.Home() + "site.png:(GDI+ Error).:481");
 }
 
 TEST_F(PictureFilesTest, APathClimbingOutOfItsFolderIsRefused) {

@@ -1,6 +1,5 @@
 #include "cups_daemon.h"
 
-#include <QCoreApplication>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -104,14 +103,6 @@ int RunCommand(const std::vector<std::string>& args, std::string* out) {
     unlink(pattern);
     if (rc != 0) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ArtefactFolder() {
-    const char* dir = std::getenv("TERVA_SCREENSHOT_DIR");
-    fs::path folder = (dir != nullptr && *dir != 0) ? fs::path(dir)
-                                                    : fs::path(QCoreApplication::applicationDirPath().toStdString()) / "artefacts";
-    fs::create_directories(folder);
-    return folder.string();
 }
 
 CupsDaemon* CupsDaemon::Get(std::string* whyNot) {

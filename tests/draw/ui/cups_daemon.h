@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ui/artefacts.h"
+
 namespace terva::test {
 
 class CupsDaemon {
@@ -36,7 +38,5 @@ private:
 // Runs a command (no shell), answers its exit code; its output goes to *out.
 int RunCommand(const std::vector<std::string>& args, std::string* out = nullptr);
 
-// Where pictures made by tests are saved for looking at.
-std::string ArtefactFolder();
 
 }  // namespace terva::test

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +121,8 @@ TEST_F(IniFileTest, NewLinesFollowTheFilesLineEnds) {
         {"", "[S]\r\nK=v\r\n"},                              // a new file gets CR LF
         {"[A]\nX=1\n", "[A]\nX=1\n[S]\nK=v\n"},              // LF files stay LF
         {"[S]\nX=1", "[S]\nX=1\nK=v\n"},                     // last line without a line end
+        {"[S]\r\nX=1\r", "[S]\r\nX=1\r\nK=v\r\n"},             // ... or ending in a lone CR
+        {"[A]\r\nX=1\r", "[A]\r\nX=1\r\n[S]\r\nK=v\r\n"},
         {"[S]\r\n", "[S]\r\nK=v\r\n"},
         {"[S]\r\nK=old\r\n[T]\nK=1\n", "[S]\r\nK=v\r\n[T]\nK=1\n"},
     };
@@ -159,24 +162,42 @@ TEST_F(IniFileTest, RefusesWhatWouldBreakTheLines) {
     EXPECT_EQ(ReadAll(file), before);
 }
 
-TEST_F(IniFileTest, FailedWritesAnswerFalse) {
+TEST_F(IniFileTest, FailedWritesAnswerFalseWithTheirReason) {
     EXPECT_FALSE(ini::WritePrivateProfileString("S", "K", "v", program.Home() + "no such folder/T.INI"));
+    EXPECT_EQ(ini::LastWriteError(), ENOENT);
     fs::create_directories(program.Home() + "a folder.INI");
     EXPECT_FALSE(ini::WritePrivateProfileString("S", "K", "v", program.Home() + "a folder.INI"));
+    EXPECT_NE(ini::LastWriteError(), 0);
     EXPECT_FALSE(ini::ReadValue("S", "K", program.Home() + "a folder.INI"));
+    EXPECT_FALSE(ini::WritePrivateProfileString("S", "K", "two\nlines", program.Home() + "T.INI"));
+    EXPECT_EQ(ini::LastWriteError(), EINVAL);
+    EXPECT_TRUE(ini::WritePrivateProfileString("S", "K", "v", program.Home() + "T.INI"));
+    EXPECT_EQ(ini::LastWriteError(), 0);
 }
 
-TEST_F(IniFileTest, RewriteKeepsModeAndSymbolicLink) {
+TEST_F(IniFileTest, RewriteKeepsModeAndALinkAtTheNameIsNeverWrittenThrough) {
     const std::string real = Write("[S]\r\nK=1\r\n");
     ::chmod(real.c_str(), 0640);
-    const std::string link = program.Home() + "link.INI";
-    fs::create_symlink("T.INI", link);
-    ASSERT_TRUE(ini::WritePrivateProfileString("S", "K", "2", link));
-    EXPECT_TRUE(fs::is_symlink(link));
+    ASSERT_TRUE(ini::WritePrivateProfileString("S", "K", "2", real));
     EXPECT_EQ(ReadAll(real), "[S]\r\nK=2\r\n");
     struct stat st {};
     ASSERT_EQ(::stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // Read through, but refused for writing, even with the value it holds.
+    const std::string link = program.Home() + "link.INI";
+    fs::create_symlink("T.INI", link);
+    EXPECT_EQ(ini::ReadValue("S", "K", link), "2");
+    for (const char* value : {"3", "2"}) {
+        errno = 0;
+        EXPECT_FALSE(ini::WritePrivateProfileString("S", "K", value, link)) << value;
+        EXPECT_EQ(errno, ELOOP) << value;
+    }
+    ini::BeginDeferredWrites();
+    EXPECT_FALSE(ini::WritePrivateProfileString("S", "K", "4", link));
+    EXPECT_TRUE(ini::EndDeferredWrites().empty());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(real), "[S]\r\nK=2\r\n");
     // No temporary file is left behind.
     int files = 0;
     for (const auto& e : fs::directory_iterator(program.Home())) files += fs::is_regular_file(e.symlink_status()) ? 1 : 0;
@@ -458,6 +479,7 @@ TEST_F(IniFileTest, HeldWritesKeepAnotherProgramsChangeAndReportAFailedFile) {
     EXPECT_EQ(failures[0].file, lost);
     EXPECT_EQ(failures[0].key, "First");
     EXPECT_EQ(failures[0].error, ENOENT);
+    EXPECT_EQ(failures[0].writes, 2u);
 }
 
 }  // namespace

@@ -53,9 +53,11 @@ TEST(Mir5000Read, FieldsByCharacterPosition) {
     std::string shortLine = "   12 short";
     std::string blankTotal(60, ' ');
     blankTotal.replace(0, 5, "    9");
-    const auto read = mir5000::ReadBillingFile(Billing({Line(7, "46.5"), shortLine, blankTotal, Line(3, "x"), "  2.5" + Line(0, "1").substr(5)}));
+    const auto read = mir5000::ReadBillingFile(Billing(
+        {Line(7, "46.5"), shortLine, blankTotal, Line(3, "x"), "  2.5" + Line(0, "1").substr(5), "1e23 " + Line(0, "1").substr(5)}));
     ASSERT_TRUE(read);
-    ASSERT_EQ(read->size(), 4u);
+    ASSERT_EQ(read->size(), 5u);
+    EXPECT_EQ((*read)[4].valve, 0);  // beyond any valve number
     EXPECT_EQ((*read)[0].valve, 7);
     EXPECT_DOUBLE_EQ((*read)[0].total, 46.5);
     EXPECT_EQ((*read)[1].valve, 12);
@@ -108,6 +110,72 @@ TEST_F(Mir5000Test, NothingNewOrNothingThereChangesNothing) {
     EXPECT_EQ(last, "BL230310.153");
     EXPECT_EQ(output, "kept");
     EXPECT_FALSE(fs::exists(out + "BL230310.IRR"));
+}
+
+TEST_F(Mir5000Test, ASingleFileNamesItselfAsTheLastOne) {
+    Put("BL230310.071", Billing({Line(7, "40")}));
+    std::string last, output;
+    EXPECT_FALSE(mir.DoMir5000(billing, out, last, output));
+    EXPECT_EQ(program.Messages().shown.back().text, "No new billing files since: BL230310.071");
+    EXPECT_EQ(last, "");
+}
+
+TEST(Mir5000Read, TextThatIsNoSnapshotIsNamed) {
+    std::string junk = "\x7F" "ELF\x02\x01";
+    for (int i = 0; i < 2000; ++i) junk += static_cast<char>((i * 7919) % 256);
+    const struct {
+        const char* name;
+        std::string text;
+        bool billing;
+    } cases[] = {
+        {"valves and totals", Billing({Line(7, "40"), Line(8, "x"), "   12 short"}), true},
+        {"header only, blank lines and an end mark", Billing({"", "   ", "\x1A"}), true},
+        {"random bytes", junk, false},
+        {"prose", Billing({"Dear grower, the meter was read on Tuesday.", "Kind regards"}), false},
+        {"control characters in every line", Billing({Line(7, "40") + '\0', "\x01" + Line(8, "41")}), false},
+    };
+    for (const auto& c : cases) {
+        const std::string problem = mir5000::BillingFileProblem(c.text);
+        EXPECT_EQ(problem.empty(), c.billing) << c.name << ": " << problem;
+    }
+    EXPECT_EQ(mir5000::BillingFileProblem(Billing({"Dear grower", Line(7, "x")})),
+              "not one of its 2 lines holds a valve number and a total (line 5 is the first)");
+}
+
+// The newest file is junk: one message naming it, nothing written, and the
+// last file stays where it was.
+TEST_F(Mir5000Test, AFileThatIsNoBillingFileStopsTheRunWithOneMessage) {
+    Put("BL230310.071", Billing({Line(7, "40")}));
+    Put("BL230310.081", Billing({Line(7, "45")}));
+    std::string junk;
+    for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 131 + 17) % 256);
+    Put("BL230310.091", junk);
+    std::string last = "BL230310.071", output = "kept";
+    EXPECT_FALSE(mir.DoMir5000(billing, out, last, output));
+    EXPECT_EQ(last, "BL230310.071");
+    EXPECT_EQ(output, "kept");
+    EXPECT_FALSE(fs::exists(out + "BL230310.IRR"));
+    int naming = 0;
+    for (const auto& m : program.Messages().shown) {
+        if (m.text.rfind("Processing: ", 0) == 0) continue;
+        ++naming;
+        EXPECT_NE(m.text.find(billing + "BL230310.091 is not a billing file"), std::string::npos) << m.text;
+    }
+    EXPECT_EQ(naming, 1);
+}
+
+TEST_F(Mir5000Test, AHugeFileIsRefusedAtOnce) {
+    Put("BL230310.071", Billing({Line(7, "40")}));
+    Put("BL230310.081", "");
+    ASSERT_EQ(::truncate((billing + "BL230310.081").c_str(), 200 << 20), 0);  // sparse
+    std::string last, output;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(mir.DoMir5000(billing, out, last, output));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(last, "");
+    EXPECT_NE(program.Messages().shown.back().text.find(billing + "BL230310.081 cannot be read: larger than"),
+              std::string::npos)
+        << program.Messages().shown.back().text;
 }
 
 TEST_F(Mir5000Test, AShortBillingFileStopsTheRunWithoutMovingOn) {

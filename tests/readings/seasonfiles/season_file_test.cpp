@@ -250,6 +250,42 @@ TEST_F(SeasonFilesTest, UnreadableValuesAreTracedOncePerEvaluationWithFileAndLin
     EXPECT_EQ(lines, 1);
 }
 
+TEST_F(SeasonFilesTest, ALinkAtTheNameIsReadButNeverWrittenThrough) {
+    const std::string outside = program.WriteFile("elsewhere/CROP.DWU", "0\r\n1,5\r\n");
+    const std::string path = SharedFullPath("CROP.DWU");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::create_symlink(outside, path);
+    CDWU file;
+    ASSERT_TRUE(file.Initialise(path, 0));
+    EXPECT_DOUBLE_EQ(file.PointValue(1, 1), 5);
+    file.SetRDIStyle(StyleFull);
+    EXPECT_FALSE(file.SaveFile());
+    EXPECT_EQ(test::ReadFile(outside), "0\r\n1,5\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_NE(program.Messages().shown[0].text.find(path + " cannot be written: a link stands at its name"),
+              std::string::npos)
+        << program.Messages().shown[0].text;
+}
+
+TEST_F(SeasonFilesTest, ManyBadFormulasAreOneBoxNamingTheFileAndTheFirstLine) {
+    std::string text = "0\r\n1,5,6\r\n";
+    for (int row = 2; row <= 26; ++row) text += std::to_string(row) + ",=1+,=(FULL\r\n";
+    const std::string path = Write("BADF.DWU", text);
+    const int index = DWUs().Initialise(path, 0);
+    ASSERT_GT(index, 0);
+    // Another site evaluates the formulas again: still no further box.
+    ASSERT_TRUE(Seasons().Sites().FindRID(11, false));
+    DWUs().Initialise(path, 0);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    const std::string& box = program.Messages().shown[0].text;
+    EXPECT_NE(box.find(path), std::string::npos) << box;
+    EXPECT_NE(box.find("50 formulas"), std::string::npos) << box;
+    EXPECT_NE(box.find("line 3, |=1+|"), std::string::npos) << box;
+    EXPECT_NE(box.find("49 more"), std::string::npos) << box;
+    EXPECT_DOUBLE_EQ(DWUs().DWU(index).PointValue(1, 1), 5);
+}
+
 TEST_F(SeasonFilesTest, RowFormulasLeaveTheCallersCompileScopeAndDateAlone) {
     Write("DAYS.DWU", "0\r\n#11 Jan 2023#,=FULL-196\r\n#31 Jan 2023#,=FULL-192\r\n");
     VQ().SetScope(scope::Dictionary | scope::Site | scope::SeasonFileAtCurrentDate);

@@ -244,18 +244,25 @@ TEST_F(FileOpsTest, CopyFilesByPattern) {
 TEST_F(FileOpsTest, FailedCopyKeepsTheOldTarget) {
     program.WriteFile("Old/a.lkp", "new a");
     program.WriteFile("Old/b.lkp", "new b");
+    program.WriteFile("Old/c.lkp", "new c");
     program.WriteFile("New/a.lkp", "old a");
-    // Something the copy cannot write over stands where it would put the new a.lkp.
-    fs::create_directories(Path("New/.a.lkp.copying/x"));
+    // A link at a target's name is never copied through.
+    const std::string outside = program.WriteFile("elsewhere.txt", "not yours");
+    fs::create_symlink(outside, Path("New/b.lkp"));
 
     CopyFiles(Path("Old/*.lkp"), Path("New"));
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_NE(Shown()[0].text.find("File:FileCopy:from=" + Path("Old/*.lkp") + " :to=" + Path("New")),
               std::string::npos);
-    EXPECT_EQ(Read(Path("New/a.lkp")), "old a");
-    // The files after the failure are not copied.
-    EXPECT_FALSE(fs::exists(Path("New/b.lkp")));
-    EXPECT_EQ(TraceCount("Existing deleted: "), 0);
+    EXPECT_NE(Shown()[0].text.find(Path("New") + "/b.lkp cannot be written: a link stands at its name"),
+              std::string::npos)
+        << Shown()[0].text;
+    EXPECT_EQ(Read(Path("New/a.lkp")), "new a");
+    EXPECT_EQ(Read(outside), "not yours");
+    EXPECT_TRUE(fs::is_symlink(Path("New/b.lkp")));
+    // The files after the failure are not copied, and no temporary stays.
+    EXPECT_FALSE(fs::exists(Path("New/c.lkp")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path("New")), fs::directory_iterator()), 2);
 }
 
 TEST_F(FileOpsTest, CopyIntoAFileAsFolderFails) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -154,14 +157,16 @@ TEST_F(SettingsTest, AFailedWriteIsShownOnceAndAnsweredFalse) {
     EXPECT_FALSE(SaveINI("Web", "Address", "two\r\nlines", file));
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text,
-              "SaveINI:fail:Section=Web :key=Address :value=two{CRLF}lines:file=" + file);
+              "SaveINI:fail:Section=Web :key=Address :value=two{CRLF}lines:file=" + file + "\r\n" + file +
+                  " cannot be written: its folder does not exist");
     EXPECT_EQ(program.Messages().shown[0].buttons, vbOKOnly);
 
     // Password values never reach the box or the trace.
     const std::string other = program.Home() + "missing folder/Y.INI";
     EXPECT_FALSE(SaveINI("Web", "SMTPPassword", "s3cret", other));
     ASSERT_EQ(program.Messages().shown.size(), 2u);
-    EXPECT_EQ(program.Messages().shown[1].text, "SaveINI:fail:Section=Web :key=SMTPPassword :value=***:file=" + other);
+    EXPECT_EQ(program.Messages().shown[1].text, "SaveINI:fail:Section=Web :key=SMTPPassword :value=***:file=" + other +
+                                                    "\r\n" + other + " cannot be written: its folder does not exist");
 
     // Later failures of a file already shown go to the trace only.
     for (const char* key : {"Port", "SMTPPassword", "Host"}) EXPECT_FALSE(SaveINI("Web", key, "s3cret", file));
@@ -238,8 +243,40 @@ TEST_F(SettingsTest, ABatchWritesEachFileOnceAndReportsAFileItCouldNotWrite) {
     }
     EXPECT_EQ(ReadAll(Local()), "[S]\r\nA=1\r\nB=null\r\n");
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_EQ(program.Messages().shown[0].text,
-              "SaveINI:fail:Section=web :key=YearFolder :value=1:file=" + program.Home() + "Shared/ZUDADORUZUV.INI");
+    // The whole file's writes are lost, not its first key's.
+    EXPECT_EQ(program.Messages().shown[0].text, "SaveINI:fail:file=" + program.Home() +
+                                                    "Shared/ZUDADORUZUV.INI :settings=1 (the first Section=web "
+                                                    ":key=YearFolder :value=1)\r\n" + program.Home() +
+                                                    "Shared/ZUDADORUZUV.INI cannot be written: its folder does not exist");
+}
+
+TEST_F(SettingsTest, AWriteTheDiskRefusesNamesTheFileAndTheSystemsReason) {
+    WriteLocal("[S]\r\nK=1\r\n");
+    // The disk takes nothing more: as a full one, but in a child only.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        bool told = !SaveLocalSetting("S", "K", "2");
+        {
+            SettingsWriteBatch batch;
+            SaveLocalSetting("S", "A", "1");
+            SaveLocalSetting("T", "B", "2");
+        }
+        const auto& shown = program.Messages().shown;
+        // One box for the file; the batch's failure goes to the trace.
+        told = told && shown.size() == 1 && shown[0].text.find(":file=" + Local() + "\r\n" + Local() + " cannot be written: File too large") != std::string::npos;
+        bool traced = false;
+        for (const auto& line : program.Trace().lines) {
+            traced = traced || line.find("SaveINI:fail:file=" + Local() + " :settings=2") != std::string::npos;
+        }
+        ::_exit(told && traced ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadAll(Local()), "[S]\r\nK=1\r\n");
 }
 
 TEST_F(SettingsTest, ComboHistoryLoads) {
@@ -345,11 +382,57 @@ TEST_F(SettingsTest, RegistryWritesItsOwnWay) {
               "Invalid procedure call or argument\r\nCRegistry: SaveSetting - Key: Title Setting: two\r\nlines");
     EXPECT_EQ(ReadAll(missing), "[Grid]\r\nTitle=Time\r\n");
 
-    registry.SetINIFile(program.Home() + "no folder/x.ini");
+    // A file that cannot be made is told once, with the reason; its failed
+    // saves go to the trace.
+    const std::string noFolder = program.Home() + "no folder/x.ini";
+    registry.SetINIFile(noFolder);
     registry.SaveSetting("Grid", "UserPassword", "s3cret");
-    ASSERT_EQ(program.Messages().shown.size(), 4u);
-    EXPECT_EQ(program.Messages().shown[3].text,
-              "Path/File access error\r\nCRegistry: SaveSetting - Key: UserPassword Setting: ***");
+    ASSERT_EQ(program.Messages().shown.size(), 3u);
+    EXPECT_EQ(program.Messages().shown[2].text, noFolder +
+                                                    " does not exist and cannot be made: its folder does not exist; "
+                                                    "its settings are not kept");
+    bool traced = false;
+    for (const auto& line : program.Trace().lines) {
+        traced = traced || line.find(noFolder + " cannot be written: its folder does not exist\r\nCRegistry: SaveSetting"
+                                                " - Key: UserPassword Setting: ***") != std::string::npos;
+    }
+    EXPECT_TRUE(traced);
+}
+
+// What stands at the file's name is said in words, once, and nothing is
+// written through a link.
+TEST_F(SettingsTest, RegistryTellsOnceWhyItsFileCannotBeKept) {
+    const std::string outside = program.WriteFile("elsewhere/victim.txt", "not yours");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* atBinding;  // the box when the file is named, "" for none
+        const char* atSave;     // the box of the first save, "" for none
+    } cases[] = {
+        {"folder", [](const std::string& f) { fs::create_directories(f); }, "a folder stands at its name", ""},
+        {"fifo", [](const std::string& f) { ::mkfifo(f.c_str(), 0600); }, "(a device or pipe) stands at its name", ""},
+        {"link", [&](const std::string& f) { fs::create_symlink(outside, f); }, "", "a link stands at its name"},
+        {"dangling link", [&](const std::string& f) { fs::create_symlink(program.Home() + "gone.txt", f); },
+         "a link stands at its name", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = program.Home() + c.name + ".ini";
+        c.make(file);
+        program.Messages().shown.clear();
+        CRegistry registry;
+        registry.SetINIFile(file);
+        EXPECT_FALSE(registry.INIFileNotExist());
+        for (int i = 0; i < 3; ++i) registry.SaveSetting("Grid", "Key" + std::to_string(i), "v");
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        const std::string& box = program.Messages().shown[0].text;
+        const std::string reason = *c.atBinding ? c.atBinding : c.atSave;
+        EXPECT_EQ(box.rfind(file + " cannot be written: ", 0), 0u) << box;
+        EXPECT_NE(box.find(reason), std::string::npos) << box;
+        EXPECT_EQ(box.find("created"), std::string::npos) << box;
+    }
+    EXPECT_EQ(ReadAll(outside), "not yours");
+    EXPECT_FALSE(fs::exists(program.Home() + "gone.txt"));
 }
 
 }  // namespace

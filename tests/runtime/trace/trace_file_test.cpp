@@ -322,6 +322,20 @@ TEST_F(TraceFileTest, AnUnwritableLineIsShownOnceAndLost) {
     EXPECT_FALSE(Program().TraceSink().IsOpen());
 }
 
+TEST_F(TraceFileTest, ALinkAtTheNameIsNeverWrittenThrough) {
+    const std::string outside = program.WriteFile("elsewhere/notes.txt", "mine\r\n");
+    const std::string name = program.Home() + "LINKED.TXT";
+    fs::create_symlink(outside, name);
+    RuntimeOptionHooks().traceFile = [name] { return name; };
+    TraceLine("one");
+    TraceLine("two");
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "Cannot be written: a link stands at its name, and the program does not write through links\r\none\r\n"
+              "File: " + name);
+    EXPECT_EQ(test::ReadFile(outside), "mine\r\n");
+}
+
 // A folder the trace file cannot be created in: read-only, or (as root, whom
 // permissions do not stop) a "folder" that is a regular file.
 class UnwritableTraceFolderTest : public TraceFileTest {

@@ -84,7 +84,8 @@ TEST_F(ValueFormatsTest, FormatCodeText) {
         {"3", false, "#,##0.000", 0},
         {"1", true, "#,##0.0", 0},
         {"0", false, "0", 0},
-        {"0.00", false, "0", 0},
+        {"0.00", false, "0.00", 0},
+        {"#,##0.00", true, "#,##0.00", 0},
         {"d mmm", true, "d mmm", 0},
         {"HH:NN", true, "HH:NN", 0},
         {"LONGTIME", true, "LONGTIME", 0},
@@ -312,6 +313,7 @@ TEST_F(ValueFormatsTest, RatiosRatesAndSigns) {
     EXPECT_EQ(AddPlusSign("5.5"), "+5.5");
     EXPECT_EQ(AddPlusSign("0"), "+0");
     EXPECT_EQ(AddPlusSign("-3"), "-3");
+    EXPECT_EQ(AddPlusSign("-0.0"), "-0.0");
     EXPECT_EQ(AddPlusSign("n/a"), "+n/a");
     EXPECT_EQ(FormatThousands(1234567.5), "1,234,568");
 }

@@ -1,0 +1,23 @@
+#include "support/ui/demo_season.h"
+
+#include <filesystem>
+
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
+#include "support/test_program.h"
+
+namespace terva::test {
+
+bool UseDemoSeason(TestProgram& program) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* name : {"ALLSEAS.MDB", "2025DATA.MDB", "CROPS.MDB", "VQLOCAL.MDB"}) {
+        fs::copy_file(fs::path(TERVA_DEMO_SET_DIR) / name, fs::path(program.Home()) / name,
+                      fs::copy_options::overwrite_existing, ec);
+        if (ec) return false;
+    }
+    Seasons().SetDatabaseName(program.Home() + "ALLSEAS.MDB");
+    return Seasons().RefreshSeasons() && Seasons().RefreshSites();
+}
+
+}  // namespace terva::test

@@ -1,0 +1,15 @@
+#pragma once
+// The demonstration season a new user starts with, for window tests.
+#include <string>
+
+namespace terva::test {
+
+class TestProgram;
+
+// Copies the demonstration set (made once per build) into the program
+// folder and opens its register, as the first start leaves it: season
+// "Demo season 2025-26" current with its 12 sites. False when the set is
+// missing or does not open.
+bool UseDemoSeason(TestProgram& program);
+
+}  // namespace terva::test
