@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include "base/vb/application.h"
 #include "intake/posting/ui/frm_check_np.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
@@ -49,7 +50,7 @@ TEST_F(CheckNPTest, ShowsTheHeaderWithWarningsInRed) {
     dialog.Fill(Check("P3", 49, "VSW"));
     dialog.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialog.windowTitle(), "Neutron Probe Header Line");
+    EXPECT_EQ(dialog.windowTitle().toStdString(), App().Name() + ": Neutron Probe Header Line");
     EXPECT_EQ(dialog.Text(0)->text(), "Hydroprobe 503DR");
     EXPECT_EQ(dialog.Text(1)->text(), "P3");
     EXPECT_EQ(dialog.Box(2)->text(), "49");
