@@ -234,5 +234,20 @@ TEST_F(PostingRunTest, BadCountsAndEmptyTables) {
     EXPECT_EQ(sites.columns[0].second.size(), 4u);
 }
 
+TEST_F(PostingRunTest, JunkAndVeryLongLinesLeaveTheFileWhole) {
+    std::string junk = std::string("\x01\xff\xfe\x00\x7f", 5) + "\x80\x90junk\r\n";
+    std::string wide = "5,46080.4375,0,1,100,200,300";
+    for (int i = 0; i < 40000; ++i) wide += ",9";
+    const std::string data = junk + wide + "\r\n7,0,0,1,1,1,1\r\n";
+    const std::string before = PostFileText(data);
+    ASSERT_TRUE(Post(data));
+    // The wide line's fields past its own depths are ignored.
+    EXPECT_EQ(PostedSites(), (std::vector<std::int32_t>{5, 7}));
+    EXPECT_EQ(Value(sites.columns.at(0).second, "R3").Number(), 300);
+    const std::string after = test::ReadFile(path);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(1), before.substr(1));
+}
+
 }  // namespace
 }  // namespace terva
