@@ -1,0 +1,261 @@
+#include "intake/posting/post_file.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <optional>
+
+#include "base/paths/path_resolver.h"
+#include "base/text/case_text.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_date_read.h"
+#include "base/vb/vb_number.h"
+#include "runtime/files/file_lists.h"
+#include "runtime/files/whole_files.h"
+#include "runtime/units/code_tables.h"
+
+namespace terva {
+namespace {
+
+// A post file bigger than this is no logger dump.
+constexpr std::size_t kMaxPostFileBytes = 256u * 1024u * 1024u;
+// A field table starts with room for this many fields.
+constexpr int kPostFields = 40;
+
+const std::string& EmptyText() {
+    static const std::string empty;
+    return empty;
+}
+
+std::int16_t Clamp16(std::int32_t value) {
+    if (value < 0) return 0;
+    if (value > std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
+    return static_cast<std::int16_t>(value);
+}
+
+// The date from day, month and year as the calendar counts on; nullopt
+// outside the calendar's range.
+std::optional<double> CarriedDate(int year, int month, int day) {
+    try {
+        return DateSerial(year, month, day);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+double PostNumber(std::string_view field) {
+    try {
+        const double value = Val(field);
+        return std::isfinite(value) ? value : 0.0;
+    } catch (...) {
+        return 0.0;
+    }
+}
+
+std::int32_t PostWholeNumber(std::string_view field) {
+    const double value = std::nearbyint(PostNumber(field));
+    if (!(value > std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+    if (!(value < std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value);
+}
+
+bool IsSkippedPostLine(std::string_view line) {
+    return line.size() < 3 || FindNoCase(line, "MODEL") != std::string_view::npos || FindNoCase(line, "CAL") != std::string_view::npos ||
+           FindNoCase(line, "ID") != std::string_view::npos;
+}
+
+PostFileLines::LoadResult PostFileLines::Load(const std::string& path) {
+    lines_.clear();
+    next_ = 0;
+    std::string bytes;
+    std::string why;
+    const auto status = whole_file::ReadRegularFile(NativePath(path), kMaxPostFileBytes, bytes, why);
+    if (status == whole_file::ReadStatus::Missing) return LoadResult::Missing;
+    if (status != whole_file::ReadStatus::Ok || bytes.size() <= kEmptyPostFileBytes) return LoadResult::Empty;
+    SetText(bytes);
+    return LoadResult::Ok;
+}
+
+void PostFileLines::SetText(std::string_view bytes) {
+    lines_.clear();
+    next_ = 0;
+    const std::string text = whole_file::DecodeFileText(bytes);
+    const std::string_view view(text);
+    const bool crlf = view.find("\r\n") != std::string_view::npos;
+    const std::string_view breakText = crlf ? std::string_view("\r\n") : std::string_view("\n");
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = view.find(breakText, start);
+        if (at == std::string_view::npos) {
+            lines_.emplace_back(view.substr(start));
+            break;
+        }
+        lines_.emplace_back(view.substr(start, at - start));
+        start = at + breakText.size();
+    }
+}
+
+bool PostFileLines::GetNextLine(bool stripLineNumbers, bool reformatDate) {
+    while (true) {
+        if (next_ >= lines_.size()) return false;
+        const std::string& candidate = lines_[next_++];
+        if (IsSkippedPostLine(candidate)) continue;
+        line_ = candidate;
+        break;
+    }
+    RemoveQuotes(line_);
+    if (stripLineNumbers) {
+        const std::size_t comma = line_.find(',');
+        if (comma != std::string::npos) line_.erase(0, comma + 1);
+    }
+    if (reformatDate) ReformatCPNDate(line_);
+    fields_.assign(static_cast<std::size_t>(kPostFields) + 1, std::string());
+    fieldCount_ = 0;
+    ParseLine(line_, fields_, fieldCount_);
+    return true;
+}
+
+const std::string& PostFileLines::Field(int i) const {
+    if (i < 1 || i > fieldCount_ || static_cast<std::size_t>(i) >= fields_.size()) return EmptyText();
+    return fields_[static_cast<std::size_t>(i)];
+}
+
+double PostFileLines::Number(int i) const { return PostNumber(Field(i)); }
+
+std::int16_t PostReadingType(std::string_view model) {
+    std::string name = model.size() > 1 ? std::string(model.substr(1)) : std::string();
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    const std::int16_t named = name.empty() ? std::int16_t{-1} : ColumnTypeFromName(UpperAscii(name));
+    if (named > 0) return named;
+    return model.find("03") != std::string_view::npos ? std::int16_t{1} : std::int16_t{13};
+}
+
+PostHeader ReadPostHeader(const PostFileLines& file) {
+    PostHeader header;
+    header.line = file.Line();
+    header.model = file.Field(1);
+    header.serialNumber = file.Whole(2);
+    header.units = file.Field(3);
+    header.standardCount = file.Whole(4);
+    header.numKeys = Clamp16(file.Whole(5));
+    header.numDepths = Clamp16(file.Whole(6));
+    header.readingType = PostReadingType(header.model);
+    return header;
+}
+
+double PostLineDate(std::string_view field, double previous) {
+    if (const auto read = ReadDateTime(field)) return *read;
+    const double n = PostNumber(field);
+    if (n <= 16) return previous;
+    return n < 10000 ? n + 29281 : n;
+}
+
+void ProbeLineReader::Read(const PostFileLines& file, const ProbeLineRules& rules, PostDataLine& out, double& date,
+                           std::int16_t& type) {
+    const int k = rules.numKeys;
+    const int d = rules.numDepths;
+    out.site = file.Whole(1);
+    if (rules.ibis) {
+        tubeCounter_ = out.site % 10;
+        out.site /= 10;
+    }
+    date = PostLineDate(file.Field(2), date);
+    out.keys.assign(static_cast<std::size_t>(k) + 1, 0.0);
+    out.counts.assign(static_cast<std::size_t>(d) + 1, 0.0);
+    for (int i = k; i >= 1; --i) out.keys[static_cast<std::size_t>(i)] = file.Number(i + 2);
+    for (int i = d; i >= 1; --i) {
+        const double count = file.Number(k + 2 + i);
+        out.counts[static_cast<std::size_t>(i)] = count > 0 ? count : 0.0;
+    }
+    if (out.site == 0 || rules.averaging) return;
+    if (!rules.tubeAtK1) {
+        type = 1;
+        return;
+    }
+    const long tube = k > 0 ? std::lround(out.keys[static_cast<std::size_t>(k)]) : 0;
+    if (tube >= 1 && tube <= 5) {
+        type = static_cast<std::int16_t>(19 + tube);
+        return;
+    }
+    // Counted per site, so the second site of a block does not go on from the
+    // first one's tubes; a sixth tube stays tube 5 rather than become a
+    // column type that is no tube.
+    if (out.site != tubeSite_) {
+        tubeSite_ = out.site;
+        tubeCounter_ = 0;
+    }
+    if (tubeCounter_ < 5) ++tubeCounter_;
+    type = static_cast<std::int16_t>(19 + tubeCounter_);
+}
+
+Id0Result Id0PostDate(std::string_view line, int numKeys, bool ibis, double postDate, double defaultTime,
+                      double now, std::int32_t& standardCount) {
+    Id0Result result{postDate, false};
+    if (numKeys <= 0) return result;
+    FieldArray fields(static_cast<std::size_t>(kPostFields) + 1);
+    int count = 0;
+    ParseAny(line, ",", fields, count);
+    auto field = [&](int i) -> std::string {
+        return i >= 1 && i <= count && static_cast<std::size_t>(i) < fields.size() ? fields[static_cast<std::size_t>(i)]
+                                                                                     : std::string();
+    };
+    const std::int32_t a = PostWholeNumber(field(numKeys + 2));
+    const int year = Year(now);
+    if (ibis) {
+        // DMMY: day, two-digit month, the year's last digit.
+        const std::int64_t v = a < 0 ? -static_cast<std::int64_t>(a) : a;
+        const int day = static_cast<int>(v / 1000);
+        const int month = static_cast<int>((v / 10) % 100);
+        const int yearDigit = static_cast<int>(v % 10);
+        if (const auto date = CarriedDate(year / 10 * 10 + yearDigit, month, day)) {
+            result.postDate = *date + defaultTime;
+        }
+        if (numKeys >= 2) standardCount = PostWholeNumber(field(numKeys + 3));
+        return result;
+    }
+    const std::int32_t b = numKeys >= 2 ? PostWholeNumber(field(numKeys + 1)) : 0;
+    auto timeOf = [](std::int32_t hhmm) -> std::optional<double> {
+        const int hours = hhmm / 100;
+        const int minutes = hhmm % 100;
+        if (hours > 23 || minutes > 59) return std::nullopt;
+        return TimeSerial(hours, minutes, 0);
+    };
+    if (a >= 1) {
+        const int day = a / 100;
+        const int month = a % 100;
+        if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return result;
+        const double date = DateSerial(year, month, day);
+        if (numKeys < 2 || b < 1) {
+            result.postDate = date + defaultTime;
+        } else if (const auto time = timeOf(b)) {
+            result.postDate = date + *time;
+        } else {
+            result.postDate = date;
+        }
+        return result;
+    }
+    if (numKeys >= 2 && b >= 1) {
+        if (const auto time = timeOf(b)) {
+            result.postDate = std::floor(postDate) + *time;
+        } else {
+            result.badTime = true;
+        }
+    }
+    return result;
+}
+
+bool MarkPostFilePosted(const std::string& path) {
+    std::fstream file(NativePath(path), std::ios::in | std::ios::out | std::ios::binary);
+    if (!file) return false;
+    file.seekg(0, std::ios::end);
+    const auto size = file.tellg();
+    if (size < 0 || static_cast<std::size_t>(size) <= kEmptyPostFileBytes) return false;
+    file.seekp(0);
+    file.put(kPostedMark);
+    file.flush();
+    return static_cast<bool>(file);
+}
+
+}  // namespace terva

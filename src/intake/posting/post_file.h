@@ -1,0 +1,141 @@
+#pragma once
+// The post file: one header line, N calibration lines and one line per
+// access-tube reading. This is the one reader of that layout: which lines
+// count, how a counted line is prepared and split, the header's fields, the
+// data line's site, date, keydata and counts, the date and time an ID 0 line
+// sets, and the posted mark.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text/line_parsing.h"
+
+namespace terva {
+
+// The mark written over the first byte of a posted file.
+inline constexpr char kPostedMark = 'P';
+// A file of this many bytes or fewer holds nothing to post.
+inline constexpr std::size_t kEmptyPostFileBytes = 2;
+
+// The number at the start of a field: blanks skipped, "." as decimal mark,
+// reading stopped at the first other character; 0 when there is none.
+double PostNumber(std::string_view field);
+// A whole number read from a field as the post-file rules read numbers,
+// rounded half to even and held within 32 bits.
+std::int32_t PostWholeNumber(std::string_view field);
+
+// True when a line is left out wherever it stands: it names MODEL, CAL or ID
+// (any case) or is shorter than 3 characters.
+bool IsSkippedPostLine(std::string_view line);
+
+// The lines of a post file, a cursor, and the current counted line split
+// into fields (numbered from 1; missing fields read as "").
+class PostFileLines {
+public:
+    enum class LoadResult { Ok, Missing, Empty };
+
+    // Reads the whole file. Lines end at CR LF; a file with no CR LF but LF
+    // alone is cut at LF, so a file written on another system still reads
+    // line by line.
+    LoadResult Load(const std::string& path);
+    // The same from bytes already read.
+    void SetText(std::string_view bytes);
+
+    // Makes the next counted line current: double quotes removed, with
+    // stripLineNumbers the text up to the first comma dropped, with
+    // reformatDate the CPN layout rewritten; false at the end of the file.
+    bool GetNextLine(bool stripLineNumbers, bool reformatDate);
+
+    const std::string& Line() const { return line_; }
+    int FieldCount() const { return fieldCount_; }
+    // Field i (from 1) of the current line; "" beyond the last.
+    const std::string& Field(int i) const;
+    double Number(int i) const;
+    std::int32_t Whole(int i) const { return PostWholeNumber(Field(i)); }
+
+    const std::vector<std::string>& AllLines() const { return lines_; }
+    std::size_t NextIndex() const { return next_; }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+    std::string line_;
+    FieldArray fields_;
+    int fieldCount_ = 0;
+};
+
+// The header line's fields.
+struct PostHeader {
+    std::string line;
+    std::string model;
+    std::string units;
+    std::int32_t serialNumber = 0;
+    std::int32_t standardCount = 0;
+    std::int16_t numKeys = 0;    // K
+    std::int16_t numDepths = 0;  // D
+    std::int16_t readingType = 1;
+};
+
+// Reads the header from the current line of the file.
+PostHeader ReadPostHeader(const PostFileLines& file);
+// The reading type a model field names: a column type named by its text
+// from the second character on, else 1 when it holds "03", else 13.
+std::int16_t PostReadingType(std::string_view model);
+
+// What one data line carries.
+struct PostDataLine {
+    std::int32_t site = 0;
+    // Keydata items 1..K and counts 1..D (element 0 unused); a count of 0
+    // is no reading.
+    std::vector<double> keys;
+    std::vector<double> counts;
+};
+
+// How data lines are read during one run: the counts from the header, the
+// options read for each line, and the tube counter.
+struct ProbeLineRules {
+    std::int16_t numKeys = 0;
+    std::int16_t numDepths = 0;
+    bool ibis = false;
+    bool averaging = true;
+    bool tubeAtK1 = false;
+};
+
+class ProbeLineReader {
+public:
+    // Interprets the current data line. The date keeps its value when the
+    // line has none of its own; the type is the column's type, changed to a
+    // tube type when every line is a column of its own.
+    void Read(const PostFileLines& file, const ProbeLineRules& rules, PostDataLine& out, double& date,
+              std::int16_t& type);
+    // After an ID 0 line the tubes are counted afresh.
+    void ResetTubes() { tubeCounter_ = 0; tubeSite_ = -1; }
+    int TubeCounter() const { return tubeCounter_; }
+
+private:
+    int tubeCounter_ = 0;
+    std::int32_t tubeSite_ = -1;
+};
+
+// The date a data line's date field gives: a date text, else a day number
+// (since 1 Mar 1980 below 10000, a date value from 10000 on); keeps the
+// given date for a number of 16 or less.
+double PostLineDate(std::string_view field, double previous);
+
+// The post date an ID 0 line sets: K1 day*100+month of the current year
+// (IBIS: DMMY in the current decade), K2 hours*100+minutes; the default time
+// where the line gives none. standardCount takes the IBIS standard count.
+// badTime is set when K1 gave no date and K2's time does not read.
+struct Id0Result {
+    double postDate = 0;
+    bool badTime = false;
+};
+Id0Result Id0PostDate(std::string_view line, int numKeys, bool ibis, double postDate, double defaultTime,
+                      double now, std::int32_t& standardCount);
+
+// Writes the posted mark over the first byte; false (and nothing written)
+// when the file is missing or holds 2 bytes or fewer.
+bool MarkPostFilePosted(const std::string& path);
+
+}  // namespace terva

@@ -1,0 +1,218 @@
+#include "intake/posting/post_rewrites.h"
+
+#include <cmath>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
+#include "intake/posting/post_file.h"
+#include "lookups/lookup_text.h"
+#include "runtime/files/file_numbers.h"
+#include "runtime/files/file_ops.h"
+
+namespace terva {
+namespace {
+
+// Both files of a rewrite, closed whatever happens.
+struct OpenPair {
+    int in = 0;
+    int out = 0;
+    ~OpenPair() {
+        CloseFileNumber(in);
+        CloseFileNumber(out);
+    }
+    bool Open(const RewriteFiles& files, bool& empty) {
+        if (!OpenFile(files.input, in, OpenInput)) return false;
+        empty = AtEndOfFile(in);
+        return OpenFile(files.output, out, OpenOverwrite);
+    }
+};
+
+// The header and up to N calibration lines, copied as they stand.
+void CopyHeadLines(OpenPair& files, int numCalibrations) {
+    std::string line;
+    for (int i = 0; i <= std::max(numCalibrations, 0); ++i) {
+        if (!LineInput(files.in, line)) return;
+        PrintLine(files.out, line);
+    }
+}
+
+// A number written as a number field is printed: a blank where the sign
+// goes and a blank after the digits.
+std::string PrintedNumber(double value) { return StrText(value) + " "; }
+
+std::string FieldOf(const FieldArray& fields, int count, int i) {
+    return i >= 1 && i <= count ? fields[static_cast<std::size_t>(i)] : std::string();
+}
+
+}  // namespace
+
+long LineNumberOf(std::string_view line) { return PostWholeNumber(line); }
+
+bool AlterPostFile(const RewriteFiles& files, CLookupText& lookup, bool keepUnknown,
+                   const std::function<void(std::string_view)>& trace) {
+    if (EqualNoCase(files.input, files.output)) {
+        ShowAndTrace("InputFile [" + files.input + "] = OutputFile [" + files.output + "]", true, true);
+        return false;
+    }
+    try {
+        OpenPair pair;
+        bool empty = false;
+        if (!pair.Open(files, empty)) return false;
+        if (empty) {
+            ShowAndTrace("File: " + files.input + " has no data", true, true);
+            return false;
+        }
+        CopyHeadLines(pair, files.numCalibrations);
+        std::string line;
+        while (LineInput(pair.in, line)) {
+            if (LineNumberOf(line) == 0) {
+                PrintLine(pair.out, line);
+                continue;
+            }
+            const std::size_t comma = line.find(',');
+            if (comma == std::string::npos) {
+                ShowAndTrace("No comma: " + line, true, true);
+                continue;
+            }
+            const std::string key = std::to_string(PostWholeNumber(std::string_view(line).substr(0, 5)));
+            const std::string rest = line.substr(comma);
+            bool found = false;
+            Variant ours;
+            lookup.TopOfLookup();
+            while (lookup.LookUp(Variant(key), ours, false)) {
+                found = true;
+                PrintLine(pair.out, ours.ToText() + rest);
+            }
+            if (found) continue;
+            if (keepUnknown) {
+                PrintLine(pair.out, line);
+            } else if (trace) {
+                trace("Alter ID numbers in Post File - no ID for:" + key);
+            }
+        }
+        return true;
+    } catch (...) {
+        ErrorReport("FPostReadings:Alter");
+        return false;
+    }
+}
+
+void SortHeldLines(std::vector<std::string>& lines, bool ascending) {
+    std::vector<long> numbers;
+    numbers.reserve(lines.size());
+    for (const std::string& line : lines) numbers.push_back(LineNumberOf(line));
+    std::size_t end = lines.size();
+    while (end > 1) {
+        std::size_t lastSwap = 0;
+        for (std::size_t i = 0; i + 1 < end; ++i) {
+            const bool swap = ascending ? numbers[i + 1] < numbers[i] : numbers[i + 1] >= numbers[i];
+            if (swap) {
+                std::swap(lines[i], lines[i + 1]);
+                std::swap(numbers[i], numbers[i + 1]);
+                lastSwap = i + 1;
+            }
+        }
+        end = lastSwap;
+    }
+}
+
+bool SortPostFile(const RewriteFiles& files, bool ascending) {
+    try {
+        OpenPair pair;
+        bool empty = false;
+        if (!pair.Open(files, empty) || empty) return false;
+        CopyHeadLines(pair, files.numCalibrations);
+        std::vector<std::string> held;
+        auto writeHeld = [&] {
+            SortHeldLines(held, ascending);
+            for (const std::string& line : held) PrintLine(pair.out, line);
+            held.clear();
+        };
+        std::string line;
+        while (LineInput(pair.in, line)) {
+            if (LineNumberOf(line) != 0) {
+                held.push_back(line);
+                continue;
+            }
+            writeHeld();
+            PrintLine(pair.out, line);
+        }
+        writeHeld();
+        return true;
+    } catch (...) {
+        ErrorReport("FPostReadings:SortPost");
+        return false;
+    }
+}
+
+bool IbisPostFile(const RewriteFiles& files, bool splitTube, double now) {
+    try {
+        OpenPair pair;
+        bool empty = false;
+        if (!pair.Open(files, empty) || empty) return false;
+        std::string header;
+        LineInput(pair.in, header);
+        FieldArray head(41);
+        int headCount = 0;
+        Parse(header, ',', head, headCount);
+        const int keyField = PostWholeNumber(FieldOf(head, headCount, 5)) + 2;
+        std::vector<std::string> calibrations;
+        std::string line;
+        for (int i = 0; i < 16; ++i) {
+            if (!LineInput(pair.in, line)) {
+                MyMsgBox("Not enough calibration lines");
+                return false;
+            }
+            calibrations.push_back(line);
+        }
+        if (!LineInput(pair.in, line)) {
+            MyMsgBox("No line 18");
+            return false;
+        }
+        FieldArray fields(41);
+        int count = 0;
+        Parse(line, ',', fields, count);
+        if (PostWholeNumber(FieldOf(fields, count, 1)) != 0) {
+            MyMsgBox("Line 18 does not have an ID=0");
+            return false;
+        }
+        // DMMY: day, two-digit month, the year's last digit in this decade.
+        const std::int64_t dmmy = std::llabs(PostWholeNumber(FieldOf(fields, count, 3)));
+        const double day = DateSerial(Year(now) / 10 * 10 + static_cast<int>(dmmy % 10),
+                                      static_cast<int>((dmmy / 10) % 100), static_cast<int>(dmmy / 1000));
+        const double standard = PostWholeNumber(FieldOf(fields, count, 4));
+        PrintLine(pair.out, FieldOf(head, headCount, 1) + "," + FieldOf(head, headCount, 2) + "," +
+                                FieldOf(head, headCount, 3) + "," + PrintedNumber(standard) + "," +
+                                FieldOf(head, headCount, 5) + "," + FieldOf(head, headCount, 6));
+        for (const std::string& calibration : calibrations) PrintLine(pair.out, calibration);
+        double dateTime = 0;
+        while (LineInput(pair.in, line)) {
+            Parse(line, ',', fields, count);
+            const std::int32_t hhmm = PostWholeNumber(FieldOf(fields, count, keyField));
+            if (PostNumber(FieldOf(fields, count, keyField)) > 0) {
+                dateTime = day + TimeSerial(hhmm / 100, hhmm % 100, 0);
+            }
+            const std::int32_t id = PostWholeNumber(FieldOf(fields, count, 1));
+            if (id == 0) {
+                MyMsgBox("ID=0 found !!!!");
+                continue;
+            }
+            // Without the split the fourth field keeps what the line had there.
+            std::string out = PrintedNumber(splitTube ? id / 10 : id) + "," + PrintedNumber(dateTime) + "," +
+                              FieldOf(fields, count, 3) + "," +
+                              (splitTube ? PrintedNumber(id % 10) : FieldOf(fields, count, 4));
+            for (int i = 5; i <= count; ++i) out += "," + fields[static_cast<std::size_t>(i)];
+            PrintLine(pair.out, out);
+        }
+        return true;
+    } catch (...) {
+        ErrorReport("FPostReadings:Ibis");
+        return false;
+    }
+}
+
+}  // namespace terva

@@ -1,0 +1,429 @@
+#include "intake/posting/posting_run.h"
+
+#include <cmath>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
+#include "intake/posting/post_rewrites.h"
+#include "intake/posting/post_file_names.h"
+#include "lookups/lookup_text.h"
+#include "runtime/language/language.h"
+#include "runtime/units/value_formats.h"
+
+namespace terva {
+namespace {
+
+constexpr int kTraceSection = 10;
+
+// Returns to the season and site of the run's start however the run ends.
+class SeasonSiteKeeper {
+public:
+    explicit SeasonSiteKeeper(IPostingSites& sites) : sites_(sites) { sites_.SaveCurrentSeasonSite(); }
+    ~SeasonSiteKeeper() {
+        try {
+            sites_.RestoreCurrentSeasonSite();
+        } catch (...) {
+            ErrorReport("FPostReadings:RestoreCurrentSeasonSite");
+        }
+    }
+    SeasonSiteKeeper(const SeasonSiteKeeper&) = delete;
+    SeasonSiteKeeper& operator=(const SeasonSiteKeeper&) = delete;
+
+private:
+    IPostingSites& sites_;
+};
+
+}  // namespace
+
+PostingRun::PostingRun(IPostingUi& ui, IPostingSites& sites, const PostingOptions& options, PostingRunSetup setup)
+    : ui_(ui), sites_(sites), options_(options), setup_(std::move(setup)) {}
+
+void PostingRun::Trace(std::string_view text, int lineType) {
+    ProcedureTraceL(kTraceSection, "PostReadings", lineType, text);
+}
+
+bool PostingRun::Initialise() {
+    firstSite_ = true;
+    headerRead_ = false;
+    currentSite_ = -1;
+    lineReader_.ResetTubes();
+    std::vector<std::string> lines;
+    lines.emplace_back(options_.Averaging() ? "Posting averaged" : "Posting separate");
+    lines.emplace_back(options_.TotallingKeys() ? "Totalling key data" : "Averaging key data");
+    lines.emplace_back(options_.BottomToTopOrder() ? "Bottom To Top" : "Top To Bottom");
+    lines.emplace_back(options_.postStandardCount ? "Posting Standard Count" : "Posting Serial Number");
+    lines.emplace_back(options_.changeId ? "Changing ID with: " + SharedFullPath(options_.lookup)
+                                         : "No change to site numbers");
+    if (options_.sort) lines.emplace_back("Sorting before posting");
+    if (options_.postNumberOfTubes) lines.emplace_back("Posting number of tubes to: " + setup_.numberOfTubesKey);
+    if (options_.stripLineNumbers) lines.emplace_back("Post file has line numbers (uploaded with Hyperterminal)");
+    if (options_.reformatDate) lines.emplace_back("Post file has CPN dates (uploaded with Hyperterminal)");
+    if (options_.Ibis()) lines.emplace_back("IBIS: date in K1 (DMMY)");
+    optionsText_.clear();
+    for (const std::string& line : lines) optionsText_ += (optionsText_.empty() ? "" : "\r") + line;
+    const std::string groupName = FileNameWithoutExtension(FileNameOfPath(setup_.postFilePath));
+    for (int i = 0; i < 4; ++i) {
+        if (!options_.createGroup[i] || (i == 1 && !options_.newFileName)) continue;
+        Trace("call Frm_Groups.ClearLatestGroup():file=" + groupName + ":WhichGroup=" + std::to_string(i), 3);
+        sites_.ClearLatestGroup(groupName, i);
+    }
+    sites_.SaveCurrentReadings();
+    return sites_.FindSeason(setup_.season);
+}
+
+bool PostingRun::ReadHeaderAndCalibrations() {
+    if (!file_.GetNextLine(options_.stripLineNumbers, false)) return false;
+    header_ = ReadPostHeader(file_);
+    const std::size_t d = static_cast<std::size_t>(header_.numDepths) + 1;
+    const std::size_t k = static_cast<std::size_t>(header_.numKeys) + 1;
+    depthTotals_.assign(d, Variant::Null());
+    depthCounts_.assign(d, 0);
+    keyTotals_.assign(k, 0.0);
+    keyCounts_.assign(k, 0);
+    columnType_ = header_.readingType;
+    for (int i = 0; i < std::max(setup_.numCalibrations, 1); ++i) {
+        if (!file_.GetNextLine(options_.stripLineNumbers, false)) break;
+    }
+    headerRead_ = true;
+    HeaderCheck check;
+    check.header = header_;
+    check.options = optionsText_;
+    if (header_.serialNumber < 50) check.warnings.emplace_back(2, GetLanguageText(38106) + " ?");
+    if (UpperAscii(header_.units) != "CNT") check.warnings.emplace_back(3, GetLanguageText(38107) + " !");
+    if (!header_.model.empty() && header_.model.front() == kPostedMark) {
+        check.warnings.emplace_back(0, GetLanguageText(38108) + " !");
+    }
+    if (!check.warnings.empty() && !ui_.Activated()) {
+        std::string text;
+        for (const auto& w : check.warnings) text += (text.empty() ? "" : "\r\n") + w.second;
+        MyMsgBox(text + "\r\n" + GetLanguageText(38109), vbExclamation);
+        return false;
+    }
+    return ui_.ConfirmHeader(check, header_.serialNumber, header_.standardCount);
+}
+
+void PostingRun::AccumulateCounts(const PostDataLine& line) {
+    ++accumulateCount_;
+    for (std::size_t i = 1; i < keyTotals_.size() && i < line.keys.size(); ++i) {
+        keyTotals_[i] += line.keys[i];
+        ++keyCounts_[i];
+    }
+    for (std::size_t i = 1; i < depthTotals_.size() && i < line.counts.size(); ++i) {
+        if (line.counts[i] <= 0) continue;
+        depthTotals_[i] = Variant((depthTotals_[i].IsNull() ? 0.0 : depthTotals_[i].Number()) + line.counts[i]);
+        ++depthCounts_[i];
+    }
+}
+
+void PostingRun::AverageReadings() {
+    if (options_.Averaging()) {
+        for (std::size_t i = 1; i < depthTotals_.size(); ++i) {
+            if (depthCounts_[i] > 1) depthTotals_[i] = Variant(depthTotals_[i].Number() / depthCounts_[i]);
+        }
+    }
+    if (!options_.TotallingKeys()) {
+        for (std::size_t i = 1; i < keyTotals_.size(); ++i) {
+            if (keyCounts_[i] > 1) keyTotals_[i] /= keyCounts_[i];
+        }
+    }
+}
+
+void PostingRun::ZeroTotals() {
+    std::fill(keyTotals_.begin(), keyTotals_.end(), 0.0);
+    std::fill(keyCounts_.begin(), keyCounts_.end(), 0);
+    std::fill(depthTotals_.begin(), depthTotals_.end(), Variant::Null());
+    std::fill(depthCounts_.begin(), depthCounts_.end(), 0);
+    accumulateCount_ = 0;
+    Trace("ZeroTotals()");
+}
+
+ReadingRecord PostingRun::AssembleCounts() {
+    const int d = header_.numDepths;
+    const int k = header_.numKeys;
+    ReadingRecord record;
+    record.push_back({"DATE", Variant::Date(ui_.PostDate())});
+    record.push_back({"TYPE", Variant(static_cast<double>(columnType_))});
+    record.push_back({"EDWU", Variant(ui_.EstimatedDwu())});
+    Variant sn = Variant::Null();
+    if (options_.postStandardCount) {
+        sn = Variant(static_cast<double>(header_.standardCount));
+    } else if (header_.serialNumber != 0) {
+        sn = Variant(static_cast<double>(header_.serialNumber));
+    }
+    record.push_back({"SN", sn});
+    for (int i = 1; i <= d; ++i) {
+        const int from = options_.BottomToTopOrder() ? d + 1 - i : i;
+        record.push_back({"R" + std::to_string(i), depthTotals_[static_cast<std::size_t>(from)]});
+    }
+    for (int i = 1; i <= k; ++i) {
+        record.push_back({"K" + std::to_string(i), Variant(keyTotals_[static_cast<std::size_t>(k + 1 - i)])});
+    }
+    if (options_.postNumberOfTubes) {
+        const std::string& key = setup_.numberOfTubesKey;
+        const long n = key.empty() ? 1 : std::lround(PostNumber(std::string_view(key).substr(1)));
+        if (n >= 1 && n < k) {
+            record[static_cast<std::size_t>(d + 3 + n)].value = Variant(static_cast<double>(accumulateCount_));
+        } else {
+            record.push_back({key, Variant(static_cast<double>(accumulateCount_))});
+        }
+    }
+    return record;
+}
+
+bool PostingRun::CheckData() {
+    const GainEntries gains = ui_.Gains();
+    bool ok = true;
+    auto missing = [&](const Variant& value, int text) {
+        if (!(value.IsNull() || value.IsEmpty() || (value.IsText() && value.TextValue().empty()))) return;
+        MyMsgBox(GetLanguageText(text));
+        ok = false;
+        ui_.SetMode(ModePause);
+    };
+    if (gains.postRain) {
+        missing(gains.rainDate, 38103);
+        missing(gains.rainAmount, 38104);
+    }
+    if (gains.postIrrigation) {
+        missing(gains.irrigationDate, 38103);
+        if (gains.irrigationType != 2) missing(gains.irrigationAmount, 38104);
+    }
+    return ok;
+}
+
+bool PostingRun::DoPostReadings() {
+    bool result = false;
+    try {
+        Trace("DoPostReadings():AccumulateCount=" + std::to_string(accumulateCount_));
+        if (accumulateCount_ <= 0) {
+            Trace("no data present");
+            ZeroTotals();
+            return true;
+        }
+        AverageReadings();
+        do {
+            if (options_.pause || ui_.Mode() == ModePause || firstSite_) {
+                Trace("First reading, or pause, so wait for confirmation");
+                ui_.SetMode(ModePause);
+                ui_.PauseForCommand("Confirm date/time, dwu");
+                firstSite_ = false;
+            }
+        } while (ui_.Mode() == ModePosting && !CheckData());
+        if (ui_.Mode() == ModeSkipping) {
+            ZeroTotals();
+            return true;
+        }
+        if (ui_.Mode() != ModePosting) {
+            ZeroTotals();
+            return false;
+        }
+        lastRecord_ = AssembleCounts();
+        const std::string where = std::to_string(setup_.season) + ":" + std::to_string(currentSite_);
+        bool ok = sites_.PositionReadings(setup_.season, currentSite_, setup_.sqlMethod);
+        if (!ok) {
+            ShowAndTrace("Could not find " + where, true, true);
+            ui_.SetMode(ModePause);
+        } else {
+            ui_.ShowPostStatus("Posting to " + sites_.SiteName());
+            ok = sites_.AppendColumn(lastRecord_, setup_.sqlMethod);
+            if (options_.automaticPostGain > 0) {
+                double date = 0;
+                float amount = 0;
+                if (sites_.GainNeedsPosting(options_.automaticPostGain, static_cast<float>(options_.automaticDwu), date,
+                                            amount)) {
+                    ui_.SetIrrigation(Variant::Date(date), Variant(static_cast<double>(amount)), true);
+                    if (options_.automaticPause) {
+                        ui_.SetMode(ModePause);
+                        ui_.ShowGainsNote("Confirm irrigation date and amount");
+                        ui_.PauseForCommand("Confirm irrigation date and amount");
+                    } else {
+                        ui_.ShowGainsNote("Posting irrigation automatically");
+                        ui_.ShowPostStatus("Posting irrigation automatically");
+                    }
+                } else {
+                    ui_.SetIrrigation(Variant::Null(), Variant::Null(), false);
+                }
+            }
+            if (ui_.Mode() == ModePosting && ok && (currentSite_ != lastPostedSite_ || lastPostedSite_ < 0)) {
+                const GainEntries gains = ui_.Gains();
+                if (gains.postRain) {
+                    ok = sites_.PostGain(gains.rainDate, gains.rainAmount, ui_.EstimatedDwu(), 0, 0, gains.effective,
+                                         gains.estimate);
+                }
+                if (ok && gains.postIrrigation) {
+                    ok = sites_.PostGain(gains.irrigationDate, gains.irrigationAmount, ui_.EstimatedDwu(),
+                                         gains.irrigationType, gains.irrigationUnits, gains.effective, gains.estimate);
+                }
+            }
+            if (ok) {
+                ok = sites_.UpdateAndSave();
+                if (ok) {
+                    AuditChoice audit{options_.audit, options_.auditFileName, options_.auditFile, setup_.postFilePath,
+                                      setup_.folder};
+                    ok = sideFiles_.AuditData(std::to_string(setup_.season) + "," + sites_.FarmText() + "," +
+                                                  std::to_string(currentSite_),
+                                              ui_.PostDate(), audit);
+                    for (int i = 0; i < 4; ++i) {
+                        if (!options_.createGroup[i] || (i == 1 && !options_.newFileName)) continue;
+                        sites_.AddToLatestGroup(setup_.season, currentSite_, i);
+                    }
+                }
+            }
+        }
+        if (options_.incrementPostTime) ui_.SetPostDate(ui_.PostDate() + options_.timeIncrement);
+        result = ok;
+        if (!ok) {
+            Trace("DoPostReadings():fail:ok=False", 11);
+            ui_.SetMode(ModePause);
+        }
+        ui_.ShowGainsNote("");
+        lastPostedSite_ = currentSite_;
+        ZeroTotals();
+        return result;
+    } catch (...) {
+        ui_.SetMode(ModeStart);
+        ErrorReport("FPostReadings:DoPostReadings()");
+        ZeroTotals();
+        return result;
+    }
+}
+
+void PostingRun::RejectLine() {
+    const RejectHead head{setup_.postFileName, setup_.folder, header_.line, setup_.numCalibrations, sites_.Owner(),
+                          Now()};
+    sideFiles_.RejectData(file_.Line(), head);
+    ui_.ShowPostStatus("rejecting data...");
+}
+
+void PostingRun::ConfirmDate() {
+    std::int32_t standard = header_.standardCount;
+    const Id0Result id0 = Id0PostDate(file_.Line(), header_.numKeys, options_.Ibis(), ui_.PostDate(),
+                                      options_.defaultTime, Now(), standard);
+    header_.standardCount = standard;
+    if (id0.badTime) ShowAndTrace("FPostReadings:ID0Stuff: no time of day in: " + file_.Line(), true, true);
+    ui_.SetPostDate(id0.postDate);
+    ui_.SetGainDates();
+    ui_.SetMode(ModePause);
+    ui_.PauseForCommand("ID=0, so confirm date/time, dwu");
+    firstSite_ = false;
+}
+
+bool PostingRun::NewSite(const PostDataLine& line, double date, std::int16_t type) {
+    if (!sites_.FindSite(setup_.season, line.site)) return false;
+    currentSite_ = line.site;
+    if (date > 0) ui_.SetPostDate(date);
+    columnType_ = type;
+    ui_.ShowSite(sites_.SiteFullName(), line.site);
+    ui_.SetEstimatedDwu(sites_.SiteDwu(ui_.PostDate()));
+    AccumulateCounts(line);
+    Trace("Start accumulating for Season=" + std::to_string(setup_.season) + ":Site=" + std::to_string(line.site));
+    return true;
+}
+
+bool PostingRun::Run() {
+    Trace("PrivatePostNPReadings()", 1);
+    bool completed = false;
+    {
+        SeasonSiteKeeper keeper(sites_);
+        try {
+            if (!Initialise()) {
+                ui_.SetMode(ModeStart);
+                return false;
+            }
+            RewriteFiles rewrite{setup_.postFilePath, "", setup_.numCalibrations};
+            if (options_.changeId) {
+                CLookupText lookup;
+                const std::string lookupFile = SharedFullPath(options_.lookup);
+                if (!lookup.Create(lookupFile, setup_.lookupKeyColumn, setup_.lookupResultColumn, 1,
+                                   setup_.lookupHeaderLine ? 1 : 0)) {
+                    ShowAndTrace("Could not create lookup file: " + lookupFile, true, true);
+                    sideFiles_.Close();
+                    return false;
+                }
+                rewrite.output = SiblingFileName(rewrite.input, "PAA");
+                if (!AlterPostFile(rewrite, lookup, options_.outer,
+                                   [](std::string_view t) { TraceLine("FPostReadings:" + std::string(t)); })) {
+                    return false;
+                }
+                rewrite.input = rewrite.output;
+            }
+            if (options_.sort) {
+                rewrite.output = SiblingFileName(rewrite.input, "PSA");
+                if (!SortPostFile(rewrite, options_.ascending)) return false;
+                rewrite.input = rewrite.output;
+            }
+            setup_.postFilePath = rewrite.input;
+            setup_.postFileName = FileNameOfPath(rewrite.input);
+            if (file_.Load(setup_.postFilePath) != PostFileLines::LoadResult::Ok) {
+                MyMsgBox(setup_.postFilePath + ": " + GetLanguageText(38110));
+            } else if (!ReadHeaderAndCalibrations()) {
+                Trace("GetHeaderAndCals():fail", 11);
+            } else {
+                ui_.SetMode(ModePosting);
+                lastPostedSite_ = -99;
+                const ProbeLineRules rules{header_.numKeys, header_.numDepths, options_.Ibis(), options_.Averaging(),
+                                           options_.tubeAtK1};
+                PostDataLine line;
+                double date = 0;
+                bool cancelled = false;
+                while (!cancelled && file_.GetNextLine(options_.stripLineNumbers, options_.reformatDate && headerRead_)) {
+                    std::int16_t type = columnType_;
+                    lineReader_.Read(file_, rules, line, date, type);
+                    if (line.site == 0) {
+                        if (DoPostReadings()) {
+                            currentSite_ = -1;
+                            lineReader_.ResetTubes();
+                            ConfirmDate();
+                        }
+                    } else if (line.site < 0) {
+                        RejectLine();
+                        Trace("Rejecting data because ID=" + std::to_string(line.site) + " not found in " +
+                              SharedFullPath(options_.lookup));
+                    } else if (line.site == currentSite_ && options_.Averaging()) {
+                        AccumulateCounts(line);
+                    } else if (!DoPostReadings()) {
+                        ShowAndTrace("Could not post data", ui_.Mode() != ModeStart, true);
+                    } else if (!NewSite(line, date, type)) {
+                        const int answer = MyMsgBox(GetLanguageText(142) + " " + GetLanguageText(200) + ": " +
+                                                        std::to_string(setup_.season) + " " + GetLanguageText(210) +
+                                                        ": " + std::to_string(line.site),
+                                                    vbOKCancel);
+                        if (answer == vbCancel) {
+                            ui_.SetMode(ModeStart);
+                            cancelled = true;
+                        } else {
+                            RejectLine();
+                            currentSite_ = -1;
+                            ui_.SetMode(ModePause);
+                        }
+                    }
+                    if (ui_.Mode() == ModeStart) break;
+                }
+                if (!cancelled) {
+                    DoPostReadings();
+                    sites_.SaveCurrentReadings();
+                    if (ui_.Mode() == ModePosting && !MarkPostFilePosted(setup_.postFilePath)) {
+                        ShowAndTrace(setup_.postFilePath + ": " + GetLanguageText(38110), true, true);
+                    }
+                    completed = ui_.Mode() != ModeStart;
+                }
+            }
+        } catch (...) {
+            ErrorReport("FPostReadings:PostNPReadings");
+        }
+        // A cancelled or failed run closes its side files too, so the next
+        // run never appends to them.
+        summary_ = sideFiles_.Close();
+        ui_.ShowPostStatus(GetLanguageText(133));
+        ui_.SetMode(ModeStart);
+    }
+    if (completed) MyMsgBox(GetLanguageText(133) + summary_, vbInformation);
+    Trace("/PrivatePostNPReadings()", 2);
+    return completed;
+}
+
+}  // namespace terva

@@ -1,0 +1,170 @@
+#pragma once
+// The posting run: a post file's readings become one new reading column per
+// site, with gains, automatic groups, an audit trail and a reject file. The
+// run waits for the user inside it (confirmations, unknown sites), so the
+// window that starts it is reached through IPostingUi; the season side is
+// reached through IPostingSites.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/vb/variant.h"
+#include "intake/posting/post_file.h"
+#include "intake/posting/post_side_files.h"
+#include "intake/posting/posting_options.h"
+#include "readings/vcr_data.h"
+
+namespace terva {
+
+enum PostingMode : int { ModeStart = 0, ModePause = 1, ModePosting = 2, ModeSkipping = 3 };
+
+// The "Also post..." entries, read afresh for each site.
+struct GainEntries {
+    bool postRain = false;
+    bool postIrrigation = false;
+    Variant rainDate;
+    Variant rainAmount;
+    Variant irrigationDate;
+    Variant irrigationAmount;
+    int irrigationType = 0;   // 0 rain, 1 normal, 2 flood
+    int irrigationUnits = 0;  // 0 depth, 1 volume, 2 time
+    int effective = 0;
+    bool estimate = false;
+};
+
+// What the header-check dialog shows and gives back.
+struct HeaderCheck {
+    PostHeader header;
+    std::string options;  // one line per option in force
+    // The warnings in the order they are listed, each with the index of the
+    // dialog's warning label it shows in (2 serial, 3 units, 0 posted).
+    std::vector<std::pair<int, std::string>> warnings;
+};
+
+class IPostingUi {
+public:
+    virtual ~IPostingUi() = default;
+    virtual int Mode() const = 0;
+    virtual void SetMode(int mode) = 0;
+    // Waits, letting the window's events run, while the mode is Pause.
+    virtual void PauseForCommand(std::string_view reason) = 0;
+    virtual double PostDate() const = 0;
+    virtual void SetPostDate(double date) = 0;
+    virtual double EstimatedDwu() const = 0;
+    virtual void SetEstimatedDwu(double dwu) = 0;
+    virtual GainEntries Gains() const = 0;
+    virtual void SetIrrigation(const Variant& date, const Variant& amount, bool post) = 0;
+    // Rain and irrigation dates from the post date and the gaps.
+    virtual void SetGainDates() = 0;
+    virtual void ShowPostStatus(std::string_view text) = 0;
+    virtual void ShowGainsNote(std::string_view text) = 0;
+    virtual void ShowSite(std::string_view fullName, std::int32_t site) = 0;
+    // The window has been on screen: a header warning is shown in the
+    // dialog rather than ending the run.
+    virtual bool Activated() const = 0;
+    // Shows the header check; false when the user cancels. The serial number
+    // and standard count may be changed.
+    virtual bool ConfirmHeader(const HeaderCheck& check, std::int32_t& serialNumber, std::int32_t& standardCount) = 0;
+};
+
+// The season side of posting.
+class IPostingSites {
+public:
+    virtual ~IPostingSites() = default;
+    virtual void SaveCurrentSeasonSite() = 0;
+    virtual void RestoreCurrentSeasonSite() = 0;
+    // Saves the current site's readings and marks them not loaded.
+    virtual bool SaveCurrentReadings() = 0;
+    virtual bool FindSeason(std::int32_t season) = 0;
+    // Makes the season's site current (no message of its own).
+    virtual bool FindSite(std::int32_t season, std::int32_t site) = 0;
+    virtual std::string SiteFullName() = 0;
+    virtual std::string SiteName() = 0;
+    virtual std::string FarmText() = 0;
+    virtual double SiteDwu(double date) = 0;
+    // Positions the readings store on the site (loading its readings unless
+    // the SQL method is used).
+    virtual bool PositionReadings(std::int32_t season, std::int32_t site, bool sqlMethod) = 0;
+    virtual bool AppendColumn(const ReadingRecord& record, bool sqlMethod) = 0;
+    virtual bool GainNeedsPosting(int mode, float dwu, double& date, float& amount) = 0;
+    virtual bool PostGain(const Variant& date, const Variant& amount, double dwu, int kind, int units, int effective,
+                          bool estimate) = 0;
+    virtual bool UpdateAndSave() = 0;
+    virtual void ClearLatestGroup(std::string_view name, int which) = 0;
+    virtual void AddToLatestGroup(std::int32_t season, std::int32_t site, int which) = 0;
+    // The first line of the owner details, for the reject file.
+    virtual std::string Owner() = 0;
+};
+
+// The posting season's sites through Seasons() and the readings store.
+std::unique_ptr<IPostingSites> MakeSeasonPostingSites();
+
+// Where the run finds its files and choices.
+struct PostingRunSetup {
+    std::string postFilePath;
+    std::string postFileName;  // as the post-file list shows it
+    std::string folder;        // the current post-file folder
+    std::int32_t season = 0;
+    int numCalibrations = 16;
+    bool sqlMethod = false;
+    std::string numberOfTubesKey = "K1";
+    // The lookup file's columns ("Their ID in field", "Our ID in field")
+    // and whether its first line names them.
+    int lookupKeyColumn = 1;
+    int lookupResultColumn = 2;
+    bool lookupHeaderLine = false;
+};
+
+class PostingRun {
+public:
+    PostingRun(IPostingUi& ui, IPostingSites& sites, const PostingOptions& options, PostingRunSetup setup);
+
+    // The run; true when it ended its main loop in a mode other than Start.
+    bool Run();
+
+    // Parts of the run, public for the tests that drive them.
+    bool Initialise();
+    bool ReadHeaderAndCalibrations();
+    void AccumulateCounts(const PostDataLine& line);
+    bool DoPostReadings();
+    const ReadingRecord& LastRecord() const { return lastRecord_; }
+    const std::string& OptionsText() const { return optionsText_; }
+    const PostHeader& Header() const { return header_; }
+    const std::string& Summary() const { return summary_; }
+
+private:
+    void AverageReadings();
+    ReadingRecord AssembleCounts();
+    void ZeroTotals();
+    bool CheckData();
+    void Trace(std::string_view text, int lineType = 4);
+    void RejectLine();
+    void ConfirmDate();
+    bool NewSite(const PostDataLine& line, double date, std::int16_t type);
+
+    IPostingUi& ui_;
+    IPostingSites& sites_;
+    const PostingOptions& options_;
+    PostingRunSetup setup_;
+    PostFileLines file_;
+    PostHeader header_;
+    ProbeLineReader lineReader_;
+    PostSideFiles sideFiles_;
+    std::string optionsText_;
+    std::string summary_;
+    bool firstSite_ = true;
+    bool headerRead_ = false;
+    std::int32_t currentSite_ = -1;
+    std::int32_t lastPostedSite_ = -99;
+    std::int16_t columnType_ = 1;
+    int accumulateCount_ = 0;
+    std::vector<Variant> depthTotals_;
+    std::vector<int> depthCounts_;
+    std::vector<double> keyTotals_;
+    std::vector<int> keyCounts_;
+    ReadingRecord lastRecord_;
+};
+
+}  // namespace terva

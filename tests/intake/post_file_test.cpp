@@ -1,0 +1,167 @@
+// Reading post files: which lines count, the header, data lines, dates, the
+// date an ID 0 line sets, and the posted mark.
+#include <gtest/gtest.h>
+
+#include "base/vb/vb_date.h"
+#include "intake/posting/post_file.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+std::vector<std::string> CountedLines(std::string_view bytes, bool strip = false) {
+    PostFileLines file;
+    file.SetText(bytes);
+    std::vector<std::string> lines;
+    while (file.GetNextLine(strip, false)) lines.push_back(file.Line());
+    return lines;
+}
+
+TEST(PostFileTest, SkippedLinesAreNeitherHeaderNorData) {
+    const auto lines = CountedLines(
+        " 03,31001,CNT,8800,2,3\r\nMODEL 503\r\n1,cal\r\nab\r\nID,DATE,K1\r\n5,Friday 3 Mar 2026,1\r\n\"5\",0,0\r\n");
+    EXPECT_EQ(lines, (std::vector<std::string>{" 03,31001,CNT,8800,2,3", "5,0,0"}));
+}
+
+TEST(PostFileTest, LinesEndedByLfAloneReadOneByOne) {
+    EXPECT_EQ(CountedLines("h03,1,CNT,1,0,1\n5,0,100\n"),
+              (std::vector<std::string>{"h03,1,CNT,1,0,1", "5,0,100"}));
+    // A file with CR LF anywhere is cut at CR LF only.
+    EXPECT_EQ(CountedLines("abc\ndef\r\nghi"), (std::vector<std::string>{"abc\ndef", "ghi"}));
+}
+
+TEST(PostFileTest, StrippingLineNumbersAndTildeSeparators) {
+    PostFileLines file;
+    file.SetText("12,5,0,700\r\n9~1,2~3\r\n");
+    ASSERT_TRUE(file.GetNextLine(true, false));
+    EXPECT_EQ(file.Line(), "5,0,700");
+    EXPECT_EQ(file.Field(1), "5");
+    ASSERT_TRUE(file.GetNextLine(false, false));
+    EXPECT_EQ(file.FieldCount(), 3);
+    EXPECT_EQ(file.Field(2), "1,2");
+    EXPECT_EQ(file.Field(40), "");
+}
+
+TEST(PostFileTest, HeaderFieldsAndReadingType) {
+    struct Case {
+        const char* line;
+        std::int32_t serial;
+        std::int16_t keys, depths, type;
+    };
+    for (const Case& c : {Case{" 03,31001,CNT,8800,2,3", 31001, 2, 3, 1}, Case{"P3,49,VSW,0,0,0", 49, 0, 0, 13},
+                          Case{" TRASE03,7,CNT,1,1,16,extra", 7, 1, 16, 1}, Case{"x,2.5,CNT,1,-4,3.5", 2, 0, 4, 13}}) {
+        PostFileLines file;
+        file.SetText(c.line);
+        ASSERT_TRUE(file.GetNextLine(false, false));
+        const PostHeader header = ReadPostHeader(file);
+        EXPECT_EQ(header.serialNumber, c.serial) << c.line;
+        EXPECT_EQ(header.numKeys, c.keys) << c.line;
+        EXPECT_EQ(header.numDepths, c.depths) << c.line;
+        EXPECT_EQ(header.readingType, c.type) << c.line;
+    }
+}
+
+TEST(PostFileTest, DateFieldRules) {
+    struct Case {
+        const char* field;
+        double date;
+    };
+    for (const Case& c : {Case{"17", DateSerial(1980, 3, 18)}, Case{"9999", DateSerial(2007, 7, 17)},
+                          Case{"10000", DateSerial(1927, 5, 18)}, Case{"16", 7.0}, Case{"0", 7.0}, Case{"", 7.0},
+                          Case{"46080.4375", 46080.4375}, Case{"27 Feb 2026 10:30", DateSerial(2026, 2, 27) + 0.4375}}) {
+        EXPECT_DOUBLE_EQ(PostLineDate(c.field, 7.0), c.date) << c.field;
+    }
+}
+
+TEST(PostFileTest, DataLineKeysLastFirstAndCounts) {
+    PostFileLines file;
+    file.SetText("101,39000,7,3,1200,-5,abc,1500\r\n");
+    ASSERT_TRUE(file.GetNextLine(false, false));
+    ProbeLineReader reader;
+    PostDataLine line;
+    double date = 0;
+    std::int16_t type = 1;
+    reader.Read(file, {2, 4, false, true, false}, line, date, type);
+    EXPECT_EQ(line.site, 101);
+    EXPECT_EQ(date, 39000);
+    EXPECT_EQ(line.keys, (std::vector<double>{0, 7, 3}));  // field K+2 is item K, which posts as K1
+    EXPECT_EQ(line.counts, (std::vector<double>{0, 1200, 0, 0, 1500}));
+}
+
+TEST(PostFileTest, IbisIdsAndTubeTypes) {
+    ProbeLineReader reader;
+    PostDataLine line;
+    double date = 0;
+    std::int16_t type = 1;
+    auto read = [&](const char* text, ProbeLineRules rules) {
+        PostFileLines file;
+        file.SetText(text);
+        EXPECT_TRUE(file.GetNextLine(false, false));
+        reader.Read(file, rules, line, date, type);
+    };
+    read("10123,0,0,1200", {1, 1, true, true, false});
+    EXPECT_EQ(line.site, 1012);
+    // Tube in K1, not averaging.
+    read("12,0,3,1200", {1, 1, false, false, true});
+    EXPECT_EQ(type, 22);
+    // K1 no tube number: tubes are counted per site, and stop at tube 5.
+    for (int expected : {20, 21}) {
+        read("12,0,9,1200", {1, 1, false, false, true});
+        EXPECT_EQ(type, expected);
+    }
+    read("13,0,9,1200", {1, 1, false, false, true});
+    EXPECT_EQ(type, 20);
+    for (int i = 0; i < 6; ++i) read("13,0,9,1200", {1, 1, false, false, true});
+    EXPECT_EQ(type, 24);
+    read("13,0,9,1200", {1, 1, false, false, false});
+    EXPECT_EQ(type, 1);
+}
+
+TEST(PostFileTest, Id0LineSetsThePostDate) {
+    const double now = DateSerial(2026, 3, 3) + 0.5;
+    const double postDate = DateSerial(2026, 2, 27) + 0.4375;
+    struct Case {
+        const char* line;
+        int keys;
+        bool ibis;
+        double expected;
+    };
+    const double jul23 = DateSerial(2026, 7, 23);
+    for (const Case& c : {Case{"0,0,1615,2307", 2, false, jul23 + TimeSerial(16, 15, 0)},
+                          Case{"0,0,0,2307", 2, false, jul23 + 0.25},
+                          Case{"0,0,1120,0", 2, false, DateSerial(2026, 2, 27) + TimeSerial(11, 20, 0)},
+                          Case{"0,0,2307", 1, false, jul23 + 0.25},
+                          Case{"0,0,0,0", 2, false, postDate},
+                          Case{"0,0,1615,3102", 2, false, postDate},           // 31 Feb is no date
+                          Case{"0,0,2575,2307", 2, false, jul23},              // no time: the date alone
+                          Case{"0,0,0,15035,5000", 2, true, DateSerial(2025, 3, 15) + 0.25},
+                          Case{"0,0,0,5035,5000", 2, true, DateSerial(2025, 3, 5) + 0.25},
+                          Case{"0,0,1615,2307", 0, false, postDate}}) {
+        std::int32_t standard = 8800;
+        const Id0Result r = Id0PostDate(c.line, c.keys, c.ibis, postDate, 0.25, now, standard);
+        EXPECT_NEAR(r.postDate, c.expected, 1e-9) << c.line;
+        EXPECT_FALSE(r.badTime) << c.line;
+        EXPECT_EQ(standard, c.ibis ? 5000 : 8800) << c.line;
+    }
+    std::int32_t standard = 0;
+    EXPECT_TRUE(Id0PostDate("0,0,2575,0", 2, false, postDate, 0.25, now, standard).badTime);
+}
+
+class PostMarkTest : public test::ProgramTest {};
+
+TEST_F(PostMarkTest, MarkOverwritesTheFirstByteOnly) {
+    const std::string path = program.WriteFile("a.pst", " 03,1,CNT,1,0,1\r\n");
+    ASSERT_TRUE(MarkPostFilePosted(path));
+    EXPECT_EQ(test::ReadFile(path), "P03,1,CNT,1,0,1\r\n");
+    const std::string tiny = program.WriteFile("b.pst", "ab");
+    EXPECT_FALSE(MarkPostFilePosted(tiny));
+    EXPECT_EQ(test::ReadFile(tiny), "ab");
+    EXPECT_FALSE(MarkPostFilePosted(program.Home() + "none.pst"));
+    PostFileLines file;
+    EXPECT_EQ(file.Load(tiny), PostFileLines::LoadResult::Empty);
+    EXPECT_EQ(file.Load(program.Home() + "none.pst"), PostFileLines::LoadResult::Missing);
+    EXPECT_EQ(file.Load(path), PostFileLines::LoadResult::Ok);
+}
+
+}  // namespace
+}  // namespace terva

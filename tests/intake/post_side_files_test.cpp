@@ -1,0 +1,53 @@
+// The audit and reject files of a posting run.
+#include <gtest/gtest.h>
+
+#include "base/vb/vb_date.h"
+#include "intake/posting/post_side_files.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+class PostSideFilesTest : public test::ProgramTest {};
+
+TEST_F(PostSideFilesTest, AuditBesideThePostFileAppendsWithoutASecondHeader) {
+    const std::string folder = program.Home() + "pf";
+    AuditChoice choice{true, 0, "AUDIT.AUD", folder + "/27FEB26.PST", folder};
+    const double when = DateSerial(2026, 2, 27) + TimeSerial(10, 30, 0);
+    {
+        PostSideFiles files;
+        ASSERT_TRUE(files.AuditData("2025,2,5", when, choice));
+        EXPECT_EQ(files.Close(), "\r\nAudit data in: " + folder + "/27FEB26.AUD\r\n");
+    }
+    PostSideFiles again;
+    ASSERT_TRUE(again.AuditData("2025,2,6", when, choice));
+    again.Close();
+    EXPECT_EQ(test::ReadFile(folder + "/27FEB26.AUD"),
+              "Year, Farm, Site, PostDate, PostTime, JulianPostDate\r\n"
+              "2025,2,5,  27 Feb 2026,  10:30,  46080.4375\r\n"
+              "2025,2,6,  27 Feb 2026,  10:30,  46080.4375\r\n");
+    choice.keep = false;
+    PostSideFiles off;
+    EXPECT_TRUE(off.AuditData("1,1,1", when, choice));
+    EXPECT_FALSE(off.AuditOpen());
+    EXPECT_EQ(off.Close(), "");
+}
+
+TEST_F(PostSideFilesTest, RejectFileIsAPostFileOfItsOwn) {
+    const std::string folder = program.Home();
+    program.WriteFile("REJECT_A.PST", "old content\r\n");
+    const RejectHead head{"A.PST", folder, " 03,31001,CNT,8800,2,3", 16, "Acme Consulting",
+                          DateSerial(2026, 3, 3) + TimeSerial(9, 5, 0)};
+    PostSideFiles files;
+    ASSERT_TRUE(files.RejectData("99,0,0,1,1700,1360,1250", head));
+    ASSERT_TRUE(files.RejectData("98,0,0,1,1,2,3", head));
+    EXPECT_EQ(files.Close(), "\r\nReject data in: REJECT_A.PST\r\n");
+    const std::string text = test::ReadFile(folder + "REJECT_A.PST");
+    std::string expected = "   03,31001,CNT,8800,2,3\r\n Acme Consulting (rejected data)  Date: Tue, 03 Mar 2026 09:05\r\n";
+    for (int i = 2; i <= 16; ++i) expected += " " + std::to_string(i) + " , *.*\r\n";
+    expected += "99,0,0,1,1700,1360,1250\r\n98,0,0,1,1,2,3\r\n";
+    EXPECT_EQ(text, expected);
+}
+
+}  // namespace
+}  // namespace terva

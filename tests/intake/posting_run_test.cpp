@@ -1,0 +1,253 @@
+// The posting run over a scripted window and a fake season: columns per
+// site, confirmations, unknown sites, ID 0 lines, the posted mark, the audit
+// and reject files and the run's refusals.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "base/vb/vb_date.h"
+#include "intake/posting/posting_run.h"
+#include "intake/scripted_posting_ui.h"
+#include "runtime/language/language.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+class FakePostingSites : public IPostingSites {
+public:
+    void SaveCurrentSeasonSite() override { ++saves; }
+    void RestoreCurrentSeasonSite() override { ++restores; }
+    bool SaveCurrentReadings() override { return true; }
+    bool FindSeason(std::int32_t season) override { return season == 2025; }
+    bool FindSite(std::int32_t, std::int32_t site) override {
+        current = site;
+        return known.count(site) > 0;
+    }
+    std::string SiteFullName() override { return "Farm - Site"; }
+    std::string SiteName() override { return "Site " + std::to_string(current); }
+    std::string FarmText() override { return "2"; }
+    double SiteDwu(double) override { return 5; }
+    bool PositionReadings(std::int32_t, std::int32_t site, bool) override { return known.count(site) > 0; }
+    bool AppendColumn(const ReadingRecord& record, bool) override {
+        columns.emplace_back(current, record);
+        return true;
+    }
+    bool GainNeedsPosting(int, float, double&, float&) override { return false; }
+    bool PostGain(const Variant&, const Variant&, double, int kind, int, int, bool) override {
+        gains.push_back({current, kind});
+        return true;
+    }
+    bool UpdateAndSave() override { return true; }
+    void ClearLatestGroup(std::string_view, int which) override { cleared.push_back(which); }
+    void AddToLatestGroup(std::int32_t, std::int32_t site, int which) override { grouped.push_back({site, which}); }
+    std::string Owner() override { return "Owner"; }
+
+    std::map<std::int32_t, bool> known{{5, true}, {7, true}, {8, true}};
+    std::int32_t current = 0;
+    std::vector<std::pair<std::int32_t, ReadingRecord>> columns;
+    std::vector<std::pair<std::int32_t, int>> gains;
+    std::vector<int> cleared;
+    std::vector<std::pair<std::int32_t, int>> grouped;
+    int saves = 0;
+    int restores = 0;
+};
+
+const char* kHeader = " 03,31001,CNT,8800,2,3";
+
+std::string PostFileText(const std::string& data, const char* header = kHeader) {
+    std::string text = std::string(header) + "\r\n";
+    for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",xxx\r\n";
+    return text + data;
+}
+
+Variant Value(const ReadingRecord& record, std::string_view name) {
+    for (const ReadingItem& item : record) {
+        if (item.field == name) return item.value;
+    }
+    return Variant();
+}
+
+class PostingRunTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        options.bottomToTop = 1;  // top to bottom
+        options.createGroup[0] = true;
+    }
+    bool Post(const std::string& data, const std::string& name = "27FEB26.PST") {
+        path = program.WriteFile("pf/" + name, PostFileText(data));
+        PostingRunSetup setup;
+        setup.postFilePath = path;
+        setup.postFileName = name;
+        setup.folder = program.Home() + "pf";
+        setup.season = 2025;
+        PostingRun run(ui, sites, options, setup);
+        return run.Run();
+    }
+    std::vector<std::int32_t> PostedSites() const {
+        std::vector<std::int32_t> ids;
+        for (const auto& column : sites.columns) ids.push_back(column.first);
+        return ids;
+    }
+
+    PostingOptions options;
+    test::ScriptedPostingUi ui;
+    FakePostingSites sites;
+    std::string path;
+};
+
+TEST_F(PostingRunTest, LinesOfOneSiteMakeOneAveragedColumn) {
+    options.audit = true;
+    const std::string data = "5,46080.4375,0,2,1550,1320,1210\r\n5,0,0,3,0,1340,1230\r\n5,0,0,1,1700,1360,1250\r\n";
+    const std::size_t size = PostFileText(data).size();
+    ASSERT_TRUE(Post(data));
+    ASSERT_EQ(sites.columns.size(), 1u);
+    const ReadingRecord& record = sites.columns[0].second;
+    EXPECT_EQ(sites.columns[0].first, 5);
+    EXPECT_DOUBLE_EQ(Value(record, "DATE").Number(), DateSerial(2026, 2, 27) + TimeSerial(10, 30, 0));
+    EXPECT_EQ(Value(record, "TYPE").Number(), 1);
+    EXPECT_EQ(Value(record, "SN").Number(), 31001);
+    EXPECT_EQ(Value(record, "R1").Number(), 1625);
+    EXPECT_EQ(Value(record, "R2").Number(), 1340);
+    EXPECT_EQ(Value(record, "R3").Number(), 1230);
+    EXPECT_EQ(Value(record, "K1").Number(), 6);
+    EXPECT_EQ(Value(record, "K2").Number(), 0);
+    // The first site waits even without "Pause at each site".
+    EXPECT_EQ(ui.pauses, (std::vector<std::string>{"Confirm date/time, dwu"}));
+    const std::string content = test::ReadFile(path);
+    EXPECT_EQ(content.size(), size);
+    EXPECT_EQ(content.front(), 'P');
+    const std::string audit = program.Home() + "pf/27FEB26.AUD";
+    EXPECT_EQ(test::ReadFile(audit),
+              "Year, Farm, Site, PostDate, PostTime, JulianPostDate\r\n2025,2,5,  27 Feb 2026,  10:30,  46080.4375\r\n");
+    EXPECT_TRUE(program.Shown(GetLanguageText(133) + "\r\nAudit data in: " + audit + "\r\n"));
+    EXPECT_EQ(sites.grouped, (std::vector<std::pair<std::int32_t, int>>{{5, 0}, {5, 2}, {5, 3}}));
+    EXPECT_EQ(sites.restores, 1);
+}
+
+TEST_F(PostingRunTest, AveragedKeydataAndBottomToTop) {
+    options.keyDataTotal = 0;
+    options.bottomToTop = 0;
+    ASSERT_TRUE(Post("5,46080.4375,0,2,100,200,300\r\n5,0,0,3,100,200,300\r\n5,0,0,1,100,200,300\r\n"));
+    const ReadingRecord& record = sites.columns.at(0).second;
+    EXPECT_EQ(Value(record, "K1").Number(), 2);
+    EXPECT_EQ(Value(record, "R1").Number(), 300);
+    EXPECT_EQ(Value(record, "R3").Number(), 100);
+}
+
+TEST_F(PostingRunTest, ColumnsFollowSiteChanges) {
+    ASSERT_TRUE(Post("7,0,0,1,1,1,1\r\n8,0,0,1,1,1,1\r\n7,0,0,1,1,1,1\r\n"));
+    EXPECT_EQ(PostedSites(), (std::vector<std::int32_t>{7, 8, 7}));
+    sites.columns.clear();
+    options.average = 0;
+    ASSERT_TRUE(Post("7,0,0,1,1,1,1\r\n7,0,0,1,1,1,1\r\n", "B.PST"));
+    EXPECT_EQ(PostedSites(), (std::vector<std::int32_t>{7, 7}));
+}
+
+TEST_F(PostingRunTest, UnknownSiteGoesToTheRejectFileAndTheNextSiteWaits) {
+    ASSERT_TRUE(Post("5,0,0,1,1,1,1\r\n99,0,0,1,1700,1360,1250\r\n-4,0,0,1,1,1,1\r\n7,0,0,1,1,1,1\r\n"));
+    const std::string text = GetLanguageText(142) + " " + GetLanguageText(200) + ": 2025 " + GetLanguageText(210) +
+                             ": 99";
+    EXPECT_TRUE(program.Shown(text));
+    EXPECT_EQ(program.Messages().shown.size(), 2u);  // the unknown site and the completion; -4 has no box
+    EXPECT_EQ(PostedSites(), (std::vector<std::int32_t>{5, 7}));
+    EXPECT_EQ(ui.pauses.size(), 2u);
+    const std::string reject = test::ReadFile(program.Home() + "pf/REJECT_27FEB26.PST");
+    EXPECT_EQ(reject.rfind(std::string("  ") + kHeader + "\r\n", 0), 0u);
+    std::size_t lineStart = 0;
+    for (int i = 0; i < 17; ++i) lineStart = reject.find("\r\n", lineStart) + 2;
+    EXPECT_EQ(reject.substr(lineStart), "99,0,0,1,1700,1360,1250\r\n-4,0,0,1,1,1,1\r\n");
+    EXPECT_EQ(test::ReadFile(path).front(), 'P');
+}
+
+TEST_F(PostingRunTest, CancelAtAnUnknownSiteStopsTheRun) {
+    program.Messages().answers = {vbCancel};
+    EXPECT_FALSE(Post("5,0,0,1,1,1,1\r\n99,0,0,1,1,1,1\r\n7,0,0,1,1,1,1\r\n"));
+    EXPECT_EQ(PostedSites(), (std::vector<std::int32_t>{5}));
+    EXPECT_EQ(test::ReadFile(path).front(), ' ');
+    EXPECT_EQ(sites.restores, 1);
+    EXPECT_EQ(ui.mode, ModeStart);
+}
+
+TEST_F(PostingRunTest, Id0LineSetsTheDateAndCancelThereEndsTheRun) {
+    const double now = DateSerial(2026, 3, 3) + 0.5;
+    program.SetNow(now);
+    ASSERT_TRUE(Post("0,0,1615,2307\r\n5,0,0,1,1,1,1\r\n"));
+    EXPECT_DOUBLE_EQ(Value(sites.columns.at(0).second, "DATE").Number(),
+                     DateSerial(2026, 7, 23) + TimeSerial(16, 15, 0));
+    // The confirmed ID 0 line was the first confirmation: the site does not wait.
+    EXPECT_EQ(ui.pauses, (std::vector<std::string>{"ID=0, so confirm date/time, dwu"}));
+
+    sites.columns.clear();
+    ui.answers = {ModePosting, ModeStart};
+    EXPECT_FALSE(Post("5,0,0,1,1,1,1\r\n0,0,0,2307\r\n7,0,0,1,1,1,1\r\n", "C.PST"));
+    EXPECT_EQ(PostedSites(), (std::vector<std::int32_t>{5}));
+    EXPECT_EQ(test::ReadFile(path).front(), ' ');
+}
+
+TEST_F(PostingRunTest, SkipAtTheFirstSiteSkipsEverySiteAfter) {
+    ui.answers = {ModeSkipping};
+    EXPECT_TRUE(Post("5,0,0,1,1,1,1\r\n7,0,0,1,1,1,1\r\n"));
+    EXPECT_TRUE(sites.columns.empty());
+    EXPECT_EQ(test::ReadFile(path).front(), ' ');
+}
+
+TEST_F(PostingRunTest, HeaderCheckWarningsAndChangedSerial) {
+    ui.serialOverride = 3141;
+    ASSERT_TRUE(Post("5,0,0,1,1,1,1\r\n"));
+    EXPECT_EQ(Value(sites.columns.at(0).second, "SN").Number(), 3141);
+    EXPECT_TRUE(ui.checks.at(0).warnings.empty());
+
+    ui.activated = false;
+    path = program.WriteFile("pf/D.PST", PostFileText("5,0,0,1,1,1,1\r\n", "P3,49,VSW,8800,2,3"));
+    PostingRun run(ui, sites, options, {path, "D.PST", program.Home() + "pf", 2025});
+    EXPECT_FALSE(run.Run());
+    EXPECT_TRUE(program.Shown(GetLanguageText(38106) + " ?\r\n" + GetLanguageText(38107) + " !\r\n" +
+                              GetLanguageText(38108) + " !\r\n" + GetLanguageText(38109)));
+    EXPECT_EQ(sites.columns.size(), 1u);
+}
+
+TEST_F(PostingRunTest, RefusedFiles) {
+    const std::string tiny = program.WriteFile("pf/E.PST", "ab");
+    PostingRun run(ui, sites, options, {tiny, "E.PST", program.Home() + "pf", 2025});
+    EXPECT_FALSE(run.Run());
+    EXPECT_TRUE(program.Shown(tiny + ": " + GetLanguageText(38110)));
+
+    options.changeId = true;
+    options.lookup = program.Home() + "missing.lkp";
+    EXPECT_FALSE(Post("5,0,0,1,1,1,1\r\n"));
+    EXPECT_TRUE(program.Shown("Could not create lookup file: " + options.lookup));
+    EXPECT_TRUE(sites.columns.empty());
+}
+
+TEST_F(PostingRunTest, BadCountsAndEmptyTables) {
+    ASSERT_TRUE(Post("5,0,0,1,x1,-2,7\r\n"));
+    const ReadingRecord& record = sites.columns.at(0).second;
+    EXPECT_TRUE(Value(record, "R1").IsNull());
+    EXPECT_TRUE(Value(record, "R2").IsNull());
+    EXPECT_EQ(Value(record, "R3").Number(), 7);
+    sites.columns.clear();
+    path = program.WriteFile("pf/F.PST", PostFileText("5,0\r\n", " 03,31001,CNT,8800,0,0"));
+    PostingRun run(ui, sites, options, {path, "F.PST", program.Home() + "pf", 2025});
+    EXPECT_TRUE(run.Run());
+    ASSERT_EQ(sites.columns.size(), 1u);
+    EXPECT_EQ(sites.columns[0].second.size(), 4u);
+}
+
+TEST_F(PostingRunTest, JunkAndVeryLongLinesLeaveTheFileWhole) {
+    std::string junk = std::string("\x01\xff\xfe\x00\x7f", 5) + "\x80\x90junk\r\n";
+    std::string wide = "5,46080.4375,0,1,100,200,300";
+    for (int i = 0; i < 40000; ++i) wide += ",9";
+    const std::string data = junk + wide + "\r\n7,0,0,1,1,1,1\r\n";
+    const std::string before = PostFileText(data);
+    ASSERT_TRUE(Post(data));
+    // The wide line's fields past its own depths are ignored.
+    EXPECT_EQ(PostedSites(), (std::vector<std::int32_t>{5, 7}));
+    EXPECT_EQ(Value(sites.columns.at(0).second, "R3").Number(), 300);
+    const std::string after = test::ReadFile(path);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(1), before.substr(1));
+}
+
+}  // namespace
+}  // namespace terva

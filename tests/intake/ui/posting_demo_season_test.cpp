@@ -1,0 +1,158 @@
+// The posting run into the demonstration season's own files: what a post
+// file leaves in the sites' stored readings, the audit file and the mark.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "base/vb/vb_date.h"
+#include "intake/posting/posting_run.h"
+#include "intake/scripted_posting_ui.h"
+#include "readings/site_readings_store.h"
+#include "readings/vcr_data.h"
+#include "runtime/language/language.h"
+#include "seasons/season_register_source.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/site_source.h"
+#include "seasons/sites/sites.h"
+#include "support/test_program.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+// The demonstration season's ID (its number is 2025).
+constexpr std::int32_t kSeason = 1;
+
+std::string PostFileText(const std::string& data) {
+    std::string text = " 03,31001,CNT,8800,2,3\r\n";
+    for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",xxx\r\n";
+    return text + data;
+}
+
+// The site's stored columns, read afresh from the season file.
+struct StoredColumns {
+    long count = 0;
+    std::map<std::string, Variant> last;  // by row name, of the latest column
+};
+
+StoredColumns ReadStored(std::int32_t site) {
+    StoredColumns out;
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    if (!store) return out;
+    store->SetLoaded(false);
+    if (!store->FindYSAndLoadReadings(kSeason, site)) return out;
+    out.count = store->RecordCount();
+    std::int16_t dateRow = 0;
+    if (!store->GetRowNumber("DATE", dateRow)) return out;
+    long latest = 0;
+    for (long c = 1; c <= out.count; ++c) {
+        if (latest == 0 || store->Data(dateRow, c).Number() > store->Data(dateRow, latest).Number()) latest = c;
+    }
+    for (const char* name : {"DATE", "TYPE", "SN", "R1", "R2", "R3", "K1"}) {
+        std::int16_t row = 0;
+        if (latest > 0 && store->GetRowNumber(name, row)) out.last[name] = store->Data(row, latest);
+    }
+    return out;
+}
+
+class PostingDemoSeasonTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::UseDemoSeason(program));
+        // The store moves through the program's register, as a started program's does.
+        BindProgramSeasonRegister();
+        options.bottomToTop = 1;  // top to bottom
+        options.audit = true;
+    }
+    void TearDown() override { BindSeasonRegister({}); }
+    bool Post(const std::string& name, const std::string& data) {
+        path = program.WriteFile("pf/" + name, PostFileText(data));
+        PostingRunSetup setup;
+        setup.postFilePath = path;
+        setup.postFileName = name;
+        setup.folder = program.Home() + "pf";
+        setup.season = kSeason;
+        auto sites = MakeSeasonPostingSites();
+        PostingRun run(ui, *sites, options, setup);
+        return run.Run();
+    }
+
+    PostingOptions options;
+    test::ScriptedPostingUi ui;
+    std::string path;
+};
+
+TEST_F(PostingDemoSeasonTest, ColumnsPerSiteLandInTheSeasonFile) {
+    struct Case {
+        const char* name;
+        int average;
+        const char* data;
+        std::map<std::int32_t, long> added;  // site → new columns
+    };
+    const Case cases[] = {
+        {"one site averaged", 1,
+         "5,46080.4375,0,2,1550,1320,1210\r\n5,0,0,3,0,1340,1230\r\n5,0,0,1,1700,1360,1250\r\n", {{5, 1}}},
+        {"site changes", 1, "7,46081.5,0,1,1,1,1\r\n8,46081.5,0,1,1,1,1\r\n7,46081.6,0,1,1,1,1\r\n",
+         {{7, 2}, {8, 1}}},
+        {"not averaging", 0, "7,46082.5,0,1,1,1,1\r\n7,46082.6,0,1,1,1,1\r\n", {{7, 2}}},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.average = c.average;
+        std::map<std::int32_t, long> before;
+        for (const auto& [site, added] : c.added) before[site] = ReadStored(site).count;
+        ui.pauses.clear();
+        const std::string name = "T" + std::to_string(++file) + ".PST";
+        const std::size_t size = PostFileText(c.data).size();
+        ASSERT_TRUE(Post(name, c.data));
+        for (const auto& [site, added] : c.added) {
+            EXPECT_EQ(ReadStored(site).count, before[site] + added) << "site " << site;
+        }
+        // The first site waits even without "Pause at each site".
+        EXPECT_EQ(ui.pauses.front(), "Confirm date/time, dwu");
+        const std::string content = test::ReadFile(path);
+        EXPECT_EQ(content.size(), size);
+        EXPECT_EQ(content.front(), 'P');
+    }
+}
+
+TEST_F(PostingDemoSeasonTest, AveragedColumnAndItsAuditLine) {
+    ASSERT_TRUE(Post("27FEB26.PST",
+                     "5,46080.4375,0,2,1550,1320,1210\r\n5,0,0,3,0,1340,1230\r\n5,0,0,1,1700,1360,1250\r\n"));
+    const StoredColumns stored = ReadStored(5);
+    ASSERT_FALSE(stored.last.empty());
+    const std::pair<const char*, double> expected[] = {
+        {"DATE", DateSerial(2026, 2, 27) + TimeSerial(10, 30, 0)},
+        {"TYPE", 1},
+        {"SN", 31001},
+        {"R1", 1625},
+        {"R2", 1340},
+        {"R3", 1230},
+    };
+    for (const auto& [name, value] : expected) {
+        const auto it = stored.last.find(name);
+        ASSERT_NE(it, stored.last.end()) << name << " is no row of the site";
+        EXPECT_DOUBLE_EQ(it->second.Number(), value) << name;
+    }
+    // The demonstration sites keep no keydata items: K1 has no row to go to
+    // and is left out without failing the column.
+    EXPECT_EQ(stored.last.count("K1"), 0u);
+    const std::string audit = program.Home() + "pf/27FEB26.AUD";
+    EXPECT_EQ(test::ReadFile(audit),
+              "Year, Farm, Site, PostDate, PostTime, JulianPostDate\r\n1,2,5,  27 Feb 2026,  10:30,  46080.4375\r\n");
+    EXPECT_TRUE(program.Shown(GetLanguageText(133) + "\r\nAudit data in: " + audit + "\r\n"));
+}
+
+TEST_F(PostingDemoSeasonTest, CancelAtAnUnknownSiteKeepsTheFileUnmarkedAndTheCurrentSite) {
+    ASSERT_TRUE(Seasons().FindYS(kSeason, 3, 0));
+    program.Messages().answers = {vbCancel};
+    EXPECT_FALSE(Post("U.PST", "5,46080.5,0,1,1,1,1\r\n99,46080.5,0,1,1,1,1\r\n"));
+    EXPECT_EQ(test::ReadFile(path).front(), ' ');
+    EXPECT_TRUE(program.Shown(GetLanguageText(142) + " " + GetLanguageText(200) + ": 1 " +
+                              GetLanguageText(210) + ": 99"));
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), 3);
+}
+
+}  // namespace
+}  // namespace terva
