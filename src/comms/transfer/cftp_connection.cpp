@@ -79,7 +79,8 @@ std::int16_t CFtp::InternetConnectionType() {
 
 bool CFtp::FTPInitialise() {
     try {
-        traceLogFile_ = WithTrailingSlash(AppFullPath("")) + "ftp.log";
+        // The program folder.
+        traceLogFile_ = Program().Home() + "ftp.log";
         userLogFile_ = ChangeLogName(0);
         sessionStart_ = Program().Now();
         bool ok = true;

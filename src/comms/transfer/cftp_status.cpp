@@ -88,7 +88,14 @@ void CFtp::ShowStatus(std::string_view text, int level) {
 void CFtp::SwitchTraceOnError(std::string_view reason) {
     if (automaticTraceIfError_ == 0) return;
     std::string note;
-    if (!traceStatus_ && !traceDetail_) note = "Automatic switch trace on because: " + std::string(reason);
+    if (!traceStatus_ && !traceDetail_) {
+        // One line of "ftp.log", whatever the reason holds.
+        std::string flat(reason);
+        for (char& c : flat) {
+            if (c == '\r' || c == '\n') c = ' ';
+        }
+        note = "Automatic switch trace on because: " + flat;
+    }
     if (!traceStatus_) {
         note += " Switch TraceStatus ON";
         traceStatus_ = true;
