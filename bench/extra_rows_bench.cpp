@@ -66,7 +66,7 @@ Site& StartOnce() {
         const auto home = std::filesystem::temp_directory_path() / "terva-extra-rows-bench";
         std::filesystem::create_directories(home);
         StartProgram(home.string()).SetTraceSink(std::make_unique<NoTrace>());
-        ExtraHooks().site = [] { return &site; };
+        ExtraSiteSource() = [] { return &site; };
     }
     return site;
 }

@@ -87,6 +87,7 @@ add_custom_target(terva_check_layers
 # The program's top wires every layer at start, in order (layers that register
 # hooks name their wiring routine in TERVA_LAYER_<name>_WIRING).
 set(TERVA_LAYER_options_WIRING WireOptionsLayer)
+set(TERVA_LAYER_formulas_WIRING WireFormulasLayer)
 set(TERVA_LAYER_lookups_WIRING WireLookupsLayer)
 set(TERVA_LAYER_draw_WIRING WireDrawLayer)
 set(TERVA_LAYER_layouts_WIRING WireLayoutsLayer)
@@ -95,6 +96,7 @@ set(TERVA_LAYER_forecast_WIRING WireForecastLayer)
 set(TERVA_LAYER_readings_WIRING WireReadingsLayer)
 set(TERVA_LAYER_predict_WIRING WirePredictLayer)
 set(TERVA_LAYER_editors_WIRING WireEditorsLayer)
+set(TERVA_LAYER_graphs_WIRING WireGraphsLayer)
 set(TERVA_LAYER_comms_WIRING WireCommsLayer)
 set(declarations "")
 set(calls "")

@@ -63,7 +63,8 @@ function(terva_add_test target top)
     target_precompile_headers(${target} REUSE_FROM terva_test_program)
   endif()
   terva_test_wiring(${target} ${top})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+  # The tests under a failing disk run apart, under their own label.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-WriteFailures*"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
@@ -87,6 +88,19 @@ endforeach()
 if(TARGET test_app)
   target_compile_definitions(test_app PRIVATE TERVA_BINARY="$<TARGET_FILE:terva>")
   add_dependencies(test_app terva)
+endif()
+
+# A library put before the C library that fails the Nth write, sync or
+# rename (tests/support/shim): the program's runs under a full or failing
+# disk. Plain code: the sanitizers' runtime stays the program's.
+add_library(terva_write_fail_shim SHARED ${PROJECT_SOURCE_DIR}/tests/support/shim/write_fail_shim.cpp)
+set_target_properties(terva_write_fail_shim PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "")
+target_link_libraries(terva_write_fail_shim PRIVATE ${CMAKE_DL_LIBS})
+if(TARGET test_app)
+  target_compile_definitions(test_app PRIVATE TERVA_WRITE_FAIL_SHIM="$<TARGET_FILE:terva_write_fail_shim>")
+  add_dependencies(test_app terva_write_fail_shim)
+  gtest_discover_tests(test_app DISCOVERY_MODE PRE_TEST TEST_FILTER "WriteFailures*" TEST_LIST test_app_write_failures
+    PROPERTIES LABELS write_failures ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
 
 file(GLOB TERVA_TEST_AREAS LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/*)

@@ -1,7 +1,9 @@
 // Conditions and orders of batches come from report definitions and export
 // windows and go into SQL as they stand. Any text must be judged without a
 // crash, and a condition that is let through must make one statement that
-// only reads; an order that is let through holds only names.
+// only reads and ends within a small budget of the engine's steps (no
+// sub-select can make it run on); an order that is let through holds only
+// names.
 #include <sqlite3.h>
 
 #include <cstddef>
@@ -20,8 +22,11 @@ sqlite3* Db() {
     static sqlite3* db = [] {
         sqlite3* d = nullptr;
         sqlite3_open(":memory:", &d);
-        sqlite3_exec(d, "CREATE TABLE SITES (SITE INTEGER, NAME TEXT, FARM INTEGER, SELECTED INTEGER)", nullptr, nullptr,
-                     nullptr);
+        sqlite3_exec(d,
+                     "CREATE TABLE SITES (SITE INTEGER, NAME TEXT, FARM INTEGER, SELECTED INTEGER);"
+                     "INSERT INTO SITES VALUES (1, 'North', 8, 1), (2, 'South', 9, 0), (3, NULL, NULL, NULL)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_limit(d, SQLITE_LIMIT_LENGTH, 1 << 20);
         terva::db::RegisterJetFunctions(d);
         return d;
     }();
@@ -44,6 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 for (; tail != nullptr && *tail != '\0'; ++tail) {
                     if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n') std::abort();
                 }
+                // Three rows, one expression each: a few thousand steps at most.
+                long calls = 0;
+                sqlite3_progress_handler(Db(), 1000, [](void* n) { return ++*static_cast<long*>(n) > 100 ? 1 : 0; },
+                                         &calls);
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                }
+                sqlite3_progress_handler(Db(), 0, nullptr, nullptr);
+                if (calls > 100) std::abort();
             }
             sqlite3_finalize(st);
         } catch (const terva::VbError&) {

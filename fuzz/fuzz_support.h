@@ -68,6 +68,21 @@ private:
     bool admit_;
 };
 
+// Starts the program on a program folder of the harness's own, with the
+// subfolder made, boxes answered Yes and every trace line built and dropped.
+// The folder is in memory when it can be: every file the program writes is
+// flushed to the disk.
+inline std::filesystem::path StartFuzzProgram(std::string_view name, std::string_view subfolder) {
+    std::filesystem::path base = "/dev/shm";
+    if (!std::filesystem::is_directory(base)) base = std::filesystem::temp_directory_path();
+    const std::filesystem::path home = base / ("terva-" + std::string(name) + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home / subfolder);
+    ProgramContext& p = StartProgram(home.string());
+    p.SetUi(std::make_unique<SilentUi>(true));
+    p.SetTraceSink(std::make_unique<DroppedTrace>(true));
+    return home;
+}
+
 // The program started once, in a fresh temporary folder named after the
 // harness, with every box answered at once and every trace line built and
 // dropped; answers the folder, ending in "/".
@@ -88,6 +103,13 @@ inline const std::string& StartQuietProgram(const char* harness) {
 // The input as a text file's text: decoded as the program decodes a file.
 inline std::string FileText(const std::uint8_t* data, std::size_t size) {
     return whole_file::DecodeFileText(std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+// The program started quietly once; answers the full name of a file of that
+// name in its folder, which each run writes its input to.
+inline const std::string& StartWithFile(const char* harness, std::string_view fileName) {
+    static const std::string path = StartQuietProgram(harness) + std::string(fileName);
+    return path;
 }
 
 }  // namespace terva::fuzz

@@ -1,9 +1,12 @@
 // What the mail subsystem hands down at start-up: the e-mail sender of the
-// sites' alerts to growers.
+// sites' alerts to growers, and the mail to support of the system settings
+// window.
 #include <memory>
 #include <string>
 
 #include "comms/send_email.h"
+#include "comms/support_mail.h"
+#include "options/system_options.h"
 #include "seasons/sites/site_services.h"
 
 namespace terva {
@@ -25,6 +28,7 @@ public:
 
 void WireCommsLayer() {
     SiteHooks().makeEmailSender = [] { return std::make_unique<SiteEmail>(); };
+    SystemOptions().hooks.sendEmailToSupport = [] { SendEmailToSupport(nullptr); };
 }
 
 }  // namespace terva

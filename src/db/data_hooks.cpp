@@ -1,6 +1,7 @@
 #include "db/data_hooks.h"
 
 #include "options/option_keys.h"
+#include "options/system_options.h"
 #include "db/packed_fields.h"
 #include "db/table_procedures.h"
 #include "base/dates/date_helpers.h"
@@ -71,17 +72,7 @@ std::string GroupsDatabaseName() {
     return DataFullPath(Setting(keys::GroupsFile));
 }
 
-std::string FarmFileName(int option) {
-    if (g_hooks.farmFile) return g_hooks.farmFile(option);
-    if (option == 0) {
-        const std::string own = CurrentSeason().GetFieldS("FarmFile");
-        if (!own.empty()) return DataFullPath(own);
-    }
-    if (GetLocalSettingNumber(keys::FarmFileLocation) != 0) {
-        return AppFullPath(CurrentSeason().DatabaseName());
-    }
-    return DataFullPath(Setting(keys::FarmFile));
-}
+std::string FarmFileName(int option) { return SystemOptions().FarmFile(option); }
 
 std::string CropsDatabaseName() {
     if (g_hooks.cropsDatabaseName) return g_hooks.cropsDatabaseName();

@@ -1,6 +1,6 @@
 #pragma once
 // What the database checks need from the subsystems above them (groups,
-// farms, crops, system options, the readings store). Those subsystems
+// farms, crops, calibrations, the readings store). Those subsystems
 // register their own routines here; until they do, defaults from the
 // settings answer.
 #include <functional>
@@ -18,7 +18,6 @@ class IListControl;
 struct DataHooks {
     // Full paths of the shared files.
     std::function<std::string()> groupsDatabaseName;
-    std::function<std::string(int option)> farmFile;
     std::function<std::string()> cropsDatabaseName;
     std::function<std::string()> calibrationsDatabaseName;
     // Table checks of the groups, farms and crops files at a level; on
@@ -62,6 +61,7 @@ void ResetHooks();
 
 // Callers go through these, which fall back to the defaults.
 std::string GroupsDatabaseName();
+// The system options' farms file (option 0 the current season's own).
 std::string FarmFileName(int option);
 std::string CropsDatabaseName();
 std::string CalibrationsDatabaseName();

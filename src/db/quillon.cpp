@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/db/db_errors.h"
@@ -127,21 +128,31 @@ bool OpenDatabase(std::string_view file, Database& db) {
 }
 
 bool CreateDatabaseFile(std::string_view file, Database& db) {
+    std::string made;
     try {
         const std::string key = Key(file);
         const std::string native = NativePath(key);
         std::error_code ec;
         if (file.empty()) dberr::Raise(dberr::FileNotFound, file);
         if (fs::exists(native, ec)) throw VbError(3204, "Database already exists: " + key);
+        made = native;
         Database created = db::Connection::Open(key, native, true);
         Reg().open.push_back(created);
         db = created;
         QuillonTrace("Database: " + key + " created", TraceLog, TraceSql);
         return true;
     } catch (...) {
+        // A file left by a failed creation (empty, or a header only) would
+        // stand for a database at every later start.
+        if (!made.empty()) RemoveDatabaseFile(made);
         QuillonErrorReport("CreateDatabase: " + std::string(file));
         return false;
     }
+}
+
+void RemoveDatabaseFile(const std::string& native) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((native + suffix).c_str());
+    ini::SyncFolderOf(native);
 }
 
 bool DatabaseOpen(std::string_view file) {
@@ -275,6 +286,13 @@ bool OpenRecordsetDB(const Database& db, std::string_view sql, int type, long& c
     }
 }
 
+namespace {
+void ReportOpenRecordset(std::string_view file, std::string_view sql) {
+    QuillonErrorReport(std::string("OpenRecordset") + kCrLf + "DataBase: " + std::string(file) + kCrLf + "SQL: " +
+                       std::string(sql));
+}
+}  // namespace
+
 bool OpenRecordset(std::string_view file, std::string_view sql, int type, long& count, RecordsetPtr& rs) {
     Database db;
     if (!OpenDatabase(file, db)) return false;
@@ -285,8 +303,31 @@ bool OpenRecordset(std::string_view file, std::string_view sql, int type, long& 
         rs = std::move(opened);
         return true;
     } catch (...) {
-        QuillonErrorReport(std::string("OpenRecordset") + kCrLf + "DataBase: " + std::string(file) + kCrLf + "SQL: " +
-                           std::string(sql));
+        ReportOpenRecordset(file, sql);
+        return false;
+    }
+}
+
+RecordsetPtr OpenReadOnlyQuery(std::string_view file, std::string_view sql, const db::QueryLimits* limits) {
+    const std::string key = Key(file);
+    const std::string native = NativePath(key);
+    std::error_code ec;
+    if (file.empty() || !fs::is_regular_file(native, ec)) dberr::Raise(dberr::FileNotFound, key);
+    QuillonTrace(sql, TraceLog, TraceSql);
+    const Database db = db::Connection::Open(key, native, false, true);
+    std::optional<db::QueryGuard> guard;
+    if (limits) guard.emplace(*db, *limits);
+    return db::Recordset::Open(db, sql, db::dbOpenSnapshot);
+}
+
+bool OpenRecordsetReadOnly(std::string_view file, std::string_view sql, long& count, RecordsetPtr& rs) {
+    try {
+        RecordsetPtr opened = OpenReadOnlyQuery(file, sql);
+        count = opened->RecordCount();
+        rs = std::move(opened);
+        return true;
+    } catch (...) {
+        ReportOpenRecordset(file, sql);
         return false;
     }
 }
@@ -489,6 +530,18 @@ bool BoundTable::SetValue(long row, int column, const Variant& value) {
     } catch (...) {
         if (rs_ && rs_->IsOpen() && rs_->EditMode() != db::dbEditNone) rs_->CancelUpdate();
         QuillonErrorReport("BoundTable.SetValue");
+        return false;
+    }
+}
+
+bool BoundTable::DeleteRow(long row) {
+    try {
+        if (!IsBound()) dberr::Raise(dberr::ObjectInvalid);
+        rs_->SetAbsolutePosition(row);
+        rs_->Delete();
+        return true;
+    } catch (...) {
+        QuillonErrorReport("BoundTable.DeleteRow");
         return false;
     }
 }

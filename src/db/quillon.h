@@ -36,11 +36,21 @@ bool CloseAllDatabases();
 void CheckLockFile(std::string_view file, std::string_view caller);
 bool CompactDatabase(std::string_view file, int ask);
 bool IsMDBFile(std::string_view name);
-// Makes a new database file (it must not exist) and keeps it open.
+// Makes a new database file (it must not exist) and keeps it open. A
+// creation that fails leaves no file.
 bool CreateDatabaseFile(std::string_view file, Database& db);
+// Removes a database file (a native path, closed) with what the engine
+// keeps beside it; for files a routine has just made and could not finish.
+void RemoveDatabaseFile(const std::string& native);
 
 bool OpenRecordset(std::string_view file, std::string_view sql, int type, long& count, RecordsetPtr& rs);
 bool OpenRecordsetDB(const Database& db, std::string_view sql, int type, long& count, RecordsetPtr& rs);
+// A query on a file opened for reading only, on a connection of its own that
+// the query's rows keep: nothing it runs can write to the file or to the
+// files its links reach. With limits it runs within them. The first form
+// raises its errors to the caller; the second reports them as OpenRecordset.
+RecordsetPtr OpenReadOnlyQuery(std::string_view file, std::string_view sql, const db::QueryLimits* limits = nullptr);
+bool OpenRecordsetReadOnly(std::string_view file, std::string_view sql, long& count, RecordsetPtr& rs);
 bool DoActionQuery(std::string_view sql, std::string_view file, std::string_view question = {});
 bool DoActionQueryDB(std::string_view sql, const Database& db, std::string_view question = {});
 
@@ -81,6 +91,9 @@ public:
     // False after a report when the value cannot be stored.
     bool SetValue(long row, int column, const Variant& value);
     bool HasCurrentRow() const;
+    // The program deletes a row the user chose (the user cannot); the rows
+    // after it move up. False after a report.
+    bool DeleteRow(long row);
     bool AllowAddNew() const { return false; }
     bool AllowDelete() const { return false; }
 

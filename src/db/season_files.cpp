@@ -76,7 +76,10 @@ bool CheckVQDataBaseDB(const Database& db, int level, int msg) {
             error.clear();
             if (!CheckCropsTable(3, msg, error)) note(error);
         }
-        if (level >= 2) {
+        // Links are written only into a season file: below the levels that
+        // make SITES, a file without it gets nothing.
+        const bool seasonFile = level >= 3 || db->IsLocalTable("SITES");
+        if (level >= 2 && seasonFile) {
             const char* const findFile = "Use RizodOvuz/SystemOptions to find the '";
             const std::string groups = GroupsDatabaseName();
             if (!ReAttachTableDB("GROUPNAMES", db, groups)) {
@@ -169,22 +172,34 @@ bool CreateAllSeasons(std::string_view file) {
     Database db;
     if (!CreateDatabaseFile(path, db)) return false;
     const bool years = CheckTableAndDatabase("YEARS", "YEARS.DEF", path, 16, true);
-    const bool farms = CheckTableAndDatabase("FARMS", "FARMS.DEF", path, 16, true);
-    return years && farms;
+    const bool farms = years && CheckTableAndDatabase("FARMS", "FARMS.DEF", path, 16, true);
+    if (years && farms) return true;
+    // A register without its tables would be opened, and found broken, at
+    // every later start.
+    CloseDatabaseDB(db);
+    CloseDatabase(path);
+    RemoveDatabaseFile(NativePath(path));
+    QuillonTrace("Removed the unfinished seasons file " + path, TraceLog, TraceSql);
+    return false;
 }
 
-bool IsSeasonDataFileName(std::string_view file) {
+std::string SeasonDataFileProblem(std::string_view file) {
     const std::string full = DataFullPath(file);
     std::vector<std::string> reserved = {AppFullPath("TERVA.MDB"), CalibrationsDatabaseName(), GroupsDatabaseName()};
     if (!CurrentSeason().DatabaseName().empty()) reserved.push_back(AppFullPath(CurrentSeason().DatabaseName()));
     for (const auto& name : reserved) {
         if (PathKey(name) == PathKey(full)) {
-            MyMsgBox("File: " + UpperAscii(full) + " is not a season data file" + kCrLf + "Same name as: " + name,
-                     vbExclamation);
-            return false;
+            return "File: " + UpperAscii(full) + " is not a season data file" + kCrLf + "Same name as: " + name;
         }
     }
-    return true;
+    return {};
+}
+
+bool IsSeasonDataFileName(std::string_view file) {
+    const std::string problem = SeasonDataFileProblem(file);
+    if (problem.empty()) return true;
+    MyMsgBox(problem, vbExclamation);
+    return false;
 }
 
 bool CopyReadingsTable(std::string_view dstTable, std::string_view dstFile, std::string_view srcTable,

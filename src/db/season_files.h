@@ -21,6 +21,8 @@ bool CreateAllSeasons(std::string_view file);
 // False, with a message, for the program's own, calibrations, groups or
 // open all-seasons file.
 bool IsSeasonDataFileName(std::string_view file);
+// The same without a message: why the file is no season data file, or "".
+std::string SeasonDataFileProblem(std::string_view file);
 // Copies a readings table into another table (of the same or another file),
 // made or completed from the readings definition; with copy, the rows that
 // meet the filter.

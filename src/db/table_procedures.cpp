@@ -397,7 +397,8 @@ bool LinkedSource::Columns(std::string_view table, std::vector<std::string>& col
     }
 }
 
-bool LinkedSource::Run(std::string_view sql, std::string_view alias, std::string_view table) {
+bool LinkedSource::Run(std::string_view sql, std::string_view alias, std::string_view table,
+                       const std::function<bool()>& handled) {
     try {
         if (!db_ || !db_->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
         if (!db_->HasTableIn(schema_, table)) dberr::Raise(dberr::TableNotFound, std::string(table));
@@ -414,6 +415,7 @@ bool LinkedSource::Run(std::string_view sql, std::string_view alias, std::string
         });
         return true;
     } catch (...) {
+        if (handled && handled()) return false;
         QuillonErrorReport("LinkedSource: " + std::string(sql));
         return false;
     }

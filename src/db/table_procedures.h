@@ -1,6 +1,7 @@
 #pragma once
 // Table checks, table definitions applied to files, and links (attached
 // tables). Table names always go into SQL as quoted identifiers.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,8 +78,11 @@ public:
     // file has no such table (a box for the first, a trace line for later
     // ones: a batch over many such sites shows one).
     bool Columns(std::string_view table, std::vector<std::string>& columns);
-    // Runs the Jet action query in which `alias` stands for that table.
-    bool Run(std::string_view sql, std::string_view alias, std::string_view table);
+    // Runs the Jet action query in which `alias` stands for that table. A
+    // failure is reported unless `handled`, asked inside the error's
+    // handling (CurrentError), answers that the caller deals with it.
+    bool Run(std::string_view sql, std::string_view alias, std::string_view table,
+             const std::function<bool()>& handled = {});
     void Release();
     const std::string& File() const { return file_; }
 

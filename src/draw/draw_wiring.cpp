@@ -1,9 +1,12 @@
 // What the drawing layer hands down at start-up: the program's printer to the
-// printer dialogs.
+// printer dialogs, and the plot-style table to the drawers, the graph
+// options' style colours and the system options' reload.
 #include <cstdint>
 
 #include "draw/printer_keeper.h"
+#include "draw/styles/plot_styles.h"
 #include "options/graph_options.h"
+#include "options/system_options.h"
 #include "runtime/controls/common_dialog.h"
 
 namespace terva {
@@ -49,6 +52,16 @@ void WireDrawLayer() {
     hooks.read = [](std::int32_t flags) { return DialogFromPrinter(PrinterKeeper(), flags); };
     hooks.apply = [](const PrinterDialogSettings& dialog) { PrinterFromDialog(PrinterKeeper(), dialog); };
     hooks.setCopies = [](std::int16_t copies) { PrinterKeeper().SetCopies(copies); };
+
+    // Drawers see the table once a start-up has filled it.
+    draw::BindPlotStyleTable([]() -> draw::IPlotStyleTable* { return LoadedPlotStyles(); });
+    GOptions().hooks.styleFillColour = [](int style, std::int32_t& colour) {
+        const MPlotStyles* styles = LoadedPlotStyles();
+        if (!styles || !styles->IsValidStyle(style)) return false;
+        colour = styles->Style(style).FillColour;
+        return true;
+    };
+    SystemOptions().hooks.reloadPlotStyles = [] { PlotStyles().Initialise(); };
 }
 
 }  // namespace terva

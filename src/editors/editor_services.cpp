@@ -32,10 +32,6 @@ std::string CurrentSeasonDatabase() {
     return name.empty() ? AppFullPath(CurrentSeason().DatabaseName()) : DataFullPath(name);
 }
 
-namespace {
-
-}  // namespace
-
 void RegisterEditorHooks() {
     DataHooks& data = Hooks();
     data.groupsDatabaseName = [] { return Groups().DatabaseName(); };
@@ -58,6 +54,13 @@ void RegisterEditorHooks() {
     data.currentCropField = [](std::string_view field) { return Crops().GetField(field); };
     data.currentCropCriticalDate = [](int number, double start) { return Crops().GetCriticalDate(number, start); };
     data.removeFromToDoGroup = [](long site) { return Groups().RemoveFromToDoGroup(site); };
+    data.groupName = [](long id) { return Groups().GroupName(id); };
+    data.farmName = [](long id) { return Farms().FarmName(id); };
+    data.cropName = [](long id) { return Crops().CropName(id); };
+    // Through the farms object, so its open recordset sees the change.
+    data.saveFarmValue = [](long id, std::string_view field, std::string_view value) {
+        return Farms().SaveValue(id, field, Variant(value));
+    };
 
     data.loadFarmNames = [](IListControl& control, int whichSeasons) { Farms().LoadFarmNames(control, whichSeasons); };
     data.loadGroupNames = [](IListControl& control, int whichSeasons) { Groups().LoadNames(control, whichSeasons); };

@@ -349,7 +349,7 @@ public:
     // "Location: <name> File: <file>", or "None" without a current scenario.
     std::string CurrentDescription() const;
     // The rain-scenario key of stored schedule rows: always 0.
-    std::int32_t RainScenarioID(int) const { return 0; }
+    static std::int32_t RainScenarioID(int) { return 0; }
     void GetDownloadDetails(int ai_Download, std::int16_t& ai_Location, std::int16_t& ai_Scenario) const;
     std::int16_t LogDownloads() const { return settings.LogDownloads; }
     void SetLogDownloads(std::int16_t ai_Value) { settings.LogDownloads = ai_Value; }

@@ -1,8 +1,11 @@
 // What the weather-scenario store hands down at start-up: itself, as the
-// forecast source of the formula parser and the readings' extra rows.
+// forecast source of the formula parser and the readings' extra rows, and
+// the location names and rain-scenario key the sites read.
+#include "db/data_hooks.h"
 #include "forecast/forecast.h"
 #include "formulas/evaluate.h"
 #include "readings/extra/extra_sources.h"
+#include "seasons/sites/site_services.h"
 #include "base/kernel/program_context.h"
 
 namespace terva {
@@ -47,6 +50,10 @@ void WireForecastLayer() {
         static ExtraForecast source;
         return &source;
     };
+    SiteHooks().locationNameByID = [](long locationID) {
+        return Forecast().LocationNameByID(static_cast<std::int32_t>(locationID));
+    };
+    Hooks().rainScenarioID = [](int which) { return static_cast<long>(CForecast::RainScenarioID(which)); };
 }
 
 }  // namespace terva

@@ -162,7 +162,8 @@ bool CGlobalFormulas::SaveFormulas() {
             return false;
         }
         const std::string target = NativePath(filename_);
-        std::string text = std::string(kHeader) + "\r\n";
+        std::string text(kHeader);
+        text += "\r\n";
         for (const GlobalFormula& f : formulas_) text += RecordLine(f) + "\r\n";
         // A crash leaves the old file or the new one.
         if (const auto replaced = ini::ReplaceFileContents(target, text); !replaced) {

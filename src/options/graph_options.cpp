@@ -441,8 +441,8 @@ void CGraphOptions::DebugColours(bool force) {
         const std::int32_t c = DefaultColour(i);
         const std::string line = fmt::format("background-color: #{:02X}{:02X}{:02X}; {}", c & 0xFF, (c >> 8) & 0xFF,
                                              (c >> 16) & 0xFF, ColourUse(i));
-        if (hooks.debugOutput) {
-            hooks.debugOutput(line);
+        if (debugOutput) {
+            debugOutput(line);
         } else {
             std::cerr << line << '\n';
         }

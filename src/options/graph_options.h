@@ -61,8 +61,6 @@ struct GraphOptionsHooks {
     // The site's count of local options for a switch (12 or 33), as
     // "(3/12)"; unset: "".
     std::function<std::string(int option)> optionCountText;
-    // Where DebugColours writes; unset: standard error.
-    std::function<void(std::string_view)> debugOutput;
 };
 
 class CGraphOptions {
@@ -122,6 +120,8 @@ public:
     // is on or force is set.
     void DebugColours(bool force);
     bool debugSwitch = false;
+    // Where DebugColours writes; empty: standard error.
+    std::function<void(std::string_view)> debugOutput;
 
     // --- Printer and page -------------------------------------------------
     const std::string& PrinterName() const { return printerName_; }

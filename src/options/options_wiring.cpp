@@ -1,9 +1,11 @@
 // What the options hand down at start-up: the settings files, folders, trace
-// levels and the system options the runtime services read.
+// levels and the system options the runtime services read; and the text
+// editor to the system settings window.
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "base/kernel/trace.h"
 #include "base/paths/program_folders.h"
+#include "runtime/controls/choosers.h"
 #include "runtime/settings/option_hooks.h"
 
 namespace terva {
@@ -26,6 +28,8 @@ void WireOptionsLayer() {
     folders.dataFolder = [] { return SystemOptions().FullDataPath(); };
 
     SetTraceLevelSource([](int section) { return SystemOptions().TraceLog(section); });
+    // The system settings window's Edit of the trace file.
+    SystemOptions().hooks.shellEdit = [](const std::string& file) { ShellEdit(file); };
 }
 
 }  // namespace terva

@@ -1,6 +1,7 @@
 #include "readings/calibrations.h"
 
 #include <cmath>
+#include <limits>
 
 #include "db/data_hooks.h"
 #include "db/quillon.h"
@@ -77,7 +78,19 @@ bool CCalibrations::Initialise() {
     try {
         databaseName_ = CalibrationsDatabaseName();
         snOption_ = CInt(NumberOrZero(GetSharedSetting(keys::SNOption)));
-        snThreshold_ = CLng(NumberOrZero(GetSharedSetting(keys::SNThreshold)));
+        // The threshold is saved as the user typed it. One that is no number
+        // would read as 0 and turn every reading into a water-drum count:
+        // it is reported once, and the previous threshold stays in use.
+        const std::string threshold = GetSharedSetting(keys::SNThreshold);
+        const double value = IsNumericText(threshold) ? RoundHalfEven(NumberOrZero(threshold)) : -1e300;
+        if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) {
+            snThreshold_ = static_cast<std::int32_t>(value);
+            badThresholdReported_.clear();
+        } else if (threshold != badThresholdReported_) {
+            badThresholdReported_ = threshold;
+            Raise(vberr::TypeMismatch, "SNThreshold \"" + threshold + "\" is not a number: " +
+                                           std::to_string(snThreshold_) + " stays in use");
+        }
     } catch (...) {
         Report("Initialise");
     }
@@ -210,9 +223,10 @@ bool CCalibrations::LoadCalibrations(std::int32_t serial) {
             if (Tracing()) Trace("LoadCalibrations():no database:" + databaseName_);
             return false;
         }
-        // The serial reaches the query only as a bound value.
+        // The serial reaches the query only as a bound value. Of two rows for
+        // one soil type the first entered is used, as the window lists it first.
         db::Statement st(*db, db->Translate("SELECT SoilType, Slope, Intercept FROM CALIBRATIONS WHERE Serial = ?1 "
-                                            "ORDER BY SoilType")
+                                            "ORDER BY SoilType, rowid")
                                   .sql);
         st.Bind(1, Variant(static_cast<long>(serial)));
         while (st.Step()) {

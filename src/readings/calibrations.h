@@ -70,6 +70,8 @@ private:
     // A failed query is shown once per Initialise, then only traced: cells
     // ask for every conversion and must not raise a box each.
     bool queryFailureShown_ = false;
+    // The threshold text last reported as no number; each is reported once.
+    std::string badThresholdReported_;
 };
 
 // The program-wide calibrations.

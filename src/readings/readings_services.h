@@ -64,7 +64,7 @@ ReadingsServices& ReadingsHooks();
 void ResetReadingsHooks();
 
 // Registers the store's routines with the layers below it (the default
-// graph styles of a new readings table). The program's start-up calls it.
+// graph styles of a new readings table); the layer's wiring calls it.
 void RegisterReadingsHooks();
 
 }  // namespace terva

@@ -1,10 +1,19 @@
 // What the readings layer hands down at start-up: the update settings and the
 // season files (COTTON.DWU*1.2) to the formula parser, the readings display
 // mode to the unit conversions, the whole-season scheduling choice to the
-// sites query; and it connects the update pass with its steps.
+// sites query, the calibrations database to the system options, the update
+// settings to the sites' values, the current site to the axes and zone
+// shading, a store's default graph styles to new readings tables; and it
+// connects the update pass with its steps.
 #include "db/data_hooks.h"
+#include "draw/axes/graph_site.h"
+#include "draw/styles/plot_styles.h"
 #include "formulas/evaluate.h"
+#include "options/system_options.h"
 #include "seasons/seasons.h"
+#include "readings/calibrations_window.h"
+#include "seasons/sites/site_services.h"
+#include "seasons/sites/sites.h"
 #include "readings/effective/chop_to_full.h"
 #include "readings/effective/effective_gains.h"
 #include "readings/effective/gain_state.h"
@@ -69,11 +78,37 @@ void RegisterEffectiveSteps() {
     };
 }
 
+// The current site and the season start as the axes and the zone shading
+// read them; with no current site its fields read 0.
+class CurrentGraphSite : public draw::IGraphSite {
+public:
+    float GetFieldN(std::string_view field) override { return Seasons().Sites().GetFieldN(field); }
+    double GetFieldD(std::string_view field) override { return Seasons().Sites().GetFieldD(field); }
+    std::int16_t CropType(std::int16_t which) override {
+        return static_cast<std::int16_t>(Seasons().Sites().CropType(which));
+    }
+    double SeasonStartDate() override { return UpdateSettings().SeasonStartDate(); }
+};
+
+// The sites' values read the update settings the user sets.
+void RegisterSiteSettings() {
+    SiteServices& site = SiteHooks();
+    site.scheduleFrom = [] { return static_cast<int>(UpdateSettings().ScheduleFrom()); };
+    site.seasonStartProportionText = [] { return UpdateSettings().SeasonStartProportionText(); };
+    site.availableMode = [] { return static_cast<int>(UpdateSettings().AvailableMode()); };
+}
+
 }  // namespace
 
 void WireReadingsLayer() {
     AddDefaultFormulaSources("readings", [](FormulaSources& sources) { sources.updateSettings = &UpdateSettings(); });
     ReadingsHooks().makeExtra = [] { return std::make_unique<CReadingsExtra>(); };
+    // Row styles are held to the styles there are once the table is read;
+    // before that every number a row stores is kept.
+    ReadingsHooks().plotStyleCount = [] {
+        const MPlotStyles* styles = LoadedPlotStyles();
+        return styles ? static_cast<int>(styles->NumStyles) : 32767;
+    };
     AddDefaultFormulaSources("season files", [](FormulaSources& sources) { sources.seasonFiles = &DWUs(); });
     SetDisplayModeSource([] { return static_cast<int>(ReadingsDisplayMode()); });
     Hooks().wholeSeasonScheduling = [](int index) {
@@ -81,6 +116,17 @@ void WireReadingsLayer() {
     };
     RegisterUpdateEngine();
     RegisterSiteReadingsStore();
+    RegisterReadingsHooks();
+    RegisterSiteSettings();
+    // A store's Clear reads the season files again at their next use.
+    ReadingsHooks().clearSeasonFiles = [] {
+        if (CDWUs* files = Program().Existing<CDWUs>()) files->Clear();
+    };
+    // Drawing reads the register once it exists: a drawing never makes one.
+    draw::BindGraphSite([]() -> draw::IGraphSite* {
+        static CurrentGraphSite site;
+        return ProgramStarted() && Program().Existing<CSeasons>() ? &site : nullptr;
+    });
     // The site summary an update writes goes into the current site's record
     // (unless a saver of its own was given).
     if (!SiteSummarySave()) {
@@ -89,6 +135,14 @@ void WireReadingsLayer() {
         };
     }
     RegisterEffectiveSteps();
+    // The system options name the calibrations database through the
+    // calibrations window's members; a file picked there gets its table
+    // checked (a new one created), with messages.
+    SystemOptionsHooks& options = SystemOptions().hooks;
+    options.calibrationsDatabase = [] { return CalibrationsLogic::DatabaseName(); };
+    options.setCalibrationsDatabase = [](const std::string& file) { CalibrationsLogic::SetDatabaseName(file); };
+    options.checkCalibrationsTable = [](int mode) { return CalibrationsLogic::CheckTable(mode, 1); };
+    Hooks().calibrationsDatabaseName = [] { return CalibrationsLogic::DatabaseName(); };
     // The pass reads and fills in the current season's site.
     UpdateSiteServices& site = UpdateEngine().SiteServices();
     site.irrigationMode = [] { return Seasons().Sites().IrrigationMode(); };
@@ -101,8 +155,6 @@ void WireReadingsLayer() {
     // Gains posted from readings find their root zone through the pass, and
     // land on the current season's site.
     GainHooks().calculateRZ1 = [](CVCRData&, long column) { return UpdateEngine().CalculateRZ1(column); };
-    GainHooks().waterUseRate = WaterUseRate;
-    GainHooks().amountBalance = AmountBalance;
     GainHooks().postGain = [](double date, double amount, double estimatedDWU, int kind, bool postEstimate) {
         return Seasons().Sites().PostGain(Variant::Date(date), Variant(amount), Variant(estimatedDWU), kind, 0, 0,
                                           postEstimate, false, false);

@@ -1,5 +1,7 @@
 // Deleting reading records, the default graph styles, the plot of an
 // associated site and the predictions of the store's site.
+#include <fmt/format.h>
+
 #include "seasons/sites/site_source.h"
 #include "options/graph_options.h"
 #include "readings/vcr_data.h"
@@ -48,7 +50,7 @@ bool CVCRData::DeleteAllColumns(int howMany) {
         if (!LoadReadingsData(0)) return false;
         Update(true);
         result = true;
-        Trace(TraceReadings, TraceExit, std::string("/DeleteAllColumns():ok=") + (result ? "True" : "False"));
+        Trace(TraceReadings, TraceExit, fmt::format("/DeleteAllColumns():ok={}", result ? "True" : "False"));
         return result;
     } catch (...) {
         Report("DeleteAllColumns");

@@ -2,6 +2,7 @@
 // (SITES) of every item of a batch, gathered in the all-seasons file.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "db/build_sql.h"
 #include "db/table_procedures.h"
@@ -67,6 +68,7 @@ bool CSeasons::InitialiseBLAggregate(bool readings) {
         batch_.aggregateReadings = readings;
         batch_.seasonsCopied.clear();
         batch_.copyProblemsShown.clear();
+        batch_.conditionShown = false;
         if (readings) {
             if (!DeleteTableIfExistsDB("READINGS", db, false)) return false;
             return CheckTableAndDatabase("READINGS", "ALLREAD.DEF", all);
@@ -84,11 +86,11 @@ bool CSeasons::BLCopyTable(std::string_view condition) {
     try {
         const Database& db = batch_.aggregate;
         if (!db) return false;
+        // A condition refused once is refused for every item, told once.
+        if (batch_.conditionShown) return false;
         std::string reason;
         if (!IsReadOnlyCondition(condition, reason)) {
-            if (batch_.copyProblemsShown.insert("condition").second) {
-                MyMsgBox("Condition refused: " + std::string(condition) + "\r\n(" + reason + ")", vbExclamation);
-            }
+            ConditionRefused(condition, reason);
             return false;
         }
         if (!batch_.source) batch_.source = std::make_shared<LinkedSource>();
@@ -125,7 +127,17 @@ bool CSeasons::BLCopyTable(std::string_view condition) {
         // One statement per site: a killed export leaves whole sites only.
         std::string sql = "INSERT INTO READINGS (" + columns + ") SELECT " + values + " FROM TEMP";
         if (!condition.empty()) sql += " WHERE (" + std::string(condition) + ")";
-        return source.Run(sql, "TEMP", table);
+        // A condition runs within the batch's limits; the copy of whole
+        // tables is bounded by them.
+        std::optional<db::QueryGuard> guard;
+        if (!condition.empty()) guard.emplace(*db, BatchQueryLimits());
+        return source.Run(sql, "TEMP", table, [&] {
+            const ErrorInfo error = CurrentError();
+            if (error.number == dberr::Cancelled) return true;
+            if (condition.empty() || !IsConditionFault(error)) return false;
+            ConditionRefused(condition, error.description);
+            return true;
+        });
     } catch (...) {
         BLError("CopyField");
         return false;

@@ -23,6 +23,8 @@
 #include "runtime/language/language.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
+#include "base/paths/program_folders.h"
+#include "platform/db/jet_sql.h"
 #include "runtime/system/questions.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
@@ -54,27 +56,32 @@ bool FileThere(const std::string& path) {
     return !path.empty() && fs::is_regular_file(NativePath(path), ec);
 }
 
-// Opens a query on a season datafile whose shared tables may not be linked
-// yet in this run: they are linked first, without a message of the check's
-// own; a file that cannot be read answers false. Callers hold an
-// AttachMessageBatch, so that a missing shared file is told once.
-bool OpenSeasonQuery(const std::string& file, const std::string& sql, long& rows, RecordsetPtr& rs) {
-    if (!FileThere(file)) return false;
-    CheckVQDataBase(file, 2, 0);
-    return OpenRecordset(file, sql, db::dbOpenSnapshot, rows, rs);
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return NativePath(a) == NativePath(b) || fs::equivalent(NativePath(a), NativePath(b), ec);
+}
+
+// Whether the file lies in the folder (or below it), links and ".." steps
+// followed.
+bool InFolder(const std::string& file, const std::string& folder) {
+    std::error_code ec;
+    const fs::path f = fs::weakly_canonical(NativePath(file), ec);
+    const fs::path d = fs::weakly_canonical(NativePath(WithoutTrailingSlash(folder)), ec);
+    if (d.empty() || f.empty()) return false;
+    return std::mismatch(d.begin(), d.end(), f.begin(), f.end()).first == d.end();
+}
+
+// A file that holds SITES of its own, seen without writing to it.
+bool HoldsSites(const std::string& file) {
+    try {
+        return OpenReadOnlyQuery(file, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'SITES' COLLATE NOCASE")
+                   ->RecordCount() > 0;
+    } catch (...) {
+        return false;
+    }
 }
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
-// Statement words that have no place in a condition that only reads.
-bool IsStatementWord(const std::string& word) {
-    static const std::set<std::string> words = {
-        "DROP",   "DELETE",   "INSERT", "UPDATE",      "CREATE", "ALTER",    "ATTACH",  "DETACH",
-        "PRAGMA", "REPLACE",  "VACUUM", "INTO",        "EXEC",   "EXECUTE",  "COMMIT",  "ROLLBACK",
-        "BEGIN",  "SAVEPOINT", "RELEASE", "TRANSACTION", "REINDEX", "ANALYZE", "TRUNCATE", "GRANT",
-    };
-    return words.count(word) != 0;
-}
 
 bool ReadName(std::string_view text, std::size_t& pos) {
     if (pos < text.size() && text[pos] == '[') {
@@ -96,58 +103,18 @@ void SkipBlanks(std::string_view text, std::size_t& pos) {
 }  // namespace
 
 bool IsReadOnlyCondition(std::string_view text, std::string& reason) {
-    int depth = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\'' || c == '"' || c == '#' || c == '[') {
-            const char close = c == '[' ? ']' : c;
-            std::size_t j = i + 1;
-            while (true) {
-                j = text.find(close, j);
-                if (j == std::string_view::npos) {
-                    reason = "a quote or bracket is not closed";
-                    return false;
-                }
-                // A doubled quote stays inside the literal.
-                if ((c == '\'' || c == '"') && j + 1 < text.size() && text[j + 1] == c) {
-                    j += 2;
-                    continue;
-                }
-                break;
-            }
-            i = j;
-            continue;
-        }
-        if (c == ';') {
-            reason = "it holds more than one statement";
-            return false;
-        }
-        if ((c == '-' && i + 1 < text.size() && text[i + 1] == '-') ||
-            (c == '/' && i + 1 < text.size() && text[i + 1] == '*')) {
-            reason = "it holds a comment";
-            return false;
-        }
-        if (c == '(') ++depth;
-        if (c == ')' && --depth < 0) {
-            reason = "its brackets do not balance";
-            return false;
-        }
-        if (IsWordChar(c) && (i == 0 || !IsWordChar(text[i - 1]))) {
-            std::size_t j = i;
-            while (j < text.size() && IsWordChar(text[j])) ++j;
-            const std::string word = UpperAscii(text.substr(i, j - i));
-            if (IsStatementWord(word)) {
-                reason = "it holds the statement word " + word;
-                return false;
-            }
-            i = j - 1;
-        }
+    reason = db::JetConditionProblem(text);
+    return reason.empty();
+}
+
+bool IsConditionFault(const ErrorInfo& error) {
+    switch (error.number) {
+        case dberr::TooFewParameters:
+        case dberr::SyntaxError:
+        case dberr::SyntaxInExpression:
+        case dberr::BudgetSpent: return true;
+        default: return error.description.find("too big") != std::string::npos;
     }
-    if (depth != 0) {
-        reason = "its brackets do not balance";
-        return false;
-    }
-    return true;
 }
 
 bool IsOrderList(std::string_view text) {
@@ -193,8 +160,8 @@ void CSeasons::BigLoopWhere(std::string_view condition) {
     if (!text.empty() && !IsReadOnlyCondition(text, reason)) {
         batch_.extraWhere.clear();
         batch_.whereRefused = true;
-        Trace("BigLoopWhere refused: " + text, TraceLog);
-        MyMsgBox("Condition refused: " + text + "\r\n(" + reason + ")", vbExclamation);
+        batch_.conditionShown = false;
+        ConditionRefused(text, reason);
         return;
     }
     batch_.extraWhere = text;
@@ -238,12 +205,19 @@ bool CSeasons::BigLoopCreate(std::int16_t whichSeasons, std::int16_t whichSites,
     b.items.clear();
     b.items.reserve(50);
     b.position = 0;
+    b.conditionShown = false;
+    // The batch's window cancels rather than starts another while the
+    // queries run.
+    b.processing = true;
     loadReadings_ = loadReadings;
     b.whichSeasons = whichSites == 2 ? std::int16_t{2} : whichSeasons;
     b.whichSites = whichSites;
     b.id = id;
     try {
-        if (b.whereRefused) return false;
+        if (b.whereRefused) {
+            b.processing = false;
+            return false;
+        }
         // Items of several seasons switch between their sites queries.
         sites_->KeepQueries(true);
         if (RefreshSeasons()) {
@@ -257,14 +231,86 @@ bool CSeasons::BigLoopCreate(std::int16_t whichSeasons, std::int16_t whichSites,
         }
         if (b.items.empty() || !BigLoopMoveFirst() || !BigLoopInitialise()) {
             sites_->KeepQueries(false);
+            b.processing = false;
             return false;
         }
-        b.processing = true;
         return true;
     } catch (...) {
         sites_->KeepQueries(false);
+        b.processing = false;
         BLError("Create");
         return false;
+    }
+}
+
+db::QueryLimits CSeasons::BatchQueryLimits() {
+    db::QueryLimits limits;
+    limits.steps = batch_.querySteps;
+    // The message loop runs now and then, so that the batch window's Cancel
+    // reaches a long query.
+    limits.keepGoing = [this] {
+        if (windowHooks_.eventPump) windowHooks_.eventPump();
+        return !batch_.cancel;
+    };
+    return limits;
+}
+
+void CSeasons::BigLoopQueryBudget(std::int64_t steps) { batch_.querySteps = steps > 0 ? steps : db::QueryLimits{}.steps; }
+
+void CSeasons::ConditionRefused(std::string_view condition, const std::string& reason) {
+    const std::string text = "Condition refused: " + std::string(condition) + "\r\n(" + reason + ")";
+    Trace(text, TraceLog);
+    if (!batch_.conditionShown) MyMsgBox(text, vbExclamation);
+    batch_.conditionShown = true;
+}
+
+std::string CSeasons::BatchFileProblem(const std::string& seasonName, const std::string& file) {
+    const std::string all = AppFullPath(databaseName_);
+    // A season without a file of its own keeps its sites in the register's.
+    if (SameFile(file, all)) return {};
+    if (!FileThere(file)) return "not found";
+    if (std::string reserved = SeasonDataFileProblem(file); !reserved.empty()) return reserved;
+    // Nothing is linked into a file that is no season's.
+    if (!HoldsSites(file)) return "no SITES table";
+    if (!InFolder(file, DataFolder())) {
+        const std::string key = NativePath(file);
+        auto answer = batch_.outsideFiles.find(key);
+        if (answer == batch_.outsideFiles.end()) {
+            const bool use = AskYesNo("Season " + seasonName + ": its data file " + file +
+                                      " is outside the data folder " + DataFolder() + "\r\nUse it");
+            answer = batch_.outsideFiles.emplace(key, use).first;
+        }
+        if (!answer->second) return "outside the data folder";
+    }
+    return {};
+}
+
+CSeasons::SeasonQuery CSeasons::OpenBatchQuery(const std::string& seasonName, const std::string& file,
+                                                const std::string& sql, RecordsetPtr& rs) {
+    if (const std::string problem = BatchFileProblem(seasonName, file); !problem.empty()) {
+        Trace("Batch: season " + seasonName + " left out: " + file + ": " + problem, TraceLog);
+        return SeasonQuery::FileLeftOut;
+    }
+    // The shared tables the query joins, linked when this run has not yet.
+    CheckVQDataBase(file, 2, 0);
+    // A query of the program's own text is bounded by the season; one with
+    // the user's runs within the batch's limits.
+    const bool userText = !batch_.extraWhere.empty() || !batch_.extraOrder.empty();
+    try {
+        const db::QueryLimits limits = BatchQueryLimits();
+        rs = OpenReadOnlyQuery(file, sql, userText ? &limits : nullptr);
+        return SeasonQuery::Opened;
+    } catch (...) {
+        const ErrorInfo error = CurrentError();
+        Trace("Batch: " + file + ": " + error.description + " :SQL=" + sql, TraceLog);
+        if (error.number == dberr::Cancelled) return SeasonQuery::Stopped;
+        if (userText && IsConditionFault(error)) {
+            std::string condition = batch_.extraWhere;
+            if (!batch_.extraOrder.empty()) condition += (condition.empty() ? "ORDER BY " : " ORDER BY ") + batch_.extraOrder;
+            ConditionRefused(condition, error.description);
+            return SeasonQuery::Stopped;
+        }
+        return SeasonQuery::FileLeftOut;
     }
 }
 
@@ -305,13 +351,19 @@ bool CSeasons::AddSeasonItems() {
         // all-seasons file, as the register reads it.
         const std::string stored = TextOrEmpty(seasons->Value(2));
         const std::string file = stored.empty() ? all : DataFullPath(stored);
-        long rows = 0;
         RecordsetPtr rs;
-        if (!OpenSeasonQuery(file, sql, rows, rs)) {
+        const SeasonQuery opened = OpenBatchQuery(seasonName, file, sql, rs);
+        if (opened == SeasonQuery::Stopped) {
+            // The condition fails in every season alike, and a Cancel stops all.
+            b.items.clear();
+            return false;
+        }
+        if (opened == SeasonQuery::FileLeftOut) {
             Trace("cannot open SITES recordset: " + file, TraceLog);
             skipped += "\r\n" + seasonName + ": " + file;
             continue;
         }
+        const long rows = rs->RecordCount();
         for (long i = 0; i < rows; ++i) {
             rs->SetAbsolutePosition(i);
             BatchItem item;
@@ -380,16 +432,21 @@ bool CSeasons::AddGroupItems() {
         seasonOrder.push_back(m.season);
         auto& rows = sitesOf[m.season];
         const auto info = seasons.find(m.season);
-        long count = 0;
         RecordsetPtr rs;
         if (info == seasons.end()) {
             Trace("group item of a season not in the register: " + std::to_string(m.season), TraceLog);
             continue;
         }
-        if (!OpenSeasonQuery(info->second.file, sql, count, rs)) {
+        const SeasonQuery opened = OpenBatchQuery(info->second.name, info->second.file, sql, rs);
+        if (opened == SeasonQuery::Stopped) {
+            b.items.clear();
+            return false;
+        }
+        if (opened == SeasonQuery::FileLeftOut) {
             skipped += "\r\n" + info->second.name + ": " + info->second.file;
             continue;
         }
+        const long count = rs->RecordCount();
         for (long i = 0; i < count; ++i) {
             rs->SetAbsolutePosition(i);
             const long site = static_cast<long>(Num(rs->Value(0)));

@@ -3,6 +3,7 @@
 // ordered season/site items of a batch, the position, the progress outputs
 // and the hooks a batch needs from the windows.
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace terva {
 
 class CProgress;
+struct ErrorInfo;
 class IListControl;
 class ITextControl;
 
@@ -51,6 +53,13 @@ struct BatchState {
     std::string extraOrder;
     // A condition that was refused: the next batch builds nothing.
     bool whereRefused = false;
+    // A condition (or order) refused or stopped is told once a batch.
+    bool conditionShown = false;
+    // The engine steps a site query of a batch may take.
+    std::int64_t querySteps = db::QueryLimits{}.steps;
+    // Data files outside the data folder the user was asked about, with the
+    // answer, for the rest of the run.
+    std::map<std::string, bool> outsideFiles;
     int progressKind = 0;
     IProgressBar* progressBar = nullptr;
     ITextControl* statusLabel = nullptr;
@@ -69,9 +78,13 @@ struct BatchState {
 };
 
 // A condition that goes into a WHERE clause as it stands: one expression
-// that reads (no ";", no comment, no statement word, brackets balanced).
-// False with the reason.
+// the Jet translator reads, of names, literals, operators and the functions
+// it knows (no sub-select, statement word, comment or ";"). False with the
+// reason.
 bool IsReadOnlyCondition(std::string_view text, std::string& reason);
+// Whether a query failed through the user's condition or order (an unknown
+// name, bad syntax, a value too big, the step budget) rather than its file.
+bool IsConditionFault(const ErrorInfo& error);
 // An order that goes into ORDER BY as it stands: (table.)column names, each
 // with ASC or DESC.
 bool IsOrderList(std::string_view text);

@@ -258,8 +258,11 @@ bool CSeasons::GenerateStructure() {
             const std::string file = stored.empty() ? all : DataFullPath(stored);
             long rows = 0;
             RecordsetPtr sites;
-            if (!OpenRecordset(file, "SELECT YEAR,FARM,SITE,NAME FROM SITES ORDER BY SITE", db::dbOpenSnapshot, rows,
-                               sites)) {
+            // Another season's file is only read; the register's own is read
+            // through this transaction.
+            const std::string sql = "SELECT YEAR,FARM,SITE,NAME FROM SITES ORDER BY SITE";
+            if (stored.empty() ? !OpenRecordsetDB(db, sql, db::dbOpenSnapshot, rows, sites)
+                               : !OpenRecordsetReadOnly(file, sql, rows, sites)) {
                 continue;
             }
             for (long i = 0; i < rows; ++i) {

@@ -173,8 +173,9 @@ void CSeasons::LoadAllSiteNames(IListControl& control, long seasonID) {
         // The datafile as the register reads it: in the data folder.
         const std::string stored = TextOrEmpty(rs->Value(0));
         const std::string file = stored.empty() ? all : DataFullPath(stored);
+        // A list only reads: whatever file the register names is left as it is.
         RecordsetPtr sites;
-        if (!OpenRecordset(file, "SELECT NAME,SITE FROM SITES ORDER BY SITE", db::dbOpenSnapshot, count, sites)) return;
+        if (!OpenRecordsetReadOnly(file, "SELECT NAME,SITE FROM SITES ORDER BY SITE", count, sites)) return;
         control.Clear();
         for (long i = 0; i < count; ++i) {
             sites->SetAbsolutePosition(i);

@@ -216,6 +216,9 @@ public:
     static std::string FromClause(std::int16_t recordSource);
     // Season 0 matches the site in any season.
     bool BigLoopInGroup(long siteID, long seasonID) const;
+    // The engine steps a site query of a batch (with a report's condition)
+    // may take before it is stopped; 0 gives the default, ample for any season.
+    void BigLoopQueryBudget(std::int64_t steps);
     const BatchState& Batch() const { return batch_; }
 
     // --- Batch aggregate tables (aggregate_tables.cpp) ------------------------
@@ -310,6 +313,16 @@ private:
     bool BigLoopInitialise();
     bool AddGroupItems();
     bool AddSeasonItems();
+    enum class SeasonQuery { Opened, FileLeftOut, Stopped };
+    // A season's sites query of a batch, on its file opened for reading
+    // only, within the batch's limits; a condition or order that fails is
+    // told once and stops the batch.
+    SeasonQuery OpenBatchQuery(const std::string& seasonName, const std::string& file, const std::string& sql,
+                               RecordsetPtr& rs);
+    // Why a season's data file is left out of a batch; "" when it is used.
+    std::string BatchFileProblem(const std::string& seasonName, const std::string& file);
+    db::QueryLimits BatchQueryLimits();
+    void ConditionRefused(std::string_view condition, const std::string& reason);
     long currentSeason1_ = 0;
     long currentSeason2_ = 0;
     long currentSite2_ = 0;

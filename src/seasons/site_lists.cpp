@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fmt/format.h>
 
 #include "db/build_sql.h"
 #include "db/quillon.h"
@@ -29,7 +30,6 @@ namespace terva {
 
 namespace {
 
-const char* const kCrLf = "\r\n";
 constexpr std::int32_t kWhite = RGB(255, 255, 255);
 
 bool Report(std::string_view procedure) { return ErrorReport("CSites:" + std::string(procedure), true, true); }
@@ -113,7 +113,7 @@ bool LoadNavigation(CSites& sites, IControl& control, int style, bool selectCurr
                 order = SystemOptions().FarmsSitesOrder() + ",FARM";
             }
             std::string select = "SELECTED,SITE,NAME,FARM,FarmNumber,FarmName,FARMS.ID";
-            if (special > 0) select += std::string(kCrLf) + ", Sites.Options, Sites.ImportDataFile, Sites.ImportFileName";
+            if (special > 0) select += "\r\n, Sites.Options, Sites.ImportDataFile, Sites.ImportFileName";
             std::string from = "SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID";
             if ((FindNoCase(filter, "GROUPITEMS") != std::string_view::npos)) {
                 from = "(SITES INNER JOIN GROUPITEMS ON SITES.SITE = GROUPITEMS.GSITEID) LEFT JOIN FARMS ON "
@@ -271,9 +271,11 @@ void ListAll_Load(CSites& sites, IListControl& control) {
         control.SetBackColor(StandardBackColour);
         control.SetItemData(control.AddItem("[" + GetLanguageText(205) + "]"), 0);
         if (!sites.LoadParentData()) return;
-        sql = std::string("SELECT FARMS.ID,FARMS.FARMNAME,FARMS.FARMNUMBER, Count(Sites.Site) AS SitesCount") + kCrLf +
-              "FROM FARMS INNER JOIN SITES ON SITES.FARM=FARMS.ID" + kCrLf +
-              "GROUP BY FARMS.ID,FARMS.FARMNAME,FARMS.FARMNUMBER" + kCrLf + "ORDER BY " + SystemOptions().FarmsOrder();
+        sql = fmt::format(
+            "SELECT FARMS.ID,FARMS.FARMNAME,FARMS.FARMNUMBER, Count(Sites.Site) AS SitesCount\r\n"
+            "FROM FARMS INNER JOIN SITES ON SITES.FARM=FARMS.ID\r\n"
+            "GROUP BY FARMS.ID,FARMS.FARMNAME,FARMS.FARMNUMBER\r\nORDER BY {}",
+            SystemOptions().FarmsOrder());
         long count = 0;
         RecordsetPtr rs;
         if (!OpenSites(sites, sql, count, rs)) return;
@@ -548,27 +550,31 @@ bool LoadMenu(CSites& sites, IMenuArray& menu, std::string_view sql, std::string
 }
 
 bool LoadGroupNamesMenu(CSites& sites, IMenuArray& menu, long groupID) {
-    const std::string sql = std::string("SELECT GROUPNAMES.GName, GroupNames.ID, Count(Sites.SITE) AS SitesCount") +
-                            kCrLf + "FROM (GROUPITEMS" + kCrLf + "INNER JOIN SITES ON GROUPITEMS.GSITEID = SITES.SITE)" +
-                            kCrLf + "INNER JOIN GROUPNAMES ON GROUPITEMS.GID = GROUPNAMES.ID" + kCrLf +
-                            "WHERE (GroupItems.GSEASONID = " + std::to_string(sites.Season()) + ")" + kCrLf +
-                            "GROUP BY GROUPNAMES.GName, GroupNames.ID" + kCrLf + "ORDER BY " +
-                            SystemOptions().GroupsOrder();
+    const std::string sql = fmt::format(
+        "SELECT GROUPNAMES.GName, GroupNames.ID, Count(Sites.SITE) AS SitesCount\r\n"
+        "FROM (GROUPITEMS\r\nINNER JOIN SITES ON GROUPITEMS.GSITEID = SITES.SITE)\r\n"
+        "INNER JOIN GROUPNAMES ON GROUPITEMS.GID = GROUPNAMES.ID\r\n"
+        "WHERE (GroupItems.GSEASONID = {})\r\n"
+        "GROUP BY GROUPNAMES.GName, GroupNames.ID\r\nORDER BY {}",
+        sites.Season(), SystemOptions().GroupsOrder());
     return LoadMenu(sites, menu, sql, "Group", groupID);
 }
 
 bool LoadFarmNamesMenu(CSites& sites, IMenuArray& menu, long farmID) {
-    const std::string sql = std::string("SELECT Farms.FarmName, FARMS.ID, Count(Sites.SITE) AS SitesCount, Farms.FarmNumber") +
-                            kCrLf + "FROM FARMS INNER JOIN SITES ON FARMS.ID = SITES.FARM" + kCrLf +
-                            "GROUP BY Farms.FarmName, Farms.FarmNumber, FARMS.ID" + kCrLf + "ORDER BY " +
-                            SystemOptions().FarmsOrder();
+    const std::string sql = fmt::format(
+        "SELECT Farms.FarmName, FARMS.ID, Count(Sites.SITE) AS SitesCount, Farms.FarmNumber\r\n"
+        "FROM FARMS INNER JOIN SITES ON FARMS.ID = SITES.FARM\r\n"
+        "GROUP BY Farms.FarmName, Farms.FarmNumber, FARMS.ID\r\nORDER BY {}",
+        SystemOptions().FarmsOrder());
     return LoadMenu(sites, menu, sql, "Farm", farmID);
 }
 
 bool LoadCropNamesMenu(CSites& sites, IMenuArray& menu, long cropID) {
-    const std::string sql = std::string("SELECT CROPS.CropName, CROPS.CropID, Count(Sites.SITE) AS SitesCount") + kCrLf +
-                            "FROM SITES INNER JOIN CROPS ON SITES.CropNum = CROPS.CropID" + kCrLf +
-                            "GROUP BY CROPS.CropName, CROPS.CropID" + kCrLf + "ORDER BY " + SystemOptions().CropsOrder();
+    const std::string sql = fmt::format(
+        "SELECT CROPS.CropName, CROPS.CropID, Count(Sites.SITE) AS SitesCount\r\n"
+        "FROM SITES INNER JOIN CROPS ON SITES.CropNum = CROPS.CropID\r\n"
+        "GROUP BY CROPS.CropName, CROPS.CropID\r\nORDER BY {}",
+        SystemOptions().CropsOrder());
     return LoadMenu(sites, menu, sql, "Crop", cropID);
 }
 

@@ -138,6 +138,21 @@ void CSeasons::SetSitesSort(std::string_view sort) {
             MyMsgBox("Sort: " + std::string(sort) + "\r\nis not a list of field names", vbExclamation);
             return;
         }
+        // A name the sites do not have is refused now, not at every refresh
+        // of the list. A group sort outside a group filter is not used.
+        const bool groups = UpperAscii(sort).find("GROUP") != std::string::npos;
+        if (RecordsetOK() && count_ > 0 && (whichSites_ == 3 || !groups)) {
+            try {
+                OpenReadOnlyQuery(RDatabaseNameFull(), "SELECT SITES.SITE FROM " + FromClause(whichSites_ == 3 ? 4 : 1) +
+                                                           " WHERE 1=0 ORDER BY " + std::string(sort));
+            } catch (...) {
+                const ErrorInfo error = CurrentError();
+                if (IsConditionFault(error)) {
+                    MyMsgBox("Sort: " + std::string(sort) + "\r\n(" + error.description + ")", vbExclamation);
+                    return;
+                }
+            }
+        }
         sitesSort_ = std::string(sort);
         SaveSitesSetting("Sort", Variant(sitesSort_));
         Sites().SynchroniseAllForms("LetSitesSort");

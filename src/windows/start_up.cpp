@@ -7,6 +7,8 @@
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 #include "draw/program_printer.h"
+#include "draw/styles/auto_colours.h"
+#include "draw/styles/plot_styles.h"
 #include "forecast/forecast.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
@@ -22,7 +24,6 @@
 #include "base/kernel/trace.h"
 #include "runtime/units/units.h"
 #include "runtime/system/upgrade.h"
-#include "readings/readings_services.h"
 #include "base/kernel/program_context.h"
 #include "runtime/files/file_ops.h"
 #include "base/paths/file_paths.h"
@@ -97,19 +98,29 @@ void RunStartUpSequence(std::string_view commandLine) {
     // Before the parser, which takes the limits and season dates from them.
     Step("UpdateSettings", [] { UpdateSettings().LoadUpdateSettings(); });
     Step("Parser", [] { VQ().InitialiseParser(); });
-    // New readings tables get their default graph styles from the store.
-    Step("ReadingsHooks", [] { RegisterReadingsHooks(); });
+    Step("PlotStyles", [] { PlotStyles().Initialise(); });
+    Step("AutoColours", [] { LoadAutoColours(); });
     // Last of the first start: making the starting set runs the update pass,
-    // which needs the parser and the readings hooks.
+    // which needs the parser.
+    bool setMissing = false;
     if (installSet && StartUpHooksOf().installStartingSet) {
-        Step("StartingSet", [] {
-            if (StartUpHooksOf().installStartingSet()) TraceLine("Installed the starting set");
+        setMissing = true;
+        Step("StartingSet", [&] {
+            setMissing = !StartUpHooksOf().installStartingSet();
+            if (!setMissing) TraceLine("Installed the starting set");
         });
     }
-    Step("OpenFile1", [] { OpenRecentFile1(); });
+    // A set that could not be made is made at the next start: opening its
+    // register now would make an empty one in its place.
+    if (setMissing) {
+        TraceLine("OpenFile1: not opened, the starting set is unfinished");
+    } else {
+        Step("OpenFile1", [] { OpenRecentFile1(); });
+    }
 }
 
 void RunShutDownSequence() {
+    Step("SaveStyles", [] { PlotStyles().SaveStylesIfDirty(); });
     Step("SaveGraphSettings", [] { GOptions().SaveGraphSettings(); });
     Step("SaveGlobalVariables", [] { GOptions().SaveGlobalVariables(); });
     Step("SaveForecast", [] { Forecast().Terminate(); });

@@ -1,70 +1,31 @@
 // Starts the real program as a separate process.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sqlite3.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <functional>
 #include <filesystem>
 #include <set>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "app/child_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Child {
-    pid_t pid = -1;
-    std::string errFile;
-};
+using terva::test::Child;
+using terva::test::Count;
+using terva::test::kStartingSet;
+using terva::test::ReadAll;
+using terva::test::Rows;
+using terva::test::WaitExit;
 
 Child Start(const std::vector<std::string>& args, const std::string& errFile) {
-    std::vector<char*> argv;
-    std::string binary = TERVA_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    Child c;
-    c.errFile = errFile;
-    const int rc = posix_spawn(&c.pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) c.pid = -1;
-    return c;
-}
-
-// Waits up to the limit; -1 when the process is still running.
-int WaitExit(pid_t pid, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return terva::test::StartProgram(args, errFile);
 }
 
 // Waits until a process holds the program folder's lock; false after the limit.
@@ -180,45 +141,6 @@ TEST_F(ProgramProcess, AProgramFolderThatCannotBeMadeIsSaidAndEnds) {
 }  // namespace
 
 namespace {
-
-// Every row of every table, in a fixed order: what a later start must not change.
-std::string Rows(const fs::path& path) {
-    sqlite3* db = nullptr;
-    std::string out;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return "cannot open";
-    }
-    auto each = [&](const std::string& sql, const std::function<void(sqlite3_stmt*)>& row) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) out += "bad query " + sql;
-        while (st && sqlite3_step(st) == SQLITE_ROW) row(st);
-        sqlite3_finalize(st);
-    };
-    std::vector<std::string> tables;
-    each("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name",
-         [&](sqlite3_stmt* st) { tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))); });
-    for (const auto& table : tables) {
-        out += "[" + table + "]\n";
-        each("SELECT * FROM \"" + table + "\" ORDER BY rowid", [&](sqlite3_stmt* st) {
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                const unsigned char* text = sqlite3_column_text(st, i);
-                out += (text ? reinterpret_cast<const char*>(text) : "NULL") + std::string("~");
-            }
-            out += "\n";
-        });
-    }
-    sqlite3_close(db);
-    return out;
-}
-
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
-const char* const kStartingSet[] = {"ALLSEAS.MDB", "2025DATA.MDB", "CROPS.MDB", "VQLOCAL.MDB"};
 
 TEST_F(ProgramProcess, FirstStartInstallsTheStartingSetAndOpensItOnce) {
     Child c = Start({"--home", home.string(), "/X"}, (home / "err.txt").string());

@@ -72,5 +72,15 @@ TEST_F(SupportMailTest, NothingIsSentWithoutOwnerDetailsOrWhenTheUserSaysNo) {
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(SupportMailTest, TheSystemSettingsWindowSendsThroughTheSameRoutine) {
+    Owner(1, "Ann Grower");
+    Owner(16, "ann@farm.example");
+    ASSERT_TRUE(SystemOptions().hooks.sendEmailToSupport);
+    SystemOptions().hooks.sendEmailToSupport();
+    ASSERT_EQ(program.Messages().shown.size(), 1U);
+    EXPECT_EQ(program.Messages().shown[0].text, "Send trace file to support ?");
+    EXPECT_EQ(opened.size(), 1U);
+}
+
 }  // namespace
 }  // namespace terva

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
+#include "db/season_files.h"
 #include "db/table_procedures.h"
 #include "db/db_fixture.h"
 #include "base/kernel/message_box.h"
@@ -283,6 +286,38 @@ TEST_F(QuillonTest, AKilledSaveLeavesTheLastCommittedState) {
     // The next open rolls the interrupted transaction back.
     EXPECT_EQ(DCount(file, "ID", "R", "V = 1"), 2000);
     EXPECT_EQ(DCount(file, "ID", "R", "V = 2"), 0);
+}
+
+// Runs fn in a child whose files cannot grow past the limit, as on a full
+// disk; answers whether fn answered true.
+bool OnAFullDisk(rlim_t limit, const std::function<bool()>& fn) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        ::_exit(fn() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(QuillonTest, ACreationThatFailsLeavesNoFileAndSaysWhichAndWhy) {
+    const std::string file = program.Home() + "NEW.MDB";
+    EXPECT_TRUE(OnAFullDisk(0, [&] {
+        Database db;
+        const bool failed = !CreateDatabaseFile(file, db);
+        const auto& shown = program.Messages().shown;
+        return failed && !fs::exists(file) && shown.size() == 1 &&
+               shown[0].text.find(file + ": File too large") != std::string::npos;
+    }));
+    EXPECT_FALSE(fs::exists(file));
+    // A register whose tables cannot be made goes too: no later start opens it.
+    const std::string all = program.Home() + "ALLSEAS.MDB";
+    EXPECT_TRUE(OnAFullDisk(4096, [&] { return !CreateAllSeasons(all) && !fs::exists(all); }));
+    EXPECT_FALSE(fs::exists(all));
+    EXPECT_TRUE(CreateAllSeasons(all));
 }
 
 TEST_F(QuillonTest, StoredQueriesSurviveReopening) {

@@ -119,6 +119,16 @@ TEST_F(FarmsTest, RecordOperationsOnTheSharedRecordset) {
     EXPECT_FALSE(Farms().FarmIDExists(31));
 }
 
+TEST_F(FarmsTest, AGrowersRegionWrittenForTheSitesShowsInTheOpenFarmsRecordset) {
+    MakeFarms({"1, 14, 'Ridge'", "2, 3, 'Apple Hill'"});
+    RegisterEditorHooks();
+    ASSERT_TRUE(Farms().FindID(2));
+    EXPECT_TRUE(SaveFarmValue(1, "RegionID", "7"));
+    EXPECT_EQ(Farms().GetFieldS("FarmName"), "Apple Hill");
+    ASSERT_TRUE(Farms().FindID(1));
+    EXPECT_EQ(Farms().GetFieldS("RegionID"), "7");
+}
+
 TEST_F(FarmsTest, FarmListsAndNames) {
     const std::string farms = MakeFarms({"1, 14, 'Ridge'", "2, 3, 'Apple Hill'", "3, 5, NULL", "4, 6, 'No Sites'"});
     const std::string season = Make("S.MDB", {"CREATE TABLE SITES (SITE INTEGER, FARM INTEGER)",

@@ -120,7 +120,7 @@ TEST_F(GraphOptionsTest, MissingSharedFolderIsReportedWithoutACrash) {
 
 TEST_F(GraphOptionsTest, DebugColoursWritesOnlyWhenAsked) {
     std::vector<std::string> lines;
-    GOptions().hooks.debugOutput = [&](std::string_view l) { lines.emplace_back(l); };
+    GOptions().debugOutput = [&](std::string_view l) { lines.emplace_back(l); };
     GOptions().DebugColours(false);
     EXPECT_TRUE(lines.empty());
     GOptions().DebugColours(true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -365,6 +366,15 @@ TEST_F(SystemOptionsTest, LanguageFileAndTrace) {
     SaveLocalSetting("GENERAL", "LanguageTrace", "99999");
     EXPECT_EQ(SystemOptions().LanguageTrace(), 0);
     EXPECT_TRUE(Shown("LanguageTrace"));
+}
+
+TEST_F(SystemOptionsTest, TheWindowsEditOpensTheFileInTheTextEditor) {
+    // The editor gets the file's full name as one argument, blanks and all.
+    SaveLocalSetting("GENERAL", "TextEditor", "touch");
+    ASSERT_TRUE(SystemOptions().hooks.shellEdit);
+    SystemOptions().hooks.shellEdit("trace of today.txt");
+    EXPECT_TRUE(std::filesystem::exists(program.Home() + "trace of today.txt"));
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 }  // namespace

@@ -167,6 +167,42 @@ TEST_F(CalibrationsTest, TwelveSerialsGrowTheCache) {
     EXPECT_EQ(value, 1000);
 }
 
+TEST_F(CalibrationsTest, AThresholdThatIsNoNumberIsReportedOnceAndTheLastOneStaysInUse) {
+    UpdateSettings().SetDisplayMode(0);
+    program.Messages().shown.clear();
+    Options("2", "abc");
+    EXPECT_EQ(cals.SNThreshold(), 5000);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_NE(program.Messages().shown[0].text.find("SNThreshold \"abc\" is not a number: 5000 stays in use"),
+              std::string::npos);
+    // Every load of a site runs Initialise: the same text is not reported again.
+    ASSERT_TRUE(cals.Initialise());
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+    double value = 12000;
+    EXPECT_TRUE(cals.CalibratedValue(value, Variant(4999), 1));
+    EXPECT_NEAR(value, 25, 1e-4);
+    // A threshold beyond 32 bits is no threshold either.
+    Options("2", "99999999999");
+    EXPECT_EQ(cals.SNThreshold(), 5000);
+    EXPECT_EQ(program.Messages().shown.size(), 2u);
+    Options("2", "6000");
+    EXPECT_EQ(cals.SNThreshold(), 6000);
+    EXPECT_EQ(program.Messages().shown.size(), 2u);
+}
+
+TEST_F(CalibrationsTest, OfTwoEquationsForOneSoilTypeTheFirstEnteredIsUsed) {
+    UpdateSettings().SetDisplayMode(0);
+    Equation(31, 2, 0.5, 0);
+    Equation(31, 1, 0.003, 0);
+    Equation(31, 1, 0.002, 0);
+    // A later row added for soil type 1 again.
+    Equation(31, 1, 0.001, 0);
+    cals.Initialise();
+    double value = 1000;
+    ASSERT_TRUE(cals.CalibratedValue(value, Variant(31), 1));
+    EXPECT_NEAR(value, 3, 1e-4);
+}
+
 TEST_F(CalibrationsTest, ABrokenTableIsReportedOnce) {
     ASSERT_TRUE(DoActionQuery("DROP TABLE CALIBRATIONS", file));
     for (int cell = 0; cell < 4; ++cell) {

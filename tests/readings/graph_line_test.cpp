@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "draw/styles/plot_styles.h"
+#include "options/graph_options.h"
 #include "readings/readings_services.h"
 #include "runtime/units/units.h"
 #include "support/test_program.h"
@@ -34,6 +36,22 @@ TEST_F(GraphLineTest, StyleNumbersOutsideTheStyleTableBecomeOne) {
         line.SetStyleNumber(c.value);
         EXPECT_EQ(line.StyleNumber(), c.style) << c.value.ToText();
     }
+}
+
+class RowStylesTest : public test::ProgramTest {};
+
+TEST_F(RowStylesTest, RowStylesAreHeldToTheStyleTableOnceItIsRead) {
+    CGraphLine line;
+    line.SetStyleNumber(Variant(500));
+    EXPECT_EQ(line.StyleNumber(), 500);  // no table yet: kept
+    program.WriteFile("Shared/VQGSTYLE.TXT",
+                      "header\r\n60,Key 16,Key 16,1,0,1,1,0,0,0,GGG,0,0.0,10,0,,100,0\r\n");
+    GOptions().Initialise();
+    PlotStyles().Initialise();
+    line.SetStyleNumber(Variant(61));
+    EXPECT_EQ(line.StyleNumber(), 1);
+    line.SetStyleNumber(Variant(60));
+    EXPECT_EQ(line.StyleNumber(), 60);
 }
 
 TEST_F(GraphLineTest, NewRecordDefaults) {

@@ -100,6 +100,26 @@ TEST_F(AggregateTest, AConditionThatIsNoReadOnlyExpressionIsRefused) {
     EXPECT_EQ(DCount(all, "SITEID", "READINGS"), 0);
 }
 
+TEST_F(AggregateTest, AConditionTheEngineRejectsIsToldOnceForTheWholeExport) {
+    CSeasons& s = Seasons();
+    ASSERT_TRUE(s.BigLoopCreate(2, 0, 0, false));
+    ASSERT_TRUE(s.InitialiseBLAggregate(true));
+    int copied = 0, items = 0;
+    do {
+        ++items;
+        copied += s.BLCopyTable("[COMENT3] <> 'x'") ? 1 : 0;
+    } while (s.BigLoopMoveNext());
+    s.BigLoopEnd();
+    s.CleanupBLAggregate(true);
+    EXPECT_EQ(items, 3);
+    EXPECT_EQ(copied, 0);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    const std::string& text = program.Messages().shown[0].text;
+    EXPECT_NE(text.find("Condition refused: [COMENT3] <> 'x'"), std::string::npos) << text;
+    EXPECT_NE(text.find("no such column: COMENT3"), std::string::npos) << text;
+    EXPECT_EQ(DCount(all, "SITEID", "READINGS"), 0);
+}
+
 TEST_F(AggregateTest, TheSitesOfEachSeasonGoInOnceWithTheirSeasonInYear) {
     CSeasons& s = Seasons();
     Run(all, "CREATE TABLE SITES (OLD INTEGER)");

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "seasons/register_fakes.h"
 #include "seasons/seasons.h"
 #include "seasons/seasons_fixture.h"
@@ -22,6 +29,20 @@ protected:
         AddSeason(2, "Two", "S2.MDB");
         ASSERT_TRUE(Open(2));
         ASSERT_TRUE(Seasons().Sites().FindRID(5, false));
+    }
+
+    std::string Bytes(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // The texts of the boxes shown, one a line.
+    std::string Texts() {
+        std::string texts;
+        for (const auto& m : program.Messages().shown) texts += m.text + "\n";
+        return texts;
     }
 
     // The names of the batch's items, in order.
@@ -242,8 +263,9 @@ TEST_F(BatchTest, ConditionsAreSingleExpressionsThatOnlyRead) {
     const Case cases[] = {
         {"SITES.SITE > 3", true},
         {"NAME = 'a;b' OR NAME = 'it''s'", true},
-        {"FARM IN (SELECT ID FROM FARMS)", true},
+        {"REPLACE(NAME, 'A', 'B') = 'B1'", true},
         {"[Delete me] = 1", true},
+        {"FARM IN (SELECT ID FROM FARMS)", false},
         {"1=1; DROP TABLE SITES", false},
         {"1=1 -- rest", false},
         {"1=1 /* rest */", false},
@@ -276,6 +298,140 @@ TEST_F(BatchTest, ARefusedConditionBuildsNoBatchAndTouchesNothing) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"One: A3 [3]", "One: A2 [2]"}));
     Seasons().BigLoopOrder("", "");
     Seasons().BigLoopEnd();
+}
+
+TEST_F(BatchTest, AHostileConditionIsRefusedOrStoppedWithOneMessageAndAnOrdinaryOneSelects) {
+    const std::string many(1000, 'A');
+    const std::string growing =
+        "length(replace(replace(replace(NAME, 'A', '" + many + "'), 'A', '" + many + "'), 'A', '" + many + "')) > 0";
+    struct Case {
+        std::string condition;
+        std::vector<std::string> names;  // none: refused
+    };
+    const Case cases[] = {
+        {"FARM IN (SELECT ID FROM FARMS)", {}},
+        {"SITE IN (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)", {}},
+        {"length(randomblob(1000000000)) > 0", {}},
+        {"SITE IN (SELECT a.SITE FROM SITES a, SITES b, SITES c, SITES d, SITES e, SITES f, SITES g, SITES h)", {}},
+        {growing, {}},
+        {"[COMENT3] <> 'x'", {}},
+        // What reports and exports ask for goes on working.
+        {"SITES.SITE > 3", {"Two: B4 [4]", "Two: B5 [5]", "Two: B6 [6]", "Two: B7 [7]", "Two: B8 [8]"}},
+        {"NAME Like 'A*' AND NOT SELECTED", {"One: A1 [1]", "One: A3 [3]"}},
+        {"REPLACE(NAME, 'B', 'X') IN ('X1', 'X4') OR FARMS.FarmName = 'Hill' AND SITES.SITE = 5",
+         {"Two: B1 [1]", "Two: B4 [4]", "Two: B5 [5]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition.substr(0, 80));
+        program.Messages().shown.clear();
+        // The time of the processor: a loaded machine must not fail the case.
+        const std::clock_t start = std::clock();
+        Seasons().BigLoopWhere(c.condition);
+        EXPECT_EQ(Seasons().BigLoopCreate(0, 0, 0, false), !c.names.empty());
+        EXPECT_LT(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC, 2.0);
+        EXPECT_EQ(Names(), c.names);
+        if (c.names.empty()) {
+            ASSERT_EQ(program.Messages().shown.size(), 1u);
+            EXPECT_EQ(program.Messages().shown[0].text.rfind("Condition refused: " + c.condition, 0), 0u)
+                << program.Messages().shown[0].text;
+            EXPECT_FALSE(Seasons().BLProcessing());
+        } else {
+            EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown[0].text;
+        }
+        Seasons().BigLoopEnd();
+    }
+    EXPECT_EQ(DCount(program.Home() + "S2.MDB", "SITE", "SITES"), 6);
+}
+
+TEST_F(BatchTest, AMisspeltNameIsToldOnceWithTheConditionAndSelectsNothing) {
+    AddSeason(3, "Three", "S2.MDB");
+    Seasons().BigLoopWhere("[COMENT3] <> 'x'");
+    EXPECT_FALSE(Seasons().BigLoopCreate(0, 0, 0, false));
+    EXPECT_EQ(Seasons().BigLoopCount(), 0);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    const std::string& text = program.Messages().shown[0].text;
+    EXPECT_NE(text.find("[COMENT3] <> 'x'"), std::string::npos) << text;
+    EXPECT_NE(text.find("no such column: COMENT3"), std::string::npos) << text;
+    Seasons().BigLoopEnd();
+
+    // An order naming no field is told the same way.
+    Seasons().BigLoopOrder("[NOSUCH] DESC", "");
+    EXPECT_FALSE(Seasons().BigLoopCreate(0, 0, 0, false));
+    ASSERT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_NE(program.Messages().shown[1].text.find("no such column: NOSUCH"), std::string::npos);
+    Seasons().BigLoopOrder("", "");
+    Seasons().BigLoopEnd();
+}
+
+TEST_F(BatchTest, AQueryPastItsBudgetIsStoppedAndToldAndACancelStopsItQuietly) {
+    // A season of many sites, so that its query takes many steps.
+    Database db;
+    ASSERT_TRUE(OpenDatabase(program.Home() + "S2.MDB", db));
+    db->Exec("WITH RECURSIVE n(x) AS (SELECT 100 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) "
+             "INSERT INTO SITES (SITE, NAME, FARM) SELECT x, 'N' || x, 8 FROM n");
+    Seasons().BigLoopQueryBudget(20'000);
+    Seasons().BigLoopWhere("NAME <> 'x'");
+    EXPECT_FALSE(Seasons().BigLoopCreate(0, 0, 0, false));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_NE(program.Messages().shown[0].text.find("The query was stopped"), std::string::npos);
+    Seasons().BigLoopEnd();
+
+    // The batch window's Cancel reaches a running query through the message loop.
+    Seasons().BigLoopQueryBudget(0);
+    int pumps = 0;
+    Seasons().WindowHooks().eventPump = [&] {
+        ++pumps;
+        if (Seasons().BLProcessing()) Seasons().BLUserCancel();
+    };
+    Seasons().BigLoopWhere("NAME <> 'x' AND length(NAME || NAME || NAME) > 0 AND Nz(NAME, '') <> 'y'");
+    EXPECT_FALSE(Seasons().BigLoopCreate(0, 0, 0, false));
+    EXPECT_GT(pumps, 0);
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+    Seasons().WindowHooks().eventPump = nullptr;
+    Seasons().BigLoopEnd();
+    ASSERT_TRUE(Seasons().BigLoopCreate(0, 0, 0, false));
+    EXPECT_EQ(Seasons().BigLoopCount(), 9 + 19901);
+    Seasons().BigLoopEnd();
+}
+
+// A register may name any file as a season's: a batch links and writes into
+// a season file only, and asks before it uses one outside the data folder.
+TEST_F(BatchTest, AStoredNameThatIsNoSeasonFileIsLeftAsItIs) {
+    const std::string outside = ::testing::TempDir() + "terva-outside-" + std::to_string(::getpid()) + ".MDB";
+    std::filesystem::remove(outside);
+    {
+        Database db;
+        ASSERT_TRUE(CreateDatabaseFile(outside, db));
+        db->Exec("CREATE TABLE T (A INTEGER)");
+    }
+    CloseDatabase(outside);
+    const std::string groups = program.Home() + "VQLOCAL.MDB";
+    const std::string groupsBefore = Bytes(groups), outsideBefore = Bytes(outside);
+    AddSeason(3, "Groups", "VQLOCAL.MDB");
+    AddSeason(4, "Outside", outside);
+    // An outside season file is used only when the user says so.
+    const std::string otherSeason = ::testing::TempDir() + "terva-season-" + std::to_string(::getpid()) + ".MDB";
+    std::filesystem::copy_file(program.Home() + "S1.MDB", otherSeason, std::filesystem::copy_options::overwrite_existing);
+    AddSeason(5, "Elsewhere", otherSeason);
+    program.Messages().answers = {vbNo};
+    ASSERT_TRUE(Seasons().BigLoopCreate(0, 1, 0, false)) << Texts();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"One: A2 [2]", "Two: B1 [1]"}));
+    Seasons().BigLoopEnd();
+    EXPECT_TRUE(Bytes(groups) == groupsBefore);
+    EXPECT_TRUE(Bytes(outside) == outsideBefore);
+    // The question, then the seasons left out.
+    ASSERT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_NE(program.Messages().shown[0].text.find("Season Elsewhere: its data file " + otherSeason), std::string::npos);
+    EXPECT_EQ(program.Messages().shown[0].buttons & 7, vbYesNo);
+    for (const char* name : {"Groups: ", "Outside: ", "Elsewhere: "}) {
+        EXPECT_NE(program.Messages().shown[1].text.find(name), std::string::npos) << name;
+    }
+    // The answer holds for the run.
+    ASSERT_TRUE(Seasons().BigLoopCreate(0, 1, 0, false));
+    EXPECT_EQ(program.Messages().shown.size(), 3u);
+    Seasons().BigLoopEnd();
+    std::filesystem::remove(outside);
+    std::filesystem::remove(otherSeason);
 }
 
 TEST_F(BatchTest, MoveButtonsFollowThePosition) {

@@ -161,6 +161,12 @@ TEST_F(FilterTest, ASortThatIsNotAFieldListIsRefused) {
     }
     EXPECT_EQ(program.Messages().shown.size(), 5u);
     EXPECT_EQ(Setting("Sort"), "Name DESC, SITES.[FARM]");
+    // A name the sites lack is told at once, not taken for a constant.
+    Seasons().SetSitesSort("[NOSUCH] DESC");
+    ASSERT_EQ(program.Messages().shown.size(), 6u);
+    EXPECT_NE(program.Messages().shown[5].text.find("no such column: NOSUCH"), std::string::npos)
+        << program.Messages().shown[5].text;
+    EXPECT_EQ(Seasons().SitesSort(), "Name DESC, SITES.[FARM]");
     EXPECT_TRUE(TableExistInFile("SITES", s1));
 
     // A bad text in the settings file is not used either: the list loads.

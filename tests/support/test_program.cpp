@@ -40,6 +40,14 @@ int ScriptedMessages::ShowMessage(std::string_view text, int buttons, std::strin
     return (kind == vbYesNo || kind == vbYesNoCancel) ? vbYes : vbOK;
 }
 
+std::optional<std::string> ScriptedMessages::InputText(std::string_view prompt, std::string_view, std::string_view) {
+    prompts.emplace_back(prompt);
+    if (inputs.empty()) return std::nullopt;
+    std::optional<std::string> typed = inputs.front();
+    inputs.pop_front();
+    return typed;
+}
+
 TestProgram::TestProgram() {
     std::random_device rd;
     const fs::path dir = fs::temp_directory_path() / ("terva-test-" + std::to_string(rd()) + std::to_string(rd()));

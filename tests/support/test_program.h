@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,15 @@ public:
     int ShowMessage(std::string_view text, int buttons, std::string_view title) override;
     int MousePointer() const override { return pointer; }
     void SetMousePointer(int p) override { pointer = p; }
+    std::optional<std::string> InputText(std::string_view prompt, std::string_view title,
+                                         std::string_view defaultText) override;
 
     // Answers to give, in order; when none is left, OK or Yes.
     std::deque<int> answers;
+    // Texts typed into input boxes, in order (nullopt: Cancel); when none is
+    // left, Cancel. Each prompt shown is kept.
+    std::deque<std::optional<std::string>> inputs;
+    std::vector<std::string> prompts;
     std::vector<ShownMessage> shown;
     // The pointer seen while each box was shown.
     std::vector<int> pointerDuringBox;

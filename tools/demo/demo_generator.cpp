@@ -427,6 +427,8 @@ std::vector<std::string> DemoFiles(const DemoDescription& description) {
 bool GenerateDemo(const DemoDescription& d, const DemoSitePass& pass, DemoResult& result, std::string& error) {
     try {
         result = DemoResult{};
+        // A failure's reason is the database layer's last error: not one of before.
+        SetLastDatabaseError({});
         WriteRegister(d);
         WriteSharedFiles(d);
         const std::string seasonFile = DataFullPath(d.databaseName);

@@ -42,13 +42,21 @@ void SyncFolderOf(const std::string& path) {
     ::close(fd);
 }
 
+// Tells the user, once, that the set was not made and why.
+void TellNotMade(const std::string& reason) {
+    TraceLine("The starting set cannot be made: " + reason);
+    MyMsgBox("The demonstration season could not be made:\r\n" + reason +
+                 "\r\nThe next start makes it again (unless " + MarkerPath() + " is deleted).",
+             vbExclamation);
+}
+
 // Written before the first file of the set and removed after the last: while
 // it stands, the files of the set in the folder are ours and unfinished.
 bool WriteMarker(const std::vector<std::string>& files) {
     const std::string path = MarkerPath();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        TraceLine("Starting set not installed: cannot make " + path + ": " + std::strerror(errno));
+        TellNotMade("cannot make " + path + ": " + std::strerror(errno));
         return false;
     }
     std::string text = "The starting set is being made; the next start makes it again:\n";
@@ -56,11 +64,9 @@ bool WriteMarker(const std::vector<std::string>& files) {
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        TraceLine("Starting set not installed: cannot write " + path);
-        ::unlink(path.c_str());
-        return false;
-    }
+    // The marker is its name, not its text: one that could not be written
+    // whole still marks the folder, and is kept.
+    if (!ok) TraceLine("Starting set: the marker " + path + " is not written whole: " + std::strerror(errno));
     SyncFolderOf(path);
     return true;
 }
@@ -154,14 +160,25 @@ bool InstallDemoSeason() {
     }
     DemoResult result;
     std::string error;
-    if (GenerateDemo(description, ProgramSitePass(), result, error)) {
-        // The set is whole and its files closed: from here on it is the user's.
-        RemoveMarker();
-        return true;
+    std::string firstHeld;
+    {
+        // The routines the making uses report their own failures; the user
+        // hears of it once, below.
+        HeldMessages held;
+        if (GenerateDemo(description, ProgramSitePass(), result, error)) {
+            // The set is whole and its files closed: from here on it is the user's.
+            RemoveMarker();
+            return true;
+        }
+        if (!held.Texts().empty()) firstHeld = held.Texts().front();
     }
+    // What was made goes; the marker stays, so that the next start makes the
+    // set again rather than take a folder without it for the user's.
     RemoveSetFiles(files);
-    RemoveMarker();
-    TraceLine("The starting set cannot be made: " + error);
+    if (!firstHeld.empty() && error.find(firstHeld.substr(0, firstHeld.find('\r'))) == std::string::npos) {
+        error += "\r\n" + firstHeld;
+    }
+    TellNotMade(error);
     return false;
 }
 

@@ -22,8 +22,10 @@ bool StartingSetDue(bool firstStart);
 // predictions run over every site, and removes the marker. With the marker
 // standing, the files of the set it finds are an unfinished install and are
 // made again; without it, nothing is done when any of them is there (a
-// user's own season, or a set once installed). Nothing is left when a step
-// fails. True when installed.
+// user's own season, or a set once installed). When a step fails (a full
+// disk) the files made go, the marker stays for the next start, and the user
+// is told once why; the routines' own messages are held back meanwhile.
+// True when installed.
 bool InstallDemoSeason();
 
 // Hands StartingSetDue and InstallDemoSeason to the start.

@@ -10,13 +10,32 @@
 
 namespace terva {
 
-int ConsoleMessageUi::ShowMessage(std::string_view text, int buttons, std::string_view title) {
-    std::cerr << title << ": " << text << '\n';
+namespace {
+// The answer of a box whose first button is pressed.
+int FirstButton(int buttons) {
     const int kind = buttons & 7;
     return (kind == vbYesNo || kind == vbYesNoCancel) ? vbYes : vbOK;
 }
+}  // namespace
+
+int ConsoleMessageUi::ShowMessage(std::string_view text, int buttons, std::string_view title) {
+    std::cerr << title << ": " << text << '\n';
+    return FirstButton(buttons);
+}
+
+namespace {
+HeldMessages* g_held = nullptr;
+}  // namespace
+
+HeldMessages::HeldMessages() : outer_(g_held) { g_held = this; }
+HeldMessages::~HeldMessages() { g_held = outer_; }
 
 int MyMsgBox(std::string_view text, int buttons, std::string_view title) {
+    if (g_held != nullptr) {
+        g_held->texts_.emplace_back(text);
+        TraceLine("Message held: " + std::string(text));
+        return FirstButton(buttons);
+    }
     IMessageUi& ui = Program().Ui();
     const int previous = ui.MousePointer();
     ui.SetMousePointer(vbDefault);
@@ -29,6 +48,16 @@ int MyMsgBox(std::string_view text, int buttons, std::string_view title) {
     const int answer = ui.ShowMessage(shown, buttons, caption);
     ui.SetMousePointer(previous);
     return answer;
+}
+
+std::string InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {
+    IMessageUi& ui = Program().Ui();
+    const int previous = ui.MousePointer();
+    ui.SetMousePointer(vbDefault);
+    const std::string caption = title.empty() ? App().Title() : std::string(title);
+    const std::optional<std::string> answer = ui.InputText(prompt, caption, defaultText);
+    ui.SetMousePointer(previous);
+    return answer.value_or(std::string());
 }
 
 void ShowAndTrace(std::string_view text, bool show, bool trace) {

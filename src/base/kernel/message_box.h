@@ -1,8 +1,10 @@
 #pragma once
 // Message boxes and the mouse pointer go through one interface: the Qt side
 // shows real boxes, tests script the answers, the core never sees which.
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace terva {
 
@@ -28,6 +30,12 @@ public:
     virtual int ShowMessage(std::string_view text, int buttons, std::string_view title) = 0;
     virtual int MousePointer() const = 0;
     virtual void SetMousePointer(int pointer) = 0;
+    // Asks for one line of text in a modal box; nothing when cancelled.
+    // Without a window system nothing can be typed: cancelled.
+    virtual std::optional<std::string> InputText(std::string_view prompt, std::string_view title,
+                                                 std::string_view defaultText) {
+        return std::nullopt;
+    }
 };
 
 // Used when no window system is present: writes to stderr and answers the
@@ -45,6 +53,28 @@ private:
 // The program's message box: the program title unless given, "&" removed,
 // the arrow pointer while it shows and the previous pointer afterwards.
 int MyMsgBox(std::string_view text, int buttons = vbOKOnly, std::string_view title = {});
+// The program's input box: the text typed, "" when cancelled; the program
+// title unless given, the arrow pointer while it shows.
+std::string InputBox(std::string_view prompt, std::string_view title = {}, std::string_view defaultText = {});
+
+// While one stands, message boxes are held back: each text goes to the
+// trace and is kept, and the box answers its first button (OK or Yes). For
+// work that tells its outcome once itself, such as the first start's
+// install of the demonstration season.
+class HeldMessages {
+public:
+    HeldMessages();
+    ~HeldMessages();
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+    // The texts held so far, oldest first.
+    const std::vector<std::string>& Texts() const { return texts_; }
+
+private:
+    friend int MyMsgBox(std::string_view, int, std::string_view);
+    HeldMessages* outer_;
+    std::vector<std::string> texts_;
+};
 
 // Shows the text with an exclamation (when show) and writes it to the trace
 // (when trace), in that order.

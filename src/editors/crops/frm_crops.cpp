@@ -399,11 +399,12 @@ void Frm_Crops::LoadCropNames(IListControl& ctl, int whichSeasons) {
         std::string sql;
         if (current) {
             file = CurrentSeasonDatabase();
-            sql = std::string("SELECT CROPID, CropName, Count(Sites.SITE) AS SiteCount") + kCrLf +
-                  "FROM CROPS INNER JOIN SITES on SITES.CROPNUM=CROPS.CROPID" + kCrLf + "GROUP BY CROPID, CropName";
+            sql = "SELECT CROPID, CropName, Count(Sites.SITE) AS SiteCount\r\n"
+                  "FROM CROPS INNER JOIN SITES on SITES.CROPNUM=CROPS.CROPID\r\n"
+                  "GROUP BY CROPID, CropName";
         } else {
             file = databasePath_;
-            sql = std::string("SELECT CROPID, CropName, Null") + kCrLf + "FROM CROPS";
+            sql = "SELECT CROPID, CropName, Null\r\nFROM CROPS";
         }
         sql += kCrLf + std::string("ORDER BY ") + SystemOptions().CropsOrder();
         long count = 0;

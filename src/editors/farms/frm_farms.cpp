@@ -1,5 +1,6 @@
 #include "editors/farms/frm_farms.h"
 
+#include <fmt/format.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -145,7 +146,7 @@ void frm_Farms::UpgradeData() {
 
 bool frm_Farms::OpenFarmsRecordset() {
     try {
-        Trace(TraceStart, std::string("OpenFarmsRecordset():RecordsetOpen=") + (rs_ ? "1" : "0"));
+        Trace(TraceStart, fmt::format("OpenFarmsRecordset():RecordsetOpen={}", rs_ ? 1 : 0));
         if (rs_) return true;
         if (!LoadParentData()) return false;
         const std::string sql = "SELECT * FROM FARMS ORDER BY " + farmsOrder_;
@@ -156,7 +157,7 @@ bool frm_Farms::OpenFarmsRecordset() {
             count_ = count;
             Trace(TraceDetail1, "DatabaseName=" + databaseName_ + ":count=" + std::to_string(count) + ":sql=" + sql);
         }
-        Trace(TraceExit, std::string("/OpenFarmsRecordset():RecordsetOpen=") + (rs_ ? "1" : "0"));
+        Trace(TraceExit, fmt::format("/OpenFarmsRecordset():RecordsetOpen={}", rs_ ? 1 : 0));
         return rs_ != nullptr;
     } catch (...) {
         Report("OpenRecordset");
@@ -165,7 +166,7 @@ bool frm_Farms::OpenFarmsRecordset() {
 }
 
 void frm_Farms::CloseFarmsRecordset() {
-    Trace(TraceStart, std::string("CloseFarmsRecordset():RecordsetOpen=") + (rs_ ? "1" : "0"));
+    Trace(TraceStart, fmt::format("CloseFarmsRecordset():RecordsetOpen={}", rs_ ? 1 : 0));
     if (rs_) {
         try {
             rs_->Close();
@@ -446,12 +447,12 @@ void frm_Farms::LoadFarmNames(IListControl& ctl, int whichSeasons) {
         std::string sql;
         if (whichSeasons == 2) {
             file = CurrentSeasonDatabase();
-            sql = std::string("SELECT FARMS.ID, FARMS.FARMNAME, FARMS.FARMNUMBER, Count(Sites.SITE) AS SiteCount") +
-                  kCrLf + "FROM FARMS INNER JOIN SITES ON SITES.FARM=FARMS.ID" + kCrLf +
+            sql = "SELECT FARMS.ID, FARMS.FARMNAME, FARMS.FARMNUMBER, Count(Sites.SITE) AS SiteCount\r\n"
+                  "FROM FARMS INNER JOIN SITES ON SITES.FARM=FARMS.ID\r\n"
                   "GROUP BY FARMS.ID, FARMS.FARMNAME, FARMS.FARMNUMBER";
         } else {
             file = SystemOptions().FarmFile(1);
-            sql = std::string("SELECT FARMS.ID, FARMS.FARMNAME, FARMS.FARMNUMBER, Null") + kCrLf + "FROM FARMS";
+            sql = "SELECT FARMS.ID, FARMS.FARMNAME, FARMS.FARMNUMBER, Null\r\nFROM FARMS";
         }
         sql += kCrLf + std::string("ORDER BY ") + farmsOrder_;
         ctl.SetBackColor(kListBackColour);

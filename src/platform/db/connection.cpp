@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -37,6 +39,24 @@ std::string NameAfterColon(const std::string& message) {
     return name;
 }
 
+// The system's error number of the engine's last failed call to the system
+// on this thread ("os_unix.c:NNN: (28) fsync(...) - ..." in its log), kept
+// from the failing call to the error's report: the engine's own record of
+// it is gone by then for a failed sync.
+thread_local int t_systemError = 0;
+
+void OnEngineLog(void*, int code, const char* message) {
+    const int primary = code & 0xff;
+    if (primary != SQLITE_IOERR && primary != SQLITE_FULL && primary != SQLITE_CANTOPEN) return;
+    if (const char* at = std::strstr(message, ": ("); at != nullptr) t_systemError = std::atoi(at + 3);
+}
+
+// Before the engine starts: it takes its log only then.
+void LogEngineErrors() {
+    static const bool installed = sqlite3_config(SQLITE_CONFIG_LOG, &OnEngineLog, nullptr) == SQLITE_OK;
+    (void)installed;
+}
+
 }  // namespace
 
 std::string NotADatabaseReason(const std::string& nativePath) {
@@ -57,6 +77,7 @@ std::string NotADatabaseReason(const std::string& nativePath) {
 
 Statement::Statement(Connection& connection, std::string_view sql) : connection_(connection) {
     sqlite3* db = connection.Handle();
+    t_systemError = 0;
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, &tail);
     if (rc != SQLITE_OK) connection.Fail(rc, sql);
@@ -100,7 +121,9 @@ void Statement::Reset() {
 
 // ---------------------------------------------------------------- Connection
 
-std::shared_ptr<Connection> Connection::Open(const std::string& name, const std::string& nativePath, bool create) {
+std::shared_ptr<Connection> Connection::Open(const std::string& name, const std::string& nativePath, bool create,
+                                             bool readOnly) {
+    LogEngineErrors();
     if (!create) {
         const std::string reason = NotADatabaseReason(nativePath);
         if (!reason.empty()) {
@@ -108,8 +131,8 @@ std::shared_ptr<Connection> Connection::Open(const std::string& name, const std:
         }
     }
     sqlite3* handle = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(nativePath.c_str(), &handle, flags, nullptr);
+    const int access = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(nativePath.c_str(), &handle, access | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = handle ? sqlite3_errmsg(handle) : "out of memory";
         sqlite3_close(handle);
@@ -117,7 +140,7 @@ std::shared_ptr<Connection> Connection::Open(const std::string& name, const std:
         throw VbError(dberr::OperationFailed, "Cannot open " + name + ": " + message);
     }
     std::shared_ptr<Connection> c(new Connection(name, nativePath, handle));
-    c->Configure(create);
+    c->Configure(create && !readOnly, readOnly);
     return c;
 }
 
@@ -128,21 +151,30 @@ sqlite3* Connection::Handle() const {
     return db_;
 }
 
-void Connection::Configure(bool created) {
+void Connection::Configure(bool created, bool readOnly) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
+    // A double-quoted name that matches no column is an error, never the
+    // text of the name: a misspelt [FIELD] would otherwise compare as a
+    // constant and select every row without a word.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     RegisterJetFunctions(db_);
     if (created) {
         // The header is written at once, so the new file is a database at once.
         Exec("PRAGMA application_id = " + std::to_string(kApplicationId));
         Exec("PRAGMA user_version = 1");
     }
-    Exec("PRAGMA journal_mode = DELETE");
+    // A change of journal mode writes to the file.
+    if (!readOnly) Exec("PRAGMA journal_mode = DELETE");
     Exec("PRAGMA synchronous = NORMAL");
     Exec("PRAGMA foreign_keys = OFF");
     // Renaming a table leaves the stored queries' text alone, as the old engine did.
     Exec("PRAGMA legacy_alter_table = ON");
     RefreshSchema();
+    // The files the links reach are attached for writing whatever the main
+    // file's mode: from here on nothing at all is written.
+    if (readOnly) Exec("PRAGMA query_only = 1");
 }
 
 void Connection::Close() {
@@ -166,13 +198,19 @@ void Connection::Exec(std::string_view sql) {
 void Connection::Fail(int rc, std::string_view context) const {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "database closed";
     const int primary = rc & 0xff;
+    if (primary == SQLITE_INTERRUPT && guard_ != nullptr) {
+        if (guard_->Cancelled()) dberr::Raise(dberr::Cancelled);
+        if (guard_->Spent()) {
+            const QueryLimits& l = guard_->Limits();
+            dberr::Raise(dberr::BudgetSpent, "more than " + std::to_string(l.steps) + " steps or " +
+                                                 std::to_string(l.time.count()) + " ms");
+        }
+    }
     if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
         dberr::Raise(dberr::DuplicateKey, message);
     }
     if (message.rfind("no such table", 0) == 0) dberr::Raise(dberr::TableNotFound, NameAfterColon(message));
-    if (message.rfind("no such column", 0) == 0) {
-        dberr::Raise(dberr::TooFewParameters, "Unknown name: " + AfterPrefix(message, "no such column: "));
-    }
+    if (message.rfind("no such column", 0) == 0) dberr::Raise(dberr::TooFewParameters, message);
     if (primary == SQLITE_NOTADB) dberr::Raise(dberr::UnrecognizedFormat, name_);
     if (primary == SQLITE_READONLY) dberr::Raise(dberr::ReadOnly);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
@@ -182,6 +220,13 @@ void Connection::Fail(int rc, std::string_view context) const {
         dberr::Raise(dberr::SyntaxError, message);
     }
     std::string text = message;
+    if (primary == SQLITE_FULL || primary == SQLITE_IOERR) {
+        // The file and the system's own words, for a full disk as for a
+        // failing one. The engine keeps no error number for a full disk.
+        int number = primary == SQLITE_FULL ? ENOSPC : t_systemError;
+        if (number == 0 && db_) number = sqlite3_system_errno(db_);
+        text += ": " + name_ + ": " + std::strerror(number != 0 ? number : EIO);
+    }
     if (!context.empty() && context.size() < 400) text += " (" + std::string(context) + ")";
     throw VbError(dberr::OperationFailed, text);
 }
@@ -514,6 +559,57 @@ void Connection::Rollback() {
 void Connection::Register(Recordset* rs) { recordsets_.push_back(rs); }
 void Connection::Unregister(Recordset* rs) {
     recordsets_.erase(std::remove(recordsets_.begin(), recordsets_.end(), rs), recordsets_.end());
+}
+
+// ---------------------------------------------------------------- QueryGuard
+
+namespace {
+// The engine's steps between two looks at the budget, and the looks
+// between two questions whether to go on (about a tenth of a second's work).
+constexpr int kStepsPerCall = 1000;
+constexpr std::int64_t kCallsPerQuestion = 100;
+}  // namespace
+
+QueryGuard::QueryGuard(Connection& connection, QueryLimits limits) : connection_(connection), limits_(std::move(limits)) {
+    if (connection_.guard_ != nullptr) throw VbError(dberr::OperationFailed, "A query guard stands already");
+    sqlite3* db = connection_.Handle();
+    previousLength_ = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, limits_.maxLength);
+    deadline_ = std::chrono::steady_clock::now() + limits_.time;
+    sqlite3_progress_handler(db, kStepsPerCall, &QueryGuard::OnProgress, this);
+    connection_.guard_ = this;
+}
+
+QueryGuard::~QueryGuard() {
+    connection_.guard_ = nullptr;
+    if (sqlite3* db = connection_.db_) {
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, previousLength_);
+    }
+}
+
+int QueryGuard::OnProgress(void* self) {
+    auto* guard = static_cast<QueryGuard*>(self);
+    ++guard->calls_;
+    const auto now = std::chrono::steady_clock::now();
+    if (guard->calls_ * kStepsPerCall > guard->limits_.steps || now > guard->deadline_) {
+        guard->spent_ = true;
+        return 1;
+    }
+    if (guard->limits_.keepGoing && guard->calls_ % kCallsPerQuestion == 0) {
+        bool go = false;
+        try {
+            go = guard->limits_.keepGoing();
+        } catch (...) {
+            // A question that fails stops the query, as a Cancel would.
+        }
+        // The time the question took (the windows' repainting) is not the query's.
+        guard->deadline_ += std::chrono::steady_clock::now() - now;
+        if (!go) {
+            guard->cancelled_ = true;
+            return 1;
+        }
+    }
+    return 0;
 }
 
 Transaction::~Transaction() {

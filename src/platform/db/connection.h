@@ -6,7 +6,9 @@
 // Links and stored queries live in two hidden tables of the file itself,
 // __links(name, source_table, connect) and __queries(name, sql), so they
 // survive closing and reopening it.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,11 +58,29 @@ struct LinkInfo {
     std::string sourceFile;
 };
 
+// Bounds on the statements run while a QueryGuard stands, for text a user
+// typed (a batch's condition): a budget of the engine's steps and of time
+// (what the question below takes not counted), a cap on any text or blob a
+// statement makes, and a question put now and then whether to go on (a
+// Cancel button). The budgets are many times what a statement of a season
+// of thousands of sites takes.
+struct QueryLimits {
+    std::int64_t steps = 50'000'000;
+    std::chrono::milliseconds time{1500};
+    int maxLength = 4 * 1024 * 1024;
+    std::function<bool()> keepGoing;
+};
+
+class QueryGuard;
+
 class Connection {
 public:
     // Opens an existing file (create = false) or makes a new one. The file
     // must be an SQLite database; nothing is written to one that is not.
-    static std::shared_ptr<Connection> Open(const std::string& name, const std::string& nativePath, bool create);
+    // Opened read-only, nothing can be written through the connection, to
+    // the file or to the files its links reach; it is not refreshed.
+    static std::shared_ptr<Connection> Open(const std::string& name, const std::string& nativePath, bool create,
+                                            bool readOnly = false);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -135,8 +155,9 @@ public:
     void Unregister(Recordset* rs);
 
 private:
+    friend class QueryGuard;
     Connection(std::string name, std::string path, sqlite3* db) : name_(std::move(name)), path_(std::move(path)), db_(db) {}
-    void Configure(bool created);
+    void Configure(bool created, bool readOnly);
     void EnsureHiddenTables();
     bool HasTable(std::string_view schema, std::string_view name, bool viewToo);
 
@@ -149,6 +170,31 @@ private:
     std::vector<std::pair<std::string, std::string>> attached_;
     // Sources attached for copies: native path and schema name.
     std::vector<std::pair<std::string, std::string>> sources_;
+    QueryGuard* guard_ = nullptr;
+};
+
+// While it stands, the connection's statements run within the limits; one
+// that goes past its budget, or is told to stop, fails with BudgetSpent or
+// Cancelled. Guards do not nest: an inner one is refused.
+class QueryGuard {
+public:
+    QueryGuard(Connection& connection, QueryLimits limits);
+    ~QueryGuard();
+    QueryGuard(const QueryGuard&) = delete;
+    QueryGuard& operator=(const QueryGuard&) = delete;
+    bool Spent() const { return spent_; }
+    bool Cancelled() const { return cancelled_; }
+    const QueryLimits& Limits() const { return limits_; }
+
+private:
+    static int OnProgress(void* self);
+    Connection& connection_;
+    QueryLimits limits_;
+    std::chrono::steady_clock::time_point deadline_;
+    std::int64_t calls_ = 0;
+    int previousLength_ = 0;
+    bool spent_ = false;
+    bool cancelled_ = false;
 };
 
 // A transaction that rolls back unless committed.

@@ -27,6 +27,10 @@ std::string Text(long number, std::string_view detail) {
         case UnrecognizedFormat: return "Unrecognized database format '" + d + "'.";
         case ObjectInvalid: return "Object invalid or no longer set.";
         case ConversionError: return "Data type conversion error." + (d.empty() ? std::string() : " (" + d + ")");
+        case Cancelled: return "Operation canceled by user.";
+        case BudgetSpent:
+            return "The query was stopped: it ran longer than a query may run here." +
+                   (d.empty() ? std::string() : " (" + d + ")");
         case SyntaxError: return "Syntax error in SQL statement." + (d.empty() ? std::string() : " (" + d + ")");
         default: return d.empty() ? "Database operation failed." : d;
     }

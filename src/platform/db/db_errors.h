@@ -27,6 +27,9 @@ enum : long {
     ConversionError = 3421,
     OperationFailed = 3146,
     SyntaxError = 3000,
+    Cancelled = 3059,
+    // The old engine had no budget: a number of our own.
+    BudgetSpent = 3901,
 };
 
 // The engine's text for a number, with a detail where the text names one

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/db/db_errors.h"
+#include "base/kernel/errors.h"
 #include "base/text/case_text.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
@@ -234,6 +235,29 @@ const char* JetFunction(const std::string& upper) {
         if (upper == jet) return sqlite;
     }
     return nullptr;
+}
+
+// SQLite's own functions that a condition may call by the same name as Jet.
+bool IsSharedFunction(const std::string& upper) {
+    static const char* names[] = {"ABS", "IIF", "REPLACE", "ROUND", "UPPER", "LOWER", "LENGTH", "SUBSTR",
+                                  "COALESCE", "IFNULL", "NULLIF", "CAST"};
+    for (const char* n : names) {
+        if (upper == n) return true;
+    }
+    return false;
+}
+
+// Words that make a statement, a sub-select or a change: a condition holds none.
+bool IsStatementWord(const std::string& upper) {
+    static const char* words[] = {
+        "SELECT", "WITH",   "RECURSIVE", "VALUES",  "FROM",     "EXISTS",   "WHERE",     "UNION",    "INTERSECT",
+        "EXCEPT", "DROP",   "DELETE",    "INSERT",  "UPDATE",   "REPLACE",  "CREATE",    "ALTER",    "ATTACH",
+        "DETACH", "PRAGMA", "VACUUM",    "INTO",    "EXEC",     "EXECUTE",  "COMMIT",    "ROLLBACK", "BEGIN",
+        "SAVEPOINT", "RELEASE", "TRANSACTION", "REINDEX", "ANALYZE", "TRUNCATE", "GRANT", "RAISE", "RETURNING"};
+    for (const char* w : words) {
+        if (upper == w) return true;
+    }
+    return false;
 }
 
 bool IsAggregate(const std::string& upper) {
@@ -764,6 +788,55 @@ std::string QuoteLiteral(std::string_view text) {
     }
     out += '\'';
     return out;
+}
+
+std::string JetConditionProblem(std::string_view jet) {
+    std::vector<Tok> toks;
+    try {
+        toks = Tokenize(jet);
+    } catch (const VbError&) {
+        return "a quote or bracket is not closed";
+    }
+    static const char* const signs[] = {"=", "<>", "<", ">", "<=", ">=", "!=", "==", "+", "-", "*", "/",
+                                        "\\", "^", "&", "(", ")", ",", ".", "||", "%"};
+    int depth = 0;
+    for (long i = 0; i < static_cast<long>(toks.size()); ++i) {
+        const Tok& t = toks[static_cast<std::size_t>(i)];
+        if (t.kind == K::Date && !JetDateLiteral(t.text)) return "#" + t.text + "# is no date";
+        if (t.kind == K::Punct) {
+            const bool next = i + 1 < static_cast<long>(toks.size());
+            const Tok* after = next ? &toks[static_cast<std::size_t>(i + 1)] : nullptr;
+            if (t.text == ";") return "it holds more than one statement";
+            if ((t.text == "-" && after && IsPunct(*after, "-")) || (t.text == "/" && after && IsPunct(*after, "*"))) {
+                return "it holds a comment";
+            }
+            if (std::none_of(std::begin(signs), std::end(signs), [&](const char* s) { return t.text == s; })) {
+                return "it holds the sign " + t.text;
+            }
+            if (t.text == "(") ++depth;
+            if (t.text == ")" && --depth < 0) return "its brackets do not balance";
+            continue;
+        }
+        if (t.kind != K::Word) continue;
+        const std::string u = UpperAscii(t.text);
+        const long nx = NextSig(toks, i);
+        const bool call = nx >= 0 && IsPunct(toks[static_cast<std::size_t>(nx)], "(");
+        if (call && !(JetFunction(u) || IsSharedFunction(u))) {
+            static const char* const operators[] = {"IN", "NOT", "AND", "OR", "LIKE", "BETWEEN", "IS", "ESCAPE",
+                                                    "WHEN", "THEN", "ELSE", "CASE", "GLOB"};
+            if (std::none_of(std::begin(operators), std::end(operators), [&](const char* w) { return u == w; })) {
+                return IsStatementWord(u) ? "it holds the statement word " + u : "it calls " + t.text + ", which a condition cannot use";
+            }
+        }
+        if (!call && IsStatementWord(u)) return "it holds the statement word " + u;
+    }
+    if (depth != 0) return "its brackets do not balance";
+    try {
+        JetExpressionToSqlite(jet);
+    } catch (const VbError& e) {
+        return e.what();
+    }
+    return {};
 }
 
 JetTranslation JetToSqlite(std::string_view jet, const JetNameLookup& lookup) {

@@ -48,6 +48,14 @@ JetTranslation JetToSqlite(std::string_view jet, const JetNameLookup& lookup = {
 // result can be put in brackets inside a statement without leaving them.
 std::string JetExpressionToSqlite(std::string_view jet, const JetNameLookup& lookup = {});
 
+// Why a condition typed by a user (a batch's or an export's WHERE text) is
+// not one the program runs; "" when it is. It must be one expression the
+// translator reads: names, literals, operators, and calls of the functions
+// the translator knows (the Jet functions and the few SQLite functions of
+// the same name and meaning), with no statement word, sub-select, comment
+// or second statement.
+std::string JetConditionProblem(std::string_view jet);
+
 // The day serial of the text of a #...# literal: numeric dates in US order
 // first (m/d/y), then d/m/y; month names; an optional time. nullopt when it
 // does not read.

@@ -417,23 +417,26 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     return value ? std::move(*value) : std::string(defaultValue);
 }
 
+namespace {
+thread_local int g_lastWriteError = 0;
+
+// Answers whether the write was taken, noting why not.
+bool Taken(int error) {
+    g_lastWriteError = error;
+    if (error != 0) errno = error;
+    return error == 0;
+}
+}  // namespace
+
+int LastWriteError() { return g_lastWriteError; }
+
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::string& file) {
-    if (!PrepareWrite(section, key, file) || HasLineBreak(value)) {
-        errno = EINVAL;
-        return false;
-    }
+    if (!PrepareWrite(section, key, file) || HasLineBreak(value)) return Taken(EINVAL);
     HeldWrite write{AsUtf8(section), AsUtf8(key), AsUtf8(value)};
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
-    const auto fail = [](int error) {
-        errno = error;
-        return false;
-    };
-    if (store.deferDepth == 0) {
-        const int error = WriteThrough(store, file, {write});
-        return error == 0 || fail(error);
-    }
+    if (store.deferDepth == 0) return Taken(WriteThrough(store, file, {write}));
 
     auto held = store.held.find(file);
     std::shared_ptr<const ParsedFile> current;
@@ -441,24 +444,24 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
         current = held->second.parsed;
     } else {
         // The checks of a write made now, so that the answer is the same.
-        if (const int refused = RefusedWriteTarget(file); refused != 0) return fail(refused);
+        if (const int refused = RefusedWriteTarget(file); refused != 0) return Taken(refused);
         const ReadResult read = Current(store, file, current);
-        if (read == ReadResult::Failed) return fail(EIO);
+        if (read == ReadResult::Failed) return Taken(EIO);
         const auto slash = file.rfind('/');
         const std::string dir = slash == std::string::npos ? "." : file.substr(0, slash == 0 ? 1 : slash);
-        if (::access(dir.c_str(), W_OK | X_OK) != 0) return fail(errno);
-        if (read == ReadResult::Ok && ::access(file.c_str(), W_OK) != 0) return fail(errno);
+        if (::access(dir.c_str(), W_OK | X_OK) != 0) return Taken(errno);
+        if (read == ReadResult::Ok && ::access(file.c_str(), W_OK) != 0) return Taken(errno);
     }
     ParsedFile working;
     if (current) working = *current;
     std::string out;
-    if (!Apply(working, write.section, write.key, write.value, out)) return true;
+    if (!Apply(working, write.section, write.key, write.value, out)) return Taken(0);
     working.data.swap(out);
     Parse(working);
     HeldFile& entry = held != store.held.end() ? held->second : store.held[file];
     entry.parsed = std::make_shared<const ParsedFile>(std::move(working));
     entry.writes.push_back(std::move(write));
-    return true;
+    return Taken(0);
 }
 
 void BeginDeferredWrites() {
@@ -478,7 +481,7 @@ std::vector<HeldWriteFailure> EndDeferredWrites() {
         if (entry.writes.empty()) continue;
         if (const int error = WriteThrough(store, file, entry.writes); error != 0) {
             const HeldWrite& first = entry.writes.front();
-            failures.push_back({file, first.section, first.key, first.value, error});
+            failures.push_back({file, first.section, first.key, first.value, error, entry.writes.size()});
         }
     }
     return failures;

@@ -41,6 +41,10 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // The folder is never created.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::string& file);
+// Why this thread's last WritePrivateProfileString answered false: the
+// errno of the step that failed (ENOSPC, EIO, EACCES ...), EINVAL for a
+// section, key or value that would break the file's lines.
+int LastWriteError();
 
 // Holding writes back, for a run of writes such as a window's defaults: from
 // BeginDeferredWrites to the matching EndDeferredWrites (they nest), each
@@ -56,6 +60,7 @@ struct HeldWriteFailure {
     std::string key;
     std::string value;
     int error = 0;  // errno
+    std::size_t writes = 0;  // the writes held for the file, all lost
 };
 // Writes what was held (at the outermost end only); answers the files that
 // could not be written.

@@ -47,12 +47,6 @@ void TraceIf(int type, Text&& text) {
     if (UpdateTracing(type)) UpdateProcedureTrace(type, std::string(text()));
 }
 
-std::string Trim(std::string text) {
-    const auto b = text.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return text.substr(b, text.find_last_not_of(" \t") - b + 1);
-}
-
 // Stores |delivered| after the kind's method; method 3 waits for the
 // share-out and 0 leaves the gain marked.
 void HandleNegativeDelivered(CVCRData& store, int kind, int deliveredRow, int effectiveRow, long column,

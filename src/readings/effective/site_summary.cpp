@@ -237,7 +237,7 @@ bool UpdateSiteData(CUpdateEngine& engine) {
             SiteSummarySave()(sites, pairs, kSummaryPlaces);
         } else {
             for (const FieldPair& pair : pairs) {
-                if (!SkippedFieldName(pair.name)) engine.SiteServices().saveField(pair.name.ToText(), pair.value);
+                if (!SkippedFieldName(pair.name)) engine.SiteServices().SaveField(pair.name.ToText(), pair.value);
             }
         }
         UpdateProcedureTrace(kTraceExit, "/UpdateSiteData()");
@@ -250,7 +250,7 @@ bool UpdateSiteData(CUpdateEngine& engine) {
 
 bool PredictAndUpdateSiteData(CUpdateEngine& engine) {
     if (!TotalGains(engine)) return false;
-    if (!UpdateStepHooks().doPredictions(engine)) return false;
+    if (!UpdateStepHooks().DoPredictions(engine)) return false;
     return UpdateSiteData(engine);
 }
 

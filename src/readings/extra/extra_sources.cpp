@@ -38,11 +38,19 @@ ExtraRowsHooks& ExtraHooks() {
     return hooks;
 }
 
-void ResetExtraHooks() { ExtraHooks() = ExtraRowsHooks{}; }
+std::function<IExtraSite*()>& ExtraSiteSource() {
+    static std::function<IExtraSite*()> source;
+    return source;
+}
+
+void ResetExtraHooks() {
+    ExtraHooks() = ExtraRowsHooks{};
+    ExtraSiteSource() = {};
+}
 
 IExtraSite& ExtraSite() {
-    if (ExtraHooks().site) {
-        if (IExtraSite* site = ExtraHooks().site()) return *site;
+    if (ExtraSiteSource()) {
+        if (IExtraSite* site = ExtraSiteSource()()) return *site;
     }
     static RegisterSite site;
     return site;

@@ -1,6 +1,6 @@
 #pragma once
 // What the extra rows read from outside the readings store: the current
-// site (its limits, water-use formulas and season dates) and the weather
+// site (its limits, water-use formulas and season dates), and the weather
 // scenarios, which live in a higher layer and register themselves here.
 #include <functional>
 #include <string>
@@ -40,17 +40,18 @@ public:
 };
 
 struct ExtraRowsHooks {
-    // The current site of the current season; unset means the season
-    // register's sites.
-    std::function<IExtraSite*()> site;
     // Unset until the forecast layer is wired: forecast rows get no points.
     std::function<IExtraForecast*()> forecast;
 };
 
 ExtraRowsHooks& ExtraHooks();
+// Empties the hooks and the site source.
 void ResetExtraHooks();
 
-// The site the rows describe now.
+// The site the rows describe now: the season register's current site, or
+// the one the source gives.
 IExtraSite& ExtraSite();
+// Empty in the program; tests give the rows a site of their own here.
+std::function<IExtraSite*()>& ExtraSiteSource();
 
 }  // namespace terva

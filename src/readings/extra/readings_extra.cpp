@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <fmt/format.h>
 
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
@@ -299,7 +300,7 @@ bool CReadingsExtra::CalculateAll(std::string_view calledBy) {
                 break;
             }
         }
-        Trace(std::string("CalculateAll():li_ok=") + (ok ? "1" : "0"), TraceExit);
+        Trace(fmt::format("CalculateAll():li_ok={}", ok ? 1 : 0), TraceExit);
         return ok;
     } catch (...) {
         Report("CalculateAll():li_Row=" + std::to_string(row));

@@ -5,6 +5,7 @@
 
 #include "seasons/sites/site_source.h"
 #include "readings/gains/gain_services.h"
+#include "readings/update/update_engine.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "base/kernel/errors.h"
@@ -14,19 +15,8 @@ namespace terva {
 
 namespace {
 
-GainServices MakeDefaults() {
-    GainServices s;
-    s.waterUseRate = [](double a1, double a2, double d1, double d2, double gains) {
-        return std::fabs(d2 - d1) < 0.01 ? 0.0 : (a1 - a2 + gains) / (d2 - d1);
-    };
-    s.amountBalance = [](double a1, double a2, double d1, double d2, double rate, double other) {
-        return (a2 - a1) + other + (d2 - d1) * rate;
-    };
-    return s;
-}
-
 GainServices& Hooks() {
-    static GainServices hooks = MakeDefaults();
+    static GainServices hooks;
     return hooks;
 }
 
@@ -35,7 +25,7 @@ double SiteNumber(ISiteSource& site, std::string_view field) { return NumberOrZe
 }  // namespace
 
 GainServices& GainHooks() { return Hooks(); }
-void ResetGainHooks() { Hooks() = MakeDefaults(); }
+void ResetGainHooks() { Hooks() = GainServices{}; }
 
 bool CAutoPostGain::AutomaticPostGainInitialise(std::int16_t useDWU, std::int16_t gainType, std::int16_t postEstimate,
                                                 std::string_view /*thresholdFormula*/) {
@@ -78,7 +68,7 @@ bool CAutoPostGain::DoAutomaticPostGain(double thresholdDWU) {
                 if (amount > 0) {
                     const double gainDate = keyRows_ ? date_ : date_ - 0.1 * days;
                     if (UpdateSettings().PDWUMethod() == 1) {
-                        const double rate = GainHooks().waterUseRate(previousRZ1_, rz1_, previousDate_, date_, amount);
+                        const double rate = WaterUseRate(previousRZ1_, rz1_, previousDate_, date_, amount);
                         store_.SetValue(store_.PDwuRow(), column_, Variant(rate));
                     }
                     const auto& post = GainHooks().postGain;

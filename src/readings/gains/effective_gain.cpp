@@ -4,6 +4,7 @@
 
 #include "seasons/sites/site_source.h"
 #include "readings/gains/gain_services.h"
+#include "readings/update/update_engine.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "runtime/files/file_lists.h"
@@ -173,7 +174,7 @@ bool CEffectiveGain::CalculateEffectiveUsingDWU(long column, std::int16_t gainTy
         previousRZ1 = store_.ValueD(store_.RZ1Row(), p);
         const double nextRZ1 = store_.ValueD(store_.RZ1Row(), n);
         const double dwu = store_.ValueD(useDWU == 0 ? store_.PDwuRow() : store_.EDwuRow(), n);
-        effective = GainHooks().amountBalance(previousRZ1, nextRZ1, previousDate, nextDate, dwu, others);
+        effective = AmountBalance(previousRZ1, nextRZ1, previousDate, nextDate, dwu, others);
         return true;
     } catch (...) {
         ErrorReport("CVCRData:CalculateEffectiveUsingDWU");

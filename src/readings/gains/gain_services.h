@@ -16,15 +16,8 @@ struct GainServices {
     // Writes a gain for the current site (kind 0 rain, 1 irrigation,
     // 2 flood), amounts in depth, no messages, no update and save.
     std::function<bool(double date, double amount, double estimatedDWU, int kind, bool postEstimate)> postGain;
-    // The probe water use between two readings with the gains between them;
-    // 0 when the readings are less than 0.01 day apart.
-    std::function<double(double amount1, double amount2, double date1, double date2, double gains)> waterUseRate;
-    // (amount2 - amount1) + other + (date2 - date1) * rate.
-    std::function<double(double amount1, double amount2, double date1, double date2, double rate, double other)>
-        amountBalance;
 };
 
-// Starts with the two balances of the update pass; the others empty.
 GainServices& GainHooks();
 void ResetGainHooks();
 

@@ -26,13 +26,20 @@ struct UpdateTraceOptions {
 };
 
 // What the pass needs of the site record beyond ISiteSource; the site layer
-// is wired in at start-up. Defaults: not drip, fields not written, no
-// scheduling water use.
+// is wired in at start-up.
 struct UpdateSiteServices {
-    std::function<int()> irrigationMode = [] { return 0; };
-    std::function<void(std::string_view field, const Variant& value)> saveField = [](std::string_view, const Variant&) {};
+    std::function<int()> irrigationMode;
+    std::function<void(std::string_view field, const Variant& value)> saveField;
     // The site's scheduling water use at the formulas' current date.
-    std::function<double()> rdwu = [] { return 0.0; };
+    std::function<double()> rdwu;
+
+    // The pass asks through these. Unwired: not drip, fields not written,
+    // no scheduling water use.
+    int IrrigationMode() const { return irrigationMode ? irrigationMode() : 0; }
+    void SaveField(std::string_view field, const Variant& value) const {
+        if (saveField) saveField(field, value);
+    }
+    double RDWU() const { return rdwu ? rdwu() : 0.0; }
 };
 
 class CUpdateEngine {

@@ -72,7 +72,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
         store.SortReadings("DATE");
         numCols_ = store.RecordCount();
         ReCalculateEffectiveGains();
-        UpdateStepHooks().effectiveGains(*this);
+        UpdateStepHooks().EffectiveGains(*this);
         const long firstDirty = store.FirstDirty();
         const int repetitions = UpdateSettings().MultipleUpdates();
         for (int i = 1; i <= repetitions; ++i) {
@@ -111,18 +111,18 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             for (col_ = startCol_; col_ <= numCols_; ++col_) SetDeficit();
             FinalCleanup();
 
-            UpdateStepHooks().totalGains(*this);
-            UpdateStepHooks().doPredictions(*this);
+            UpdateStepHooks().TotalGains(*this);
+            UpdateStepHooks().DoPredictions(*this);
             store.SetCalculateEffectiveRequired(false);
-            UpdateStepHooks().specialFunctions(*this);
+            UpdateStepHooks().SpecialFunctions(*this);
             if (store.CalculateEffectiveRequired()) {
                 UpdateProcedureTrace("CalculateEffectiveRequired, so call EffectiveGains_Calculate()", TraceDetail1);
-                UpdateStepHooks().effectiveGains(*this);
+                UpdateStepHooks().EffectiveGains(*this);
             } else {
                 UpdateProcedureTrace("CalculateEffectiveRequired = false, so do not call EffectiveGains_Calculate()",
                                      TraceDetail1);
             }
-            UpdateStepHooks().updateSiteData(*this);
+            UpdateStepHooks().UpdateSiteData(*this);
         }
         CloseTraceFile();
         // Without a repetition nothing was recomputed: the changed columns
@@ -171,15 +171,15 @@ bool CUpdateEngine::InitialiseUpdate() {
         eiRow_ = readings_->EIRow();
         numCols_ = readings_->RecordCount();
         gainsInKeyRow_ = sites_ && sites_->SiteOption(41) != 0;
-        drip_ = site_.irrigationMode() == 2;
+        drip_ = site_.IrrigationMode() == 2;
         // An empty FULL field is no full point, not a full point of 0: with
         // 0 every deficit and every chopped gain would come out negative.
         const std::string full = sites_ ? sites_->GetFieldS("FULL") : std::string();
         SetFullFrom(full.empty() ? Variant::Null() : Variant(std::atof(full.c_str())));
         if (sites_) {
-            if (sites_->GetFieldS("UPPER").empty()) site_.saveField("UPPER", Variant(std::string("FULL")));
-            if (sites_->GetFieldS("LOWER").empty()) site_.saveField("LOWER", Variant(std::string("REFILL")));
-            if (sites_->GetFieldS("FACTOR2").empty()) site_.saveField("FACTOR2", Variant(std::string("1")));
+            if (sites_->GetFieldS("UPPER").empty()) site_.SaveField("UPPER", Variant(std::string("FULL")));
+            if (sites_->GetFieldS("LOWER").empty()) site_.SaveField("LOWER", Variant(std::string("REFILL")));
+            if (sites_->GetFieldS("FACTOR2").empty()) site_.SaveField("FACTOR2", Variant(std::string("1")));
         }
         UpdateProcedureTraceIf(TraceExit, [&] {
             return "/InitialiseUpdate():fb_GainsSavedInKeyRow=" + B(gainsInKeyRow_) + ":fb_Drip=" + B(drip_);
@@ -375,7 +375,7 @@ double CUpdateEngine::UserChoiceDWU(long column, int choice) {
             UpdateTraceIf([&] { return "Choice=1, so using Estimated=" + Format(Variant(e)); });
             return e;
         case 2:
-            return site_.rdwu();
+            return site_.RDWU();
         case 3: {
             const double low = UpdateSettings().ScheduleDWULimit(0);
             const double high = UpdateSettings().ScheduleDWULimit(1);

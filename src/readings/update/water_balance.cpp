@@ -598,7 +598,7 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
             }
         }
         if (gainsInKeyRow_ && UpdateSettings().ChopToFull() != 0 && fullOK_)
-            UpdateStepHooks().chopKeydataGainsToFull(*this);
+            UpdateStepHooks().ChopKeydataGainsToFull(*this);
     } catch (...) {
         UpdateErrorReport("InsertRZ1AndPDWU()");
     }

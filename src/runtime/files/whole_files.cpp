@@ -9,6 +9,7 @@
 #include <map>
 
 #include "base/text/text_codec.h"
+#include "platform/ini/safe_file.h"
 
 namespace terva::whole_file {
 
@@ -163,6 +164,22 @@ std::string EncodeFileText(std::string_view utf8) {
     // Bytes that happen to form UTF-8 would be read back as other text.
     if (high && IsValidUtf8(out)) return std::string(utf8);
     return out;
+}
+
+bool ReadTextLines(const std::string& path, std::size_t cap, std::vector<std::string>& lines, std::string& why) {
+    lines.clear();
+    std::string bytes;
+    if (ReadRegularFile(path, cap, bytes, why) != ReadStatus::Ok) return false;
+    const std::string text = DecodeFileText(bytes);
+    for (std::string_view line : SplitLines(text)) lines.emplace_back(line);
+    return true;
+}
+
+bool ReplaceTextFile(const std::string& path, std::string_view utf8, std::string& why) {
+    // Never through a link, never over anything but a plain file.
+    const ini::ReplaceResult replaced = ini::ReplaceFileContents(path, EncodeFileText(utf8));
+    if (!replaced) why = ini::WriteErrorText(replaced.error);
+    return static_cast<bool>(replaced);
 }
 
 }  // namespace terva::whole_file

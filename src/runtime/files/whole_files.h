@@ -30,4 +30,15 @@ std::string EncodeFileText(std::string_view utf8);
 // further line.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
+// A regular file of at most cap bytes as lines of UTF-8 text (the encoding
+// decided once for the file); false, with the reason, when it cannot be read.
+bool ReadTextLines(const std::string& path, std::size_t cap, std::vector<std::string>& lines, std::string& why);
+
+// Replaces a file with the text in the encoding EncodeFileText picks: a
+// unique temporary beside it, flushed and renamed over it. A writer killed at
+// any moment leaves the old file or the new one; a replaced file keeps its
+// permissions, and a link at the name stays a link to the new file. Refuses
+// a name that holds anything but a plain file (or a link to one).
+bool ReplaceTextFile(const std::string& path, std::string_view utf8, std::string& why);
+
 }  // namespace terva::whole_file

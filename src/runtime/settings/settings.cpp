@@ -121,7 +121,15 @@ void ReportFailedSave(const std::string& text, const std::string& file) {
 }
 
 std::string CannotWriteText(const std::string& file, int error) {
-    return file + " cannot be written: " + ini::WriteErrorText(error);
+    if (error == EINVAL) return file + " cannot be written: the section, key or value cannot be kept in a settings file";
+    return file + " cannot be written: " + ini::WriteErrorText(error != 0 ? error : EIO);
+}
+
+// A held batch of writes is lost for the whole file, not for its first key.
+std::string BatchFailureText(const ini::HeldWriteFailure& failed) {
+    return "SaveINI:fail:file=" + failed.file + " :settings=" + std::to_string(failed.writes) +
+           " (the first Section=" + failed.section + " :key=" + failed.key +
+           " :value=" + Shown(failed.key, failed.value) + ")\r\n" + CannotWriteText(failed.file, failed.error);
 }
 
 std::string SaveFailureText(std::string_view section, std::string_view key, std::string_view value,
@@ -137,8 +145,7 @@ bool SaveINI(std::string_view as_Section, std::string_view as_Key, const Variant
     try {
         value = Encode(StoredText(av_Value));
         if (ini::WritePrivateProfileString(as_Section, as_Key, value, as_File)) return true;
-        const int error = errno;
-        ReportFailedSave(SaveFailureText(as_Section, as_Key, value, as_File, error), as_File);
+        ReportFailedSave(SaveFailureText(as_Section, as_Key, value, as_File, ini::LastWriteError()), as_File);
     } catch (...) {
         MMessagesErrorReport("SaveSetting():Section=" + std::string(as_Section) + " :Key=" + std::string(as_Key) +
                              " :Value=" + Shown(as_Key, value) + " :INIFile=" + as_File);
@@ -151,8 +158,7 @@ SettingsWriteBatch::SettingsWriteBatch() { ini::BeginDeferredWrites(); }
 SettingsWriteBatch::~SettingsWriteBatch() {
     try {
         for (const auto& failed : ini::EndDeferredWrites()) {
-            ReportFailedSave(SaveFailureText(failed.section, failed.key, failed.value, failed.file, failed.error),
-                             failed.file);
+            ReportFailedSave(BatchFailureText(failed), failed.file);
         }
     } catch (...) {
         MMessagesErrorReport("SaveSettings");

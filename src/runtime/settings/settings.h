@@ -20,8 +20,9 @@ namespace terva {
 class IListControl;
 
 // Writes one value into a settings file. A write the file system refuses is
-// answered false and shown in a plain box "SaveINI:fail:..." the first time
-// in a run for that file; later failures of the file go to the trace.
+// answered false and shown in a plain box "SaveINI:fail:..." with the
+// system's reason (e.g. "No space left on device") the first time in a run
+// for that file; later failures of the file go to the trace.
 bool SaveINI(std::string_view as_Section, std::string_view as_Key, const Variant& av_Value, const std::string& as_File);
 // Reads one value as a text variant.
 Variant ReadINI(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default,

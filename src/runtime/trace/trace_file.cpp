@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fmt/format.h>
 #include <string>
 #include <utility>
 
@@ -73,7 +74,7 @@ std::vector<std::string> TraceFileHeader(double now) {
     lines.push_back("Messages on: " + Format(Variant::Date(now), "dddd d mmm yyyy  HH:MM"));
     lines.push_back("DiskID: " + AppDiskSerialNumber());
     lines.push_back(SystemInfo());
-    lines.push_back(App().ExeName() + " version: " + App().Version());
+    lines.push_back(fmt::format("{} version: {}", App().ExeName(), App().Version()));
     lines.push_back("DB version: " + DatabaseEngineVersion());
     lines.emplace_back("IDE: False");
     return lines;

@@ -3,11 +3,7 @@
 #include <QUrl>
 
 #include "comms/send_email.h"
-#include "options/system_options.h"
-#include "runtime/controls/choosers.h"
 #include "runtime/controls/common_dialog.h"
-#include "base/kernel/program_context.h"
-#include "comms/support_mail.h"
 #include "runtime/units/text_conversions.h"
 #include "runtime/ui/frm_show_trace.h"
 #include "runtime/ui/qt_common_dialog.h"
@@ -23,9 +19,6 @@ void InstallQtDialogs() {
     SetMailOpener([](const std::string& address) {
         return QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
     });
-    SystemOptionsHooks& hooks = SystemOptions().hooks;
-    hooks.shellEdit = [](const std::string& file) { ShellEdit(file); };
-    hooks.sendEmailToSupport = [] { SendEmailToSupport(nullptr); };
 }
 
 }  // namespace terva

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
 
@@ -37,6 +39,15 @@ int QtMessageUi::ShowMessage(std::string_view text, int buttons, std::string_vie
         case QMessageBox::Ok: return vbOK;
         default: return (buttons & 7) == vbYesNo ? vbNo : vbCancel;
     }
+}
+
+std::optional<std::string> QtMessageUi::InputText(std::string_view prompt, std::string_view title,
+                                                  std::string_view defaultText) {
+    bool ok = false;
+    const QString typed = QInputDialog::getText(QApplication::activeWindow(), ToQt(title), ToQt(prompt),
+                                                QLineEdit::Normal, ToQt(defaultText), &ok);
+    if (!ok) return std::nullopt;
+    return typed.toStdString();
 }
 
 void QtMessageUi::SetMousePointer(int pointer) {

@@ -9,6 +9,8 @@ public:
     int ShowMessage(std::string_view text, int buttons, std::string_view title) override;
     int MousePointer() const override { return pointer_; }
     void SetMousePointer(int pointer) override;
+    std::optional<std::string> InputText(std::string_view prompt, std::string_view title,
+                                         std::string_view defaultText) override;
 
 private:
     int pointer_ = vbDefault;

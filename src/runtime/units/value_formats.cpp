@@ -214,7 +214,10 @@ std::string FormatRate(float value, int code, std::string_view text, bool withUn
 }
 
 std::string AddPlusSign(std::string_view text) {
-    if (Val(text) >= 0) return "+" + std::string(text);
+    // A small loss shown as "-0.0" reads as 0 but is no gain.
+    const std::size_t first = text.find_first_not_of(' ');
+    const bool minus = first != std::string_view::npos && text[first] == '-';
+    if (!minus && Val(text) >= 0) return "+" + std::string(text);
     return std::string(text);
 }
 

@@ -65,7 +65,8 @@ std::string FormatRatioPercent(double a, double b, std::int16_t places);
 // A rate in the code's units with one place fewer than the unit; with units
 // " label/text" follows. "" for codes below 1.
 std::string FormatRate(float value, int code, std::string_view text, bool withUnits);
-// "+" in front when the text's leading number is 0 or more.
+// "+" in front when the text's leading number is 0 or more and it has no
+// minus sign ("-0.0" stays as it is).
 std::string AddPlusSign(std::string_view text);
 
 // Dates: values are date-time serials. Text values are read as numbers or

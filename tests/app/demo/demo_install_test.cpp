@@ -1,5 +1,11 @@
 // The starting set's install at the start: when it is due, and what an
 // install cut short leaves for the next start.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,7 +55,9 @@ TEST_F(DemoInstall, IsDueAtAFirstStartIntoAFolderWithoutTheSetOrWhileAnEarlierOn
         if (c.present) Write(c.present, "mine");
         EXPECT_EQ(StartingSetDue(c.firstStart), c.due);
         EXPECT_EQ(Exists(kInstallMarker), c.marked);
-        if (c.present && std::string(c.present) != kInstallMarker) EXPECT_EQ(Read(c.present), "mine");
+        if (c.present && std::string(c.present) != kInstallMarker) {
+            EXPECT_EQ(Read(c.present), "mine");
+        }
     }
 }
 
@@ -96,6 +104,40 @@ TEST_F(DemoInstall, AnInstallCutShortIsMadeAgainWhole) {
     // Installed, the set is the user's: no later start makes it again.
     EXPECT_FALSE(StartingSetDue(false));
     EXPECT_FALSE(StartingSetDue(true));
+}
+
+TEST_F(DemoInstall, AnInstallOnAFullDiskKeepsItsMarkerSaysWhyOnceAndIsMadeAtTheNextStart) {
+    ASSERT_TRUE(StartingSetDue(true));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Files cannot grow past 64 KB: the season file fills the disk.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        const bool failed = !InstallDemoSeason();
+        const auto& shown = program.Messages().shown;
+        const bool toldOnce = shown.size() == 1 &&
+                              shown[0].text.rfind("The demonstration season could not be made:", 0) == 0 &&
+                              shown[0].text.find("File too large") != std::string::npos;
+        if (!toldOnce) {
+            for (const auto& m : shown) std::fprintf(stderr, "shown: %s\n", m.text.c_str());
+        }
+        bool nothingLeft = true;
+        for (const char* file : {"ALLSEAS.MDB", "2025DATA.MDB", "CROPS.MDB", "VQLOCAL.MDB"}) {
+            nothingLeft = nothingLeft && !Exists(file);
+        }
+        ::_exit(failed && toldOnce && nothingLeft && Exists(kInstallMarker) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // The next start finds the marker and makes the whole set.
+    EXPECT_TRUE(StartingSetDue(false));
+    ASSERT_TRUE(InstallDemoSeason());
+    EXPECT_FALSE(Exists(kInstallMarker));
+    EXPECT_EQ(DCount(Path("2025DATA.MDB"), "SITE", "SITES"), 12);
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 }  // namespace

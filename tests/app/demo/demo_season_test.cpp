@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "db/quillon.h"
 #include "db/season_files.h"
@@ -322,6 +323,37 @@ TEST_F(DemoSet, ASecondUpdatePassMovesNoSummaryField) {
         EXPECT_EQ(second.currentDate, before.currentDate);
     }
     for (const auto& line : program.Trace().lines) EXPECT_EQ(line.find("Error="), std::string::npos) << line;
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
+// The batches reports build over the set: the conditions a user types
+// select what they did, on the season's own and its linked tables.
+TEST_F(DemoSet, ItsBatchesSelectTheSitesTheirConditionsName) {
+    Seasons().SetDatabaseName(kAllSeasonsFile);
+    ASSERT_TRUE(Seasons().RefreshSeasons());
+    struct Case {
+        std::int16_t whichSites;
+        long id;
+        const char* condition;
+        std::vector<long> sites;
+    };
+    const Case cases[] = {
+        {0, 0, "", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {0, 0, "FARMS.FarmName Like 'Stony*'", {5, 6, 7, 8}},
+        {0, 0, "[SITE] IN (4, 8, 12) OR REPLACE(SITES.NAME, 'Hillside ', '') = 'Pears'", {4, 8, 11, 12}},
+        {4, 1, "SITES.SITE > 2", {3, 4}},
+        {3, 2, "", {4, 8, 12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        Seasons().BigLoopWhere(c.condition);
+        ASSERT_TRUE(Seasons().BigLoopCreate(0, c.whichSites, c.id, false));
+        std::vector<long> sites;
+        for (const auto& item : Seasons().Batch().items) sites.push_back(item.siteID);
+        std::sort(sites.begin(), sites.end());
+        EXPECT_EQ(sites, c.sites);
+        Seasons().BigLoopEnd();
+    }
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
 }
 

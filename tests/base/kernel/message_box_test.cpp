@@ -30,6 +30,21 @@ TEST_F(Questions, ErrorWithContextOnlyTraces) {
     EXPECT_EQ(program.Trace().lines[0], "Error=bad axis [51]: Season=0 :Site=0:CAxis:Draw :");
 }
 
+TEST_F(Questions, HeldMessagesAreTracedAndKeptAndAnswerTheFirstButton) {
+    {
+        HeldMessages held;
+        EXPECT_EQ(MyMsgBox("disk full", vbExclamation), vbOK);
+        EXPECT_EQ(MyMsgBox("Go on", vbYesNo), vbYes);
+        EXPECT_EQ(held.Texts(), (std::vector<std::string>{"disk full", "Go on"}));
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+    ASSERT_EQ(program.Trace().lines.size(), 2u);
+    EXPECT_EQ(program.Trace().lines[0], "Message held: disk full");
+    // Once it goes, boxes show again.
+    MyMsgBox("shown");
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+}
+
 struct FakeHttp : IHttpResponseInfo {
     std::string LastResponseBody() const override { return ""; }
     int LastStatus() const override { return 503; }

@@ -127,6 +127,42 @@ TEST(JetSql, ExpressionsCannotLeaveTheirBrackets) {
     EXPECT_THROW(JetExpressionToSqlite("1) UNION SELECT (1"), VbError);
 }
 
+TEST(JetSql, AConditionIsOneExpressionOfNamesLiteralsOperatorsAndKnownFunctions) {
+    struct Case {
+        const char* text;
+        const char* problem;  // part of the reason; nullptr when it is taken
+    };
+    const Case cases[] = {
+        {"SITES.SITE > 3 AND [Delete me] = 1", nullptr},
+        {"NAME = 'a;b' OR NAME = 'it''s -- no comment'", nullptr},
+        {"TYPE IN (1, 2) AND DATE BETWEEN #1/7/2025# AND #30/6/2026#", nullptr},
+        {"REPLACE(NAME, 'a', 'b') <> Left(NAME, 2) & Format(DATE, 'yyyy')", nullptr},
+        {"SITES.FULL > 50 AND NOT SELECTED AND Nz(COMMENT3, '') Like '*x*'", nullptr},
+        {"FARM IN (SELECT ID FROM FARMS)", "statement word SELECT"},
+        {"SITE IN (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)", "WITH"},
+        {"EXISTS (VALUES (1))", "EXISTS"},
+        {"length(randomblob(1000000000)) > 0", "randomblob"},
+        {"load_extension('x') IS NULL", "load_extension"},
+        {"1=1; DROP TABLE SITES", "more than one statement"},
+        {"1=1 -- rest", "comment"},
+        {"1=1 /* rest */", "comment"},
+        {"1=1) OR (1=1", "brackets"},
+        {"NAME = 'open", "not closed"},
+        {"DATE > #31 Feb 2024#", "no date"},
+        {"NAME = ?", "sign ?"},
+        {"delete", "DELETE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string problem = JetConditionProblem(c.text);
+        if (c.problem == nullptr) {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        }
+    }
+}
+
 TEST(JetSql, DateLiterals) {
     test::TestProgram program;
     program.SetNow(DateSerial(2024, 6, 1));

@@ -162,11 +162,17 @@ TEST_F(IniFileTest, RefusesWhatWouldBreakTheLines) {
     EXPECT_EQ(ReadAll(file), before);
 }
 
-TEST_F(IniFileTest, FailedWritesAnswerFalse) {
+TEST_F(IniFileTest, FailedWritesAnswerFalseWithTheirReason) {
     EXPECT_FALSE(ini::WritePrivateProfileString("S", "K", "v", program.Home() + "no such folder/T.INI"));
+    EXPECT_EQ(ini::LastWriteError(), ENOENT);
     fs::create_directories(program.Home() + "a folder.INI");
     EXPECT_FALSE(ini::WritePrivateProfileString("S", "K", "v", program.Home() + "a folder.INI"));
+    EXPECT_NE(ini::LastWriteError(), 0);
     EXPECT_FALSE(ini::ReadValue("S", "K", program.Home() + "a folder.INI"));
+    EXPECT_FALSE(ini::WritePrivateProfileString("S", "K", "two\nlines", program.Home() + "T.INI"));
+    EXPECT_EQ(ini::LastWriteError(), EINVAL);
+    EXPECT_TRUE(ini::WritePrivateProfileString("S", "K", "v", program.Home() + "T.INI"));
+    EXPECT_EQ(ini::LastWriteError(), 0);
 }
 
 TEST_F(IniFileTest, RewriteKeepsModeAndALinkAtTheNameIsNeverWrittenThrough) {
@@ -473,6 +479,7 @@ TEST_F(IniFileTest, HeldWritesKeepAnotherProgramsChangeAndReportAFailedFile) {
     EXPECT_EQ(failures[0].file, lost);
     EXPECT_EQ(failures[0].key, "First");
     EXPECT_EQ(failures[0].error, ENOENT);
+    EXPECT_EQ(failures[0].writes, 2u);
 }
 
 }  // namespace

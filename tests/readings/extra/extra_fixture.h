@@ -67,7 +67,7 @@ public:
 class ExtraTest : public ProgramTest {
 protected:
     void SetUp() override {
-        ExtraHooks().site = [this]() -> IExtraSite* { return &site; };
+        ExtraSiteSource() = [this]() -> IExtraSite* { return &site; };
         ExtraHooks().forecast = [this]() -> IExtraForecast* { return &forecast; };
     }
     void TearDown() override { ResetExtraHooks(); }

@@ -108,7 +108,7 @@ TEST_F(ExtraTest, ValuesByDateFollowThePolyline) {
                  {D(2023, 6, 10), 20}, {D(2023, 6, 30), 40}, {D(2023, 6, 15) + 0.5, 25.5}};
     for (const auto& c : cases) {
         CReadingsExtra alone;
-        ExtraHooks().site = [this]() -> IExtraSite* { return &site; };
+        ExtraSiteSource() = [this]() -> IExtraSite* { return &site; };
         const int r = alone.AddRow("ET1", "");
         ASSERT_TRUE(alone.CalculateExtra(r, "test"));
         EXPECT_DOUBLE_EQ(alone.YValueByDate(r, c.date), c.value) << c.date;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -241,9 +243,40 @@ TEST_F(SettingsTest, ABatchWritesEachFileOnceAndReportsAFileItCouldNotWrite) {
     }
     EXPECT_EQ(ReadAll(Local()), "[S]\r\nA=1\r\nB=null\r\n");
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    const std::string shared = program.Home() + "Shared/ZUDADORUZUV.INI";
-    EXPECT_EQ(program.Messages().shown[0].text, "SaveINI:fail:Section=web :key=YearFolder :value=1:file=" + shared +
-                                                    "\r\n" + shared + " cannot be written: its folder does not exist");
+    // The whole file's writes are lost, not its first key's.
+    EXPECT_EQ(program.Messages().shown[0].text, "SaveINI:fail:file=" + program.Home() +
+                                                    "Shared/ZUDADORUZUV.INI :settings=1 (the first Section=web "
+                                                    ":key=YearFolder :value=1)\r\n" + program.Home() +
+                                                    "Shared/ZUDADORUZUV.INI cannot be written: its folder does not exist");
+}
+
+TEST_F(SettingsTest, AWriteTheDiskRefusesNamesTheFileAndTheSystemsReason) {
+    WriteLocal("[S]\r\nK=1\r\n");
+    // The disk takes nothing more: as a full one, but in a child only.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        bool told = !SaveLocalSetting("S", "K", "2");
+        {
+            SettingsWriteBatch batch;
+            SaveLocalSetting("S", "A", "1");
+            SaveLocalSetting("T", "B", "2");
+        }
+        const auto& shown = program.Messages().shown;
+        // One box for the file; the batch's failure goes to the trace.
+        told = told && shown.size() == 1 && shown[0].text.find(":file=" + Local() + "\r\n" + Local() + " cannot be written: File too large") != std::string::npos;
+        bool traced = false;
+        for (const auto& line : program.Trace().lines) {
+            traced = traced || line.find("SaveINI:fail:file=" + Local() + " :settings=2") != std::string::npos;
+        }
+        ::_exit(told && traced ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadAll(Local()), "[S]\r\nK=1\r\n");
 }
 
 TEST_F(SettingsTest, ComboHistoryLoads) {

@@ -313,6 +313,7 @@ TEST_F(ValueFormatsTest, RatiosRatesAndSigns) {
     EXPECT_EQ(AddPlusSign("5.5"), "+5.5");
     EXPECT_EQ(AddPlusSign("0"), "+0");
     EXPECT_EQ(AddPlusSign("-3"), "-3");
+    EXPECT_EQ(AddPlusSign("-0.0"), "-0.0");
     EXPECT_EQ(AddPlusSign("n/a"), "+n/a");
     EXPECT_EQ(FormatThousands(1234567.5), "1,234,568");
 }

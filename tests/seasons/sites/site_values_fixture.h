@@ -15,7 +15,7 @@
 
 namespace terva::test {
 
-class FakeReadings : public ISiteReadings {
+class FakeSiteReadings : public ISiteReadings {
 public:
     bool RefreshReadings(int) override { return refreshOk; }
     bool SaveReadings() override {
@@ -100,7 +100,7 @@ protected:
         AddSeason(1, "One", "S1.MDB");
         file = SeasonFile("S1.MDB", {{2, "Row 3", 8}, {3, "Bare", 0}});
         ASSERT_TRUE(Open(1));
-        auto fake = std::make_unique<FakeReadings>();
+        auto fake = std::make_unique<FakeSiteReadings>();
         readings = fake.get();
         Sites().SetReadings(std::move(fake));
         ASSERT_TRUE(Sites().FindRID(2, false));
@@ -114,7 +114,7 @@ protected:
         Sites().DoAreaStuff();
     }
     std::string file;
-    FakeReadings* readings = nullptr;
+    FakeSiteReadings* readings = nullptr;
 };
 
 }  // namespace terva::test

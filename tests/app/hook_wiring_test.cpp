@@ -1,0 +1,414 @@
+// Every hook a lower layer offers to the layers above it is filled once the
+// program has started, except those whose subsystem is not built yet. A hook
+// left empty answers with its default, which looks plausible and is wrong,
+// so a forgotten registration must fail here, by name.
+//
+// Adding a hook: add its line to the table below. Building a subsystem
+// that fills hooks: take its lines off kSetByLaterSubsystem.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/program_objects.h"
+#include "base/kernel/current_season.h"
+#include "base/paths/program_folders.h"
+#include "db/data_hooks.h"
+#include "db/quillon.h"
+#include "db/table_procedures.h"
+#include "draw/axes/graph_site.h"
+#include "draw/styles/plot_style_table.h"
+#include "formulas/evaluate.h"
+#include "layouts/screens.h"
+#include "options/graph_options.h"
+#include "options/system_options.h"
+#include "predict/predict.h"
+#include "predict/prediction_outputs.h"
+#include "readings/effective/site_summary.h"
+#include "readings/extra/extra_sources.h"
+#include "readings/gains/gain_services.h"
+#include "readings/readings_services.h"
+#include "readings/update/update_engine.h"
+#include "readings/update/update_steps.h"
+#include "runtime/controls/common_dialog.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/units/units.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/site_prediction_source.h"
+#include "seasons/sites/site_readings.h"
+#include "seasons/sites/site_services.h"
+#include "seasons/sites/site_source.h"
+#include "support/test_program.h"
+#include "windows/start_up.h"
+
+namespace terva {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Hooks that stay empty after start-up until the subsystem named builds
+// what fills them. Later work deletes lines; the list is empty when every
+// subsystem is built.
+struct Later {
+    const char* hook;
+    int subsystem;
+    const char* what;
+};
+const std::vector<Later> kSetByLaterSubsystem = {
+    {"Seasons().WindowHooks().status", 9, "the all-seasons window's status line"},
+    {"Seasons().WindowHooks().synchroniseCurrentRecord", 9, "the all-seasons window's list"},
+    {"Seasons().Windows().summaryRefreshIfVisible", 21, "the summary window"},
+    {"ReadingsHooks().makeGraph", 22, "the graph engine"},
+    {"Seasons().Windows().configureAllMenus", 24, "the main window's menu states"},
+    {"VQ().Sources().sitesGrid", 25, "the sites window's grid"},
+    {"Screens().hooks.refreshSitesWindow", 25, "the sites window's grid"},
+    {"Seasons().WindowHooks().redrawReadingsIfThisSeasonSite", 26, "the readings window"},
+    {"Screens().hooks.refreshScheduleWindow", 29, "the schedule window"},
+    {"SiteHooks().makeSmsSender", 35, "the SMS gateways"},
+    {"Hooks().editFarmGroupCrop", 40, "the crops, farms and groups editor windows"},
+    {"ReadingsHooks().makeImport", 42, "the data-file import"},
+    {"VQ().Sources().exportFields", 44, "the report engine's records"},
+    {"SystemOptions().hooks.setBackupDataFile", 47, "the backup window"},
+};
+
+// Hooks the program's entry (src/app/main.cpp) fills around StartProgram:
+// the Qt side and the starting set are outside the core this test links.
+struct FromEntry {
+    const char* hook;
+    const char* where;
+};
+const std::vector<FromEntry> kSetByProgramEntry = {
+    {"Seasons().WindowHooks().eventPump", "InstallBatchEventPump (Qt message loop)"},
+    {"StartUpHooksOf().installStartingSet", "demo::RegisterDemoInstall"},
+    {"StartUpHooksOf().startingSetDue", "demo::RegisterDemoInstall"},
+};
+
+struct Hook {
+    std::string name;
+    std::function<bool()> set;
+};
+
+// One hooks struct: its std::function members, each named once.
+struct HookGroup {
+    std::string owner;
+    // The members the struct has; 0 where it holds other things too.
+    std::size_t members;
+    std::vector<Hook> hooks;
+};
+
+template <class Struct>
+constexpr std::size_t FunctionMembers() {
+    static_assert(sizeof(Struct) % sizeof(std::function<void()>) == 0, "a hooks struct holds only std::function");
+    return sizeof(Struct) / sizeof(std::function<void()>);
+}
+
+#define HOOK(owner, member) \
+    Hook { #owner "." #member, [] { return static_cast<bool>(owner.member); } }
+
+std::vector<HookGroup> HookTable() {
+    return {
+        {"ProgramFolderHooks()",
+         FunctionMembers<FolderHooks>(),
+         {
+             HOOK(ProgramFolderHooks(), sharedFolder),
+             HOOK(ProgramFolderHooks(), reportsFolder),
+             HOOK(ProgramFolderHooks(), dataFolder),
+         }},
+        {"RuntimeOptionHooks()",
+         FunctionMembers<OptionHooks>(),
+         {
+             HOOK(RuntimeOptionHooks(), localSettingsFile),
+             HOOK(RuntimeOptionHooks(), sharedSettingsFile),
+             HOOK(RuntimeOptionHooks(), traceFile),
+             HOOK(RuntimeOptionHooks(), textEditor),
+             HOOK(RuntimeOptionHooks(), languageFile),
+             HOOK(RuntimeOptionHooks(), languageTrace),
+             HOOK(RuntimeOptionHooks(), helpAddress),
+             HOOK(RuntimeOptionHooks(), readingsSave),
+             HOOK(RuntimeOptionHooks(), optionColour),
+         }},
+        {"CommonDialogPrinterHooks()",
+         FunctionMembers<PrinterDialogHooks>(),
+         {
+             HOOK(CommonDialogPrinterHooks(), read),
+             HOOK(CommonDialogPrinterHooks(), apply),
+             HOOK(CommonDialogPrinterHooks(), setCopies),
+         }},
+        {"SystemOptions().hooks",
+         FunctionMembers<SystemOptionsHooks>(),
+         {
+             HOOK(SystemOptions().hooks, sortUsed),
+             HOOK(SystemOptions().hooks, criteria),
+             HOOK(SystemOptions().hooks, makeSeasonCurrent),
+             HOOK(SystemOptions().hooks, listSites),
+             HOOK(SystemOptions().hooks, seasonDatabaseFullPath),
+             HOOK(SystemOptions().hooks, setBackupDataFile),
+             HOOK(SystemOptions().hooks, setGlobalDWUFormula),
+             HOOK(SystemOptions().hooks, calibrationsDatabase),
+             HOOK(SystemOptions().hooks, setCalibrationsDatabase),
+             HOOK(SystemOptions().hooks, groupsDatabase),
+             HOOK(SystemOptions().hooks, setGroupsDatabase),
+             HOOK(SystemOptions().hooks, checkCalibrationsTable),
+             HOOK(SystemOptions().hooks, checkGroupsTables),
+             HOOK(SystemOptions().hooks, checkAllSiteMDB),
+             HOOK(SystemOptions().hooks, shellEdit),
+             HOOK(SystemOptions().hooks, sendEmailToSupport),
+             HOOK(SystemOptions().hooks, reloadLanguage),
+             HOOK(SystemOptions().hooks, reloadPlotStyles),
+             HOOK(SystemOptions().hooks, reloadReports),
+             HOOK(SystemOptions().hooks, loadFieldLists),
+         }},
+        {"GOptions().hooks",
+         FunctionMembers<GraphOptionsHooks>(),
+         {
+             HOOK(GOptions().hooks, styleFillColour),
+             HOOK(GOptions().hooks, siteOptions),
+             HOOK(GOptions().hooks, saveSiteOptions),
+             HOOK(GOptions().hooks, setFormulaVariable),
+             HOOK(GOptions().hooks, setGlobalDWUFormula),
+             HOOK(GOptions().hooks, initialiseReportColours),
+             HOOK(GOptions().hooks, optionCountText),
+         }},
+        {"Hooks()",
+         FunctionMembers<DataHooks>(),
+         {
+             HOOK(Hooks(), groupsDatabaseName),
+             HOOK(Hooks(), cropsDatabaseName),
+             HOOK(Hooks(), calibrationsDatabaseName),
+             HOOK(Hooks(), checkGroupsTables),
+             HOOK(Hooks(), checkFarmsTable),
+             HOOK(Hooks(), checkCropsTable),
+             HOOK(Hooks(), writeDefaultGraphStyles),
+             HOOK(Hooks(), groupName),
+             HOOK(Hooks(), farmName),
+             HOOK(Hooks(), cropName),
+             HOOK(Hooks(), saveFarmValue),
+             HOOK(Hooks(), wholeSeasonScheduling),
+             HOOK(Hooks(), rainScenarioID),
+             HOOK(Hooks(), currentCropField),
+             HOOK(Hooks(), currentCropCriticalDate),
+             HOOK(Hooks(), removeFromToDoGroup),
+             HOOK(Hooks(), loadFarmNames),
+             HOOK(Hooks(), loadGroupNames),
+             HOOK(Hooks(), loadCropNames),
+             HOOK(Hooks(), editFarmGroupCrop),
+         }},
+        {"Seasons().WindowHooks()",
+         FunctionMembers<SeasonsWindowHooks>(),
+         {
+             HOOK(Seasons().WindowHooks(), status),
+             HOOK(Seasons().WindowHooks(), synchroniseCurrentRecord),
+             HOOK(Seasons().WindowHooks(), redrawReadingsIfThisSeasonSite),
+             HOOK(Seasons().WindowHooks(), eventPump),
+         }},
+        {"Seasons().Windows()",
+         0,
+         {
+             HOOK(Seasons().Windows(), configureAllMenus),
+             HOOK(Seasons().Windows(), summaryRefreshIfVisible),
+         }},
+        {"SiteHooks()",
+         FunctionMembers<SiteServices>(),
+         {
+             HOOK(SiteHooks(), scheduleFrom),
+             HOOK(SiteHooks(), seasonStartProportionText),
+             HOOK(SiteHooks(), availableMode),
+             HOOK(SiteHooks(), locationNameByID),
+             HOOK(SiteHooks(), makeSmsSender),
+             HOOK(SiteHooks(), makeEmailSender),
+         }},
+        {"ReadingsHooks()",
+         FunctionMembers<ReadingsServices>(),
+         {
+             HOOK(ReadingsHooks(), updateReadings),
+             HOOK(ReadingsHooks(), predictAndUpdateSiteData),
+             HOOK(ReadingsHooks(), clearSeasonFiles),
+             HOOK(ReadingsHooks(), plotStyleCount),
+             HOOK(ReadingsHooks(), makeGraph),
+             HOOK(ReadingsHooks(), makePredict),
+             HOOK(ReadingsHooks(), makeExtra),
+             HOOK(ReadingsHooks(), makeImport),
+         }},
+        {"ExtraHooks()",
+         FunctionMembers<ExtraRowsHooks>(),
+         {
+             HOOK(ExtraHooks(), forecast),
+         }},
+        {"GainHooks()",
+         FunctionMembers<GainServices>(),
+         {
+             HOOK(GainHooks(), calculateRZ1),
+             HOOK(GainHooks(), postGain),
+         }},
+        {"UpdateStepHooks()",
+         FunctionMembers<UpdateSteps>(),
+         {
+             HOOK(UpdateStepHooks(), effectiveGains),
+             HOOK(UpdateStepHooks(), chopKeydataGainsToFull),
+             HOOK(UpdateStepHooks(), totalGains),
+             HOOK(UpdateStepHooks(), doPredictions),
+             HOOK(UpdateStepHooks(), specialFunctions),
+             HOOK(UpdateStepHooks(), updateSiteData),
+         }},
+        {"UpdateEngine().SiteServices()",
+         FunctionMembers<UpdateSiteServices>(),
+         {
+             HOOK(UpdateEngine().SiteServices(), irrigationMode),
+             HOOK(UpdateEngine().SiteServices(), saveField),
+             HOOK(UpdateEngine().SiteServices(), rdwu),
+         }},
+        {"Screens().hooks",
+         FunctionMembers<LayoutsHooks>(),
+         {
+             HOOK(Screens().hooks, currentSiteOption),
+             HOOK(Screens().hooks, refreshSitesWindow),
+             HOOK(Screens().hooks, refreshScheduleWindow),
+         }},
+        {"StartUpHooksOf()",
+         FunctionMembers<StartUpHooks>(),
+         {
+             HOOK(StartUpHooksOf(), installStartingSet),
+             HOOK(StartUpHooksOf(), startingSetDue),
+         }},
+        // Slots filled through a Bind... routine or a slot accessor.
+        {"bound slots",
+         0,
+         {
+             {"BindCurrentSeason",
+              [] {
+                  ICurrentSeason* seasons = &Seasons();
+                  return &CurrentSeason() == seasons;
+              }},
+             {"BindSeasonRegister", [] { return SeasonRegister() != nullptr; }},
+             {"draw::BindGraphSite", [] { return (Seasons(), draw::GraphSite() != nullptr); }},
+             {"SiteReadingsMaker()", [] { return static_cast<bool>(SiteReadingsMaker()); }},
+             {"PredictedRZ1Source()", [] { return static_cast<bool>(PredictedRZ1Source()); }},
+             {"SiteSummarySave()", [] { return static_cast<bool>(SiteSummarySave()); }},
+             {"SetPredictionInputsSource", [] { return CurrentPredictionInputs() != nullptr; }},
+             {"SetPredictionOutputsSource", [] { return CurrentPredictionOutputs() != nullptr; }},
+             {"SetSiteIrrigation", [] { return SiteIrrigation() != nullptr; }},
+         }},
+        // What the formula parser reads, filled by AddDefaultFormulaSources;
+        // each readings store gives its own `readings`, and `rates` stays
+        // empty for the parser's own rate functions.
+        {"VQ().Sources()",
+         0,
+         {
+             HOOK(VQ().Sources(), site),
+             HOOK(VQ().Sources(), sitesGrid),
+             HOOK(VQ().Sources(), exportFields),
+             HOOK(VQ().Sources(), seasonFiles),
+             HOOK(VQ().Sources(), lookups),
+             HOOK(VQ().Sources(), updateSettings),
+             HOOK(VQ().Sources(), forecast),
+         }},
+    };
+}
+
+#undef HOOK
+
+// Statics keep what an earlier test of this run registered; the program
+// starts with none of it.
+void ForgetEveryHook() {
+    ProgramFolderHooks() = {};
+    RuntimeOptionHooks() = {};
+    CommonDialogPrinterHooks() = {};
+    ResetHooks();
+    ResetReadingsHooks();
+    ResetExtraHooks();
+    ResetGainHooks();
+    ResetUpdateStepHooks();
+    StartUpHooksOf() = {};
+    BindCurrentSeason({});
+    BindSeasonRegister({});
+    draw::BindGraphSite({});
+    draw::BindPlotStyleTable({});
+    SiteReadingsMaker() = {};
+    PredictedRZ1Source() = {};
+    SetPredictionInputsSource({});
+    SetPredictionOutputsSource({});
+    SetSiteIrrigation(nullptr);
+}
+
+class HookWiring : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        home_ = fs::temp_directory_path() / ("terva-hooks-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(home_);
+        ForgetEveryHook();
+        ProgramContext& program = StartProgram(home_.string() + "/");
+        program.SetUi(std::make_unique<test::ScriptedMessages>());
+        program.SetTraceSink(std::make_unique<test::RecordingTrace>());
+    }
+    void TearDown() override {
+        EndProgram();
+        std::error_code ec;
+        fs::remove_all(home_, ec);
+    }
+    fs::path home_;
+};
+
+std::map<std::string, const Later*> LaterByHook() {
+    std::map<std::string, const Later*> later;
+    for (const Later& l : kSetByLaterSubsystem) later[l.hook] = &l;
+    return later;
+}
+
+TEST_F(HookWiring, EveryHookIsSetAfterStartUpButThoseOfSubsystemsNotBuilt) {
+    const auto later = LaterByHook();
+    std::set<std::string> fromEntry;
+    for (const FromEntry& e : kSetByProgramEntry) fromEntry.insert(e.hook);
+    for (const HookGroup& group : HookTable()) {
+        if (group.members != 0) {
+            EXPECT_EQ(group.hooks.size(), group.members)
+                << group.owner << " has " << group.members << " hooks and the table names " << group.hooks.size()
+                << ": add the new one to the table";
+        }
+        for (const Hook& hook : group.hooks) {
+            const bool set = hook.set();
+            if (const auto it = later.find(hook.name); it != later.end()) {
+                EXPECT_FALSE(set) << hook.name << " is set now: take it off the list of subsystem "
+                                  << it->second->subsystem;
+            } else if (fromEntry.count(hook.name)) {
+                EXPECT_FALSE(set) << hook.name << " is set by StartProgram now: take it off the program entry's list";
+            } else {
+                EXPECT_TRUE(set) << hook.name << " is not set after start-up";
+            }
+        }
+    }
+}
+
+TEST_F(HookWiring, ANewReadingsTableGetsItsStyleRecordWithoutTheWindowsStartUp) {
+    const std::string file = home_.string() + "/S1.MDB";
+    Database db;
+    ASSERT_TRUE(CreateDatabaseFile(file, db));
+    ASSERT_TRUE(CreateReadingsTable("R10", file, false));
+    EXPECT_EQ(DCount(file, "TYPE", "R10", "TYPE = -8"), 1);
+}
+
+TEST(HookWiringLists, NameHooksOfTheTableOnceWithTheSubsystemThatSetsThem) {
+    std::set<std::string> names;
+    for (const HookGroup& group : HookTable()) {
+        for (const Hook& hook : group.hooks) EXPECT_TRUE(names.insert(hook.name).second) << hook.name << " twice";
+    }
+    std::set<std::string> listed;
+    for (const Later& l : kSetByLaterSubsystem) {
+        EXPECT_TRUE(names.count(l.hook)) << l.hook << " is no hook of the table";
+        EXPECT_TRUE(listed.insert(l.hook).second) << l.hook << " is listed twice";
+        EXPECT_GE(l.subsystem, 1) << l.hook;
+        EXPECT_LE(l.subsystem, 50) << l.hook;
+    }
+    for (const FromEntry& e : kSetByProgramEntry) {
+        EXPECT_TRUE(names.count(e.hook)) << e.hook << " is no hook of the table";
+        EXPECT_FALSE(listed.count(e.hook)) << e.hook << " is on both lists";
+    }
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,0 +1,36 @@
+#include "support/kill_midway.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace terva::test {
+
+bool KillMidway(const std::function<bool(int round)>& work) {
+    int ready[2];
+    if (pipe(ready) != 0) return false;
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        close(ready[0]);
+        for (int round = 1;; ++round) {
+            if (!work(round)) _exit(3);
+            const char c = 'x';
+            if (round == 1 && write(ready[1], &c, 1) != 1) _exit(4);
+        }
+    }
+    close(ready[1]);
+    char c = 0;
+    const bool started = read(ready[0], &c, 1) == 1;
+    close(ready[0]);
+    if (started) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return started && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+}  // namespace terva::test
