@@ -289,7 +289,8 @@ bool MPlotStyles::LoadStyles(std::string_view mode) {
             currentFile_ = file;
             userFileUnread_ = false;
             if (!FileExistsAPI(file)) {
-                FileExistsOrWarn(file);
+                // Not an error: the merge below makes it.
+                MStylesTrace("no user styles file yet: " + file, TraceDetail1);
                 return true;
             }
         }
@@ -482,6 +483,8 @@ bool MPlotStyles::Initialise() {
         UpgradeCount = 0;
         UpgradeIDs.clear();
         loaded_ = true;
+        // Without a user file every standard style is new to it, not updated.
+        const bool newUserFile = !EditingSTDFile && !FileExistsAPI(configured);
         if (LoadStyles("")) {
             MStylesTrace("AfterLoadUser:dirty=" + BoolText(Dirty), TraceDetail1);
             if (!EditingSTDFile && LoadStyles("standard")) {
@@ -494,6 +497,8 @@ bool MPlotStyles::Initialise() {
         }
         if (UpgradeCount > 0) {
             TraceLine("PlotStyle Upgrades " + std::to_string(UpgradeCount) + " upgraded from standard");
+        }
+        if (UpgradeCount > 0 && !newUserFile) {
             MyMsgBox(std::to_string(UpgradeCount) + " Graph Style(s) have been updated and should be checked\r\nID(s)=" +
                      UpgradeIDs);
         }

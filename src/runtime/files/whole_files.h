@@ -37,8 +37,8 @@ bool ReadTextLines(const std::string& path, std::size_t cap, std::vector<std::st
 // Replaces a file with the text in the encoding EncodeFileText picks: a
 // unique temporary beside it, flushed and renamed over it. A writer killed at
 // any moment leaves the old file or the new one; a replaced file keeps its
-// permissions, and a link at the name stays a link to the new file. Refuses
-// a name that holds anything but a plain file (or a link to one).
+// permissions. Refuses a link at the name (never written through) and
+// anything else but a plain file, with the reason in words.
 bool ReplaceTextFile(const std::string& path, std::string_view utf8, std::string& why);
 
 }  // namespace terva::whole_file

@@ -35,13 +35,11 @@ ino_t Inode(const std::string& path) {
 TEST_F(StyleFilesTest, FirstStartMergesTheShippedFileAndWritesTheUserFileOnce) {
     std::filesystem::copy_file(std::string(TERVA_RESOURCES_DIR) + "/vqgstyle.std", StandardFile());
     MPlotStyles& styles = Start();
-    const auto& shown = program.Messages().shown;
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].text, "File not found: " + UserFile());
-    std::string ids = "0,1,2,3,4";
-    for (int n = 7; n <= 85; ++n) ids += "," + std::to_string(n);
-    ids += ",88,121";
-    EXPECT_EQ(shown[1].text, "86 Graph Style(s) have been updated and should be checked\r\nID(s)=" + ids);
+    // A user file not there yet is made, not missed: no box.
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+    bool traced = false;
+    for (const auto& line : program.Trace().lines) traced |= line.find("PlotStyle Upgrades 86 upgraded from standard") != std::string::npos;
+    EXPECT_TRUE(traced);
     EXPECT_EQ(styles.NumStyles, 121);
     EXPECT_FALSE(styles.Dirty);
 

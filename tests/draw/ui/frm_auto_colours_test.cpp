@@ -57,7 +57,8 @@ TEST_F(FrmAutoColoursTest, ANewUserChangesColourThreeOnTheDemonstrationSeason) {
     EXPECT_EQ(Seasons().RName(), "Demo season 2025-26");
     EXPECT_TRUE(std::filesystem::exists(program.Home() + "Shared/VQGSTYLE.TXT"));
     EXPECT_EQ(PlotStyles().NumStyles, 121);
-    EXPECT_TRUE(program.Shown("86 Graph Style(s) have been updated and should be checked"));
+    // A first start makes the user styles file without a box.
+    EXPECT_TRUE(program.Messages().shown.empty());
     program.Messages().shown.clear();
 
     auto* window = new Frm_AutoColours;
