@@ -5,6 +5,8 @@
 #include <string>
 
 #include "comms/send_email.h"
+#include "comms/transfer/cftp.h"
+#include "forecast/forecast.h"
 #include "comms/support_mail.h"
 #include "options/system_options.h"
 #include "seasons/sites/site_services.h"
@@ -24,10 +26,21 @@ public:
     }
 };
 
+// Reaches the transfer object at each call: it is made on first use.
+class TransferServiceNames : public IFileTransferServices {
+public:
+    std::int16_t FTPServiceCount() const override { return Ftp().FTPServiceCount(); }
+    std::string FTPServiceName(int ai_Service) const override { return Ftp().FTPServiceName(ai_Service); }
+};
+
 }  // namespace
 
 void WireCommsLayer() {
     SiteHooks().makeEmailSender = [] { return std::make_unique<SiteEmail>(); };
+    ForecastTransferServices() = []() -> const IFileTransferServices* {
+        static const TransferServiceNames names;
+        return &names;
+    };
     SystemOptions().hooks.sendEmailToSupport = [] { SendEmailToSupport(nullptr); };
 }
 

@@ -9,6 +9,7 @@
 #include "base/paths/file_paths.h"
 #include "base/vb/variant.h"
 #include "comms/transfer/cftp.h"
+#include "forecast/forecast.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
 
@@ -181,6 +182,14 @@ TEST_F(ServicesFileTest, LoadNamesSelectsByTheComboText) {
     // Finding by name ignores case and takes the first.
     ASSERT_TRUE(ftp.FindCurrentService("NORTH"));
     EXPECT_EQ(ftp.CurrentService(), 1);
+}
+
+TEST_F(ServicesFileTest, WeatherScenariosNameTheTransferServices) {
+    WriteServices("North~n~u~~~~0\r\nSouth~s~u~~~~0\r\n");
+    const IFileTransferServices* names = Forecast().TransferServices();
+    ASSERT_NE(names, nullptr);
+    ASSERT_EQ(names->FTPServiceCount(), 2);
+    EXPECT_EQ(names->FTPServiceName(2), "South");
 }
 
 TEST(FormatFileSizeTest, GroupsThousandsAndLeavesNullEmpty) {
