@@ -5,9 +5,10 @@
 #include <string>
 
 #include "comms/send_email.h"
-#include "comms/transfer/cftp.h"
-#include "forecast/forecast.h"
 #include "comms/support_mail.h"
+#include "comms/transfer/cftp.h"
+#include "comms/transfer/curl_carrier.h"
+#include "forecast/forecast.h"
 #include "options/system_options.h"
 #include "seasons/sites/site_services.h"
 
@@ -37,6 +38,7 @@ public:
 
 void WireCommsLayer() {
     SiteHooks().makeEmailSender = [] { return std::make_unique<SiteEmail>(); };
+    CFtp::SetCarrierFactory(MakeCurlCarrier);
     ForecastTransferServices() = []() -> const IFileTransferServices* {
         static const TransferServiceNames names;
         return &names;

@@ -173,6 +173,9 @@ private:
     void BeginActivity();
     void EndActivity();
     bool FolderNameRefused(std::string_view name, std::string_view what);
+    bool AcceptNewHostKey(const std::string& fingerprint);
+    bool DownloadHTTP(const std::string& as_RemoteFile, const std::string& as_localFile);
+    bool downloadOpenWeather(const std::string& as_RemoteFile, const std::string& as_localFile);
 
     void ShowStatus(std::string_view text, int level);
     void LogStatus(std::string_view text);

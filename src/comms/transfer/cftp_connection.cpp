@@ -5,12 +5,15 @@
 #include <cmath>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
 #include "base/vb/vb_number.h"
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/folder_carrier.h"
+#include "comms/transfer/http_client.h"
 #include "runtime/controls/progress.h"
 #include "runtime/files/file_ops.h"
 #include "runtime/system/owner.h"
@@ -95,6 +98,8 @@ bool CFtp::FTPInitialise() {
                 ok = false;
             }
         }
+        // No session: the base address holds the whole path.
+        if (connectProtocol_ >= ProtocolHttp && connectProtocol_ <= ProtocolOpenWeather) currentFolder_.clear();
         transferTypeCode_ = 2;
         failIfExists_ = 0;
         return ok;
@@ -138,6 +143,12 @@ bool CFtp::Connect() {
                 login.port = port >= 1 && port <= 65535 ? static_cast<int>(port) : fallback;
                 login.user = user;
                 login.password = password;
+                login.timeoutSeconds = TransferHttpOptions().timeoutSeconds;
+                login.knownHostsFile = NativePath(Program().Home() + "known_hosts");
+                login.acceptNewHostKey = [this](const std::string& fingerprint) {
+                    return AcceptNewHostKey(fingerprint);
+                };
+                if (ftp) LogStatus("Warning: FTP sends the password to " + zServerName_ + " unencrypted");
                 carrier_->progress = [this](int percent) {
                     if (progressKind_ == 2 && progress_) progress_->Value(percent);
                     return !userCancel_;
@@ -173,6 +184,19 @@ bool CFtp::Connect() {
     ShowStatus("connected to: " + zServerName_, 2);
     ShowConnectedState(true);
     return true;
+}
+
+bool CFtp::AcceptNewHostKey(const std::string& fingerprint) {
+    const std::string question = "The server " + zServerName_ + " is not known on this computer.\r\n" +
+                                 "Its key fingerprint is " + fingerprint + ".\r\n" +
+                                 "Connect only when this is the fingerprint its owner gave you. Trust it?";
+    if (Unattended) {
+        TraceCftp("Connect():unknown host key " + fingerprint + " refused in an unattended run", 11);
+        return false;
+    }
+    const bool trusted = MyMsgBox(question, vbYesNo | vbQuestion) == vbYes;
+    TraceCftp("Connect():host key " + fingerprint + (trusted ? " trusted" : " refused"), 3);
+    return trusted;
 }
 
 bool CFtp::Connected() const {

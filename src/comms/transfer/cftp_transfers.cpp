@@ -190,7 +190,9 @@ bool CFtp::GetFile(std::string_view as_Remote, std::string_view as_Local, bool) 
         remote = RemotePath(as_Remote);
         FixLocalPath(local);
         transferFile_ = remote;
-        bool found = false;
+        const bool web = connectProtocol_ == ProtocolHttp || connectProtocol_ == ProtocolIrrimax ||
+                         connectProtocol_ == ProtocolOpenWeather;
+        bool found = web;
         if (TransfersFiles(connectProtocol_) && carrier_) {
             found = carrier_->FileSize(remote, expectedSize_);
         }
@@ -201,10 +203,15 @@ bool CFtp::GetFile(std::string_view as_Remote, std::string_view as_Local, bool) 
             transferState_ = 3;
             if (progress_) progress_->Status("get: " + remote, -1);
             StartTransfer();
-            received = carrier_->Get(remote, local);
-            if (received) {
-                transferBytes_ = expectedSize_;
+            if (connectProtocol_ == ProtocolOpenWeather) {
+                received = downloadOpenWeather(remote, local);
+            } else if (web) {
+                received = DownloadHTTP(remote, local);
             } else {
+                received = carrier_->Get(remote, local);
+                if (received) transferBytes_ = expectedSize_;
+            }
+            if (!received && !web) {
                 CarrierError("GetFile()DownloadFileByName:remote=" + remote + " :Local:" + local);
             }
             EndTransfer();

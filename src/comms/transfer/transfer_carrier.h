@@ -14,6 +14,13 @@ struct CarrierLogin {
     int port = 0;
     std::string user;
     std::string password;
+    // Seconds to connect, and seconds a transfer may stall.
+    long timeoutSeconds = 30;
+    // SFTP: the keys of known servers; a server not in it is trusted only
+    // when acceptNewHostKey (given its "SHA256:" fingerprint) says so, and a
+    // server whose key changed is refused before any password is sent.
+    std::string knownHostsFile;
+    std::function<bool(const std::string& fingerprint)> acceptNewHostKey;
 };
 
 class ITransferCarrier {

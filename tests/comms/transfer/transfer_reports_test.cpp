@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -8,6 +9,8 @@
 #include "base/paths/file_paths.h"
 #include "base/text/encrypt.h"
 #include "comms/transfer/cftp.h"
+#include "comms/transfer/curl_carrier.h"
+#include "runtime/settings/settings.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -105,7 +108,7 @@ protected:
         program.SetNow(46000.5);
     }
     void TearDown() override {
-        CFtp::SetCarrierFactory(nullptr);
+        CFtp::SetCarrierFactory(MakeCurlCarrier);
         CFtp::SetConnectionTypeSource(nullptr);
     }
 };
@@ -147,11 +150,24 @@ TEST_F(TransferErrorTest, FirstComponentFailureSwitchesTheTraceOnOnce) {
 TEST_F(TransferErrorTest, UnknownProtocolAndNoNetworkFailWithoutConnecting) {
     std::ofstream(SharedFullPath(kServicesFileName), std::ios::binary)
         << "Odd~127.0.0.1~u~p~~~0~1~1~9x\r\nFar~ftp.example~u~p~~~0\r\n";
-    CFtp::SetConnectionTypeSource([](std::string_view server) { return std::int16_t{server == "127.0.0.1" ? 2 : 0}; });
+    CFtp::SetConnectionTypeSource([](std::string_view server) { return static_cast<std::int16_t>(server == "127.0.0.1" ? 2 : 0); });
     CFtp ftp;
     EXPECT_FALSE(ftp.ConfigureService("Odd", true));
     EXPECT_EQ(ftp.ProtocolLabel(), "Unknown Protocol [9]");
     EXPECT_FALSE(ftp.ConfigureService("Far", false));
+}
+
+TEST_F(TransferErrorTest, UnroutableHostFailsWithinTheTimeOut) {
+    // A documentation address: nothing answers there.
+    std::ofstream(SharedFullPath(kServicesFileName), std::ios::binary) << "Void~192.0.2.1~u~p~~~0~1~1~0\r\n";
+    SaveLocalSetting("Web", "TransferTimeout", Variant(2));
+    CFtp::SetCarrierFactory(MakeCurlCarrier);
+    CFtp ftp;
+    ftp.Unattended = true;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(ftp.ConfigureService("Void", true));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 }  // namespace
