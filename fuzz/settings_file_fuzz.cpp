@@ -1,7 +1,9 @@
 // Reads and writes arbitrary settings files. Whatever the file holds, a
 // write that is accepted must read back (its value trimmed, in UTF-8), leave
 // another key's value as it was, and give the same bytes whether it is made
-// at once or held back and written at the end.
+// at once or held back and written at the end. A second write (the same
+// value under section2 and key2) made on what the first held write left
+// must read and write as it does made on the file itself.
 //
 // Input: the file's bytes, then "\0" section "\0" key "\0" value "\0"
 // section2 "\0" key2 (missing parts are empty).
@@ -89,10 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();  // a refused write changes nothing
     }
 
+    const bool secondWritten = terva::ini::WritePrivateProfileString(section2, key2, value, direct);
+
     terva::ini::BeginDeferredWrites();
     const bool heldWritten = terva::ini::WritePrivateProfileString(section, key, value, held);
     if (heldWritten != written) std::abort();
-    if (heldWritten && terva::ini::ReadValue(section, key, held) != terva::ini::ReadValue(section, key, direct)) {
+    if (terva::ini::WritePrivateProfileString(section2, key2, value, held) != secondWritten) std::abort();
+    if (terva::ini::ReadValue(section, key, held) != terva::ini::ReadValue(section, key, direct) ||
+        terva::ini::ReadValue(section2, key2, held) != terva::ini::ReadValue(section2, key2, direct)) {
         std::abort();
     }
     if (!terva::ini::EndDeferredWrites().empty()) std::abort();

@@ -238,55 +238,62 @@ TEST_F(ProgramProcess, AnInstallCutShortIsMadeWholeAtTheNextStart) {
     const std::set<std::string> names = Names(clean);
 
     // Where the kill comes, as a share of the install's time after its marker.
-    // Early enough that a run faster than the timed one (another load on
-    // the machine) is still cut by most of them.
+    // A cut run can be faster than the timed one (another load on the machine
+    // came and went): a kill that found the install over cut nothing, so that
+    // cut is tried again in a fresh folder with half the wait, then none.
     const double shares[] = {0, 0.15, 0.3, 0.5};
     int n = 0, inside = 0;
     for (const double share : shares) {
-        const std::string name = "cut" + std::to_string(++n);
-        const auto wait = std::chrono::milliseconds(static_cast<long>(share * static_cast<double>(install.count())));
-        SCOPED_TRACE(name + ": " + std::to_string(wait.count()) + " ms of " + std::to_string(install.count()) + " ms");
-        const fs::path folder = home / name;
-        fs::create_directories(folder);
-        Child cut = Start({"--home", folder.string(), "/X"}, (home / (name + "-cut.txt")).string());
-        ASSERT_GT(cut.pid, 0);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (!fs::exists(folder / "STARTSET.UNFINISHED") && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        std::this_thread::sleep_for(wait);
-        kill(cut.pid, SIGKILL);
-        int status = 0;
-        waitpid(cut.pid, &status, 0);
-        // A run faster than the timed one may have finished: that kill cut nothing.
-        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << ReadAll(cut.errFile);
-        if (fs::exists(folder / "STARTSET.UNFINISHED")) ++inside;
-        // What a killed writer left beside a file goes at its next write once
-        // it is old enough that no writer can still be starting on it.
-        for (const auto& e : fs::directory_iterator(folder)) {
-            if (e.path().filename().string().rfind('.', 0) == 0) {
-                fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
+        auto wait = std::chrono::milliseconds(static_cast<long>(share * static_cast<double>(install.count())));
+        for (int attempt = 1; attempt <= 4; ++attempt) {
+            const std::string name = "cut" + std::to_string(++n);
+            SCOPED_TRACE(name + ": " + std::to_string(wait.count()) + " ms of " + std::to_string(install.count()) + " ms");
+            const fs::path folder = home / name;
+            fs::create_directories(folder);
+            Child cut = Start({"--home", folder.string(), "/X"}, (home / (name + "-cut.txt")).string());
+            ASSERT_GT(cut.pid, 0);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            while (!fs::exists(folder / "STARTSET.UNFINISHED") && std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-        }
+            std::this_thread::sleep_for(wait);
+            kill(cut.pid, SIGKILL);
+            int status = 0;
+            waitpid(cut.pid, &status, 0);
+            // A run faster than the timed one may have finished: that kill cut nothing.
+            ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << ReadAll(cut.errFile);
+            const bool cutInside = fs::exists(folder / "STARTSET.UNFINISHED");
+            if (cutInside) ++inside;
+            // What a killed writer left beside a file goes at its next write once
+            // it is old enough that no writer can still be starting on it.
+            for (const auto& e : fs::directory_iterator(folder)) {
+                if (e.path().filename().string().rfind('.', 0) == 0) {
+                    fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
+                }
+            }
 
-        Child again = Start({"--home", folder.string(), "/X"}, (home / (name + ".txt")).string());
-        ASSERT_GT(again.pid, 0);
-        ASSERT_EQ(WaitExit(again.pid, std::chrono::seconds(300)), 0) << ReadAll(again.errFile);
-        EXPECT_EQ(ReadAll(again.errFile).find("Veldamo:"), std::string::npos) << ReadAll(again.errFile);
-        const std::string trace = ReadAll((folder / "TRACE.TXT").string());
-        EXPECT_EQ(Count(trace, "Installed the starting set"), 1) << trace;
-        EXPECT_NE(trace.find("OpenFile1:Seasons=1:Season=Demo season 2025-26:Sites=12"), std::string::npos) << trace;
-        EXPECT_EQ(trace.find("Error="), std::string::npos) << trace;
-        for (std::size_t i = 0; i < std::size(kStartingSet); ++i) {
-            // The files link to each other by full path.
-            std::string expected = rows[i];
-            for (auto at = expected.find(clean.string()); at != std::string::npos;
-                 at = expected.find(clean.string(), at + folder.string().size())) {
-                expected.replace(at, clean.string().size(), folder.string());
+            Child again = Start({"--home", folder.string(), "/X"}, (home / (name + ".txt")).string());
+            ASSERT_GT(again.pid, 0);
+            ASSERT_EQ(WaitExit(again.pid, std::chrono::seconds(300)), 0) << ReadAll(again.errFile);
+            EXPECT_EQ(ReadAll(again.errFile).find("Veldamo:"), std::string::npos) << ReadAll(again.errFile);
+            const std::string trace = ReadAll((folder / "TRACE.TXT").string());
+            EXPECT_EQ(Count(trace, "Installed the starting set"), 1) << trace;
+            EXPECT_NE(trace.find("OpenFile1:Seasons=1:Season=Demo season 2025-26:Sites=12"), std::string::npos) << trace;
+            EXPECT_EQ(trace.find("Error="), std::string::npos) << trace;
+            for (std::size_t i = 0; i < std::size(kStartingSet); ++i) {
+                // The files link to each other by full path.
+                std::string expected = rows[i];
+                for (auto at = expected.find(clean.string()); at != std::string::npos;
+                     at = expected.find(clean.string(), at + folder.string().size())) {
+                    expected.replace(at, clean.string().size(), folder.string());
+                }
+                EXPECT_TRUE(Rows(folder / kStartingSet[i]) == expected) << kStartingSet[i] << " differs from an uncut install";
             }
-            EXPECT_TRUE(Rows(folder / kStartingSet[i]) == expected) << kStartingSet[i] << " differs from an uncut install";
+            EXPECT_EQ(Names(folder), names);
+            if (cutInside) break;
+            wait /= 2;
+            if (attempt == 3) wait = std::chrono::milliseconds(0);
         }
-        EXPECT_EQ(Names(folder), names);
     }
     EXPECT_GE(inside, 3) << "too few kills fell inside the install";
 }

@@ -66,10 +66,32 @@ double DefaultRange(int period) {
     return period > 10 ? 3700.0 * (period - 9) : 0.0;
 }
 
+std::size_t CharCount(std::string_view s) {
+    std::size_t chars = 0;
+    for (const char c : s) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return chars;
+}
+
+// A grid record as the settings file keeps it. A long format is cut so the
+// whole record stays within what a read takes: cut at the end instead, the
+// fields after the format would be lost and read back as something else.
 std::string Joined(const GridRecord& g) {
-    return std::to_string(g.Increment) + "~" + std::to_string(g.TickType) + "~" + std::to_string(g.LineStyle) + "~" +
-           std::to_string(g.Colour) + "~" + NumberToText(g.TickWidth) + "~" + g.Format + "~" +
-           std::to_string(g.TickLabelPosition) + "~" + std::to_string(g.TickLabelBlack);
+    const std::string head = std::to_string(g.Increment) + "~" + std::to_string(g.TickType) + "~" +
+                             std::to_string(g.LineStyle) + "~" + std::to_string(g.Colour) + "~" +
+                             NumberToText(g.TickWidth) + "~";
+    const std::string tail = "~" + std::to_string(g.TickLabelPosition) + "~" + std::to_string(g.TickLabelBlack);
+    std::string format = g.Format;
+    const std::size_t room = MaxValue - std::min(MaxValue, CharCount(head) + CharCount(tail));
+    if (CharCount(format) > room) {
+        std::size_t chars = 0;
+        for (std::size_t i = 0; i < format.size(); ++i) {
+            if ((static_cast<unsigned char>(format[i]) & 0xC0) != 0x80 && ++chars > room) {
+                format.resize(i);
+                break;
+            }
+        }
+    }
+    return head + format + tail;
 }
 
 // Problems of one load: the first is shown, the rest traced.

@@ -128,6 +128,28 @@ struct ParsedFile {
     std::string eol = "\r\n";  // what new lines end with
 };
 
+// The key of a line that stands in a section, trimmed; empty when the line
+// is a comment, a header or holds no "=".
+std::string_view KeyOfLine(std::string_view trimmed) {
+    const std::size_t eq = trimmed.find('=');
+    if (trimmed.front() == ';' || trimmed.front() == '[' || eq == std::string_view::npos) return {};
+    return Trim(trimmed.substr(0, eq));
+}
+
+// A key line's value and places: the line runs from pos to contentEnd in the
+// file's bytes; trimmed is its text, decoded when it is Windows-1252.
+void ReadKeyLine(std::string_view data, std::size_t pos, std::size_t contentEnd, std::string_view trimmed,
+                 bool isDecoded, KeyEntry& entry) {
+    entry.value = std::string(Trim(trimmed.substr(trimmed.find('=') + 1)));
+    entry.lineBegin = pos;
+    // "=" is one byte in UTF-8 and in Windows-1252 alike, so it is found in the raw bytes.
+    std::size_t v = pos + data.substr(pos, contentEnd - pos).find('=') + 1;
+    while (v < contentEnd && kBlanks.find(data[v]) != std::string_view::npos) ++v;
+    entry.valueBegin = v;
+    entry.valueEnd = contentEnd;
+    entry.decoded = isDecoded;
+}
+
 void Parse(ParsedFile& file) {
     const std::string_view data = file.data;
     file.keys.clear();
@@ -170,12 +192,7 @@ void Parse(ParsedFile& file) {
             if (added) insertAt = &at->second;
         } else if (insertAt) {
             *insertAt = end;
-            const std::size_t eq = trimmed.find('=');
-            if (trimmed.front() == ';' || trimmed.front() == '[' || eq == std::string_view::npos) {
-                pos = end;
-                continue;
-            }
-            const std::string_view key = Trim(trimmed.substr(0, eq));
+            const std::string_view key = KeyOfLine(trimmed);
             if (key.empty()) {
                 pos = end;
                 continue;
@@ -184,17 +201,7 @@ void Parse(ParsedFile& file) {
             mapKey += ']';
             AppendFolded(mapKey, key);
             const auto [at, added] = file.keys.try_emplace(mapKey);
-            if (added) {
-                KeyEntry& entry = at->second;
-                entry.value = std::string(Trim(trimmed.substr(eq + 1)));
-                entry.lineBegin = pos;
-                // "=" is one byte in UTF-8 and in Windows-1252 alike, so it is found in the raw bytes.
-                std::size_t v = pos + raw.find('=') + 1;
-                while (v < contentEnd && kBlanks.find(data[v]) != std::string_view::npos) ++v;
-                entry.valueBegin = v;
-                entry.valueEnd = contentEnd;
-                entry.decoded = isDecoded;
-            }
+            if (added) ReadKeyLine(data, pos, contentEnd, trimmed, isDecoded, at->second);
         }
         pos = end;
     }
@@ -218,43 +225,82 @@ std::string_view EndOfLastLine(std::string_view data, std::string_view eol) {
 // Text as the file will hold it: UTF-8, bytes that are not taken as Windows-1252.
 std::string AsUtf8(std::string_view s) { return IsUtf8(s) ? std::string(s) : Windows1252ToUtf8(s); }
 
-// The file's bytes after writing one value; false when nothing changes.
-bool Apply(const ParsedFile& file, std::string_view section, std::string_view key, std::string_view value,
-           std::string& out) {
-    const std::string& data = file.data;
+// Moves the places at or after `from` by `delta` bytes, but for the entry
+// being written.
+void ShiftPlaces(ParsedFile& file, std::size_t from, std::ptrdiff_t delta, const KeyEntry* except) {
+    if (delta == 0) return;
+    for (auto& [name, e] : file.keys) {
+        if (&e == except || e.lineBegin < from) continue;
+        e.lineBegin += delta;
+        e.valueBegin += delta;
+        e.valueEnd += delta;
+    }
+    for (auto& [name, at] : file.sections) {
+        if (at >= from) at += delta;
+    }
+}
+
+// Reads the key line that begins at pos into entry, as a parse of the whole
+// file would.
+void ReadKeyLineAt(const ParsedFile& file, std::size_t pos, KeyEntry& entry) {
+    const std::string_view data = file.data;
+    const std::size_t nl = data.find('\n', pos);
+    std::size_t contentEnd = nl == std::string_view::npos ? data.size() : nl;
+    if (contentEnd > pos && data[contentEnd - 1] == '\r') --contentEnd;
+    const std::string_view raw = data.substr(pos, contentEnd - pos);
+    const bool isDecoded = !IsUtf8(raw);
+    const std::string decoded = isDecoded ? Windows1252ToUtf8(raw) : std::string();
+    ReadKeyLine(data, pos, contentEnd, Trim(isDecoded ? std::string_view(decoded) : raw), isDecoded, entry);
+}
+
+// Writes one value into the parsed file, bytes and places together, so a
+// run of writes costs no parse of the whole file each; false when nothing
+// changes. The result is what parsing the new bytes would give.
+bool Apply(ParsedFile& file, std::string_view section, std::string_view key, std::string_view value) {
+    std::string& data = file.data;
     std::string mapKey;
     MakeKey(mapKey, section, key);
-    out.clear();
-    out.reserve(data.size() + section.size() + key.size() + value.size() + 8);
     if (const auto found = file.keys.find(mapKey); found != file.keys.end()) {
-        const KeyEntry& e = found->second;
+        KeyEntry& e = found->second;
         if (std::string_view(data).substr(e.valueBegin, e.valueEnd - e.valueBegin) == value) return false;
+        std::string line;
         if (e.decoded && !IsAscii(value)) {
             // A Windows-1252 line would no longer be read as such with a
             // UTF-8 value in it: the whole line becomes UTF-8.
-            out.append(data, 0, e.lineBegin);
-            out += Windows1252ToUtf8(std::string_view(data).substr(e.lineBegin, e.valueBegin - e.lineBegin));
+            line = Windows1252ToUtf8(std::string_view(data).substr(e.lineBegin, e.valueBegin - e.lineBegin));
         } else {
-            out.append(data, 0, e.valueBegin);
+            line.assign(data, e.lineBegin, e.valueBegin - e.lineBegin);
         }
-        out.append(value);
-        out.append(data, e.valueEnd, std::string::npos);
+        line.append(value);
+        const std::size_t oldLength = e.valueEnd - e.lineBegin;
+        data.replace(e.lineBegin, oldLength, line);
+        ShiftPlaces(file, e.lineBegin + 1, static_cast<std::ptrdiff_t>(line.size()) - static_cast<std::ptrdiff_t>(oldLength), &e);
+        ReadKeyLineAt(file, e.lineBegin, e);
         return true;
     }
     std::string folded;
     AppendFolded(folded, section);
+    std::string added;
+    std::size_t lineAt = 0;
     if (const auto found = file.sections.find(folded); found != file.sections.end()) {
         const std::size_t insertAt = found->second;
-        out.append(data, 0, insertAt);
-        if (insertAt == data.size()) out += EndOfLastLine(data, file.eol);
-        out.append(key).append("=").append(value).append(file.eol);
-        out.append(data, insertAt, std::string::npos);
-        return true;
+        if (insertAt == data.size()) added = EndOfLastLine(data, file.eol);
+        lineAt = insertAt + added.size();
+        added.append(key).append("=").append(value).append(file.eol);
+        data.insert(insertAt, added);
+        ShiftPlaces(file, insertAt, static_cast<std::ptrdiff_t>(added.size()), nullptr);
+        found->second = insertAt + added.size();
+    } else {
+        added = EndOfLastLine(data, file.eol);
+        // The line end given to a last line moves its section's end past it.
+        ShiftPlaces(file, data.size(), static_cast<std::ptrdiff_t>(added.size()), nullptr);
+        added.append("[").append(section).append("]").append(file.eol);
+        lineAt = data.size() + added.size();
+        added.append(key).append("=").append(value).append(file.eol);
+        data += added;
+        file.sections.emplace(std::move(folded), data.size());
     }
-    out = data;
-    out += EndOfLastLine(data, file.eol);
-    out.append("[").append(section).append("]").append(file.eol);
-    out.append(key).append("=").append(value).append(file.eol);
+    ReadKeyLineAt(file, lineAt, file.keys[mapKey]);
     return true;
 }
 
@@ -286,7 +332,7 @@ struct HeldWrite {
 // Writes held for one file: the file as they left it, for reads meanwhile,
 // and the writes themselves, applied again to the file as it is at the end.
 struct HeldFile {
-    std::shared_ptr<const ParsedFile> parsed;
+    ParsedFile parsed;
     std::vector<HeldWrite> writes;
 };
 
@@ -349,16 +395,15 @@ bool PrepareWrite(std::string_view& section, std::string_view& key, const std::s
 }
 
 // Writes one file whole and keeps what was written as its cached state.
-int WriteFile(Store& store, const std::string& file, const std::string& target, std::string data) {
-    const ReplaceResult replaced = ReplaceFileContents(target, data, kNewFileMode);
+int WriteFile(Store& store, const std::string& file, const std::string& target, ParsedFile parsed) {
+    const ReplaceResult replaced = ReplaceFileContents(target, parsed.data, kNewFileMode);
     if (!replaced) {
         store.cache.erase(file);
         return replaced.error;
     }
-    auto parsed = std::make_shared<ParsedFile>();
-    parsed->data = std::move(data);
-    Parse(*parsed);
-    Remember(store, file, Identity::Of(replaced.written), std::move(parsed));
+    // Kept as a fresh read of the bytes would find them.
+    Parse(parsed);
+    Remember(store, file, Identity::Of(replaced.written), std::make_shared<const ParsedFile>(std::move(parsed)));
     return 0;
 }
 
@@ -374,15 +419,9 @@ int WriteThrough(Store& store, const std::string& file, const std::vector<HeldWr
     ParsedFile working;
     if (read == ReadResult::Ok) working = *current;
     bool changed = false;
-    std::string out;
-    for (const HeldWrite& w : writes) {
-        if (!Apply(working, w.section, w.key, w.value, out)) continue;
-        working.data.swap(out);
-        Parse(working);
-        changed = true;
-    }
+    for (const HeldWrite& w : writes) changed = Apply(working, w.section, w.key, w.value) || changed;
     if (!changed) return 0;
-    return WriteFile(store, file, target, std::move(working.data));
+    return WriteFile(store, file, target, std::move(working));
 }
 
 }  // namespace
@@ -401,7 +440,7 @@ std::optional<std::string> ReadValue(std::string_view section, std::string_view 
     const ParsedFile* parsed = nullptr;
     std::shared_ptr<const ParsedFile> current;
     if (const auto held = store.held.find(file); held != store.held.end()) {
-        parsed = held->second.parsed.get();
+        parsed = &held->second.parsed;
     } else if (Current(store, file, current) == ReadResult::Ok) {
         parsed = current.get();
     }
@@ -440,9 +479,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
 
     auto held = store.held.find(file);
     std::shared_ptr<const ParsedFile> current;
-    if (held != store.held.end()) {
-        current = held->second.parsed;
-    } else {
+    if (held == store.held.end()) {
         // The checks of a write made now, so that the answer is the same.
         if (const int refused = RefusedWriteTarget(file); refused != 0) return Taken(refused);
         const ReadResult read = Current(store, file, current);
@@ -452,15 +489,12 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
         if (::access(dir.c_str(), W_OK | X_OK) != 0) return Taken(errno);
         if (read == ReadResult::Ok && ::access(file.c_str(), W_OK) != 0) return Taken(errno);
     }
-    ParsedFile working;
-    if (current) working = *current;
-    std::string out;
-    if (!Apply(working, write.section, write.key, write.value, out)) return Taken(0);
-    working.data.swap(out);
-    Parse(working);
-    HeldFile& entry = held != store.held.end() ? held->second : store.held[file];
-    entry.parsed = std::make_shared<const ParsedFile>(std::move(working));
-    entry.writes.push_back(std::move(write));
+    if (held == store.held.end()) {
+        held = store.held.emplace(file, HeldFile{}).first;
+        if (current) held->second.parsed = *current;
+    }
+    if (!Apply(held->second.parsed, write.section, write.key, write.value)) return Taken(0);
+    held->second.writes.push_back(std::move(write));
     return Taken(0);
 }
 

@@ -228,6 +228,25 @@ TEST_F(AxisGridsTest, DamagedFileIsReportedOnceAndTheRestRead) {
     reread.SetCurrentGrid(1, 2);
     EXPECT_EQ(reread.Prefix(), cut.Prefix());
 
+    // A long format is cut on saving, between characters, so the fields
+    // after it read back as they were.
+    CAxisGrids format(program.WriteFile("FORMAT.INI", ""));
+    format.SetCurrentGrid(0, 11);
+    format.SetFormat(std::string(100, 'f') + accents.substr(0, 40));
+    format.SetTickLabelPosition(3);
+    format.SetTickLabelBlack(1);
+    format.Save();
+    CAxisGrids formatBack(program.Home() + "FORMAT.INI");
+    formatBack.SetCurrentGrid(0, 11);
+    EXPECT_EQ(formatBack.TickLabelPosition(), 3);
+    EXPECT_EQ(formatBack.TickLabelBlack(), 1);
+    const std::string record = formatBack.GridRecordString(0, 5);
+    EXPECT_EQ(record, format.GridRecordString(0, 5));
+    // Exactly as many characters as a read takes (an accent is two bytes).
+    const auto accentBytes = record.size() - record.find("fff") - 100 - 4;
+    EXPECT_EQ(record.size() - accentBytes / 2, 127U) << record;
+    EXPECT_EQ((std::string(100, 'f') + accents).rfind(formatBack.Format(), 0), 0U);
+
     // A cut that ends in blanks drops them, as reading the saved value would.
     CAxisGrids blanks(
         program.WriteFile("BLANK.INI", "[Day]\r\nPrefix=" + std::string(120, 'a') + std::string(20, ' ') + "b\r\n"));

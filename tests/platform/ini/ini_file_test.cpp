@@ -484,3 +484,72 @@ TEST_F(IniFileTest, HeldWritesKeepAnotherProgramsChangeAndReportAFailedFile) {
 
 }  // namespace
 }  // namespace terva
+
+namespace terva {
+namespace {
+
+// A long run of held writes must leave the bytes and the reads that the same
+// writes made one by one leave, whatever the file's shape: line ends, a last
+// line without its end, Windows-1252 lines, like-named sections, comments.
+TEST_F(IniFileTest, ARunOfHeldWritesMatchesTheWritesOneByOne) {
+    const std::vector<std::string> starts = {
+        "",
+        "[A]\r\nX=1\r\n\r\n[B]\r\nY = 2 \r\n",
+        "; top\n[a]\nx=1\n; note\n\n\n[B]\ny=\n[A]\nz=dup\n",
+        "[A]\r\nX=caf\xE9\r\n[C\xE9]\r\nK\xE9=\xE9t\xE9",
+        "[A]\rX=1\r",
+        "  [B]\n\v[A]\nX=hidden\n[A]\nX=2\nlast=no end",
+        "[A]\r\nX=1\r",
+        "[b]\nK",
+    };
+    const char* sections[] = {"A", "b", "C\xC3\xA9", "New", "a "};
+    const char* keys[] = {"X", "y", "Z", "K\xE9", "last", "w"};
+    const char* values[] = {"", "1", " padded ", "caf\xC3\xA9", "caf\xE9", "x=y", "\v", "long value with = and ]"};
+    unsigned seed = 7;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    struct Write {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        SCOPED_TRACE("start file " + std::to_string(s));
+        std::vector<Write> writes;
+        for (int w = 0; w < 60; ++w) {
+            writes.push_back({sections[next(std::size(sections))], keys[next(std::size(keys))],
+                              values[next(std::size(values))]});
+        }
+        // Made one by one, each read back from the file as it then is.
+        const std::string direct = program.WriteFile("D" + std::to_string(s) + ".INI", starts[s]);
+        std::vector<bool> taken;
+        std::vector<std::vector<std::optional<std::string>>> reads;
+        for (const Write& w : writes) {
+            taken.push_back(ini::WritePrivateProfileString(w.section, w.key, w.value, direct));
+            auto& after = reads.emplace_back();
+            for (const char* sec : sections) {
+                for (const char* k : keys) after.push_back(ini::ReadValue(sec, k, direct));
+            }
+        }
+        EXPECT_GT(std::count(taken.begin(), taken.end(), true), 50);
+
+        const std::string held = program.WriteFile("H" + std::to_string(s) + ".INI", starts[s]);
+        ini::BeginDeferredWrites();
+        for (std::size_t w = 0; w < writes.size(); ++w) {
+            SCOPED_TRACE(std::string("write ") + std::to_string(w) + " [" + writes[w].section + "] " + writes[w].key +
+                         "=" + writes[w].value);
+            ASSERT_EQ(ini::WritePrivateProfileString(writes[w].section, writes[w].key, writes[w].value, held), taken[w]);
+            std::size_t r = 0;
+            for (const char* sec : sections) {
+                for (const char* k : keys) ASSERT_EQ(ini::ReadValue(sec, k, held), reads[w][r++]) << sec << "/" << k;
+            }
+        }
+        ASSERT_TRUE(ini::EndDeferredWrites().empty());
+        EXPECT_EQ(ReadAll(held), ReadAll(direct));
+    }
+}
+
+}  // namespace
+}  // namespace terva
