@@ -16,12 +16,13 @@ ROUTES = {
     "/d/a.csv": (200, b"x,y"),
     "/d/lines.csv": (200, b"a,1\r\nb,2"),
     "/d/gone.csv": (404, b"not here"),
+    "/data/2.5/onecall": (200, b'{"lat":-37.8}'),
 }
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
-        status, body = ROUTES.get(self.path, (404, b"no such route"))
+        status, body = ROUTES.get(self.path.split("?")[0], (404, b"no such route"))
         self.send_response(status)
         self.send_header("Content-Type", "text/plain")
         self.send_header("Content-Length", str(len(body)))

@@ -89,6 +89,7 @@ CONF
   # The keys a client should know, and a changed one.
   echo "[127.0.0.1]:$port $(cut -d' ' -f1,2 "$d/host_key.pub")" >"$d/known_hosts"
   echo "[127.0.0.1]:$port $(cut -d' ' -f1,2 "$d/other_key.pub")" >"$d/known_hosts_changed"
+  ssh-keygen -l -E sha256 -f "$d/host_key.pub" | cut -d' ' -f2 >"$d/fingerprint"
   echo "$d/home" >"$d/root"
   /usr/sbin/sshd -D -e -f "$d/sshd_config" >"$d/sshd.log" 2>&1 </dev/null &
   echo $! >>"$dir/pids"

@@ -73,6 +73,9 @@ bool CFtp::LoadftpServices() {
             int lineNumber = 0;
             for (std::string_view line : whole_file::SplitLines(text)) {
                 ++lineNumber;
+                // A byte-order mark inside the file (files joined together)
+                // is no text; written back first it would read as the file's.
+                if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
                 if (line.empty()) continue;
                 FTPService service;
                 bool read = false;

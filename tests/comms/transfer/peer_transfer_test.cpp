@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "base/paths/file_paths.h"
+#include "base/text/encrypt.h"
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/ftp_service.h"
+#include "options/system_options.h"
 #include "runtime/files/file_ops.h"
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"
@@ -120,6 +122,15 @@ TEST_F(PeerFtp, EmptyRemoteFileExistsAndDeletesAndRenames) {
     EXPECT_FALSE(ftp.RemoteFileExists("moved.txt"));
 }
 
+TEST_F(PeerFtp, WinInetRoadReportsTheServersLastReply) {
+    WriteService(Service("ftp", ProtocolWinInet, "htdocs"));
+    ASSERT_TRUE(ftp.ConfigureService("Peer", true));
+    EXPECT_FALSE(ftp.DeleteFile("nothere.txt"));
+    ASSERT_EQ(program.Messages().shown.size(), 1U);
+    const std::string& text = program.Messages().shown[0].text;
+    EXPECT_TRUE(text.starts_with("DeleteFile: nothere.txt [/htdocs/nothere.txt]\r\n550 ")) << text;
+}
+
 TEST_F(PeerFtp, WrongPasswordIsRefusedWithTheServersWords) {
     FTPService s = Service("ftp", ProtocolFtp, "htdocs");
     s.Password = "not-the-password";
@@ -197,7 +208,9 @@ TEST_F(PeerSftp, UnknownHostIsAskedAboutAndRememberedWhenTrusted) {
         program.Messages().shown.clear();
         EXPECT_EQ(ftp.ConfigureService("Peer", true), c.connects);
         ASSERT_FALSE(program.Messages().shown.empty());
-        EXPECT_NE(program.Messages().shown.front().text.find("SHA256:"), std::string::npos);
+        // The fingerprint ssh-keygen shows for the server's key.
+        EXPECT_NE(program.Messages().shown.front().text.find(PeerFile("sftp/fingerprint")), std::string::npos)
+            << program.Messages().shown.front().text;
         ftp.PublicDisconnect();
     }
     // Trusted once, asked no more.
@@ -275,6 +288,33 @@ TEST_F(PeerHttp, UntrustedCertificateOrDeadServerKeepsTheOldFile) {
         EXPECT_EQ(statuses.back(), "a.csv failed download");
         EXPECT_EQ(test::ReadFile(local), "old");
     }
+}
+
+TEST_F(PeerHttp, OpenWeatherKeepsTheRawReplyAndNeverShowsTheKey) {
+    const std::string key = "0123456789abcdef0123456789abcdef";
+    SaveLocalSetting("Web", "OpenWeatherURL", Variant("http://127.0.0.1:" + httpPort));
+    SaveLocalSetting("Web", "OpenWeatherLatitude", Variant("-37.8"));
+    SaveLocalSetting("Web", "OpenWeatherLongitude", Variant("145.25"));
+    SaveLocalSetting("Web", "OpenWeatherKey", Variant(CEncrypt().Encrypt(key, kTransferServicesSeed)));
+    FTPService s = Service("ftp", ProtocolOpenWeather, "");
+    s.ServerName = "api.example";
+    WriteService(s);
+    CFtp::SetConnectionTypeSource([](std::string_view) { return std::int16_t{2}; });
+    ASSERT_TRUE(ftp.ConfigureService("Peer", false));
+    const std::string raw = program.Home() + "OpenWeatherRaw.csv";
+    for (const int level : {3, 4}) {
+        SystemOptions().SaveTraceLog(7, level);
+        EXPECT_FALSE(ftp.GetFile("x", program.Home() + "x.csv"));
+        EXPECT_EQ(fs::exists(raw), level > 3);
+    }
+    EXPECT_EQ(test::ReadFile(raw), "{\"lat\":-37.8}\r\n");
+    ASSERT_FALSE(program.Messages().shown.empty());
+    const std::string& shown = program.Messages().shown[0].text;
+    EXPECT_NE(shown.find("/data/2.5/onecall?lat=-37.8"), std::string::npos) << shown;
+    EXPECT_TRUE(shown.ends_with("appid=")) << shown;
+    for (const auto& m : program.Messages().shown) EXPECT_EQ(m.text.find(key), std::string::npos) << m.text;
+    for (const auto& line : program.Trace().lines) EXPECT_EQ(line.find(key), std::string::npos) << line;
+    CFtp::SetConnectionTypeSource(nullptr);
 }
 
 TEST_F(PeerHttp, SessionlessServicesDoNotConnect) {
