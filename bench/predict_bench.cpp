@@ -1,14 +1,41 @@
 // Predictions of a season run: 500 sites watered in cycles, season end 365
 // days ahead, 30 forecast rains, soil correction on, over sites held in
-// memory. Beside the plainest loop that steps the same days, rains and
-// irrigations without keeping gains or steps.
+// memory, with the trace off as the program runs it. Timed for the first run
+// on new prediction objects and for repeat runs on the same ones, counting
+// the allocations of each; beside the plainest loop that steps the same
+// days, rains and irrigations without keeping gains or steps.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <map>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "base/kernel/program_context.h"
+#include "bench_support.h"
 #include "predict/predict.h"
+
+// Every allocation of the process is counted.
+namespace {
+std::size_t g_allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -110,25 +137,95 @@ private:
     bool use_ = false;
 };
 
-void BM_DoPredictions500Sites(benchmark::State& state) {
-    std::vector<MemorySite> sites;
-    for (int i = 0; i < kSites; ++i) sites.emplace_back(i + 1);
-    std::vector<terva::CPredict> predicts(kSites);
-    for (int i = 0; i < kSites; ++i) predicts[static_cast<std::size_t>(i)].SetInputs(&sites[static_cast<std::size_t>(i)]);
-    for (auto _ : state) {
-        int gains = 0;
-        for (auto& p : predicts) {
-            p.DoPredictions();
-            gains += p.Record(3).LastGain;
+// What a run writes back, kept in memory.
+class MemoryOutputs : public terva::IPredictionOutputs {
+public:
+    bool SaveData(const terva::FieldPairs& pairs, int count) override {
+        for (int i = 0; i < count; ++i) {
+            const terva::FieldPair& pair = pairs[static_cast<std::size_t>(i)];
+            if (!terva::SkippedFieldName(pair.name)) ++saved_;
         }
-        benchmark::DoNotOptimize(gains);
+        return true;
     }
+    void SetScheduleEffectiveAmount(double amount) override { amount_ = amount; }
+    bool SaveScheduleAmountInKeydata() override { return true; }
+    long SeasonID() override { return 1; }
+    std::string DatabaseName() override { return {}; }
+    long RainScenarioID() override { return 0; }
+    std::string SiteFullName() override { return {}; }
+    std::string ScenarioDescription() override { return {}; }
+
+private:
+    long saved_ = 0;
+    double amount_ = 0;
+};
+
+struct Season {
+    std::vector<MemorySite> sites;
+    MemoryOutputs outputs;
+    Season() {
+        // As the program runs: the trace at its default (errors only).
+        terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+        for (int i = 0; i < kSites; ++i) sites.emplace_back(i + 1);
+    }
+    std::unique_ptr<std::vector<terva::CPredict>> NewPredicts() {
+        auto predicts = std::make_unique<std::vector<terva::CPredict>>(kSites);
+        for (std::size_t i = 0; i < predicts->size(); ++i) {
+            (*predicts)[i].SetInputs(&sites[i]);
+            (*predicts)[i].SetOutputs(&outputs);
+        }
+        return predicts;
+    }
+};
+
+int RunAll(std::vector<terva::CPredict>& predicts) {
+    int gains = 0;
+    for (auto& p : predicts) {
+        if (!p.DoPredictions()) std::abort();
+        gains += p.Record(3).LastGain;
+    }
+    return gains;
 }
-BENCHMARK(BM_DoPredictions500Sites)->Unit(benchmark::kMillisecond);
+
+// New prediction objects, made and run once each, in a program that has
+// run predictions before: one batch made and dropped untimed first. (The
+// very first batch of a process also pays a page fault for every page it
+// takes from the system.)
+void BM_DoPredictions500SitesFirstRun(benchmark::State& state) {
+    Season season;
+    RunAll(*season.NewPredicts());
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const std::size_t before = g_allocations;
+        auto predicts = season.NewPredicts();
+        benchmark::DoNotOptimize(RunAll(*predicts));
+        allocations += g_allocations - before;
+        state.PauseTiming();
+        predicts.reset();
+        state.ResumeTiming();
+    }
+    // One counter name in every benchmark of the program: the CSV output
+    // takes the columns of the first and wants them in every row.
+    state.counters["allocs_per_run"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DoPredictions500SitesFirstRun)->Unit(benchmark::kMillisecond);
+
+// The same objects run again, as a window that redraws does.
+void BM_DoPredictions500SitesRepeat(benchmark::State& state) {
+    Season season;
+    auto predicts = season.NewPredicts();
+    RunAll(*predicts);
+    const std::size_t before = g_allocations;
+    for (auto _ : state) benchmark::DoNotOptimize(RunAll(*predicts));
+    state.counters["allocs_per_run"] =
+        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DoPredictions500SitesRepeat)->Unit(benchmark::kMillisecond);
 
 // The floor: the same days, rains and fills as bare arithmetic.
 void BM_PlainStepping500Sites(benchmark::State& state) {
     const std::vector<Rain> rains = Rains();
+    const std::size_t before = g_allocations;
     for (auto _ : state) {
         int irrigations = 0;
         for (int site = 0; site < kSites; ++site) {
@@ -151,6 +248,8 @@ void BM_PlainStepping500Sites(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(irrigations);
     }
+    state.counters["allocs_per_run"] =
+        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PlainStepping500Sites)->Unit(benchmark::kMillisecond);
 

@@ -3,8 +3,9 @@
 // sites query, keep the current site inside the filter). Measured with the
 // structure check at every reopen and with the check once per file, beside
 // the plainest code reading the same two queries through the sqlite3 C API.
-// 1,000 FindRID on a loaded set are measured keyed and by a search of the
-// query, as a find of "SITE=n" does.
+// 1,000 FindRID on a loaded set are measured keyed (in a season of 1,000
+// sites and in one of 10,000) and by a search of the query, as a find of
+// "SITE=n" does.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -22,6 +23,9 @@ namespace {
 
 constexpr int kSeasons = 20;
 constexpr int kSites = 1000;
+// One more season, not switched to, of many sites.
+constexpr int kBigSeason = kSeasons + 1;
+constexpr int kBigSites = 10000;
 
 struct Fixture {
     std::string folder;
@@ -42,8 +46,9 @@ const Fixture& Seasons20() {
             db->RunAction("INSERT INTO FARMS (ID, FarmName) VALUES (" + std::to_string(farm) + ", 'Farm " +
                           std::to_string(farm) + "')");
         }
-        for (int s = 1; s <= kSeasons; ++s) {
+        for (int s = 1; s <= kSeasons + 1; ++s) {
             const std::string name = "S" + std::to_string(s) + ".MDB";
+            const int sites = s == kBigSeason ? kBigSites : kSites;
             db->RunAction("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (" + std::to_string(s) + ", '" +
                           std::to_string(2000 + s) + "', 'Season " + std::to_string(s) + "', '" + name + "')");
             const std::string file = f.folder + name;
@@ -51,13 +56,13 @@ const Fixture& Seasons20() {
             terva::Database season;
             if (!terva::OpenDatabase(file, season)) std::abort();
             terva::db::Transaction tx(*season);
-            for (int site = 1; site <= kSites; ++site) {
+            for (int site = 1; site <= sites; ++site) {
                 season->RunAction("INSERT INTO SITES (SITE, NAME, FARM, DEPTHS, OPTIONS) VALUES (" + std::to_string(site) +
                                   ", 'Site " + std::to_string(site) + "', " + std::to_string(1 + site % 20) +
                                   ", '10~20~30~40~50', 'GGGGGGGGGGGHG')");
             }
             tx.Commit();
-            f.files.push_back(file);
+            if (s <= kSeasons) f.files.push_back(file);
         }
         terva::Seasons().SetDatabaseName(all);
         if (!terva::Seasons().RefreshSeasons() || !terva::Seasons().RefreshSites()) std::abort();
@@ -115,19 +120,28 @@ void BM_SqliteSeasonSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteSeasonSwitch)->Unit(benchmark::kMillisecond);
 
-void BM_FindRid1000(benchmark::State& state) {
+// Makes the season of that many sites current.
+void SeasonOf(long sites) {
     Seasons20();
+    if (!terva::Seasons().FindRID(sites == kBigSites ? kBigSeason : 1) || !terva::Seasons().RefreshSites()) std::abort();
+}
+
+// 1,000 finds spread over a season of 1,000 or 10,000 sites: a find should
+// not cost more in a larger season.
+void BM_FindRid(benchmark::State& state) {
+    const long count = state.range(0);
+    SeasonOf(count);
     terva::CSites& sites = terva::Seasons().Sites();
     for (auto _ : state) {
-        for (long site = 1; site <= kSites; ++site) {
-            if (!sites.FindRID(site, false)) state.SkipWithError("not found");
+        for (long i = 0; i < kSites; ++i) {
+            if (!sites.FindRID(1 + (i * 7919) % count, false)) state.SkipWithError("not found");
         }
     }
 }
-BENCHMARK(BM_FindRid1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindRid)->Arg(kSites)->Arg(kBigSites)->Unit(benchmark::kMillisecond);
 
 void BM_FindFirst1000(benchmark::State& state) {
-    Seasons20();
+    SeasonOf(kSites);
     terva::RecordsetPtr rs = terva::Seasons().Sites().Recordset();
     for (auto _ : state) {
         for (long site = 1; site <= kSites; ++site) {

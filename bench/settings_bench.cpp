@@ -1,9 +1,13 @@
 // Reading settings as windows do: 10,000 reads of random keys per iteration
-// from a file of 2,000 keys in 20 sections. Each read checks the file with a
-// stat and answers from the parsed file; the floor beside it parses the file
-// once and answers from an unordered_map, in the same run.
+// from a file of 2,000 keys in 20 sections, last written an hour before, as
+// the program finds its settings. Each read makes sure the file is unchanged
+// and answers from the parsed file; the floor beside it parses the file once
+// and answers from an unordered_map, in the same run.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <ctime>
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +43,10 @@ struct Fixture {
                 out << "WindowLeft_" << k << "=" << (s * 1000 + k) << " some text of a setting\r\n";
             }
         }
+        out.close();
+        const std::time_t hourAgo = std::time(nullptr) - 3600;
+        const timespec times[2] = {{hourAgo, 0}, {hourAgo, 0}};
+        if (::utimensat(AT_FDCWD, file.c_str(), times, 0) != 0) std::abort();
         unsigned seed = 12345;
         for (int i = 0; i < kReads; ++i) {
             seed = seed * 1103515245u + 12345u;

@@ -1,8 +1,9 @@
 // The update pass: a whole season of 500 sites of 200 columns (a probe
 // reading every fifth column, gains in columns or in keydata rows, gains
-// chopped at Full), one 5,000-column site with keydata gains, and a partial
-// pass from its last column; each beside a plain loop doing the same
-// arithmetic on arrays.
+// chopped at Full), one site with keydata gains of 1,000, 5,000 and 20,000
+// columns (its first pass after a load, and passes repeated), and a partial
+// pass from the last column of the 5,000; each beside a plain loop doing the
+// same arithmetic on arrays.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -157,13 +158,15 @@ struct LongSite {
     terva::CVCRData store;
 };
 
-LongSite& OneLongSite() {
-    static LongSite* one = [] {
-        auto* s = new LongSite;
-        MakeTable(s->site, "RL", kLongColumns, true);
-        LoadStore(s->store, s->site, kLongColumns, true);
-        return s;
-    }();
+// One site of that many columns, made once.
+LongSite& OneLongSite(int columns = kLongColumns) {
+    static std::map<int, LongSite*> sites;
+    LongSite*& one = sites[columns];
+    if (!one) {
+        one = new LongSite;
+        MakeTable(one->site, "RL" + std::to_string(columns), columns, true);
+        LoadStore(one->store, one->site, columns, true);
+    }
     return *one;
 }
 
@@ -198,25 +201,48 @@ void BM_UpdateSeason500x200EngineOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateSeason500x200EngineOnly)->Unit(benchmark::kMillisecond);
 
+// A keydata site of 1,000 to 20,000 columns (a logger read every 10 minutes
+// gives 25,000 a season): the time per column should not grow with them.
 void BM_UpdateLongKeydataSite(benchmark::State& state) {
-    LongSite& one = OneLongSite();
+    const int columns = static_cast<int>(state.range(0));
+    LongSite& one = OneLongSite(columns);
     for (auto _ : state)
         if (!Pass(one.store, true)) state.SkipWithError("pass failed");
-    state.SetItemsProcessed(state.iterations() * kLongColumns);
+    state.SetItemsProcessed(state.iterations() * columns);
 }
-BENCHMARK(BM_UpdateLongKeydataSite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateLongKeydataSite)->Arg(1000)->Arg(kLongColumns)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The first pass over a freshly loaded site, as when a site is opened and
+// updated: nothing is known of the columns yet. The load is not timed.
+void BM_UpdateLongKeydataSiteFirstPass(benchmark::State& state) {
+    const int columns = static_cast<int>(state.range(0));
+    LongSite& one = OneLongSite(columns);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<terva::CVCRData>();
+        LoadStore(*store, one.site, columns, true);
+        state.ResumeTiming();
+        if (!Pass(*store, true)) state.SkipWithError("pass failed");
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * columns);
+}
+BENCHMARK(BM_UpdateLongKeydataSiteFirstPass)->Arg(1000)->Arg(kLongColumns)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The same site with the engine's own work alone.
 void BM_UpdateLongKeydataSiteEngineOnly(benchmark::State& state) {
-    LongSite& one = OneLongSite();
+    const int columns = static_cast<int>(state.range(0));
+    LongSite& one = OneLongSite(columns);
     const terva::UpdateSteps steps = terva::UpdateStepHooks();
     terva::ResetUpdateStepHooks();
     for (auto _ : state)
         if (!Pass(one.store, true)) state.SkipWithError("pass failed");
     terva::UpdateStepHooks() = steps;
-    state.SetItemsProcessed(state.iterations() * kLongColumns);
+    state.SetItemsProcessed(state.iterations() * columns);
 }
-BENCHMARK(BM_UpdateLongKeydataSiteEngineOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateLongKeydataSiteEngineOnly)->Arg(1000)->Arg(kLongColumns)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_UpdatePartialFromLastColumn(benchmark::State& state) {
     LongSite& one = OneLongSite();
@@ -291,14 +317,15 @@ void BM_FloorSeason500x200(benchmark::State& state) {
 BENCHMARK(BM_FloorSeason500x200)->Unit(benchmark::kMillisecond);
 
 void BM_FloorLongKeydataSite(benchmark::State& state) {
-    Plain p = PlainSite(kLongColumns, true);
+    const int columns = static_cast<int>(state.range(0));
+    Plain p = PlainSite(columns, true);
     for (auto _ : state) {
         PlainPass(p, 0);
         benchmark::DoNotOptimize(p.rz1.data());
     }
-    state.SetItemsProcessed(state.iterations() * kLongColumns);
+    state.SetItemsProcessed(state.iterations() * columns);
 }
-BENCHMARK(BM_FloorLongKeydataSite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorLongKeydataSite)->Arg(1000)->Arg(kLongColumns)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_FloorPartialFromLastColumn(benchmark::State& state) {
     Plain p = PlainSite(kLongColumns, true);

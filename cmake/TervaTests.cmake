@@ -129,6 +129,11 @@ foreach(dir ${TERVA_TEST_AREAS})
   set_target_properties(test_${area}_ui PROPERTIES AUTOMOC ON)
 endforeach()
 
+# The main window's tests share the fakes of its logic's tests.
+if(TARGET test_windows_ui)
+  target_sources(test_windows_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/windows/main_window_fakes.cpp)
+endif()
+
 # The layer check refuses an upward include, naming the file and both layers.
 add_test(NAME layer_check_refuses_upward_include
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/tests/support/files/layers "-DLAYERS=base|runtime"

@@ -19,7 +19,6 @@
 #include "draw/ui/qt_image_codec.h"
 #include "draw/ui/qt_printer_keeper.h"
 #include "options/system_options.h"
-#include "base/text/case_text.h"
 #include "base/vb/application.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -30,19 +29,11 @@
 #include "runtime/trace/trace_file.h"
 #include "runtime/settings/settings.h"
 #include "runtime/ui/qt_message_ui.h"
-#include "windows/start_up.h"
 #include "windows/ui/mdi_terva.h"
 #include "seasons/seasons.h"
 #include "seasons/ui/qt_batch_progress.h"
 
 namespace {
-
-bool HasSwitch(const std::vector<std::string>& args, const std::string& name) {
-    for (const auto& a : args) {
-        if (terva::UpperAscii(a) == name) return true;
-    }
-    return false;
-}
 
 // SIGTERM and SIGINT end the run as closing the main window does, so the
 // settings of the run are saved: the handler only wakes the event loop.
@@ -102,20 +93,18 @@ int Main(QApplication& qapp, const std::vector<std::string>& args) {
         }
         std::string commandLine;
         for (const auto& a : args) commandLine += (commandLine.empty() ? "" : " ") + a;
-        terva::RunStartUpSequence(commandLine);
+        // The main window's load sequence starts everything else; closing
+        // it ends the run (with "/X" as soon as the start is over).
         terva::MDIForm_Terva window;
-        window.Load();
-        window.show();
-        if (HasSwitch(args, "/X") || g_terminating) {
-            // Leave right after start-up (asked for, or told to by a signal).
+        window.Load(commandLine);
+        if (g_terminating) {
+            // A signal came during the start.
             QTimer::singleShot(0, &window, [&window] {
                 terva::SettingsWriteBatch batch;
                 window.close();
             });
         }
-        const int code = qapp.exec();
-        terva::RunShutDownSequence();
-        return code;
+        return qapp.exec();
     } catch (...) {
         terva::ErrorReport("Main:Main");
         return 1;

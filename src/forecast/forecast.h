@@ -427,6 +427,7 @@ public:
     void SetSeasonFiles(ISeasonFileStore* a_Files) { seasonFiles_ = a_Files; }
     ISeasonFileStore* SeasonFiles() const { return seasonFiles_; }
     void SetWeatherDownloads(IWeatherDownloads* a_Downloads) { weatherDownloads_ = a_Downloads; }
+    IWeatherDownloads* WeatherDownloads() const { return weatherDownloads_; }
     // 1 while a download run only checks.
     std::int16_t TestDownload() const { return testDownload_; }
 

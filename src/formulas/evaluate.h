@@ -249,6 +249,10 @@ private:
             value = std::move(v);
             numberKnown = false;
         }
+        void SetText(std::string_view text) {
+            value.SetText(text);
+            numberKnown = false;
+        }
     };
     // Names without regard to case (ASCII letters), in line: every name of
     // every compile is looked up.

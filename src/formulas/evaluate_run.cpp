@@ -46,9 +46,8 @@ double NumberOrZero(const Variant& value) {
 }
 
 std::string GeneralNumber(double value) {
-    std::string text = StrText(value);
-    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-    return text;
+    char buffer[64];
+    return std::string(PlainNumberText(value, buffer));
 }
 
 }  // namespace formula_detail

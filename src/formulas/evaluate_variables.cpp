@@ -189,7 +189,9 @@ int CEvaluate::AssignText(std::string_view name, std::string_view text) {
     try {
         int entry = InDictionary(name);
         if (entry <= 0) entry = AddToDictionary(name);
-        if (entry >= 0) dictionary_[static_cast<std::size_t>(entry)].Set(Variant(text));
+        // Into the text the entry has: assigning a site's figures again
+        // allocates nothing.
+        if (entry >= 0) dictionary_[static_cast<std::size_t>(entry)].SetText(text);
         return entry;
     } catch (...) {
         ErrorReport("AssignText:" + std::string(name) + "=" + std::string(text));
@@ -198,13 +200,14 @@ int CEvaluate::AssignText(std::string_view name, std::string_view text) {
 }
 
 int CEvaluate::AssignValue(std::string_view name, double value, std::string_view format) {
-    const std::string text = formula_detail::GeneralNumber(value);
+    char buffer[64];
+    const std::string_view text = PlainNumberText(value, buffer);
     try {
         const int entry = AssignText(name, text);
         if (entry >= 1) dictionary_[static_cast<std::size_t>(entry)].format.assign(format);
         return entry;
     } catch (...) {
-        ErrorReport("AssignValue|" + std::string(name) + "|=" + text);
+        ErrorReport("AssignValue|" + std::string(name) + "|=" + std::string(text));
         return 0;
     }
 }

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "runtime/units/value_formats.h"
 #include "base/vb/variant.h"
@@ -64,9 +65,9 @@ void CPredict::Fail(const std::string& procedure) {
     ErrorReport(fmt::format("CPredict:Site={}:{}", SiteIDValue, procedure));
 }
 
-bool CPredict::Tracing(int type) { return TraceLevelAdmits(TraceSectionLevel(TraceUpdate), type); }
+bool CPredict::Tracing(int type) { return Program().TraceSink().Admits(TraceUpdate, type); }
 
-void CPredict::Trace(int type, const std::string& text) const {
+void CPredict::Trace(int type, std::string_view text) const {
     ProcedureTraceL(TraceUpdate, "CPredict", type, text);
 }
 
@@ -126,7 +127,7 @@ bool CPredict::DoPredictions() {
         if (!InitialisePredicts()) return false;
         inputs_->SelectScenario(location, 0);
         for (int p = 0; p <= 3; ++p) {
-            Trace(TraceLog, fmt::format("{}({})", Drip ? "PredictDrip" : "PredictNonDrip", p));
+            if (Tracing(TraceLog)) Trace(TraceLog, fmt::format("{}({})", Drip ? "PredictDrip" : "PredictNonDrip", p));
             if (Drip)
                 PredictDrip(p);
             else
@@ -189,6 +190,7 @@ bool CPredict::InitialisePredicts() {
     try {
         Trace(TraceStart, "InitialisePredicts()");
         NotesText.clear();
+        scheduleETSourceMade_ = false;
         inputs_->PrepareEvaluator(CurrentDate);
         for (int p = 0; p <= 3; ++p) {
             PredictRecord& r = Predicts[static_cast<std::size_t>(p)];
@@ -196,6 +198,13 @@ bool CPredict::InitialisePredicts() {
             r.FirstIrrigation = 0;
             for (PredictGain& g : r.Gains) g.LastStep = 0;
             r.LastGain = 0;
+            // Every run starts from the day state of a new object: what the
+            // last run left (its soil factor, ET, crop factor) must not reach
+            // this run's steps and averages.
+            r.DayDate = r.DayAmount = r.DayPump = r.DayDrainage = r.DayET = 0;
+            r.DayETSource.clear();
+            r.DayUseCropFactor = r.DayUseKs = false;
+            r.DayKc = r.DayKs = r.DayDWU = r.RequiredAmount = r.DripEnd = 0;
             PredictGain& g0 = r.Gains[0];
             g0.GainType = 1;
             g0.UpperLimit = UpperAmount;

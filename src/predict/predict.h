@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "seasons/sites/site_readings.h"
@@ -19,35 +20,68 @@ namespace terva {
 
 inline constexpr double kPredictMissing = -32000.0;
 
+// The flags sit together: a run keeps hundreds of steps a site.
 struct PredictStep {
     double DWU = 0, ET = 0;
     std::string ETSource;
-    bool UseCropFactor = false;
     double CropFactor = 0;
-    bool UseKs = false;
     double Ks = 0, Amount = 0, Date = 0, Pump = 0, Drainage = 0;
     std::string Note;
+    bool UseCropFactor = false;
+    bool UseKs = false;
+};
+
+// A gain's step array with bounds 0 to size() - 1. A step is made when it
+// is first written and reads as a new, empty one before; the memory of
+// steps made stays with the array when it is renewed, so a run over gains
+// as long as the last run's allocates nothing. Indexes past the bounds are
+// bounds errors (std::out_of_range).
+class PredictSteps {
+public:
+    PredictSteps() = default;
+    explicit PredictSteps(std::size_t bounds) : bounds_(bounds) {}
+    std::size_t size() const { return bounds_; }
+    // New bounds; the steps within them keep their values.
+    void resize(std::size_t bounds) {
+        bounds_ = bounds;
+        if (made_ > bounds) made_ = bounds;
+    }
+    // A new, empty array of these bounds.
+    void Renew(std::size_t bounds) {
+        bounds_ = bounds;
+        made_ = 0;
+    }
+    PredictStep& operator[](std::size_t step) { return at(step); }
+    const PredictStep& operator[](std::size_t step) const { return at(step); }
+    PredictStep& at(std::size_t step);
+    const PredictStep& at(std::size_t step) const;
+
+private:
+    std::vector<PredictStep> items_;
+    // Steps 0 to made_ - 1 are this array's; items_ past them are memory kept.
+    std::size_t made_ = 0;
+    std::size_t bounds_ = 0;
 };
 
 struct PredictGain {
     int GainType = 0;
     int GainIndex = 0;
     double ScheduleDate = 0, PredictDate = 0, EndDate = 0;
-    bool FirstOfIrrigations = false;
     double DeliverAmount = 0, EffectiveAmount = 0;
-    bool DeliverManual = false;
     double GainDWU = 0, AverageDWU = 0, AverageET = 0, AverageKc = 0, AverageKs = 0;
     std::string ETSource;
     double Pump = 0, Drainage = 0;
     std::string Note;
     int NoteStatus = 0;
-    bool UseCropFactor = false;
+    int LastStep = 0;
     double Kc = 0;
-    bool UseKs = false;
     double UpperLimit = 0, LowerLimit = 0, TargetAmount = 0, LowestAmount = 0, HighestAmount = 0;
     // Grown in blocks and never shrunk; size - 1 is the upper bound.
-    std::vector<PredictStep> Steps = std::vector<PredictStep>(2);
-    int LastStep = 0;
+    PredictSteps Steps = PredictSteps(2);
+    bool FirstOfIrrigations = false;
+    bool DeliverManual = false;
+    bool UseCropFactor = false;
+    bool UseKs = false;
 };
 
 struct PredictRecord {
@@ -287,9 +321,9 @@ private:
     PredictRecord& P(int predict);
     void Status(const std::string& text);
     void Fail(const std::string& procedure);
-    void Trace(int type, const std::string& text) const;
-    // Whether a line of the type would be written; the daily lines are only
-    // built when it would.
+    void Trace(int type, std::string_view text) const;
+    // Whether a line of the type would be written; lines with figures are
+    // only built when it would.
     static bool Tracing(int type);
     double LowerAt(int cropType, double date);
     // Drip periods.
@@ -319,6 +353,39 @@ private:
     int ScheduleGainIndex(int gain);
     std::string GainAmountText(int gain, bool effective, bool ab_Units) const;
     int predictionStyle_ = 0;
+    // The site fields SaveToSites writes.
+    FieldPairs summaryPairs_;
+    // The schedule prediction's ET source of the run.
+    std::string scheduleETSource_;
+    bool scheduleETSourceMade_ = false;
+    // While a prediction runs, the sums PeriodAverage takes over the steps
+    // since the period's first gain, added step by step in the order it
+    // adds them, so a gain costs no walk over every step before it.
+    struct PeriodSums {
+        bool on = false;
+        int start = 0;
+        double total = 0, dwu = 0, et = 0, kc = 0, ks = 0;
+    };
+    std::array<PeriodSums, 4> periodSums_{};
+    // The predicted figures' texts, formatted into the same storage each run.
+    std::string figureText_;
+    // From the period's first gain and the steps it already has.
+    void StartPeriodSums(int predict, int start);
+    static void AddToSums(PeriodSums& sums, const PredictGain& gain, int step);
+    // For the length of one prediction's run.
+    class PeriodSumsScope {
+    public:
+        PeriodSumsScope(CPredict& predict, int which) : predict_(predict), which_(which) {
+            predict_.StartPeriodSums(which, 0);
+        }
+        ~PeriodSumsScope() { predict_.periodSums_[static_cast<std::size_t>(which_)].on = false; }
+        PeriodSumsScope(const PeriodSumsScope&) = delete;
+        PeriodSumsScope& operator=(const PeriodSumsScope&) = delete;
+
+    private:
+        CPredict& predict_;
+        int which_;
+    };
 };
 
 // The inputs of the current site that a store's prediction object reads;

@@ -25,8 +25,9 @@ void AddLine(std::string& note, const std::string& text) { note = note.empty() ?
 
 void CPredict::PredictDrip(int predict) {
     try {
-        Trace(TraceStart, fmt::format("PredictDrip():predict={}", predict));
+        if (Tracing(TraceStart)) Trace(TraceStart, fmt::format("PredictDrip():predict={}", predict));
         PredictRecord& r = P(predict);
+        const PeriodSumsScope sums(*this, predict);
         r.OK = true;
         int gain = 0;
         r.LastGain = 0;
@@ -96,7 +97,7 @@ void CPredict::PredictDrip(int predict) {
             }
         }
         r.LastGain = gain;
-        Trace(TraceExit, fmt::format("/PredictDrip():LastGain={}", r.LastGain));
+        if (Tracing(TraceExit)) Trace(TraceExit, fmt::format("/PredictDrip():LastGain={}", r.LastGain));
     } catch (...) {
         Fail("PredictDrip()");
     }
@@ -154,7 +155,7 @@ bool CPredict::CloseDripPeriod(int predict, int& gain, double periodStart, doubl
 
 void CPredict::CalculateApplicationRate(int predict, int gain) {
     try {
-        Trace(TraceStart, fmt::format("CalculateApplicationRate():ai_predict={}:ai_gain={}", predict, gain));
+        if (Tracing(TraceStart)) Trace(TraceStart, fmt::format("CalculateApplicationRate():ai_predict={}:ai_gain={}", predict, gain));
         PredictRecord& r = P(predict);
         const double maxRate = fd_MaxApplicationRate / Factor2;
         GainNote.clear();
@@ -191,7 +192,7 @@ void CPredict::CalculateApplicationRate(int predict, int gain) {
 int CPredict::HandleDripRain(int predict, int& gain, int& event, double nextDate) {
     int count = 0;
     try {
-        Trace(TraceStart, fmt::format("HandleDripRain():predict={}:gain={}:nextdate={}", predict, gain, nextDate));
+        if (Tracing(TraceStart)) Trace(TraceStart, fmt::format("HandleDripRain():predict={}:gain={}:nextdate={}", predict, gain, nextDate));
         PredictRecord& r = P(predict);
         const bool useRain = inputs_->SiteOption(59) != 0;
         double rainDate = 0, rainAmount = 0;
@@ -207,7 +208,7 @@ int CPredict::HandleDripRain(int predict, int& gain, int& event, double nextDate
             if (!AddRain(predict, gain, rainDate, rainAmount, event)) return -1;
             r.Gains[static_cast<std::size_t>(gain)].Steps[0].Note = "Rain=" + MyFormatN(Variant(rainAmount), "", 11, true);
         }
-        Trace(TraceExit, fmt::format("/HandleDripRain():count={}", count));
+        if (Tracing(TraceExit)) Trace(TraceExit, fmt::format("/HandleDripRain():count={}", count));
     } catch (...) {
         Fail("HandleDripRain");
         return 0;

@@ -330,7 +330,7 @@ bool CPredict::ExportText() {
         // the old file or the new one.
         const ini::ReplaceResult written = ini::ReplaceFileContents(path, existing + added);
         if (!written) Raise(vberr::PathFileAccess, path + " cannot be written: " + ini::WriteErrorText(written.error));
-        Trace(TraceLog, fmt::format("--Export():{} bytes to {}", added.size(), path));
+        if (Tracing(TraceLog)) Trace(TraceLog, fmt::format("--Export():{} bytes to {}", added.size(), path));
         return true;
     } catch (...) {
         Fail("ExportTextSummary");

@@ -359,10 +359,10 @@ void CPredict::DebugPredicts(int ai_Predict, bool ab_traceIDE) {
     if (!DebugOn && !ab_traceIDE) return;
     try {
         const PredictRecord& r = P(ai_Predict);
-        Trace(TraceDetail2, fmt::format("DebugPredicts({}):{} gains", PredictionName(ai_Predict), r.LastGain));
+        if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("DebugPredicts({}):{} gains", PredictionName(ai_Predict), r.LastGain));
         for (int i = 0; i <= r.LastGain && i < static_cast<int>(r.Gains.size()); ++i) {
             const PredictGain& g = r.Gains[static_cast<std::size_t>(i)];
-            Trace(TraceDetail2, fmt::format("--{}:{} {}-{}-{} deliver={} effective={} steps={}", i,
+            if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--{}:{} {}-{}-{} deliver={} effective={} steps={}", i,
                                             GainTypeName(g.GainType), g.ScheduleDate, g.PredictDate, g.EndDate,
                                             g.DeliverAmount, g.EffectiveAmount, g.LastStep));
         }

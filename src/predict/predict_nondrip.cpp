@@ -16,8 +16,9 @@ double CPredict::LowerAt(int cropType, double date) {
 
 void CPredict::PredictNonDrip(int predict) {
     try {
-        Trace(TraceStart, fmt::format("PredictNonDrip():predict={}", predict));
+        if (Tracing(TraceStart)) Trace(TraceStart, fmt::format("PredictNonDrip():predict={}", predict));
         PredictRecord& r = P(predict);
+        const PeriodSumsScope sums(*this, predict);
         int gain = 0;
         int rainCursor = 0;
         cropType_ = inputs_->CropType();
@@ -69,7 +70,7 @@ void CPredict::PredictNonDrip(int predict) {
                 done = -1;
             }
         }
-        Trace(TraceExit, fmt::format("/PredictNonDrip():LastGain={}", r.LastGain));
+        if (Tracing(TraceExit)) Trace(TraceExit, fmt::format("/PredictNonDrip():LastGain={}", r.LastGain));
     } catch (...) {
         Fail("PredictNonDrip");
     }

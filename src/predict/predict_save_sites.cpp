@@ -32,9 +32,16 @@ bool CPredict::SaveToSites() {
             const PredictRecord& r = Predicts.at(static_cast<std::size_t>(p));
             return r.Gains.at(static_cast<std::size_t>(r.FirstIrrigation));
         };
-        FieldPairs pairs(kSummaryPairs);
+        // The object's own record of pairs: a run writes into what the last
+        // one left.
+        FieldPairs& pairs = summaryPairs_;
+        pairs.resize(kSummaryPairs);
+        // A pair this run does not set has no name: it is skipped.
+        for (FieldPair& pair : pairs) pair.name.SetText("");
         auto set = [&pairs](int no, const char* field, double value) {
-            pairs[static_cast<std::size_t>(no - 1)] = {Variant(field), Variant(value)};
+            FieldPair& pair = pairs[static_cast<std::size_t>(no - 1)];
+            pair.name.SetText(field);
+            pair.value = Variant(value);
         };
         set(1, "PPIAMT", first(0).EffectiveAmount);
         set(2, "PPIDATE", first(0).PredictDate);
@@ -70,18 +77,22 @@ bool CPredict::SaveToSites() {
         const double ks = PredictedValue(3, "KS");
         const double rain = PredictedValue(3, "RAIN");
         vq.AssignValue("PredictedET", et, "DWU");
-        vq.AssignText("PredictedET_T", MyFormatN(Variant(et), "", 10, true));
+        MyFormatNInto(figureText_, Variant(et), "", 10, true);
+        vq.AssignText("PredictedET_T", figureText_);
         vq.AssignValue("PredictedKc", kc, "");
         vq.AssignText("PredictedKc_T", Format(kc, "0.00"));
         vq.AssignValue("PredictedKs", ks, "");
         vq.AssignText("PredictedKs_T", Format(ks, "0.00"));
         vq.AssignValue("PredictedDWU", dwu, "DWU");
-        vq.AssignText("PredictedDWU_T", MyFormatN(Variant(dwu), "", 10, true));
+        MyFormatNInto(figureText_, Variant(dwu), "", 10, true);
+        vq.AssignText("PredictedDWU_T", figureText_);
         vq.AssignValue("PredictedRain", rain, "AMT");
-        vq.AssignText("PredictedRain_T", ForecastRainReady ? MyFormatN(Variant(rain), "", 11, true) : "-");
+        if (ForecastRainReady) MyFormatNInto(figureText_, Variant(rain), "", 11, true);
+        else figureText_ = "-";
+        vq.AssignText("PredictedRain_T", figureText_);
         vq.AssignValue("StressDate", fd_stressdate, "d mmm yyyy");
 
-        Trace(TraceExit, fmt::format("/SaveToSites():FieldCount={}", kSummaryPairs));
+        if (Tracing(TraceExit)) Trace(TraceExit, fmt::format("/SaveToSites():FieldCount={}", kSummaryPairs));
         return saved;
     } catch (...) {
         Fail("SaveToSites");

@@ -1,6 +1,9 @@
 // Gains, day steps, the day state's moves and the day's target.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "predict/predict.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
@@ -8,6 +11,27 @@
 #include "base/vb/variant.h"
 
 namespace terva {
+
+PredictStep& PredictSteps::at(std::size_t step) {
+    if (step >= bounds_) throw std::out_of_range("step past the bounds");
+    if (step >= made_) {
+        if (step >= items_.size()) {
+            // Room for a gain's usual steps at once, then half as many more.
+            if (step >= items_.capacity())
+                items_.reserve(std::max({step + 1, items_.capacity() + items_.capacity() / 2, std::size_t{8}}));
+            items_.resize(step + 1);
+        }
+        for (std::size_t i = made_; i <= step; ++i) items_[i] = PredictStep{};
+        made_ = step + 1;
+    }
+    return items_[step];
+}
+
+const PredictStep& PredictSteps::at(std::size_t step) const {
+    static const PredictStep empty{};
+    if (step >= bounds_) throw std::out_of_range("step past the bounds");
+    return step < made_ ? items_[step] : empty;
+}
 
 int CPredict::AddGain(int predict, int type, double date, double amount) {
     int result = 0;
@@ -23,15 +47,18 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         const int upper = static_cast<int>(gains.size()) - 1;
         if (gain > upper - 2) {
             gains.resize(static_cast<std::size_t>(gain + 11));
-            for (std::size_t i = static_cast<std::size_t>(gain); i < gains.size(); ++i)
-                gains[i].Steps.assign(11, PredictStep{});
+            for (std::size_t i = static_cast<std::size_t>(gain); i < gains.size(); ++i) gains[i].Steps.Renew(11);
         } else {
-            gains[static_cast<std::size_t>(gain)].Steps.assign(11, PredictStep{});
+            gains[static_cast<std::size_t>(gain)].Steps.Renew(11);
         }
         // Delivered amounts and the manual flag stay: a hand-set drip amount
         // lives on in the same gain number across runs.
         PredictGain& g = gains[static_cast<std::size_t>(gain)];
         g.GainType = type;
+        g.GainIndex = 0;
+        // Only irrigations and drip periods take averages: another gain
+        // under this number shows none, not the last run's.
+        g.AverageDWU = g.AverageET = g.AverageKc = g.AverageKs = 0;
         g.FirstOfIrrigations = type == 2 && r.NumIrrigations == 0;
         g.Note.clear();
         g.NoteStatus = 0;
@@ -44,6 +71,8 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         g.Pump = r.DayPump;
         g.Drainage = r.DayDrainage;
         g.GainDWU = PeriodAverage(predict, gain);
+        // A drip gain starts the next period.
+        if (type == 4 && periodSums_[static_cast<std::size_t>(predict)].on) StartPeriodSums(predict, gain);
         if (!GainNote.empty()) {
             g.Note = GainNote;
             g.NoteStatus = 1;
@@ -76,6 +105,10 @@ int CPredict::AddStep(int predict, int gain) {
         }
         if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + 11));
         StepInitialise(predict, gain, step);
+        // The step is final once made: the sums take it now, as
+        // PeriodAverage would later.
+        PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
+        if (sums.on) AddToSums(sums, g, step);
         result = step;
     } catch (...) {
         Fail("AddStep");
@@ -98,7 +131,9 @@ void CPredict::StepInitialise(int predict, int gain, int step) {
         s.Ks = r.DayKs;
         s.Pump = r.DayPump;
         s.Drainage = r.DayDrainage;
-        s.Note = GainNote + DayNote;
+        // Into the step's own text: a run reuses what the last one held.
+        s.Note.assign(GainNote);
+        s.Note.append(DayNote);
     } catch (...) {
         Fail("StepInitialise");
     }
@@ -107,7 +142,7 @@ void CPredict::StepInitialise(int predict, int gain, int step) {
 void CPredict::SetCurrentDate(int predict, double date) {
     PredictRecord& r = P(predict);
     const double d = date - r.DayDate;
-    if (d > 1) Trace(TraceDetail1, fmt::format("--SetCurrentDate:difference {} days!!!", d));
+    if (d > 1 && Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("--SetCurrentDate:difference {} days!!!", d));
     r.DayDate = date;
     r.DayAmount = CutBackToFull(r.DayAmount + d * (r.DayPump - r.DayDrainage - r.DayDWU));
     r.RequiredAmount += d * r.DayPump;
@@ -153,7 +188,7 @@ double CPredict::TargetRZ1(int predict, double date) {
     default: break;
     }
     if (Tracing(TraceDetail2))
-        Trace(TraceDetail2, fmt::format("TargetRZ1={} Upper={} Lower={}", TargetRZ1Value, TargetRZ1UpperLimit, TargetRZ1LowerLimit));
+        if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("TargetRZ1={} Upper={} Lower={}", TargetRZ1Value, TargetRZ1UpperLimit, TargetRZ1LowerLimit));
     return TargetRZ1Value;
 }
 

@@ -1,5 +1,6 @@
 // The daily water use of the predictions and the averages kept with gains.
 #include <cmath>
+#include <iterator>
 #include <fmt/format.h>
 
 #include "predict/predict.h"
@@ -62,9 +63,15 @@ double CPredict::CalculatedDWUValue(int predict, int gain, int mode) {
         int series = 2;
         if (predict == 3) {
             series = 3;
-            std::string name;
-            inputs_->SchedulingDWUFormula(name);
-            r.DayETSource = fmt::format("{}{{{}}}", name, ScheduleWith);
+            // The source's name stands for the whole run: made once.
+            if (!scheduleETSourceMade_) {
+                std::string name;
+                inputs_->SchedulingDWUFormula(name);
+                scheduleETSource_.clear();
+                fmt::format_to(std::back_inserter(scheduleETSource_), "{}{{{}}}", name, ScheduleWith);
+                scheduleETSourceMade_ = true;
+            }
+            r.DayETSource = scheduleETSource_;
         } else {
             r.DayETSource = "Site formula";
         }
@@ -105,27 +112,24 @@ double CPredict::PeriodAverage(int predict, int gain) {
         PredictGain& g = r.Gains.at(static_cast<std::size_t>(gain));
         if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("PeriodAverage():predict={}:gain={}:{}", predict, gain, GainTypeName(g.GainType)));
         if (g.GainType != 2 && g.GainType != 4) return r.DWU;
-        int start = 0;
-        for (int i = gain - 1; i >= 0; --i) {
-            const int t = r.Gains[static_cast<std::size_t>(i)].GainType;
-            if (t == 4 || t == 1) {
-                start = i;
-                break;
+        PeriodSums sums = periodSums_[static_cast<std::size_t>(predict)];
+        if (!sums.on) {
+            // Outside a run: summed afresh over the gains as they stand.
+            sums = PeriodSums{};
+            for (int i = gain - 1; i >= 0; --i) {
+                const int t = r.Gains[static_cast<std::size_t>(i)].GainType;
+                if (t == 4 || t == 1) {
+                    sums.start = i;
+                    break;
+                }
+            }
+            for (int i = sums.start; i < gain; ++i) {
+                const PredictGain& from = r.Gains[static_cast<std::size_t>(i)];
+                for (int s = 1; s <= from.LastStep; ++s) AddToSums(sums, from, s);
             }
         }
-        double dwu = 0, et = 0, kc = 0, ks = 0, total = 0;
-        for (int i = start; i < gain; ++i) {
-            const PredictGain& from = r.Gains[static_cast<std::size_t>(i)];
-            for (int s = 1; s <= from.LastStep; ++s) {
-                const PredictStep& step = from.Steps[static_cast<std::size_t>(s)];
-                const double days = step.Date - from.Steps[static_cast<std::size_t>(s - 1)].Date;
-                total += days;
-                dwu += days * step.DWU;
-                et += days * step.ET;
-                kc += days * step.CropFactor;
-                ks += days * step.Ks;
-            }
-        }
+        const int start = sums.start;
+        const double dwu = sums.dwu, et = sums.et, kc = sums.kc, ks = sums.ks, total = sums.total;
         const double period = g.PredictDate - r.Gains[static_cast<std::size_t>(start)].PredictDate;
         if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--period={} stepped={}", period, total));
         if (!(period > 0)) return r.DWU;
@@ -141,6 +145,25 @@ double CPredict::PeriodAverage(int predict, int gain) {
         Fail("PeriodAverageDWU");
         return 0;
     }
+}
+
+void CPredict::StartPeriodSums(int predict, int start) {
+    PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
+    sums = PeriodSums{};
+    sums.on = true;
+    sums.start = start;
+    const PredictGain& first = P(predict).Gains.at(static_cast<std::size_t>(start));
+    for (int s = 1; s <= first.LastStep; ++s) AddToSums(sums, first, s);
+}
+
+void CPredict::AddToSums(PeriodSums& sums, const PredictGain& gain, int step) {
+    const PredictStep& made = gain.Steps[static_cast<std::size_t>(step)];
+    const double days = made.Date - gain.Steps[static_cast<std::size_t>(step - 1)].Date;
+    sums.total += days;
+    sums.dwu += days * made.DWU;
+    sums.et += days * made.ET;
+    sums.kc += days * made.CropFactor;
+    sums.ks += days * made.Ks;
 }
 
 double CPredict::SeasonTotalWaterUse() const {

@@ -246,7 +246,7 @@ void CVCRData::SortReadings(std::string_view field) {
         for (long c = 1; c <= n; ++c) {
             columnIndex_[static_cast<std::size_t>(c + 3)] = physical[static_cast<std::size_t>(order[static_cast<std::size_t>(c - 1)] - 1)];
         }
-        layoutStamp_ = ++stampCounter_;
+        NewLayout();
     } catch (...) {
         Report("SortReadings:" + std::string(field));
     }

@@ -127,7 +127,7 @@ void CVCRData::RedimArrays(bool keep) {
             stamps_.resize(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
         }
         boundColumns_ = recordCount_;
-        layoutStamp_ = ++stampCounter_;
+        NewLayout();
     } catch (...) {
         Report(std::string("RedimArrays():") + (keep ? "True" : "False"));
     }
@@ -166,6 +166,7 @@ void CVCRData::ClearContents() {
     firstProbeCol_ = lastProbeCol_ = latestProbeCol_ = 0;
     readingsDirty_ = fixedDirty_ = false;
     firstDirty_ = kNoneDirty;
+    ++cleanStamp_;
     visibleCount_ = 0;
 }
 

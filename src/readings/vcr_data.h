@@ -325,13 +325,23 @@ public:
     bool ColumnPopulated(long column) const;
     void SetColumnPopulated(long column, bool populated);
     long FirstDirty() const { return firstDirty_; }
-    void SetFirstDirty(long column) { firstDirty_ = column; }
+    void SetFirstDirty(long column);
     // Stamps that grow with every change: of a column's cells (0 when not
     // changed since the last load), and of the columns' layout (load, sort,
     // fixed records, added columns). A step that repeats its work over the
     // columns compares them to skip columns nothing changed.
     std::uint64_t ColumnStamp(long column) const;
     std::uint64_t LayoutStamp() const { return layoutStamp_; }
+    // The stamp of the latest change of any kind.
+    std::uint64_t LatestStamp() const { return stampCounter_; }
+    // The columns whose cells changed after the stamp, each once or more and
+    // in no order, so that such a step need not look at every column to find
+    // them; false when the store no longer knows (the layout changed since,
+    // or more changed than it keeps).
+    bool ColumnsChangedSince(std::uint64_t stamp, std::vector<long>& columns) const;
+    // Grows whenever a changed mark is taken back: a column's, the first
+    // changed column's or the store's (a save, a load, a later first column).
+    std::uint64_t CleanStamp() const { return cleanStamp_; }
 
     void SetDoingGraphics(bool on) { doingGraphics_ = on; }
     bool DoingGraphics() const { return doingGraphics_; }
@@ -387,6 +397,10 @@ public:
 private:
     // Storage.
     void RedimArrays(bool keep);
+    // A new stamp for a column's cells, noted in the change journal.
+    void Restamp(long physical, long column);
+    // A new layout stamp; the journal starts again from it.
+    void NewLayout();
     long Physical(long column) const;
     Variant& At(int dataRow, long physical);
     const Variant& At(int dataRow, long physical) const;
@@ -480,6 +494,15 @@ private:
     std::vector<std::uint64_t> stamps_;  // physical
     std::uint64_t stampCounter_ = 0;
     std::uint64_t layoutStamp_ = 0;
+    std::uint64_t cleanStamp_ = 0;
+    // The latest column changes in stamp order; it answers for every change
+    // after changesFrom_.
+    struct Change {
+        std::uint64_t stamp;
+        long column;
+    };
+    std::vector<Change> changes_;
+    std::uint64_t changesFrom_ = 0;
     long recordCount_ = 0;
     long dataCountUsed_ = 0;
     long boundColumns_ = 0;  // cells are addressed over -3..boundColumns_

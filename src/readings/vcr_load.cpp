@@ -268,6 +268,7 @@ bool CVCRData::LoadReadingsData(int special) {
         readingsDirty_ = false;
         fixedDirty_ = false;
         firstDirty_ = kNoneDirty;
+        ++cleanStamp_;
         seasonId_ = parent_->Season();
         siteNumber_ = parent_->CurrentRID();
         PredictionsInitialised = UpdateInitialised = GraphInitialised = GraphScreenInitialised = GridInitialised = 0;

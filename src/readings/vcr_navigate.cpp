@@ -2,6 +2,7 @@
 // latest probe columns, and the bookkeeping of changed columns.
 #include "readings/vcr_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/units/code_tables.h"
@@ -252,11 +253,49 @@ void CVCRData::MarkDirty(long column) {
     if (p != kNoColumn) {
         populated_[static_cast<std::size_t>(p + 3)] = 0;
         dirty_[static_cast<std::size_t>(p + 3)] = 1;
-        stamps_[static_cast<std::size_t>(p + 3)] = ++stampCounter_;
+        Restamp(p, column);
     }
     if (column < firstDirty_) firstDirty_ = column;
     if (column <= 0) fixedDirty_ = true;
     readingsDirty_ = true;
+}
+
+void CVCRData::SetFirstDirty(long column) {
+    if (column > firstDirty_) ++cleanStamp_;
+    firstDirty_ = column;
+}
+
+void CVCRData::Restamp(long physical, long column) {
+    const std::uint64_t stamp = ++stampCounter_;
+    stamps_[static_cast<std::size_t>(physical + 3)] = stamp;
+    // Runs of writes to one column take one entry.
+    if (!changes_.empty() && changes_.back().column == column) {
+        changes_.back().stamp = stamp;
+        return;
+    }
+    // Only the latest changes are kept: a step asking after older ones looks
+    // at every column instead.
+    const std::size_t keep = 2 * columnIndex_.size() + 256;
+    if (changes_.size() >= 2 * keep) {
+        changesFrom_ = changes_[changes_.size() - keep - 1].stamp;
+        changes_.erase(changes_.begin(), changes_.end() - static_cast<std::ptrdiff_t>(keep));
+    }
+    changes_.push_back({stamp, column});
+}
+
+void CVCRData::NewLayout() {
+    layoutStamp_ = ++stampCounter_;
+    changes_.clear();
+    changesFrom_ = layoutStamp_;
+}
+
+bool CVCRData::ColumnsChangedSince(std::uint64_t stamp, std::vector<long>& columns) const {
+    columns.clear();
+    if (stamp < changesFrom_) return false;
+    const auto first = std::upper_bound(changes_.begin(), changes_.end(), stamp,
+                                        [](std::uint64_t s, const Change& change) { return s < change.stamp; });
+    for (auto it = first; it != changes_.end(); ++it) columns.push_back(it->column);
+    return true;
 }
 
 std::uint64_t CVCRData::ColumnStamp(long column) const {
@@ -271,7 +310,10 @@ bool CVCRData::ColumnDirty(long column) const {
 
 void CVCRData::SetColumnDirty(long column, bool dirty) {
     const long p = Physical(column);
-    if (p != kNoColumn) dirty_[static_cast<std::size_t>(p + 3)] = dirty ? 1 : 0;
+    if (p == kNoColumn) return;
+    char& mark = dirty_[static_cast<std::size_t>(p + 3)];
+    if (mark != 0 && !dirty) ++cleanStamp_;
+    mark = dirty ? 1 : 0;
 }
 
 bool CVCRData::ColumnPopulated(long column) const {

@@ -94,7 +94,7 @@ bool CVCRData::LoadFixedData() {
                 }
             }
         }
-        layoutStamp_ = ++stampCounter_;
+        NewLayout();
         if (typeRow_ > 0) {
             At(typeDataRow_, Physical(-2)) = Variant(-6);
             At(typeDataRow_, Physical(-1)) = Variant(-5);
@@ -211,6 +211,7 @@ bool CVCRData::SaveData() {
         }
         rs->Close();
         readingsDirty_ = false;
+        ++cleanStamp_;
         return true;
     } catch (...) {
         Report("SaveData()");
@@ -248,7 +249,7 @@ bool CVCRData::WriteChanges() {
         const long p = Physical(column.column);
         if (idRow_ > 0 && p != kNoColumn) {
             At(idDataRow_, p) = column.id;
-            stamps_[static_cast<std::size_t>(p + 3)] = ++stampCounter_;
+            Restamp(p, column.column);
         }
         SetColumnDirty(column.column, true);
     }
@@ -263,6 +264,7 @@ bool CVCRData::SaveReadings() {
         if (!readingsDirty_ && !fixedDirty_) return true;
         if (!AskSaveReadings(name_)) {
             readingsDirty_ = false;
+            ++cleanStamp_;
             fixedDirty_ = false;
             return true;
         }

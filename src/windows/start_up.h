@@ -1,10 +1,8 @@
 #pragma once
-// The parts of the main window's load and unload sequences that need no
-// window: options, the first-start upgrade, graph settings and global
-// variables, the program's printer, codes and units, global formulas and the
-// formula parser, the plot styles and automatic colours.
+// The first start's set of files: the main window's load sequence asks
+// whether it is due before anything of the start writes to the program
+// folder, and installs it before it opens recent file 1.
 #include <functional>
-#include <string_view>
 
 namespace terva {
 
@@ -22,13 +20,10 @@ struct StartUpHooks {
 };
 StartUpHooks& StartUpHooksOf();
 
-// In the order of the load sequence; a failing step is reported and the
-// next one still runs.
-void RunStartUpSequence(std::string_view commandLine);
-
-// Changed plot styles, the graph settings, global variables and weather
-// scenarios are saved at the end of a run, and the printer in use at the
-// start is given back.
-void RunShutDownSequence();
+// Whether the set is to be installed at this start.
+bool StartingSetDueAtStart(bool firstStart);
+// Installs it; false when it could not be made (nothing to install is
+// not a failure).
+bool InstallStartingSetAtStart();
 
 }  // namespace terva

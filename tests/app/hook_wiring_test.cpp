@@ -45,6 +45,7 @@
 #include "seasons/sites/site_services.h"
 #include "seasons/sites/site_source.h"
 #include "support/test_program.h"
+#include "windows/main_window_hooks.h"
 #include "windows/start_up.h"
 
 namespace terva {
@@ -65,9 +66,9 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"Seasons().WindowHooks().synchroniseCurrentRecord", 9, "the all-seasons window's list"},
     {"Seasons().Windows().summaryRefreshIfVisible", 21, "the summary window"},
     {"ReadingsHooks().makeGraph", 22, "the graph engine"},
-    {"Seasons().Windows().configureAllMenus", 24, "the main window's menu states"},
     {"VQ().Sources().sitesGrid", 25, "the sites window's grid"},
     {"Screens().hooks.refreshSitesWindow", 25, "the sites window's grid"},
+    {"MainWindowHooksOf().sitesLayout", 25, "the sites window's layout"},
     {"Seasons().WindowHooks().redrawReadingsIfThisSeasonSite", 26, "the readings window"},
     {"Screens().hooks.refreshScheduleWindow", 29, "the schedule window"},
     {"SiteHooks().makeSmsSender", 35, "the SMS gateways"},
@@ -75,6 +76,8 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"ReadingsHooks().makeImport", 42, "the data-file import"},
     {"VQ().Sources().exportFields", 44, "the report engine's records"},
     {"SystemOptions().hooks.setBackupDataFile", 47, "the backup window"},
+    {"MainWindowHooksOf().autoTransferFiles", 47, "the transfer window"},
+    {"MainWindowHooksOf().doAutomaticBackup", 47, "the backup window"},
 };
 
 // Hooks the program's entry (src/app/main.cpp) fills around StartProgram:
@@ -87,6 +90,7 @@ const std::vector<FromEntry> kSetByProgramEntry = {
     {"Seasons().WindowHooks().eventPump", "InstallBatchEventPump (Qt message loop)"},
     {"StartUpHooksOf().installStartingSet", "demo::RegisterDemoInstall"},
     {"StartUpHooksOf().startingSetDue", "demo::RegisterDemoInstall"},
+    {"Seasons().Windows().configureAllMenus", "the main window, while it is open"},
 };
 
 struct Hook {
@@ -270,6 +274,13 @@ std::vector<HookGroup> HookTable() {
              HOOK(Screens().hooks, refreshSitesWindow),
              HOOK(Screens().hooks, refreshScheduleWindow),
          }},
+        {"MainWindowHooksOf()",
+         FunctionMembers<MainWindowHooks>(),
+         {
+             HOOK(MainWindowHooksOf(), sitesLayout),
+             HOOK(MainWindowHooksOf(), autoTransferFiles),
+             HOOK(MainWindowHooksOf(), doAutomaticBackup),
+         }},
         {"StartUpHooksOf()",
          FunctionMembers<StartUpHooks>(),
          {
@@ -326,6 +337,7 @@ void ForgetEveryHook() {
     ResetGainHooks();
     ResetUpdateStepHooks();
     StartUpHooksOf() = {};
+    MainWindowHooksOf() = {};
     BindCurrentSeason({});
     BindSeasonRegister({});
     draw::BindGraphSite({});

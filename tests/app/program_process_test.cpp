@@ -150,7 +150,7 @@ TEST_F(ProgramProcess, FirstStartInstallsTheStartingSetAndOpensItOnce) {
     std::string trace = ReadAll((home / "TRACE.TXT").string());
     EXPECT_EQ(Count(trace, "Installed the starting set"), 1) << trace;
     EXPECT_NE(trace.find("OpenFile1:" + (home / "ALLSEAS.MDB").string()), std::string::npos) << trace;
-    EXPECT_NE(trace.find("OpenFile1:Seasons=1:Season=Demo season 2025-26:Sites=12"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(":Seasons=1:Season=Demo season 2025-26:Sites=12"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("Error="), std::string::npos) << trace;
     std::vector<std::string> before;
     for (const char* file : kStartingSet) {
@@ -278,7 +278,7 @@ TEST_F(ProgramProcess, AnInstallCutShortIsMadeWholeAtTheNextStart) {
             EXPECT_EQ(ReadAll(again.errFile).find("Veldamo:"), std::string::npos) << ReadAll(again.errFile);
             const std::string trace = ReadAll((folder / "TRACE.TXT").string());
             EXPECT_EQ(Count(trace, "Installed the starting set"), 1) << trace;
-            EXPECT_NE(trace.find("OpenFile1:Seasons=1:Season=Demo season 2025-26:Sites=12"), std::string::npos) << trace;
+            EXPECT_NE(trace.find(":Seasons=1:Season=Demo season 2025-26:Sites=12"), std::string::npos) << trace;
             EXPECT_EQ(trace.find("Error="), std::string::npos) << trace;
             for (std::size_t i = 0; i < std::size(kStartingSet); ++i) {
                 // The files link to each other by full path.

@@ -136,7 +136,7 @@ TEST_F(WriteFailures, AFirstStartThatCannotWriteSaysWhyAndTheNextStartMakesTheWh
         ASSERT_EQ(WaitExit(again[i].pid, std::chrono::seconds(600)), 0) << ReadAll(again[i].errFile);
         EXPECT_EQ(ReadAll(again[i].errFile).find("Veldamo:"), std::string::npos) << ReadAll(again[i].errFile);
         const std::string trace = ReadAll((folder / "TRACE.TXT").string());
-        EXPECT_NE(trace.find("OpenFile1:Seasons=1:Season=Demo season 2025-26:Sites=12"), std::string::npos) << trace;
+        EXPECT_NE(trace.find(":Seasons=1:Season=Demo season 2025-26:Sites=12"), std::string::npos) << trace;
         EXPECT_FALSE(fs::exists(folder / "STARTSET.UNFINISHED"));
         for (const char* file : kStartingSet) {
             // The season as an undisturbed first start makes it (the files

@@ -76,7 +76,9 @@ TEST_F(SaveToSitesTest, ManualScheduleValuesStayWithTheSite) {
         std::size_t count;
         bool amountWritten, dateWritten;
     };
-    const Case cases[] = {{1, 1, 11, false, false}, {1, 0, 12, false, true}, {0, 0, 13, true, true}};
+    // Run after run on one object: a field written by the run before is not
+    // written again once it is manual.
+    const Case cases[] = {{0, 0, 13, true, true}, {1, 1, 11, false, false}, {1, 0, 12, false, true}, {0, 0, 13, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.amountManual << c.dateManual);
         written.records.clear();

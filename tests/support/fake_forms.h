@@ -78,6 +78,9 @@ struct FakeMenuItem {
     std::string tag;
     bool visible = true;
     bool checked = false;
+    bool enabled = true;
+    // False for a gap in the array's indexes.
+    bool exists = true;
 };
 
 class FakeMenuArray : public IMenuArray {
@@ -95,12 +98,17 @@ public:
     void SetTag(int index, std::string_view tag) override { At(index).tag = std::string(tag); }
     bool Visible(int index) const override { return At(index).visible; }
     void SetVisible(int index, bool visible) override { At(index).visible = visible; }
+    bool Enabled(int index) const override { return At(index).enabled; }
+    void SetEnabled(int index, bool enabled) override { At(index).enabled = enabled; }
+    bool Exists(int index) const override {
+        return index >= 0 && index < static_cast<int>(items.size()) && items[static_cast<std::size_t>(index)].exists;
+    }
 
     std::vector<FakeMenuItem> items;
 
 private:
     FakeMenuItem& At(int index) const {
-        if (index < 0 || index >= static_cast<int>(items.size())) Raise(340, "Control array element doesn't exist");
+        if (!Exists(index)) Raise(340, "Control array element doesn't exist");
         return const_cast<FakeMenuItem&>(items[static_cast<std::size_t>(index)]);
     }
 };

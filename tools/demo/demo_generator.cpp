@@ -10,6 +10,7 @@
 #include "db/data_hooks.h"
 #include "db/packed_fields.h"
 #include "db/quillon.h"
+#include "platform/db/connection.h"
 #include "db/season_files.h"
 #include "db/table_procedures.h"
 #include "seasons/seasons.h"
@@ -425,6 +426,19 @@ std::vector<std::string> DemoFiles(const DemoDescription& description) {
 }
 
 bool GenerateDemo(const DemoDescription& d, const DemoSitePass& pass, DemoResult& result, std::string& error) {
+    // The set is made whole by its callers' own means (the install's mark,
+    // the tool's work folder): its files are synced once, at the end.
+    struct Unsynced {
+        Unsynced() { db::BeginUnsyncedWrites(); }
+        ~Unsynced() {
+            if (!synced) db::EndUnsyncedWrites();
+        }
+        bool End() {
+            synced = true;
+            return db::EndUnsyncedWrites();
+        }
+        bool synced = false;
+    } unsynced;
     try {
         result = DemoResult{};
         // A failure's reason is the database layer's last error: not one of before.
@@ -447,6 +461,7 @@ bool GenerateDemo(const DemoDescription& d, const DemoSitePass& pass, DemoResult
             for (const auto& s : d.sites) Need(pass(s.number), "the pass over site " + std::to_string(s.number) + " failed");
         }
         CloseAllDatabases();
+        Need(unsynced.End(), "cannot sync the files of the set");
         return true;
     } catch (const Failure& f) {
         error = f.text;

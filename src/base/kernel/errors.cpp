@@ -90,6 +90,7 @@ bool ErrorReport(std::string_view procedure, bool show, bool trace) {
         std::string line = "Error=" + error.description + " [" + std::to_string(error.number) + "]: ";
         line += procedure;
         line += " :" + context;
+        ++Program().TraceSink().messages;
         TraceLine(line);
     }
     // Retrying the failed step is a development-run aid only.

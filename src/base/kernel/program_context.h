@@ -54,6 +54,18 @@ public:
         return slot < objects_.size() ? static_cast<T*>(objects_[slot].get()) : nullptr;
     }
 
+    // Releases the object of type T when it was made; the next use makes a
+    // new one.
+    template <class T>
+    void Release() {
+        const std::size_t slot = SlotOf<T>();
+        if (slot >= objects_.size() || !objects_[slot]) return;
+        // Out of the table first: what it releases may look for it.
+        std::shared_ptr<void> gone = std::move(objects_[slot]);
+        std::erase(order_, slot);
+        gone.reset();
+    }
+
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
 

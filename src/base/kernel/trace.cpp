@@ -228,7 +228,10 @@ void ProcedureTraceL(int section, std::string_view name, int lineType, std::stri
             line += ':';
             line += SeasonSiteText();
         }
-        if (lineType == TraceError) line += ": ! ERROR !";
+        if (lineType == TraceError) {
+            line += ": ! ERROR !";
+            ++sink.messages;
+        }
         sink.WriteLine(line);
 
         if (lineType == TraceExit) --sink.depth;
@@ -254,6 +257,7 @@ void TraceEvent(std::string_view window, std::string_view event) {
 bool TraceAssert(std::string_view text) {
     std::string line = "Assert:" + TraceClockText(Program().Now()) + ":";
     line += text;
+    ++Program().TraceSink().messages;
     TraceLine(line);
     return true;
 }

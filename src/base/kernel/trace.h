@@ -67,6 +67,9 @@ public:
     // Nesting depth of start and exit lines: one counter for every section
     // and object, kept with the sink so a fresh program starts at 0.
     int depth = 0;
+    // Messages for the user written this run: error reports, failure lines
+    // and asserts (not the lines that only record what was done).
+    int messages = 0;
 };
 
 // Starts the message and trace system: the first step of start-up.

@@ -43,6 +43,12 @@ public:
     std::string ToText() const;
     // Length of ToText(), without building it for texts.
     std::size_t Length() const;
+    // Becomes the text, as Variant(text) would, in the storage it has.
+    void SetText(std::string_view text) {
+        kind_ = Kind::Text;
+        number_ = 0.0;
+        text_.assign(text);
+    }
 
     friend bool operator==(const Variant& a, const Variant& b) {
         return a.kind_ == b.kind_ && a.number_ == b.number_ && a.text_ == b.text_;

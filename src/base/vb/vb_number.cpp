@@ -81,17 +81,23 @@ std::optional<double> Convert(const std::string& text) {
     return value;
 }
 
-std::string FormatG(double value, int digits, char decimal) {
-    if (value == 0 || !std::isfinite(value)) return "0";
-    // to_chars gives what printf's "%.*g" gives, without the printf machinery.
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits).ptr;
-    std::string text(buffer, end);
-    for (char& c : text) {
-        if (c == 'e') c = 'E';
-        else if (c == '.') c = decimal;
+std::string_view FormatGInto(double value, int digits, char decimal, char (&buffer)[64]) {
+    if (value == 0 || !std::isfinite(value)) {
+        buffer[0] = '0';
+        return {buffer, 1};
     }
-    return text;
+    // to_chars gives what printf's "%.*g" gives, without the printf machinery.
+    char* const end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits).ptr;
+    for (char* c = buffer; c != end; ++c) {
+        if (*c == 'e') *c = 'E';
+        else if (*c == '.') *c = decimal;
+    }
+    return {buffer, static_cast<std::size_t>(end - buffer)};
+}
+
+std::string FormatG(double value, int digits, char decimal) {
+    char buffer[64];
+    return std::string(FormatGInto(value, digits, decimal, buffer));
 }
 
 }  // namespace
@@ -185,5 +191,7 @@ std::string StrText(double value) {
 }
 
 std::string SingleText(float value) { return FormatG(static_cast<double>(value), 7, Locale().decimal); }
+
+std::string_view PlainNumberText(double value, char (&buffer)[64]) { return FormatGInto(value, 15, '.', buffer); }
 
 }  // namespace terva

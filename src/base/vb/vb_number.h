@@ -52,5 +52,8 @@ std::string NumberText(double value);
 std::string StrText(double value);
 // Single precision: up to 7 significant digits.
 std::string SingleText(float value);
+// StrText without its leading blank, written into the buffer (no
+// allocation); the text is a view of the buffer.
+std::string_view PlainNumberText(double value, char (&buffer)[64]);
 
 }  // namespace terva

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "options/system_options.h"
 #include "runtime/controls/controls.h"
@@ -306,7 +307,13 @@ void CAxisGrids::LoadGridRecord(std::int16_t period, std::int16_t place, const s
         if (f.size() >= 2) g.TickType = ParseInt16(f[1]);
         if (f.size() >= 3) g.LineStyle = ParseInt16(f[2]);
         if (f.size() >= 4) g.Colour = ParseInt32(f[3]);
-        if (f.size() >= 5) g.TickWidth = static_cast<float>(ParseNumber(f[4]));
+        if (f.size() >= 5) {
+            // A width beyond the single range would be kept as infinity and
+            // written as a text no read takes.
+            const double width = ParseNumber(f[4]);
+            if (std::fabs(width) > std::numeric_limits<float>::max()) Raise(vberr::Overflow);
+            g.TickWidth = static_cast<float>(width);
+        }
         if (f.size() >= 6) g.Format = std::string(f[5]);
         if (f.size() >= 7) g.TickLabelPosition = ParseInt16(f[6]);
         g.TickLabelBlack = f.size() >= 8 ? ParseInt16(f[7]) : std::int16_t{1};

@@ -1,6 +1,8 @@
 #include "platform/db/connection.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -119,6 +121,84 @@ void Statement::Reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
+// ------------------------------------------------------ unsynced writes
+
+namespace {
+
+struct UnsyncedBatch {
+    bool on = false;
+    // Schemas set to write without syncs, with the level they had.
+    struct Held {
+        std::weak_ptr<Connection> connection;
+        std::string schema;
+        int level = 1;
+    };
+    std::vector<Held> held;
+    std::vector<std::string> files;
+};
+
+UnsyncedBatch& Batch() {
+    static UnsyncedBatch batch;
+    return batch;
+}
+
+bool SyncPath(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    // A file gone since (a temporary one) needs no sync.
+    if (fd < 0) return errno == ENOENT;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+void BeginUnsyncedWrites() {
+    UnsyncedBatch& batch = Batch();
+    batch = UnsyncedBatch{};
+    batch.on = true;
+}
+
+bool EndUnsyncedWrites() {
+    UnsyncedBatch batch = std::move(Batch());
+    Batch() = UnsyncedBatch{};
+    for (const auto& held : batch.held) {
+        const auto connection = held.connection.lock();
+        if (!connection || !connection->IsOpen()) continue;
+        try {
+            connection->Exec("PRAGMA " + QuoteIdentifier(held.schema) + ".synchronous = " + std::to_string(held.level));
+        } catch (const VbError&) {
+            // Detached since: nothing to set back.
+        }
+    }
+    std::sort(batch.files.begin(), batch.files.end());
+    batch.files.erase(std::unique(batch.files.begin(), batch.files.end()), batch.files.end());
+    bool ok = true;
+    std::vector<std::string> folders;
+    for (const auto& file : batch.files) {
+        ok = SyncPath(file, O_RDONLY) && ok;
+        const auto slash = file.rfind('/');
+        folders.push_back(slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash));
+    }
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const auto& folder : folders) ok = SyncPath(folder, O_RDONLY | O_DIRECTORY) && ok;
+    return ok;
+}
+
+void Connection::HoldSyncs(const std::string& schema, const std::string& nativePath) {
+    UnsyncedBatch& batch = Batch();
+    if (!batch.on) return;
+    int level = 1;
+    {
+        Statement st(*this, "PRAGMA " + QuoteIdentifier(schema) + ".synchronous");
+        if (st.Step()) level = sqlite3_column_int(st.Get(), 0);
+    }
+    Exec("PRAGMA " + QuoteIdentifier(schema) + ".synchronous = OFF");
+    batch.held.push_back({weak_from_this(), schema, level});
+    batch.files.push_back(nativePath);
+}
+
 // ---------------------------------------------------------------- Connection
 
 std::shared_ptr<Connection> Connection::Open(const std::string& name, const std::string& nativePath, bool create,
@@ -168,6 +248,7 @@ void Connection::Configure(bool created, bool readOnly) {
     // A change of journal mode writes to the file.
     if (!readOnly) Exec("PRAGMA journal_mode = DELETE");
     Exec("PRAGMA synchronous = NORMAL");
+    if (!readOnly) HoldSyncs("main", path_);
     Exec("PRAGMA foreign_keys = OFF");
     // Renaming a table leaves the stored queries' text alone, as the old engine did.
     Exec("PRAGMA legacy_alter_table = ON");
@@ -456,6 +537,7 @@ void Connection::RefreshSchema() {
             if (rc == SQLITE_DONE) attached_.emplace_back(native, schema);
         }
         sqlite3_finalize(st);
+        if (!attached_.empty() && attached_.back().second == schema) HoldSyncs(schema, native);
     }
     // The stored queries again.
     {

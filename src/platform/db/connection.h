@@ -58,6 +58,16 @@ struct LinkInfo {
     std::string sourceFile;
 };
 
+// A batch of writes held from the disk, for a batch that is made whole by
+// other means (the starting set has its mark, a tool its work folder): from
+// BeginUnsyncedWrites to EndUnsyncedWrites every database opened or linked
+// writes without syncs, its journal still keeping each transaction whole
+// against a killed program, and the end syncs every file written, and its
+// folder, once. Connections still open at the end sync as before again.
+void BeginUnsyncedWrites();
+// False when a file could not be synced.
+bool EndUnsyncedWrites();
+
 // Bounds on the statements run while a QueryGuard stands, for text a user
 // typed (a batch's condition): a budget of the engine's steps and of time
 // (what the question below takes not counted), a cap on any text or blob a
@@ -73,7 +83,7 @@ struct QueryLimits {
 
 class QueryGuard;
 
-class Connection {
+class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // Opens an existing file (create = false) or makes a new one. The file
     // must be an SQLite database; nothing is written to one that is not.
@@ -158,6 +168,8 @@ private:
     friend class QueryGuard;
     Connection(std::string name, std::string path, sqlite3* db) : name_(std::move(name)), path_(std::move(path)), db_(db) {}
     void Configure(bool created, bool readOnly);
+    // Within a batch of unsynced writes: the schema writes without syncs.
+    void HoldSyncs(const std::string& schema, const std::string& nativePath);
     void EnsureHiddenTables();
     bool HasTable(std::string_view schema, std::string_view name, bool viewToo);
 

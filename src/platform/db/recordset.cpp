@@ -485,15 +485,14 @@ Bookmark Recordset::GetBookmark() const { return {id_, Current().key}; }
 void Recordset::SetBookmark(const Bookmark& bookmark) {
     CheckOpen();
     if (bookmark.owner != id_) dberr::Raise(dberr::InvalidBookmark);
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (rows_[i].key == bookmark.key) {
-            DiscardEdit();
-            afterDelete_ = false;
-            pos_ = static_cast<long>(i);
-            return;
-        }
-    }
-    dberr::Raise(dberr::InvalidBookmark);
+    // Keys are handed out in rising order and rows only ever join at the
+    // end, so the rows stay sorted by key.
+    const auto at = std::lower_bound(rows_.begin(), rows_.end(), bookmark.key,
+                                     [](const Row& row, std::uint64_t key) { return row.key < key; });
+    if (at == rows_.end() || at->key != bookmark.key) dberr::Raise(dberr::InvalidBookmark);
+    DiscardEdit();
+    afterDelete_ = false;
+    pos_ = static_cast<long>(at - rows_.begin());
 }
 
 Bookmark Recordset::LastModified() const {

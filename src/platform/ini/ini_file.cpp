@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "base/text/case_text.h"
 #include "base/text/text_codec.h"
+#include "platform/ini/file_watch.h"
 #include "platform/ini/safe_file.h"
 
 namespace terva::ini {
@@ -310,6 +312,13 @@ struct CachedFile {
     // Modified so shortly before it was read that a change within the same
     // clock tick would keep the same stat: read again until that has passed.
     bool racy = false;
+    // The folder's watch and its mark at the last look at the file: while
+    // the count stands there, the file is as it was, without a stat. Asked
+    // for once (again when the watch ends); null for a file that cannot be
+    // watched.
+    const FileWatch* watch = nullptr;
+    std::uint64_t mark = 0;
+    bool watchAsked = false;
 };
 
 // File times move in clock ticks of up to 10 ms; a margin on top.
@@ -348,27 +357,63 @@ Store& TheStore() {
     return store;
 }
 
-void Remember(Store& store, const std::string& file, const Identity& identity,
-              std::shared_ptr<const ParsedFile> parsed) {
+void Remember(Store& store, const std::string& file, const Identity& identity, std::shared_ptr<const ParsedFile> parsed,
+              const FileWatch* watch, std::uint64_t mark) {
     if (store.cache.size() >= kMaxCachedFiles && !store.cache.count(file)) store.cache.clear();
-    store.cache[file] = CachedFile{identity, std::move(parsed), IsRacy(identity)};
+    store.cache[file] = CachedFile{identity, std::move(parsed), IsRacy(identity), watch, mark, watch != nullptr};
 }
 
-// The file as it is now, parsed: from the cache when its stat is unchanged.
+// The file's watch for a look at it afresh, and the mark taken now, before
+// the look. Costs system calls.
+const FileWatch* WatchForLook(const std::string& file, std::uint64_t& mark) {
+    const FileWatch* watch = WatchFile(file);
+    mark = watch ? watch->Mark() : 0;
+    return watch;
+}
+
+// The file as it is now, parsed: from the cache while its folder's watch
+// counts no change (without a system call), or while its stat is unchanged.
 // Called with the store locked.
 ReadResult Current(Store& store, const std::string& file, std::shared_ptr<const ParsedFile>& parsed) {
+    const auto at = store.cache.find(file);
+    const FileWatch* watch = nullptr;
+    std::uint64_t mark = 0;
+    // The watch counted a change: the file is read again even when its stat
+    // is as it was (a write within the same clock tick, or one that set the
+    // time back).
+    bool watchSawChange = false;
+    if (at != store.cache.end()) {
+        CachedFile& cached = at->second;
+        if (cached.watch && cached.watch->Live()) {
+            // A file changed moments ago is looked at: the watch counts
+            // changes a little after they are made.
+            const bool unchanged = cached.watch->Unchanged(cached.mark);
+            if (!cached.racy && unchanged && FileWatch::Settled(cached.identity.mtime)) {
+                parsed = cached.parsed;
+                return ReadResult::Ok;
+            }
+            watchSawChange = !unchanged;
+            watch = cached.watch;
+            mark = watch->Mark();
+        } else if (!cached.watchAsked || cached.watch) {
+            watch = WatchForLook(file, mark);
+            cached.watch = watch;
+            cached.watchAsked = true;
+        }
+    }
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) {
         store.cache.erase(file);
         return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
     }
     if (!S_ISREG(st.st_mode)) return ReadResult::Failed;
-    if (const auto at = store.cache.find(file);
-        at != store.cache.end() && !at->second.racy && at->second.identity == Identity::Of(st)) {
+    if (at != store.cache.end() && !at->second.racy && !watchSawChange && at->second.identity == Identity::Of(st)) {
+        at->second.mark = mark;
         parsed = at->second.parsed;
         return ReadResult::Ok;
     }
     auto fresh = std::make_shared<ParsedFile>();
+    if (!watch) watch = WatchForLook(file, mark);
     Identity identity;
     const ReadResult read = ReadWholeFile(file, fresh->data, identity);
     if (read != ReadResult::Ok) {
@@ -377,7 +422,7 @@ ReadResult Current(Store& store, const std::string& file, std::shared_ptr<const 
     }
     Parse(*fresh);
     parsed = fresh;
-    Remember(store, file, identity, std::move(fresh));
+    Remember(store, file, identity, std::move(fresh), watch, mark);
     return ReadResult::Ok;
 }
 
@@ -396,6 +441,12 @@ bool PrepareWrite(std::string_view& section, std::string_view& key, const std::s
 
 // Writes one file whole and keeps what was written as its cached state.
 int WriteFile(Store& store, const std::string& file, const std::string& target, ParsedFile parsed) {
+    std::uint64_t mark = 0;
+    const auto at = store.cache.find(file);
+    const FileWatch* watch = at != store.cache.end() && at->second.watch && at->second.watch->Live()
+                                 ? at->second.watch
+                                 : nullptr;
+    if (watch) mark = watch->Mark();
     const ReplaceResult replaced = ReplaceFileContents(target, parsed.data, kNewFileMode);
     if (!replaced) {
         store.cache.erase(file);
@@ -403,7 +454,9 @@ int WriteFile(Store& store, const std::string& file, const std::string& target, 
     }
     // Kept as a fresh read of the bytes would find them.
     Parse(parsed);
-    Remember(store, file, Identity::Of(replaced.written), std::make_shared<const ParsedFile>(std::move(parsed)));
+    // A file written for the first time asks for its watch at its next reading.
+    Remember(store, file, Identity::Of(replaced.written), std::make_shared<const ParsedFile>(std::move(parsed)), watch,
+             mark);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "readings/effective/chop_to_full.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -48,11 +49,55 @@ void ApplicationAndDepletionRates(bool drip, double effectiveIrrigation, double 
     soilDepletionRate = drip ? cropWaterUse - applicationRate : cropWaterUse;
 }
 
-void ChopCache::Begin(const Key& key) {
-    if (key == key_) return;
-    key_ = key;
-    columns_.assign(static_cast<std::size_t>(key.last > 0 ? key.last + 1 : 1), Column{});
+void ChopCache::Begin(const Key& key, const CVCRData& store) {
+    afterWrite_ = 0;
+    nextDue_ = 0;
+    due_.clear();
+    if (!(key == key_)) {
+        key_ = key;
+        columns_.assign(static_cast<std::size_t>(key.last > 0 ? key.last + 1 : 1), Column{});
+        unsettled_.clear();
+        all_ = true;
+        return;
+    }
+    all_ = !store.ColumnsChangedSince(seen_, due_);
+    if (all_) {
+        due_.clear();
+        unsettled_.clear();
+        return;
+    }
+    // A changed column changes what the look at the one after it reads.
+    const std::size_t changed = due_.size();
+    for (std::size_t i = 0; i < changed; ++i) due_.push_back(due_[i] + 1);
+    due_.insert(due_.end(), unsettled_.begin(), unsettled_.end());
+    unsettled_.clear();
+    std::sort(due_.begin(), due_.end());
+    due_.erase(std::unique(due_.begin(), due_.end()), due_.end());
 }
+
+bool ChopCache::Due(long c, double rz1Start) {
+    while (nextDue_ < due_.size() && due_[nextDue_] < c) ++nextDue_;
+    if (all_ || c == afterWrite_) return true;
+    if (nextDue_ < due_.size() && due_[nextDue_] == c) return true;
+    if (c < 0 || static_cast<std::size_t>(c) >= columns_.size()) return true;
+    return !(columns_[static_cast<std::size_t>(c)].enter == rz1Start);
+}
+
+long ChopCache::PassBy(long c, double& rz1Start) const {
+    std::size_t i = nextDue_;
+    while (i < due_.size() && due_[i] <= c) ++i;
+    const long next = i < due_.size() && due_[i] <= key_.last ? due_[i] : key_.last + 1;
+    rz1Start = columns_[static_cast<std::size_t>(next - 1)].leave;
+    return next;
+}
+
+void ChopCache::Skipped(long c, double carryIn, double rz1Start) {
+    Column& k = columns_[static_cast<std::size_t>(c)];
+    k.enter = carryIn;
+    k.leave = rz1Start;
+}
+
+void ChopCache::End(const CVCRData& store) { seen_ = store.LatestStamp(); }
 
 bool ChopCache::RainCut(const Column& k, double rz1Start) const {
     auto over = [this](double amount) { return amount > key_.fullAmount + 1; };
@@ -96,6 +141,11 @@ void ChopCache::Remember(const CVCRData& store, long c, long p, double carryIn, 
     k.previousStamp = store.ColumnStamp(p);
     k.carryIn = carryIn;
     k.rz1 = rz1Start;
+    k.enter = carryIn;
+    k.leave = rz1Start;
+    if (!k.known) unsettled_.push_back(c);
+    // The look at the next column reads this one.
+    if (look.wrote) afterWrite_ = c + 1;
 }
 
 bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
@@ -108,6 +158,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
     }
     auto over = [full](double amount) { return amount > full + 1; };
     const long last = store.RecordCount();
+    long c = g.startColumn < 1 ? 1 : g.startColumn;
     double rainFactor = 1, irrigationFactor = 1;
     GetGainPositions(g.drip, g.columnType, rainFactor, irrigationFactor);
     const int choice = UpdateSettings().EffectiveDWU(0);
@@ -119,6 +170,8 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         key.store = &store;
         key.pass = g.pass;
         key.layout = store.LayoutStamp();
+        key.clean = store.CleanStamp();
+        key.start = c;
         key.full = store.ColumnStamp(-2);
         key.refill = store.ColumnStamp(-1);
         key.pwp = store.ColumnStamp(0);
@@ -131,13 +184,12 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         key.eiRow = g.eiRow;
         key.displayMode = ReadingsDisplayMode();
         key.drip = g.drip;
-        cache->Begin(key);
+        cache->Begin(key, store);
     }
     CLinear line;
     // Kept across columns: a column whose previous one has no RZ1 tests its
     // rain against the start examined before.
     double rz1Start = 0;
-    long c = g.startColumn < 1 ? 1 : g.startColumn;
     // One column's chop; look says what it read and saved.
     auto chopColumn = [&](long p, ChopCache::Look& look) {
         double rainChopped = -999, irrigationChopped = -999;
@@ -217,25 +269,28 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         }
     };
     try {
-        // The column before's stamp is the one read at the last column.
-        std::uint64_t previousStamp = useCache ? store.ColumnStamp(c == 1 ? 1 : c - 1) : 0;
-        for (; c <= last; ++c) {
+        while (c <= last) {
             const long p = c == 1 ? 1 : c - 1;
-            if (useCache) {
-                const std::uint64_t stamp = store.ColumnStamp(c);
-                const bool skip = cache->Skip(store, c, stamp, previousStamp, rz1Start);
-                previousStamp = stamp;
-                if (skip) continue;
-            }
             const double carryIn = rz1Start;
+            if (useCache) {
+                if (!cache->Due(c, rz1Start)) {
+                    c = cache->PassBy(c, rz1Start);
+                    continue;
+                }
+                if (cache->Skip(store, c, store.ColumnStamp(c), store.ColumnStamp(p), rz1Start)) {
+                    cache->Skipped(c, carryIn, rz1Start);
+                    ++c;
+                    continue;
+                }
+            }
             ChopCache::Look look;
             chopColumn(p, look);
-            if (useCache) {
-                cache->Remember(store, c, p, carryIn, rz1Start, look);
-                previousStamp = store.ColumnStamp(c);
-            }
+            if (useCache) cache->Remember(store, c, p, carryIn, rz1Start, look);
+            ++c;
         }
+        if (useCache) cache->End(store);
     } catch (const std::exception&) {
+        if (useCache) cache->Forget();
         UpdateErrorReport("HandleChopToFull()");
         return false;
     }

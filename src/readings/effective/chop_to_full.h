@@ -22,14 +22,18 @@ void ApplicationAndDepletionRates(bool drip, double effectiveIrrigation, double 
 // pass. The pass chops again after every period, while only the period's
 // columns changed: a column the chop left as it was, whose cells and those
 // of the column before are unchanged since, would be left as it is again.
-// Any change of the Full record, the layout, the pass or the chop's
+// The walk visits only the columns that changed since the last one (with
+// the column after each), those whose last look changed a gain, and those
+// entered with another start than before; it passes by the rest, so a pass
+// over a long site stays linear. Any change of the Full record, the layout,
+// the pass, the first column, a taken-back changed mark or the chop's
 // settings forgets everything.
 class ChopCache {
 public:
     struct Key {
         const CVCRData* store = nullptr;
-        std::uint64_t pass = 0, layout = 0, full = 0, refill = 0, pwp = 0;
-        long last = 0;
+        std::uint64_t pass = 0, layout = 0, full = 0, refill = 0, pwp = 0, clean = 0;
+        long start = 0, last = 0;
         double fullAmount = 0, rainFactor = 0, irrigationFactor = 0;
         int choice = 0, erRow = 0, eiRow = 0, displayMode = 0;
         bool drip = false;
@@ -48,13 +52,29 @@ public:
         bool wrote = false, changed = false;
     };
 
-    // Forgets everything unless the key is the one of the last look.
-    void Begin(const Key& key);
+    // Starts a walk over key.start to key.last: forgets everything unless
+    // the key is the one of the last walk, and gathers what changed since.
+    void Begin(const Key& key, const CVCRData& store);
+    // Whether column c, entered with rz1Start, must be visited (tested with
+    // Skip and looked at when that fails). Columns are asked in rising order.
+    bool Due(long c, double rz1Start);
+    // Passes by the columns from c (not due) up to the next one that is due
+    // whatever its start, or past the last: answers that column, with
+    // rz1Start the start the columns passed by leave in it.
+    long PassBy(long c, double& rz1Start) const;
     // True when column c needs no look; rz1Start then becomes what the look
     // would have left in it (the RZ1 before the column, when there is one).
     // stamp and previousStamp: the column's and the one's before.
     bool Skip(const CVCRData& store, long c, std::uint64_t stamp, std::uint64_t previousStamp, double& rz1Start);
+    // After a look at column c: what it found, entered with carryIn and
+    // leaving rz1Start.
     void Remember(const CVCRData& store, long c, long p, double carryIn, double rz1Start, const Look& look);
+    // After Skip passed column c, entered with carryIn.
+    void Skipped(long c, double carryIn, double rz1Start);
+    // Ends the walk: changes from here on are the next walk's.
+    void End(const CVCRData& store);
+    // A walk cut short by a failure leaves nothing to rely on.
+    void Forget() { key_ = Key{}; }
 
 private:
     struct Column {
@@ -62,12 +82,25 @@ private:
         bool positive = false, rz1Ok = false, usedCarry = false, wrote = false;
         std::uint64_t stamp = 0, previousStamp = 0;
         double carryIn = 0, rz1 = 0, depletionDays = 0, rain = 0;
+        // The start the last walk entered and left the column with.
+        double enter = 0, leave = 0;
     };
     // Whether the rain of a column that used the carried start would be cut
     // from this start.
     bool RainCut(const Column& k, double rz1Start) const;
     Key key_;
     std::vector<Column> columns_;
+    // Every column is visited: nothing is known of what changed.
+    bool all_ = true;
+    // Columns due whatever their start, rising; the next one to reach.
+    std::vector<long> due_;
+    std::size_t nextDue_ = 0;
+    // A look wrote into this column's previous one.
+    long afterWrite_ = 0;
+    // Columns whose look changed a gain in this walk.
+    std::vector<long> unsettled_;
+    // The store's latest stamp at the end of the last walk.
+    std::uint64_t seen_ = 0;
 };
 
 // Chops the keydata gains of the columns from gains.startColumn to the last.

@@ -37,5 +37,7 @@ void IMenuArray::SetCaption(int, std::string_view) { Missing("Caption"); }
 void IMenuArray::SetTag(int, std::string_view) { Missing("Tag"); }
 bool IMenuArray::Visible(int) const { Missing("Visible"); }
 void IMenuArray::SetVisible(int, bool) { Missing("Visible"); }
+bool IMenuArray::Enabled(int) const { Missing("Enabled"); }
+void IMenuArray::SetEnabled(int, bool) { Missing("Enabled"); }
 
 }  // namespace terva

@@ -96,6 +96,11 @@ public:
     virtual void SetTag(int index, std::string_view tag);
     virtual bool Visible(int index) const;
     virtual void SetVisible(int index, bool visible);
+    virtual bool Enabled(int index) const;
+    virtual void SetEnabled(int index, bool enabled);
+    // Indexes may have gaps: false for one between 0 and UBound that no item
+    // has.
+    virtual bool Exists(int index) const { return index >= 0 && index <= UBound(); }
 };
 
 // A control placed in a window (Left, Top, Width, Height in its container's

@@ -172,6 +172,14 @@ void LoadComboWithFiles(IListControl& a_Combo, std::string_view as_FixedItems, s
     }
 }
 
+std::vector<std::string> FileNamesMatching(std::string_view as_Folder, std::string_view as_Pattern) {
+    std::vector<std::string> names;
+    for (auto& entry : ListFolder(WithTrailingSlash(as_Folder), as_Pattern, Listing::Files)) {
+        names.push_back(std::move(entry.Name));
+    }
+    return names;
+}
+
 void LoadComboWithFilesSorted(IListControl& a_Control, std::string_view as_Patterns, std::string_view as_Folder,
                               int ai_SortOrder) {
     try {

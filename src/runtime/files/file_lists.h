@@ -45,6 +45,8 @@ void SortFileEntries(std::vector<FileEntry>& entries, int count, int order);
 // gets its text back.
 void LoadComboWithFiles(IListControl& a_Combo, std::string_view as_FixedItems, std::string_view as_Patterns,
                         bool ab_ShowExtension, int ai_FolderKind);
+// The names of the folder's plain files matching the pattern, in name order.
+std::vector<std::string> FileNamesMatching(std::string_view as_Folder, std::string_view as_Pattern);
 // Refills a list or combo with the names of the folder's files matching the
 // patterns (a pattern without "*" is an extension), sorted. An empty folder
 // or patterns text leaves the control empty.

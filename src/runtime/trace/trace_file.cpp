@@ -166,7 +166,8 @@ void ShowMessageLogWindow(const std::string& fileName) {
 
 bool ShowTraceIfMessages() {
     ITraceSink& sink = Program().TraceSink();
-    if (!sink.IsOpen()) return false;
+    // Lines that only record what was done are no reason to show the log.
+    if (!sink.IsOpen() || sink.messages == 0) return false;
     try {
         Program().Ui().SetMousePointer(vbDefault);
         std::string id = "1";

@@ -60,8 +60,9 @@ void SetMessageLogWindow(MessageLogWindow window);
 void ShowMessageLogWindow(const std::string& fileName);
 
 // Telling the user about the trace file and starting a new one.
-// When this run has written to the trace file: writes a line saying so, shows
-// the "Message Log" window and answers true.
+// When this run has written messages (error reports, failure lines, asserts)
+// to the trace file: writes a line saying so, shows the "Message Log" window
+// and answers true.
 bool ShowTraceIfMessages();
 // When the trace file is open: closes it and names it in a message box.
 void ShowTraceFileName();

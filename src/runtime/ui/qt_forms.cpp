@@ -1,6 +1,7 @@
 #include "runtime/ui/qt_forms.h"
 
 #include <QAction>
+#include <QSignalBlocker>
 #include <QMenu>
 #include <QApplication>
 #include <QClipboard>
@@ -225,7 +226,8 @@ bool QtMenuArray::Checked(int index) const { return Item(index).isChecked(); }
 
 void QtMenuArray::SetChecked(int index, bool checked) {
     QAction& action = Item(index);
-    action.setCheckable(true);
+    // Only a ticked item shows a tick box.
+    action.setCheckable(checked);
     action.setChecked(checked);
 }
 
@@ -247,16 +249,30 @@ void QtMenuArray::Load(int index) {
     }
     while (UBound() < index) {
         auto* action = new QAction(menu_.data());
-        action->setCheckable(true);
         menu_->insertAction(before, action);
         items_.emplace_back(action);
+        if (onLoad_) onLoad_(action, UBound());
     }
 }
 
-std::string QtMenuArray::Caption(int index) const { return Item(index).text().toStdString(); }
+std::string QtMenuArray::Caption(int index) const {
+    if (Item(index).isSeparator()) return "-";
+    QString text = Item(index).text();
+    if (dataCaptions_) text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return text.toStdString();
+}
 
 void QtMenuArray::SetCaption(int index, std::string_view caption) {
-    Item(index).setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    QAction& action = Item(index);
+    // "-" makes the item a separator line.
+    action.setSeparator(caption == "-");
+    if (caption == "-") {
+        action.setText(QString());
+        return;
+    }
+    QString text = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    if (dataCaptions_) text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    action.setText(text);
 }
 
 void QtMenuArray::SetTag(int index, std::string_view tag) {
@@ -266,6 +282,23 @@ void QtMenuArray::SetTag(int index, std::string_view tag) {
 bool QtMenuArray::Visible(int index) const { return Item(index).isVisible(); }
 
 void QtMenuArray::SetVisible(int index, bool visible) { Item(index).setVisible(visible); }
+
+bool QtMenuArray::Enabled(int index) const {
+    QAction& action = Item(index);
+    if (action.isVisible()) return action.isEnabled();
+    // A hidden action reads as disabled; what it was given shows once shown.
+    const QSignalBlocker quiet(&action);
+    action.setVisible(true);
+    const bool enabled = action.isEnabled();
+    action.setVisible(false);
+    return enabled;
+}
+
+void QtMenuArray::SetEnabled(int index, bool enabled) { Item(index).setEnabled(enabled); }
+
+bool QtMenuArray::Exists(int index) const {
+    return index >= 0 && index <= UBound() && !items_[static_cast<std::size_t>(index)].isNull();
+}
 
 // --- QtPlacedControl ---
 

@@ -9,6 +9,7 @@
 // property "BorderStyle" (1 or 4); a child tool window answers "OnTop".
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -80,11 +81,22 @@ public:
     void SetTag(int index, std::string_view tag) override;
     bool Visible(int index) const override;
     void SetVisible(int index, bool visible) override;
+    bool Enabled(int index) const override;
+    void SetEnabled(int index, bool enabled) override;
+    bool Exists(int index) const override;
+
+    // Captions that come from data (names, paths): an "&" in them is shown as
+    // itself, not taken as an accelerator.
+    void SetDataCaptions(bool on) { dataCaptions_ = on; }
+    // Called for each item Load adds, with its index.
+    void SetOnLoad(std::function<void(QAction*, int)> onLoad) { onLoad_ = std::move(onLoad); }
 
 private:
     QAction& Item(int index) const;
     std::vector<QPointer<QAction>> items_;
     QPointer<QMenu> menu_;
+    bool dataCaptions_ = false;
+    std::function<void(QAction*, int)> onLoad_;
 };
 
 class QtPlacedControl : public IPlacedControl {

@@ -14,6 +14,7 @@
 #include "runtime/units/units.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 
@@ -150,35 +151,73 @@ std::string MyFormat(const Variant& value, std::int16_t places, bool addPlus) {
     }
 }
 
-std::string MyFormatN(const Variant& value, std::string_view formatText, std::int16_t code, bool withUnits,
-                      std::int16_t& irrigationUnits) {
+namespace {
+
+void FormatNInto(std::string& text, const Variant& value, std::string_view formatText, std::int16_t code,
+                 bool withUnits, std::int16_t& irrigationUnits) {
     for (;;) {
         try {
+            text.clear();
             const double n = NumberOrZero(value);
-            if (NullOrEmpty(value)) return {};
-            if (code == FormatCodeDate) return FormatDateValue(value, Variant(formatText));
+            if (NullOrEmpty(value)) return;
+            if (code == FormatCodeDate) {
+                text = FormatDateValue(value, Variant(formatText));
+                return;
+            }
             // Irrigation codes convert like units: their unit code follows
             // from the site.
             if (IsUnitCode(code) || (code >= FormatCodeIrr && code <= FormatCodeIrrEmitter)) {
                 const double user = StandardToUser(code, n, irrigationUnits);
                 // As FormatTimeOrValue of the number under "LONGTIME".
-                if (code == FormatCodeLongTime) return user < MissingValue ? "-" : LongTimeText(user);
-                std::string text = Format(user, UnitNumberFormat(code));
-                if (withUnits) text += " " + UnitLabelCompound(code);
-                return text;
+                if (code == FormatCodeLongTime) {
+                    text = user < MissingValue ? "-" : LongTimeText(user);
+                    return;
+                }
+                const std::string pattern = UnitNumberFormat(code);
+                if (pattern.empty()) {
+                    // Format's general number, written in place.
+                    char buffer[64];
+                    text.assign(PlainNumberText(user, buffer));
+                    for (char& c : text) {
+                        if (c == '.') c = Locale().decimal;
+                    }
+                } else {
+                    text = Format(user, pattern);
+                }
+                if (withUnits) {
+                    text += ' ';
+                    text += UnitLabelCompound(code);
+                }
+                return;
             }
-            if (!formatText.empty()) return Format(LeadingNumber(value), formatText);
-            return Format(LeadingNumber(value), "#,##0.00");
+            text = Format(LeadingNumber(value), formatText.empty() ? std::string_view("#,##0.00") : formatText);
+            return;
         } catch (...) {
             if (MChecksErrorReport("MyFormatN():value=" + value.ToText())) continue;
-            return {};
+            text.clear();
+            return;
         }
     }
+}
+
+}  // namespace
+
+std::string MyFormatN(const Variant& value, std::string_view formatText, std::int16_t code, bool withUnits,
+                      std::int16_t& irrigationUnits) {
+    std::string text;
+    FormatNInto(text, value, formatText, code, withUnits, irrigationUnits);
+    return text;
 }
 
 std::string MyFormatN(const Variant& value, std::string_view formatText, std::int16_t code, bool withUnits) {
     std::int16_t units = 9;
     return MyFormatN(value, formatText, code, withUnits, units);
+}
+
+void MyFormatNInto(std::string& text, const Variant& value, std::string_view formatText, std::int16_t code,
+                   bool withUnits) {
+    std::int16_t units = 9;
+    FormatNInto(text, value, formatText, code, withUnits, units);
 }
 
 std::string FormatTimeOrValue(const Variant& value, const Variant& format, bool withUnits) {

@@ -55,6 +55,10 @@ std::string MyFormat(const Variant& value, std::int16_t places, bool addPlus = f
 std::string MyFormatN(const Variant& value, std::string_view formatText, std::int16_t code, bool withUnits,
                       std::int16_t& irrigationUnits);
 std::string MyFormatN(const Variant& value, std::string_view formatText, std::int16_t code, bool withUnits);
+// As MyFormatN, into text: its storage is reused, so a figure formatted
+// again each run allocates nothing once text has held one as long.
+void MyFormatNInto(std::string& text, const Variant& value, std::string_view formatText, std::int16_t code,
+                   bool withUnits);
 // A value that may be a duration: "-" for Null and missing values (below
 // -32000); the value's text for a Null format; "LONGTIME" as hours and
 // minutes ("36:00", "-12:00"); dates by date formats; others by MyFormatN.

@@ -1,25 +1,38 @@
 #include "windows/ui/mdi_terva.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QComboBox>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
-#include <QWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+#include <vector>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/vb/application.h"
 #include "options/ui/frm_about.h"
 #include "options/ui/frm_graph_global_options.h"
 #include "options/ui/frm_international.h"
 #include "options/ui/frm_system_options_window.h"
-#include "base/vb/application.h"
+#include "readings/ui/frm_calibrations.h"
 #include "runtime/controls/cwindow.h"
 #include "runtime/system/monitors.h"
-#include "base/kernel/program_context.h"
+#include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_common_dialog.h"
-#include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_monitors.h"
+#include "windows/menu_tree.h"
+#include "windows/ui/qt_child_window.h"
+#include "windows/window_tiling.h"
 
 namespace terva {
 
@@ -30,93 +43,344 @@ QtEditHost& EditHostInstance() {
     return host;
 }
 
+// The arrays whose captions come from data (paths, names, report files).
+bool HoldsData(std::string_view name) {
+    for (const char* data : {"mnu_RecentFile", "mnu_WhereFarm", "mnu_WhereGroup", "mnu_WhereCrop", "mnu_SitesUseLayout",
+                             "mnu_ReadingsSort", "mnu_Rows", "mnu_Lists", "mnu_ExportOther"}) {
+        if (name == data) return true;
+    }
+    return false;
+}
+
+// The focused text box: a line or text edit, or an editable combo's edit.
+QWidget* FocusedTextBox() {
+    QWidget* w = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) return w;
+    return nullptr;
+}
+
+QString EscapedTitle(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return escaped;
+}
+
 }  // namespace
 
-MDIForm_Terva::MDIForm_Terva(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
-    setObjectName(QStringLiteral("MDITerva"));
+MDIForm_Terva::MDIForm_Terva(QWidget* parent) : MDIForm_Terva(MakeProgramServices(), MakeProgramMenuState(), parent) {}
+
+MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std::unique_ptr<IMenuState> state,
+                             QWidget* parent)
+    : QMainWindow(parent),
+      mdi_(new QMdiArea(this)),
+      form_(this),
+      services_(std::move(services)),
+      state_(std::move(state)) {
+    setObjectName(QStringLiteral("MDIForm_Terva"));
+    // The application title.
+    setProperty("Tag", QStringLiteral("1000"));
     setWindowTitle(QString::fromStdString(App().Title()));
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(mdi_);
     SetMainForm(this);
     SetEditHost(&EditHostInstance());
+    BuildMenus();
+    IMainWindowView& view = *this;
+    IMenuArrays& menus = *this;
+    logic_ = std::make_unique<MainWindowLogic>(*services_, view, menus, *state_);
 
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    QAction* exit = file->addAction(tr("E&xit"));
-    exit->setObjectName(QStringLiteral("mnu_FileExit"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-
-    // Each Edit command works on a CWindow of its own.
-    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    QAction* cut = edit->addAction(tr("Cu&t"));
-    cut->setObjectName(QStringLiteral("mnu_EditCut"));
-    cut->setShortcut(QKeySequence::Cut);
-    connect(cut, &QAction::triggered, this, [] { CWindow().EditCut(); });
-    QAction* copy = edit->addAction(tr("&Copy"));
-    copy->setObjectName(QStringLiteral("mnu_EditCopy"));
-    copy->setShortcut(QKeySequence::Copy);
-    connect(copy, &QAction::triggered, this, [] { CWindow().EditCopy(); });
-    QAction* paste = edit->addAction(tr("&Paste"));
-    paste->setObjectName(QStringLiteral("mnu_EditPaste"));
-    paste->setShortcut(QKeySequence::Paste);
-    connect(paste, &QAction::triggered, this, [] { CWindow().EditPaste(); });
-
-    QMenu* window = menuBar()->addMenu(tr("&Window"));
-    QAction* newWindow = window->addAction(tr("&New Window"));
-    newWindow->setObjectName(QStringLiteral("mnu_WindowNew"));
-    connect(newWindow, &QAction::triggered, this, [this] { NewChildWindow(); });
-    QAction* tile = window->addAction(tr("&Tile"));
-    tile->setObjectName(QStringLiteral("mnu_WindowTile"));
-    connect(tile, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
-    QAction* cascade = window->addAction(tr("&Cascade"));
-    cascade->setObjectName(QStringLiteral("mnu_WindowCascade"));
-    connect(cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
-
-    // The option windows edit settings that every other window reads.
-    QMenu* options = menuBar()->addMenu(tr("&Options"));
-    QAction* system = options->addAction(tr("&System Options..."));
-    system->setObjectName(QStringLiteral("mnu_OptionsSystem"));
-    connect(system, &QAction::triggered, this, [this] { frm_SystemOptionsWindow(this).exec(); });
-    QAction* graphs = options->addAction(tr("&Graph Options..."));
-    graphs->setObjectName(QStringLiteral("mnu_OptionsGraphs"));
-    connect(graphs, &QAction::triggered, this, [this] { frm_GraphGlobalOptions(this).exec(); });
-    QAction* units = options->addAction(tr("&Display Units..."));
-    units->setObjectName(QStringLiteral("mnu_OptionsUnits"));
-    connect(units, &QAction::triggered, this, [this] { frm_International(this).exec(); });
-
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    QAction* about = help->addAction(tr("&About..."));
-    about->setObjectName(QStringLiteral("mnu_HelpAbout"));
-    connect(about, &QAction::triggered, this, [this] { frm_About(this).Display(1); });
-
+    ChildWindowRegistry& windows = ChildWindows();
+    windows.mainForm = [this] { return &form_; };
+    windows.active = [this]() -> IChildWindow* { return QtChildWindow::Of(mdi_->currentSubWindow()); };
     resize(1024, 700);
 }
 
 MDIForm_Terva::~MDIForm_Terva() {
+    if (ProgramStarted()) {
+        if (ChildWindowRegistry* windows = Program().Existing<ChildWindowRegistry>()) {
+            windows->mainForm = nullptr;
+            windows->active = nullptr;
+        }
+    }
+    // The children go while the logic still stands.
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) delete sub;
+    logic_.reset();
     SetEditHost(nullptr);
     if (MainForm() == this) SetMainForm(nullptr);
 }
 
-void MDIForm_Terva::Load() {
-    // Without a screen nobody could answer a dialog.
-    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) InstallQtDialogs();
-    InstallScreenMonitors();
-    InitialiseMonitors(3);
-    MDIWindowLoadState(this, "MDITerva");
+// ----------------------------------------------------------------- menus
+
+void MDIForm_Terva::BuildMenus() {
+    const auto tree = MainMenuTree();
+    // The menu that holds the items of each depth.
+    std::vector<QMenu*> holders;
+    std::map<std::string, std::vector<QAction*>, std::less<>> members;
+    std::map<std::string, QMenu*, std::less<>> memberMenu;
+    for (std::size_t r = 0; r < tree.size(); ++r) {
+        const MenuItemDef& row = tree[r];
+        const QString caption = QString::fromUtf8(row.caption);
+        const QString name = QString::fromUtf8(row.name);
+        QAction* action = nullptr;
+        if (row.depth == 0) {
+            auto* menu = new QMenu(caption, this);
+            menu->setObjectName(name);
+            action = menu->menuAction();
+            // Pop-ups are shown by the child windows, not on the menu bar.
+            if ((row.start & kMenuHidden) == 0) menuBar()->addMenu(menu);
+            titles_[row.name] = menu;
+            holders.assign(1, menu);
+            const std::string title = row.name;
+            connect(menu, &QMenu::aboutToShow, this, [this, title] {
+                logic_->TitleClick(title);
+                if (title == "MWindow") FillWindowList();
+            });
+        } else {
+            QMenu* holder = holders.at(static_cast<std::size_t>(row.depth - 1));
+            const bool opensSubmenu = r + 1 < tree.size() && tree[r + 1].depth > row.depth;
+            if (opensSubmenu) {
+                auto* sub = new QMenu(caption, holder);
+                sub->setObjectName(name + QStringLiteral("_Menu"));
+                holder->addMenu(sub);
+                action = sub->menuAction();
+                holders.resize(static_cast<std::size_t>(row.depth));
+                holders.push_back(sub);
+            } else {
+                action = new QAction(holder);
+                if (IsSeparator(row.caption)) {
+                    action->setSeparator(true);
+                } else {
+                    action->setText(caption);
+                }
+                holder->addAction(action);
+            }
+            if (*row.key) action->setShortcut(QKeySequence(QString::fromUtf8(row.key)));
+            // Shortcuts work while the main window has the focus, pop-ups too.
+            if (*row.key) addAction(action);
+            const int index = std::max(row.index, 0);
+            auto& list = members[row.name];
+            if (static_cast<int>(list.size()) <= index) list.resize(static_cast<std::size_t>(index) + 1, nullptr);
+            list[static_cast<std::size_t>(index)] = action;
+            memberMenu[row.name] = holder;
+            if (row.command) {
+                const std::string array = row.name;
+                connect(action, &QAction::triggered, this, [this, array, index] { OnCommand(array, index); });
+            }
+        }
+        action->setObjectName(name);
+        if (row.index >= 0) action->setProperty("Index", row.index);
+        if (row.id != 0) action->setProperty("Tag", QString::number(row.id));
+        if (row.start & kMenuHidden) action->setVisible(false);
+        if (row.start & kMenuDisabled) action->setEnabled(false);
+        if (row.depth == 0) members[row.name].assign(1, action);
+    }
+    for (auto& [array, actions] : members) {
+        auto it = memberMenu.find(array);
+        auto menuArray = it == memberMenu.end() ? std::make_unique<QtMenuArray>(actions)
+                                                : std::make_unique<QtMenuArray>(it->second, actions);
+        menuArray->SetDataCaptions(HoldsData(array));
+        // Items made at run time run the array's command.
+        menuArray->SetOnLoad([this, name = array](QAction* action, int index) {
+            action->setObjectName(QString::fromStdString(name));
+            action->setProperty("Index", index);
+            connect(action, &QAction::triggered, this, [this, name, index] { OnCommand(name, index); });
+        });
+        arrays_[array] = std::move(menuArray);
+    }
 }
 
-QMdiSubWindow* MDIForm_Terva::NewChildWindow() {
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("Child%1").arg(++childCount_));
-    content->setAttribute(Qt::WA_DeleteOnClose);
+IMenuArray& MDIForm_Terva::Menu(std::string_view name) {
+    auto it = arrays_.find(name);
+    if (it == arrays_.end()) Raise(340, "Control array " + std::string(name) + " doesn't exist");
+    return *it->second;
+}
+
+QMenu* MDIForm_Terva::TitleMenu(std::string_view name) const {
+    auto it = titles_.find(name);
+    return it == titles_.end() ? nullptr : it->second;
+}
+
+void MDIForm_Terva::OnCommand(const std::string& array, int index) {
+    MainWindowLogic& logic = *logic_;
+    if (array == "mnu_file") {
+        logic.mnu_file_Click(index);
+    } else if (array == "mnu_RecentFile") {
+        logic.mnu_RecentFile_Click(index);
+    } else if (array == "mnu_Window") {
+        logic.mnu_Window_Click(index);
+    } else if (array == "mnu_Edit") {
+        // Each Edit command works on a CWindow of its own.
+        if (index == 0) CWindow().EditCut();
+        if (index == 1) CWindow().EditCopy();
+        if (index == 2) CWindow().EditPaste();
+    } else if (array == "mnu_Probe") {
+        if (index == 5) ShowCalibrationsWindow(this);
+        if (index == 8) frm_International(this).exec();
+        if (index == 9) frm_SystemOptionsWindow(this).exec();
+    } else if (array == "mnu_GraphOptions" && index == 0) {
+        frm_GraphGlobalOptions(this).exec();
+    } else if (array == "mnu_Help" && index == 4) {
+        frm_About(this).Display(1);
+    }
+}
+
+// Below the Window menu's own items: the open child windows, the active one
+// ticked; choosing one makes it active.
+void MDIForm_Terva::FillWindowList() {
+    QMenu* menu = TitleMenu("MWindow");
+    for (auto& a : windowList_) delete a.data();
+    windowList_.clear();
+    const QList<QMdiSubWindow*> subs = mdi_->subWindowList(QMdiArea::CreationOrder);
+    bool first = true;
+    for (QMdiSubWindow* sub : subs) {
+        if (sub->isHidden()) continue;
+        if (first) windowList_.emplace_back(menu->addSeparator());
+        first = false;
+        QAction* item = menu->addAction(EscapedTitle(sub->windowTitle()));
+        item->setCheckable(true);
+        item->setChecked(sub == mdi_->currentSubWindow());
+        QPointer<QMdiSubWindow> target(sub);
+        connect(item, &QAction::triggered, this, [this, target] {
+            if (target) mdi_->setActiveSubWindow(target);
+        });
+        windowList_.emplace_back(item);
+    }
+}
+
+// ----------------------------------------------------------------- load, activate, close
+
+void MDIForm_Terva::Load(std::string_view commandLine) {
+    loading_ = true;
+    logic_->Load(commandLine);
+    loading_ = false;
+    Activate();
+    // Asked to close while the start was running: now.
+    if (closeAfterLoad_) Close();
+}
+
+void MDIForm_Terva::Activate() { logic_->Activate(); }
+
+bool MDIForm_Terva::event(QEvent* e) {
+    const bool handled = QMainWindow::event(e);
+    if (e->type() == QEvent::WindowActivate && !loading_ && !closing_) Activate();
+    return handled;
+}
+
+void MDIForm_Terva::closeEvent(QCloseEvent* e) {
+    // A closing already under way (its questions open) is not started again;
+    // one asked for while the start runs (the splash lets events through)
+    // comes once the start is over.
+    if (closing_ || loading_) {
+        if (loading_) closeAfterLoad_ = true;
+        e->ignore();
+        return;
+    }
+    closing_ = true;
+    const bool cancel = logic_->QueryUnload();
+    closing_ = false;
+    if (cancel) {
+        e->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(e);
+}
+
+QMdiSubWindow* MDIForm_Terva::AddChild(QWidget* content) {
     QMdiSubWindow* sub = mdi_->addSubWindow(content);
-    sub->setWindowTitle(tr("Window %1").arg(childCount_));
-    sub->show();
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    new QtChildWindow(sub, content);
     return sub;
 }
 
-void MDIForm_Terva::closeEvent(QCloseEvent* event) {
-    MDIWindowSaveState(this, "MDITerva");
-    QMainWindow::closeEvent(event);
+// ----------------------------------------------------------------- the view
+
+void MDIForm_Terva::InitialiseMonitors() {
+    InstallScreenMonitors();
+    terva::InitialiseMonitors(3);
+}
+
+void MDIForm_Terva::LoadState() {
+    // Without a screen nobody could answer a dialog.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) InstallQtDialogs();
+    MDIWindowLoadState(this, "MDITerva");
+    show();
+}
+
+void MDIForm_Terva::SaveState() { MDIWindowSaveState(this, "MDITerva"); }
+
+frm_About* MDIForm_Terva::Splash() const { return splash_.data(); }
+
+IProgessHost* MDIForm_Terva::ShowSplash() {
+    if (!splash_) splash_ = new frm_About(this);
+    splash_->Display(0);
+    splash_->Status("Loading system...");
+    return splash_.data();
+}
+
+void MDIForm_Terva::SplashInitialised() {
+    if (splash_) splash_->SystemInitialised();
+}
+
+void MDIForm_Terva::LoadCaptions() { terva::LoadCaptions(this); }
+
+void MDIForm_Terva::Close() {
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+bool MDIForm_Terva::UnloadOtherForms() {
+    // The child windows first: one of them may refuse.
+    for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        if (QtChildWindow* child = QtChildWindow::Of(sub)) {
+            if (!child->Unload()) return false;
+        } else if (!sub->close()) {
+            return false;
+        }
+    }
+    // Then every other window the program has, shown or hidden.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isWindow()) continue;
+        if (w->isVisible()) w->close();
+    }
+    return true;
+}
+
+void MDIForm_Terva::Cascade() { mdi_->cascadeSubWindows(); }
+
+void MDIForm_Terva::TileEvenly(bool sideBySide) {
+    std::vector<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->isVisible() && !sub->isMinimized()) shown.push_back(sub);
+    }
+    const QSize area = mdi_->viewport()->size();
+    const auto places = terva::TileEvenly(static_cast<int>(shown.size()), area.width(), area.height(), sideBySide);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i]->isMaximized()) shown[i]->showNormal();
+        shown[i]->setGeometry(places[i].left, places[i].top, places[i].width, places[i].height);
+    }
+}
+
+void MDIForm_Terva::TileVertical() { TileEvenly(true); }
+
+void MDIForm_Terva::TileHorizontal() { TileEvenly(false); }
+
+int MDIForm_Terva::ActiveControlKind() {
+    if (QApplication::focusWidget() == nullptr) return 0;
+    return FocusedTextBox() ? 1 : 2;
+}
+
+int MDIForm_Terva::SelectionLength() {
+    QWidget* w = FocusedTextBox();
+    if (auto* line = qobject_cast<QLineEdit*>(w)) return static_cast<int>(line->selectedText().size());
+    if (auto* text = qobject_cast<QTextEdit*>(w)) return static_cast<int>(text->textCursor().selectedText().size());
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        return static_cast<int>(plain->textCursor().selectedText().size());
+    }
+    return 0;
+}
+
+bool MDIForm_Terva::ClipboardHasText() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data != nullptr && data->hasText();
 }
 
 }  // namespace terva

@@ -200,7 +200,8 @@ TEST_F(AxisGridsTest, DamagedFileIsReportedOnceAndTheRestRead) {
                       "[General]\r\nNumPeriods=100000\r\n"
                       "[Week]\r\nAdjustAxisValue=abc\r\nPrefix=" + std::string(4000, 'p') + "\r\n"
                       "[Horizontal]\r\nGrid=abc~x\r\nAxisTitle=\x01\x02\r\n"
-                      "[Period1]\r\nRange=0,5\r\nGrid1=-1~1~0~0~0.25~h~2~1\r\nGrid2=2~1~0~0~zz~d~1~1\r\n");
+                      "[Period1]\r\nRange=0,5\r\nGrid1=-1~1~0~0~0.25~h~2~1\r\nGrid2=2~1~0~0~zz~d~1~1\r\n"
+                      "Grid3=2~1~0~0~1e308~d~1~1\r\n");
     CAxisGrids g(Path());
     EXPECT_EQ(program.Messages().shown.size(), 1U);
     EXPECT_EQ(g.NumPeriods(), CAxisGrids::MaxPeriods);
@@ -214,6 +215,9 @@ TEST_F(AxisGridsTest, DamagedFileIsReportedOnceAndTheRestRead) {
     EXPECT_EQ(g.GridRecordString(1, 1), "1~1~0~0~0.25~h~2~1");
     // Fields before the bad one are read, the rest keep what they held.
     EXPECT_EQ(g.GridRecordString(1, 2), "2~1~0~0~0~~0~0");
+    // A width beyond the single range is a bad field too, not infinity.
+    EXPECT_EQ(g.GridRecordString(1, 3).rfind("2~1~0~0~", 0), 0U);
+    EXPECT_EQ(g.GridRecordString(1, 3).find("inf"), std::string::npos) << g.GridRecordString(1, 3);
     // The rest of the file: defaults.
     EXPECT_EQ(g.GridRecordString(2, 1), "3~3~0~0~0.25~h:mm~2~1");
 

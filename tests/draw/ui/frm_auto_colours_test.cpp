@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "base/paths/program_home.h"
 #include "base/vb/rgb_colours.h"
@@ -20,7 +21,9 @@
 #include "seasons/seasons.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
+#include "runtime/system/monitors.h"
 #include "windows/start_up.h"
+#include "windows/ui/mdi_terva.h"
 
 namespace terva {
 namespace {
@@ -31,10 +34,14 @@ protected:
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
         SetPrinterKeeper(std::make_unique<MemoryPrinterKeeper>());
         demo::RegisterDemoInstall();
-        RunStartUpSequence("");
+        ResetMonitorsForTests();
+        main_ = std::make_unique<MDIForm_Terva>();
+        main_->Load();
     }
     void TearDown() override {
         delete FindAutoColoursWindow();
+        main_.reset();
+        ResetMonitorsForTests();
         StartUpHooksOf() = {};
         SetPrinterKeeper(nullptr);
     }
@@ -49,6 +56,7 @@ protected:
         const qreal ratio = image.devicePixelRatio();
         return image.pixelColor(QPoint(static_cast<int>(inside.x() * ratio), static_cast<int>(inside.y() * ratio)));
     }
+    std::unique_ptr<MDIForm_Terva> main_;
 };
 
 TEST_F(FrmAutoColoursTest, ANewUserChangesColourThreeOnTheDemonstrationSeason) {

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ini/file_watch.h"
 #include "platform/ini/ini_file.h"
 #include "base/text/text_codec.h"
 #include "support/test_program.h"
@@ -433,6 +434,48 @@ TEST_F(IniFileTest, AChangeByAnotherProgramIsSeenAtTheNextRead) {
         c.change(file);
         EXPECT_EQ(ini::ReadValue("S", "K", file), c.read) << c.name;
     }
+}
+
+// A file unchanged for a while is answered from memory while its folder's
+// watch counts no change: even a change that leaves the file's stat as it
+// was is seen, a moment after it is made.
+TEST_F(IniFileTest, AWatchedFileSeesAChangeThatKeepsItsStat) {
+    const std::string file = Write("[S]\r\nK=1\r\n");
+    if (!ini::WatchFile(file)) GTEST_SKIP() << "no folder watch here";
+    // Last written an hour ago.
+    const timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+    ASSERT_EQ(ini::ReadValue("S", "K", file), "1");
+    ASSERT_EQ(ini::ReadValue("S", "K", file), "1");
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(7);
+        f << '2';
+    }
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    std::optional<std::string> seen;
+    for (int i = 0; i < 500 && seen != "2"; ++i) {
+        seen = ini::ReadValue("S", "K", file);
+        if (seen != "2") std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(seen, "2");
+}
+
+TEST_F(IniFileTest, FilesAFolderWatchCannotFollowAreNotWatched) {
+    const std::string real = Write("[S]\r\nK=1\r\n");
+    EXPECT_EQ(ini::WatchFile("T.INI"), nullptr);  // a relative name
+    fs::create_symlink(real, program.Home() + "L.INI");
+    EXPECT_EQ(ini::WatchFile(program.Home() + "L.INI"), nullptr);
+    fs::create_hard_link(real, program.Home() + "H.INI");
+    EXPECT_EQ(ini::WatchFile(real), nullptr);  // two names now
+    EXPECT_EQ(ini::WatchFile(program.Home() + "missing.INI"), nullptr);
 }
 
 TEST_F(IniFileTest, HeldWritesReachTheFileInOneRewriteWithTheSameBytes) {

@@ -160,9 +160,9 @@ protected:
     // A probe reading every 4th day (RZ1 = 10 x soil water, Full 200);
     // irrigation and rain entered as delivered, or as effective amounts,
     // between them; some columns of a type the pass gives no RZ1.
-    void Season() {
+    void Season(int days) {
         std::vector<Col> cols;
-        for (int day = 0; day <= 48; ++day) {
+        for (int day = 0; day <= days; ++day) {
             const int k = day % 4;
             cols.push_back({k == 0 ? 1 : (day % 7 == 5 ? 23 : 12), static_cast<double>(day)});
         }
@@ -172,7 +172,7 @@ protected:
         for (long c = 1; c <= store.RecordCount(); ++c) {
             const bool probe = (c - 1) % 4 == 0;
             if (probe)
-                for (int d = 0; d < 4; ++d) Set(store.FirstProbeRow() + d, c, vsw[(c - 1) / 4]);
+                for (int d = 0; d < 4; ++d) Set(store.FirstProbeRow() + d, c, vsw[((c - 1) / 4) % 13]);
             if (!probe && c % 3 == 0) Set(gains.diRow, c, -30);
             if (!probe && c % 5 == 2) Set(gains.drRow, c, -8);
             if (!probe && c % 7 == 3) Set(gains.erRow, c, 14);
@@ -201,9 +201,9 @@ protected:
         EXPECT_TRUE(UpdateEngine().UpdateReadingsPrivate(true));
         return Cells();
     }
-    void SameCells(int irrigationMode) {
+    void SameCells(int irrigationMode, int days = 48) {
         UpdateEngine().SiteServices().irrigationMode = [irrigationMode] { return irrigationMode; };
-        Season();
+        Season(days);
         const std::vector<Variant> start = Cells();
         const std::vector<Variant> remembered = Pass(true, start);
         const std::vector<Variant> everyColumn = Pass(false, start);
@@ -231,6 +231,10 @@ TEST_F(ChopCachePassTest, SameCellsWithAndWithoutRemembering) { SameCells(0); }
 
 // A drip site's chop depends on the irrigation it cuts.
 TEST_F(ChopCachePassTest, SameCellsOnADripSite) { SameCells(2); }
+
+// Seasons long enough for many walks to pass by most of them.
+TEST_F(ChopCachePassTest, SameCellsOverALongSeason) { SameCells(0, 400); }
+TEST_F(ChopCachePassTest, SameCellsOverALongDripSeason) { SameCells(2, 400); }
 
 }  // namespace
 }  // namespace terva

@@ -254,9 +254,22 @@ TEST_F(TraceFileTest, ErrorReportCreatesTheFileAndTheLogWindowIsShown) {
                                         "trace file'---------"));
 }
 
+// Lines that only record what the start did open the file but show nothing.
+TEST_F(TraceFileTest, OnlyMessagesShowTheLog) {
+    std::vector<std::string> shownFor;
+    SetMessageLogWindow([&](const std::string& name) { shownFor.push_back(name); });
+    TraceLine("Installed the starting set");
+    ProcedureTraceL(TraceGeneral, "G", TraceLog, "general log");
+    ASSERT_TRUE(Program().TraceSink().IsOpen());
+    EXPECT_FALSE(ShowTraceIfMessages());
+    TraceAssert("a column out of range");
+    EXPECT_TRUE(ShowTraceIfMessages());
+    EXPECT_THAT(shownFor, ElementsAre(DefaultName()));
+}
+
 TEST_F(TraceFileTest, AWindowThatCannotShowIsReportedInABox) {
     SetMessageLogWindow([](const std::string&) { Raise(vberr::OutOfMemory); });
-    TraceLine("x");
+    TraceAssert("x");
     EXPECT_FALSE(ShowTraceIfMessages());
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text, "Out of memory");

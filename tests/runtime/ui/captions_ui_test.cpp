@@ -157,10 +157,11 @@ TEST(MessageLogTest, NamesTheFileAndItsButtonsArchiveAndView) {
     EXPECT_EQ(got.str(), trace + "\n");
 }
 
-TEST(MessageLogTest, ShownModallyWhenThisRunWroteToTheTraceFile) {
+TEST(MessageLogTest, ShownModallyWhenThisRunWroteMessagesToTheTraceFile) {
     test::TestProgram program;
-    // A sink that is a file and open.
+    // A sink that is a file, open, with a message in it.
     struct OpenSink : test::RecordingTrace {
+        OpenSink() { messages = 1; }
         bool IsOpen() const override { return true; }
         std::string FileName() const override { return "/h/TRACE.TXT"; }
     };

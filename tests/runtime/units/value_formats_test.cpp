@@ -8,6 +8,7 @@
 
 #include "base/kernel/errors.h"
 #include "runtime/units/units.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
@@ -176,6 +177,39 @@ TEST_F(ValueFormatsTest, MyFormatNWithDefaultUnits) {
         EXPECT_EQ(MyFormatN(c.value, c.format, static_cast<std::int16_t>(c.code), c.units), c.text)
             << c.value.ToText() << " code " << c.code;
     }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// Formatting into a text that held a longer one gives MyFormatN's text,
+// with units, places, dates, blanks and the locale's decimal mark.
+TEST_F(ValueFormatsTest, MyFormatNIntoGivesMyFormatNsText) {
+    struct {
+        Variant value;
+        const char* format;
+        int code;
+        bool units;
+    } cases[] = {
+        {Variant(1234.5), "", 10, true},   {Variant(5.123456789012345), "", 10, true},
+        {Variant(48), "", 17, true},       {Variant("12.34"), "", 11, true},
+        {Variant(12.5), "0.0", 3, false},  {Variant(45296.5), "d mmm yyyy", 7, false},
+        {Variant::Null(), "", 10, true},   {Variant(0.5), "", 40, false},
+    };
+    auto check = [&] {
+        std::string text = "a text longer than any figure below, left from before";
+        for (const auto& c : cases) {
+            const auto code = static_cast<std::int16_t>(c.code);
+            MyFormatNInto(text, c.value, c.format, code, c.units);
+            EXPECT_EQ(text, MyFormatN(c.value, c.format, code, c.units)) << c.value.ToText() << " code " << c.code;
+        }
+    };
+    check();
+    const LocaleProfile before = Locale();
+    LocaleProfile comma = before;
+    comma.decimal = ',';
+    comma.thousands = '.';
+    SetLocale(comma);
+    check();
+    SetLocale(before);
     EXPECT_TRUE(Boxes().empty());
 }
 

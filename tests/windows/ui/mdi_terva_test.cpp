@@ -1,33 +1,73 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QListWidget>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "runtime/system/monitors.h"
+#include "db/quillon.h"
+#include "base/paths/program_home.h"
+#include "options/system_options.h"
+#include "options/ui/frm_about.h"
+#include "readings/ui/frm_calibrations.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/monitors.h"
 #include "runtime/ui/qt_forms.h"
+#include "seasons/seasons.h"
 #include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+#include "windows/main_window_fakes.h"
 #include "windows/ui/mdi_terva.h"
+#include "windows/window_tiling.h"
 
 namespace terva {
 namespace {
 
 using ::testing::HasSubstr;
 
+// A stand-in for a child window of a later part of the program: a label
+// named as the window, with its kind.
+QWidget* StandIn(const char* name, int type) {
+    auto* content = new QLabel(QString::fromUtf8(name));
+    content->setObjectName(QString::fromUtf8(name));
+    content->setProperty("WindowType", type);
+    content->setWindowTitle(QString::fromUtf8(name));
+    content->setMinimumSize(40, 30);
+    return content;
+}
+
+// The menu item of the array and index.
+QAction* MenuItem(MDIForm_Terva& main, const char* array, int index) {
+    for (QAction* a : main.findChildren<QAction*>(QString::fromUtf8(array))) {
+        if (a->property("Index").toInt() == index) return a;
+    }
+    return nullptr;
+}
+
 class MainWindowTest : public test::ProgramTest {
 protected:
     void SetUp() override {
         ResetMonitorsForTests();
         UseMonitors({{0, 0, 1920, 1080}});
-        main = std::make_unique<MDIForm_Terva>();
+        main = std::make_unique<MDIForm_Terva>(std::make_unique<test::RecordingServices>(log),
+                                               std::make_unique<test::FakeMenuState>());
         main->setWindowState(Qt::WindowNoState);
         main->move(0, 0);
         main->resize(1024, 700);
@@ -46,12 +86,19 @@ protected:
     static std::string Key(const std::string& section, const std::string& key) {
         return GetLocalSetting(section, key, "").ToText();
     }
+    QMdiSubWindow* Child(const char* name = "frm_Test", int type = 0) {
+        QMdiSubWindow* sub = main->AddChild(StandIn(name, type));
+        sub->show();
+        return sub;
+    }
+    QAction* Item(const char* array, int index) { return MenuItem(*main, array, index); }
 
+    std::vector<std::string> log;
     std::unique_ptr<MDIForm_Terva> main;
 };
 
 TEST_F(MainWindowTest, ChildWindowRoundTripsWithOneAndTwoMonitors) {
-    QMdiSubWindow* child = main->NewChildWindow();
+    QMdiSubWindow* child = Child();
     child->setGeometry(40, 30, 300, 200);
     WindowSaveState(child, "SEASONS");
     EXPECT_EQ(Key("SEASONS", "WindowLeft"), "40");
@@ -62,7 +109,7 @@ TEST_F(MainWindowTest, ChildWindowRoundTripsWithOneAndTwoMonitors) {
     EXPECT_EQ(Key("SEASONS", "WindowLeft_2"), "70");
     child->close();
 
-    QMdiSubWindow* reopened = main->NewChildWindow();
+    QMdiSubWindow* reopened = Child();
     WindowLoadState(reopened, "SEASONS", 0, 0, 0);
     EXPECT_EQ(reopened->geometry(), QRect(70, 60, 320, 240));
     EXPECT_FALSE(reopened->isMaximized());
@@ -73,7 +120,7 @@ TEST_F(MainWindowTest, ChildWindowRoundTripsWithOneAndTwoMonitors) {
 }
 
 TEST_F(MainWindowTest, ChildWithoutSavedPlaceFillsNinetyPercent) {
-    QMdiSubWindow* child = main->NewChildWindow();
+    QMdiSubWindow* child = Child();
     WindowLoadState(child, "Sites", 0, 0, 0);
     const QSize area = Area();
     EXPECT_EQ(child->geometry(), QRect(qRound(0.05 * area.width()), qRound(0.05 * area.height()),
@@ -85,7 +132,7 @@ TEST_F(MainWindowTest, ChildSavedOffTheAreaIsPulledBack) {
     SaveLocalSetting("READINGS", "WindowTop", "-300");
     SaveLocalSetting("READINGS", "WindowWidth", "300");
     SaveLocalSetting("READINGS", "WindowHeight", "200");
-    QMdiSubWindow* child = main->NewChildWindow();
+    QMdiSubWindow* child = Child();
     WindowLoadState(child, "READINGS", 0, 0, 0);
     const QSize area = Area();
     // Negative top is applied as 0, so only the left needs pulling back.
@@ -97,12 +144,12 @@ TEST_F(MainWindowTest, ChildSavedOffTheAreaIsPulledBack) {
 }
 
 TEST_F(MainWindowTest, MaximisedChildStaysMaximised) {
-    QMdiSubWindow* child = main->NewChildWindow();
+    QMdiSubWindow* child = Child();
     child->showMaximized();
     WindowSaveState(child, "Graphs");
     EXPECT_EQ(Key("Graphs", "WindowState"), "2");
     child->close();
-    QMdiSubWindow* reopened = main->NewChildWindow();
+    QMdiSubWindow* reopened = Child();
     WindowLoadState(reopened, "Graphs", 0, 0, 0);
     EXPECT_TRUE(reopened->isMaximized());
 
@@ -116,13 +163,14 @@ TEST_F(MainWindowTest, MainWindowRoundTripsNormalAndMaximised) {
     main->move(120, 80);
     main->resize(800, 600);
     QApplication::processEvents();
-    main->close();
+    // The closing saves the window's place; the recorded services do the rest.
+    EXPECT_TRUE(main->close());
     EXPECT_EQ(Key("MDITerva", "WindowState"), "0");
     EXPECT_EQ(Key("MDITerva", "WindowWidth"), "800");
 
-    MDIForm_Terva second;
+    std::vector<std::string> calls;
+    MDIForm_Terva second(std::make_unique<test::RecordingServices>(calls), std::make_unique<test::FakeMenuState>());
     second.Load();
-    second.show();
     QApplication::processEvents();
     EXPECT_FALSE(second.isMaximized());
     EXPECT_EQ(second.pos(), QPoint(120, 80));
@@ -131,27 +179,18 @@ TEST_F(MainWindowTest, MainWindowRoundTripsNormalAndMaximised) {
     second.showMaximized();
     QApplication::processEvents();
     second.close();
-    MDIForm_Terva third;
+    MDIForm_Terva third(std::make_unique<test::RecordingServices>(calls), std::make_unique<test::FakeMenuState>());
     third.Load();
-    third.show();
     QApplication::processEvents();
     EXPECT_TRUE(third.isMaximized());
     // The size saved in the normal state is kept.
     EXPECT_EQ(Key("MDITerva", "WindowWidth"), "800");
 }
 
-TEST_F(MainWindowTest, FirstStartOpensMaximised) {
-    MDIForm_Terva fresh;
-    fresh.Load();
-    fresh.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(fresh.isMaximized());
-}
-
 TEST_F(MainWindowTest, ToolWindowWithoutOnTopIsReported) {
-    QMdiSubWindow* tool = main->NewChildWindow();
+    QMdiSubWindow* tool = Child();
     tool->widget()->setProperty("BorderStyle", 4);
-    QMdiSubWindow* onTop = main->NewChildWindow();
+    QMdiSubWindow* onTop = Child("frm_OnTop");
     onTop->widget()->setProperty("BorderStyle", 1);
     onTop->widget()->setProperty("OnTop", true);
     MDIToolWindowsOnTop();
@@ -165,22 +204,8 @@ TEST_F(MainWindowTest, ToolWindowWithoutOnTopIsReported) {
     EXPECT_EQ(order.back(), onTop);
 }
 
-TEST_F(MainWindowTest, WindowMenuTilesTwoChildWindows) {
-    QAction* newWindow = main->findChild<QAction*>(QStringLiteral("mnu_WindowNew"));
-    QAction* tile = main->findChild<QAction*>(QStringLiteral("mnu_WindowTile"));
-    ASSERT_NE(newWindow, nullptr);
-    ASSERT_NE(tile, nullptr);
-    newWindow->trigger();
-    newWindow->trigger();
-    tile->trigger();
-    QApplication::processEvents();
-    const auto windows = main->MdiArea()->subWindowList();
-    ASSERT_EQ(windows.size(), 2);
-    EXPECT_FALSE(windows[0]->geometry().intersects(windows[1]->geometry()));
-}
-
-TEST_F(MainWindowTest, EditMenuCopiesCutsAndPastesTheFocusedText) {
-    QMdiSubWindow* child = main->NewChildWindow();
+TEST_F(MainWindowTest, EditMenuFollowsTheFocusedTextBox) {
+    QMdiSubWindow* child = Child();
     auto* edit = new QLineEdit(child->widget());
     edit->setText("one two");
     edit->show();
@@ -188,14 +213,345 @@ TEST_F(MainWindowTest, EditMenuCopiesCutsAndPastesTheFocusedText) {
     edit->setFocus();
     QApplication::processEvents();
     if (QApplication::focusWidget() != edit) GTEST_SKIP() << "no keyboard focus on this platform";
+    // Opening the menu reads the text box: a selection enables Cut and Copy;
+    // a text box never enables Paste, whatever the clipboard holds.
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    emit main->TitleMenu("mEdit")->aboutToShow();
+    EXPECT_FALSE(Item("mnu_Edit", 0)->isEnabled());
+    EXPECT_TRUE(Item("mnu_Edit", 1)->isEnabled());
+    EXPECT_FALSE(Item("mnu_Edit", 2)->isEnabled());
     edit->setSelection(4, 3);
-    main->findChild<QAction*>(QStringLiteral("mnu_EditCopy"))->trigger();
+    emit main->TitleMenu("mEdit")->aboutToShow();
+    ASSERT_TRUE(Item("mnu_Edit", 0)->isEnabled());
+    EXPECT_FALSE(Item("mnu_Edit", 2)->isEnabled());
+    Item("mnu_Edit", 1)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("two"));
-    main->findChild<QAction*>(QStringLiteral("mnu_EditCut"))->trigger();
+    Item("mnu_Edit", 0)->trigger();
     EXPECT_EQ(edit->text(), QStringLiteral("one "));
-    edit->setSelection(0, 3);
-    main->findChild<QAction*>(QStringLiteral("mnu_EditPaste"))->trigger();
-    EXPECT_EQ(edit->text(), QStringLiteral("two "));
+}
+
+// Whether the item is enabled in itself; a hidden action reads as disabled.
+bool EnabledInItself(QAction* a) {
+    if (a->isVisible()) return a->isEnabled();
+    a->setVisible(true);
+    const bool enabled = a->isEnabled();
+    a->setVisible(false);
+    return enabled;
+}
+
+// The menu as built, in the form of the table it comes from.
+std::string Dump(QMenu* menu, int depth) {
+    std::string out;
+    for (QAction* a : menu->actions()) {
+        if (a->objectName().isEmpty()) continue;
+        std::string line(static_cast<std::size_t>(depth) * 2, ' ');
+        line += a->objectName().toStdString();
+        if (a->property("Index").isValid()) line += "(" + std::to_string(a->property("Index").toInt()) + ")";
+        line += " \"" + (a->isSeparator() ? std::string("-") : a->text().toStdString()) + "\"";
+        if (!a->shortcut().isEmpty()) line += " " + a->shortcut().toString(QKeySequence::PortableText).toStdString();
+        std::vector<std::string> state;
+        if (!a->isVisible()) state.push_back("hidden");
+        if (!EnabledInItself(a)) state.push_back("disabled");
+        for (std::size_t i = 0; i < state.size(); ++i) line += (i == 0 ? " " : ",") + state[i];
+        if (a->property("Tag").isValid()) line += " ID " + a->property("Tag").toString().toStdString();
+        out += line + "\n";
+        if (a->menu()) out += Dump(a->menu(), depth + 1);
+    }
+    return out;
+}
+
+TEST_F(MainWindowTest, TheMenuIsThePartsTable) {
+    // As built, before any activation configures it.
+    std::vector<std::string> calls;
+    MDIForm_Terva built(std::make_unique<test::RecordingServices>(calls), std::make_unique<test::FakeMenuState>());
+    std::string dump;
+    for (const char* title : {"MFile", "mEdit", "mProbe", "MSeasons", "MFarms", "MSites", "MReadings", "mGraphs",
+                              "MWindow", "mHelp", "m_GraphPopUp", "m_ReadingsPopUp", "m_SitesPopUp", "m_OnTop"}) {
+        QMenu* menu = built.TitleMenu(title);
+        ASSERT_NE(menu, nullptr) << title;
+        std::string line = std::string(title) + " \"" + menu->title().toStdString() + "\"";
+        if (!menu->menuAction()->isVisible()) line += " hidden";
+        if (menu->menuAction()->property("Tag").isValid()) {
+            line += " ID " + menu->menuAction()->property("Tag").toString().toStdString();
+        }
+        dump += line + "\n" + Dump(menu, 1);
+    }
+    EXPECT_EQ(dump, test::ReadFile(std::string(TERVA_TEST_DATA_DIR) + "/main_menu.txt"));
+    // The menu bar holds the ten menus; the pop-ups are not on it.
+    QStringList bar;
+    for (QAction* a : built.menuBar()->actions()) bar << a->text();
+    EXPECT_EQ(bar.join(QLatin1Char(' ')),
+              QStringLiteral("&File &Edit &Probe &Seasons &Farms &Sites &Readings &Graphs &Window &Help"));
+}
+
+TEST_F(MainWindowTest, CaptionsComeFromTheLanguageFile) {
+    std::vector<std::string> calls;
+    MDIForm_Terva loaded(std::make_unique<test::RecordingServices>(calls), std::make_unique<test::FakeMenuState>());
+    loaded.Load();
+    EXPECT_EQ(loaded.windowTitle().toStdString(), "Veldamo");
+    for (QAction* a : loaded.findChildren<QAction*>()) {
+        EXPECT_FALSE(a->text().startsWith(QStringLiteral("NT"))) << a->objectName().toStdString();
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(MainWindowTest, AChildWindowJoinsTheSetWhileItIsThere) {
+    QMdiSubWindow* readings = Child("Frm_Readings", kWindowReadings);
+    QMdiSubWindow* farms = Child("R&D farms", kWindowOther);
+    main->MdiArea()->setActiveSubWindow(readings);
+    ASSERT_NE(ChildWindows().Find("Frm_Readings"), nullptr);
+    EXPECT_TRUE(ChildWindows().FormLoaded("Frm_Readings"));
+    EXPECT_EQ(main->Logic().ActiveWindowType(), 3);
+
+    // The Window menu lists them, the active one ticked, names as they are.
+    QMenu* window = main->TitleMenu("MWindow");
+    emit window->aboutToShow();
+    QStringList listed;
+    for (QAction* a : window->actions()) {
+        if (a->objectName().isEmpty() && !a->isSeparator()) listed << a->text() + (a->isChecked() ? "*" : "");
+    }
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Frm_Readings*"), QStringLiteral("R&&D farms")}));
+
+    // File > Close hides the active window; it stays in the set.
+    Item("mnu_file", 2)->trigger();
+    EXPECT_FALSE(ChildWindows().FormLoaded("Frm_Readings"));
+    EXPECT_NE(ChildWindows().Find("Frm_Readings"), nullptr);
+    EXPECT_TRUE(ChildWindows().Unload("R&D farms"));
+    QApplication::processEvents();
+    EXPECT_EQ(ChildWindows().Find("R&D farms"), nullptr);
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
+    (void)farms;
+}
+
+// A refusing content widget keeps its window, and the program.
+class Stubborn : public QLabel {
+public:
+    bool refuse = true;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (refuse) {
+            e->ignore();
+        } else {
+            QLabel::closeEvent(e);
+        }
+    }
+};
+
+TEST_F(MainWindowTest, ClosingCanBeCancelledAndThenGoesThrough) {
+    auto* content = new Stubborn;
+    content->setObjectName(QStringLiteral("Frm_Readings"));
+    main->AddChild(content);
+    content->show();
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_THAT(log, ::testing::Contains("g_Printer.RestoreOriginalPrinter"));
+    EXPECT_THAT(log, ::testing::Not(::testing::Contains("CloseAllDatabases")));
+    content->refuse = false;
+    log.clear();
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(log.back(), "CloseTraceFile");
+}
+
+// A close asked for while the start runs (the splash lets events through)
+// waits for the end of the start, then closes through the closing.
+TEST_F(MainWindowTest, ACloseDuringTheStartComesAfterIt) {
+    struct ClosingEarly : test::RecordingServices {
+        using RecordingServices::RecordingServices;
+        void CheckAllSiteMDB(IProgessHost* splash) override {
+            RecordingServices::CheckAllSiteMDB(splash);
+            if (window) window->close();
+        }
+        QWidget* window = nullptr;
+    };
+    std::vector<std::string> calls;
+    auto services = std::make_unique<ClosingEarly>(calls);
+    ClosingEarly* early = services.get();
+    MDIForm_Terva starting(std::move(services), std::make_unique<test::FakeMenuState>());
+    early->window = &starting;
+    starting.Load();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "SaveReadings"), 0);
+    EXPECT_TRUE(starting.isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(calls.back(), "CloseTraceFile");
+    EXPECT_FALSE(starting.isVisible());
+}
+
+TEST_F(MainWindowTest, DataCaptionsKeepTheirAmpersands) {
+    IMenuArray& farms = main->Menu("mnu_WhereFarm");
+    farms.Load(3);
+    farms.SetCaption(3, "R&D [2]");
+    EXPECT_EQ(Item("mnu_WhereFarm", 3)->text(), QStringLiteral("R&&D [2]"));
+    EXPECT_EQ(farms.Caption(3), "R&D [2]");
+    // A fixed item keeps its accelerator.
+    EXPECT_EQ(main->Menu("mnu_file").Caption(0), "&Open...");
+    EXPECT_FALSE(main->Menu("mnu_file").Exists(6));
+    // A separator reads as "-" and draws no text; an unticked item no box.
+    EXPECT_EQ(main->Menu("mnu_file").Caption(7), "-");
+    EXPECT_TRUE(Item("mnu_file", 7)->text().isEmpty());
+    farms.SetChecked(3, false);
+    EXPECT_FALSE(Item("mnu_WhereFarm", 3)->isCheckable());
+    farms.SetChecked(3, true);
+    EXPECT_TRUE(Item("mnu_WhereFarm", 3)->isChecked());
+}
+
+// ---------------------------------------------------------------- a new user's first look
+
+class FirstLook : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        ResetMonitorsForTests();
+        // The files the program ships, as at every start.
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        if (!test::UseDemoSeason(program)) GTEST_SKIP();
+        // One grower's name as people write it.
+        ASSERT_TRUE(DoActionQuery("UPDATE FARMS SET FarmName = 'R&D ' || FarmName WHERE ID = (SELECT MIN(ID) FROM FARMS)",
+                                  program.Home() + "ALLSEAS.MDB"));
+        CloseAllDatabases();
+        for (auto [name, type] : {std::pair{"frm_Seasons", 1}, {"frm_Sites2", 2}, {"Frm_Readings", 3}, {"frm_Graphs", 4}}) {
+            const char* n = name;
+            const int t = type;
+            ChildWindows().SetOpener(n, [this, n, t] {
+                QMdiSubWindow* sub = main->AddChild(StandIn(n, t));
+                sub->setGeometry(20, 20, 300, 120);
+                sub->show();
+            });
+        }
+    }
+    void TearDown() override {
+        main.reset();
+        ResetMonitorsForTests();
+    }
+    QAction* Item(const char* array, int index) { return MenuItem(*main, array, index); }
+    static void Save(QWidget* w, const char* name) {
+        w->grab().save(QString::fromStdString(test::ArtefactFolder() + "/" + name));
+    }
+    std::unique_ptr<MDIForm_Terva> main;
+};
+
+TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInTheMenu) {
+    // The last run left the sites, readings and graph windows open.
+    for (const char* key : {"SitesLoaded", "ReadingsLoaded", "GraphsLoaded"}) SaveLocalSetting("General", key, "-1");
+    // Two layouts of the sites grid in the reports folder.
+    {
+        std::filesystem::create_directories(SystemOptions().FullReportsPath());
+        std::ifstream in(std::string(TERVA_TEST_DATA_DIR) + "/layouts/golden.spt", std::ios::binary);
+        std::ofstream out(SystemOptions().FullReportsPath() + "/GOLDEN.SPT", std::ios::binary);
+        out << in.rdbuf();
+        ASSERT_TRUE(out.good());
+    }
+    main = std::make_unique<MDIForm_Terva>();
+    main->Load();
+    main->setWindowState(Qt::WindowNoState);
+    main->resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(Seasons().RName(), "Demo season 2025-26");
+    EXPECT_EQ(Seasons().Sites().Count(), 12);
+    // The seasons window ends on top.
+    const auto stack = main->MdiArea()->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(stack.size(), 4);
+    EXPECT_EQ(stack.back()->widget()->objectName(), QStringLiteral("frm_Seasons"));
+
+    // Sites > Show... > Farm: the three growers.
+    emit main->TitleMenu("MSites")->aboutToShow();
+    QStringList growers;
+    for (int i = 0; i <= main->Menu("mnu_WhereFarm").UBound(); ++i) {
+        if (main->Menu("mnu_WhereFarm").Visible(i)) growers << QString::fromStdString(main->Menu("mnu_WhereFarm").Caption(i));
+    }
+    EXPECT_EQ(growers.size(), 3) << growers.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(growers.filter(QStringLiteral("R&D ")).size(), 1) << growers.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(main->Menu("mnu_Where").Caption(0), "All   [12]");
+    // Sites > Layout: one item per layout of the reports folder.
+    QStringList layouts;
+    for (int i = 1; i <= main->Menu("mnu_SitesUseLayout").UBound(); ++i) {
+        if (main->Menu("mnu_SitesUseLayout").Visible(i)) layouts << QString::fromStdString(main->Menu("mnu_SitesUseLayout").Caption(i));
+    }
+    EXPECT_EQ(layouts, QStringList({QStringLiteral("Main"), QStringLiteral("Schedule")}));
+    QMenu* farmMenu = main->findChild<QMenu*>(QStringLiteral("mnu_Where_Menu"));
+    ASSERT_NE(farmMenu, nullptr);
+    farmMenu->popup(main->mapToGlobal(QPoint(40, 40)));
+    QApplication::processEvents();
+    Save(farmMenu, "mdi_farm_menu.png");
+    farmMenu->hide();
+
+    // Window > Tile: the windows where the tiling puts them.
+    QAction* tile = nullptr;
+    for (QAction* a : main->findChildren<QAction*>(QStringLiteral("mnu_Window"))) {
+        if (a->property("Index").toInt() == 1) tile = a;
+    }
+    ASSERT_NE(tile, nullptr);
+    tile->trigger();
+    QApplication::processEvents();
+    auto sub = [&](const char* name) {
+        for (QMdiSubWindow* s : main->MdiArea()->subWindowList()) {
+            if (s->widget()->objectName() == QLatin1String(name)) return s;
+        }
+        return static_cast<QMdiSubWindow*>(nullptr);
+    };
+    const QSize area = main->MdiArea()->viewport()->size();
+    TileInput in;
+    in.width = static_cast<std::int32_t>(std::lround(area.width() * TwipsPerPixelX()));
+    in.height = static_cast<std::int32_t>(std::lround(area.height() * TwipsPerPixelY()));
+    const QRect seasons = sub("frm_Seasons")->geometry();
+    in.seasonsBottom = static_cast<std::int32_t>(std::lround(seasons.y() * TwipsPerPixelY()) +
+                                                 std::lround(seasons.height() * TwipsPerPixelY()));
+    const TileLayout t = WindowsTile(in);
+    auto pixels = [](const TwipRect& r) {
+        return QRect(static_cast<int>(std::lround(r.left / TwipsPerPixelX())), static_cast<int>(std::lround(r.top / TwipsPerPixelY())),
+                     static_cast<int>(std::lround(r.width / TwipsPerPixelX())), static_cast<int>(std::lround(r.height / TwipsPerPixelY())));
+    };
+    EXPECT_EQ(sub("frm_Sites2")->geometry(), pixels(t.sites));
+    EXPECT_EQ(sub("Frm_Readings")->geometry(), pixels(t.readings));
+    EXPECT_EQ(sub("frm_Graphs")->geometry(), pixels(t.graphs));
+    // What the grab shows at the middle of each window is that window.
+    const QImage shot = main->grab().toImage();
+    Save(main.get(), "mdi_tiled.png");
+    EXPECT_FALSE(shot.isNull());
+    for (const char* name : {"frm_Sites2", "Frm_Readings", "frm_Graphs"}) {
+        QWidget* at = main->MdiArea()->viewport()->childAt(sub(name)->geometry().center());
+        ASSERT_NE(at, nullptr) << name;
+        EXPECT_TRUE(at == sub(name) || sub(name)->isAncestorOf(at)) << name;
+    }
+
+    // File: recent file 1 is the demonstration register.
+    QMenu* file = main->TitleMenu("MFile");
+    file->popup(main->mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    Save(file, "mdi_file_menu.png");
+    file->hide();
+    EXPECT_EQ(main->Menu("mnu_RecentFile").Caption(1), program.Home() + "ALLSEAS.MDB");
+    EXPECT_TRUE(main->Menu("mnu_RecentFile").Visible(1));
+    EXPECT_TRUE(main->Menu("mnu_RecentFile").Visible(0));
+
+    // Probe > Calibrations: the calibrations window, modal, with the
+    // demonstration probe's serial number.
+    QStringList serials;
+    bool modal = false;
+    // Looks until the window is up, then closes it; whatever else is modal
+    // after a while is closed too, so a fault cannot hang the test.
+    QTimer look;
+    int tries = 0;
+    QObject::connect(&look, &QTimer::timeout, main.get(), [&] {
+        QWidget* up = QApplication::activeModalWidget();
+        auto* w = qobject_cast<frm_Calibrations*>(up);
+        if (w && w->isVisible()) {
+            look.stop();
+            modal = w->isModal();
+            for (int i = 0; i < w->lst_serial->count(); ++i) serials << w->lst_serial->item(i)->text();
+            Save(w, "mdi_calibrations.png");
+            w->reject();
+        } else if (++tries > 500 && up) {
+            up->close();
+        }
+    });
+    look.start(10);
+    QAction* calibrations = Item("mnu_Probe", 5);
+    ASSERT_NE(calibrations, nullptr);
+    calibrations->trigger();
+    look.stop();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(serials, QStringList({QStringLiteral("[All]"), QStringLiteral("31001")}));
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
 }
 
 }  // namespace

@@ -1,0 +1,363 @@
+#include "windows/main_window.h"
+
+#include <array>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/text/case_text.h"
+#include "base/vb/vb_number.h"
+#include "options/graph_options.h"
+#include "options/progress_host.h"
+#include "options/system_options.h"
+#include "runtime/controls/progress.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/closing.h"
+#include "seasons/seasons.h"
+
+namespace terva {
+
+namespace {
+
+// The child windows recorded at the end of a run and before the all-seasons
+// file changes, with the trace line of their restore.
+struct RecordedWindow {
+    const char* key;
+    const char* name;
+    const char* restoreLine;
+};
+constexpr std::array<RecordedWindow, 6> kRecorded = {{
+    {"SeasonsLoaded", window_names::kSeasons, "RESTORE SEASONS"},
+    {"SitesLoaded", window_names::kSites, "RESTORE SITES"},
+    {"ReadingsLoaded", window_names::kReadings, "RESTORE READINGS"},
+    {"GraphsLoaded", window_names::kGraphs, "RESTORE GRAPHS"},
+    {"CommentsLoaded", window_names::kComments, "RESTORE COMMENTS"},
+    {"SummaryLoaded", window_names::kSummary, "RESTORE SUMMARY"},
+}};
+
+// Unloaded before the all-seasons file changes, in this order.
+constexpr std::array<const char*, 6> kClosedOnFileChange = {
+    window_names::kSites,    window_names::kReadings, window_names::kGraphs,
+    window_names::kFarms,    window_names::kComments, window_names::kSummary,
+};
+
+// "/X" as a word of the command line, in any case: a path that merely holds
+// "/x" (a folder named xdata) is no switch.
+bool HasCloseSwitch(std::string_view commandLine) {
+    std::size_t at = 0;
+    while (at < commandLine.size()) {
+        const std::size_t end = std::min(commandLine.find(' ', at), commandLine.size());
+        if (UpperAscii(commandLine.substr(at, end - at)) == "/X") return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+int LoadedValue(std::string_view text) {
+    const std::string_view t = Trimmed(text);
+    if (t.empty()) return 0;
+    const std::string upper = UpperAscii(t);
+    if (upper == "TRUE") return 1;
+    if (upper == "FALSE") return 0;
+    if (!IsNumericText(t)) return -1;
+    const std::optional<double> n = ParseLocaleNumber(t);
+    if (!n) return -1;
+    return *n != 0 ? 1 : 0;
+}
+
+MainWindowLogic::MainWindowLogic(IMainWindowServices& services, IMainWindowView& view, IMenuArrays& menus,
+                                 IMenuState& state)
+    : services_(services), view_(view), menus_(menus), state_(state) {
+    // Every window that makes another site current has the menus follow.
+    Seasons().Windows().configureAllMenus = [this] { ConfigureAllMenus(); };
+}
+
+MainWindowLogic::~MainWindowLogic() {
+    if (CSeasons* seasons = Program().Existing<CSeasons>()) seasons->Windows().configureAllMenus = nullptr;
+}
+
+bool MainWindowLogic::FormErrorReport(std::string_view procedure) {
+    return ErrorReport("MDI:" + std::string(procedure), true, true);
+}
+
+void MainWindowLogic::FormTrace(std::string_view text, int lineType) {
+    ProcedureTraceL(TraceSeasons, "MDI", lineType, text);
+}
+
+bool MainWindowLogic::Step(std::string_view procedure, std::string_view step, const std::function<void()>& body) {
+    // The settings a step writes reach their files in one rewrite.
+    SettingsWriteBatch batch;
+    for (;;) {
+        try {
+            body();
+            return true;
+        } catch (...) {
+            if (!FormErrorReport(std::string(procedure) + ":" + std::string(step))) return false;
+        }
+    }
+}
+
+// ----------------------------------------------------------------- Load
+
+void MainWindowLogic::Load(std::string_view commandLine) {
+    TraceEvent("MDIForm", "Load()");
+    Step("Load", "MessagesInitialise", [&] { services_.MessagesInitialise(); });
+    Step("Load", "GOptions", [&] { services_.GOptionsInitialise(); });
+    Step("Load", "SystemOptions", [&] { services_.SystemOptionsInitialise(); });
+    FormTrace("Load()", TraceStart);
+    Step("Load", "Monitors", [&] { view_.InitialiseMonitors(); });
+    // The upgrade writes the local settings file: its absence is the first
+    // start. Whether the starting set is due is asked before that write, so
+    // that an install cut short is still known at the next start.
+    bool firstStart = false;
+    bool installSet = false;
+    Step("Load", "FirstStart", [&] { firstStart = !services_.LocalSettingsExist(); });
+    Step("Load", "StartingSetDue", [&] { installSet = services_.StartingSetDue(firstStart); });
+    if (firstStart) {
+        Step("Load", "Upgrade", [&] {
+            FormTrace("call DoTerva2Upgrade()", TraceLog);
+            services_.DoTerva2Upgrade();
+        });
+    }
+    Step("Load", "WindowState", [&] { view_.LoadState(); });
+    Step("Load", "Splash", [&] { splash_ = view_.ShowSplash(); });
+    Step("Load", "Captions", [&] { view_.LoadCaptions(); });
+    Step("Load", "DoFiles", [&] { services_.DoFiles(); });
+    Step("Load", "FontCreate", [&] { services_.ReadFontCreate(); });
+    Step("Load", "GlobalVariables", [&] {
+        services_.LoadGraphSettings();
+        services_.LoadGlobalVariables(commandLine);
+    });
+    // The printer in use now is given back at the end of the run.
+    Step("Load", "Printer", [&] {
+        services_.SaveCurrentPrinter();
+        services_.SetPrinterAsDefault();
+    });
+    Step("Load", "ConfigureRecentFilesMenu", [&] { ConfigureRecentFilesMenu(); });
+    Step("Load", "Seasons", [&] { services_.CreateSeasons(this); });
+    Step("Load", "Codes", [&] {
+        services_.LoadConfigureFiles();
+        services_.InitialiseUnits();
+        services_.LoadFormulas();
+    });
+    // The parser takes its limits and season dates from the update settings,
+    // so they are read first.
+    Step("Load", "Parser", [&] {
+        services_.LoadUpdateSettings();
+        if (services_.InitialiseParser()) services_.EvaluateGDWU();
+    });
+    // New readings tables get their default graph styles from the store.
+    Step("Load", "ReadingsHooks", [&] { services_.RegisterReadingsHooks(); });
+    Step("Load", "PlotStyles", [&] {
+        services_.InitialisePlotStyles();
+        services_.LoadAutoColours();
+    });
+    Step("Load", "FieldLists", [&] {
+        services_.LoadFieldLists();
+        if (!LoadFieldListMenu()) FormTrace("LoadFieldListMenu():fail", TraceError);
+    });
+    Step("Load", "Transfer", [&] { services_.AutoTransferFiles(1); });
+    Step("Load", "Forecast", [&] {
+        if (services_.DownloadWhen() == 1) services_.DownloadForecasts(splash_);
+    });
+    // The first start's files are made before recent file 1 opens; making
+    // them runs the update pass, which needs the parser and readings hooks.
+    bool setMissing = false;
+    if (installSet) {
+        setMissing = true;
+        Step("Load", "StartingSet", [&] {
+            setMissing = !services_.InstallStartingSet();
+            if (!setMissing) TraceLine("Installed the starting set");
+        });
+    }
+    // A set that could not be made is made at the next start: opening its
+    // register now would make an empty one in its place.
+    if (setMissing) {
+        TraceLine("OpenFile1: not opened, the starting set is unfinished");
+    } else {
+        Step("Load", "OpenFile1", [&] {
+            const std::string file = GOptions().RecentFiles(1);
+            TraceLine("OpenFile1:" + file);
+            if (splash_) splash_->Status("open: " + file);
+            OpenAllSeasonsFile(file, true);
+        });
+        // Without the register there are no site files to check; each would
+        // be reported missing.
+        Step("Load", "CheckAllSiteMDB", [&] { services_.CheckAllSiteMDB(splash_); });
+    }
+    Step("Load", "SeasonsWindow", [&] { ShowSeasonsInFront(false); });
+    Step("Load", "SystemInitialised", [&] { view_.SplashInitialised(); });
+    Step("Load", "ShowTraceIfMessages", [&] { services_.ShowTraceIfMessages(); });
+    if (HasCloseSwitch(commandLine)) {
+        FormTrace("Closing as asked: " + std::string(commandLine), TraceLog);
+        view_.Close();
+        TraceEvent("MDIForm", "/Load()");
+        return;
+    }
+    Step("Load", "AllWindowsRestore", [&] { AllWindowsRestore(); });
+    FormTrace("/Load()", TraceExit);
+    TraceEvent("MDIForm", "/Load()");
+}
+
+bool MainWindowLogic::OpenAllSeasonsFile(const std::string& file, bool traceFailure) {
+    FormTrace("RefreshSeasons:" + file, TraceLog);
+    if (services_.RefreshSeasons(file)) return true;
+    if (traceFailure) FormTrace("Seasons.RefreshSeasons():fail", TraceError);
+    return false;
+}
+
+void MainWindowLogic::ShowSeasonsInFront(bool reload) {
+    // Until the seasons window is part of the program there is nothing to
+    // show; that is no error of the start.
+    ChildWindowRegistry& windows = ChildWindows();
+    if (!windows.Find(window_names::kSeasons) && !windows.HasOpener(window_names::kSeasons)) {
+        FormTrace("No seasons window", TraceDetail1);
+        return;
+    }
+    if (reload) windows.MyRefresh(window_names::kSeasons, "ReLoadListBoxAndSetToPostSeason");
+    windows.Open(window_names::kSeasons);
+}
+
+void MainWindowLogic::Activate() {
+    TraceEvent("MDIForm", "Activate()");
+    FormTrace(std::string("Activate():BackFromOtherForm=") + (fb_BackFromOtherForm ? "True" : "False"), TraceStart);
+    if (fb_BackFromOtherForm) {
+        fb_BackFromOtherForm = false;
+        FormTrace("BackFromOtherForm cleared", TraceDetail1);
+    }
+    Step("Activate", "ConfigureAllMenus", [&] { ConfigureAllMenus(); });
+    FormTrace("/Activate()", TraceExit);
+    TraceEvent("MDIForm", "/Activate()");
+}
+
+// ----------------------------------------------------------------- closing
+
+bool MainWindowLogic::QueryUnload() {
+    CMousePointer pointer;
+    pointer.MousePointer(vbHourglass);
+    TraceEvent("MDIForm", "QueryUnload()");
+    FormTrace("QueryUnload()", TraceStart);
+    SetClosing(true);
+    bool cancel = false;
+    auto cancelAt = [&](const char* why) {
+        cancel = true;
+        FormTrace(std::string("QueryUnload cancelled: ") + why, TraceLog);
+    };
+    Step("QueryUnload", "SaveStylesIfDirty", [&] { services_.SaveStylesIfDirty(); });
+    Step("QueryUnload", "WindowState", [&] { view_.SaveState(); });
+    Step("QueryUnload", "AllWindowsSave", [&] { AllWindowsSave(); });
+    // Readings that could not be saved keep the program open, also when the
+    // saving failed with an error.
+    bool saved = false;
+    Step("QueryUnload", "SaveReadings", [&] { saved = services_.SaveReadings(); });
+    if (!saved) cancelAt("SaveReadings");
+    if (!cancel) {
+        TraceEvent("MDIForm", "AutoTransferFiles(0)");
+        Step("QueryUnload", "AutoTransferFiles", [&] {
+            if (services_.AutoTransferFiles(0) == vbCancel) cancelAt("AutoTransferFiles");
+        });
+    }
+    if (!cancel) {
+        TraceEvent("MDIForm", "DoAutomaticBackup()");
+        Step("QueryUnload", "DoAutomaticBackup", [&] {
+            if (services_.DoAutomaticBackup() == vbCancel) cancelAt("DoAutomaticBackup");
+        });
+    }
+    if (!cancel) {
+        Step("QueryUnload", "SaveGraphSettings", [&] { services_.SaveGraphSettings(); });
+        Step("QueryUnload", "SaveGlobalVariables", [&] { services_.SaveGlobalVariables(); });
+        Step("QueryUnload", "RestoreOriginalPrinter", [&] { services_.RestoreOriginalPrinter(); });
+        // A window that would not go (its own question was cancelled) keeps
+        // the program open too.
+        Step("QueryUnload", "UnloadForms", [&] {
+            if (!view_.UnloadOtherForms()) cancelAt("a window stayed");
+        });
+    }
+    if (!cancel) {
+        TraceEvent("MDIForm", "CloseAllDatabases()");
+        bool closed = false;
+        Step("QueryUnload", "CloseAllDatabases", [&] { closed = services_.CloseAllDatabases(); });
+        if (!closed) cancelAt("CloseAllDatabases");
+    }
+    if (cancel) {
+        // The program runs on: the windows lay themselves out again.
+        SetClosing(false);
+        FormTrace("/QueryUnload():Cancel", TraceExit);
+        return true;
+    }
+    Step("QueryUnload", "Release", [&] { services_.ReleaseProgramObjects(); });
+    FormTrace("/QueryUnload()", TraceExit);
+    Step("QueryUnload", "CloseTraceFile", [&] { services_.CloseTraceFile(); });
+    return false;
+}
+
+// ----------------------------------------------------------------- child windows
+
+bool MainWindowLogic::AllWindowsSave() {
+    try {
+        for (const RecordedWindow& w : kRecorded) {
+            SaveLocalSetting("General", w.key, Variant(ChildWindows().FormLoaded(w.name) ? -1 : 0));
+        }
+        return true;
+    } catch (...) {
+        FormErrorReport("AllWindowsSave");
+        return false;
+    }
+}
+
+bool MainWindowLogic::AllWindowsRestore() {
+    try {
+        if (SystemOptions().RestoreWindows() == 0) return true;
+        FormTrace("AllWindowsRestore()", TraceStart);
+        ChildWindowRegistry& windows = ChildWindows();
+        for (const RecordedWindow& w : kRecorded) {
+            if (w.name == window_names::kSeasons) continue;
+            const std::string value = GetLocalSetting("General", w.key, Variant("0")).ToText();
+            const int open = LoadedValue(value);
+            // A value that reads as nothing stops no restore: it counts as closed.
+            if (open < 0) FormTrace(std::string(w.key) + "=" + value + " read as 0", TraceError);
+            if (open <= 0) continue;
+            FormTrace(w.restoreLine, TraceLog);
+            if (!windows.Find(w.name) && !windows.HasOpener(w.name)) {
+                FormTrace(std::string("No window ") + w.name, TraceDetail1);
+                continue;
+            }
+            windows.Open(w.name);
+        }
+        FormTrace("RESTORE SEASONS", TraceLog);
+        ShowSeasonsInFront(false);
+        FormTrace("/AllWindowsRestore()", TraceExit);
+        return true;
+    } catch (...) {
+        FormErrorReport("AllWindowsRestore");
+        return false;
+    }
+}
+
+bool MainWindowLogic::AllWindowsClose() {
+    try {
+        for (const char* name : kClosedOnFileChange) {
+            if (!ChildWindows().Unload(name)) {
+                FormTrace(std::string("AllWindowsClose():") + name + " stays", TraceLog);
+                return false;
+            }
+        }
+        return true;
+    } catch (...) {
+        FormErrorReport("AllWindowsClose");
+        return false;
+    }
+}
+
+int MainWindowLogic::ActiveWindowType() const { return ChildWindows().ActiveWindowType(); }
+
+}  // namespace terva

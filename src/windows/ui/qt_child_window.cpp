@@ -1,0 +1,81 @@
+#include "windows/ui/qt_child_window.h"
+
+#include <QMdiSubWindow>
+#include <QMetaObject>
+#include <QVariant>
+#include <QWidget>
+#include <cmath>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "runtime/system/monitors.h"
+
+namespace terva {
+
+namespace {
+
+std::int32_t ToTwipsX(int pixels) { return static_cast<std::int32_t>(std::lround(pixels * TwipsPerPixelX())); }
+std::int32_t ToTwipsY(int pixels) { return static_cast<std::int32_t>(std::lround(pixels * TwipsPerPixelY())); }
+int ToPixelsX(std::int32_t twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelX())); }
+int ToPixelsY(std::int32_t twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelY())); }
+
+}  // namespace
+
+QtChildWindow::QtChildWindow(QMdiSubWindow* sub, QWidget* content)
+    : QObject(sub), sub_(sub), content_(content), form_(sub) {
+    ChildWindows().Register(*this);
+    registered_ = true;
+}
+
+QtChildWindow::~QtChildWindow() {
+    // The set may have gone with the program's objects already.
+    if (!registered_ || !ProgramStarted()) return;
+    if (ChildWindowRegistry* windows = Program().Existing<ChildWindowRegistry>()) windows->Unregister(*this);
+}
+
+QtChildWindow* QtChildWindow::Of(QMdiSubWindow* sub) {
+    return sub ? sub->findChild<QtChildWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+std::string QtChildWindow::Name() const { return content_ ? content_->objectName().toStdString() : std::string(); }
+
+int QtChildWindow::WindowType() const {
+    const QVariant kind = content_ ? content_->property("WindowType") : QVariant();
+    if (!kind.isValid()) Raise(ErrNoSuchProperty, "Object doesn't support this property or method");
+    return kind.toInt();
+}
+
+bool QtChildWindow::FormLoaded() const { return sub_ && sub_->isVisible(); }
+
+void QtChildWindow::MyRefresh(const std::string& reason) {
+    if (!content_) return;
+    if (content_->metaObject()->indexOfMethod("MyRefresh(QString)") < 0) return;
+    QMetaObject::invokeMethod(content_, "MyRefresh", Q_ARG(QString, QString::fromStdString(reason)));
+}
+
+TwipRect QtChildWindow::Placement() const {
+    if (!sub_) return {};
+    const QRect g = sub_->geometry();
+    return {ToTwipsX(g.x()), ToTwipsY(g.y()), ToTwipsX(g.width()), ToTwipsY(g.height())};
+}
+
+void QtChildWindow::MoveNormal(const TwipRect& place) {
+    if (!sub_) return;
+    if (sub_->isMaximized() || sub_->isMinimized()) sub_->showNormal();
+    sub_->setGeometry(ToPixelsX(place.left), ToPixelsY(place.top), ToPixelsX(place.width), ToPixelsY(place.height));
+}
+
+void QtChildWindow::Hide() {
+    if (sub_) sub_->hide();
+}
+
+bool QtChildWindow::Unload() {
+    if (!sub_) return true;
+    // The content may refuse (its own question answered Cancel).
+    if (!sub_->close()) return false;
+    if (registered_) ChildWindows().Unregister(*this);
+    registered_ = false;
+    return true;
+}
+
+}  // namespace terva

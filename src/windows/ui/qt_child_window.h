@@ -1,0 +1,47 @@
+#pragma once
+// A child window of the main window as the child-window set sees it: its
+// content widget (named as the window, with its kind in the dynamic property
+// "WindowType") in a sub-window of the main window's area. Registered while
+// it exists; it goes with its sub-window.
+#include <QObject>
+#include <QPointer>
+
+#include "runtime/ui/qt_forms.h"
+#include "windows/child_windows.h"
+
+class QMdiSubWindow;
+class QWidget;
+
+namespace terva {
+
+class QtChildWindow : public QObject, public IChildWindow {
+    Q_OBJECT
+public:
+    QtChildWindow(QMdiSubWindow* sub, QWidget* content);
+    ~QtChildWindow() override;
+
+    // The child window of a sub-window; null for one made otherwise.
+    static QtChildWindow* Of(QMdiSubWindow* sub);
+
+    std::string Name() const override;
+    int WindowType() const override;
+    bool FormLoaded() const override;
+    // Calls the content's slot MyRefresh(QString) when it has one.
+    void MyRefresh(const std::string& reason) override;
+    IForm& Form() override { return form_; }
+    TwipRect Placement() const override;
+    void MoveNormal(const TwipRect& place) override;
+    void Hide() override;
+    bool Unload() override;
+
+    QMdiSubWindow* SubWindow() const { return sub_; }
+    QWidget* Content() const { return content_; }
+
+private:
+    QPointer<QMdiSubWindow> sub_;
+    QPointer<QWidget> content_;
+    QtForm form_;
+    bool registered_ = false;
+};
+
+}  // namespace terva

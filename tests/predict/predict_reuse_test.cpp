@@ -1,0 +1,177 @@
+// A prediction object keeps its gains and steps from run to run: what a run
+// leaves must be what a new object's first run leaves, and the averages a
+// gain takes over its period must be the sums over the period's steps.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "predict/predict_fixture.h"
+
+namespace terva::test {
+namespace {
+
+// Sites watered in cycles with rain and soil correction, a drip site, and a
+// short season.
+struct SiteCase {
+    const char* name;
+    int irrigationMode;
+    double seasonDays;
+    bool rain;
+};
+const SiteCase kSites[] = {
+    {"cycles with rain", 0, 200, true},
+    {"drip", 2, 150, true},
+    {"short", 0, 12, false},
+};
+
+void Script(FakePredictionInputs& site, const SiteCase& c) {
+    site = FakePredictionInputs{};
+    site.irrigationMode = c.irrigationMode;
+    site.seasonEnd = 45000 + c.seasonDays;
+    site.extras[1] = 82;
+    site.extras[2] = 6;
+    site.extras[3] = 6;
+    site.scheduleWith = 1;
+    site.schedulingName = "EDWU";
+    site.fields["ESTDWU"] = 4;
+    site.ksBelow = 90;
+    site.ksFactor = 0.7;
+    site.useKSoil = true;
+    if (c.rain) {
+        site.options[59] = 1;
+        for (int i = 0; i < 12; ++i) site.rains.push_back({45000 + 3.5 + 11 * i, 6.0 + i % 4});
+    }
+}
+
+void ExpectSameSteps(const PredictGain& a, const PredictGain& b) {
+    ASSERT_EQ(a.LastStep, b.LastStep);
+    for (int s = 0; s <= a.LastStep; ++s) {
+        SCOPED_TRACE(s);
+        const PredictStep& x = a.Steps[static_cast<std::size_t>(s)];
+        const PredictStep& y = b.Steps[static_cast<std::size_t>(s)];
+        EXPECT_EQ(x.Date, y.Date);
+        EXPECT_EQ(x.Amount, y.Amount);
+        EXPECT_EQ(x.DWU, y.DWU);
+        EXPECT_EQ(x.ET, y.ET);
+        EXPECT_EQ(x.CropFactor, y.CropFactor);
+        EXPECT_EQ(x.Ks, y.Ks);
+        EXPECT_EQ(x.Pump, y.Pump);
+        EXPECT_EQ(x.Drainage, y.Drainage);
+        EXPECT_EQ(x.ETSource, y.ETSource);
+        EXPECT_EQ(x.Note, y.Note);
+        EXPECT_EQ(x.UseCropFactor, y.UseCropFactor);
+        EXPECT_EQ(x.UseKs, y.UseKs);
+    }
+}
+
+void ExpectSameRecords(const CPredict& a, const CPredict& b) {
+    for (int p = 0; p <= 3; ++p) {
+        SCOPED_TRACE(p);
+        const PredictRecord& x = a.Record(p);
+        const PredictRecord& y = b.Record(p);
+        ASSERT_EQ(x.LastGain, y.LastGain);
+        EXPECT_EQ(x.NumIrrigations, y.NumIrrigations);
+        EXPECT_EQ(x.FirstIrrigation, y.FirstIrrigation);
+        EXPECT_EQ(x.DWU, y.DWU);
+        for (int g = 0; g <= x.LastGain; ++g) {
+            SCOPED_TRACE(g);
+            const PredictGain& u = x.Gains[static_cast<std::size_t>(g)];
+            const PredictGain& v = y.Gains[static_cast<std::size_t>(g)];
+            EXPECT_EQ(u.GainType, v.GainType);
+            EXPECT_EQ(u.PredictDate, v.PredictDate);
+            EXPECT_EQ(u.ScheduleDate, v.ScheduleDate);
+            EXPECT_EQ(u.DeliverAmount, v.DeliverAmount);
+            EXPECT_EQ(u.EffectiveAmount, v.EffectiveAmount);
+            EXPECT_EQ(u.LowestAmount, v.LowestAmount);
+            EXPECT_EQ(u.HighestAmount, v.HighestAmount);
+            EXPECT_EQ(u.GainDWU, v.GainDWU);
+            EXPECT_EQ(u.AverageDWU, v.AverageDWU);
+            EXPECT_EQ(u.Note, v.Note);
+            ExpectSameSteps(u, v);
+        }
+    }
+}
+
+using PredictReuse = PredictTest;
+
+TEST_F(PredictReuse, ARunOnAnObjectThatRanBeforeLeavesWhatANewObjectLeaves) {
+    // The object runs every site after every other; each run is compared
+    // with a new object's first run of that site.
+    for (const SiteCase& before : kSites) {
+        for (const SiteCase& now : kSites) {
+            SCOPED_TRACE(std::string(before.name) + " then " + now.name);
+            Script(site, before);
+            ASSERT_TRUE(predict.DoPredictions());
+            Script(site, now);
+            ASSERT_TRUE(predict.DoPredictions());
+            FakePredictionInputs freshSite;
+            Script(freshSite, now);
+            FakePredictionOutputs freshOut;
+            CPredict fresh(&freshSite);
+            fresh.SetOutputs(&freshOut);
+            ASSERT_TRUE(fresh.DoPredictions());
+            ExpectSameRecords(predict, fresh);
+        }
+    }
+}
+
+TEST_F(PredictReuse, AGainsAveragesAreTheSumsOverItsPeriodsSteps) {
+    for (const SiteCase& c : kSites) {
+        SCOPED_TRACE(c.name);
+        Script(site, c);
+        ASSERT_TRUE(predict.DoPredictions());
+        int checked = 0;
+        for (int p = 0; p <= 3; ++p) {
+            const PredictRecord& r = predict.Record(p);
+            for (int g = 1; g <= r.LastGain; ++g) {
+                const PredictGain& gain = r.Gains[static_cast<std::size_t>(g)];
+                if (gain.GainType != 2 && gain.GainType != 4) continue;
+                // The period runs from the last drip gain or the current state.
+                int start = g - 1;
+                while (start > 0 && r.Gains[static_cast<std::size_t>(start)].GainType != 4) --start;
+                double days = 0, dwu = 0;
+                for (int i = start; i < g; ++i) {
+                    const PredictGain& from = r.Gains[static_cast<std::size_t>(i)];
+                    for (int s = 1; s <= from.LastStep; ++s) {
+                        const PredictStep& step = from.Steps[static_cast<std::size_t>(s)];
+                        const double d = step.Date - from.Steps[static_cast<std::size_t>(s - 1)].Date;
+                        days += d;
+                        dwu += d * step.DWU;
+                    }
+                }
+                const double period = gain.PredictDate - r.Gains[static_cast<std::size_t>(start)].PredictDate;
+                if (!(period > 0)) continue;
+                EXPECT_EQ(gain.AverageDWU, dwu / period) << "prediction " << p << " gain " << g;
+                ++checked;
+            }
+        }
+        if (c.seasonDays > 100) EXPECT_GT(checked, 10);
+    }
+}
+
+TEST(PredictSteps, ANewArrayReadsEmptyWhateverItHeldBefore) {
+    PredictSteps steps(11);
+    steps[3].Amount = 7;
+    steps[3].Note = "kept";
+    EXPECT_DOUBLE_EQ(steps[2].Amount, 0);
+    steps.Renew(11);
+    const PredictSteps& view = steps;
+    EXPECT_DOUBLE_EQ(view[3].Amount, 0);
+    EXPECT_EQ(view[3].Note, "");
+    EXPECT_DOUBLE_EQ(steps[3].Amount, 0);
+    EXPECT_EQ(steps[3].Note, "");
+    // Bounds as the array's: past them is a bounds error.
+    EXPECT_EQ(steps.size(), 11u);
+    EXPECT_THROW(steps.at(11), std::out_of_range);
+    EXPECT_THROW(view[11], std::out_of_range);
+    steps[10].Amount = 4;
+    steps.resize(22);
+    EXPECT_DOUBLE_EQ(steps[10].Amount, 4);
+    EXPECT_DOUBLE_EQ(steps[21].Amount, 0);
+    steps.resize(5);
+    steps.resize(22);
+    EXPECT_DOUBLE_EQ(steps[10].Amount, 0);
+}
+
+}  // namespace
+}  // namespace terva::test

@@ -1,0 +1,81 @@
+// What the store tells a step that repeats its work over the columns: the
+// columns changed since a stamp, and whether a changed mark was taken back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "readings_fixture.h"
+
+namespace terva {
+namespace {
+
+class ChangedColumnsTest : public test::ReadingsTest {
+protected:
+    std::vector<long> ChangedSince(std::uint64_t stamp, bool* known = nullptr) {
+        std::vector<long> columns;
+        const bool answered = store.ColumnsChangedSince(stamp, columns);
+        if (known) *known = answered;
+        std::sort(columns.begin(), columns.end());
+        columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+        return columns;
+    }
+    void Write(long column, double value) { store.SetCell(store.RZ1Row(), column, Variant(value)); }
+};
+
+TEST_F(ChangedColumnsTest, TheColumnsChangedSinceAStamp) {
+    AddReadings({1, 1, 1, 1, 1});
+    Load();
+    const std::uint64_t loaded = store.LatestStamp();
+    EXPECT_TRUE(ChangedSince(loaded).empty());
+    Write(2, 1);
+    Write(4, 1);
+    Write(2, 2);
+    Write(-2, 3);  // the Full record
+    EXPECT_EQ(ChangedSince(loaded), (std::vector<long>{-2, 2, 4}));
+    const std::uint64_t later = store.LatestStamp();
+    Write(5, 1);
+    EXPECT_EQ(ChangedSince(later), (std::vector<long>{5}));
+
+    // A new layout: nothing is known of what came before it.
+    store.AddColumn();
+    bool known = true;
+    ChangedSince(later, &known);
+    EXPECT_FALSE(known);
+
+    // Only the latest changes are kept: older ones are not answered.
+    const std::uint64_t before = store.LatestStamp();
+    for (int i = 0; i < 10000; ++i) Write(1 + i % 2, i);
+    ChangedSince(before, &known);
+    EXPECT_FALSE(known);
+    const std::uint64_t recent = store.LatestStamp();
+    Write(3, 1);
+    EXPECT_EQ(ChangedSince(recent, &known), (std::vector<long>{3}));
+    EXPECT_TRUE(known);
+}
+
+TEST_F(ChangedColumnsTest, TakingBackAChangedMarkShows) {
+    AddReadings({1, 1, 1});
+    Load();
+    Write(2, 1);
+    struct Case {
+        const char* what;
+        void (*change)(CVCRData&);
+        bool taken;
+    } cases[] = {
+        {"a column's mark cleared", [](CVCRData& s) { s.SetColumnDirty(2, false); }, true},
+        {"a clean column cleared again", [](CVCRData& s) { s.SetColumnDirty(3, false); }, false},
+        {"a column marked", [](CVCRData& s) { s.SetColumnDirty(3, true); }, false},
+        {"the first changed column later", [](CVCRData& s) { s.SetFirstDirty(s.FirstDirty() + 1); }, true},
+        {"the first changed column earlier", [](CVCRData& s) { s.SetFirstDirty(s.FirstDirty() - 1); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t clean = store.CleanStamp();
+        c.change(store);
+        EXPECT_EQ(store.CleanStamp() != clean, c.taken);
+    }
+}
+
+}  // namespace
+}  // namespace terva
