@@ -71,6 +71,7 @@ target_compile_definitions(terva_base PUBLIC
   TERVA_VERSION_REVISION=${PROJECT_VERSION_PATCH}
   TERVA_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
 target_link_libraries(terva_platform PUBLIC PkgConfig::HUNSPELL SQLite::SQLite3)
+target_link_libraries(terva_comms PUBLIC CURL::libcurl)
 
 # The whole core, for the program and the Qt side.
 add_library(terva_core INTERFACE)

@@ -64,7 +64,8 @@ function(terva_add_test target top)
   endif()
   terva_test_wiring(${target} ${top})
   # The tests under a failing disk run apart, under their own label.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-WriteFailures*"
+  # Tests against the transfer servers (Peer*) run apart, with their fixture.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-WriteFailures*:Peer*"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
@@ -101,6 +102,19 @@ if(TARGET test_app)
   add_dependencies(test_app terva_write_fail_shim)
   gtest_discover_tests(test_app DISCOVERY_MODE PRE_TEST TEST_FILTER "WriteFailures*" TEST_LIST test_app_write_failures
     PROPERTIES LABELS write_failures ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()
+
+# Transfers against real FTP, SFTP and HTTP(S) servers on 127.0.0.1, started
+# once for the run and stopped after it (tests/peers/peers.sh).
+if(TARGET test_comms)
+  set(peers_dir ${CMAKE_CURRENT_BINARY_DIR}/peers)
+  add_test(NAME transfer_peers_start COMMAND ${PROJECT_SOURCE_DIR}/tests/peers/peers.sh start ${peers_dir})
+  add_test(NAME transfer_peers_stop COMMAND ${PROJECT_SOURCE_DIR}/tests/peers/peers.sh stop ${peers_dir})
+  set_tests_properties(transfer_peers_start PROPERTIES FIXTURES_SETUP transfer_peers LABELS comms)
+  set_tests_properties(transfer_peers_stop PROPERTIES FIXTURES_CLEANUP transfer_peers LABELS comms)
+  gtest_discover_tests(test_comms DISCOVERY_MODE PRE_TEST TEST_FILTER "Peer*" TEST_LIST test_comms_peers
+    PROPERTIES LABELS comms FIXTURES_REQUIRED transfer_peers RESOURCE_LOCK transfer_peers
+               ENVIRONMENT "TERVA_PEERS_DIR=${peers_dir};QT_QPA_PLATFORM=offscreen")
 endif()
 
 file(GLOB TERVA_TEST_AREAS LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/*)

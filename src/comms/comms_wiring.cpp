@@ -6,6 +6,9 @@
 
 #include "comms/send_email.h"
 #include "comms/support_mail.h"
+#include "comms/transfer/cftp.h"
+#include "comms/transfer/curl_carrier.h"
+#include "forecast/forecast.h"
 #include "options/system_options.h"
 #include "seasons/sites/site_services.h"
 
@@ -24,10 +27,22 @@ public:
     }
 };
 
+// Reaches the transfer object at each call: it is made on first use.
+class TransferServiceNames : public IFileTransferServices {
+public:
+    std::int16_t FTPServiceCount() const override { return Ftp().FTPServiceCount(); }
+    std::string FTPServiceName(int ai_Service) const override { return Ftp().FTPServiceName(ai_Service); }
+};
+
 }  // namespace
 
 void WireCommsLayer() {
     SiteHooks().makeEmailSender = [] { return std::make_unique<SiteEmail>(); };
+    CFtp::SetCarrierFactory(MakeCurlCarrier);
+    ForecastTransferServices() = []() -> const IFileTransferServices* {
+        static const TransferServiceNames names;
+        return &names;
+    };
     SystemOptions().hooks.sendEmailToSupport = [] { SendEmailToSupport(nullptr); };
 }
 

@@ -318,11 +318,17 @@ public:
 
 }  // namespace
 
+std::function<const IFileTransferServices*()>& ForecastTransferServices() {
+    static std::function<const IFileTransferServices*()> source;
+    return source;
+}
+
 CForecast& Forecast() {
     return Program().Object<CForecast>([] {
         auto forecast = std::make_unique<CForecast>();
         static ProgramSeasonFiles seasonFiles;
         forecast->SetSeasonFiles(&seasonFiles);
+        if (ForecastTransferServices()) forecast->SetTransferServices(ForecastTransferServices()());
         return forecast;
     });
 }

@@ -8,6 +8,7 @@
 // Operations address records by position: 1-based, in list order; slot 0 of
 // every table exists and stays empty (the use table keeps its built-in
 // "none" there). Every stored cross-reference holds IDs, never positions.
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -188,6 +189,7 @@ public:
     ForecastSettings settings;
     void SetParent(IForecastStatus* a_Parent) { parent_ = a_Parent; }
     void SetTransferServices(const IFileTransferServices* a_Services) { transfer_ = a_Services; }
+    const IFileTransferServices* TransferServices() const { return transfer_; }
 
     // Read-only views of the tables (slot 0 included).
     const std::vector<LocationRecord>& LocationTable() const { return locations_; }
@@ -587,6 +589,9 @@ private:
 
 // The program-wide store, kept with the program-wide objects.
 CForecast& Forecast();
+// The transfer services the store names its download methods by, handed to
+// it when it is made; the comms layer registers it.
+std::function<const IFileTransferServices*()>& ForecastTransferServices();
 // The store as the formula parser's forecast source.
 IForecastSource& ForecastFormulaSource();
 

@@ -24,6 +24,7 @@
 #include "draw/axes/graph_site.h"
 #include "graphs/engine/graph_window_hooks.h"
 #include "draw/styles/plot_style_table.h"
+#include "forecast/forecast.h"
 #include "formulas/evaluate.h"
 #include "layouts/screens.h"
 #include "options/graph_options.h"
@@ -311,6 +312,7 @@ std::vector<HookGroup> HookTable() {
              {"SetPredictionInputsSource", [] { return CurrentPredictionInputs() != nullptr; }},
              {"SetPredictionOutputsSource", [] { return CurrentPredictionOutputs() != nullptr; }},
              {"SetSiteIrrigation", [] { return SiteIrrigation() != nullptr; }},
+             {"ForecastTransferServices()", [] { return Forecast().TransferServices() != nullptr; }},
          }},
         // What the formula parser reads, filled by AddDefaultFormulaSources;
         // each readings store gives its own `readings`, and `rates` stays
@@ -353,6 +355,7 @@ void ForgetEveryHook() {
     SetPredictionInputsSource({});
     SetPredictionOutputsSource({});
     SetSiteIrrigation(nullptr);
+    ForecastTransferServices() = {};
 }
 
 class HookWiring : public ::testing::Test {

@@ -1,0 +1,313 @@
+// The connection: preparing, opening, testing and closing it, and the
+// remote-path routines.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
+#include "base/text/case_text.h"
+#include "base/vb/vb_number.h"
+#include "comms/transfer/cftp.h"
+#include "comms/transfer/folder_carrier.h"
+#include "comms/transfer/http_client.h"
+#include "runtime/controls/progress.h"
+#include "runtime/files/file_ops.h"
+#include "runtime/system/owner.h"
+
+namespace terva {
+
+namespace {
+
+std::function<std::int16_t(std::string_view)>& ConnectionTypeSource() {
+    static std::function<std::int16_t(std::string_view)> source;
+    return source;
+}
+
+CFtp::CarrierFactory& Factory() {
+    static CFtp::CarrierFactory factory;
+    return factory;
+}
+
+bool LoopbackHost(std::string_view server) {
+    return EqualNoCase(server, "localhost") || server == "::1" || server.rfind("127.", 0) == 0;
+}
+
+}  // namespace
+
+void CFtp::SetConnectionTypeSource(std::function<std::int16_t(std::string_view)> source) {
+    ConnectionTypeSource() = std::move(source);
+}
+
+void CFtp::SetCarrierFactory(CarrierFactory factory) { Factory() = std::move(factory); }
+
+std::string CFtp::ProtocolLabel(std::int16_t code) {
+    const char* label = "Unknown Protocol";
+    switch (code) {
+        case ProtocolFtp: label = "Chilkat ftp"; break;
+        case ProtocolSftp: label = "Chilkat sftp"; break;
+        case ProtocolWinInet: label = "wininet.dll"; break;
+        case ProtocolFolder: label = "Drive/GoogleDrive/DropBox"; break;
+        case ProtocolHttp: label = "HTTP"; break;
+        case ProtocolIrrimax: label = "Irrimax"; break;
+        case ProtocolOpenWeather: label = "OpenWeather"; break;
+        default: break;
+    }
+    return std::string(label) + " [" + std::to_string(code) + "]";
+}
+
+std::string CFtp::ProtocolLabel() const { return ProtocolLabel(connectProtocol_); }
+
+std::int16_t CFtp::InternetConnectionType() {
+    try {
+        std::int16_t type = 0;
+        if (ConnectionTypeSource()) {
+            type = ConnectionTypeSource()(zServerName_);
+        } else {
+            std::string state;
+            // A server on this machine needs no network beyond loopback.
+            type = (LoopbackHost(zServerName_) || InternetConnected(state)) ? 2 : 0;
+        }
+        static const char* names[] = {"Not connected", "Modem", "LAN", "Proxy"};
+        TraceCftp("InternetConnectionType:type=" + std::string(type >= 0 && type <= 3 ? names[type] : "?"), 3);
+        return type;
+    } catch (...) {
+        FtpClassError("InternetConnectionType");
+        return 0;
+    }
+}
+
+bool CFtp::FTPInitialise() {
+    try {
+        // The program folder.
+        traceLogFile_ = Program().Home() + "ftp.log";
+        userLogFile_ = ChangeLogName(0);
+        sessionStart_ = Program().Now();
+        bool ok = true;
+        if (connectProtocol_ == ProtocolFolder) {
+            ok = !zServerName_.empty();
+        } else {
+            if (InternetConnectionType() == 0) ok = false;
+            if (zServerName_.empty()) ok = false;
+            if (connectAnonymous_) {
+                if (connectEmail_.empty()) ok = false;
+            } else if (connectPassword_.empty() || connectUser_.empty()) {
+                ok = false;
+            }
+        }
+        // No session: the base address holds the whole path.
+        if (connectProtocol_ >= ProtocolHttp && connectProtocol_ <= ProtocolOpenWeather) currentFolder_.clear();
+        transferTypeCode_ = 2;
+        failIfExists_ = 0;
+        return ok;
+    } catch (...) {
+        FtpClassError("FTPInitialise");
+        return false;
+    }
+}
+
+bool CFtp::Connect() {
+    bool connected = false;
+    try {
+        CMousePointer pointer;
+        pointer.MousePointer(11);
+        std::string user = connectUser_;
+        std::string password = connectPassword_;
+        const bool ftp = connectProtocol_ == ProtocolFtp || connectProtocol_ == ProtocolWinInet;
+        if (connectAnonymous_ && ftp) {
+            user = "anonymous";
+            password = connectEmail_;
+        }
+        if (progress_) progress_->Status("connecting: " + zServerName_, -1);
+        // Never the password itself, nor its length.
+        LogStatus("UserName: " + user);
+        LogStatus("Password: ***");
+        BeginActivity();
+        carrier_.reset();
+        if (connectProtocol_ == ProtocolFolder) {
+            carrier_ = MakeFolderCarrier();
+            connected = true;
+        } else if (connectProtocol_ == ProtocolFtp || connectProtocol_ == ProtocolWinInet ||
+                   connectProtocol_ == ProtocolSftp) {
+            if (Factory()) carrier_ = Factory()(connectProtocol_);
+            if (!carrier_) {
+                TraceCftp("Connect():no carrier for " + ProtocolLabel(), 11);
+            } else {
+                CarrierLogin login;
+                login.server = zServerName_;
+                const double port = std::floor(Val(connectPort_));
+                const int fallback = connectProtocol_ == ProtocolSftp ? 22 : 21;
+                login.port = port >= 1 && port <= 65535 ? static_cast<int>(port) : fallback;
+                login.user = user;
+                login.password = password;
+                login.timeoutSeconds = TransferHttpOptions().timeoutSeconds;
+                login.knownHostsFile = NativePath(Program().Home() + "known_hosts");
+                login.acceptNewHostKey = [this](const std::string& fingerprint) {
+                    return AcceptNewHostKey(fingerprint);
+                };
+                if (ftp) LogStatus("Warning: FTP sends the password to " + zServerName_ + " unencrypted");
+                carrier_->progress = [this](int percent) {
+                    if (progressKind_ == 2 && progress_) progress_->Value(percent);
+                    return !userCancel_;
+                };
+                connected = carrier_->Connect(login);
+                if (!connected) {
+                    if (connectProtocol_ == ProtocolWinInet) {
+                        FtpAPIerror("Connect():InternetConnect=0");
+                    } else {
+                        CarrierError("Connect()");
+                    }
+                }
+            }
+        }
+        EndActivity();
+    } catch (...) {
+        EndActivity();
+        FtpClassError("Connect()");
+        connected = false;
+    }
+    connected_ = connected;
+    if (!connected) {
+        ShowStatus("Cannot connect to: " + zServerName_, 3);
+        return false;
+    }
+    if (connectFolder_.empty()) {
+        currentFolder_ = "/";
+    } else if (connectFolder_[0] == '/') {
+        currentFolder_ = connectFolder_;
+    } else {
+        currentFolder_ = "/" + connectFolder_;
+    }
+    ShowStatus("connected to: " + zServerName_, 2);
+    ShowConnectedState(true);
+    return true;
+}
+
+bool CFtp::AcceptNewHostKey(const std::string& fingerprint) {
+    const std::string question = "The server " + zServerName_ + " is not known on this computer.\r\n" +
+                                 "Its key fingerprint is " + fingerprint + ".\r\n" +
+                                 "Connect only when this is the fingerprint its owner gave you. Trust it?";
+    if (Unattended) {
+        TraceCftp("Connect():unknown host key " + fingerprint + " refused in an unattended run", 11);
+        return false;
+    }
+    const bool trusted = MyMsgBox(question, vbYesNo | vbQuestion) == vbYes;
+    TraceCftp("Connect():host key " + fingerprint + (trusted ? " trusted" : " refused"), 3);
+    return trusted;
+}
+
+bool CFtp::Connected() const {
+    if (connectProtocol_ == ProtocolFolder) return true;
+    return connected_ && carrier_ && carrier_->Connected();
+}
+
+void CFtp::Disconnect() {
+    try {
+        if (carrier_) carrier_->Disconnect();
+        connected_ = false;
+        LogStatus("Disconnect");
+        ShowConnectedState(false);
+    } catch (...) {
+        FtpClassError("Disconnect");
+    }
+}
+
+bool CFtp::ConnectIfNotConnected() {
+    TraceCftp("ConnectIfNotConnected()", 1);
+    const bool ok = !userCancel_;
+    ShowConnectedState(ok);
+    return ok;
+}
+
+void CFtp::ShowConnectedState(bool connected) {
+    if (!ConnectedStatusLabel) return;
+    if (connected) {
+        ConnectedStatusLabel(true, ConnectionDetails(), 153u | (255u << 8) | (204u << 16));
+    } else {
+        ConnectedStatusLabel(false, "disconnected", 255u | (204u << 8) | (204u << 16));
+    }
+}
+
+void CFtp::BeginActivity() {
+    if (progressKind_ == 2 && progress_) {
+        progress_->Min(0);
+        progress_->Max(10);
+    }
+    transferState_ = 15;
+}
+
+void CFtp::EndActivity() {
+    if (progressKind_ == 2 && progress_) progress_->Min(0);
+    transferState_ = 0;
+}
+
+std::string CFtp::ConnectionDetails() {
+    std::string details = zServerName_;
+    if (!connectFolder_.empty()) details += " " + connectFolder_;
+    return connectProtocol_ == ProtocolFolder ? FixLocalPath(details) : FixRemotePath(details);
+}
+
+std::string CFtp::FixRemotePath(std::string& as_Path) const {
+    if (forceLowerCase_) {
+        std::transform(as_Path.begin(), as_Path.end(), as_Path.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    }
+    std::replace(as_Path.begin(), as_Path.end(), '\\', '/');
+    return as_Path;
+}
+
+std::string CFtp::FixLocalPath(std::string& as_Path) {
+    // Local names are opened through NativePath, which takes either
+    // separator; "/" is this system's own.
+    std::replace(as_Path.begin(), as_Path.end(), '\\', '/');
+    return as_Path;
+}
+
+std::string CFtp::AddRemotePathDelimiter(std::string_view as_Path) const {
+    std::string path = WithTrailingSlash(as_Path);
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    return FixRemotePath(path);
+}
+
+void CFtp::ParseRemoteFileName(std::string_view as_PathAndFile, std::string& as_Path, std::string& as_File) {
+    const std::size_t slash = as_PathAndFile.rfind('/');
+    const std::size_t dot = as_PathAndFile.rfind('.');
+    if (dot == std::string_view::npos) {
+        as_Path = std::string(as_PathAndFile);
+        as_File.clear();
+    } else if (slash == std::string_view::npos) {
+        as_Path.clear();
+        as_File = std::string(as_PathAndFile);
+    } else if (slash == 0) {
+        as_Path = "/";
+        as_File = std::string(as_PathAndFile.substr(1));
+    } else {
+        as_Path = std::string(as_PathAndFile.substr(0, slash));
+        as_File = std::string(as_PathAndFile.substr(slash + 1));
+    }
+    const std::size_t colon = as_Path.find(':');
+    if (colon != std::string::npos) as_Path.erase(0, colon + 1);
+}
+
+bool CFtp::SetCurrentDirectory(std::string_view folder) {
+    try {
+        switch (connectProtocol_) {
+            case ProtocolSftp:
+            case ProtocolFolder: return true;
+            case ProtocolFtp:
+            case ProtocolWinInet:
+                // Every remote path is sent whole, so the server's working
+                // folder need not change.
+                return carrier_ && carrier_->DirectoryExists(std::string(folder));
+            default: return false;
+        }
+    } catch (...) {
+        FtpClassError("SetCurrentDirectory");
+        return false;
+    }
+}
+
+}  // namespace terva

@@ -1,0 +1,327 @@
+// Transfers against real servers on 127.0.0.1, started for these tests by
+// tests/peers/peers.sh, which leaves each server's port, user and password in
+// a folder named by TERVA_PEERS_DIR.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/paths/file_paths.h"
+#include "base/text/encrypt.h"
+#include "comms/transfer/cftp.h"
+#include "comms/transfer/ftp_service.h"
+#include "options/system_options.h"
+#include "runtime/files/file_ops.h"
+#include "runtime/settings/settings.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string PeerFile(const std::string& name) {
+    const char* dir = std::getenv("TERVA_PEERS_DIR");
+    if (!dir) return {};
+    std::string text = test::ReadFile(std::string(dir) + "/" + name);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+class PeerTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        if (!std::getenv("TERVA_PEERS_DIR")) GTEST_SKIP() << "the servers run under ctest (fixture transfer_peers)";
+        fs::create_directories(fs::path(SharedFullPath("x")).parent_path());
+        program.SetNow(46000.5);
+        ftp.StatusLabel = [this](std::string_view text, std::uint32_t) { statuses.emplace_back(text); };
+    }
+    void WriteService(const FTPService& service) {
+        std::ofstream(SharedFullPath(kServicesFileName), std::ios::binary) << ServiceLine(service) << "\r\n";
+    }
+    FTPService Service(std::string_view peer, std::int16_t protocol, const std::string& folder) {
+        FTPService s;
+        s.Name = "Peer";
+        s.ServerName = "127.0.0.1";
+        s.UserName = PeerFile(std::string(peer) + "/user");
+        s.Password = PeerFile(std::string(peer) + "/password");
+        s.InitialFolder = folder;
+        s.Lowercase = 0;
+        s.LogFilesSent = 1;
+        s.Protocol = protocol;
+        s.Port = PeerFile(std::string(peer) + "/port");
+        return s;
+    }
+    std::string Local(const std::string& name, const std::string& content) {
+        const std::string path = program.Home() + name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+
+    CFtp ftp;
+    std::vector<std::string> statuses;
+};
+
+// --- FTP ---
+
+class PeerFtp : public PeerTest {
+protected:
+    void SetUp() override {
+        PeerTest::SetUp();
+        if (IsSkipped()) return;
+        root = std::string(std::getenv("TERVA_PEERS_DIR")) + "/ftp/root";
+        WriteService(Service("ftp", ProtocolFtp, "htdocs"));
+    }
+    std::string root;
+};
+
+TEST_F(PeerFtp, PutMakesTheFoldersSendsTheFileAndLogsIt) {
+    ASSERT_TRUE(ftp.ConfigureService("Peer", true));
+    EXPECT_EQ(ftp.CurrentFolder(), "/htdocs");
+    ASSERT_TRUE(ftp.CheckDirectory("growers/north/week.htm"));
+    EXPECT_TRUE(fs::is_directory(root + "/htdocs/growers/north"));
+
+    static const char bytes[] = "<p>\r\nbinary \0\xff bytes</p>\n";
+    const std::string page = Local("week.htm", std::string(bytes, sizeof bytes - 1));
+    ASSERT_TRUE(ftp.PutFile(page, "growers/north/week.htm"));
+    EXPECT_EQ(test::ReadFile(root + "/htdocs/growers/north/week.htm"), test::ReadFile(page));
+
+    const std::string log = test::ReadFile(ChangeLogName(0));
+    EXPECT_TRUE(log.starts_with("Date/Time,LocalFile,Direction,Server,RemoteFile\r\n")) << log;
+    EXPECT_TRUE(log.ends_with(", send, 127.0.0.1, /htdocs/growers/north/week.htm\r\n")) << log;
+
+    // Back again, over the same session.
+    const std::string copy = Local("copy.htm", "old");
+    ASSERT_TRUE(ftp.GetFile("growers/north/week.htm", copy));
+    EXPECT_EQ(test::ReadFile(copy), test::ReadFile(page));
+    ftp.PublicDisconnect();
+}
+
+TEST_F(PeerFtp, MissingRemoteFileKeepsTheOldLocalFile) {
+    ASSERT_TRUE(ftp.ConfigureService("Peer", true));
+    const std::string local = Local("old.csv", "old");
+    EXPECT_FALSE(ftp.GetFile("missing.csv", local));
+    ASSERT_GE(statuses.size(), 2U);
+    EXPECT_EQ(statuses[statuses.size() - 2], "/htdocs/missing.csv does not exist on server");
+    EXPECT_EQ(statuses.back(), "/htdocs/missing.csv failed download");
+    EXPECT_EQ(test::ReadFile(local), "old");
+}
+
+TEST_F(PeerFtp, EmptyRemoteFileExistsAndDeletesAndRenames) {
+    ASSERT_TRUE(ftp.ConfigureService("Peer", true));
+    std::ofstream(root + "/htdocs/empty.txt").close();
+    EXPECT_TRUE(ftp.RemoteFileExists("empty.txt"));
+    ASSERT_TRUE(ftp.RenameFile("empty.txt", "moved.txt"));
+    EXPECT_TRUE(fs::exists(root + "/htdocs/moved.txt"));
+    ASSERT_TRUE(ftp.DeleteFile("moved.txt"));
+    EXPECT_FALSE(fs::exists(root + "/htdocs/moved.txt"));
+    EXPECT_FALSE(ftp.RemoteFileExists("moved.txt"));
+}
+
+TEST_F(PeerFtp, WinInetRoadReportsTheServersLastReply) {
+    WriteService(Service("ftp", ProtocolWinInet, "htdocs"));
+    ASSERT_TRUE(ftp.ConfigureService("Peer", true));
+    EXPECT_FALSE(ftp.DeleteFile("nothere.txt"));
+    ASSERT_EQ(program.Messages().shown.size(), 1U);
+    const std::string& text = program.Messages().shown[0].text;
+    EXPECT_TRUE(text.starts_with("DeleteFile: nothere.txt [/htdocs/nothere.txt]\r\n550 ")) << text;
+}
+
+TEST_F(PeerFtp, WrongPasswordIsRefusedWithTheServersWords) {
+    FTPService s = Service("ftp", ProtocolFtp, "htdocs");
+    s.Password = "not-the-password";
+    WriteService(s);
+    EXPECT_FALSE(ftp.ConfigureService("Peer", true));
+    EXPECT_EQ(statuses.back(), "Cannot connect to: 127.0.0.1");
+    // Never the password itself in the trace file.
+    EXPECT_EQ(test::ReadFile(ftp.TraceLogFile()).find("not-the-password"), std::string::npos);
+}
+
+// --- SFTP ---
+
+class PeerSftp : public PeerTest {
+protected:
+    void SetUp() override {
+        PeerTest::SetUp();
+        if (IsSkipped()) return;
+        home = PeerFile("sftp/root");
+        WriteService(Service("sftp", ProtocolSftp, home));
+    }
+    void KnownHosts(const std::string& file) {
+        fs::copy_file(std::string(std::getenv("TERVA_PEERS_DIR")) + "/sftp/" + file, program.Home() + "known_hosts",
+                      fs::copy_options::overwrite_existing);
+    }
+    std::string home;
+};
+
+TEST_F(PeerSftp, PutGetRenameAndDeleteAFile) {
+    KnownHosts("known_hosts");
+    ASSERT_TRUE(ftp.ConfigureService("Peer", true));
+    const std::string page = Local("week.htm", std::string("a\0b\r\n", 5));
+    ASSERT_TRUE(ftp.CheckDirectory("growers/week.htm"));
+    ASSERT_TRUE(ftp.PutFile(page, "growers/week.htm"));
+    EXPECT_EQ(test::ReadFile(home + "/growers/week.htm"), test::ReadFile(page));
+    EXPECT_TRUE(ftp.RemoteFileExists("growers/week.htm"));
+
+    const std::string copy = Local("copy.htm", "old");
+    ASSERT_TRUE(ftp.GetFile("growers/week.htm", copy));
+    EXPECT_EQ(test::ReadFile(copy), test::ReadFile(page));
+
+    ASSERT_TRUE(ftp.RenameFile("growers/week.htm", "growers/last.htm"));
+    EXPECT_TRUE(fs::exists(home + "/growers/last.htm"));
+    ASSERT_TRUE(ftp.DeleteFile("growers/last.htm"));
+    EXPECT_EQ(statuses.back(), "Deleted: growers/last.htm");
+    EXPECT_FALSE(fs::exists(home + "/growers/last.htm"));
+
+    const std::string kept = Local("kept.htm", "kept");
+    EXPECT_FALSE(ftp.GetFile("growers/last.htm", kept));
+    EXPECT_EQ(test::ReadFile(kept), "kept");
+    ftp.PublicDisconnect();
+}
+
+TEST_F(PeerSftp, ChangedHostKeyIsRefusedBeforeAnyPassword) {
+    KnownHosts("known_hosts_changed");
+    const std::string sshdLog = std::string(std::getenv("TERVA_PEERS_DIR")) + "/sftp/sshd.log";
+    const std::size_t before = test::ReadFile(sshdLog).size();
+    EXPECT_FALSE(ftp.ConfigureService("Peer", true));
+    EXPECT_EQ(statuses.back(), "Cannot connect to: 127.0.0.1");
+    ASSERT_EQ(program.Messages().shown.size(), 1U);
+    EXPECT_NE(program.Messages().shown[0].text.find("not the one known"), std::string::npos);
+    // The server saw the connection, and no log-in.
+    const std::string after = test::ReadFile(sshdLog).substr(before);
+    EXPECT_NE(after.find("Connection from 127.0.0.1"), std::string::npos) << after;
+    EXPECT_EQ(after.find("password"), std::string::npos) << after;
+}
+
+TEST_F(PeerSftp, UnknownHostIsAskedAboutAndRememberedWhenTrusted) {
+    struct Case {
+        int answer;
+        bool connects;
+    };
+    for (const Case c : {Case{vbNo, false}, Case{vbYes, true}}) {
+        fs::remove(program.Home() + "known_hosts");
+        program.Messages().answers = {c.answer};
+        program.Messages().shown.clear();
+        EXPECT_EQ(ftp.ConfigureService("Peer", true), c.connects);
+        ASSERT_FALSE(program.Messages().shown.empty());
+        // The fingerprint ssh-keygen shows for the server's key.
+        EXPECT_NE(program.Messages().shown.front().text.find(PeerFile("sftp/fingerprint")), std::string::npos)
+            << program.Messages().shown.front().text;
+        ftp.PublicDisconnect();
+    }
+    // Trusted once, asked no more.
+    program.Messages().shown.clear();
+    EXPECT_TRUE(ftp.ConfigureService("Peer", true));
+    EXPECT_TRUE(program.Messages().shown.empty());
+    ftp.PublicDisconnect();
+}
+
+// --- HTTP ---
+
+class PeerHttp : public PeerTest {
+protected:
+    void SetUp() override {
+        PeerTest::SetUp();
+        if (IsSkipped()) return;
+        const std::string ports = PeerFile("http/port");
+        const std::size_t space = ports.find(' ');
+        httpPort = ports.substr(0, space);
+        httpsPort = ports.substr(space + 1);
+        SaveLocalSetting("Web", "HTTPCAFile", Variant(std::string(std::getenv("TERVA_PEERS_DIR")) + "/http/ca.pem"));
+    }
+    void UseBase(const std::string& base) {
+        FTPService s = Service("ftp", ProtocolHttp, "");
+        s.ServerName = base;
+        WriteService(s);
+        ASSERT_TRUE(ftp.ConfigureService("Peer", false));
+    }
+    std::string httpPort;
+    std::string httpsPort;
+};
+
+TEST_F(PeerHttp, DownloadsAreWrittenOnlyWhenTheServerAnswers) {
+    struct Case {
+        std::string scheme;
+        std::string remote;
+        bool received;
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        {"http", "a.csv", true, "x,y\r\n"},
+        {"https", "a.csv", true, "x,y\r\n"},
+        {"http", "lines.csv", true, "a,1\r\nb,2\r\n"},
+        {"http", "gone.csv", false, "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheme + " " + c.remote);
+        UseBase(c.scheme + "://127.0.0.1:" + (c.scheme == "http" ? httpPort : httpsPort) + "/d/");
+        const std::string local = Local("a.csv", "old");
+        EXPECT_EQ(ftp.GetFile(c.remote, local), c.received);
+        EXPECT_EQ(test::ReadFile(local), c.file);
+    }
+}
+
+TEST_F(PeerHttp, BaseWithoutSlashJoinsWithOne) {
+    UseBase("http://127.0.0.1:" + httpPort + "/d");
+    const std::string local = Local("a.csv", "old");
+    EXPECT_TRUE(ftp.GetFile("a.csv", local));
+    EXPECT_EQ(test::ReadFile(local), "x,y\r\n");
+}
+
+TEST_F(PeerHttp, UntrustedCertificateOrDeadServerKeepsTheOldFile) {
+    const std::vector<std::string> bases = {
+        // The system's authorities do not know the test one.
+        "https://127.0.0.1:" + httpsPort + "/d/",
+        // Nothing listens on port 1.
+        "http://127.0.0.1:1/d/",
+    };
+    SaveLocalSetting("Web", "HTTPCAFile", Variant(""));
+    for (const std::string& base : bases) {
+        SCOPED_TRACE(base);
+        UseBase(base);
+        const std::string local = Local("a.csv", "old");
+        EXPECT_FALSE(ftp.GetFile("a.csv", local));
+        EXPECT_EQ(statuses.back(), "a.csv failed download");
+        EXPECT_EQ(test::ReadFile(local), "old");
+    }
+}
+
+TEST_F(PeerHttp, OpenWeatherKeepsTheRawReplyAndNeverShowsTheKey) {
+    const std::string key = "0123456789abcdef0123456789abcdef";
+    SaveLocalSetting("Web", "OpenWeatherURL", Variant("http://127.0.0.1:" + httpPort));
+    SaveLocalSetting("Web", "OpenWeatherLatitude", Variant("-37.8"));
+    SaveLocalSetting("Web", "OpenWeatherLongitude", Variant("145.25"));
+    SaveLocalSetting("Web", "OpenWeatherKey", Variant(CEncrypt().Encrypt(key, kTransferServicesSeed)));
+    FTPService s = Service("ftp", ProtocolOpenWeather, "");
+    s.ServerName = "api.example";
+    WriteService(s);
+    CFtp::SetConnectionTypeSource([](std::string_view) { return std::int16_t{2}; });
+    ASSERT_TRUE(ftp.ConfigureService("Peer", false));
+    const std::string raw = program.Home() + "OpenWeatherRaw.csv";
+    for (const int level : {3, 4}) {
+        SystemOptions().SaveTraceLog(7, level);
+        EXPECT_FALSE(ftp.GetFile("x", program.Home() + "x.csv"));
+        EXPECT_EQ(fs::exists(raw), level > 3);
+    }
+    EXPECT_EQ(test::ReadFile(raw), "{\"lat\":-37.8}\r\n");
+    ASSERT_FALSE(program.Messages().shown.empty());
+    const std::string& shown = program.Messages().shown[0].text;
+    EXPECT_NE(shown.find("/data/2.5/onecall?lat=-37.8"), std::string::npos) << shown;
+    EXPECT_TRUE(shown.ends_with("appid=")) << shown;
+    for (const auto& m : program.Messages().shown) EXPECT_EQ(m.text.find(key), std::string::npos) << m.text;
+    for (const auto& line : program.Trace().lines) EXPECT_EQ(line.find(key), std::string::npos) << line;
+    CFtp::SetConnectionTypeSource(nullptr);
+}
+
+TEST_F(PeerHttp, SessionlessServicesDoNotConnect) {
+    UseBase("http://127.0.0.1:" + httpPort + "/d/");
+    EXPECT_FALSE(ftp.ConfigureService("Peer", true));
+    EXPECT_EQ(statuses.back(), "Cannot connect to: http://127.0.0.1:" + httpPort + "/d/");
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,0 +1,52 @@
+#!/usr/bin/python3
+"""An HTTP and HTTPS server for the transfer tests: 127.0.0.1 only, ports the
+system chooses, replies from the table below. Writes "HTTP HTTPS" ports to
+PORTFILE once both listen.
+
+    http_stub.py CERT KEY PORTFILE
+"""
+import http.server
+import os
+import ssl
+import sys
+import threading
+
+# path -> (status, body)
+ROUTES = {
+    "/d/a.csv": (200, b"x,y"),
+    "/d/lines.csv": (200, b"a,1\r\nb,2"),
+    "/d/gone.csv": (404, b"not here"),
+    "/data/2.5/onecall": (200, b'{"lat":-37.8}'),
+}
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        status, body = ROUTES.get(self.path.split("?")[0], (404, b"no such route"))
+        self.send_response(status)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+def main():
+    cert, key, port_file = sys.argv[1:4]
+    plain = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    secure = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    secure.socket = context.wrap_socket(secure.socket, server_side=True)
+    for server in (plain, secure):
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+    with open(port_file + ".tmp", "w") as f:
+        f.write("%d %d" % (plain.server_address[1], secure.server_address[1]))
+    os.rename(port_file + ".tmp", port_file)
+    threading.Event().wait()
+
+
+if __name__ == "__main__":
+    main()
