@@ -111,12 +111,19 @@ TEST_F(WriteFailures, AFirstStartThatCannotWriteSaysWhyAndTheNextStartMakesTheWh
         SCOPED_TRACE(names[i]);
         const fs::path folder = home / ("case" + std::to_string(i + 1));
         ASSERT_EQ(WaitExit(failed[i].pid, std::chrono::seconds(600)), 0) << ReadAll(failed[i].errFile);
-        // Each box says which file and why.
+        // Each box says which file and why; the last may point to the
+        // message log, once a box before it has said why.
+        int saidWhy = 0;
         for (const std::string& box : Messages(ReadAll(failed[i].errFile))) {
             ++boxes;
             EXPECT_NE(box.find(folder.string()), std::string::npos) << box;
+            if (box == "There are messages in the file: " + (folder / "TRACE.TXT").string()) {
+                EXPECT_GT(saidWhy, 0) << box;
+                continue;
+            }
             const bool full = std::string(cases[i].error) == "ENOSPC" && box.find("the disk is full") != std::string::npos;
             EXPECT_TRUE(full || box.find(cases[i].reason) != std::string::npos) << box;
+            ++saidWhy;
         }
         // A database whose making failed leaves nothing that stands for one.
         for (const auto& e : fs::directory_iterator(folder)) {
