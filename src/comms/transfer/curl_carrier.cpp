@@ -55,9 +55,17 @@ public:
             r.listOnly = true;
             return Perform(Url(WithSlash(path)), r);
         }
+        // A refused command would make the library drop the connection, and
+        // the next request log in again; with "*" the refusal is only read
+        // from the server's reply.
         Request r;
-        r.quote = {"CWD " + path};
-        return Perform(Url("/"), r);
+        r.quote = {"*CWD " + path};
+        lastResponse_.clear();
+        if (!Perform(Url("/"), r)) return false;
+        if (lastResponse_.rfind("250", 0) == 0) return true;
+        lastError_ = lastResponse_.empty() ? path + " is not a folder" : lastResponse_;
+        lastCode_ = 12003;
+        return false;
     }
     bool CreateDirectory(const std::string& path) override {
         if (!Usable(path)) return false;

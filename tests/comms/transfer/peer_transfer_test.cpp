@@ -79,7 +79,16 @@ protected:
     std::string root;
 };
 
+// The log-ins the server has seen so far.
+int FtpLogins() {
+    const std::string log = test::ReadFile(std::string(std::getenv("TERVA_PEERS_DIR")) + "/ftp/server.log");
+    int n = 0;
+    for (auto at = log.find("logged in"); at != std::string::npos; at = log.find("logged in", at + 1)) ++n;
+    return n;
+}
+
 TEST_F(PeerFtp, PutMakesTheFoldersSendsTheFileAndLogsIt) {
+    const int loginsBefore = FtpLogins();
     ASSERT_TRUE(ftp.ConfigureService("Peer", true));
     EXPECT_EQ(ftp.CurrentFolder(), "/htdocs");
     ASSERT_TRUE(ftp.CheckDirectory("growers/north/week.htm"));
@@ -99,6 +108,8 @@ TEST_F(PeerFtp, PutMakesTheFoldersSendsTheFileAndLogsIt) {
     ASSERT_TRUE(ftp.GetFile("growers/north/week.htm", copy));
     EXPECT_EQ(test::ReadFile(copy), test::ReadFile(page));
     ftp.PublicDisconnect();
+    // Folders found missing on the way did not cost a log-in each.
+    EXPECT_EQ(FtpLogins() - loginsBefore, 1);
 }
 
 TEST_F(PeerFtp, MissingRemoteFileKeepsTheOldLocalFile) {
