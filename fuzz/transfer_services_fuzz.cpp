@@ -24,13 +24,11 @@ std::string& FilePath() {
 
 void StartOnce() {
     if (!FilePath().empty()) return;
-    const auto home = terva::fuzz::FuzzHome("transfer-services", true);
-    std::filesystem::create_directories(home / "Shared");
-    terva::ProgramContext& p = terva::StartProgram(home.string());
+    const auto home = terva::fuzz::StartFuzzProgram("transfer-services", "Shared");
     terva::fuzz::EndProgramAtExit(home);
-    p.SetUi(std::make_unique<terva::fuzz::SilentUi>());
-    p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
-    p.SetClock([] { return 46000.5; });
+    // Boxes answered with their default, as an unattended run would.
+    terva::Program().SetUi(std::make_unique<terva::fuzz::SilentUi>());
+    terva::Program().SetClock([] { return 46000.5; });
     FilePath() = terva::SharedFullPath(terva::kServicesFileName);
 }
 
