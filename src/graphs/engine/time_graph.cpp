@@ -248,10 +248,10 @@ void CVQGraph::PlotLimitShadingIfRequired() {
         if (!PlotStyles().IsValidStyle(style)) return;
         const PlotStyle& record = PlotStyles().Style(style);
         if (record.ShadeLimits == 0) return;
-        if (!f_FillPoly) {
-            f_FillPoly = std::make_unique<CFillPoly>();
-            f_FillPoly->SetCanvas(c);
-        }
+        if (!f_FillPoly) f_FillPoly = std::make_unique<CFillPoly>();
+        // The canvas may have moved to another device (a printer, a
+        // picture) since the last plot: the shading follows it.
+        f_FillPoly->SetCanvas(c);
         CFillPoly& fill = *f_FillPoly;
         fill.Initialise(style);
         fill.SetX1(c.GraphLeftD(1));

@@ -248,33 +248,67 @@ TEST_F(GraphPlotTest, BadInputNeitherHangsNorStopsThePlot) {
     }
 }
 
+// Shading polygons are filled; the symbols of the series are not.
+int FilledPolygons(const std::string& log) {
+    int n = 0;
+    std::size_t at = 0;
+    while ((at = log.find("Polygon ", at)) != std::string::npos) {
+        const std::size_t end = log.find('\n', at);
+        if (log.substr(at, end - at).find("brush=none") == std::string::npos) ++n;
+        at = end;
+    }
+    return n;
+}
+
+// The segments drawn in the series' blue (the log shows colours red first).
+int SeriesSegments(const std::string& log) {
+    int n = 0;
+    std::size_t at = 0;
+    while ((at = log.find("LineTo ", at)) != std::string::npos) {
+        const std::size_t end = log.find('\n', at);
+        if (log.compare(end - 7, 7, "/FF0000") == 0) ++n;
+        at = end;
+    }
+    return n;
+}
+
 TEST_F(GraphPlotTest, PrinterShadingOffLeavesOutTheShadingOnThePrinterOnly) {
     FiveReadings();
-    SeriesStyles();
+    // The first graph row's style shades; R1 to R3 are lines.
     PlotStyles().Style(22).ShadeLimits = 1;
-    AllRowsStyle(22);
+    SeriesStyles();
+    for (int c = -2; c <= -1; ++c)
+        for (const char* name : {"TYPE", "R1", "R2", "R3"})
+            store.SetCell(store.RowNumber(name), c, Variant(c == -2 ? 280.0 : 90.0));
     GOptions().SetPrinterShading(0, 1);
     Bind();
-    auto shaded = [&] {
-        const std::size_t traced = program.Trace().lines.size();
-        EXPECT_TRUE(PlotTime());
-        for (std::size_t i = traced; i < program.Trace().lines.size(); ++i)
-            if (program.Trace().lines[i].find("call PlotShading():style=22") != std::string::npos) return true;
-        return false;
-    };
-    EXPECT_TRUE(shaded()) << "the screen is shaded all the same";
+    ASSERT_TRUE(PlotTime());
+    // Above Full, between Full and Refill, below Refill.
+    EXPECT_EQ(FilledPolygons(Log()), 3) << "the screen is shaded all the same";
+    const int screenSegments = SeriesSegments(Log());
+    EXPECT_GE(screenSegments, 12);
 
     auto keeper = std::make_unique<MemoryPrinterKeeper>();
     keeper->printers = {{"Laser1", "Generic PCL", "CUPS"}};
     keeper->printerName = "Laser1";
+    MemoryPrinterKeeper& printer = *keeper;
     SetPrinterKeeper(std::move(keeper));
     CCanvas& c = Graph().C();
     c.SetCanvasPrinter();
     c.SetDestination(1);
     ASSERT_TRUE(c.InitialisePort());
-    EXPECT_FALSE(shaded());
+    // The page holds what the picture holds but the shading.
+    ASSERT_TRUE(PlotTime());
+    EXPECT_EQ(FilledPolygons(printer.page.Text()), 0) << printer.page.Text();
+    EXPECT_EQ(SeriesSegments(printer.page.Text()), screenSegments) << printer.page.Text();
+    printer.page.ClearLog();
     GOptions().SetPrinterShading(0, 0);
-    EXPECT_TRUE(shaded());
+    picture.Recorder().ClearLog();
+    ASSERT_TRUE(PlotTime());
+    // On the page, not on the picture drawn before.
+    EXPECT_EQ(FilledPolygons(printer.page.Text()), 3) << printer.page.Text();
+    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(SeriesSegments(printer.page.Text()), screenSegments);
     ReleaseProgramPrinter();
     SetPrinterKeeper(nullptr);
 }
