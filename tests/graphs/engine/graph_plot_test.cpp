@@ -112,6 +112,34 @@ TEST_F(GraphPlotTest, TheLastGraphRowIsPlotted) {
     EXPECT_EQ(Graph().Row(), last);
 }
 
+// The first line where two logs part, with the one after it.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    if (i == a.size() && i == b.size()) return "";
+    const std::size_t line = a.rfind('\n', i) == std::string::npos ? 0 : a.rfind('\n', i) + 1;
+    return a.substr(line, 160) + "\n  versus\n" + b.substr(line, 160);
+}
+
+// A replot with nothing changed draws from the store's memory: with the
+// readings table gone from the file, it draws the same and reports nothing.
+TEST_F(GraphPlotTest, AReplotWithNothingChangedRunsNoQuery) {
+    FiveReadings();
+    SeriesStyles();
+    Bind();
+    picture.Recorder().ClearLog();
+    ASSERT_TRUE(PlotTime());
+    const std::string first = Log();
+    Exec("ALTER TABLE R10 RENAME TO R10_AWAY");
+    picture.Recorder().ClearLog();
+    const std::size_t traced = program.Trace().lines.size();
+    ASSERT_TRUE(PlotTime());
+    EXPECT_EQ(FirstDifference(Log(), first), "");
+    for (std::size_t i = traced; i < program.Trace().lines.size(); ++i)
+        EXPECT_EQ(program.Trace().lines[i].find("Error"), std::string::npos) << program.Trace().lines[i];
+    Exec("ALTER TABLE R10_AWAY RENAME TO R10");
+}
+
 TEST_F(GraphPlotTest, NoReadingsStillLaysOutAndDrawsTheAxes) {
     Load();
     SeriesStyles();
