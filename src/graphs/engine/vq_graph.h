@@ -45,6 +45,26 @@ struct GraphRecord {
     bool CurrentMarked = false;
 };
 
+// Two soil-water profiles compared level by level (level 0 is the surface,
+// repeating level 1), and the wetting and drying worked out from them.
+// Depths and values are as the store gives them, in display units; the
+// amounts are millimetres, worked out in standard units, so that the unit
+// formats convert them once only.
+struct WetDryRecord {
+    static constexpr std::size_t kLevels = 18;
+    std::int16_t NumberDepths = 0;
+    std::array<double, kLevels> Depth{}, Value1{}, Value2{}, Diff{}, LayerAmount{};
+    std::array<std::string, kLevels> LayerText;
+    // Element 1 of the earlier reading, 2 of the later.
+    std::array<double, 3> RZ1Value{};
+    double MaxValue = 0, MaxDiff = 0, MinDiff = 0;
+    std::int16_t ZoneCount = 0;
+    // ZoneDepth(0) is the top, ZoneDepth(k) the bottom of zone k.
+    std::array<double, kLevels + 1> ZoneAmount{}, ZoneDepth{};
+    double TotalChange = 0;
+    std::string RZChangeText, RZChangeToolTip;
+};
+
 class CVQGraph : public IReadingsGraph {
 public:
     CVQGraph();
@@ -109,14 +129,34 @@ public:
     bool PlotTime();
     void ShowSelectedPointZ(std::int16_t) {}
 
+    // --- profile shading and the wetting and drying amounts ------------
+    void ShadeFullRefill(std::int16_t col1, std::int16_t col2, std::int16_t style);
+    void ShadeFixedToCurrent(std::int16_t col, std::int16_t style);
+    void ShadeWetDry(long id1, long id2);
+    void ShadeCurrentToPrevious();
+    void ShadeLatest();
+    // Along x = x in the canvas's data units; calledBy 1 is the profile
+    // gauge, which gives the tick length and font size.
+    void PlotWettingAmounts(double x, std::int16_t calledBy, double tickLength, float fontSize);
+    const WetDryRecord& WetDry() const { return f_WetDry; }
+    // The figure the legend shows with "Value on legend".
+    const std::string& ValueText() const { return f_ValueText; }
+    // One depth-graph shading or profile command (0 to 10; others nothing).
+    void DoShading(std::int16_t index);
+
+    // --- the marks of the reading the user is on ---------------------------
+    // Marks the current column on the graphs shown (screen only).
+    void DoCurrentProfile();
+    // Removes the marks drawn; always true.
+    bool ClearCurrentProfile();
+    // Draws the marks once more and flips their recorded state.
+    void FlashCurrentProfile();
+    void PlotJustCurrentProfile(std::int16_t style);
+    // A solid red line between two data points of the time graph.
+    void ShowTimeGraphMarker(double x1, double y1, double x2, double y2);
+    void DoAllShadingZ();
+
     // --- what later work draws: declared here to fix the order of calls ----
-    void ClearCurrentProfile() {}
-    void PlotJustCurrentProfile() {}
-    void FlashCurrentProfile() {}
-    void DoCurrentProfile() {}
-    void ShowTimeGraphMarker() {}
-    void DoAllShadingZ() {}
-    void DoShading(std::int16_t) {}
     void PlotExtraLine(std::int16_t) {}
     void PlotCriticalDates() {}
     void PlotAllApplied() {}
@@ -125,12 +165,6 @@ public:
     void PlotExtra_gop() {}
     void PlotRow_gop() {}
     void PlotProfileGauge() {}
-    void PlotWettingAmounts() {}
-    void ShadeLatest() {}
-    void ShadeCurrentToPrevious() {}
-    void ShadeWetDry() {}
-    void ShadeFixedToCurrent() {}
-    void ShadeFullRefill() {}
     void PlotGauge() {}
     void PlotBucket() {}
     void PlotPrediction(std::int16_t) {}
@@ -192,10 +226,21 @@ private:
     // after an error in it.
     void EndSeries(std::string_view from);
 
+    bool FillArrays(long id1, long id2);
+    void CalculateActualNumberDepths(long id1, long id2);
+    void CrossingPoint(std::int16_t level, double& x, double& depth) const;
+    void ShadeWettingPolygon(long id1, long id2, std::int16_t mode);
+    void CalculateWettedAmounts();
+    // Both profiles' points of one column, down or up, into the polygon.
+    int ProfileIntoPolygon(bool down);
+
     bool PlotDepth();
     bool PlotProfile(std::int16_t style);
     bool IncludeColumn();
     void SetMarkerDrawMode();
+    void SetMarkerPen();
+    void PlotTimeGraphMarker();
+    class KeepCurrentGraph;
 
     std::unique_ptr<CCanvas> f_C;
     std::array<GraphRecord, 2> f_Graphs;
@@ -235,7 +280,14 @@ private:
     std::int16_t f_DepthFormatCode = 0;
     double ld_LastDate = 0;
     std::unique_ptr<CFillPoly> f_FillPoly;
+    WetDryRecord f_WetDry;
+    // The profile gauge shades between zero and the difference.
+    bool f_PlotDifference = false;
 };
+
+// The line depth = slope * value + intercept through two points; a vertical
+// one gives its value as intercept.
+void LineThroughPoints(double x1, double y1, double x2, double y2, double& slope, double& intercept, bool& vertical);
 
 // The graph object of a store; null when the store has none of ours.
 CVQGraph* GraphOf(const CVCRData& store);

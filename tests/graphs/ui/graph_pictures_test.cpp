@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "draw/canvas/picture_files.h"
@@ -12,6 +13,7 @@
 #include "draw/recording_device.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_image_codec.h"
+#include "draw/ui/qt_surfaces.h"
 #include "formulas/evaluate.h"
 #include "graphs/engine/vq_graph.h"
 #include "options/graph_options.h"
@@ -108,6 +110,64 @@ TEST_F(GraphPicturesTest, RiverbendNorthBlockIsSavedAsItsLogSays) {
                            << " not " << c.expected;
     }
     EXPECT_GT(inside, 20);
+}
+
+// The wetting and drying between the two latest readings, shaded on the
+// depth graph, with the level arrows and the zone amounts; each shaded part
+// shows its style's fill in the saved picture.
+TEST_F(GraphPicturesTest, TheLatestWettingAndDryingIsShadedAndSaved) {
+    GOptions().SetGraphOption(23, 1);
+    LoggedImageSurface real(1200, 800, 96);
+    Draw(real);
+    const CVQGraph* g = GraphOf(store);
+    ASSERT_GE(g->WetDry().NumberDepths, 2);
+    ASSERT_GE(g->WetDry().ZoneCount, 1);
+    const std::string file = ArtefactFolder() + "/graphs-riverbend-north-wetdry.png";
+    ASSERT_TRUE(SavePNGFile(real, file)) << file;
+    QImageReader reader(QString::fromStdString(file));
+    const QImage saved = reader.read();
+    const auto wet = PlotStyles().Style(67).FillColour, dry = PlotStyles().Style(68).FillColour;
+    int shaded = 0;
+    // Shapes that reach off the picture (rows far off the range) are left out.
+    std::vector<Filled> shapes;
+    for (Filled& f : FilledShapes(real.Calls()))
+        if (std::all_of(f.points.begin(), f.points.end(),
+                        [&](const draw::PointI& p) { return saved.rect().contains(p.x, p.y); }))
+            shapes.push_back(std::move(f));
+    for (const ShapeCheck& c : CheckShapes(shapes, saved)) {
+        if (shapes[c.index].colour != wet && shapes[c.index].colour != dry) continue;
+        ++shaded;
+        EXPECT_EQ(c.found, c.expected) << "shape " << c.index << " at " << c.at.x << "," << c.at.y;
+    }
+    EXPECT_GE(shaded, 1);
+}
+
+// On the interactive screen the marks of the reading the user is on come
+// and go without a trace.
+TEST_F(GraphPicturesTest, MarkingAndClearingTheCurrentReadingLeavesThePictureAsItWas) {
+    GOptions().SetGraphMode(2);
+    GOptions().SetShadePrevious(0);
+    GOptions().SetErasePrevious(1);
+    draw::QtImageSurface surface("marks", 1200, 800);
+    CVQGraph* g = GraphOf(store);
+    g->SetGraphUserMode(true);
+    Draw(surface);
+    store.SetCurrentColumn(store.LastProbeCol());
+    const QImage before = surface.Image().copy();
+    g->DoCurrentProfile();
+    const QImage marked = surface.Image().copy();
+    EXPECT_NE(marked, before);
+    g->ClearCurrentProfile();
+    EXPECT_EQ(surface.Image(), before);
+
+    g->DoCurrentProfile();
+    g->FlashCurrentProfile();
+    EXPECT_EQ(surface.Image(), before);
+    g->FlashCurrentProfile();
+    EXPECT_EQ(surface.Image(), marked);
+    EXPECT_TRUE(g->Graph(0).CurrentMarked);
+    EXPECT_TRUE(g->Graph(1).CurrentMarked);
+    g->SetGraphUserMode(false);
 }
 
 }  // namespace
