@@ -305,7 +305,9 @@ void CVQGraph::MarkToAxis() {
 }
 
 void CVQGraph::CreateAxisIfRequired() {
+    ResetGraphScale();
     const PlotStyle& s = f_YStyle;
+    TraceModule("/CreateAxisIfRequired():f_YStyle.WhichAxis=" + std::to_string(s.WhichAxis), TraceDetail2);
     if (s.WhichAxis != 1 && s.WhichAxis != 4) return;
     const PlotStyle& scale = s.WhichAxis == 4 ? PlotStyles().Style(s.AxisID) : s;
     const double top = VQ().EvaluateCoordinate(Variant(scale.ScaleMax));

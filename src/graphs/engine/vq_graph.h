@@ -144,6 +144,10 @@ public:
     // One depth-graph shading or profile command (0 to 10; others nothing).
     void DoShading(std::int16_t index);
 
+    // --- extra rows --------------------------------------------------------
+    // The extra row in the style in use, on the current graph.
+    void PlotExtraLine(std::int16_t extra);
+
     // --- the marks of the reading the user is on ---------------------------
     // Marks the current column on the graphs shown (screen only).
     void DoCurrentProfile();
@@ -157,7 +161,6 @@ public:
     void DoAllShadingZ();
 
     // --- what later work draws: declared here to fix the order of calls ----
-    void PlotExtraLine(std::int16_t) {}
     void PlotCriticalDates() {}
     void PlotAllApplied() {}
     void PlotApplied() {}
@@ -210,6 +213,7 @@ private:
     void GetTimeGraphFactors();
     void SetStyleScaling(std::int16_t style);
     void CreateAxisIfRequired();
+    bool GetExtraData(std::int16_t extra, int point, std::int16_t code, double& x, double& y, std::string& info);
     void ResetGraphScale();
 
     void OkToPlotPoint(double y, bool& ok) const;
