@@ -192,5 +192,25 @@ TEST_F(WetDryTest, FixedToCurrentOnAFixedProfileAndUnknownCommandsDrawNothing) {
     EXPECT_EQ(store.CurrentColumn(), 1);
 }
 
+// A device that fails part way through the shading: one report, and the
+// next shading draws as if nothing had happened.
+TEST_F(WetDryTest, AFailureMidShadingLeavesNothingBehind) {
+    TwoReadings({10, 10, 10}, {14, 8, 8});
+    // The device keeps the pen of the last drawing: the reference is a
+    // second clean shading.
+    Graph().ShadeWetDry(1, 2);
+    picture.Recorder().ClearLog();
+    Graph().ShadeWetDry(1, 2);
+    const std::string clean = Log();
+    picture.Recorder().ClearLog();
+    const std::size_t traced = program.Trace().lines.size();
+    picture.Recorder().FailOn("Polygon", VbError(5, "refused"));
+    Graph().ShadeWetDry(1, 2);
+    EXPECT_EQ(ErrorLines(traced), 1u);
+    picture.Recorder().ClearLog();
+    Graph().ShadeWetDry(1, 2);
+    EXPECT_EQ(Log(), clean);
+}
+
 }  // namespace
 }  // namespace terva
