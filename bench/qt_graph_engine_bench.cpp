@@ -2,7 +2,8 @@
 // readings (limit shading, a row on an axis of its own, symbols, hot spots)
 // into a 1200 x 800 picture and onto the recording device, and a depth
 // graph of 100 profiles of 16 depths; each beside its floor, the same
-// polylines drawn with QPainter::drawPolyline.
+// polylines drawn with QPainter::drawPolyline. Last, one interactive step:
+// the current reading's marks moved on both graphs.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include "db/table_procedures.h"
 #include "draw/hot_spots.h"
 #include "draw/recording_device.h"
+#include "draw/styles/plot_style_table.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
 #include "formulas/evaluate.h"
@@ -107,6 +109,11 @@ Season& TheSeason() {
         options.hooks.siteOptions = [codes] { return codes; };
         options.SetListID(1);
         terva::MPlotStyles& styles = terva::PlotStyles();
+        // A style number beyond the table's count is refused by the plot, so
+        // the table must reach the series style; the limit shading reads its
+        // options through the drawing layer's binding.
+        styles.NumStyles = 120;
+        terva::draw::BindPlotStyleTable([]() -> terva::draw::IPlotStyleTable* { return &terva::PlotStyles(); });
         terva::PlotStyle& line = styles.Style(101);
         line.PlotLines = 1;
         line.PlotSymbols = 1;
@@ -138,6 +145,11 @@ struct Plot {
         // One row on an axis of its own.
         store.GraphField(store.RowNumber("DEFICIT")).ScaleMin = terva::Variant(std::string("0"));
         store.GraphField(store.RowNumber("DEFICIT")).ScaleMax = terva::Variant(std::string("300"));
+        // Full and Refill of every row, the bands of the limit shading.
+        for (int r = 1; r <= store.FieldCount(); ++r) {
+            store.SetCell(r, -2, terva::Variant(250.0));
+            store.SetCell(r, -1, terva::Variant(90.0));
+        }
         graph = terva::GraphOf(store);
         if (!graph) std::abort();
         graph->C().SetCanvas(&surface);
@@ -215,5 +227,29 @@ BENCHMARK(BM_DepthGraphOnQtImage)->Unit(benchmark::kMillisecond);
 
 void BM_FloorDepthPolylines(benchmark::State& state) { Floor(state, kProfiles, kDepths); }
 BENCHMARK(BM_FloorDepthPolylines)->Unit(benchmark::kMillisecond);
+
+// One step of the user through the readings with both graphs on the screen:
+// the marks of the column left are cleared and those of the next drawn.
+void BM_InteractiveStepOnQtImage(benchmark::State& state) {
+    terva::draw::QtImageSurface surface("stepBench", kWidth, kHeight);
+    Plot plot(TheSeason().time, surface, 0);
+    terva::GOptions().SetGraphMode(2);
+    plot.graph->SetGraphUserMode(true);
+    plot.graph->C().ClearScreen();
+    for (std::int16_t which : {0, 1}) {
+        plot.graph->SetCurrentGraphIndex(which);
+        if (!plot.store.PlotGraph()) state.SkipWithError("plot failed");
+    }
+    int column = 1;
+    for (auto _ : state) {
+        plot.graph->ClearCurrentProfile();
+        column = column % kDays + 1;
+        plot.store.SetCurrentColumn(column);
+        plot.graph->DoCurrentProfile();
+        benchmark::DoNotOptimize(surface.Image().constBits());
+    }
+    plot.graph->SetGraphUserMode(false);
+}
+BENCHMARK(BM_InteractiveStepOnQtImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
