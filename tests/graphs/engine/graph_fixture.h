@@ -19,6 +19,13 @@
 
 namespace terva::test {
 
+// How many times the text holds what.
+inline int Occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 struct HotSpot {
     std::string text;
     std::int32_t x, y;

@@ -14,11 +14,7 @@
 namespace terva {
 namespace {
 
-int Occurrences(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
+using test::Occurrences;
 
 class GraphPlotTest : public test::GraphTest {
 protected:
