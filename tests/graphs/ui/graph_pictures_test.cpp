@@ -128,14 +128,16 @@ TEST_F(GraphPicturesTest, TheLatestWettingAndDryingIsShadedAndSaved) {
     const QImage saved = reader.read();
     const auto wet = PlotStyles().Style(67).FillColour, dry = PlotStyles().Style(68).FillColour;
     int shaded = 0;
-    // Shapes that reach off the picture (rows far off the range) are left out.
+    // Shapes wholly off the picture (rows far off the range) are left out;
+    // the profiles run below the depth axis and are clipped there.
     std::vector<Filled> shapes;
     for (Filled& f : FilledShapes(real.Calls()))
-        if (std::all_of(f.points.begin(), f.points.end(),
+        if (std::any_of(f.points.begin(), f.points.end(),
                         [&](const draw::PointI& p) { return saved.rect().contains(p.x, p.y); }))
             shapes.push_back(std::move(f));
     for (const ShapeCheck& c : CheckShapes(shapes, saved)) {
         if (shapes[c.index].colour != wet && shapes[c.index].colour != dry) continue;
+        if (!saved.rect().contains(c.at.x, c.at.y)) continue;
         ++shaded;
         EXPECT_EQ(c.found, c.expected) << "shape " << c.index << " at " << c.at.x << "," << c.at.y;
     }
