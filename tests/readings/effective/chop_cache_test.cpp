@@ -123,6 +123,43 @@ TEST_F(ChopCacheTest, RainAfterAColumnWithoutRZ1FollowsTheStartCarriedToIt) {
     EXPECT_DOUBLE_EQ(Get(gains.erRow, 3), 3);
 }
 
+TEST_F(ChopCacheTest, ColumnsCarryingTheStartArePassedUnlessTheirRainWouldBeCut) {
+    // Column 3 has no RZ1 before it: its rain of 12 is tested against the
+    // start column 1 leaves, less 2 x 2 of use. From 90 none of it is cut.
+    struct Case {
+        const char* what;
+        double rz1;
+        double rainAfter;
+        int looksAfter;
+    } cases[] = {
+        {"a lower start", 85, 12, 1},
+        {"a higher start that still cuts nothing", 93, 12, 1},
+        {"a start that cuts the rain", 101, 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build({{1, 0}, {14, 1}, {14, 3}});
+        Set(store.RZ1Row(), -2, 100);
+        Set(store.RZ1Row(), 1, 90);
+        Set(gains.erRow, 3, 12);
+        gains.startColumn = 2;
+        gains.dwu = [this](long, int) {
+            ++looks;
+            return 2.0;
+        };
+        ASSERT_TRUE(Chop());
+        ASSERT_TRUE(Chop());
+        EXPECT_DOUBLE_EQ(Get(gains.erRow, 3), 12);
+        const int settled = looks;
+        Set(store.RZ1Row(), 1, c.rz1);
+        ASSERT_TRUE(Chop());
+        EXPECT_DOUBLE_EQ(Get(gains.erRow, 3), c.rainAfter);
+        EXPECT_EQ(looks - settled, c.looksAfter);
+        store.SetLoaded(false);
+        Exec("DELETE FROM R10");
+    }
+}
+
 TEST_F(ChopCacheTest, TraceOnLooksAtEveryColumn) {
     RainPeriod();
     ASSERT_TRUE(Chop());
