@@ -72,6 +72,7 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"MainWindowHooksOf().sitesLayout", 25, "the sites window's layout"},
     {"Seasons().WindowHooks().redrawReadingsIfThisSeasonSite", 26, "the readings window"},
     {"ReportHooksOf().ddInitialise", 28, "the graph hot spots' drag objects"},
+    {"ReportHooksOf().showPWP", 26, "the readings window's options"},
     {"GraphWindow().xAxisList", 27, "the graph window's x-axis list"},
     {"GraphWindow().showCurrentRZ1", 27, "the graph window's root-zone read-out"},
     {"Screens().hooks.refreshScheduleWindow", 29, "the schedule window"},
@@ -247,6 +248,7 @@ std::vector<HookGroup> HookTable() {
          FunctionMembers<ReportHooks>(),
          {
              HOOK(ReportHooksOf(), ddInitialise),
+             HOOK(ReportHooksOf(), showPWP),
          }},
         {"GraphWindow()",
          FunctionMembers<GraphWindowHooks>(),

@@ -4,6 +4,7 @@
 
 #include "base/kernel/trace.h"
 #include "graphs/engine/vq_graph.h"
+#include "graphs/reports/report_gauges.h"
 #include "readings/extra/readings_extra.h"
 #include "readings/site_readings_store.h"
 #include "readings/update_settings.h"
@@ -49,10 +50,10 @@ private:
     static CVCRData* Store() { return StoreOfSiteReadings(Seasons().Sites().Readings()); }
 };
 
-class NoGaugeDrawings : public IReportGraphDrawings {
+class GaugeDrawings : public IReportGraphDrawings {
 public:
-    void PlotGauge(CVQGraph&, const ReportGauge& g) override { TraceLine("PlotGauge: not drawn: " + g.title); }
-    void PlotBucket(CVQGraph&, const ReportGauge& g) override { TraceLine("PlotBucket: not drawn: " + g.source); }
+    void PlotGauge(CVQGraph& graph, const ReportGauge& g) override { PlotReportGauge(graph, g); }
+    void PlotBucket(CVQGraph& graph, const ReportGauge& g) override { PlotReportBucket(graph, g); }
     void PlotProfileGauge(CVQGraph&, const ReportGauge& g) override {
         TraceLine("PlotProfileGauge: not drawn: " + g.title);
     }
@@ -106,7 +107,7 @@ IReportLoop& ReportLoop() {
 void SetReportLoop(IReportLoop* loop) { LoopInUse() = loop; }
 
 IReportGraphDrawings& ReportGraphDrawings() {
-    static NoGaugeDrawings none;
+    static GaugeDrawings none;
     return DrawingsInUse() ? *DrawingsInUse() : none;
 }
 

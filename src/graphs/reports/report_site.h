@@ -57,7 +57,8 @@ public:
     virtual void PlotProfileGauge(CVQGraph& graph, const ReportGauge& gauge) = 0;
     virtual void PlotExtra(CVQGraph& graph, std::string_view source, std::int16_t style, std::int32_t colour) = 0;
 };
-// Until the gauges are drawn, the stand-in draws nothing and traces the call.
+// The soil-water gauge and the bucket drawn here; profile gauges and extra
+// rows are traced and not drawn.
 IReportGraphDrawings& ReportGraphDrawings();
 void SetReportGraphDrawings(IReportGraphDrawings* drawings);
 
@@ -93,6 +94,8 @@ struct ReportHooks {
     // Prepares the drag-and-drop objects of the current graph (mode 0: a
     // graph drawn by a report).
     std::function<void(int mode)> ddInitialise;
+    // The readings window's option to show the permanent wilting point.
+    std::function<bool()> showPWP;
 };
 ReportHooks& ReportHooksOf();
 

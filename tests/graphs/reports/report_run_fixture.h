@@ -62,6 +62,7 @@ protected:
     void SetUp() override {
         GraphTest::SetUp();
         std::filesystem::create_directories(program.Home() + "Reports");
+        std::filesystem::create_directories(program.Home() + "Shared");
         LoadAlignCodes();
         LoadOrientationCodes();
         codes.names.insert({{3, "ElseIF"}, {4, "Else"}, {6, "Select"}, {7, "Case"}, {8, "EndSelect"}});
@@ -126,12 +127,16 @@ protected:
     RecordedDrawings drawings;
 };
 
-// An item line: report 1, the item's number, code and fields.
+// An item of a report: its code and fields.
 struct Line {
+    Line(int c, std::string s, std::string ax1 = "10", std::string ay1 = "10", std::string ax2 = {},
+         std::string ay2 = {}, std::string a = {})
+        : code(c), source(std::move(s)), x1(std::move(ax1)), y1(std::move(ay1)), x2(std::move(ax2)),
+          y2(std::move(ay2)), alias(std::move(a)) {}
     int code;
     std::string source;
-    std::string x1 = "10";
-    std::string y1 = "10";
+    std::string x1;
+    std::string y1;
     std::string x2;
     std::string y2;
     std::string alias;
