@@ -40,11 +40,9 @@ protected:
     }
     // Width in pixels of the rectangle filled in the current bar's colour.
     int BarWidth() {
-        char hex[8];
-        const std::int32_t c = GOptions().Colour(5);
-        std::snprintf(hex, sizeof hex, "%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        const std::string hex = HexOf(GOptions().Colour(5));
         for (const auto& args : CallsOf("Rectangle")) {
-            if (args.find(std::string("brush=solid/") + hex) == std::string::npos) continue;
+            if (args.find("brush=solid/" + hex) == std::string::npos) continue;
             int l = 0, t = 0, r = 0, b = 0;
             if (std::sscanf(args.c_str(), "%d,%d-%d,%d", &l, &t, &r, &b) == 4) return r - l;
         }

@@ -45,11 +45,6 @@ protected:
         for (const auto& args : CallsOf("TextOut")) colours.push_back(args.substr(args.find("colour=") + 7, 6));
         return colours;
     }
-    static std::string Hex(std::int32_t c) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-        return buf;
-    }
 };
 
 TEST_F(ReportItems, ABarInATextBreaksTheLine) {
@@ -75,8 +70,8 @@ TEST_F(ReportItems, NegativeValuesAreRedOnlyWhenAsked) {
     Run({red, positive, plain});
     ASSERT_EQ(Texts(), (std::vector<std::string>{"-0.5", "0.5", "-0.5"}));
     const std::vector<std::string> colours = TextColours();
-    EXPECT_EQ(colours[0], Hex(GOptions().Colour(12)));
-    EXPECT_NE(colours[1], Hex(GOptions().Colour(12)));
+    EXPECT_EQ(colours[0], HexOf(GOptions().Colour(12)));
+    EXPECT_NE(colours[1], HexOf(GOptions().Colour(12)));
     EXPECT_EQ(colours[1], colours[2]);
 }
 

@@ -127,6 +127,13 @@ protected:
     RecordedDrawings drawings;
 };
 
+// A colour as the recording device writes it: RRGGBB.
+inline std::string HexOf(std::int32_t c) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    return buf;
+}
+
 // An item of a report: its code and fields.
 struct Line {
     Line(int c, std::string s, std::string ax1 = "10", std::string ay1 = "10", std::string ax2 = {},
