@@ -23,6 +23,7 @@
 #include "db/table_procedures.h"
 #include "draw/axes/graph_site.h"
 #include "graphs/engine/graph_window_hooks.h"
+#include "graphs/reports/report_site.h"
 #include "draw/styles/plot_style_table.h"
 #include "forecast/forecast.h"
 #include "formulas/evaluate.h"
@@ -70,6 +71,8 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"Screens().hooks.refreshSitesWindow", 25, "the sites window's grid"},
     {"MainWindowHooksOf().sitesLayout", 25, "the sites window's layout"},
     {"Seasons().WindowHooks().redrawReadingsIfThisSeasonSite", 26, "the readings window"},
+    {"ReportHooksOf().ddInitialise", 28, "the graph hot spots' drag objects"},
+    {"ReportHooksOf().showPWP", 26, "the readings window's options"},
     {"GraphWindow().xAxisList", 27, "the graph window's x-axis list"},
     {"GraphWindow().showCurrentRZ1", 27, "the graph window's root-zone read-out"},
     {"Screens().hooks.refreshScheduleWindow", 29, "the schedule window"},
@@ -240,6 +243,12 @@ std::vector<HookGroup> HookTable() {
              HOOK(ReadingsHooks(), makePredict),
              HOOK(ReadingsHooks(), makeExtra),
              HOOK(ReadingsHooks(), makeImport),
+         }},
+        {"ReportHooksOf()",
+         FunctionMembers<ReportHooks>(),
+         {
+             HOOK(ReportHooksOf(), ddInitialise),
+             HOOK(ReportHooksOf(), showPWP),
          }},
         {"GraphWindow()",
          FunctionMembers<GraphWindowHooks>(),
