@@ -47,6 +47,7 @@
 #include "seasons/sites/site_source.h"
 #include "support/test_program.h"
 #include "windows/main_window_hooks.h"
+#include "windows/readings/readings_window_link.h"
 #include "windows/start_up.h"
 
 namespace terva {
@@ -70,6 +71,7 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"Screens().hooks.refreshSitesWindow", 25, "the sites window's grid"},
     {"MainWindowHooksOf().sitesLayout", 25, "the sites window's layout"},
     {"Seasons().WindowHooks().redrawReadingsIfThisSeasonSite", 26, "the readings window"},
+    {"ReadingsWindowLinkOf().reConfigure", 26, "the readings window"},
     {"GraphWindow().xAxisList", 27, "the graph window's x-axis list"},
     {"GraphWindow().showCurrentRZ1", 27, "the graph window's root-zone read-out"},
     {"Screens().hooks.refreshScheduleWindow", 29, "the schedule window"},
@@ -289,6 +291,11 @@ std::vector<HookGroup> HookTable() {
              HOOK(MainWindowHooksOf(), autoTransferFiles),
              HOOK(MainWindowHooksOf(), doAutomaticBackup),
          }},
+        {"ReadingsWindowLinkOf()",
+         FunctionMembers<ReadingsWindowLink>(),
+         {
+             HOOK(ReadingsWindowLinkOf(), reConfigure),
+         }},
         {"StartUpHooksOf()",
          FunctionMembers<StartUpHooks>(),
          {
@@ -346,6 +353,7 @@ void ForgetEveryHook() {
     ResetUpdateStepHooks();
     StartUpHooksOf() = {};
     MainWindowHooksOf() = {};
+    ReadingsWindowLinkOf() = {};
     BindCurrentSeason({});
     BindSeasonRegister({});
     draw::BindGraphSite({});
