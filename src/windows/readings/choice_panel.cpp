@@ -18,23 +18,6 @@ ReadingsWindowLink& ReadingsWindowLinkOf() {
     return link;
 }
 
-namespace {
-
-// Sets a flag for a scope and puts back what it was.
-class Holding {
-public:
-    explicit Holding(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-    ~Holding() { flag_ = was_; }
-    Holding(const Holding&) = delete;
-    Holding& operator=(const Holding&) = delete;
-
-private:
-    bool& flag_;
-    bool was_;
-};
-
-}  // namespace
-
 ChoicePanel::ChoicePanel(CSeasons& seasons, ChoicePanelControls controls, std::string tag)
     : seasons_(seasons), c_(controls), tag_(std::move(tag)) {}
 

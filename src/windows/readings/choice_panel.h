@@ -18,6 +18,19 @@ class IProgressBar;
 class ITextControl;
 class ITreeControl;
 
+// Sets a flag for a scope and puts back what it was.
+class Holding {
+public:
+    explicit Holding(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~Holding() { flag_ = was_; }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
 struct ChoicePanelControls {
     IListControl* seasons = nullptr;
     ITreeControl* sites = nullptr;

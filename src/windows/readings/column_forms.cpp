@@ -31,18 +31,6 @@ constexpr const char* kDateFormat = "d mmm yyyy HH:MM";
 constexpr const char* kDateBoxFormat = "d mmm yyyy HH:MM~DT";
 constexpr int kStopCaption = 108;
 
-class Holding {
-public:
-    explicit Holding(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-    ~Holding() { flag_ = was_; }
-    Holding(const Holding&) = delete;
-    Holding& operator=(const Holding&) = delete;
-
-private:
-    bool& flag_;
-    bool was_;
-};
-
 bool AllDigits(std::string_view s) {
     if (s.empty()) return false;
     for (const char c : s) {
@@ -313,8 +301,8 @@ void Frm_InsertColumnsLogic::Command() {
         Focus(view_, BoxStart);
         return;
     }
-    const Variant start = start_.Value();
-    choice.start = start.IsNull() || start.IsEmpty() ? DateTimeValue(Variant(startText)) : start.Number();
+    // What the box shows is what the user chose, typed or put in.
+    choice.start = DateTimeValue(Variant(startText));
     const double number = NumberOrZero(c_.number->Text());
     if (number < 1) {
         MyMsgBox("Enter number of columns", vbOKOnly);
