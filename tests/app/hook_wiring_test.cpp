@@ -48,6 +48,7 @@
 #include "seasons/sites/site_source.h"
 #include "support/test_program.h"
 #include "windows/main_window_hooks.h"
+#include "windows/readings/readings_window_link.h"
 #include "windows/start_up.h"
 
 namespace terva {
@@ -73,6 +74,7 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"Seasons().WindowHooks().redrawReadingsIfThisSeasonSite", 26, "the readings window"},
     {"ReportHooksOf().ddInitialise", 28, "the graph hot spots' drag objects"},
     {"ReportHooksOf().showPWP", 26, "the readings window's options"},
+    {"ReadingsWindowLinkOf().reConfigure", 26, "the readings window"},
     {"GraphWindow().xAxisList", 27, "the graph window's x-axis list"},
     {"GraphWindow().showCurrentRZ1", 27, "the graph window's root-zone read-out"},
     {"Screens().hooks.refreshScheduleWindow", 29, "the schedule window"},
@@ -298,6 +300,11 @@ std::vector<HookGroup> HookTable() {
              HOOK(MainWindowHooksOf(), autoTransferFiles),
              HOOK(MainWindowHooksOf(), doAutomaticBackup),
          }},
+        {"ReadingsWindowLinkOf()",
+         FunctionMembers<ReadingsWindowLink>(),
+         {
+             HOOK(ReadingsWindowLinkOf(), reConfigure),
+         }},
         {"StartUpHooksOf()",
          FunctionMembers<StartUpHooks>(),
          {
@@ -355,6 +362,7 @@ void ForgetEveryHook() {
     ResetUpdateStepHooks();
     StartUpHooksOf() = {};
     MainWindowHooksOf() = {};
+    ReadingsWindowLinkOf() = {};
     BindCurrentSeason({});
     BindSeasonRegister({});
     draw::BindGraphSite({});
