@@ -46,7 +46,9 @@
 #include "seasons/sites/site_services.h"
 #include "seasons/sites/site_source.h"
 #include "support/test_program.h"
+#include "windows/command_window.h"
 #include "windows/main_window_hooks.h"
+#include "windows/season_site_menus.h"
 #include "windows/start_up.h"
 
 namespace terva {
@@ -80,6 +82,9 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"SystemOptions().hooks.setBackupDataFile", 47, "the backup window"},
     {"MainWindowHooksOf().autoTransferFiles", 47, "the transfer window"},
     {"MainWindowHooksOf().doAutomaticBackup", 47, "the backup window"},
+    {"SitesWindowCommands()", 25, "the sites window's layouts"},
+    {"LoggerUpload()", 41, "the logger upload"},
+    {"PostReadingsWindow()", 41, "the post readings window"},
 };
 
 // Hooks the program's entry (src/app/main.cpp) fills around StartProgram:
@@ -327,6 +332,13 @@ std::vector<HookGroup> HookTable() {
              HOOK(VQ().Sources(), lookups),
              HOOK(VQ().Sources(), updateSettings),
              HOOK(VQ().Sources(), forecast),
+         }},
+        {"the menu commands' windows",
+         0,
+         {
+             Hook{"SitesWindowCommands()", [] { return SitesWindowCommands() != nullptr; }},
+             Hook{"LoggerUpload()", [] { return LoggerUpload() != nullptr; }},
+             Hook{"PostReadingsWindow()", [] { return PostReadingsWindow() != nullptr; }},
          }},
     };
 }
