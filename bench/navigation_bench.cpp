@@ -30,27 +30,21 @@ struct Fixture {
     std::string folder, all, season;
 };
 
-terva::Database Open(const std::string& file) {
-    terva::Database db;
-    if (!terva::OpenDatabase(file, db)) std::abort();
-    return db;
-}
-
 const Fixture& Files() {
     static Fixture fixture = [] {
         Fixture f;
         f.folder = terva::bench::StartSeasonsFolder();
         terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         f.all = f.folder + "ALLSEAS.MDB";
-        Open(f.all)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        terva::bench::OpenOrStop(f.all)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                           std::to_string(kFarms) + ") INSERT INTO FARMS (ID, FarmName, FarmNumber) SELECT i, 'Farm ' || i, i FROM n");
-        Open(f.all)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        terva::bench::OpenOrStop(f.all)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                           std::to_string(kSeasons) +
                           ") INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) SELECT i, 2000 + i, 'Season ' || i, "
                           "'S' || i || '.MDB' FROM n");
         f.season = f.folder + "S1.MDB";
         terva::bench::SeasonTables(f.season);
-        Open(f.season)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        terva::bench::OpenOrStop(f.season)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                              std::to_string(kSites) + ") INSERT INTO SITES (SITE, NAME, FARM, [FROM]) SELECT i, "
                              "'Site ' || i, 1 + i % " + std::to_string(kFarms) + ", 'R' || i FROM n");
         terva::Seasons().SetDatabaseName(f.all);

@@ -2,6 +2,7 @@
 // season register.
 #include <string>
 
+#include "base/kernel/errors.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/variant.h"
 #include "seasons/seasons.h"
@@ -18,7 +19,11 @@ class ProgramTarget final : public ISeasonSiteTarget {
 public:
     void ShowInFront(std::string_view window) override { ChildWindows().Open(window); }
     void ShowModal(std::string_view window, bool addMode) override {
-        ChildWindows().Open(addMode ? std::string(window) + ":AddMode" : std::string(window));
+        const std::string opener = addMode ? std::string(window) + ":AddMode" : std::string(window);
+        // The user knows the window, not how it was to be opened.
+        if (!ChildWindows().HasOpener(opener) && !ChildWindows().Find(opener))
+            Raise(vberr::InvalidCall, "The window " + std::string(window) + " is not available");
+        ChildWindows().Open(opener);
     }
     void Show(std::string_view window) override { ChildWindows().Open(window); }
     void RefreshSeasonList() override { ChildWindows().MyRefresh(window_names::kSeasons, "RefreshListBox"); }

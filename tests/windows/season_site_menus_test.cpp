@@ -155,5 +155,15 @@ TEST_F(SeasonSiteMenusTest, LayoutsGoToTheSitesWindow) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"front frm_Sites2"}));
 }
 
+TEST_F(SeasonSiteMenusTest, AWindowNotBuiltIsReportedByName) {
+    SeasonSiteMenus program_menus;
+    program.Messages().answers = {vbOK, vbOK};
+    program_menus.mnu_Farms_Click(0);
+    program_menus.mnu_Sites_Click(11);
+    ASSERT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_THAT(program.Messages().shown[0].text, ::testing::HasSubstr("The window frm_Farms is not available"));
+    EXPECT_THAT(program.Messages().shown[1].text, ::testing::HasSubstr("Frm_Import"));
+}
+
 }  // namespace
 }  // namespace terva

@@ -41,6 +41,9 @@ Frm_Command::~Frm_Command() = default;
 
 void Frm_Command::SetCommand(int command) { logic_->SetCommand(command); }
 
+// Escape does what Cancel does: a running upload is asked to stop first.
+void Frm_Command::reject() { logic_->Cmd_Cancel_Click(); }
+
 void Frm_Command::Activate() { logic_->Activate(); }
 
 void Frm_Command::showEvent(QShowEvent* event) {

@@ -23,6 +23,7 @@ public:
     void SetCommand(int command);
     // Runs the command, as each activation does.
     void Activate();
+    void reject() override;
 
     QLabel* Lbl_Status = nullptr;
     QtPictureBox* Pic_Status = nullptr;

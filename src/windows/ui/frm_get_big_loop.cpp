@@ -160,12 +160,15 @@ void Frm_GetBigLoop::showEvent(QShowEvent* event) {
 void Frm_GetBigLoop::closeEvent(QCloseEvent* event) {
     logic_->QueryUnload();
     QDialog::closeEvent(event);
-    deleteLater();
 }
 
 Frm_GetBigLoop& GetBigLoopDialog() {
     static QPointer<Frm_GetBigLoop> dialog;
-    if (!dialog) dialog = new Frm_GetBigLoop();
+    if (!dialog) {
+        dialog = new Frm_GetBigLoop();
+        // The close box releases the shared chooser; Copy and Cancel only hide it.
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+    }
     return *dialog;
 }
 

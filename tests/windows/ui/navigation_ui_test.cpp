@@ -17,9 +17,12 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "runtime/ui/qt_picture_box.h"
+#include "windows/command_window.h"
 #include "windows/get_big_loop.h"
 #include "windows/navigate.h"
 #include "windows/season_tree.h"
+#include "windows/ui/frm_command.h"
 #include "windows/ui/frm_get_big_loop.h"
 #include "windows/ui/qt_navigation_bar.h"
 
@@ -55,16 +58,20 @@ TEST_F(NewUser, StepsThroughTheSitesWithTheBar) {
     std::vector<std::string> headings;
     for (int i = 0; i < combo->count(); ++i)
         if (chooser.ItemData(i) < 0) headings.push_back(chooser.List(i));
-    EXPECT_EQ(headings, (std::vector<std::string>{"Riverbend Orchards", "Stony Creek Vineyard", "Hillside Berries"}));
+    // Growers and their sites in name order.
+    EXPECT_EQ(headings, (std::vector<std::string>{"Hillside Berries", "Riverbend Orchards", "Stony Creek Vineyard"}));
     ASSERT_EQ(combo->currentText().toStdString(), "Riverbend North Block [1]");
-    EXPECT_EQ(bar.ToolTipText(0), "1/12 sites");
-    EXPECT_FALSE(bar.ButtonEnabled(1));
+    EXPECT_EQ(bar.ToolTipText(0), "5/12 sites");
+    EXPECT_TRUE(bar.ButtonEnabled(1));
     EXPECT_TRUE(bar.ButtonEnabled(3));
-    EXPECT_EQ(bar.ToolTipText(3), "Riverbend South Block [2] (Riverbend Orchards) [2/12]");
+    EXPECT_EQ(bar.ToolTipText(1), "Hillside Pears [11] (Hillside Berries) [1/12]");
+    EXPECT_EQ(bar.ToolTipText(3), "Riverbend Pear Row [3] (Riverbend Orchards) [6/12]");
 
+    EXPECT_TRUE(bar.Navigate(3));
     EXPECT_TRUE(bar.Navigate(3));
     EXPECT_EQ(combo->currentText().toStdString(), "Riverbend South Block [2]");
     EXPECT_EQ(bar.Value(), 2);
+    EXPECT_EQ(bar.ToolTipText(0), "7/12 sites");
     EXPECT_TRUE(bar.ButtonEnabled(2));
 
     // The narrow box drops a list wide enough for a name and its farm, with
@@ -99,7 +106,7 @@ TEST_F(NewUser, BrowsesTheSeasonTree) {
     ASSERT_EQ(tree.NodeCount(), 16);
     EXPECT_THAT(tree.NodeText(1), StartsWith("Demo season 2025-26 ["));
     EXPECT_THAT(tree.NodeKey(1), HasSubstr(" SEAS"));
-    EXPECT_THAT(tree.NodeText(2), StartsWith("Riverbend Orchards [1]"));
+    EXPECT_THAT(tree.NodeText(2), StartsWith("Hillside Berries [3]"));
     const int selected = tree.SelectedNode();
     ASSERT_GT(selected, 0);
     EXPECT_EQ(tree.NodeText(selected), "Riverbend North Block [1]");
@@ -135,6 +142,46 @@ TEST_F(NewUser, ChoosesSeasonsAndSitesToCopyTo) {
     EXPECT_TRUE(dialog.Logic().OK());
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+// An upload that shows a quarter done, then looks at the window.
+class QuarterUpload : public ILoggerUpload {
+public:
+    explicit QuarterUpload(Frm_Command& window) : window_(window) {}
+    bool UploadLogger(ICommandStatus& parent) override {
+        parent.ProcessStatus(0.25);
+        const QImage bar = window_.Pic_Status->Image();
+        const qreal ratio = bar.devicePixelRatio();
+        left = bar.pixelColor(QPoint(static_cast<int>(2 * ratio), bar.height() / 2));
+        right = bar.pixelColor(QPoint(bar.width() - static_cast<int>(2 * ratio), bar.height() / 2));
+        status = window_.Lbl_Status->text().toStdString();
+        window_.grab().save(QString::fromStdString(test::ArtefactFolder() + "/command_window.png"));
+        return true;
+    }
+    void Cancel() override {}
+    QColor left, right;
+    std::string status;
+
+private:
+    Frm_Command& window_;
+};
+
+class CommandWindowUi : public test::ProgramTest {};
+
+TEST_F(CommandWindowUi, ShowsTheUploadsProgressThenCloses) {
+    Frm_Command window;
+    QuarterUpload upload(window);
+    LoggerUpload() = &upload;
+    window.SetCommand(CommandUploadAndPost);
+    window.show();
+    window.Activate();
+    LoggerUpload() = nullptr;
+    EXPECT_EQ(window.windowTitle().toStdString(), "Terva Command");
+    EXPECT_EQ(upload.status, "Uploading...");
+    EXPECT_EQ(upload.left, QColor(0, 0, 255));
+    EXPECT_NE(upload.right, QColor(0, 0, 255));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.Lbl_Status->text().toStdString(), "");
 }
 
 }  // namespace
