@@ -59,6 +59,16 @@ bool Link(const Database& db, std::string_view source, std::string_view link, st
     return true;
 }
 
+// The link already reaches that table of that file: linking it again would
+// only write the same row, with a sync, at every start.
+bool AlreadyLinked(const Database& db, std::string_view link, std::string_view source, const std::string& file) {
+    const auto l = db->FindLink(link);
+    if (!l || l->sourceTable != source || l->connect != ";DATABASE=" + file + ";" || !FileThere(file)) return false;
+    db->RefreshSchema();
+    QuillonTrace("Attached " + std::string(link) + " from " + file, TraceLog, TraceSql);
+    return true;
+}
+
 }  // namespace
 
 QuietAttachMessages::QuietAttachMessages() { ++g_quietAttach; }
@@ -319,6 +329,7 @@ bool ReAttachTableIfNotLocalDB(std::string_view table, const Database& db, std::
     try {
         if (!db || !db->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
         if (db->IsLocalTable(table)) return true;
+        if (AlreadyLinked(db, table, table, AppFullPath(sourceFile))) return true;
         if (db->FindLink(table)) db->RemoveLink(table);
         return Link(db, table, table, AppFullPath(sourceFile));
     } catch (...) {

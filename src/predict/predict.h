@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "seasons/sites/site_readings.h"
+#include "predict/predict_memory.h"
 #include "predict/prediction_inputs.h"
 #include "predict/prediction_outputs.h"
 #include "readings/readings_services.h"
@@ -57,7 +58,7 @@ public:
     const PredictStep& at(std::size_t step) const;
 
 private:
-    std::vector<PredictStep> items_;
+    std::vector<PredictStep, PredictAllocator<PredictStep>> items_;
     // Steps 0 to made_ - 1 are this array's; items_ past them are memory kept.
     std::size_t made_ = 0;
     std::size_t bounds_ = 0;
@@ -88,7 +89,8 @@ struct PredictRecord {
     std::string Message;
     bool OK = false;
     double DWU = 0;
-    std::vector<PredictGain> Gains = std::vector<PredictGain>(2);
+    std::vector<PredictGain, PredictAllocator<PredictGain>> Gains =
+        std::vector<PredictGain, PredictAllocator<PredictGain>>(2);
     int LastGain = 0, PlotGainCount = 0, NumIrrigations = 0, FirstIrrigation = 0;
     std::string DWUSource, DWUSourceName;
     double DayDate = 0, DayAmount = 0, DayPump = 0, DayDrainage = 0, DayET = 0;

@@ -23,6 +23,7 @@
 #include "db/table_procedures.h"
 #include "draw/axes/graph_site.h"
 #include "graphs/engine/graph_window_hooks.h"
+#include "graphs/reports/report_site.h"
 #include "draw/styles/plot_style_table.h"
 #include "forecast/forecast.h"
 #include "formulas/evaluate.h"
@@ -48,6 +49,7 @@
 #include "support/test_program.h"
 #include "windows/command_window.h"
 #include "windows/main_window_hooks.h"
+#include "windows/readings/readings_window_link.h"
 #include "windows/season_site_menus.h"
 #include "windows/start_up.h"
 
@@ -72,6 +74,9 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"Screens().hooks.refreshSitesWindow", 25, "the sites window's grid"},
     {"MainWindowHooksOf().sitesLayout", 25, "the sites window's layout"},
     {"Seasons().WindowHooks().redrawReadingsIfThisSeasonSite", 26, "the readings window"},
+    {"ReportHooksOf().ddInitialise", 28, "the graph hot spots' drag objects"},
+    {"ReportHooksOf().showPWP", 26, "the readings window's options"},
+    {"ReadingsWindowLinkOf().reConfigure", 26, "the readings window"},
     {"GraphWindow().xAxisList", 27, "the graph window's x-axis list"},
     {"GraphWindow().showCurrentRZ1", 27, "the graph window's root-zone read-out"},
     {"Screens().hooks.refreshScheduleWindow", 29, "the schedule window"},
@@ -246,6 +251,12 @@ std::vector<HookGroup> HookTable() {
              HOOK(ReadingsHooks(), makeExtra),
              HOOK(ReadingsHooks(), makeImport),
          }},
+        {"ReportHooksOf()",
+         FunctionMembers<ReportHooks>(),
+         {
+             HOOK(ReportHooksOf(), ddInitialise),
+             HOOK(ReportHooksOf(), showPWP),
+         }},
         {"GraphWindow()",
          FunctionMembers<GraphWindowHooks>(),
          {
@@ -293,6 +304,11 @@ std::vector<HookGroup> HookTable() {
              HOOK(MainWindowHooksOf(), sitesLayout),
              HOOK(MainWindowHooksOf(), autoTransferFiles),
              HOOK(MainWindowHooksOf(), doAutomaticBackup),
+         }},
+        {"ReadingsWindowLinkOf()",
+         FunctionMembers<ReadingsWindowLink>(),
+         {
+             HOOK(ReadingsWindowLinkOf(), reConfigure),
          }},
         {"StartUpHooksOf()",
          FunctionMembers<StartUpHooks>(),
@@ -358,6 +374,7 @@ void ForgetEveryHook() {
     ResetUpdateStepHooks();
     StartUpHooksOf() = {};
     MainWindowHooksOf() = {};
+    ReadingsWindowLinkOf() = {};
     BindCurrentSeason({});
     BindSeasonRegister({});
     draw::BindGraphSite({});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "db/data_hooks.h"
 #include "db/table_procedures.h"
@@ -93,6 +94,33 @@ TEST_F(LinksTest, ReAttachKeepsAnExactLinkAndMendsOthers) {
     EXPECT_TRUE(ReAttachTableIfNotLocalDB("SITES", db, other));
     EXPECT_TRUE(db->IsLocalTable("SITES"));
     EXPECT_FALSE(AttachTableDB("X", "X", db, program.Home() + "NONE.MDB"));
+}
+
+TEST_F(LinksTest, ReAttachIfNotLocalWritesNothingForALinkThatAlreadyReachesItsTable) {
+    const auto groups = Make("G.MDB", {"CREATE TABLE GROUPNAMES (ID INTEGER, GNAME TEXT(50) COLLATE NOCASE)",
+                                       "INSERT INTO GROUPNAMES VALUES (4, 'four')"});
+    const auto other = Make("G2.MDB", {"CREATE TABLE GROUPNAMES (ID INTEGER, GNAME TEXT(50) COLLATE NOCASE)",
+                                       "INSERT INTO GROUPNAMES VALUES (5, 'five')"});
+    const auto season = MakeSites("S1.MDB");
+    Database db;
+    ASSERT_TRUE(OpenDatabase(season, db));
+    ASSERT_TRUE(ReAttachTableIfNotLocalDB("GROUPNAMES", db, groups));
+    // The file's change counter, bytes 24 to 27 of its header.
+    auto counter = [&season] {
+        std::ifstream in(season, std::ios::binary);
+        char header[28] = {};
+        in.read(header, sizeof header);
+        return std::string(header + 24, 4);
+    };
+    const std::string linked = counter();
+    ASSERT_TRUE(ReAttachTableIfNotLocalDB("GROUPNAMES", db, groups));
+    EXPECT_EQ(counter(), linked);
+    EXPECT_EQ(DLookUp(season, "GNAME", "GROUPNAMES").ToText(), "four");
+    // Another file is linked anew.
+    ASSERT_TRUE(ReAttachTableIfNotLocalDB("GROUPNAMES", db, other));
+    EXPECT_NE(counter(), linked);
+    EXPECT_EQ(db->FindLink("GROUPNAMES")->connect, ";DATABASE=" + other + ";");
+    EXPECT_EQ(DLookUp(season, "GNAME", "GROUPNAMES").ToText(), "five");
 }
 
 TEST_F(LinksTest, AttachTable2RefusesLocalNamesAndSecondHandLinks) {

@@ -115,6 +115,49 @@ TEST_F(PredictReuse, ARunOnAnObjectThatRanBeforeLeavesWhatANewObjectLeaves) {
     }
 }
 
+TEST_F(PredictReuse, NewObjectsOnTheMemoryOfDroppedOnesRunAsTheFirstDid) {
+    predict_memory::Release();
+    for (const SiteCase& c : kSites) {
+        SCOPED_TRACE(c.name);
+        Script(site, c);
+        ASSERT_TRUE(predict.DoPredictions());
+        FakePredictionOutputs out;
+        {
+            // Another site's run, dropped: its gains and steps are kept.
+            FakePredictionInputs other;
+            Script(other, kSites[(&c - kSites + 1) % 3]);
+            CPredict dropped(&other);
+            dropped.SetOutputs(&out);
+            ASSERT_TRUE(dropped.DoPredictions());
+        }
+        const std::size_t kept = predict_memory::KeptBytes();
+        EXPECT_GT(kept, 0u);
+        FakePredictionInputs same;
+        Script(same, c);
+        CPredict next(&same);
+        next.SetOutputs(&out);
+        ASSERT_TRUE(next.DoPredictions());
+        EXPECT_LT(predict_memory::KeptBytes(), kept);
+        ExpectSameRecords(predict, next);
+    }
+}
+
+TEST_F(PredictReuse, MemoryPastTheCapGoesBackToTheSystem) {
+    predict_memory::Release();
+    void* small = predict_memory::Take(1000);
+    void* large = predict_memory::Take(predict_memory::kCapBytes);
+    predict_memory::Give(small, 1000);
+    const std::size_t kept = predict_memory::KeptBytes();
+    EXPECT_GE(kept, 1000u);
+    predict_memory::Give(large, predict_memory::kCapBytes);
+    EXPECT_EQ(predict_memory::KeptBytes(), kept);
+    // A block of the kept size is the kept one.
+    EXPECT_EQ(predict_memory::Take(990), small);
+    EXPECT_EQ(predict_memory::KeptBytes(), 0u);
+    predict_memory::Give(small, 990);
+    predict_memory::Release();
+}
+
 TEST_F(PredictReuse, AGainsAveragesAreTheSumsOverItsPeriodsSteps) {
     for (const SiteCase& c : kSites) {
         SCOPED_TRACE(c.name);

@@ -99,13 +99,23 @@ bool CGraphReports::SaveGraphReportFiles() {
 }
 
 bool CGraphReports::GetReportNumber(std::string_view name, std::int16_t& number) {
+    return FindReportNumber(name, number, true);
+}
+
+bool CGraphReports::FindReportNumberQuietly(std::string_view name, std::int16_t& number) {
+    return FindReportNumber(name, number, false);
+}
+
+bool CGraphReports::FindReportNumber(std::string_view name, std::int16_t& number, bool tell) {
     try {
         if (EqualNoCase(name, "none")) return false;
         if (!LoadReports()) return false;
         if (name.empty()) return false;
         CEvaluate& vq = VQ();
+        const int scope = vq.Scope();
         vq.SetScope(kReportNameScope, "CGraphReports.GetReportNumber(" + std::string(name) + ")");
         const std::string expanded = vq.Expand(name);
+        vq.SetScope(scope, "CGraphReports.GetReportNumber");
         for (int r = 1; r <= ReportCount(); ++r) {
             const GraphReportEntry& report = Reports[static_cast<std::size_t>(r)];
             if (EqualNoCase(report.Name, expanded)) {
@@ -113,6 +123,7 @@ bool CGraphReports::GetReportNumber(std::string_view name, std::int16_t& number)
                 return true;
             }
         }
+        if (!tell) return false;
         std::string message = "Cannot find report: '" + expanded + "'";
         if (expanded != name) message += " (expanded from: '" + std::string(name) + "')";
         ShowAndTrace(message, true, true);

@@ -10,6 +10,7 @@
 // report by its Number, which after editing may differ from its position.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -18,6 +19,12 @@
 namespace terva {
 
 class IListControl;
+class CLinear;
+class CCanvas;
+namespace draw {
+class Device;
+}
+struct ReportRunState;
 
 struct GraphReportEntry {
     std::string Name;
@@ -55,6 +62,15 @@ struct GraphReportItem {
     std::int16_t ColourTextLength = 0;
     // Set by the editor and by a run; not in the file.
     std::int32_t Colour = 0;
+    // Derived from the fields before a run; not in the file.
+    bool Boxed = false;
+    bool Bold = false;
+    bool ShowUnits = false;
+    std::int16_t RedNegative = 0;
+    std::int32_t VariableSlot = 0;
+    bool HasSlot = false;
+    bool IsComment = false;
+    std::int16_t StyleNumber = 0;
 };
 
 struct ReportFileEntry {
@@ -95,6 +111,16 @@ constexpr bool StorableOption(int value) {
     return c >= 0x20 && c <= 0x7E && c != '~' && c != '\'';
 }
 
+// The interpreter's state of a run: a copy of the reports starts without one.
+class ReportRunHolder {
+public:
+    ReportRunHolder();
+    ~ReportRunHolder();
+    ReportRunHolder(const ReportRunHolder&) : ReportRunHolder() {}
+    ReportRunHolder& operator=(const ReportRunHolder&) { return *this; }
+    std::unique_ptr<ReportRunState> state;
+};
+
 class CGraphReports {
 public:
     CGraphReports();
@@ -125,6 +151,8 @@ public:
     // The Number of the report of that name (placeholders such as
     // "%SiteReport%" expanded first); a name no report has is shown once.
     bool GetReportNumber(std::string_view name, std::int16_t& number);
+    // The same without the box.
+    bool FindReportNumberQuietly(std::string_view name, std::int16_t& number);
     // flag 0: "None", the placeholders, the reports; 1: the placeholders and
     // the reports; else the reports only.
     void LoadNames(IListControl& control, int flag);
@@ -209,10 +237,87 @@ public:
     std::int16_t ItemOption(int n) const;
     void LetItemOption(int n, int value);
 
-    // --- Runs ----------------------------------------------------------------
+    // --- Running a report -----------------------------------------------------
+    // Runs a report over the current site's graph; false when the reports
+    // cannot be loaded, the name is not found or an error stopped the run.
+    bool PublicProcessReport(std::string_view name);
+    // The items of one report within the state the public run prepared; also
+    // an include's run. A name not found is true and draws nothing.
+    bool PrivateProcessReport(std::string_view name);
+    // The last report run again, when the prepared objects allow it.
+    bool ReProcessReport(std::int16_t options = 0);
+    // Derives the run-time fields of a report's items and of those it includes.
+    void InitialiseReportObjects(std::int16_t reportID);
+    void InitialiseAllObjects();
+    void InitialiseObject(int item);
+    // Carries out one item; false when an include failed or the item's error
+    // ended it.
+    bool ProcessItem(int item);
+    // A number text is a percent of the page; anything else a formula in the
+    // current graph's data units. Axis 1 x, 2 y.
+    double EvaluatePercentCoordinate(std::string_view text, int axis);
+    void EvaluatePercentCoordinates(std::string_view xText, std::string_view yText, double& x, double& y);
+    // The intersection item: sets IntersectX and IntersectY (-10 and 0 when
+    // no point is found).
+    void DoIntersect(std::string_view source, std::string_view alias, std::string_view x1, std::string_view y1,
+                     std::string_view x2, std::string_view y2);
+    // Texts, values, lines and boxes of a report in a simple form on a
+    // picture, its coordinates 0 to 100 across and down.
+    void ProcessQuickReport(draw::Device& picture, std::string_view name);
+    std::int16_t DrawTextXY(draw::Device& picture, const std::string& text, int item);
+    static int DrawTextFormat(int align);
+    // One item drawn again on the current graph, outlined when style is 1.
+    void HighLightItem(int item, std::int16_t style);
+    // Whether a report run has started since the program started (it decides
+    // how coordinates are read).
+    bool ReportRunStarted() const;
+    int IFLevel() const;
+    bool CopyCommentAfterRun() const;
+    // The deepest include; a deeper one is an error of its item.
+    static constexpr int kMaxIncludeDepth = 16;
+    // The name of a run's level file in the program folder.
+    static std::string LevelFileName(std::string_view report);
+
+    // --- Runs over seasons and sites ------------------------------------------
     // All sites drawn over each other; the first of them drawn.
     bool Overlaid = false;
     bool OverlaidDoneFirst = false;
+    // The canvas codes: 0 screen, 1 printer, 3 preview, 4 web; only the
+    // printer adds steps of its own.
+    std::int16_t Destination = 0;
+    std::string Report;
+    float HorizontalTiles = 1;
+    float VerticalTiles = 1;
+    // Kept; no step reads it.
+    bool PrintMargins = false;
+    bool GlobalScale() const { return globalScale_; }
+    void SetGlobalScale(int value) { globalScale_ = value != 0; }
+    bool Quit() const { return quit_; }
+    bool Tiling() const { return tiling_; }
+    int CurrentPassX() const { return passX_; }
+    int CurrentPassY() const { return passY_; }
+    int TotalPassX() const { return totalX_; }
+    int TotalPassY() const { return totalY_; }
+
+    bool SetBigLoop(std::int16_t whichSeasons, std::int16_t whichSites, long id);
+    // The graphs' scale modes from GlobalScale, and the first tile pass.
+    void Initialise();
+    bool ReportOpen();
+    // The report once for the current site.
+    bool PrintGraph();
+    // The whole run: every site (or all overlaid) and tile pass.
+    void PrintGraphs();
+    void ReportEnd();
+    void LoopEnd();
+    void MoveFirst();
+    bool MoveNext();
+    bool MovePrevious();
+    bool MoveLast();
+    void DetailLoop();
+    bool ZDetailEnd();
+    void ReportLoopButtonEnable(std::vector<bool>& enabled);
+    // The run's status text; nothing shows it.
+    void Status(std::string_view) {}
 
 private:
     bool LoadGraphReportFile(const std::string& path);
@@ -227,6 +332,27 @@ private:
     void MarkFileOfReport(int number);
     int PositionOfNumber(int number) const;
 
+    bool FindReportNumber(std::string_view name, std::int16_t& number, bool tell);
+    ReportRunState& Run();
+    // The canvas of the run; outside a run the current site's, taken once.
+    CCanvas* RunCanvas();
+    bool ProcessItemSteps(int item);
+    void DrawTextItem(GraphReportItem& item, const std::string& text, double value, double x1, double y1,
+                      double x2, double y2, const std::string& tip);
+    void DrawPictureItem(GraphReportItem& item, double x1, double y1, double x2, double y2);
+    void GraphScaleItem(const GraphReportItem& item);
+    CLinear& Lines();
+
+    void SetToFirstTile();
+    bool TileAgain(int step);
+    void PrintGraphsSeparate();
+    void PrintOverlaid();
+
+    ReportRunHolder run_;
+    bool globalScale_ = false;
+    bool quit_ = false;
+    bool tiling_ = false;
+    int passX_ = 1, passY_ = 1, totalX_ = 1, totalY_ = 1;
     bool loaded_ = false;
     bool dirty_ = false;
     int currentReport_ = 0;

@@ -240,6 +240,10 @@ void Connection::Configure(bool created, bool readOnly) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     RegisterJetFunctions(db_);
+    // Before the first write: a new file made in a batch of unsynced writes
+    // is synced with the batch.
+    Exec("PRAGMA synchronous = NORMAL");
+    if (!readOnly) HoldSyncs("main", path_);
     if (created) {
         // The header is written at once, so the new file is a database at once.
         Exec("PRAGMA application_id = " + std::to_string(kApplicationId));
@@ -247,8 +251,6 @@ void Connection::Configure(bool created, bool readOnly) {
     }
     // A change of journal mode writes to the file.
     if (!readOnly) Exec("PRAGMA journal_mode = DELETE");
-    Exec("PRAGMA synchronous = NORMAL");
-    if (!readOnly) HoldSyncs("main", path_);
     Exec("PRAGMA foreign_keys = OFF");
     // Renaming a table leaves the stored queries' text alone, as the old engine did.
     Exec("PRAGMA legacy_alter_table = ON");

@@ -1,6 +1,7 @@
 #include "readings/effective/chop_to_full.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -52,18 +53,21 @@ void ApplicationAndDepletionRates(bool drip, double effectiveIrrigation, double 
 void ChopCache::Begin(const Key& key, const CVCRData& store) {
     afterWrite_ = 0;
     nextDue_ = 0;
+    runStart_ = runEnd_ = 0;
     due_.clear();
     if (!(key == key_)) {
         key_ = key;
         columns_.assign(static_cast<std::size_t>(key.last > 0 ? key.last + 1 : 1), Column{});
         unsettled_.clear();
         all_ = true;
+        tailStart_ = 0;
         return;
     }
     all_ = !store.ColumnsChangedSince(seen_, due_);
     if (all_) {
         due_.clear();
         unsettled_.clear();
+        tailStart_ = 0;
         return;
     }
     // A changed column changes what the look at the one after it reads.
@@ -75,29 +79,94 @@ void ChopCache::Begin(const Key& key, const CVCRData& store) {
     due_.erase(std::unique(due_.begin(), due_.end()), due_.end());
 }
 
+ChopCache::Column& ChopCache::Own(long c) {
+    if (tailStart_ > 0 && c >= tailStart_) {
+        for (long i = tailStart_; i <= c; ++i) {
+            Column& k = columns_[static_cast<std::size_t>(i)];
+            k.enter = k.leave = tailEnter_;
+        }
+        tailStart_ = c < key_.last ? c + 1 : 0;
+    }
+    return columns_[static_cast<std::size_t>(c)];
+}
+
+double ChopCache::Leave(long c) const {
+    return tailStart_ > 0 && c >= tailStart_ ? tailEnter_ : columns_[static_cast<std::size_t>(c)].leave;
+}
+
 bool ChopCache::Due(long c, double rz1Start) {
     while (nextDue_ < due_.size() && due_[nextDue_] < c) ++nextDue_;
     if (all_ || c == afterWrite_) return true;
     if (nextDue_ < due_.size() && due_[nextDue_] == c) return true;
     if (c < 0 || static_cast<std::size_t>(c) >= columns_.size()) return true;
-    return !(columns_[static_cast<std::size_t>(c)].enter == rz1Start);
+    return !(Own(c).enter == rz1Start);
 }
 
-long ChopCache::PassBy(long c, double& rz1Start) const {
+long ChopCache::PassBy(long c, double& rz1Start) {
     std::size_t i = nextDue_;
     while (i < due_.size() && due_[i] <= c) ++i;
     const long next = i < due_.size() && due_[i] <= key_.last ? due_[i] : key_.last + 1;
-    rz1Start = columns_[static_cast<std::size_t>(next - 1)].leave;
+    rz1Start = Leave(next - 1);
+    // The columns passed by are not known to be a run.
+    runStart_ = 0;
     return next;
 }
 
-void ChopCache::Skipped(long c, double carryIn, double rz1Start) {
-    Column& k = columns_[static_cast<std::size_t>(c)];
-    k.enter = carryIn;
-    k.leave = rz1Start;
+double ChopCache::CutFrom(const Column& k) const {
+    if (!k.usedCarry) return HUGE_VAL;
+    // RainCut's tests solved for the start, with room for their rounding.
+    const double dd = k.depletionDays * key_.rainFactor;
+    const double limit = key_.fullAmount + 1 + std::min({std::max(0.0, k.depletionDays), dd, dd - k.rain});
+    if (!std::isfinite(limit)) return std::isnan(limit) ? -HUGE_VAL : limit;
+    return limit - 1e-6 * (1 + std::fabs(limit) + std::fabs(k.depletionDays) + std::fabs(dd) + std::fabs(k.rain));
 }
 
-void ChopCache::End(const CVCRData& store) { seen_ = store.LatestStamp(); }
+void ChopCache::Track(long c) {
+    const Column& k = columns_[static_cast<std::size_t>(c)];
+    if (!k.known || k.wrote || (k.positive && k.rz1Ok) || k.enter != k.leave) {
+        runStart_ = 0;
+        return;
+    }
+    if (runStart_ == 0 || runEnd_ != c - 1) {
+        runStart_ = c;
+        runEnter_ = k.enter;
+        runLimit_ = HUGE_VAL;
+    }
+    runEnd_ = c;
+    runLimit_ = std::min(runLimit_, CutFrom(k));
+}
+
+bool ChopCache::PassTail(long c, double rz1Start) {
+    if (all_ || tailStart_ == 0 || c < tailStart_ || c == afterWrite_) return false;
+    while (nextDue_ < due_.size() && due_[nextDue_] < c) ++nextDue_;
+    if (nextDue_ < due_.size()) return false;
+    // The tail cut no rain from tailEnter_, and a lower start cuts less.
+    if (!(rz1Start <= tailEnter_ || rz1Start < tailLimit_)) return false;
+    // This walk's run, just before the tail, joins it.
+    if (runStart_ > 0 && runEnd_ == c - 1 && c == tailStart_ && runEnter_ == rz1Start) {
+        tailStart_ = runStart_;
+        tailLimit_ = std::min(tailLimit_, runLimit_);
+    }
+    tailEnter_ = rz1Start;
+    return true;
+}
+
+void ChopCache::Skipped(long c, double carryIn, double rz1Start) {
+    Column& k = Own(c);
+    k.enter = carryIn;
+    k.leave = rz1Start;
+    Track(c);
+}
+
+void ChopCache::End(const CVCRData& store) {
+    seen_ = store.LatestStamp();
+    // A run that reached the last column is the next walk's tail.
+    if (tailStart_ == 0 && runStart_ > 0 && runEnd_ == key_.last) {
+        tailStart_ = runStart_;
+        tailEnter_ = runEnter_;
+        tailLimit_ = runLimit_;
+    }
+}
 
 bool ChopCache::RainCut(const Column& k, double rz1Start) const {
     auto over = [this](double amount) { return amount > key_.fullAmount + 1; };
@@ -109,7 +178,7 @@ bool ChopCache::RainCut(const Column& k, double rz1Start) const {
 bool ChopCache::Skip(const CVCRData& store, long c, std::uint64_t stamp, std::uint64_t previousStamp,
                      double& rz1Start) {
     if (c < 0 || static_cast<std::size_t>(c) >= columns_.size()) return false;
-    Column& k = columns_[static_cast<std::size_t>(c)];
+    Column& k = Own(c);
     if (!k.known || k.stamp != stamp || k.previousStamp != previousStamp) return false;
     // A save of the value already there marked the column changed; that
     // mark must still stand for the save to be left out.
@@ -127,7 +196,7 @@ bool ChopCache::Skip(const CVCRData& store, long c, std::uint64_t stamp, std::ui
 
 void ChopCache::Remember(const CVCRData& store, long c, long p, double carryIn, double rz1Start, const Look& look) {
     if (c < 0 || static_cast<std::size_t>(c) >= columns_.size()) return;
-    Column& k = columns_[static_cast<std::size_t>(c)];
+    Column& k = Own(c);
     // A column whose gains changed is looked at again: a drip site's chop
     // depends on the irrigation it cuts.
     k.known = !look.changed;
@@ -146,6 +215,7 @@ void ChopCache::Remember(const CVCRData& store, long c, long p, double carryIn, 
     if (!k.known) unsettled_.push_back(c);
     // The look at the next column reads this one.
     if (look.wrote) afterWrite_ = c + 1;
+    Track(c);
 }
 
 bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
@@ -273,6 +343,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
             const long p = c == 1 ? 1 : c - 1;
             const double carryIn = rz1Start;
             if (useCache) {
+                if (cache->PassTail(c, rz1Start)) break;
                 if (!cache->Due(c, rz1Start)) {
                     c = cache->PassBy(c, rz1Start);
                     continue;

@@ -61,7 +61,7 @@ public:
     // Passes by the columns from c (not due) up to the next one that is due
     // whatever its start, or past the last: answers that column, with
     // rz1Start the start the columns passed by leave in it.
-    long PassBy(long c, double& rz1Start) const;
+    long PassBy(long c, double& rz1Start);
     // True when column c needs no look; rz1Start then becomes what the look
     // would have left in it (the RZ1 before the column, when there is one).
     // stamp and previousStamp: the column's and the one's before.
@@ -71,10 +71,18 @@ public:
     void Remember(const CVCRData& store, long c, long p, double carryIn, double rz1Start, const Look& look);
     // After Skip passed column c, entered with carryIn.
     void Skipped(long c, double carryIn, double rz1Start);
+    // Whether the walk may end at column c, entered with rz1Start: the
+    // columns from c to the last are unchanged since the last walk, none of
+    // them has an RZ1 before it or a gain it changed, so each only passes
+    // the start on, and none would cut its rain from this start.
+    bool PassTail(long c, double rz1Start);
     // Ends the walk: changes from here on are the next walk's.
     void End(const CVCRData& store);
     // A walk cut short by a failure leaves nothing to rely on.
-    void Forget() { key_ = Key{}; }
+    void Forget() {
+        key_ = Key{};
+        tailStart_ = 0;
+    }
 
 private:
     struct Column {
@@ -88,6 +96,13 @@ private:
     // Whether the rain of a column that used the carried start would be cut
     // from this start.
     bool RainCut(const Column& k, double rz1Start) const;
+    // Below this start the look at the column cuts no rain.
+    double CutFrom(const Column& k) const;
+    // The column's own record, with what the tail holds for it written in.
+    Column& Own(long c);
+    double Leave(long c) const;
+    // After Skip or a look at column c.
+    void Track(long c);
     Key key_;
     std::vector<Column> columns_;
     // Every column is visited: nothing is known of what changed.
@@ -101,6 +116,16 @@ private:
     std::vector<long> unsettled_;
     // The store's latest stamp at the end of the last walk.
     std::uint64_t seen_ = 0;
+    // The tail: the columns from tailStart_ (0: none) to the last, which only
+    // pass on the start they enter with. They were all last entered with
+    // tailEnter_, which cuts none of their rains, and no start below
+    // tailLimit_ would. Their own records are written in as the walk reaches
+    // them, so a walk that ends at the tail costs nothing per column.
+    long tailStart_ = 0;
+    double tailEnter_ = 0, tailLimit_ = 0;
+    // This walk's run of such columns up to the column it last looked at.
+    long runStart_ = 0, runEnd_ = 0;
+    double runEnter_ = 0, runLimit_ = 0;
 };
 
 // Chops the keydata gains of the columns from gains.startColumn to the last.

@@ -123,6 +123,45 @@ TEST_F(ChopCacheTest, RainAfterAColumnWithoutRZ1FollowsTheStartCarriedToIt) {
     EXPECT_DOUBLE_EQ(Get(gains.erRow, 3), 3);
 }
 
+// Column 3 has no RZ1 before it: its rain of 12 is tested against the start
+// column 1 leaves, less 2 x 2 of use. From 90 none of it is cut; a new start
+// is passed on to it without a look unless it would cut the rain.
+struct CarriedStart {
+    const char* what;
+    double rz1;
+    double rainAfter;
+    int looksAfter;
+};
+
+class ChopCacheCarriedStartTest : public ChopCacheTest, public ::testing::WithParamInterface<CarriedStart> {};
+
+TEST_P(ChopCacheCarriedStartTest, ColumnsCarryingTheStartArePassedUnlessTheirRainWouldBeCut) {
+    const CarriedStart& c = GetParam();
+    Build({{1, 0}, {14, 1}, {14, 3}});
+    Set(store.RZ1Row(), -2, 100);
+    Set(store.RZ1Row(), 1, 90);
+    Set(gains.erRow, 3, 12);
+    gains.startColumn = 2;
+    gains.dwu = [this](long, int) {
+        ++looks;
+        return 2.0;
+    };
+    ASSERT_TRUE(Chop());
+    ASSERT_TRUE(Chop());
+    EXPECT_DOUBLE_EQ(Get(gains.erRow, 3), 12);
+    const int settled = looks;
+    Set(store.RZ1Row(), 1, c.rz1);
+    ASSERT_TRUE(Chop());
+    EXPECT_DOUBLE_EQ(Get(gains.erRow, 3), c.rainAfter);
+    EXPECT_EQ(looks - settled, c.looksAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, ChopCacheCarriedStartTest,
+                         ::testing::Values(CarriedStart{"lower", 85, 12, 1},
+                                           CarriedStart{"higher but cutting nothing", 93, 12, 1},
+                                           // 101 - 4 = 97 before the rain: 3 of it fits.
+                                           CarriedStart{"cutting the rain", 101, 3, 2}));
+
 TEST_F(ChopCacheTest, TraceOnLooksAtEveryColumn) {
     RainPeriod();
     ASSERT_TRUE(Chop());

@@ -1,0 +1,446 @@
+// The column dialogs' own rules: their checks, settings and commands.
+#include "windows/readings/column_forms.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_date_read.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
+#include "base/dates/date_helpers.h"
+#include "readings/vcr_data.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/controls/text_controls.h"
+#include "runtime/files/file_lists.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
+#include "runtime/units/code_tables.h"
+#include "seasons/seasons.h"
+
+namespace terva {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kDateFormat = "d mmm yyyy HH:MM";
+constexpr const char* kDateBoxFormat = "d mmm yyyy HH:MM~DT";
+constexpr int kStopCaption = 108;
+
+bool AllDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (const char c : s) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+std::string Trim(std::string_view s) {
+    const auto b = s.find_first_not_of(" \t");
+    if (b == std::string_view::npos) return {};
+    return std::string(s.substr(b, s.find_last_not_of(" \t") - b + 1));
+}
+
+void Refresh(const ColumnFormView& view) {
+    if (view.refresh) view.refresh();
+}
+void Focus(const ColumnFormView& view, int box) {
+    if (view.focus) view.focus(box);
+}
+
+std::string Setting(std::string_view section, std::string_view key, std::string_view fallback) {
+    return GetLocalSetting(section, key, Variant(std::string(fallback))).ToText();
+}
+
+// The store of the current site with its user's column made current; null
+// when there is no such column.
+CVCRData* StoreWithColumn(CSeasons& seasons) {
+    CVCRData* store = CurrentSiteStore(seasons);
+    return store && store->GotColumn() ? store : nullptr;
+}
+
+// "hh:mm" with the whole hours of the span.
+std::string HoursMinutes(double days) {
+    const long minutes = std::lround(std::fabs(days) * 24 * 60);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%02ld:%02ld", days < 0 ? "-" : "", minutes / 60, minutes % 60);
+    return text;
+}
+
+void LoadCombo(IListControl* combo, std::string_view section, std::string_view key) {
+    if (combo) SetValue(*combo, Variant(std::atol(Setting(section, key, "0").c_str())));
+}
+
+}  // namespace
+
+bool ReadTimeSpan(std::string_view text, double& days) {
+    std::string t = Trim(text);
+    if (t.empty()) return false;
+    std::string_view body = t;
+    if (body.front() == '-') body.remove_prefix(1);
+    const auto colon = body.find(':');
+    if (colon == std::string_view::npos) {
+        // A plain number of hours: digits with at most one point.
+        const auto point = body.find('.');
+        const std::string_view whole = body.substr(0, point);
+        const std::string_view part = point == std::string_view::npos ? std::string_view{} : body.substr(point + 1);
+        if (!(AllDigits(whole) || (whole.empty() && !part.empty()))) return false;
+        if (point != std::string_view::npos && !part.empty() && !AllDigits(part)) return false;
+        if (whole.size() > 6 || part.size() > 9) return false;
+    } else {
+        const std::string_view hours = body.substr(0, colon);
+        const std::string_view minutes = body.substr(colon + 1);
+        if (!AllDigits(hours) || !AllDigits(minutes) || minutes.size() > 2 || std::atoi(std::string(minutes).c_str()) > 59) {
+            return false;
+        }
+        if (hours.size() > 6) return false;
+    }
+    days = ParseTimeValue(Variant(t));
+    return std::isfinite(days);
+}
+
+// ==================================================================== delete
+
+Frm_DeleteColumnsLogic::Frm_DeleteColumnsLogic(CSeasons& seasons, Controls controls, ColumnFormView view)
+    : seasons_(seasons), c_(controls), view_(std::move(view)), panel_(seasons, controls.panel, "FDeleteColumns") {
+    panel_.columnChanged = [this] { ColumnOptionClick(); };
+}
+
+void Frm_DeleteColumnsLogic::Load(CProgress* progress) {
+    panel_.BindProgress(progress);
+    ColumnTypesLoadCombo(*c_.columnTypes);
+    dates_[0].Create(*c_.date0, Variant(kDateBoxFormat), true);
+    dates_[1].Create(*c_.date1, Variant(kDateBoxFormat), true);
+    Holding hold(panel_.settingUp);
+    SetValue(*c_.columnTypes, Variant(1));
+    ControlsLoad();
+}
+
+void Frm_DeleteColumnsLogic::ControlsLoad() {
+    const char* s = "DeleteColumns";
+    Set_Option(*c_.panel.whichColumn, Variant(Setting(s, "WhichColumn", "0")));
+    Set_Option(*c_.whichDate, Variant(Setting(s, "WhichDate", "0")));
+    LoadCombo(c_.panel.groups, s, "GroupID");
+    LoadCombo(c_.panel.farms, s, "FarmID");
+    LoadCombo(c_.panel.crops, s, "CropID");
+    const std::string now = NumberText(Now());
+    dates_[0].SetValue(Variant::Date(NumberOrZero(Setting(s, "Date0", now))));
+    dates_[1].SetValue(Variant::Date(NumberOrZero(Setting(s, "Date1", now))));
+}
+
+void Frm_DeleteColumnsLogic::ControlsSave() {
+    const char* s = "DeleteColumns";
+    SaveLocalSetting(s, "WhichColumn", Variant(static_cast<int>(Option_Value(*c_.panel.whichColumn))));
+    SaveLocalSetting(s, "WhichDate", Variant(static_cast<int>(Option_Value(*c_.whichDate))));
+    SaveLocalSetting(s, "GroupID", Variant(static_cast<long>(Get_Value(*c_.panel.groups))));
+    SaveLocalSetting(s, "FarmID", Variant(static_cast<long>(Get_Value(*c_.panel.farms))));
+    SaveLocalSetting(s, "CropID", Variant(static_cast<long>(Get_Value(*c_.panel.crops))));
+    for (int i = 0; i < 2; ++i) {
+        const Variant v = dates_[i].Value();
+        if (!v.IsNull() && !v.IsEmpty()) {
+            SaveLocalSetting(s, i == 0 ? "Date0" : "Date1", Variant(NumberText(v.Number())));
+        }
+    }
+}
+
+void Frm_DeleteColumnsLogic::Activate() {
+    {
+        Holding hold(panel_.settingUp);
+        panel_.Load();
+        ControlsLoad();
+        if (panel_.backFromOtherForm) {
+            panel_.backFromOtherForm = false;
+        } else if (CVCRData* store = StoreWithColumn(seasons_)) {
+            currentFound_ = true;
+            Set_Option(*c_.panel.whichColumn, Variant(0));
+            const double date = store->CurrentDateValue();
+            c_.currentColumn->SetText(Format(Variant::Date(date), kDateFormat));
+            SetValue(*c_.columnTypes, Variant(static_cast<int>(store->ColumnType())));
+            dates_[0].SetValue(Variant::Date(date));
+            dates_[1].SetValue(Variant::Date(date));
+            panel_.ColumnCurrentChosen();
+        } else {
+            currentFound_ = false;
+            Set_Option(*c_.panel.whichColumn, Variant(1));
+            c_.currentColumn->SetText("-");
+            dates_[0].SetValue(Variant::Date(Now()));
+            dates_[1].SetValue(Variant::Date(Now()));
+        }
+    }
+    Refresh(view_);
+}
+
+void Frm_DeleteColumnsLogic::ColumnOptionClick() {
+    if (panel_.settingUp) return;
+    if (Option_Value(*c_.panel.whichColumn) == 0) panel_.ColumnCurrentChosen();
+    Refresh(view_);
+}
+
+void Frm_DeleteColumnsLogic::ColumnTypeClick() {
+    if (panel_.settingUp) return;
+    Set_Option(*c_.panel.whichColumn, Variant(2));
+    ColumnOptionClick();
+}
+
+void Frm_DeleteColumnsLogic::DateOptionClick() {
+    if (panel_.settingUp) return;
+    if (Option_Value(*c_.panel.whichColumn) == 0) {
+        Set_Option(*c_.panel.whichColumn, Variant(1));
+        ColumnOptionClick();
+    }
+}
+
+void Frm_DeleteColumnsLogic::DateChanged(int box) { dates_[box & 1].SetDirty(true); }
+void Frm_DeleteColumnsLogic::DateLostFocus(int box) { dates_[box & 1].LostFocus(); }
+
+bool Frm_DeleteColumnsLogic::ReadDate(int box, double& value) {
+    const std::string text = (box == 0 ? c_.date0 : c_.date1)->Text();
+    if (!IsDate(std::string_view(text))) {
+        MyMsgBox("Enter date", vbOKOnly);
+        Focus(view_, box);
+        return false;
+    }
+    value = DateTimeValue(Variant(text));
+    return true;
+}
+
+void Frm_DeleteColumnsLogic::Command() {
+    if (Processing()) {
+        panel_.Stop();
+        return;
+    }
+    DeleteChoice choice;
+    choice.which = static_cast<DeleteWhich>(Option_Value(*c_.panel.whichColumn));
+    choice.dates = static_cast<DeleteDates>(Option_Value(*c_.whichDate));
+    choice.columnType = static_cast<std::int16_t>(Get_Value(*c_.columnTypes));
+    std::string description;
+    if (choice.which == DeleteWhich::Current) {
+        CVCRData* store = StoreWithColumn(seasons_);
+        if (!store || !IsDate(std::string_view(store->CurrentDate()))) {
+            MyMsgBox("No current column", vbOKOnly);
+            return;
+        }
+        choice.currentID = store->CurrentID();
+        description = "Current column Date: " + store->CurrentDate() + " Type: " + store->CurrentType();
+    } else {
+        const bool usesFirst = choice.dates == DeleteDates::OnOrBefore || choice.dates == DeleteDates::Between;
+        const bool usesSecond = choice.dates == DeleteDates::Between || choice.dates == DeleteDates::OnOrAfter;
+        if (usesFirst && !ReadDate(0, choice.first)) return;
+        if (usesSecond && !ReadDate(1, choice.second)) return;
+        description = choice.which == DeleteWhich::All
+                          ? std::string("All columns(s)")
+                          : c_.columnTypes->Text() + " column(s)" + (choice.Estimates() ? " (+ estimates)" : "");
+        switch (choice.dates) {
+            case DeleteDates::OnOrBefore: description += kCrLf + ("On or before " + c_.date0->Text()); break;
+            case DeleteDates::Between:
+                description += kCrLf + ("Between " + c_.date0->Text() + " and " + c_.date1->Text());
+                break;
+            case DeleteDates::OnOrAfter: description += kCrLf + ("On or after " + c_.date1->Text()); break;
+            case DeleteDates::All: break;
+        }
+    }
+    PanelCommand command;
+    command.description = description;
+    command.areYouSure = true;
+    command.site = [this, choice] { return DeleteReadings(seasons_, choice); };
+    command.setProcessing = [this](bool) { Refresh(view_); };
+    panel_.Run(command);
+}
+
+bool Frm_DeleteColumnsLogic::QueryClose() {
+    ControlsSave();
+    return panel_.QueryClose();
+}
+
+std::string Frm_DeleteColumnsLogic::StartCaption() const { return GetLanguageText(Processing() ? kStopCaption : 47012); }
+
+bool Frm_DeleteColumnsLogic::ColumnOptionEnabled(int option) const {
+    return !Processing() && (option != 0 || currentFound_);
+}
+
+bool Frm_DeleteColumnsLogic::PanelOptionEnabled(int option) const {
+    if (option == 2) return true;
+    return !Processing() && Option_Value(*c_.panel.whichColumn) != 0;
+}
+
+// ==================================================================== insert
+
+Frm_InsertColumnsLogic::Frm_InsertColumnsLogic(CSeasons& seasons, Controls controls, ColumnFormView view)
+    : seasons_(seasons), c_(controls), view_(std::move(view)), panel_(seasons, controls.panel, "FInsertColumns") {}
+
+void Frm_InsertColumnsLogic::Load(CProgress* progress, double now) {
+    ColumnTypesLoadCombo(*c_.columnTypes);
+    progress_ = progress;
+    Holding hold(panel_.settingUp);
+    start_.Create(*c_.startDate, Variant(kDateBoxFormat), true);
+    start_.SetValue(Variant::Date(now));
+    c_.increment->SetText("1:00");
+    c_.number->SetText("1");
+    SetValue(*c_.columnTypes, Variant(1));
+}
+
+void Frm_InsertColumnsLogic::Activate() {
+    panel_.Load();
+    panel_.backFromOtherForm = false;
+    Refresh(view_);
+}
+
+void Frm_InsertColumnsLogic::Command() {
+    if (Processing()) {
+        panel_.Stop();
+        return;
+    }
+    InsertChoice choice;
+    const std::string startText = c_.startDate->Text();
+    if (!IsDate(std::string_view(startText))) {
+        MyMsgBox("Enter a starting date", vbOKOnly);
+        Focus(view_, BoxStart);
+        return;
+    }
+    // What the box shows is what the user chose, typed or put in.
+    choice.start = DateTimeValue(Variant(startText));
+    const double number = NumberOrZero(c_.number->Text());
+    if (number < 1) {
+        MyMsgBox("Enter number of columns", vbOKOnly);
+        Focus(view_, BoxNumber);
+        return;
+    }
+    const double rounded = RoundHalfEven(number);
+    if (rounded > kMostColumns) {
+        MyMsgBox("Enter number of columns (at most " + std::to_string(kMostColumns) + ")", vbOKOnly);
+        Focus(view_, BoxNumber);
+        return;
+    }
+    choice.count = static_cast<int>(rounded);
+    // An interval that does not read is refused, as one of 0 for several
+    // columns is.
+    if (!ReadTimeSpan(c_.increment->Text(), choice.interval) || (choice.interval == 0 && choice.count > 1)) {
+        MyMsgBox("Enter increment in hh:mm or days", vbOKOnly);
+        Focus(view_, BoxIncrement);
+        return;
+    }
+    choice.columnType = static_cast<std::int16_t>(Get_Value(*c_.columnTypes));
+    // The button's caption heads the question, without its access key.
+    std::string text = GetLanguageText(55001);
+    std::erase(text, '&');
+    text += kCrLf + GetLanguageText(55003) + " " + c_.columnTypes->Text();
+    text += kCrLf + GetLanguageText(55004) + " " + startText;
+    if (choice.count > 1) {
+        text += kCrLf + GetLanguageText(55006) + " " + std::to_string(choice.count);
+        text += kCrLf + GetLanguageText(55005) + " " + c_.increment->Text() + " (" + HoursMinutes(choice.interval) + ")";
+    }
+    panel_.BindProgress(progress_);
+    PanelCommand command;
+    command.description = text;
+    command.site = [this, choice] {
+        // A site that failed asks, at the next move, whether to go on; the
+        // run itself stays a run.
+        if (InsertColumns(seasons_, choice) != InsertResult::Done) seasons_.BLUserCancel();
+        return true;
+    };
+    command.setProcessing = [this](bool) { Refresh(view_); };
+    panel_.Run(command);
+}
+
+std::string Frm_InsertColumnsLogic::StartCaption() const { return GetLanguageText(Processing() ? kStopCaption : 55001); }
+
+// =================================================================== average
+
+frm_AverageLogic::frm_AverageLogic(CSeasons& seasons, Controls controls, ColumnFormView view)
+    : seasons_(seasons), c_(std::move(controls)), view_(std::move(view)), panel_(seasons, c_.panel, "FAverage") {
+    panel_.columnChanged = [this] { ColumnOptionClick(); };
+}
+
+void frm_AverageLogic::ControlsLoad() {
+    const char* s = "Average";
+    Set_Option(*c_.panel.whichColumn, Variant(Setting(s, "WhichColumn", "1")));
+    if (c_.setDeleteOriginal) c_.setDeleteOriginal(IsNonZero(Variant(Setting(s, "DeleteOriginal", "1"))) ? 1 : 0);
+    Set_Option(*c_.whichKeydata, Variant(Setting(s, "Keydata", "0")));
+    c_.gap->SetText(Setting(s, "DeltaDate", "1:00"));
+    LoadCombo(c_.panel.farms, s, "FarmID");
+    LoadCombo(c_.panel.groups, s, "GroupID");
+    LoadCombo(c_.panel.crops, s, "CropID");
+}
+
+void frm_AverageLogic::ControlsSave() {
+    const char* s = "Average";
+    SaveLocalSetting(s, "FarmID", Variant(static_cast<long>(Get_Value(*c_.panel.farms))));
+    SaveLocalSetting(s, "GroupID", Variant(static_cast<long>(Get_Value(*c_.panel.groups))));
+    SaveLocalSetting(s, "CropID", Variant(static_cast<long>(Get_Value(*c_.panel.crops))));
+    SaveLocalSetting(s, "WhichColumn", Variant(static_cast<int>(Option_Value(*c_.panel.whichColumn))));
+    SaveLocalSetting(s, "DeleteOriginal", Variant(c_.deleteOriginal ? c_.deleteOriginal() : 1));
+    SaveLocalSetting(s, "Keydata", Variant(static_cast<int>(Option_Value(*c_.whichKeydata))));
+    SaveLocalSetting(s, "DeltaDate", Variant(c_.gap->Text()));
+}
+
+void frm_AverageLogic::Load() {
+    Holding hold(panel_.settingUp);
+    ControlsLoad();
+}
+
+void frm_AverageLogic::Activate() {
+    panel_.Load();
+    ControlsLoad();
+    ColumnOptionClick();
+    CVCRData* store = StoreWithColumn(seasons_);
+    currentTube_ = store && IsType20To23(store->ColumnType());
+    Set_Option(*c_.panel.whichColumn, Variant(currentTube_ ? 0 : 1));
+    if (currentTube_) panel_.ColumnCurrentChosen();
+    Refresh(view_);
+}
+
+void frm_AverageLogic::ColumnOptionClick() {
+    if (panel_.settingUp) return;
+    if (Option_Value(*c_.panel.whichColumn) == 0) panel_.ColumnCurrentChosen();
+    Refresh(view_);
+}
+
+void frm_AverageLogic::Command() {
+    if (Processing()) {
+        panel_.Stop();
+        return;
+    }
+    ControlsSave();
+    AverageChoice choice;
+    choice.whichColumn = Option_Value(*c_.panel.whichColumn);
+    choice.totalKeydata = Option_Value(*c_.whichKeydata) == 0;
+    choice.deleteOriginal = !c_.deleteOriginal || c_.deleteOriginal() == 1;
+    // A gap that does not read would silently make every tube its own group.
+    if (!ReadTimeSpan(c_.gap->Text(), choice.gap) || choice.gap < 0) {
+        MyMsgBox("Enter the time gap in hh:mm", vbOKOnly);
+        Focus(view_, BoxGap);
+        return;
+    }
+    std::string text;
+    if (choice.whichColumn == 0) {
+        CVCRData* store = StoreWithColumn(seasons_);
+        if (!store || !IsType20To23(store->ColumnType())) {
+            MyMsgBox(GetLanguageText(53022), vbOKOnly);
+            return;
+        }
+        choice.currentID = store->CurrentID();
+        text = "Current column Date: " + store->CurrentDate() + " Type: " + store->CurrentType();
+    } else if (choice.whichColumn == 1) {
+        text = "All columns(s)";
+    }
+    text += kCrLf + std::string("Keydata values will be ") + (choice.totalKeydata ? "totalled" : "averaged");
+    text += kCrLf + std::string("Original readings will be ") + (choice.deleteOriginal ? "deleted" : "retained");
+    text += kCrLf + ("Average readings if " + HoursMinutes(choice.gap) + " apart");
+    panel_.BindStatus(c_.status, c_.bar);
+    PanelCommand command;
+    command.description = text;
+    command.site = [this, choice] {
+        AverageReadings(seasons_, choice);
+        return true;
+    };
+    command.setProcessing = [this](bool) { Refresh(view_); };
+    panel_.Run(command);
+}
+
+std::string frm_AverageLogic::StartCaption() const { return GetLanguageText(Processing() ? kStopCaption : 53004); }
+
+}  // namespace terva

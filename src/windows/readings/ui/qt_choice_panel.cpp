@@ -1,0 +1,127 @@
+#include "windows/readings/ui/qt_choice_panel.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace terva {
+
+namespace {
+
+// The tree's number of an item: its place in the tree's order, from 1.
+int NodeNumber(QTreeWidget* tree, QTreeWidgetItem* item) {
+    int n = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        ++n;
+        if (*it == item) return n;
+    }
+    return 0;
+}
+
+template <class W>
+W* Make(W* widget, const char* name, int index = -1, int tag = 0) {
+    Named(widget, name, index, tag);
+    return widget;
+}
+
+}  // namespace
+
+QWidget* Named(QWidget* widget, const char* name, int index, int tag) {
+    widget->setObjectName(QString::fromLatin1(name));
+    if (index >= 0) widget->setProperty("Index", index);
+    if (tag != 0) widget->setProperty("Tag", QString::number(tag));
+    return widget;
+}
+
+QtChoicePanel::QtChoicePanel(QWidget* dialog)
+    : frameWhichSeason(Make(new QGroupBox(QStringLiteral("Which Season"), dialog), "Frame_WhichSeason")),
+      lstSeasons(Make(new QListWidget(frameWhichSeason), "Lst_Seasons")),
+      optWhichSeason(new QButtonGroup(dialog)),
+      lblCurrentSeason(Make(new QLabel(frameWhichSeason), "lbl_CurrentSeason")),
+      frameWhichSite(Make(new QGroupBox(QStringLiteral("Which Sites"), dialog), "Frame_WhichSite")),
+      tvSites(Make(new QTreeWidget(frameWhichSite), "TV_Sites")),
+      optWhichSite(new QButtonGroup(dialog)),
+      cmbGroups(Make(new QComboBox(frameWhichSite), "Cmb_Groups")),
+      cmbFarms(Make(new QComboBox(frameWhichSite), "Cmb_Farms")),
+      cmbCrops(Make(new QComboBox(frameWhichSite), "Cmb_Crops")),
+      cmdDeselectAll(Make(new QPushButton(QStringLiteral("clear"), frameWhichSite), "cmd_DeselectAll")),
+      seasons_(lstSeasons, true),
+      sites_(tvSites),
+      whichSeason_(optWhichSeason),
+      whichSite_(optWhichSite),
+      farms_(cmbFarms),
+      groups_(cmbGroups),
+      crops_(cmbCrops),
+      currentSeason_(lblCurrentSeason) {
+    tvSites->setHeaderHidden(true);
+    auto* seasonLayout = new QGridLayout(frameWhichSeason);
+    const char* seasonCaptions[] = {"All", "Selected", "Current"};
+    for (int i = 0; i < 3; ++i) {
+        seasonOptions[static_cast<std::size_t>(i)] =
+            Make(new QRadioButton(QString::fromLatin1(seasonCaptions[i]), frameWhichSeason), "Opt_WhichSeason", i);
+        optWhichSeason->addButton(seasonOptions[static_cast<std::size_t>(i)], i);
+        seasonLayout->addWidget(seasonOptions[static_cast<std::size_t>(i)], i, 0);
+    }
+    seasonLayout->addWidget(lblCurrentSeason, 2, 1);
+    seasonLayout->addWidget(lstSeasons, 3, 0, 1, 2);
+    seasonOptions[2]->setChecked(true);
+
+    auto* siteLayout = new QGridLayout(frameWhichSite);
+    const char* siteCaptions[] = {"All", "Select", "Current", "Group", "Farm", "Crop"};
+    QComboBox* combos[] = {cmbGroups, cmbFarms, cmbCrops};
+    for (int i = 0; i < 6; ++i) {
+        auto* option = Make(new QRadioButton(QString::fromLatin1(siteCaptions[i]), frameWhichSite), "Opt_WhichSite", i);
+        siteOptions[static_cast<std::size_t>(i)] = option;
+        optWhichSite->addButton(option, i);
+        siteLayout->addWidget(option, i, 0);
+        if (i >= 3) {
+            siteLayout->addWidget(combos[i - 3], i, 1);
+            auto* edit = Make(new QPushButton(QStringLiteral("..."), frameWhichSite), "cmd_EditFGC", i);
+            edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
+            cmdEditFGC[static_cast<std::size_t>(i - 3)] = edit;
+            siteLayout->addWidget(edit, i, 2);
+        }
+    }
+    siteLayout->addWidget(cmdDeselectAll, 1, 1);
+    siteLayout->addWidget(tvSites, 6, 0, 1, 3);
+    siteOptions[2]->setChecked(true);
+}
+
+ChoicePanelControls QtChoicePanel::Controls(IOptionGroup* whichColumn) {
+    return {&seasons_, &sites_, &whichSeason_, &whichSite_, &farms_, &groups_, &crops_, &currentSeason_, whichColumn};
+}
+
+void QtChoicePanel::Connect(ChoicePanel& panel) {
+    QObject* owner = frameWhichSeason;
+    QObject::connect(lstSeasons, &QListWidget::itemChanged, owner,
+                     [this, &panel](QListWidgetItem* item) { panel.SeasonItemCheck(lstSeasons->row(item)); });
+    QObject::connect(tvSites, &QTreeWidget::itemClicked, owner,
+                     [this, &panel](QTreeWidgetItem* item) { panel.NodeClick(NodeNumber(tvSites, item)); });
+    QObject::connect(tvSites, &QTreeWidget::itemChanged, owner,
+                     [this, &panel](QTreeWidgetItem* item) { panel.NodeCheck(NodeNumber(tvSites, item)); });
+    QObject::connect(optWhichSeason, &QButtonGroup::idClicked, owner, [&panel](int) { panel.SeasonOptionClick(); });
+    QObject::connect(optWhichSite, &QButtonGroup::idClicked, owner, [&panel](int) { panel.SiteOptionClick(); });
+    QComboBox* combos[] = {cmbGroups, cmbFarms, cmbCrops};
+    for (int i = 0; i < 3; ++i) {
+        QObject::connect(combos[i], &QComboBox::activated, owner, [&panel, i](int) { panel.ComboClick(i + 3); });
+        QObject::connect(cmdEditFGC[static_cast<std::size_t>(i)], &QPushButton::clicked, owner,
+                         [&panel, i] { panel.EditFarmGroupCrop(i + 3); });
+    }
+    QObject::connect(cmdDeselectAll, &QPushButton::clicked, owner, [&panel] { panel.DeselectAll(); });
+}
+
+void QtChoicePanel::Enable(bool frames, const std::function<bool(int option)>& optionEnabled) {
+    frameWhichSeason->setEnabled(frames);
+    frameWhichSite->setEnabled(frames);
+    for (int i = 0; i < 3; ++i) seasonOptions[static_cast<std::size_t>(i)]->setEnabled(!optionEnabled || optionEnabled(i));
+    for (int i = 0; i < 6; ++i) siteOptions[static_cast<std::size_t>(i)]->setEnabled(!optionEnabled || optionEnabled(i));
+}
+
+}  // namespace terva

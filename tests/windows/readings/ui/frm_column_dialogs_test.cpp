@@ -1,0 +1,178 @@
+// The column dialogs offscreen, tried as a new user would on the
+// demonstration season: two columns inserted after its last day, then
+// deleted again by their type and dates.
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+
+#include <filesystem>
+
+#include "base/kernel/message_box.h"
+#include "options/graph_options.h"
+#include "base/dates/date_helpers.h"
+#include "base/vb/vb_date_read.h"
+#include "base/vb/vb_format.h"
+#include "db/quillon.h"
+#include "readings/vcr_data.h"
+#include "runtime/language/language.h"
+#include "seasons/seasons.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+#include "windows/readings/column_work.h"
+#include "windows/readings/ui/frm_column_dialogs.h"
+
+namespace terva {
+namespace {
+
+int DarkPixels(const QImage& image, const QRect& area) {
+    int dark = 0;
+    const QRect box = area.intersected(image.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) dark += qGray(image.pixel(x, y)) < 100;
+    }
+    return dark;
+}
+
+QRect Within(QWidget& window, QWidget* child) { return QRect(child->mapTo(&window, QPoint(0, 0)), child->size()); }
+
+QImage Grab(QWidget& w, const std::string& name) {
+    QImage image = w.grab().toImage();
+    EXPECT_TRUE(image.save(QString::fromStdString(test::ArtefactFolder() + "/column-dialogs-" + name + ".png")));
+    return image;
+}
+
+class ColumnDialogsTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        test::ProgramTest::SetUp();
+        // The folders a first start makes.
+        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+        ASSERT_TRUE(test::UseDemoSeason(program));
+        const std::string file = Seasons().RDatabaseName();
+        const long site = static_cast<long>(DLookUp(file, "SITE", "SITES", "NAME = 'Riverbend North Block'").Number());
+        ASSERT_GT(site, 0);
+        ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
+        ASSERT_TRUE(Seasons().RefreshReadings());
+        store = CurrentSiteStore(Seasons());
+        ASSERT_NE(store, nullptr);
+        before = store->RecordCount();
+        ASSERT_GT(before, 5);
+    }
+    // The reading columns of the site dated after 20 Feb 2026, as "type@date".
+    std::vector<std::string> After20Feb() {
+        std::vector<std::string> got;
+        const double day = DateTimeValue(Variant("21 Feb 2026"));
+        for (long c = 1; c <= store->RecordCount(); ++c) {
+            if (store->ColumnDate(c) >= day) {
+                got.push_back(std::to_string(store->ColType(c)) + "@" +
+                              Format(Variant::Date(store->ColumnDate(c)), "d mmm yyyy HH:MM"));
+            }
+        }
+        return got;
+    }
+    CVCRData* store = nullptr;
+    long before = 0;
+};
+
+TEST_F(ColumnDialogsTest, ANewUserInsertsTwoColumnsAndDeletesThemAgain) {
+    {
+        Frm_InsertColumns w;
+        w.resize(w.sizeHint());
+        w.show();
+        // A run started at once touches the current site of the current season.
+        EXPECT_TRUE(w.Panel().seasonOptions[2]->isChecked());
+        EXPECT_TRUE(w.Panel().siteOptions[2]->isChecked());
+        EXPECT_EQ(w.Panel().lblCurrentSeason->text().toStdString(), "Demo season 2025-26");
+        EXPECT_EQ(w.Panel().lstSeasons->count(), 1);
+        EXPECT_GE(w.Panel().tvSites->topLevelItemCount(), 3);
+        EXPECT_EQ(w.Command(1)->text(), "&Insert");
+        EXPECT_EQ(w.txtNumber->text(), "1");
+        EXPECT_EQ(w.txtIncrement->text(), "1:00");
+        const QImage first = Grab(w, "insert-first-look");
+        EXPECT_GT(DarkPixels(first, Within(w, w.Panel().tvSites->viewport())), 100);
+        EXPECT_GT(DarkPixels(first, Within(w, w.txtStartDate)), 20);
+
+        w.txtStartDate->setText("21 Feb 2026 06:00");
+        w.txtIncrement->setText("12");
+        w.txtNumber->setText("2");
+        w.Command(1)->click();
+        ASSERT_FALSE(program.Messages().shown.empty());
+        const std::string asked = program.Messages().shown.back().text;
+        EXPECT_NE(asked.find("Number of columns: 2"), std::string::npos) << asked;
+        EXPECT_NE(asked.find("(12:00)"), std::string::npos) << asked;
+        EXPECT_EQ(w.Command(1)->text(), "&Insert");
+        EXPECT_TRUE(w.Command(0)->isEnabled());
+        Grab(w, "insert-done");
+    }
+    ASSERT_TRUE(Seasons().RefreshReadings());
+    EXPECT_EQ(store->RecordCount(), before + 2);
+    EXPECT_EQ(After20Feb(), (std::vector<std::string>{"1@21 Feb 2026 06:00", "1@21 Feb 2026 18:00"}));
+
+    {
+        Frm_DeleteColumns w;
+        w.resize(w.sizeHint());
+        w.show();
+        const int probe = w.cmbColumnTypes->findData(1);
+        ASSERT_GE(probe, 0);
+        w.cmbColumnTypes->setCurrentIndex(probe);
+        emit w.cmbColumnTypes->activated(probe);
+        EXPECT_TRUE(w.optWhichColumn[2]->isChecked());
+        w.optWhichDate[2]->click();
+        w.txtDate[0]->setText("21 Feb 2026 00:00");
+        w.txtDate[1]->setText("21 Feb 2026 23:59");
+        const QImage look = Grab(w, "delete-type-between");
+        EXPECT_TRUE(w.frameWhichDate->isEnabled());
+        EXPECT_GT(DarkPixels(look, Within(w, w.txtDate[1])), 20);
+        program.Messages().shown.clear();
+        w.Command(1)->click();
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_NE(program.Messages().shown[0].text.find("Between 21 Feb 2026 00:00 and 21 Feb 2026 23:59"),
+                  std::string::npos)
+            << program.Messages().shown[0].text;
+    }
+    ASSERT_TRUE(Seasons().RefreshReadings());
+    EXPECT_EQ(store->RecordCount(), before);
+    EXPECT_TRUE(After20Feb().empty());
+}
+
+TEST_F(ColumnDialogsTest, TheAverageDialogWithoutATubeColumnOffersAll) {
+    frm_Average w;
+    w.resize(w.sizeHint());
+    w.show();
+    EXPECT_FALSE(w.optWhichColumn[0]->isEnabled());
+    EXPECT_TRUE(w.optWhichColumn[1]->isChecked());
+    EXPECT_TRUE(w.chkDeleteOriginal->isChecked());
+    EXPECT_EQ(w.txtDeltaDate->text(), "1:00");
+    EXPECT_EQ(w.Command(1)->text(), "&Average");
+    const QImage look = Grab(w, "average-first-look");
+    EXPECT_GT(DarkPixels(look, Within(w, w.chkDeleteOriginal)), 40);
+    // Closing while no run is in progress is allowed.
+    EXPECT_TRUE(w.close());
+}
+
+TEST_F(ColumnDialogsTest, CaptionsComeFromTheShippedLanguageFile) {
+    Frm_DeleteColumns d;
+    Frm_InsertColumns i;
+    frm_Average a;
+    for (QWidget* w : {static_cast<QWidget*>(&d), static_cast<QWidget*>(&i), static_cast<QWidget*>(&a)}) {
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            EXPECT_FALSE(b->text().startsWith("NT")) << b->objectName().toStdString();
+        }
+        for (QLabel* l : w->findChildren<QLabel*>()) EXPECT_FALSE(l->text().startsWith("NT"));
+        for (QGroupBox* g : w->findChildren<QGroupBox*>()) EXPECT_FALSE(g->title().startsWith("NT"));
+    }
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
+}  // namespace
+}  // namespace terva
