@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/program_objects.h"
+#include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "seasons/sites/site_source.h"
 #include "options/system_options.h"
@@ -44,6 +45,13 @@ public:
     std::string ImportDataFile() override { return {}; }
     bool GetAssociated(int, long&, long&) override { return false; }
 };
+
+// The database, or the benchmark stops.
+inline Database OpenOrStop(const std::string& file) {
+    Database db;
+    if (!OpenDatabase(file, db)) std::abort();
+    return db;
+}
 
 // A table made from its definition, or the benchmark stops.
 inline void Table(const std::string& file, const char* table, const char* def) {

@@ -33,24 +33,18 @@ struct Fixture {
     std::string folder, reports, season;
 };
 
-terva::Database Open(const std::string& file) {
-    terva::Database db;
-    if (!terva::OpenDatabase(file, db)) std::abort();
-    return db;
-}
-
 const Fixture& Files() {
     static Fixture fixture = [] {
         Fixture f;
         f.folder = terva::bench::StartSeasonsFolder();
         terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         const std::string all = f.folder + "ALLSEAS.MDB";
-        Open(all)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        terva::bench::OpenOrStop(all)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                         std::to_string(kFarms) + ") INSERT INTO FARMS (ID, FarmName) SELECT i, 'Farm ' || i FROM n");
-        Open(all)->RunAction("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2025', 'Bench', 'S1.MDB')");
+        terva::bench::OpenOrStop(all)->RunAction("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2025', 'Bench', 'S1.MDB')");
         f.season = f.folder + "S1.MDB";
         terva::bench::SeasonTables(f.season);
-        Open(f.season)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        terva::bench::OpenOrStop(f.season)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                              std::to_string(kSites) + ") INSERT INTO SITES (SITE, NAME, FARM, CropNum, [FROM]) SELECT i, "
                              "'Site ' || i, 1 + i % " + std::to_string(kFarms) + ", 1 + i % 4, 'R' || i FROM n");
         f.reports = f.folder + "Reports/";

@@ -47,8 +47,10 @@
 #include "seasons/sites/site_services.h"
 #include "seasons/sites/site_source.h"
 #include "support/test_program.h"
+#include "windows/command_window.h"
 #include "windows/main_window_hooks.h"
 #include "windows/readings/readings_window_link.h"
+#include "windows/season_site_menus.h"
 #include "windows/start_up.h"
 
 namespace terva {
@@ -85,6 +87,9 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"SystemOptions().hooks.setBackupDataFile", 47, "the backup window"},
     {"MainWindowHooksOf().autoTransferFiles", 47, "the transfer window"},
     {"MainWindowHooksOf().doAutomaticBackup", 47, "the backup window"},
+    {"SitesWindowCommands()", 25, "the sites window's layouts"},
+    {"LoggerUpload()", 41, "the logger upload"},
+    {"PostReadingsWindow()", 41, "the post readings window"},
 };
 
 // Hooks the program's entry (src/app/main.cpp) fills around StartProgram:
@@ -343,6 +348,13 @@ std::vector<HookGroup> HookTable() {
              HOOK(VQ().Sources(), lookups),
              HOOK(VQ().Sources(), updateSettings),
              HOOK(VQ().Sources(), forecast),
+         }},
+        {"the menu commands' windows",
+         0,
+         {
+             Hook{"SitesWindowCommands()", [] { return SitesWindowCommands() != nullptr; }},
+             Hook{"LoggerUpload()", [] { return LoggerUpload() != nullptr; }},
+             Hook{"PostReadingsWindow()", [] { return PostReadingsWindow() != nullptr; }},
          }},
     };
 }

@@ -239,7 +239,8 @@ int FakeTreeControl::SelectedNode() const {
 }
 
 void FakeTreeControl::SelectNode(int node) {
-    CheckNode(node);
+    if (node != 0) CheckNode(node);
+    Check();
     selected = node;
 }
 
@@ -339,6 +340,40 @@ void FakeTreeControl::SetNodeForeColor(int node, std::int32_t colour) {
 void FakeTreeControl::SetNodeExpanded(int node, bool expanded) {
     CheckNode(node);
     nodes[static_cast<std::size_t>(node - 1)].expanded = expanded;
+}
+
+std::string FakeTreeControl::NodeTag(int node) const {
+    CheckNode(node);
+    return nodes[static_cast<std::size_t>(node - 1)].tag;
+}
+
+void FakeTreeControl::SetNodeTag(int node, std::string_view tag) {
+    CheckNode(node);
+    nodes[static_cast<std::size_t>(node - 1)].tag = std::string(tag);
+}
+
+void FakeTreeControl::RemoveNode(int node) {
+    CheckNode(node);
+    // The node and its descendants are one run in the tree's order.
+    auto isBelow = [this, node](std::size_t i) {
+        for (int p = nodes[i].parent; p != 0; p = nodes[static_cast<std::size_t>(p - 1)].parent) {
+            if (p == node) return true;
+        }
+        return false;
+    };
+    std::size_t end = static_cast<std::size_t>(node);
+    while (end < nodes.size() && isBelow(end)) ++end;
+    const int removed = static_cast<int>(end) - node + 1;
+    nodes.erase(nodes.begin() + node - 1, nodes.begin() + static_cast<std::ptrdiff_t>(end));
+    for (auto& n : nodes) {
+        if (n.parent > node) n.parent -= removed;
+    }
+    if (selected >= node) selected = selected < node + removed ? 0 : selected - removed;
+}
+
+bool FakeTreeControl::NodeExpanded(int node) const {
+    CheckNode(node);
+    return nodes[static_cast<std::size_t>(node - 1)].expanded;
 }
 
 void FakeTreeControl::SetLook(const Look& value) {

@@ -20,6 +20,10 @@ bool ITreeControl::NodeChecked(int) const { Missing("NodeChecked"); }
 void ITreeControl::SetNodeChecked(int, bool) { Missing("SetNodeChecked"); }
 void ITreeControl::SetNodeForeColor(int, std::int32_t) { Missing("SetNodeForeColor"); }
 void ITreeControl::SetNodeExpanded(int, bool) { Missing("SetNodeExpanded"); }
+bool ITreeControl::NodeExpanded(int) const { Missing("NodeExpanded"); }
+std::string ITreeControl::NodeTag(int) const { Missing("NodeTag"); }
+void ITreeControl::SetNodeTag(int, std::string_view) { Missing("SetNodeTag"); }
+void ITreeControl::RemoveNode(int) { Missing("RemoveNode"); }
 void ITreeControl::SetLook(const Look&) { Missing("SetLook"); }
 
 int ITreeControl::FindNode(std::string_view key) const {

@@ -119,6 +119,7 @@ public:
     virtual void SetNodeBackColor(int node, std::int32_t colour) = 0;
     // The selected node; 0 when none is.
     virtual int SelectedNode() const = 0;
+    // Node 0 selects none.
     virtual void SelectNode(int node) = 0;
     virtual void SetFocus() = 0;
     // Scrolls the node into view, opening its parents.
@@ -141,6 +142,12 @@ public:
     virtual void SetNodeChecked(int node, bool checked);
     virtual void SetNodeForeColor(int node, std::int32_t colour);
     virtual void SetNodeExpanded(int node, bool expanded);
+    virtual bool NodeExpanded(int node) const;
+    // A node's own text beside its key, for the program only.
+    virtual std::string NodeTag(int node) const;
+    virtual void SetNodeTag(int node, std::string_view tag);
+    // Removes the node with its children; later nodes move up.
+    virtual void RemoveNode(int node);
     // The node keyed so; 0 when none is.
     int FindNode(std::string_view key) const;
     // The look of a tree: check boxes, lines between nodes, indentation in

@@ -30,6 +30,8 @@ constexpr int kTwipsPerPixel = 15;
 constexpr int kNodeColourRole = Qt::UserRole + 1;
 // The indent of an image combo's item, in characters.
 constexpr int kIndentRole = Qt::UserRole + 2;
+// The program's own text on a tree node.
+constexpr int kNodeTagRole = Qt::UserRole + 3;
 // Whether a tree shows check boxes on its nodes.
 constexpr const char* kCheckboxesProperty = "tervaCheckboxes";
 
@@ -430,6 +432,11 @@ int QtTreeView::SelectedNode() const {
 }
 
 void QtTreeView::SelectNode(int node) {
+    if (node == 0) {
+        Widget().clearSelection();
+        Widget().setCurrentItem(nullptr);
+        return;
+    }
     QTreeWidgetItem* item = Node(node);
     Widget().setCurrentItem(item);
     item->setSelected(true);
@@ -512,6 +519,14 @@ void QtTreeView::SetNodeForeColor(int node, std::int32_t colour) {
 }
 
 void QtTreeView::SetNodeExpanded(int node, bool expanded) { Node(node)->setExpanded(expanded); }
+
+bool QtTreeView::NodeExpanded(int node) const { return Node(node)->isExpanded(); }
+
+std::string QtTreeView::NodeTag(int node) const { return FromQt(Node(node)->data(0, kNodeTagRole).toString()); }
+
+void QtTreeView::SetNodeTag(int node, std::string_view tag) { Node(node)->setData(0, kNodeTagRole, ToQt(tag)); }
+
+void QtTreeView::RemoveNode(int node) { delete Node(node); }
 
 void QtTreeView::SetLook(const Look& look) {
     QTreeWidget& tree = Widget();

@@ -132,6 +132,10 @@ public:
     void SetNodeChecked(int node, bool checked) override;
     void SetNodeForeColor(int node, std::int32_t colour) override;
     void SetNodeExpanded(int node, bool expanded) override;
+    bool NodeExpanded(int node) const override;
+    std::string NodeTag(int node) const override;
+    void SetNodeTag(int node, std::string_view tag) override;
+    void RemoveNode(int node) override;
     void SetLook(const Look& look) override;
 
 private:

@@ -31,6 +31,7 @@
 #include "runtime/ui/qt_common_dialog.h"
 #include "runtime/ui/qt_monitors.h"
 #include "windows/menu_tree.h"
+#include "windows/season_site_menus.h"
 #include "windows/ui/qt_child_window.h"
 #include "windows/window_tiling.h"
 
@@ -189,6 +190,33 @@ void MDIForm_Terva::BuildMenus() {
     }
 }
 
+bool MDIForm_Terva::SeasonSiteCommand(const std::string& array, int index) {
+    SeasonSiteMenus menus;
+    if (array == "mnu_Season") {
+        menus.mnu_Season_Click(index);
+    } else if (array == "mnu_CheckMDBFile") {
+        menus.mnu_CheckMDBFile_Click(index);
+    } else if (array == "mnu_Farms") {
+        menus.mnu_Farms_Click(index);
+    } else if (array == "mnu_Sites") {
+        menus.mnu_Sites_Click(index);
+    } else if (array == "mnu_Where") {
+        menus.mnu_Where_Click(index);
+    } else if (array == "mnu_WhereFarm" || array == "mnu_WhereGroup" || array == "mnu_WhereCrop") {
+        const int kind = array == "mnu_WhereFarm" ? WhereFarm : array == "mnu_WhereGroup" ? WhereGroup : WhereCrop;
+        menus.WhereList_Click(kind, Menu(array), index, Menu("mnu_Where"));
+    } else if (array == "mnu_SitesUseLayout") {
+        menus.mnu_SitesUseLayout_Click(Menu(array), index);
+    } else if (array == "mnu_SitesLayoutEdit") {
+        menus.mnu_SitesLayoutEdit_Click(index);
+    } else if (array == "mnu_SitesPopUp") {
+        menus.mnu_SitesPopUp_Click(index);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 IMenuArray& MDIForm_Terva::Menu(std::string_view name) {
     auto it = arrays_.find(name);
     if (it == arrays_.end()) Raise(340, "Control array " + std::string(name) + " doesn't exist");
@@ -208,6 +236,7 @@ void MDIForm_Terva::OnCommand(const std::string& array, int index) {
         logic.mnu_RecentFile_Click(index);
     } else if (array == "mnu_Window") {
         logic.mnu_Window_Click(index);
+    } else if (SeasonSiteCommand(array, index)) {
     } else if (array == "mnu_Edit") {
         // Each Edit command works on a CWindow of its own.
         if (index == 0) CWindow().EditCut();

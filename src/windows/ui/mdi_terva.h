@@ -55,6 +55,8 @@ protected:
 private:
     void BuildMenus();
     void OnCommand(const std::string& array, int index);
+    // The Seasons, Farms and Sites menus and the sites pop-up; false for another array.
+    bool SeasonSiteCommand(const std::string& array, int index);
     void FillWindowList();
 
     // IMainWindowView

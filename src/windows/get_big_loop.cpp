@@ -1,0 +1,169 @@
+#include "windows/get_big_loop.h"
+
+#include <string>
+
+#include "base/kernel/errors.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/variant.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/controls/text_controls.h"
+#include "runtime/settings/settings.h"
+
+namespace terva {
+
+namespace {
+
+constexpr const char* kSection = "GetBigLoop";
+
+// A number as the old settings held it: a blank where a minus would go.
+std::string SignedText(long number) { return number < 0 ? std::to_string(number) : " " + std::to_string(number); }
+
+// Clears busy however the handler ends.
+class BusyScope {
+public:
+    explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
+    ~BusyScope() { busy_ = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& busy_;
+};
+
+}  // namespace
+
+GetBigLoopLogic::GetBigLoopLogic(const GetBigLoopControls& controls, IBigLoopSource& source)
+    : c_(controls), source_(source) {}
+
+int GetBigLoopLogic::Chosen(IOptionGroup& group) const {
+    for (int i = 0; i < group.Count(); ++i)
+        if (group.Value(i)) return group.Index(i);
+    return 0;
+}
+
+void GetBigLoopLogic::Choose(IOptionGroup& group, int index) {
+    for (int i = 0; i < group.Count(); ++i)
+        if (group.Index(i) == index) group.SetValue(i, true);
+}
+
+void GetBigLoopLogic::SetWhichSeason(int choice) {
+    Guarded("FGetBigLoop:WhichSeason", [&] { Choose(c_.whichSeason, choice); });
+}
+
+void GetBigLoopLogic::SetWhichSite(int choice) {
+    Guarded("FGetBigLoop:WhichSite", [&] { Choose(c_.whichSite, choice); });
+}
+
+IListControl& GetBigLoopLogic::ListOf(int siteChoice) const {
+    switch (siteChoice) {
+        case BigLoopGroup: return c_.groups;
+        case BigLoopFarm: return c_.farms;
+        default: return c_.crops;
+    }
+}
+
+void GetBigLoopLogic::Activate() {
+    Guarded("FGetBigLoop:Activate", [&] {
+        BusyScope busy(busy_);
+        c_.status.SetText("");
+        Choose(c_.whichSeason,
+               static_cast<int>(GetLocalSettingNumber(kSection, "WhichSeason", Variant(std::string("2")))));
+        source_.LoadAll(Chosen(c_.whichSeason), c_);
+        Choose(c_.whichSite, static_cast<int>(GetLocalSettingNumber(kSection, "WhichSite", Variant(std::string("0")))));
+        const std::pair<IListControl*, const char*> lists[] = {
+            {&c_.groups, "Group"}, {&c_.farms, "Farm"}, {&c_.crops, "Crop"}};
+        for (const auto& [list, key] : lists) {
+            const double id = GetLocalSettingNumber(kSection, key, Variant(std::string("-1")));
+            SetValue(*list, Variant(static_cast<long>(id)));
+        }
+        ok_ = false;
+    });
+}
+
+void GetBigLoopLogic::Opt_WhichSeason_Click() {
+    if (busy_) return;
+    Guarded("FGetBigLoop:Opt_WhichSeason", [&] {
+        BusyScope busy(busy_);
+        whichSeason_ = Chosen(c_.whichSeason);
+        source_.LoadFarmsGroupsCrops(whichSeason_, c_);
+        if (whichSeason_ != BigLoopCurrentSeason && Chosen(c_.whichSite) == BigLoopCurrentSite)
+            Choose(c_.whichSite, BigLoopAllSites);
+    });
+}
+
+void GetBigLoopLogic::Opt_WhichSite_Click() {
+    if (busy_) return;
+    Guarded("FGetBigLoop:Opt_WhichSite", [&] {
+        BusyScope busy(busy_);
+        whichSite_ = Chosen(c_.whichSite);
+        if (whichSite_ == BigLoopCurrentSite) Choose(c_.whichSeason, BigLoopCurrentSeason);
+    });
+}
+
+void GetBigLoopLogic::Cmb_Click(int siteChoice) {
+    if (busy_) return;
+    Guarded("FGetBigLoop:Cmb_Click", [&] { Choose(c_.whichSite, siteChoice); });
+}
+
+void GetBigLoopLogic::Lst_Seasons_ItemCheck(int index) {
+    if (busy_) return;
+    Guarded("FGetBigLoop:Lst_Seasons", [&] {
+        source_.SeasonTicked(c_.seasons.ItemData(index), c_.seasons.Selected(index));
+    });
+}
+
+void GetBigLoopLogic::Tv_Sites_NodeCheck(int node) {
+    if (busy_) return;
+    source_.SiteNodeCheck(c_.sites, node);
+}
+
+void GetBigLoopLogic::Tv_Sites_NodeClick(int node) {
+    if (busy_ || Chosen(c_.whichSeason) != BigLoopCurrentSeason) return;
+    source_.SiteNodeClick(c_.sites, node);
+}
+
+void GetBigLoopLogic::Cmd_DeselectAll_Click() {
+    if (busy_) return;
+    BusyScope busy(busy_);
+    source_.DeselectAll(c_.sites);
+}
+
+void GetBigLoopLogic::ControlsSave() {
+    Guarded("FGetBigLoop:ControlsSave", [&] {
+        SaveLocalSetting(kSection, "WhichSeason", Variant(std::to_string(Chosen(c_.whichSeason))));
+        SaveLocalSetting(kSection, "WhichSite", Variant(std::to_string(Chosen(c_.whichSite))));
+        SaveLocalSetting(kSection, "Group", Variant(SignedText(Get_Value(c_.groups))));
+        SaveLocalSetting(kSection, "Farm", Variant(SignedText(Get_Value(c_.farms))));
+        SaveLocalSetting(kSection, "Crop", Variant(SignedText(Get_Value(c_.crops))));
+    });
+}
+
+void GetBigLoopLogic::Cmd_Doit_Click(int index) {
+    if (busy_) return;
+    Guarded("FGetBigLoop:Command", [&] {
+        if (index != 0) {
+            ok_ = false;
+            if (hide) hide();
+            return;
+        }
+        ControlsSave();
+        whichSeason_ = Chosen(c_.whichSeason);
+        whichSite_ = Chosen(c_.whichSite);
+        if (whichSite_ >= BigLoopGroup) bigLoopID_ = Get_Value(ListOf(whichSite_));
+        if (!source_.BigLoopCreate(whichSeason_, whichSite_, bigLoopID_)) {
+            // The user is told why nothing happened rather than left guessing.
+            c_.status.SetText("No site matches this choice");
+            return;
+        }
+        ok_ = true;
+        if (hide) hide();
+    });
+}
+
+void GetBigLoopLogic::QueryUnload() {
+    ok_ = false;
+    ControlsSave();
+}
+
+}  // namespace terva
