@@ -39,15 +39,7 @@
 namespace terva {
 namespace {
 
-// Pixels clearly darker than a window's background: text and lines.
-int DarkPixels(const QImage& image, const QRect& area) {
-    int dark = 0;
-    const QRect box = area.intersected(image.rect());
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x) dark += qGray(image.pixel(x, y)) < 100;
-    }
-    return dark;
-}
+using test::DarkPixels;
 
 class FrmCalibrationsTest : public test::ProgramTest {
 protected:

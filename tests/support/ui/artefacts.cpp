@@ -1,6 +1,8 @@
 #include "support/ui/artefacts.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QRect>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,6 +16,15 @@ std::string ArtefactFolder() {
                                 : fs::path(QCoreApplication::applicationDirPath().toStdString()) / "artefacts";
     fs::create_directories(folder);
     return folder.string();
+}
+
+int DarkPixels(const QImage& image, const QRect& area) {
+    int dark = 0;
+    const QRect box = area.intersected(image.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) dark += qGray(image.pixel(x, y)) < 100;
+    }
+    return dark;
 }
 
 }  // namespace terva::test

@@ -34,14 +34,7 @@
 namespace terva {
 namespace {
 
-int DarkPixels(const QImage& image, const QRect& area) {
-    int dark = 0;
-    const QRect box = area.intersected(image.rect());
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x) dark += qGray(image.pixel(x, y)) < 100;
-    }
-    return dark;
-}
+using test::DarkPixels;
 
 QRect Within(QWidget& window, QWidget* child) { return QRect(child->mapTo(&window, QPoint(0, 0)), child->size()); }
 
