@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
@@ -98,6 +99,11 @@ bool ReadTimeSpan(std::string_view text, double& days) {
             return false;
         }
         if (hours.size() > 6) return false;
+        // Worked out from the checked digits: the time reader refuses a
+        // padded hour such as "003:0" with an error box.
+        const double span = (std::atof(std::string(hours).c_str()) + std::atof(std::string(minutes).c_str()) / 60.0) / 24.0;
+        days = body.size() < t.size() ? -span : span;
+        return std::isfinite(days);
     }
     days = ParseTimeValue(Variant(t));
     return std::isfinite(days);

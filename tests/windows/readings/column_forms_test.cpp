@@ -307,7 +307,7 @@ TEST(TimeSpans, ReadAsHoursAndMinutesOrHours) {
         bool ok;
         double hours;
     } cases[] = {{"1:00", true, 1}, {"0:30", true, 0.5}, {"90", true, 90}, {"36:00", true, 36}, {"-1:30", true, -1.5},
-                 {"1.5", true, 1.5}, {"", false, 0}, {"x:y", false, 0}, {"1:75", false, 0}, {"abc", false, 0}};
+                 {"1.5", true, 1.5}, {"003:0", true, 3}, {"130:05", true, 130 + 5.0 / 60}, {"", false, 0}, {"x:y", false, 0}, {"1:75", false, 0}, {"abc", false, 0}};
     for (const auto& c : cases) {
         double days = -1;
         EXPECT_EQ(ReadTimeSpan(c.text, days), c.ok) << c.text;
