@@ -252,4 +252,27 @@ void BM_InteractiveStepOnQtImage(benchmark::State& state) {
 }
 BENCHMARK(BM_InteractiveStepOnQtImage)->Unit(benchmark::kMillisecond);
 
+// The floor of a step: the old marks drawn over and the new ones drawn (a
+// marker line on the time graph, a profile on the depth graph) with a plain pen.
+void BM_FloorInteractiveStep(benchmark::State& state) {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    std::vector<QPoint> profile;
+    for (int d = 0; d < kDepths; ++d) profile.emplace_back(300 + static_cast<int>(Value(0, d)), 100 + d * 40);
+    int column = 1;
+    for (auto _ : state) {
+        QPainter p(&image);
+        for (int pass = 0; pass < 2; ++pass) {
+            const int x = 100 + ((column + pass) % kDays) * 1000 / kDays;
+            p.setPen(pass == 0 ? Qt::white : Qt::black);
+            p.drawLine(x, 50, x, kHeight - 50);
+            p.drawPolyline(profile.data(), kDepths);
+        }
+        p.end();
+        column = column % kDays + 1;
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_FloorInteractiveStep)->Unit(benchmark::kMillisecond);
+
 }  // namespace
