@@ -28,6 +28,12 @@ public:
     std::string ImportDefinition() override { return Sites().ImportDefinition(); }
     std::string ImportDataFile() override { return Sites().ImportDataFile(); }
     bool GetAssociated(int kind, long& season, long& site) override { return Sites().GetAssociated(kind, season, site); }
+    int IrrigationMode() override { return Sites().IrrigationMode(); }
+    std::string FormatIrrigation(double amount, int units, int unitsFlag, int perDay) override {
+        return Sites().FormatIrrigation(Variant(amount), units, unitsFlag, perDay);
+    }
+    std::string CriticalDateText(int number) override { return Sites().CriticalDateText(number).ToText(); }
+    double CriticalDate(int number) override { return Sites().CriticalDate(number); }
 
 private:
     CSites& Sites() {

@@ -3,6 +3,8 @@
 // readings table, for the readings store tests.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,6 +66,23 @@ public:
         s = std::atol(text.substr(0, colon).c_str());
         site = std::atol(text.substr(colon + 1).c_str());
         return true;
+    }
+
+    // The site's figures in a form the tests can tell apart.
+    std::string FormatIrrigation(double amount, int, int, int) override {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.1f site mm", amount);
+        return text;
+    }
+    std::string CriticalDateText(int number) override {
+        if (number == 0) return "Season Start";
+        if (number == 8) return "Season End";
+        return number == 1 ? GetFieldS("PDateText") : GetFieldS("Date" + std::to_string(number - 1) + "Text");
+    }
+    double CriticalDate(int number) override {
+        if (number == 0) return std::atof(GetFieldS("SEASONSTART").c_str());
+        if (number == 8) return std::atof(GetFieldS("SEASONEND").c_str());
+        return std::atof(GetFieldS(number == 1 ? "PDATE" : "DATE" + std::to_string(number - 1)).c_str());
     }
 
     // Sets a field of a site (made when new).

@@ -160,19 +160,29 @@ public:
     void ShowTimeGraphMarker(double x1, double y1, double x2, double y2);
     void DoAllShadingZ();
 
-    // --- what later work draws: declared here to fix the order of calls ----
+    // --- applied water, predictions and critical dates ----------------------
+    // The four gain series: delivered and effective irrigation, then rain.
+    void PlotAllApplied();
+    // Choice 1 effective rain, 2 delivered rain, 3 effective irrigation,
+    // 4 delivered irrigation; the irrigation flag picks the gain row.
+    void PlotApplied(bool irrigation, std::int16_t choice);
+    // The gain of the current column in the series PlotApplied set up.
+    void PlotAppliedBars(bool irrigation, double& lastX, double& lastY);
     void PlotCriticalDates() {}
-    void PlotAllApplied() {}
-    void PlotApplied() {}
-    void PlotAppliedBars() {}
+    void PlotPrediction(std::int16_t) {}
+    // x moved sideways by the style's nudge option, so that bars of several
+    // series on one date stand side by side.
+    double NudgeX(double x, std::int16_t style);
+    // A gain spread over x1 to x2 as a block of its daily rate; a start of 0
+    // or equal to the end becomes a week before it. Always false.
+    bool PlotDripBlock(double& x1, double x2, double amount, std::int16_t style);
+
+    // --- what later work draws: declared here to fix the order of calls ----
     void PlotExtra_gop() {}
     void PlotRow_gop() {}
     void PlotProfileGauge() {}
     void PlotGauge() {}
     void PlotBucket() {}
-    void PlotPrediction(std::int16_t) {}
-    double NudgeX(double x, std::int16_t) { return x; }
-    void PlotDripBlock(double, double, double, std::int16_t) {}
 
     // What tests and the graph window read of the series in use.
     const PlotStyle& YStyle() const { return f_YStyle; }
@@ -285,6 +295,13 @@ private:
     double ld_LastDate = 0;
     std::unique_ptr<CFillPoly> f_FillPoly;
     WetDryRecord f_WetDry;
+    // The gain series being drawn, and the columns before its current one.
+    bool f_GainsInKeyRows = false, f_DripSite = false;
+    std::int16_t f_GainStyle = 0;
+    // The Units option of the gain style drawn last; the drip prediction
+    // formats with it too.
+    bool f_AppliedUnits = false;
+    double f_LastBarDate = -1, f_PreviousDate = -1, f_PreviousRZ1 = -1;
     // The profile gauge shades between zero and the difference.
     bool f_PlotDifference = false;
 };

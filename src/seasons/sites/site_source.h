@@ -31,6 +31,24 @@ public:
     // Site option 1 to 70: the character code at that place minus 71.
     virtual int SiteOption(int option) = 0;
 
+    // The irrigation method (2 drip).
+    virtual int IrrigationMode() { return static_cast<int>(GetFieldL("MethodID")); }
+    // An irrigation depth as the site shows it (units -1: the site's own).
+    virtual std::string FormatIrrigation(double amount, int units, int unitsFlag, int perDay) {
+        (void)amount, (void)units, (void)unitsFlag, (void)perDay;
+        return {};
+    }
+    // Critical date 0 (season start) to 8 (season end): its name, and its
+    // date (0 when the site has none).
+    virtual std::string CriticalDateText(int number) {
+        (void)number;
+        return {};
+    }
+    virtual double CriticalDate(int number) {
+        (void)number;
+        return 0;
+    }
+
     // Automatic import: both files named and present.
     virtual bool OkToImport() = 0;
     virtual std::string ImportDefinition() = 0;

@@ -1,5 +1,8 @@
 // Extra rows of the store drawn on the time graph.
+#include <functional>
+
 #include "graph_fixture.h"
+#include "readings/extra/extra_fixture.h"
 #include "readings/extra/readings_extra.h"
 
 namespace terva {
@@ -11,6 +14,8 @@ class ExtraLinesTest : public test::GraphTest {
 protected:
     void SetUp() override {
         GraphTest::SetUp();
+        keptForecast = ExtraHooks().forecast;
+        ExtraHooks().forecast = [this]() -> IExtraForecast* { return &forecast; };
         FiveReadings();
         AllRowsStyle(22);
         PlotStyle& style = PlotStyles().Style(30);
@@ -22,7 +27,34 @@ protected:
         ASSERT_TRUE(store.PlotGraph());
         picture.Recorder().ClearLog();
     }
+    void TearDown() override {
+        ExtraHooks().forecast = keptForecast;
+        GraphTest::TearDown();
+    }
     CReadingsExtra& Extras() { return dynamic_cast<CReadingsExtra&>(*store.Extra()); }
+
+    // A row of these (date, value) points, drawn in style 32 with its
+    // options set so; the log and hot spots hold only that row.
+    void PlotPoints(std::vector<std::pair<double, double>> points, const std::function<void(PlotStyle&)>& options) {
+        forecast.points = std::move(points);
+        Extras().Clear();
+        const int row = Extras().AddRow("ET1", "");
+        ASSERT_GE(row, 6);
+        PlotStyle& style = PlotStyles().Style(32);
+        style = PlotStyles().Style(33);
+        options(style);
+        Graph().UseAndSetYStyle(32);
+        picture.Recorder().ClearLog();
+        hotSpots.points.clear();
+        Graph().PlotExtraLine(static_cast<std::int16_t>(row));
+    }
+
+    std::string Point(double x, double y) {
+        return std::to_string(Graph().C().DeviceX(x)) + "," + std::to_string(Graph().C().DeviceY(y));
+    }
+
+    test::FakeForecast forecast;
+    std::function<IExtraForecast*()> keptForecast;
 };
 
 TEST_F(ExtraLinesTest, AConstantRowRunsAcrossTheGraphLabelledByItsFormula) {
@@ -70,6 +102,56 @@ TEST_F(ExtraLinesTest, OnlyAnOwnAxisOrAnotherStylesAxisMakesAnExtraAxis) {
     const std::int16_t plain = axesWith(0);
     for (std::int16_t which : {2, 3}) EXPECT_EQ(axesWith(which), plain) << which;
     for (std::int16_t which : {1, 4}) EXPECT_EQ(axesWith(which), plain + 1) << which;
+}
+
+// Zero points are left out and not joined; the next segment starts from the
+// skipped point. Each drawn point has its hot spot.
+TEST_F(ExtraLinesTest, ZeroPointsAreSkippedButTheNextSegmentStartsThere) {
+    PlotPoints({{45000, 100}, {45001, 0}, {45002, 120}, {45003, 130}}, [](PlotStyle& s) { s.SkipZero = 1; });
+    const std::string log = Log();
+    EXPECT_EQ(log.find("LineTo " + Point(45001, 0)), std::string::npos) << log;
+    EXPECT_NE(log.find("MoveTo " + Point(45001, 0) + "\nLineTo " + Point(45002, 120)), std::string::npos) << log;
+    EXPECT_NE(log.find("MoveTo " + Point(45002, 120) + "\nLineTo " + Point(45003, 130)), std::string::npos) << log;
+    ASSERT_EQ(hotSpots.points.size(), 3u);
+    const double drawn[] = {45000, 45002, 45003};
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(hotSpots.points[i].x, Graph().C().DeviceX(drawn[i])) << i;
+}
+
+// The first point past the right edge ends the row: its segment is drawn,
+// it has no hot spot, and the plain label (an added row's formula) stands on
+// the edge at the height the line has there.
+TEST_F(ExtraLinesTest, TheEndLabelOfARowRunningOffTheGraphSitsOnTheRightEdge) {
+    PlotPoints({{45004, 100}, {45008, 200}, {45009, 220}}, [](PlotStyle& s) { s.ValueOnLast = 1; });
+    const std::string log = Log();
+    EXPECT_NE(log.find("MoveTo " + Point(45004, 100) + "\nLineTo " + Point(45008, 200)), std::string::npos) << log;
+    EXPECT_EQ(log.find("LineTo " + Point(45009, 220)), std::string::npos) << log;
+    EXPECT_EQ(hotSpots.points.size(), 1u);
+    const std::string drawn = log.substr(log.find("TextOut "));
+    picture.Recorder().ClearLog();
+    Graph().C().DoClipping2(3, "test");
+    Graph().C().LabelXYInGraph("ET1", 45006, 150, -6, 100, 0, false);
+    Graph().C().DoClipping2(0, "test");
+    const std::string expected = Log().substr(Log().find("TextOut "));
+    EXPECT_EQ(drawn.substr(0, drawn.find('\n')), expected.substr(0, expected.find('\n')));
+}
+
+// Data labels and symbols: every point of a short row, every tenth of a
+// row of 20 or more, every point again when drawn as bars.
+TEST_F(ExtraLinesTest, DataLabelsOnEveryTenthPointOfALongRow) {
+    const struct {
+        int points;
+        std::int16_t plotAs;
+        int labels;
+    } cases[] = {{19, 0, 19}, {20, 0, 2}, {25, 0, 2}, {20, 1, 20}};
+    for (const auto& c : cases) {
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i < c.points; ++i) points.emplace_back(45000 + i * 0.25, 100 + i);
+        PlotPoints(points, [&](PlotStyle& s) {
+            s.DataLabels = 1;
+            s.PlotAs = c.plotAs;
+        });
+        EXPECT_EQ(Occurrences(Log(), "TextOut"), c.labels) << c.points << " points, plot as " << c.plotAs;
+    }
 }
 
 }  // namespace

@@ -29,13 +29,23 @@ inline int Occurrences(const std::string& text, const std::string& what) {
 struct HotSpot {
     std::string text;
     std::int32_t x, y;
+    // The far corner or end of a spot over an area or along a bar.
+    std::int32_t x2 = 0, y2 = 0;
+    std::int16_t kind = 0;
 };
 
 class HotSpotList : public draw::IHotSpots {
 public:
-    void AddInfoPoint(const std::string& text, std::int32_t x1, std::int32_t y1, std::int32_t, std::int32_t,
-                      std::int16_t, std::int16_t) override {
-        points.push_back({text, x1, y1});
+    void AddInfoPoint(const std::string& text, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                      std::int16_t kind, std::int16_t) override {
+        points.push_back({text, x1, y1, x2, y2, kind});
+    }
+    // The spots whose text starts so.
+    std::vector<HotSpot> Starting(const std::string& start) const {
+        std::vector<HotSpot> found;
+        for (const HotSpot& h : points)
+            if (h.text.rfind(start, 0) == 0) found.push_back(h);
+        return found;
     }
     std::vector<HotSpot> points;
 };
@@ -113,6 +123,14 @@ protected:
     }
 
     std::string Log() { return picture.Recorder().Text(); }
+
+    // Error lines traced since line from.
+    std::size_t ErrorLines(std::size_t from) {
+        std::size_t errors = 0;
+        for (std::size_t i = from; i < program.Trace().lines.size(); ++i)
+            if (program.Trace().lines[i].find("Error") != std::string::npos) ++errors;
+        return errors;
+    }
 
     std::string siteOptions = std::string(28, 'G') + "I" + std::string(41, 'G');
     draw::RecordingSurface picture{"graph", 1200, 800};

@@ -102,10 +102,13 @@ TEST_F(GraphPlotTest, TheLastGraphRowIsPlotted) {
     FiveReadings();
     SeriesStyles();
     const std::int16_t last = store.GraphFieldCount();
-    store.GraphField(last).SetStyleNumber(Variant(21));
+    PlotStyles().Style(23).Legend = 1;
+    store.GraphField(last).SetStyleNumber(Variant(23));
+    store.GraphField(last).Alias = "Last row";
     Bind();
     ASSERT_TRUE(PlotTime());
-    EXPECT_EQ(Graph().Row(), last);
+    // Its legend entry.
+    EXPECT_EQ(test::Occurrences(Log(), "\"Last row\""), 1) << Log();
 }
 
 // The first line where two logs part, with the one after it.

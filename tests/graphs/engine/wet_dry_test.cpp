@@ -46,13 +46,6 @@ protected:
         ASSERT_TRUE(store.PlotGraph());
         picture.Recorder().ClearLog();
     }
-
-    std::size_t ErrorLines(std::size_t from) {
-        std::size_t errors = 0;
-        for (std::size_t i = from; i < program.Trace().lines.size(); ++i)
-            if (program.Trace().lines[i].find("Error") != std::string::npos) ++errors;
-        return errors;
-    }
 };
 
 TEST_F(WetDryTest, ZoneAndTotalAmounts) {
