@@ -21,6 +21,7 @@ namespace terva {
 
 class CVCRData;
 class CFillPoly;
+class CPredict;
 class ISiteSource;
 
 namespace draw {
@@ -168,8 +169,9 @@ public:
     void PlotApplied(bool irrigation, std::int16_t choice);
     // The gain of the current column in the series PlotApplied set up.
     void PlotAppliedBars(bool irrigation, double& lastX, double& lastY);
+    // One prediction of the store (0 to 3) on the time graph.
+    void PlotPrediction(std::int16_t which);
     void PlotCriticalDates() {}
-    void PlotPrediction(std::int16_t) {}
     // x moved sideways by the style's nudge option, so that bars of several
     // series on one date stand side by side.
     double NudgeX(double x, std::int16_t style);
@@ -225,6 +227,14 @@ private:
     void CreateAxisIfRequired();
     bool GetExtraData(std::int16_t extra, int point, std::int16_t code, double& x, double& y, std::string& info);
     void ResetGraphScale();
+
+    CPredict* Prediction() const;
+    // Foot of a predicted block or stick by the style's axis option.
+    double PredictedBase(CPredict& prediction, int gain);
+    void PlotPredictedNonDrip();
+    void PlotPredictedDrip();
+    void PlotPredictedLine(std::int16_t style);
+    void PlotPredictedRain();
 
     void OkToPlotPoint(double y, bool& ok) const;
     void PlotMaxLine(double y, const std::string& text, std::int16_t orientation);
