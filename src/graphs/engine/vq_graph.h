@@ -171,7 +171,7 @@ public:
     void PlotAppliedBars(bool irrigation, double& lastX, double& lastY);
     // One prediction of the store (0 to 3) on the time graph.
     void PlotPrediction(std::int16_t which);
-    void PlotCriticalDates() {}
+    void PlotCriticalDates();
     // x moved sideways by the style's nudge option, so that bars of several
     // series on one date stand side by side.
     double NudgeX(double x, std::int16_t style);
@@ -235,6 +235,7 @@ private:
     void PlotPredictedDrip();
     void PlotPredictedLine(std::int16_t style);
     void PlotPredictedRain();
+    void PlotCriticalDate(std::int16_t which);
 
     void OkToPlotPoint(double y, bool& ok) const;
     void PlotMaxLine(double y, const std::string& text, std::int16_t orientation);
