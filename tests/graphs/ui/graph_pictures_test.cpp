@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "draw/canvas/picture_files.h"
+#include "draw/hot_spots.h"
 #include "draw/image_codec.h"
 #include "draw/recording_device.h"
 #include "draw/styles/plot_styles.h"
@@ -17,6 +18,8 @@
 #include "formulas/evaluate.h"
 #include "graphs/engine/vq_graph.h"
 #include "options/graph_options.h"
+#include "predict/predict.h"
+#include "predict/site_prediction_inputs.h"
 #include "readings/vcr_data.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
@@ -170,6 +173,90 @@ TEST_F(GraphPicturesTest, MarkingAndClearingTheCurrentReadingLeavesThePictureAsI
     EXPECT_TRUE(g->Graph(0).CurrentMarked);
     EXPECT_TRUE(g->Graph(1).CurrentMarked);
     g->SetGraphUserMode(false);
+}
+
+// The texts of the hot spots a plot registers.
+class HotSpotTexts : public draw::IHotSpots {
+public:
+    void AddInfoPoint(const std::string& text, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int16_t,
+                      std::int16_t) override {
+        texts.push_back(text);
+    }
+    int Starting(const std::string& start) const {
+        return static_cast<int>(
+            std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; }));
+    }
+    std::vector<std::string> texts;
+};
+
+// A drip site of the demonstration season with its applied drip as blocks,
+// its prediction and its critical dates: each block and triangle shows its
+// style's fill in the saved picture, and each kind has its hot spots.
+TEST_F(GraphPicturesTest, ADripSiteShowsItsDripBlocksPredictionAndCriticalDates) {
+    CSites& sites = Seasons().Sites();
+    ASSERT_TRUE(sites.FindRID(4, false));
+    ASSERT_EQ(sites.IrrigationMode(), 2);
+    sites.SetTGRAPH(sites.RName() + "~200~0~1 Sep 2025~30 Apr 2026~");
+    ASSERT_TRUE(store.RefreshReadings(0));
+    // The prediction reads the site through the store, as the update pass binds it.
+    SitePredictionInputs().SetStore(&store);
+    dynamic_cast<CPredict&>(*store.Predict()).SetInputs(&SitePredictionInputs());
+    for (int option : {1, 2, 3, 4, 11, 17}) GOptions().SetGraphOption(option, 1);
+    // Two crop dates within the season, the marks filled triangles.
+    sites.SaveField("PDateText", Variant(std::string("Planting")));
+    sites.SaveCriticalDate(1, "15 Nov 2025");
+    sites.SaveField("Date1Text", Variant(std::string("Flowering")));
+    sites.SaveCriticalDate(2, "10 Jan 2026");
+    PlotStyles().Style(76).PlotSymbols = 1;
+    PlotStyles().Style(76).FillStyle = 0;
+    ASSERT_EQ(PlotStyles().Style(78).PlotAs, 2);
+    ASSERT_EQ(PlotStyles().Style(84).PlotAs, 2);
+    HotSpotTexts spots;
+    GraphOf(store)->SetHotSpots(&spots);
+    LoggedImageSurface real(1200, 800, 96);
+    Draw(real);
+    GraphOf(store)->SetHotSpots(nullptr);
+    EXPECT_GE(spots.Starting("Drip\r\n"), 3);
+    EXPECT_GE(spots.Starting("Rain\r\n"), 1);
+    EXPECT_EQ(spots.Starting("Planting = 15 Nov 2025"), 1);
+    EXPECT_EQ(spots.Starting("Flowering = 10 Jan 2026"), 1);
+
+    const std::string file = ArtefactFolder() + "/graphs-drip-site-time.png";
+    ASSERT_TRUE(SavePNGFile(real, file)) << file;
+    QImageReader reader(QString::fromStdString(file));
+    const QImage saved = reader.read();
+    const draw::Rgb delivered = PlotStyles().Style(78).FillColour, effective = PlotStyles().Style(77).FillColour,
+                    marks = PlotStyles().Style(76).FillColour;
+    std::vector<Filled> shapes;
+    for (Filled& f : FilledShapes(real.Calls()))
+        if (std::all_of(f.points.begin(), f.points.end(),
+                        [&](const draw::PointI& p) { return saved.rect().contains(p.x, p.y); }))
+            shapes.push_back(std::move(f));
+    // A line drawn over a block may cross the point looked at: the fill must
+    // show within two pixels of it.
+    auto shows = [&](draw::PointI at, draw::Rgb colour) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (saved.rect().contains(at.x + dx, at.y + dy) && RgbOf(saved.pixel(at.x + dx, at.y + dy)) == colour)
+                    return true;
+        return false;
+    };
+    int blocks = 0, triangles = 0;
+    for (const ShapeCheck& c : CheckShapes(shapes, saved)) {
+        const Filled& shape = shapes[c.index];
+        if (shape.colour != delivered && shape.colour != effective && shape.colour != marks) continue;
+        (shape.rectangle ? blocks : triangles) += 1;
+        EXPECT_TRUE(shows(c.at, c.expected)) << "shape " << c.index << " at " << c.at.x << "," << c.at.y;
+    }
+    EXPECT_GE(blocks, 4);
+    // The predicted RZ1 line runs on from the prediction's start.
+    auto& prediction = dynamic_cast<CPredict&>(*store.Predict());
+    prediction.SetWhichPrediction(3);
+    ASSERT_TRUE(prediction.OK());
+    const CCanvas& c = GraphOf(store)->C();
+    const draw::PointI start{c.DeviceX(prediction.StepDate(0, 1)), c.DeviceY(prediction.StepAmount(0, 1))};
+    EXPECT_TRUE(shows(start, PlotStyles().Style(prediction.PredictionStyle()).Colour)) << start.x << "," << start.y;
+    EXPECT_GE(triangles, 1);
 }
 
 }  // namespace
