@@ -3,13 +3,16 @@
 // into a 1200 x 800 picture and onto the recording device, and a depth
 // graph of 100 profiles of 16 depths; each beside its floor, the same
 // polylines drawn with QPainter::drawPolyline. Last, one interactive step:
-// the current reading's marks moved on both graphs.
+// the current reading's marks moved on both graphs. The full time graph adds
+// the season's overlays: 6 extra lines of 365 points, 40 gains as bars, a
+// prediction of 120 steps and the critical dates.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,9 @@
 #include "graphs/engine/vq_graph.h"
 #include "layouts/field_lists.h"
 #include "options/graph_options.h"
+#include "predict/predict.h"
+#include "readings/extra/extra_sources.h"
+#include "readings/extra/readings_extra.h"
 #include "readings/vcr_data.h"
 
 namespace {
@@ -35,11 +41,28 @@ constexpr int kProfiles = 100;
 constexpr int kDepths = 16;
 constexpr int kWidth = 1200;
 constexpr int kHeight = 800;
+constexpr int kExtraLines = 6;
+constexpr int kGains = 40;
+constexpr int kPredictionGains = 6;
+constexpr int kStepsPerGain = 20;
 
 class TableSite : public terva::bench::BenchSite {
 public:
     std::string table;
     std::string RFrom() override { return table; }
+    // Planting and six crop dates through the season.
+    std::string CriticalDateText(int number) override { return "Stage " + std::to_string(number); }
+    double CriticalDate(int number) override { return number >= 1 && number <= 7 ? 45000 + number * 45 : 0; }
+};
+
+// Every extra line's points: one a day through the season.
+class DailyForecast : public terva::IExtraForecast {
+public:
+    bool IsForecast(std::string_view name) override { return name.size() == 3 && name.substr(0, 2) == "ET"; }
+    bool Initialise(long, long, double, double, std::string_view) override { return true; }
+    int Points() override { return kDays; }
+    double PointDate(int point) override { return 45000 + point - 1; }
+    double PointValue(int point) override { return 150 + 40 * std::cos(point / 20.0); }
 };
 
 class CountingHotSpots : public terva::draw::IHotSpots {
@@ -53,10 +76,16 @@ public:
 
 double Value(int row, int day) { return 80 + 10 * row + 15 * std::sin(day / 15.0 + row); }
 
+// The graph options every plot takes up from the site.
+std::string& SiteCodes() {
+    static std::string codes;
+    return codes;
+}
+
 // The season file with a 365-column and a 100-column site, and the options
 // of the plots: field list 1 of the 20 rows, the graph positions.
 struct Season {
-    TableSite time, depth;
+    TableSite time, depth, full;
     std::vector<std::string> rows;
 };
 
@@ -72,13 +101,16 @@ Season& TheSeason() {
         const std::string file = home + "SEASON.MDB";
         terva::Database db;
         if (!terva::CreateDatabaseFile(file, db)) std::abort();
-        for (const char* table : {"R1", "R2"}) terva::bench::Table(file, table, "READINGS.DEF");
+        for (const char* table : {"R1", "R2", "R3"}) terva::bench::Table(file, table, "READINGS.DEF");
         for (int i = 1; i <= kDepths; ++i) season.rows.push_back("R" + std::to_string(i));
         for (const char* r : {"RZ1", "RZ2", "RZ3", "DEFICIT"}) season.rows.push_back(r);
         terva::db::Transaction tx(*db);
-        auto insert = [&](const char* table, int columns) {
+        auto insert = [&](const char* table, int columns, bool gains) {
             for (int c = 0; c < columns; ++c) {
-                std::string names = "TYPE, [DATE]", values = "1, " + std::to_string(45000 + c);
+                // With gains, every 9th column is one: irrigation and rain by turns.
+                const bool gain = gains && c % 9 == 4 && c / 9 < kGains;
+                const char* type = !gain ? "1" : (c / 9) % 2 == 0 ? "2" : "3";
+                std::string names = "TYPE, [DATE]", values = std::string(type) + ", " + std::to_string(45000 + c);
                 for (int r = 0; r < kRows; ++r) {
                     names += ", " + season.rows[static_cast<std::size_t>(r)];
                     values += ", " + std::to_string(Value(r, c));
@@ -86,27 +118,30 @@ Season& TheSeason() {
                 db->RunAction(std::string("INSERT INTO ") + table + " (" + names + ") VALUES (" + values + ")");
             }
         };
-        insert("R1", kDays);
-        insert("R2", kProfiles);
+        insert("R1", kDays, false);
+        insert("R2", kProfiles, false);
+        insert("R3", kDays, true);
         tx.Commit();
         std::string depths;
         for (int i = 1; i <= kDepths; ++i) depths += std::to_string(i * 10) + "~";
-        for (TableSite* site : {&season.time, &season.depth}) {
+        for (TableSite* site : {&season.time, &season.depth, &season.full}) {
             site->file = file;
             site->fields = {{"DEPTHS", depths}, {"KEYS", ""}, {"ZONES", "0-70~25-70~0-130"},
                             {"TGRAPH", "Bench~400~0~44999~45366~"}, {"DGRAPH", "Bench~0~400~0~170"}};
         }
         season.time.table = "R1";
         season.depth.table = "R2";
+        season.full.table = "R3";
         std::string items = "ListID,FieldName,gStyle,ScaleMax,ScaleMin,gType\r\n";
         for (const std::string& r : season.rows) items += "1,\"" + r + "\",0,\"\",\"\",0\r\n";
         terva::ReadFieldListItems(items);
         terva::CGraphOptions& options = terva::GOptions();
-        std::string codes(70, 'G');
+        std::string& codes = SiteCodes();
+        codes.assign(70, 'G');
         codes[9] = 'I';   // the rows of a field list
         codes[27] = 'G';  // every profile
         codes[28] = 'I';
-        options.hooks.siteOptions = [codes] { return codes; };
+        options.hooks.siteOptions = [] { return SiteCodes(); };
         options.SetListID(1);
         terva::MPlotStyles& styles = terva::PlotStyles();
         // A style number beyond the table's count is refused by the plot, so
@@ -221,6 +256,127 @@ void Floor(benchmark::State& state, int lines, int points) {
 
 void BM_FloorTimePolylines(benchmark::State& state) { Floor(state, kRows, kDays); }
 BENCHMARK(BM_FloorTimePolylines)->Unit(benchmark::kMillisecond);
+
+// The season's overlays switched on for the full time graph: the gain
+// series, the prediction and the critical dates, with the extra lines' rows.
+struct Overlays {
+    DailyForecast forecast;
+    std::vector<int> extraRows;
+    std::string keptCodes = SiteCodes();
+    std::function<terva::IExtraForecast*()> keptForecast = terva::ExtraHooks().forecast;
+
+    explicit Overlays(Plot& plot) {
+        for (int option : {1, 2, 3, 4, 11, 17}) SiteCodes()[static_cast<std::size_t>(option - 1)] = 'H';
+        terva::ExtraHooks().forecast = [this]() -> terva::IExtraForecast* { return &forecast; };
+        auto& extras = dynamic_cast<terva::CReadingsExtra&>(*plot.store.Extra());
+        for (int i = 1; i <= kExtraLines; ++i) extraRows.push_back(extras.AddRow("ET" + std::to_string(i), ""));
+        terva::MPlotStyles& styles = terva::PlotStyles();
+        for (int style : {10, 11, 12, 13, 74, 76, 82}) {
+            terva::PlotStyle& s = styles.Style(style);
+            s.PlotLines = 1;
+            s.PlotSymbols = 1;
+            s.Legend = 1;
+            s.DataLabels = 1;
+            s.StartLabel = 1;
+        }
+        styles.Style(102) = styles.Style(101);
+        styles.Style(102).ShadeLimits = 0;
+    }
+    ~Overlays() {
+        SiteCodes() = keptCodes;
+        terva::ExtraHooks().forecast = keptForecast;
+    }
+
+    // Prediction 3: the starting state and irrigations, 20 daily steps each.
+    static void Predict(terva::CPredict& predict) {
+        terva::PredictRecord& record = predict.MutableRecord(3);
+        record.OK = true;
+        record.Gains.resize(kPredictionGains + 2);
+        record.LastGain = kPredictionGains;
+        record.PlotGainCount = kPredictionGains;
+        for (int g = 0; g <= kPredictionGains; ++g) {
+            terva::PredictGain& gain = record.Gains[static_cast<std::size_t>(g)];
+            const double start = 45200 + g * kStepsPerGain;
+            gain.GainType = g == 0 ? 1 : 2;
+            gain.ScheduleDate = gain.PredictDate = start;
+            gain.EndDate = start + 0.5;
+            gain.DeliverAmount = gain.EffectiveAmount = 40;
+            gain.LowerLimit = 100;
+            gain.UpperLimit = 250;
+            gain.Steps.Renew(kStepsPerGain + 1);
+            gain.LastStep = kStepsPerGain;
+            for (int s = 0; s <= kStepsPerGain; ++s) {
+                gain.Steps[static_cast<std::size_t>(s)].Date = start + 0.5 + s;
+                gain.Steps[static_cast<std::size_t>(s)].Amount = 240 - 5 * s;
+            }
+        }
+        predict.SetWhichPrediction(3);
+        predict.PlotPredict(3);
+    }
+
+    void Draw(Plot& plot, benchmark::State& state) {
+        plot.Draw(state);
+        for (int row : extraRows) {
+            plot.graph->UseAndSetYStyle(102);
+            plot.graph->PlotExtraLine(static_cast<std::int16_t>(row));
+        }
+        auto& predict = dynamic_cast<terva::CPredict&>(*plot.store.Predict());
+        Predict(predict);
+        plot.graph->PlotPrediction(3);
+    }
+};
+
+void BM_FullTimeGraphOnQtImage(benchmark::State& state) {
+    terva::draw::QtImageSurface surface("fullBench", kWidth, kHeight);
+    Plot plot(TheSeason().full, surface, 1);
+    Overlays overlays(plot);
+    for (auto _ : state) {
+        overlays.Draw(plot, state);
+        benchmark::DoNotOptimize(surface.Image().constBits());
+    }
+    state.counters["hot spots"] = static_cast<double>(plot.hotSpots.count) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * (kRows + kExtraLines) * kDays);
+}
+BENCHMARK(BM_FullTimeGraphOnQtImage)->Unit(benchmark::kMillisecond);
+
+void BM_FullTimeGraphOnRecordingDevice(benchmark::State& state) {
+    terva::draw::RecordingSurface surface("fullBenchLog", kWidth, kHeight);
+    Plot plot(TheSeason().full, surface, 1);
+    Overlays overlays(plot);
+    for (auto _ : state) {
+        surface.Recorder().ClearLog();
+        overlays.Draw(plot, state);
+        benchmark::DoNotOptimize(surface.Recorder().Calls().data());
+    }
+    state.SetItemsProcessed(state.iterations() * (kRows + kExtraLines) * kDays);
+}
+BENCHMARK(BM_FullTimeGraphOnRecordingDevice)->Unit(benchmark::kMillisecond);
+
+// Its floor: the rows and extra lines as polylines, the prediction's steps as
+// one, and a line for each gain and critical date.
+void BM_FloorFullTimeGraph(benchmark::State& state) {
+    const int lines = kRows + kExtraLines;
+    std::vector<QPoint> all;
+    for (int l = 0; l < lines; ++l)
+        for (int p = 0; p < kDays; ++p) all.emplace_back(100 + p * 1000 / kDays, 700 - static_cast<int>(Value(l, p)));
+    std::vector<QPoint> steps;
+    for (int s = 0; s < kPredictionGains * kStepsPerGain; ++s) steps.emplace_back(600 + s * 3, 300 + (s % 20) * 5);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        for (int l = 0; l < lines; ++l) {
+            p.setPen(QColor::fromRgb(static_cast<QRgb>((l * 2654435761U) & 0x7F7F7F)));
+            p.drawPolyline(all.data() + static_cast<std::ptrdiff_t>(l) * kDays, kDays);
+        }
+        p.drawPolyline(steps.data(), static_cast<int>(steps.size()));
+        for (int g = 0; g < kGains + 7; ++g) p.drawLine(100 + g * 20, 700, 100 + g * 20, 600);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * lines * kDays);
+}
+BENCHMARK(BM_FloorFullTimeGraph)->Unit(benchmark::kMillisecond);
 
 void BM_DepthGraphOnQtImage(benchmark::State& state) { OnQtImage(state, TheSeason().depth, 0, kProfiles * kDepths); }
 BENCHMARK(BM_DepthGraphOnQtImage)->Unit(benchmark::kMillisecond);
