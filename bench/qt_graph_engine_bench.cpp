@@ -234,8 +234,9 @@ void BM_TimeGraphOnRecordingDevice(benchmark::State& state) {
 }
 BENCHMARK(BM_TimeGraphOnRecordingDevice)->Unit(benchmark::kMillisecond);
 
-// The same polylines with QPainter alone, device points worked out before.
-void Floor(benchmark::State& state, int lines, int points) {
+// The same polylines with QPainter alone, device points worked out before;
+// more draws what else the graph holds.
+void Floor(benchmark::State& state, int lines, int points, const std::function<void(QPainter&)>& more = {}) {
     std::vector<QPoint> all;
     for (int l = 0; l < lines; ++l)
         for (int p = 0; p < points; ++p)
@@ -248,6 +249,7 @@ void Floor(benchmark::State& state, int lines, int points) {
             p.setPen(QColor::fromRgb(static_cast<QRgb>((l * 2654435761U) & 0x7F7F7F)));
             p.drawPolyline(all.data() + static_cast<std::ptrdiff_t>(l) * points, points);
         }
+        if (more) more(p);
         p.end();
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -355,26 +357,12 @@ BENCHMARK(BM_FullTimeGraphOnRecordingDevice)->Unit(benchmark::kMillisecond);
 // Its floor: the rows and extra lines as polylines, the prediction's steps as
 // one, and a line for each gain and critical date.
 void BM_FloorFullTimeGraph(benchmark::State& state) {
-    const int lines = kRows + kExtraLines;
-    std::vector<QPoint> all;
-    for (int l = 0; l < lines; ++l)
-        for (int p = 0; p < kDays; ++p) all.emplace_back(100 + p * 1000 / kDays, 700 - static_cast<int>(Value(l, p)));
     std::vector<QPoint> steps;
     for (int s = 0; s < kPredictionGains * kStepsPerGain; ++s) steps.emplace_back(600 + s * 3, 300 + (s % 20) * 5);
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter p(&image);
-        for (int l = 0; l < lines; ++l) {
-            p.setPen(QColor::fromRgb(static_cast<QRgb>((l * 2654435761U) & 0x7F7F7F)));
-            p.drawPolyline(all.data() + static_cast<std::ptrdiff_t>(l) * kDays, kDays);
-        }
+    Floor(state, kRows + kExtraLines, kDays, [&](QPainter& p) {
         p.drawPolyline(steps.data(), static_cast<int>(steps.size()));
         for (int g = 0; g < kGains + 7; ++g) p.drawLine(100 + g * 20, 700, 100 + g * 20, 600);
-        p.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.SetItemsProcessed(state.iterations() * lines * kDays);
+    });
 }
 BENCHMARK(BM_FloorFullTimeGraph)->Unit(benchmark::kMillisecond);
 
