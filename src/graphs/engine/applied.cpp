@@ -169,7 +169,8 @@ void CVQGraph::PlotAppliedBars(bool irrigation, double& lastX, double& lastY) {
             f_LastBarDate = 0;
             return;
         }
-        if (f_DataLabels) {
+        // Taken for every bar, not only for its label: the hot spot names it too.
+        {
             const std::int16_t keptUnits = r.Units();
             r.SetUnits(static_cast<std::int16_t>(f_AppliedUnits ? 1 : 0));
             AtExit unitsBack([&] { r.SetUnits(keptUnits); });

@@ -47,7 +47,10 @@ TEST_F(AppliedTest, IrrigationBeforeRainAndDeliveredBeforeEffective) {
                                                "Effective Irrigation", "Rain",       "Effective rain"};
     EXPECT_EQ(Headings(), expected);
     EXPECT_EQ(Graph().Graph(1).LegendCount, legends + 4);
-    // Each bar names its own column's date.
+    // Each bar names its own amount and its own column's date, data labels
+    // or not.
+    EXPECT_NE(hotSpots.points[0].text.find("\r\n30"), std::string::npos) << hotSpots.points[0].text;
+    EXPECT_NE(hotSpots.points[2].text.find("\r\n20"), std::string::npos) << hotSpots.points[2].text;
     EXPECT_NE(hotSpots.points[0].text.find(Format(45001.0, "ddd, d mmm yyyy")), std::string::npos);
     EXPECT_NE(hotSpots.points[1].text.find(Format(45004.0, "ddd, d mmm yyyy")), std::string::npos);
     EXPECT_FALSE(C().ClipStatus());
