@@ -8,6 +8,7 @@
 #include "runtime/controls/forms.h"
 #include "runtime/language/language.h"
 #include "windows/child_windows.h"
+#include "windows/menu_tree.h"
 
 namespace terva {
 
@@ -28,11 +29,6 @@ constexpr const char* kGraphOptions = "Frm_GraphOptions";
 
 enum GraphModes : int { TimeGraphOnly = 0, DepthGraphOnly = 1, BothGraphs = 2 };
 enum WhichRows : int { RowsSelected = 1, RowsFieldList = 2, RowsNone = 3 };
-
-void TickOnly(IMenuArray& menu, int chosen) {
-    for (int i = 0; i <= menu.UBound(); ++i)
-        if (menu.Exists(i)) menu.SetChecked(i, i == chosen);
-}
 
 int Toggled(int flag) { return flag == 0 ? 1 : 0; }
 
