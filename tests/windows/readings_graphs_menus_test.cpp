@@ -191,6 +191,8 @@ TEST_F(ReadingsGraphsMenusTest, TimeAndDepthGraphChoicesSetTheGraphOptions) {
     }
     menus.mnu_Lists_Click(0);
     EXPECT_EQ(GOptions().ListID(), 1);
+    menus.mnu_Lists_Click(2);
+    EXPECT_EQ(GOptions().ListID(), 3);
     EXPECT_TRUE(program.Traced("MDI", "PlotWhichRows=3"));
 }
 
@@ -260,6 +262,15 @@ TEST_F(ReadingsGraphsMenusTest, AFailedStepIsReportedUnderItsTextAndEndsTheComma
     menus.mnu_Readings_Click(14);
     EXPECT_EQ(Take(), (Lines{"modal frm_ReadingsOptions", "readings ReadingsOptions"}));
     EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(ReadingsGraphsMenusTest, AWindowThatIsNotThereIsReportedByName) {
+    ReadingsGraphsMenus program_menus;
+    program.Messages().answers = {vbOK};
+    program_menus.mnu_Graphs_Click(23);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_THAT(program.Messages().shown[0].text, ::testing::HasSubstr("Frm_GraphStyle is not available"));
+    EXPECT_THAT(program.Messages().shown[0].text, ::testing::HasSubstr("MDI:mnu_Graphs:23"));
 }
 
 }  // namespace
