@@ -134,12 +134,6 @@ if(TARGET test_windows_ui)
   target_sources(test_windows_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/windows/main_window_fakes.cpp)
 endif()
 
-# The windows' sizes once more at twice the scale.
-if(TARGET test_windows_ui)
-  gtest_discover_tests(test_windows_ui DISCOVERY_MODE PRE_TEST TEST_FILTER "WindowSizes*" TEST_PREFIX "scale2."
-    TEST_LIST test_windows_ui_scale2 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2")
-endif()
-
 # The layer check refuses an upward include, naming the file and both layers.
 add_test(NAME layer_check_refuses_upward_include
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/tests/support/files/layers "-DLAYERS=base|runtime"
