@@ -1,7 +1,7 @@
 // The seasons and sites chooser, the command window and the navigation bar as
 // a user first sees them: captions from the shipped language file, and
-// nothing cut off at the smallest size the windows allow. The sizes run a
-// second time at twice the scale (QT_SCALE_FACTOR=2).
+// nothing cut off at the smallest size the windows allow. The size tests run
+// a second time at twice the scale (QT_SCALE_FACTOR=2).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -110,7 +110,7 @@ TEST_F(WindowSizes, NothingIsCutOffAtTheSmallestSize) {
     }
 }
 
-TEST_F(WindowSizes, TheChooserGrowsItsListsAndTheCommandWindowKeepsItsSize) {
+TEST_F(WindowSizes, TheChooserReadsWholeAtItsSmallestSizeAndGrowsItsLists) {
     Frm_GetBigLoop chooser(ProgramBigLoop(), nullptr);
     chooser.show();
     const QSize smallest = chooser.minimumSizeHint();
