@@ -3,6 +3,7 @@
 #include "base/dates/date_helpers.h"
 #include "base/vb/vb_number.h"
 #include "readings/vcr_data.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
@@ -80,7 +81,9 @@ bool VcrGridStore::TextReads(int row, long /*column*/, std::string_view text, st
     if (IsNumericText(trimmed) || GetDateTimeValue(asDate)) return true;
     std::string asTime = unsigned_;
     if (!unsigned_.empty() && GetDateTimeValue(asTime)) return true;
-    message = "Not a number: " + trimmed;
+    std::string label = GetLanguageText(26120);
+    if (label.empty() || label.rfind("NT", 0) == 0) label = "Not a number";
+    message = label + ": " + trimmed;
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "base/text/case_text.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_number.h"
+#include "options/system_options.h"
 #include "runtime/settings/setting_key.h"
 
 namespace terva {
@@ -68,6 +69,40 @@ void ReadingsOptions::SetColour(int index, std::int32_t colour) {
 ReadingsOptions& ReadingsOptionsOf() {
     static ReadingsOptions options;
     return options;
+}
+
+ReadingsOptionsValues LoadReadingsOptions() {
+    const ReadingsOptions& o = ReadingsOptionsOf();
+    ReadingsOptionsValues v;
+    for (int i = 0; i < ReadingsOptions::kColours; ++i) v.colours[static_cast<std::size_t>(i)] = o.Colour(i);
+    for (int i = 1; i <= 2; ++i) {
+        v.rowHeight[static_cast<std::size_t>(i)] = o.RowHeight(i);
+        v.columnWidth[static_cast<std::size_t>(i)] = o.ColumnWidth(i);
+    }
+    v.showPWP = o.ShowPWP();
+    v.dateFormat = SystemOptions().ReadingsDateFormat();
+    return v;
+}
+
+void SaveReadingsOptions(const ReadingsOptionsValues& v) {
+    ReadingsOptions& o = ReadingsOptionsOf();
+    for (int i = 0; i < ReadingsOptions::kColours; ++i) o.SetColour(i, v.colours[static_cast<std::size_t>(i)]);
+    SystemOptions().SetReadingsDateFormat(v.dateFormat);
+    o.SetShowPWPTick(v.showPWP);
+    for (int i = 1; i <= 2; ++i) {
+        o.SetRowHeight(i, Variant(v.rowHeight[static_cast<std::size_t>(i)]));
+        o.SetColumnWidth(i, Variant(v.columnWidth[static_cast<std::size_t>(i)]));
+    }
+}
+
+ReadingsOptionsValues ReadingsOptionsDefaults(const ReadingsOptionsValues& current) {
+    ReadingsOptionsValues v = current;
+    v.colours = ReadingsOptions::kDefaultColours;
+    for (int i = 1; i <= 2; ++i) {
+        v.rowHeight[static_cast<std::size_t>(i)] = std::to_string(ReadingsOptions::DefaultRowHeight(i));
+        v.columnWidth[static_cast<std::size_t>(i)] = std::to_string(ReadingsOptions::DefaultColumnWidth(i));
+    }
+    return v;
 }
 
 ReadingsMockUp LayoutReadingsMockUp(const std::string& headingWidth, const std::string& dataWidth,

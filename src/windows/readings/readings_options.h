@@ -39,6 +39,20 @@ public:
 
 ReadingsOptions& ReadingsOptionsOf();
 
+// What the options dialog edits, as its controls hold it.
+struct ReadingsOptionsValues {
+    std::array<std::int32_t, ReadingsOptions::kColours> colours{};
+    // Index 1 and 2; index 0 unused. Kept as typed.
+    std::array<std::string, 3> rowHeight, columnWidth;
+    bool showPWP = false;
+    std::string dateFormat;
+};
+ReadingsOptionsValues LoadReadingsOptions();
+// The PWP tick as "1" or "0", the sizes as typed.
+void SaveReadingsOptions(const ReadingsOptionsValues& values);
+// The built-in colours and sizes; the PWP tick and date format stay.
+ReadingsOptionsValues ReadingsOptionsDefaults(const ReadingsOptionsValues& current);
+
 // Width (w) and height (h) of the options dialog's sample grid, in twips.
 struct MockUpStrip {
     int left = 0;
