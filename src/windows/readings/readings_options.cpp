@@ -8,6 +8,7 @@
 #include "base/vb/vb_number.h"
 #include "options/system_options.h"
 #include "runtime/settings/setting_key.h"
+#include "runtime/units/colours.h"
 
 namespace terva {
 
@@ -70,6 +71,8 @@ ReadingsOptions& ReadingsOptionsOf() {
     static ReadingsOptions options;
     return options;
 }
+
+std::string ReadingsColourTip(std::int32_t colour) { return ColourDescription(colour); }
 
 ReadingsOptionsValues LoadReadingsOptions() {
     const ReadingsOptions& o = ReadingsOptionsOf();

@@ -48,6 +48,8 @@ struct ReadingsOptionsValues {
     std::string dateFormat;
 };
 ReadingsOptionsValues LoadReadingsOptions();
+// The tooltip of a colour sample: the colour described.
+std::string ReadingsColourTip(std::int32_t colour);
 // The PWP tick as "1" or "0", the sizes as typed.
 void SaveReadingsOptions(const ReadingsOptionsValues& values);
 // The built-in colours and sizes; the PWP tick and date format stay.
