@@ -35,7 +35,15 @@ bool IsNavigationKey(int key) { return key >= kPgUp && key <= kDown; }
 bool Frm_ReadingsLogic::IsCellEditable(int row, long column) {
     if (row == 1 && column <= 0) return false;
     if (column == -3) return false;
-    if (row >= fi_RZ1Row && row <= fi_RZ1Row + 4) return row == fi_RZ1Row + 4 && column == 1;
+    // The root-zone rows to PDWU, by the fields they show: a hidden DEFICIT
+    // must not move the one editable cell onto EDWU.
+    const int storeRZ1 = f_Readings->RoleRow(IReadingsGridStore::kRZ1);
+    const int storeRow = StoreRow(row);
+    if (storeRZ1 > 0 && storeRow > 0) {
+        if (storeRow >= storeRZ1 && storeRow <= storeRZ1 + 4) return storeRow == storeRZ1 + 4 && column == 1;
+    } else if (row >= fi_RZ1Row && row <= fi_RZ1Row + 4) {
+        return row == fi_RZ1Row + 4 && column == 1;
+    }
     const int type = f_Readings->ColType(column);
     if (type == 14) return row < fi_FirstProbeRow || row > fi_SNRow;
     if (IsGainColumnType(static_cast<std::int16_t>(type)))

@@ -1,6 +1,7 @@
 #pragma once
 // A readings store, sites and window in memory for the readings grid: the
 // store is a table of named rows, the window two recording pictures.
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -25,7 +26,11 @@ class FakeGridStore : public IReadingsGridStore {
 public:
     FakeGridStore(long records, std::vector<std::string> rows = StandardRows()) : records(records), aliases(std::move(rows)) {}
 
-    bool RefreshReadings() override { return !refreshFails; }
+    bool RefreshReadings() override {
+        ++refreshes;
+        if (onRefresh) onRefresh();
+        return !refreshFails;
+    }
     bool SaveReadings() override {
         ++saves;
         return true;
@@ -112,6 +117,8 @@ public:
     int numDepths = 6;
     int gainRows[4] = {0, 0, 0, 0};  // DI, EI, DR, ER
     bool refreshFails = false;
+    int refreshes = 0;
+    std::function<void()> onRefresh;
     std::map<long, int> types;
     std::map<std::pair<int, long>, std::string> texts;
     std::map<std::pair<int, long>, double> values;

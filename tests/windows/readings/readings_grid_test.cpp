@@ -137,8 +137,30 @@ TEST_F(ReadingsGridTest, FindsTheRootZoneRowByItsFieldWhenARowAboveHasNoAlias) {
     EXPECT_EQ(Count(log, {"DrawText", "\"12/1\"", "/700"}), 1);
 }
 
+TEST_F(ReadingsGridTest, AHiddenDeficitRowLeavesThePDWUCellTheEditableOne) {
+    sites.Add(1, 3).HideRow("DEFICIT");
+    Open(3);
+    ASSERT_EQ(logic->Rows(), 19);
+    EXPECT_EQ(logic->RZ1Row(), 12);
+    // Grid row 15 shows PDWU, 16 EDWU.
+    EXPECT_TRUE(logic->IsCellEditable(15, 1));
+    EXPECT_FALSE(logic->IsCellEditable(15, 2));
+    EXPECT_TRUE(logic->IsCellEditable(16, 2));
+    Redraw();
+    EXPECT_EQ(Count(view->Log(1), {"DrawText"}), logic->Cols() * (logic->Rows() - 4));
+}
+
 TEST_F(ReadingsGridTest, ConfiguresOnceWhenEnteredAgainAndReenablesTheButtonsAfterAFailure) {
     Open(5);
+    // An event inside the set-up asks for another: it returns at once.
+    bool nested = false;
+    Store().onRefresh = [&] { nested = logic->ConfigureAll(); };
+    Store().refreshes = 0;
+    EXPECT_TRUE(logic->ConfigureAll());
+    EXPECT_TRUE(nested);
+    EXPECT_EQ(Store().refreshes, 1);
+    Store().onRefresh = nullptr;
+
     sites.refreshThrows = true;
     program.Messages().answers.clear();
     EXPECT_FALSE(logic->ConfigureAll());
