@@ -250,6 +250,7 @@ private:
     void MoveRow(int step);
     void ScrollToColumn(int screenColumn);
     void SetGridMousePointer(int shape);
+    void PushScroll(bool horizontal);
     void SetHScrollValue(int value);
     void SetVScrollValue(int value);
     void DragLine(int grid);

@@ -221,10 +221,7 @@ bool Frm_ReadingsLogic::ConfigureColumns() {
         hscroll_.max = 0;
         hscroll_.enabled = false;
     }
-    const bool was = settingUp_;
-    settingUp_ = true;
-    view_.SetHScroll(hscroll_);
-    settingUp_ = was;
+    PushScroll(true);
     return true;
 }
 
@@ -268,10 +265,7 @@ void Frm_ReadingsLogic::ConfigureVScroll() {
             vscroll_.max = 0;
             vscroll_.enabled = false;
         }
-        const bool was = settingUp_;
-        settingUp_ = true;
-        view_.SetVScroll(vscroll_);
-        settingUp_ = was;
+        PushScroll(false);
     });
 }
 
@@ -284,20 +278,25 @@ bool Frm_ReadingsLogic::SiteOrSeasonChanged() {
     return true;
 }
 
-void Frm_ReadingsLogic::SetHScrollValue(int value) {
-    hscroll_.value = std::clamp(value, 0, hscroll_.max);
+void Frm_ReadingsLogic::PushScroll(bool horizontal) {
+    // The bar's change event comes back at once; it must not redraw.
     const bool was = settingUp_;
     settingUp_ = true;
-    view_.SetHScroll(hscroll_);
+    if (horizontal)
+        view_.SetHScroll(hscroll_);
+    else
+        view_.SetVScroll(vscroll_);
     settingUp_ = was;
+}
+
+void Frm_ReadingsLogic::SetHScrollValue(int value) {
+    hscroll_.value = std::clamp(value, 0, hscroll_.max);
+    PushScroll(true);
 }
 
 void Frm_ReadingsLogic::SetVScrollValue(int value) {
     vscroll_.value = std::clamp(value, 0, vscroll_.max);
-    const bool was = settingUp_;
-    settingUp_ = true;
-    view_.SetVScroll(vscroll_);
-    settingUp_ = was;
+    PushScroll(false);
 }
 
 bool Frm_ReadingsLogic::PopulateGrid() {

@@ -118,6 +118,12 @@ Frm_Readings::Frm_Readings(QWidget* parent, std::unique_ptr<IReadingsSites> site
 
 Frm_Readings::~Frm_Readings() {
     if (LoadedReadingsWindow() == logic_.get()) LoadedReadingsWindow() = nullptr;
+    // The controls go after the logic: none of their events may reach it.
+    removeEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->removeEventFilter(this);
+        child->blockSignals(true);
+    }
 }
 
 void Frm_Readings::MakeControls() {
@@ -224,8 +230,9 @@ bool Frm_Readings::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int code = KeyCode(key->key());
         if (code == 0) {
-            // Other keys reach the box; the window only notes the shift state.
-            logic_->KeyDown(key->key() & 0xFFFF, ShiftOf(key->modifiers()));
+            // Other keys reach the box; the window only notes the shift state
+            // (code 0, so that "!" or "(" can never pass for a moving key).
+            logic_->KeyDown(0, ShiftOf(key->modifiers()));
             return false;
         }
         return logic_->KeyDown(code, ShiftOf(key->modifiers())) == 0;

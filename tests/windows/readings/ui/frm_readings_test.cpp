@@ -111,6 +111,11 @@ TEST_F(ReadingsWindowUser, ReadsEditsAndMovesToTheNextSite) {
     Click(w.Pic_Grid[1], QPoint(cell.Start + 10, row.Start + 5));
     EXPECT_EQ(logic.CurrentRow(), 5);
     ASSERT_TRUE(w.txt_DataEntry->isVisible());
+    // Characters that share a code with a moving key are typed, not obeyed.
+    w.txt_DataEntry->clear();
+    Type(w.txt_DataEntry, QStringLiteral("($"));
+    EXPECT_EQ(w.txt_DataEntry->text(), QStringLiteral("($"));
+    EXPECT_EQ(logic.CurrentRow(), 5);
     w.txt_DataEntry->selectAll();
     Type(w.txt_DataEntry, QStringLiteral("123"));
     Key(w.txt_DataEntry, Qt::Key_Return);
@@ -129,7 +134,7 @@ TEST_F(ReadingsWindowUser, ReadsEditsAndMovesToTheNextSite) {
     w.close();
 }
 
-TEST_F(ReadingsWindowUser, EveryControlHasItsCaptionAndTheSizeComesBack) {
+TEST_F(ReadingsWindowUser, EveryButtonHasItsShippedCaption) {
     {
         Frm_Readings w;
         w.resize(800, 500);
