@@ -146,6 +146,8 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { Pic_Final->move(Pic_Final->x(), -v); });
 
     LoadCaptions(this);
+    // The strip's controls never squeeze: the window is at least as wide.
+    setMinimumSize(Pic_Controls->sizeHint().width(), menuBar->sizeHint().height() + 3 * Pic_Controls->sizeHint().height());
     RetryStep("FPreview:Load", [this] {
         logic_.loading = true;
         LoadScaleFactors();

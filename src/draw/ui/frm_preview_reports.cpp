@@ -88,6 +88,8 @@ Frm_PreviewReports::Frm_PreviewReports(QWidget* parent) : QDialog(parent) {
     });
 
     LoadCaptions(this);
+    // The strip's controls never squeeze: the window is at least as wide.
+    setMinimumSize(Pic_controls->sizeHint().width(), 3 * Pic_controls->sizeHint().height());
     RetryStep("CPreview:Load", [this] {
         LoadSizeCombo();
         logic_.loading = true;

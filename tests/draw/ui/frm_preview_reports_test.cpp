@@ -138,6 +138,29 @@ TEST_F(FrmPreviewReportsTest, TheFullSizePageShowsBelowWhenAskedAndKeysReachTheB
     }
 }
 
+// Every control of the strips shows whole at the smallest size.
+TEST_F(FrmPreviewReportsTest, NothingIsCutOffAtTheSmallestSize) {
+    Frm_PreviewReports reports;
+    frm_Preview graphs;
+    for (QDialog* w : {static_cast<QDialog*>(&reports), static_cast<QDialog*>(&graphs)}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->setWindowState(Qt::WindowNoState);
+        w->show();
+        w->resize(1, 1);
+        ASSERT_EQ(w->size(), w->minimumSize());
+        const QRect inside(QPoint(0, 0), w->size());
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(w) || (!qobject_cast<QAbstractButton*>(c) && !qobject_cast<QComboBox*>(c))) continue;
+            const QRect at(c->mapTo(w, QPoint(0, 0)), c->size());
+            EXPECT_TRUE(inside.contains(at)) << c->objectName().toStdString();
+            QSize need = c->minimumSizeHint();
+            if (auto* b = qobject_cast<QAbstractButton*>(c); b != nullptr && c->maximumWidth() < QWIDGETSIZE_MAX)
+                need.setWidth(b->fontMetrics().horizontalAdvance(b->text()));
+            EXPECT_GE(c->width(), need.width()) << c->objectName().toStdString();
+        }
+    }
+}
+
 // Both previews on the shipped language file: their titles and captions
 // come from it, with no box and no missing text.
 TEST_F(FrmPreviewReportsTest, TheShippedLanguageFileNamesBothPreviews) {
