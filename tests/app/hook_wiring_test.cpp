@@ -76,6 +76,8 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"Seasons().WindowHooks().redrawReadingsIfThisSeasonSite", 26, "the readings window"},
     {"ReportHooksOf().ddInitialise", 28, "the graph hot spots' drag objects"},
     {"ReportHooksOf().showPWP", 26, "the readings window's options"},
+    {"ReportHooksOf().graphsDoCommand", 27, "the graph window's print command"},
+    {"ReportHooksOf().graphReportsDoCommand", 21, "the graph-reports window's print command"},
     {"ReadingsWindowLinkOf().reConfigure", 26, "the readings window"},
     {"GraphWindow().xAxisList", 27, "the graph window's x-axis list"},
     {"GraphWindow().showCurrentRZ1", 27, "the graph window's root-zone read-out"},
@@ -256,6 +258,8 @@ std::vector<HookGroup> HookTable() {
          {
              HOOK(ReportHooksOf(), ddInitialise),
              HOOK(ReportHooksOf(), showPWP),
+             HOOK(ReportHooksOf(), graphsDoCommand),
+             HOOK(ReportHooksOf(), graphReportsDoCommand),
          }},
         {"GraphWindow()",
          FunctionMembers<GraphWindowHooks>(),
