@@ -1,5 +1,7 @@
 #include "windows/menu_tree.h"
 
+#include "runtime/controls/forms.h"
+
 namespace terva {
 
 namespace {
@@ -303,5 +305,10 @@ constexpr MenuItemDef kTree[] = {
 }  // namespace
 
 std::span<const MenuItemDef> MainMenuTree() { return kTree; }
+
+void TickOnly(IMenuArray& menu, int chosen) {
+    for (int i = 0; i <= menu.UBound(); ++i)
+        if (menu.Exists(i)) menu.SetChecked(i, i == chosen);
+}
 
 }  // namespace terva

@@ -39,4 +39,8 @@ std::span<const MenuItemDef> MainMenuTree();
 // True for a caption that makes its item a separator line.
 inline bool IsSeparator(std::string_view caption) { return caption == "-"; }
 
+class IMenuArray;
+// Ticks the chosen item of the array and unticks the others (-1 unticks all).
+void TickOnly(IMenuArray& menu, int chosen);
+
 }  // namespace terva

@@ -8,6 +8,7 @@
 #include "base/text/line_parsing.h"
 #include "runtime/controls/forms.h"
 #include "windows/child_windows.h"
+#include "windows/menu_tree.h"
 
 namespace terva {
 
@@ -17,11 +18,6 @@ constexpr const char* kEditSeason = "frm_EditSeason";
 constexpr const char* kEditSite = "Frm_EditSite";
 constexpr const char* kSortOptions = "frm_SortOptions";
 constexpr const char* kImport = "Frm_Import";
-
-void TickOnly(IMenuArray& menu, int chosen) {
-    for (int i = 0; i <= menu.UBound(); ++i)
-        if (menu.Exists(i)) menu.SetChecked(i, i == chosen);
-}
 
 }  // namespace
 

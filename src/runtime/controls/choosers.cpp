@@ -301,7 +301,8 @@ void ShellEdit(std::string_view as_FileName) {
     try {
         std::vector<std::string> args = SplitCommandLine(TextEditorOption());
         if (args.empty()) Raise(vberr::FileNotFound, "No text editor is set in the system options");
-        args.push_back(AppFullPath(as_FileName));
+        // Without a file the editor starts empty, not on a file named "".
+        if (!as_FileName.empty()) args.push_back(AppFullPath(as_FileName));
         if (MyShell2(args) < 0) {
             Raise(vberr::FileNotFound, "The text editor cannot be started: " + CommandLineText(args));
         }

@@ -67,7 +67,7 @@ std::string FolderBrowserStart();
 std::vector<std::string> SplitCommandLine(std::string_view as_CommandLine);
 // Opens the file (resolved against the program folder) in the text editor
 // and waits until the editor has been closed. The editor gets the file as
-// one argument; no command shell is involved.
+// one argument (none for an empty name); no command shell is involved.
 void ShellEdit(std::string_view as_FileName);
 
 // Picks a season file in the shared folder and puts its name into a formula

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text_control.h"
 #include "windows/command_window.h"
@@ -14,6 +15,8 @@ namespace terva {
 
 Frm_Command::Frm_Command(QWidget* parent) : QDialog(parent) {
     setObjectName("Frm_Command");
+    // The title names the program already: it is not made "Terva: ..." by
+    // the language captions, which set the controls' texts alone.
     setWindowTitle("Terva Command");
     setModal(true);
     Lbl_Status = new QLabel(this);
@@ -24,6 +27,7 @@ Frm_Command::Frm_Command(QWidget* parent) : QDialog(parent) {
     Pic_Status->setFixedHeight(12);
     Cmd_Cancel = new QPushButton("Cancel", this);
     Cmd_Cancel->setObjectName("Cmd_Cancel");
+    Cmd_Cancel->setProperty("Tag", QStringLiteral("24310"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Lbl_Status);
     layout->addWidget(Pic_Status);
@@ -35,6 +39,7 @@ Frm_Command::Frm_Command(QWidget* parent) : QDialog(parent) {
     logic_->unload = [this] { done(QDialog::Accepted); };
     logic_->hide = [this] { hide(); };
     connect(Cmd_Cancel, &QPushButton::clicked, this, [this] { logic_->Cmd_Cancel_Click(); });
+    LoadCaptions(this);
 }
 
 Frm_Command::~Frm_Command() = default;

@@ -22,15 +22,20 @@
 #include "base/vb/application.h"
 #include "options/ui/frm_about.h"
 #include "options/ui/frm_graph_global_options.h"
+#include "options/ui/frm_graph_options.h"
 #include "options/ui/frm_international.h"
 #include "options/ui/frm_system_options_window.h"
 #include "readings/ui/frm_calibrations.h"
 #include "runtime/controls/cwindow.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
+#include "windows/readings/ui/frm_readings.h"
 #include "runtime/ui/qt_common_dialog.h"
 #include "runtime/ui/qt_monitors.h"
 #include "windows/menu_tree.h"
+#include "windows/probe_help_menus.h"
+#include "windows/readings/ui/frm_column_dialogs.h"
+#include "windows/readings_graphs_menus.h"
 #include "windows/season_site_menus.h"
 #include "windows/ui/qt_child_window.h"
 #include "windows/window_tiling.h"
@@ -90,10 +95,34 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     IMenuArrays& menus = *this;
     logic_ = std::make_unique<MainWindowLogic>(*services_, view, menus, *state_);
 
+    probeTarget_ = MakeProgramProbeHelpTarget([this] { logic_->SetBackFromOtherForm(true); });
+
     ChildWindowRegistry& windows = ChildWindows();
     windows.mainForm = [this] { return &form_; };
     windows.active = [this]() -> IChildWindow* { return QtChildWindow::Of(mdi_->currentSubWindow()); };
+    RegisterDialogs();
+    RegisterReadingsWindowOpener();
     resize(1024, 700);
+}
+
+// The dialogs the menus open by name, each modal over the main window; an
+// about box and a season-files window are new each time.
+void MDIForm_Terva::RegisterDialogs() {
+    const std::pair<const char*, std::function<void()>> dialogs[] = {
+        {"Frm_DeleteColumns", [this] { ShowDeleteColumns(this); }},
+        {"Frm_InsertColumns", [this] { ShowInsertColumns(this); }},
+        {"frm_Average", [this] { ShowAverageColumns(this); }},
+        {"frm_Calibrations", [this] { ShowCalibrationsWindow(this); }},
+        {"frm_International", [this] { frm_International(this).exec(); }},
+        {"frm_SystemOptions", [this] { frm_SystemOptionsWindow(this).exec(); }},
+        {"frm_GraphGlobalOptions", [this] { frm_GraphGlobalOptions(this).exec(); }},
+        {"Frm_GraphOptions", [this] { Frm_GraphOptions(this).exec(); }},
+        {"frm_About", [this] { frm_About(this).Display(1); }},
+    };
+    for (const auto& [name, open] : dialogs) {
+        ChildWindows().SetOpener(name, open);
+        dialogs_.emplace_back(name);
+    }
 }
 
 MDIForm_Terva::~MDIForm_Terva() {
@@ -101,6 +130,7 @@ MDIForm_Terva::~MDIForm_Terva() {
         if (ChildWindowRegistry* windows = Program().Existing<ChildWindowRegistry>()) {
             windows->mainForm = nullptr;
             windows->active = nullptr;
+            for (const std::string& name : dialogs_) windows->SetOpener(name, nullptr);
         }
     }
     // The children go while the logic still stands.
@@ -237,19 +267,9 @@ void MDIForm_Terva::OnCommand(const std::string& array, int index) {
     } else if (array == "mnu_Window") {
         logic.mnu_Window_Click(index);
     } else if (SeasonSiteCommand(array, index)) {
-    } else if (array == "mnu_Edit") {
-        // Each Edit command works on a CWindow of its own.
-        if (index == 0) CWindow().EditCut();
-        if (index == 1) CWindow().EditCopy();
-        if (index == 2) CWindow().EditPaste();
-    } else if (array == "mnu_Probe") {
-        if (index == 5) ShowCalibrationsWindow(this);
-        if (index == 8) frm_International(this).exec();
-        if (index == 9) frm_SystemOptionsWindow(this).exec();
-    } else if (array == "mnu_GraphOptions" && index == 0) {
-        frm_GraphGlobalOptions(this).exec();
-    } else if (array == "mnu_Help" && index == 4) {
-        frm_About(this).Display(1);
+    } else if (ReadingsGraphsMenus().Command(array, index, Menu(array))) {
+    } else {
+        ProbeHelpMenus(*probeTarget_).Command(array, index, Menu(array));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/ui/qt_forms.h"
 #include "windows/main_window.h"
@@ -21,6 +22,7 @@ class QMenu;
 namespace terva {
 
 class frm_About;
+class IProbeHelpTarget;
 
 class MDIForm_Terva : public QMainWindow, private IMainWindowView, private IMenuArrays {
     Q_OBJECT
@@ -58,6 +60,7 @@ private:
     // The Seasons, Farms and Sites menus and the sites pop-up; false for another array.
     bool SeasonSiteCommand(const std::string& array, int index);
     void FillWindowList();
+    void RegisterDialogs();
 
     // IMainWindowView
     IForm& Form() override { return form_; }
@@ -83,6 +86,9 @@ private:
     std::unique_ptr<IMainWindowServices> services_;
     std::unique_ptr<IMenuState> state_;
     std::unique_ptr<MainWindowLogic> logic_;
+    std::unique_ptr<IProbeHelpTarget> probeTarget_;
+    // The dialogs registered by name, unregistered when the window goes.
+    std::vector<std::string> dialogs_;
     std::map<std::string, std::unique_ptr<QtMenuArray>, std::less<>> arrays_;
     std::map<std::string, QMenu*, std::less<>> titles_;
     std::vector<QPointer<QAction>> windowList_;

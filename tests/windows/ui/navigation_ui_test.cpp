@@ -126,7 +126,7 @@ TEST_F(NewUser, ChoosesSeasonsAndSitesToCopyTo) {
     dialog.Logic().SetBigLoopID(3);
     dialog.show();
 
-    EXPECT_EQ(dialog.windowTitle().toStdString(), "Copy to which seasons and sites");
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Terva: Copy to which seasons and sites");
     ASSERT_EQ(dialog.Lst_Seasons->count(), 1);
     EXPECT_THAT(dialog.Lst_Seasons->item(0)->text().toStdString(), HasSubstr("Demo season 2025-26"));
     EXPECT_TRUE(dialog.Opt_WhichSeason[2]->isChecked());

@@ -1,0 +1,222 @@
+// The Probe, Import, Print and Export, Edit and Help menus: the window each
+// item opens, the one-site limit, the Probe commands' common ending, the help
+// address handed to the desktop and the wait for the text editor.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "base/kernel/errors.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/settings/settings.h"
+#include "support/fake_forms.h"
+#include "support/test_program.h"
+#include "windows/probe_help_menus.h"
+
+namespace terva {
+namespace {
+
+using test::FakeMenuArray;
+using Lines = std::vector<std::string>;
+
+class RecordingTarget : public IProbeHelpTarget {
+public:
+    void ShowInFront(std::string_view w) override { Log("front " + std::string(w)); }
+    void ShowModal(std::string_view w) override {
+        Log("modal " + std::string(w));
+        if (modalFails) Raise(vberr::InvalidCall, "The window is not available");
+    }
+    int ActiveWindowType() override { return activeType; }
+    bool ShowTraceIfMessages() override {
+        if (messagesWritten) Log("message log");
+        return messagesWritten;
+    }
+    void SetBackFromOtherForm() override { Log("back from other form"); }
+    void RefreshActive(const std::string& reason) override {
+        if (!activeRefreshes) Raise(438, "Object doesn't support this property or method");
+        Log("refresh " + reason);
+    }
+
+    void Log(std::string line) { log.push_back(std::move(line)); }
+    Lines log;
+    int activeType = 0;
+    bool messagesWritten = false;
+    bool activeRefreshes = true;
+    bool modalFails = false;
+};
+
+class ProbeHelpMenusTest : public test::ProgramTest {
+protected:
+    void SetUp() override { MenuWindowArgumentsOf() = {}; }
+    Lines Take() { return std::exchange(target.log, {}); }
+    // An executable script in the program folder.
+    std::string Script(const std::string& name, const std::string& body) {
+        const std::string path = program.WriteFile(name, "#!/bin/sh\n" + body);
+        ::chmod(path.c_str(), 0755);
+        return path;
+    }
+    static std::string ReadWhenThere(const std::string& file) {
+        for (int i = 0; i < 500; ++i) {
+            std::ifstream in(file);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (!text.str().empty() && text.str().back() == '\n') return text.str();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return {};
+    }
+    RecordingTarget target;
+    ProbeHelpMenus menus{target};
+    FakeMenuArray items{2};
+};
+
+TEST_F(ProbeHelpMenusTest, EachItemOpensItsWindow) {
+    struct Case {
+        const char* array;
+        int index;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"mnu_Probe", 0, {"modal frm_Communications", "refresh Main menu"}},
+        {"mnu_Probe", 1, {"modal frm_PostReadingsFile", "refresh Main menu"}},
+        {"mnu_Probe", 5, {"modal frm_Calibrations", "refresh Main menu"}},
+        {"mnu_Probe", 8, {"modal frm_International", "refresh Main menu"}},
+        {"mnu_Probe", 9, {"modal frm_SystemOptions", "refresh Main menu"}},
+        {"mnu_Probe", 10, {"modal Frm_Crops", "refresh Main menu"}},
+        {"mnu_Probe", 11, {"modal Frm_GlobalFormulas", "refresh Main menu"}},
+        {"mnu_Probe", 12, {"modal Frm_Groups", "refresh Main menu"}},
+        {"mnu_Probe", 13, {"modal Frm_EditDWU:New", "refresh Main menu"}},
+        {"mnu_Probe", 14, {"modal Frm_Forecast", "refresh Main menu"}},
+        {"mnu_Probe", 15, {"modal Frm_GPS", "refresh Main menu"}},
+        {"mnu_Probe", 4, {}},
+        {"mnu_fileImport", 1, {"modal frm_ImportKeydata"}},
+        {"mnu_fileImport", 2, {"modal frm_ImportNP"}},
+        {"mnu_fileImport", 3, {"modal Frm_EditDWU"}},
+        {"mnu_fileImport", 0, {}},
+        {"mnu_Export", 1, {"modal frm_ReadingsExport"}},
+        {"mnu_Export", 7, {"modal Frm_ExportMDB"}},
+        {"mnu_Export", 0, {}},
+        {"mnu_Help", 4, {"modal frm_About"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(menus.Command(c.array, c.index, items)) << c.array;
+        EXPECT_EQ(Take(), c.expected) << c.array << " " << c.index;
+    }
+    EXPECT_FALSE(menus.Command("mnu_Graphs", 0, items));
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(ProbeHelpMenusTest, PostingAndUpdatingAreForOneSiteOnlyFromTheReadingsOrGraphWindow) {
+    struct Case {
+        int activeType;
+        bool justOneSite;
+    };
+    for (const Case c : {Case{3, true}, Case{4, true}, Case{1, false}, Case{2, false}, Case{0, false}}) {
+        target.activeType = c.activeType;
+        MenuWindowArgumentsOf() = {!c.justOneSite, !c.justOneSite};
+        menus.mnu_Probe_Click(2);
+        EXPECT_EQ(MenuWindowArgumentsOf().postGainsJustOneSite, c.justOneSite) << c.activeType;
+        menus.mnu_Probe_Click(3);
+        EXPECT_EQ(MenuWindowArgumentsOf().updateJustOneSite, c.justOneSite) << c.activeType;
+        EXPECT_EQ(Take(), (Lines{"modal Frm_PostGains", "refresh Main menu", "modal frm_Update", "refresh Main menu"}));
+    }
+}
+
+TEST_F(ProbeHelpMenusTest, TheCommonEndingShowsTheLogAndRefreshesTheActiveWindowUnlessTheStepFailed) {
+    target.messagesWritten = true;
+    menus.mnu_Probe_Click(10);
+    EXPECT_EQ(Take(), (Lines{"modal Frm_Crops", "message log", "back from other form", "refresh Main menu"}));
+
+    // A window without MyRefresh, or none: nothing, and no message.
+    target.activeRefreshes = false;
+    menus.mnu_Probe_Click(10);
+    EXPECT_EQ(Take(), (Lines{"modal Frm_Crops", "message log", "back from other form"}));
+    EXPECT_TRUE(program.Messages().shown.empty());
+
+    target.modalFails = true;
+    program.Messages().answers = {vbOK};
+    menus.mnu_Probe_Click(9);
+    EXPECT_EQ(Take(), (Lines{"modal frm_SystemOptions"}));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_THAT(program.Messages().shown[0].text, ::testing::HasSubstr("MDI:MenuProbe(9)"));
+}
+
+TEST_F(ProbeHelpMenusTest, AllocationReportsAndReportFilesSetWhatTheirWindowOpensWith) {
+    menus.mnu_Export_Click(3);
+    EXPECT_EQ(MenuWindowArgumentsOf().allocationReportType, 1);
+    menus.mnu_Export_Click(4);
+    EXPECT_EQ(MenuWindowArgumentsOf().allocationReportType, 0);
+    FakeMenuArray reports(2);
+    reports.items[1].caption = "Weekly.RPT";
+    menus.mnu_ExportOther_Click(reports, 1);
+    const std::string file = MenuWindowArgumentsOf().exportDefinitionFile;
+    EXPECT_THAT(file, ::testing::EndsWith("/Weekly.RPT"));
+    EXPECT_EQ(file.find("//"), std::string::npos) << file;
+    EXPECT_EQ(Take(), (Lines{"modal frm_Allocation", "modal frm_Allocation", "modal frm_Export"}));
+
+    target.modalFails = true;
+    program.Messages().answers = {vbOK, vbOK};
+    menus.mnu_Export_Click(1);
+    menus.mnu_ExportOther_Click(reports, 1);
+    EXPECT_TRUE(program.Shown("MDI:Export"));
+    EXPECT_TRUE(program.Shown("MDI:mnu_ExportOther"));
+}
+
+TEST(HelpIndexAddressTest, OneSlashBeforeThePageWhateverTheAddressEndsIn) {
+    struct Case {
+        const char* stored;
+        const char* address;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080\\docs", "http://127.0.0.1:8080/docs/helpindex.htm"},
+        {"http://x.org/help/", "http://x.org/help/helpindex.htm"},
+        {"http://x.org\\help\\", "http://x.org/help/helpindex.htm"},
+        {"", "helpindex.htm"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HelpIndexAddress(c.stored), c.address) << c.stored;
+}
+
+TEST_F(ProbeHelpMenusTest, HelpHandsTheAddressToTheDesktopAsOneArgument) {
+    // A desktop opener that writes what it was given.
+    const std::string out = program.Home() + "opened.txt";
+    Script("bin/xdg-open", "echo \"$# $1\" > \"" + out + ".part\" && mv \"" + out + ".part\" \"" + out + "\"\n");
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (program.Home() + "bin:" + path).c_str(), 1);
+    SaveLocalSetting("GENERAL", "AppURL", "http://127.0.0.1:8080\\docs");
+    menus.mnu_Help_Click(0);
+    EXPECT_EQ(ReadWhenThere(out), "1 http://127.0.0.1:8080/docs/helpindex.htm\n");
+
+    // No agronomy help file: the user is told, nothing is opened.
+    std::remove(out.c_str());
+    SaveLocalSetting("GENERAL", "AgronomyHelp", "AGRONOMY.HLP");
+    program.Messages().answers = {vbOK};
+    menus.mnu_Help_Click(2);
+    EXPECT_TRUE(program.Shown("AGRONOMY.HLP"));
+    program.WriteFile("AGRONOMY.HLP", "help");
+    menus.mnu_Help_Click(2);
+    EXPECT_EQ(ReadWhenThere(out), "1 " + program.Home() + "AGRONOMY.HLP\n");
+    ::setenv("PATH", path.c_str(), 1);
+}
+
+TEST_F(ProbeHelpMenusTest, TextFileWaitsForTheEditorAndGivesItNoFile) {
+    const std::string out = program.Home() + "editor.txt";
+    const std::string editor = Script("editor.sh", "sleep 1\necho \"$#\" > \"" + out + "\"\n");
+    RuntimeOptionHooks().textEditor = [editor] { return "\"" + editor + "\""; };
+    const auto start = std::chrono::steady_clock::now();
+    menus.mnu_Edit_Click(5);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(950));
+    std::ifstream in(out);
+    std::string args;
+    std::getline(in, args);
+    EXPECT_EQ(args, "0");
+    EXPECT_TRUE(program.Messages().shown.empty());
+    RuntimeOptionHooks().textEditor = nullptr;
+}
+
+}  // namespace
+}  // namespace terva
