@@ -74,6 +74,8 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"Screens().hooks.refreshSitesWindow", 25, "the sites window's grid"},
     {"MainWindowHooksOf().sitesLayout", 25, "the sites window's layout"},
     {"ReportHooksOf().ddInitialise", 28, "the graph hot spots' drag objects"},
+    {"ReportHooksOf().graphsDoCommand", 27, "the graph window's print command"},
+    {"ReportHooksOf().graphReportsDoCommand", 21, "the graph-reports window's print command"},
     {"GraphWindow().xAxisList", 27, "the graph window's x-axis list"},
     {"GraphWindow().showCurrentRZ1", 27, "the graph window's root-zone read-out"},
     {"Screens().hooks.refreshScheduleWindow", 29, "the schedule window"},
@@ -253,6 +255,8 @@ std::vector<HookGroup> HookTable() {
          {
              HOOK(ReportHooksOf(), ddInitialise),
              HOOK(ReportHooksOf(), showPWP),
+             HOOK(ReportHooksOf(), graphsDoCommand),
+             HOOK(ReportHooksOf(), graphReportsDoCommand),
          }},
         {"GraphWindow()",
          FunctionMembers<GraphWindowHooks>(),

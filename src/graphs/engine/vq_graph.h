@@ -149,6 +149,18 @@ public:
     // The extra row in the style in use, on the current graph.
     void PlotExtraLine(std::int16_t extra);
 
+    // --- what graph reports place on their own layout ----------------------
+    // The change of the profile over the latest probe readings, in the
+    // rectangle (x1, y1)-(x2, y2) of the canvas's current coordinates.
+    void PlotProfileGauge(double x1, double y1, double x2, double y2, const std::string& alias, std::int16_t align,
+                          std::int16_t orientation, const std::string& options, float fontSize, std::int16_t bold);
+    // The extra row of that formula (added once); style 0 the row's own,
+    // a negative colour the style's.
+    bool PlotExtra_gop(std::string_view source, std::int16_t style, std::int32_t colour);
+    // One readings row by name, alias or special name; false for a name the
+    // store does not know.
+    bool PlotRow_gop(std::string_view fieldName);
+
     // --- the marks of the reading the user is on ---------------------------
     // Marks the current column on the graphs shown (screen only).
     void DoCurrentProfile();
@@ -180,9 +192,6 @@ public:
     bool PlotDripBlock(double& x1, double x2, double amount, std::int16_t style);
 
     // --- what later work draws: declared here to fix the order of calls ----
-    void PlotExtra_gop() {}
-    void PlotRow_gop() {}
-    void PlotProfileGauge() {}
     void PlotGauge() {}
     void PlotBucket() {}
 

@@ -11,6 +11,7 @@
 #include "base/vb/vb_number.h"
 #include "draw/canvas/canvas.h"
 #include "draw/canvas/scale.h"
+#include "draw/retry_step.h"
 #include "formulas/evaluate.h"
 #include "graphs/engine/vq_graph.h"
 #include "graphs/reports/report_gauges.h"
@@ -36,20 +37,6 @@ std::string Amount(double value) { return MyFormatN(Variant(value), "", 11, true
 
 std::string Percent(double fraction) { return Format(fraction, "0%"); }
 
-// Runs the steps of a drawing; an error is reported under its name and may
-// run the step again.
-template <class F>
-void Steps(std::string_view name, F&& body) {
-    for (;;) {
-        try {
-            body();
-            return;
-        } catch (...) {
-            if (!ErrorReport("CVQGraph:" + std::string(name))) return;
-        }
-    }
-}
-
 void Title(CCanvas& c, const ReportGauge& g) {
     if (g.title.empty()) return;
     c.SetForeColor(0);
@@ -62,7 +49,7 @@ void PlotReportGauge(CVQGraph& graph, const ReportGauge& g) {
     Trace("PlotGauge():x1=" + NumberText(g.x1) + ":y1=" + NumberText(g.y1) + ":x2=" + NumberText(g.x2) +
               ":y2=" + NumberText(g.y2),
           1);
-    Steps("PlotGauge()", [&] {
+    RetryStep("CVQGraph:PlotGauge()", [&] {
         CCanvas& c = graph.C();
         ISiteSource* sites = graph.Readings() ? graph.Readings()->ParentSites() : nullptr;
         if (!sites) Raise(vberr::InvalidCall, "No site for the gauge");
@@ -204,7 +191,7 @@ void PlotReportGauge(CVQGraph& graph, const ReportGauge& g) {
 
 void PlotReportBucket(CVQGraph& graph, const ReportGauge& g) {
     Trace("PlotBucket():source=" + g.source, 1);
-    Steps("PlotBucket()", [&] {
+    RetryStep("CVQGraph:PlotBucket()", [&] {
         CCanvas& c = graph.C();
         const bool labelAbove = GOptions().BucketOption(kReportPicture, 6) != 0;
         CScale scale;

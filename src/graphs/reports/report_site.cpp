@@ -1,8 +1,7 @@
 // The season register's current site as the site of report runs, and the
-// stand-in for the gauges until they are drawn.
+// graph drawings of report items.
 #include "graphs/reports/report_site.h"
 
-#include "base/kernel/trace.h"
 #include "graphs/engine/vq_graph.h"
 #include "graphs/reports/report_gauges.h"
 #include "readings/extra/readings_extra.h"
@@ -54,11 +53,12 @@ class GaugeDrawings : public IReportGraphDrawings {
 public:
     void PlotGauge(CVQGraph& graph, const ReportGauge& g) override { PlotReportGauge(graph, g); }
     void PlotBucket(CVQGraph& graph, const ReportGauge& g) override { PlotReportBucket(graph, g); }
-    void PlotProfileGauge(CVQGraph&, const ReportGauge& g) override {
-        TraceLine("PlotProfileGauge: not drawn: " + g.title);
+    void PlotProfileGauge(CVQGraph& graph, const ReportGauge& g) override {
+        graph.PlotProfileGauge(g.x1, g.y1, g.x2, g.y2, g.title, g.align, g.orientation, g.options, g.size,
+                               g.bold ? 1 : 0);
     }
-    void PlotExtra(CVQGraph&, std::string_view source, std::int16_t, std::int32_t) override {
-        TraceLine("PlotExtra_gop: not drawn: " + std::string(source));
+    void PlotExtra(CVQGraph& graph, std::string_view source, std::int16_t style, std::int32_t colour) override {
+        graph.PlotExtra_gop(source, style, colour);
     }
 };
 

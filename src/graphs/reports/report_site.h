@@ -57,8 +57,7 @@ public:
     virtual void PlotProfileGauge(CVQGraph& graph, const ReportGauge& gauge) = 0;
     virtual void PlotExtra(CVQGraph& graph, std::string_view source, std::int16_t style, std::int32_t colour) = 0;
 };
-// The soil-water gauge and the bucket drawn here; profile gauges and extra
-// rows are traced and not drawn.
+// The graph's own gauges and extra rows unless another is put in place.
 IReportGraphDrawings& ReportGraphDrawings();
 void SetReportGraphDrawings(IReportGraphDrawings* drawings);
 
@@ -96,6 +95,10 @@ struct ReportHooks {
     std::function<void(int mode)> ddInitialise;
     // The readings window's option to show the permanent wilting point.
     std::function<bool()> showPWP;
+    // The commands of the graph window and the graph-reports window (the
+    // graph preview prints through them).
+    std::function<void(int command)> graphsDoCommand;
+    std::function<void(int command)> graphReportsDoCommand;
 };
 ReportHooks& ReportHooksOf();
 

@@ -6,6 +6,7 @@
 #include "draw/image_codec.h"
 #include "formulas/evaluate.h"
 #include "graphs/reports/report_run_fixture.h"
+#include "readings/extra/readings_extra.h"
 
 namespace terva::test {
 namespace {
@@ -137,6 +138,21 @@ TEST_F(ReportItems, GaugesGetTheirRectangleTitleAndKind) {
     EXPECT_EQ(drawings.calls[2].gauge.source, "RZ2");
     EXPECT_EQ(drawings.calls[3].kind, "profile");
     EXPECT_EQ(drawings.calls[4].gauge.title, "");
+}
+
+// The graph's own drawings: extra lines of one formula in any letter case
+// are one row, and a profile gauge with one latest profile says so.
+TEST_F(ReportItems, ExtraLinesAndProfileGaugesReachTheGraph) {
+    SetReportGraphDrawings(nullptr);
+    Option(29, 1);
+    auto* extras = dynamic_cast<CReadingsExtra*>(store.Extra());
+    ASSERT_NE(extras, nullptr);
+    const int before = extras->NumExtras();
+    Run({{54, "R1 + 5"}, {54, "r1 + 5"}, {41, "", "10", "20", "30", "40", "Change"}});
+    EXPECT_EQ(extras->NumExtras(), before + 1);
+    const std::vector<std::string> texts = Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "NumLatest = 1"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Change"), texts.end());
 }
 
 TEST_F(ReportItems, GraphScaleRewritesThePartsOfTheCurrentGraph) {

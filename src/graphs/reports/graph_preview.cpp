@@ -1,0 +1,138 @@
+#include "graphs/reports/graph_preview.h"
+
+#include "draw/retry_step.h"
+#include "draw/canvas/canvas.h"
+#include "graphs/engine/vq_graph.h"
+#include "graphs/reports/graph_reports.h"
+#include "graphs/reports/report_site.h"
+#include "options/graph_options.h"
+#include "runtime/controls/controls.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/questions.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
+
+namespace terva {
+
+namespace {
+
+constexpr const char* kSection = "GraphPreview";
+
+}  // namespace
+
+void GraphPreviewLogic::Activate(IListControl& reports, IListControl& sites, ITextControl* status, draw::Surface& page,
+                                 bool margins) {
+    RetryStep("FPreview:Activate", [&] {
+        loading = true;
+        GReports().LoadNames(reports, 1);
+        if (GReports().Overlaid) {
+            // The overlaid run keeps the sites it listed.
+        } else if (calledFromGraphScreen) {
+            sites.Clear();
+            sites.AddItem(Seasons().Sites().RName());
+            sites.SetListIndex(0);
+        } else {
+            Seasons().BigLoopLoadNames(status, &sites);
+            GReports().MoveFirst();
+        }
+        reports.SetText(GReports().Report);
+        if (CVQGraph* graph = ReportSite().Graph()) {
+            graph->C().SetDestination(3);
+            graph->C().SetCanvas(&page);
+        }
+        GReports().ReportOpen();
+        RefreshScreen(page, margins);
+    });
+    loading = false;
+}
+
+bool GraphPreviewLogic::RefreshScreen(draw::Surface& page, bool margins) {
+    bool drawn = false;
+    RetryStep("FPreview:RefreshScreen", [&] {
+        CVQGraph* graph = ReportSite().Graph();
+        if (graph == nullptr) return;
+        CCanvas& c = graph->C();
+        c.InitialiseToPreview(&page);
+        if (!c.OpenPort()) return;
+        graph->InitialiseGraphs();
+        if (margins) c.PlotMargins();
+        GReports().PrintGraph();
+        drawn = true;
+    });
+    return drawn;
+}
+
+void GraphPreviewLogic::ReportChosen(std::string_view name, draw::Surface& page, bool margins) {
+    if (loading) return;
+    GReports().Report = name;
+    RefreshScreen(page, margins);
+}
+
+void GraphPreviewLogic::SiteChosen(int index, draw::Surface& page, bool margins) {
+    if (loading) return;
+    Seasons().BigLoopFindRID(index + 1);
+    RefreshScreen(page, margins);
+}
+
+int GraphPreviewLogic::SiteStep(int command, int count, int index) {
+    if (count <= 0) return -1;
+    switch (command) {
+        case 4: return 0;
+        case 6: return index > 0 ? index - 1 : -1;
+        case 7: return index < count - 1 ? index + 1 : -1;
+        case 9: return count - 1;
+        default: return -1;
+    }
+}
+
+GraphPreviewLogic::Navigation GraphPreviewLogic::Navigate(bool disable, int count, int index) const {
+    Navigation n;
+    const bool allowed = !calledFromGraphScreen && !disable;
+    n.first = n.previous = allowed && count > 0 && index >= 1;
+    n.next = n.last = allowed && count > 0 && index < count - 1;
+    n.sites = allowed;
+    return n;
+}
+
+std::string GraphPreviewLogic::Title() const {
+    if (GReports().Overlaid) return GetLanguageText(35001) + ": Overlaid";
+    return GetLanguageText(35001) + ": " + Seasons().Sites().RFullName().ToText();
+}
+
+void GraphPreviewLogic::SaveSettings(std::string_view zoomText, int margins) {
+    RetryStep("FPreview:SaveSettings", [&] {
+        SaveLocalSetting(kSection, "ScaleFactor", Variant(zoomText));
+        SaveLocalSetting(kSection, "Margins", Variant(std::to_string(margins)));
+        if (calledFromGraphScreen) {
+            const int mode = GOptions().GraphMode();
+            const char* modeName = mode == 0 ? "Time" : mode == 1 ? "Depth" : mode == 2 ? "Both" : "";
+            const std::string report = GReports().Report;
+            if (report != GOptions().GraphReportQuick() &&
+                AskYesNo("Make '" + report + "' the report to print when " + modeName + " graphs are on the screen"))
+                GOptions().SetGraphReportQuick(report);
+            calledFromGraphScreen = false;
+        }
+        ReportLoop().End();
+    });
+}
+
+void GraphPreviewLogic::Print(draw::Surface& page, bool margins) {
+    RetryStep("FPreview:DoCommand: 3", [&] {
+        ReportHooks& hooks = ReportHooksOf();
+        if (calledFromGraphScreen) {
+            if (hooks.graphsDoCommand) hooks.graphsDoCommand(0);
+        } else if (hooks.graphReportsDoCommand) {
+            hooks.graphReportsDoCommand(1);
+        }
+        // The print commands leave the canvas on another surface.
+        if (CVQGraph* graph = ReportSite().Graph()) {
+            graph->C().SetDestination(3);
+            graph->C().SetCanvas(&page);
+        }
+        GReports().Destination = 3;
+        RefreshScreen(page, margins);
+    });
+}
+
+}  // namespace terva

@@ -1,0 +1,46 @@
+#pragma once
+// The graph preview's work apart from its window: the report and site
+// boxes filled at activation, one page drawn by the report run on the
+// current site's canvas, site steps, and what closing stores.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace terva {
+
+class IListControl;
+class ITextControl;
+
+namespace draw {
+class Surface;
+}
+
+class GraphPreviewLogic {
+public:
+    // Fills the report box (the placeholders, then every report) and the
+    // sites box, starts the run on the page and draws it.
+    void Activate(IListControl& reports, IListControl& sites, ITextControl* status, draw::Surface& page, bool margins);
+    // The page drawn from scratch; false when the canvas could not open.
+    bool RefreshScreen(draw::Surface& page, bool margins);
+    // The report box's and sites box's clicks (nothing while loading).
+    void ReportChosen(std::string_view name, draw::Surface& page, bool margins);
+    void SiteChosen(int index, draw::Surface& page, bool margins);
+    // The entry commands 4, 6, 7 and 9 select, or -1 for none.
+    static int SiteStep(int command, int count, int index);
+    struct Navigation {
+        bool first = false, previous = false, next = false, last = false, sites = false;
+    };
+    Navigation Navigate(bool disable, int count, int index) const;
+    // Language text 35001 with ": Overlaid" or ": " and the site's full name.
+    std::string Title() const;
+    // Section "GraphPreview"; opened from the graph window, asks whether the
+    // report shown becomes the mode's quick report; ends the site loop.
+    void SaveSettings(std::string_view zoomText, int margins);
+    // Print: the opener's own print command, then the page set up again.
+    void Print(draw::Surface& page, bool margins);
+
+    bool calledFromGraphScreen = false;
+    bool loading = false;
+};
+
+}  // namespace terva

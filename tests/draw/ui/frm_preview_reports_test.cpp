@@ -1,0 +1,181 @@
+#include "draw/ui/frm_preview_reports.h"
+
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include "draw/paged_report.h"
+#include "draw/ui/frm_preview.h"
+#include "draw/printer_keeper.h"
+#include "draw/surface.h"
+#include "runtime/settings/settings.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+
+namespace terva {
+namespace {
+
+// Three pages, each a black block as wide as its number.
+class ThreePages : public PagedReport {
+public:
+    void PrintReport(draw::Surface& picture, std::int16_t request, std::int16_t output) override {
+        calls.push_back({request, output});
+        if (output != 3) return;
+        if (request == 1) page = 1;
+        if (request == 2) page = std::max(1, page - 1);
+        if (request == 3) page = std::min(3, page + 1);
+        draw::Device& d = picture.Dev();
+        d.SetFillStyle(0);
+        d.SetFillColor(0);
+        d.SetForeColor(0);
+        d.Rectangle(60, 60, 60 + 150 * page, 260);
+    }
+    std::string PageDetails() override { return "Page " + std::to_string(page) + "/3"; }
+    bool CanDoPage(std::int16_t request) override {
+        if (request == 2) return page > 1;
+        if (request == 3) return true;
+        return request == 99 && setupAllowed;
+    }
+    std::vector<std::pair<int, int>> calls;
+    int page = 0;
+    bool setupAllowed = false;
+};
+
+class FrmPreviewReportsTest : public test::ProgramTest {
+protected:
+    void SetUp() override { SetPrinterKeeper(std::make_unique<MemoryPrinterKeeper>()); }
+    void TearDown() override { SetPrinterKeeper(nullptr); }
+};
+
+TEST_F(FrmPreviewReportsTest, PagesComeFromTheParentAndStepForwardAndBack) {
+    ThreePages report;
+    int blackOfFirst = 0;
+    {
+        Frm_PreviewReports window;
+        window.SetParent(&report);
+        window.resize(900, 700);
+        window.show();
+        EXPECT_EQ(window.windowTitle(), "Terva: Preview");
+        ASSERT_EQ(report.calls, (std::vector<std::pair<int, int>>{{1, 3}}));
+        EXPECT_EQ(window.lbl_Page->text(), "Page 1/3");
+        EXPECT_FALSE(window.Cmd_DoCmd[4]->isEnabled());
+        EXPECT_TRUE(window.Cmd_DoCmd[5]->isEnabled());
+        EXPECT_FALSE(window.Cmd_DoCmd[2]->isEnabled());
+        EXPECT_EQ(window.Cmb_Scale->currentText(), "100 %");
+
+        const QImage shot = window.grab().toImage();
+        ASSERT_TRUE(shot.save(QString::fromStdString(test::ArtefactFolder() + "/preview-reports.png")));
+        const QRect page = window.Pic_Preview->geometry().translated(window.pic_ViewPort->pos());
+        blackOfFirst = test::DarkPixels(shot, page);
+        EXPECT_GT(blackOfFirst, 1000);
+        // The page is white around its block, and the label is legible.
+        EXPECT_EQ(shot.pixelColor(page.left() + 20, page.top() + 20), QColor(Qt::white));
+        EXPECT_GT(test::DarkPixels(shot, window.lbl_Page->geometry().translated(window.Pic_controls->pos())), 10);
+
+        window.Cmd_DoCmd[5]->click();
+        EXPECT_EQ(report.calls.back(), (std::pair<int, int>{3, 3}));
+        EXPECT_EQ(window.lbl_Page->text(), "Page 2/3");
+        EXPECT_TRUE(window.Cmd_DoCmd[4]->isEnabled());
+        const QImage second = window.grab().toImage();
+        EXPECT_GT(test::DarkPixels(second, page), blackOfFirst * 3 / 2);
+
+        // A smaller scale scales the page already drawn: nothing is asked.
+        const std::size_t asked = report.calls.size();
+        const int fullWidth = window.Pic_Preview->width();
+        window.Cmb_Scale->setCurrentIndex(2);
+        EXPECT_EQ(report.calls.size(), asked);
+        EXPECT_NEAR(window.Pic_Preview->width(), fullWidth / 2, 2);
+
+        window.Cmd_DoCmd[6]->click();
+        EXPECT_EQ(report.calls.back(), (std::pair<int, int>{4, 3}));
+        window.Cmd_DoCmd[3]->click();
+        EXPECT_EQ(report.calls.back(), (std::pair<int, int>{0, 1}));
+        EXPECT_TRUE(window.Cmd_DoCmd[3]->isEnabled());
+        window.reject();
+    }
+    EXPECT_EQ(GetLocalSetting("Preview", "Scale", "<none>").ToText(), "3");
+}
+
+TEST_F(FrmPreviewReportsTest, TheStoredScaleAndTheSetupButtonFollowTheirSources) {
+    SaveLocalSetting("Preview", "Scale", Variant("4"));
+    for (bool allowed : {false, true}) {
+        ThreePages report;
+        report.setupAllowed = allowed;
+        Frm_PreviewReports window;
+        window.SetParent(&report);
+        window.show();
+        EXPECT_EQ(window.Cmb_Scale->currentText(), "38 %");
+        EXPECT_EQ(window.Cmd_DoCmd[2]->isEnabled(), allowed);
+    }
+}
+
+TEST_F(FrmPreviewReportsTest, TheFullSizePageShowsBelowWhenAskedAndKeysReachTheButtons) {
+    ThreePages report;
+    Frm_PreviewReports window;
+    window.SetParent(&report);
+    window.resize(900, 700);
+    window.show();
+    EXPECT_FALSE(window.Pic_HiddenPicture->isVisible());
+    const int fullHeight = window.pic_ViewPort->height();
+    window.Chk_Visible->setChecked(true);
+    EXPECT_TRUE(window.Pic_HiddenPicture->isVisible());
+    EXPECT_LT(window.pic_ViewPort->height(), fullHeight);
+    EXPECT_GE(window.Pic_HiddenPicture->y(), window.HS_Preview->geometry().bottom());
+    // Every button has a mnemonic of its own.
+    QStringList keys;
+    for (QPushButton* b : window.Cmd_DoCmd) {
+        if (b == nullptr) continue;
+        const QString text = b->text();
+        const int amp = text.indexOf('&');
+        ASSERT_GE(amp, 0) << text.toStdString();
+        EXPECT_FALSE(keys.contains(text.mid(amp + 1, 1).toLower())) << text.toStdString();
+        keys << text.mid(amp + 1, 1).toLower();
+    }
+}
+
+// Every control of the strips shows whole at the smallest size.
+TEST_F(FrmPreviewReportsTest, NothingIsCutOffAtTheSmallestSize) {
+    Frm_PreviewReports reports;
+    frm_Preview graphs;
+    for (QDialog* w : {static_cast<QDialog*>(&reports), static_cast<QDialog*>(&graphs)}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->setWindowState(Qt::WindowNoState);
+        w->show();
+        w->resize(1, 1);
+        ASSERT_EQ(w->size(), w->minimumSize());
+        const QRect inside(QPoint(0, 0), w->size());
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(w) || (!qobject_cast<QAbstractButton*>(c) && !qobject_cast<QComboBox*>(c))) continue;
+            const QRect at(c->mapTo(w, QPoint(0, 0)), c->size());
+            EXPECT_TRUE(inside.contains(at)) << c->objectName().toStdString();
+            QSize need = c->minimumSizeHint();
+            if (auto* b = qobject_cast<QAbstractButton*>(c); b != nullptr && c->maximumWidth() < QWIDGETSIZE_MAX)
+                need.setWidth(b->fontMetrics().horizontalAdvance(b->text()));
+            EXPECT_GE(c->width(), need.width()) << c->objectName().toStdString();
+        }
+    }
+}
+
+// Both previews on the shipped language file: their titles and captions
+// come from it, with no box and no missing text.
+TEST_F(FrmPreviewReportsTest, TheShippedLanguageFileNamesBothPreviews) {
+    std::filesystem::copy_file(std::string(TERVA_RESOURCES_DIR) + "/ENG.LNG", program.Home() + "ENG.LNG",
+                               std::filesystem::copy_options::overwrite_existing);
+    Frm_PreviewReports reports;
+    frm_Preview graphs;
+    EXPECT_EQ(reports.windowTitle(), "Terva: Preview");
+    EXPECT_EQ(reports.Chk_Visible->text(), "&Visible");
+    EXPECT_EQ(graphs.windowTitle(), "Terva: Graph Preview");
+    for (QWidget* w : {static_cast<QWidget*>(&reports), static_cast<QWidget*>(&graphs)})
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            EXPECT_FALSE(b->text().startsWith("NT")) << b->text().toStdString();
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,0 +1,147 @@
+// The graph preview as a new user meets it on the demonstration season: a
+// run over one grower's sites, stepped, copied and closed.
+#include "draw/ui/frm_preview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/vb/vb_number.h"
+#include "draw/printer_keeper.h"
+#include "draw/styles/plot_styles.h"
+#include "graphs/reports/graph_reports.h"
+#include "graphs/reports/report_site.h"
+#include "graphs/reports/reports_fixture.h"
+#include "options/graph_options.h"
+#include "runtime/settings/settings.h"
+#include "runtime/units/code_tables.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+
+namespace terva::test {
+namespace {
+
+class FrmPreviewTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"Shared", "Reports"}) std::filesystem::create_directories(program.Home() + folder);
+        ASSERT_TRUE(UseDemoSeason(program));
+        GOptions().Initialise();
+        GOptions().LoadGraphSettings();
+        std::filesystem::copy_file(std::string(TERVA_RESOURCES_DIR) + "/vqgstyle.std", program.Home() + "vqgstyle.std",
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(PlotStyles().Initialise());
+        SetPrinterKeeper(std::make_unique<MemoryPrinterKeeper>());
+        LoadAlignCodes();
+        LoadOrientationCodes();
+        BindReportOpCodes([this] { return &codes; });
+        // A title and a framed box over most of the page.
+        program.WriteFile("Reports/TERVA.GPT", std::string(kGptHeader) +
+                                                   "\r\n1~0~Report~Page\r\n"
+                                                   "1~1~21~Riverbend page~~~0~GGGGGGGGGGGG~0~14~~10~5~~~\r\n"
+                                                   "1~2~31~~~~0~GGGGGGGGGGGG~0~10~~10~20~90~80~\r\n");
+        GReports().ReLoadReports();
+        CSites& sites = Seasons().Sites();
+        ASSERT_TRUE(sites.FindRID(1, false));
+        ASSERT_EQ(sites.RName(), "Riverbend North Block");
+        CGraphReports& r = GReports();
+        r.Report = "Page";
+        r.Overlaid = false;
+        r.HorizontalTiles = 1;
+        r.VerticalTiles = 1;
+        r.Destination = 3;
+        // The graph-reports window's run: the current season, one farm.
+        const long farm = static_cast<long>(RoundHalfEven(Val(sites.GetFieldS("FARM"))));
+        ASSERT_TRUE(ReportLoop().Create(2, 4, farm));
+    }
+    void TearDown() override {
+        ReportHooksOf().graphReportsDoCommand = nullptr;
+        BindReportOpCodes({});
+        SetPrinterKeeper(nullptr);
+    }
+    FakeOpCodes codes;
+};
+
+TEST_F(FrmPreviewTest, ARunOverOneGrowerListsItsSitesAndStepsThroughThem) {
+    int printed = 0;
+    ReportHooksOf().graphReportsDoCommand = [&](int command) { printed += command == 1 ? 1 : 100; };
+    frm_Preview window;
+    window.resize(1100, 800);
+    window.show();
+    ASSERT_EQ(window.cmb_Sites->count(), 4);
+    EXPECT_TRUE(window.cmb_Sites->itemText(0).startsWith("Riverbend North Block")) << window.cmb_Sites->itemText(0).toStdString();
+    EXPECT_EQ(window.cmb_Sites->currentIndex(), 0);
+    EXPECT_FALSE(window.Cmd_DoCommand[6]->isEnabled());
+    EXPECT_TRUE(window.Cmd_DoCommand[7]->isEnabled());
+    EXPECT_EQ(window.Cmb_Report->currentText(), "Page");
+    EXPECT_EQ(window.Cmb_ScaleFactor->currentText(), "75 %");
+    EXPECT_NE(window.windowTitle().indexOf(": "), -1) << window.windowTitle().toStdString();
+
+    const QImage first = window.grab().toImage();
+    ASSERT_TRUE(first.save(QString::fromStdString(ArtefactFolder() + "/graph-preview.png")));
+    const QRect page = window.Pic_Final->geometry().translated(window.Pic_ViewPort->pos());
+    EXPECT_GT(DarkPixels(first, page), 200);
+    EXPECT_EQ(first.pixelColor(page.center()), QColor(Qt::white));
+
+    window.Cmd_DoCommand[7]->click();
+    EXPECT_EQ(window.cmb_Sites->currentIndex(), 1);
+    EXPECT_TRUE(window.cmb_Sites->itemText(1).startsWith(QString::fromStdString(Seasons().Sites().RName())));
+    EXPECT_TRUE(window.Cmd_DoCommand[6]->isEnabled());
+
+    // A larger zoom shows the page larger, with the bars to reach it.
+    const int width75 = window.Pic_Final->width();
+    window.Cmb_ScaleFactor->setEditText("100 %");
+    EXPECT_NEAR(window.Pic_Final->width(), width75 * 4 / 3, 2);
+    EXPECT_TRUE(window.VScroll1->isEnabled());
+
+    window.Cmd_DoCommand[10]->click();
+    EXPECT_TRUE(program.Shown("Graph copied to clipboard"));
+    window.Cmd_DoCommand[3]->click();
+    EXPECT_EQ(printed, 1);
+    window.Cmd_DoCommand[0]->click();
+    EXPECT_EQ(GetLocalSetting("GraphPreview", "ScaleFactor", "<none>").ToText(), "100 %");
+    EXPECT_EQ(GetLocalSetting("GraphPreview", "Margins", "<none>").ToText(), "0");
+}
+
+TEST_F(FrmPreviewTest, TypedZoomsNeverFailOrFloodMemory) {
+    frm_Preview window;
+    window.resize(1100, 800);
+    window.show();
+    for (const char* zoom : {"abc", "-50", "100000", "0"}) {
+        window.Cmb_ScaleFactor->setEditText(zoom);
+        EXPECT_LE(window.Pic_Final->width(), 6 * window.width()) << zoom;
+    }
+    window.Cmb_ScaleFactor->setEditText("abc");
+    EXPECT_EQ(window.Pic_Final->width(), 0);
+    EXPECT_FALSE(window.HScroll1->isEnabled());
+    EXPECT_FALSE(window.VScroll1->isEnabled());
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+}
+
+TEST_F(FrmPreviewTest, FromTheGraphWindowTheSiteStaysAndClosingAsksAboutTheQuickReportOnce) {
+    GOptions().SetGraphReportQuick("Other");
+    frm_Preview window;
+    window.SetCalledFromGraphScreen(true);
+    window.show();
+    EXPECT_EQ(window.cmb_Sites->count(), 1);
+    EXPECT_FALSE(window.cmb_Sites->isEnabled());
+    for (int i : {4, 6, 7, 9}) EXPECT_FALSE(window.Cmd_DoCommand[static_cast<std::size_t>(i)]->isEnabled()) << i;
+    program.Messages().answers = {vbYes};
+    window.Cmd_DoCommand[0]->click();
+    EXPECT_TRUE(program.Shown("Make 'Page' the report to print when "));
+    EXPECT_EQ(GOptions().GraphReportQuick(), "Page");
+    const std::size_t boxes = program.Messages().shown.size();
+    window.reject();
+    EXPECT_EQ(program.Messages().shown.size(), boxes);
+}
+
+}  // namespace
+}  // namespace terva::test

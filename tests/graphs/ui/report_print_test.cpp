@@ -1,0 +1,141 @@
+// Graph-report runs over demonstration sites printed to a PDF printer: the
+// pages of the document as pdfinfo reads them, and the first page turned
+// into a picture to look at.
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
+#include "base/vb/vb_number.h"
+#include "draw/canvas/canvas.h"
+#include "draw/printer_keeper.h"
+#include "draw/program_printer.h"
+#include "draw/styles/plot_styles.h"
+#include "draw/ui/qt_printer_keeper.h"
+#include "graphs/engine/vq_graph.h"
+#include "graphs/reports/graph_reports.h"
+#include "graphs/reports/report_site.h"
+#include "graphs/reports/reports_fixture.h"
+#include "options/graph_options.h"
+#include "runtime/units/code_tables.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+
+namespace terva::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a command prints; empty when it cannot run.
+std::string Output(const std::string& command) {
+    std::string text;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, p)) text += buffer;
+        pclose(p);
+    }
+    return text;
+}
+
+int Pages(const std::string& info) {
+    std::smatch m;
+    return std::regex_search(info, m, std::regex("Pages: +([0-9]+)")) ? std::stoi(m[1]) : -1;
+}
+
+struct PrintCase {
+    const char* name;
+    bool ownFarm;
+    float across;
+    bool overlaid;
+    int pages;
+};
+
+class ReportPrintTest : public ProgramTest, public ::testing::WithParamInterface<PrintCase> {
+protected:
+    void SetUp() override {
+        if (Output("command -v pdfinfo").empty()) GTEST_SKIP() << "pdfinfo is not installed";
+        for (const char* folder : {"Shared", "Reports"}) fs::create_directories(program.Home() + folder);
+        ASSERT_TRUE(UseDemoSeason(program));
+        GOptions().Initialise();
+        GOptions().LoadGraphSettings();
+        fs::copy_file(std::string(TERVA_RESOURCES_DIR) + "/vqgstyle.std", program.Home() + "vqgstyle.std",
+                      fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(PlotStyles().Initialise());
+        LoadAlignCodes();
+        LoadOrientationCodes();
+        BindReportOpCodes([this] { return &codes; });
+        // The site's name above a frame holding the time graph, the
+        // soil-water gauge and the root zone's bucket.
+        program.WriteFile("Reports/TERVA.GPT", std::string(kGptHeader) +
+                                                   "\r\n1~0~Report~Page\r\n"
+                                                   "1~1~21~%SiteName%~~~0~GGGGGGGGGGGG~0~14~~10~5~~~\r\n"
+                                                   "1~2~31~~~~0~GGGGGGGGGGGG~0~10~~10~20~90~80~\r\n"
+                                                   "1~3~9~1~~~0~GGGGGGGGGGGG~0~10~~~~~~\r\n"
+                                                   "1~4~10~~~~0~GGGGGGGGGGGG~0~10~~20~25~75~75~\r\n"
+                                                   "1~5~56~~~~0~GGGGGGGGGGGG~0~10~~~~~~\r\n"
+                                                   "1~6~36~~Soil water~~0~GGGGGGGGGGGG~0~10~~80~30~84~75~\r\n"
+                                                   "1~7~52~RZ1~RZ1~~0~GGGGGGGGGGGG~0~10~~87~45~89~60~\r\n");
+        GReports().ReLoadReports();
+        pdf = program.Home() + "report.pdf";
+        SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
+        ProgramPrinter().SetFilename("Riverbend report");
+        CSites& sites = Seasons().Sites();
+        ASSERT_TRUE(sites.FindRID(1, false));
+        farm = static_cast<long>(RoundHalfEven(Val(sites.GetFieldS("FARM"))));
+    }
+    void TearDown() override {
+        BindReportOpCodes({});
+        ReleaseProgramPrinter();
+        SetPrinterKeeper(nullptr);
+    }
+    FakeOpCodes codes;
+    std::string pdf;
+    long farm = 0;
+};
+
+TEST_P(ReportPrintTest, RunsPrintTheirPagesAsOneDocument) {
+    const PrintCase& c = GetParam();
+    CGraphReports& r = GReports();
+    r.Report = "Page";
+    r.HorizontalTiles = c.across;
+    r.VerticalTiles = 1;
+    r.Overlaid = c.overlaid;
+    r.Destination = 1;
+    // A farm number no site has makes an empty loop, which says so.
+    EXPECT_EQ(r.SetBigLoop(2, 4, c.ownFarm ? farm : 987654), c.ownFarm);
+    r.Initialise();
+    CVQGraph* graph = ReportSite().Graph();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_TRUE(graph->C().InitialiseToPrinter());
+    r.PrintGraphs();
+    EXPECT_FALSE(PrinterKeeper().DocumentOpen());
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string info = Output("pdfinfo '" + pdf + "'");
+    EXPECT_EQ(Pages(info), c.pages) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("Title: +Riverbend report\n"))) << info;
+    if (std::string(c.name) != "FourSitesSeparate" || Output("command -v pdftoppm").empty()) return;
+    // The first page to look at: the site's name at the top, the frame and
+    // the time graph below it.
+    const std::string stem = ArtefactFolder() + "/report-page";
+    ASSERT_EQ(std::system(("pdftoppm -png -r 50 -f 1 -l 1 '" + pdf + "' '" + stem + "'").c_str()), 0);
+    QImage page(QString::fromStdString(stem + "-1.png"));
+    ASSERT_FALSE(page.isNull());
+    const int w = page.width(), h = page.height();
+    EXPECT_GT(DarkPixels(page, QRect(0, 0, w, h / 8)), 20) << "the site's name";
+    EXPECT_GT(DarkPixels(page, QRect(0, h / 8, w, 3 * h / 4)), 400) << "the frame and the graph";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReportPrintTest,
+                         ::testing::Values(PrintCase{"FourSitesSeparate", true, 1, false, 4},
+                                           PrintCase{"FourSitesTwoTilesAcross", true, 2, false, 8},
+                                           PrintCase{"FourSitesOverlaid", true, 1, true, 1},
+                                           PrintCase{"AnEmptyLoopIsOneBlankPage", false, 1, false, 1}),
+                         [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace terva::test
