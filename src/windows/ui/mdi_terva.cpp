@@ -32,6 +32,7 @@
 #include "runtime/ui/qt_monitors.h"
 #include "windows/menu_tree.h"
 #include "windows/season_site_menus.h"
+#include "windows/sites/ui/frm_sites2.h"
 #include "windows/ui/qt_child_window.h"
 #include "windows/window_tiling.h"
 
@@ -93,6 +94,7 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     ChildWindowRegistry& windows = ChildWindows();
     windows.mainForm = [this] { return &form_; };
     windows.active = [this]() -> IChildWindow* { return QtChildWindow::Of(mdi_->currentSubWindow()); };
+    RegisterSitesWindow(*this);
     resize(1024, 700);
 }
 
