@@ -804,10 +804,14 @@ std::string SitesWindowLogic::CellText(int column, int row) {
         double number = 0;
         const int field = screens.Slot() > 0 && rs_ ? rs_->FieldIndex(screens.FieldName()) : -1;
         if (field >= 0) {
-            text = rs_->Value(field).ToText();
+            const Variant value = rs_->Value(field);
+            text = value.ToText();
             const int code = screens.Opcode();
-            if (code == 22 || code == 25) {
-                number = NumberOrZero(text);
+            if ((code == 22 || code == 25) && !text.empty()) {
+                // A date or number field gives its own value: its text would
+                // read as the day of the month, or as nothing.
+                const bool numeric = value.IsNumber() || value.IsDate() || value.IsBoolean();
+                number = numeric ? value.Number() : NumberOrZero(text);
                 text = screens.FormatValue(number);
             }
         } else {

@@ -9,6 +9,7 @@
 #include "base/kernel/message_box.h"
 #include "base/vb/rgb_colours.h"
 #include "layouts/screens.h"
+#include "options/system_options.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
@@ -224,10 +225,16 @@ TEST_F(SitesWindowTest, OddAmountsDrawAsZeroAndAMissingFileFailsTheQuery) {
     Run(s1, "UPDATE SITES SET CRNTAMT = 'abc' WHERE SITE = 3");
     Run(s1, "UPDATE SITES SET CRNTAMT = NULL, FULL = NULL WHERE SITE = 4");
     Run(all, "UPDATE FARMS SET FarmName = '<A&B>' WHERE ID = 8");
+    Run(s1, "UPDATE SITES SET SCHEDULEDATE = 46076 WHERE SITE = 3");
     Show();
+    // A date field shows its date, not the day 0 its text would read as.
+    ASSERT_TRUE(Screens().SetCurrentColumn(7));
+    EXPECT_EQ(grid.Cell(2, 7).text, Screens().FormatValue(46076));
+    EXPECT_NE(grid.Cell(2, 7).text, Screens().FormatValue(0));
     EXPECT_EQ(grid.Cell(2, 1).text, "<A&B>");
     ASSERT_TRUE(Screens().SetCurrentColumn(2));
     EXPECT_EQ(grid.Cell(2, 2).text, Screens().FormatValue(0));
+    EXPECT_EQ(grid.Cell(4, 2).text, "");  // Null shows nothing
     EXPECT_TRUE(grid.Cell(4, 4).hasPicture);
 
     Seasons().FindRID(2);
@@ -245,6 +252,27 @@ TEST_F(SitesWindowTest, RedrawingAnotherSiteLeavesTheCurrentSite) {
     EXPECT_EQ(grid.Cell(4, 0).text, "Apricot");
     EXPECT_EQ(Seasons().Sites().CurrentRID(), current);
     EXPECT_FALSE(logic->PrintCurrentRecord(99));
+}
+
+TEST_F(SitesWindowTest, ADoubleClickOpensTheGraphOrTheReadingsWindow) {
+    std::vector<std::string> opened;
+    ChildWindows().SetOpener(window_names::kGraphs, [&] { opened.push_back("graphs"); });
+    ChildWindows().SetOpener(window_names::kReadings, [&] { opened.push_back("readings"); });
+    Show();
+    logic->DblClick();
+    SaveLocalSetting("GENERAL", "SitesDblClick", Variant("0"));
+    ASSERT_EQ(SystemOptions().SitesDblClick(), 0);
+    logic->DblClick();
+    EXPECT_EQ(opened, (std::vector<std::string>{"graphs", "readings"}));
+    EXPECT_EQ(view.enabled, (std::vector<bool>{false, true, false, true}));
+}
+
+TEST_F(SitesWindowTest, ALaterActivationOnlyRedrawsTheCurrentRow) {
+    Show();
+    program.Trace().lines.clear();
+    logic->Activate();
+    EXPECT_FALSE(Traced("ConfigureData()"));
+    EXPECT_EQ(grid.rows, 5);
 }
 
 TEST_F(SitesWindowTest, BackFromTheLayoutEditorDoesNotSynchronise) {

@@ -229,6 +229,33 @@ void frm_Sites2::Build() {
     MSHFlexGrid_Sites->horizontalHeader()->setHighlightSections(false);
     MSHFlexGrid_Sites->viewport()->installEventFilter(this);
     layout->addWidget(MSHFlexGrid_Sites, 1);
+    frozen_ = new QTableView(MSHFlexGrid_Sites);
+    frozen_->setObjectName("MSHFlexGrid_SitesFixed");
+    frozen_->setModel(model_);
+    frozen_->setSelectionModel(MSHFlexGrid_Sites->selectionModel());
+    frozen_->setItemDelegate(new SitesCellDelegate(*model_, frozen_));
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen_->verticalHeader()->hide();
+    frozen_->verticalHeader()->setDefaultSectionSize(kRowHeightPx);
+    frozen_->horizontalHeader()->setFixedHeight(6);
+    frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollMode(MSHFlexGrid_Sites->verticalScrollMode());
+    frozen_->setStyleSheet("QTableView { border: none; }");
+    frozen_->viewport()->installEventFilter(this);
+    frozen_->hide();
+    connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, MSHFlexGrid_Sites->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(MSHFlexGrid_Sites->verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(MSHFlexGrid_Sites->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int size) {
+                if (column < fixedColumns_) frozen_->setColumnWidth(column, size);
+                PlaceFrozenColumns();
+            });
     connect(MSHFlexGrid_Sites->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex&, const QModelIndex&) {
                 if (logic_) logic_->RowColChange();
@@ -287,13 +314,34 @@ void frm_Sites2::closeEvent(QCloseEvent* event) {
 void frm_Sites2::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Resize();
+    PlaceFrozenColumns();
+}
+
+void frm_Sites2::PlaceFrozenColumns() {
+    if (fixedColumns_ <= 0 || fixedColumns_ >= model_->columnCount()) {
+        frozen_->hide();
+        return;
+    }
+    int width = 0;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        frozen_->setColumnHidden(c, c >= fixedColumns_);
+        if (c < fixedColumns_) {
+            frozen_->setColumnWidth(c, MSHFlexGrid_Sites->columnWidth(c));
+            width += MSHFlexGrid_Sites->columnWidth(c);
+        }
+    }
+    for (int r = 0; r < model_->rowCount(); ++r) frozen_->setRowHeight(r, MSHFlexGrid_Sites->rowHeight(r));
+    const int frame = MSHFlexGrid_Sites->frameWidth();
+    frozen_->setGeometry(frame, frame, width, MSHFlexGrid_Sites->viewport()->height() +
+                                                  MSHFlexGrid_Sites->horizontalHeader()->height());
+    frozen_->verticalScrollBar()->setValue(MSHFlexGrid_Sites->verticalScrollBar()->value());
+    frozen_->show();
 }
 
 bool frm_Sites2::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == MSHFlexGrid_Sites->viewport()) {
-        const auto cellAt = [this](const QPoint& p) {
-            return std::pair{MSHFlexGrid_Sites->rowAt(p.y()), MSHFlexGrid_Sites->columnAt(p.x())};
-        };
+    if (watched == MSHFlexGrid_Sites->viewport() || watched == frozen_->viewport()) {
+        auto* table = watched == frozen_->viewport() ? frozen_ : MSHFlexGrid_Sites;
+        const auto cellAt = [table](const QPoint& p) { return std::pair{table->rowAt(p.y()), table->columnAt(p.x())}; };
         switch (event->type()) {
             case QEvent::MouseMove: {
                 const auto [row, column] = cellAt(static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -415,10 +463,12 @@ bool frm_Sites2::EditorShown(int index) const { return Txt_CellEditor[index]->is
 void frm_Sites2::SetRedraw(bool on) {
     model_->SetQuiet(!on);
     MSHFlexGrid_Sites->setUpdatesEnabled(on);
+    if (on) PlaceFrozenColumns();
 }
 
-void frm_Sites2::Reshape(int rows, int columns, int) {
+void frm_Sites2::Reshape(int rows, int columns, int fixedColumns) {
     model_->Reshape(rows, columns);
+    fixedColumns_ = fixedColumns;
     for (int r = 0; r < rows; ++r) MSHFlexGrid_Sites->setRowHeight(r, kRowHeightPx);
 }
 

@@ -57,6 +57,8 @@ protected:
 
 private:
     void Build();
+    // The fixed columns stay at the left over the grid while it scrolls.
+    void PlaceFrozenColumns();
 
     // ISitesWindowView
     void SetCaption(const std::string& caption) override;
@@ -94,6 +96,8 @@ private:
     TwipRect CellRect(int row, int column) const override;
 
     SitesGridModel* model_ = nullptr;
+    QTableView* frozen_ = nullptr;
+    int fixedColumns_ = 0;
     std::unique_ptr<QtComboBox> seasons_, farms_;
     std::array<std::unique_ptr<QtTextControl>, 2> boxes_;
     std::array<std::unique_ptr<draw::QtImageSurface>, 3> pictures_;

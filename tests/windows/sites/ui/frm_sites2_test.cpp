@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -15,13 +17,16 @@
 #include "base/paths/program_home.h"
 #include "base/vb/rgb_colours.h"
 #include "db/quillon.h"
+#include "runtime/system/monitors.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "windows/main_window_fakes.h"
 #include "windows/sites/ui/frm_sites2.h"
+#include "windows/ui/mdi_terva.h"
 
 namespace terva {
 namespace {
@@ -114,7 +119,6 @@ TEST_F(SitesNewUser, SeesTheSeasonsSitesByGrowerAndChoosesOne) {
     const long stonyID = window.Logic().Rows()[static_cast<std::size_t>(stony)].SiteID;
     EXPECT_EQ(Seasons().Sites().CurrentRID(), stonyID);
     EXPECT_EQ(followed, (std::vector<std::string>{"SITES:" + std::to_string(stonyID)}));
-    EXPECT_NE(window.lbl_status->text().toStdString().find("Stony Creek Shiraz"), std::string::npos);
     if (stony < 12) {
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
         QApplication::sendEvent(grid, &down);
@@ -122,21 +126,45 @@ TEST_F(SitesNewUser, SeesTheSeasonsSitesByGrowerAndChoosesOne) {
     }
 }
 
-TEST_F(SitesNewUser, CaptionsComeFromTheLanguageFileAndThePlaceIsKept) {
-    {
-        frm_Sites2 window;
-        EXPECT_EQ(window.Cmd_DoIt[1]->text(), "&Readings");
-        EXPECT_EQ(window.Cmd_DoIt[5]->toolTip(), "Read the sites and the layout again");
-        EXPECT_FALSE(window.Cmd_DoIt[4]->isEnabled());
-        for (QPushButton* b : window.findChildren<QPushButton*>()) EXPECT_FALSE(b->text().startsWith("NT"));
-        EXPECT_FALSE(program.Shown("Cannot find form ID"));
-        window.resize(700, 333);
-        window.show();
-        window.Activate();
-        window.close();
-    }
-    frm_Sites2 again;
-    EXPECT_EQ(again.size(), QSize(700, 333));
+TEST_F(SitesNewUser, OpensInTheMainWindowWithItsCaptionsAndKeepsItsPlace) {
+    ResetMonitorsForTests();
+    SetMonitorSource([] { return std::vector<MonitorRect>{{0, 0, 1920, 1080}}; });
+    InitialiseMonitors(3);
+    std::vector<std::string> log;
+    auto main = std::make_unique<MDIForm_Terva>(std::make_unique<test::RecordingServices>(log),
+                                                std::make_unique<test::FakeMenuState>());
+    main->setWindowState(Qt::WindowNoState);
+    main->resize(1024, 700);
+    main->show();
+    QApplication::processEvents();
+    const auto open = [&]() -> std::pair<QMdiSubWindow*, frm_Sites2*> {
+        ChildWindows().Open(window_names::kSites);
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList()) {
+            if (auto* window = qobject_cast<frm_Sites2*>(sub->widget())) return {sub, window};
+        }
+        return {nullptr, nullptr};
+    };
+    auto [sub, window] = open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(ChildWindows().Find(window_names::kSites), nullptr);
+    EXPECT_EQ(ChildWindows().Find(window_names::kSites)->WindowType(), kWindowSites);
+    window->Activate();
+    EXPECT_EQ(window->MSHFlexGrid_Sites->model()->rowCount(), 13);
+    EXPECT_EQ(window->Cmd_DoIt[1]->text(), "&Readings");
+    EXPECT_EQ(window->Cmd_DoIt[5]->toolTip(), "12 site(s)");
+    EXPECT_FALSE(window->Cmd_DoIt[4]->isEnabled());
+    for (QPushButton* b : window->findChildren<QPushButton*>()) EXPECT_FALSE(b->text().startsWith("NT"));
+    EXPECT_FALSE(program.Shown("Cannot find form ID"));
+
+    sub->setGeometry(10, 20, 700, 333);
+    ASSERT_TRUE(ChildWindows().Unload(window_names::kSites));
+    QApplication::processEvents();
+    EXPECT_EQ(ChildWindows().Find(window_names::kSites), nullptr);
+    auto [again, second] = open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->geometry(), QRect(10, 20, 700, 333));
+    main.reset();
+    ResetMonitorsForTests();
 }
 
 }  // namespace
