@@ -127,6 +127,11 @@ foreach(dir ${TERVA_TEST_AREAS})
   terva_add_test(test_${area}_ui ${TERVA_TOP_LAYER} ${ui_tests})
   target_link_libraries(test_${area}_ui PRIVATE terva_test_support terva_test_ui_main terva_qt GTest::gtest GTest::gmock)
   set_target_properties(test_${area}_ui PROPERTIES AUTOMOC ON)
+  # Windows checked at their smallest size run again at double scale, where
+  # fixed pixel sizes would cut text off.
+  add_test(NAME test_${area}_ui_double_scale COMMAND test_${area}_ui --gtest_filter=*SmallestSize*)
+  set_tests_properties(test_${area}_ui_double_scale PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2")
 endforeach()
 
 # The main window's tests share the fakes of its logic's tests.

@@ -223,6 +223,12 @@ void WindowCheckPosition(IForm& a_Parent, IForm& a_Form) {
                                     ":height=" + Num(static_cast<long long>(ah)));
         }
         bool moved = false;
+        // Before the monitors are known there is nothing to check against;
+        // pulling the window in would put it at the corner.
+        if (aw <= 0 || ah <= 0) {
+            Trace(TraceExit, "/" + name + ":no area");
+            return;
+        }
         if (state == vbNormal) {
             std::int32_t x = p.left;
             const double w = p.width;

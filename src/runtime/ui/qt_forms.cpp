@@ -24,6 +24,7 @@
 #include "base/kernel/message_box.h"
 #include "runtime/system/monitors.h"
 #include "base/vb/vb_number.h"
+#include "runtime/settings/settings.h"
 #include "runtime/settings/window_state.h"
 
 namespace terva {
@@ -345,9 +346,23 @@ void WindowSaveState(QWidget* window, std::string_view as_Section) {
 
 void WindowLoadState(QWidget* window, std::string_view as_Section, std::int32_t al_Width, std::int32_t al_Height,
                      std::int16_t ai_Orientate) {
-    Parent parent;
     QtForm form(window);
-    WindowLoadState(parent.form, form, as_Section, al_Width, al_Height, ai_Orientate);
+    if (form.IsMdiChild()) {
+        Parent parent;
+        WindowLoadState(parent.form, form, as_Section, al_Width, al_Height, ai_Orientate);
+        return;
+    }
+    // A window of its own (a dialog) is placed in screen pixels. Never closed
+    // before, it keeps the place Qt gives it over its parent and takes the
+    // preferred size; after that it comes back where it was closed.
+    if (GetLocalSetting(as_Section, "WindowLeft" + MonitorSuffix(), Variant()).IsEmpty()) {
+        if (al_Width > 0 && al_Height > 0) {
+            const QSize wanted(CLng(al_Width / TwipsPerPixelX()), CLng(al_Height / TwipsPerPixelY()));
+            window->resize(wanted.expandedTo(window->minimumSizeHint()));
+        }
+        return;
+    }
+    WindowLoadState(form, form, as_Section, al_Width, al_Height, ai_Orientate);
 }
 
 void WindowCheckPosition(QWidget* window) {

@@ -191,6 +191,15 @@ TEST_F(WindowStateTest, TopLevelWindowIsCheckedAgainstTheVirtualScreen) {
     EXPECT_EQ(window.placement, (PixelRect{2880, 1026, 400, 300}));
 }
 
+TEST_F(WindowStateTest, NothingIsMovedBeforeTheMonitorsAreKnown) {
+    ResetMonitorsForTests();
+    test::FakeForm window;
+    window.placement = {300, 200, 400, 300};
+    WindowCheckPosition(parent, window);
+    EXPECT_EQ(window.placement, (PixelRect{300, 200, 400, 300}));
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
 TEST_F(WindowStateTest, MainWindowOpensMaximisedUnlessSavedNormal) {
     test::FakeForm main;
     main.mainWindow = true;

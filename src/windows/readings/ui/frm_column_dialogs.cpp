@@ -19,6 +19,7 @@
 #include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "seasons/seasons.h"
 
@@ -79,7 +80,13 @@ void ColumnDialog::showEvent(QShowEvent* event) {
 
 void ColumnDialog::done(int result) {
     if (!QueryUnload()) return;
+    WindowSaveState(this, objectName().toStdString());
     QDialog::done(result);
+}
+
+int ColumnDialog::ExecPlaced() {
+    WindowLoadState(this, objectName().toStdString(), 0, 0, 0);
+    return exec();
 }
 
 void ColumnDialog::closeEvent(QCloseEvent* event) {
@@ -347,17 +354,17 @@ void frm_Average::Start() { logic_->Command(); }
 
 void ShowDeleteColumns(QWidget* parent) {
     Frm_DeleteColumns dialog(parent);
-    dialog.exec();
+    dialog.ExecPlaced();
 }
 
 void ShowInsertColumns(QWidget* parent) {
     Frm_InsertColumns dialog(parent);
-    dialog.exec();
+    dialog.ExecPlaced();
 }
 
 void ShowAverageColumns(QWidget* parent) {
     frm_Average dialog(parent);
-    dialog.exec();
+    dialog.ExecPlaced();
 }
 
 }  // namespace terva

@@ -35,6 +35,8 @@ public:
     QPushButton* Command(int index) const { return doit_.at(static_cast<std::size_t>(index)); }
     // The first showing's activation; tests call it.
     virtual void Activate() = 0;
+    // Runs the dialog where it was last closed.
+    int ExecPlaced();
 
 protected:
     ColumnDialog(QWidget* parent, const char* name, int formTag, int startTag, const char* startCaption,

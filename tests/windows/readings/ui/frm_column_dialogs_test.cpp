@@ -12,9 +12,12 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QTimer>
 
 #include <filesystem>
+#include <functional>
 
 #include "base/kernel/message_box.h"
 #include "options/graph_options.h"
@@ -24,6 +27,9 @@
 #include "db/quillon.h"
 #include "readings/vcr_data.h"
 #include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/monitors.h"
+#include "runtime/ui/qt_monitors.h"
 #include "seasons/seasons.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -165,6 +171,89 @@ TEST_F(ColumnDialogsTest, CaptionsComeFromTheShippedLanguageFile) {
         for (QGroupBox* g : w->findChildren<QGroupBox*>()) EXPECT_FALSE(g->title().startsWith("NT"));
     }
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
+// Every visible control lies inside the dialog and is at least as large as
+// its text needs, at the dialog's smallest size.
+TEST_F(ColumnDialogsTest, NothingIsCutOffAtTheSmallestSize) {
+    Frm_DeleteColumns d;
+    Frm_InsertColumns i;
+    frm_Average a;
+    for (QDialog* w : {static_cast<QDialog*>(&d), static_cast<QDialog*>(&i), static_cast<QDialog*>(&a)}) {
+        const std::string name = w->objectName().toStdString();
+        SCOPED_TRACE(name);
+        w->show();
+        // The first showing fills the labels; let the layout take their texts in.
+        QApplication::processEvents();
+        w->resize(1, 1);
+        ASSERT_EQ(w->size(), w->minimumSize());
+        const QRect inside(QPoint(0, 0), w->size());
+        int checked = 0;
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(w) || (!qobject_cast<QAbstractButton*>(c) && !qobject_cast<QLabel*>(c) &&
+                                      !qobject_cast<QLineEdit*>(c) && !qobject_cast<QComboBox*>(c))) {
+                continue;
+            }
+            EXPECT_TRUE(inside.contains(Within(*w, c))) << c->objectName().toStdString();
+            QSize need = c->minimumSizeHint();
+            // A button kept narrow on purpose ("...") needs only its text.
+            if (auto* b = qobject_cast<QAbstractButton*>(c); b != nullptr && c->maximumWidth() < QWIDGETSIZE_MAX) {
+                need.setWidth(b->fontMetrics().horizontalAdvance(b->text()));
+            }
+            EXPECT_GE(c->width(), need.width()) << c->objectName().toStdString();
+            EXPECT_GE(c->height(), need.height()) << c->objectName().toStdString();
+            ++checked;
+        }
+        EXPECT_GT(checked, 5);
+        const QImage look = Grab(*w, name + "-smallest-x" + std::to_string(static_cast<int>(w->devicePixelRatio())));
+        EXPECT_EQ(look.width(), static_cast<int>(w->width() * w->devicePixelRatio()));
+        w->close();
+    }
+}
+
+// Opens a dialog through its menu routine, lets `step` work on it once it is
+// showing, and answers its place and size when `step` is done.
+QRect OpenAndClose(void (*open)(QWidget*), const std::function<void(QDialog&)>& step) {
+    QRect seen;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        step(*dialog);
+        seen = QRect(dialog->pos(), dialog->size());
+        dialog->close();
+    });
+    open(nullptr);
+    return seen;
+}
+
+TEST_F(ColumnDialogsTest, EachDialogOpensWhereAndAsLargeAsItWasClosed) {
+    InstallScreenMonitors();
+    InitialiseMonitors(3);
+    struct Case {
+        const char* name;
+        void (*open)(QWidget*);
+    } cases[] = {{"delete", ShowDeleteColumns}, {"insert", ShowInsertColumns}, {"average", ShowAverageColumns}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSize first;
+        const QRect moved = OpenAndClose(c.open, [&](QDialog& d) {
+            first = d.size();
+            d.move(120, 70);
+            d.resize(d.width() + 60, d.height() + 40);
+        });
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_EQ(moved.topLeft(), QPoint(120, 70));
+        const QRect again = OpenAndClose(c.open, [](QDialog&) {});
+        EXPECT_EQ(again, moved);
+        EXPECT_EQ(again.size(), first + QSize(60, 40));
+    }
+    // One placed off the screen comes back onto it.
+    SaveLocalSetting("Frm_DeleteColumns", "WindowLeft" + MonitorSuffix(), Variant(5000));
+    const QRect pulled = OpenAndClose(ShowDeleteColumns, [](QDialog&) {});
+    EXPECT_LT(pulled.left(), VirtualScreenWidth(3));
+    EXPECT_GE(pulled.right(), 0);
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    ResetMonitorsForTests();
 }
 
 }  // namespace
