@@ -1,5 +1,6 @@
 // What the lower layers and the menus ask of the sites window, answered
 // whether the window is loaded or not.
+#include "base/kernel/program_context.h"
 #include "formulas/evaluate.h"
 #include "layouts/screens.h"
 #include "runtime/settings/settings.h"
@@ -59,6 +60,12 @@ ProgramSitesWindow& TheSitesWindow() {
 void WireWindowsLayer() {
     SitesWindowCommands() = &TheSitesWindow();
     AddDefaultFormulaSources("sitesGrid", [](FormulaSources& sources) { sources.sitesGrid = &TheSitesWindow(); });
+    // A parser made before this wiring takes the source too.
+    if (CEvaluate* parser = Program().Existing<CEvaluate>()) {
+        FormulaSources sources = parser->Sources();
+        sources.sitesGrid = &TheSitesWindow();
+        parser->SetSources(sources);
+    }
     Screens().hooks.refreshSitesWindow = [](std::string_view caller) {
         if (SitesWindowLogic* window = LoadedSitesWindow()) window->MyRefresh(std::string(caller));
     };

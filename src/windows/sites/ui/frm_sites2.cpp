@@ -287,7 +287,7 @@ void frm_Sites2::Build() {
     pictures_[0] = std::make_unique<draw::QtImageSurface>("Pic_CheckBox", sites::kCheckBoxPx, sites::kCheckBoxPx);
     pictures_[1] = std::make_unique<draw::QtImageSurface>("Pic_CheckBox", sites::kCheckBoxPx, sites::kCheckBoxPx);
     pictures_[2] = std::make_unique<draw::QtImageSurface>("Pic_Temp", 19, kRowHeightPx);
-    setMinimumSize(320, 160);
+
 }
 
 void frm_Sites2::Activate() { logic_->Activate(); }

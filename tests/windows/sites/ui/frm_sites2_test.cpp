@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -165,6 +166,30 @@ TEST_F(SitesNewUser, OpensInTheMainWindowWithItsCaptionsAndKeepsItsPlace) {
     EXPECT_EQ(again->geometry(), QRect(10, 20, 700, 333));
     main.reset();
     ResetMonitorsForTests();
+}
+
+// At the window's smallest size every button, combo and the status label
+// lie inside it, as large as their texts need.
+TEST_F(SitesNewUser, NothingIsCutOffAtTheSmallestSize) {
+    frm_Sites2 window;
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    window.resize(1, 1);
+    ASSERT_EQ(window.size(), window.minimumSize());
+    const QRect inside(QPoint(0, 0), window.size());
+    int checked = 0;
+    for (QWidget* c : window.findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(&window) || (!qobject_cast<QPushButton*>(c) && !qobject_cast<QComboBox*>(c))) continue;
+        const QRect place(c->mapTo(&window, QPoint(0, 0)), c->size());
+        EXPECT_TRUE(inside.contains(place)) << c->objectName().toStdString();
+        EXPECT_GE(c->width(), c->minimumSizeHint().width()) << c->objectName().toStdString();
+        EXPECT_GE(c->height(), c->minimumSizeHint().height()) << c->objectName().toStdString();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 7);
+    window.grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_Sites2_smallest-x" +
+                                              std::to_string(static_cast<int>(window.devicePixelRatio())) + ".png"));
 }
 
 }  // namespace
