@@ -65,6 +65,7 @@ public:
     const std::string& gVOMAFormat() const { return gVomaFormat_; }
     void SetgVOMAFormat(std::string_view code);
     Variant gFormat() const { return Variant(gFormat_); }
+    const std::string& gFormatText() const { return gFormat_; }
     void SetgFormat(const Variant& format) { gFormat_ = format.ToText(); }
     std::int16_t gUnits() const { return gUnits_; }
     void SetgUnits(std::int16_t units) { gUnits_ = units; }

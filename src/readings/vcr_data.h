@@ -436,6 +436,11 @@ private:
     // cellValue_, 2 a count without calibrations.
     int DoValue(int row, long column);
     void SetRowFormat(int row);
+    // The latest cell's format text; setting one by its text or by a format
+    // code (which leaves the cell's unit code as it is).
+    std::string CellFormat() const;
+    void SetCellFormatText(std::string_view text);
+    void SetCellFormatOfCode(std::int16_t code, bool withLabel);
     void SetCellFormat(int row, long column);
     bool IsGainAmountCell(int row, long column);
     bool IsPercentCell(int row, long column);
@@ -531,7 +536,13 @@ private:
     // took on entry (read once per cell, not at every step).
     std::int16_t mode_ = 0;
     double cellValue_ = 0;
-    std::string cellFormat_;
+    // The cell's format text is worked out only when a cell is shown: an
+    // update pass reads many values and shows none of them.
+    enum class FormatFrom : std::uint8_t { Text, ScreenRow, GraphicsRow, Code, CodeWithLabel };
+    FormatFrom cellFormatFrom_ = FormatFrom::Text;
+    int cellFormatRow_ = 0;
+    std::int16_t cellFormatOfCode_ = 0;
+    std::string cellFormatText_;
     std::int16_t cellFormatCode_ = 0;
     bool cellIsAmount_ = false;
     bool cellInIrrigationUnits_ = false;

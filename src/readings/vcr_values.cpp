@@ -93,7 +93,33 @@ void CVCRData::SetID(long column, long id) { SetCell(idRow_, column, Variant(id)
 void CVCRData::SetRowFormat(int row) {
     const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
     cellFormatCode_ = line.fi_Format;
-    cellFormat_ = doingGraphics_ ? line.gFormat().ToText() : line.MSFormat();
+    cellFormatFrom_ = doingGraphics_ ? FormatFrom::GraphicsRow : FormatFrom::ScreenRow;
+    cellFormatRow_ = row;
+}
+
+void CVCRData::SetCellFormatText(std::string_view text) {
+    cellFormatFrom_ = FormatFrom::Text;
+    cellFormatText_ = text;
+}
+
+void CVCRData::SetCellFormatOfCode(std::int16_t code, bool withLabel) {
+    cellFormatOfCode_ = code;
+    cellFormatFrom_ = withLabel ? FormatFrom::CodeWithLabel : FormatFrom::Code;
+}
+
+std::string CVCRData::CellFormat() const {
+    switch (cellFormatFrom_) {
+        case FormatFrom::ScreenRow:
+        case FormatFrom::GraphicsRow: {
+            if (cellFormatRow_ < 0 || static_cast<std::size_t>(cellFormatRow_) >= rows_.size()) return {};
+            const CGraphLine& line = rows_[static_cast<std::size_t>(cellFormatRow_)];
+            return cellFormatFrom_ == FormatFrom::GraphicsRow ? line.gFormatText() : line.MSFormat();
+        }
+        case FormatFrom::Code: return FormatOfCode(cellFormatOfCode_, false);
+        case FormatFrom::CodeWithLabel: return FormatOfCode(cellFormatOfCode_, true);
+        case FormatFrom::Text: break;
+    }
+    return cellFormatText_;
 }
 
 void CVCRData::SetCellFormat(int row, long column) {
@@ -102,7 +128,7 @@ void CVCRData::SetCellFormat(int row, long column) {
     cellInIrrigationUnits_ = false;
     const std::int16_t mode = mode_;
     if (mode == 6) {
-        cellFormat_.clear();
+        SetCellFormatText({});
         cellFormatCode_ = 0;
         return;
     }
@@ -110,7 +136,7 @@ void CVCRData::SetCellFormat(int row, long column) {
     const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
     if (line.CalType != 0) {
         if (mode == 1) {
-            cellFormat_.clear();
+            SetCellFormatText({});
             cellFormatCode_ = 0;
         }
         if (row < effectiveRow_ || row > deliveredRow_) return;
@@ -119,12 +145,12 @@ void CVCRData::SetCellFormat(int row, long column) {
             case 26: cellInIrrigationUnits_ = true; [[fallthrough]];
             case 3:
                 cellFormatCode_ = 11;
-                cellFormat_ = FormatOfCode(11, withLabel);
+                SetCellFormatOfCode(11, withLabel);
                 cellIsAmount_ = true;
                 break;
             case 14:
                 cellFormatCode_ = 14;
-                cellFormat_ = FormatOfCode(14, withLabel);
+                SetCellFormatOfCode(14, withLabel);
                 cellIsAmount_ = true;
                 break;
             default: break;
@@ -136,7 +162,7 @@ void CVCRData::SetCellFormat(int row, long column) {
     const bool irrigationRow = row > 0 && (row == diRow_ || row == eiRow_);
     if (rainRow || irrigationRow) {
         cellFormatCode_ = 11;
-        cellFormat_ = FormatOfCode(11, withLabel);
+        SetCellFormatOfCode(11, withLabel);
         cellIsAmount_ = true;
         cellInIrrigationUnits_ = irrigationRow;
     }
@@ -146,7 +172,7 @@ bool CVCRData::IsGainAmountCell(int row, long column) {
     const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
     if (line.CalType == 0 || row < effectiveRow_ || row > deliveredRow_) return false;
     if (!IsGainColumnType(TypeOf(column))) return false;
-    cellFormat_ = FormatCodeText("AMT", units_ != 0, cellFormatCode_);
+    SetCellFormatText(FormatCodeText("AMT", units_ != 0, cellFormatCode_));
     return true;
 }
 
@@ -176,7 +202,7 @@ void CVCRData::DoPercentTawStuff(int row, long column) {
             cellValue_ = mode == 2 || mode == 4 ? (cellValue_ - lower) * 100 / (full - lower)
                                                  : (full - cellValue_) * 100 / (full - lower);
         }
-        cellFormat_ = "0";
+        SetCellFormatText("0");
         cellFormatCode_ = 0;
     } catch (...) {
         Report("DoPercentTawStuff");
@@ -201,14 +227,21 @@ int CVCRData::DoValue(int row, long column) {
         // survive them.
         struct FormatState {
             CVCRData& store;
-            std::string format;
+            FormatFrom from;
+            int row;
+            std::int16_t ofCode;
+            std::string text;
             std::int16_t code;
             bool amount, irrigation;
             explicit FormatState(CVCRData& s)
-                : store(s), format(s.cellFormat_), code(s.cellFormatCode_), amount(s.cellIsAmount_),
+                : store(s), from(s.cellFormatFrom_), row(s.cellFormatRow_), ofCode(s.cellFormatOfCode_),
+                  text(s.cellFormatText_), code(s.cellFormatCode_), amount(s.cellIsAmount_),
                   irrigation(s.cellInIrrigationUnits_) {}
             void Restore() {
-                store.cellFormat_ = format;
+                store.cellFormatFrom_ = from;
+                store.cellFormatRow_ = row;
+                store.cellFormatOfCode_ = ofCode;
+                store.cellFormatText_ = text;
                 store.cellFormatCode_ = code;
                 store.cellIsAmount_ = amount;
                 store.cellInIrrigationUnits_ = irrigation;
@@ -367,11 +400,11 @@ std::string CVCRData::IrrigationText() {
     const std::int16_t siteCode = sites ? sites->IrrigationFormatCode(9) : std::int16_t{11};
     const int units = IrrigationUnitsOf(siteCode);
     const std::int16_t code = IrrigationUnitsFormatCode(units);
-    cellFormat_ = FormatOfCode(code, units_ != 0);
+    SetCellFormatOfCode(code, units_ != 0);
     if (units == 0) {
         double depth = cellValue_;
         ToUserUnitsInPlace(11, depth);
-        return Format(depth, cellFormat_);
+        return Format(depth, CellFormat());
     }
     // The stored depth shown as the quantity of the display units, so that
     // what is shown is what a typed quantity stores.
@@ -379,7 +412,7 @@ std::string CVCRData::IrrigationText() {
     if (units == 2) return (quantity < 0 ? "-" : "") + FormatTimeOrValue(Variant(std::fabs(quantity)), Variant("LONGTIME"));
     double shown = quantity;
     ToUserUnitsInPlace(code, shown);
-    return Format(shown, cellFormat_);
+    return Format(shown, CellFormat());
 }
 
 std::string CVCRData::Text(int row, int column) {
@@ -406,7 +439,7 @@ std::string CVCRData::Text(int row, int column) {
         if (cellInIrrigationUnits_) return IrrigationText();
         double shown = cellValue_;
         ToUserUnitsInPlace(cellFormatCode_, shown);
-        return Format(shown, cellFormat_);
+        return Format(shown, CellFormat());
     } catch (...) {
         Report("Text");
         return {};

@@ -28,6 +28,7 @@
 #include "runtime/controls/cwindow.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
+#include "windows/readings/ui/frm_readings.h"
 #include "runtime/ui/qt_common_dialog.h"
 #include "runtime/ui/qt_monitors.h"
 #include "windows/menu_tree.h"
@@ -95,6 +96,7 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     windows.mainForm = [this] { return &form_; };
     windows.active = [this]() -> IChildWindow* { return QtChildWindow::Of(mdi_->currentSubWindow()); };
     RegisterSitesWindow(*this);
+    RegisterReadingsWindowOpener();
     resize(1024, 700);
 }
 

@@ -1,0 +1,145 @@
+// The readings grid on Qt pictures, 1,500 readings of 70 rows in an 800-pixel
+// wide window: the whole set-up, a full redraw, one arrow move and one
+// vertical scroll, beside the floor: the same visible cells filled and
+// their texts drawn with QPainter alone.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/program_objects.h"
+#include "base/kernel/program_context.h"
+#include "bench_support.h"
+#include "draw/ui/qt_surfaces.h"
+#include "windows/navigate.h"
+#include "windows/readings/readings_grid.h"
+#include "windows/readings/readings_grid_fakes.h"
+#include "windows/navigate_fakes.h"
+
+namespace {
+
+constexpr long kReadings = 1500;
+constexpr int kRows = 70;
+constexpr int kWidth = 800;
+constexpr int kLowerHeight = 1400;
+
+void NeedApplication() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    if (QGuiApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication app(argc, argv);
+    }
+}
+
+std::vector<std::string> Rows() {
+    std::vector<std::string> rows = {"TYPE", "ID", "SELECTED", "DATE"};
+    for (int d = 1; d <= 16; ++d) rows.push_back("R" + std::to_string(d));
+    rows.insert(rows.end(), {"SN", "RZ1", "RZ2", "RZ3", "DEFICIT", "PDWU", "EDWU"});
+    for (int k = 1; static_cast<int>(rows.size()) < kRows; ++k) rows.push_back("K" + std::to_string(k));
+    return rows;
+}
+
+class BenchView : public terva::IReadingsGridView {
+public:
+    terva::draw::Surface& Picture(int grid) override { return grid == 0 ? upper : lower; }
+    int InnerWidth() override { return kWidth + 17; }
+    int InnerHeight() override { return 700; }
+    int ViewportHeight(int grid) override { return grid == 0 ? 70 : 560; }
+    terva::draw::QtImageSurface upper{"Pic_Grid(0)", kWidth, 70};
+    terva::draw::QtImageSurface lower{"Pic_Grid(1)", kWidth, kLowerHeight};
+};
+
+struct Grid {
+    terva::test::FakeReadingsSites sites;
+    terva::test::FakeNavigationSource source;
+    terva::CNavigate navigate{source};
+    BenchView view;
+    std::unique_ptr<terva::Frm_ReadingsLogic> logic;
+};
+
+Grid& TheGrid() {
+    static Grid* grid = [] {
+        NeedApplication();
+        char folder[] = "/tmp/terva-bench-XXXXXX";
+        if (!::mkdtemp(folder)) std::abort();
+        terva::StartProgram(std::string(folder) + "/");
+        terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+        auto* g = new Grid;
+        auto& store = *(g->sites.stores[1] = std::make_unique<terva::test::FakeGridStore>(kReadings, Rows()));
+        store.numDepths = 16;
+        g->logic = std::make_unique<terva::Frm_ReadingsLogic>(g->sites, g->view, g->navigate,
+                                                              terva::ReadingsWindowServices{});
+        g->logic->Load();
+        g->logic->Resize();
+        return g;
+    }();
+    return *grid;
+}
+
+void BM_ConfigureAll(benchmark::State& state) {
+    Grid& g = TheGrid();
+    for (auto _ : state) benchmark::DoNotOptimize(g.logic->ConfigureAll());
+}
+BENCHMARK(BM_ConfigureAll)->Unit(benchmark::kMillisecond);
+
+void BM_PopulateGrid(benchmark::State& state) {
+    Grid& g = TheGrid();
+    for (auto _ : state) benchmark::DoNotOptimize(g.logic->PopulateGrid());
+    state.counters["cells"] = g.logic->Cols() * g.logic->Rows();
+}
+BENCHMARK(BM_PopulateGrid)->Unit(benchmark::kMillisecond);
+
+// Left and right in turn inside the view: the cell left and the next shown.
+void BM_ArrowMove(benchmark::State& state) {
+    Grid& g = TheGrid();
+    g.logic->SetCell(30, kReadings - 3);
+    g.logic->ShowCurrentCell();
+    int key = 37;
+    for (auto _ : state) {
+        g.logic->KeyDown(key, 0);
+        key = key == 37 ? 39 : 37;
+    }
+}
+BENCHMARK(BM_ArrowMove)->Unit(benchmark::kMillisecond);
+
+void BM_VerticalScroll(benchmark::State& state) {
+    Grid& g = TheGrid();
+    int value = 0;
+    for (auto _ : state) {
+        g.logic->VScroll1_Change(value);
+        value = value == 0 ? 200 : 0;
+    }
+}
+BENCHMARK(BM_VerticalScroll)->Unit(benchmark::kMillisecond);
+
+// The floor: as many cells of the same size filled and their texts drawn.
+void BM_FloorPaintCells(benchmark::State& state) {
+    Grid& g = TheGrid();
+    const int cols = g.logic->Cols();
+    QImage image(kWidth, kLowerHeight, QImage::Format_RGB32);
+    std::vector<QString> texts;
+    for (int r = 1; r <= kRows; ++r) texts.push_back(QString::number(r * 1.25, 'f', 1));
+    for (auto _ : state) {
+        QPainter p(&image);
+        for (int c = 0; c < cols; ++c) {
+            for (int r = 0; r < kRows; ++r) {
+                const QRect cell(12 + c * 57, 12 + r * 18, 57, 18);
+                p.fillRect(cell, QColor(255, 255, 181));
+                p.drawText(cell.adjusted(1, 1, -2, -1), Qt::AlignRight | Qt::TextWordWrap,
+                           texts[static_cast<std::size_t>(r)]);
+            }
+        }
+        p.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_FloorPaintCells)->Unit(benchmark::kMillisecond);
+
+}  // namespace

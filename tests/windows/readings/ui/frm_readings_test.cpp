@@ -1,0 +1,192 @@
+// The readings window as a new user meets it on the demonstration season:
+// real widgets offscreen, keys and mouse as events, the grab checked at
+// chosen points.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "draw/ui/qt_surfaces.h"
+#include "readings/site_readings_store.h"
+#include "readings/vcr_data.h"
+#include "runtime/language/language.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+#include "seasons/seasons.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+#include "windows/readings/readings_grid.h"
+#include "windows/readings/ui/frm_readings.h"
+#include "windows/readings/ui/frm_readings_options.h"
+#include "runtime/settings/settings.h"
+#include "base/kernel/message_box.h"
+
+namespace terva {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// Keys and clicks as the platform delivers them to a widget.
+void Key(QWidget* w, int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(w, &release);
+}
+void Type(QWidget* w, const QString& text) {
+    for (QChar c : text) Key(w, c.unicode(), {}, QString(c));
+}
+void Click(QWidget* w, QPoint at) {
+    const QPointF global = w->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(w, &release);
+}
+
+class ReadingsWindowUser : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
+        // The code tables and units the program reads at its start.
+        LoadFormatCodes();
+        InitialiseUnits();
+        ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
+        ASSERT_EQ(Seasons().Sites().RName(), "Riverbend North Block");
+    }
+    static void Save(QWidget& w, const char* name) {
+        w.grab().save(QString::fromStdString(test::ArtefactFolder() + "/" + name));
+    }
+    // The colour at the top left inside a cell, clear of its text.
+    static QRgb CellColour(Frm_Readings& w, int row, int screenColumn) {
+        Frm_ReadingsLogic& logic = w.Logic();
+        const int grid = row > Frm_ReadingsLogic::fi_FixedRows ? 1 : 0;
+        const QImage& image = w.Pic_Grid[static_cast<std::size_t>(grid)]->Image();
+        return image.pixel(logic.ColSpan(screenColumn).Start + 3, logic.RowSpan(row).Start + 2) & 0xFFFFFF;
+    }
+    static CVCRData& Store() { return *StoreOfSiteReadings(Seasons().Sites().Readings()); }
+};
+
+TEST_F(ReadingsWindowUser, ReadsEditsAndMovesToTheNextSite) {
+    Frm_Readings w;
+    w.popUp = [] {};
+    w.resize(900, 560);
+    w.show();
+    w.Activate();
+    QCoreApplication::processEvents();
+    Frm_ReadingsLogic& logic = w.Logic();
+    Save(w, "readings_first_look.png");
+
+    EXPECT_THAT(w.windowTitle().toStdString(), HasSubstr("Riverbend North Block"));
+    CVCRData& store = Store();
+    ASSERT_GT(store.RecordCount(), 10);
+    // Full and Refill beside the readings, first and last dates of the season.
+    EXPECT_EQ(logic.DataColumnOf(2), -2);
+    EXPECT_EQ(logic.DataColumnOf(3), -1);
+    const int date = store.DateRow();
+    EXPECT_THAT(store.Text(date, 1), HasSubstr("1/Sep/25"));
+    EXPECT_THAT(store.Text(date, store.RecordCount()), HasSubstr("20/Feb/26"));
+    // The newest readings are in view; the Full cells and the RZ1 row in their colours.
+    EXPECT_EQ(logic.DataColumnOf(logic.Cols()), store.RecordCount());
+    EXPECT_EQ(CellColour(w, 5, 2), qRgb(117, 255, 117) & 0xFFFFFF);
+    EXPECT_EQ(CellColour(w, logic.RZ1Row(), 6), qRgb(255, 85, 85) & 0xFFFFFF);
+    EXPECT_EQ(CellColour(w, logic.RZ1Row(), 1), qRgb(255, 85, 85) & 0xFFFFFF);
+
+    // End goes to the last reading; a click on its first depth opens the box.
+    logic.SetCell(5, 1);
+    Key(&w, Qt::Key_End);
+    EXPECT_EQ(logic.DataColumn(), store.RecordCount());
+    const int screen = logic.DisplayColumn(store.RecordCount());
+    const GridSpan& cell = logic.ColSpan(screen);
+    const GridSpan& row = logic.RowSpan(5);
+    Click(w.Pic_Grid[1], QPoint(cell.Start + 10, row.Start + 5));
+    EXPECT_EQ(logic.CurrentRow(), 5);
+    ASSERT_TRUE(w.txt_DataEntry->isVisible());
+    // Characters that share a code with a moving key are typed, not obeyed.
+    w.txt_DataEntry->clear();
+    Type(w.txt_DataEntry, QStringLiteral("($"));
+    EXPECT_EQ(w.txt_DataEntry->text(), QStringLiteral("($"));
+    EXPECT_EQ(logic.CurrentRow(), 5);
+    w.txt_DataEntry->selectAll();
+    Type(w.txt_DataEntry, QStringLiteral("123"));
+    Key(w.txt_DataEntry, Qt::Key_Return);
+    EXPECT_THAT(store.Text(store.FirstProbeRow(), store.RecordCount()), StartsWith("123"));
+    EXPECT_EQ(logic.CurrentRow(), 5);
+    EXPECT_THAT(w.txt_DataEntry->text().toStdString(), StartsWith("123"));
+    Save(w, "readings_after_edit.png");
+    EXPECT_TRUE(program.Messages().shown.empty());
+
+    // Ctrl+PgDn saves and shows the next site of the bar (sites by name) at its last reading.
+    Key(&w, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_THAT(w.windowTitle().toStdString(), HasSubstr("Riverbend Pear Row"));
+    EXPECT_EQ(logic.DataColumn(), Store().RecordCount());
+    EXPECT_EQ(logic.CurrentRow(), logic.RZ1Row() + 5);
+    Save(w, "readings_next_site.png");
+    w.close();
+}
+
+TEST_F(ReadingsWindowUser, EveryButtonHasItsShippedCaption) {
+    {
+        Frm_Readings w;
+        w.resize(800, 500);
+        w.show();
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            EXPECT_THAT(b->text().toStdString(), ::testing::Not(StartsWith("NT"))) << b->objectName().toStdString();
+        EXPECT_EQ(w.cmd_doit[0]->text(), QStringLiteral("Sites"));
+        EXPECT_EQ(w.cmd_doit[4]->text(), QStringLiteral("Save"));
+        w.close();
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+}  // namespace
+}  // namespace terva
+
+namespace terva {
+namespace {
+
+class ReadingsOptionsDialog : public test::ProgramTest {};
+
+TEST_F(ReadingsOptionsDialog, ShowsTheSampleGridAndStoresOnlyOnSave) {
+    frm_ReadingsOptions dialog;
+    dialog.show();
+    // The defaults at the sample's scale: 8 twips a pixel of the grid.
+    EXPECT_EQ(dialog.Txt_ColumnWidth[1]->text(), QStringLiteral("72"));
+    EXPECT_EQ(dialog.lbl_Colour[1]->text().toInt(), ReadingsOptions::kDefaultColours[1]);
+    EXPECT_FALSE(dialog.lbl_Colour[9]->isVisible());
+    const QPoint estimate = dialog.lbl_Colour[3]->pos();
+    dialog.chk_ShowPWP->setChecked(true);
+    EXPECT_TRUE(dialog.lbl_Colour[9]->isVisible());
+    EXPECT_EQ(dialog.lbl_Colour[3]->pos(), estimate);
+    dialog.Txt_RowHeight[2]->setText(QStringLiteral("abc"));
+    EXPECT_EQ(dialog.lbl_Colour[7]->height(), 0);
+    dialog.grab().save(QString::fromStdString(test::ArtefactFolder() + "/readings_options.png"));
+
+    // Set Defaults answered Yes, then Cancel: nothing stored.
+    program.Messages().answers = {vbYes};
+    dialog.Cmd_Doit_Click(3);
+    EXPECT_EQ(dialog.Txt_RowHeight[2]->text(), QStringLiteral("18"));
+    EXPECT_TRUE(dialog.chk_ShowPWP->isChecked());
+    dialog.Cmd_Doit_Click(0);
+    EXPECT_FALSE(ReadingsOptionsOf().ShowPWP());
+
+    frm_ReadingsOptions again;
+    again.chk_ShowPWP->setChecked(true);
+    again.Txt_ColumnWidth[2]->setText(QStringLiteral("60"));
+    again.Cmd_Doit_Click(1);
+    EXPECT_EQ(GetLocalSetting("READINGS", "ShowPWP", Variant("")).ToText(), "1");
+    EXPECT_TRUE(ReadingsOptionsOf().ShowPWP());
+    EXPECT_EQ(ReadingsOptionsOf().ColumnWidth(2), "60");
+}
+
+}  // namespace
+}  // namespace terva
