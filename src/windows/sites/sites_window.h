@@ -225,5 +225,7 @@ private:
 
 // The sites window that is loaded; null when none is.
 SitesWindowLogic*& LoadedSitesWindow();
+// Binds what the lower layers and the menus ask of the sites window.
+void WireSitesWindow();
 
 }  // namespace terva

@@ -57,7 +57,7 @@ ProgramSitesWindow& TheSitesWindow() {
 
 }  // namespace
 
-void WireWindowsLayer() {
+void WireSitesWindow() {
     SitesWindowCommands() = &TheSitesWindow();
     AddDefaultFormulaSources("sitesGrid", [](FormulaSources& sources) { sources.sitesGrid = &TheSitesWindow(); });
     // A parser made before this wiring takes the source too.
