@@ -1,8 +1,12 @@
 #include "windows/readings/readings_grid.h"
+#include "windows/sites/sites_window.h"
 
 namespace terva {
 
 // The windows layer's hooks, bound at start after the lower layers'.
-void WireWindowsLayer() { WireReadingsWindow(); }
+void WireWindowsLayer() {
+    WireReadingsWindow();
+    WireSitesWindow();
+}
 
 }  // namespace terva

@@ -51,6 +51,7 @@
 #include "windows/main_window_hooks.h"
 #include "windows/readings/readings_window_link.h"
 #include "windows/season_site_menus.h"
+#include "windows/sites/sites_window.h"
 #include "windows/start_up.h"
 
 namespace terva {
@@ -70,9 +71,6 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"Seasons().WindowHooks().status", 9, "the all-seasons window's status line"},
     {"Seasons().WindowHooks().synchroniseCurrentRecord", 9, "the all-seasons window's list"},
     {"Seasons().Windows().summaryRefreshIfVisible", 21, "the summary window"},
-    {"VQ().Sources().sitesGrid", 25, "the sites window's grid"},
-    {"Screens().hooks.refreshSitesWindow", 25, "the sites window's grid"},
-    {"MainWindowHooksOf().sitesLayout", 25, "the sites window's layout"},
     {"ReportHooksOf().ddInitialise", 28, "the graph hot spots' drag objects"},
     {"ReportHooksOf().graphsDoCommand", 27, "the graph window's print command"},
     {"ReportHooksOf().graphReportsDoCommand", 21, "the graph-reports window's print command"},
@@ -86,8 +84,8 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"SystemOptions().hooks.setBackupDataFile", 47, "the backup window"},
     {"MainWindowHooksOf().autoTransferFiles", 47, "the transfer window"},
     {"MainWindowHooksOf().doAutomaticBackup", 47, "the backup window"},
-    {"SitesWindowCommands()", 25, "the sites window's layouts"},
     {"LoggerUpload()", 41, "the logger upload"},
+    {"LayoutEditor()", 23, "the layout editor window"},
     {"PostReadingsWindow()", 41, "the post readings window"},
 };
 
@@ -354,6 +352,7 @@ std::vector<HookGroup> HookTable() {
          0,
          {
              Hook{"SitesWindowCommands()", [] { return SitesWindowCommands() != nullptr; }},
+             Hook{"LayoutEditor()", [] { return LayoutEditor() != nullptr; }},
              Hook{"LoggerUpload()", [] { return LoggerUpload() != nullptr; }},
              Hook{"PostReadingsWindow()", [] { return PostReadingsWindow() != nullptr; }},
          }},

@@ -37,6 +37,7 @@
 #include "windows/readings/ui/frm_column_dialogs.h"
 #include "windows/readings_graphs_menus.h"
 #include "windows/season_site_menus.h"
+#include "windows/sites/ui/frm_sites2.h"
 #include "windows/ui/qt_child_window.h"
 #include "windows/window_tiling.h"
 
@@ -101,6 +102,7 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     windows.mainForm = [this] { return &form_; };
     windows.active = [this]() -> IChildWindow* { return QtChildWindow::Of(mdi_->currentSubWindow()); };
     RegisterDialogs();
+    RegisterSitesWindow(*this);
     RegisterReadingsWindowOpener();
     resize(1024, 700);
 }

@@ -461,12 +461,14 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
     EXPECT_EQ(growers.size(), 3) << growers.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(growers.filter(QStringLiteral("R&D ")).size(), 1) << growers.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(main->Menu("mnu_Where").Caption(0), "All   [12]");
-    // Sites > Layout: one item per layout of the reports folder.
+    // Sites > Layout: one item per layout of the reports folder, the shipped
+    // sites layout among them.
     QStringList layouts;
     for (int i = 1; i <= main->Menu("mnu_SitesUseLayout").UBound(); ++i) {
         if (main->Menu("mnu_SitesUseLayout").Visible(i)) layouts << QString::fromStdString(main->Menu("mnu_SitesUseLayout").Caption(i));
     }
-    EXPECT_EQ(layouts, QStringList({QStringLiteral("Main"), QStringLiteral("Schedule")}));
+    EXPECT_EQ(layouts, QStringList({QStringLiteral("Main"), QStringLiteral("Schedule"), QStringLiteral("SitesFull")}))
+        << layouts.join(QLatin1Char('|')).toStdString();
     QMenu* farmMenu = main->findChild<QMenu*>(QStringLiteral("mnu_Where_Menu"));
     ASSERT_NE(farmMenu, nullptr);
     farmMenu->popup(main->mapToGlobal(QPoint(40, 40)));

@@ -1,0 +1,159 @@
+// The sites window over a season of 500 sites on 60 farms, in a layout of 15
+// columns with a gauge and a check box, each beside the plainest code doing
+// the same work: a full refresh of the grid (floor: the same query through
+// the sqlite3 C API straight into a plain table of texts), and an arrow walk
+// over every row with four windows following (floor: the same walk that only
+// finds each site). Goals: 300 ms and 2 s.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "layouts/screens.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+#include "seasons/seasons.h"
+#include "windows/sites/sites_fakes.h"
+#include "windows/sites/sites_window.h"
+
+namespace {
+
+constexpr int kSites = 500;
+constexpr int kFarms = 60;
+
+struct Fixture {
+    std::string folder, season, sql;
+};
+
+void Write(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+const Fixture& Files() {
+    static Fixture fixture = [] {
+        Fixture f;
+        f.folder = terva::bench::StartSeasonsFolder();
+        terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+        const std::string all = f.folder + "ALLSEAS.MDB";
+        terva::bench::OpenOrStop(all)->Exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kFarms) +
+            ") INSERT INTO FARMS (ID, FarmName, FarmNumber) SELECT i, 'Farm ' || i, i FROM n");
+        terva::bench::OpenOrStop(all)->Exec(
+            "INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, 2001, 'Season 1', 'S1.MDB')");
+        f.season = f.folder + "S1.MDB";
+        terva::bench::SeasonTables(f.season);
+        terva::bench::OpenOrStop(f.season)->Exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kSites) +
+            ") INSERT INTO SITES (SITE, NAME, FARM, [FROM], CRNTAMT, FULL, REFILL, UPPERAMT, SELECTED) SELECT i, "
+            "'Site ' || i, 1 + i % " + std::to_string(kFarms) + ", 'R' || i, 100 + i % 150, 240, 120, 228, i % 2 FROM n");
+        std::filesystem::create_directories(f.folder + "Reports");
+        Write(f.folder + "OPCODES2.TXT",
+              "Code,Name,GraphReports,Reports,Layouts\r\n20,VariableText,1,1,1\r\n21,Text,1,1,1\r\n22,Value,1,1,1\r\n"
+              "36,Gauge,1,1,1\r\n39,CheckBox,0,0,1\r\n");
+        std::string layout = " 1 ,0,REPORTTITLE,SitesFull, 0 \r\n 1 ,0,OPTIONS, 1 , 1 \r\n";
+        const char* columns[] = {"Text,FARMNAME", "Text,NAME",     "Value,CRNTAMT", "Gauge,CRNTAMT", "CheckBox,SELECTED",
+                                 "Value,FULL",    "Value,REFILL",  "Value,UPPERAMT", "Text,FROM",    "Value,SITE",
+                                 "Value,FARM",    "Value,CRNTAMT", "Text,NAME",      "Value,FULL",   "Value,REFILL"};
+        for (int i = 0; i < 15; ++i) {
+            layout += " 1 ," + std::to_string(i + 1) + "," + columns[i] + ", 2 ,AMT,Right,GGGGHGGGGGGGGGGGGGGG,C" +
+                      std::to_string(i + 1) + "\r\n";
+        }
+        Write(f.folder + "Reports/sites.spt", layout);
+        terva::LoadAlignCodes();
+        terva::LoadFormatCodes();
+        terva::InitialiseUnits();
+        terva::Seasons().SetDatabaseName(all);
+        if (!terva::Seasons().RefreshSeasons() || !terva::Seasons().FindRID(1) || !terva::Seasons().RefreshSites())
+            std::abort();
+        return f;
+    }();
+    return fixture;
+}
+
+struct Window {
+    terva::test::FakeSitesView view;
+    terva::test::FakeSitesGrid grid;
+    terva::SitesWindowLogic logic{view, grid};
+    Window() {
+        grid.onRowColChange = [this] { logic.RowColChange(); };
+        logic.Load();
+        logic.Activate();
+    }
+};
+
+void BM_SitesRefreshGrid500x15(benchmark::State& state) {
+    Files();
+    Window window;
+    if (window.grid.rows != kSites + 1) state.SkipWithError("wrong row count");
+    for (auto _ : state) {
+        window.logic.MyRefresh("bench");
+        benchmark::DoNotOptimize(window.grid.cells.data());
+    }
+}
+BENCHMARK(BM_SitesRefreshGrid500x15)->Unit(benchmark::kMillisecond);
+
+void BM_SqliteSitesQueryIntoPlainTable(benchmark::State& state) {
+    const Fixture& f = Files();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(f.season.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(db, ("ATTACH '" + f.folder + "ALLSEAS.MDB' AS a;").c_str(), nullptr, nullptr, nullptr);
+    for (auto _ : state) {
+        std::vector<std::string> cells;
+        cells.reserve(static_cast<std::size_t>(kSites) * 15);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT a.FARMS.FarmName, SITES.NAME, SITES.CRNTAMT, SITES.CRNTAMT, SITES.SELECTED, "
+                           "SITES.FULL, SITES.REFILL, SITES.UPPERAMT, SITES.[FROM], SITES.SITE, SITES.FARM, "
+                           "SITES.CRNTAMT, SITES.NAME, SITES.FULL, SITES.REFILL FROM SITES LEFT JOIN a.FARMS ON "
+                           "SITES.FARM = a.FARMS.ID ORDER BY SITES.FARM, SITES.SITE",
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 15; ++c) {
+                const unsigned char* text = sqlite3_column_text(st, c);
+                cells.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+            }
+        }
+        sqlite3_finalize(st);
+        if (cells.size() != static_cast<std::size_t>(kSites) * 15) state.SkipWithError("wrong cell count");
+        benchmark::DoNotOptimize(cells.data());
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_SqliteSitesQueryIntoPlainTable)->Unit(benchmark::kMillisecond);
+
+void BM_SitesArrowWalk500With4Windows(benchmark::State& state) {
+    Files();
+    Window window;
+    long followed = 0;
+    for (const char* name : {"SEASONS", "READINGS", "GRAPHS", "COMMENTS"}) {
+        terva::Seasons().Windows().Register(name, [&followed](const std::string&) {
+            followed += terva::Seasons().Sites().CurrentRID();
+            return true;
+        });
+    }
+    for (auto _ : state) {
+        for (int r = 1; r <= kSites; ++r) window.grid.SetCurrentCell(r, 1);
+    }
+    for (const char* name : {"SEASONS", "READINGS", "GRAPHS", "COMMENTS"}) terva::Seasons().Windows().Unregister(name);
+    benchmark::DoNotOptimize(followed);
+}
+BENCHMARK(BM_SitesArrowWalk500With4Windows)->Unit(benchmark::kMillisecond);
+
+void BM_SitesWalkFindOnly(benchmark::State& state) {
+    Files();
+    Window window;
+    for (auto _ : state) {
+        for (int r = 1; r <= kSites; ++r) {
+            benchmark::DoNotOptimize(terva::Seasons().Sites().FindRID(window.logic.Rows()[static_cast<std::size_t>(r)].SiteID, false));
+        }
+    }
+}
+BENCHMARK(BM_SitesWalkFindOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,1009 @@
+#include "windows/sites/sites_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/rgb_colours.h"
+#include "formulas/evaluate.h"
+#include "layouts/op_codes.h"
+#include "layouts/screens.h"
+#include "options/graph_options.h"
+#include "options/system_options.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/controls/text_controls.h"
+#include "runtime/settings/settings.h"
+#include "seasons/seasons.h"
+
+namespace terva {
+
+namespace {
+
+constexpr const char* kSection = "Sites";
+constexpr const char* kTag = "FSites";
+constexpr const char* kQueryTables[] = {"SITES", "FARMS", "CROPS", "GROUPITEMS", "GROUPNAMES"};
+
+CSites& SitesStore() { return Seasons().Sites(); }
+
+bool IsTextCode(int code) { return code == 20 || code == 21 || code == 22 || code == 25; }
+
+// The number of characters of a UTF-8 text.
+std::size_t CharacterCount(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+ILayoutEditor*& LayoutEditor() {
+    static ILayoutEditor* editor = nullptr;
+    return editor;
+}
+
+SitesWindowLogic*& LoadedSitesWindow() {
+    static SitesWindowLogic* window = nullptr;
+    return window;
+}
+
+SitesWindowLogic::SitesWindowLogic(ISitesWindowView& view, ISitesGrid& grid, INavigationSource& navigation)
+    : view_(view), grid_(grid), f_Navigate(navigation), f_SQLChanged(navigation) {
+    ++fl_InitialiseCount;
+    TraceEvent("Sites", "Initialize:" + std::to_string(fl_InitialiseCount));
+    try {
+        ControlsLoad();
+    } catch (...) {
+        FormErrorReport("ControlsLoad");
+    }
+}
+
+SitesWindowLogic::~SitesWindowLogic() {
+    if (LoadedSitesWindow() == this) LoadedSitesWindow() = nullptr;
+}
+
+bool SitesWindowLogic::FormErrorReport(std::string_view procedure) {
+    settingup = false;
+    return ErrorReport(std::string(kTag) + ":" + std::string(procedure));
+}
+
+void SitesWindowLogic::FormTrace(std::string_view text, int lineType, int section) {
+    ProcedureTraceL(section, kTag, lineType, text);
+}
+
+void SitesWindowLogic::ShowStatus(const std::string& text) {
+    if (fi_FormLoaded) view_.SetStatus(text);
+}
+
+void SitesWindowLogic::ControlsLoad() {
+    fs_Layout = GetLocalSetting(kSection, "ScreenLayoutName", Variant("SitesFull")).ToText();
+}
+
+void SitesWindowLogic::ControlsSave() { SaveLocalSetting(kSection, "ScreenLayoutName", Variant(fs_Layout)); }
+
+std::string SitesWindowLogic::SortByZ() { return GetLocalSetting(kSection, "Sort", Variant("Farm, Site")).ToText(); }
+
+// --- Lifecycle ---------------------------------------------------------------
+
+void SitesWindowLogic::Load() {
+    try {
+        TraceEvent("Sites", "Load");
+        f_Navigate.Configure("SITES");
+        f_CellEditor.Create(view_.EditorBox(0), Variant("DWU"), true, Variant(0.0));
+        CheckboxInitialise();
+        settingup = true;
+        ControlsLoad();
+        SetWhichFarmCombo();
+        fi_FormLoaded = 1;
+        settingup = false;
+        LoadedSitesWindow() = this;
+        Seasons().Windows().Register("SITES", [this](const std::string& caller) { return Synchronise(caller); });
+        TraceEvent("Sites", "Load:done");
+    } catch (...) {
+        FormErrorReport("Load");
+    }
+}
+
+void SitesWindowLogic::Activate() {
+    try {
+        TraceEvent("Sites", "Activate");
+        if (BackFromOtherForm_) {
+            // The layout editor reloaded the grid itself.
+            BackFromOtherForm_ = false;
+        } else if (!Synchronise("ACTIVATE")) {
+            FormTrace("Synchronise():fail", TraceError, TraceSynchronise);
+        }
+        Seasons().Windows().ConfigureAllMenus();
+        fi_FormLoaded = 1;
+    } catch (...) {
+        FormErrorReport("Activate");
+    }
+}
+
+bool SitesWindowLogic::QueryUnload() {
+    bool keep = false;
+    try {
+        TraceEvent("Sites", "QueryUnload");
+        SaveColumnsToSPT();
+        keep = !Screens().SaveScreenDefinitionIfDirty();
+    } catch (...) {
+        FormErrorReport("QueryUnload");
+    }
+    try {
+        ControlsSave();
+    } catch (...) {
+        FormErrorReport("ControlsSave");
+    }
+    return !keep;
+}
+
+void SitesWindowLogic::Unload() {
+    fi_FormLoaded = 0;
+    try {
+        if (rs_) rs_->Close();
+    } catch (...) {
+    }
+    rs_.reset();
+    Seasons().Windows().Unregister("SITES");
+    if (LoadedSitesWindow() == this) LoadedSitesWindow() = nullptr;
+    TraceEvent("Sites", "Unload:" + std::to_string(fi_FormLoaded) + ":" + std::to_string(fl_InitialiseCount));
+}
+
+bool SitesWindowLogic::FormLoaded() const { return fi_FormLoaded != 0 && view_.Visible(); }
+
+bool SitesWindowLogic::Synchronise(const std::string& caller) {
+    if (fi_FormLoaded == 0) return true;
+    try {
+        FormTrace("Synchronise:" + caller, TraceStart, TraceSynchronise);
+        bool result = true;
+        const int changed = ConfigureNavigation(caller);
+        if (changed <= Changed_Season) {
+            CSites& sites = SitesStore();
+            if (!sites.LoadParentData()) {
+                FormTrace("LoadParentData():fail", TraceError, TraceSynchronise);
+                result = false;
+            } else if (!sites.RefreshSites()) {
+                FormTrace("RefreshSites():fail", TraceError, TraceSynchronise);
+                result = false;
+            } else {
+                settingup = true;
+                Seasons().ListAll_Load(view_.FarmCombo());
+                settingup = false;
+                SetWhichFarmCombo();
+                Seasons().Windows().ConfigureAllMenus();
+                fi_RefreshData = 0;
+                result = ConfigureAll();
+            }
+        }
+        const long current = SitesStore().CurrentRID();
+        PrintCurrentRecord(current);
+        if (!SelectRow(current)) FormTrace("SelectRow():fail", TraceLog, TraceSynchronise);
+        return result;
+    } catch (...) {
+        FormErrorReport("Synchronise:" + caller);
+        return false;
+    }
+}
+
+int SitesWindowLogic::ConfigureNavigation(const std::string& caller) {
+    try {
+        settingup = true;
+        const int changed = f_Navigate.Calculate();
+        FormTrace("ConfigureNavigation:" + caller + ":changed=" + std::to_string(changed), TraceLog, TraceSynchronise);
+        if (changed <= Changed_AllSeas) Seasons().LoadSeasonNames(view_.SeasonCombo(), true);
+        if (changed <= Changed_Season) {
+            SetValue(view_.SeasonCombo(), Variant(Seasons().RID()));
+            if (SitesStore().RefreshSites()) {
+                Seasons().ListAll_Load(view_.FarmCombo());
+                SetWhichFarmCombo();
+            } else {
+                FormTrace("RefreshSites():fail", TraceError, TraceSynchronise);
+            }
+        }
+        SetCaption(0);
+        settingup = false;
+        return changed;
+    } catch (...) {
+        FormErrorReport("ConfigureNavigation");
+        return Changed_None;
+    }
+}
+
+bool SitesWindowLogic::ConfigureAll() {
+    bool result = false;
+    try {
+        FormTrace("ConfigureAll()", TraceStart);
+        settingup = true;
+        if (!Seasons().RefreshSites()) FormTrace("RefreshSites():fail", TraceError);
+        FormTrace("call ConfigureData()", TraceDetail1);
+        if (!ConfigureData()) {
+            FormTrace("ConfigureData():fail", TraceError);
+        } else if (!LoadFromSPT()) {
+            FormTrace("LoadFromSPT():fail", TraceError);
+        } else if (!ConfigureFlexGrid()) {
+            FormTrace("ConfigureFlexGrid():fail", TraceError);
+        } else {
+            RefreshGrid();
+            if (!SelectRow(SitesStore().CurrentRID())) FormTrace("SelectRow():fail", TraceLog);
+            SetCaption(1);
+            result = true;
+        }
+    } catch (...) {
+        FormErrorReport("ConfigureAll");
+        result = false;
+    }
+    ShowStatus("");
+    settingup = false;
+    FormTrace("/ConfigureAll()", TraceExit);
+    return result;
+}
+
+void SitesWindowLogic::MyRefresh(const std::string& reason) {
+    if (fi_FormLoaded == 0) return;
+    try {
+        // Widths dragged since the last storing stay.
+        SaveColumnsToSPT();
+        fi_RefreshData = 0;
+        fi_LayoutLoaded = 0;
+        fi_ConfigureFlexGrid = 0;
+        if (!ConfigureAll()) FormTrace("MyRefresh:" + reason + ":ConfigureAll():fail", TraceError);
+    } catch (...) {
+        FormErrorReport("MyRefresh:" + reason);
+    }
+}
+
+void SitesWindowLogic::ReConfigure() {
+    fi_LayoutLoaded = 0;
+    fi_ConfigureFlexGrid = 0;
+    if (fi_FormLoaded) ConfigureAll();
+}
+
+void SitesWindowLogic::SetCaption(int caller) {
+    try {
+        const std::string file = DataRelativePath(Seasons().RDatabaseNameFull());
+        view_.SetCaption(Seasons().RName() + Seasons().WhichSitesText() + " [" + std::to_string(fl_Count) + "]" + " (" +
+                         file + ")");
+        FormTrace("SetCaption:" + std::to_string(caller), TraceDetail2);
+    } catch (...) {
+        FormErrorReport("SetCaption");
+    }
+}
+
+void SitesWindowLogic::SetWhichFarmCombo() {
+    try {
+        settingup = true;
+        IListControl& farms = view_.FarmCombo();
+        if (Seasons().WhichSites() == WhereFarm) {
+            farms.SetListIndex(-1);
+            for (int i = 0; i < farms.ListCount(); ++i) {
+                if (farms.ItemData(i) == Seasons().WhereID()) farms.SetListIndex(i);
+            }
+        } else if (farms.ListCount() > 0) {
+            farms.SetListIndex(0);
+        }
+        settingup = false;
+    } catch (...) {
+        FormErrorReport("SetWhichFarmCombo");
+    }
+}
+
+void SitesWindowLogic::Cmb_Season_Click() {
+    if (settingup) return;
+    try {
+        const long season = Get_Value(view_.SeasonCombo());
+        if (!Seasons().FindRID(season)) {
+            FormTrace("FindRID():fail", TraceError, TraceSynchronise);
+            return;
+        }
+        if (Synchronise("CLICK")) {
+            SitesStore().SynchroniseAllForms("SITES");
+        } else {
+            FormTrace("Synchronise():fail", TraceError, TraceSynchronise);
+        }
+    } catch (...) {
+        FormErrorReport("cmb_Seasons_Click");
+    }
+}
+
+void SitesWindowLogic::cmb_farm_Click() {
+    if (settingup) return;
+    try {
+        const long farm = Get_Value(view_.FarmCombo());
+        Seasons().LetWhereID(farm > 0 ? WhereFarm : WhereAll, farm > 0 ? farm : 0);
+        Seasons().Windows().ConfigureAllMenus();
+    } catch (...) {
+        FormErrorReport("cmb_farm_Click");
+    }
+}
+
+void SitesWindowLogic::DoCommand(int index) {
+    try {
+        if (index == 0) {
+            SitesStore().SaveRecord();
+            view_.HideWindow();
+            return;
+        }
+        view_.EnableControls(false);
+        switch (index) {
+            case 1: ChildWindows().Open(window_names::kReadings); break;
+            case 2: ChildWindows().Open(window_names::kGraphs); break;
+            case 5:
+                // The widths the user dragged are kept, then the layout is read again.
+                SaveColumnsToSPT();
+                fi_LayoutLoaded = 0;
+                fi_RefreshData = 0;
+                ConfigureAll();
+                break;
+            default: break;
+        }
+        view_.EnableControls(true);
+    } catch (...) {
+        view_.EnableControls(true);
+        FormErrorReport("Command:" + std::to_string(index));
+    }
+}
+
+// --- The query ---------------------------------------------------------------
+
+bool SitesWindowLogic::FieldOfQueryTables(std::string_view table, std::string_view field) {
+    const std::string file = Seasons().RDatabaseNameFull();
+    if (file != fieldsFile_) {
+        tableFields_.clear();
+        for (const char* name : kQueryTables) {
+            std::vector<std::string> fields;
+            try {
+                RecordsetPtr rs = OpenReadOnlyQuery(file, std::string("SELECT * FROM ") + name + " WHERE 1=0");
+                for (int i = 0; rs && i < rs->FieldCount(); ++i) fields.push_back(rs->FieldName(i));
+            } catch (...) {
+                // A table the file lacks names no field.
+            }
+            tableFields_.emplace_back(name, std::move(fields));
+        }
+        fieldsFile_ = file;
+    }
+    for (const auto& [name, fields] : tableFields_) {
+        if (!table.empty() && !EqualNoCase(table, name)) continue;
+        for (const std::string& f : fields) {
+            if (EqualNoCase(f, field)) return true;
+        }
+    }
+    return false;
+}
+
+bool SitesWindowLogic::ConfigureData() {
+    try {
+        FormTrace("ConfigureData()", TraceStart);
+        Seasons().CheckFilter();
+        const std::string condition = Seasons().Criteria();
+        const std::string order = sites::SortFieldsOnly(
+            Seasons().SortUsed(), [this](std::string_view t, std::string_view f) { return FieldOfQueryTables(t, f); });
+        const int kind = Seasons().WhichSites();
+        CheckSQLChanged();
+        fi_RefreshData = 0;
+        ShowStatus("Get data...");
+        sql_ = sites::SitesQuery(condition, order, kind);
+        FormTrace("where=" + condition + ":kind=" + std::to_string(kind), TraceLog);
+        long count = 0;
+        RecordsetPtr rs;
+        if (!OpenRecordset(Seasons().RDatabaseNameFull(), sql_, db::dbOpenDynaset, count, rs)) {
+            FormTrace("OpenRecordset():fail", TraceError);
+            ShowStatus("");
+            return false;
+        }
+        rs_ = rs;
+        fl_Count = count;
+        FormTrace("count=" + std::to_string(fl_Count) + ":SQL=" + sql_, TraceLog);
+        fi_RefreshData = 1;
+        if (fi_FormLoaded) {
+            view_.SetRefreshToolTip(std::to_string(fl_Count) + " site(s)");
+            fl_RowCount = fl_Count;
+            if (fl_Count > 0) f_Rows.assign(static_cast<std::size_t>(fl_Count) + 1, sites::SitesGridRow{});
+            fi_ConfigureFlexGrid = 0;
+        }
+        if (Seasons().SelectRID("frm_Sites2.ConfigureData()")) FormTrace("current site moved into the filter", TraceLog);
+        ShowStatus("");
+        return true;
+    } catch (...) {
+        FormErrorReport("ConfigureData():SQL= " + sql_);
+        ShowStatus("");
+        return false;
+    }
+}
+
+bool SitesWindowLogic::CheckSQLChanged() {
+    try {
+        if (f_SQLChanged.NavigateName().empty()) f_SQLChanged.Configure("sites");
+        const int changed = f_SQLChanged.Calculate();
+        const bool season = f_SQLChanged.IDChanged(Changed_Season);
+        if (season) fi_RefreshData = 0;
+        FormTrace("CheckSQLChanged:changed=" + std::to_string(changed) + ":count=" + std::to_string(fl_Count) +
+                      ":season=" + (season ? "True" : "False"),
+                  TraceLog);
+        return season;
+    } catch (...) {
+        FormErrorReport("CheckSQLChanged:count=" + std::to_string(fl_Count));
+        return false;
+    }
+}
+
+// --- Layout ------------------------------------------------------------------
+
+std::string SitesWindowLogic::Layout() {
+    ControlsLoad();
+    return fs_Layout;
+}
+
+void SitesWindowLogic::SetLayout(const std::string& name) {
+    try {
+        if (!EqualNoCase(name, fs_Layout)) fi_LayoutLoaded = 0;
+        fs_Layout = name;
+        ControlsSave();
+        if (fi_FormLoaded) ConfigureAll();
+    } catch (...) {
+        FormErrorReport("Let Layout: " + name);
+    }
+}
+
+bool SitesWindowLogic::LoadFromSPT() {
+    try {
+        if (fi_LayoutLoaded) {
+            SaveColumnsToSPT();
+            return true;
+        }
+        ShowStatus("LoadSPT...");
+        // Loading resolves each column's source in this scope.
+        VQ().SetScope(scope::Dictionary | scope::SitesGrid | scope::Site, "LoadFromSPT");
+        if (Screens().Initialise(fs_Layout)) {
+            fi_LayoutLoaded = 1;
+            fi_ConfigureFlexGrid = 0;
+        }
+        ShowStatus("");
+        return fi_LayoutLoaded == 1;
+    } catch (...) {
+        FormErrorReport("LoadFromSPT: " + fs_Layout);
+        return false;
+    }
+}
+
+bool SitesWindowLogic::ConfigureFlexGrid() {
+    if (fi_ConfigureFlexGrid) return true;
+    try {
+        grid_.SetRedraw(false);
+        SuppressRowColChange = true;
+        fl_RowCount = rs_ ? rs_->RecordCount() : 0;
+        const sites::GridShape shape = sites::LayoutColumns(Screens());
+        grid_.Reshape(static_cast<int>(fl_RowCount) + 1, shape.columns, shape.fixedColumns);
+        if (fl_RowCount > 0) grid_.SetHeadingTwoLines();
+        for (const sites::GridColumnSpec& spec : shape.specs) grid_.SetColumn(spec);
+        grid_.SetRedraw(true);
+        SuppressRowColChange = false;
+        fi_ConfigureFlexGrid = 1;
+        return true;
+    } catch (...) {
+        grid_.SetRedraw(true);
+        SuppressRowColChange = false;
+        FormErrorReport("ConfigureFlexGrid");
+        return false;
+    }
+}
+
+void SitesWindowLogic::SaveColumnsToSPT() {
+    try {
+        CScreens& screens = Screens();
+        if (!screens.FindCurrentLayout(fs_Layout)) {
+            FormTrace("SaveColumnsToSPT: layout not found: " + fs_Layout, TraceError);
+            return;
+        }
+        const bool before = screens.Dirty();
+        for (int c = 0; c < grid_.Columns(); ++c) {
+            screens.SetGridColumnWidth(static_cast<std::int16_t>(c), sites::TwipsToCm(grid_.ColumnWidthTwips(c)));
+        }
+        FormTrace(std::to_string(grid_.Columns()) + " column widths saved:dirty=" + (before ? "True" : "False") + "/" +
+                      (screens.Dirty() ? "True" : "False"),
+                  TraceLog);
+    } catch (...) {
+        FormErrorReport("SaveColumnsToSPT: " + fs_Layout);
+    }
+}
+
+void SitesWindowLogic::EditSPTFile(int which) {
+    if (fi_FormLoaded) {
+        SaveColumnsToSPT();
+    } else {
+        ControlsLoad();
+    }
+    ILayoutEditor* editor = LayoutEditor();
+    if (!editor) {
+        FormTrace("EditSPTFile: no layout editor", TraceError);
+        return;
+    }
+    editor->SetCurrent(fs_Layout, which == 1 ? mouseColumn_ : -1);
+    if (fi_FormLoaded) BackFromOtherForm_ = true;
+    editor->ShowModal();
+    if (fi_FormLoaded) {
+        fi_LayoutLoaded = 0;
+        fi_ConfigureFlexGrid = 0;
+        ConfigureAll();
+    }
+}
+
+bool SitesWindowLogic::GetFieldNumber(std::string_view name, int& number) {
+    try {
+        if (EqualNoCase(name, "SITEGDWU")) {
+            number = 999;
+            return true;
+        }
+        if (!rs_ || !rs_->IsOpen()) return false;
+        for (int i = 0; i < rs_->FieldCount(); ++i) {
+            if (EqualNoCase(rs_->FieldName(i), name)) {
+                number = i;
+                return true;
+            }
+        }
+        return false;
+    } catch (...) {
+        FormErrorReport("GetFieldNumber: " + std::string(name));
+        return false;
+    }
+}
+
+Variant SitesWindowLogic::GetFieldByNumber(int number) {
+    try {
+        if (number == 999) return SitesStore().RDWU(0);
+        if (!rs_ || !rs_->IsOpen() || rs_->Eof() || rs_->Bof()) return {};
+        return rs_->Value(number);
+    } catch (...) {
+        FormErrorReport("GetFieldByNumber: " + std::to_string(number));
+        return {};
+    }
+}
+
+Variant SitesWindowLogic::GetField(std::string_view name) {
+    try {
+        if (!rs_ || !rs_->IsOpen() || rs_->Eof() || rs_->Bof()) return {};
+        return rs_->Value(name);
+    } catch (...) {
+        FormErrorReport("GetField: " + std::string(name));
+        return {};
+    }
+}
+
+// --- Rows --------------------------------------------------------------------
+
+void SitesWindowLogic::RefreshGrid() {
+    try {
+        ShowStatus("configure grid...");
+        grid_.SetRedraw(false);
+        SuppressRowColChange = true;
+        CScreens& screens = Screens();
+        const bool alternate = screens.LayoutOption(0) != 0;
+        if (screens.GridColumnOK("RefreshGrid") && rs_ && fl_RowCount >= 1) {
+            const long held = SitesStore().CurrentRID();
+            std::vector<sites::SitesGridRow> rows(1);
+            for (rs_->MoveFirst(); !rs_->Eof(); rs_->MoveNext()) {
+                sites::SitesGridRow row;
+                row.SiteID = std::lround(NumberOrZero(rs_->Value("SITE")));
+                row.FarmID = std::lround(NumberOrZero(rs_->Value("Farm")));
+                rows.push_back(row);
+            }
+            sites::ColourRows(rows, alternate);
+            f_Rows = rows;
+            rs_->MoveFirst();
+            for (std::size_t r = 1; r < f_Rows.size() && !rs_->Eof(); ++r, rs_->MoveNext()) {
+                DisplayRow(static_cast<int>(r));
+            }
+            if (!SitesStore().FindRID(held, true)) FormTrace("RefreshGrid: former site not found", TraceLog);
+        }
+    } catch (...) {
+        FormErrorReport("RefreshMSHFlexGrid");
+    }
+    grid_.SetRedraw(true);
+    SuppressRowColChange = false;
+    ShowStatus("");
+}
+
+void SitesWindowLogic::DisplayRow(int r) {
+    CSites& sites = SitesStore();
+    sites.SaveCurrentRID();
+    try {
+        if (sites.FindRID(f_Rows.at(static_cast<std::size_t>(r)).SiteID, false)) {
+            CScreens& screens = Screens();
+            const bool highlight = screens.LayoutOption(1) != 0;
+            const std::int16_t items = screens.Columns();
+            for (std::int16_t i = 1; i <= items; ++i) {
+                screens.SetCurrentItem(i);
+                if (!screens.ItemActive()) continue;
+                const int c = screens.GridColumn();
+                if (!screens.GridColumnOK("DisplayRow")) continue;
+                const sites::SitesGridRow& row = f_Rows[static_cast<std::size_t>(r)];
+                SitesCell cell;
+                cell.back = row.BackColour;
+                const int code = screens.Opcode();
+                if (code == 36) {
+                    GaugePlot(r);
+                    continue;
+                }
+                if (code == 39) {
+                    const int field = rs_->FieldIndex(screens.Source());
+                    CheckBoxPlot(r, c, field >= 0 ? rs_->Value(field) : Variant::Null());
+                    continue;
+                }
+                if (code == 41 || code == 52) {
+                    grid_.SetCell(r, c, cell);
+                    continue;
+                }
+                if (IsTextCode(code)) {
+                    cell.text = CellText(i, r);
+                    if (UpperAscii(screens.Source()).find("FARM") != std::string::npos) {
+                        if (highlight) {
+                            cell.fore = row.FarmForeColour;
+                            cell.back = row.FarmBackColour;
+                        }
+                    } else if (specialFormat_) {
+                        cell.fore = specialFore_;
+                        cell.back = specialBack_;
+                    }
+                    cell.bold = screens.Bold();
+                } else {
+                    cell.text = OpCodes().PublicOpCode(code) + " not available";
+                }
+                grid_.SetCell(r, c, cell);
+            }
+        }
+    } catch (...) {
+        FormErrorReport("DisplayRow(" + std::to_string(r) + ")");
+    }
+    sites.RestoreCurrentRID();
+}
+
+int SitesWindowLogic::RowOfSite(long siteID) const {
+    for (long r = 1; r <= fl_RowCount && r < static_cast<long>(f_Rows.size()); ++r) {
+        if (f_Rows[static_cast<std::size_t>(r)].SiteID == siteID) return static_cast<int>(r);
+    }
+    return 0;
+}
+
+bool SitesWindowLogic::SelectRow(long siteID) {
+    bool found = false;
+    try {
+        const int r = RowOfSite(siteID);
+        found = r > 0 && r < grid_.Rows();
+        SuppressRowColChange = true;
+        grid_.SetRedraw(false);
+        if (found) {
+            grid_.SetCurrentCell(r, 0);
+            EnsureVisible();
+            ShowStatus(SitesStore().RFullNameAndCrop().ToText());
+        } else {
+            grid_.SetCurrentCell(0, 0);
+            ShowStatus("No current site");
+            FormTrace("SelectRow:RID=" + std::to_string(siteID) + " not found, row set to 0", TraceLog);
+        }
+    } catch (...) {
+        FormErrorReport("SelectRow:RID=" + std::to_string(siteID));
+        found = false;
+    }
+    grid_.SetRedraw(true);
+    SuppressRowColChange = false;
+    return found;
+}
+
+void SitesWindowLogic::EnsureVisible() {
+    try {
+        grid_.EnsureVisible(grid_.CurrentRow());
+    } catch (...) {
+        FormErrorReport("EnsureVisible");
+    }
+}
+
+bool SitesWindowLogic::PrintCurrentRecord(long siteID) {
+    if (fi_FormLoaded == 0) return false;
+    const int r = RowOfSite(siteID);
+    if (r == 0 || !rs_) return false;
+    bool drawn = false;
+    // Another window may redraw a site it changed: the program's current
+    // site stays the one it was.
+    const long held = SitesStore().CurrentRID();
+    grid_.SetRedraw(false);
+    SuppressRowColChange = true;
+    try {
+        rs_->Requery();
+        rs_->FindFirst("SITE=" + std::to_string(siteID));
+        if (!rs_->NoMatch()) {
+            DisplayRow(r);
+            drawn = true;
+        }
+        if (held != siteID && held != 0) SitesStore().FindRID(held, false);
+    } catch (...) {
+        FormErrorReport("PrintCurrentRecord");
+        drawn = false;
+    }
+    SuppressRowColChange = false;
+    grid_.SetRedraw(true);
+    return drawn;
+}
+
+// --- Grid events ---------------------------------------------------------------
+
+void SitesWindowLogic::RowColChange() {
+    if (SuppressRowColChange) return;
+    try {
+        const int r = grid_.CurrentRow();
+        if (r < 1 || r >= static_cast<int>(f_Rows.size())) return;
+        const long site = f_Rows[static_cast<std::size_t>(r)].SiteID;
+        const bool ok = SitesStore().FindRidAndSynchronise(site, "SITES");
+        FormTrace("RowColChange:site=" + std::to_string(site) + (ok ? ":ok" : ":fail"), ok ? TraceLog : TraceError,
+                  TraceSynchronise);
+    } catch (...) {
+        FormErrorReport("FlexGridRowColChange");
+    }
+}
+
+void SitesWindowLogic::MouseMove(int row, int column) {
+    try {
+        mouseColumn_ = column;
+        CScreens& screens = Screens();
+        if (!screens.SetCurrentColumn(static_cast<std::int16_t>(column))) {
+            view_.SetGridPointer(PointerDefault);
+            return;
+        }
+        view_.SetGridToolTip(row == 0 ? screens.ColumnHelp(true) : std::string());
+        int pointer = PointerDefault;
+        if (row >= 1 && screens.AllowDataEntry()) {
+            const int code = screens.Opcode();
+            if (code == 39) pointer = PointerArrow;
+            if (code == 20 || code == 22) pointer = PointerText;
+        }
+        view_.SetGridPointer(pointer);
+    } catch (...) {
+        FormErrorReport("FlexGridMouseMove");
+    }
+}
+
+void SitesWindowLogic::MouseUp(int button, int row, int column) {
+    try {
+        CScreens& screens = Screens();
+        if (!screens.SetCurrentColumn(static_cast<std::int16_t>(column))) {
+            FormTrace("FlexGridMouseUp: no layout column " + std::to_string(column), TraceError);
+            return;
+        }
+        if (button == 1) {
+            if (row < 1 || !screens.AllowDataEntry()) return;
+            if (screens.Opcode() == 39) {
+                CheckBoxToggle(row, column);
+            } else {
+                ShowCellEditor(row, column);
+            }
+        } else if (button == 2) {
+            view_.ShowSitesPopUp();
+        }
+    } catch (...) {
+        FormErrorReport("FlexGridMouseUp");
+    }
+}
+
+void SitesWindowLogic::DblClick() {
+    try {
+        view_.EnableControls(false);
+        ChildWindows().Open(SystemOptions().SitesDblClick() != 0 ? window_names::kGraphs : window_names::kReadings);
+    } catch (...) {
+        FormErrorReport("MSHFlexGrid_Sites_DblClick");
+    }
+    view_.EnableControls(true);
+}
+
+// --- Cells -------------------------------------------------------------------
+
+std::string SitesWindowLogic::CellText(int column, int row) {
+    std::string text;
+    CScreens& screens = Screens();
+    try {
+        double number = 0;
+        const int field = screens.Slot() > 0 && rs_ ? rs_->FieldIndex(screens.FieldName()) : -1;
+        if (field >= 0) {
+            const Variant value = rs_->Value(field);
+            text = value.ToText();
+            const int code = screens.Opcode();
+            if ((code == 22 || code == 25) && !text.empty()) {
+                // A date or number field gives its own value: its text would
+                // read as the day of the month, or as nothing.
+                const bool numeric = value.IsNumber() || value.IsDate() || value.IsBoolean();
+                number = numeric ? value.Number() : NumberOrZero(text);
+                text = screens.FormatValue(number);
+            }
+        } else {
+            text = screens.OutputText(number);
+        }
+        specialFormat_ = screens.UseSpecialFormat(number, specialFore_, specialBack_);
+    } catch (...) {
+        FormErrorReport("CellText:column=" + std::to_string(column) + ":row=" + std::to_string(row) +
+                        ":Field:" + screens.FieldName());
+    }
+    return text;
+}
+
+void SitesWindowLogic::CheckboxInitialise() {
+    try {
+        for (int i = 0; i < 2; ++i) {
+            draw::Device& device = view_.Picture(i);
+            sites::DrawCheckBox(device, i == 1, 0);
+            checkBoxes_[static_cast<std::size_t>(i)] = device.Image();
+        }
+    } catch (...) {
+        FormErrorReport("CheckboxInitialise");
+    }
+}
+
+void SitesWindowLogic::CheckBoxPlot(int row, int column, const Variant& value) {
+    try {
+        SitesCell cell;
+        cell.back = f_Rows.at(static_cast<std::size_t>(row)).BackColour;
+        cell.hasPicture = true;
+        cell.picture = checkBoxes_[sites::CheckBoxTicked(value) ? 1 : 0];
+        grid_.SetCell(row, column, cell);
+    } catch (...) {
+        FormErrorReport("CheckBoxPlot");
+    }
+}
+
+void SitesWindowLogic::GaugePlot(int row) {
+    try {
+        CScreens& screens = Screens();
+        const auto amount = [this](const char* name) {
+            const int i = rs_->FieldIndex(name);
+            return i >= 0 ? NumberOrZero(rs_->Value(i)) : 0.0;
+        };
+        sites::GaugeValues values;
+        values.current = amount("CrntAmt");
+        values.full = amount("Full");
+        values.bottom = amount(screens.ColumnOption(6) != 0 ? "PWP" : "Refill");
+        values.upper = amount("UpperAmt");
+        values.lower = amount("LowerAmt");
+        CGraphOptions& options = GOptions();
+        const sites::GaugeColours colours{options.Colour(4), options.Colour(5), options.Colour(6)};
+        draw::Device& device = view_.Picture(2);
+        sites::DrawGauge(device, values, grid_.RowHeightPx(row), f_Rows.at(static_cast<std::size_t>(row)).BackColour,
+                         colours);
+        SitesCell cell;
+        cell.back = f_Rows[static_cast<std::size_t>(row)].BackColour;
+        cell.hasPicture = true;
+        cell.picture = device.Image();
+        grid_.SetCell(row, screens.GridColumn(), cell);
+    } catch (...) {
+        FormErrorReport("GaugePlot");
+    }
+}
+
+void SitesWindowLogic::CheckBoxToggle(int row, int column) {
+    try {
+        CSites& sites = SitesStore();
+        if (!sites.FindRID(f_Rows.at(static_cast<std::size_t>(row)).SiteID, true)) return;
+        // The box shows and flips the column's own field.
+        const std::string field = Screens().Source();
+        const bool ticked = sites::CheckBoxTicked(sites.GetField(field));
+        if (!SaveSiteField(field, Variant(!ticked))) return;
+        grid_.SetCurrentCell(row, column);
+        CheckBoxPlot(row, column, sites.GetField(field));
+    } catch (...) {
+        FormErrorReport("CheckBoxToggle");
+    }
+}
+
+bool SitesWindowLogic::IsSitesColumn(const std::string& field) { return FieldOfQueryTables("SITES", field); }
+
+bool SitesWindowLogic::SaveSiteField(const std::string& field, const Variant& value) {
+    CSites& sites = SitesStore();
+    if (EqualNoCase(field, "ESTDWU") || EqualNoCase(field, "ScheduleAmt")) return sites.SaveField2(field, value);
+    if (EqualNoCase(field, "ScheduleDate")) {
+        if (!value.IsNull() && !value.IsEmpty() && !value.ToText().empty()) return sites.SaveField2(field, value);
+        // A cleared date is no date, not day 0; nor is it set by hand.
+        if (!sites.SaveField("SCHEDULEDATE", Variant::Null())) return false;
+        sites.SetSiteOption(51, 0);
+        return true;
+    }
+    // The name comes from a shared layout file: only a column of SITES is written.
+    if (!IsSitesColumn(field)) {
+        FormTrace("not a field of SITES, not saved: " + field, TraceError);
+        return false;
+    }
+    return sites.SaveField2(field, value);
+}
+
+// --- Cell editor -------------------------------------------------------------
+
+bool SitesWindowLogic::EditorOpen() const { return view_.EditorShown(editorIndex_); }
+
+void SitesWindowLogic::ShowCellEditor(int row, int column) {
+    SuppressRowColChange = true;
+    grid_.SetRedraw(false);
+    try {
+        fi_EditRow = row;
+        EditGridColumn = column;
+        const std::string text = grid_.Cell(row, column).text;
+        const TwipRect cell = grid_.CellRect(row, column);
+        const sites::EditorBox box = sites::EditorBoxFor(CharacterCount(text), cell.width, cell.height);
+        CScreens& screens = Screens();
+        if (!screens.SetCurrentColumn(static_cast<std::int16_t>(column))) {
+            FormTrace("ShowCellEditor: no layout column " + std::to_string(column), TraceError);
+        } else {
+            editorIndex_ = box.index;
+            view_.PlaceEditor(box.index, {cell.left, cell.top, cell.width, box.heightTwips}, box.index == 1,
+                              !screens.IsText());
+            f_CellEditor.Create(view_.EditorBox(box.index), Variant("DWU"), true, Variant(0.0));
+            f_CellEditor.SetFormat(screens.VOMAFormat(), screens.IsDate());
+            settingup = true;
+            view_.EditorBox(box.index).SetText(text);
+            f_CellEditor.SetDirty(false);
+            settingup = false;
+            view_.ShowEditor(box.index, true);
+        }
+    } catch (...) {
+        FormErrorReport("ShowCellEditor");
+    }
+    grid_.SetRedraw(true);
+    SuppressRowColChange = false;
+    settingup = false;
+}
+
+void SitesWindowLogic::HideCellEditor() {
+    try {
+        const int index = editorIndex_;
+        if (!view_.EditorShown(index)) return;
+        const auto close = [&] {
+            view_.ShowEditor(index, false);
+            view_.EditorBox(index).SetText("");
+        };
+        if (!f_CellEditor.Dirty()) {
+            close();
+            return;
+        }
+        CSites& sites = SitesStore();
+        const long held = sites.CurrentRID();
+        f_CellEditor.LostFocus();
+        CScreens& screens = Screens();
+        if (!screens.SetCurrentColumn(static_cast<std::int16_t>(EditGridColumn))) {
+            FormTrace("HideCellEditor: no layout column " + std::to_string(EditGridColumn), TraceError);
+            close();
+            return;
+        }
+        if (sites.FindRID(f_Rows.at(static_cast<std::size_t>(fi_EditRow)).SiteID, true)) {
+            if (!SaveSiteField(screens.FieldName(), f_CellEditor.Value())) {
+                FormTrace("could not save, so carry on editing:fi_EditRow=" + std::to_string(fi_EditRow), TraceError);
+                sites.FindRID(held, true);
+                return;
+            }
+            SitesCell cell = grid_.Cell(fi_EditRow, EditGridColumn);
+            cell.text = view_.EditorBox(index).Text();
+            grid_.SetCell(fi_EditRow, EditGridColumn, cell);
+        }
+        sites.FindRID(held, true);
+        close();
+    } catch (...) {
+        FormErrorReport("HideCellEditor:");
+    }
+}
+
+void SitesWindowLogic::Txt_CellEditor_Change(int index) {
+    FormTrace("Txt_CellEditor_Change:" + std::to_string(index) + ":" + (settingup ? "True" : "False"), TraceStart);
+    if (!settingup) f_CellEditor.SetDirty(true);
+}
+
+void SitesWindowLogic::Txt_CellEditor_KeyPress(int index, int key) {
+    if (key == 13) {
+        FormTrace("Txt_CellEditor_KeyPress:Enter", TraceDetail1);
+        HideCellEditor();
+    } else if (key == 27) {
+        f_CellEditor.SetDirty(false);
+        view_.ShowEditor(index, false);
+    }
+}
+
+void SitesWindowLogic::Txt_CellEditor_LostFocus(int index) {
+    FormTrace("Txt_CellEditor_LostFocus:" + std::to_string(index), TraceStart);
+    HideCellEditor();
+}
+
+}  // namespace terva

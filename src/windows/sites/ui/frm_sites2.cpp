@@ -1,0 +1,529 @@
+#include "windows/sites/ui/frm_sites2.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "base/kernel/errors.h"
+#include "base/vb/rgb_colours.h"
+#include "draw/ui/qt_surfaces.h"
+#include "runtime/system/monitors.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text_control.h"
+#include "seasons/seasons.h"
+#include "windows/ui/mdi_terva.h"
+#include "windows/ui/qt_child_window.h"
+
+namespace terva {
+
+namespace {
+
+QColor Colour(std::int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+int ToPixelsX(int twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelX())); }
+int ToPixelsY(int twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelY())); }
+int ToTwipsX(int pixels) { return static_cast<int>(std::lround(pixels * TwipsPerPixelX())); }
+int ToTwipsY(int pixels) { return static_cast<int>(std::lround(pixels * TwipsPerPixelY())); }
+
+constexpr int kRowHeightPx = 30;
+constexpr int kCellRole = Qt::UserRole + 1;
+
+}  // namespace
+
+// The grid's cells, row 0 the headings.
+class SitesGridModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : columns_; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        const SitesCell& cell = At(index.row(), index.column());
+        switch (role) {
+            case Qt::DisplayRole: return QString::fromStdString(cell.text);
+            case Qt::ForegroundRole: return Colour(cell.fore);
+            case Qt::BackgroundRole: return Colour(cell.back);
+            case Qt::TextAlignmentRole: {
+                const int a = alignment_.at(static_cast<std::size_t>(index.column()));
+                const Qt::Alignment h = a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+                return QVariant::fromValue(h | (index.row() == 0 ? Qt::AlignTop : Qt::AlignVCenter));
+            }
+            case Qt::FontRole: {
+                QFont font;
+                font.setBold(cell.bold);
+                return font;
+            }
+            default: return {};
+        }
+    }
+    QVariant headerData(int, Qt::Orientation, int role) const override {
+        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    }
+
+    void Reshape(int rows, int columns) {
+        beginResetModel();
+        rows_ = rows;
+        columns_ = columns;
+        cells_.assign(static_cast<std::size_t>(rows * columns), SitesCell{});
+        alignment_.assign(static_cast<std::size_t>(columns), 0);
+        endResetModel();
+    }
+    void SetCell(int row, int column, const SitesCell& cell) {
+        At(row, column) = cell;
+        if (!quiet_) emit dataChanged(index(row, column), index(row, column));
+    }
+    const SitesCell& At(int row, int column) const {
+        if (row < 0 || row >= rows_ || column < 0 || column >= columns_) Raise(vberr::Subscript, "Subscript out of range");
+        return cells_[static_cast<std::size_t>(row * columns_ + column)];
+    }
+    SitesCell& At(int row, int column) { return const_cast<SitesCell&>(std::as_const(*this).At(row, column)); }
+    void SetAlignment(int column, int alignment) { alignment_.at(static_cast<std::size_t>(column)) = alignment; }
+    // While quiet, cells change without a signal each; one reset at the end.
+    void SetQuiet(bool quiet) {
+        if (quiet_ && !quiet && rows_ > 0 && columns_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+        quiet_ = quiet;
+    }
+
+private:
+    int rows_ = 0;
+    int columns_ = 0;
+    bool quiet_ = false;
+    std::vector<SitesCell> cells_;
+    std::vector<int> alignment_;
+};
+
+namespace {
+
+// Paints a cell: its back colour, then its picture centred and unscaled, or
+// its text word-wrapped in its colours.
+class SitesCellDelegate : public QStyledItemDelegate {
+public:
+    SitesCellDelegate(SitesGridModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const SitesCell& cell = model_.At(index.row(), index.column());
+        const bool selected = (option.state & QStyle::State_Selected) && index.row() > 0;
+        painter->save();
+        painter->fillRect(option.rect, selected ? option.palette.highlight().color() : Colour(cell.back));
+        if (cell.hasPicture && cell.picture.width > 0) {
+            QImage image(cell.picture.width, cell.picture.height, QImage::Format_RGB32);
+            for (int y = 0; y < cell.picture.height; ++y) {
+                for (int x = 0; x < cell.picture.width; ++x) image.setPixelColor(x, y, Colour(cell.picture.At(x, y)));
+            }
+            const QPoint at(option.rect.center().x() - image.width() / 2 + 1,
+                            option.rect.center().y() - image.height() / 2 + 1);
+            painter->drawImage(at, image);
+        } else {
+            QFont font = option.font;
+            font.setBold(cell.bold);
+            painter->setFont(font);
+            painter->setPen(selected ? option.palette.highlightedText().color() : Colour(cell.fore));
+            const int flags = index.data(Qt::TextAlignmentRole).toInt() | Qt::TextWordWrap;
+            painter->drawText(option.rect.adjusted(2, 1, -2, -1), flags, QString::fromStdString(cell.text));
+        }
+        painter->restore();
+    }
+
+private:
+    SitesGridModel& model_;
+};
+
+}  // namespace
+
+frm_Sites2::frm_Sites2(QWidget* parent) : QWidget(parent) {
+    setObjectName("frm_Sites2");
+    setProperty("WindowType", kWindowSites);
+    setProperty("Tag", 25000);
+    setWindowTitle("Sites");
+    Build();
+    ISitesWindowView& view = *this;
+    ISitesGrid& grid = *this;
+    logic_ = std::make_unique<SitesWindowLogic>(view, grid);
+    LoadCaptions(this);
+    logic_->Load();
+    WindowLoadState(this, "Sites", 9000, 5000, 0);
+}
+
+frm_Sites2::~frm_Sites2() {
+    if (!unloaded_) logic_->Unload();
+}
+
+void frm_Sites2::Build() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    pic_Controls = new QWidget(this);
+    pic_Controls->setObjectName("pic_Controls");
+    pic_Controls->setProperty("Index", 0);
+    auto* strip = new QHBoxLayout(pic_Controls);
+    strip->setContentsMargins(4, 4, 4, 2);
+    const struct {
+        int index;
+        const char* caption;
+        int tag;
+    } buttons[] = {{0, "&Close", 107}, {1, "&Readings", 25001}, {2, "&Graphs", 25002}, {4, "&Schedule", 25004},
+                   {5, "Refresh", 25005}};
+    Cmb_Season = new QComboBox(pic_Controls);
+    Cmb_Season->setObjectName("Cmb_Season");
+    Cmb_Season->setMinimumContentsLength(18);
+    Cmb_Season->setProperty("Tag", 25006);
+    cmb_farm = new QComboBox(pic_Controls);
+    cmb_farm->setObjectName("cmb_farm");
+    cmb_farm->setMinimumContentsLength(14);
+    cmb_farm->setProperty("Tag", 25007);
+    strip->addWidget(Cmb_Season);
+    strip->addWidget(cmb_farm);
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(b.caption, pic_Controls);
+        button->setObjectName("Cmd_DoIt");
+        button->setProperty("Index", b.index);
+        button->setProperty("Tag", b.tag);
+        Cmd_DoIt[b.index] = button;
+        strip->addWidget(button);
+        const int index = b.index;
+        connect(button, &QPushButton::clicked, this, [this, index] { logic_->DoCommand(index); });
+    }
+    Cmd_DoIt[4]->setEnabled(false);
+    lbl_status = new QLabel(pic_Controls);
+    lbl_status->setObjectName("lbl_status");
+    lbl_status->setMinimumWidth(120);
+    strip->addWidget(lbl_status, 1);
+    layout->addWidget(pic_Controls);
+
+    model_ = new SitesGridModel(this);
+    MSHFlexGrid_Sites = new QTableView(this);
+    MSHFlexGrid_Sites->setObjectName("MSHFlexGrid_Sites");
+    MSHFlexGrid_Sites->setModel(model_);
+    MSHFlexGrid_Sites->setItemDelegate(new SitesCellDelegate(*model_, MSHFlexGrid_Sites));
+    MSHFlexGrid_Sites->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MSHFlexGrid_Sites->setSelectionMode(QAbstractItemView::SingleSelection);
+    MSHFlexGrid_Sites->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSHFlexGrid_Sites->setWordWrap(true);
+    MSHFlexGrid_Sites->setMouseTracking(true);
+    MSHFlexGrid_Sites->verticalHeader()->hide();
+    MSHFlexGrid_Sites->verticalHeader()->setDefaultSectionSize(kRowHeightPx);
+    MSHFlexGrid_Sites->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A thin header row to drag column widths by; the headings are row 0.
+    MSHFlexGrid_Sites->horizontalHeader()->setFixedHeight(6);
+    MSHFlexGrid_Sites->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    MSHFlexGrid_Sites->horizontalHeader()->setHighlightSections(false);
+    MSHFlexGrid_Sites->viewport()->installEventFilter(this);
+    layout->addWidget(MSHFlexGrid_Sites, 1);
+    frozen_ = new QTableView(MSHFlexGrid_Sites);
+    frozen_->setObjectName("MSHFlexGrid_SitesFixed");
+    frozen_->setModel(model_);
+    frozen_->setSelectionModel(MSHFlexGrid_Sites->selectionModel());
+    frozen_->setItemDelegate(new SitesCellDelegate(*model_, frozen_));
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen_->verticalHeader()->hide();
+    frozen_->verticalHeader()->setDefaultSectionSize(kRowHeightPx);
+    frozen_->horizontalHeader()->setFixedHeight(6);
+    frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollMode(MSHFlexGrid_Sites->verticalScrollMode());
+    frozen_->setStyleSheet("QTableView { border: none; }");
+    frozen_->viewport()->installEventFilter(this);
+    frozen_->hide();
+    connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, MSHFlexGrid_Sites->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(MSHFlexGrid_Sites->verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(MSHFlexGrid_Sites->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int size) {
+                if (column < fixedColumns_) frozen_->setColumnWidth(column, size);
+                PlaceFrozenColumns();
+            });
+    connect(MSHFlexGrid_Sites->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex&, const QModelIndex&) {
+                if (logic_) logic_->RowColChange();
+            });
+
+    for (int i = 0; i < 2; ++i) {
+        auto* box = new QPlainTextEdit(this);
+        box->setObjectName("Txt_CellEditor");
+        box->setProperty("Index", i);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        box->setFrameShape(i == 1 ? QFrame::Box : QFrame::NoFrame);
+        box->hide();
+        box->installEventFilter(this);
+        Txt_CellEditor[i] = box;
+        boxes_[static_cast<std::size_t>(i)] = std::make_unique<QtTextControl>(box);
+        connect(box, &QPlainTextEdit::textChanged, this, [this, i] {
+            if (logic_) logic_->Txt_CellEditor_Change(i);
+        });
+    }
+    seasons_ = std::make_unique<QtComboBox>(Cmb_Season);
+    farms_ = std::make_unique<QtComboBox>(cmb_farm);
+    connect(Cmb_Season, &QComboBox::currentIndexChanged, this, [this] {
+        if (logic_) logic_->Cmb_Season_Click();
+    });
+    connect(cmb_farm, &QComboBox::currentIndexChanged, this, [this] {
+        if (logic_) logic_->cmb_farm_Click();
+    });
+
+    pictures_[0] = std::make_unique<draw::QtImageSurface>("Pic_CheckBox", sites::kCheckBoxPx, sites::kCheckBoxPx);
+    pictures_[1] = std::make_unique<draw::QtImageSurface>("Pic_CheckBox", sites::kCheckBoxPx, sites::kCheckBoxPx);
+    pictures_[2] = std::make_unique<draw::QtImageSurface>("Pic_Temp", 19, kRowHeightPx);
+
+}
+
+void frm_Sites2::Activate() { logic_->Activate(); }
+
+void frm_Sites2::Resize() {
+    // The layout places the strip and the grid; an open editor stays over its cell.
+    if (QWidget* sub = parentWidget(); sub && sub->isMaximized()) HandleMaximised(sub);
+}
+
+void frm_Sites2::MyRefresh(const QString& reason) { logic_->MyRefresh(reason.toStdString()); }
+
+void frm_Sites2::closeEvent(QCloseEvent* event) {
+    if (!logic_->QueryUnload()) {
+        WindowSaveState(parentWidget() ? parentWidget() : this, "Sites");
+        event->ignore();
+        return;
+    }
+    WindowSaveState(parentWidget() ? parentWidget() : this, "Sites");
+    logic_->Unload();
+    unloaded_ = true;
+    event->accept();
+}
+
+void frm_Sites2::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Resize();
+    PlaceFrozenColumns();
+}
+
+void frm_Sites2::PlaceFrozenColumns() {
+    if (fixedColumns_ <= 0 || fixedColumns_ >= model_->columnCount()) {
+        frozen_->hide();
+        return;
+    }
+    int width = 0;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        frozen_->setColumnHidden(c, c >= fixedColumns_);
+        if (c < fixedColumns_) {
+            frozen_->setColumnWidth(c, MSHFlexGrid_Sites->columnWidth(c));
+            width += MSHFlexGrid_Sites->columnWidth(c);
+        }
+    }
+    for (int r = 0; r < model_->rowCount(); ++r) frozen_->setRowHeight(r, MSHFlexGrid_Sites->rowHeight(r));
+    const int frame = MSHFlexGrid_Sites->frameWidth();
+    frozen_->setGeometry(frame, frame, width, MSHFlexGrid_Sites->viewport()->height() +
+                                                  MSHFlexGrid_Sites->horizontalHeader()->height());
+    frozen_->verticalScrollBar()->setValue(MSHFlexGrid_Sites->verticalScrollBar()->value());
+    frozen_->show();
+}
+
+bool frm_Sites2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MSHFlexGrid_Sites->viewport() || watched == frozen_->viewport()) {
+        auto* table = watched == frozen_->viewport() ? frozen_ : MSHFlexGrid_Sites;
+        const auto cellAt = [table](const QPoint& p) { return std::pair{table->rowAt(p.y()), table->columnAt(p.x())}; };
+        switch (event->type()) {
+            case QEvent::MouseMove: {
+                const auto [row, column] = cellAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                logic_->MouseMove(row, column);
+                break;
+            }
+            case QEvent::MouseButtonRelease: {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                const auto [row, column] = cellAt(mouse->position().toPoint());
+                const int button = mouse->button() == Qt::LeftButton ? 1 : mouse->button() == Qt::RightButton ? 2 : 4;
+                if (row >= 0 && column >= 0) logic_->MouseUp(button, row, column);
+                break;
+            }
+            case QEvent::MouseButtonDblClick: logic_->DblClick(); return true;
+            default: break;
+        }
+        return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (watched != Txt_CellEditor[i]) continue;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                logic_->Txt_CellEditor_KeyPress(i, 13);
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                logic_->Txt_CellEditor_KeyPress(i, 27);
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut && Txt_CellEditor[i]->isVisible()) {
+            logic_->Txt_CellEditor_LostFocus(i);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- ISitesWindowView --------------------------------------------------------
+
+void frm_Sites2::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+void frm_Sites2::SetStatus(const std::string& text) {
+    lbl_status->setText(QString::fromStdString(text));
+    lbl_status->setStyleSheet(QStringLiteral("background-color: %1").arg(Colour(StandardBackColour).name()));
+}
+
+void frm_Sites2::SetRefreshToolTip(const std::string& text) { Cmd_DoIt[5]->setToolTip(QString::fromStdString(text)); }
+
+void frm_Sites2::SetGridToolTip(const std::string& text) {
+    MSHFlexGrid_Sites->viewport()->setToolTip(QString::fromStdString(text));
+}
+
+void frm_Sites2::SetGridPointer(int pointer) {
+    QWidget* viewport = MSHFlexGrid_Sites->viewport();
+    if (pointer == PointerText) {
+        viewport->setCursor(Qt::IBeamCursor);
+    } else if (pointer == PointerArrow) {
+        viewport->setCursor(Qt::ArrowCursor);
+    } else {
+        viewport->unsetCursor();
+    }
+}
+
+void frm_Sites2::EnableControls(bool enabled) {
+    for (int i : {0, 1, 2, 5}) Cmd_DoIt[i]->setEnabled(enabled);
+    Cmd_DoIt[4]->setEnabled(false);
+    Cmb_Season->setEnabled(enabled);
+    cmb_farm->setEnabled(enabled);
+}
+
+IListControl& frm_Sites2::SeasonCombo() { return *seasons_; }
+IListControl& frm_Sites2::FarmCombo() { return *farms_; }
+draw::Device& frm_Sites2::Picture(int which) { return pictures_.at(static_cast<std::size_t>(which))->Dev(); }
+
+void frm_Sites2::ShowSitesPopUp() {
+    if (popUp) popUp();
+}
+
+bool frm_Sites2::Visible() const { return isVisible(); }
+
+void frm_Sites2::HideWindow() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->hide();
+    } else {
+        hide();
+    }
+}
+
+ITextControl& frm_Sites2::EditorBox(int index) { return *boxes_.at(static_cast<std::size_t>(index)); }
+
+void frm_Sites2::PlaceEditor(int index, const TwipRect& place, bool border, bool alignRight) {
+    QPlainTextEdit* box = Txt_CellEditor[index];
+    box->setFrameShape(border ? QFrame::Box : QFrame::NoFrame);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, Colour(StandardBackColour));
+    box->setPalette(palette);
+    QTextOption option = box->document()->defaultTextOption();
+    option.setAlignment(alignRight ? Qt::AlignRight : Qt::AlignLeft);
+    box->document()->setDefaultTextOption(option);
+    box->setGeometry(ToPixelsX(place.left), ToPixelsY(place.top), ToPixelsX(place.width), ToPixelsY(place.height));
+}
+
+void frm_Sites2::ShowEditor(int index, bool show) {
+    QPlainTextEdit* box = Txt_CellEditor[index];
+    if (show) {
+        box->show();
+        box->raise();
+        box->setFocus();
+    } else {
+        box->hide();
+        MSHFlexGrid_Sites->setFocus();
+    }
+}
+
+bool frm_Sites2::EditorShown(int index) const { return Txt_CellEditor[index]->isVisible() || !Txt_CellEditor[index]->isHidden(); }
+
+// --- ISitesGrid ----------------------------------------------------------------
+
+void frm_Sites2::SetRedraw(bool on) {
+    model_->SetQuiet(!on);
+    MSHFlexGrid_Sites->setUpdatesEnabled(on);
+    if (on) PlaceFrozenColumns();
+}
+
+void frm_Sites2::Reshape(int rows, int columns, int fixedColumns) {
+    model_->Reshape(rows, columns);
+    fixedColumns_ = fixedColumns;
+    for (int r = 0; r < rows; ++r) MSHFlexGrid_Sites->setRowHeight(r, kRowHeightPx);
+}
+
+int frm_Sites2::Rows() const { return model_->rowCount(); }
+int frm_Sites2::Columns() const { return model_->columnCount(); }
+void frm_Sites2::SetHeadingTwoLines() { MSHFlexGrid_Sites->setRowHeight(0, 2 * MSHFlexGrid_Sites->rowHeight(1)); }
+
+void frm_Sites2::SetColumn(const sites::GridColumnSpec& spec) {
+    model_->SetAlignment(spec.column, spec.alignment);
+    MSHFlexGrid_Sites->setColumnWidth(spec.column, ToPixelsX(spec.widthTwips));
+    SitesCell heading = model_->At(0, spec.column);
+    heading.text = spec.heading;
+    model_->SetCell(0, spec.column, heading);
+}
+
+int frm_Sites2::ColumnWidthTwips(int column) const { return ToTwipsX(MSHFlexGrid_Sites->columnWidth(column)); }
+void frm_Sites2::SetCell(int row, int column, const SitesCell& cell) { model_->SetCell(row, column, cell); }
+const SitesCell& frm_Sites2::Cell(int row, int column) const { return model_->At(row, column); }
+int frm_Sites2::RowHeightPx(int row) const { return MSHFlexGrid_Sites->rowHeight(row); }
+
+void frm_Sites2::SetCurrentCell(int row, int column) {
+    MSHFlexGrid_Sites->setCurrentIndex(model_->index(row, column));
+}
+
+int frm_Sites2::CurrentRow() const { return MSHFlexGrid_Sites->currentIndex().row(); }
+int frm_Sites2::CurrentColumn() const { return MSHFlexGrid_Sites->currentIndex().column(); }
+
+void frm_Sites2::EnsureVisible(int row) {
+    MSHFlexGrid_Sites->scrollTo(model_->index(row, std::max(0, CurrentColumn())), QAbstractItemView::EnsureVisible);
+}
+
+TwipRect frm_Sites2::CellRect(int row, int column) const {
+    const QRect cell = MSHFlexGrid_Sites->visualRect(model_->index(row, column));
+    const QPoint at = MSHFlexGrid_Sites->viewport()->mapTo(this, cell.topLeft());
+    return {ToTwipsX(at.x()), ToTwipsY(at.y()), ToTwipsX(cell.width()), ToTwipsY(cell.height())};
+}
+
+// --- Opening -------------------------------------------------------------------
+
+void RegisterSitesWindow(MDIForm_Terva& main) {
+    QPointer<MDIForm_Terva> owner(&main);
+    ChildWindows().SetOpener(window_names::kSites, [owner] {
+        if (!owner) return;
+        auto* window = new frm_Sites2;
+        window->popUp = [owner] {
+            if (QMenu* menu = owner ? owner->TitleMenu("m_SitesPopUp") : nullptr) menu->popup(QCursor::pos());
+        };
+        QMdiSubWindow* sub = owner->AddChild(window);
+        WindowLoadState(sub, "Sites", 9000, 5000, 0);
+        QObject::connect(owner->MdiArea(), &QMdiArea::subWindowActivated, window,
+                         [window, sub](QMdiSubWindow* active) {
+                             if (active == sub) window->Activate();
+                         });
+        sub->show();
+    });
+}
+
+}  // namespace terva

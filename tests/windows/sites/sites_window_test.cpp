@@ -1,0 +1,303 @@
+// The sites window's logic over a small season: query, layout columns, rows,
+// cells, events and the cell editor, on a grid and controls in memory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/kernel/message_box.h"
+#include "base/vb/rgb_colours.h"
+#include "layouts/screens.h"
+#include "options/system_options.h"
+#include "runtime/settings/settings.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+#include "seasons/seasons_fixture.h"
+#include "windows/sites/sites_fakes.h"
+
+namespace terva {
+namespace {
+
+// Columns: 0 site name (editable), 1 farm name (editable, not of SITES),
+// 2 current amount, 3 selected check box (editable), 4 gauge, 5 profile,
+// 6 a code the grid does not show, 7 schedule date (editable).
+const char* const kLayouts =
+    " 1 ,0,REPORTTITLE,SitesFull, 0 \r\n"
+    " 1 ,0,FIXEDCOLUMN, 1 \r\n"
+    " 1 ,0,OPTIONS, 1 , 1 \r\n"
+    " 1 ,1,Text,NAME, 3 ,,Left,GGGGHGGGGGGGGGGGGGGG,Site\r\n"
+    " 1 ,2,Text,FARMNAME, 2 ,,Left,GGGGHGGGGGGGGGGGGGGG,Farm\r\n"
+    " 1 ,3,Value,CRNTAMT, 2 ,1,Right,GGGGGGGGGGGGGGGGGGGG,Now\r\n"
+    " 1 ,4,CheckBox,SELECTED, 1 ,,Centre,GGGGHGGGGGGGGGGGGGGG,Sel\r\n"
+    " 1 ,5,Gauge,CRNTAMT, 1 ,,Centre,GGGGGGGGGGGGGGGGGGGG,Gauge\r\n"
+    " 1 ,6,ProfileGauge,CRNTAMT, 1 ,,Centre,GGGGGGGGGGGGGGGGGGGG,Profile\r\n"
+    " 1 ,7,7,SITE, 1 ,,Left,GGGGGGGGGGGGGGGGGGGG,Odd\r\n"
+    " 1 ,8,Value,SCHEDULEDATE, 2 ,,Right,GGGGHGGGGGGGGGGGGGGG,Date\r\n";
+
+class SitesWindowTest : public test::SeasonsTest {
+protected:
+    void SetUp() override {
+        SeasonsTest::SetUp();
+        program.WriteFile("OPCODES2.TXT",
+                          "Code,Name,GraphReports,Reports,Layouts\r\n7,Case,1,0,0\r\n20,VariableText,1,1,1\r\n"
+                          "21,Text,1,1,1\r\n22,Value,1,1,1\r\n25,VariableFormula,1,1,1\r\n36,Gauge,1,1,1\r\n"
+                          "39,CheckBox,0,0,1\r\n41,ProfileGauge,1,1,1\r\n52,Bucket,1,1,1\r\n");
+        LoadAlignCodes();
+        LoadFormatCodes();
+        InitialiseUnits();
+        std::filesystem::create_directories(program.Home() + "Reports");
+        program.WriteFile("Reports/sites.spt", kLayouts);
+        AddSeason(1, "One", "S1.MDB");
+        AddSeason(2, "Gone", "GONE.MDB");  // its file is missing
+        // Sorted by farm then site: farms 8, 8, 9, 8.
+        s1 = SeasonFile("S1.MDB", {{3, "Cherry", 8, "", 0, true}, {4, "Apple", 9}, {6, "Berry", 8}, {12, "Date", 8}});
+        Run(s1, "UPDATE SITES SET CRNTAMT = 180, FULL = 240, REFILL = 120, UPPERAMT = 228");
+        Run(all, "INSERT INTO FARMS (ID, FarmName) VALUES (7, 'Zed')");
+        Run(s1, "UPDATE SITES SET FARM = 7 WHERE SITE = 12");
+        ASSERT_TRUE(Open(1));
+        grid.onRowColChange = [this] { logic->RowColChange(); };
+        logic = std::make_unique<SitesWindowLogic>(view, grid);
+        Seasons().Windows().Register("READINGS", [this](const std::string& caller) {
+            readingsCalls.push_back(caller + ":" + std::to_string(Seasons().Sites().CurrentRID()));
+            return true;
+        });
+    }
+    void TearDown() override {
+        logic.reset();
+        Seasons().Windows().Unregister("READINGS");
+        SeasonsTest::TearDown();
+    }
+    void Show() {
+        logic->Load();
+        logic->Activate();
+    }
+    Variant SiteField(long site, const std::string& field) {
+        return DLookUp(s1, field, "SITES", "SITE=" + std::to_string(site));
+    }
+
+    test::FakeSitesView view;
+    test::FakeSitesGrid grid;
+    std::unique_ptr<SitesWindowLogic> logic;
+    std::vector<std::string> readingsCalls;
+    std::string s1;
+};
+
+TEST_F(SitesWindowTest, FirstActivationQueriesAndFillsTheGrid) {
+    EXPECT_TRUE(logic->Synchronise("READINGS"));  // not loaded: nothing, and success
+    EXPECT_EQ(grid.rows, 0);
+    Show();
+    ASSERT_EQ(grid.rows, 5);
+    EXPECT_EQ(grid.columns, 8);
+    EXPECT_EQ(grid.fixedColumns, 1);
+    EXPECT_TRUE(grid.twoLineHeading);
+    EXPECT_EQ(grid.specs[0].heading, "Site");
+    EXPECT_EQ(logic->Count(), 4);
+    EXPECT_EQ(view.refreshTip, "4 site(s)");
+    EXPECT_NE(view.caption.find("One:All [4] ("), std::string::npos) << view.caption;
+    EXPECT_NE(logic->QueryText().find("\r\n ORDER BY  Farm, Site"), std::string::npos) << logic->QueryText();
+    // Farm 7 (Zed) first, then 8 x3 and 9.
+    EXPECT_EQ(grid.ColumnTexts(0), (std::vector<std::string>{"Date", "Cherry", "Berry", "Apple"}));
+    const std::int32_t teal = RGB(0, 128, 128), teal2 = RGB(80, 128, 128);
+    const std::vector<std::pair<std::int32_t, std::int32_t>> farmCells = {
+        {sites::kWhite, teal}, {sites::kWhite, teal2}, {teal2, teal2}, {sites::kWhite, teal}};
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(grid.Cell(r, 1).fore, farmCells[static_cast<std::size_t>(r - 1)].first) << r;
+        EXPECT_EQ(grid.Cell(r, 1).back, farmCells[static_cast<std::size_t>(r - 1)].second) << r;
+        EXPECT_EQ(grid.Cell(r, 0).back, r % 2 == 0 ? sites::kGrey : sites::kWhite) << r;
+    }
+    EXPECT_TRUE(grid.Cell(1, 3).hasPicture);
+    EXPECT_EQ(grid.Cell(1, 4).picture.width, 19);
+    EXPECT_EQ(grid.Cell(1, 4).picture.height, 30);
+    EXPECT_TRUE(grid.Cell(1, 5).text.empty());
+    EXPECT_FALSE(grid.Cell(1, 5).hasPicture);
+    EXPECT_EQ(grid.Cell(1, 6).text, "Case not available");
+    // The current site (the season's first) is selected and still current.
+    const long current = Seasons().Sites().CurrentRID();
+    EXPECT_EQ(logic->Rows()[static_cast<std::size_t>(grid.CurrentRow())].SiteID, current);
+    EXPECT_TRUE(readingsCalls.empty());
+}
+
+TEST_F(SitesWindowTest, EachUserMoveSynchronisesAndMovesFromCodeDoNot) {
+    Show();
+    readingsCalls.clear();
+    grid.SetCurrentCell(2, 0);
+    grid.SetCurrentCell(2, 3);  // within the row: again
+    grid.SetCurrentCell(4, 3);
+    EXPECT_EQ(readingsCalls, (std::vector<std::string>{"SITES:3", "SITES:3", "SITES:4"}));
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), 4);
+    readingsCalls.clear();
+    EXPECT_TRUE(logic->SelectRow(6));
+    EXPECT_EQ(grid.CurrentRow(), 3);
+    EXPECT_FALSE(logic->SelectRow(99));
+    EXPECT_EQ(grid.CurrentRow(), 0);
+    EXPECT_EQ(view.status, "No current site");
+    EXPECT_TRUE(readingsCalls.empty());
+}
+
+TEST_F(SitesWindowTest, ACheckBoxClickFlipsTheFieldAndRepaints) {
+    Show();
+    const auto unticked = grid.Cell(1, 3).picture.data;
+    ASSERT_FALSE(unticked.empty());
+    EXPECT_EQ(unticked[0], 0);
+    logic->MouseUp(1, 1, 3);  // site 12, not selected
+    EXPECT_TRUE(sites::CheckBoxTicked(SiteField(12, "SELECTED")));
+    EXPECT_NE(grid.Cell(1, 3).picture.data, unticked);
+    logic->MouseUp(1, 0, 3);  // the heading row: nothing
+    logic->MouseUp(1, 1, 3);
+    EXPECT_FALSE(sites::CheckBoxTicked(SiteField(12, "SELECTED")));
+    EXPECT_EQ(grid.Cell(1, 3).picture.data, unticked);
+    logic->MouseUp(2, 1, 3);
+    EXPECT_EQ(view.popUps, 1);
+}
+
+TEST_F(SitesWindowTest, EditorSavesEnterDiscardsEscapeAndRefusesFieldsOutsideSites) {
+    Show();
+    const long before = Seasons().Sites().CurrentRID();
+    logic->MouseUp(1, 2, 0);  // Cherry's name
+    ASSERT_TRUE(view.shown[0]);
+    EXPECT_EQ(view.placed.index, 0);
+    EXPECT_FALSE(view.placed.alignRight);
+    EXPECT_EQ(view.boxes[0].text, "Cherry");
+    view.boxes[0].text = "Cherry Hill";
+    logic->Txt_CellEditor_Change(0);
+    logic->Txt_CellEditor_KeyPress(0, 13);
+    EXPECT_FALSE(view.shown[0]);
+    EXPECT_EQ(SiteField(3, "NAME").ToText(), "Cherry Hill");
+    EXPECT_EQ(grid.Cell(2, 0).text, "Cherry Hill");
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), before);
+
+    logic->MouseUp(1, 2, 0);
+    view.boxes[0].text = "Gone";
+    logic->Txt_CellEditor_Change(0);
+    logic->Txt_CellEditor_KeyPress(0, 27);
+    EXPECT_FALSE(view.shown[0]);
+    EXPECT_EQ(SiteField(3, "NAME").ToText(), "Cherry Hill");
+
+    // The farm's name is no column of SITES: refused, the editor stays open.
+    logic->MouseUp(1, 2, 1);
+    view.boxes[0].text = "x'; DROP TABLE SITES";
+    logic->Txt_CellEditor_Change(0);
+    logic->Txt_CellEditor_KeyPress(0, 13);
+    EXPECT_TRUE(view.shown[0]);
+    EXPECT_FALSE(logic->CellEditor().Dirty());
+    EXPECT_EQ(DLookUp(all, "FarmName", "FARMS", "ID=8").ToText(), "Hill");
+    logic->Txt_CellEditor_LostFocus(0);  // unchanged now: closes without another try
+    EXPECT_FALSE(view.shown[0]);
+}
+
+TEST_F(SitesWindowTest, AClearedScheduleDateSavesNoDate) {
+    Show();
+    Run(s1, "UPDATE SITES SET SCHEDULEDATE = 46100 WHERE SITE = 3");
+    logic->MouseUp(1, 2, 7);
+    ASSERT_TRUE(view.shown[0]);
+    view.boxes[0].text = "";
+    logic->Txt_CellEditor_Change(0);
+    logic->Txt_CellEditor_KeyPress(0, 13);
+    EXPECT_TRUE(SiteField(3, "SCHEDULEDATE").IsNull()) << SiteField(3, "SCHEDULEDATE").ToText();
+}
+
+TEST_F(SitesWindowTest, DraggedWidthsStoredBeyondATenthOfACentimetreAndKeptByRefresh) {
+    Show();
+    const int width = grid.widths[0];
+    grid.widths[0] = width + sites::CmToTwips(0.08F);
+    logic->SaveColumnsToSPT();
+    EXPECT_FALSE(Screens().Dirty());
+    grid.widths[0] = width + sites::CmToTwips(0.5F);
+    logic->DoCommand(5);
+    EXPECT_TRUE(Screens().Dirty());
+    EXPECT_EQ(grid.widths[0], width + sites::CmToTwips(0.5F));
+    // Closing asks about the changed layouts; Cancel keeps the window.
+    program.Messages().answers = {vbCancel};
+    EXPECT_FALSE(logic->QueryUnload());
+    EXPECT_EQ(GetLocalSetting("Sites", "ScreenLayoutName", Variant("")).ToText(), "SitesFull");
+}
+
+TEST_F(SitesWindowTest, AnUnknownLayoutIsToldAndTheGridKept) {
+    Show();
+    logic->SetLayout("X");
+    EXPECT_TRUE(program.Shown("Cannot find layout: X"));
+    EXPECT_EQ(grid.rows, 5);
+    EXPECT_EQ(grid.ColumnTexts(0).front(), "Date");
+}
+
+TEST_F(SitesWindowTest, OddAmountsDrawAsZeroAndAMissingFileFailsTheQuery) {
+    Run(s1, "UPDATE SITES SET CRNTAMT = 'abc' WHERE SITE = 3");
+    Run(s1, "UPDATE SITES SET CRNTAMT = NULL, FULL = NULL WHERE SITE = 4");
+    Run(all, "UPDATE FARMS SET FarmName = '<A&B>' WHERE ID = 8");
+    Run(s1, "UPDATE SITES SET SCHEDULEDATE = 46076 WHERE SITE = 3");
+    Show();
+    // A date field shows its date, not the day 0 its text would read as.
+    ASSERT_TRUE(Screens().SetCurrentColumn(7));
+    EXPECT_EQ(grid.Cell(2, 7).text, Screens().FormatValue(46076));
+    EXPECT_NE(grid.Cell(2, 7).text, Screens().FormatValue(0));
+    EXPECT_EQ(grid.Cell(2, 1).text, "<A&B>");
+    ASSERT_TRUE(Screens().SetCurrentColumn(2));
+    EXPECT_EQ(grid.Cell(2, 2).text, Screens().FormatValue(0));
+    EXPECT_EQ(grid.Cell(4, 2).text, "");  // Null shows nothing
+    EXPECT_TRUE(grid.Cell(4, 4).hasPicture);
+
+    Seasons().FindRID(2);
+    program.Trace().lines.clear();
+    EXPECT_FALSE(logic->ConfigureAll());
+    EXPECT_TRUE(Traced("ConfigureData():fail"));
+    EXPECT_EQ(grid.rows, 5);
+}
+
+TEST_F(SitesWindowTest, RedrawingAnotherSiteLeavesTheCurrentSite) {
+    Show();
+    const long current = Seasons().Sites().CurrentRID();
+    Run(s1, "UPDATE SITES SET NAME = 'Apricot' WHERE SITE = 4");
+    EXPECT_TRUE(logic->PrintCurrentRecord(4));
+    EXPECT_EQ(grid.Cell(4, 0).text, "Apricot");
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), current);
+    EXPECT_FALSE(logic->PrintCurrentRecord(99));
+}
+
+TEST_F(SitesWindowTest, ADoubleClickOpensTheGraphOrTheReadingsWindow) {
+    std::vector<std::string> opened;
+    ChildWindows().SetOpener(window_names::kGraphs, [&] { opened.push_back("graphs"); });
+    ChildWindows().SetOpener(window_names::kReadings, [&] { opened.push_back("readings"); });
+    Show();
+    logic->DblClick();
+    SaveLocalSetting("GENERAL", "SitesDblClick", Variant("0"));
+    ASSERT_EQ(SystemOptions().SitesDblClick(), 0);
+    logic->DblClick();
+    EXPECT_EQ(opened, (std::vector<std::string>{"graphs", "readings"}));
+    EXPECT_EQ(view.enabled, (std::vector<bool>{false, true, false, true}));
+}
+
+TEST_F(SitesWindowTest, ALaterActivationOnlyRedrawsTheCurrentRow) {
+    Show();
+    program.Trace().lines.clear();
+    logic->Activate();
+    EXPECT_FALSE(Traced("ConfigureData()"));
+    EXPECT_EQ(grid.rows, 5);
+}
+
+TEST_F(SitesWindowTest, BackFromTheLayoutEditorDoesNotSynchronise) {
+    struct Editor : ILayoutEditor {
+        void SetCurrent(const std::string& l, int c) override {
+            layout = l;
+            column = c;
+        }
+        void ShowModal() override { ++shown; }
+        std::string layout;
+        int column = 0, shown = 0;
+    } editor;
+    LayoutEditor() = &editor;
+    Show();
+    logic->EditSPTFile(0);
+    EXPECT_EQ(editor.layout, "SitesFull");
+    EXPECT_EQ(editor.column, -1);
+    EXPECT_TRUE(logic->BackFromOtherForm());
+    readingsCalls.clear();
+    program.Trace().lines.clear();
+    logic->Activate();
+    EXPECT_FALSE(logic->BackFromOtherForm());
+    EXPECT_FALSE(Traced("ConfigureNavigation"));
+    LayoutEditor() = nullptr;
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,0 +1,196 @@
+// A new user opens the sites window on the demonstration season: the rows,
+// farm colours and gauges on screen, a click and an arrow key that make a
+// site current everywhere, and the window's captions and place.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <cmath>
+
+#include "base/paths/program_home.h"
+#include "base/vb/rgb_colours.h"
+#include "db/quillon.h"
+#include "runtime/system/monitors.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+#include "seasons/seasons.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+#include "windows/main_window_fakes.h"
+#include "windows/sites/ui/frm_sites2.h"
+#include "windows/ui/mdi_terva.h"
+
+namespace terva {
+namespace {
+
+class SitesNewUser : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        LoadAlignCodes();
+        LoadFormatCodes();
+        InitialiseUnits();
+        Seasons().Windows().Register("READINGS", [this](const std::string& caller) {
+            followed.push_back(caller + ":" + std::to_string(Seasons().Sites().CurrentRID()));
+            return true;
+        });
+    }
+    void TearDown() override { Seasons().Windows().Unregister("READINGS"); }
+
+    static int RowOf(const frm_Sites2& window, int column, const std::string& text) {
+        const QAbstractItemModel* model = window.MSHFlexGrid_Sites->model();
+        for (int r = 1; r < model->rowCount(); ++r) {
+            if (model->index(r, column).data().toString().toStdString() == text) return r;
+        }
+        return -1;
+    }
+    static QColor At(const QImage& image, const QPoint& p) { return image.pixelColor(p); }
+    static QPoint CellCentre(QTableView* grid, int row, int column) {
+        return grid->visualRect(grid->model()->index(row, column)).center();
+    }
+    std::vector<std::string> followed;
+};
+
+TEST_F(SitesNewUser, SeesTheSeasonsSitesByGrowerAndChoosesOne) {
+    frm_Sites2 window;
+    window.resize(1200, 520);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    QTableView* grid = window.MSHFlexGrid_Sites;
+    const QAbstractItemModel* model = grid->model();
+    ASSERT_EQ(model->rowCount(), 13);
+    EXPECT_NE(window.windowTitle().toStdString().find("Demo season 2025-26:All [12]"), std::string::npos)
+        << window.windowTitle().toStdString();
+    EXPECT_EQ(model->index(0, 1).data().toString(), "Site");
+    for (int r = 1; r <= 4; ++r) EXPECT_EQ(window.Logic().Rows()[r].FarmID, window.Logic().Rows()[1].FarmID) << r;
+
+    const QImage image = window.grab().toImage();
+    image.save(QString::fromStdString(test::ArtefactFolder() + "/frm_Sites2_demo.png"));
+    const auto farmCell = [&](int row) {
+        const QRect cell = grid->visualRect(model->index(row, 0));
+        return At(image, grid->viewport()->mapTo(&window, QPoint(cell.right() - 3, cell.center().y())));
+    };
+    const QColor first(0, 128, 128), second(80, 128, 128);
+    // The current row shows the selection instead.
+    const int selected = grid->currentIndex().row();
+    for (int r : {1, 2, 3, 4, 9, 10, 11, 12}) {
+        if (r != selected) EXPECT_EQ(farmCell(r), first) << r;
+    }
+    for (int r : {5, 6, 7, 8}) {
+        if (r != selected) EXPECT_EQ(farmCell(r), second) << r;
+    }
+
+    // A gauge: soil colour in the frame above the water, water below its top.
+    const int row = grid->currentIndex().row() == 2 ? 3 : 2;
+    const long site = window.Logic().Rows()[static_cast<std::size_t>(row)].SiteID;
+    const std::string file = Seasons().RDatabaseNameFull();
+    const auto amount = [&](const char* field) {
+        return DLookUp(file, field, "SITES", "SITE=" + std::to_string(site)).Number();
+    };
+    const double full = amount("FULL"), refill = amount("REFILL"), current = amount("CRNTAMT");
+    ASSERT_GT(full, refill);
+    const int yc = static_cast<int>(std::nearbyint(3 + (current - full) * 18 / (refill - full)));
+    const QRect cell = grid->visualRect(model->index(row, 3));
+    const QPoint picture = grid->viewport()->mapTo(&window, QPoint(cell.center().x() - 19 / 2 + 1, cell.center().y() - 15 + 1));
+    EXPECT_EQ(At(image, picture + QPoint(8, std::min(yc, 21) + 1)), current < refill ? QColor(255, 64, 64) : QColor(96, 96, 255));
+    if (yc > 5) EXPECT_EQ(At(image, picture + QPoint(8, 4)), QColor(255, 128, 0));
+
+    // A click on a site makes it current everywhere; an arrow key moves on.
+    const int stony = RowOf(window, 1, "Stony Creek Shiraz");
+    ASSERT_GT(stony, 0);
+    followed.clear();
+    const QPoint at = CellCentre(grid, stony, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &press);
+    QApplication::sendEvent(grid->viewport(), &release);
+    const long stonyID = window.Logic().Rows()[static_cast<std::size_t>(stony)].SiteID;
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), stonyID);
+    EXPECT_EQ(followed, (std::vector<std::string>{"SITES:" + std::to_string(stonyID)}));
+    if (stony < 12) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(grid, &down);
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), window.Logic().Rows()[static_cast<std::size_t>(stony + 1)].SiteID);
+    }
+}
+
+TEST_F(SitesNewUser, OpensInTheMainWindowWithItsCaptionsAndKeepsItsPlace) {
+    ResetMonitorsForTests();
+    SetMonitorSource([] { return std::vector<MonitorRect>{{0, 0, 1920, 1080}}; });
+    InitialiseMonitors(3);
+    std::vector<std::string> log;
+    auto main = std::make_unique<MDIForm_Terva>(std::make_unique<test::RecordingServices>(log),
+                                                std::make_unique<test::FakeMenuState>());
+    main->setWindowState(Qt::WindowNoState);
+    main->resize(1024, 700);
+    main->show();
+    QApplication::processEvents();
+    const auto open = [&]() -> std::pair<QMdiSubWindow*, frm_Sites2*> {
+        ChildWindows().Open(window_names::kSites);
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList()) {
+            if (auto* window = qobject_cast<frm_Sites2*>(sub->widget())) return {sub, window};
+        }
+        return {nullptr, nullptr};
+    };
+    auto [sub, window] = open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(ChildWindows().Find(window_names::kSites), nullptr);
+    EXPECT_EQ(ChildWindows().Find(window_names::kSites)->WindowType(), kWindowSites);
+    window->Activate();
+    EXPECT_EQ(window->MSHFlexGrid_Sites->model()->rowCount(), 13);
+    EXPECT_EQ(window->Cmd_DoIt[1]->text(), "&Readings");
+    EXPECT_EQ(window->Cmd_DoIt[5]->toolTip(), "12 site(s)");
+    EXPECT_FALSE(window->Cmd_DoIt[4]->isEnabled());
+    for (QPushButton* b : window->findChildren<QPushButton*>()) EXPECT_FALSE(b->text().startsWith("NT"));
+    EXPECT_FALSE(program.Shown("Cannot find form ID"));
+
+    sub->setGeometry(10, 20, 700, 333);
+    ASSERT_TRUE(ChildWindows().Unload(window_names::kSites));
+    QApplication::processEvents();
+    EXPECT_EQ(ChildWindows().Find(window_names::kSites), nullptr);
+    auto [again, second] = open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->geometry(), QRect(10, 20, 700, 333));
+    main.reset();
+    ResetMonitorsForTests();
+}
+
+// At the window's smallest size every button, combo and the status label
+// lie inside it, as large as their texts need.
+TEST_F(SitesNewUser, NothingIsCutOffAtTheSmallestSize) {
+    frm_Sites2 window;
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    window.resize(1, 1);
+    ASSERT_EQ(window.size(), window.minimumSize());
+    const QRect inside(QPoint(0, 0), window.size());
+    int checked = 0;
+    for (QWidget* c : window.findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(&window) || (!qobject_cast<QPushButton*>(c) && !qobject_cast<QComboBox*>(c))) continue;
+        const QRect place(c->mapTo(&window, QPoint(0, 0)), c->size());
+        EXPECT_TRUE(inside.contains(place)) << c->objectName().toStdString();
+        EXPECT_GE(c->width(), c->minimumSizeHint().width()) << c->objectName().toStdString();
+        EXPECT_GE(c->height(), c->minimumSizeHint().height()) << c->objectName().toStdString();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 7);
+    window.grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_Sites2_smallest-x" +
+                                              std::to_string(static_cast<int>(window.devicePixelRatio())) + ".png"));
+}
+
+}  // namespace
+}  // namespace terva
