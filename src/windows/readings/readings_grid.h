@@ -330,6 +330,9 @@ namespace terva {
 // The loaded readings window's logic, null when none is loaded: the hooks
 // of the lower layers reach the window through it.
 Frm_ReadingsLogic*& LoadedReadingsWindow();
+// Sets the loaded window (nullptr when it goes), and with it what the menus
+// reach of it.
+void SetLoadedReadingsWindow(Frm_ReadingsLogic* window);
 
 // Binds the hooks that the readings window and its options answer.
 void WireReadingsWindow();

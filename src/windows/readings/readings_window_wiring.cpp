@@ -3,12 +3,32 @@
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/readings_options.h"
 #include "windows/readings/readings_window_link.h"
+#include "windows/readings_graphs_menus.h"
 
 namespace terva {
 
 Frm_ReadingsLogic*& LoadedReadingsWindow() {
     static Frm_ReadingsLogic* window = nullptr;
     return window;
+}
+
+namespace {
+
+// What the menus ask of the open readings window.
+class OpenReadingsCommands final : public IReadingsWindowCommands {
+public:
+    int CurrentRow() override { return LoadedReadingsWindow() ? LoadedReadingsWindow()->CurrentRow() : 0; }
+    void Controls_Load() override {
+        if (Frm_ReadingsLogic* window = LoadedReadingsWindow()) window->Controls_Load();
+    }
+};
+
+}  // namespace
+
+void SetLoadedReadingsWindow(Frm_ReadingsLogic* window) {
+    static OpenReadingsCommands commands;
+    LoadedReadingsWindow() = window;
+    ReadingsWindowCommands() = window ? &commands : nullptr;
 }
 
 void WireReadingsWindow() {

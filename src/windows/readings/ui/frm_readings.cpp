@@ -37,6 +37,8 @@ namespace {
 
 constexpr int kButtonRow = 30;
 constexpr int kControlsHeight = 2 * kButtonRow + 6;
+// Room for a few rows of readings below the controls.
+constexpr int kGridRowsAtLeast = 100;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -113,11 +115,11 @@ Frm_Readings::Frm_Readings(QWidget* parent, std::unique_ptr<IReadingsSites> site
     LoadCaptions(this);
     logic_->Load();
     for (draw::QtPictureSurface* pic : Pic_Grid) pic->SetBackColour(pic->ButtonFaceColour());
-    LoadedReadingsWindow() = logic_.get();
+    SetLoadedReadingsWindow(logic_.get());
 }
 
 Frm_Readings::~Frm_Readings() {
-    if (LoadedReadingsWindow() == logic_.get()) LoadedReadingsWindow() = nullptr;
+    if (LoadedReadingsWindow() == logic_.get()) SetLoadedReadingsWindow(nullptr);
     // The controls go after the logic: none of their events may reach it.
     removeEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -192,6 +194,7 @@ void Frm_Readings::PlaceControls() {
         b->setGeometry(x, 3, std::max(70, b->width()), kButtonRow - 4);
         if (!b->isHidden()) x += b->width() + 4;
     }
+    const int buttonsEnd = x;
     x = 4;
     cmd_GoToSitez[2]->setGeometry(x, kButtonRow + 3, 28, kButtonRow - 4);
     Cmb_ParentOD->setGeometry(x + 32, kButtonRow + 3, 240, kButtonRow - 4);
@@ -201,6 +204,11 @@ void Frm_Readings::PlaceControls() {
     label->move(x + 316, kButtonRow + 3 + (kButtonRow - 4 - label->height()) / 2);
     Cmb_GoToDate->setGeometry(label->x() + label->width() + 6, kButtonRow + 3, 200, kButtonRow - 4);
     lbl_Status->setGeometry(Cmb_GoToDate->x() + 206, kButtonRow + 3, 120, kButtonRow - 4);
+    // Never smaller than the two rows of controls and a few grid rows; when
+    // this grows the window, the resize comes back here once with the same
+    // minimum.
+    const QSize smallest(std::max(buttonsEnd, lbl_Status->x() + lbl_Status->width()) + 4, kControlsHeight + kGridRowsAtLeast);
+    if (minimumSize() != smallest) setMinimumSize(smallest);
 }
 
 void Frm_Readings::Activate() { logic_->Activate(); }
@@ -220,7 +228,7 @@ void Frm_Readings::closeEvent(QCloseEvent* event) {
     logic_->QueryUnload();
     WindowSaveState(parentWidget() ? parentWidget() : this, "READINGS");
     logic_->Unload();
-    if (LoadedReadingsWindow() == logic_.get()) LoadedReadingsWindow() = nullptr;
+    if (LoadedReadingsWindow() == logic_.get()) SetLoadedReadingsWindow(nullptr);
     event->accept();
 }
 

@@ -24,6 +24,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
 #include "windows/readings/readings_grid.h"
+#include "windows/readings_graphs_menus.h"
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/readings/ui/frm_readings_options.h"
 #include "runtime/settings/settings.h"
@@ -146,6 +147,43 @@ TEST_F(ReadingsWindowUser, EveryButtonHasItsShippedCaption) {
         w.close();
     }
     EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(ReadingsWindowUser, TheMenusReachTheWindowOnlyWhileItIsOpen) {
+    EXPECT_EQ(ReadingsWindowCommands(), nullptr);
+    {
+        Frm_Readings w;
+        w.resize(800, 500);
+        w.show();
+        ASSERT_NE(ReadingsWindowCommands(), nullptr);
+        Key(w.Pic_Grid[1], Qt::Key_Down);
+        EXPECT_EQ(ReadingsWindowCommands()->CurrentRow(), w.Logic().CurrentRow());
+        w.close();
+        EXPECT_EQ(ReadingsWindowCommands(), nullptr);
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+// The buttons, lists and boxes above the grid lie inside the window and are
+// as wide as their texts at the window's smallest size.
+TEST_F(ReadingsWindowUser, NothingIsCutOffAtTheSmallestSize) {
+    Frm_Readings w;
+    w.resize(800, 500);
+    w.show();
+    QApplication::processEvents();
+    w.resize(1, 1);
+    QApplication::processEvents();
+    ASSERT_EQ(w.size(), w.minimumSize());
+    const QRect inside(QPoint(0, 0), w.size());
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        if (!b->isVisibleTo(&w)) continue;
+        const QRect at(b->mapTo(&w, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(inside.contains(at)) << b->objectName().toStdString();
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().remove('&')))
+            << b->objectName().toStdString();
+    }
+    Save(w, ("readings-window-smallest-x" + std::to_string(static_cast<int>(w.devicePixelRatio())) + ".png").c_str());
+    w.close();
 }
 
 }  // namespace
