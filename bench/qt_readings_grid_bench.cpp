@@ -1,6 +1,6 @@
 // The readings grid on Qt pictures, 1,500 readings of 70 rows in an 800-pixel
 // wide window: the whole set-up, a full redraw, one arrow move and one
-// vertical scroll, beside the floor: the same visible cells filled and
+// vertical scroll (the picture drawn again in its viewport), beside the floor: the same visible cells filled and
 // their texts drawn with QPainter alone.
 #include <QGuiApplication>
 #include <QImage>
@@ -52,8 +52,15 @@ public:
     int InnerWidth() override { return kWidth + 17; }
     int InnerHeight() override { return 700; }
     int ViewportHeight(int grid) override { return grid == 0 ? 70 : 560; }
+    // What the screen does when the lower picture moves in its viewport: the
+    // visible part drawn again at its new place.
+    void MovePicture1(int top) override {
+        QPainter p(&viewport);
+        p.drawImage(0, top, lower.Image());
+    }
     terva::draw::QtImageSurface upper{"Pic_Grid(0)", kWidth, 70};
     terva::draw::QtImageSurface lower{"Pic_Grid(1)", kWidth, kLowerHeight};
+    QImage viewport{kWidth, 560, QImage::Format_RGB32};
 };
 
 struct Grid {
