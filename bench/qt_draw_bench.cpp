@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "qt_bench_support.h"
 #include "draw/cprinter.h"
 #include "draw/recording_device.h"
 #include "draw/ui/qt_surfaces.h"
@@ -23,16 +24,6 @@ constexpr int kLines = 10000;
 constexpr int kTexts = 1000;
 constexpr int kWidth = 1200;
 constexpr int kHeight = 800;
-
-void NeedApplication() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
-}
 
 struct Segment {
     int x1, y1, x2, y2;
@@ -83,7 +74,7 @@ void Draw(terva::CPrinter& p, bool curves) {
 }
 
 void BM_CPrinterOnQtImage(benchmark::State& state) {
-    NeedApplication();
+    terva::bench::NeedQtApplication();
     terva::draw::QtImageSurface surface("picBench", kWidth, kHeight);
     terva::CPrinter p;
     p.SetCanvas(&surface);
@@ -96,7 +87,7 @@ void BM_CPrinterOnQtImage(benchmark::State& state) {
 BENCHMARK(BM_CPrinterOnQtImage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_FloorQPainterOnImage(benchmark::State& state) {
-    NeedApplication();
+    terva::bench::NeedQtApplication();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     QFont font("Arial");
     font.setPixelSize(13);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "qt_bench_support.h"
 #include "app/program_objects.h"
 #include "base/kernel/program_context.h"
 #include "bench_support.h"
@@ -27,16 +28,6 @@ constexpr long kReadings = 1500;
 constexpr int kRows = 70;
 constexpr int kWidth = 800;
 constexpr int kLowerHeight = 1400;
-
-void NeedApplication() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
-}
 
 std::vector<std::string> Rows() {
     std::vector<std::string> rows = {"TYPE", "ID", "SELECTED", "DATE"};
@@ -73,7 +64,7 @@ struct Grid {
 
 Grid& TheGrid() {
     static Grid* grid = [] {
-        NeedApplication();
+        terva::bench::NeedQtApplication();
         char folder[] = "/tmp/terva-bench-XXXXXX";
         if (!::mkdtemp(folder)) std::abort();
         terva::StartProgram(std::string(folder) + "/");

@@ -63,14 +63,30 @@ int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value))
 
 }  // namespace
 
+// Each run of white space (line breaks and tabs too) as one blank.
+std::string OneBlankEach(std::string_view text) {
+    std::string out;
+    bool blank = false;
+    for (char c : Trim(text)) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            blank = true;
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
 std::string SortFieldsOnly(std::string_view sort, const FieldKnown& known) {
     std::string kept;
     std::size_t start = 0;
     while (start <= sort.size()) {
         const auto comma = sort.find(',', start);
         const auto end = comma == std::string_view::npos ? sort.size() : comma;
-        const std::string_view item = Trim(sort.substr(start, end - start));
-        if (IsFieldItem(item, known)) kept += (kept.empty() ? "" : ", ") + std::string(item);
+        const std::string item = OneBlankEach(sort.substr(start, end - start));
+        if (IsFieldItem(item, known)) kept += (kept.empty() ? "" : ", ") + item;
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }

@@ -3,6 +3,9 @@
 // recording picture of 1200 x 800 pixels with the hot spots recorded.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iomanip>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,14 @@ inline int Occurrences(const std::string& text, const std::string& what) {
     int n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
+}
+
+// A number as an SQL literal, exact to the last digit; NaN is NULL.
+inline std::string Sql(double v) {
+    if (std::isnan(v)) return "NULL";
+    std::ostringstream text;
+    text << std::setprecision(17) << v;
+    return text.str();
 }
 
 struct HotSpot {

@@ -11,13 +11,7 @@ namespace terva {
 namespace {
 
 using test::Occurrences;
-
-std::string Sql(double v) {
-    if (std::isnan(v)) return "NULL";
-    std::ostringstream text;
-    text << std::setprecision(17) << v;
-    return text.str();
-}
+using test::Sql;
 
 class WetDryTest : public test::GraphTest {
 protected:

@@ -72,6 +72,8 @@ TEST(SitesQuery, SortKeepsOnlyFieldsOfTheQueryTables) {
         {"Nothing, Site", "Site"},
         {"OTHER.Site, Site DESC DESC, (Site), Site--", ""},
         {"", ""},
+        // Line breaks and tabs between a name and its direction are kept as one blank.
+        {"FarmName \n\n\t ASC,Site", "FarmName ASC, Site"},
     };
     for (const Case& c : cases) EXPECT_EQ(SortFieldsOnly(c.sort, Known), c.kept) << c.sort;
 }
