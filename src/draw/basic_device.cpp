@@ -45,9 +45,16 @@ void BasicDevice::CheckColour(Rgb colour) {
 }
 
 std::string BasicDevice::Hex(Rgb colour) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02X%02X%02X", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    return buf;
+    // Red, green, blue as two hex digits each; every logged pen and brush
+    // passes here, so no formatted print.
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text(6, '0');
+    for (int i = 0; i < 3; ++i) {
+        const int byte = (colour >> (8 * i)) & 0xFF;
+        text[static_cast<std::size_t>(2 * i)] = kDigits[byte >> 4];
+        text[static_cast<std::size_t>(2 * i + 1)] = kDigits[byte & 0xF];
+    }
+    return text;
 }
 
 std::string BasicDevice::PenText(const PenSpec& pen) {
