@@ -212,13 +212,7 @@ bool CVQGraph::PlotRow_gop(std::string_view fieldName) {
             }
             r.MoveNext();
         }
-        if (f_LineStarted && (f_EndLabel || f_ValueOnLast)) {
-            std::string text;
-            if (f_EndLabel && f_ValueOnLast) text = f_Label + " (" + f_PointText + ")";
-            else if (f_ValueOnLast) text = f_PointText;
-            else text = f_Label;
-            c.LabelXYInGraph(text, lastX, lastY, -2, 100, 0, false);
-        }
+        PlotEndLabel(lastX, lastY);
         c.SetAllowForSymbol(false);
         c.DoClipping2(0, "PlotRow_GOP()");
         if (f_LineStarted) MarkToAxis();

@@ -83,13 +83,7 @@ bool CVQGraph::PlotTime() {
                     }
                     r.MoveNext();
                 }
-                if (f_LineStarted && (f_EndLabel || f_ValueOnLast)) {
-                    std::string text;
-                    if (f_EndLabel && f_ValueOnLast) text = f_Label + " (" + f_PointText + ")";
-                    else if (f_ValueOnLast) text = f_PointText;
-                    else text = f_Label;
-                    c.LabelXYInGraph(text, lastX, lastY, -2, 100, 0, false);
-                }
+                PlotEndLabel(lastX, lastY);
                 c.SetAllowForSymbol(false);
                 c.DoClipping2(0, "PlotTime()");
                 if (f_LineStarted) MarkToAxis();
@@ -319,6 +313,15 @@ void CVQGraph::ResetGraphScale() {
     Axes().SetCurrent(2);
     GR_Calculate(2);
     f_C->SetScaleModeProblem();
+}
+
+void CVQGraph::PlotEndLabel(double lastX, double lastY) {
+    if (!f_LineStarted || !(f_EndLabel || f_ValueOnLast)) return;
+    std::string text;
+    if (f_EndLabel && f_ValueOnLast) text = f_Label + " (" + f_PointText + ")";
+    else if (f_ValueOnLast) text = f_PointText;
+    else text = f_Label;
+    C().LabelXYInGraph(text, lastX, lastY, -2, 100, 0, false);
 }
 
 }  // namespace terva

@@ -175,6 +175,8 @@ public:
 
     // --- applied water, predictions and critical dates ----------------------
     // The four gain series: delivered and effective irrigation, then rain.
+    // The series' end label and last value after its last point, when asked for.
+    void PlotEndLabel(double lastX, double lastY);
     void PlotAllApplied();
     // Choice 1 effective rain, 2 delivered rain, 3 effective irrigation,
     // 4 delivered irrigation; the irrigation flag picks the gain row.
