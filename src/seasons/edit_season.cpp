@@ -1,0 +1,487 @@
+#include "seasons/edit_season.h"
+
+#include <filesystem>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "db/season_files.h"
+#include "options/system_options.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/questions.h"
+#include "seasons/season_copy.h"
+#include "seasons/seasons.h"
+
+namespace terva {
+
+namespace {
+
+constexpr const char* kSection = "EditSeason";
+
+std::string Lang(int id) { return GetLanguageText(id); }
+
+// Sets a flag for its lifetime and puts the old value back.
+class Flag {
+public:
+    explicit Flag(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~Flag() { flag_ = old_; }
+    Flag(const Flag&) = delete;
+    Flag& operator=(const Flag&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
+
+}  // namespace
+
+EditSeasonLogic::EditSeasonLogic(IListControl& seasons, IListControl& source, View view)
+    : seasons_(seasons), source_(source), view_(std::move(view)) {}
+
+EditSeasonLogic::~EditSeasonLogic() { CloseDatabaseDB(destination_); }
+
+void EditSeasonLogic::Trace(const std::string& text, int lineType) {
+    ProcedureTraceL(TraceSeasons, "EditSeason", lineType, text);
+}
+
+void EditSeasonLogic::Show(const std::string& text) {
+    if (view_.status) view_.status(text);
+}
+
+void EditSeasonLogic::Status(const std::string& text) { Show(text); }
+
+bool EditSeasonLogic::SaveRecordIfDirty() { return mode_ == kEditEdited ? SaveRecord() : true; }
+
+void EditSeasonLogic::Activate() {
+    Guarded("FEditSeason:Activate", [&] {
+        TraceEvent("FEditSeason", "Activate()");
+        if (returningFromLog_) {
+            returningFromLog_ = false;
+            if (view_.displayStatus) view_.displayStatus();
+            return;
+        }
+        {
+            Flag loading(loading_);
+            Seasons().LoadSeasonNames(seasons_, false);
+            Seasons().LoadSeasonNames(source_, false);
+            ControlsLoad();
+        }
+        if (Seasons().Count() > 0) {
+            if (addModeRequested_) {
+                addModeRequested_ = false;
+                AddNewSeason();
+            } else {
+                {
+                    Flag loading(loading_);
+                    SetValue(seasons_, Variant(Seasons().RID()));
+                }
+                LoadRecord();
+            }
+        } else {
+            AddNewSeason();
+        }
+        if (view_.displayStatus) view_.displayStatus();
+    });
+}
+
+void EditSeasonLogic::LoadRecord() {
+    Guarded("FEditSeason:LoadRecord", [&] {
+        Flag loading(loading_);
+        if (Seasons().Count() > 0) {
+            CSeasons& s = Seasons();
+            boxes_.fill({});
+            boxes_[kBoxID] = std::to_string(s.RID());
+            boxes_[kBoxSeasonNumber] = s.GetFieldS("SEASONNUMBER");
+            boxes_[kBoxName] = s.GetFieldS("Name");
+            boxes_[kBoxComment] = s.GetFieldS("Comment");
+            boxes_[kBoxDatafile] = s.GetFieldS("DatabaseName");
+            boxes_[kBoxConnect] = s.GetFieldS("Connect");
+            boxes_[kBoxCurrentSite] = s.GetFieldS("CurrentSite");
+            boxes_[kBoxFarmFile] = s.GetFieldS("FarmFile");
+        }
+        mode_ = kEditViewing;
+        // A copy starts from the shown season's own datafile.
+        source_.SetText(DataRelativePath(DataFullPath(boxes_[kBoxDatafile])));
+        if (view_.showRecord) view_.showRecord();
+    });
+}
+
+void EditSeasonLogic::AddNewSeason() {
+    Guarded("FEditSeason:AddNewSeason", [&] {
+        {
+            Flag loading(loading_);
+            returnSeasonID_ = Seasons().RID();
+            seasons_.SetListIndex(-1);
+            boxes_.fill({});
+            const std::string year = Format(Now(), "yyyy");
+            boxes_[kBoxSeasonNumber] = year;
+            boxes_[kBoxName] = year + " season";
+            boxes_[kBoxComment] = "Comment about " + year;
+            boxes_[kBoxDatafile] = year + "DATA.MDB";
+            boxes_[kBoxID] = std::to_string(Seasons().NextSeasonID());
+            mode_ = kEditNew;
+            if (view_.showRecord) view_.showRecord();
+            if (view_.displayStatus) view_.displayStatus();
+        }
+        MyMsgBox(Lang(20044));
+        if (view_.focusName) view_.focusName();
+    });
+}
+
+bool EditSeasonLogic::SaveRecord() {
+    return Guarded("FEditSeason:SaveSeason", false, [&] {
+        if (mode_ == kEditViewing) return true;
+        const bool adding = mode_ == kEditNew;
+        if (adding) Seasons().AddNew();
+        // The record's SELECTED flag is the season-set choosers' to change:
+        // saving an edit keeps what is stored.
+        FieldPairs pairs(10);
+        const auto put = [&](int at, const char* name, const std::string& value) {
+            pairs[static_cast<std::size_t>(at)] = {Variant(name), Variant(value)};
+        };
+        put(1, "SEASONNUMBER", boxes_[kBoxSeasonNumber]);
+        put(2, "Name", boxes_[kBoxName]);
+        put(3, "Comment", boxes_[kBoxComment]);
+        put(4, "DataBaseName", boxes_[kBoxDatafile]);
+        put(5, "CONNECT", boxes_[kBoxConnect]);
+        put(6, "From", "SITES");
+        put(8, "FarmFile", boxes_[kBoxFarmFile]);
+        put(9, "ID", boxes_[kBoxID]);
+        // The register reads the pairs from place 0; place 0 stays empty.
+        if (!Seasons().SaveData(pairs, static_cast<int>(pairs.size()))) return false;
+        if (!adding) {
+            mode_ = kEditViewing;
+            return true;
+        }
+        if (choices_.copy != 2) CreateNewSeason();
+        RefreshListBox();
+        LoadRecord();
+        if (view_.displayStatus) view_.displayStatus();
+        mode_ = kEditViewing;
+        return true;
+    });
+}
+
+void EditSeasonLogic::RefreshListBox() {
+    Guarded("FEditSeason:RefreshListBox", [&] {
+        Flag loading(loading_);
+        Seasons().LoadSeasonNames(seasons_, true);
+    });
+}
+
+void EditSeasonLogic::MarkEdited() {
+    if (mode_ != kEditViewing) return;
+    mode_ = kEditEdited;
+    if (view_.displayStatus) view_.displayStatus();
+}
+
+void EditSeasonLogic::UpdateListItemText() {
+    Flag loading(loading_);
+    const int at = seasons_.ListIndex();
+    if (at < 0) return;
+    const std::int32_t data = seasons_.ItemData(at);
+    seasons_.RemoveItem(at);
+    seasons_.AddItem(CSeasons::ListBoxText(Variant(boxes_[kBoxSeasonNumber]), Variant(boxes_[kBoxName]), true), at);
+    seasons_.SetItemData(at, data);
+    seasons_.SetListIndex(at);
+}
+
+void EditSeasonLogic::BoxChanged(int index, const std::string& text) {
+    if (loading_) return;
+    if (index < 0 || index >= static_cast<int>(boxes_.size())) return;
+    boxes_[static_cast<std::size_t>(index)] = text;
+    MarkEdited();
+    if (mode_ != kEditNew && (index == kBoxSeasonNumber || index == kBoxName)) UpdateListItemText();
+}
+
+void EditSeasonLogic::SeasonClicked() {
+    if (loading_) return;
+    Guarded("FEditSeason:Lst_Seasons_Click", [&] {
+        const long before = Seasons().RID();
+        const long clicked = Get_Value(seasons_);
+        if (SaveRecordIfDirty()) {
+            if (Seasons().FindRID(clicked)) {
+                LoadRecord();
+            } else {
+                MyMsgBox("Could not find SeasonID:" + std::to_string(clicked));
+            }
+        } else {
+            Flag loading(loading_);
+            if (Seasons().FindRID(before)) {
+                SetValue(seasons_, Variant(before));
+            } else {
+                MyMsgBox("Could not return to SeasonID:" + std::to_string(before));
+            }
+        }
+        Show("");
+        if (view_.displayStatus) view_.displayStatus();
+    });
+}
+
+void EditSeasonLogic::Command(int index) {
+    Guarded("FEditSeason:Command:" + std::to_string(index), [&] {
+        const auto traceShown = [&] {
+            if (view_.showTraceIfMessages && view_.showTraceIfMessages()) returningFromLog_ = true;
+        };
+        switch (index) {
+            case 0:
+                traceShown();
+                ControlsSave();
+                if (view_.hide) view_.hide();
+                return;
+            case 6: AddNewSeason(); return;
+            case 7: {
+                const int at = seasons_.ListIndex();
+                if (!Seasons().Delete()) return;
+                {
+                    Flag loading(loading_);
+                    Seasons().LoadSeasonNames(seasons_, false);
+                }
+                SelectListIndex(seasons_, static_cast<std::int16_t>(at));
+                SeasonClicked();
+                return;
+            }
+            case 8:
+                if (SaveRecord()) {
+                    RefreshListBox();
+                    LoadRecord();
+                }
+                traceShown();
+                break;
+            case 9:
+                if (mode_ == kEditNew) {
+                    mode_ = kEditViewing;
+                    if (!Seasons().FindRID(returnSeasonID_))
+                        MyMsgBox("Cannot return to season: " + std::to_string(returnSeasonID_));
+                }
+                RefreshListBox();
+                LoadRecord();
+                break;
+            case 11: advanced_ = !advanced_; break;
+            case 12: RefreshListBox(); return;
+            case 14:
+                CheckVQDataBase(boxes_[kBoxDatafile], 2, 2);
+                traceShown();
+                return;
+            case 15:
+                if (MyMsgBox(Lang(135) + " " + Lang(200), vbOKCancel) == vbOK) CreateNewSeason();
+                traceShown();
+                return;
+            case 16:
+                if (MyMsgBox(Lang(20040), vbOKCancel) == vbOK) CopyVQDatabase();
+                traceShown();
+                return;
+            case 17:
+                CreateDatabaseFile();
+                traceShown();
+                return;
+            case 18:
+                CheckVQDataBase(boxes_[kBoxDatafile], 3, 2);
+                traceShown();
+                return;
+            case 19: AdjustedSeasonDates(); return;
+            default: return;
+        }
+        if (view_.displayStatus) view_.displayStatus();
+    });
+}
+
+void EditSeasonLogic::ImportClicked() {
+    Guarded("FEditSeason:Import", [&] {
+        if (!AskYesNo("Import record(s) from another ALLSEAS.MDB file")) return;
+        if (Seasons().Import()) RefreshListBox();
+    });
+}
+
+void EditSeasonLogic::SortClicked() {
+    Guarded("FEditSeason:Sort", [&] {
+        if (!SaveRecord()) return;
+        SystemOptions().ToggleSort(0);
+        Seasons().Sort();
+        RefreshListBox();
+        Show(SystemOptions().SeasonsOrder());
+    });
+}
+
+void EditSeasonLogic::SourceChosen(int listIndex) {
+    if (loading_ || listIndex < 0) return;
+    Guarded("FEditSeason:SourceDatabaseName_Click", [&] {
+        std::string file, number, name;
+        long id = source_.ItemData(listIndex);
+        if (!Seasons().SeasonIDForMDBFileName(file, id, number, name)) return;
+        Flag loading(loading_);
+        source_.SetText(file);
+        choices_.copy = 0;
+        if (view_.showChoices) view_.showChoices();
+    });
+}
+
+void EditSeasonLogic::SourceBrowsed(const std::string& fullPath) {
+    if (fullPath.empty()) return;
+    Flag loading(loading_);
+    source_.SetText(fullPath);
+    choices_.copy = 0;
+    if (view_.showChoices) view_.showChoices();
+}
+
+bool EditSeasonLogic::QueryUnload() {
+    ControlsSave();
+    return SaveRecordIfDirty();
+}
+
+void EditSeasonLogic::ControlsSave() {
+    Guarded("FEditSeason:ControlsSave", [&] {
+        SaveLocalSetting(kSection, "SourceDatabaseName", Variant(DataRelativePath(source_.Text())));
+        SaveLocalSetting(kSection, "SetLastSeason", Variant(choices_.setLastSeason ? "1" : "0"));
+        SaveLocalSetting(kSection, "CopySeason", Variant(std::to_string(choices_.copy)));
+        SaveLocalSetting(kSection, "AdjustDates", Variant(choices_.adjustDates ? "1" : "0"));
+        SaveLocalSetting(kSection, "StartDate", Variant(choices_.startDate));
+        SaveLocalSetting(kSection, "Empty", Variant(std::to_string(choices_.readings)));
+        TraceEvent("FEditSeason", "ControlsSave()");
+    });
+}
+
+void EditSeasonLogic::ControlsLoad() {
+    Guarded("FEditSeason:ControlsLoad", [&] {
+        const auto choice = [](const Variant& v, int count, int fallback) {
+            const double n = NumberOrZero(v);
+            return n >= 0 && n < count ? static_cast<int>(n) : fallback;
+        };
+        source_.SetText(DataFullPath(GetLocalSetting(kSection, "SourceDatabaseName", Variant("Sample.MDB")).ToText()));
+        choices_.setLastSeason = IsNonZero(GetLocalSetting(kSection, "SetLastSeason", Variant("1"))) != 0;
+        choices_.copy = choice(GetLocalSetting(kSection, "CopySeason", Variant("0")), 3, 0);
+        choices_.adjustDates = IsNonZero(GetLocalSetting(kSection, "AdjustDates", Variant("1"))) != 0;
+        choices_.startDate = GetLocalSetting(kSection, "StartDate", Variant(Format(Now(), "d mmm"))).ToText();
+        choices_.readings = choice(GetLocalSetting(kSection, "Empty", Variant("1")), 3, 1);
+        if (view_.showChoices) view_.showChoices();
+        TraceEvent("FEditSeason", "ControlsLoad()");
+    });
+}
+
+// --- The season's datafile ----------------------------------------------------
+
+void EditSeasonLogic::CreateNewSeason() {
+    Guarded("FEditSeason:CreateNewSeason", [&] {
+        if (!CreateDatabaseFile()) {
+            Show("");
+            return;
+        }
+        if (choices_.copy == 0) CopyVQDatabase();
+        Show("");
+    });
+}
+
+bool EditSeasonLogic::CreateDatabaseFile() {
+    return Guarded("FEditSeason:CreateDatabaseFile", false, [&] {
+        const std::string path = DataFullPath(boxes_[kBoxDatafile]);
+        Trace("CreateDatabaseFile:" + path, TraceStart);
+        if (FileCheck(path) == 0) {
+            if (!IsSeasonDataFileName(path)) {
+                Trace(path + " exists, but not season data file", TraceError);
+                return false;
+            }
+            if (MyMsgBox(Lang(116) + ": " + path + " " + Lang(138) + "\r\n" + Lang(140) + " ?", vbYesNo | vbQuestion) !=
+                vbYes)
+                return false;
+            if (!AskAreYouSure(Lang(116) + ": " + path)) return false;
+            CloseDatabaseDB(destination_);
+            CloseDatabase(path);
+            std::filesystem::remove(NativePath(path));
+            Trace("Deleted " + path, TraceLog);
+        }
+        Show(Lang(135) + ": " + path);
+        CloseDatabaseDB(destination_);
+        if (!CreateVQDataBaseDB(path, destination_, 2)) return false;
+        Show("");
+        return true;
+    });
+}
+
+void EditSeasonLogic::CopyVQDatabase() {
+    Guarded("FEditSeason:CopyVQDatabase", [&] {
+        const std::string sourceText = source_.Text();
+        if (sourceText.empty()) {
+            MyMsgBox(Lang(20041));
+            if (view_.focusSource) view_.focusSource();
+            return;
+        }
+        SiteCopyOptions options;
+        options.source = DataFullPath(sourceText);
+        options.destination = DataFullPath(boxes_[kBoxDatafile]);
+        options.readings = choices_.readings;
+        std::string confirm = "Copy sites from: " + options.source + "\r\nTo: " + options.destination + "\r\n" +
+                              ReadingsCopyLine(options.readings);
+        if (choices_.adjustDates) {
+            options.start = SeasonStartDate(choices_.startDate);
+            if (!options.start) {
+                MyMsgBox("enter the season start date that all dates will be after");
+                if (view_.focusStartDate) view_.focusStartDate();
+                return;
+            }
+            confirm += "\r\nAdjust all dates to season start: " + Format(*options.start, "d mmm yyyy");
+        }
+        if (choices_.setLastSeason) {
+            std::string file = options.source, number, name;
+            long id = 0;
+            if (!Seasons().SeasonIDForMDBFileName(file, id, number, name)) {
+                MyMsgBox("Cannot find a season for " + options.source + "\r\nSo cannot set last season", vbExclamation);
+                return;
+            }
+            confirm += "\r\nSet Last Season to: " + name;
+            options.lastSeasonID = id;
+        }
+        if (!AskYesNo(confirm)) return;
+        if (!CheckVQDataBase(options.destination, 2, 1)) return;
+        Show(Lang(20042) + ": " + options.source);
+        // The copy opens the destination itself.
+        CloseDatabaseDB(destination_);
+        SiteCopyHost host;
+        host.progress = [&](const std::string& name, long n, long count) {
+            if (view_.progress) view_.progress(name + " " + std::to_string(n), n, count);
+        };
+        host.readingsFailed = [](const std::string&) { return AskOKCancel(Lang(134) + " " + Lang(210)); };
+        const SiteCopyResult r = CopySeasonSites(options, host);
+        if (r.handled > 0) {
+            Show(std::to_string(r.handled) + " copied");
+            std::string done = Lang(20043);
+            if (r.alreadyThere > 0)
+                done += "\r\n" + std::to_string(r.alreadyThere) +
+                        " site(s) were in the datafile already and were left as they are";
+            MyMsgBox(done);
+        }
+    });
+}
+
+void EditSeasonLogic::AdjustedSeasonDates() {
+    Guarded("FEditSeason:AdjustedSeasonDates", [&] {
+        const std::optional<double> start = SeasonStartDate(choices_.startDate);
+        if (!start) {
+            MyMsgBox("Enter the season start date that all dates will be after");
+            if (view_.focusStartDate) view_.focusStartDate();
+            return;
+        }
+        const std::string path = DataFullPath(boxes_[kBoxDatafile]);
+        const long count = SeasonSiteCount(path);
+        if (count < 0) return;
+        if (!AskYesNo("Adjust critical dates and graph scales in season: " + boxes_[kBoxName] + ", " +
+                      std::to_string(count) + " sites\r\nTo season start: " + Format(*start, "d mmm yyyy")))
+            return;
+        SiteCopyHost host;
+        host.progress = [&](const std::string& name, long n, long maximum) {
+            if (view_.progress) view_.progress(name + " " + std::to_string(n), n, maximum);
+        };
+        const long n = AdjustSeasonSiteDates(path, *start, host);
+        if (n >= 0) Show("Adjusted " + std::to_string(n) + " site(s)");
+    });
+}
+
+}  // namespace terva

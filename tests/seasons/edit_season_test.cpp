@@ -1,0 +1,151 @@
+#include "seasons/edit_season.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/paths/program_home.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_date.h"
+#include "db/quillon.h"
+#include "runtime/settings/settings.h"
+#include "seasons/seasons_fixture.h"
+#include "support/fake_controls.h"
+
+namespace terva {
+namespace {
+
+class EditSeasonTest : public test::SeasonsTest {
+protected:
+    void SetUp() override {
+        SeasonsTest::SetUp();
+        program.SetNow(DateSerial(2026, 12, 17) + 0.5);
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        view.status = [this](const std::string& text) { statuses.push_back(text); };
+    }
+    EditSeasonLogic& Editor() {
+        if (!editor) editor = std::make_unique<EditSeasonLogic>(seasons, source, view);
+        return *editor;
+    }
+    bool Exists(const std::string& name) { return std::filesystem::exists(program.Home() + name); }
+    bool Status(const std::string& text) {
+        return std::find(statuses.begin(), statuses.end(), text) != statuses.end();
+    }
+
+    test::FakeListControl seasons;
+    test::FakeListControl source{ListKind::ComboBox, 0};
+    EditSeasonLogic::View view;
+    std::vector<std::string> statuses;
+    std::unique_ptr<EditSeasonLogic> editor;
+};
+
+TEST_F(EditSeasonTest, AnEmptyRegisterStartsANewSeasonThatSaveStoresWithAnEmptyDatafile) {
+    Seasons().SetDatabaseName(all);
+    ASSERT_TRUE(Seasons().RefreshSeasons());
+    EditSeasonLogic& e = Editor();
+    e.Activate();
+    EXPECT_TRUE(program.Shown("No seasons"));
+    EXPECT_TRUE(program.Shown("Fill in the new season"));
+    EXPECT_EQ(e.Mode(), kEditNew);
+    EXPECT_EQ(e.HeightTwips(), 7020);
+    EXPECT_EQ(e.Box(kBoxSeasonNumber), "2026");
+    EXPECT_EQ(e.Box(kBoxName), "2026 season");
+    EXPECT_EQ(e.Box(kBoxComment), "Comment about 2026");
+    EXPECT_EQ(e.Box(kBoxDatafile), "2026DATA.MDB");
+    EXPECT_EQ(e.Box(kBoxID), "2");
+
+    e.Choices().copy = 1;
+    e.Command(8);
+    EXPECT_EQ(e.Mode(), kEditViewing);
+    EXPECT_EQ(e.HeightTwips(), 4615);
+    EXPECT_EQ(DCount(all, "*", "YEARS", "ID=2 AND NAME='2026 season'"), 1);
+    EXPECT_TRUE(Exists("2026DATA.MDB"));
+    EXPECT_EQ(DCount(program.Home() + "2026DATA.MDB", "*", "SITES"), 0);
+    ASSERT_EQ(seasons.ListCount(), 1);
+    EXPECT_EQ(seasons.List(0), "2026\t2026 season");
+}
+
+TEST_F(EditSeasonTest, TheAllSeasonsFileIsNeverMadeADatafile) {
+    Seasons().SetDatabaseName(all);
+    ASSERT_TRUE(Seasons().RefreshSeasons());
+    EditSeasonLogic& e = Editor();
+    e.Activate();
+    e.BoxChanged(kBoxDatafile, "ALLSEAS.MDB");
+    e.Choices().copy = 1;
+    e.Command(8);
+    EXPECT_EQ(DCount(all, "*", "YEARS"), 1);
+    EXPECT_TRUE(program.Shown("is not a season data file"));
+    EXPECT_TRUE(program.Traced("EditSeason", " exists, but not season data file"));
+    Database db;
+    ASSERT_TRUE(OpenDatabase(all, db));
+    EXPECT_FALSE(db->HasTableIn("main", "SITES"));
+}
+
+// The list shows the record being edited as selected; saving an edit must
+// not tick the season for the sets of seasons.
+TEST_F(EditSeasonTest, SavingAnEditKeepsTheSeasonsSelectedFlag) {
+    SeasonFile("OLD.MDB", {{1, "North", 8}});
+    AddSeason(3, "Old", "OLD.MDB");
+    ASSERT_TRUE(Open(3));
+    EditSeasonLogic& e = Editor();
+    e.Activate();
+    ASSERT_EQ(e.Mode(), kEditViewing);
+    e.BoxChanged(kBoxName, "Old renamed");
+    EXPECT_EQ(e.Mode(), kEditEdited);
+    EXPECT_EQ(seasons.List(seasons.ListIndex()), "2003\tOld renamed");
+    e.Command(8);
+    EXPECT_EQ(DLookUp(all, "NAME", "YEARS", "ID=3").ToText(), "Old renamed");
+    EXPECT_EQ(DLookUp(all, "SELECTED", "YEARS", "ID=3").Number(), 0);
+}
+
+TEST_F(EditSeasonTest, ABadStartDateStopsBeforeAnythingIsWritten) {
+    SeasonFile("OLD.MDB", {{1, "North", 8}});
+    AddSeason(3, "Old", "OLD.MDB");
+    ASSERT_TRUE(Open(3));
+    EditSeasonLogic& e = Editor();
+    e.Activate();
+    e.Choices().startDate = "31/31";
+    e.Choices().adjustDates = true;
+    const std::string old = program.Home() + "OLD.MDB";
+    e.Command(19);
+    EXPECT_TRUE(program.Shown("Enter the season start date that all dates will be after"));
+    source.SetText("OLD.MDB");
+    e.BoxChanged(kBoxDatafile, "NEW.MDB");
+    e.CopyVQDatabase();
+    EXPECT_TRUE(program.Shown("enter the season start date that all dates will be after"));
+    EXPECT_FALSE(Exists("NEW.MDB"));
+    EXPECT_EQ(DCount(old, "*", "SITES"), 1);
+}
+
+TEST_F(EditSeasonTest, AdjustDatesMovesTheShownSeasonsSites) {
+    const std::string file = SeasonFile("OLD.MDB", {{1, "North", 8}, {2, "South", 8}, {3, "East", 9}});
+    Run(file, "UPDATE SITES SET SEASONSTART=#2021-08-20#, DATE1=#2024-02-29#");
+    AddSeason(3, "Old", "OLD.MDB");
+    ASSERT_TRUE(Open(3));
+    EditSeasonLogic& e = Editor();
+    e.Activate();
+    e.Choices().startDate = "1 Jul 2025";
+    e.Command(19);
+    EXPECT_TRUE(program.Shown("Adjust critical dates and graph scales in season: Old, 3 sites"));
+    EXPECT_TRUE(Status("Adjusted 3 site(s)"));
+    EXPECT_DOUBLE_EQ(DLookUp(file, "SEASONSTART", "SITES", "SITE=3").Number(), DateSerial(2025, 8, 20));
+    EXPECT_DOUBLE_EQ(DLookUp(file, "DATE1", "SITES", "SITE=3").Number(), DateSerial(2026, 2, 28));
+}
+
+TEST_F(EditSeasonTest, SetLastSeasonNeedsTheSourceToBelongToASeason) {
+    SeasonFile("STRAY.MDB", {{1, "North", 8}});
+    SeasonFile("OLD.MDB", {{1, "North", 8}});
+    AddSeason(3, "Old", "OLD.MDB");
+    ASSERT_TRUE(Open(3));
+    EditSeasonLogic& e = Editor();
+    e.Activate();
+    source.SetText("STRAY.MDB");
+    e.Choices().adjustDates = false;
+    e.Choices().setLastSeason = true;
+    e.CopyVQDatabase();
+    EXPECT_TRUE(program.Shown("So cannot set last season"));
+    EXPECT_FALSE(program.Shown("Copy sites from:"));
+}
+
+}  // namespace
+}  // namespace terva
