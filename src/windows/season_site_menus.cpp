@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kEditSeason = "frm_EditSeason";
 constexpr const char* kEditSite = "Frm_EditSite";
 constexpr const char* kSortOptions = "frm_SortOptions";
+constexpr const char* kWhereOptions = "frm_WhereOptions";
 constexpr const char* kImport = "Frm_Import";
 
 }  // namespace
@@ -74,9 +75,13 @@ void SeasonSiteMenus::mnu_Sites_Click(int index) {
 }
 
 void SeasonSiteMenus::mnu_Where_Click(int index) {
-    if (index != 0) return;
+    if (index != 0 && index != 4) return;
     Guarded("MDI:mnu_Where", [&] {
-        target_.LetWhereID(WhereAll, 0);
+        if (index == 4) {
+            target_.ShowModal(kWhereOptions, false);
+        } else {
+            target_.LetWhereID(WhereAll, 0);
+        }
         target_.ShowInFront(window_names::kSites);
     });
 }

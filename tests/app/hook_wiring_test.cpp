@@ -68,8 +68,6 @@ struct Later {
     const char* what;
 };
 const std::vector<Later> kSetByLaterSubsystem = {
-    {"Seasons().WindowHooks().status", 9, "the all-seasons window's status line"},
-    {"Seasons().WindowHooks().synchroniseCurrentRecord", 9, "the all-seasons window's list"},
     {"Seasons().Windows().summaryRefreshIfVisible", 21, "the summary window"},
     {"ReportHooksOf().ddInitialise", 28, "the graph hot spots' drag objects"},
     {"ReportHooksOf().graphsDoCommand", 27, "the graph window's print command"},
@@ -100,6 +98,8 @@ const std::vector<FromEntry> kSetByProgramEntry = {
     {"StartUpHooksOf().installStartingSet", "demo::RegisterDemoInstall"},
     {"StartUpHooksOf().startingSetDue", "demo::RegisterDemoInstall"},
     {"Seasons().Windows().configureAllMenus", "the main window, while it is open"},
+    {"Seasons().WindowHooks().status", "the all-seasons window, while it is open"},
+    {"Seasons().WindowHooks().synchroniseCurrentRecord", "the all-seasons window, while it is open"},
 };
 
 struct Hook {

@@ -154,6 +154,15 @@ TEST_F(SeasonCopyTest, ASourceWithoutSitesCopiesNothing) {
     EXPECT_EQ(Count(dst, "SITES"), 0);
 }
 
+TEST_F(SeasonCopyTest, AJetFileIsNoSourceAndNothingIsWritten) {
+    const std::string jet = program.WriteFile("JET.MDB", std::string("\x00\x01\x00\x00Standard Jet DB\x00", 20) +
+                                                             std::string(2048, '\x7f'));
+    const SiteCopyResult r = CopySeasonSites({jet, dst, kCopyAll}, {});
+    EXPECT_FALSE(r.opened);
+    EXPECT_EQ(r.copied, 0);
+    EXPECT_EQ(Count(dst, "SITES"), 0);
+}
+
 TEST_F(SeasonCopyTest, AdjustingADatafileMovesEverySiteOnce) {
     Run(src, "UPDATE SITES SET DATE1=#2022-03-10#, TGRAPH='a~b~c~5 Sep 2022~x' WHERE SITE=2");
     long progress = 0;

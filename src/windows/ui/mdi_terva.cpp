@@ -32,6 +32,11 @@
 #include "windows/readings/ui/frm_readings.h"
 #include "runtime/ui/qt_common_dialog.h"
 #include "runtime/ui/qt_monitors.h"
+#include "formulas/ui/frm_field_lists.h"
+#include "formulas/ui/frm_global_formulas.h"
+#include "seasons/ui/frm_edit_season.h"
+#include "seasons/ui/frm_seasons.h"
+#include "seasons/ui/frm_sites_order.h"
 #include "windows/menu_tree.h"
 #include "windows/probe_help_menus.h"
 #include "windows/readings/ui/frm_column_dialogs.h"
@@ -103,6 +108,7 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     windows.active = [this]() -> IChildWindow* { return QtChildWindow::Of(mdi_->currentSubWindow()); };
     RegisterDialogs();
     RegisterSitesWindow(*this);
+    RegisterSeasonsWindow(*this);
     RegisterReadingsWindowOpener();
     resize(1024, 700);
 }
@@ -120,6 +126,12 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_GraphGlobalOptions", [this] { frm_GraphGlobalOptions(this).exec(); }},
         {"Frm_GraphOptions", [this] { Frm_GraphOptions(this).exec(); }},
         {"frm_About", [this] { frm_About(this).Display(1); }},
+        {"frm_EditSeason", [this] { ShowEditSeason(this, false); }},
+        {"frm_EditSeason:AddMode", [this] { ShowEditSeason(this, true); }},
+        {"frm_SortOptions", [this] { ShowSortOptions(this); }},
+        {"frm_WhereOptions", [this] { ShowWhereOptions(this); }},
+        {"Frm_GlobalFormulas", [this] { ShowGlobalFormulas(this); }},
+        {"Frm_FieldLists", [this] { ShowFieldLists(this, [this] { return logic_->LoadFieldListMenu(); }); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);

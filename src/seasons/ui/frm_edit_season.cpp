@@ -1,0 +1,347 @@
+#include "seasons/ui/frm_edit_season.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/system/monitors.h"
+#include "runtime/trace/trace_file.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text_control.h"
+#include "db/season_files.h"
+
+namespace terva {
+
+namespace {
+
+int ToPixelsX(int twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelX())); }
+int ToPixelsY(int twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelY())); }
+
+QPushButton* Button(QWidget* parent, const char* name, int index, const char* caption, const char* tip = nullptr) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    if (index >= 0) b->setProperty("Index", index);
+    if (tip) b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+frm_EditSeason::frm_EditSeason(QWidget* parent) : QDialog(parent) {
+    setObjectName("frm_EditSeason");
+    setProperty("Tag", 4100);
+    setWindowTitle("Edit Seasons");
+    setModal(true);
+    Build();
+    list_ = std::make_unique<QtListBox>(lst_Seasons);
+    source_ = std::make_unique<QtComboBox>(Cmb_SourceDatabaseName);
+    progress_.Initialise(Pic_Status, 0, 100);
+    EditSeasonLogic::View view;
+    view.showRecord = [this] { ShowRecord(); };
+    view.displayStatus = [this] { DisplayStatus(); };
+    view.status = [this](const std::string& text) { progress_.Status(text, 0); };
+    view.progress = [this](const std::string& text, long value, long maximum) {
+        progress_.ProgressStatus(text, static_cast<std::int32_t>(value), 1, static_cast<std::int32_t>(maximum));
+    };
+    view.focusName = [this] { txt_Seasons[kBoxName]->setFocus(); };
+    view.focusStartDate = [this] { Txt_StartDate->setFocus(); };
+    view.focusSource = [this] { Cmb_SourceDatabaseName->setFocus(); };
+    view.hide = [this] { hide(); };
+    view.showChoices = [this] { ShowChoices(); };
+    view.showTraceIfMessages = [] { return ShowTraceIfMessages(); };
+    logic_ = std::make_unique<EditSeasonLogic>(*list_, *source_, std::move(view));
+
+    for (auto& [index, box] : txt_Seasons) {
+        connect(box, &QLineEdit::textChanged, this,
+                [this, i = index](const QString& text) { logic_->BoxChanged(i, text.toStdString()); });
+    }
+    connect(lst_Seasons, &QListWidget::currentRowChanged, this, [this] { logic_->SeasonClicked(); });
+    for (auto& [index, button] : cmd_doit) {
+        connect(button, &QPushButton::clicked, this, [this, i = index] {
+            ReadChoices();
+            logic_->Command(i);
+            if (i != 0) DisplayStatus();
+        });
+    }
+    connect(cmd_Import, &QPushButton::clicked, this, [this] { logic_->ImportClicked(); });
+    connect(cmd_Sort, &QPushButton::clicked, this, [this] { logic_->SortClicked(); });
+    connect(Cmb_SourceDatabaseName, qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { logic_->SourceChosen(index); });
+    connect(cmd_CopyMDB, &QPushButton::clicked, this, [this] {
+        QtTextControl text(Cmb_SourceDatabaseName->lineEdit());
+        if (BrowseMDBFileIntoControl(0, text, "Season data file")) logic_->SourceBrowsed(text.Text());
+    });
+    for (int i = 0; i < 2; ++i) connect(cmd_browseMDB[i], &QPushButton::clicked, this, [this, i] { Browse(i); });
+    LoadCaptions(this);
+    // Boxes the window sets itself start quiet.
+    ShowChoices();
+}
+
+frm_EditSeason::~frm_EditSeason() = default;
+
+void frm_EditSeason::Build() {
+    lst_Seasons = new QListWidget(this);
+    lst_Seasons->setObjectName("lst_Seasons");
+    lst_Seasons->setStyleSheet("QListWidget { background: rgb(255, 251, 240); }");
+    lst_Seasons->setMinimumWidth(140);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName("SSTab1");
+    auto* record = new QWidget;
+    auto* form = new QFormLayout(record);
+    form->setContentsMargins(4, 4, 4, 4);
+    form->setVerticalSpacing(2);
+    const struct {
+        int index;
+        const char* label;
+    } boxes[] = {{12, "ID:"},       {0, "Season:"},  {1, "Name:"},         {2, "Comment:"},
+                 {3, "Datafile:"},  {4, "Connect"},  {9, "Current site"}, {11, "File:"}};
+    for (const auto& b : boxes) {
+        auto* box = new QLineEdit(record);
+        box->setObjectName("txt_Seasons");
+        box->setProperty("Index", b.index);
+        txt_Seasons[b.index] = box;
+        auto* label = new QLabel(b.label, record);
+        label->setBuddy(box);
+        if (b.index == kBoxDatafile || b.index == kBoxFarmFile) {
+            const int k = b.index == kBoxDatafile ? 0 : 1;
+            cmd_browseMDB[k] = Button(record, "cmd_browseMDB", k, "...");
+            cmd_browseMDB[k]->setFixedWidth(28);
+            auto* row = new QHBoxLayout;
+            row->addWidget(box);
+            row->addWidget(cmd_browseMDB[k]);
+            form->addRow(label, row);
+        } else {
+            form->addRow(label, box);
+        }
+    }
+    txt_Seasons[kBoxID]->setReadOnly(true);
+    txt_Seasons[kBoxCurrentSite]->setReadOnly(true);
+    txt_Seasons[kBoxFarmFile]->setToolTip(
+        "FARMS can be either in an MDB file selected on SystemOptions; or a separate MDB file for each season. "
+        "Leave blank to use SystemOptions file.");
+    SSTab1->addTab(record, "Season");
+
+    auto* buttons = new QGridLayout;
+    buttons->setSpacing(3);
+    const struct {
+        int index;
+        const char* caption;
+        const char* tip;
+    } main[] = {{8, "&Save", nullptr},      {9, "Cancel", nullptr}, {6, "&New", "Create a new season"},
+                {7, "Delete", nullptr},     {12, "&Refresh", nullptr}, {11, "&Advanced...", nullptr},
+                {10, "&Help", nullptr},     {0, "&Close", nullptr}};
+    int at = 0;
+    for (const auto& b : main) {
+        cmd_doit[b.index] = Button(this, "cmd_doit", b.index, b.caption, b.tip);
+        buttons->addWidget(cmd_doit[b.index], at / 2, at % 2);
+        ++at;
+    }
+    cmd_Import = Button(this, "cmd_Import", -1, "&Import", "Import season records from another MDB file");
+    cmd_Sort = Button(this, "cmd_Sort", -1, "Sort");
+    buttons->addWidget(cmd_Import, at / 2, 0);
+    buttons->addWidget(cmd_Sort, at / 2, 1);
+    buttons->setRowStretch(at / 2 + 1, 1);
+
+    Frame_NewSeason = new QGroupBox("New season", this);
+    Frame_NewSeason->setObjectName("Frame_NewSeason");
+    auto* fresh = new QGridLayout(Frame_NewSeason);
+    fresh->setVerticalSpacing(2);
+    copyGroup_ = new QButtonGroup(this);
+    const char* copyCaptions[] = {"&Copy an existing season datafile", "Create a new, &empty Datafile",
+                                  "Do &not create season datafile"};
+    for (int i = 0; i < 3; ++i) {
+        Opt_Copy[i] = new QRadioButton(copyCaptions[i], Frame_NewSeason);
+        Opt_Copy[i]->setObjectName("Opt_Copy");
+        Opt_Copy[i]->setProperty("Index", i);
+        copyGroup_->addButton(Opt_Copy[i], i);
+        fresh->addWidget(Opt_Copy[i], i, 0);
+    }
+    Cmb_SourceDatabaseName = new QComboBox(Frame_NewSeason);
+    Cmb_SourceDatabaseName->setObjectName("Cmb_SourceDatabaseName");
+    Cmb_SourceDatabaseName->setEditable(true);
+    Cmb_SourceDatabaseName->setMinimumContentsLength(16);
+    cmd_CopyMDB = Button(Frame_NewSeason, "cmd_CopyMDB", -1, "...");
+    cmd_CopyMDB->setFixedWidth(28);
+    auto* sourceRow = new QHBoxLayout;
+    sourceRow->addWidget(Cmb_SourceDatabaseName, 1);
+    sourceRow->addWidget(cmd_CopyMDB);
+    fresh->addLayout(sourceRow, 0, 1);
+    Frame_Readings = new QGroupBox("Which &readings", Frame_NewSeason);
+    Frame_Readings->setObjectName("Frame_Readings");
+    auto* readings = new QHBoxLayout(Frame_Readings);
+    readings->setContentsMargins(4, 2, 4, 2);
+    emptyGroup_ = new QButtonGroup(this);
+    const char* emptyCaptions[] = {"&Empty", "&Full and Refill", "All data"};
+    for (int i = 0; i < 3; ++i) {
+        Opt_Empty[i] = new QRadioButton(emptyCaptions[i], Frame_Readings);
+        Opt_Empty[i]->setObjectName("Opt_Empty");
+        Opt_Empty[i]->setProperty("Index", i);
+        emptyGroup_->addButton(Opt_Empty[i], i);
+        readings->addWidget(Opt_Empty[i]);
+    }
+    fresh->addWidget(Frame_Readings, 1, 1, 2, 1);
+    Chk_AdjustDates = new QCheckBox("Adjust all dates to be after:", Frame_NewSeason);
+    Chk_AdjustDates->setObjectName("Chk_AdjustDates");
+    Txt_StartDate = new QLineEdit(Frame_NewSeason);
+    Txt_StartDate->setObjectName("Txt_StartDate");
+    Txt_StartDate->setMaximumWidth(120);
+    Chk_SetLastSeason = new QCheckBox("Set last season", Frame_NewSeason);
+    Chk_SetLastSeason->setObjectName("Chk_SetLastSeason");
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(Chk_AdjustDates);
+    dates->addWidget(Txt_StartDate);
+    dates->addStretch(1);
+    dates->addWidget(Chk_SetLastSeason);
+    fresh->addLayout(dates, 3, 0, 1, 2);
+
+    Frame_Maintenance = new QGroupBox("Maintenance", this);
+    Frame_Maintenance->setObjectName("Frame_Maintenance");
+    auto* upkeep = new QGridLayout(Frame_Maintenance);
+    upkeep->setSpacing(3);
+    const struct {
+        int index;
+        const char* caption;
+        const char* tip;
+    } care[] = {{14, "Re-Attach", nullptr},     {15, "Create New Season", nullptr},
+                {16, "Copy  Sites", nullptr},   {17, "Create Datafile", nullptr},
+                {18, "Check Structure", nullptr}, {19, "Adjust dates", "Adjust all dates in Season"}};
+    at = 0;
+    for (const auto& b : care) {
+        cmd_doit[b.index] = Button(Frame_Maintenance, "cmd_doit", b.index, b.caption, b.tip);
+        upkeep->addWidget(cmd_doit[b.index], 0, at++);
+    }
+
+    Lbl_EditStatus = new QLabel("Edit/Add", this);
+    Lbl_EditStatus->setObjectName("Lbl_EditStatus");
+    Pic_Status = new QtPictureBox(this);
+    Pic_Status->setObjectName("Pic_Status");
+    Pic_Status->setFixedHeight(fontMetrics().height() + 6);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(lst_Seasons, 2);
+    top->addWidget(SSTab1, 5);
+    top->addLayout(buttons);
+    auto* status = new QHBoxLayout;
+    status->addWidget(Lbl_EditStatus);
+    status->addWidget(Pic_Status, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addLayout(top, 1);
+    layout->addWidget(Frame_NewSeason);
+    layout->addWidget(Frame_Maintenance);
+    layout->addLayout(status);
+}
+
+void frm_EditSeason::ShowRecord() {
+    for (auto& [index, box] : txt_Seasons) box->setText(QString::fromStdString(logic_->Box(index)));
+}
+
+void frm_EditSeason::ShowChoices() {
+    const NewSeasonChoices& c = logic_->Choices();
+    Opt_Copy[std::clamp(c.copy, 0, 2)]->setChecked(true);
+    Opt_Empty[std::clamp(c.readings, 0, 2)]->setChecked(true);
+    Chk_AdjustDates->setChecked(c.adjustDates);
+    Chk_SetLastSeason->setChecked(c.setLastSeason);
+    Txt_StartDate->setText(QString::fromStdString(c.startDate));
+}
+
+void frm_EditSeason::ReadChoices() {
+    NewSeasonChoices& c = logic_->Choices();
+    c.copy = std::max(0, copyGroup_->checkedId());
+    c.readings = std::max(0, emptyGroup_->checkedId());
+    c.adjustDates = Chk_AdjustDates->isChecked();
+    c.setLastSeason = Chk_SetLastSeason->isChecked();
+    c.startDate = Txt_StartDate->text().toStdString();
+}
+
+void frm_EditSeason::DisplayStatus() {
+    Guarded("FEditSeason:AddNewSeason", [&] {
+        const int mode = logic_->Mode();
+        const bool expanded = mode == kEditNew || logic_->Advanced();
+        Opt_Copy[1]->setVisible(true);
+        Frame_NewSeason->setVisible(expanded);
+        Frame_NewSeason->setEnabled(expanded);
+        Opt_Copy[0]->setVisible(expanded);
+        Opt_Copy[2]->setVisible(expanded);
+        Lbl_EditStatus->setText(mode == kEditNew ? "New" : mode == kEditEdited ? "Edit" : "");
+        Lbl_EditStatus->setVisible(mode != kEditViewing);
+        const bool viewing = mode == kEditViewing;
+        for (int i : {6, 7, 0, 14, 15, 16, 17, 18, 19}) cmd_doit[i]->setEnabled(viewing);
+        for (int i : {8, 9}) cmd_doit[i]->setEnabled(!viewing);
+        cmd_Import->setEnabled(viewing);
+        Frame_Maintenance->setVisible(logic_->Advanced());
+        const QSize target(ToPixelsX(EditSeasonLogic::kWidthTwips), ToPixelsY(logic_->HeightTwips()));
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (size() != target) resize(target);
+        setFixedSize(target);
+    });
+}
+
+void frm_EditSeason::Browse(int index) {
+    Guarded("FEditSeason:GetMDB", [&] {
+        ReadChoices();
+        QLineEdit* box = txt_Seasons[index == 0 ? kBoxDatafile : kBoxFarmFile];
+        const bool creating = logic_->Mode() == kEditNew && logic_->Choices().copy != 2;
+        std::string file = DataFullPath(box->text().toStdString());
+        if (!BrowseFile(creating ? 1 : 0, file, index == 0 ? "Season" : "Farms", "MDB")) return;
+        box->setText(QString::fromStdString(DataRelativePath(file)));
+        if (!creating) CheckVQDataBase(txt_Seasons[kBoxDatafile]->text().toStdString(), 2, -1);
+    });
+}
+
+void frm_EditSeason::Activate() {
+    logic_->Activate();
+    DisplayStatus();
+}
+
+void frm_EditSeason::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Activate();
+}
+
+// Escape is "&Close" while viewing and "Cancel" while editing.
+void frm_EditSeason::reject() {
+    ReadChoices();
+    logic_->Command(logic_->Mode() == kEditViewing ? 0 : 9);
+    if (isVisible()) DisplayStatus();
+}
+
+void frm_EditSeason::closeEvent(QCloseEvent* event) {
+    ReadChoices();
+    if (!logic_->QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void ShowEditSeason(QWidget* parent, bool addMode) {
+    frm_EditSeason dialog(parent);
+    if (addMode) dialog.AddMode();
+    dialog.exec();
+}
+
+}  // namespace terva

@@ -1,0 +1,64 @@
+#pragma once
+// "All Seasons": the first child window of the main window.
+#include <QWidget>
+#include <map>
+#include <memory>
+
+#include "runtime/controls/progress.h"
+#include "windows/seasons_window.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace terva {
+
+class MDIForm_Terva;
+class QtListBox;
+class QtPictureBox;
+
+class frm_Seasons : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_Seasons(QWidget* parent = nullptr);
+    ~frm_Seasons() override;
+
+    SeasonsWindowLogic& Logic() { return *logic_; }
+    void Activate() { logic_->Activate(); }
+    void Resize();
+    // What the buttons run; the main window sets them.
+    SeasonsWindowLogic::View& Tasks() { return tasks_; }
+    QTimer* Timer_Heartbeat = nullptr;
+
+    QListWidget* lst_Seasons = nullptr;
+    QtPictureBox* Pic_Status = nullptr;
+    std::map<int, QPushButton*> cmd_doit;
+    QWidget* Pic_Virtual = nullptr;
+    QLabel* Lbl_Resources = nullptr;
+
+    void ProgessMax(long value) { progress_.Max(static_cast<std::int32_t>(value)); }
+    void ProgessMin(long value) { progress_.Min(static_cast<std::int32_t>(value)); }
+    void ProgessStatus(const std::string& text, long value) { progress_.Status(text, static_cast<std::int32_t>(value)); }
+    void Status(const std::string& text) { progress_.Status(text, 0); }
+
+public slots:
+    void MyRefresh(const QString& reason);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    std::unique_ptr<QtListBox> list_;
+    SeasonsWindowLogic::View tasks_;
+    std::unique_ptr<SeasonsWindowLogic> logic_;
+    CProgress progress_;
+    bool unloaded_ = false;
+};
+
+// Makes "frm_Seasons" openable: the window goes into the main window's area.
+void RegisterSeasonsWindow(MDIForm_Terva& main);
+
+}  // namespace terva

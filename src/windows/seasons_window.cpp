@@ -1,0 +1,210 @@
+#include "windows/seasons_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "options/system_options.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/settings/settings.h"
+#include "seasons/seasons.h"
+#include "windows/navigate.h"
+
+namespace terva {
+
+namespace {
+
+constexpr int kMargin = 120;
+constexpr int kButtonColumnAt = 4500;
+
+class Guard {
+public:
+    explicit Guard(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~Guard() { flag_ = old_; }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
+
+}  // namespace
+
+SeasonsLayout LayOutSeasons(int scaleWidth, int scaleHeight, int w, int h, int statusHeight) {
+    SeasonsLayout l;
+    const int m = kMargin;
+    const int x = std::min(scaleWidth - w - m, kButtonColumnAt);
+    l.list = {m, m, std::max(0, x - 2 * m), std::max(0, scaleHeight - 2 * m - statusHeight)};
+    l.status = {m, scaleHeight - statusHeight - m, l.list.width, statusHeight};
+    l.buttons[0] = {x, m, w, h};
+    l.buttons[1] = {x, m + h + m, w, h};
+    l.buttons[2] = {x, l.buttons[1].top + 2 * h + m, w, h};
+    l.buttons[3] = {x, l.buttons[2].top + h + m, w, h};
+    l.buttons[4] = {x, scaleHeight - m - h, w, h};
+    l.diagnosticLeft = x + w + 3 * m;
+    return l;
+}
+
+SeasonsWindowLogic::SeasonsWindowLogic(IListControl& list, View view, INavigationSource* source)
+    : list_(list),
+      view_(std::move(view)),
+      navigate_(source ? std::make_unique<CNavigate>(*source) : std::make_unique<CNavigate>()) {}
+
+SeasonsWindowLogic::~SeasonsWindowLogic() = default;
+
+void SeasonsWindowLogic::Trace(const std::string& text, int section) {
+    if (loaded_) ProcedureTraceL(section, "FSeasons", TraceLog, text);
+}
+
+long SeasonsWindowLogic::StoredSeason() const {
+    const Variant stored = GetLocalSetting(kName, "CurrentSeason", Variant(SystemOptions().PostSeason()));
+    return std::lround(NumberOrZero(stored));
+}
+
+void SeasonsWindowLogic::WriteCurrentSeason() { SaveLocalSetting(kName, "CurrentSeason", Variant(Seasons().RID())); }
+
+void SeasonsWindowLogic::Caption() {
+    if (view_.setCaption) view_.setCaption(AppFullPath(Seasons().DatabaseName()));
+}
+
+void SeasonsWindowLogic::Load() {
+    Guarded("FSeasons:Load", [&] {
+        TraceEvent("FSEASONS", "Load()");
+        loaded_ = true;
+        navigate_->Configure(kName);
+        const long id = StoredSeason();
+        if (Seasons().RefreshSeasons()) {
+            if (!Seasons().FindRID(id)) Trace("FindRID fail:" + std::to_string(id));
+        }
+        ReLoadListBoxAndSetToPostSeason();
+        TraceEvent("FSEASONS", "/Load()");
+    });
+}
+
+void SeasonsWindowLogic::Activate() {
+    Guarded("FSeasons:Activate", [&] {
+        TraceEvent("FSEASONS", "Activate()");
+        if (!Synchronise("ACTIVATE")) Trace("Synchronise fail");
+        if (view_.configureAllMenus) view_.configureAllMenus();
+        loaded_ = true;
+        TraceEvent("FSEASONS", "/Activate()");
+    });
+}
+
+bool SeasonsWindowLogic::Synchronise(const std::string& caller) {
+    if (!loaded_) return true;
+    return Guarded("FSeasons:Synchronise:SeasonID=" + std::to_string(Seasons().RememberedSeason()) + " :caller=" + caller,
+                   false, [&] {
+                       if (!Seasons().RefreshSeasons()) return false;
+                       WriteCurrentSeason();
+                       ConfigureNavigation(caller);
+                       return true;
+                   });
+}
+
+int SeasonsWindowLogic::ConfigureNavigation(const std::string& caller) {
+    return Guarded("FSeasons:ConfigureNavigation", 10, [&] {
+        const int code = navigate_->Calculate();
+        Trace("ConfigureNavigation:" + caller + ":" + std::to_string(code), TraceSynchronise);
+        {
+            Guard guard(settingUp_);
+            if (code <= 1) Seasons().LoadSeasonNames(list_, true);
+            if (code <= 2) SetValue(list_, Variant(Seasons().RID()));
+        }
+        Caption();
+        return code;
+    });
+}
+
+void SeasonsWindowLogic::ReLoadListBoxAndSetToPostSeason() {
+    Guarded("FSeasons:ReLoadListBoxAndSetToPostSeason", [&] {
+        if (!Seasons().RefreshSeasons()) return;
+        {
+            Guard guard(settingUp_);
+            Seasons().LoadSeasonNames(list_, false);
+            const long id = StoredSeason();
+            if (Seasons().FindRidAndSynchronise(id, kName)) {
+                SetValue(list_, Variant(Seasons().RID()));
+            } else if (list_.ListCount() == 0) {
+                if (view_.status) view_.status("no seasons");
+            } else {
+                // The stored season is gone: the first one takes its place.
+                list_.SetListIndex(0);
+                if (Seasons().FindRidAndSynchronise(list_.ItemData(0), kName)) SetValue(list_, Variant(Seasons().RID()));
+            }
+        }
+        Caption();
+    });
+}
+
+void SeasonsWindowLogic::RefreshListBox() {
+    if (!loaded_) return;
+    Guarded("FSeasons:RefreshListBox", [&] {
+        Guard guard(settingUp_);
+        Seasons().LoadSeasonNames(list_, true);
+    });
+}
+
+void SeasonsWindowLogic::SynchroniseCurrentRecord() {
+    if (!loaded_) return;
+    Guard guard(settingUp_);
+    SetValue(list_, Variant(Seasons().RID()));
+}
+
+void SeasonsWindowLogic::SeasonClicked() {
+    const long id = list_.ListIndex() < 0 ? -1 : list_.ItemData(list_.ListIndex());
+    if (settingUp_) return;
+    Guarded("FSeasons:Seasons_Click", [&] {
+        if (!Seasons().FindRidAndSynchronise(id, kName)) return;
+        WriteCurrentSeason();
+        if (view_.configureAllMenus) view_.configureAllMenus();
+    });
+}
+
+void SeasonsWindowLogic::SeasonDoubleClicked() {
+    if (list_.ListIndex() < 0) return;
+    Guarded("FSeasons:Seasons_DblClick", [&] { Seasons().FindRID(list_.ItemData(list_.ListIndex())); });
+}
+
+void SeasonsWindowLogic::Command(int index) {
+    Guarded("FSeasons:Command", [&] {
+        Trace("Command:" + std::to_string(index), TraceSynchronise);
+        if (!Seasons().RefreshSeasons()) return;
+        const auto run = [](const std::function<void()>& f) {
+            if (f) f();
+        };
+        switch (index) {
+            case 16: run(view_.uploadAndPost); break;
+            case 12: run(view_.showSites); break;
+            case 13:
+                run(view_.editSeason);
+                {
+                    Guard guard(settingUp_);
+                    Seasons().LoadSeasonNames(list_, true);
+                }
+                break;
+            case 10: run(view_.help); break;
+            case 0: run(view_.exitProgram); break;
+            case 5: run(view_.checkMonitors); break;
+            case 4: run(view_.checkResources); break;
+            default: break;
+        }
+    });
+}
+
+void SeasonsWindowLogic::Heartbeat() {
+    Guarded("FSeasons:Timer", [&] {
+        const std::string now = Format(Now(), "d mmm yyyy hh:nn");
+        if (view_.status) view_.status(now);
+        if (view_.mainMinimised && view_.mainMinimised() && view_.setMainCaption) view_.setMainCaption(now);
+    });
+}
+
+}  // namespace terva

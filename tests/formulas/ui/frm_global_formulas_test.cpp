@@ -1,0 +1,60 @@
+// The formulas window on the demonstration season: the grid shows the
+// formulas with their values, Delete works on the first row, and closing
+// with edits asks before it goes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+
+#include "base/kernel/message_box.h"
+#include "base/paths/program_home.h"
+#include "formulas/global_formulas.h"
+#include "formulas/ui/frm_global_formulas.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+class FormulasNewUser : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        program.WriteFile("Shared/FORMULAS.TXT",
+                          "Selected,Formula,Format,StyleNumber,Name,Number,Spare\r\n"
+                          "0,\"1+1\",\"\",1,\"Two\",\"1\",\"\"\r\n-1,\"2*3\",\"\",1,\"Six\",\"2\",\"\"\r\n");
+    }
+};
+
+TEST_F(FormulasNewUser, SeesTheFormulasWithTheirValuesAndCancelKeepsEditsOpen) {
+    Frm_GlobalFormulas window;
+    window.show();
+    QApplication::processEvents();
+    const QAbstractItemModel* model = window.TDBGrid1->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->index(0, 2).data().toString(), "Two");
+    EXPECT_EQ(model->index(1, 5).data().toString(), "6");
+    EXPECT_EQ(model->headerData(5, Qt::Horizontal).toString(), "Result");
+    EXPECT_TRUE(window.cmd_Doit[6]->isEnabled());
+    const QImage image = window.grab().toImage();
+    image.save(QString::fromStdString(test::ArtefactFolder() + "/Frm_GlobalFormulas.png"));
+    const QRect cell = window.TDBGrid1->visualRect(model->index(0, 2));
+    EXPECT_FALSE(cell.isEmpty());
+    EXPECT_GT(window.MSFlexGrid_Dictionary->rowCount(), 0);
+
+    GlobalFormulas().SetName(1, "Deux");
+    program.Messages().answers = {vbCancel};
+    window.cmd_Doit[1]->click();
+    EXPECT_TRUE(window.isVisible());
+    program.Messages().answers = {vbNo};
+    window.cmd_Doit[0]->click();
+    EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace terva

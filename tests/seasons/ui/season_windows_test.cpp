@@ -1,0 +1,132 @@
+// A new user on the demonstration season: All Seasons lists it and makes a
+// click current everywhere; the season editor opens on it compact, and
+// expanded for a new season that copies its sites.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+
+#include "base/paths/file_paths.h"
+#include "base/paths/program_home.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_date.h"
+#include "db/quillon.h"
+#include "runtime/settings/settings.h"
+#include "seasons/seasons.h"
+#include "seasons/ui/frm_edit_season.h"
+#include "runtime/ui/qt_picture_box.h"
+#include "seasons/ui/frm_seasons.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+class SeasonWindowsNewUser : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+    }
+    static bool Blank(const QImage& image, const QRect& area) {
+        const QColor first = image.pixelColor(area.topLeft());
+        for (int y = area.top(); y <= area.bottom(); y += 2) {
+            for (int x = area.left(); x <= area.right(); x += 2) {
+                if (image.pixelColor(x, y) != first) return false;
+            }
+        }
+        return true;
+    }
+    static QRect Scaled(const QImage& image, const QRect& r) {
+        const qreal s = image.devicePixelRatio();
+        return {static_cast<int>(r.x() * s), static_cast<int>(r.y() * s), static_cast<int>(r.width() * s),
+                static_cast<int>(r.height() * s)};
+    }
+};
+
+TEST_F(SeasonWindowsNewUser, AllSeasonsShowsTheDemoSeasonSelectedAndAClickStoresIt) {
+    frm_Seasons window;
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    QListWidget* list = window.lst_Seasons;
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text().toStdString(), "2025\tDemo season 2025-26");
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(list->item(0)->isSelected());
+    EXPECT_EQ(window.cmd_doit[16]->text(), "&Upload/Post");
+    const QImage image = window.grab().toImage();
+    image.save(QString::fromStdString(test::ArtefactFolder() + "/frm_Seasons_demo.png"));
+    EXPECT_FALSE(Blank(image, Scaled(image, list->geometry().adjusted(4, 4, -4, -4))));
+    // The list, the status strip and the buttons do not overlap.
+    EXPECT_LE(list->geometry().right(), window.cmd_doit[16]->geometry().left());
+    EXPECT_LE(list->geometry().bottom(), window.Pic_Status->geometry().top());
+    EXPECT_EQ(NumberOrZero(GetLocalSetting("SEASONS", "CurrentSeason", Variant(""))), Seasons().RID());
+}
+
+TEST_F(SeasonWindowsNewUser, AllSeasonsAtItsSmallestSizeKeepsEveryButtonWhole) {
+    frm_Seasons window;
+    window.show();
+    window.resize(window.minimumSize());
+    window.Resize();
+    QApplication::processEvents();
+    EXPECT_GT(window.lst_Seasons->width(), 0);
+    for (int i : {16, 12, 13, 10, 0}) {
+        QPushButton* b = window.cmd_doit[i];
+        EXPECT_TRUE(window.rect().contains(b->geometry())) << i;
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 4) << i;
+        EXPECT_FALSE(b->geometry().intersects(window.lst_Seasons->geometry())) << i;
+    }
+}
+
+TEST_F(SeasonWindowsNewUser, ANewSeasonCopiesTheDemoSitesWithFullAndRefill) {
+    program.SetNow(DateSerial(2026, 8, 20) + 0.4);
+    const long demo = Seasons().RID();
+    frm_EditSeason editor;
+    editor.show();
+    QApplication::processEvents();
+    ASSERT_EQ(editor.lst_Seasons->count(), 1);
+    EXPECT_EQ(editor.txt_Seasons[1]->text(), "Demo season 2025-26");
+    const int compact = editor.height();
+    const QImage compactImage = editor.grab().toImage();
+    compactImage.save(QString::fromStdString(test::ArtefactFolder() + "/frm_EditSeason_compact.png"));
+    EXPECT_FALSE(Blank(compactImage, Scaled(compactImage, editor.lst_Seasons->geometry().adjusted(4, 4, -4, -4))));
+    EXPECT_FALSE(editor.Frame_NewSeason->isVisible());
+
+    editor.cmd_doit[6]->click();
+    EXPECT_EQ(editor.Logic().Mode(), kEditNew);
+    EXPECT_TRUE(editor.Frame_NewSeason->isVisible());
+    const int expanded = editor.height();
+    EXPECT_NEAR(static_cast<double>(compact) / expanded, 4615.0 / 7020.0, 0.01);
+    editor.txt_Seasons[0]->setText("2026");
+    editor.txt_Seasons[1]->setText("2026");
+    editor.Opt_Copy[0]->setChecked(true);
+    editor.Opt_Empty[1]->setChecked(true);
+    editor.Chk_AdjustDates->setChecked(true);
+    editor.Txt_StartDate->setText("1 Sep 2026");
+    editor.Chk_SetLastSeason->setChecked(true);
+    editor.Cmb_SourceDatabaseName->setEditText(QString::fromStdString(Seasons().GetFieldS("DatabaseName")));
+    const QImage expandedImage = editor.grab().toImage();
+    expandedImage.save(QString::fromStdString(test::ArtefactFolder() + "/frm_EditSeason_expanded.png"));
+    editor.cmd_doit[8]->click();
+    EXPECT_EQ(editor.Logic().Mode(), kEditViewing);
+
+    const std::string file = DataFullPath("2026DATA.MDB");
+    EXPECT_EQ(DCount(file, "*", "SITES"), 12);
+    EXPECT_EQ(DCount(file, "*", "SITES", "SITE=3 AND SEASONSTART=#2026-09-15#"), 1);
+    const std::string lastYear = DLookUp(file, "LASTYEAR", "SITES", "SITE=3").ToText();
+    EXPECT_EQ(lastYear.rfind(std::to_string(demo) + ":3:RZ1:", 0), 0u) << lastYear;
+    const std::string table = DLookUp(file, "[FROM]", "SITES", "SITE=3").ToText();
+    EXPECT_GE(DCount(file, "*", table), 1);
+    EXPECT_EQ(DCount(file, "*", table, "TYPE>=0"), 0);
+    EXPECT_EQ(editor.lst_Seasons->count(), 2);
+}
+
+}  // namespace
+}  // namespace terva
