@@ -79,6 +79,7 @@ TEST_F(SeasonSiteMenusTest, EachItemCallsItsCommand) {
         {"sites", 5, {"modal frm_SortOptions", "front frm_Sites2"}},
         {"sites", 11, {"modal Frm_Import"}},
         {"where", 0, {"where 0 0", "front frm_Sites2"}},
+        {"where", 4, {"modal frm_WhereOptions", "front frm_Sites2"}},
         {"popup", 0, {"update whole season"}},
         {"popup", 1, {"show frm_Comments"}},
     };

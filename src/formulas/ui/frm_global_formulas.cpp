@@ -133,7 +133,8 @@ Frm_GlobalFormulas::Frm_GlobalFormulas(QWidget* parent) : QDialog(parent) {
         StylesLoadGridCombo(*grid_, 6);
         grid_->Refresh();
         TDBGrid1->horizontalHeader()->setStretchLastSection(true);
-        TDBGrid1->setColumnWidth(3, 220);
+        const int widths[] = {60, 50, 120, 200, 80, 80};
+        for (int c = 0; c < 6; ++c) TDBGrid1->setColumnWidth(c, widths[c]);
     }
 }
 

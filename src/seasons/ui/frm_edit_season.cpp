@@ -103,7 +103,7 @@ void frm_EditSeason::Build() {
     lst_Seasons = new QListWidget(this);
     lst_Seasons->setObjectName("lst_Seasons");
     lst_Seasons->setStyleSheet("QListWidget { background: rgb(255, 251, 240); }");
-    lst_Seasons->setMinimumWidth(140);
+    lst_Seasons->setMinimumWidth(100);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName("SSTab1");
@@ -240,7 +240,7 @@ void frm_EditSeason::Build() {
 
     auto* top = new QHBoxLayout;
     top->addWidget(lst_Seasons, 2);
-    top->addWidget(SSTab1, 5);
+    top->addWidget(SSTab1, 7);
     top->addLayout(buttons);
     auto* status = new QHBoxLayout;
     status->addWidget(Lbl_EditStatus);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QComboBox>
 
 #include "base/paths/file_paths.h"
 #include "base/paths/program_home.h"
@@ -21,6 +22,7 @@
 #include "seasons/ui/frm_edit_season.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "seasons/ui/frm_seasons.h"
+#include "seasons/ui/frm_sites_order.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -126,6 +128,39 @@ TEST_F(SeasonWindowsNewUser, ANewSeasonCopiesTheDemoSitesWithFullAndRefill) {
     EXPECT_GE(DCount(file, "*", table), 1);
     EXPECT_EQ(DCount(file, "*", table, "TYPE>=0"), 0);
     EXPECT_EQ(editor.lst_Seasons->count(), 2);
+}
+
+TEST_F(SeasonWindowsNewUser, SortAndFilterDialogsComposeFromTheirChoices) {
+    Seasons().SetSitesSort("site DESC,farmname");
+    ASSERT_EQ(Seasons().SitesSort(), "site DESC,farmname");
+    frm_SortOptions sort;
+    sort.show();
+    EXPECT_TRUE(sort.opt_Order1[3]->isChecked());
+    EXPECT_TRUE(sort.Opt_Asc[1]->isChecked());
+    EXPECT_TRUE(sort.opt_Order1[12]->isChecked());
+    EXPECT_TRUE(sort.Opt_Asc[2]->isChecked());
+    EXPECT_TRUE(sort.opt_Order1[20]->isChecked());
+    sort.cmd_Sort->click();
+    EXPECT_EQ(Seasons().SitesSort(), "SITE DESC,FarmName");
+    EXPECT_FALSE(sort.Cancel());
+
+    frm_WhereOptions where;
+    where.show();
+    ASSERT_GT(where.Cmb_Farms->count(), 0);
+    where.Cmb_Farms->setCurrentIndex(0);
+    const int farm = where.Cmb_Farms->itemData(0).toInt();
+    where.opt_Where[4]->click();
+    where.opt_And[1]->click();
+    EXPECT_EQ(where.txt_where->text().toStdString(),
+              "(FARM=" + std::to_string(farm) + ") AND  (SELECTED = TRUE)");
+    // Cancel keeps the text; the next showing reads the farm back from it.
+    where.cmd_Cancel->click();
+    where.opt_Where[0]->setChecked(true);
+    where.Cmb_Farms->setCurrentIndex(-1);
+    where.show();
+    EXPECT_TRUE(where.opt_Where[4]->isChecked());
+    EXPECT_EQ(where.Cmb_Farms->currentIndex(), 0);
+    EXPECT_TRUE(where.opt_And[1]->isChecked());
 }
 
 }  // namespace
