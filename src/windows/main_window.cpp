@@ -193,8 +193,9 @@ void MainWindowLogic::Load(std::string_view commandLine) {
         // Without the register there are no site files to check; each would
         // be reported missing.
         Step("Load", "CheckAllSiteMDB", [&] { services_.CheckAllSiteMDB(splash_); });
+        // The seasons window opens the register too: not before the set is whole.
+        Step("Load", "SeasonsWindow", [&] { ShowSeasonsInFront(false); });
     }
-    Step("Load", "SeasonsWindow", [&] { ShowSeasonsInFront(false); });
     Step("Load", "SystemInitialised", [&] { view_.SplashInitialised(); });
     Step("Load", "ShowTraceIfMessages", [&] { services_.ShowTraceIfMessages(); });
     if (HasCloseSwitch(commandLine)) {

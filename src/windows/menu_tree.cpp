@@ -115,7 +115,7 @@ constexpr MenuItemDef kTree[] = {
     {2, "mnu_Where", 3, "&Crop", "", kMenuShown, 0, false},
     {3, "mnu_WhereCrop", 0, "Crop 1", "", kMenuBuilt, 0, true},
     {3, "mnu_WhereCrop", 1, "Crop 2", "", kMenuBuilt, 0, true},
-    {2, "mnu_Where", 4, "&Any...", "", kMenuShown, 0, false},
+    {2, "mnu_Where", 4, "&Any...", "", kMenuHidden, 0, false},
     {1, "mnu_Sites", 1, "&Readings", "", kMenuHidden, 1081, false},
     {1, "mnu_Sites", 2, "&New", "", kMenuShown, 1082, true},
     {1, "mnu_Sites", 3, "&Edit...", "", kMenuShown, 1083, true},

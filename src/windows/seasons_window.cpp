@@ -35,6 +35,9 @@ private:
     bool old_;
 };
 
+// Without an all-seasons file named there is nothing to open or to tell.
+bool RefreshRegister() { return !Seasons().DatabaseName().empty() && Seasons().RefreshSeasons(); }
+
 }  // namespace
 
 SeasonsLayout LayOutSeasons(int scaleWidth, int scaleHeight, int w, int h, int statusHeight) {
@@ -80,7 +83,7 @@ void SeasonsWindowLogic::Load() {
         loaded_ = true;
         navigate_->Configure(kName);
         const long id = StoredSeason();
-        if (Seasons().RefreshSeasons()) {
+        if (RefreshRegister()) {
             if (!Seasons().FindRID(id)) Trace("FindRID fail:" + std::to_string(id));
         }
         ReLoadListBoxAndSetToPostSeason();
@@ -102,7 +105,7 @@ bool SeasonsWindowLogic::Synchronise(const std::string& caller) {
     if (!loaded_) return true;
     return Guarded("FSeasons:Synchronise:SeasonID=" + std::to_string(Seasons().RememberedSeason()) + " :caller=" + caller,
                    false, [&] {
-                       if (!Seasons().RefreshSeasons()) return false;
+                       if (!RefreshRegister()) return false;
                        WriteCurrentSeason();
                        ConfigureNavigation(caller);
                        return true;
@@ -125,7 +128,7 @@ int SeasonsWindowLogic::ConfigureNavigation(const std::string& caller) {
 
 void SeasonsWindowLogic::ReLoadListBoxAndSetToPostSeason() {
     Guarded("FSeasons:ReLoadListBoxAndSetToPostSeason", [&] {
-        if (!Seasons().RefreshSeasons()) return;
+        if (!RefreshRegister()) return;
         {
             Guard guard(settingUp_);
             Seasons().LoadSeasonNames(list_, false);
@@ -176,7 +179,7 @@ void SeasonsWindowLogic::SeasonDoubleClicked() {
 void SeasonsWindowLogic::Command(int index) {
     Guarded("FSeasons:Command", [&] {
         Trace("Command:" + std::to_string(index), TraceSynchronise);
-        if (!Seasons().RefreshSeasons()) return;
+        if (!RefreshRegister()) return;
         const auto run = [](const std::function<void()>& f) {
             if (f) f();
         };
