@@ -572,7 +572,9 @@ void PostGainsLogic::PostGainsFromFile() {
                     if (!handled) {
                         Status("Rejecting data...");
                         if (run.RejectData()) {
-                            run.WriteReject(RejectLine(layout, r.season, r.site, boxes_[4].Text(), boxes_[5].Text()));
+                            // The amount as a plain number: a unit label after it would
+                            // read back as no amount when the file is posted again.
+                            run.WriteReject(RejectLine(layout, r.season, r.site, boxes_[4].Text(), r.amount));
                         }
                         if (MyMsgBox(GetLanguageText(134) + " " + GetLanguageText(210) + " ?", vbYesNo | vbQuestion) !=
                             vbYes) {

@@ -25,6 +25,7 @@ public:
         Seasons().LoadSeasonNames(list, selectCurrent);
     }
     bool FindSeason(long seasonID) override { return Seasons().FindRID(seasonID); }
+    long CurrentSeason() override { return Seasons().RID(); }
     void LoadSiteNames(IListControl& list) override { terva::LoadSiteNames(Seasons().Sites(), list); }
     void LoadFarmsGroupsCrops(IListControl& farms, IListControl& groups, IListControl& crops) override {
         Seasons().LoadFarmsGroupsCropsCombos(2, farms, groups, crops);

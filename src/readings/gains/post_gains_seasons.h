@@ -25,6 +25,7 @@ public:
     virtual void ChangePostYear(IListControl& seasonCombo, long& postSeason, IListControl& sites) = 0;
     virtual void LoadSeasonNames(IListControl& list, bool selectCurrent) = 0;
     virtual bool FindSeason(long seasonID) = 0;
+    virtual long CurrentSeason() = 0;
     virtual void LoadSiteNames(IListControl& list) = 0;
     virtual void LoadFarmsGroupsCrops(IListControl& farms, IListControl& groups, IListControl& crops) = 0;
     virtual void LoadGridCombo(IGridValueLists& grid, int column) = 0;

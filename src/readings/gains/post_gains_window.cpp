@@ -119,7 +119,15 @@ void PostGainsLogic::Activate() {
     Guarded("FPostGains:Activate()", [&] {
         suppressed_ = true;
         seasons_.RefreshSites();
+        const long current = seasons_.CurrentSeason();
         postSeason_ = seasons_.PostSeason();
+        // A post season the register does not hold (the first start's
+        // default is the year) would reject every record: the current
+        // season stands in for it.
+        if (postSeason_ != current && !seasons_.FindSeason(postSeason_)) {
+            seasons_.FindSeason(current);
+            postSeason_ = current;
+        }
         if (c_.cmbYear) seasons_.LoadSeasonNames(*c_.cmbYear, true);
         for (IListControl* box : c_.cmbPostYear)
             if (box) seasons_.LoadSeasonNames(*box, false);

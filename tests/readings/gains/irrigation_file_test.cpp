@@ -57,9 +57,9 @@ TEST_F(IrrigationFileTest, EachLayoutReadsItsFields) {
     for (const Case& c : cases) {
         IrrigationRecord got;
         EXPECT_EQ(Read(c.line, c.layout, got).status, c.status) << c.line;
-        if (c.status == LineRead::Read || c.want.site == kSiteNotFound) {
-            EXPECT_EQ(got.site, c.want.site) << c.line;
-            if (c.status == LineRead::Read) EXPECT_EQ(got, c.want) << c.line;
+        EXPECT_EQ(got.site, c.want.site) << c.line;
+        if (c.status == LineRead::Read) {
+            EXPECT_EQ(got, c.want) << c.line;
         }
     }
 }
@@ -110,10 +110,10 @@ TEST_F(IrrigationFileTest, BothKeysMustMatchOneRowWithoutBlanks) {
     EXPECT_EQ(got.site, 22);
     EXPECT_EQ(Read("3, 7,2024,1,2,6,0,4", LayoutGulf, got).status, LineRead::NotFound);
     // Without the header option its first line is a row like any other.
+    EXPECT_EQ(lookup.RecordCount(), 2);
     options.fieldNames = false;
     ASSERT_TRUE(InitialiseLookup(lookup, options));
-    EXPECT_EQ(Read("Block,Valve,2024,1,2,6,0,4", LayoutGulf, got).status, LineRead::Read);
-    EXPECT_EQ(got.site, kSiteNotFound);
+    EXPECT_EQ(lookup.RecordCount(), 3);
 }
 
 TEST_F(IrrigationFileTest, AnUnreadableLookupFileFailsTheInitialisation) {

@@ -11,10 +11,12 @@
 
 #include "base/kernel/message_box.h"
 #include "base/vb/vb_date.h"
+#include "base/text/line_parsing.h"
 #include "readings/gains/post_gains_seasons.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
+#include "runtime/units/units.h"
 #include "support/fake_controls.h"
 #include "support/fake_grid.h"
 #include "support/scripted_dialogs.h"
@@ -44,6 +46,7 @@ public:
         list.SetItemData(list.AddItem("44 - Demo"), 44);
     }
     bool FindSeason(long id) override { return id == 44; }
+    long CurrentSeason() override { return 44; }
     void LoadSiteNames(IListControl& list) override {
         list.Clear();
         for (long s : sites) list.SetItemData(list.AddItem("Site " + std::to_string(s)), static_cast<std::int32_t>(s));
@@ -116,6 +119,7 @@ public:
 class PostGainsTest : public test::ProgramTest {
 protected:
     void SetUp() override {
+        InitialiseUnits();
         for (int i = 1; i <= 9; ++i) c.txtEdit[static_cast<std::size_t>(i)] = &boxes[i];
         c.lblSite = &site;
         c.lblPostMode = &mode;
@@ -140,7 +144,7 @@ protected:
         logic.hide = [this] { ++hidden; };
         logic.eventPump = [this] {
             ++pumps;
-            if (!script.empty()) {
+            if (!script.empty() && logic.PostingMode() == PostingPaused) {
                 const int command = script.front();
                 script.pop_front();
                 logic.Cmd_Doit_Click(command);
@@ -315,8 +319,9 @@ TEST_F(PostGainsTest, ClosingTheFrameDuringARunStopsTheRunAndKeepsTheWindow) {
     };
     logic.Cmd_Doit_Click(1);
     EXPECT_FALSE(closed);
-    // Sites 1 and 2 were posted; the run stopped before site 3.
-    EXPECT_EQ(seasons.posted.size(), 2u);
+    // Closed while site 2 was shown: only site 1 was posted.
+    ASSERT_EQ(seasons.posted.size(), 1u);
+    EXPECT_EQ(seasons.posted[0].site, 1);
     EXPECT_TRUE(logic.QueryUnload());
 }
 
@@ -504,6 +509,17 @@ TEST_F(PostGainsTest, RowsFromTheSitesListAndFromAGroup) {
     EXPECT_TRUE(logic.DeleteRow(0));
     EXPECT_TRUE(logic.DeleteRow(0));
     EXPECT_TRUE(logic.Rows().empty());
+}
+
+TEST_F(PostGainsTest, AnAmountTypedInABoxReadsInTheUnitsShown) {
+    logic.Choices().gainType = 1;
+    logic.ReadGainTypeAndUnits();
+    logic.Box(5).SetDirty(true);
+    logic.Box(5).SetText("12");
+    EXPECT_DOUBLE_EQ(logic.Box(5).ValueD(), 12);
+    logic.Box(2).SetDirty(true);
+    logic.Box(2).LostFocus();
+    EXPECT_DOUBLE_EQ(logic.Box(2).ValueD(), 25);
 }
 
 }  // namespace
