@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "fuzz_support.h"
@@ -22,11 +23,18 @@ std::filesystem::path& Home() {
     return home;
 }
 
+// The reader needs the program's folders and boxes, not its windows or
+// services: the program context alone.
 void StartOnce() {
     static bool started = false;
     if (started) return;
     started = true;
-    Home() = terva::fuzz::StartFuzzProgram("irrigation", "shared");
+    Home() = terva::fuzz::FuzzHome("irrigation", true);
+    std::filesystem::create_directories(Home());
+    terva::ProgramContext& p = terva::StartProgramContext(Home().string());
+    terva::fuzz::EndProgramAtExit(Home());
+    p.SetUi(std::make_unique<terva::fuzz::SilentUi>());
+    p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(false));
 }
 
 bool Plain(const std::string& text) {

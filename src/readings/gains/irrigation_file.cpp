@@ -86,9 +86,9 @@ LineResult InputIrrigationRecord(std::string_view line, int layout, std::int32_t
         return result;
     }
     // Room for every field the line can hold: splitting on blanks does not
-    // grow the array.
+    // grow the array, and a quote starts a field of its own.
     std::size_t room = 3;
-    for (char c : line) room += (c == ' ' || c == '\t' || c == ',' || c == '~') ? 1 : 0;
+    for (char c : line) room += (c == ' ' || c == '\t' || c == ',' || c == '~' || c == '"') ? 1 : 0;
     FieldArray fields(room);
     int count = 0;
     ParseLine(line, fields, count);

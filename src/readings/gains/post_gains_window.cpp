@@ -144,6 +144,8 @@ void PostGainsLogic::Activate() {
         }
         ControlsLoad();
         boxes_[2].SetSubType(static_cast<std::int16_t>(choices_.units));
+        // The amount boxes read what is typed in the chosen units from the start.
+        ReadGainTypeAndUnits();
         const double when = Today() + NumberOrZero(boxes_[6].Value());
         boxes_[1].SetValue(Variant(when));
         boxes_[4].SetValue(Variant(when));

@@ -28,6 +28,7 @@
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text_control.h"
 #include "runtime/ui/qt_unbound_grid.h"
 #include "runtime/units/units.h"
@@ -95,6 +96,9 @@ std::function<void(QWidget*, int)>& UpdateOptionsOpener() {
     return opener;
 }
 
+// The window's place, apart from its choices in "PostGains".
+constexpr const char* kPlaceSection = "Frm_PostGains";
+
 QPointer<Frm_PostGains>& Instance() {
     static QPointer<Frm_PostGains> window;
     return window;
@@ -128,6 +132,7 @@ Frm_PostGains::Frm_PostGains(QWidget* parent)
     SSTab1->setCurrentIndex(0);
     logic_->Load();
     SetShowUpdateOptions(nullptr);
+    WindowLoadState(this, kPlaceSection, 15000, 8400, 0);
 }
 
 Frm_PostGains::~Frm_PostGains() = default;
@@ -518,6 +523,7 @@ void Frm_PostGains::Bind() {
     logic.showTab = [this](int tab) { SSTab1->setCurrentIndex(tab); };
     logic.hide = [this] {
         hiding_ = true;
+        WindowSaveState(this, kPlaceSection);
         QDialog::done(QDialog::Accepted);
     };
     logic.focusBox = [this](int box) {
@@ -659,11 +665,14 @@ void Frm_PostGains::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    WindowSaveState(this, kPlaceSection);
+    hiding_ = true;
     QDialog::closeEvent(event);
 }
 
 void Frm_PostGains::reject() {
-    if (logic_->QueryUnload()) {
+    if (hiding_ || logic_->QueryUnload()) {
+        if (!hiding_) WindowSaveState(this, kPlaceSection);
         hiding_ = true;
         QDialog::reject();
     }

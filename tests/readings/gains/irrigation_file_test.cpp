@@ -46,6 +46,8 @@ TEST_F(IrrigationFileTest, EachLayoutReadsItsFields) {
         {"2,3,31,2,28,7,0,6", LayoutGulf, {5, 2, "28/2/1931 07:00", "6"}, LineRead::Read},
         // Blank-separated when none of the three separators is there.
         {"9 1/5/2024 2", LayoutSite, {5, 9, "1/5/2024", "2"}, LineRead::Read},
+        // Quoted fields without blanks between them, more than blanks allow.
+        {"\"7\"\"1/5/2024\"\"3\"\"x\"\"y\"", LayoutSite, {5, 7, "1/5/2024", "3"}, LineRead::Read},
         // Thirteen fields: the extra ones are ignored.
         {"7,1/5/2024,3,a,b,c,d,e,f,g,h,i,j", LayoutSite, {5, 7, "1/5/2024", "3"}, LineRead::Read},
         // Text where numbers belong: no site, no crash.

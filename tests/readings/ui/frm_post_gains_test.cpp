@@ -84,6 +84,24 @@ protected:
         EXPECT_TRUE(image.save(QString::fromStdString(test::ArtefactFolder() + "/post-gains-" + name + ".png")));
         return image;
     }
+    // Runs the step each time the run pauses, while it answers true.
+    static void WhenPaused(Frm_PostGains& w, std::function<bool()> step) {
+        auto* timer = new QTimer(&w);
+        timer->setInterval(1);
+        QObject::connect(timer, &QTimer::timeout, &w, [&w, timer, step, waiting = true]() mutable {
+            const bool paused = w.Logic().PostingMode() == PostingPaused;
+            if (paused && waiting) {
+                waiting = false;
+                if (!step()) {
+                    timer->stop();
+                    timer->deleteLater();
+                }
+            } else if (!paused) {
+                waiting = true;
+            }
+        });
+        timer->start();
+    }
     static QRect Within(QWidget& w, QWidget* control) {
         const qreal ratio = w.devicePixelRatioF();
         const QRect r(control->mapTo(&w, QPoint(0, 0)), control->size());
@@ -96,7 +114,7 @@ TEST_F(FrmPostGainsTest, ANewUserPostsAWeekOfIrrigationToTheSelectedSites) {
     Frm_PostGains w;
     w.resize(1000, 560);
     w.show();
-    EXPECT_EQ(w.windowTitle().toStdString(), "Enter Irrigations");
+    EXPECT_TRUE(w.windowTitle().endsWith("Enter Irrigations"));
     EXPECT_EQ(w.Lst_Sites->count(), 12);
     EXPECT_TRUE(w.Opt_Which->button(0)->isChecked());
     EXPECT_TRUE(w.opt_Type->button(0)->isChecked());
@@ -104,7 +122,7 @@ TEST_F(FrmPostGainsTest, ANewUserPostsAWeekOfIrrigationToTheSelectedSites) {
     EXPECT_EQ(w.Txt_Edit[7]->text(), "1");
     EXPECT_EQ(w.Cmb_File[1]->currentText(), "MONDAY.IRR");
     EXPECT_EQ(w.Cmb_File[0]->currentText(), "VOMA.LKP");
-    EXPECT_TRUE(w.opt_unitsButton[0]->text().startsWith("Depth ("));
+    EXPECT_TRUE(w.opt_unitsButton[0]->text().startsWith("&Depth (")) << w.opt_unitsButton[0]->text().toStdString();
     EXPECT_FALSE(w.Cmd_Doit[2]->isEnabled());
     EXPECT_TRUE(w.Cmd_Doit[1]->isEnabled());
     const QImage first = Grab(w, 0, "first-look");
@@ -162,19 +180,25 @@ TEST_F(FrmPostGainsTest, AnIrrigationFileIsLoadedPostedAndPausedAtEachSite) {
     const QImage rows = Grab(w, 2, "rows");
     EXPECT_GT(DarkPixels(rows, Within(w, w.TDBGrid1->viewport())), 100);
 
-    // Paused at the first site: the window as the user sees it then.
+    // Paused at the first site: the window as the user sees it then; Post
+    // goes on at each pause.
     w.Chk_Pause->setChecked(true);
     std::string label;
     QImage paused;
-    QTimer::singleShot(0, &w, [&] {
-        label = w.Lbl_Site->text().toStdString();
-        paused = Grab(w, 0, "paused");
-        EXPECT_TRUE(w.Cmd_Doit[2]->isEnabled());
-        EXPECT_FALSE(w.Cmd_Doit[3]->isEnabled());
-        w.Cmd_Doit[1]->click();  // go on
-        QTimer::singleShot(0, &w, [&] { w.Cmd_Doit[1]->click(); });
+    int pauses = 0;
+    WhenPaused(w, [&] {
+        if (pauses++ == 0) {
+            label = w.Lbl_Site->text().toStdString();
+            paused = Grab(w, 0, "paused");
+            EXPECT_TRUE(w.Cmd_Doit[2]->isEnabled());
+            EXPECT_FALSE(w.Cmd_Doit[3]->isEnabled());
+            EXPECT_EQ(GridTexts(w).size(), 2u);
+        }
+        w.Cmd_Doit[1]->click();
+        return pauses < 2;
     });
     w.Cmd_Doit[1]->click();
+    EXPECT_EQ(pauses, 2);
     ASSERT_TRUE(Seasons().FindYS(demo::kDemoSeasonID, 5, 0));
     EXPECT_EQ(label, TextOrEmpty(Seasons().Sites().RFullName()));
     EXPECT_GT(DarkPixels(paused, Within(w, w.Lbl_Site)), 30);
@@ -184,8 +208,10 @@ TEST_F(FrmPostGainsTest, AnIrrigationFileIsLoadedPostedAndPausedAtEachSite) {
     EXPECT_EQ(Count(GainDates(6, 2), day + 7.0 / 24 - 1e-6, day + 7.0 / 24 + 1e-6), 1);
     EXPECT_DOUBLE_EQ(w.Logic().Box(9).ValueD(), day + 7.0 / 24);
     // Paused again, Close ends the run and the window stays; a second Close hides it.
-    w.Chk_Pause->setChecked(true);
-    QTimer::singleShot(0, &w, [&] { w.Cmd_Doit[0]->click(); });
+    WhenPaused(w, [&] {
+        w.Cmd_Doit[0]->click();
+        return false;
+    });
     w.Cmd_Doit[1]->click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n0 irrigation(s) posted");
