@@ -306,6 +306,11 @@ void PostGainsLogic::LoadFilterCombos() {
 }
 
 void PostGainsLogic::ReadGainTypeAndUnits() {
+    // What was typed is read in the units it was typed in before the boxes
+    // change theirs (Post by the Enter key leaves no box first).
+    for (std::size_t box : {2u, 5u}) {
+        if (boxes_[box].Dirty()) boxes_[box].LostFocus();
+    }
     gainType_ = choices_.gainType;
     irrigationDisplay_ = gainType_ == 0 ? 0 : choices_.units;
     boxes_[2].SetSubType(static_cast<std::int16_t>(irrigationDisplay_));

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "base/vb/vb_date.h"
@@ -30,6 +31,7 @@
 #include "readings/gains/post_gains_window.h"
 #include "readings/vcr_data.h"
 #include "runtime/language/language.h"
+#include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
 #include "support/test_program.h"
@@ -49,7 +51,20 @@ protected:
         ASSERT_TRUE(Seasons().RefreshSeasons());
         ASSERT_TRUE(Seasons().RefreshSites());
         BindProgramSeasonRegister();
+        // The display units, as the program's start reads them.
+        InitialiseUnits();
         program.Messages().shown.clear();
+    }
+    // The delivered amount of a site's irrigation at a date; -1 when none.
+    static double Delivered(long site, double date) {
+        CVCRData store;
+        EXPECT_TRUE(store.FindYSAndLoadReadings(demo::kDemoSeasonID, site));
+        for (long c = 1; c <= store.RecordCount(); ++c) {
+            if (store.ColType(c) == 2 && std::fabs(store.ColumnDate(c) - date) < 1e-6) {
+                return std::fabs(store.ValueD(store.DeliveredRow(), c));
+            }
+        }
+        return -1;
     }
     // The dates of a site's gain columns of a type.
     static std::vector<double> GainDates(long site, int type) {
@@ -156,6 +171,7 @@ TEST_F(FrmPostGainsTest, ANewUserPostsAWeekOfIrrigationToTheSelectedSites) {
         const std::vector<double> dates = GainDates(site, 2);
         EXPECT_EQ(Count(dates, start - 0.01, start + 6.01), 7) << site;
         for (int day = 0; day < 7; ++day) EXPECT_EQ(Count(dates, start + day - 1e-6, start + day + 1e-6), 1) << day;
+        EXPECT_DOUBLE_EQ(Delivered(site, start + 3), 20) << site;
     }
     // A site that was not ticked got nothing.
     EXPECT_EQ(Count(GainDates(3, 2), start - 0.01, start + 6.01), 0);
@@ -207,6 +223,8 @@ TEST_F(FrmPostGainsTest, AnIrrigationFileIsLoadedPostedAndPausedAtEachSite) {
     EXPECT_EQ(Count(GainDates(5, 2), day + 6.5 / 24 - 1e-6, day + 6.5 / 24 + 1e-6), 1);
     EXPECT_EQ(Count(GainDates(6, 2), day + 7.0 / 24 - 1e-6, day + 7.0 / 24 + 1e-6), 1);
     EXPECT_DOUBLE_EQ(w.Logic().Box(9).ValueD(), day + 7.0 / 24);
+    EXPECT_DOUBLE_EQ(Delivered(5, day + 6.5 / 24), 12);
+    EXPECT_DOUBLE_EQ(Delivered(6, day + 7.0 / 24), 14.5);
     // Paused again, Close ends the run and the window stays; a second Close hides it.
     WhenPaused(w, [&] {
         w.Cmd_Doit[0]->click();
