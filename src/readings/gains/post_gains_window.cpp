@@ -208,8 +208,10 @@ void PostGainsLogic::ControlsLoad() {
         k.fieldNames = SettingFlag("LookupFieldNames", "0");
         k.logFailures = SettingFlag("LogLookupFailures", "1");
         if (c_.cmbYear) SetValue(*c_.cmbYear, Variant(postSeason_));
-        if (c_.cmbFarms) SetValue(*c_.cmbFarms, Variant(SettingInt("Farm", "-1")));
-        if (c_.cmbGroups) SetValue(*c_.cmbGroups, Variant(SettingInt("Group", "-1")));
+        // The farm and group boxes are filled after the settings: their
+        // stored choices are taken up then.
+        filterIDs_[0] = SettingInt("Farm", "-1");
+        filterIDs_[1] = SettingInt("Group", "-1");
         // The controller's folder sits under the program folder.
         if (c_.cmbFolder[0]) Combo_LoadSetting(*c_.cmbFolder[0], kSection, "MIR5Directory", Variant(std::string("MIR5\\BILLING")), 10);
         if (c_.cmbFile[3]) c_.cmbFile[3]->SetText(Setting("MIR5OutputFile", "MIR5.IRR"));
@@ -301,7 +303,21 @@ void PostGainsLogic::LoadFilterCombos() {
     if (!c_.cmbFarms || !c_.cmbGroups || !c_.cmbCrops) return;
     const bool was = suppressed_;
     suppressed_ = true;
+    // A refill chooses again what was chosen, or the stored choice.
+    IListControl* boxes[3] = {c_.cmbFarms, c_.cmbGroups, c_.cmbCrops};
+    long chosen[3] = {filterIDs_[0], filterIDs_[1], filterIDs_[2]};
+    for (int i = 0; i < 3; ++i) {
+        if (boxes[i]->ListIndex() >= 0) chosen[i] = boxes[i]->ItemData(boxes[i]->ListIndex());
+    }
     seasons_.LoadFarmsGroupsCrops(*c_.cmbFarms, *c_.cmbGroups, *c_.cmbCrops);
+    for (int i = 0; i < 3; ++i) {
+        for (int item = 0; item < boxes[i]->ListCount(); ++item) {
+            if (boxes[i]->ItemData(item) == chosen[i]) {
+                boxes[i]->SetListIndex(item);
+                break;
+            }
+        }
+    }
     suppressed_ = was;
 }
 

@@ -233,6 +233,8 @@ private:
     bool suppressed_ = false;
     bool skipActivation_ = false;
     bool loaded_ = false;
+    // The stored farm, group and crop to choose when their boxes are filled.
+    long filterIDs_[3] = {-1, -1, -1};
 };
 
 }  // namespace terva

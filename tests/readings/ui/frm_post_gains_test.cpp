@@ -140,6 +140,11 @@ TEST_F(FrmPostGainsTest, ANewUserPostsAWeekOfIrrigationToTheSelectedSites) {
     EXPECT_TRUE(w.opt_unitsButton[0]->text().startsWith("&Depth (")) << w.opt_unitsButton[0]->text().toStdString();
     EXPECT_FALSE(w.Cmd_Doit[2]->isEnabled());
     EXPECT_TRUE(w.Cmd_Doit[1]->isEnabled());
+    // The demonstration's growers, groups and crops to choose sites by.
+    EXPECT_EQ(w.Cmb_Farms->count(), 3);
+    EXPECT_EQ(w.Cmb_Groups->count(), 2);
+    EXPECT_EQ(w.Cmb_Crops->count(), 4);
+    EXPECT_GE(w.Cmb_LoadGroup->count(), 2);
     const QImage first = Grab(w, 0, "first-look");
     EXPECT_GT(DarkPixels(first, Within(w, w.Lst_Sites->viewport())), 200);
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
