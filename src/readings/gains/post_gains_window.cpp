@@ -334,9 +334,10 @@ void PostGainsLogic::ReadGainTypeAndUnits() {
 }
 
 void PostGainsLogic::SetPostingControls() {
-    static PostingButtons last = *PostingButtonsFor(PostingIdle);
+    // A skip request leaves the buttons as they stood.
     const std::optional<PostingButtons> buttons = PostingButtonsFor(postingMode_);
-    if (buttons) last = *buttons;
+    if (buttons) buttons_ = *buttons;
+    const PostingButtons& last = buttons_;
     const bool userEntry = choices_.type == 0;
     if (c_.lblPostMode) c_.lblPostMode->SetText(userEntry ? "User entry" : "Post from file");
     if (postingControls) postingControls(last, userEntry, userEntry || postingMode_ != PostingIdle);

@@ -235,6 +235,7 @@ private:
     bool loaded_ = false;
     // The stored farm, group and crop to choose when their boxes are filled.
     long filterIDs_[3] = {-1, -1, -1};
+    PostingButtons buttons_{true, true, false, false, true};
 };
 
 }  // namespace terva
