@@ -174,6 +174,11 @@ void CFTextBox::ConvertTextToValue() {
             case FormatKindNumber:
                 if (text.empty()) {
                     value = Variant::Null();
+                } else if (formatCode_ == FormatCodeIrr && subType_ >= 0 && subType_ <= 3) {
+                    // An irrigation amount is typed in the units it is shown in.
+                    const int code = IrrigationUnitsFormatCode(subType_);
+                    value = Variant(code == FormatCodeLongTime ? ParseTimeValue(Variant(text))
+                                                               : UserToStandard(code, ParseUserValue(Variant(text))));
                 } else {
                     value = Variant(UserToStandard(formatCode_, ParseUserValue(Variant(text))));
                 }

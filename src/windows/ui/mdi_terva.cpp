@@ -26,6 +26,7 @@
 #include "options/ui/frm_international.h"
 #include "options/ui/frm_system_options_window.h"
 #include "readings/ui/frm_calibrations.h"
+#include "readings/ui/frm_post_gains.h"
 #include "runtime/controls/cwindow.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
@@ -121,6 +122,7 @@ void MDIForm_Terva::RegisterDialogs() {
         {"Frm_InsertColumns", [this] { ShowInsertColumns(this); }},
         {"frm_Average", [this] { ShowAverageColumns(this); }},
         {"frm_Calibrations", [this] { ShowCalibrationsWindow(this); }},
+        {"Frm_PostGains", [this] { ShowPostGains(this); }},
         {"frm_International", [this] { frm_International(this).exec(); }},
         {"frm_SystemOptions", [this] { frm_SystemOptionsWindow(this).exec(); }},
         {"frm_GraphGlobalOptions", [this] { frm_GraphGlobalOptions(this).exec(); }},

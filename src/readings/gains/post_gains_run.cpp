@@ -1,0 +1,599 @@
+// The rows editor and the two posting runs of the Enter Irrigations window.
+#include <algorithm>
+#include <cmath>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/vb/application.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_date_read.h"
+#include "base/vb/vb_number.h"
+#include "options/system_options.h"
+#include "readings/gains/post_gains_seasons.h"
+#include "readings/gains/post_gains_window.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/controls/text_controls.h"
+#include "runtime/files/file_ops.h"
+#include "runtime/files/whole_files.h"
+#include "runtime/language/language.h"
+#include "runtime/system/questions.h"
+#include "runtime/trace/trace_file.h"
+
+namespace terva {
+
+namespace {
+
+constexpr const char* kModule = "PostGains";
+
+void Trace(int type, std::string_view text) { ProcedureTraceL(TracePost, kModule, type, text); }
+
+std::int32_t ClampedWhole(double value) {
+    if (!std::isfinite(value)) return 0;
+    const double rounded = RoundHalfEven(value);
+    return static_cast<std::int32_t>(std::clamp(rounded, -2147483648.0, 2147483647.0));
+}
+
+// The first n characters of a UTF-8 text, never cutting one in two.
+std::string FirstCharacters(std::string_view text, std::size_t n) {
+    std::size_t i = 0;
+    std::size_t count = 0;
+    while (i < text.size() && count < n) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+        ++count;
+    }
+    return std::string(text.substr(0, i));
+}
+
+std::string PostedSummary(long count) { return std::to_string(count) + " irrigation(s) posted"; }
+
+}  // namespace
+
+// ----------------------------------------------------------------- rows
+
+bool PostGainsLogic::MakeNewRow() {
+    rows_.push_back(IrrigationRecord{});
+    rowsChanged_ = true;
+    return true;
+}
+
+Variant PostGainsLogic::GetUserData(std::int32_t row, std::int16_t column) {
+    if (row < 0 || row >= static_cast<std::int32_t>(rows_.size())) Raise(vberr::Subscript);
+    const IrrigationRecord& r = rows_[static_cast<std::size_t>(row)];
+    switch (column) {
+        case 0: return Variant(static_cast<long>(r.season));
+        case 1: return Variant(static_cast<long>(r.site));
+        case 2: return Variant(r.dateTime);
+        default: return Variant(r.amount);
+    }
+}
+
+void PostGainsLogic::StoreUserData(std::int32_t row, std::int16_t column, const Variant& value) {
+    if (row < 0 || row >= static_cast<std::int32_t>(rows_.size())) Raise(vberr::Subscript);
+    IrrigationRecord& r = rows_[static_cast<std::size_t>(row)];
+    switch (column) {
+        case 0: r.season = ClampedWhole(NumberOrZero(value)); break;
+        case 1: r.site = ClampedWhole(NumberOrZero(value)); break;
+        case 2: r.dateTime = TextOrEmpty(value); break;
+        default: r.amount = TextOrEmpty(value); break;
+    }
+    rowsChanged_ = true;
+}
+
+bool PostGainsLogic::DeleteRow(std::int32_t row) {
+    if (row < 0 || row >= static_cast<std::int32_t>(rows_.size())) return false;
+    rows_.erase(rows_.begin() + row);
+    rowsChanged_ = true;
+    return true;
+}
+
+void PostGainsLogic::RowsToGrid() {
+    grid_.SetMaxRows(static_cast<std::int32_t>(rows_.size()));
+    if (c_.grid) grid_.Refresh();
+    if (gridRows) gridRows(static_cast<int>(rows_.size()));
+}
+
+IrrigationLookupOptions PostGainsLogic::LookupOptions() const {
+    IrrigationLookupOptions o;
+    o.changeID = choices_.changeID;
+    o.both = choices_.both;
+    o.divide = choices_.divide;
+    o.fieldNames = choices_.fieldNames;
+    o.logFailures = choices_.logFailures;
+    if (c_.cmbFile[0]) o.file = c_.cmbFile[0]->Text();
+    int* columns[4] = {&o.columnBlock, &o.columnValve, &o.columnSite, &o.columnFactor};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (c_.cmbColumn[i]) *columns[i] = Get_Value(*c_.cmbColumn[i]);
+    }
+    return o;
+}
+
+int PostGainsLogic::Skip() const {
+    const double skip = RoundHalfEven(NumberOrZero(c_.txtSkip ? c_.txtSkip->Text() : std::string()));
+    return static_cast<int>(std::clamp(skip, 0.0, 32767.0));
+}
+
+std::string PostGainsLogic::Delimiter() const {
+    return frm_SystemOptions::ExpandControl(c_.cmbDelimiter ? c_.cmbDelimiter->Text() : std::string(","));
+}
+
+std::string PostGainsLogic::IrrigationFilePath() const {
+    return FullPath(c_.cmbFile[1] ? c_.cmbFile[1]->Text() : std::string(), FolderOf(1));
+}
+
+bool PostGainsLogic::LoadIrrigationFile() {
+    Trace(TraceStart, "LoadIrrigationFile()");
+    bool ok = false;
+    Guarded("FPostGains:LoadIrrigationFile", [&] {
+        const std::string path = IrrigationFilePath();
+        rows_.clear();
+        const int layout = choices_.fileFormat;
+        const IrrigationLookupOptions options = LookupOptions();
+        if (!InitialiseLookup(lookup_, options)) return;
+        std::vector<std::string> lines;
+        std::string why;
+        if (!whole_file::ReadTextLines(path, kMaxIrrigationFileBytes, lines, why)) {
+            MyMsgBox("Cannot read " + path + ": " + why, vbExclamation);
+            return;
+        }
+        int bad = 0;
+        std::string first;
+        for (std::size_t i = static_cast<std::size_t>(Skip()); i < lines.size(); ++i) {
+            IrrigationRecord record;
+            const LineResult read = InputIrrigationRecord(lines[i], layout, postSeason_, &lookup_, options, record);
+            if (read.status == LineRead::Bad && bad++ == 0) first = "line " + std::to_string(i + 1) + ": " + read.why;
+            rows_.push_back(std::move(record));
+        }
+        rowsFile_ = path;
+        rowsChanged_ = false;
+        ok = true;
+        // One word for the whole file, not a box a line.
+        if (bad > 0) {
+            MyMsgBox(std::to_string(bad) + " line(s) of " + path + " could not be read, the first at " + first,
+                     vbExclamation);
+        }
+    });
+    if (ShowTraceIfMessages()) skipActivation_ = true;
+    RowsToGrid();
+    Trace(TraceExit, "/LoadIrrigationFile()");
+    return ok;
+}
+
+bool PostGainsLogic::SaveIrrigationFile() {
+    return Guarded("FPostGains:SaveIrrigationFile", false, [&] {
+        const std::string delimiter = Delimiter();
+        const int layout = choices_.fileFormat;
+        const std::string path = IrrigationFilePath();
+        std::string text;
+        const int skip = Skip();
+        if (skip > 0) {
+            text += IrrigationFileHeader(layout) + "\r\n";
+            for (int i = 1; i < skip; ++i) text += "\r\n";
+        }
+        // Rows hold site numbers: they are written as they stand, none left out.
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            const std::optional<std::string> line = IrrigationLine(rows_[r], layout, delimiter);
+            if (!line) {
+                MyMsgBox("Row " + std::to_string(r + 1) + ": the date and time '" + rows_[r].dateTime +
+                             "' do not read; nothing was saved",
+                         vbExclamation);
+                return false;
+            }
+            text += *line;
+        }
+        if (savingAs_ && FileExistsAPI(path) && !AskYesNo(path + " exists. Replace it")) return false;
+        std::string why;
+        if (!whole_file::ReplaceTextFile(path, text, why)) {
+            MyMsgBox("Cannot write " + path + ": " + why, vbExclamation);
+            return false;
+        }
+        rowsFile_ = path;
+        rowsChanged_ = false;
+        return true;
+    });
+}
+
+bool PostGainsLogic::SaveIrrigationFileAs() {
+    if (!c_.cmbFile[1]) return false;
+    if (!c_.fileText[1] || !BrowseFileIntoControl(BrowseNew, *c_.fileText[1])) return false;
+    savingAs_ = true;
+    const bool ok = SaveIrrigationFile();
+    savingAs_ = false;
+    return ok;
+}
+
+bool PostGainsLogic::CheckSaveIrrigationFile() {
+    if (!rowsChanged_) return true;
+    const int answer = choices_.confirmSave ? AskYesNoCancel(rowsFile_) : vbYes;
+    if (answer == vbCancel) return false;
+    if (answer == vbYes) return SaveIrrigationFile();
+    rowsChanged_ = false;
+    return true;
+}
+
+bool PostGainsLogic::LoadFromListBox() {
+    return Guarded("FPostGains:LoadFromListBox", false, [&] {
+        rows_.clear();
+        choices_.fileFormat = LayoutSite;
+        if (showChoices) showChoices();
+        const long season = c_.cmbPostYear[1] ? Get_Value(*c_.cmbPostYear[1]) : postSeason_;
+        const int count = c_.lstSites ? c_.lstSites->ListCount() : 0;
+        for (int i = 0; i < count; ++i) {
+            rows_.push_back({static_cast<std::int32_t>(season), c_.lstSites->ItemData(i), "1 Jan 2000", "99"});
+        }
+        RowsToGrid();
+        if (c_.cmbFile[1]) c_.cmbFile[1]->SetText("???");
+        rowsChanged_ = true;
+        return true;
+    });
+}
+
+void PostGainsLogic::LoadFromGroup() {
+    if (!c_.cmbLoadGroup) return;
+    const long group = c_.cmbLoadGroup->ListIndex() < 0 ? -1 : Get_Value(*c_.cmbLoadGroup);
+    const long season = c_.cmbYear ? Get_Value(*c_.cmbYear) : postSeason_;
+    if (group <= 0) {
+        MyMsgBox(GetLanguageText(40021));
+        return;
+    }
+    std::vector<std::pair<long, long>> items;
+    if (!seasons_.GroupSites(group, season, items)) return;
+    rows_.clear();
+    for (const auto& [site, itemSeason] : items) {
+        rows_.push_back({static_cast<std::int32_t>(itemSeason), static_cast<std::int32_t>(site), "", ""});
+    }
+    rowsChanged_ = true;
+    // A group's name is the user's text: it names a file in the irrigation
+    // folder only once nothing in it can lead elsewhere.
+    rowsFile_ = FirstCharacters(SafeFileStem(c_.cmbLoadGroup->Text()), 8) + ".IRR";
+    if (c_.cmbFile[1]) c_.cmbFile[1]->SetText(rowsFile_);
+    RowsToGrid();
+}
+
+// ----------------------------------------------------------------- user entry
+
+void PostGainsLogic::PostGainsManual() {
+    Trace(TraceStart, "PostGainsManual()");
+    Guarded("FPostGains:PostGainsManual", [&] {
+        ReadGainTypeAndUnits();
+        const int which = choices_.whichSite;
+        IListControl* filter = which == 3 ? c_.cmbGroups : which == 4 ? c_.cmbFarms : which == 5 ? c_.cmbCrops : nullptr;
+        const long id = filter ? Get_Value(*filter) : 0;
+        justOneSite_ = which == 2;
+        CFTextBox& date = boxes_[4];
+        CFTextBox& amount = boxes_[5];
+        if (date.ValueD() == 0 &&
+            MyMsgBox("'" + date.Text() + "' " + GetLanguageText(100), vbYesNo | vbExclamation) != vbYes) {
+            return;
+        }
+        if (gainType_ != 2 && amount.ValueD() == 0 &&
+            MyMsgBox("'" + amount.Text() + "' " + GetLanguageText(100), vbYesNo | vbExclamation) != vbYes) {
+            return;
+        }
+        const double many = RoundHalfEven(NumberOrZero(boxes_[7].Value()));
+        if (many < 1 || many > 32767) {
+            MyMsgBox("How many = " + boxes_[7].Text() + " ", vbExclamation);
+            if (focusBox) focusBox(7);
+            return;
+        }
+        const int howMany = static_cast<int>(many);
+        const double interval = NumberOrZero(boxes_[8].Value());
+        if (howMany > 1 && interval == 0) {
+            MyMsgBox("Interval = 0", vbExclamation);
+            if (focusBox) focusBox(8);
+            return;
+        }
+        postingMode_ = PostingRun;
+        seasons_.BigLoopProgress(c_.progress);
+        Trace(TraceDetail1, "call Seasons.BigLoopCreate():WhichSite" + std::to_string(which) + ":ID=" + std::to_string(id));
+        if (seasons_.BigLoopCreate(which, id)) {
+            if (seasons_.BigLoopMoveFirst()) {
+                while (true) {
+                    ShowCurrentSite();
+                    boxes_[3].SetValue(Variant(seasons_.RDWU(date.ValueD())));
+                    if (choices_.pause || postingMode_ == PostingPaused) {
+                        PauseForCommand();
+                    } else {
+                        SetPostingControls();
+                    }
+                    if (postingMode_ == PostingIdle) break;
+                    if (postingMode_ == PostingSkip) {
+                        postingMode_ = PostingRun;
+                    } else {
+                        double when = date.ValueD();
+                        for (int k = 1; k <= howMany; ++k) {
+                            Trace(TraceDetail2, "Seasons.Sites.PostGain():post=" + std::to_string(k) + ":dat=" + NumberText(when));
+                            if (seasons_.PostGain(when, amount.ValueD(), boxes_[3].ValueD(), gainType_, irrigationDisplay_,
+                                                  choices_.autoEffective, choices_.estimate)) {
+                                ++postedCount_;
+                            } else {
+                                PauseForCommand();
+                                if (postingMode_ == PostingIdle) break;
+                                if (postingMode_ == PostingSkip) {
+                                    postingMode_ = PostingRun;
+                                    break;
+                                }
+                            }
+                            when += interval;
+                        }
+                    }
+                    if (postingMode_ == PostingIdle) break;
+                    if (!seasons_.BigLoopMoveNext()) break;
+                }
+            }
+            Trace(TraceDetail1, "call Seasons.BigLoopEnd");
+            seasons_.BigLoopEnd();
+        }
+        ShowTraceFileName();
+        MyMsgBox(GetLanguageText(133) + "\r\n" + PostedSummary(postedCount_));
+    });
+    postingMode_ = PostingIdle;
+    SetPostingControls();
+    Status(GetLanguageText(133) + ":" + PostedSummary(postedCount_));
+    Trace(TraceExit, "/PostGainsManual():fl_PostCount=" + std::to_string(postedCount_));
+}
+
+// ----------------------------------------------------------------- from a file
+
+// One posting from a file: the open file's lines, the pending group of lines
+// of one site, and the reject file.
+class PostGainsFileRun {
+public:
+    PostGainsFileRun(PostGainsLogic& w, std::vector<std::string> lines, std::size_t first)
+        : w_(w), lines_(std::move(lines)), next_(first), options_(w.LookupOptions()) {}
+
+    struct Record {
+        IrrigationRecord record;
+        // Divide was asked but a line of the record had no factor.
+        bool factorMissing = false;
+    };
+
+    bool GetAccumulatedData(Record& out);
+    bool RejectData();
+    void WriteReject(const std::string& line);
+    bool RejectOpen() const { return rejectOpen_; }
+    void CloseReject();
+
+private:
+    struct Line {
+        IrrigationRecord record;
+        double amount = 0;
+        bool factorMissing = false;
+    };
+    // The next line; nullopt at the end of the file; a line whose key is in
+    // no lookup row has read = false.
+    std::optional<std::pair<Line, bool>> ReadLine();
+    void Flush(Record& out);
+
+    PostGainsLogic& w_;
+    std::vector<std::string> lines_;
+    std::size_t next_;
+    IrrigationLookupOptions options_;
+    int pendingCount_ = 0;
+    double pendingTotal_ = 0;
+    bool pendingFactorMissing_ = false;
+    IrrigationRecord pending_{-99, -99, "", ""};
+    bool rejectOpen_ = false;
+    bool rejectTried_ = false;
+    std::string rejectPath_;
+    std::string rejectText_;
+};
+
+std::optional<std::pair<PostGainsFileRun::Line, bool>> PostGainsFileRun::ReadLine() {
+    if (next_ >= lines_.size()) return std::nullopt;
+    Line line;
+    const LineResult read = InputIrrigationRecord(lines_[next_++], w_.choices_.fileFormat, w_.postSeason_, &w_.lookup_,
+                                                  options_, line.record);
+    line.amount = NumberOrZero(line.record.amount);
+    // Each line is divided by the factor of its own lookup row, so a record
+    // of several lines never takes another row's factor.
+    if (read.status == LineRead::Read && options_.changeID && options_.divide) {
+        if (read.factor && *read.factor != 0) {
+            line.amount /= *read.factor;
+            line.record.amount = NumberText(line.amount);
+        } else {
+            line.factorMissing = true;
+        }
+    }
+    return std::make_pair(std::move(line), read.status == LineRead::Read);
+}
+
+void PostGainsFileRun::Flush(Record& out) {
+    double total = pendingTotal_;
+    if (w_.choices_.accumulate == 2 && pendingCount_ > 0) total /= pendingCount_;
+    out.record = pending_;
+    out.record.amount = NumberText(total);
+    out.factorMissing = pendingFactorMissing_;
+}
+
+bool PostGainsFileRun::GetAccumulatedData(Record& out) {
+    const bool separate = w_.choices_.accumulate == 0;
+    while (true) {
+        std::optional<std::pair<Line, bool>> next = ReadLine();
+        if (next && next->second) {
+            Line& line = next->first;
+            if (w_.choices_.postAfterDate) {
+                const double when = ReadDateTime(line.record.dateTime).value_or(0);
+                if (when <= w_.boxes_[9].ValueD()) continue;
+            }
+            if (separate) {
+                out.record = line.record;
+                out.factorMissing = line.factorMissing;
+                return true;
+            }
+            if (pendingCount_ > 0 && line.record.site == pending_.site) {
+                pendingTotal_ += line.amount;
+                ++pendingCount_;
+                pending_.season = line.record.season;
+                pending_.dateTime = line.record.dateTime;
+                pendingFactorMissing_ = pendingFactorMissing_ || line.factorMissing;
+                continue;
+            }
+            if (pendingCount_ == 0) {
+                pendingTotal_ = line.amount;
+                pendingCount_ = 1;
+                pending_ = line.record;
+                pendingFactorMissing_ = line.factorMissing;
+                continue;
+            }
+            Flush(out);
+            pendingTotal_ = line.amount;
+            pendingCount_ = 1;
+            pending_ = line.record;
+            pendingFactorMissing_ = line.factorMissing;
+            return true;
+        }
+        if (separate || pendingCount_ == 0) {
+            if (!next) return false;
+            continue;
+        }
+        Flush(out);
+        pendingCount_ = 0;
+        pendingTotal_ = 0;
+        pendingFactorMissing_ = false;
+        pending_.site = -99;
+        return true;
+    }
+}
+
+bool PostGainsFileRun::RejectData() {
+    return Guarded("FPostGains:RejectData", false, [&] {
+        if (rejectOpen_) return true;
+        if (rejectTried_) return false;
+        rejectTried_ = true;
+        const std::string name = "REJECT_" + (w_.c_.cmbFile[1] ? w_.c_.cmbFile[1]->Text() : std::string());
+        if (w_.c_.cmbFile[2]) w_.c_.cmbFile[2]->SetText(name);
+        rejectPath_ = FullPath(name, w_.FolderOf(1));
+        rejectText_ = RejectHeader(Now());
+        std::string why;
+        rejectOpen_ = whole_file::ReplaceTextFile(rejectPath_, rejectText_, why);
+        if (!rejectOpen_) TraceLine("RejectData:cannot write " + rejectPath_ + ": " + why);
+        return rejectOpen_;
+    });
+}
+
+void PostGainsFileRun::WriteReject(const std::string& line) {
+    rejectText_ += line;
+    // The file is whole after every line: a run that stops keeps its rejects.
+    std::string why;
+    if (!whole_file::ReplaceTextFile(rejectPath_, rejectText_, why)) TraceLine("RejectData:cannot write " + rejectPath_ + ": " + why);
+}
+
+void PostGainsFileRun::CloseReject() { rejectOpen_ = false; }
+
+void PostGainsLogic::PostGainsFromFile() {
+    Trace(TraceStart, "PostGainsFromFile()");
+    Guarded("FPostGains:PostBulkIrrigations", [&] {
+        // Cancel means the user is not done with the rows: nothing is posted.
+        if (!CheckSaveIrrigationFile()) return;
+        ReadGainTypeAndUnits();
+        if (gainType_ == 0 && MyMsgBox(GetLanguageText(39111), vbOKCancel | vbExclamation) != vbOK) return;
+        const std::string path = IrrigationFilePath();
+        const int layout = choices_.fileFormat;
+        postingMode_ = PostingRun;
+        if (showTab) showTab(0);
+        double lastPosted = 0;
+        bool any = false;
+        if (InitialiseLookup(lookup_, LookupOptions())) {
+            std::vector<std::string> lines;
+            std::string why;
+            if (!whole_file::ReadTextLines(path, kMaxIrrigationFileBytes, lines, why)) {
+                MyMsgBox("Cannot read " + path + ": " + why, vbExclamation);
+            } else {
+                PostGainsFileRun run(*this, std::move(lines), static_cast<std::size_t>(Skip()));
+                PostGainsFileRun::Record next;
+                while (run.GetAccumulatedData(next)) {
+                    const IrrigationRecord& r = next.record;
+                    bool handled = false;
+                    if (c_.lstSites) {
+                        for (int i = 0; i < c_.lstSites->ListCount(); ++i) {
+                            if (c_.lstSites->ItemData(i) == r.site) {
+                                const bool was = suppressed_;
+                                suppressed_ = true;
+                                c_.lstSites->SetListIndex(i);
+                                suppressed_ = was;
+                                break;
+                            }
+                        }
+                    }
+                    const std::optional<double> when = ReadDateTime(r.dateTime);
+                    if (when) {
+                        boxes_[4].SetValue(Variant(*when));
+                    } else if (c_.txtEdit[4]) {
+                        c_.txtEdit[4]->SetText(r.dateTime);
+                    }
+                    if (NumberOrZero(r.amount) == 0) {
+                        Status("Zero amount for site: " + std::to_string(r.site));
+                        continue;
+                    }
+                    boxes_[5].SetDirty(true);
+                    boxes_[5].SetText(r.amount);
+                    if (postingMode_ == PostingIdle) break;
+                    Trace(TraceDetail2, "call Seasons.FindYS():postyear=" + std::to_string(r.season) +
+                                            ":postsite=" + std::to_string(r.site));
+                    if (!when) {
+                        Status("The date and time '" + r.dateTime + "' do not read");
+                    } else if (seasons_.FindYS(r.season, r.site, true)) {
+                        boxes_[3].SetValue(Variant(seasons_.RDWU(*when)));
+                        ShowCurrentSite();
+                        if (next.factorMissing) {
+                            Status(seasons_.RFullName() + " Factor = 0");
+                            TraceLine("PostIrrigation Factor = 0 Site: " + seasons_.RFullName());
+                        }
+                        if (choices_.pause || postingMode_ == PostingPaused) {
+                            PauseForCommand();
+                        } else {
+                            SetPostingControls();
+                        }
+                        if (postingMode_ == PostingIdle) break;
+                        if (postingMode_ == PostingSkip) {
+                            handled = true;
+                            Status("Skipped: " + seasons_.RName());
+                            postingMode_ = PostingRun;
+                        } else if (seasons_.PostGain(*when, boxes_[5].ValueD(), boxes_[3].ValueD(), gainType_,
+                                                     irrigationDisplay_, choices_.autoEffective, choices_.estimate)) {
+                            // The latest gain posted, whatever the order of the file.
+                            lastPosted = any ? std::max(lastPosted, *when) : *when;
+                            any = true;
+                            ++postedCount_;
+                            handled = true;
+                            Status("Posted to: " + seasons_.RName());
+                        } else {
+                            PauseForCommand();
+                            if (postingMode_ == PostingSkip) postingMode_ = PostingRun;
+                        }
+                    }
+                    if (!handled) {
+                        Status("Rejecting data...");
+                        if (run.RejectData()) {
+                            // The amount as a plain number: a unit label after it would
+                            // read back as no amount when the file is posted again.
+                            run.WriteReject(RejectLine(layout, r.season, r.site, boxes_[4].Text(), r.amount));
+                        }
+                        if (MyMsgBox(GetLanguageText(134) + " " + GetLanguageText(210) + " ?", vbYesNo | vbQuestion) !=
+                            vbYes) {
+                            postingMode_ = PostingIdle;
+                        }
+                    }
+                }
+                run.CloseReject();
+                if (any) boxes_[9].SetValue(Variant(lastPosted));
+            }
+        }
+        postingMode_ = PostingIdle;
+        Status(GetLanguageText(133) + ": " + PostedSummary(postedCount_));
+        MyMsgBox(GetLanguageText(133) + "\r\n" + PostedSummary(postedCount_));
+        if (ShowTraceIfMessages()) skipActivation_ = true;
+    });
+    postingMode_ = PostingIdle;
+    SetPostingControls();
+    Trace(TraceExit, "/PostGainsFromFile()");
+}
+
+}  // namespace terva

@@ -1,0 +1,64 @@
+#pragma once
+// What the Enter Irrigations window asks of the season register and the
+// sites: filling its lists, walking a set of sites and posting a gain to the
+// current site. The program's one works on Seasons(); tests give their own.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace terva {
+
+class CProgress;
+class IGridValueLists;
+class IListControl;
+
+class IPostGainsSeasons {
+public:
+    virtual ~IPostGainsSeasons() = default;
+
+    // --- Lists ----------------------------------------------------------------
+    virtual bool RefreshSites() = 0;
+    virtual long PostSeason() = 0;
+    // Asks whether to post to the season chosen in the combo (Yes stores it
+    // and refills the sites combo; No puts the combo back).
+    virtual void ChangePostYear(IListControl& seasonCombo, long& postSeason, IListControl& sites) = 0;
+    virtual void LoadSeasonNames(IListControl& list, bool selectCurrent) = 0;
+    virtual bool FindSeason(long seasonID) = 0;
+    virtual long CurrentSeason() = 0;
+    virtual void LoadSiteNames(IListControl& list) = 0;
+    virtual void LoadFarmsGroupsCrops(IListControl& farms, IListControl& groups, IListControl& crops) = 0;
+    virtual void LoadGridCombo(IGridValueLists& grid, int column) = 0;
+    // The groups of the groups database, item data the group ID.
+    virtual void LoadGroupNames(IListControl& list) = 0;
+    virtual bool FindSite(long siteID) = 0;
+    virtual void SetSiteSelected(long siteID, bool selected) = 0;
+    // The site numbers of a group's items in a season, in site order; false
+    // when the groups database cannot be read.
+    virtual bool GroupSites(long groupID, long seasonID, std::vector<std::pair<long, long>>& items) = 0;
+
+    // --- A set of sites of the current season --------------------------------
+    virtual void BigLoopProgress(CProgress* progress) = 0;
+    virtual bool BigLoopCreate(int whichSites, long id) = 0;
+    virtual void BigLoopLoadListBox(IListControl& list) = 0;
+    virtual bool BigLoopMoveFirst() = 0;
+    virtual bool BigLoopMoveNext() = 0;
+    virtual void BigLoopEnd() = 0;
+    // Positions on a season's site; with message, says so when there is none.
+    virtual bool FindYS(long seasonID, long siteID, bool message) = 0;
+
+    // --- The current site --------------------------------------------------------
+    virtual long CurrentSite() = 0;
+    virtual std::string RName() = 0;
+    virtual std::string RFullName() = 0;
+    virtual double RDWU(double date) = 0;
+    // Writes the gain (kind 0 rain, 1 irrigation, 2 flood; units 0 depth, 1
+    // volume, 2 time, 3 volume per emitter), shows its own messages, updates
+    // and saves the readings.
+    virtual bool PostGain(double date, double amount, double dwu, int kind, int units, bool autoEffective,
+                          bool estimate) = 0;
+};
+
+std::unique_ptr<IPostGainsSeasons> ProgramPostGainsSeasons();
+
+}  // namespace terva

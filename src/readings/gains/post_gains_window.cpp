@@ -1,0 +1,697 @@
+#include "readings/gains/post_gains_window.h"
+
+#include "base/dates/date_helpers.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/vb/application.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
+#include "formulas/evaluate.h"
+#include "options/system_options.h"
+#include "readings/gains/mir5000.h"
+#include "readings/gains/post_gains_seasons.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/controls/text_controls.h"
+#include "runtime/files/file_lists.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/owner.h"
+#include "runtime/units/units.h"
+
+namespace terva {
+
+namespace {
+
+constexpr const char* kSection = "PostGains";
+constexpr const char* kModule = "PostGains";
+constexpr std::int32_t kListBackColour = 255 | (251 << 8) | (240 << 16);
+
+void Trace(int type, std::string_view text) { ProcedureTraceL(TracePost, kModule, type, text); }
+
+std::string Setting(const char* key, const char* fallback) {
+    return GetLocalSetting(kSection, key, Variant(std::string(fallback))).ToText();
+}
+int SettingInt(const char* key, const char* fallback) {
+    return static_cast<int>(RoundHalfEven(NumberOrZero(Setting(key, fallback))));
+}
+// A check box reads as ticked for a number other than 0 or "True".
+bool SettingFlag(const char* key, const char* fallback) {
+    const std::string text = Setting(key, fallback);
+    if (EqualNoCase(text, "True")) return true;
+    return IsNumericText(text) && NumberOrZero(text) != 0;
+}
+void Save(const char* key, const std::string& value) { SaveLocalSetting(kSection, key, Variant(value)); }
+void Save(const char* key, long value) { Save(key, std::to_string(value)); }
+void SaveFlag(const char* key, bool value) { Save(key, value ? 1L : 0L); }
+
+// The formats of the value boxes; a date-time format ends in "~DT".
+constexpr const char* kBoxFormats[10] = {
+    "", "d mmm yyyy HH:NN~DT", "IRR", "DWU", "d mmm yyyy HH:NN~DT", "IRR", "HH:MM~DT", "", "", "d mmm yyyy HH:NN~DT"};
+
+}  // namespace
+
+std::optional<PostingButtons> PostingButtonsFor(int mode) {
+    switch (mode) {
+        case PostingIdle: return PostingButtons{true, true, false, false, true};
+        case PostingRun: return PostingButtons{false, false, false, true, false};
+        case PostingPaused: return PostingButtons{true, true, true, false, false};
+        default: return std::nullopt;
+    }
+}
+
+PostGainsLogic::PostGainsLogic(IPostGainsSeasons& seasons) : seasons_(seasons) {}
+
+PostGainsLogic::~PostGainsLogic() = default;
+
+void PostGainsLogic::Bind(const PostGainsControls& controls) { c_ = controls; }
+
+bool PostGainsLogic::Fail(const char* step) { return ErrorReport(std::string("FPostGains:") + step); }
+
+void PostGainsLogic::Status(const std::string& text) {
+    if (status) status(text);
+}
+
+// ----------------------------------------------------------------- loading
+
+void PostGainsLogic::Load() {
+    Guarded("FPostGains:Load", [&] {
+        for (int i = 1; i <= 9; ++i) {
+            if (!c_.txtEdit[static_cast<std::size_t>(i)]) continue;
+            boxes_[static_cast<std::size_t>(i)].Create(*c_.txtEdit[static_cast<std::size_t>(i)],
+                                                       Variant(std::string(kBoxFormats[i])));
+        }
+        for (IListControl* column : c_.cmbColumn) {
+            if (!column) continue;
+            column->Clear();
+            column->SetBackColor(kListBackColour);
+            column->AddItem("[none]");
+            column->SetItemData(0, 0);
+            for (int n = 1; n <= 50; ++n) {
+                const int at = column->AddItem("Col" + std::to_string(n));
+                column->SetItemData(at, n);
+            }
+        }
+        if (c_.lstSites) c_.lstSites->SetBackColor(kListBackColour);
+        if (c_.grid) {
+            grid_.Create(*this, *c_.grid, 4, 0);
+            grid_.SetAllowAddNew(Variant(true));
+            grid_.SetAllowDelete(Variant(true));
+        }
+        rows_.clear();
+        rowsFile_ = "Untitled.IRR";
+        rowsChanged_ = false;
+        loaded_ = true;
+    });
+}
+
+void PostGainsLogic::Activate() {
+    if (skipActivation_) {
+        skipActivation_ = false;
+        return;
+    }
+    Guarded("FPostGains:Activate()", [&] {
+        suppressed_ = true;
+        seasons_.RefreshSites();
+        const long current = seasons_.CurrentSeason();
+        postSeason_ = seasons_.PostSeason();
+        // A post season the register does not hold (the first start's
+        // default is the year) would reject every record: the current
+        // season stands in for it.
+        if (postSeason_ != current && !seasons_.FindSeason(postSeason_)) {
+            seasons_.FindSeason(current);
+            postSeason_ = current;
+        }
+        if (c_.cmbYear) seasons_.LoadSeasonNames(*c_.cmbYear, true);
+        for (IListControl* box : c_.cmbPostYear)
+            if (box) seasons_.LoadSeasonNames(*box, false);
+        for (IListControl* box : {c_.cmbYear, c_.cmbPostYear[0], c_.cmbPostYear[1]})
+            if (box) SetValue(*box, Variant(postSeason_));
+        seasons_.FindSeason(postSeason_);
+        if (c_.cmbSites) seasons_.LoadSiteNames(*c_.cmbSites);
+        if (c_.lstSites) seasons_.LoadSiteNames(*c_.lstSites);
+        if (c_.cmbDelimiter) frm_SystemOptions::LoadDelimiters(*c_.cmbDelimiter);
+        if (unitsCaption) {
+            unitsCaption(0, GetLanguageText(38032) + " (" + UnitLabel(11) + ")");
+            unitsCaption(1, GetLanguageText(38033) + " (" + UnitLabel(13) + ")");
+            unitsCaption(3, GetLanguageText(39103) + " (" + UnitLabel(13) + ")");
+        }
+        ControlsLoad();
+        boxes_[2].SetSubType(static_cast<std::int16_t>(choices_.units));
+        // The amount boxes read what is typed in the chosen units from the start.
+        ReadGainTypeAndUnits();
+        const double when = Today() + NumberOrZero(boxes_[6].Value());
+        boxes_[1].SetValue(Variant(when));
+        boxes_[4].SetValue(Variant(when));
+        if (c_.grid) seasons_.LoadGridCombo(*c_.grid, 0);
+        if (justOneSite_) {
+            if (choices_.whichSite != 2) {
+                choices_.whichSite = 2;
+                if (showChoices) showChoices();
+                RefreshSitesListBox();
+            }
+            boxes_[3].SetValue(Variant(seasons_.RDWU(boxes_[4].ValueD())));
+        }
+        LoadFilterCombos();
+        if (c_.cmbLoadGroup) {
+            seasons_.LoadGroupNames(*c_.cmbLoadGroup);
+            c_.cmbLoadGroup->SetListIndex(-1);
+        }
+        postingMode_ = PostingIdle;
+        suppressed_ = false;
+        SetPostingControls();
+    });
+    suppressed_ = false;
+}
+
+void PostGainsLogic::ControlsLoad() {
+    const bool was = suppressed_;
+    suppressed_ = true;
+    Guarded("FPostGains:ControlsLoad", [&] {
+        PostGainsChoices& k = choices_;
+        k.whichSite = SettingInt("WhichSite", "0");
+        k.type = SettingInt("Type", "0");
+        k.gainType = SettingInt("GainType", "0");
+        k.units = SettingInt("Units", "0");
+        k.pause = SettingFlag("Pause", "1");
+        k.confirmSave = SettingFlag("ConfirmSave", "1");
+        k.estimate = SettingFlag("Estimate", "1");
+        boxes_[2].SetValue(Variant(NumberOrZero(Setting("DefaultAmount", "25"))));
+        boxes_[3].SetValue(Variant(VQ().GDWU()));
+        if (c_.txtDateFormat) c_.txtDateFormat->SetText(Setting("DateFormat", "d mmm yyyy"));
+        boxes_[6].SetValue(Variant(ParseTimeValue(Variant(Setting("DefaultTime", "8:00")))));
+        boxes_[7].SetValue(Variant(Setting("HowMany", "1")));
+        boxes_[8].SetValue(Variant(Setting("HowManyIncrement", "1")));
+        k.fileFormat = SettingInt("FileFormat", "0");
+        if (c_.txtSkip) c_.txtSkip->SetText(Setting("Skip", "0"));
+        if (c_.cmbDelimiter) c_.cmbDelimiter->SetText(Setting("Delimiter", ","));
+        k.accumulate = SettingInt("Accumulate", "0");
+        k.changeID = SettingFlag("ChangeID", "0");
+        if (c_.cmbFile[0]) {
+            LoadComboWithFilesSorted(*c_.cmbFile[0], "*.lkp", FolderOf(0), 0);
+            c_.cmbFile[0]->SetText(Setting("LookupFile", "VOMA.LKP"));
+        }
+        const char* columnKeys[4][2] = {
+            {"ColumnBlock", "1"}, {"ColumnValve", "2"}, {"ColumnTervaSite", "2"}, {"ColumnFactor", "3"}};
+        for (int i = 0; i < 4; ++i) {
+            if (c_.cmbColumn[static_cast<std::size_t>(i)])
+                SetValue(*c_.cmbColumn[static_cast<std::size_t>(i)], Variant(SettingInt(columnKeys[i][0], columnKeys[i][1])));
+        }
+        k.divide = SettingFlag("Divide", "0");
+        k.both = SettingFlag("Double", "0");
+        k.fieldNames = SettingFlag("LookupFieldNames", "0");
+        k.logFailures = SettingFlag("LogLookupFailures", "1");
+        if (c_.cmbYear) SetValue(*c_.cmbYear, Variant(postSeason_));
+        // The farm and group boxes are filled after the settings: their
+        // stored choices are taken up then.
+        filterIDs_[0] = SettingInt("Farm", "-1");
+        filterIDs_[1] = SettingInt("Group", "-1");
+        // The controller's folder sits under the program folder.
+        if (c_.cmbFolder[0]) Combo_LoadSetting(*c_.cmbFolder[0], kSection, "MIR5Directory", Variant(std::string("MIR5\\BILLING")), 10);
+        if (c_.cmbFile[3]) c_.cmbFile[3]->SetText(Setting("MIR5OutputFile", "MIR5.IRR"));
+        if (c_.cmbLastFile) c_.cmbLastFile->SetText(Setting("MIR5LastFile", ""));
+        k.closeAfterPosting = SettingFlag("CloseAfterPosting", "0");
+        const double last = NumberOrZero(Setting("LastPostedDate", "0"));
+        boxes_[9].SetValue(last == 0 ? Variant::Null() : Variant(last));
+        k.postAfterDate = SettingFlag("PostAfterDate", "0");
+        if (c_.cmbFolder[1]) Combo_LoadSetting(*c_.cmbFolder[1], kSection, "Folder", Variant(App().Path()), 10);
+        if (c_.cmbFile[1]) {
+            LoadComboWithFilesSorted(*c_.cmbFile[1], "*.irr", FolderOf(1), 0);
+            c_.cmbFile[1]->SetText(Setting("InputFile", "MONDAY.IRR"));
+        }
+        if (c_.cmbFile[2]) {
+            LoadComboWithFilesSorted(*c_.cmbFile[2], "reject*.irr", FolderOf(1), 0);
+            c_.cmbFile[2]->SetText(Setting("RejectFile", "REJECT.IRR"));
+        }
+        if (showChoices) showChoices();
+    });
+    suppressed_ = was;
+}
+
+void PostGainsLogic::Controls_Save() {
+    Guarded("FPostGains:Controls_Save()", [&] {
+        SettingsWriteBatch batch;
+        const PostGainsChoices& k = choices_;
+        Save("WhichSite", k.whichSite);
+        Save("Type", k.type);
+        Save("GainType", k.gainType);
+        Save("Units", k.units);
+        SaveFlag("Pause", k.pause);
+        SaveFlag("ConfirmSave", k.confirmSave);
+        SaveFlag("Estimate", k.estimate);
+        Save("DefaultAmount", TextOrEmpty(Variant(boxes_[2].ValueD())));
+        if (c_.txtDateFormat) Save("DateFormat", c_.txtDateFormat->Text());
+        Save("DefaultTime", boxes_[6].Text());
+        Save("HowMany", boxes_[7].Text());
+        Save("HowManyIncrement", boxes_[8].Text());
+        Save("FileFormat", k.fileFormat);
+        if (c_.txtSkip) Save("Skip", c_.txtSkip->Text());
+        if (c_.cmbDelimiter) Save("Delimiter", c_.cmbDelimiter->Text());
+        Save("Accumulate", k.accumulate);
+        SaveFlag("ChangeID", k.changeID);
+        if (c_.cmbFile[0]) Save("LookupFile", c_.cmbFile[0]->Text());
+        const char* columnKeys[4] = {"ColumnBlock", "ColumnValve", "ColumnTervaSite", "ColumnFactor"};
+        for (int i = 0; i < 4; ++i) {
+            if (c_.cmbColumn[static_cast<std::size_t>(i)])
+                Save(columnKeys[i], static_cast<long>(Get_Value(*c_.cmbColumn[static_cast<std::size_t>(i)])));
+        }
+        SaveFlag("Divide", k.divide);
+        SaveFlag("Double", k.both);
+        SaveFlag("LookupFieldNames", k.fieldNames);
+        SaveFlag("LogLookupFailures", k.logFailures);
+        if (c_.cmbFarms) Save("Farm", static_cast<long>(Get_Value(*c_.cmbFarms)));
+        if (c_.cmbGroups) Save("Group", static_cast<long>(Get_Value(*c_.cmbGroups)));
+        if (c_.cmbFolder[0]) Combo_SaveSetting(*c_.cmbFolder[0], kSection, "MIR5Directory", 10);
+        if (c_.cmbFile[3]) Save("MIR5OutputFile", c_.cmbFile[3]->Text());
+        if (c_.cmbLastFile) Save("MIR5LastFile", c_.cmbLastFile->Text());
+        SaveFlag("CloseAfterPosting", k.closeAfterPosting);
+        const Variant last = boxes_[9].Value();
+        Save("LastPostedDate", TextOrEmpty(Variant(NumberOrZero(last))));
+        SaveFlag("PostAfterDate", k.postAfterDate);
+        if (c_.cmbFolder[1]) Combo_SaveSetting(*c_.cmbFolder[1], kSection, "Folder", 10);
+        if (c_.cmbFile[1]) Save("InputFile", c_.cmbFile[1]->Text());
+        if (c_.cmbFile[2]) Save("RejectFile", c_.cmbFile[2]->Text());
+    });
+}
+
+void PostGainsLogic::RefreshSitesListBox() {
+    Guarded("FPostGains:RefreshSitesListBox", [&] {
+        long id = 0;
+        IListControl* filter = choices_.whichSite == 3 ? c_.cmbGroups
+                               : choices_.whichSite == 4 ? c_.cmbFarms
+                               : choices_.whichSite == 5 ? c_.cmbCrops
+                                                         : nullptr;
+        if (filter) id = Get_Value(*filter);
+        seasons_.BigLoopProgress(c_.progress);
+        seasons_.BigLoopCreate(choices_.whichSite, id);
+        if (!c_.lstSites) return;
+        const bool was = suppressed_;
+        suppressed_ = true;
+        seasons_.BigLoopLoadListBox(*c_.lstSites);
+        suppressed_ = was;
+        Status(std::to_string(c_.lstSites->ListCount()) + " site(s)");
+    });
+}
+
+void PostGainsLogic::LoadFilterCombos() {
+    if (!c_.cmbFarms || !c_.cmbGroups || !c_.cmbCrops) return;
+    const bool was = suppressed_;
+    suppressed_ = true;
+    // A refill chooses again what was chosen, or the stored choice.
+    IListControl* boxes[3] = {c_.cmbFarms, c_.cmbGroups, c_.cmbCrops};
+    long chosen[3] = {filterIDs_[0], filterIDs_[1], filterIDs_[2]};
+    for (int i = 0; i < 3; ++i) {
+        if (boxes[i]->ListIndex() >= 0) chosen[i] = boxes[i]->ItemData(boxes[i]->ListIndex());
+    }
+    seasons_.LoadFarmsGroupsCrops(*c_.cmbFarms, *c_.cmbGroups, *c_.cmbCrops);
+    for (int i = 0; i < 3; ++i) {
+        for (int item = 0; item < boxes[i]->ListCount(); ++item) {
+            if (boxes[i]->ItemData(item) == chosen[i]) {
+                boxes[i]->SetListIndex(item);
+                break;
+            }
+        }
+    }
+    suppressed_ = was;
+}
+
+void PostGainsLogic::ReadGainTypeAndUnits() {
+    // What was typed is read in the units it was typed in before the boxes
+    // change theirs (Post by the Enter key leaves no box first).
+    for (std::size_t box : {2u, 5u}) {
+        if (boxes_[box].Dirty()) boxes_[box].LostFocus();
+    }
+    gainType_ = choices_.gainType;
+    irrigationDisplay_ = gainType_ == 0 ? 0 : choices_.units;
+    boxes_[2].SetSubType(static_cast<std::int16_t>(irrigationDisplay_));
+    boxes_[5].SetSubType(static_cast<std::int16_t>(irrigationDisplay_));
+}
+
+void PostGainsLogic::SetPostingControls() {
+    // A skip request leaves the buttons as they stood.
+    const std::optional<PostingButtons> buttons = PostingButtonsFor(postingMode_);
+    if (buttons) buttons_ = *buttons;
+    const PostingButtons& last = buttons_;
+    const bool userEntry = choices_.type == 0;
+    if (c_.lblPostMode) c_.lblPostMode->SetText(userEntry ? "User entry" : "Post from file");
+    if (postingControls) postingControls(last, userEntry, userEntry || postingMode_ != PostingIdle);
+}
+
+// ----------------------------------------------------------------- shared with the runs
+
+void PostGainsLogic::LoadSiteInfo() {
+    boxes_[3].SetValue(Variant(seasons_.RDWU(boxes_[4].ValueD())));
+    boxes_[5].SetDirty(true);
+    boxes_[5].LostFocus();
+}
+
+void PostGainsLogic::PauseForCommand() {
+    postingMode_ = PostingPaused;
+    SetPostingControls();
+    // Without an event loop nothing could change the mode: stop instead.
+    if (!eventPump) postingMode_ = PostingIdle;
+    while (postingMode_ == PostingPaused) (waitEvents ? waitEvents : eventPump)();
+    SetPostingControls();
+}
+
+void PostGainsLogic::ShowCurrentSite() {
+    const std::string name = seasons_.RFullName();
+    const long site = seasons_.CurrentSite();
+    if (c_.lblSite) c_.lblSite->SetText(name);
+    if (c_.lstSites) {
+        for (int i = 0; i < c_.lstSites->ListCount(); ++i) {
+            if (c_.lstSites->ItemData(i) == site) {
+                const bool was = suppressed_;
+                suppressed_ = true;
+                c_.lstSites->SetListIndex(i);
+                suppressed_ = was;
+                break;
+            }
+        }
+    }
+    Status("Posting to: " + name);
+    Trace(TraceDetail2, "ShowCurrentSite():Seasons.Sites.RID=" + std::to_string(site));
+    if (eventPump) eventPump();
+}
+
+void PostGainsLogic::ClearCurrentSite() {
+    if (c_.lblSite) c_.lblSite->SetText("");
+    if (eventPump) eventPump();
+}
+
+// ----------------------------------------------------------------- commands
+
+void PostGainsLogic::Cmd_Doit_Click(int index) {
+    Trace(TraceStart, "Cmd_Doit_Click():index=" + std::to_string(index));
+    Guarded("FPostGains:Command:" + std::to_string(index), [&] {
+        switch (index) {
+            case 0:
+                if (postingMode_ == PostingIdle) {
+                    Controls_Save();
+                    if (CheckSaveIrrigationFile() && hide) hide();
+                } else if (postingMode_ == PostingPaused) {
+                    postingMode_ = PostingIdle;
+                }
+                Trace(TraceDetail1, "cancel:fi_mode=" + std::to_string(postingMode_));
+                break;
+            case 1:
+                if (postingMode_ == PostingPaused) {
+                    postingMode_ = PostingRun;
+                    Trace(TraceDetail1, "<cancel>, so fi_mode=" + std::to_string(postingMode_));
+                    break;
+                }
+                if (postingMode_ != PostingIdle) break;
+                Trace(TraceDetail1, "<post>");
+                postedCount_ = 0;
+                if (choices_.type == 1) {
+                    Trace(TraceDetail1, "call PostGainsFromFile()");
+                    PostGainsFromFile();
+                } else {
+                    Trace(TraceDetail1, "call PostGainsManual()");
+                    PostGainsManual();
+                }
+                if (choices_.closeAfterPosting) {
+                    Trace(TraceDetail1, "CloseAfterPosting, so Me.Hide");
+                    if (hide) hide();
+                }
+                break;
+            case 2:
+                postingMode_ = PostingSkip;
+                Trace(TraceDetail1, "skip:fi_mode=" + std::to_string(postingMode_));
+                break;
+            case 3:
+                postingMode_ = PostingPaused;
+                Trace(TraceDetail1, "pause:fi_mode=" + std::to_string(postingMode_));
+                break;
+            case 4:
+                if (showHelp) showHelp();
+                break;
+            case 6: {
+                Trace(TraceDetail1, "MIR5000");
+                if (!c_.cmbLastFile || !c_.cmbFolder[0] || !c_.cmbFile[3]) break;
+                const std::string remembered = c_.cmbLastFile->Text();
+                const std::string billing = FolderOf(3);
+                Mir5000().LoadNames(*c_.cmbLastFile, billing);
+                c_.cmbLastFile->SetText(remembered);
+                std::string last = remembered;
+                std::string output = c_.cmbFile[3]->Text();
+                if (!Mir5000().DoMir5000(billing, FolderOf(1), last, output)) break;
+                c_.cmbLastFile->SetText(last);
+                c_.cmbFile[3]->SetText(output);
+                if (MyMsgBox(GetLanguageText(39110) + ":" + output, vbYesNo | vbQuestion) == vbYes) {
+                    if (c_.cmbFile[1]) c_.cmbFile[1]->SetText(output);
+                    const bool was = suppressed_;
+                    suppressed_ = true;
+                    choices_.fileFormat = LayoutMotorola;
+                    if (showChoices) showChoices();
+                    suppressed_ = was;
+                }
+                break;
+            }
+            case 7:
+                skipActivation_ = true;
+                if (c_.cmbLastFile) ShellEdit(FullPath(c_.cmbLastFile->Text(), FolderOf(3)));
+                break;
+            case 8:
+                skipActivation_ = true;
+                Trace(TraceDetail1, "call frm_International.Show");
+                if (showUnits) showUnits();
+                break;
+            default: break;
+        }
+    });
+    SetPostingControls();
+    Trace(TraceExit, "/Cmd_Doit_Click()");
+}
+
+void PostGainsLogic::Cmd_File_Click(int index) {
+    Trace(TraceStart, "cmd_file_Click():index=" + std::to_string(index));
+    Guarded("FPostGains:File:" + std::to_string(index), [&] {
+        Controls_Save();
+        switch (index) {
+            case 0:
+                if (!CheckSaveIrrigationFile() || !c_.fileText[1]) break;
+                if (!BrowseFileIntoControl(BrowseLocate, *c_.fileText[1])) break;
+                LoadIrrigationFile();
+                break;
+            case 1: SaveIrrigationFile(); break;
+            case 2: SaveIrrigationFileAs(); break;
+            case 3: LoadFromListBox(); break;
+            default: break;
+        }
+    });
+    Trace(TraceExit, "/cmd_file_Click()");
+}
+
+std::string PostGainsLogic::FolderOf(int kind) const {
+    switch (kind) {
+        case 0: return SystemOptions().FullSharedPath();
+        case 3: return FullPath(c_.cmbFolder[0] ? c_.cmbFolder[0]->Text() : std::string(), App().Path());
+        default: return FullPath(c_.cmbFolder[1] ? c_.cmbFolder[1]->Text() : std::string(), App().Path());
+    }
+}
+
+void PostGainsLogic::Cmd_Edit_Click(int kind) {
+    Guarded("FPostGains:Edit:" + std::to_string(kind), [&] {
+        Controls_Save();
+        IListControl* box = c_.cmbFile.at(static_cast<std::size_t>(kind));
+        if (!box) return;
+        skipActivation_ = true;
+        ShellEdit(FullPath(box->Text(), FolderOf(kind)));
+    });
+}
+
+void PostGainsLogic::Cmd_GetFile_Click(int kind) {
+    Guarded("FPostGains:GetFile:" + std::to_string(kind), [&] {
+        ITextControl* box = c_.fileText.at(static_cast<std::size_t>(kind));
+        if (box) BrowseFileIntoControl(kind == 3 ? BrowseNew : BrowseLocate, *box);
+    });
+}
+
+void PostGainsLogic::Cmd_GetFolder_Click(int index) {
+    Guarded("FPostGains:GetFolder:" + std::to_string(index), [&] {
+        IListControl* box = c_.cmbFolder.at(static_cast<std::size_t>(index));
+        if (!box) return;
+        std::string folder = box->Text();
+        if (!ChooseFolder(0, folder, index == 0 ? "MIR5 billing" : "Irrigation files")) return;
+        Combo_LetText(*box, folder);
+        if (index == 1 && c_.cmbFile[1]) {
+            const std::string text = c_.cmbFile[1]->Text();
+            LoadComboWithFilesSorted(*c_.cmbFile[1], "*.irr", FolderOf(1), 0);
+            c_.cmbFile[1]->SetText(text);
+        }
+    });
+}
+
+void PostGainsLogic::Cmd_SetValues_Click(int index) {
+    Guarded("FPostGains:Cmd_SetValues(" + std::to_string(index) + ")", [&] {
+        switch (index) {
+            case 0: {
+                const std::int32_t season = c_.cmbYear ? Get_Value(*c_.cmbYear) : 0;
+                for (IrrigationRecord& r : rows_) r.season = season;
+                break;
+            }
+            case 1:
+                for (IrrigationRecord& r : rows_) r.dateTime = boxes_[1].Text();
+                break;
+            case 2:
+                for (IrrigationRecord& r : rows_) r.amount = boxes_[2].Text();
+                break;
+            case 3:
+                if (!CheckSaveIrrigationFile()) return;
+                LoadFromGroup();
+                choices_.fileFormat = LayoutSeasonSite;
+                if (showChoices) showChoices();
+                break;
+            default: return;
+        }
+        rowsChanged_ = true;
+        RowsToGrid();
+    });
+}
+
+void PostGainsLogic::Cmd_Now_Click() { boxes_[4].SetValue(Variant(Now())); }
+
+void PostGainsLogic::Cmd_Update_Click() {
+    Guarded("FPostGains:call frm_Update()", [&] {
+        skipActivation_ = true;
+        if (showUpdateOptions) {
+            showUpdateOptions(1);
+        } else {
+            Raise(vberr::InvalidCall, "The window frm_Update is not available");
+        }
+    });
+}
+
+void PostGainsLogic::Opt_Which_Click(int index) {
+    choices_.whichSite = index;
+    if (!suppressed_) RefreshSitesListBox();
+}
+
+void PostGainsLogic::Opt_Type_Click(int index) {
+    choices_.type = index;
+    if (showTab) showTab(index == 0 ? 0 : 2);
+    SetPostingControls();
+}
+
+void PostGainsLogic::Opt_GainType_Click(int index) {
+    choices_.gainType = index;
+    ReadGainTypeAndUnits();
+}
+
+void PostGainsLogic::Opt_Units_Click(int index) {
+    choices_.units = index;
+    ReadGainTypeAndUnits();
+}
+
+void PostGainsLogic::Opt_FileFormat_Click(int index) {
+    choices_.fileFormat = index;
+    if (!suppressed_) ApplyPresets(index);
+}
+
+void PostGainsLogic::ApplyPresets(int layout) {
+    const LayoutPresets p = FileFormatPresets(layout);
+    choices_.changeID = p.changeID;
+    choices_.both = p.both;
+    choices_.divide = p.divide;
+    choices_.fieldNames = p.fieldNames;
+    if (c_.txtSkip) c_.txtSkip->SetText(p.skip);
+    if (p.units) choices_.units = *p.units;
+    const bool was = suppressed_;
+    suppressed_ = true;
+    if (showChoices) showChoices();
+    suppressed_ = was;
+    if (p.units) ReadGainTypeAndUnits();
+}
+
+void PostGainsLogic::Cmb_Filter_Click(int which) {
+    if (suppressed_) return;
+    choices_.whichSite = which;
+    const bool was = suppressed_;
+    suppressed_ = true;
+    if (showChoices) showChoices();
+    suppressed_ = was;
+    RefreshSitesListBox();
+}
+
+void PostGainsLogic::Cmb_Sites_Click() {
+    if (suppressed_ || !c_.cmbSites) return;
+    if (!seasons_.FindSite(Get_Value(*c_.cmbSites))) return;
+    ShowCurrentSite();
+    if (choices_.whichSite != 2) {
+        choices_.whichSite = 2;
+        const bool was = suppressed_;
+        suppressed_ = true;
+        if (showChoices) showChoices();
+        suppressed_ = was;
+        RefreshSitesListBox();
+    }
+}
+
+void PostGainsLogic::Cmb_PostYear_Click(int index) {
+    IListControl* box = c_.cmbPostYear.at(static_cast<std::size_t>(index));
+    if (suppressed_ || !box) return;
+    if (!seasons_.FindSeason(Get_Value(*box))) return;
+    LoadFilterCombos();
+    RefreshSitesListBox();
+    if (c_.cmbSites) {
+        suppressed_ = true;
+        seasons_.ChangePostYear(*box, postSeason_, *c_.cmbSites);
+        suppressed_ = false;
+    }
+}
+
+void PostGainsLogic::Cmb_Year_Click() {
+    if (suppressed_ || !c_.cmbYear || !c_.cmbSites) return;
+    suppressed_ = true;
+    seasons_.ChangePostYear(*c_.cmbYear, postSeason_, *c_.cmbSites);
+    suppressed_ = false;
+}
+
+void PostGainsLogic::Lst_Sites_ItemCheck(int item, bool ticked) {
+    if (suppressed_ || !c_.lstSites) return;
+    Guarded("FPostGains:SitesItemCheck", [&] { seasons_.SetSiteSelected(c_.lstSites->ItemData(item), ticked); });
+}
+
+void PostGainsLogic::Txt_Edit_Change(int index) {
+    if (index >= 1 && index <= 9) boxes_[static_cast<std::size_t>(index)].SetDirty(true);
+}
+
+void PostGainsLogic::Txt_Edit_LostFocus(int index) {
+    if (index < 1 || index > 9) return;
+    boxes_[static_cast<std::size_t>(index)].LostFocus();
+    if (index == 3) VQ().SetGDWU(boxes_[3].ValueD());
+}
+
+void PostGainsLogic::Txt_DateFormat_Change() {
+    if (!c_.txtDateFormat) return;
+    try {
+        const std::string format = c_.txtDateFormat->Text();
+        boxes_[4].SetFormat(format, true);
+        boxes_[1].SetFormat(format, true);
+    } catch (...) {
+        // A format being typed may not read yet.
+    }
+}
+
+bool PostGainsLogic::QueryUnload() {
+    return Guarded("FPostGains:QueryUnload", false, [&] {
+        // The frame's close button during a run stops the run first; the
+        // window closes once it has ended.
+        if (postingMode_ != PostingIdle) {
+            postingMode_ = PostingIdle;
+            Status("Posting stopped");
+            return false;
+        }
+        Controls_Save();
+        return CheckSaveIrrigationFile();
+    });
+}
+
+}  // namespace terva

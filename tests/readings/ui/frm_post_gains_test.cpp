@@ -1,0 +1,289 @@
+// The Enter Irrigations window offscreen on the demonstration season of a
+// first start: a typed week of irrigation to the selected sites, an
+// irrigation file loaded into the grid and posted, the window paused at a
+// site, its captions and its smallest size.
+#include "readings/ui/frm_post_gains.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "base/vb/vb_date.h"
+#include "demo/demo_generator.h"
+#include "demo/demo_install.h"
+#include "base/paths/file_paths.h"
+#include "base/text/text_helpers.h"
+#include "options/graph_options.h"
+#include "readings/gains/post_gains_window.h"
+#include "readings/vcr_data.h"
+#include "runtime/language/language.h"
+#include "runtime/units/units.h"
+#include "seasons/season_register_source.h"
+#include "seasons/seasons.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+
+namespace terva {
+namespace {
+
+using test::DarkPixels;
+
+class FrmPostGainsTest : public test::ProgramTest {
+protected:
+    void FirstStart() {
+        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+        ASSERT_TRUE(demo::InstallDemoSeason());
+        Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
+        ASSERT_TRUE(Seasons().RefreshSeasons());
+        ASSERT_TRUE(Seasons().RefreshSites());
+        BindProgramSeasonRegister();
+        // The display units, as the program's start reads them.
+        InitialiseUnits();
+        program.Messages().shown.clear();
+    }
+    // The delivered amount of a site's irrigation at a date; -1 when none.
+    static double Delivered(long site, double date) {
+        CVCRData store;
+        EXPECT_TRUE(store.FindYSAndLoadReadings(demo::kDemoSeasonID, site));
+        for (long c = 1; c <= store.RecordCount(); ++c) {
+            if (store.ColType(c) == 2 && std::fabs(store.ColumnDate(c) - date) < 1e-6) {
+                return std::fabs(store.ValueD(store.DeliveredRow(), c));
+            }
+        }
+        return -1;
+    }
+    // The dates of a site's gain columns of a type.
+    static std::vector<double> GainDates(long site, int type) {
+        CVCRData store;
+        EXPECT_TRUE(store.FindYSAndLoadReadings(demo::kDemoSeasonID, site));
+        std::vector<double> dates;
+        for (long c = 1; c <= store.RecordCount(); ++c) {
+            if (store.ColType(c) == type) dates.push_back(store.ColumnDate(c));
+        }
+        return dates;
+    }
+    static int Count(const std::vector<double>& dates, double from, double to) {
+        int n = 0;
+        for (double d : dates) n += d >= from && d <= to ? 1 : 0;
+        return n;
+    }
+    static std::vector<std::string> GridTexts(Frm_PostGains& w) {
+        std::vector<std::string> rows;
+        QAbstractItemModel* model = w.TDBGrid1->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            std::string row;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                row += (c ? "/" : "") + model->data(model->index(r, c)).toString().toStdString();
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    static QImage Grab(Frm_PostGains& w, int tab, const std::string& name) {
+        w.SSTab1->setCurrentIndex(tab);
+        QImage image = w.grab().toImage();
+        EXPECT_TRUE(image.save(QString::fromStdString(test::ArtefactFolder() + "/post-gains-" + name + ".png")));
+        return image;
+    }
+    // Runs the step each time the run pauses, while it answers true.
+    static void WhenPaused(Frm_PostGains& w, std::function<bool()> step) {
+        auto* timer = new QTimer(&w);
+        timer->setInterval(1);
+        QObject::connect(timer, &QTimer::timeout, &w, [&w, timer, step, waiting = true]() mutable {
+            const bool paused = w.Logic().PostingMode() == PostingPaused;
+            if (paused && waiting) {
+                waiting = false;
+                if (!step()) {
+                    timer->stop();
+                    timer->deleteLater();
+                }
+            } else if (!paused) {
+                waiting = true;
+            }
+        });
+        timer->start();
+    }
+    static QRect Within(QWidget& w, QWidget* control) {
+        const qreal ratio = w.devicePixelRatioF();
+        const QRect r(control->mapTo(&w, QPoint(0, 0)), control->size());
+        return QRect(QPoint(qRound(r.left() * ratio), qRound(r.top() * ratio)), r.size() * ratio);
+    }
+};
+
+TEST_F(FrmPostGainsTest, ANewUserPostsAWeekOfIrrigationToTheSelectedSites) {
+    FirstStart();
+    Frm_PostGains w;
+    w.resize(1000, 560);
+    w.show();
+    EXPECT_TRUE(w.windowTitle().endsWith("Enter Irrigations"));
+    EXPECT_EQ(w.Lst_Sites->count(), 12);
+    EXPECT_TRUE(w.Opt_Which->button(0)->isChecked());
+    EXPECT_TRUE(w.opt_Type->button(0)->isChecked());
+    EXPECT_TRUE(w.opt_GainType->button(0)->isChecked());
+    EXPECT_EQ(w.Txt_Edit[7]->text(), "1");
+    EXPECT_EQ(w.Cmb_File[1]->currentText(), "MONDAY.IRR");
+    EXPECT_EQ(w.Cmb_File[0]->currentText(), "VOMA.LKP");
+    EXPECT_TRUE(w.opt_unitsButton[0]->text().startsWith("&Depth (")) << w.opt_unitsButton[0]->text().toStdString();
+    EXPECT_FALSE(w.Cmd_Doit[2]->isEnabled());
+    EXPECT_TRUE(w.Cmd_Doit[1]->isEnabled());
+    // The demonstration's growers, groups and crops to choose sites by.
+    EXPECT_EQ(w.Cmb_Farms->count(), 3);
+    EXPECT_EQ(w.Cmb_Groups->count(), 2);
+    EXPECT_EQ(w.Cmb_Crops->count(), 4);
+    EXPECT_GE(w.Cmb_LoadGroup->count(), 2);
+    const QImage first = Grab(w, 0, "first-look");
+    EXPECT_GT(DarkPixels(first, Within(w, w.Lst_Sites->viewport())), 200);
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+
+    // Sites 1 and 2 ticked, the others not: the "Selected" set.
+    for (int i = 0; i < w.Lst_Sites->count(); ++i) {
+        QListWidgetItem* item = w.Lst_Sites->item(i);
+        const long site = item->data(Qt::UserRole).toInt();
+        item->setCheckState(site == 1 || site == 2 ? Qt::Checked : Qt::Unchecked);
+    }
+    w.Opt_Which->button(1)->click();
+    EXPECT_EQ(w.Lst_Sites->count(), 2);
+    w.opt_GainType->button(1)->click();
+    w.Chk_Pause->setChecked(false);
+    const double start = DateSerial(2026, 2, 21) + TimeSerial(8, 0, 0);
+    w.Txt_Edit[4]->setText("21 Feb 2026 08:00");
+    w.Logic().Txt_Edit_Change(4);
+    w.Txt_Edit[5]->setText("20");
+    w.Logic().Txt_Edit_Change(5);
+    w.Txt_Edit[7]->setText("7");
+    w.Logic().Txt_Edit_Change(7);
+    w.Txt_Edit[8]->setText("1");
+    w.Logic().Txt_Edit_Change(8);
+    EXPECT_DOUBLE_EQ(w.Logic().Box(4).ValueD(), start);
+    w.Cmd_Doit[1]->click();
+    ASSERT_FALSE(program.Messages().shown.empty());
+    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n14 irrigation(s) posted");
+    for (long site : {1L, 2L}) {
+        const std::vector<double> dates = GainDates(site, 2);
+        EXPECT_EQ(Count(dates, start - 0.01, start + 6.01), 7) << site;
+        for (int day = 0; day < 7; ++day) EXPECT_EQ(Count(dates, start + day - 1e-6, start + day + 1e-6), 1) << day;
+        EXPECT_DOUBLE_EQ(Delivered(site, start + 3), 20) << site;
+    }
+    // A site that was not ticked got nothing.
+    EXPECT_EQ(Count(GainDates(3, 2), start - 0.01, start + 6.01), 0);
+    EXPECT_EQ(w.Pic_Status->text().toStdString(), "Posting finished:14 irrigation(s) posted");
+}
+
+TEST_F(FrmPostGainsTest, AnIrrigationFileIsLoadedPostedAndPausedAtEachSite) {
+    FirstStart();
+    program.WriteFile("MONDAY.IRR", "Site, DateTime, Amount\r\n5,22/2/2026 06:30,12\r\n6,22/2/2026 07:00,14.5\r\n");
+    Frm_PostGains w;
+    w.resize(1000, 560);
+    w.show();
+    w.opt_GainType->button(1)->click();
+    w.opt_Type->button(1)->click();
+    EXPECT_EQ(w.SSTab1->currentIndex(), 2);
+    EXPECT_FALSE(w.Txt_Edit[7]->isVisible());
+    EXPECT_EQ(w.lbl_PostMode->text(), "Post from file");
+    w.Opt_FileFormat->button(1)->click();
+    EXPECT_EQ(w.txt_Skip->text(), "1");
+    ASSERT_TRUE(w.Logic().LoadIrrigationFile());
+    EXPECT_EQ(GridTexts(w), (std::vector<std::string>{"1/5/22/2/2026 06:30/12", "1/6/22/2/2026 07:00/14.5"}));
+    const QImage rows = Grab(w, 2, "rows");
+    EXPECT_GT(DarkPixels(rows, Within(w, w.TDBGrid1->viewport())), 100);
+
+    // Paused at the first site: the window as the user sees it then; Post
+    // goes on at each pause.
+    w.Chk_Pause->setChecked(true);
+    std::string label;
+    QImage paused;
+    int pauses = 0;
+    WhenPaused(w, [&] {
+        if (pauses++ == 0) {
+            label = w.Lbl_Site->text().toStdString();
+            paused = Grab(w, 0, "paused");
+            EXPECT_TRUE(w.Cmd_Doit[2]->isEnabled());
+            EXPECT_FALSE(w.Cmd_Doit[3]->isEnabled());
+            EXPECT_EQ(GridTexts(w).size(), 2u);
+        }
+        w.Cmd_Doit[1]->click();
+        return pauses < 2;
+    });
+    w.Cmd_Doit[1]->click();
+    EXPECT_EQ(pauses, 2);
+    ASSERT_TRUE(Seasons().FindYS(demo::kDemoSeasonID, 5, 0));
+    EXPECT_EQ(label, TextOrEmpty(Seasons().Sites().RFullName()));
+    EXPECT_GT(DarkPixels(paused, Within(w, w.Lbl_Site)), 30);
+    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n2 irrigation(s) posted");
+    const double day = DateSerial(2026, 2, 22);
+    EXPECT_EQ(Count(GainDates(5, 2), day + 6.5 / 24 - 1e-6, day + 6.5 / 24 + 1e-6), 1);
+    EXPECT_EQ(Count(GainDates(6, 2), day + 7.0 / 24 - 1e-6, day + 7.0 / 24 + 1e-6), 1);
+    EXPECT_DOUBLE_EQ(w.Logic().Box(9).ValueD(), day + 7.0 / 24);
+    EXPECT_DOUBLE_EQ(Delivered(5, day + 6.5 / 24), 12);
+    EXPECT_DOUBLE_EQ(Delivered(6, day + 7.0 / 24), 14.5);
+    // Paused again, Close ends the run and the window stays; a second Close hides it.
+    WhenPaused(w, [&] {
+        w.Cmd_Doit[0]->click();
+        return false;
+    });
+    w.Cmd_Doit[1]->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n0 irrigation(s) posted");
+    w.Cmd_Doit[0]->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(FrmPostGainsTest, CaptionsComeFromTheShippedLanguageFile) {
+    std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+    Frm_PostGains w;
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    for (QWidget* control : w.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
+        if (auto* l = qobject_cast<QLabel*>(control)) text = l->text();
+        if (auto* g = qobject_cast<QGroupBox*>(control)) text = g->title();
+        EXPECT_FALSE(text.startsWith("NT")) << control->objectName().toStdString();
+    }
+    for (int tab = 0; tab < w.SSTab1->count(); ++tab) EXPECT_FALSE(w.SSTab1->tabText(tab).startsWith("NT"));
+    EXPECT_EQ(w.SSTab1->tabText(6), "Motorola");
+    EXPECT_EQ(w.Cmd_Doit[3]->text(), "Pa&use");
+    EXPECT_EQ(w.Cmd_Doit[6]->toolTip(), "Generate an irrigation file from MIR5 billing files");
+    for (int id : {100, 133, 38032, 38033, 39103, 39110, 39111, 40021}) {
+        EXPECT_NE(GetLanguageText(id).substr(0, 2), "NT") << id;
+    }
+}
+
+TEST_F(FrmPostGainsTest, AtItsSmallestSizeEveryCaptionShowsWhole) {
+    std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+    Frm_PostGains w;
+    w.show();
+    w.resize(w.minimumSizeHint());
+    const QRect inside(QPoint(0, 0), w.size());
+    for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
+        w.SSTab1->setCurrentIndex(tab);
+        Grab(w, tab, "smallest-" + std::to_string(tab));
+        for (QWidget* control : w.findChildren<QWidget*>()) {
+            if (!control->isVisible() || control->objectName().isEmpty() || control->objectName().startsWith("qt_")) continue;
+            const std::string name = control->objectName().toStdString();
+            EXPECT_TRUE(inside.contains(QRect(control->mapTo(&w, QPoint(0, 0)), control->size()))) << name;
+            QString text;
+            if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
+            if (auto* l = qobject_cast<QLabel*>(control); l && !l->wordWrap()) text = l->text();
+            if (text.isEmpty()) continue;
+            const int needed = control->fontMetrics().horizontalAdvance(QString(text).remove('&'));
+            EXPECT_GE(control->contentsRect().width(), needed) << name << " \"" << text.toStdString() << "\"";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace terva
