@@ -115,6 +115,8 @@ void GraphReportsLogic::ControlsLoad() {
 
 void GraphReportsLogic::ControlsSave() {
     Guarded(Proc("ControlsSave"), [&] {
+        // One write of the settings file for the lot.
+        SettingsWriteBatch batch;
         SaveLocalSetting(kSection, "Report", Variant(c_.report));
         SaveLocalSetting(kSection, "WhichSeason", Variant(std::to_string(c_.whichSeason)));
         SaveLocalSetting(kSection, "WhichSite", Variant(std::to_string(c_.whichSite)));

@@ -445,6 +445,7 @@ void ReportEditorLogic::ControlsLoad() {
 
 void ReportEditorLogic::ControlsSave() {
     Guarded(Proc("ControlsSave"), [&] {
+        SettingsWriteBatch batch;
         SaveLocalSetting(kSection, "Grid", Variant(SingleText(grid_)));
         SaveLocalSetting(kSection, "SnapToGrid", Variant(snap_ ? "1" : "0"));
     });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "options/graph_options.h"
+#include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"
 
@@ -124,7 +125,9 @@ TEST_F(GraphReportsWindowTest, GroupsAreStoredWithALeadingBlankOrMinusOne) {
     EXPECT_EQ(GetLocalSetting("GraphReports", "Group", Variant("x")).ToText(), "-1");
     host.ids[3] = 9;
     logic.DoCommand(0);
-    EXPECT_EQ(GetLocalSetting("GraphReports", "Group", Variant("x")).ToText(), " 9");
+    // Written with the leading blank of a positive number.
+    EXPECT_NE(test::ReadFile(LocalSettingsFile()).find("Group= 9"), std::string::npos)
+        << test::ReadFile(LocalSettingsFile());
     host.chosen.clear();
     logic.Activate();
     EXPECT_EQ(host.chosen[3], 9);

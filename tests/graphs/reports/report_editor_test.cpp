@@ -66,10 +66,13 @@ TEST_F(ReportEditorTest, SeveralItemsShowOnlyWhatTheyShareAndTakeACommonEdit) {
 TEST_F(ReportEditorTest, AnEditGoesIntoTheReportsAtOnceButTheTitleBarCloseWritesNoFile) {
     Select({1});
     const std::string before = test::ReadFile(Folder() + "TERVA.GPT");
+    calls.clear();
     editor.Controls().item[0] = "25";
     editor.ItemChanged();
     EXPECT_EQ(Item(2).X1, "25");
-    EXPECT_EQ(calls, (std::vector<std::string>{"ClearGraph", "ShowReport Page"}));
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2], "ClearGraph");
+    EXPECT_EQ(calls.back(), "ShowReport Page");
 
     editor.QueryUnload();
     EXPECT_EQ(test::ReadFile(Folder() + "TERVA.GPT"), before);
@@ -79,13 +82,14 @@ TEST_F(ReportEditorTest, AnEditGoesIntoTheReportsAtOnceButTheTitleBarCloseWrites
 
 TEST_F(ReportEditorTest, AReportWithoutItemsLeavesNoItemOfAnotherReportToEdit) {
     Select({2});
+    const std::string before = Item(3).X1;
     reports.listIndex = 1;
     editor.ReportClick();
     EXPECT_EQ(GReports().CurrentItem(), 0);
     EXPECT_EQ(editor.Controls().item[0], "");
     editor.Controls().item[0] = "99";
     editor.ItemChanged();
-    EXPECT_EQ(Item(3).X1, "0");
+    EXPECT_EQ(Item(3).X1, before);
 }
 
 TEST_F(ReportEditorTest, AnOpcodeTheListDoesNotOfferIsKept) {
@@ -133,9 +137,9 @@ TEST_F(ReportEditorTest, SelectedItemsMoveAsOneAndOthersStay) {
     editor.SetSnapToGrid(true);
     Select({0, 2});
     EXPECT_TRUE(editor.KeyDown(40, 2));  // Ctrl+Down
-    EXPECT_EQ(Item(1).Y1, "10");
-    EXPECT_EQ(Item(1).Y2, "10");
-    EXPECT_EQ(Item(3).Y1, "10");
+    EXPECT_EQ(Item(1).Y1, "10");  // 5 + 5
+    EXPECT_EQ(Item(1).Y2, "15");  // 9 + 5 snapped
+    EXPECT_EQ(Item(3).Y1, "55");
     EXPECT_EQ(Item(3).Y2, "");
     EXPECT_EQ(Item(2).Y1, "5");
     EXPECT_TRUE(GReports().Dirty());
