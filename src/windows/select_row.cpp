@@ -50,6 +50,8 @@ void SelectRowLogic::LoadRows() {
     row_ = 0;
     CVCRData* data = store ? store() : nullptr;
     if (!data) return;
+    // A site whose readings no window has shown yet.
+    if (data->FieldCount() == 0) data->RefreshReadings();
     std::vector<std::int16_t> list;
     std::int16_t count = 0;
     data->SetVisibleRowsForSetStyle(list, count, 0);

@@ -14,6 +14,8 @@ class SelectRowTest : public test::ColumnsTest {
 protected:
     void SetUp() override {
         ColumnsTest::SetUp();
+        ASSERT_NE(CurrentSiteStore(Seasons()), nullptr);
+        ASSERT_TRUE(Store().RefreshReadings());
         chooser.status = [this](const std::string& text) { statuses.push_back(text); };
         chooser.Activate();
         ASSERT_GT(chooser.RowCount(), 1);

@@ -1,6 +1,7 @@
 #include "draw/ui/frm_graph_style.h"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -182,7 +183,8 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
 
     connect(TV_Styles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         if (!item || syncing_) return;
-        logic_.NodeClick(item->data(0, Qt::UserRole + 1).toInt());
+        const auto at = std::find(items_.begin(), items_.end(), item);
+        if (at != items_.end()) logic_.NodeClick(static_cast<int>(at - items_.begin()));
     });
     connect(Txt_Style[4], &QLineEdit::textEdited, this, [this](const QString& text) { logic_.NameChanged(text.toStdString()); });
 
@@ -532,37 +534,40 @@ void Frm_GraphStyle::ShowTree() {
     const bool was = syncing_;
     syncing_ = true;
     const auto& nodes = logic_.Tree();
-    if (TV_Styles->topLevelItemCount() == 0 || TV_Styles->property("NodeCount").toInt() != static_cast<int>(nodes.size())) {
+    if (items_.size() != nodes.size()) {
         TV_Styles->clear();
-        std::vector<QTreeWidgetItem*> items;
+        items_.clear();
         for (const StyleTreeNode& node : nodes) {
             QTreeWidgetItem* item = node.parent < 0 ? new QTreeWidgetItem(TV_Styles)
-                                                    : new QTreeWidgetItem(items[static_cast<std::size_t>(node.parent)]);
+                                                    : new QTreeWidgetItem(items_[static_cast<std::size_t>(node.parent)]);
             item->setData(0, Qt::UserRole, QString::fromStdString(node.key));
-            item->setData(0, Qt::UserRole + 1, node.style);
             if (node.parent < 0) {
                 item->setBackground(0, QColor(0, 128, 128));
                 item->setForeground(0, Qt::white);
             }
-            items.push_back(item);
+            items_.push_back(item);
         }
-        TV_Styles->setProperty("NodeCount", static_cast<int>(nodes.size()));
         TV_Styles->expandAll();
         FillAxisStyles();
     }
-    // Texts follow the nodes (a name typed renames its node at once).
-    QTreeWidgetItemIterator it(TV_Styles);
-    std::size_t i = 0;
-    for (; *it && i < nodes.size(); ++it, ++i) (*it)->setText(0, QString::fromStdString(nodes[i].text));
-    if (logic_.SelectedNode() >= 0) {
-        QTreeWidgetItemIterator find(TV_Styles);
-        for (int n = 0; *find; ++find, ++n) {
-            if (n == logic_.SelectedNode()) {
-                TV_Styles->setCurrentItem(*find);
-                TV_Styles->scrollToItem(*find);
-                break;
-            }
+    // Keys, numbers and texts follow the nodes (a name typed renames its node
+    // at once; a new type moves a style to another group).
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (items_[i]->data(0, Qt::UserRole).toString().toStdString() != nodes[i].key ||
+            (nodes[i].parent >= 0 && items_[i]->parent() != items_[static_cast<std::size_t>(nodes[i].parent)])) {
+            // The shape changed: build it again.
+            items_.clear();
+            syncing_ = was;
+            ShowTree();
+            return;
         }
+        items_[i]->setData(0, Qt::UserRole + 1, nodes[i].style);
+        items_[i]->setText(0, QString::fromStdString(nodes[i].text));
+    }
+    if (logic_.SelectedNode() >= 0 && logic_.SelectedNode() < static_cast<int>(items_.size())) {
+        QTreeWidgetItem* item = items_[static_cast<std::size_t>(logic_.SelectedNode())];
+        TV_Styles->setCurrentItem(item);
+        TV_Styles->scrollToItem(item);
     }
     syncing_ = was;
 }

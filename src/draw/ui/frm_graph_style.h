@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace terva {
 
@@ -83,6 +84,8 @@ private:
 
     StyleEditorLogic logic_;
     PlotExample example_;
+    // The tree's items by node number.
+    std::vector<QTreeWidgetItem*> items_;
     bool syncing_ = false;
 };
 

@@ -118,6 +118,11 @@ TEST_F(FrmGraphStyleTest, ANewUserTicksLegendOnATimeStyleAndSeesTheExample) {
 }
 
 TEST_F(FrmGraphStyleTest, AxisStylesShowTheirLinesAndTheCloseBoxWritesTheChangedTable) {
+    // The user made an axis style of their own.
+    const int made = PlotStyles().AddStyle(1);
+    ASSERT_GT(made, 0);
+    PlotStyles().Style(made).Type = StyleAxis;
+    PlotStyles().Style(made).Label = "Tension axis";
     auto* window = new Frm_GraphStyle;
     window->resize(900, 640);
     window->show();

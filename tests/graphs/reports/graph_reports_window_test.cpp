@@ -5,6 +5,10 @@
 #include "options/graph_options.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
+#include "draw/printer_keeper.h"
+#include "runtime/controls/common_dialog.h"
+#include "support/fake_controls.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -166,6 +170,32 @@ TEST_F(GraphReportsWindowTest, ASixFieldTimeScaleComesBackUnchanged) {
     logic.ControlsLoad();
     logic.DoCommand(0);
     EXPECT_EQ(GOptions().GraphSettingsScales(0), "Graph Title~500~0~1/1~1/9~DATE");
+}
+
+}  // namespace
+}  // namespace terva
+
+namespace terva {
+namespace {
+
+// The print dialog's copies are the window's runs; the printer keeps one,
+// or each run would print them all again.
+TEST_F(GraphReportsWindowTest, ThePrinterIsLeftWithOneCopyOfEachRun) {
+    SetPrinterKeeper(std::make_unique<MemoryPrinterKeeper>());
+    test::FakeListControl seasons, groups, farms, crops, reports;
+    test::FakeTreeControl sites;
+    SeasonsGraphReportsHost programHost(GraphReportsLists{nullptr, seasons, sites, groups, farms, crops, reports});
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer two;
+    PrinterDialogSettings chosen;
+    chosen.copies = 2;
+    two.printer = chosen;
+    dialogs.answers = {two};
+    int copies = 0;
+    ASSERT_TRUE(programHost.GetPrinter(copies));
+    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(PrinterKeeper().Copies(), 1);
+    SetPrinterKeeper(nullptr);
 }
 
 }  // namespace

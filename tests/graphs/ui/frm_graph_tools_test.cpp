@@ -7,10 +7,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include "base/paths/program_folders.h"
+#include "base/paths/program_home.h"
 
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
@@ -29,6 +33,12 @@
 namespace terva {
 namespace {
 
+// A file in the reports folder the program uses.
+void WriteReportsFile(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(ReportsFolder());
+    std::ofstream(ReportsFolder() + "/" + name, std::ios::binary) << text;
+}
+
 class LoggingPort : public IGraphWindowPort {
 public:
     void MyRefresh(const std::string& reason) override { calls.push_back("MyRefresh " + reason); }
@@ -43,8 +53,10 @@ protected:
         std::filesystem::create_directories(program.Home() + "Shared");
         std::filesystem::create_directories(program.Home() + "Reports");
         ASSERT_TRUE(test::UseDemoSeason(program));
+        // The program folder's code files, as the first start installs them.
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
         GOptions().Initialise();
-        program.WriteFile("Reports/TERVA.GPT",
+        WriteReportsFile("TERVA.GPT",
                           "ReportID~ItemNumber~TYPE~Source~Alias~Format~Align~Options~Orientation~FontSize~Colour~X1~Y1~X2~Y2~Extra\r\n"
                           " 1 ~0~Report~SUMMARY\r\n"
                           " 1 ~ 1 ~30~~~~~GGGGGGGGGGGG~~10~255~5~10~95~10~\r\n"
@@ -100,8 +112,8 @@ TEST_F(GraphToolsTest, TheReportEditorWritesEachEditAndDrawsTheReport) {
     ASSERT_EQ(editor->Lst_Items->count(), 2);
     editor->Lst_Items->setCurrentRow(0);
     port.calls.clear();
-    editor->Txt_Item[0]->setFocus();
-    QTest::keyClicks(editor->Txt_Item[0], "2");
+    editor->Txt_Item[0]->setText(editor->Txt_Item[0]->text() + "2");
+    emit editor->Txt_Item[0]->textEdited(editor->Txt_Item[0]->text());
     emit editor->Txt_Item[0]->editingFinished();
     EXPECT_EQ(GReports().Items[3].X1, "102");
     ASSERT_FALSE(port.calls.empty());
@@ -110,14 +122,14 @@ TEST_F(GraphToolsTest, TheReportEditorWritesEachEditAndDrawsTheReport) {
     // Ctrl+Right on the items list moves the item by the grid.
     editor->Logic().SetGrid(2);
     editor->Logic().SetSnapToGrid(true);
-    editor->Lst_Items->setFocus();
-    QTest::keyClick(editor->Lst_Items, Qt::Key_Right, Qt::ControlModifier);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
+    QApplication::sendEvent(editor->Lst_Items, &press);
     EXPECT_EQ(GReports().Items[3].X1, "104");
     Grab(*editor, "edit-gpt-file.png");
     editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FindEditGPTFileWindow(), nullptr);
-    EXPECT_FALSE(std::filesystem::exists(program.Home() + "Reports/TERVA.GPX"));
+    EXPECT_FALSE(std::filesystem::exists(ReportsFolder() + "/TERVA.GPX"));
 }
 
 TEST_F(GraphToolsTest, TheGraphReportsWindowLocksTheSeasonsForTheCurrentSite) {

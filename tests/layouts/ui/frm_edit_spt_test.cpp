@@ -4,10 +4,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include "base/paths/program_folders.h"
+#include "base/paths/program_home.h"
 
 #include "base/kernel/message_box.h"
 #include "layouts/op_codes.h"
@@ -21,14 +24,22 @@
 namespace terva {
 namespace {
 
+// A file in the reports folder the program uses.
+void WriteReportsFile(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(ReportsFolder());
+    std::ofstream(ReportsFolder() + "/" + name, std::ios::binary) << text;
+}
+
 class FrmEditSPTTest : public test::ProgramTest {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(program.Home() + "Shared");
         std::filesystem::create_directories(program.Home() + "Reports");
         ASSERT_TRUE(test::UseDemoSeason(program));
+        // The program folder's code files, as the first start installs them.
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
         LoadAlignCodes();
-        program.WriteFile("Reports/main.spt",
+        WriteReportsFile("main.spt",
                           " 1 ,0,REPORTTITLE,Main, 0 \r\n"
                           " 1 ,0,FIXEDCOLUMN, 2 \r\n"
                           " 1 ,1,Value,DEF, 1 ,,,,Deficit\r\n"
