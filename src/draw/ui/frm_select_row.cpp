@@ -148,6 +148,9 @@ void frm_SelectRow::Activate() {
 void frm_SelectRow::FillGrid() {
     syncing_ = true;
     const int current = std::max(0, logic_.CurrentRow());
+    // Rows are made afresh: no cell keeps a widget of the last filling.
+    TDBGrid1->clearContents();
+    TDBGrid1->setRowCount(0);
     TDBGrid1->setRowCount(logic_.RowCount());
     for (int r = 0; r < logic_.RowCount(); ++r) {
         auto* plot = new QTableWidgetItem;
