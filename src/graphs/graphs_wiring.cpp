@@ -4,6 +4,10 @@
 // graph object.
 #include "graphs/engine/vq_graph.h"
 #include "graphs/reports/graph_reports.h"
+#include "graphs/reports/graph_reports_window.h"
+#include "graphs/reports/report_site.h"
+#include "graphs/reports/summary_window.h"
+#include "seasons/seasons.h"
 #include "layouts/op_codes.h"
 #include "options/system_options.h"
 
@@ -27,6 +31,11 @@ void WireGraphsLayer() {
         static LayoutOpCodes codes;
         return static_cast<IReportOpCodes*>(&codes);
     });
+    // The preview prints a report of the graph-reports window through it.
+    ReportHooksOf().graphReportsDoCommand = [](int command) {
+        if (GraphReportsLogic* window = LoadedGraphReports()) window->DoCommand(command);
+    };
+    Seasons().Windows().summaryRefreshIfVisible = [] { SummaryRefreshIfVisible(); };
     ReadingsHooks().makeGraph = []() -> std::unique_ptr<IReadingsGraph> { return std::make_unique<CVQGraph>(); };
 }
 

@@ -68,10 +68,8 @@ struct Later {
     const char* what;
 };
 const std::vector<Later> kSetByLaterSubsystem = {
-    {"Seasons().Windows().summaryRefreshIfVisible", 21, "the summary window"},
     {"ReportHooksOf().ddInitialise", 28, "the graph hot spots' drag objects"},
     {"ReportHooksOf().graphsDoCommand", 27, "the graph window's print command"},
-    {"ReportHooksOf().graphReportsDoCommand", 21, "the graph-reports window's print command"},
     {"GraphWindow().xAxisList", 27, "the graph window's x-axis list"},
     {"GraphWindow().showCurrentRZ1", 27, "the graph window's root-zone read-out"},
     {"Screens().hooks.refreshScheduleWindow", 29, "the schedule window"},
@@ -83,7 +81,6 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"MainWindowHooksOf().autoTransferFiles", 47, "the transfer window"},
     {"MainWindowHooksOf().doAutomaticBackup", 47, "the backup window"},
     {"LoggerUpload()", 41, "the logger upload"},
-    {"LayoutEditor()", 23, "the layout editor window"},
     {"PostReadingsWindow()", 41, "the post readings window"},
 };
 
@@ -100,6 +97,7 @@ const std::vector<FromEntry> kSetByProgramEntry = {
     {"Seasons().Windows().configureAllMenus", "the main window, while it is open"},
     {"Seasons().WindowHooks().status", "the all-seasons window, while it is open"},
     {"Seasons().WindowHooks().synchroniseCurrentRecord", "the all-seasons window, while it is open"},
+    {"LayoutEditor()", "the main window (RegisterLayoutEditor), while it is open"},
 };
 
 struct Hook {

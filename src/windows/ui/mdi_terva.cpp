@@ -46,6 +46,12 @@
 #include "windows/sites/ui/frm_sites2.h"
 #include "windows/ui/qt_child_window.h"
 #include "windows/window_tiling.h"
+#include "draw/ui/frm_graph_style.h"
+#include "draw/ui/frm_select_row.h"
+#include "graphs/ui/frm_edit_gpt_file.h"
+#include "graphs/ui/frm_graph_reports.h"
+#include "graphs/ui/frm_summary.h"
+#include "layouts/ui/frm_edit_spt.h"
 
 namespace terva {
 
@@ -111,6 +117,8 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     RegisterSitesWindow(*this);
     RegisterSeasonsWindow(*this);
     RegisterReadingsWindowOpener();
+    RegisterSummaryWindow(*this);
+    RegisterLayoutEditor(this);
     resize(1024, 700);
 }
 
@@ -134,6 +142,10 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_WhereOptions", [this] { ShowWhereOptions(this); }},
         {"Frm_GlobalFormulas", [this] { ShowGlobalFormulas(this); }},
         {"Frm_FieldLists", [this] { ShowFieldLists(this, [this] { return logic_->LoadFieldListMenu(); }); }},
+        {"Frm_GraphStyle", [this] { ShowGraphStyleWindow(this, 0); }},
+        {"frm_SelectRow", [this] { ShowSelectRowWindow(this); }},
+        {"Frm_GraphReports", [this] { ShowGraphReportsWindow(this); }},
+        {"frm_EditGPTFile", [this] { frm_EditGPTFile::ShowAndBringToFront(this); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);
@@ -147,7 +159,9 @@ MDIForm_Terva::~MDIForm_Terva() {
             windows->mainForm = nullptr;
             windows->active = nullptr;
             for (const std::string& name : dialogs_) windows->SetOpener(name, nullptr);
+            windows->SetOpener(window_names::kSummary, nullptr);
         }
+        RegisterLayoutEditor(nullptr);
     }
     // The children go while the logic still stands.
     for (QMdiSubWindow* sub : mdi_->subWindowList()) delete sub;

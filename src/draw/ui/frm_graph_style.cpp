@@ -1,0 +1,710 @@
+#include "draw/ui/frm_graph_style.h"
+
+#include <QButtonGroup>
+#include <algorithm>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "draw/ui/frm_auto_colours.h"
+#include "draw/ui/qt_surfaces.h"
+#include "graphs/ui/graph_window_port.h"
+#include "options/system_options.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/controls/common_dialog.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_forms.h"
+
+namespace terva {
+
+namespace {
+
+constexpr int kFormTag = 27001;
+
+QPointer<Frm_GraphStyle>& Loaded() {
+    static QPointer<Frm_GraphStyle> window;
+    return window;
+}
+
+void Name(QObject* object, const char* name, int index = -1, int tag = 0) {
+    object->setObjectName(QString::fromLatin1(name));
+    if (index >= 0) object->setProperty("Index", index);
+    if (tag > 0) object->setProperty("Tag", QString::number(tag));
+}
+
+QColor Colour(std::int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+void PaintLabel(QLabel* label, std::int32_t rgb, bool hideText) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Colour(rgb));
+    if (hideText) palette.setColor(QPalette::WindowText, Colour(rgb));
+    label->setAutoFillBackground(true);
+    label->setPalette(palette);
+}
+
+void FillCombo(QComboBox* combo, const std::vector<StyleListEntry>& entries) {
+    combo->clear();
+    for (const auto& [text, data] : entries) combo->addItem(QString::fromStdString(text), data);
+}
+
+void ChooseData(QComboBox* combo, const std::optional<int>& data) {
+    combo->setCurrentIndex(data ? combo->findData(*data) : -1);
+}
+
+std::optional<int> ChosenData(QComboBox* combo) {
+    if (combo->currentIndex() < 0) return std::nullopt;
+    return combo->currentData().toInt();
+}
+
+QButtonGroup* Options(QWidget* owner, const char* name, const std::vector<const char*>& captions, QLayout* into,
+                      std::vector<QRadioButton*>* made = nullptr) {
+    auto* group = new QButtonGroup(owner);
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        auto* button = new QRadioButton(QString::fromLatin1(captions[i]), owner);
+        Name(button, name, static_cast<int>(i));
+        group->addButton(button, static_cast<int>(i));
+        into->addWidget(button);
+        if (made) made->push_back(button);
+    }
+    return group;
+}
+
+}  // namespace
+
+Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
+    : QDialog(parent), logic_(PlotStyles()), example_(PlotStyles(), logic_) {
+    setObjectName(QStringLiteral("Frm_GraphStyle"));
+    setProperty("Tag", QString::number(kFormTag));
+    setWindowTitle(QStringLiteral("Graph Styles"));
+    setSizeGripEnabled(true);
+
+    TV_Styles = new QTreeWidget(this);
+    Name(TV_Styles, "TV_Styles");
+    TV_Styles->setHeaderHidden(true);
+    TV_Styles->setMinimumWidth(200);
+    QFont mono = TV_Styles->font();
+    TV_Styles->setFont(mono);
+
+    Txt_Style[4] = new QLineEdit(this);
+    Name(Txt_Style[4], "Txt_Style", 4);
+    auto* nameLabel = new QLabel(QStringLiteral("&Name:"), this);
+    nameLabel->setBuddy(Txt_Style[4]);
+    Lbl_StyleNumber = new QLabel(this);
+    Name(Lbl_StyleNumber, "Lbl_StyleNumber");
+    Lbl_StyleNumber->setMinimumWidth(40);
+
+    SSTab1 = new QTabWidget(this);
+    Name(SSTab1, "SSTab1");
+    BuildTabs();
+
+    Pic_Graph = new draw::QtPictureSurface(this);
+    Name(Pic_Graph, "Pic_Graph");
+    Pic_Graph->setMinimumSize(240, 180);
+    Pic_Graph->setMouseTracking(true);
+    Pic_Graph->installEventFilter(this);
+    for (int i : {2, 3}) {
+        Cmd_GetColor[static_cast<std::size_t>(i)] = new QPushButton(QStringLiteral("..."), this);
+        Name(Cmd_GetColor[static_cast<std::size_t>(i)], "Cmd_GetColor", i);
+        Cmd_GetColor[static_cast<std::size_t>(i)]->setToolTip(QStringLiteral("Back colour of all graphs"));
+        Cmd_GetColor[static_cast<std::size_t>(i)]->setFixedWidth(32);
+        connect(Cmd_GetColor[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { PickColour(i); });
+    }
+    lbl_Status = new QLabel(this);
+    Name(lbl_Status, "lbl_Status");
+
+    cmd_GetFile = new QPushButton(QStringLiteral("Open"), this);
+    Name(cmd_GetFile, "cmd_GetFile");
+    cmd_LoadStyle = new QPushButton(QStringLiteral("Load"), this);
+    Name(cmd_LoadStyle, "cmd_LoadStyle");
+    cmd_SaveStyle = new QPushButton(QStringLiteral("Save"), this);
+    Name(cmd_SaveStyle, "cmd_SaveStyle");
+    const char* const doit[5] = {"&Cancel", "&Ok", "&Help", "&New", "TreeView"};
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmd_GetFile);
+    buttons->addWidget(cmd_LoadStyle);
+    buttons->addWidget(cmd_SaveStyle);
+    buttons->addStretch();
+    for (int i : {3, 4, 2, 0, 1}) {
+        auto* button = new QPushButton(QString::fromLatin1(doit[i]), this);
+        Name(button, "cmd_Doit", i);
+        cmd_Doit[static_cast<std::size_t>(i)] = button;
+        buttons->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, i] {
+            // A box still being edited hands its text over first.
+            if (QWidget* focused = focusWidget()) focused->clearFocus();
+            logic_.Cmd_Doit_Click(i);
+        });
+    }
+    cmd_Doit[1]->setDefault(true);
+    connect(cmd_GetFile, &QPushButton::clicked, this, [this] { logic_.OpenStylesFile(); });
+    connect(cmd_LoadStyle, &QPushButton::clicked, this, [this] { logic_.LoadStylesCommand(); });
+    connect(cmd_SaveStyle, &QPushButton::clicked, this, [this] {
+        if (QWidget* focused = focusWidget()) focused->clearFocus();
+        logic_.SaveCommand();
+    });
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(nameLabel);
+    nameRow->addWidget(Txt_Style[4], 1);
+    nameRow->addWidget(Lbl_StyleNumber);
+    auto* pictureRow = new QHBoxLayout;
+    pictureRow->addWidget(Pic_Graph, 1);
+    auto* pictureButtons = new QVBoxLayout;
+    pictureButtons->addWidget(Cmd_GetColor[2]);
+    pictureButtons->addWidget(Cmd_GetColor[3]);
+    pictureButtons->addStretch();
+    pictureRow->addLayout(pictureButtons);
+    auto* right = new QWidget(this);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addLayout(nameRow);
+    rightLayout->addWidget(SSTab1);
+    rightLayout->addLayout(pictureRow, 1);
+    rightLayout->addWidget(lbl_Status);
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(TV_Styles);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(buttons);
+
+    connect(TV_Styles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (!item || syncing_) return;
+        const auto at = std::find(items_.begin(), items_.end(), item);
+        if (at != items_.end()) logic_.NodeClick(static_cast<int>(at - items_.begin()));
+    });
+    connect(Txt_Style[4], &QLineEdit::textEdited, this, [this](const QString& text) { logic_.NameChanged(text.toStdString()); });
+
+    logic_.redrawExample = [this] { PlotExampleNow(); };
+    logic_.refreshGraph = [](const std::string& reason) { GraphWindowPort().MyRefresh(reason); };
+    logic_.controlsChanged = [this] { ShowControls(); };
+    logic_.treeChanged = [this] { ShowTree(); };
+    logic_.showStack = [this] { GraphWindowPort().ShowStack(this); };
+    logic_.showAutoColours = [this] { ShowAutoColoursWindow(this); };
+    logic_.hide = [this] { QDialog::done(QDialog::Accepted); };
+    logic_.setCaption = [this](const std::string& text) { setWindowTitle(QString::fromStdString(text)); };
+    logic_.status = [this](const std::string& text) { lbl_Status->setText(QString::fromStdString(text)); };
+    logic_.chooseStylesFile = [](const std::string& current) -> std::optional<std::string> {
+        std::string name = current;
+        if (!BrowseFile(0, name, "Graph styles", "txt")) return std::nullopt;
+        return name;
+    };
+
+    LoadCaptions(this);
+    FillAxisStyles();
+    logic_.Load();
+    WindowLoadState(this, "GraphStyle", 11400, 8200, 0);
+    Loaded() = this;
+}
+
+Frm_GraphStyle::~Frm_GraphStyle() = default;
+
+void Frm_GraphStyle::BuildTabs() {
+    auto check = [this](int n, const char* caption, int tag, QLayout* into) {
+        auto* box = new QCheckBox(QString::fromLatin1(caption), this);
+        Name(box, "chk_Plot", n, tag);
+        chk_Plot[n] = box;
+        into->addWidget(box);
+        connect(box, &QCheckBox::clicked, this, [this] { Edited(); });
+        return box;
+    };
+    auto text = [this](int n, const char* label, QGridLayout* grid, int row) {
+        auto* box = new QLineEdit(this);
+        Name(box, "Txt_Style", n);
+        Txt_Style[n] = box;
+        auto* caption = new QLabel(QString::fromLatin1(label), this);
+        caption->setBuddy(box);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(box, row, 1);
+        connect(box, &QLineEdit::editingFinished, this, [this] { Edited(); });
+        return box;
+    };
+    auto page = [this](const char* caption) {
+        auto* widget = new QWidget(SSTab1);
+        SSTab1->addTab(widget, QString::fromLatin1(caption));
+        return widget;
+    };
+
+    // 0 Text
+    {
+        auto* grid = new QGridLayout(page("Text"));
+        text(5, "&Label:", grid, 0);
+        auto* boxes = new QGridLayout;
+        const std::tuple<int, const char*, int> checks[] = {
+            {1, "Start Label", 27035}, {15, "End Label", 27022}, {2, "Legend", 27036}, {5, "Data labels", 27033},
+            {11, "Units", 209}, {19, "Value on last", 27090}, {20, "Value on legend", 27091},
+            {23, "Do not plot point if value = zero", 0}};
+        int at = 0;
+        for (const auto& [n, caption, tag] : checks) {
+            auto* holder = new QHBoxLayout;
+            check(n, caption, tag, holder);
+            boxes->addLayout(holder, at / 2, at % 2);
+            ++at;
+        }
+        grid->addLayout(boxes, 1, 0, 1, 2);
+        grid->setRowStretch(2, 1);
+    }
+    // 1 Lines
+    {
+        auto* layout = new QHBoxLayout(page("Lines"));
+        auto* frame = new QGroupBox(QStringLiteral("Style"), this);
+        auto* styles = new QGridLayout(frame);
+        auto* column = new QVBoxLayout;
+        opt_DrawStyle = Options(this, "opt_DrawStyle",
+                                {"Solid", "Dash", "Dot", "Dash dot", "Dash-dot-dot", "Invisible", "Inside solid"}, column);
+        styles->addLayout(column, 0, 0);
+        layout->addWidget(frame);
+        auto* side = new QVBoxLayout;
+        check(4, "Plot", 27031, side);
+        Lst_UserWidth = new QComboBox(this);
+        Name(Lst_UserWidth, "Lst_UserWidth");
+        FillCombo(Lst_UserWidth, StyleLineWidthEntries());
+        side->addWidget(new QLabel(QStringLiteral("Width:"), this));
+        side->addWidget(Lst_UserWidth);
+        side->addStretch();
+        layout->addLayout(side);
+        connect(opt_DrawStyle, &QButtonGroup::idClicked, this, [this] { Edited(); });
+        connect(Lst_UserWidth, qOverload<int>(&QComboBox::activated), this, [this] { Edited(); });
+    }
+    // 2 Miscellaneous
+    {
+        auto* layout = new QHBoxLayout(page("Miscellaneous"));
+        auto* shade = new QGroupBox(QStringLiteral("Shade Limits"), this);
+        Name(shade, "Frame_ShadeLimits");
+        auto* shadeLayout = new QGridLayout(shade);
+        auto* kinds = new QVBoxLayout;
+        opt_ShadeLimits = Options(this, "opt_ShadeLimits", {"None", "Permanent", "Annual", "Use site"}, kinds);
+        shadeLayout->addLayout(kinds, 0, 0, 5, 1);
+        chk_ShadeLimits = new QCheckBox(QStringLiteral("Target on top"), this);
+        Name(chk_ShadeLimits, "chk_ShadeLimits");
+        shadeLayout->addWidget(chk_ShadeLimits, 5, 0);
+        const std::pair<int, const char*> rows[] = {
+            {9, "Above Full:"}, {10, "Full<->Refill:"}, {14, "Upper<->Lower:"}, {11, "Stress:"}, {13, "Below PWP:"}};
+        int r = 0;
+        for (const auto& [index, caption] : rows) {
+            auto* label = new QLabel(this);
+            Name(label, "Lbl_ShadeColour", index);
+            label->setMinimumSize(40, 16);
+            label->setFrameShape(QFrame::Box);
+            Lbl_ShadeColour[index] = label;
+            auto* button = new QPushButton(QStringLiteral("..."), this);
+            Name(button, "Cmd_ShadeColour", index);
+            button->setFixedWidth(32);
+            shadeLayout->addWidget(new QLabel(QString::fromLatin1(caption), this), r, 1);
+            shadeLayout->addWidget(label, r, 2);
+            shadeLayout->addWidget(button, r, 3);
+            ++r;
+            connect(button, &QPushButton::clicked, this, [this, index] {
+                std::int32_t colour = logic_.Controls().shadeColour[index];
+                if (CommonDialogWindow().ChooseColor(colour)) logic_.ShadeColourChosen(index, colour);
+            });
+        }
+        layout->addWidget(shade);
+        auto* limits = new QGridLayout;
+        const std::pair<int, const char*> lines[] = {{9, "Full"}, {10, "Refill"}, {13, "Upper"}, {14, "Lower"}, {16, "PWP"}};
+        r = 0;
+        for (const auto& [n, caption] : lines) {
+            auto* holder = new QHBoxLayout;
+            check(n, caption, 0, holder);
+            auto* go = new QPushButton(QStringLiteral("style"), this);
+            Name(go, "Cmd_GoToStyle", n);
+            Cmd_GoToStyle[n] = go;
+            limits->addLayout(holder, r, 0);
+            limits->addWidget(go, r, 1);
+            ++r;
+            connect(go, &QPushButton::clicked, this, [this, n = n] { logic_.GoToStyle(n); });
+        }
+        auto* more = new QHBoxLayout;
+        check(7, "Plot Delta-time", 0, more);
+        limits->addLayout(more, r++, 0, 1, 2);
+        auto* pdwu = new QHBoxLayout;
+        check(8, "PDWU value on RZ1", 0, pdwu);
+        limits->addLayout(pdwu, r++, 0, 1, 2);
+        auto* plotAs = new QGroupBox(QStringLiteral("Plot as..."), this);
+        auto* plotAsLayout = new QVBoxLayout(plotAs);
+        opt_PlotBar = Options(this, "opt_PlotBar", {"Line", "Bar", "Drip block"}, plotAsLayout);
+        Cmb_Nudge = new QComboBox(this);
+        Name(Cmb_Nudge, "Cmb_Nudge");
+        FillCombo(Cmb_Nudge, StyleNudgeEntries());
+        plotAsLayout->addWidget(Cmb_Nudge);
+        limits->addWidget(plotAs, r, 0, 1, 2);
+        layout->addLayout(limits);
+        connect(opt_ShadeLimits, &QButtonGroup::idClicked, this, [this](int id) {
+            if (syncing_) return;
+            logic_.ShadeOptionClick(id);
+        });
+        connect(chk_ShadeLimits, &QCheckBox::clicked, this, [this] { Edited(); });
+        connect(opt_PlotBar, &QButtonGroup::idClicked, this, [this] { Edited(); });
+        connect(Cmb_Nudge, qOverload<int>(&QComboBox::activated), this, [this] { Edited(); });
+    }
+    // 3 Symbols
+    {
+        auto* layout = new QHBoxLayout(page("Symbols"));
+        auto* frame = new QGroupBox(QStringLiteral("Symbol"), this);
+        Name(frame, "Frame_Symbol");
+        auto* symbols = new QGridLayout(frame);
+        auto* column = new QVBoxLayout;
+        opt_Symbol = Options(this, "opt_Symbol",
+                             {"Automatic", "Symbol 1", "Symbol 2", "Symbol 3", "Symbol 4", "Symbol 5", "Symbol 6"}, column);
+        symbols->addLayout(column, 0, 0);
+        Chk_Filled = new QCheckBox(QStringLiteral("Filled"), this);
+        Name(Chk_Filled, "Chk_Filled");
+        symbols->addWidget(Chk_Filled, 1, 0);
+        layout->addWidget(frame);
+        auto* side = new QGridLayout;
+        auto* plot = new QHBoxLayout;
+        check(3, "Plot", 0, plot);
+        side->addLayout(plot, 0, 0, 1, 2);
+        Txt_Symbolsize = new QLineEdit(this);
+        Name(Txt_Symbolsize, "Txt_Symbolsize");
+        auto* sizeLabel = new QLabel(QStringLiteral("&Size:"), this);
+        sizeLabel->setBuddy(Txt_Symbolsize);
+        side->addWidget(sizeLabel, 1, 0);
+        side->addWidget(Txt_Symbolsize, 1, 1);
+        Cmb_SymbolLineWidth = new QComboBox(this);
+        Name(Cmb_SymbolLineWidth, "Cmb_SymbolLineWidth");
+        FillCombo(Cmb_SymbolLineWidth, StyleLineWidthEntries());
+        side->addWidget(new QLabel(QStringLiteral("Width:"), this), 2, 0);
+        side->addWidget(Cmb_SymbolLineWidth, 2, 1);
+        side->setRowStretch(3, 1);
+        layout->addLayout(side);
+        connect(opt_Symbol, &QButtonGroup::idClicked, this, [this] { Edited(); });
+        connect(Chk_Filled, &QCheckBox::clicked, this, [this] { Edited(); });
+        connect(Txt_Symbolsize, &QLineEdit::editingFinished, this, [this] { Edited(); });
+        connect(Cmb_SymbolLineWidth, qOverload<int>(&QComboBox::activated), this, [this] { Edited(); });
+    }
+    // 4 Scales
+    {
+        auto* layout = new QHBoxLayout(page("Scales"));
+        auto* frame = new QGroupBox(QStringLiteral("Which axis"), this);
+        Name(frame, "Frame_WhichAxis");
+        auto* axes = new QVBoxLayout(frame);
+        opt_Xaxis = Options(this, "opt_Xaxis",
+                            {"Use LH Axis", "Use own axis", "Move to RZ1", "Move to date axis", "Use axis"}, axes);
+        Cmb_AxisStyles = new QComboBox(this);
+        Name(Cmb_AxisStyles, "Cmb_AxisStyles");
+        axes->addWidget(Cmb_AxisStyles);
+        Cmd_GoToStyle[0] = new QPushButton(QStringLiteral("details"), this);
+        Name(Cmd_GoToStyle[0], "Cmd_GoToStyle", 0);
+        axes->addWidget(Cmd_GoToStyle[0]);
+        layout->addWidget(frame);
+        auto* grid = new QGridLayout;
+        text(1, "Maximum", grid, 0);
+        text(2, "Minimum", grid, 1);
+        text(6, "Axis title", grid, 2);
+        Cmb_Formats = new QComboBox(this);
+        Name(Cmb_Formats, "Cmb_Formats", 0);
+        Cmb_Formats->setEditable(true);
+        for (const char* format : {"0", "0.0", "0.00", "0%", "dd-mmm", "General"}) Cmb_Formats->addItem(QString::fromLatin1(format));
+        grid->addWidget(new QLabel(QStringLiteral("Numeric Format"), this), 3, 0);
+        grid->addWidget(Cmb_Formats, 3, 1);
+        text(8, "position top", grid, 4);
+        text(9, "position bottom", grid, 5);
+        auto* checks = new QHBoxLayout;
+        check(17, "Hide axis", 0, checks);
+        check(22, "Mark to axis", 0, checks);
+        grid->addLayout(checks, 6, 0, 1, 2);
+        cmd_Doit[5] = new QPushButton(QStringLiteral("Stack"), this);
+        Name(cmd_Doit[5], "cmd_Doit", 5);
+        cmd_Doit[5]->setToolTip(QStringLiteral("Set axis scales and position for graphing stacked VSW's"));
+        grid->addWidget(cmd_Doit[5], 7, 1);
+        layout->addLayout(grid);
+        connect(opt_Xaxis, &QButtonGroup::idClicked, this, [this] { Edited(); });
+        connect(Cmb_AxisStyles, qOverload<int>(&QComboBox::activated), this, [this] {
+            if (syncing_) return;
+            opt_Xaxis->button(4)->setChecked(true);
+            Edited();
+        });
+        connect(Cmd_GoToStyle[0], &QPushButton::clicked, this, [this] { logic_.GoToStyle(0); });
+        connect(Cmb_Formats, qOverload<int>(&QComboBox::activated), this, [this] { Edited(); });
+        connect(Cmb_Formats->lineEdit(), &QLineEdit::editingFinished, this, [this] { Edited(); });
+        connect(cmd_Doit[5], &QPushButton::clicked, this, [this] { logic_.Cmd_Doit_Click(5); });
+    }
+    // 5 Fill and 6 Colour
+    auto colourPage = [&](const char* caption, int slot, int autoButton) {
+        auto* widget = page(caption);
+        auto* grid = new QGridLayout(widget);
+        lbl_Colour[static_cast<std::size_t>(slot)] = new QLabel(this);
+        Name(lbl_Colour[static_cast<std::size_t>(slot)], "lbl_Colour", slot);
+        lbl_Colour[static_cast<std::size_t>(slot)]->setMinimumSize(80, 20);
+        lbl_Colour[static_cast<std::size_t>(slot)]->setFrameShape(QFrame::Box);
+        lbl_Colour[static_cast<std::size_t>(slot)]->setAlignment(Qt::AlignCenter);
+        Cmd_GetColor[static_cast<std::size_t>(slot)] = new QPushButton(QStringLiteral("..."), this);
+        Name(Cmd_GetColor[static_cast<std::size_t>(slot)], "Cmd_GetColor", slot);
+        chk_AutoColour[static_cast<std::size_t>(slot)] = new QCheckBox(QStringLiteral("Automatic"), this);
+        Name(chk_AutoColour[static_cast<std::size_t>(slot)], "chk_AutoColour", slot);
+        Cmd_GetColor[static_cast<std::size_t>(autoButton)] = new QPushButton(QStringLiteral("..."), this);
+        Name(Cmd_GetColor[static_cast<std::size_t>(autoButton)], "Cmd_GetColor", autoButton);
+        Cmd_GetColor[static_cast<std::size_t>(autoButton)]->setToolTip(QStringLiteral("Edit automatic colours"));
+        grid->addWidget(lbl_Colour[static_cast<std::size_t>(slot)], 0, 0);
+        grid->addWidget(Cmd_GetColor[static_cast<std::size_t>(slot)], 0, 1);
+        grid->addWidget(chk_AutoColour[static_cast<std::size_t>(slot)], 0, 2);
+        grid->addWidget(Cmd_GetColor[static_cast<std::size_t>(autoButton)], 0, 3);
+        connect(Cmd_GetColor[static_cast<std::size_t>(slot)], &QPushButton::clicked, this, [this, slot] { PickColour(slot); });
+        connect(chk_AutoColour[static_cast<std::size_t>(slot)], &QCheckBox::clicked, this,
+                [this, slot](bool on) { logic_.AutoColourClick(slot, on); });
+        connect(Cmd_GetColor[static_cast<std::size_t>(autoButton)], &QPushButton::clicked, this, [this] {
+            ShowAutoColoursWindow(this);
+            logic_.ControlChanged();
+        });
+        return grid;
+    };
+    {
+        auto* grid = colourPage("Fill", 1, 6);
+        auto* frame = new QGroupBox(QStringLiteral("Fill style"), this);
+        Name(frame, "Frame_FillStyle");
+        auto* styles = new QGridLayout(frame);
+        std::vector<QRadioButton*> made;
+        auto* holder = new QHBoxLayout;
+        opt_FillStyle = Options(this, "opt_FillStyle",
+                                {"Solid", "Transparent", "Horizontal", "Vertical", "Diagonal", "Diagonal", "Cross", "Cross"},
+                                holder, &made);
+        for (std::size_t i = 0; i < made.size(); ++i) styles->addWidget(made[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
+        delete holder;
+        grid->addWidget(frame, 1, 0, 1, 4);
+        connect(opt_FillStyle, &QButtonGroup::idClicked, this, [this] { Edited(); });
+    }
+    {
+        auto* grid = colourPage("Colour", 0, 5);
+        auto* frame = new QGroupBox(QStringLiteral("Restore default colours"), this);
+        auto* restore = new QGridLayout(frame);
+        for (int slot : {2, 3}) {
+            lbl_Colour[static_cast<std::size_t>(slot)] = new QLabel(this);
+            Name(lbl_Colour[static_cast<std::size_t>(slot)], "lbl_Colour", slot);
+            lbl_Colour[static_cast<std::size_t>(slot)]->setMinimumSize(60, 20);
+            lbl_Colour[static_cast<std::size_t>(slot)]->setFrameShape(QFrame::Box);
+            lbl_Colour[static_cast<std::size_t>(slot)]->setAlignment(Qt::AlignCenter);
+            chk_AutoColour[static_cast<std::size_t>(slot)] = new QCheckBox(QStringLiteral("Automatic"), this);
+            Name(chk_AutoColour[static_cast<std::size_t>(slot)], "chk_AutoColour", slot);
+            chk_AutoColour[static_cast<std::size_t>(slot)]->setEnabled(false);
+            restore->addWidget(new QLabel(slot == 2 ? QStringLiteral("Colour") : QStringLiteral("Fill"), this), slot - 2, 0);
+            restore->addWidget(lbl_Colour[static_cast<std::size_t>(slot)], slot - 2, 1);
+            restore->addWidget(chk_AutoColour[static_cast<std::size_t>(slot)], slot - 2, 2);
+        }
+        auto* thisStyle = new QPushButton(QStringLiteral("This style"), this);
+        Name(thisStyle, "Cmd_SetDefaults", 0);
+        auto* allStyles = new QPushButton(QStringLiteral("All Styles"), this);
+        Name(allStyles, "Cmd_SetDefaults", 1);
+        for (QPushButton* b : {thisStyle, allStyles}) b->setToolTip(QStringLiteral("Set colour and fill colour back to default values"));
+        restore->addWidget(thisStyle, 2, 1);
+        restore->addWidget(allStyles, 2, 2);
+        grid->addWidget(frame, 1, 0, 1, 4);
+        connect(thisStyle, &QPushButton::clicked, this, [this] { logic_.SetDefaults(0); });
+        connect(allStyles, &QPushButton::clicked, this, [this] { logic_.SetDefaults(1); });
+    }
+    // 7 Type
+    {
+        auto* grid = new QGridLayout(page("Type"));
+        Lst_Type = new QComboBox(this);
+        Name(Lst_Type, "Lst_Type");
+        FillCombo(Lst_Type, StyleTypeEntries());
+        auto* label = new QLabel(QStringLiteral("&Type:"), this);
+        label->setBuddy(Lst_Type);
+        grid->addWidget(label, 0, 0);
+        grid->addWidget(Lst_Type, 0, 1);
+        grid->setRowStretch(1, 1);
+        connect(Lst_Type, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+            if (syncing_ || index < 0) return;
+            logic_.TypeClick(Lst_Type->itemData(index).toInt());
+        });
+    }
+}
+
+void Frm_GraphStyle::FillAxisStyles() {
+    const bool was = syncing_;
+    syncing_ = true;
+    FillCombo(Cmb_AxisStyles, StyleAxisEntries(PlotStyles()));
+    syncing_ = was;
+}
+
+void Frm_GraphStyle::ShowTree() {
+    const bool was = syncing_;
+    syncing_ = true;
+    const auto& nodes = logic_.Tree();
+    if (items_.size() != nodes.size()) {
+        TV_Styles->clear();
+        items_.clear();
+        for (const StyleTreeNode& node : nodes) {
+            QTreeWidgetItem* item = node.parent < 0 ? new QTreeWidgetItem(TV_Styles)
+                                                    : new QTreeWidgetItem(items_[static_cast<std::size_t>(node.parent)]);
+            item->setData(0, Qt::UserRole, QString::fromStdString(node.key));
+            if (node.parent < 0) {
+                item->setBackground(0, QColor(0, 128, 128));
+                item->setForeground(0, Qt::white);
+            }
+            items_.push_back(item);
+        }
+        TV_Styles->expandAll();
+        FillAxisStyles();
+    }
+    // Keys, numbers and texts follow the nodes (a name typed renames its node
+    // at once; a new type moves a style to another group).
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (items_[i]->data(0, Qt::UserRole).toString().toStdString() != nodes[i].key ||
+            (nodes[i].parent >= 0 && items_[i]->parent() != items_[static_cast<std::size_t>(nodes[i].parent)])) {
+            // The shape changed: build it again.
+            items_.clear();
+            syncing_ = was;
+            ShowTree();
+            return;
+        }
+        items_[i]->setData(0, Qt::UserRole + 1, nodes[i].style);
+        items_[i]->setText(0, QString::fromStdString(nodes[i].text));
+    }
+    if (logic_.SelectedNode() >= 0 && logic_.SelectedNode() < static_cast<int>(items_.size())) {
+        QTreeWidgetItem* item = items_[static_cast<std::size_t>(logic_.SelectedNode())];
+        TV_Styles->setCurrentItem(item);
+        TV_Styles->scrollToItem(item);
+    }
+    syncing_ = was;
+}
+
+void Frm_GraphStyle::ShowControls() {
+    const bool was = syncing_;
+    syncing_ = true;
+    const StyleControls& c = logic_.Controls();
+    Lbl_StyleNumber->setText(QString::fromStdString(c.styleNumber));
+    for (auto& [n, box] : Txt_Style) {
+        if (!box->hasFocus() || n == 4) box->setText(QString::fromStdString(c.text[static_cast<std::size_t>(n)]));
+    }
+    ChooseData(Lst_Type, c.type);
+    for (int slot = 0; slot < 4; ++slot) {
+        const auto s = static_cast<std::size_t>(slot);
+        chk_AutoColour[s]->setChecked(c.autoColour[s]);
+        PaintLabel(lbl_Colour[s], c.colour[s], false);
+        lbl_Colour[s]->setText(QString::fromStdString(c.colourCaption[s]));
+        lbl_Colour[s]->setToolTip(QString::fromStdString(c.colourTip[s]));
+    }
+    if (QAbstractButton* b = opt_Symbol->button(c.symbol)) b->setChecked(true);
+    Chk_Filled->setChecked(c.filled);
+    ChooseData(Lst_UserWidth, c.width);
+    if (QAbstractButton* b = opt_DrawStyle->button(c.drawStyle)) b->setChecked(true);
+    if (QAbstractButton* b = opt_FillStyle->button(c.fillStyle)) b->setChecked(true);
+    if (QAbstractButton* b = opt_PlotBar->button(c.plotAs)) b->setChecked(true);
+    if (QAbstractButton* b = opt_Xaxis->button(c.axis)) b->setChecked(true);
+    if (QAbstractButton* b = opt_ShadeLimits->button(c.shade)) b->setChecked(true);
+    chk_ShadeLimits->setCheckState(c.targetOnTop == 0 ? Qt::Unchecked : c.targetOnTop == 1 ? Qt::Checked : Qt::PartiallyChecked);
+    ChooseData(Cmb_Nudge, c.nudge);
+    for (auto& [n, box] : chk_Plot) {
+        const int v = c.plot[static_cast<std::size_t>(n)];
+        box->setCheckState(v == 0 ? Qt::Unchecked : v == 1 ? Qt::Checked : Qt::PartiallyChecked);
+        if (!c.plotCaption[static_cast<std::size_t>(n)].empty()) box->setText(QString::fromStdString(c.plotCaption[static_cast<std::size_t>(n)]));
+    }
+    Cmb_Formats->setCurrentText(QString::fromStdString(c.format));
+    ChooseData(Cmb_AxisStyles, c.axisId);
+    Txt_Symbolsize->setText(QString::fromStdString(c.symbolSize));
+    ChooseData(Cmb_SymbolLineWidth, c.symbolLineWidth);
+    for (auto& [index, label] : Lbl_ShadeColour) {
+        const auto it = c.shadeColour.find(index);
+        const std::int32_t colour = it == c.shadeColour.end() ? 0xFFFFFF : it->second;
+        label->setText(QString::number(colour));
+        PaintLabel(label, colour, true);
+    }
+    // Enabled and shown by the rules, by each control's name and index.
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        const QString name = widget->objectName();
+        if (name.isEmpty()) continue;
+        const QVariant index = widget->property("Index");
+        const std::string key = index.isValid() ? name.toStdString() + "(" + std::to_string(index.toInt()) + ")" : name.toStdString();
+        if (const auto e = c.enabled.find(key); e != c.enabled.end()) widget->setEnabled(e->second);
+        if (const auto v = c.visible.find(key); v != c.visible.end()) widget->setVisible(v->second);
+    }
+    syncing_ = was;
+}
+
+void Frm_GraphStyle::Edited() {
+    if (syncing_) return;
+    StyleControls& c = logic_.Controls();
+    for (auto& [n, box] : Txt_Style) c.text[static_cast<std::size_t>(n)] = box->text().toStdString();
+    c.type = ChosenData(Lst_Type);
+    c.symbol = std::max(0, opt_Symbol->checkedId());
+    c.filled = Chk_Filled->isChecked();
+    c.width = ChosenData(Lst_UserWidth);
+    c.drawStyle = std::max(0, opt_DrawStyle->checkedId());
+    c.fillStyle = std::max(0, opt_FillStyle->checkedId());
+    c.plotAs = std::max(0, opt_PlotBar->checkedId());
+    c.axis = std::max(0, opt_Xaxis->checkedId());
+    c.shade = std::max(0, opt_ShadeLimits->checkedId());
+    c.targetOnTop = chk_ShadeLimits->checkState() == Qt::Unchecked ? 0 : chk_ShadeLimits->checkState() == Qt::Checked ? 1 : 2;
+    c.nudge = ChosenData(Cmb_Nudge);
+    for (auto& [n, box] : chk_Plot) {
+        c.plot[static_cast<std::size_t>(n)] = box->checkState() == Qt::Unchecked ? 0 : box->checkState() == Qt::Checked ? 1 : 2;
+    }
+    c.format = Cmb_Formats->currentText().toStdString();
+    c.axisId = ChosenData(Cmb_AxisStyles);
+    c.symbolSize = Txt_Symbolsize->text().toStdString();
+    c.symbolLineWidth = ChosenData(Cmb_SymbolLineWidth);
+    logic_.ControlChanged();
+    if (sender() == Txt_Style[5] && c.type == std::optional<int>(StyleAxis)) FillAxisStyles(), ShowControls();
+}
+
+void Frm_GraphStyle::PickColour(int slot) {
+    std::int32_t colour = slot <= 1 ? logic_.Controls().colour[static_cast<std::size_t>(slot)] : logic_.Controls().pictureBack;
+    if (!CommonDialogWindow().ChooseColor(colour)) return;
+    Edited();
+    logic_.ColourChosen(slot, colour);
+}
+
+void Frm_GraphStyle::PlotExampleNow() {
+    example_.Plot(Pic_Graph->Dev());
+    Pic_Graph->update();
+}
+
+bool Frm_GraphStyle::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Pic_Graph) {
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            double x = 0;
+            double y = 0;
+            example_.PixelToUser(mouse->position().x(), mouse->position().y(), Pic_Graph->width(), Pic_Graph->height(), x, y);
+            const bool sizing = example_.MouseMove(mouse->buttons() != Qt::NoButton, x, y);
+            Pic_Graph->setCursor(sizing || example_.HotSpot() != 0 ? Qt::SizeVerCursor : Qt::ArrowCursor);
+            if (mouse->buttons() != Qt::NoButton && example_.HotSpot() != 0) ShowControls();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            if (example_.HotSpot() != 0) GraphWindowPort().MyRefresh("GStyle");
+            example_.MouseUp();
+        } else if (event->type() == QEvent::Resize) {
+            PlotExampleNow();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Frm_GraphStyle::done(int result) {
+    if (result == QDialog::Rejected) {
+        // The close box: edits are kept and a changed table is written.
+        if (QWidget* focused = focusWidget()) focused->clearFocus();
+        logic_.Unload();
+        WindowSaveState(this, "GraphStyle");
+        QDialog::done(result);
+        Loaded() = nullptr;
+        deleteLater();
+        return;
+    }
+    WindowSaveState(this, "GraphStyle");
+    QDialog::done(result);
+}
+
+Frm_GraphStyle* FindGraphStyleWindow() { return Loaded().data(); }
+
+void ShowGraphStyleWindow(QWidget* parent, int style) {
+    Frm_GraphStyle* window = FindGraphStyleWindow();
+    if (!window) window = new Frm_GraphStyle(parent);
+    if (style > 0) window->Logic().FindStylenumber(style);
+    window->exec();
+}
+
+}  // namespace terva

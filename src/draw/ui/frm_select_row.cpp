@@ -1,0 +1,203 @@
+#include "draw/ui/frm_select_row.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "base/kernel/errors.h"
+#include "base/text/line_parsing.h"
+#include "draw/styles/plot_styles.h"
+#include "draw/ui/frm_graph_style.h"
+#include "runtime/system/owner.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
+#include "seasons/seasons.h"
+#include "seasons/site_lists.h"
+
+namespace terva {
+
+frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frm_SelectRow"));
+    setProperty("Tag", QStringLiteral("27200"));
+    setWindowTitle(QStringLiteral("Select line styles for plotting"));
+    setSizeGripEnabled(true);
+
+    TV_Sites = new QTreeWidget(this);
+    TV_Sites->setObjectName(QStringLiteral("TV_Sites"));
+    TV_Sites->setHeaderHidden(true);
+    TV_Sites->setMinimumWidth(160);
+    TDBGrid1 = new QTableWidget(0, 6, this);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Plot"), QStringLiteral("Row"), QStringLiteral("Style"),
+                                         QStringLiteral("Maximum"), QStringLiteral("Minimum"), QStringLiteral("Override")});
+    TDBGrid1->verticalHeader()->setVisible(false);
+    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDBGrid1->setMinimumSize(360, 200);
+
+    auto* frame = new QGroupBox(QStringLiteral("Local overide"), this);
+    auto* boxes = new QGridLayout(frame);
+    for (std::size_t i = 0; i < chk_gType.size(); ++i) {
+        chk_gType[i] = new QCheckBox(QString::fromLatin1(RowOptionBoxes()[i].caption), this);
+        chk_gType[i]->setObjectName(i == 0 ? QStringLiteral("chk_UseStyle") : QStringLiteral("chk_gType"));
+        if (i > 0) chk_gType[i]->setProperty("Index", static_cast<int>(i));
+        boxes->addWidget(chk_gType[i], static_cast<int>(i) / 2, static_cast<int>(i) % 2);
+        connect(chk_gType[i], &QCheckBox::clicked, this, [this, i](bool on) {
+            if (syncing_) return;
+            logic_.BoxClick(static_cast<int>(i), on);
+            FillGrid();
+            ShowBoxes();
+        });
+    }
+    lbl_Status = new QLabel(this);
+    lbl_Status->setObjectName(QStringLiteral("lbl_Status"));
+    cmd_Deselect = new QPushButton(QStringLiteral("De-Select-All"), this);
+    cmd_Deselect->setObjectName(QStringLiteral("cmd_Deselect"));
+    cmd_Save = new QPushButton(QStringLiteral("Save"), this);
+    cmd_Save->setObjectName(QStringLiteral("cmd_Save"));
+    Cmd_SetDefaultStyles = new QPushButton(QStringLiteral("Set Default Styles"), this);
+    Cmd_SetDefaultStyles->setObjectName(QStringLiteral("Cmd_SetDefaultStyles"));
+    cmd_Styles = new QPushButton(QStringLiteral("Styles"), this);
+    cmd_Styles->setObjectName(QStringLiteral("cmd_Styles"));
+    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+    ok->setObjectName(QStringLiteral("Cmd_DoCmd"));
+    ok->setProperty("Index", 0);
+    ok->setDefault(true);
+    auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    help->setObjectName(QStringLiteral("Cmd_DoCmd"));
+    help->setProperty("Index", 2);
+
+    auto* right = new QWidget(this);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(TDBGrid1, 1);
+    rightLayout->addWidget(frame);
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(TV_Sites);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lbl_Status, 1);
+    for (QPushButton* b : {cmd_Deselect, cmd_Save, Cmd_SetDefaultStyles, cmd_Styles, help, ok}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(buttons);
+
+    tree_ = std::make_unique<QtTreeView>(TV_Sites);
+    logic_.setCaption = [this](const std::string& text) { setWindowTitle(QString::fromStdString(text)); };
+    logic_.status = [this](const std::string& text) { lbl_Status->setText(QString::fromStdString(text)); };
+    logic_.rebind = [this] { FillGrid(); };
+    logic_.findStyle = [this](int style) { ShowGraphStyleWindow(this, style); };
+
+    connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (syncing_) return;
+        logic_.CellChanged(row);
+        ShowBoxes();
+    });
+    connect(TDBGrid1, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (syncing_) return;
+        QTableWidgetItem* item = TDBGrid1->item(row, column);
+        if (!item) return;
+        if (column == 0) {
+            logic_.StoreUserData(row, 0, Variant(item->checkState() == Qt::Checked));
+        } else if (column == 3 || column == 4) {
+            logic_.StoreUserData(row, static_cast<std::int16_t>(column), Variant(item->text().toStdString()));
+        }
+    });
+    connect(cmd_Deselect, &QPushButton::clicked, this, [this] { logic_.DeselectAll(); });
+    connect(cmd_Save, &QPushButton::clicked, this, [this] { logic_.Save(); });
+    connect(Cmd_SetDefaultStyles, &QPushButton::clicked, this, [this] { logic_.SetDefaultStyles(); });
+    connect(cmd_Styles, &QPushButton::clicked, this, [this] { logic_.Styles(); });
+    connect(ok, &QPushButton::clicked, this, [this] { accept(); });
+    connect(help, &QPushButton::clicked, this, [] { ShowHelp("GraphSelect"); });
+    connect(TV_Sites, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (syncing_ || !item) return;
+        logic_.NodeClick(item->data(0, Qt::UserRole).toString().toStdString());
+        ShowBoxes();
+    });
+    LoadCaptions(this);
+    WindowLoadState(this, "SelectRow", 9000, 6000, 0);
+}
+
+frm_SelectRow::~frm_SelectRow() { WindowSaveState(this, "SelectRow"); }
+
+void frm_SelectRow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Activate();
+}
+
+void frm_SelectRow::Activate() {
+    syncing_ = true;
+    Guarded("FSelectRow:Activate", [&] { LoadNavigation(Seasons().Sites(), *tree_, 2, true); });
+    syncing_ = false;
+    logic_.Activate();
+    ShowBoxes();
+}
+
+void frm_SelectRow::FillGrid() {
+    syncing_ = true;
+    const int current = std::max(0, logic_.CurrentRow());
+    // Rows are made afresh: no cell keeps a widget of the last filling.
+    TDBGrid1->clearContents();
+    TDBGrid1->setRowCount(0);
+    TDBGrid1->setRowCount(logic_.RowCount());
+    for (int r = 0; r < logic_.RowCount(); ++r) {
+        auto* plot = new QTableWidgetItem;
+        plot->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        plot->setCheckState(BooleanOrFalse(logic_.GetUserData(r, 0)) ? Qt::Checked : Qt::Unchecked);
+        TDBGrid1->setItem(r, 0, plot);
+        auto* alias = new QTableWidgetItem(QString::fromStdString(logic_.GetUserData(r, 1).ToText()));
+        alias->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        TDBGrid1->setItem(r, 1, alias);
+        const int style = static_cast<int>(NumberOrZero(logic_.GetUserData(r, 2)));
+        auto* styles = new QComboBox(TDBGrid1);
+        MPlotStyles& table = PlotStyles();
+        for (int n = 1; n <= table.NumStyles && table.IsValidStyle(n); ++n) {
+            const int type = table.Style(n).Type;
+            if (type == StyleTime || type == StyleUser || type == StyleRootZone || type == StyleGains) {
+                styles->addItem(QString::fromStdString(table.StyleDisplayName(n)), n);
+            }
+        }
+        styles->setCurrentIndex(styles->findData(style));
+        connect(styles, qOverload<int>(&QComboBox::activated), this, [this, r, styles] {
+            logic_.StoreUserData(r, 2, Variant(styles->currentData().toInt()));
+        });
+        TDBGrid1->setCellWidget(r, 2, styles);
+        TDBGrid1->setItem(r, 3, new QTableWidgetItem(QString::fromStdString(logic_.GetUserData(r, 3).ToText())));
+        TDBGrid1->setItem(r, 4, new QTableWidgetItem(QString::fromStdString(logic_.GetUserData(r, 4).ToText())));
+        auto* mask = new QTableWidgetItem(QString::fromStdString(logic_.GetUserData(r, 5).ToText()));
+        mask->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        TDBGrid1->setItem(r, 5, mask);
+    }
+    if (logic_.RowCount() > 0) TDBGrid1->setCurrentCell(std::min(current, logic_.RowCount() - 1), 0);
+    syncing_ = false;
+}
+
+void frm_SelectRow::ShowBoxes() {
+    syncing_ = true;
+    for (std::size_t i = 0; i < chk_gType.size(); ++i) {
+        chk_gType[i]->setChecked(logic_.Boxes()[i]);
+        chk_gType[i]->setEnabled(logic_.RowControlsEnabled());
+    }
+    cmd_Styles->setEnabled(logic_.RowControlsEnabled());
+    Cmd_SetDefaultStyles->setEnabled(TV_Sites->currentItem() != nullptr);
+    syncing_ = false;
+}
+
+void ShowSelectRowWindow(QWidget* parent) {
+    frm_SelectRow window(parent);
+    window.exec();
+}
+
+}  // namespace terva

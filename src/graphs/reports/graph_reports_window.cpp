@@ -1,0 +1,408 @@
+#include "graphs/reports/graph_reports_window.h"
+
+#include <algorithm>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_number.h"
+#include "draw/canvas/canvas.h"
+#include "draw/printer_keeper.h"
+#include "draw/program_printer.h"
+#include "graphs/engine/vq_graph.h"
+#include "graphs/reports/graph_reports.h"
+#include "graphs/reports/report_site.h"
+#include "runtime/controls/common_dialog.h"
+#include "runtime/controls/list_routines.h"
+#include "seasons/seasons.h"
+#include "options/graph_options.h"
+#include "runtime/settings/settings.h"
+
+namespace terva {
+
+namespace {
+
+constexpr const char* kTag = "FGraphReports:";
+constexpr const char* kSection = "GraphReports";
+
+std::string Proc(const char* name) { return std::string(kTag) + name; }
+
+void RunTrace(const std::string& text) { ProcedureTraceL(TraceExport, "GraphReports", TraceLog, text); }
+
+int StoredIndex(const char* key, const char* fallback, int highest) {
+    const int v = static_cast<int>(GetLocalSettingNumber(kSection, key, Variant(fallback)));
+    return std::clamp(v, 0, highest);
+}
+
+std::string IDText(long id) { return id < 0 ? std::to_string(id) : " " + std::to_string(id); }
+
+// The "~" fields of a scales setting into boxes 1 to n; false when the
+// setting has fewer fields than boxes.
+template <std::size_t N>
+bool SplitScales(const std::string& text, std::array<std::string, N>& boxes) {
+    for (auto& box : boxes) box.clear();
+    std::size_t start = 0;
+    std::size_t i = 1;
+    while (i < N) {
+        const std::size_t end = text.find('~', start);
+        boxes[i++] = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return i == N;
+}
+
+template <std::size_t N>
+std::string JoinScales(const std::array<std::string, N>& boxes) {
+    std::string text;
+    for (std::size_t i = 1; i < N; ++i) text += (i > 1 ? "~" : "") + boxes[i];
+    return text;
+}
+
+}  // namespace
+
+GraphReportsLogic*& LoadedWindow() {
+    static GraphReportsLogic* window = nullptr;
+    return window;
+}
+
+GraphReportsLogic* LoadedGraphReports() { return LoadedWindow(); }
+
+GraphReportsLogic::GraphReportsLogic(IGraphReportsHost& host) : host_(host) {}
+
+GraphReportsLogic::~GraphReportsLogic() {
+    if (LoadedWindow() == this) LoadedWindow() = nullptr;
+}
+
+void GraphReportsLogic::ShowControls() {
+    if (controlsChanged) controlsChanged();
+}
+
+void GraphReportsLogic::Status(const std::string& text) {
+    c_.status = text;
+    ShowControls();
+}
+
+void GraphReportsLogic::Load() {
+    Guarded(Proc("Load"), [&] {
+        loading_ = true;
+        ControlsLoad();
+        loading_ = false;
+        LoadedWindow() = this;
+    });
+    loading_ = false;
+}
+
+void GraphReportsLogic::ControlsLoad() {
+    Guarded(Proc("ControlsLoad"), [&] {
+        c_.whichGlobals = StoredIndex("WhichGlobals", "0", 2);
+        c_.graphMode = StoredIndex("GraphMode", "0", 2);
+        c_.whichSeason = StoredIndex("WhichSeason", "2", 2);
+        c_.tilesX = GetLocalSetting(kSection, "HorizontalPanes", Variant("1")).ToText();
+        c_.tilesY = GetLocalSetting(kSection, "VerticalPanes", Variant("1")).ToText();
+        bool complete = SplitScales(GOptions().GraphSettingsScales(1), c_.depthScale);
+        complete = SplitScales(GOptions().GraphSettingsScales(0), c_.timeScale) && complete;
+        // A short setting fills what it has; the rest of the window still loads.
+        if (!complete) {
+            MyMsgBox("The global graph scales setting has fewer fields than the window has boxes; the rest are empty.",
+                     vbExclamation);
+        }
+        for (int i = 0; i < 4; ++i) c_.margin[static_cast<std::size_t>(i)] = NumberText(GOptions().Margin(i));
+        for (int i = 0; i < 2; ++i) c_.printerShading[static_cast<std::size_t>(i)] = GOptions().PrinterShading(i);
+    });
+    ShowControls();
+}
+
+void GraphReportsLogic::ControlsSave() {
+    Guarded(Proc("ControlsSave"), [&] {
+        // One write of the settings file for the lot.
+        SettingsWriteBatch batch;
+        SaveLocalSetting(kSection, "Report", Variant(c_.report));
+        SaveLocalSetting(kSection, "WhichSeason", Variant(std::to_string(c_.whichSeason)));
+        SaveLocalSetting(kSection, "WhichSite", Variant(std::to_string(c_.whichSite)));
+        SaveLocalSetting(kSection, "WhichGlobals", Variant(std::to_string(c_.whichGlobals)));
+        SaveLocalSetting(kSection, "GraphMode", Variant(std::to_string(c_.graphMode)));
+        SaveLocalSetting(kSection, "Group", Variant(IDText(host_.ChosenID(3))));
+        SaveLocalSetting(kSection, "Farm", Variant(IDText(host_.ChosenID(4))));
+        SaveLocalSetting(kSection, "Crop", Variant(IDText(host_.ChosenID(5))));
+        GOptions().SetGraphSettingsScales(1, JoinScales(c_.depthScale));
+        GOptions().SetGraphSettingsScales(0, JoinScales(c_.timeScale));
+        std::string refused;
+        static const char* const names[4] = {"Left", "Right", "Top", "Bottom"};
+        for (int i = 0; i < 4; ++i) {
+            const std::string& text = c_.margin[static_cast<std::size_t>(i)];
+            if (IsNumericText(text)) {
+                GOptions().SetMargin(i, text);
+            } else {
+                refused += std::string(refused.empty() ? "" : ", ") + names[i];
+                c_.margin[static_cast<std::size_t>(i)] = NumberText(GOptions().Margin(i));
+            }
+        }
+        for (int i = 0; i < 2; ++i) GOptions().SetPrinterShading(i, c_.printerShading[static_cast<std::size_t>(i)]);
+        GOptions().SaveGraphSettings();
+        SaveLocalSetting(kSection, "HorizontalPanes", Variant(c_.tilesX));
+        SaveLocalSetting(kSection, "VerticalPanes", Variant(c_.tilesY));
+        if (!refused.empty()) MyMsgBox("Margins are centimetres; kept as they were: " + refused, vbExclamation);
+        RunTrace("/ControlsSave():EXIT");
+    });
+}
+
+void GraphReportsLogic::Activate() {
+    Guarded(Proc("Activate"), [&] {
+        if (skipActivate_) {
+            skipActivate_ = false;
+            loading_ = false;
+            return;
+        }
+        loading_ = true;
+        WhichSiteClick(StoredIndex("WhichSite", "0", 5));
+        host_.LoadLists(c_.whichSeason);
+        host_.ChooseID(3, static_cast<long>(GetLocalSettingNumber(kSection, "Group", Variant("-1"))));
+        host_.ChooseID(4, static_cast<long>(GetLocalSettingNumber(kSection, "Farm", Variant("-1"))));
+        host_.ChooseID(5, static_cast<long>(GetLocalSettingNumber(kSection, "Crop", Variant("-1"))));
+        host_.FillReportNames();
+        c_.report = GetLocalSetting(kSection, "Report", Variant("Depth&Time&CIC")).ToText();
+    });
+    loading_ = false;
+    ShowControls();
+}
+
+void GraphReportsLogic::QueryUnload() {
+    ControlsSave();
+}
+
+void GraphReportsLogic::WhichSiteClick(int index) {
+    c_.whichSite = index;
+    if (index == 2) c_.whichSeason = 2;
+    c_.seasonFrameEnabled = index != 2;
+    ShowControls();
+}
+
+void GraphReportsLogic::WhichSeasonClick(int index) {
+    c_.whichSeason = index;
+    const bool was = loading_;
+    loading_ = true;
+    host_.LoadFarmsGroupsCrops(index);
+    loading_ = was;
+    ShowControls();
+}
+
+void GraphReportsLogic::ListPick(int siteChoice) {
+    if (loading_) return;
+    WhichSiteClick(siteChoice);
+}
+
+bool GraphReportsLogic::Initialise(int destination) {
+    bool ready = false;
+    const bool ok = Guarded(Proc("Initialise"), [&] {
+        RunTrace("Initialise():destination=" + std::to_string(destination));
+        const long id = host_.BigLoopID(c_.whichSite);
+        RunTrace("id=" + std::to_string(id));
+        const bool overlaid = c_.graphMode == 2;
+        const bool global = c_.graphMode != 0;
+        if (host_.SetBigLoop(c_.whichSeason, c_.whichSite, id)) {
+            IGraphReportsHost::RunProperties run;
+            run.destination = destination;
+            run.overlaid = overlaid;
+            run.globalScale = global;
+            run.report = c_.report;
+            // Panes that are not numbers count as one.
+            run.verticalTiles = static_cast<float>(std::max(1.0, Val(c_.tilesY)));
+            run.horizontalTiles = static_cast<float>(std::max(1.0, Val(c_.tilesX)));
+            run.printMargins = c_.printMargins;
+            host_.InitialiseRun(run);
+            ready = true;
+        }
+        const std::string pdf = host_.PDFFileName(c_.report);
+        RunTrace("suggested PDF file name=" + pdf);
+        host_.SetPrinterFileName(pdf);
+        if (destination == 1) {
+            if (!host_.InitialiseToPrinter()) {
+                RunTrace("InitialiseToPrinter()fail");
+                ready = false;
+            }
+        }
+    });
+    // The preview does not open on a loop that could not be built: it
+    // would show the last run's pages as this one's.
+    const bool answer = ok && ready;
+    RunTrace("/Initialise():ok=" + std::string(answer ? "True" : "False"));
+    return answer;
+}
+
+void GraphReportsLogic::DoCommand(int command) {
+    RunTrace("DoCommand():Command=" + std::to_string(command));
+    ControlsSave();
+    const int timeMode = GOptions().TimeScaleMode();
+    const int depthMode = GOptions().DepthScaleMode();
+    Guarded(Proc("Command"), [&] {
+        switch (command) {
+            case 0:
+                RunTrace("close");
+                if (hide) hide();
+                break;
+            case 5:
+                RunTrace("print setup");
+                skipActivate_ = true;
+                host_.GetPrinterSetup();
+                break;
+            case 2:
+                RunTrace("help");
+                host_.ShowHelp();
+                break;
+            case 4:
+                RunTrace("preview");
+                if (Initialise(3)) {
+                    skipActivate_ = true;
+                    host_.ShowPreview();
+                }
+                break;
+            case 1: {
+                RunTrace("print");
+                if (!host_.DoCurrentSeasonSite(c_.whichSeason, c_.whichSite, host_.ChosenID(0), host_.ChosenID(1))) break;
+                int copies = 1;
+                skipActivate_ = true;
+                if (!host_.GetPrinter(copies)) {
+                    RunTrace("user cancel Frm_CommonDialog.GetPrinter()");
+                    Status("print cancel...");
+                    break;
+                }
+                RunTrace("numcopies=" + std::to_string(copies));
+                if (!Initialise(1)) {
+                    RunTrace("probably user cancel pdf SaveAs");
+                    Status("pdf cancel...");
+                    break;
+                }
+                // The print dialog's copies are made here, one run each:
+                // the printer is not also asked for them.
+                for (int i = 1; i <= copies; ++i) {
+                    RunTrace("call PrintGraphs():li_copy=" + std::to_string(i) + "/" + std::to_string(copies));
+                    host_.PrintGraphs();
+                    host_.ClearOverlaidDoneFirst();
+                }
+                host_.EndDoc();
+                break;
+            }
+            default: break;
+        }
+    });
+    GOptions().SetTimeScaleMode(timeMode);
+    GOptions().SetDepthScaleMode(depthMode);
+    RunTrace("/DoCommand()");
+    ShowControls();
+}
+
+bool GraphReportsLogic::PlotMultiPage(std::vector<std::array<float, 4>>& lines) const {
+    const double across = Val(c_.tilesX);
+    const double down = Val(c_.tilesY);
+    if (across <= 0 || down <= 0) return false;
+    lines.clear();
+    for (int x = 1; x <= static_cast<int>(across); ++x) {
+        lines.push_back({static_cast<float>(x), 0, static_cast<float>(x), static_cast<float>(down)});
+    }
+    for (int y = 1; y <= static_cast<int>(down); ++y) {
+        lines.push_back({0, static_cast<float>(y), static_cast<float>(across), static_cast<float>(y)});
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ program host
+
+IListControl* SeasonsGraphReportsHost::List(int list) {
+    switch (list) {
+        case 0: return &l_.seasons;
+        case 3: return &l_.groups;
+        case 4: return &l_.farms;
+        case 5: return &l_.crops;
+        default: return nullptr;
+    }
+}
+
+void SeasonsGraphReportsHost::LoadLists(int whichSeason) {
+    Seasons().LoadSeasonSitesFarmsGroupsCropsCombos(whichSeason, l_.currentSeason, l_.seasons, l_.sites, l_.farms,
+                                                    l_.groups, l_.crops);
+}
+
+void SeasonsGraphReportsHost::LoadFarmsGroupsCrops(int whichSeason) {
+    Seasons().LoadFarmsGroupsCropsCombos(whichSeason, l_.farms, l_.groups, l_.crops);
+}
+
+void SeasonsGraphReportsHost::FillReportNames() { GReports().LoadNames(l_.reports, 1); }
+
+long SeasonsGraphReportsHost::ChosenID(int list) {
+    if (list == 1) return Get_Value(l_.sites);
+    IListControl* control = List(list);
+    return control ? Get_Value(*control) : -1;
+}
+
+void SeasonsGraphReportsHost::ChooseID(int list, long id) {
+    if (IListControl* control = List(list)) SetValue2(*control, static_cast<std::int32_t>(id));
+}
+
+bool SeasonsGraphReportsHost::DoCurrentSeasonSite(int whichSeason, int whichSite, long seasonID, long siteID) {
+    return Seasons().DoCurrentSeasonSite(whichSeason, whichSite, seasonID, siteID);
+}
+
+bool SeasonsGraphReportsHost::GetPrinter(int& copies) {
+    std::int16_t n = 1;
+    bool toFile = false;
+    std::int16_t from = 1;
+    std::int16_t to = 999;
+    if (!CommonDialogWindow().GetPrinter(owner, n, toFile, from, to)) return false;
+    copies = n;
+    // The window makes the copies itself, one run each; left on the printer
+    // they would be multiplied.
+    PrinterKeeper().SetCopies(1);
+    return true;
+}
+
+void SeasonsGraphReportsHost::GetPrinterSetup() { CommonDialogWindow().GetPrinterSetup(owner); }
+
+void SeasonsGraphReportsHost::ShowHelp() {
+    if (showHelp) showHelp();
+}
+
+void SeasonsGraphReportsHost::ShowPreview() {
+    if (showPreview) showPreview();
+}
+
+long SeasonsGraphReportsHost::BigLoopID(int whichSite) {
+    return Seasons().BigLoopID(static_cast<std::int16_t>(whichSite), l_.farms, l_.groups, l_.crops);
+}
+
+std::string SeasonsGraphReportsHost::PDFFileName(const std::string& report) { return Seasons().BLPDFFileName(report); }
+
+void SeasonsGraphReportsHost::SetPrinterFileName(const std::string& name) { ProgramPrinter().SetFilename(name); }
+
+bool SeasonsGraphReportsHost::InitialiseToPrinter() {
+    CVQGraph* graph = ReportSite().Graph();
+    return graph && graph->C().InitialiseToPrinter();
+}
+
+void SeasonsGraphReportsHost::EndDoc() {
+    // Each copy ended its own document; an end with none open would feed
+    // a blank page.
+    if (PrinterKeeper().PrinterDevice().DocumentOpen()) ProgramPrinter().EndDoc();
+}
+
+bool SeasonsGraphReportsHost::SetBigLoop(int whichSeason, int whichSite, long id) {
+    return GReports().SetBigLoop(static_cast<std::int16_t>(whichSeason), static_cast<std::int16_t>(whichSite), id);
+}
+
+void SeasonsGraphReportsHost::InitialiseRun(const RunProperties& run) {
+    CGraphReports& reports = GReports();
+    reports.Destination = static_cast<std::int16_t>(run.destination);
+    reports.Overlaid = run.overlaid;
+    reports.SetGlobalScale(run.globalScale ? 1 : 0);
+    reports.Report = run.report;
+    reports.VerticalTiles = run.verticalTiles;
+    reports.HorizontalTiles = run.horizontalTiles;
+    reports.PrintMargins = run.printMargins;
+    reports.Initialise();
+}
+
+void SeasonsGraphReportsHost::PrintGraphs() { GReports().PrintGraphs(); }
+
+void SeasonsGraphReportsHost::ClearOverlaidDoneFirst() { GReports().OverlaidDoneFirst = false; }
+
+}  // namespace terva

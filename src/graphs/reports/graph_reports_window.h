@@ -1,0 +1,161 @@
+#pragma once
+// The graph-reports window without Qt: the choices of a report run (report,
+// seasons, sites, graph mode, panes), the page options kept with the graph
+// options, their settings, and the commands print, preview, print setup,
+// help and close. Lists of seasons, sites, groups, farms and crops and the
+// printer live behind IGraphReportsHost.
+#include <array>
+#include <cstdint>
+#include <vector>
+#include <functional>
+#include <string>
+
+namespace terva {
+
+class CProgress;
+
+// What the window's controls hold.
+struct GraphReportsChoices {
+    std::string report;
+    int whichSeason = 2;
+    int whichSite = 0;
+    int whichGlobals = 0;
+    int graphMode = 0;
+    std::string tilesX = "1";
+    std::string tilesY = "1";
+    std::array<std::string, 6> depthScale{};  // boxes 1..5
+    std::array<std::string, 7> timeScale{};   // boxes 1..6
+    std::array<std::string, 4> margin{};      // left, right, top, bottom (cm)
+    std::array<int, 2> printerShading{};
+    bool printMargins = false;
+    bool seasonFrameEnabled = true;
+    std::string status;
+};
+
+// The season register, the printer, the preview and the report runs.
+class IGraphReportsHost {
+public:
+    virtual ~IGraphReportsHost() = default;
+    // Fills the season list, site tree and the group, farm, crop lists.
+    virtual void LoadLists(int whichSeason) = 0;
+    virtual void LoadFarmsGroupsCrops(int whichSeason) = 0;
+    virtual void FillReportNames() = 0;
+    // -1 when nothing is chosen.
+    virtual long ChosenID(int list) = 0;  // 3 group, 4 farm, 5 crop, 0 season, 1 site
+    virtual void ChooseID(int list, long id) = 0;
+    virtual bool DoCurrentSeasonSite(int whichSeason, int whichSite, long seasonID, long siteID) = 0;
+    // The print dialog; false on Cancel.
+    virtual bool GetPrinter(int& copies) = 0;
+    virtual void GetPrinterSetup() = 0;
+    virtual void ShowHelp() = 0;
+    virtual void ShowPreview() = 0;
+    virtual long BigLoopID(int whichSite) = 0;
+    virtual std::string PDFFileName(const std::string& report) = 0;
+    virtual void SetPrinterFileName(const std::string& name) = 0;
+    virtual bool InitialiseToPrinter() = 0;
+    virtual void EndDoc() = 0;
+    // The run itself (GReports).
+    virtual bool SetBigLoop(int whichSeason, int whichSite, long id) = 0;
+    struct RunProperties {
+        int destination = 0;
+        bool overlaid = false;
+        bool globalScale = false;
+        std::string report;
+        float verticalTiles = 1;
+        float horizontalTiles = 1;
+        bool printMargins = false;
+    };
+    virtual void InitialiseRun(const RunProperties& run) = 0;
+    virtual void PrintGraphs() = 0;
+    virtual void ClearOverlaidDoneFirst() = 0;
+};
+
+class IListControl;
+class ITextControl;
+class ITreeControl;
+
+// The lists of the window the season register fills.
+struct GraphReportsLists {
+    ITextControl* currentSeason = nullptr;
+    IListControl& seasons;
+    ITreeControl& sites;
+    IListControl& groups;
+    IListControl& farms;
+    IListControl& crops;
+    IListControl& reports;
+};
+
+// The program's host: the season register, the program's printer and GReports.
+class SeasonsGraphReportsHost : public IGraphReportsHost {
+public:
+    explicit SeasonsGraphReportsHost(const GraphReportsLists& lists) : l_(lists) {}
+    std::function<void()> showPreview;
+    std::function<void()> showHelp;
+    std::intptr_t owner = 0;
+
+    void LoadLists(int whichSeason) override;
+    void LoadFarmsGroupsCrops(int whichSeason) override;
+    void FillReportNames() override;
+    long ChosenID(int list) override;
+    void ChooseID(int list, long id) override;
+    bool DoCurrentSeasonSite(int whichSeason, int whichSite, long seasonID, long siteID) override;
+    bool GetPrinter(int& copies) override;
+    void GetPrinterSetup() override;
+    void ShowHelp() override;
+    void ShowPreview() override;
+    long BigLoopID(int whichSite) override;
+    std::string PDFFileName(const std::string& report) override;
+    void SetPrinterFileName(const std::string& name) override;
+    bool InitialiseToPrinter() override;
+    void EndDoc() override;
+    bool SetBigLoop(int whichSeason, int whichSite, long id) override;
+    void InitialiseRun(const RunProperties& run) override;
+    void PrintGraphs() override;
+    void ClearOverlaidDoneFirst() override;
+
+private:
+    IListControl* List(int list);
+    GraphReportsLists l_;
+};
+
+class GraphReportsLogic {
+public:
+    explicit GraphReportsLogic(IGraphReportsHost& host);
+    ~GraphReportsLogic();
+    GraphReportsLogic(const GraphReportsLogic&) = delete;
+    GraphReportsLogic& operator=(const GraphReportsLogic&) = delete;
+
+    std::function<void()> hide;
+    std::function<void()> controlsChanged;
+
+    GraphReportsChoices& Choices() { return c_; }
+    bool Loading() const { return loading_; }
+
+    void Load();
+    void Activate();
+    void QueryUnload();
+    void ControlsLoad();
+    void ControlsSave();
+    void DoCommand(int command);
+    bool Initialise(int destination);
+    // Site and season choices and the list picks.
+    void WhichSiteClick(int index);
+    void WhichSeasonClick(int index);
+    void ListPick(int siteChoice);
+    // Draws the pane grid: lines across then down; false when unchanged.
+    bool PlotMultiPage(std::vector<std::array<float, 4>>& lines) const;
+
+private:
+    void ShowControls();
+    void Status(const std::string& text);
+
+    IGraphReportsHost& host_;
+    GraphReportsChoices c_;
+    bool loading_ = false;
+    bool skipActivate_ = false;
+};
+
+// The loaded window's logic, or null: the preview prints through it.
+GraphReportsLogic* LoadedGraphReports();
+
+}  // namespace terva

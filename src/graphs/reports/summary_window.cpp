@@ -1,0 +1,106 @@
+#include "graphs/reports/summary_window.h"
+
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "graphs/reports/graph_reports.h"
+#include "runtime/settings/settings.h"
+#include "seasons/seasons.h"
+
+namespace terva {
+
+namespace {
+
+constexpr std::int32_t kStandardBack = 0xF0FBFF;  // RGB(255, 251, 240)
+
+SummaryLogic*& Loaded() {
+    static SummaryLogic* summary = nullptr;
+    return summary;
+}
+
+void SummaryTrace(const std::string& text) { ProcedureTraceL(TraceSynchronise, "FSummary", TraceLog, text); }
+
+}  // namespace
+
+SummaryLogic::SummaryLogic() {
+    drawReport = [](draw::Device& device, const std::string& name) { GReports().ProcessQuickReport(device, name); };
+    siteCaption = [] { return Seasons().Sites().RNameAndFarm(); };
+}
+
+SummaryLogic::~SummaryLogic() {
+    if (Loaded() == this) {
+        Loaded() = nullptr;
+        Guarded("FSummary:Unload", [] { Seasons().Windows().Unregister("SUMMARY"); });
+    }
+}
+
+SummaryLogic* LoadedSummary() { return Loaded(); }
+
+bool SummarySynchronise(const std::string& caller) {
+    SummaryLogic* summary = Loaded();
+    return summary ? summary->Synchronise(caller) : true;
+}
+
+void SummaryRefreshIfVisible() {
+    if (SummaryLogic* summary = Loaded()) summary->RefreshIfVisible();
+}
+
+void SummaryLogic::Load() {
+    Guarded("FSummary:Load", [&] {
+        reportName_ = GetLocalSetting("GraphsReports", "Summary", Variant("SUMMARY")).ToText();
+        const std::string onTop = GetLocalSetting("Summary", "OnTop", Variant("0")).ToText();
+        onTop_ = !onTop.empty() && onTop != "0";
+        loaded_ = true;
+        Loaded() = this;
+        Seasons().Windows().Register("SUMMARY", [](const std::string& caller) { return SummarySynchronise(caller); });
+    });
+}
+
+void SummaryLogic::Activate() {
+    MyRefresh("Activate");
+    loaded_ = true;
+}
+
+void SummaryLogic::Resize() {
+    if (minimised && minimised()) return;
+    MyRefresh("");
+}
+
+void SummaryLogic::QueryUnload() {
+    Guarded("FSummary:QueryUnload", [&] { SaveLocalSetting("Summary", "OnTop", Variant(onTop_ ? "1" : "0")); });
+    loaded_ = false;
+    if (Loaded() == this) {
+        Loaded() = nullptr;
+        Seasons().Windows().Unregister("SUMMARY");
+    }
+}
+
+void SummaryLogic::MyRefresh(const std::string& caller) {
+    Guarded("FSummary:MyRefresh:" + caller, [&] {
+        if (loaded_) SummaryTrace("MyRefresh():caller=" + caller);
+        if (!(minimised && minimised())) {
+            draw::Device* device = picture ? picture() : nullptr;
+            if (device) {
+                device->SetBackColor(kStandardBack);
+                device->Clear();
+                if (drawReport) drawReport(*device, reportName_);
+                if (loaded_) SummaryTrace("ProcessQuickReport():ok:name=" + reportName_);
+            }
+        }
+        if (setCaption && siteCaption) setCaption(siteCaption());
+    });
+}
+
+bool SummaryLogic::FormLoaded() const { return loaded_ && (!visible || visible()); }
+
+bool SummaryLogic::Synchronise(const std::string& caller) {
+    return Guarded("FSummary:Synchronise:" + caller, false, [&] {
+        if (loaded_) MyRefresh("Synchronise");
+        return true;
+    });
+}
+
+void SummaryLogic::RefreshIfVisible() {
+    if (loaded_) MyRefresh("RefreshIfVisible");
+}
+
+}  // namespace terva

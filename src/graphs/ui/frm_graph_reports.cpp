@@ -1,0 +1,304 @@
+#include "graphs/ui/frm_graph_reports.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "draw/ui/frm_preview.h"
+#include "runtime/system/owner.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text_control.h"
+#include "seasons/seasons.h"
+#include "seasons/site_lists.h"
+
+namespace terva {
+
+namespace {
+
+constexpr int kFormTag = 25600;
+
+QPointer<Frm_GraphReports>& Loaded() {
+    static QPointer<Frm_GraphReports> window;
+    return window;
+}
+
+void Name(QObject* object, const char* name, int index = -1) {
+    object->setObjectName(QString::fromLatin1(name));
+    if (index >= 0) object->setProperty("Index", index);
+}
+
+QButtonGroup* Options(QWidget* owner, const char* name, const std::vector<const char*>& captions, QLayout* into) {
+    auto* group = new QButtonGroup(owner);
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        auto* button = new QRadioButton(QString::fromLatin1(captions[i]), owner);
+        Name(button, name, static_cast<int>(i));
+        group->addButton(button, static_cast<int>(i));
+        into->addWidget(button);
+    }
+    return group;
+}
+
+}  // namespace
+
+Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Frm_GraphReports"));
+    setProperty("Tag", QString::number(kFormTag));
+    setWindowTitle(QStringLiteral("Graph reports"));
+
+    auto* tabs = new QTabWidget(this);
+    Name(tabs, "SSTab1");
+    // Print
+    auto* print = new QWidget(tabs);
+    auto* grid = new QGridLayout(print);
+    cmb_GraphReport = new QComboBox(this);
+    Name(cmb_GraphReport, "cmb_GraphReport");
+    auto* reportLabel = new QLabel(QStringLiteral("Graph &Report:"), this);
+    reportLabel->setBuddy(cmb_GraphReport);
+    grid->addWidget(reportLabel, 0, 0);
+    grid->addWidget(cmb_GraphReport, 0, 1, 1, 2);
+    Frame_WhichSeason = new QGroupBox(QStringLiteral("Which Season"), this);
+    Name(Frame_WhichSeason, "Frame_Which", 0);
+    auto* seasonBox = new QVBoxLayout(Frame_WhichSeason);
+    Opt_WhichSeason = Options(this, "Opt_WhichSeason", {"All", "Selected", "Current"}, seasonBox);
+    lbl_CurrentSeason = new QLabel(this);
+    Name(lbl_CurrentSeason, "lbl_CurrentSeason");
+    seasonBox->addWidget(lbl_CurrentSeason);
+    Lst_Seasons = new QListWidget(this);
+    Name(Lst_Seasons, "Lst_Seasons");
+    seasonBox->addWidget(Lst_Seasons);
+    grid->addWidget(Frame_WhichSeason, 1, 0);
+    auto* siteFrame = new QGroupBox(QStringLiteral("&Which Site"), this);
+    Name(siteFrame, "Frame_Which", 1);
+    auto* siteBox = new QGridLayout(siteFrame);
+    auto* siteOptions = new QVBoxLayout;
+    Opt_WhichSite = Options(this, "Opt_WhichSite", {"&All", "&Select", "&Current", "&Group", "&Farm", "C&rop"}, siteOptions);
+    siteBox->addLayout(siteOptions, 0, 0, 3, 1);
+    cmb_Groups = new QComboBox(this);
+    Name(cmb_Groups, "cmb_Groups");
+    Cmb_Farms = new QComboBox(this);
+    Name(Cmb_Farms, "Cmb_Farms");
+    Cmb_Crops = new QComboBox(this);
+    Name(Cmb_Crops, "Cmb_Crops");
+    siteBox->addWidget(cmb_Groups, 0, 1);
+    siteBox->addWidget(Cmb_Farms, 1, 1);
+    siteBox->addWidget(Cmb_Crops, 2, 1);
+    TV_Sites = new QTreeWidget(this);
+    Name(TV_Sites, "TV_Sites");
+    TV_Sites->setHeaderHidden(true);
+    siteBox->addWidget(TV_Sites, 3, 0, 1, 2);
+    auto* clear = new QPushButton(QStringLiteral("clear"), this);
+    Name(clear, "cmd_DeselectAll");
+    siteBox->addWidget(clear, 4, 1);
+    grid->addWidget(siteFrame, 1, 1);
+    auto* modeFrame = new QGroupBox(QStringLiteral("Graph Type"), this);
+    auto* modeBox = new QVBoxLayout(modeFrame);
+    Opt_GraphMode = Options(this, "Opt_GraphMode",
+                            {"Separate (Local Scale)", "Separate (Global scale)", "Overlaid (Global Scale)"}, modeBox);
+    auto* paneFrame = new QGroupBox(QStringLiteral("Multi-page"), this);
+    auto* paneBox = new QGridLayout(paneFrame);
+    txt_TilesX = new QLineEdit(this);
+    Name(txt_TilesX, "txt_TilesX");
+    txt_TilesY = new QLineEdit(this);
+    Name(txt_TilesY, "txt_TilesY");
+    paneBox->addWidget(new QLabel(QStringLiteral("Horizontal panes:"), this), 0, 0);
+    paneBox->addWidget(txt_TilesX, 0, 1);
+    paneBox->addWidget(new QLabel(QStringLiteral("Vertical panes:"), this), 1, 0);
+    paneBox->addWidget(txt_TilesY, 1, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(modeFrame);
+    right->addWidget(paneFrame);
+    right->addStretch();
+    grid->addLayout(right, 1, 2);
+    tabs->addTab(print, QStringLiteral("Print"));
+
+    auto scales = [&](const char* title, auto& boxes, const std::vector<const char*>& labels) {
+        auto* page = new QWidget(tabs);
+        auto* form = new QGridLayout(page);
+        for (std::size_t i = 1; i < boxes.size(); ++i) {
+            boxes[i] = new QLineEdit(this);
+            Name(boxes[i], boxes.size() == 6 ? "Txt_DepthScale" : "Txt_TimeScale", static_cast<int>(i));
+            form->addWidget(new QLabel(QString::fromLatin1(labels[i - 1]), this), static_cast<int>(i), 0);
+            form->addWidget(boxes[i], static_cast<int>(i), 1);
+        }
+        form->setRowStretch(static_cast<int>(boxes.size()), 1);
+        tabs->addTab(page, QString::fromLatin1(title));
+    };
+    scales("Global Depth Scales", Txt_DepthScale, {"Title", "Minimum", "Maximum", "Top", "Bottom"});
+    scales("Global Time Scales", Txt_TimeScale, {"Title", "Maximum", "Minimum", "Start", "End", "Axis"});
+    auto* options = new QWidget(tabs);
+    auto* optionGrid = new QGridLayout(options);
+    auto* shading = new QGroupBox(QStringLiteral("Disable printer shading"), this);
+    auto* shadingBox = new QVBoxLayout(shading);
+    const char* const shadingCaptions[2] = {"Upper and lower", "Profiles"};
+    const char* const shadingTips[2] = {"Do not print coloured shading below refill and above full",
+                                        "Do not print coloured shading between depth graph profiles"};
+    for (int i = 0; i < 2; ++i) {
+        Chk_PrinterShading[static_cast<std::size_t>(i)] = new QCheckBox(QString::fromLatin1(shadingCaptions[i]), this);
+        Name(Chk_PrinterShading[static_cast<std::size_t>(i)], "Chk_PrinterShading", i);
+        Chk_PrinterShading[static_cast<std::size_t>(i)]->setToolTip(QString::fromLatin1(shadingTips[i]));
+        shadingBox->addWidget(Chk_PrinterShading[static_cast<std::size_t>(i)]);
+    }
+    optionGrid->addWidget(shading, 0, 0, 1, 2);
+    Chk_PrintMargins = new QCheckBox(QStringLiteral("Print margins"), this);
+    Name(Chk_PrintMargins, "Chk_PrintMargins");
+    optionGrid->addWidget(Chk_PrintMargins, 1, 0, 1, 2);
+    const char* const margins[4] = {"Left:", "Right:", "Top:", "Bottom:"};
+    for (int i = 0; i < 4; ++i) {
+        Txt_Margin[static_cast<std::size_t>(i)] = new QLineEdit(this);
+        Name(Txt_Margin[static_cast<std::size_t>(i)], "Txt_Margin", i);
+        auto* label = new QLabel(QString::fromLatin1(margins[i]), this);
+        Name(label, "lbl_Margin", i);
+        optionGrid->addWidget(label, i + 2, 0);
+        optionGrid->addWidget(Txt_Margin[static_cast<std::size_t>(i)], i + 2, 1);
+    }
+    optionGrid->setRowStretch(6, 1);
+    tabs->addTab(options, QStringLiteral("Options"));
+
+    Pic_Status = new QLabel(this);
+    Name(Pic_Status, "Pic_Status");
+    const char* const captions[6] = {"&Close", "&Print", "&Help", "", "Pre&view", "Print &Setup"};
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Pic_Status, 1);
+    for (int i : {5, 4, 1, 0}) {
+        cmd_Doit[static_cast<std::size_t>(i)] = new QPushButton(QString::fromLatin1(captions[i]), this);
+        Name(cmd_Doit[static_cast<std::size_t>(i)], "cmd_Doit", i);
+        buttons->addWidget(cmd_Doit[static_cast<std::size_t>(i)]);
+        connect(cmd_Doit[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
+            Take();
+            logic_->DoCommand(i);
+        });
+    }
+    cmd_Doit[1]->setDefault(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs, 1);
+    layout->addLayout(buttons);
+
+    reports_ = std::make_unique<QtComboBox>(cmb_GraphReport, ListKind::ComboBox);
+    groups_ = std::make_unique<QtComboBox>(cmb_Groups, ListKind::ComboBox);
+    farms_ = std::make_unique<QtComboBox>(Cmb_Farms, ListKind::ComboBox);
+    crops_ = std::make_unique<QtComboBox>(Cmb_Crops, ListKind::ComboBox);
+    seasons_ = std::make_unique<QtListBox>(Lst_Seasons);
+    sites_ = std::make_unique<QtTreeView>(TV_Sites);
+    current_ = std::make_unique<QtTextControl>(lbl_CurrentSeason);
+    host_ = std::make_unique<SeasonsGraphReportsHost>(
+        GraphReportsLists{current_.get(), *seasons_, *sites_, *groups_, *farms_, *crops_, *reports_});
+    host_->showHelp = [] { ShowHelp("GraphReports"); };
+    host_->showPreview = [this] {
+        frm_Preview preview(this);
+        preview.exec();
+    };
+    logic_ = std::make_unique<GraphReportsLogic>(*host_);
+    logic_->hide = [this] {
+        hiding_ = true;
+        QDialog::done(QDialog::Accepted);
+        hiding_ = false;
+    };
+    logic_->controlsChanged = [this] { ShowControls(); };
+
+    connect(Opt_WhichSite, &QButtonGroup::idClicked, this, [this](int id) {
+        if (!syncing_) logic_->WhichSiteClick(id);
+    });
+    connect(Opt_WhichSeason, &QButtonGroup::idClicked, this, [this](int id) {
+        if (!syncing_) logic_->WhichSeasonClick(id);
+    });
+    const std::pair<QComboBox*, int> picks[] = {{cmb_Groups, 3}, {Cmb_Farms, 4}, {Cmb_Crops, 5}};
+    for (const auto& [combo, choice] : picks) {
+        connect(combo, qOverload<int>(&QComboBox::activated), this, [this, choice = choice] {
+            if (!syncing_) logic_->ListPick(choice);
+        });
+    }
+    connect(clear, &QPushButton::clicked, this, [this] { DeSelectAllSitesConfirm(Seasons().Sites(), *sites_); });
+    connect(TV_Sites, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
+        if (syncing_ || !item) return;
+        const int node = sites_->FindNode(item->data(0, Qt::UserRole).toString().toStdString());
+        if (node > 0) Seasons().NodeCheck(*sites_, node);
+    });
+
+    LoadCaptions(this);
+    logic_->Load();
+    ShowControls();
+    Loaded() = this;
+}
+
+Frm_GraphReports::~Frm_GraphReports() = default;
+
+void Frm_GraphReports::Activate() {
+    syncing_ = true;
+    logic_->Activate();
+    syncing_ = false;
+    ShowControls();
+}
+
+void Frm_GraphReports::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Activate();
+}
+
+void Frm_GraphReports::ShowControls() {
+    syncing_ = true;
+    const GraphReportsChoices& c = logic_->Choices();
+    if (!c.report.empty()) cmb_GraphReport->setCurrentText(QString::fromStdString(c.report));
+    if (QAbstractButton* b = Opt_WhichSeason->button(c.whichSeason)) b->setChecked(true);
+    if (QAbstractButton* b = Opt_WhichSite->button(c.whichSite)) b->setChecked(true);
+    if (QAbstractButton* b = Opt_GraphMode->button(c.graphMode)) b->setChecked(true);
+    Frame_WhichSeason->setEnabled(c.seasonFrameEnabled);
+    txt_TilesX->setText(QString::fromStdString(c.tilesX));
+    txt_TilesY->setText(QString::fromStdString(c.tilesY));
+    for (std::size_t i = 1; i < 6; ++i) Txt_DepthScale[i]->setText(QString::fromStdString(c.depthScale[i]));
+    for (std::size_t i = 1; i < 7; ++i) Txt_TimeScale[i]->setText(QString::fromStdString(c.timeScale[i]));
+    for (std::size_t i = 0; i < 4; ++i) Txt_Margin[i]->setText(QString::fromStdString(c.margin[i]));
+    for (std::size_t i = 0; i < 2; ++i) Chk_PrinterShading[i]->setChecked(c.printerShading[i] != 0);
+    Chk_PrintMargins->setChecked(c.printMargins);
+    Pic_Status->setText(QString::fromStdString(c.status));
+    syncing_ = false;
+}
+
+void Frm_GraphReports::Take() {
+    GraphReportsChoices& c = logic_->Choices();
+    c.report = cmb_GraphReport->currentText().toStdString();
+    c.whichSeason = std::max(0, Opt_WhichSeason->checkedId());
+    c.whichSite = std::max(0, Opt_WhichSite->checkedId());
+    c.graphMode = std::max(0, Opt_GraphMode->checkedId());
+    c.tilesX = txt_TilesX->text().toStdString();
+    c.tilesY = txt_TilesY->text().toStdString();
+    for (std::size_t i = 1; i < 6; ++i) c.depthScale[i] = Txt_DepthScale[i]->text().toStdString();
+    for (std::size_t i = 1; i < 7; ++i) c.timeScale[i] = Txt_TimeScale[i]->text().toStdString();
+    for (std::size_t i = 0; i < 4; ++i) c.margin[i] = Txt_Margin[i]->text().toStdString();
+    for (std::size_t i = 0; i < 2; ++i) c.printerShading[i] = Chk_PrinterShading[i]->isChecked() ? 1 : 0;
+    c.printMargins = Chk_PrintMargins->isChecked();
+}
+
+void Frm_GraphReports::done(int result) {
+    if (!hiding_) {
+        // The title bar or Escape: the choices are kept and the window goes.
+        Take();
+        logic_->QueryUnload();
+        Loaded() = nullptr;
+        deleteLater();
+    }
+    QDialog::done(result);
+}
+
+Frm_GraphReports* FindGraphReportsWindow() { return Loaded().data(); }
+
+void ShowGraphReportsWindow(QWidget* parent) {
+    Frm_GraphReports* window = FindGraphReportsWindow();
+    if (!window) window = new Frm_GraphReports(parent);
+    window->exec();
+}
+
+}  // namespace terva

@@ -1,0 +1,78 @@
+#pragma once
+// "Graph reports": print or preview a graph report for the current site or a
+// loop of seasons and sites, with its page options. Close only hides it.
+#include <QDialog>
+#include <array>
+#include <memory>
+
+#include "graphs/reports/graph_reports_window.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+
+namespace terva {
+
+class QtComboBox;
+class QtListBox;
+class QtTextControl;
+class QtTreeView;
+
+class Frm_GraphReports : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_GraphReports(QWidget* parent = nullptr);
+    ~Frm_GraphReports() override;
+
+    GraphReportsLogic& Logic() { return *logic_; }
+    void Activate();
+
+    QComboBox* cmb_GraphReport = nullptr;
+    QButtonGroup* Opt_WhichSeason = nullptr;
+    QButtonGroup* Opt_WhichSite = nullptr;
+    QButtonGroup* Opt_GraphMode = nullptr;
+    QGroupBox* Frame_WhichSeason = nullptr;
+    QListWidget* Lst_Seasons = nullptr;
+    QLabel* lbl_CurrentSeason = nullptr;
+    QTreeWidget* TV_Sites = nullptr;
+    QComboBox* cmb_Groups = nullptr;
+    QComboBox* Cmb_Farms = nullptr;
+    QComboBox* Cmb_Crops = nullptr;
+    QLineEdit* txt_TilesX = nullptr;
+    QLineEdit* txt_TilesY = nullptr;
+    std::array<QLineEdit*, 6> Txt_DepthScale{};
+    std::array<QLineEdit*, 7> Txt_TimeScale{};
+    std::array<QLineEdit*, 4> Txt_Margin{};
+    std::array<QCheckBox*, 2> Chk_PrinterShading{};
+    QCheckBox* Chk_PrintMargins = nullptr;
+    std::array<QPushButton*, 6> cmd_Doit{};
+    QLabel* Pic_Status = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void ShowControls();
+    void Take();
+
+    std::unique_ptr<QtComboBox> reports_, groups_, farms_, crops_;
+    std::unique_ptr<QtListBox> seasons_;
+    std::unique_ptr<QtTreeView> sites_;
+    std::unique_ptr<QtTextControl> current_;
+    std::unique_ptr<SeasonsGraphReportsHost> host_;
+    std::unique_ptr<GraphReportsLogic> logic_;
+    bool syncing_ = false;
+    bool hiding_ = false;
+};
+
+Frm_GraphReports* FindGraphReportsWindow();
+void ShowGraphReportsWindow(QWidget* parent);
+
+}  // namespace terva

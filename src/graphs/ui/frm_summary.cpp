@@ -1,0 +1,95 @@
+#include "graphs/ui/frm_summary.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "draw/ui/qt_surfaces.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_forms.h"
+#include "windows/child_windows.h"
+#include "windows/ui/mdi_terva.h"
+
+namespace terva {
+
+Frm_Summary::Frm_Summary(QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::fromLatin1(window_names::kSummary));
+    setProperty("Tag", QStringLiteral("29001"));
+    setWindowTitle(QStringLiteral("Summary"));
+    Pic_Report = new draw::QtPictureSurface(this);
+    Pic_Report->setObjectName(QStringLiteral("Pic_Report"));
+    Pic_Report->setMinimumSize(120, 120);
+    cmd_Refresh = new QPushButton(QStringLiteral("Refresh"), this);
+    cmd_Refresh->setObjectName(QStringLiteral("cmd_Command"));
+    cmd_Refresh->setProperty("Index", 0);
+    cmd_Close = new QPushButton(QStringLiteral("Close"), this);
+    cmd_Close->setObjectName(QStringLiteral("cmd_Command"));
+    cmd_Close->setProperty("Index", 1);
+    chk_OnTop = new QCheckBox(QStringLiteral("On top"), this);
+    chk_OnTop->setObjectName(QStringLiteral("chk_OnTop"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(chk_OnTop);
+    buttons->addStretch();
+    buttons->addWidget(cmd_Refresh);
+    buttons->addWidget(cmd_Close);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(Pic_Report, 1);
+    layout->addLayout(buttons);
+
+    logic_.picture = [this]() -> draw::Device* { return &Pic_Report->Dev(); };
+    logic_.minimised = [this] { return window()->isMinimized(); };
+    logic_.visible = [this] { return isVisible(); };
+    logic_.setCaption = [this](const std::string& text) { setWindowTitle(QString::fromStdString(text)); };
+    // The refresh button draws again (nothing else asks it to).
+    connect(cmd_Refresh, &QPushButton::clicked, this, [this] { logic_.MyRefresh("Refresh"); });
+    connect(cmd_Close, &QPushButton::clicked, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            sub->close();
+        } else {
+            close();
+        }
+    });
+    connect(chk_OnTop, &QCheckBox::toggled, this, [this](bool on) { logic_.SetOnTop(on); });
+    LoadCaptions(this);
+    logic_.Load();
+    chk_OnTop->setChecked(logic_.OnTop());
+}
+
+Frm_Summary::~Frm_Summary() = default;
+
+void Frm_Summary::MyRefresh(const QString& reason) { logic_.MyRefresh(reason.toStdString()); }
+
+void Frm_Summary::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    logic_.Resize();
+    Pic_Report->update();
+}
+
+void Frm_Summary::closeEvent(QCloseEvent* event) {
+    logic_.QueryUnload();
+    event->accept();
+}
+
+void RegisterSummaryWindow(MDIForm_Terva& main) {
+    QPointer<MDIForm_Terva> owner(&main);
+    ChildWindows().SetOpener(window_names::kSummary, [owner] {
+        if (!owner) return;
+        auto* window = new Frm_Summary;
+        QMdiSubWindow* sub = owner->AddChild(window);
+        WindowLoadState(sub, "Summary", 2640, 4245, 0);
+        QObject::connect(owner->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
+            if (active == sub) window->Activate();
+        });
+        QObject::connect(sub, &QObject::destroyed, [] {});
+        sub->show();
+        window->Activate();
+    });
+}
+
+}  // namespace terva

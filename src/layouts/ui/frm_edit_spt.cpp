@@ -1,0 +1,420 @@
+#include "layouts/ui/frm_edit_spt.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "layouts/op_codes.h"
+#include "layouts/screens.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/controls/common_dialog.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text_control.h"
+#include "runtime/units/code_tables.h"
+// Its table has a member named as a Qt keyword.
+#undef slots
+#include "runtime/units/colours.h"
+#define slots Q_SLOTS
+#include "runtime/units/value_formats.h"
+#include "seasons/seasons.h"
+#include "seasons/site_lists.h"
+#include "windows/sites/sites_window.h"
+
+namespace terva {
+
+namespace {
+
+constexpr int kFormTag = 23900;
+
+void Name(QObject* object, const char* name, int index = -1) {
+    object->setObjectName(QString::fromLatin1(name));
+    if (index >= 0) object->setProperty("Index", index);
+}
+
+std::vector<int> DataOf(QComboBox* combo) {
+    std::vector<int> data;
+    for (int i = 0; i < combo->count(); ++i) data.push_back(combo->itemData(i).toInt());
+    return data;
+}
+
+void PaintColour(QLabel* label, std::int32_t rgb) {
+    QPalette palette = label->palette();
+    const QColor colour(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, colour);
+    label->setAutoFillBackground(true);
+    label->setPalette(palette);
+    label->setText(QString::number(rgb));
+    label->setToolTip(QString::fromStdString(ColourDescription(rgb)));
+}
+
+int Check(QCheckBox* box) { return box->isChecked() ? 1 : 0; }
+
+}  // namespace
+
+Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Frm_EditSPT"));
+    setProperty("Tag", QString::number(kFormTag));
+    setWindowTitle(QStringLiteral("Edit Screen Layouts"));
+    setSizeGripEnabled(true);
+
+    Lst_Layouts = new QListWidget(this);
+    Name(Lst_Layouts, "Lst_Layouts");
+    Lst_Items = new QListWidget(this);
+    Name(Lst_Items, "Lst_Items");
+    for (QListWidget* list : {Lst_Layouts, Lst_Items}) {
+        QPalette palette = list->palette();
+        palette.setColor(QPalette::Base, QColor(192, 220, 192));
+        list->setPalette(palette);
+    }
+    const char* const commands[10] = {"Close", "New", "Delete", "New", "Delete", "Copy", "&Help", "Up", "Down", "&Save"};
+    for (int i = 0; i < 10; ++i) {
+        Cmd_DoCommand[static_cast<std::size_t>(i)] = new QPushButton(QString::fromLatin1(commands[i]), this);
+        Name(Cmd_DoCommand[static_cast<std::size_t>(i)], "Cmd_DoCommand", i);
+        connect(Cmd_DoCommand[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
+            if (QWidget* focused = focusWidget()) focused->clearFocus();
+            logic_->Command(i);
+        });
+    }
+    Cmd_DoCommand[7]->setToolTip(QStringLiteral("Move the column up"));
+    Cmd_DoCommand[8]->setToolTip(QStringLiteral("Move the column down"));
+
+    Txt_Heading = new QPlainTextEdit(this);
+    Name(Txt_Heading, "Txt_Item", 0);
+    Txt_Heading->setMaximumHeight(60);
+    for (int i = 1; i <= 5; ++i) {
+        Txt_Item[static_cast<std::size_t>(i)] = new QLineEdit(this);
+        Name(Txt_Item[static_cast<std::size_t>(i)], "Txt_Item", i);
+    }
+    Cmb_FixedColumn = new QComboBox(this);
+    Name(Cmb_FixedColumn, "Cmb_FixedColumn");
+    Chk_Active = new QCheckBox(QStringLiteral("Active"), this);
+    Name(Chk_Active, "Chk_Active");
+    cmb_Alignment = new QComboBox(this);
+    Name(cmb_Alignment, "cmb_Alignment");
+    Cmb_Opcodes = new QComboBox(this);
+    Name(Cmb_Opcodes, "Cmb_Opcodes");
+    Cmb_Source = new QComboBox(this);
+    Name(Cmb_Source, "Cmb_Source");
+    Cmb_Source->setEditable(true);
+    Cmb_Format = new QComboBox(this);
+    Name(Cmb_Format, "Cmb_Format");
+    Cmb_Format->setEditable(true);
+    const char* const columnOptions[6] = {"", "Units", "Negative in red", "Bold", "Merge cells", "Allow Data Entry"};
+    for (int i = 1; i <= 5; ++i) {
+        Chk_ColumnOption[static_cast<std::size_t>(i)] = new QCheckBox(QString::fromLatin1(columnOptions[i]), this);
+        Name(Chk_ColumnOption[static_cast<std::size_t>(i)], "Chk_ColumnOption", i);
+    }
+    Chk_ColumnOption[4]->setVisible(false);
+    const char* const layoutOptions[2] = {"Alternate colours", "Highlight farms"};
+    for (int i = 0; i < 2; ++i) {
+        Chk_LayoutOption[static_cast<std::size_t>(i)] = new QCheckBox(QString::fromLatin1(layoutOptions[i]), this);
+        Name(Chk_LayoutOption[static_cast<std::size_t>(i)], "Chk_LayoutOption", i);
+    }
+    lbl_Status = new QLabel(this);
+    Name(lbl_Status, "lbl_Status");
+
+    // Left: layouts and columns.
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("Layouts"), this));
+    left->addWidget(Lst_Layouts, 1);
+    auto* layoutButtons = new QHBoxLayout;
+    for (int i : {1, 5, 2}) layoutButtons->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
+    left->addLayout(layoutButtons);
+    left->addWidget(new QLabel(QStringLiteral("Columns"), this));
+    left->addWidget(Lst_Items, 2);
+    auto* columnButtons = new QHBoxLayout;
+    for (int i : {3, 7, 8, 4}) columnButtons->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
+    left->addLayout(columnButtons);
+
+    // Right: the two tabs.
+    auto* tabs = new QTabWidget(this);
+    Name(tabs, "SSTab1");
+    auto* columns = new QWidget(tabs);
+    auto* grid = new QGridLayout(columns);
+    int row = 0;
+    auto field = [&](const char* label, QWidget* widget) {
+        auto* caption = new QLabel(QString::fromLatin1(label), this);
+        caption->setBuddy(widget);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(widget, row++, 1);
+    };
+    field("Layout &name:", Txt_Item[4]);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(Txt_Item[5], 1);
+    auto* getFile = new QPushButton(QStringLiteral("..."), this);
+    Name(getFile, "Cmd_GetFile");
+    getFile->setFixedWidth(32);
+    fileRow->addWidget(getFile);
+    grid->addWidget(new QLabel(QStringLiteral("File:"), this), row, 0);
+    grid->addLayout(fileRow, row++, 1);
+    field("&Fixed column:", Cmb_FixedColumn);
+    grid->addWidget(Chk_Active, row++, 1);
+    field("&Heading:", Txt_Heading);
+    field("&Comment:", Txt_Item[1]);
+    field("&Width:", Txt_Item[2]);
+    field("&Align:", cmb_Alignment);
+    field("&Type:", Cmb_Opcodes);
+    field("F&ormula:", Cmb_Source);
+    field("Fo&rmat:", Cmb_Format);
+    auto* options = new QHBoxLayout;
+    for (int i : {1, 2, 3, 5}) options->addWidget(Chk_ColumnOption[static_cast<std::size_t>(i)]);
+    grid->addLayout(options, row++, 0, 1, 2);
+    grid->setRowStretch(row, 1);
+    tabs->addTab(columns, QStringLiteral("Columns"));
+
+    auto* misc = new QWidget(tabs);
+    auto* miscGrid = new QGridLayout(misc);
+    miscGrid->addWidget(new QLabel(QStringLiteral("Row height:"), this), 0, 0);
+    miscGrid->addWidget(Txt_Item[3], 0, 1);
+    const char* const colourLabels[4] = {"Farm Colour:", "Low Water Colour:", "Late date Colour:", "Gauge Colour:"};
+    for (int i = 0; i < 4; ++i) {
+        lbl_Colour[static_cast<std::size_t>(i)] = new QLabel(this);
+        Name(lbl_Colour[static_cast<std::size_t>(i)], "lbl_Colour", i);
+        lbl_Colour[static_cast<std::size_t>(i)]->setMinimumSize(60, 18);
+        lbl_Colour[static_cast<std::size_t>(i)]->setFrameShape(QFrame::Box);
+        auto* button = new QPushButton(QStringLiteral("..."), this);
+        Name(button, "Cmd_GetColour", i);
+        button->setFixedWidth(32);
+        miscGrid->addWidget(new QLabel(QString::fromLatin1(colourLabels[i]), this), i + 1, 0);
+        miscGrid->addWidget(lbl_Colour[static_cast<std::size_t>(i)], i + 1, 1);
+        miscGrid->addWidget(button, i + 1, 2);
+        connect(button, &QPushButton::clicked, this, [this, i] {
+            std::int32_t colour = logic_->Controls().colour[static_cast<std::size_t>(i)];
+            if (!CommonDialogWindow().ChooseColor(colour)) return;
+            logic_->Controls().colour[static_cast<std::size_t>(i)] = colour;
+            PaintColour(lbl_Colour[static_cast<std::size_t>(i)], colour);
+            Edited();
+        });
+    }
+    miscGrid->addWidget(Chk_LayoutOption[0], 5, 0, 1, 2);
+    miscGrid->addWidget(Chk_LayoutOption[1], 6, 0, 1, 2);
+    Opt_Gauge = new QButtonGroup(this);
+    auto* gauge = new QHBoxLayout;
+    const char* const gauges[2] = {"Full-Refill", "Full-PWP"};
+    for (int i = 0; i < 2; ++i) {
+        auto* option = new QRadioButton(QString::fromLatin1(gauges[i]), this);
+        Name(option, "Opt_Gauge", i);
+        Opt_Gauge->addButton(option, i);
+        gauge->addWidget(option);
+    }
+    miscGrid->addWidget(new QLabel(QStringLiteral("Gauge scale:"), this), 7, 0);
+    miscGrid->addLayout(gauge, 7, 1);
+    miscGrid->setRowStretch(8, 1);
+    tabs->addTab(misc, QStringLiteral("Miscellaneous"));
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addWidget(tabs, 2);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lbl_Status, 1);
+    for (int i : {9, 6, 0}) bottom->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(bottom);
+
+    layouts_ = std::make_unique<QtListBox>(Lst_Layouts);
+    items_ = std::make_unique<QtListBox>(Lst_Items);
+    fixed_ = std::make_unique<QtComboBox>(Cmb_FixedColumn, ListKind::ComboBox);
+    logic_ = std::make_unique<LayoutEditorLogic>(Screens(), *layouts_, *items_, *fixed_);
+    Guarded("CEditSPT:Load", [&] {
+        QtComboBox opcodes(Cmb_Opcodes);
+        OpCodes().LoadCombo(opcodes, 2);
+        QtComboBox formats(Cmb_Format);
+        FormatsLoadCombo(formats);
+        QtComboBox alignments(cmb_Alignment);
+        AlignmentsLoadList(alignments);
+        QtComboBox sources(Cmb_Source);
+        LoadSitesFieldNames(Seasons().Sites(), sources);
+    });
+    logic_->offeredOpcodes = DataOf(Cmb_Opcodes);
+    logic_->offeredAlignments = DataOf(cmb_Alignment);
+    logic_->refreshSites = [] { return Seasons().RefreshSites(); };
+    logic_->hide = [this] {
+        closing_ = true;
+        QDialog::done(QDialog::Accepted);
+        closing_ = false;
+    };
+    logic_->controlsChanged = [this] { ShowControls(); };
+    logic_->inputBox = [](const std::string& prompt, const std::string& def) -> std::optional<std::string> {
+        const std::string answer = InputBox(prompt, {}, def);
+        if (answer.empty()) return std::nullopt;
+        return answer;
+    };
+    logic_->chooseFile = [this](int mode, const std::string& current) -> std::optional<std::string> {
+        QtTextControl box(Txt_Item[5]);
+        Txt_Item[5]->setProperty("Tag", QStringLiteral("SPT"));
+        Txt_Item[5]->setText(QString::fromStdString(current));
+        if (!BrowseFileIntoControl(static_cast<std::int16_t>(mode), box)) return std::nullopt;
+        return Txt_Item[5]->text().toStdString();
+    };
+
+    connect(Lst_Layouts, &QListWidget::currentRowChanged, this, [this] {
+        if (!syncing_) logic_->LayoutsClick();
+    });
+    connect(Lst_Items, &QListWidget::currentRowChanged, this, [this] {
+        if (!syncing_) logic_->ItemsClick();
+    });
+    connect(Txt_Heading, &QPlainTextEdit::textChanged, this, [this] {
+        if (syncing_) return;
+        std::string text = Txt_Heading->toPlainText().toStdString();
+        // The store keeps the heading's line breaks as CR LF.
+        std::string crlf;
+        for (char ch : text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        Edited();
+        logic_->TextChanged(0, crlf);
+    });
+    for (int i : {1, 2, 3, 4, 5}) {
+        connect(Txt_Item[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this, [this, i](const QString& text) {
+            if (syncing_) return;
+            Edited();
+            logic_->TextChanged(i, text.toStdString());
+        });
+    }
+    connect(getFile, &QPushButton::clicked, this, [this] { logic_->GetFile(0); });
+    connect(Cmb_Opcodes, qOverload<int>(&QComboBox::activated), this, [this] {
+        Edited();
+        logic_->OpcodeClick();
+    });
+    for (QComboBox* combo : {cmb_Alignment, Cmb_FixedColumn, Cmb_Source, Cmb_Format}) {
+        connect(combo, qOverload<int>(&QComboBox::activated), this, [this] {
+            Edited();
+            logic_->RecordChanged();
+        });
+    }
+    for (QComboBox* combo : {Cmb_Source, Cmb_Format}) {
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this] {
+            Edited();
+            logic_->RecordChanged();
+        });
+    }
+    auto changed = [this] {
+        Edited();
+        logic_->RecordChanged();
+    };
+    connect(Chk_Active, &QCheckBox::clicked, this, changed);
+    for (QCheckBox* box : Chk_LayoutOption) connect(box, &QCheckBox::clicked, this, changed);
+    for (int i = 1; i <= 5; ++i) connect(Chk_ColumnOption[static_cast<std::size_t>(i)], &QCheckBox::clicked, this, changed);
+    connect(Opt_Gauge, &QButtonGroup::idClicked, this, changed);
+
+    LoadCaptions(this);
+    WindowLoadState(this, "EditSPT", 9600, 6600, 0);
+}
+
+Frm_EditSPT::~Frm_EditSPT() = default;
+
+void Frm_EditSPT::Activate() {
+    syncing_ = true;
+    logic_->LoadAll();
+    syncing_ = false;
+    ShowControls();
+}
+
+void Frm_EditSPT::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Activate();
+}
+
+void Frm_EditSPT::ShowControls() {
+    syncing_ = true;
+    const LayoutEditorControls& c = logic_->Controls();
+    for (int i = 1; i <= 5; ++i) {
+        QLineEdit* box = Txt_Item[static_cast<std::size_t>(i)];
+        if (box->text().toStdString() != c.item[static_cast<std::size_t>(i)]) box->setText(QString::fromStdString(c.item[static_cast<std::size_t>(i)]));
+    }
+    std::string heading;
+    for (char ch : c.item[0]) {
+        if (ch != '\r') heading += ch;
+    }
+    if (Txt_Heading->toPlainText().toStdString() != heading) Txt_Heading->setPlainText(QString::fromStdString(heading));
+    Chk_Active->setChecked(c.active != 0);
+    cmb_Alignment->setCurrentIndex(c.alignment ? cmb_Alignment->findData(*c.alignment) : -1);
+    Cmb_Opcodes->setCurrentIndex(c.opcode ? Cmb_Opcodes->findData(*c.opcode) : -1);
+    Cmb_Source->setCurrentText(QString::fromStdString(c.source));
+    Cmb_Format->setCurrentText(QString::fromStdString(c.format));
+    for (int i = 1; i <= 5; ++i) Chk_ColumnOption[static_cast<std::size_t>(i)]->setChecked(c.columnOption[static_cast<std::size_t>(i)] != 0);
+    for (int i = 0; i < 2; ++i) Chk_LayoutOption[static_cast<std::size_t>(i)]->setChecked(c.layoutOption[static_cast<std::size_t>(i)] != 0);
+    for (int i = 0; i < 4; ++i) PaintColour(lbl_Colour[static_cast<std::size_t>(i)], c.colour[static_cast<std::size_t>(i)]);
+    if (QAbstractButton* b = Opt_Gauge->button(c.gauge)) b->setChecked(true);
+    for (const auto& [name, on] : c.enabled) {
+        for (QWidget* widget : findChildren<QWidget*>()) {
+            const QVariant i = widget->property("Index");
+            const QString key = i.isValid() ? widget->objectName() + "(" + QString::number(i.toInt()) + ")" : widget->objectName();
+            if (key == QString::fromStdString(name)) widget->setEnabled(on);
+        }
+    }
+    syncing_ = false;
+}
+
+void Frm_EditSPT::Edited() {
+    if (syncing_) return;
+    LayoutEditorControls& c = logic_->Controls();
+    for (int i = 1; i <= 5; ++i) c.item[static_cast<std::size_t>(i)] = Txt_Item[static_cast<std::size_t>(i)]->text().toStdString();
+    c.active = Check(Chk_Active);
+    c.alignment = cmb_Alignment->currentIndex() >= 0 ? std::optional<int>(cmb_Alignment->currentData().toInt()) : std::nullopt;
+    c.opcode = Cmb_Opcodes->currentIndex() >= 0 ? std::optional<int>(Cmb_Opcodes->currentData().toInt()) : std::nullopt;
+    c.source = Cmb_Source->currentText().toStdString();
+    c.format = Cmb_Format->currentText().toStdString();
+    for (int i = 1; i <= 5; ++i) c.columnOption[static_cast<std::size_t>(i)] = Check(Chk_ColumnOption[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 2; ++i) c.layoutOption[static_cast<std::size_t>(i)] = Check(Chk_LayoutOption[static_cast<std::size_t>(i)]);
+    c.gauge = std::max(0, Opt_Gauge->checkedId());
+}
+
+void Frm_EditSPT::done(int result) {
+    if (closing_) {
+        QDialog::done(result);
+        return;
+    }
+    // The close box or Escape: the closing question may keep the window open.
+    if (!logic_->QueryUnload()) return;
+    WindowSaveState(this, "EditSPT");
+    QDialog::done(result);
+}
+
+namespace {
+
+class EditorHook : public ILayoutEditor {
+public:
+    explicit EditorHook(QWidget* owner) : owner_(owner) {}
+    void SetCurrent(const std::string& layout, int column) override {
+        layout_ = layout;
+        column_ = column;
+    }
+    void ShowModal() override {
+        Frm_EditSPT window(owner_);
+        window.SetCurrent(layout_, column_);
+        layout_.clear();
+        column_ = -1;
+        window.exec();
+    }
+
+private:
+    QWidget* owner_;
+    std::string layout_;
+    int column_ = -1;
+};
+
+}  // namespace
+
+void RegisterLayoutEditor(QWidget* owner) {
+    static std::unique_ptr<EditorHook> hook;
+    hook = std::make_unique<EditorHook>(owner);
+    LayoutEditor() = owner ? hook.get() : nullptr;
+}
+
+}  // namespace terva

@@ -1,0 +1,166 @@
+// The style editor as a new user meets it: a first start that makes the
+// demonstration season, the editor opened from the menu, a box ticked, the
+// type of axis styles, the example drawn, and the close box.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "base/paths/program_home.h"
+#include "demo/demo_install.h"
+#include "draw/printer_keeper.h"
+#include "draw/styles/plot_styles.h"
+#include "draw/ui/frm_graph_style.h"
+#include "draw/ui/qt_surfaces.h"
+#include "graphs/ui/graph_window_port.h"
+#include "runtime/system/monitors.h"
+#include "seasons/seasons.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "windows/start_up.h"
+#include "windows/ui/mdi_terva.h"
+
+namespace terva {
+namespace {
+
+class RecordingPort : public IGraphWindowPort {
+public:
+    void MyRefresh(const std::string& reason) override { reasons.push_back(reason); }
+    std::vector<std::string> reasons;
+};
+
+class FrmGraphStyleTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        SetPrinterKeeper(std::make_unique<MemoryPrinterKeeper>());
+        demo::RegisterDemoInstall();
+        ResetMonitorsForTests();
+        main_ = std::make_unique<MDIForm_Terva>();
+        main_->Load();
+        SetGraphWindowPort(&port_);
+    }
+    void TearDown() override {
+        SetGraphWindowPort(nullptr);
+        delete FindGraphStyleWindow();
+        main_.reset();
+        ResetMonitorsForTests();
+        StartUpHooksOf() = {};
+        SetPrinterKeeper(nullptr);
+    }
+    // The first style node under a group.
+    static QTreeWidgetItem* FirstOf(QTreeWidget* tree, const QString& group) {
+        for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+            QTreeWidgetItem* top = tree->topLevelItem(g);
+            if (top->text(0).trimmed() == group && top->childCount() > 0) return top->child(0);
+        }
+        return nullptr;
+    }
+    static QImage Grab(QWidget& window, const std::string& name) {
+        QApplication::processEvents();
+        const QImage image = window.grab().toImage();
+        EXPECT_TRUE(image.save(QString::fromStdString(test::ArtefactFolder() + "/" + name)));
+        image.save(QString::fromStdString("/tmp/" + name));
+        return image;
+    }
+    std::unique_ptr<MDIForm_Terva> main_;
+    RecordingPort port_;
+};
+
+TEST_F(FrmGraphStyleTest, ANewUserTicksLegendOnATimeStyleAndSeesTheExample) {
+    ASSERT_EQ(Seasons().RName(), "Demo season 2025-26");
+    auto* window = new Frm_GraphStyle;
+    window->resize(900, 640);
+    window->show();
+    EXPECT_TRUE(program.Messages().shown.empty());
+    EXPECT_TRUE(window->windowTitle().startsWith("Graph Styles: "));
+
+    // The groups in their order, each padded to 30 characters.
+    const char* groups[] = {"RootZone", "Depth", "Time", "Gains", "Predictions", "Miscellaneous", "User", "Axis"};
+    ASSERT_EQ(window->TV_Styles->topLevelItemCount(), 8);
+    for (int g = 0; g < 8; ++g) {
+        EXPECT_EQ(window->TV_Styles->topLevelItem(g)->text(0).size(), 30);
+        EXPECT_EQ(window->TV_Styles->topLevelItem(g)->text(0).trimmed(), groups[g]);
+    }
+    // A first opening shows style 2 under "RootZone".
+    EXPECT_EQ(window->Lbl_StyleNumber->text(), "2");
+    EXPECT_EQ(window->TV_Styles->currentItem()->parent()->text(0).trimmed(), "RootZone");
+
+    QTreeWidgetItem* time = FirstOf(window->TV_Styles, "Time");
+    ASSERT_NE(time, nullptr);
+    const int style = time->data(0, Qt::UserRole + 1).toInt();
+    ASSERT_GT(style, 0);
+    PlotStyles().Style(style).Legend = 0;
+    window->TV_Styles->setCurrentItem(time);
+    emit window->TV_Styles->itemClicked(time, 0);
+    ASSERT_EQ(window->Lbl_StyleNumber->text().toInt(), style);
+    ASSERT_FALSE(window->chk_Plot[2]->isChecked());
+    PlotStyles().Dirty = false;
+    port_.reasons.clear();
+    window->chk_Plot[2]->click();
+    EXPECT_NE(PlotStyles().Style(style).Legend, 0);
+    EXPECT_TRUE(PlotStyles().Dirty);
+    EXPECT_EQ(port_.reasons, std::vector<std::string>{"GStyle"});
+
+    const QImage image = Grab(*window, "graph-style-time.png");
+    // The example's frame: the plot box's left edge is black half-way down.
+    const QImage picture = window->Pic_Graph->Image();
+    const int x = static_cast<int>(std::lround((0 - -1) / 33.0 * picture.width()));
+    const int y = picture.height() / 2;
+    bool black = false;
+    for (int dx = -1; dx <= 1; ++dx) black = black || picture.pixelColor(x + dx, y) == QColor(Qt::black);
+    EXPECT_TRUE(black) << "no frame at " << x << "," << y;
+    EXPECT_GT(image.width(), 0);
+}
+
+TEST_F(FrmGraphStyleTest, AxisStylesShowTheirLinesAndTheCloseBoxWritesTheChangedTable) {
+    // The user made an axis style of their own.
+    const int made = PlotStyles().AddStyle(1);
+    ASSERT_GT(made, 0);
+    PlotStyles().Style(made).Type = StyleAxis;
+    PlotStyles().Style(made).Label = "Tension axis";
+    auto* window = new Frm_GraphStyle;
+    window->resize(900, 640);
+    window->show();
+    QTreeWidgetItem* axis = FirstOf(window->TV_Styles, "Axis");
+    ASSERT_NE(axis, nullptr);
+    window->TV_Styles->setCurrentItem(axis);
+    emit window->TV_Styles->itemClicked(axis, 0);
+    EXPECT_EQ(window->chk_Plot[1]->text(), "Bottom line");
+    EXPECT_EQ(window->chk_Plot[15]->text(), "Top line");
+    EXPECT_FALSE(window->chk_Plot[2]->isEnabled());
+    Grab(*window, "graph-style-axis.png");
+
+    const int style = window->Lbl_StyleNumber->text().toInt();
+    window->Txt_Style[6]->setText("Soil tension");
+    emit window->Txt_Style[6]->editingFinished();
+    ASSERT_EQ(PlotStyles().Style(style).AxisTitle, "Soil tension");
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FindGraphStyleWindow(), nullptr);
+    EXPECT_TRUE(program.Messages().shown.empty());
+    EXPECT_NE(test::ReadFile(PlotStyles().CurrentStylesFile()).find("Soil tension"), std::string::npos);
+}
+
+TEST_F(FrmGraphStyleTest, TheSmallestSizeKeepsEveryTabControlWhole) {
+    auto* window = new Frm_GraphStyle;
+    window->show();
+    window->resize(window->minimumSizeHint());
+    QApplication::processEvents();
+    for (int tab = 0; tab < 8; ++tab) {
+        window->SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        for (QCheckBox* box : window->SSTab1->currentWidget()->findChildren<QCheckBox*>()) {
+            if (!box->isVisible()) continue;
+            EXPECT_GE(box->width(), box->minimumSizeHint().width()) << box->text().toStdString();
+        }
+    }
+    Grab(*window, "graph-style-smallest.png");
+}
+
+}  // namespace
+}  // namespace terva

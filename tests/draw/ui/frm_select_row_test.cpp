@@ -1,0 +1,75 @@
+// The row-style chooser on "Riverbend North Block" of the demonstration
+// season: an override shown, boxes ticked, and a farm node.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "draw/styles/plot_styles.h"
+#include "draw/ui/frm_select_row.h"
+#include "options/graph_options.h"
+#include "readings/vcr_data.h"
+#include "seasons/seasons.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+#include "windows/readings/column_work.h"
+
+namespace terva {
+namespace {
+
+class FrmSelectRowTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(program.Home() + "Shared");
+        ASSERT_TRUE(test::UseDemoSeason(program));
+        GOptions().Initialise();
+        std::filesystem::copy_file(std::string(TERVA_RESOURCES_DIR) + "/vqgstyle.std", program.Home() + "vqgstyle.std",
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(PlotStyles().Initialise());
+        ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
+        ASSERT_EQ(Seasons().Sites().RName(), "Riverbend North Block");
+    }
+};
+
+TEST_F(FrmSelectRowTest, OverridesShowAsBoxesAndTicksStoreTheirBits) {
+    frm_SelectRow window;
+    window.resize(760, 480);
+    window.show();
+    QApplication::processEvents();
+    SelectRowLogic& logic = window.Logic();
+    ASSERT_GT(logic.RowCount(), 2);
+    CVCRData& store = *CurrentSiteStore(Seasons());
+
+    store.SetgType(logic.RowMap()[1], 20);
+    window.TDBGrid1->setCurrentCell(1, 0);
+    EXPECT_TRUE(window.chk_gType[2]->isChecked());   // Legend
+    EXPECT_TRUE(window.chk_gType[4]->isChecked());   // Lines
+    EXPECT_FALSE(window.chk_gType[0]->isChecked());  // use Style
+    EXPECT_EQ(window.chk_gType[2]->text(), "Legend");
+
+    store.SetgType(logic.RowMap()[2], 0);
+    window.TDBGrid1->setCurrentCell(2, 0);
+    EXPECT_TRUE(window.chk_gType[0]->isChecked());
+    window.chk_gType[3]->click();  // Symbols
+    window.chk_gType[5]->click();  // Data labels
+    EXPECT_EQ(store.gType(logic.RowMap()[2]), 40);
+    QApplication::processEvents();
+    const QImage image = window.grab().toImage();
+    image.save(QString::fromStdString(test::ArtefactFolder() + "/select-row.png"));
+    image.save("/tmp/select-row.png");
+
+    const std::vector<std::int16_t> rows = logic.RowMap();
+    QTreeWidgetItem* farm = window.TV_Sites->topLevelItem(0);
+    ASSERT_NE(farm, nullptr);
+    emit window.TV_Sites->itemClicked(farm, 0);
+    EXPECT_EQ(window.lbl_Status->text(), "choose a site");
+    EXPECT_EQ(logic.RowMap(), rows);
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,0 +1,202 @@
+#include "graphs/reports/graph_reports_window.h"
+
+#include <gtest/gtest.h>
+
+#include "options/graph_options.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/settings/settings.h"
+#include "draw/printer_keeper.h"
+#include "runtime/controls/common_dialog.h"
+#include "support/fake_controls.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+// The season register, printer and runs, as a log of calls.
+class FakeHost : public IGraphReportsHost {
+public:
+    void LoadLists(int) override { log.push_back("LoadLists"); }
+    void LoadFarmsGroupsCrops(int) override {}
+    void FillReportNames() override {}
+    long ChosenID(int list) override { return ids.count(list) ? ids[list] : -1; }
+    void ChooseID(int list, long id) override { chosen[list] = id; }
+    bool DoCurrentSeasonSite(int, int, long, long) override { return currentOK; }
+    bool GetPrinter(int& n) override {
+        // A run may change the scale modes; the window must put them back.
+        GOptions().SetTimeScaleMode(7);
+        n = copies;
+        return copies >= 0;
+    }
+    void GetPrinterSetup() override { log.push_back("PrinterSetup"); }
+    void ShowHelp() override {}
+    void ShowPreview() override { log.push_back("Preview"); }
+    long BigLoopID(int) override { return 0; }
+    std::string PDFFileName(const std::string& r) override { return r + ".pdf"; }
+    void SetPrinterFileName(const std::string&) override {}
+    bool InitialiseToPrinter() override { return toPrinterOK; }
+    void EndDoc() override { log.push_back("EndDoc"); }
+    bool SetBigLoop(int, int, long) override {
+        GOptions().SetDepthScaleMode(9);
+        return loopOK;
+    }
+    void InitialiseRun(const RunProperties& r) override {
+        run = r;
+        log.push_back("InitialiseRun");
+    }
+    void PrintGraphs() override { log.push_back("PrintGraphs"); }
+    void ClearOverlaidDoneFirst() override { log.push_back("ClearOverlaid"); }
+
+    std::vector<std::string> log;
+    std::map<int, long> ids;
+    std::map<int, long> chosen;
+    int copies = 1;
+    bool currentOK = true;
+    bool loopOK = true;
+    bool toPrinterOK = true;
+    RunProperties run;
+};
+
+class GraphReportsWindowTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        GOptions().Initialise();
+        GOptions().SetTimeScaleMode(1);
+        GOptions().SetDepthScaleMode(2);
+        logic.Load();
+    }
+    FakeHost host;
+    GraphReportsLogic logic{host};
+};
+
+TEST_F(GraphReportsWindowTest, TwoCopiesAreTwoRunsEachClearingTheOverlayThenOneEnd) {
+    host.copies = 2;
+    logic.Choices().graphMode = 2;
+    logic.DoCommand(1);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"InitialiseRun", "PrintGraphs", "ClearOverlaid", "PrintGraphs",
+                                                  "ClearOverlaid", "EndDoc"}));
+    EXPECT_TRUE(host.run.overlaid);
+    EXPECT_TRUE(host.run.globalScale);
+    EXPECT_EQ(host.run.destination, 1);
+}
+
+TEST_F(GraphReportsWindowTest, EveryCommandKeepsTheScaleModesAlsoWhenCancelled) {
+    struct Case {
+        int command;
+        int copies;
+        bool loop;
+        bool printer;
+        const char* status;
+    } const cases[] = {{1, 1, true, true, ""},  {1, -1, true, true, "print cancel..."},
+                       {1, 1, true, false, "pdf cancel..."}, {4, 1, true, true, ""},
+                       {4, 1, false, true, ""}, {5, 1, true, true, ""}, {0, 1, true, true, ""}};
+    for (const auto& c : cases) {
+        host.copies = c.copies;
+        host.loopOK = c.loop;
+        host.toPrinterOK = c.printer;
+        logic.Choices().status.clear();
+        logic.DoCommand(c.command);
+        EXPECT_EQ(GOptions().TimeScaleMode(), 1) << c.command;
+        EXPECT_EQ(GOptions().DepthScaleMode(), 2) << c.command;
+        EXPECT_EQ(logic.Choices().status, c.status) << c.command;
+    }
+}
+
+TEST_F(GraphReportsWindowTest, APreviewNeedsALoop) {
+    host.loopOK = false;
+    logic.DoCommand(4);
+    EXPECT_TRUE(std::find(host.log.begin(), host.log.end(), "Preview") == host.log.end());
+    host.loopOK = true;
+    logic.DoCommand(4);
+    EXPECT_EQ(host.log.back(), "Preview");
+}
+
+TEST_F(GraphReportsWindowTest, CurrentSitesChooseTheCurrentSeasonAndLockTheSeasonFrame) {
+    logic.WhichSeasonClick(0);
+    logic.WhichSiteClick(2);
+    EXPECT_EQ(logic.Choices().whichSeason, 2);
+    EXPECT_FALSE(logic.Choices().seasonFrameEnabled);
+    logic.WhichSiteClick(4);
+    EXPECT_TRUE(logic.Choices().seasonFrameEnabled);
+    // A pick in a list while the window fills it changes no choice.
+    logic.ListPick(3);
+    EXPECT_EQ(logic.Choices().whichSite, 3);
+}
+
+TEST_F(GraphReportsWindowTest, GroupsAreStoredWithALeadingBlankOrMinusOne) {
+    logic.DoCommand(0);
+    EXPECT_EQ(GetLocalSetting("GraphReports", "Group", Variant("x")).ToText(), "-1");
+    host.ids[3] = 9;
+    logic.DoCommand(0);
+    // Written with the leading blank of a positive number.
+    EXPECT_NE(test::ReadFile(LocalSettingsFile()).find("Group= 9"), std::string::npos)
+        << test::ReadFile(LocalSettingsFile());
+    host.chosen.clear();
+    logic.Activate();
+    EXPECT_EQ(host.chosen[3], 9);
+}
+
+TEST_F(GraphReportsWindowTest, BadTextsAreReportedOnceAndTheWindowGoesOn) {
+    GOptions().SetGraphSettingsScales(0, "Title~500~0");
+    GOptions().SetGraphSettingsScales(1, "Depth~0~50~0~130");
+    GOptions().SetMargin(0, "1.5");
+    program.Messages().shown.clear();
+    logic.ControlsLoad();
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(logic.Choices().timeScale[3], "0");
+    EXPECT_EQ(logic.Choices().timeScale[4], "");
+    EXPECT_EQ(logic.Choices().depthScale[5], "130");
+    EXPECT_EQ(logic.Choices().margin[0], "1.5");
+
+    logic.Choices().margin[0] = "x";
+    program.Messages().shown.clear();
+    logic.DoCommand(0);
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_FLOAT_EQ(GOptions().Margin(0), 1.5f);
+    EXPECT_EQ(logic.Choices().margin[0], "1.5");
+
+    std::vector<std::array<float, 4>> lines;
+    logic.Choices().tilesX = "abc";
+    EXPECT_FALSE(logic.PlotMultiPage(lines));
+    logic.Choices().tilesX = "3";
+    logic.Choices().tilesY = "2";
+    EXPECT_TRUE(logic.PlotMultiPage(lines));
+    EXPECT_EQ(lines.size(), 5u);
+}
+
+TEST_F(GraphReportsWindowTest, ASixFieldTimeScaleComesBackUnchanged) {
+    GOptions().SetGraphSettingsScales(0, "Graph Title~500~0~1/1~1/9~DATE");
+    logic.ControlsLoad();
+    logic.DoCommand(0);
+    EXPECT_EQ(GOptions().GraphSettingsScales(0), "Graph Title~500~0~1/1~1/9~DATE");
+}
+
+}  // namespace
+}  // namespace terva
+
+namespace terva {
+namespace {
+
+// The print dialog's copies are the window's runs; the printer keeps one,
+// or each run would print them all again.
+TEST_F(GraphReportsWindowTest, ThePrinterIsLeftWithOneCopyOfEachRun) {
+    SetPrinterKeeper(std::make_unique<MemoryPrinterKeeper>());
+    test::FakeListControl seasons, groups, farms, crops, reports;
+    test::FakeTreeControl sites;
+    SeasonsGraphReportsHost programHost(GraphReportsLists{nullptr, seasons, sites, groups, farms, crops, reports});
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer two;
+    PrinterDialogSettings chosen;
+    chosen.copies = 2;
+    two.printer = chosen;
+    dialogs.answers = {two};
+    int copies = 0;
+    ASSERT_TRUE(programHost.GetPrinter(copies));
+    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(PrinterKeeper().Copies(), 1);
+    SetPrinterKeeper(nullptr);
+}
+
+}  // namespace
+}  // namespace terva

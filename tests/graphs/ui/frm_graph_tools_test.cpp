@@ -1,0 +1,153 @@
+// The summary, the report editor and the graph-reports window on the
+// demonstration season, with a report file of two reports.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/paths/program_folders.h"
+#include "base/paths/program_home.h"
+
+#include "draw/styles/plot_styles.h"
+#include "draw/ui/qt_surfaces.h"
+#include "graphs/reports/graph_reports.h"
+#include "graphs/ui/frm_edit_gpt_file.h"
+#include "graphs/ui/frm_graph_reports.h"
+#include "graphs/ui/frm_summary.h"
+#include "graphs/ui/graph_window_port.h"
+#include "options/graph_options.h"
+#include "runtime/settings/settings.h"
+#include "seasons/seasons.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+// A file in the reports folder the program uses.
+void WriteReportsFile(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(ReportsFolder());
+    std::ofstream(ReportsFolder() + "/" + name, std::ios::binary) << text;
+}
+
+class LoggingPort : public IGraphWindowPort {
+public:
+    void MyRefresh(const std::string& reason) override { calls.push_back("MyRefresh " + reason); }
+    void ClearGraph() override { calls.push_back("ClearGraph"); }
+    void ShowReport(const std::string& report) override { calls.push_back("ShowReport " + report); }
+    std::vector<std::string> calls;
+};
+
+class GraphToolsTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(program.Home() + "Shared");
+        std::filesystem::create_directories(program.Home() + "Reports");
+        ASSERT_TRUE(test::UseDemoSeason(program));
+        // The program folder's code files, as the first start installs them.
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        GOptions().Initialise();
+        WriteReportsFile("TERVA.GPT",
+                          "ReportID~ItemNumber~TYPE~Source~Alias~Format~Align~Options~Orientation~FontSize~Colour~X1~Y1~X2~Y2~Extra\r\n"
+                          " 1 ~0~Report~SUMMARY\r\n"
+                          " 1 ~ 1 ~30~~~~~GGGGGGGGGGGG~~10~255~5~10~95~10~\r\n"
+                          " 1 ~ 2 ~30~~~~~GGGGGGGGGGGG~~10~255~5~20~95~20~\r\n"
+                          " 2 ~0~Report~Page\r\n"
+                          " 2 ~ 1 ~30~~~~~GGGGGGGGGGGG~~10~255~10~5~30~9~\r\n"
+                          " 2 ~ 2 ~30~~~~~GGGGGGGGGGGG~~10~255~20~5~40~9~\r\n");
+        GReports().ReLoadReports();
+        ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
+        SetGraphWindowPort(&port);
+    }
+    void TearDown() override { SetGraphWindowPort(nullptr); }
+    static QImage Grab(QWidget& window, const std::string& name) {
+        QApplication::processEvents();
+        const QImage image = window.grab().toImage();
+        EXPECT_TRUE(image.save(QString::fromStdString(test::ArtefactFolder() + "/" + name)));
+        image.save(QString::fromStdString("/tmp/" + name));
+        return image;
+    }
+    LoggingPort port;
+};
+
+TEST_F(GraphToolsTest, TheSummaryDrawsItsReportForTheDemoSiteAndKeepsOnTop) {
+    auto* summary = new Frm_Summary;
+    summary->resize(200, 300);
+    summary->show();
+    summary->Activate();
+    EXPECT_EQ(summary->windowTitle().toStdString().find("Riverbend North Block") != std::string::npos, true)
+        << summary->windowTitle().toStdString();
+    Grab(*summary, "summary-first-run.png");
+    // The report's first line runs across at 10 % of the picture's height.
+    const QImage picture = summary->Pic_Report->Image();
+    const int y = static_cast<int>(picture.height() * 0.10);
+    int dark = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int x = picture.width() / 4; x < picture.width() * 3 / 4; ++x) dark += qGray(picture.pixel(x, y + dy)) < 128;
+    }
+    EXPECT_GT(dark, picture.width() / 4) << "no line drawn";
+    summary->chk_OnTop->setChecked(true);
+    summary->close();
+    delete summary;
+    EXPECT_EQ(LoadedSummary(), nullptr);
+    EXPECT_TRUE(SummarySynchronise("SITES"));
+    Frm_Summary again;
+    EXPECT_TRUE(again.chk_OnTop->isChecked());
+}
+
+TEST_F(GraphToolsTest, TheReportEditorWritesEachEditAndDrawsTheReport) {
+    frm_EditGPTFile* editor = frm_EditGPTFile::ShowAndBringToFront(nullptr);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->Lst_Reports->count(), 2);
+    editor->Lst_Reports->setCurrentRow(1);
+    ASSERT_EQ(editor->Lst_Items->count(), 2);
+    editor->Lst_Items->setCurrentRow(0);
+    port.calls.clear();
+    editor->Txt_Item[0]->setText(editor->Txt_Item[0]->text() + "2");
+    emit editor->Txt_Item[0]->textEdited(editor->Txt_Item[0]->text());
+    emit editor->Txt_Item[0]->editingFinished();
+    EXPECT_EQ(GReports().Items[3].X1, "102");
+    ASSERT_FALSE(port.calls.empty());
+    EXPECT_EQ(port.calls.back(), "ShowReport Page");
+
+    // Ctrl+Right on the items list moves the item by the grid.
+    editor->Logic().SetGrid(2);
+    editor->Logic().SetSnapToGrid(true);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
+    QApplication::sendEvent(editor->Lst_Items, &press);
+    EXPECT_EQ(GReports().Items[3].X1, "104");
+    Grab(*editor, "edit-gpt-file.png");
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FindEditGPTFileWindow(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(ReportsFolder() + "/TERVA.GPX"));
+}
+
+TEST_F(GraphToolsTest, TheGraphReportsWindowLocksTheSeasonsForTheCurrentSite) {
+    auto* window = new Frm_GraphReports;
+    window->show();
+    window->Activate();
+    Grab(*window, "graph-reports-first.png");
+    window->Opt_WhichSite->button(2)->click();
+    EXPECT_TRUE(window->Opt_WhichSeason->button(2)->isChecked());
+    EXPECT_FALSE(window->Frame_WhichSeason->isEnabled());
+    window->Opt_WhichSite->button(0)->click();
+    EXPECT_TRUE(window->Frame_WhichSeason->isEnabled());
+    GOptions().SetTimeScaleMode(1);
+    window->cmd_Doit[0]->click();
+    EXPECT_EQ(GetLocalSetting("GraphReports", "WhichSite", Variant("x")).ToText(), "0");
+    EXPECT_EQ(GOptions().TimeScaleMode(), 1);
+    delete window;
+}
+
+}  // namespace
+}  // namespace terva

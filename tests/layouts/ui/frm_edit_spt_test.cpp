@@ -1,0 +1,92 @@
+// The layout editor on the demonstration season: a column moved down, a
+// heading typed, and the closing question.
+#include <QApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/paths/program_folders.h"
+#include "base/paths/program_home.h"
+
+#include "base/kernel/message_box.h"
+#include "layouts/op_codes.h"
+#include "layouts/screens.h"
+#include "layouts/ui/frm_edit_spt.h"
+#include "runtime/units/code_tables.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+// A file in the reports folder the program uses.
+void WriteReportsFile(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(ReportsFolder());
+    std::ofstream(ReportsFolder() + "/" + name, std::ios::binary) << text;
+}
+
+class FrmEditSPTTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(program.Home() + "Shared");
+        std::filesystem::create_directories(program.Home() + "Reports");
+        ASSERT_TRUE(test::UseDemoSeason(program));
+        // The program folder's code files, as the first start installs them.
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        LoadAlignCodes();
+        WriteReportsFile("main.spt",
+                          " 1 ,0,REPORTTITLE,Main, 0 \r\n"
+                          " 1 ,0,FIXEDCOLUMN, 2 \r\n"
+                          " 1 ,1,Value,DEF, 1 ,,,,Deficit\r\n"
+                          " 1 ,2,Text,SITENAME, 2 ,,,,Site\r\n"
+                          " 1 ,3,Value,RZ1, 1 ,,,,Root|zone\r\n"
+                          " 1 ,4,Value,RZ2, 1 ,,,,Second\r\n");
+        Screens().ReLoadReports();
+    }
+    static std::vector<std::string> Rows(QListWidget* list) {
+        std::vector<std::string> rows;
+        for (int i = 0; i < list->count(); ++i) rows.push_back(list->item(i)->text().toStdString());
+        return rows;
+    }
+};
+
+TEST_F(FrmEditSPTTest, MovingTheThirdColumnDownAndClosingWithChanges) {
+    Frm_EditSPT window;
+    window.SetCurrent("Main", 3);
+    window.resize(720, 480);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_EQ(Rows(window.Lst_Items), (std::vector<std::string>{"Deficit", "Site", "Root|zone", "Second"}));
+    EXPECT_EQ(window.Lst_Items->currentRow(), 2);
+    EXPECT_FALSE(window.Cmd_DoCommand[9]->isEnabled());
+
+    window.Cmd_DoCommand[8]->click();
+    EXPECT_EQ(Rows(window.Lst_Items), (std::vector<std::string>{"Deficit", "Site", "Second", "Root|zone"}));
+    EXPECT_EQ(window.Lst_Items->currentRow(), 3);
+    EXPECT_FALSE(window.Cmd_DoCommand[8]->isEnabled());
+    EXPECT_TRUE(window.Cmd_DoCommand[7]->isEnabled());
+    EXPECT_TRUE(window.Cmd_DoCommand[9]->isEnabled());
+
+    window.Txt_Heading->setFocus();
+    window.Txt_Heading->setPlainText("Root\nzone 1");
+    EXPECT_EQ(window.Lst_Items->item(3)->text(), "Root|zone 1");
+    QApplication::processEvents();
+    const QImage image = window.grab().toImage();
+    image.save(QString::fromStdString(test::ArtefactFolder() + "/edit-spt.png"));
+    image.save("/tmp/edit-spt.png");
+
+    program.Messages().answers = {vbCancel};
+    window.Cmd_DoCommand[0]->click();
+    EXPECT_TRUE(window.isVisible());
+    program.Messages().answers = {vbNo};
+    window.Cmd_DoCommand[0]->click();
+    EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace terva
