@@ -30,6 +30,8 @@
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
 #include "windows/readings/ui/frm_readings.h"
+#include "windows/graphs/ui/frm_graphs.h"
+#include "windows/graphs/ui/frm_stack.h"
 #include "runtime/ui/qt_common_dialog.h"
 #include "runtime/ui/qt_monitors.h"
 #include "windows/menu_tree.h"
@@ -104,6 +106,7 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     RegisterDialogs();
     RegisterSitesWindow(*this);
     RegisterReadingsWindowOpener();
+    RegisterGraphsWindowOpener();
     resize(1024, 700);
 }
 
@@ -120,6 +123,7 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_GraphGlobalOptions", [this] { frm_GraphGlobalOptions(this).exec(); }},
         {"Frm_GraphOptions", [this] { Frm_GraphOptions(this).exec(); }},
         {"frm_About", [this] { frm_About(this).Display(1); }},
+        {"frm_Stack", [this] { ShowStackWindow(this); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);
