@@ -20,31 +20,6 @@ namespace {
 constexpr int kSectionGraphs = 4;
 constexpr int kSectionSynchronise = 12;
 
-// Twelve "~"-joined fields as the old Parse gave them: trimmed, one pair of
-// enclosing quotes removed, missing ones empty.
-std::vector<std::string> ScaleFields(const std::string& text, std::size_t count) {
-    std::vector<std::string> out(count);
-    std::size_t field = 0, start = 0;
-    while (field < count) {
-        const std::size_t end = text.find('~', start);
-        std::string f = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const auto first = f.find_first_not_of(" \t");
-        const auto last = f.find_last_not_of(" \t");
-        f = first == std::string::npos ? std::string() : f.substr(first, last - first + 1);
-        if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = f.substr(1, f.size() - 2);
-        out[field++] = f;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return out;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 std::string Flag(bool on) { return on ? "True" : "False"; }
 
 }  // namespace
@@ -420,34 +395,6 @@ void Frm_GraphsLogic::DoCommand(int index) {
 void Frm_GraphsLogic::WriteBox(int box, const std::string& text) {
     view_.SetScaleText(box, text);
     ScalesChanged = true;
-}
-
-ScaleBoxes ReadScaleTexts(const std::string& timeText, const std::string& depthText) {
-    ScaleBoxes b;
-    const auto t = ScaleFields(timeText, 6);
-    const auto d = ScaleFields(depthText, 5);
-    for (std::size_t i = 0; i < 5; ++i) b.box[i] = t[i];
-    b.xAxis = Upper(t[5]);
-    b.box[6] = d[0];
-    b.box[9] = d[1];
-    b.box[10] = d[2];
-    b.box[7] = d[3];
-    b.box[8] = d[4];
-    return b;
-}
-
-std::pair<std::string, std::string> WriteScaleTexts(const ScaleBoxes& boxes) {
-    // "~" joins the fields: one typed into a box would shift every later
-    // field of the site's scales.
-    auto f = [&](int i) {
-        std::string text = boxes.box[static_cast<std::size_t>(i)];
-        std::erase(text, '~');
-        return text;
-    };
-    std::string x = boxes.xAxis;
-    std::erase(x, '~');
-    return {f(0) + "~" + f(1) + "~" + f(2) + "~" + f(3) + "~" + f(4) + "~" + x,
-            f(6) + "~" + f(9) + "~" + f(10) + "~" + f(7) + "~" + f(8)};
 }
 
 void Frm_GraphsLogic::LoadParentData() {
