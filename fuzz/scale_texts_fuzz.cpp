@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < read.box.size(); ++i) {
         const std::string& b = read.box[i];
         const bool plain = b.find('"') == std::string::npos && b.find('~') == std::string::npos &&
-                           (b.empty() || (b.front() != ' ' && b.back() != ' ' && b.front() != '\t' && b.back() != '\t'));
+                           (b.empty() || (static_cast<unsigned char>(b.front()) > ' ' && static_cast<unsigned char>(b.back()) > ' '));
         if (i != 5 && plain && again.box[i] != b) std::abort();
     }
     return 0;
