@@ -7,6 +7,7 @@
 #include "base/kernel/trace.h"
 #include "draw/device.h"
 #include "draw/surface.h"
+#include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "windows/graphs/graphs_window.h"
@@ -179,7 +180,10 @@ void Frm_GraphsLogic::PaintTrace(const std::string& text) {
     });
 }
 
-void Frm_GraphsLogic::Cmd_EditPaint_Click() { paintTrace_.reset(); }
+void Frm_GraphsLogic::Cmd_EditPaint_Click() {
+    paintTrace_.reset();
+    ShellEdit(paintTracePath_);
+}
 
 void Frm_GraphsLogic::Timer_monitor_Timer() {
     if (timerDone_) return;

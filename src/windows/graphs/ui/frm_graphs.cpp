@@ -26,6 +26,7 @@
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "seasons/seasons.h"
 #include "windows/child_windows.h"
 #include "windows/graphs/graphs_window_program.h"
 #include "windows/readings_graphs_menus.h"
@@ -300,7 +301,11 @@ void frm_Graphs::MakeControls() {
     setMinimumSize(minimumSizeHint());
 }
 
-void frm_Graphs::Activate() { logic_->Activate(); }
+void frm_Graphs::Activate() {
+    logic_->Activate();
+    // The menus follow the active window's kind.
+    Seasons().Windows().ConfigureAllMenus();
+}
 
 void frm_Graphs::QueueRefresh() {
     // A resize comes in bursts while the user drags: one redraw follows.
