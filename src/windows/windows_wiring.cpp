@@ -1,3 +1,4 @@
+#include "windows/graphs/graphs_window_program.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/sites/sites_window.h"
 
@@ -7,6 +8,7 @@ namespace terva {
 void WireWindowsLayer() {
     WireReadingsWindow();
     WireSitesWindow();
+    WireGraphsWindow();
 }
 
 }  // namespace terva

@@ -68,10 +68,6 @@ struct Later {
     const char* what;
 };
 const std::vector<Later> kSetByLaterSubsystem = {
-    {"ReportHooksOf().ddInitialise", 28, "the graph hot spots' drag objects"},
-    {"ReportHooksOf().graphsDoCommand", 27, "the graph window's print command"},
-    {"GraphWindow().xAxisList", 27, "the graph window's x-axis list"},
-    {"GraphWindow().showCurrentRZ1", 27, "the graph window's root-zone read-out"},
     {"Screens().hooks.refreshScheduleWindow", 29, "the schedule window"},
     {"SiteHooks().makeSmsSender", 35, "the SMS gateways"},
     {"Hooks().editFarmGroupCrop", 40, "the crops, farms and groups editor windows"},

@@ -31,6 +31,8 @@
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
 #include "windows/readings/ui/frm_readings.h"
+#include "windows/graphs/ui/frm_graphs.h"
+#include "windows/graphs/ui/frm_stack.h"
 #include "runtime/ui/qt_common_dialog.h"
 #include "runtime/ui/qt_monitors.h"
 #include "formulas/ui/frm_field_lists.h"
@@ -119,6 +121,7 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     RegisterReadingsWindowOpener();
     RegisterSummaryWindow(*this);
     RegisterLayoutEditor(this);
+    RegisterGraphsWindowOpener();
     resize(1024, 700);
 }
 
@@ -146,6 +149,7 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_SelectRow", [this] { ShowSelectRowWindow(this); }},
         {"Frm_GraphReports", [this] { ShowGraphReportsWindow(this); }},
         {"frm_EditGPTFile", [this] { frm_EditGPTFile::ShowAndBringToFront(this); }},
+        {"frm_Stack", [this] { ShowStackWindow(this); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);

@@ -30,6 +30,7 @@
 #include "windows/readings/readings_window_program.h"
 #include "windows/ui/mdi_terva.h"
 #include "windows/ui/qt_navigation_bar.h"
+#include "windows/ui/qt_window_input.h"
 
 namespace terva {
 
@@ -42,31 +43,6 @@ constexpr int kGridRowsAtLeast = 100;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// Qt keys as the old key codes the grid's key table uses; 0 for the rest.
-int KeyCode(int key) {
-    switch (key) {
-        case Qt::Key_Tab: return 9;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return 13;
-        case Qt::Key_Escape: return 27;
-        case Qt::Key_PageUp: return 33;
-        case Qt::Key_PageDown: return 34;
-        case Qt::Key_End: return 35;
-        case Qt::Key_Home: return 36;
-        case Qt::Key_Left: return 37;
-        case Qt::Key_Up: return 38;
-        case Qt::Key_Right: return 39;
-        case Qt::Key_Down: return 40;
-        default: return 0;
-    }
-}
-
-int ShiftOf(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
-
-int ButtonsOf(Qt::MouseButtons b) { return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0); }
-
 Qt::CursorShape Shape(int pointer) {
     switch (pointer) {
         case 1: return Qt::ArrowCursor;
@@ -76,20 +52,6 @@ Qt::CursorShape Shape(int pointer) {
         case 11: return Qt::WaitCursor;
         default: return Qt::ArrowCursor;
     }
-}
-
-template <class W>
-W* Named(W* widget, const char* name, int tag = 0, int index = -1) {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (tag) widget->setProperty("Tag", QString::number(tag));
-    if (index >= 0) widget->setProperty("Index", index);
-    return widget;
-}
-
-MDIForm_Terva* MainWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<MDIForm_Terva*>(w)) return main;
-    return nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+// The site's two scale texts and the graph window's scale boxes.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "windows/graphs/graphs_window.h"
+
+namespace terva {
+
+namespace {
+
+// Fields 1..count of a "~"-joined text, as Parse gives them (trimmed, the
+// quotes taken off); missing ones empty, later ones ignored.
+std::vector<std::string> ScaleFields(const std::string& text, std::size_t count) {
+    FieldArray fields(count + 1);
+    int found = 0;
+    Parse(text, '~', fields, found);
+    fields.resize(count + 1);
+    return {fields.begin() + 1, fields.end()};
+}
+
+}  // namespace
+
+ScaleBoxes ReadScaleTexts(const std::string& timeText, const std::string& depthText) {
+    ScaleBoxes b;
+    const auto t = ScaleFields(timeText, 6);
+    const auto d = ScaleFields(depthText, 5);
+    for (std::size_t i = 0; i < 5; ++i) b.box[i] = t[i];
+    b.xAxis = UpperAscii(t[5]);
+    b.box[6] = d[0];
+    b.box[9] = d[1];
+    b.box[10] = d[2];
+    b.box[7] = d[3];
+    b.box[8] = d[4];
+    return b;
+}
+
+std::pair<std::string, std::string> WriteScaleTexts(const ScaleBoxes& boxes) {
+    // "~" joins the fields: one typed into a box would shift every later
+    // field of the site's scales.
+    auto f = [&](int i) {
+        std::string text = boxes.box[static_cast<std::size_t>(i)];
+        std::erase(text, '~');
+        return text;
+    };
+    std::string x = boxes.xAxis;
+    std::erase(x, '~');
+    return {f(0) + "~" + f(1) + "~" + f(2) + "~" + f(3) + "~" + f(4) + "~" + x,
+            f(6) + "~" + f(9) + "~" + f(10) + "~" + f(7) + "~" + f(8)};
+}
+
+}  // namespace terva

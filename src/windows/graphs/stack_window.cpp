@@ -1,0 +1,183 @@
+#include "windows/graphs/stack_window.h"
+
+#include "base/kernel/message_box.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
+#include "draw/canvas/scale.h"
+#include "draw/device.h"
+#include "draw/styles/plot_styles.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/questions.h"
+
+namespace terva {
+
+namespace {
+
+constexpr const char* kSection = "GraphStylesStack";
+struct BoxSetting {
+    const char* key;
+    const char* fallback;
+};
+constexpr std::array<BoxSetting, 4> kBoxSettings{{
+    {"MaxVSW", "35"},
+    {"MinVSW", "20"},
+    {"PositionTop", "95"},
+    {"PositionBottom", "10"},
+}};
+
+struct Sample {
+    float vsw, x;
+};
+constexpr std::array<Sample, FrmStackLogic::kSampleCount> kSamples{{{29, 1}, {25, 5}, {30, 6}, {27, 9}}};
+
+constexpr draw::Rgb Rgb(int r, int g, int b) { return static_cast<draw::Rgb>(r | (g << 8) | (b << 16)); }
+
+}  // namespace
+
+FrmStackLogic::FrmStackLogic(MPlotStyles& styles) : styles_(styles) {}
+
+void FrmStackLogic::Controls_Load() {
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i] = GetSharedSetting(kSection, kBoxSettings[i].key, Variant(std::string(kBoxSettings[i].fallback)));
+}
+
+void FrmStackLogic::Controls_Save() const {
+    for (std::size_t i = 0; i < boxes.size(); ++i) SaveSharedSetting(kSection, kBoxSettings[i].key, Variant(boxes[i]));
+}
+
+void FrmStackLogic::LoadNavigation() {
+    entries.clear();
+    for (int n = 1; n <= styles_.NumStyles; ++n) {
+        if (!styles_.IsValidStyle(n)) continue;
+        const PlotStyle& s = styles_.Style(n);
+        if ((s.Type == 1 && n >= 26 && n <= 41) || s.Type == 6) entries.push_back({s.Name, n, n >= 26 && n <= 33});
+    }
+}
+
+FrmStackLogic::ScaleFigures FrmStackLogic::ShowStyleScale(int entry) {
+    ScaleFigures f;
+    if (entry < 0 || entry >= static_cast<int>(entries.size())) return f;
+    const PlotStyle& clicked = styles_.Style(entries[static_cast<std::size_t>(entry)].style);
+    f.whichAxis = clicked.WhichAxis;
+    const PlotStyle& shown = clicked.WhichAxis == 1 ? clicked : styles_.Style(0);
+    f.relativeMax = shown.RelativeMax;
+    f.relativeMin = shown.RelativeMin;
+    f.scaleMax = shown.ScaleMax;
+    f.scaleMin = shown.ScaleMin;
+    return f;
+}
+
+int FrmStackLogic::TickedCount() const {
+    int n = 0;
+    for (const StackEntry& e : entries) n += e.ticked ? 1 : 0;
+    return n;
+}
+
+bool FrmStackLogic::StackEnabled() const { return Val(boxes[2]) - Val(boxes[3]) > 10 && TickedCount() >= 2; }
+
+bool FrmStackLogic::StackScales() {
+    const float top0 = static_cast<float>(Val(boxes[2]));
+    const float range = static_cast<float>(Val(boxes[2]) - Val(boxes[3]));
+    const int ticked = TickedCount();
+    if (ticked < 2) {
+        MyMsgBox("Select at least 2 styles");
+        return false;
+    }
+    if (!(range > 0)) {
+        MyMsgBox("Max position must be greater than min position");
+        return false;
+    }
+    // The texts become the styles' own scales, which every later plot
+    // evaluates: a word there would leave each stacked style without an axis.
+    if (!IsNumericText(boxes[0]) || !IsNumericText(boxes[1])) {
+        MyMsgBox("Maximum and minimum VSW must be numbers");
+        return false;
+    }
+    if (!AskYesNo("Set scales and stack position of " + std::to_string(ticked) + " styles")) return false;
+    const float band = range / static_cast<float>(ticked);
+    float top = top0;
+    for (const StackEntry& e : entries) {
+        if (!e.ticked) continue;
+        PlotStyle& s = styles_.Style(e.style);
+        s.ScaleMax = boxes[0];
+        s.ScaleMin = boxes[1];
+        s.RelativeMax = Format(top, "0.0");
+        s.RelativeMin = Format(top - band, "0.0");
+        s.WhichAxis = 1;
+        top -= band;
+    }
+    return true;
+}
+
+std::int32_t FrmStackLogic::SampleColour(int n) {
+    static const std::array<draw::Rgb, 16> palette{
+        Rgb(0, 0, 0),     Rgb(0, 0, 128),   Rgb(0, 128, 0),   Rgb(0, 128, 128), Rgb(128, 0, 0),   Rgb(128, 0, 128),
+        Rgb(128, 128, 0), Rgb(192, 192, 192), Rgb(128, 128, 128), Rgb(0, 0, 255), Rgb(0, 255, 0), Rgb(0, 255, 255),
+        Rgb(255, 0, 0),   Rgb(255, 0, 255), Rgb(255, 255, 0), Rgb(255, 255, 255)};
+    // Past the sixteenth style the colours start again from the first.
+    const int i = ((n % 16) + 16) % 16;
+    return static_cast<std::int32_t>(palette[static_cast<std::size_t>(i)]);
+}
+
+void FrmStackLogic::DrawStack(draw::Device& pic) const {
+    pic.SetUserScale(0, 100, 10, 0);
+    pic.SetBackColor(Rgb(255, 251, 240));
+    pic.Clear();
+    const draw::Rgb brown = Rgb(165, 42, 42);
+    pic.SetForeColor(brown);
+    pic.SetDrawWidth(2);
+    pic.SetDrawStyle(0);
+    const float top = static_cast<float>(Val(boxes[2])), bottom = static_cast<float>(Val(boxes[3]));
+    pic.Line(0, top, 10, top);
+    pic.SetDrawWidth(1);
+    pic.SetDrawStyle(2);
+    pic.Line(0, bottom, 10, bottom);
+    pic.SetDrawStyle(0);
+    int n = 0;
+    for (const StackEntry& e : entries)
+        if (e.ticked) DrawStyleSample(pic, ++n, e.style);
+}
+
+void FrmStackLogic::DrawStyleSample(draw::Device& pic, int n, int style) const {
+    const PlotStyle& s = styles_.Style(style);
+    CScale scale;
+    // Words in the scale texts read as 0; equal ends pass values through.
+    scale.SetOriginalScale(0, Val(s.ScaleMin), 10, Val(s.ScaleMax));
+    scale.SetAnswerScale(0, Val(s.RelativeMin), 10, Val(s.RelativeMax), "STACK");
+    const float relMax = static_cast<float>(Val(s.RelativeMax)), relMin = static_cast<float>(Val(s.RelativeMin));
+    pic.SetDrawStyle(2);
+    pic.SetDrawWidth(1);
+    pic.SetForeColor(Rgb(0, 0, 0));
+    pic.Line(0, relMax, 10, relMax);
+    pic.SetForeColor(Rgb(255, 0, 0));
+    pic.Line(0, relMin, 10, relMin);
+    pic.SetForeColor(static_cast<draw::Rgb>(SampleColour(n)));
+    pic.SetDrawStyle(s.DrawStyle);
+    pic.SetDrawWidth(1);
+    float lastX = 0, lastY = 0;
+    for (std::size_t i = 0; i < kSamples.size(); ++i) {
+        const float y = static_cast<float>(scale.AnswerY(kSamples[i].vsw));
+        const float x = kSamples[i].x;
+        if (i > 0) pic.Line(lastX, lastY, x, y);
+        LabelXY(pic, Format(kSamples[i].vsw, "0.0") + "%", x, y, 8);
+        lastX = x;
+        lastY = y;
+    }
+    LabelXY(pic, s.Label, lastX, lastY, 2);
+    pic.SetDrawStyle(0);
+}
+
+void FrmStackLogic::LabelXY(draw::Device& pic, const std::string& text, double x, double y, int code) const {
+    if (code < 0) code = -code;
+    const double w = pic.TextWidth(text);
+    const double h = pic.TextHeight(text);
+    if (code == 5 || code == 6 || code == 7) x -= w;
+    if (code == 0 || code == 4 || code == 8) x -= w / 2;
+    if (code == 1 || code == 7 || code == 8) y -= h;
+    if (code == 0 || code == 2 || code == 6) y -= h / 2;
+    pic.SetCurrentX(static_cast<float>(x));
+    pic.SetCurrentY(static_cast<float>(y));
+    pic.Print(text);
+}
+
+}  // namespace terva

@@ -1,0 +1,160 @@
+#include "windows/graphs/ui/frm_stack.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "draw/styles/plot_styles.h"
+#include "draw/ui/qt_surfaces.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_forms.h"
+#include "windows/ui/qt_window_input.h"
+
+namespace terva {
+
+namespace {
+constexpr int kFormTag = 28500;
+}
+
+frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique<FrmStackLogic>(PlotStyles())) {
+    setObjectName(QStringLiteral("frm_Stack"));
+    setProperty("Tag", QString::number(kFormTag));
+    setWindowTitle(QStringLiteral("Stack VSW scales"));
+    auto* outer = new QHBoxLayout(this);
+    lst_Styles = Named(new QListWidget(this), "lst_Styles", 28501);
+    lst_Styles->setMinimumWidth(180);
+    outer->addWidget(lst_Styles, 1);
+
+    auto* side = new QVBoxLayout;
+    auto* boxes = new QGridLayout;
+    static const char* const captions[] = {"Maximum VSW:", "Minimum VSW:", "VSW1 Positiion top:", "VSW8 Positiion bottom:"};
+    for (int i = 0; i < 4; ++i) {
+        auto* label = Named(new QLabel(QString::fromLatin1(captions[i]), this), "lbl_Box", 28502 + i, i);
+        auto* box = new QLineEdit(this);
+        if (i < 2) {
+            Txt_VSW[static_cast<std::size_t>(i)] = Named(box, "Txt_VSW", 0, i);
+        } else {
+            Txt_RelativePosition[static_cast<std::size_t>(i - 2)] = Named(box, "Txt_RelativePosition", 0, i - 2);
+            connect(box, &QLineEdit::editingFinished, this, [this] { EnableAndDraw(); });
+        }
+        label->setBuddy(box);
+        boxes->addWidget(label, i, 0);
+        boxes->addWidget(box, i, 1);
+    }
+    side->addLayout(boxes);
+    auto* figures = new QGridLayout;
+    figures->addWidget(Named(new QLabel(QStringLiteral("Position"), this), "lbl_Position", 28506), 0, 1);
+    figures->addWidget(Named(new QLabel(QStringLiteral("VSW"), this), "lbl_VSWCaption", 28507), 0, 2);
+    Lbl_WhichAxis = Named(new QLabel(this), "Lbl_WhichAxis");
+    figures->addWidget(Lbl_WhichAxis, 1, 0);
+    for (int i = 0; i < 2; ++i) {
+        Lbl_RelativePosition[static_cast<std::size_t>(i)] = Named(new QLabel(this), "Lbl_RelativePosition", 0, i);
+        Lbl_VSW[static_cast<std::size_t>(i)] = Named(new QLabel(this), "Lbl_VSW", 0, i);
+        figures->addWidget(Lbl_RelativePosition[static_cast<std::size_t>(i)], i + 1, 1);
+        figures->addWidget(Lbl_VSW[static_cast<std::size_t>(i)], i + 1, 2);
+    }
+    side->addLayout(figures);
+    Pic_Graph = new draw::QtPictureSurface(this);
+    Named(Pic_Graph, "Pic_Graph");
+    Pic_Graph->setMinimumSize(260, 220);
+    side->addWidget(Pic_Graph, 1);
+    auto* buttons = new QHBoxLayout;
+    static const char* const commands[] = {"&Close", "Stack", "", "Help"};
+    for (int i : {1, 0, 3}) {
+        auto* b = Named(new QPushButton(QString::fromLatin1(commands[i]), this), "Cmd_Command", 28508 + i, i);
+        Cmd_Command[static_cast<std::size_t>(i)] = b;
+        buttons->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, i] {
+            fb_Loading = true;
+            if (i == 0) {
+                reject();
+            } else if (i == 1) {
+                BoxesToLogic();
+                if (logic_->StackScales()) logic_->DrawStack(Pic_Graph->Dev());
+                Pic_Graph->update();
+            }
+            fb_Loading = false;
+        });
+    }
+    Cmd_Command[1]->setDefault(true);
+    side->addLayout(buttons);
+    outer->addLayout(side, 2);
+
+    connect(lst_Styles, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (fb_Loading) return;
+        const auto f = logic_->ShowStyleScale(row);
+        Lbl_WhichAxis->setText(QString::number(f.whichAxis));
+        Lbl_RelativePosition[0]->setText(QString::fromStdString(f.relativeMax));
+        Lbl_RelativePosition[1]->setText(QString::fromStdString(f.relativeMin));
+        Lbl_VSW[0]->setText(QString::fromStdString(f.scaleMax));
+        Lbl_VSW[1]->setText(QString::fromStdString(f.scaleMin));
+        EnableAndDraw();
+    });
+    connect(lst_Styles, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (fb_Loading) return;
+        const int row = lst_Styles->row(item);
+        logic_->entries.at(static_cast<std::size_t>(row)).ticked = item->checkState() == Qt::Checked;
+        EnableAndDraw();
+    });
+    LoadCaptions(this);
+    logic_->Controls_Load();
+    for (std::size_t i = 0; i < 2; ++i) {
+        Txt_VSW[i]->setText(QString::fromStdString(logic_->boxes[i]));
+        Txt_RelativePosition[i]->setText(QString::fromStdString(logic_->boxes[i + 2]));
+    }
+    fb_Loading = false;
+}
+
+frm_Stack::~frm_Stack() = default;
+
+void frm_Stack::BoxesToLogic() {
+    for (std::size_t i = 0; i < 2; ++i) {
+        logic_->boxes[i] = Txt_VSW[i]->text().toStdString();
+        logic_->boxes[i + 2] = Txt_RelativePosition[i]->text().toStdString();
+    }
+}
+
+void frm_Stack::EnableAndDraw() {
+    BoxesToLogic();
+    Cmd_Command[1]->setEnabled(logic_->StackEnabled());
+    logic_->DrawStack(Pic_Graph->Dev());
+    Pic_Graph->update();
+}
+
+void frm_Stack::Activate() {
+    fb_Loading = true;
+    logic_->LoadNavigation();
+    lst_Styles->clear();
+    for (const StackEntry& e : logic_->entries) {
+        auto* item = new QListWidgetItem(QString::fromStdString(e.name), lst_Styles);
+        item->setData(Qt::UserRole, e.style);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(e.ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    fb_Loading = false;
+    EnableAndDraw();
+}
+
+void frm_Stack::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (activated_) return;
+    activated_ = true;
+    Activate();
+}
+
+void frm_Stack::done(int result) {
+    BoxesToLogic();
+    logic_->Controls_Save();
+    QDialog::done(result);
+}
+
+void ShowStackWindow(QWidget* parent) {
+    frm_Stack window(parent);
+    window.exec();
+}
+
+}  // namespace terva

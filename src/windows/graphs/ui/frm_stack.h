@@ -1,0 +1,55 @@
+#pragma once
+// "Stack VSW scales": the style editor's "Stack" command opens it modally.
+// The rules and the preview live in FrmStackLogic.
+#include <QDialog>
+#include <array>
+#include <memory>
+
+#include "windows/graphs/stack_window.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace terva {
+
+namespace draw {
+class QtPictureSurface;
+}
+
+class frm_Stack : public QDialog {
+    Q_OBJECT
+public:
+    explicit frm_Stack(QWidget* parent = nullptr);
+    ~frm_Stack() override;
+
+    FrmStackLogic& Logic() { return *logic_; }
+    void Activate();
+
+    QListWidget* lst_Styles = nullptr;
+    std::array<QLineEdit*, 2> Txt_VSW{};
+    std::array<QLineEdit*, 2> Txt_RelativePosition{};
+    draw::QtPictureSurface* Pic_Graph = nullptr;
+    QLabel* Lbl_WhichAxis = nullptr;
+    std::array<QLabel*, 2> Lbl_RelativePosition{};
+    std::array<QLabel*, 2> Lbl_VSW{};
+    std::array<QPushButton*, 4> Cmd_Command{};
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void BoxesToLogic();
+    void EnableAndDraw();
+
+    std::unique_ptr<FrmStackLogic> logic_;
+    bool fb_Loading = true;
+    bool activated_ = false;
+};
+
+// Opens the window modally over the parent.
+void ShowStackWindow(QWidget* parent);
+
+}  // namespace terva

@@ -1,0 +1,31 @@
+#pragma once
+// What the child windows share of Qt's input and widgets: keys, shift
+// states and buttons in the old codes their key and mouse tables use, the
+// naming of a Part's controls, and the main window.
+#include <QString>
+#include <QWidget>
+
+namespace terva {
+
+class MDIForm_Terva;
+
+// Qt keys as the old key codes; 0 for keys no table uses.
+int KeyCode(int key);
+// 1 Shift, 2 Ctrl, 4 Alt.
+int ShiftOf(Qt::KeyboardModifiers modifiers);
+// 1 left, 2 right, 4 middle.
+int ButtonsOf(Qt::MouseButtons buttons);
+// The open main window; null when there is none.
+MDIForm_Terva* MainWindow();
+
+// Gives a control the Part's name, its language ID as "Tag" and its index
+// in a control array as "Index".
+template <class W>
+W* Named(W* widget, const char* name, int tag = 0, int index = -1) {
+    widget->setObjectName(QString::fromLatin1(name));
+    if (tag) widget->setProperty("Tag", QString::number(tag));
+    if (index >= 0) widget->setProperty("Index", index);
+    return widget;
+}
+
+}  // namespace terva

@@ -1,0 +1,211 @@
+// The graph window as a new user meets it on the demonstration season: real
+// widgets offscreen, the mouse as events, the grab checked at points.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <filesystem>
+#include <regex>
+
+#include "draw/canvas/canvas.h"
+#include "draw/printer_keeper.h"
+#include "draw/program_printer.h"
+#include "draw/styles/plot_styles.h"
+#include "draw/ui/cups_daemon.h"
+#include "draw/ui/qt_printer_keeper.h"
+#include "draw/ui/qt_surfaces.h"
+#include "graphs/engine/vq_graph.h"
+#include "options/graph_options.h"
+#include "readings/site_readings_store.h"
+#include "readings/vcr_data.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+#include "seasons/seasons.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+#include "windows/graphs/ui/frm_graphs.h"
+#include "windows/graphs/ui/frm_stack.h"
+
+namespace terva {
+namespace {
+
+using ::testing::HasSubstr;
+
+void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    const QPointF global = w->mapToGlobal(QPointF(at));
+    QMouseEvent e(type, QPointF(at), global, button, buttons, {});
+    QApplication::sendEvent(w, &e);
+}
+
+class GraphsWindowUser : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"Shared", "Reports"}) std::filesystem::create_directories(program.Home() + folder);
+        program.WriteFile("Shared/GRAPH.INI", "");
+        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
+        LoadFormatCodes();
+        InitialiseUnits();
+        LoadAlignCodes();
+        LoadOrientationCodes();
+        GOptions().Initialise();
+        GOptions().LoadGraphSettings();
+        std::filesystem::copy_file(std::string(TERVA_RESOURCES_DIR) + "/vqgstyle.std", program.Home() + "vqgstyle.std",
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(PlotStyles().Initialise());
+        GOptions().SetGraphMode(0);
+        GOptions().SetTimeScaleMode(1);
+        GOptions().SetDepthScaleMode(1);
+        ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
+        Seasons().Sites().SetTGRAPH("Riverbend North Block~350~0~1 Sep 2025~1 Mar 2026~DATE");
+        Seasons().Sites().SetDGRAPH(Variant(std::string("Profile~0~60~0~80")));
+        ASSERT_EQ(Seasons().Sites().RName(), "Riverbend North Block");
+    }
+    void TearDown() override {
+        ReleaseProgramPrinter();
+        SetPrinterKeeper(nullptr);
+    }
+    static void Save(QWidget& w, const char* name) {
+        w.grab().save(QString::fromStdString(test::ArtefactFolder() + "/" + name));
+    }
+    static CVCRData& Store() { return *StoreOfSiteReadings(Seasons().Sites().Readings()); }
+    static CVQGraph& Graph() { return *GraphOf(Store()); }
+};
+
+TEST_F(GraphsWindowUser, ShowsTheTimeGraphStepsHoversAndPrints) {
+    std::string why;
+    (void)test::CupsDaemon::Get(&why);
+    frm_Graphs w;
+    w.popUp = [] {};
+    w.resize(1000, 640);
+    w.show();
+    w.Activate();
+    QCoreApplication::processEvents();
+    Save(w, "graphs_first_look.png");
+
+    EXPECT_THAT(w.windowTitle().toStdString(), HasSubstr("Riverbend North Block"));
+    // The scale boxes show the site's stored time scales.
+    const std::string tgraph = Seasons().Sites().TGRAPH();
+    if (!tgraph.empty())
+        EXPECT_THAT(tgraph, HasSubstr(w.txt_scale[3]->text().toStdString() + "~" + w.txt_scale[4]->text().toStdString()));
+    EXPECT_TRUE(w.txt_scale[3]->isVisible());
+    EXPECT_FALSE(w.txt_scale[7]->isVisible());
+
+    // The graph is drawn: plenty of pixels in the plot area differ from the
+    // background, and the Full line runs across at its RZ1.
+    const QImage& image = w.pct_Graph->Image();
+    CCanvas& c = Graph().C();
+    const int left = c.GraphLeftD(1), right = c.GraphRightD(1), top = c.GraphLeftD(2), bottom = c.GraphRightD(2);
+    ASSERT_GT(right - left, 200);
+    const QRgb back = image.pixel(left + 3, top + 3) & 0xFFFFFF;
+    int drawn = 0;
+    for (int x = left + 2; x < right - 2; x += 3)
+        for (int y = top + 2; y < bottom - 2; y += 3)
+            if ((image.pixel(x, y) & 0xFFFFFF) != back) ++drawn;
+    EXPECT_GT(drawn, 100);
+    double full = 0;
+    ASSERT_TRUE(Store().GetUserValueRC(Store().RZ1Row(), -2, full));
+    std::int32_t fx = 0, fy = 0;
+    c.ScaleCoordinates(c.GraphLeftP(1), full, fx, fy);
+    int fullPixels = 0;
+    for (int x = left + 10; x < right - 10; x += 10)
+        for (int dy = -1; dy <= 1; ++dy)
+            if ((image.pixel(x, fy + dy) & 0xFFFFFF) != back) {
+                ++fullPixels;
+                break;
+            }
+    EXPECT_GT(fullPixels, (right - left - 20) / 10 * 3 / 4) << "Full line at y " << fy;
+
+    // The last reading, then one back: the date list follows and the
+    // forward buttons are off only at the end.
+    w.Cmd_VCR[5]->click();
+    const int last = w.cmb_GoToDate->count() - 1;
+    EXPECT_EQ(w.cmb_GoToDate->currentIndex(), last);
+    EXPECT_FALSE(w.Cmd_VCR[3]->isEnabled());
+    EXPECT_TRUE(w.Cmd_VCR[2]->isEnabled());
+    w.Cmd_VCR[2]->click();
+    EXPECT_LT(w.cmb_GoToDate->currentIndex(), last);
+    EXPECT_GT(w.cmb_GoToDate->currentIndex(), 0);
+    EXPECT_TRUE(w.Cmd_VCR[3]->isEnabled());
+    EXPECT_EQ(w.cmb_GoToDate->currentData().toInt(), Store().UserProfileID());
+
+    // Hovering a reading's point shows its information.
+    ASSERT_GT(w.Logic().HotSpots().NumPoints(), 0);
+    const HotSpot& spot = w.Logic().HotSpots().Point(w.Logic().HotSpots().NumPoints());
+    Mouse(w.pct_Graph, QEvent::MouseMove, QPoint(spot.X1, spot.Y1), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(w.pct_Graph->toolTip().toStdString(), w.Logic().HotSpots().Point(w.Logic().HotSpots().NearInfo()).Text);
+    EXPECT_FALSE(w.pct_Graph->toolTip().isEmpty());
+    Save(w, "graphs_stepped.png");
+
+    // Print to a PDF printer: one page.
+    const std::string pdf = program.Home() + "graph.pdf";
+    SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
+    w.Cmd_DoCmd[0]->click();
+    ReleaseProgramPrinter();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    std::string info;
+    test::RunCommand({"pdfinfo", pdf}, &info);
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+    w.close();
+}
+
+TEST_F(GraphsWindowUser, ButtonsHaveTheirShippedCaptionsAndBothGraphsShowTheirBoxes) {
+    frm_Graphs w;
+    w.resize(1000, 640);
+    w.show();
+    w.Activate();
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        EXPECT_THAT(b->text().toStdString(), ::testing::Not(::testing::StartsWith("NT"))) << b->objectName().toStdString();
+    EXPECT_EQ(w.Cmd_DoCmd[9]->text(), QStringLiteral("&Both"));
+    w.Cmd_DoCmd[9]->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.txt_scale[3]->isVisible());
+    EXPECT_TRUE(w.txt_scale[7]->isVisible());
+    EXPECT_FALSE(w.Cmd_Scroll[1]->isEnabled());
+    EXPECT_TRUE(w.Cmd_Scroll[5]->isEnabled());
+    w.Cmd_Scroll[5]->click();
+    EXPECT_EQ(w.txt_scale[1]->text().toStdString(), GOptions().GraphReset(4));
+    Save(w, "graphs_both.png");
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+    w.close();
+}
+
+TEST_F(GraphsWindowUser, SmallestSizeKeepsEveryControlInside) {
+    frm_Graphs w;
+    w.show();
+    w.resize(w.minimumSize());
+    QCoreApplication::processEvents();
+    for (QWidget* child : w.findChildren<QWidget*>()) {
+        if (!child->isVisible() || child->parentWidget() == w.pct_Graph) continue;
+        const QRect r(child->mapTo(&w, QPoint(0, 0)), child->size());
+        EXPECT_TRUE(w.rect().contains(r)) << child->objectName().toStdString();
+    }
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->isVisible())
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().remove('&'))) << b->objectName().toStdString();
+    Save(w, "graphs_smallest.png");
+    w.close();
+}
+
+TEST_F(GraphsWindowUser, StackWindowTicksTheSoilWaterStyles) {
+    frm_Stack w;
+    w.show();
+    QCoreApplication::processEvents();
+    int ticked = 0;
+    for (const StackEntry& e : w.Logic().entries) ticked += e.ticked ? 1 : 0;
+    EXPECT_EQ(ticked, 8);
+    EXPECT_THAT(w.windowTitle().toStdString(), HasSubstr("Stack VSW scales"));
+    Save(w, "stack_first_look.png");
+    w.reject();
+}
+
+}  // namespace
+}  // namespace terva
