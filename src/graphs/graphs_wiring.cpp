@@ -6,8 +6,6 @@
 #include "graphs/reports/graph_reports.h"
 #include "graphs/reports/graph_reports_window.h"
 #include "graphs/reports/report_site.h"
-#include "graphs/reports/summary_window.h"
-#include "seasons/seasons.h"
 #include "layouts/op_codes.h"
 #include "options/system_options.h"
 
@@ -35,7 +33,6 @@ void WireGraphsLayer() {
     ReportHooksOf().graphReportsDoCommand = [](int command) {
         if (GraphReportsLogic* window = LoadedGraphReports()) window->DoCommand(command);
     };
-    Seasons().Windows().summaryRefreshIfVisible = [] { SummaryRefreshIfVisible(); };
     ReadingsHooks().makeGraph = []() -> std::unique_ptr<IReadingsGraph> { return std::make_unique<CVQGraph>(); };
 }
 

@@ -94,6 +94,7 @@ const std::vector<FromEntry> kSetByProgramEntry = {
     {"Seasons().WindowHooks().status", "the all-seasons window, while it is open"},
     {"Seasons().WindowHooks().synchroniseCurrentRecord", "the all-seasons window, while it is open"},
     {"LayoutEditor()", "the main window (RegisterLayoutEditor), while it is open"},
+    {"Seasons().Windows().summaryRefreshIfVisible", "the summary window, while it is open"},
 };
 
 struct Hook {

@@ -29,7 +29,10 @@ SummaryLogic::SummaryLogic() {
 SummaryLogic::~SummaryLogic() {
     if (Loaded() == this) {
         Loaded() = nullptr;
-        Guarded("FSummary:Unload", [] { Seasons().Windows().Unregister("SUMMARY"); });
+        Guarded("FSummary:Unload", [] {
+            Seasons().Windows().Unregister("SUMMARY");
+            Seasons().Windows().summaryRefreshIfVisible = nullptr;
+        });
     }
 }
 
@@ -52,6 +55,8 @@ void SummaryLogic::Load() {
         loaded_ = true;
         Loaded() = this;
         Seasons().Windows().Register("SUMMARY", [](const std::string& caller) { return SummarySynchronise(caller); });
+        // Set here, not at start: the register must not be made before every layer is wired.
+        Seasons().Windows().summaryRefreshIfVisible = [] { SummaryRefreshIfVisible(); };
     });
 }
 
@@ -71,6 +76,7 @@ void SummaryLogic::QueryUnload() {
     if (Loaded() == this) {
         Loaded() = nullptr;
         Seasons().Windows().Unregister("SUMMARY");
+        Seasons().Windows().summaryRefreshIfVisible = nullptr;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "graphs/reports/summary_window.h"
+#include "seasons/seasons.h"
 
 #include <gtest/gtest.h>
 
@@ -53,11 +54,14 @@ TEST_F(SummaryWindowTest, OnTopSurvivesAReopen) {
         SummaryLogic summary;
         Wire(summary);
         summary.Load();
+        // The sites reach the open window through the register's hook.
+        EXPECT_TRUE(Seasons().Windows().summaryRefreshIfVisible);
         EXPECT_FALSE(summary.OnTop());
         summary.SetOnTop(true);
         summary.QueryUnload();
     }
     EXPECT_EQ(LoadedSummary(), nullptr);
+    EXPECT_FALSE(Seasons().Windows().summaryRefreshIfVisible);
     SummaryLogic again;
     Wire(again);
     again.Load();

@@ -20,6 +20,7 @@
 
 #include "base/kernel/errors.h"
 #include "draw/ui/frm_preview.h"
+#include "graphs/ui/frm_edit_gpt_file.h"
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/closing.h"
@@ -29,6 +30,7 @@
 #include "seasons/seasons.h"
 #include "windows/child_windows.h"
 #include "windows/graphs/graphs_window_program.h"
+#include "windows/graphs/ui/frm_stack.h"
 #include "windows/readings_graphs_menus.h"
 #include "windows/ui/mdi_terva.h"
 #include "windows/ui/qt_navigation_bar.h"
@@ -91,6 +93,33 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, int 
     return b;
 }
 
+// The editors' calls land on the window's own routines.
+class GraphsWindowPort : public IGraphWindowPort {
+public:
+    explicit GraphsWindowPort(frm_Graphs& window) : window_(window) {}
+    void MyRefresh(const std::string& reason) override { window_.MyRefresh(reason); }
+    void ClearGraph() override { window_.ClearGraph(); }
+    void ShowReport(const std::string& report) override { window_.ShowReport(report); }
+    void ShowStack(QWidget* parent) override { ShowStackWindow(parent ? parent : &window_); }
+    void ShowPopUpMenu() override {
+        if (window_.popUp) window_.popUp();
+    }
+    bool Active() const override {
+        const MDIForm_Terva* main = MainWindow();
+        return main && main->MdiArea()->activeSubWindow() != nullptr &&
+               main->MdiArea()->activeSubWindow() == window_.parentWidget();
+    }
+
+private:
+    frm_Graphs& window_;
+};
+
+// The report editor floats on top only while the graph window is the active one.
+void TellReportEditor(bool graphsActive) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* editor = qobject_cast<frm_EditGPTFile*>(window)) editor->ShowIfActive(graphsActive);
+}
+
 }  // namespace
 
 frm_Graphs::frm_Graphs(QWidget* parent, std::unique_ptr<IGraphsData> data, INavigationSource* navigation)
@@ -129,11 +158,14 @@ frm_Graphs::frm_Graphs(QWidget* parent, std::unique_ptr<IGraphsData> data, INavi
     logic_->InitialisePanZones(Pic_Navigate->width(), Pic_Navigate->height());
     SetLoadedGraphsWindow(logic_.get());
     Loaded() = this;
+    port_ = std::make_unique<GraphsWindowPort>(*this);
+    SetGraphWindowPort(port_.get());
     Timer_monitor->start();
 }
 
 frm_Graphs::~frm_Graphs() {
     if (Loaded() == this) Loaded() = nullptr;
+    if (&GraphWindowPort() == port_.get()) SetGraphWindowPort(nullptr);
     if (LoadedGraphsWindow() == logic_.get()) SetLoadedGraphsWindow(nullptr);
     // The controls go after the logic: none of their events may reach it.
     removeEventFilter(this);
@@ -525,6 +557,7 @@ void ShowGraphsWindow() {
     WindowLoadState(sub, "Graphs", 0, 0, 0);
     QObject::connect(main->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
         if (active == sub) window->Activate();
+        TellReportEditor(active != nullptr && active == sub);
     });
     sub->show();
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "graphs/ui/graph_window_port.h"
 #include "windows/graphs/graphs_window.h"
 
 class QCheckBox;
@@ -138,6 +139,8 @@ private:
     std::unique_ptr<QtComboBox> dates_, days_, xAxis_;
     std::unique_ptr<QtNavigationCombo> siteList_;
     std::unique_ptr<Frm_GraphsLogic> logic_;
+    // How the style and report editors reach this window while it is loaded.
+    std::unique_ptr<IGraphWindowPort> port_;
     bool hourglass_ = false;
     bool refreshQueued_ = false;
 };

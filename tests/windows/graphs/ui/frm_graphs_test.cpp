@@ -1,5 +1,6 @@
 // The graph window as a new user meets it on the demonstration season: real
 // widgets offscreen, the mouse as events, the grab checked at points.
+#include <set>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@
 #include "support/ui/demo_season.h"
 #include "windows/graphs/ui/frm_graphs.h"
 #include "windows/graphs/ui/frm_stack.h"
+#include "graphs/ui/graph_window_port.h"
 
 namespace terva {
 namespace {
@@ -205,6 +207,40 @@ TEST_F(GraphsWindowUser, StackWindowTicksTheSoilWaterStyles) {
     EXPECT_THAT(w.windowTitle().toStdString(), HasSubstr("Stack VSW scales"));
     Save(w, "stack_first_look.png");
     w.reject();
+}
+
+// The style and report editors reach the graph window only through the port:
+// it must lead to the loaded window and go back to doing nothing with it.
+TEST_F(GraphsWindowUser, EditorsReachTheLoadedWindowThroughThePort) {
+    IGraphWindowPort& idle = GraphWindowPort();
+    {
+        frm_Graphs w;
+        int popUps = 0;
+        w.popUp = [&popUps] { ++popUps; };
+        w.resize(1000, 640);
+        w.show();
+        w.Activate();
+        QCoreApplication::processEvents();
+        ASSERT_NE(&GraphWindowPort(), &idle);
+        const auto colours = [&w] {
+            const QImage image = w.pct_Graph->grab().toImage();
+            std::set<QRgb> seen;
+            for (int y = 0; y < image.height(); y += 4)
+                for (int x = 0; x < image.width(); x += 4) seen.insert(image.pixel(x, y));
+            return seen.size();
+        };
+        ASSERT_GT(colours(), 3u) << "nothing was plotted";
+        GraphWindowPort().ClearGraph();
+        QCoreApplication::processEvents();
+        EXPECT_LE(colours(), 2u);
+        GraphWindowPort().MyRefresh("port test");
+        QCoreApplication::processEvents();
+        EXPECT_GT(colours(), 3u);
+        GraphWindowPort().ShowPopUpMenu();
+        EXPECT_EQ(popUps, 1);
+        w.close();
+    }
+    EXPECT_EQ(&GraphWindowPort(), &idle);
 }
 
 }  // namespace
