@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <chrono>
 #include <random>
+
+#include <sys/stat.h>
 
 #include <fmt/format.h>
 
@@ -16,6 +19,8 @@
 #include "seasons/seasons.h"
 #include "readings/calibrations.h"
 #include "base/paths/file_paths.h"
+#include "options/system_options.h"
+#include "platform/ini/safe_file.h"
 
 namespace terva::demo {
 
@@ -347,6 +352,15 @@ void WriteRegister(const DemoDescription& d) {
 }
 
 void WriteSharedFiles(const DemoDescription& d) {
+    // An empty graph settings file: without it the first graph drawn tells
+    // a new user that the file was just made.
+    const std::string graphSettings = SystemOptions().GraphINIFile();
+    struct stat st {};
+    if (::stat(graphSettings.c_str(), &st) != 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(graphSettings).parent_path(), ec);
+        Need(ini::ReplaceFileContents(graphSettings, "").error == 0, "cannot make " + graphSettings);
+    }
     const std::string crops = CropsDatabaseName();
     Need(CheckTableAndDatabase("CROPS", "CROPS.DEF", crops), "cannot make CROPS in " + crops);
     {

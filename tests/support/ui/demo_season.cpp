@@ -16,6 +16,9 @@ bool UseDemoSeason(TestProgram& program) {
                       fs::copy_options::overwrite_existing, ec);
         if (ec) return false;
     }
+    // The install also leaves an empty graph settings file in the shared folder.
+    fs::create_directories(fs::path(program.Home()) / "Shared", ec);
+    if (!fs::exists(fs::path(program.Home()) / "Shared" / "GRAPH.INI")) program.WriteFile("Shared/GRAPH.INI", "");
     Seasons().SetDatabaseName(program.Home() + "ALLSEAS.MDB");
     return Seasons().RefreshSeasons() && Seasons().RefreshSites();
 }
