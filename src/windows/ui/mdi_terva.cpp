@@ -26,6 +26,8 @@
 #include "options/ui/frm_international.h"
 #include "options/ui/frm_system_options_window.h"
 #include "readings/ui/frm_calibrations.h"
+#include "readings/ui/frm_season_files.h"
+#include "readings/ui/frm_update.h"
 #include "runtime/controls/cwindow.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
@@ -115,6 +117,9 @@ void MDIForm_Terva::RegisterDialogs() {
         {"Frm_InsertColumns", [this] { ShowInsertColumns(this); }},
         {"frm_Average", [this] { ShowAverageColumns(this); }},
         {"frm_Calibrations", [this] { ShowCalibrationsWindow(this); }},
+        {"frm_Update", [this] { ShowUpdateOptions(this, MenuWindowArgumentsOf().updateJustOneSite); }},
+        {"Frm_EditDWU", [this] { ShowEditSeasonFiles(this); }},
+        {"Frm_EditDWU:New", [this] { ShowEditSeasonFiles(this); }},
         {"frm_International", [this] { frm_International(this).exec(); }},
         {"frm_SystemOptions", [this] { frm_SystemOptionsWindow(this).exec(); }},
         {"frm_GraphGlobalOptions", [this] { frm_GraphGlobalOptions(this).exec(); }},
