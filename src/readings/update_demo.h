@@ -70,7 +70,9 @@ public:
     float Amount(int i) const { return amount_.at(static_cast<std::size_t>(i)); }
     void SetAmount(int i, float v) { amount_.at(static_cast<std::size_t>(i)) = v; }
     double Day(int i) const { return day_.at(static_cast<std::size_t>(i)); }
+    void SetDay(int i, double v) { day_.at(static_cast<std::size_t>(i)) = v; }
     float DWU(int i) const { return dwu_.at(static_cast<std::size_t>(i)); }
+    void SetDWU(int i, float v) { dwu_.at(static_cast<std::size_t>(i)) = v; }
     // The closing message of the last calculation ("" when it settled).
     const std::string& Closing() const { return closing_; }
     int Passes() const { return passes_; }

@@ -127,7 +127,7 @@ void SeasonFilesEditor::SetStartText(std::string_view text) {
     changed_ = true;
 }
 
-bool SeasonFilesEditor::LoadDWUFile() {
+bool SeasonFilesEditor::LoadDWUFile(bool quietWhenMissing) {
     rows_.clear();
     dropsContent_ = false;
     const std::string path = SharedFullPath(options_.file);
@@ -141,7 +141,17 @@ bool SeasonFilesEditor::LoadDWUFile() {
         problem = "Not a season file (it holds binary data): " + path;
     else if (file.text.empty())
         problem = "The season file is empty: " + path;
+    loadFailed_ = !problem.empty();
     if (!problem.empty()) {
+        if (quietWhenMissing && read == seasonfile_io::ReadStatus::Missing) {
+            // The file a first start remembers is not there yet: a new one.
+            rowsFile_ = options_.file;
+            startText_ = "0";
+            Status("New file: " + path);
+            changed_ = false;
+            RowsChanged();
+            return false;
+        }
         MyMsgBox(problem);
         changed_ = false;
         RowsChanged();
@@ -208,8 +218,8 @@ bool SeasonFilesEditor::SaveDWUFile(bool saveAs) {
     return saved;
 }
 
-bool SeasonFilesEditor::LoadAndShow() {
-    if (!LoadDWUFile()) return false;
+bool SeasonFilesEditor::LoadAndShow(bool quietWhenMissing) {
+    if (!LoadDWUFile(quietWhenMissing)) return false;
     CalculateMaxMins();
     RowsChanged();
     Redraw();
@@ -217,8 +227,10 @@ bool SeasonFilesEditor::LoadAndShow() {
 }
 
 void SeasonFilesEditor::Activate() {
-    // Unsaved rows are the user's work: they stay until saved or dropped.
-    if (changed_) return;
+    // Unsaved rows are the user's work: they stay until saved or dropped. A
+    // file that could not be read is not tried again at every activation:
+    // its message would bring the window back and ask again.
+    if (changed_ || loadFailed_) return;
     LoadAndShow();
 }
 
@@ -359,10 +371,13 @@ void SeasonFilesEditor::StoreUserData(std::int32_t row, std::int16_t column, con
             r->dateText = value.IsNull() ? std::string() : value.ToText();
         } else if (column == ColumnValue) {
             const std::string text = value.IsNull() ? std::string() : value.ToText();
-            if (options_.formatValues)
-                r->valueText = SingleText(UserValueToStandard(Variant(text), options_.valueFormat));
-            else
+            if (options_.formatValues) {
+                // A number in the user's unit; anything else leaves the cell.
+                if (!IsNumericText(Trim(text))) return;
+                r->valueText = SingleText(UserValueToStandard(Variant(Trim(text)), options_.valueFormat));
+            } else {
                 r->valueText = text;
+            }
         }
     } catch (...) {
         // A value that does not convert leaves the cell as it was.

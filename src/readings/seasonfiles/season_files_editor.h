@@ -72,13 +72,14 @@ public:
     long RowCount() const { return static_cast<long>(rows_.size()); }
     bool Changed() const { return changed_; }
     // Reads the file named in the options; false (rows empty) with one
-    // message when it cannot be read.
-    bool LoadDWUFile();
+    // message when it cannot be read. A missing file is a new one, told in
+    // the status line only, when quietWhenMissing.
+    bool LoadDWUFile(bool quietWhenMissing = false);
     // Writes the rows to the options' file (asking before an existing file
     // is replaced when saveAs); the season files are read again afterwards.
     bool SaveDWUFile(bool saveAs = false);
     // Load, y scale from the values, grid and plot.
-    bool LoadAndShow();
+    bool LoadAndShow(bool quietWhenMissing = false);
     // The window became active again: reloads unless rows are unsaved.
     void Activate();
     // True to go on: nothing unsaved, or the user saved or dropped it.
@@ -153,6 +154,7 @@ private:
     bool changed_ = false;
     // The loaded file held what the reduced form does not keep.
     bool dropsContent_ = false;
+    bool loadFailed_ = false;
     double xStep_ = 1;
     double yStep_ = 1;
     double pointRadius_ = 0;

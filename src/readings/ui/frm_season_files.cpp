@@ -145,7 +145,7 @@ Frm_EditDWU::Frm_EditDWU(QWidget* parent) : QDialog(parent), logic_(std::make_un
     loading_ = false;
     Connect();
     WindowLoadState(this, kPlaceSection, 10800, 7200, 0);
-    logic_->LoadAndShow();
+    logic_->LoadAndShow(true);
     txt_StartDate->setText(Q(logic_->StartText()));
 }
 
@@ -399,12 +399,14 @@ bool Frm_EditDWU::eventFilter(QObject* watched, QEvent* event) {
 
 void Frm_EditDWU::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && activated_) Activate();
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    // The rows were read as the window loaded; later activations read again.
+    if (activated_) Activate();
+    activated_ = true;
 }
 
 void Frm_EditDWU::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    activated_ = true;
     Redraw();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -553,6 +554,31 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
     look.stop();
     EXPECT_TRUE(modal);
     EXPECT_EQ(serials, QStringList({QStringLiteral("[All]"), QStringLiteral("31001")}));
+
+    // Probe > Update... and Probe > Season files...: their windows, modal.
+    for (const auto& [index, title] : {std::pair{3, "Update Options"}, std::pair{13, "Edit Season Files"}}) {
+        QString shown;
+        tries = 0;
+        QObject::disconnect(&look, nullptr, nullptr, nullptr);
+        QObject::connect(&look, &QTimer::timeout, main.get(), [&] {
+            QWidget* up = QApplication::activeModalWidget();
+            auto* dialog = qobject_cast<QDialog*>(up);
+            if (dialog && dialog->isVisible() && dialog != main.get()) {
+                look.stop();
+                shown = dialog->windowTitle();
+                Save(dialog, index == 3 ? "mdi_update.png" : "mdi_season_files.png");
+                dialog->reject();
+            } else if (++tries > 500 && up) {
+                up->close();
+            }
+        });
+        look.start(10);
+        QAction* item = Item("mnu_Probe", index);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        look.stop();
+        EXPECT_EQ(shown.toStdString(), title);
+    }
     for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
 }
 
