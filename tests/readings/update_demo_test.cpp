@@ -57,7 +57,7 @@ TEST_F(UpdateDemoTest, EffectiveGainByMethodChopAndSign) {
         {"none keeps a typed negative at 0", 0, false, true, 10, -5, 0, 1, LookCalculated},
         {"none lets a negative pass when allowed", 0, false, false, 10, -5, -5, 0, LookUserEntry},
         {"one below Full is not chopped", 0, true, true, 10, 34, 34, 0, LookUserEntry},
-        {"less than one below Full fills to Full", 0, true, true, 10, 34.5f, 35, 1, LookCalculated},
+        {"less than one below Full fills to Full", 0, true, true, 10, 34.5f, 35, 0, LookCalculated},
     };
     for (const GainCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "base/vb/vb_date.h"
 #include "draw/recording_device.h"
+#include "options/graph_options.h"
 #include "readings/update_settings.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
@@ -161,6 +163,7 @@ TEST_F(UpdateOptionsTest, WholeSeasonSchedulingEnablesItsFollowers) {
 }
 
 TEST_F(UpdateOptionsTest, CloseSavesTheSeasonEndDateToo) {
+    std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
     logic.Controls_Load();
     const double end = DateSerial(2024, 4, 30);
     controls.Txt_SeasonDate[1]->SetText("30/04/2024");
@@ -168,6 +171,7 @@ TEST_F(UpdateOptionsTest, CloseSavesTheSeasonEndDateToo) {
     logic.Txt_SeasonDate_LostFocus(1);
     logic.Cmd_DoIt_Click(0);
     EXPECT_TRUE(view.hidden);
+    EXPECT_DOUBLE_EQ(settings.SeasonEndDate(), end) << controls.Txt_SeasonDate[1]->Text();
     CUpdateSettings reread;
     reread.LoadUpdateSettings();
     EXPECT_DOUBLE_EQ(reread.SeasonEndDate(), end);

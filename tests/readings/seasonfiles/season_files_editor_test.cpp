@@ -121,7 +121,7 @@ TEST_F(SeasonFilesEditorTest, ActivationKeepsUnsavedRows) {
     EXPECT_EQ(editor.Rows().at(0).valueText, "3");
 }
 
-TEST_F(SeasonFilesEditorTest, SaveAsOverAFileAsksAndNoWritesNothing) {
+TEST_F(SeasonFilesEditorTest, SaveAsOverAFileAsksAndCancelWritesNothing) {
     Write("A.DWU", "0\r\n1, 1\r\n");
     Write("TAKEN.DWU", "0\r\n2, 2\r\n");
     ASSERT_TRUE(Open("A.DWU"));
@@ -129,12 +129,12 @@ TEST_F(SeasonFilesEditorTest, SaveAsOverAFileAsksAndNoWritesNothing) {
         name = "TAKEN.DWU";
         return true;
     };
-    program.Messages().answers = {vbNo};
+    program.Messages().answers = {vbCancel};
     editor.DoCommand(6);
     EXPECT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(Read("TAKEN.DWU"), "0\r\n2, 2\r\n");
     EXPECT_EQ(editor.Options().file, "A.DWU");
-    program.Messages().answers = {vbYes};
+    program.Messages().answers = {vbOK};
     editor.DoCommand(6);
     EXPECT_EQ(Read("TAKEN.DWU"), "0\r\n1, 1\r\n");
 }
