@@ -556,6 +556,8 @@ void SeasonFilesEditor::PlotCurve(draw::Device& dev) {
     }
     double now = 0;
     step([&] {
+        // A file not saved yet has no value: the formula language would say so.
+        if (!FileExistsAPI(SharedFullPath(o.file))) return;
         VQ().SetScope(145, "frm_EditDWU.PlotCurve()");
         VQ().SetCurrentDate(Now());
         now = VQ().Evaluate(o.file, false);

@@ -173,6 +173,7 @@ QWidget* frm_Update::BuildGainTab() {
     Chk_ChopToFull = Named(new QCheckBox("Chop gains to full point"), "Chk_ChopToFull", 30049);
     Chk_KeepPositive = Named(new QCheckBox("{Positive effective gains}"), "Chk_KeepPositive", 30050);
     // Outside the window's visible area, as ever: the setting passes through.
+    Chk_KeepPositive->setParent(gains);
     Chk_KeepPositive->setVisible(false);
     eg->addWidget(Chk_ChopToFull, 9, 0, 1, 3);
 
@@ -429,6 +430,11 @@ void frm_Update::Connect() {
 
 bool frm_Update::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (watched == Pic_Demo && type == QEvent::Resize) {
+        // Drawn again at its new size once the picture has taken it.
+        QMetaObject::invokeMethod(this, [this] { logic_->CalculateAndPlot(); }, Qt::QueuedConnection);
+        return false;
+    }
     if (watched == Pic_Demo &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
         const QPointF p = static_cast<QMouseEvent*>(event)->position();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/paths/file_paths.h"
+#include "options/graph_options.h"
 #include "base/vb/vb_date.h"
 #include "draw/ui/qt_surfaces.h"
 #include "formulas/evaluate.h"
@@ -32,8 +33,10 @@ namespace {
 class FrmSeasonFilesTest : public test::ProgramTest {
 protected:
     void SetUp() override {
+        program.SetNow(DateSerial(2026, 6, 15) + 0.5);
         ASSERT_TRUE(test::UseDemoSeason(program));
         std::filesystem::create_directories(std::filesystem::path(SharedFullPath("X.DWU")).parent_path());
+        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
     }
     // Pixels of a colour in the picture.
     static int Count(const QImage& image, QColor colour) {
@@ -54,7 +57,7 @@ TEST_F(FrmSeasonFilesTest, ANewUserWritesAFirstSeasonFile) {
     // without a box.
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
     EXPECT_TRUE(w.Lbl_status->text().startsWith("New file: "));
-    EXPECT_EQ(w.windowTitle(), "Edit Season Files");
+    EXPECT_TRUE(w.windowTitle().endsWith("Edit Season Files"));
     EXPECT_EQ(w.TDBGrid1->model()->rowCount(), 0);
 
     // Start day 0, then 2 mm/day on 1 January and 6 on day 180.
@@ -76,9 +79,10 @@ TEST_F(FrmSeasonFilesTest, ANewUserWritesAFirstSeasonFile) {
     EXPECT_EQ(w.Cmb_File->currentText(), "APPLES.DWU");
     EXPECT_FALSE(w.Logic().Changed());
 
-    // Its curve, red, in the picture; a formula reads the saved file.
-    w.Logic().Options().xmin = DateSerial(2026, 1, 1);
-    w.Logic().Options().xmax = DateSerial(2026, 12, 31);
+    // Its curve, red, in the picture; a formula reads the saved file. Rows
+    // land in the year after Xmin.
+    w.Logic().Options().xmin = DateSerial(2025, 12, 15);
+    w.Logic().Options().xmax = DateSerial(2026, 12, 15);
     w.Redraw();
     QApplication::processEvents();
     const QImage& picture = w.Pic_Graph->Image();

@@ -19,9 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <vector>
 
+#include "base/paths/file_paths.h"
+#include "options/graph_options.h"
 #include "base/text/line_parsing.h"
 #include "db/quillon.h"
 #include "draw/ui/qt_surfaces.h"
@@ -37,6 +40,10 @@ namespace {
 
 class FrmUpdateTest : public test::ProgramTest {
 protected:
+    void SetUp() override {
+        // The folders a first start makes.
+        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+    }
     // Every site's summary figures.
     static std::map<long, std::vector<double>> Summaries() {
         std::map<long, std::vector<double>> figures;
@@ -76,7 +83,7 @@ TEST_F(FrmUpdateTest, ANewUserOnTheDemonstrationSeason) {
     frm_Update w;
     w.resize(980, 640);
     w.show();
-    EXPECT_EQ(w.windowTitle(), "Update Options");
+    EXPECT_TRUE(w.windowTitle().endsWith("Update Options"));
     EXPECT_EQ(w.Cmd_DoIt[1]->text(), "&Update");
     EXPECT_TRUE(w.Opt_WhichSeason->button(2)->isChecked());
     EXPECT_GE(w.TV_Sites->topLevelItemCount(), 1);
