@@ -41,8 +41,8 @@ constexpr DefaultPen kDefaultPens[] = {
 
 void Trace(int lineType, std::string_view text) { ProcedureTraceL(14, "FUpdate", lineType, text); }
 
-std::string AmountText(double value) { return MyFormatN(Variant(value), "AMT", 11, true); }
-std::string DailyUseText(double value) { return MyFormatN(Variant(value), "DWU", 10, true); }
+std::string AmountText(double value) { return MyFormatN(Variant(value), "", 11, true); }
+std::string DailyUseText(double value) { return MyFormatN(Variant(value), "", 10, true); }
 
 }  // namespace
 

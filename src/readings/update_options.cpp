@@ -37,8 +37,8 @@ constexpr std::int32_t kWindowColour = 0xFFFFFF;
 
 void Trace(int lineType, std::string_view text) { ProcedureTraceL(14, "FUpdate", lineType, text); }
 
-std::string Amount(double value) { return MyFormatN(Variant(value), "AMT", 11, true); }
-std::string DailyUse(double value) { return MyFormatN(Variant(value), "DWU", 10, true); }
+std::string Amount(double value) { return MyFormatN(Variant(value), "", 11, true); }
+std::string DailyUse(double value) { return MyFormatN(Variant(value), "", 10, true); }
 
 // A procedure of the window: its error report names the window and it.
 template <class F>

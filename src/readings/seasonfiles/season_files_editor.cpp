@@ -30,6 +30,9 @@ namespace terva {
 namespace {
 
 constexpr std::string_view kSection = "SeasonFile";
+// More grid lines than any spacing gives; a scale too wide for its step
+// (the step lost in the rounding of huge numbers) stops there.
+constexpr int kMaxGridLines = 100;
 
 std::string Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
@@ -211,7 +214,9 @@ bool SeasonFilesEditor::SaveDWUFile(bool saveAs) {
         rowsFile_ = options_.file;
         changed_ = false;
         dropsContent_ = false;
+        loadFailed_ = false;
         saved = true;
+        Status("Saved " + path);
     });
     // Whatever happened, formulas read the season files again.
     DWUs().Clear();
@@ -318,9 +323,17 @@ bool SeasonFilesEditor::QueryUnload() {
 double SeasonFilesEditor::GetDate(std::string_view dateText) {
     const std::string text = Trim(dateText);
     try {
-        if (IsNumericText(text)) return Val(text) + startDate_ + yearStart_;
-        if (auto date = ReadDateTime(text)) return *date;
-        return VQ().Evaluate(text, false);
+        double date = 0;
+        if (IsNumericText(text))
+            date = Val(text) + startDate_ + yearStart_;
+        else if (auto read = ReadDateTime(text))
+            date = *read;
+        else
+            date = VQ().Evaluate(text, false);
+        // Outside the calendar (years 100 to 9999) a date can be neither shown
+        // nor moved by years.
+        if (!(date >= -657434 && date <= 2958465)) Raise(vberr::Overflow);
+        return date;
     } catch (...) {
         // Traced only: the plot asks for every row at every redraw.
         ErrorReport("FSeasonFile:GetDate", false, true);
@@ -350,6 +363,16 @@ bool SeasonFilesEditor::MakeNewRow() {
 Variant SeasonFilesEditor::GetUserData(std::int32_t row, std::int16_t column) {
     const SeasonFileEditorRow* r = RowAt(row);
     if (r == nullptr) return Variant("");
+    // A cell that cannot be shown is blank: the grid asks while it paints.
+    try {
+        return CellText(r, column);
+    } catch (...) {
+        return Variant("");
+    }
+}
+
+Variant SeasonFilesEditor::CellText(const SeasonFileEditorRow* row, std::int16_t column) {
+    const SeasonFileEditorRow* r = row;
     switch (column) {
         case ColumnDate: return Variant(r->dateText);
         case ColumnFormatted:
@@ -502,7 +525,8 @@ void SeasonFilesEditor::PlotFormulas(draw::Device& dev) {
             const double step = xStep_ / 5;
             double px = xmin;
             double py = y;
-            for (double x = xmin; step > 0 && x <= options_.xmax; x += step) {
+            for (int i = 0; i <= 5 * kMaxGridLines && step > 0 && xmin + i * step <= options_.xmax; ++i) {
+                const double x = xmin + i * step;
                 VQ().SetCurrentDate(x);
                 y = VQ().Evaluate(options_.formula, false);
                 dev.Line(static_cast<float>(px), static_cast<float>(py), static_cast<float>(x), static_cast<float>(y));
@@ -545,14 +569,20 @@ void SeasonFilesEditor::PlotCurve(draw::Device& dev) {
     dev.SetDrawWidth(1);
     step([&] { dev.LineBox(f(xmin), f(ymin), f(xmax), f(ymax), dev.ForeColor()); });
     TickInterval(xmin, xmax, xStep_);
-    for (double x = xmin; xStep_ > 0 && x <= xmax; x += xStep_) {
-        step([&] { dev.Line(f(x), f(ymin), f(x), f(ymax)); });
-        PlaceText(dev, FormatPlotDate(x), x, ymin, 4);
+    for (int i = 0; i <= kMaxGridLines && xStep_ > 0 && xmin + i * xStep_ <= xmax; ++i) {
+        const double x = xmin + i * xStep_;
+        step([&] {
+            dev.Line(f(x), f(ymin), f(x), f(ymax));
+            PlaceText(dev, FormatPlotDate(x), x, ymin, 4);
+        });
     }
     TickInterval(ymin, ymax, yStep_);
-    for (double y = ymin; yStep_ > 0 && y <= ymax; y += yStep_) {
-        step([&] { dev.Line(f(xmin), f(y), f(xmax), f(y)); });
-        PlaceText(dev, FormatPlotValue(y, false), xmin, y, -6);
+    for (int i = 0; i <= kMaxGridLines && yStep_ > 0 && ymin + i * yStep_ <= ymax; ++i) {
+        const double y = ymin + i * yStep_;
+        step([&] {
+            dev.Line(f(xmin), f(y), f(xmax), f(y));
+            PlaceText(dev, FormatPlotValue(y, false), xmin, y, -6);
+        });
     }
     double now = 0;
     step([&] {
@@ -564,7 +594,9 @@ void SeasonFilesEditor::PlotCurve(draw::Device& dev) {
     });
     const double labelX = (xmin + xmax) / 2;
     const double labelY = ymax + dy / 2.0;
-    PlaceText(dev, FormatPlotValue(now, true) + " at: " + Format(Variant::Date(Now()), "c"), labelX, labelY, 8);
+    step([&] {
+        PlaceText(dev, FormatPlotValue(now, true) + " at: " + Format(Variant::Date(Now()), "c"), labelX, labelY, 8);
+    });
     const double today = Today();
     step([&] {
         dev.SetDrawWidth(2);
@@ -584,10 +616,12 @@ void SeasonFilesEditor::PlotCurve(draw::Device& dev) {
         dev.SetFillStyle(0);
         step([&] { dev.Circle(f(x), f(*v), r, o.editColour); });
         const bool both = o.showDates && o.showValues0;
-        if (both || (last && o.showDates)) PlaceText(dev, FormatPlotDate(x), x, *v, 3);
-        if (both || (last && o.showValues0)) PlaceText(dev, FormatPlotValue(*v, false), x, *v, 7);
-        if (!last && o.showValues0 && !o.showDates) PlaceText(dev, FormatPlotValue(*v, false), x, *v, 8);
-        if (!last && o.showDates && !o.showValues0) PlaceText(dev, FormatPlotDate(x), x, *v, 4);
+        step([&] {
+            if (both || (last && o.showDates)) PlaceText(dev, FormatPlotDate(x), x, *v, 3);
+            if (both || (last && o.showValues0)) PlaceText(dev, FormatPlotValue(*v, false), x, *v, 7);
+            if (!last && o.showValues0 && !o.showDates) PlaceText(dev, FormatPlotValue(*v, false), x, *v, 8);
+            if (!last && o.showDates && !o.showValues0) PlaceText(dev, FormatPlotDate(x), x, *v, 4);
+        });
         dev.SetForeColor(o.editColour);
     };
     for (std::size_t i = 0; i + 1 < rows_.size(); ++i) {

@@ -143,6 +143,7 @@ private:
         if (redraw) redraw();
     }
     SeasonFileEditorRow* RowAt(std::int32_t row);
+    Variant CellText(const SeasonFileEditorRow* row, std::int16_t column);
     bool SaveAs();
 
     SeasonFileEditorOptions options_;

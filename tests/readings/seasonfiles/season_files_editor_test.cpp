@@ -246,5 +246,22 @@ TEST_F(SeasonFilesEditorTest, TheCurveClosesToTheFirstRowAYearOn) {
     EXPECT_EQ(picture.Recorder().Text().find("Clear"), std::string::npos);
 }
 
+TEST_F(SeasonFilesEditorTest, ADateOutsideTheCalendarIsShownBlankAndTheCurveStillDraws) {
+    Write("F.DWU", "0\r\n1e308, 4\r\n10, 5\r\n");
+    ASSERT_TRUE(Open("F.DWU"));
+    EXPECT_EQ(editor.GetUserData(0, ColumnFormatted).ToText(), "");
+    EXPECT_EQ(editor.GetDate("1e308"), 0);
+    // Scale boxes too wide for their step stop after a bounded number of lines.
+    editor.Options().xmin = 1e15;
+    editor.Options().xmax = 1e15 + 1;
+    draw::RecordingSurface picture("Pic_Graph", 300, 200);
+    editor.PlotCurve(picture.Dev());
+    editor.Options().xmin = DateSerial(2023, 1, 1);
+    editor.Options().xmax = DateSerial(2023, 12, 31);
+    picture.Recorder().ClearLog();
+    editor.PlotCurve(picture.Dev());
+    EXPECT_NE(picture.Recorder().Text().find("Circle"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace terva
