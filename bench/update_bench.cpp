@@ -343,6 +343,19 @@ BENCHMARK(BM_FloorPartialFromLastColumn)->Unit(benchmark::kMicrosecond);
 // error routine), beside the same updates and saves in a plain loop.
 constexpr int kRunSites = 300;
 
+// The 300 sites updated and saved once, so neither side pays the first save.
+Season& RunSeason() {
+    static Season& season = [] () -> Season& {
+        Season& s = ManySites();
+        for (int i = 0; i < kRunSites; ++i) {
+            terva::CVCRData& store = *s.stores[static_cast<std::size_t>(i)];
+            if (!Pass(store, true) || !store.SaveReadings()) std::abort();
+        }
+        return s;
+    }();
+    return season;
+}
+
 class RunSites final : public terva::IUpdateRunSeasons {
 public:
     explicit RunSites(Season& season) : season_(season) {}
@@ -367,7 +380,7 @@ private:
 };
 
 void BM_UpdateRun300Sites(benchmark::State& state) {
-    RunSites sites(ManySites());
+    RunSites sites(RunSeason());
     terva::UpdateRun run(sites);
     terva::UpdateRunChoice choice;
     choice.wholeSeason = true;
@@ -379,7 +392,7 @@ void BM_UpdateRun300Sites(benchmark::State& state) {
 BENCHMARK(BM_UpdateRun300Sites)->Unit(benchmark::kMillisecond);
 
 void BM_FloorUpdateAndSave300Sites(benchmark::State& state) {
-    Season& season = ManySites();
+    Season& season = RunSeason();
     for (auto _ : state) {
         for (int i = 0; i < kRunSites; ++i) {
             terva::CVCRData& store = *season.stores[static_cast<std::size_t>(i)];

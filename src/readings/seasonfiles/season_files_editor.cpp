@@ -342,9 +342,15 @@ double SeasonFilesEditor::GetDate(std::string_view dateText) {
 }
 
 void SeasonFilesEditor::ConvertToBaseUnits() {
-    std::optional<double> date;
-    if (options_.formatDates) date = ReadDateTime(Trim(startText_));
-    startDate_ = date ? *date : Val(Trim(startText_));
+    try {
+        std::optional<double> date;
+        if (options_.formatDates) date = ReadDateTime(Trim(startText_));
+        startDate_ = date ? *date : Val(Trim(startText_));
+    } catch (...) {
+        // A start number too large to hold counts from 0; said in the trace.
+        ErrorReport("FSeasonFile:ConvertToBaseUnits", false, true);
+        startDate_ = 0;
+    }
 }
 
 // ------------------------------------------------------------------ grid
@@ -512,6 +518,13 @@ void SeasonFilesEditor::PlaceText(draw::Device& dev, std::string_view text, doub
     }
 }
 
+// Far outside the picture a point cannot be seen, and its pixels would not
+// fit the device's coordinates.
+bool SeasonFilesEditor::Near(double x, double y) const {
+    const SeasonFileEditorOptions& o = options_;
+    return std::fabs(x - o.xmin) < 100 * std::fabs(o.xmax - o.xmin) && std::fabs(y - o.ymin) < 100 * std::fabs(o.ymax - o.ymin);
+}
+
 void SeasonFilesEditor::PlotFormulas(draw::Device& dev) {
     if (options_.plotFormula && !Trim(options_.formula).empty()) {
         Guarded("FSeasonFile:PlotFormulas", [&] {
@@ -521,7 +534,7 @@ void SeasonFilesEditor::PlotFormulas(draw::Device& dev) {
             VQ().SetCurrentDate(xmin);
             double y = VQ().Evaluate(options_.formula, false);
             dev.SetForeColor(options_.formulaColour);
-            dev.Circle(static_cast<float>(xmin), static_cast<float>(y), r, options_.formulaColour);
+            if (Near(xmin, y)) dev.Circle(static_cast<float>(xmin), static_cast<float>(y), r, options_.formulaColour);
             const double step = xStep_ / 5;
             double px = xmin;
             double py = y;
@@ -529,7 +542,8 @@ void SeasonFilesEditor::PlotFormulas(draw::Device& dev) {
                 const double x = xmin + i * step;
                 VQ().SetCurrentDate(x);
                 y = VQ().Evaluate(options_.formula, false);
-                dev.Line(static_cast<float>(px), static_cast<float>(py), static_cast<float>(x), static_cast<float>(y));
+                if (Near(px, py) && Near(x, y))
+                    dev.Line(static_cast<float>(px), static_cast<float>(py), static_cast<float>(x), static_cast<float>(y));
                 if (options_.showValues1) PlaceText(dev, FormatPlotValue(y, false), x, y, 1);
                 px = x;
                 py = y;
@@ -542,6 +556,15 @@ void SeasonFilesEditor::PlotFormulas(draw::Device& dev) {
 }
 
 void SeasonFilesEditor::PlotCurve(draw::Device& dev) {
+    // Drawing is asked for by paint and click events: nothing may escape.
+    try {
+        DrawCurve(dev);
+    } catch (...) {
+        ErrorReport("FSeasonFile:PlotCurve", false, true);
+    }
+}
+
+void SeasonFilesEditor::DrawCurve(draw::Device& dev) {
     UpdateAllDates();
     ConvertToBaseUnits();
     const SeasonFileEditorOptions& o = options_;
@@ -557,9 +580,13 @@ void SeasonFilesEditor::PlotCurve(draw::Device& dev) {
         } catch (...) {
         }
     };
-    dev.Clear();
     const float dx = f((xmax - xmin) * 0.1);
     const float dy = f((ymax - ymin) * 0.1);
+    // A scale the device's single precision cannot tell apart draws nothing.
+    if (!(f(xmax) + dx > f(xmin) - dx) || !(f(ymax) + dy > f(ymin) - dy) || !std::isfinite(f(ymax) + dy) ||
+        !std::isfinite(f(xmax) + dx) || !std::isnormal(dx) || !std::isnormal(dy))
+        return;
+    dev.Clear();
     dev.SetUserScale(f(xmin) - dx, f(ymax) + dy, f(xmax) + dx, f(ymin) - dy);
     pointRadius_ = (xmax - xmin) * 0.01;
     const float r = f(pointRadius_);
@@ -603,11 +630,16 @@ void SeasonFilesEditor::PlotCurve(draw::Device& dev) {
         dev.SetForeColor(o.todayColour);
         dev.Line(f(today), f(ymin), f(today), f(ymax));
         dev.SetDrawWidth(1);
-        dev.Line(f(labelX), f(labelY), f(today), f(now));
+        if (Near(today, now)) dev.Line(f(labelX), f(labelY), f(today), f(now));
     });
     dev.SetForeColor(o.editColour);
     dev.SetDrawWidth(1);
-    const auto value = [&](std::size_t i) { return Number(rows_[i].valueText); };
+    // A point far outside the picture is left out like a formula.
+    const auto value = [&](std::size_t i) -> std::optional<double> {
+        const auto v = Number(rows_[i].valueText);
+        if (!v || !Near(rows_[i].placedDate, *v)) return std::nullopt;
+        return v;
+    };
     const auto point = [&](std::size_t i, bool last) {
         const auto v = value(i);
         if (!v) return;

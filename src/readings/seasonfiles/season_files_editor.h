@@ -144,6 +144,8 @@ private:
     }
     SeasonFileEditorRow* RowAt(std::int32_t row);
     Variant CellText(const SeasonFileEditorRow* row, std::int16_t column);
+    void DrawCurve(draw::Device& dev);
+    bool Near(double x, double y) const;
     bool SaveAs();
 
     SeasonFileEditorOptions options_;

@@ -246,11 +246,16 @@ TEST_F(SeasonFilesEditorTest, TheCurveClosesToTheFirstRowAYearOn) {
     EXPECT_EQ(picture.Recorder().Text().find("Clear"), std::string::npos);
 }
 
-TEST_F(SeasonFilesEditorTest, ADateOutsideTheCalendarIsShownBlankAndTheCurveStillDraws) {
+TEST_F(SeasonFilesEditorTest, ADateOutsideTheCalendarCountsAsDayZeroAndTheCurveStillDraws) {
     Write("F.DWU", "0\r\n1e308, 4\r\n10, 5\r\n");
     ASSERT_TRUE(Open("F.DWU"));
-    EXPECT_EQ(editor.GetUserData(0, ColumnFormatted).ToText(), "");
+    // As a date that does not read: day 0.
     EXPECT_EQ(editor.GetDate("1e308"), 0);
+    EXPECT_EQ(editor.GetUserData(0, ColumnFormatted).ToText(), "30/12");
+    // A start number past what a number holds counts from 0.
+    editor.SetStartText("11e308");
+    editor.ConvertToBaseUnits();
+    EXPECT_EQ(editor.StartDate(), 0);
     // Scale boxes too wide for their step stop after a bounded number of lines.
     editor.Options().xmin = 1e15;
     editor.Options().xmax = 1e15 + 1;

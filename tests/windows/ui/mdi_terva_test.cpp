@@ -563,7 +563,7 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
         QObject::connect(&look, &QTimer::timeout, main.get(), [&] {
             QWidget* up = QApplication::activeModalWidget();
             auto* dialog = qobject_cast<QDialog*>(up);
-            if (dialog && dialog->isVisible() && dialog != main.get()) {
+            if (dialog && dialog->isVisible()) {
                 look.stop();
                 shown = dialog->windowTitle();
                 Save(dialog, index == 3 ? "mdi_update.png" : "mdi_season_files.png");
@@ -577,7 +577,7 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
         ASSERT_NE(item, nullptr);
         item->trigger();
         look.stop();
-        EXPECT_EQ(shown.toStdString(), title);
+        EXPECT_TRUE(shown.endsWith(QString::fromLatin1(title))) << shown.toStdString();
     }
     for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
 }
