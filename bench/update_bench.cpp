@@ -21,6 +21,7 @@
 #include "db/table_procedures.h"
 #include "seasons/sites/site_source.h"
 #include "readings/update/update_engine.h"
+#include "readings/update/update_run.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
@@ -336,5 +337,70 @@ void BM_FloorPartialFromLastColumn(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FloorPartialFromLastColumn)->Unit(benchmark::kMicrosecond);
+
+// The Update Options window's run over 300 of those sites (the list walked,
+// the re-calculate flags handed over before each site, every step under its
+// error routine), beside the same updates and saves in a plain loop.
+constexpr int kRunSites = 300;
+
+// The 300 sites updated and saved once, so neither side pays the first save.
+Season& RunSeason() {
+    static Season& season = [] () -> Season& {
+        Season& s = ManySites();
+        for (int i = 0; i < kRunSites; ++i) {
+            terva::CVCRData& store = *s.stores[static_cast<std::size_t>(i)];
+            if (!Pass(store, true) || !store.SaveReadings()) std::abort();
+        }
+        return s;
+    }();
+    return season;
+}
+
+class RunSites final : public terva::IUpdateRunSeasons {
+public:
+    explicit RunSites(Season& season) : season_(season) {}
+    void BigLoopProgress(terva::CProgress*) override {}
+    bool BigLoopCreate(int, int, long) override {
+        at_ = 0;
+        return true;
+    }
+    std::string BigLoopMessage() override { return "Sites: All"; }
+    bool RefreshReadings() override { return true; }
+    bool Update(bool wholeSeason) override { return Pass(Store(), wholeSeason); }
+    bool ExportSchedule(bool, bool) override { return true; }
+    bool SaveReadings() override { return Store().SaveReadings(); }
+    bool BigLoopMoveNext() override { return ++at_ < kRunSites; }
+    void BigLoopEnd() override {}
+    void BLUserCancel() override {}
+
+private:
+    terva::CVCRData& Store() { return *season_.stores[static_cast<std::size_t>(at_)]; }
+    Season& season_;
+    int at_ = 0;
+};
+
+void BM_UpdateRun300Sites(benchmark::State& state) {
+    RunSites sites(RunSeason());
+    terva::UpdateRun run(sites);
+    terva::UpdateRunChoice choice;
+    choice.wholeSeason = true;
+    for (auto _ : state) {
+        if (!run.Run(choice, nullptr).completed) state.SkipWithError("run failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kRunSites);
+}
+BENCHMARK(BM_UpdateRun300Sites)->Unit(benchmark::kMillisecond);
+
+void BM_FloorUpdateAndSave300Sites(benchmark::State& state) {
+    Season& season = RunSeason();
+    for (auto _ : state) {
+        for (int i = 0; i < kRunSites; ++i) {
+            terva::CVCRData& store = *season.stores[static_cast<std::size_t>(i)];
+            if (!Pass(store, true) || !store.SaveReadings()) state.SkipWithError("pass failed");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRunSites);
+}
+BENCHMARK(BM_FloorUpdateAndSave300Sites)->Unit(benchmark::kMillisecond);
 
 }  // namespace

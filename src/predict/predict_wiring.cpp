@@ -65,6 +65,14 @@ void WirePredictLayer() {
         predict->SetInputs(&SitePredictionInputs());
         return predict->DoPredictions();
     };
+    ReadingsHooks().exportSchedule = [](CVCRData& store, bool detail, bool saveAllocation) {
+        CPredict* predict = PredictOf(&store);
+        if (!predict) return false;
+        predict->SetExportDetail(detail);
+        predict->SetSaveAllocation(saveAllocation);
+        predict->SetExportFormat(0);
+        return predict->Export();
+    };
     PredictedRZ1Source() = [](double date) {
         CVCRData* store = SitePredictionInputs().Store();
         CPredict* predict = Alive(store) ? PredictOf(store) : nullptr;

@@ -49,6 +49,10 @@ struct ReadingsServices {
     std::function<bool(CVCRData& store, bool wholeSeason)> updateReadings;
     // The site totals, predictions and summary of a store's site.
     std::function<void(CVCRData& store)> predictAndUpdateSiteData;
+    // Writes the site's predicted season to the season's schedule tables
+    // (with each scheduled gain when detail; the volume required to the
+    // site when saveAllocation); false when nothing was written.
+    std::function<bool(CVCRData& store, bool detail, bool saveAllocation)> exportSchedule;
     // Empties the program's season-file cache, so files are read again.
     std::function<void()> clearSeasonFiles;
     // The number of styles in the plot-style table.

@@ -236,6 +236,7 @@ std::vector<HookGroup> HookTable() {
          {
              HOOK(ReadingsHooks(), updateReadings),
              HOOK(ReadingsHooks(), predictAndUpdateSiteData),
+             HOOK(ReadingsHooks(), exportSchedule),
              HOOK(ReadingsHooks(), clearSeasonFiles),
              HOOK(ReadingsHooks(), plotStyleCount),
              HOOK(ReadingsHooks(), makeGraph),

@@ -27,6 +27,8 @@
 #include "options/ui/frm_system_options_window.h"
 #include "readings/ui/frm_calibrations.h"
 #include "readings/ui/frm_post_gains.h"
+#include "readings/ui/frm_season_files.h"
+#include "readings/ui/frm_update.h"
 #include "runtime/controls/cwindow.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
@@ -134,6 +136,9 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_Average", [this] { ShowAverageColumns(this); }},
         {"frm_Calibrations", [this] { ShowCalibrationsWindow(this); }},
         {"Frm_PostGains", [this] { ShowPostGains(this); }},
+        {"frm_Update", [this] { ShowUpdateOptions(this, MenuWindowArgumentsOf().updateJustOneSite); }},
+        {"Frm_EditDWU", [this] { ShowEditSeasonFiles(this); }},
+        {"Frm_EditDWU:New", [this] { ShowEditSeasonFiles(this); }},
         {"frm_International", [this] { frm_International(this).exec(); }},
         {"frm_SystemOptions", [this] { frm_SystemOptionsWindow(this).exec(); }},
         {"frm_GraphGlobalOptions", [this] { frm_GraphGlobalOptions(this).exec(); }},
@@ -155,6 +160,8 @@ void MDIForm_Terva::RegisterDialogs() {
         ChildWindows().SetOpener(name, open);
         dialogs_.emplace_back(name);
     }
+    // Enter Irrigations' "Update" opens the update options on their gain tab.
+    SetPostGainsUpdateOptions([](QWidget* parent, int tab) { ShowUpdateOptionsModal(parent, tab); });
 }
 
 MDIForm_Terva::~MDIForm_Terva() {
@@ -163,6 +170,7 @@ MDIForm_Terva::~MDIForm_Terva() {
             windows->mainForm = nullptr;
             windows->active = nullptr;
             for (const std::string& name : dialogs_) windows->SetOpener(name, nullptr);
+            SetPostGainsUpdateOptions(nullptr);
             windows->SetOpener(window_names::kSummary, nullptr);
         }
         RegisterLayoutEditor(nullptr);

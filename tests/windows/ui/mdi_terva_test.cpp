@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,8 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
 #include "windows/main_window_fakes.h"
+#include "readings/ui/frm_update.h"
+#include "readings/ui/frm_post_gains.h"
 #include "windows/ui/mdi_terva.h"
 #include "windows/window_tiling.h"
 
@@ -553,6 +556,72 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
     look.stop();
     EXPECT_TRUE(modal);
     EXPECT_EQ(serials, QStringList({QStringLiteral("[All]"), QStringLiteral("31001")}));
+
+    // Probe > Update... and Probe > Season files...: their windows, modal.
+    for (const auto& [index, title] : {std::pair{3, "Update Options"}, std::pair{13, "Edit Season Files"}}) {
+        QString shown;
+        tries = 0;
+        QObject::disconnect(&look, nullptr, nullptr, nullptr);
+        QObject::connect(&look, &QTimer::timeout, main.get(), [&] {
+            QWidget* up = QApplication::activeModalWidget();
+            auto* dialog = qobject_cast<QDialog*>(up);
+            if (dialog && dialog->isVisible()) {
+                look.stop();
+                shown = dialog->windowTitle();
+                Save(dialog, index == 3 ? "mdi_update.png" : "mdi_season_files.png");
+                dialog->reject();
+            } else if (++tries > 500 && up) {
+                up->close();
+            }
+        });
+        look.start(10);
+        QAction* item = Item("mnu_Probe", index);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        look.stop();
+        EXPECT_TRUE(shown.endsWith(QString::fromLatin1(title))) << shown.toStdString();
+    }
+
+    // Enter Irrigations' "Update" button: the update options on their gain tab.
+    {
+        int tab = -1;
+        tries = 0;
+        QTimer inner;
+        QObject::connect(&inner, &QTimer::timeout, main.get(), [&] {
+            auto* update = qobject_cast<frm_Update*>(QApplication::activeModalWidget());
+            if (update && update->isVisible()) {
+                inner.stop();
+                tab = update->SSTab1->currentIndex();
+                update->reject();
+            } else if (++tries > 500) {
+                inner.stop();
+                if (QWidget* up = QApplication::activeModalWidget()) up->close();
+            }
+        });
+        QObject::disconnect(&look, nullptr, nullptr, nullptr);
+        QObject::connect(&look, &QTimer::timeout, main.get(), [&] {
+            auto* gains = qobject_cast<Frm_PostGains*>(QApplication::activeModalWidget());
+            if (!gains || !gains->isVisible()) return;
+            look.stop();
+            inner.start(10);
+            // Clicked from the loop, not from this slot, so the timers go on in the update window.
+            QTimer::singleShot(0, gains->Cmd_Update, &QPushButton::click);
+            QTimer::singleShot(0, gains, [gains, &inner] {
+                if (!inner.isActive()) gains->reject();
+            });
+        });
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, main.get(), [&] {
+            auto* gains = qobject_cast<Frm_PostGains*>(QApplication::activeModalWidget());
+            if (gains && !inner.isActive() && !look.isActive()) gains->reject();
+        });
+        look.start(10);
+        closer.start(50);
+        ChildWindows().Open("Frm_PostGains");
+        look.stop();
+        closer.stop();
+        EXPECT_EQ(tab, 1);
+    }
     for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
 }
 

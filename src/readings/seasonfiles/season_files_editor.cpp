@@ -1,0 +1,677 @@
+#include "readings/seasonfiles/season_files_editor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/numbers/day_of_year_and_lines.h"
+#include "base/paths/file_paths.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_date_read.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
+#include "base/vb/variant.h"
+#include "draw/device.h"
+#include "formulas/evaluate.h"
+#include "readings/seasonfiles/season_file_io.h"
+#include "readings/seasonfiles/season_files.h"
+#include "runtime/controls/controls.h"
+#include "runtime/files/file_ops.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/questions.h"
+#include "runtime/units/value_formats.h"
+
+namespace terva {
+
+namespace {
+
+constexpr std::string_view kSection = "SeasonFile";
+// More grid lines than any spacing gives; a scale too wide for its step
+// (the step lost in the rounding of huge numbers) stops there.
+constexpr int kMaxGridLines = 100;
+
+std::string Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string Setting(std::string_view key, std::string_view fallback) {
+    return GetLocalSetting(kSection, key, Variant(std::string(fallback))).ToText();
+}
+
+bool Flag(std::string_view key, std::string_view fallback) { return NumberOrZero(Setting(key, fallback)) != 0; }
+
+// A scale box's text: a number, else a date ("1/6" is 1 June this year).
+double ScaleValue(const std::string& text) {
+    if (IsNumericText(text)) return NumberOrZero(text);
+    if (auto date = ReadDateTime(text)) return *date;
+    return 0;
+}
+
+std::optional<double> Number(const std::string& text) {
+    if (!IsNumericText(Trim(text))) return std::nullopt;
+    return Val(Trim(text));
+}
+
+}  // namespace
+
+SeasonFilesEditor::SeasonFilesEditor() : yearStart_(FirstDayOfYear(Today())) {}
+
+// ------------------------------------------------------------------ options
+
+void SeasonFilesEditor::ControlsLoad() {
+    Guarded("FSeasonFile:Controls_Load", [&] {
+        SeasonFileEditorOptions& o = options_;
+        o.file = Setting("File", "COTTON.DWU");
+        o.longDateFormat = Setting("LongDateFormat", "d/m/yyyy");
+        o.shortDateFormat = Setting("ShortDateFormat", "d/m");
+        o.valueFormat = Setting("ValueFormat", "DWU");
+        o.formatDates = Flag("DoDateFormat", "0");
+        o.formatValues = Flag("DoValueFormat", "0");
+        o.todayColour = static_cast<std::int32_t>(NumberOrZero(Setting("TodayColour", "65280")));
+        o.editColour = static_cast<std::int32_t>(NumberOrZero(Setting("EditColour", "255")));
+        o.formulaColour = static_cast<std::int32_t>(NumberOrZero(Setting("FormulaColour", "16711680")));
+        o.showValues0 = Flag("ShowValues0", "1");
+        o.showValues1 = Flag("ShowValues1", "1");
+        o.showDates = Flag("ShowDates", "1");
+        o.plotFormula = Flag("PlotFormula", "0");
+        o.formula = Setting("Formula", "COTTON.DWU * 1.2");
+        o.ymax = ScaleValue(Setting("Ymax", "10"));
+        o.ymin = ScaleValue(Setting("Ymin", "0"));
+        o.xmin = ScaleValue(Setting("Xmin", "1/1"));
+        o.xmax = ScaleValue(Setting("Xmax", "1/6"));
+        o.columnWidth[0] = static_cast<int>(NumberOrZero(Setting("ColumnWidth0", "750")));
+        o.columnWidth[1] = static_cast<int>(NumberOrZero(Setting("ColumnWidth1", "1200")));
+        o.columnWidth[2] = static_cast<int>(NumberOrZero(Setting("ColumnWidth2", "720")));
+    });
+}
+
+void SeasonFilesEditor::ControlsSave() {
+    Guarded("FSeasonFile:Controls_Save", [&] {
+        const SeasonFileEditorOptions& o = options_;
+        const auto save = [](std::string_view key, const std::string& value) {
+            SaveLocalSetting(kSection, key, Variant(value));
+        };
+        const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+        const auto date = [](double d) { return Format(Variant::Date(d), "d/m/yyyy"); };
+        save("File", o.file);
+        save("Ymax", NumberText(o.ymax));
+        save("Ymin", NumberText(o.ymin));
+        save("Xmax", date(o.xmax));
+        save("Xmin", date(o.xmin));
+        save("LongDateFormat", o.longDateFormat);
+        save("ShortDateFormat", o.shortDateFormat);
+        save("ValueFormat", o.valueFormat);
+        save("DoValueFormat", flag(o.formatValues));
+        save("DoDateFormat", flag(o.formatDates));
+        save("TodayColour", std::to_string(o.todayColour));
+        save("EditColour", std::to_string(o.editColour));
+        save("FormulaColour", std::to_string(o.formulaColour));
+        save("ShowValues0", flag(o.showValues0));
+        save("ShowValues1", flag(o.showValues1));
+        save("ShowDates", flag(o.showDates));
+        save("PlotFormula", flag(o.plotFormula));
+        save("Formula", o.formula);
+        for (int i = 0; i < 3; ++i)
+            save("ColumnWidth" + std::to_string(i), std::to_string(o.columnWidth[static_cast<std::size_t>(i)]));
+    });
+}
+
+// ------------------------------------------------------------------ the file
+
+void SeasonFilesEditor::SetStartText(std::string_view text) {
+    startText_ = text;
+    changed_ = true;
+}
+
+bool SeasonFilesEditor::LoadDWUFile(bool quietWhenMissing) {
+    rows_.clear();
+    dropsContent_ = false;
+    const std::string path = SharedFullPath(options_.file);
+    seasonfile_io::TextFile file;
+    std::string why;
+    const auto read = seasonfile_io::ReadTextFile(path, file, why);
+    std::string problem;
+    if (read != seasonfile_io::ReadStatus::Ok)
+        problem = why.empty() ? "Cannot read the season file " + path : why;
+    else if (file.text.find('\0') != std::string::npos)
+        problem = "Not a season file (it holds binary data): " + path;
+    else if (file.text.empty())
+        problem = "The season file is empty: " + path;
+    loadFailed_ = !problem.empty();
+    if (!problem.empty()) {
+        if (quietWhenMissing && read == seasonfile_io::ReadStatus::Missing) {
+            // The file a first start remembers is not there yet: a new one.
+            rowsFile_ = options_.file;
+            startText_ = "0";
+            Status("New file: " + path);
+            changed_ = false;
+            RowsChanged();
+            return false;
+        }
+        MyMsgBox(problem);
+        changed_ = false;
+        RowsChanged();
+        return false;
+    }
+    const auto lines = seasonfile_io::SplitLines(file.text);
+    startText_ = lines.empty() ? std::string() : std::string(lines.front());
+    if (!startText_.empty() && startText_.back() == '\r') startText_.pop_back();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // A last line break ends the file rather than starting a row.
+        if (i + 1 == lines.size() && line.empty()) break;
+        SeasonFileEditorRow row;
+        const auto comma = line.find(',');
+        if (comma != std::string_view::npos) {
+            row.dateText = Trim(line.substr(0, comma));
+            const std::string_view rest = line.substr(comma + 1);
+            const auto next = rest.find(',');
+            row.valueText = Trim(rest.substr(0, next));
+            if (next != std::string_view::npos && !Trim(rest.substr(next + 1)).empty()) dropsContent_ = true;
+        } else if (!Trim(line).empty()) {
+            dropsContent_ = true;
+        }
+        rows_.push_back(std::move(row));
+    }
+    rowsFile_ = options_.file;
+    changed_ = false;
+    return true;
+}
+
+bool SeasonFilesEditor::SaveDWUFile(bool saveAs) {
+    bool saved = false;
+    Guarded("FSeasonFile:SaveDWUFile: " + SharedFullPath(options_.file), [&] {
+        ConvertToBaseUnits();
+        const std::string path = SharedFullPath(options_.file);
+        if (saveAs && FileExistsAPI(path) && !AskOverwriteFile(path)) return;
+        // Only on the file the rows came from: a Save As writes a new file.
+        if (!saveAs && dropsContent_ &&
+            !AskYesNo("This editor keeps the date and the first value of each line only: further columns and "
+                      "comment lines of " + path + " will be lost.\r\nSave anyway"))
+            return;
+        std::string text = startText_ + "\r\n";
+        for (const SeasonFileEditorRow& row : rows_) {
+            // An empty row says nothing; as ", " it would read as a row
+            // without a date.
+            if (Trim(row.dateText).empty() && Trim(row.valueText).empty()) continue;
+            text += row.dateText + ", " + row.valueText + "\r\n";
+        }
+        std::string why;
+        // The file's own encoding is not known for a new file: the text is
+        // kept single-byte where it can be, as the older files are.
+        if (!seasonfile_io::ReplaceFile(path, seasonfile_io::EncodeText(text, false), why)) {
+            MyMsgBox("Cannot save " + path + ": " + why);
+            return;
+        }
+        rowsFile_ = options_.file;
+        changed_ = false;
+        dropsContent_ = false;
+        loadFailed_ = false;
+        saved = true;
+        Status("Saved " + path);
+    });
+    // Whatever happened, formulas read the season files again.
+    DWUs().Clear();
+    return saved;
+}
+
+bool SeasonFilesEditor::LoadAndShow(bool quietWhenMissing) {
+    if (!LoadDWUFile(quietWhenMissing)) return false;
+    CalculateMaxMins();
+    RowsChanged();
+    Redraw();
+    return true;
+}
+
+void SeasonFilesEditor::Activate() {
+    // Unsaved rows are the user's work: they stay until saved or dropped. A
+    // file that could not be read is not tried again at every activation:
+    // its message would bring the window back and ask again.
+    if (changed_ || loadFailed_) return;
+    LoadAndShow();
+}
+
+bool SeasonFilesEditor::QuerySave() {
+    if (!changed_) return true;
+    // The question and the save name the file the rows came from, never a
+    // file just picked in the list.
+    const std::string chosen = options_.file;
+    if (!rowsFile_.empty()) options_.file = rowsFile_;
+    const int answer = AskYesNoCancel(SharedFullPath(options_.file));
+    bool goOn = answer == vbNo;
+    if (answer == vbYes) goOn = SaveDWUFile();
+    options_.file = chosen;
+    return goOn;
+}
+
+void SeasonFilesEditor::ChooseFile(std::string_view name) {
+    if (name == rowsFile_ && !changed_) return;
+    if (!QuerySave()) return;
+    options_.file = name;
+    changed_ = false;
+    LoadAndShow();
+}
+
+bool SeasonFilesEditor::SaveAs() {
+    std::string name = options_.file;
+    if (!browse || !browse(name)) return false;
+    const std::string previous = options_.file;
+    options_.file = name;
+    if (!SaveDWUFile(true)) {
+        options_.file = previous;
+        return false;
+    }
+    return true;
+}
+
+void SeasonFilesEditor::DoCommand(int index) {
+    Guarded("FSeasonFile:DoCommand", [&] {
+        switch (index) {
+            case 0:
+                if (unload) unload();
+                break;
+            case 1: SaveDWUFile(); break;
+            case 2:
+                if (help) help("SeasonFile");
+                break;
+            case 3: {
+                if (!QuerySave()) break;
+                std::string name = options_.file;
+                if (!browse || !browse(name)) break;
+                options_.file = name;
+                changed_ = false;
+                LoadAndShow();
+                break;
+            }
+            case 4: Redraw(); break;
+            case 5: RowsChanged(); break;
+            case 6: SaveAs(); break;
+            case 7:
+                if (valuesList) {
+                    VQ().SetScope(145, "frm_EditDWI.DoComamnd():show values");
+                    VQ().SetCurrentDate(Now());
+                    DWUs().ShowSeasonFileValues(options_.file, *valuesList);
+                }
+                break;
+            case 8: {
+                std::string text;
+                if (valuesList)
+                    for (int i = 0; i < valuesList->ListCount(); ++i) text += valuesList->List(i) + "\r\n";
+                if (toClipboard) toClipboard(text);
+                break;
+            }
+            default: break;
+        }
+    });
+}
+
+bool SeasonFilesEditor::QueryUnload() {
+    ControlsSave();
+    return QuerySave();
+}
+
+// ------------------------------------------------------------------ dates
+
+double SeasonFilesEditor::GetDate(std::string_view dateText) {
+    const std::string text = Trim(dateText);
+    try {
+        double date = 0;
+        if (IsNumericText(text))
+            date = Val(text) + startDate_ + yearStart_;
+        else if (auto read = ReadDateTime(text))
+            date = *read;
+        else
+            date = VQ().Evaluate(text, false);
+        // Outside the calendar (years 100 to 9999) a date can be neither shown
+        // nor moved by years.
+        if (!(date >= -657434 && date <= 2958465)) Raise(vberr::Overflow);
+        return date;
+    } catch (...) {
+        // Traced only: the plot asks for every row at every redraw.
+        ErrorReport("FSeasonFile:GetDate", false, true);
+        return 0;
+    }
+}
+
+void SeasonFilesEditor::ConvertToBaseUnits() {
+    try {
+        std::optional<double> date;
+        if (options_.formatDates) date = ReadDateTime(Trim(startText_));
+        startDate_ = date ? *date : Val(Trim(startText_));
+    } catch (...) {
+        // A start number too large to hold counts from 0; said in the trace.
+        ErrorReport("FSeasonFile:ConvertToBaseUnits", false, true);
+        startDate_ = 0;
+    }
+}
+
+// ------------------------------------------------------------------ grid
+
+SeasonFileEditorRow* SeasonFilesEditor::RowAt(std::int32_t row) {
+    if (row < 0 || row >= RowCount()) return nullptr;
+    return &rows_[static_cast<std::size_t>(row)];
+}
+
+bool SeasonFilesEditor::MakeNewRow() {
+    rows_.emplace_back();
+    changed_ = true;
+    return true;
+}
+
+Variant SeasonFilesEditor::GetUserData(std::int32_t row, std::int16_t column) {
+    const SeasonFileEditorRow* r = RowAt(row);
+    if (r == nullptr) return Variant("");
+    // A cell that cannot be shown is blank: the grid asks while it paints.
+    try {
+        return CellText(r, column);
+    } catch (...) {
+        return Variant("");
+    }
+}
+
+Variant SeasonFilesEditor::CellText(const SeasonFileEditorRow* row, std::int16_t column) {
+    const SeasonFileEditorRow* r = row;
+    switch (column) {
+        case ColumnDate: return Variant(r->dateText);
+        case ColumnFormatted:
+            return Variant(Format(Variant::Date(GetDate(r->dateText)), options_.shortDateFormat));
+        case ColumnValue:
+            if (options_.formatValues && Number(r->valueText))
+                return Variant(FormatTimeOrValue(Variant(*Number(r->valueText)), Variant(options_.valueFormat), true));
+            return Variant(r->valueText);
+        default: return Variant("");
+    }
+}
+
+void SeasonFilesEditor::StoreUserData(std::int32_t row, std::int16_t column, const Variant& value) {
+    changed_ = true;
+    SeasonFileEditorRow* r = RowAt(row);
+    if (r == nullptr) return;
+    try {
+        if (column == ColumnDate) {
+            r->dateText = value.IsNull() ? std::string() : value.ToText();
+        } else if (column == ColumnValue) {
+            const std::string text = value.IsNull() ? std::string() : value.ToText();
+            if (options_.formatValues) {
+                // A number in the user's unit; anything else leaves the cell.
+                if (!IsNumericText(Trim(text))) return;
+                r->valueText = SingleText(UserValueToStandard(Variant(Trim(text)), options_.valueFormat));
+            } else {
+                r->valueText = text;
+            }
+        }
+    } catch (...) {
+        // A value that does not convert leaves the cell as it was.
+    }
+}
+
+bool SeasonFilesEditor::DeleteRow(std::int32_t row) {
+    if (RowAt(row) == nullptr) return false;
+    rows_.erase(rows_.begin() + row);
+    changed_ = true;
+    return true;
+}
+
+// ------------------------------------------------------------------ the curve
+
+void SeasonFilesEditor::TickInterval(double a, double b, double& step) {
+    const double r = std::fabs(a - b);
+    if (r == 0) return;
+    const double p = std::pow(10.0, std::floor(std::log10(r) + 0.3) - 1);
+    step = p;
+    if (r / p > 12) {
+        step = 2 * p;
+        if (r / (2 * p) > 12) step = 5 * p;
+    }
+}
+
+void SeasonFilesEditor::CalculateMaxMins() {
+    Guarded("FSeasonFile:CalculateMaxMins", [&] {
+        double max = -1e37;
+        double min = 1e37;
+        bool any = false;
+        for (const SeasonFileEditorRow& row : rows_) {
+            const auto v = Number(row.valueText);
+            if (!v) continue;
+            any = true;
+            max = std::max(max, *v);
+            min = std::min(min, *v);
+        }
+        if (!any) {
+            // Nothing to scale by: the scale a new file starts with.
+            options_.ymin = 0;
+            options_.ymax = 10;
+        } else {
+            if (min > 0)
+                min = 0;
+            else
+                min -= (max - min) * 0.1;
+            max += (max - min) * 0.1;
+            options_.ymax = max;
+            options_.ymin = min;
+        }
+        if (scaleChanged) scaleChanged();
+    });
+}
+
+void SeasonFilesEditor::UpdateAllDates() {
+    Guarded("FSeasonFile:UpdateAllDates", [&] {
+        double x0 = options_.xmin;
+        if (x0 < 3000) {
+            x0 = Today();
+            options_.xmin = x0;
+            options_.xmax = x0 + 365;
+            if (scaleChanged) scaleChanged();
+        }
+        double previous = 0;
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            double d = GetDate(rows_[i].dateText);
+            while (d >= x0) d = DateAdd("yyyy", -1, d);
+            const double floor = i == 0 ? x0 : previous;
+            while (d <= floor) d = DateAdd("yyyy", 1, d);
+            rows_[i].placedDate = d;
+            previous = d;
+        }
+    });
+}
+
+std::string SeasonFilesEditor::FormatPlotDate(double date) const {
+    if (options_.formatDates) return Format(Variant::Date(date), options_.shortDateFormat);
+    return StrText(date);
+}
+
+std::string SeasonFilesEditor::FormatPlotValue(double value, bool units) const {
+    if (options_.formatValues) return FormatTimeOrValue(Variant(value), Variant(options_.valueFormat), units);
+    return StrText(value);
+}
+
+void SeasonFilesEditor::PlaceText(draw::Device& dev, std::string_view text, double x, double y, int mode) {
+    try {
+        double gapX = 0;
+        double gapY = 0;
+        if (mode < 0) {
+            gapX = dev.TextWidth("X");
+            gapY = std::fabs(dev.TextHeight("X"));
+            mode = -mode;
+        }
+        const double w = dev.TextWidth(text);
+        const double h = std::fabs(dev.TextHeight(text));
+        double left = x - w / 2;
+        if (mode >= 5 && mode <= 7) left = x - w - gapX;
+        if (mode >= 1 && mode <= 3) left = x + gapX;
+        // y grows upwards: the top edge of a text above the point is y + h.
+        double top = y + h / 2;
+        if (mode == 1 || mode == 7 || mode == 8) top = y + gapY + h;
+        if (mode >= 3 && mode <= 5) top = y - gapY;
+        dev.SetCurrentX(static_cast<float>(left));
+        dev.SetCurrentY(static_cast<float>(top));
+        dev.Print(text);
+    } catch (...) {
+    }
+}
+
+// Far outside the picture a point cannot be seen, and its pixels would not
+// fit the device's coordinates.
+bool SeasonFilesEditor::Near(double x, double y) const {
+    const SeasonFileEditorOptions& o = options_;
+    return std::fabs(x - o.xmin) < 100 * std::fabs(o.xmax - o.xmin) && std::fabs(y - o.ymin) < 100 * std::fabs(o.ymax - o.ymin);
+}
+
+void SeasonFilesEditor::PlotFormulas(draw::Device& dev) {
+    if (options_.plotFormula && !Trim(options_.formula).empty()) {
+        Guarded("FSeasonFile:PlotFormulas", [&] {
+            const auto r = static_cast<float>(pointRadius_);
+            VQ().SetScope(145, "frm_EditDWU.PlotFormulas()");
+            const double xmin = options_.xmin;
+            VQ().SetCurrentDate(xmin);
+            double y = VQ().Evaluate(options_.formula, false);
+            dev.SetForeColor(options_.formulaColour);
+            if (Near(xmin, y)) dev.Circle(static_cast<float>(xmin), static_cast<float>(y), r, options_.formulaColour);
+            const double step = xStep_ / 5;
+            double px = xmin;
+            double py = y;
+            for (int i = 0; i <= 5 * kMaxGridLines && step > 0 && xmin + i * step <= options_.xmax; ++i) {
+                const double x = xmin + i * step;
+                VQ().SetCurrentDate(x);
+                y = VQ().Evaluate(options_.formula, false);
+                if (Near(px, py) && Near(x, y))
+                    dev.Line(static_cast<float>(px), static_cast<float>(py), static_cast<float>(x), static_cast<float>(y));
+                if (options_.showValues1) PlaceText(dev, FormatPlotValue(y, false), x, y, 1);
+                px = x;
+                py = y;
+            }
+            PlaceText(dev, options_.formula, options_.xmax, py, 7);
+        });
+    }
+    dev.SetForeColor(0);
+    VQ().SetScope(1, "-");
+}
+
+void SeasonFilesEditor::PlotCurve(draw::Device& dev) {
+    // Drawing is asked for by paint and click events: nothing may escape.
+    try {
+        DrawCurve(dev);
+    } catch (...) {
+        ErrorReport("FSeasonFile:PlotCurve", false, true);
+    }
+}
+
+void SeasonFilesEditor::DrawCurve(draw::Device& dev) {
+    UpdateAllDates();
+    ConvertToBaseUnits();
+    const SeasonFileEditorOptions& o = options_;
+    const double xmin = o.xmin;
+    const double xmax = o.xmax;
+    const double ymin = o.ymin;
+    const double ymax = o.ymax;
+    if (xmax - xmin == 0 || ymax - ymin == 0) return;
+    const auto f = [](double v) { return static_cast<float>(v); };
+    const auto step = [&](auto&& body) {
+        try {
+            body();
+        } catch (...) {
+        }
+    };
+    const float dx = f((xmax - xmin) * 0.1);
+    const float dy = f((ymax - ymin) * 0.1);
+    // A scale the device's single precision cannot tell apart draws nothing.
+    if (!(f(xmax) + dx > f(xmin) - dx) || !(f(ymax) + dy > f(ymin) - dy) || !std::isfinite(f(ymax) + dy) ||
+        !std::isfinite(f(xmax) + dx) || !std::isnormal(dx) || !std::isnormal(dy))
+        return;
+    dev.Clear();
+    dev.SetUserScale(f(xmin) - dx, f(ymax) + dy, f(xmax) + dx, f(ymin) - dy);
+    pointRadius_ = (xmax - xmin) * 0.01;
+    const float r = f(pointRadius_);
+    dev.SetFillColor(0xFFFFFF);
+    dev.SetFillStyle(0);
+    dev.SetDrawStyle(0);
+    dev.SetDrawWidth(1);
+    step([&] { dev.LineBox(f(xmin), f(ymin), f(xmax), f(ymax), dev.ForeColor()); });
+    TickInterval(xmin, xmax, xStep_);
+    for (int i = 0; i <= kMaxGridLines && xStep_ > 0 && xmin + i * xStep_ <= xmax; ++i) {
+        const double x = xmin + i * xStep_;
+        step([&] {
+            dev.Line(f(x), f(ymin), f(x), f(ymax));
+            PlaceText(dev, FormatPlotDate(x), x, ymin, 4);
+        });
+    }
+    TickInterval(ymin, ymax, yStep_);
+    for (int i = 0; i <= kMaxGridLines && yStep_ > 0 && ymin + i * yStep_ <= ymax; ++i) {
+        const double y = ymin + i * yStep_;
+        step([&] {
+            dev.Line(f(xmin), f(y), f(xmax), f(y));
+            PlaceText(dev, FormatPlotValue(y, false), xmin, y, -6);
+        });
+    }
+    double now = 0;
+    step([&] {
+        // A file not saved yet has no value: the formula language would say so.
+        if (!FileExistsAPI(SharedFullPath(o.file))) return;
+        VQ().SetScope(145, "frm_EditDWU.PlotCurve()");
+        VQ().SetCurrentDate(Now());
+        now = VQ().Evaluate(o.file, false);
+    });
+    const double labelX = (xmin + xmax) / 2;
+    const double labelY = ymax + dy / 2.0;
+    step([&] {
+        PlaceText(dev, FormatPlotValue(now, true) + " at: " + Format(Variant::Date(Now()), "c"), labelX, labelY, 8);
+    });
+    const double today = Today();
+    step([&] {
+        dev.SetDrawWidth(2);
+        dev.SetForeColor(o.todayColour);
+        dev.Line(f(today), f(ymin), f(today), f(ymax));
+        dev.SetDrawWidth(1);
+        if (Near(today, now)) dev.Line(f(labelX), f(labelY), f(today), f(now));
+    });
+    dev.SetForeColor(o.editColour);
+    dev.SetDrawWidth(1);
+    // A point far outside the picture is left out like a formula.
+    const auto value = [&](std::size_t i) -> std::optional<double> {
+        const auto v = Number(rows_[i].valueText);
+        if (!v || !Near(rows_[i].placedDate, *v)) return std::nullopt;
+        return v;
+    };
+    const auto point = [&](std::size_t i, bool last) {
+        const auto v = value(i);
+        if (!v) return;
+        const double x = rows_[i].placedDate;
+        dev.SetFillColor(0xFFFFFF);
+        dev.SetFillStyle(0);
+        step([&] { dev.Circle(f(x), f(*v), r, o.editColour); });
+        const bool both = o.showDates && o.showValues0;
+        step([&] {
+            if (both || (last && o.showDates)) PlaceText(dev, FormatPlotDate(x), x, *v, 3);
+            if (both || (last && o.showValues0)) PlaceText(dev, FormatPlotValue(*v, false), x, *v, 7);
+            if (!last && o.showValues0 && !o.showDates) PlaceText(dev, FormatPlotValue(*v, false), x, *v, 8);
+            if (!last && o.showDates && !o.showValues0) PlaceText(dev, FormatPlotDate(x), x, *v, 4);
+        });
+        dev.SetForeColor(o.editColour);
+    };
+    for (std::size_t i = 0; i + 1 < rows_.size(); ++i) {
+        const auto a = value(i);
+        const auto b = value(i + 1);
+        if (a && b) dev.Line(f(rows_[i].placedDate), f(*a), f(rows_[i + 1].placedDate), f(*b));
+        point(i, false);
+    }
+    if (!rows_.empty()) {
+        const auto last = value(rows_.size() - 1);
+        const auto first = value(0);
+        // The year closes: the last row joins the first one a year on.
+        if (last && first)
+            dev.Line(f(rows_.back().placedDate), f(*last), f(rows_.front().placedDate + 365), f(*first));
+        point(rows_.size() - 1, true);
+    }
+    PlotFormulas(dev);
+    dev.Refresh();
+}
+
+}  // namespace terva

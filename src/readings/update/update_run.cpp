@@ -1,0 +1,109 @@
+#include "readings/update/update_run.h"
+
+#include <string>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/text/text_helpers.h"
+#include "readings/readings_services.h"
+#include "readings/site_readings_store.h"
+#include "readings/update_settings.h"
+#include "readings/vcr_data.h"
+#include "runtime/system/questions.h"
+#include "seasons/seasons.h"
+
+namespace terva {
+
+namespace {
+
+class ProgramSeasons final : public IUpdateRunSeasons {
+public:
+    void BigLoopProgress(CProgress* progress) override { Seasons().BigLoopProgress(progress); }
+    bool BigLoopCreate(int whichSeason, int whichSite, long id) override {
+        return Seasons().BigLoopCreate(static_cast<std::int16_t>(whichSeason), static_cast<std::int16_t>(whichSite),
+                                       id, false);
+    }
+    std::string BigLoopMessage() override { return Seasons().BigLoopMessage(); }
+    bool RefreshReadings() override { return Seasons().RefreshReadings(); }
+    bool Update(bool wholeSeason) override { return Seasons().Sites().Readings().Update(wholeSeason); }
+    bool ExportSchedule(bool detail, bool saveAllocation) override {
+        CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+        const auto& exporter = ReadingsHooks().exportSchedule;
+        // Without the prediction layer there is no schedule to write.
+        if (store == nullptr || !exporter) return false;
+        return exporter(*store, detail, saveAllocation);
+    }
+    bool SaveReadings() override { return Seasons().Sites().Readings().SaveReadings(); }
+    bool BigLoopMoveNext() override { return Seasons().BigLoopMoveNext(); }
+    void BigLoopEnd() override { Seasons().BigLoopEnd(); }
+    void BLUserCancel() override { Seasons().BLUserCancel(); }
+};
+
+void Trace(int lineType, std::string_view text) { ProcedureTraceL(14, "FUpdate", lineType, text); }
+
+}  // namespace
+
+IUpdateRunSeasons& ProgramUpdateRunSeasons() {
+    static ProgramSeasons seasons;
+    return seasons;
+}
+
+std::string UpdateQuestion(const UpdateRunChoice& choice, const std::string& selection) {
+    std::string kinds;
+    if (choice.reCalculate[0]) kinds = "rainfalls";
+    if (choice.reCalculate[1]) kinds = AddToDelimitedList(kinds, "irrigations", true, ",");
+    if (kinds.empty()) return {};
+    std::string text = "Update and re-calculate all effective " + kinds;
+    if (choice.wholeSeason) text += "\r\nReadings: All";
+    return text + "\r\n" + selection;
+}
+
+bool UpdateRun::ConfirmUpdate(const UpdateRunChoice& choice) {
+    recalculate_ = false;
+    const std::string question = UpdateQuestion(choice, seasons_.BigLoopMessage());
+    if (question.empty()) return true;
+    if (!AskYesNo(question)) return false;
+    recalculate_ = true;
+    HandOverFlags(choice);
+    return true;
+}
+
+// The engine clears both flags after the first site that uses them; they are
+// handed over again before every site so the whole selection is recalculated.
+void UpdateRun::HandOverFlags(const UpdateRunChoice& choice) {
+    if (!recalculate_) return;
+    UpdateSettings().SetReCalculateEffective(0, choice.reCalculate[0] ? 1 : 0);
+    UpdateSettings().SetReCalculateEffective(1, choice.reCalculate[1] ? 1 : 0);
+}
+
+UpdateRunResult UpdateRun::Run(const UpdateRunChoice& choice, CProgress* progress) {
+    UpdateRunResult result;
+    seasons_.BigLoopProgress(progress);
+    if (!Guarded("FUpdate:Commmand", false, [&] { return seasons_.BigLoopCreate(choice.whichSeason, choice.whichSite, choice.id); }))
+        return result;
+    bool agreed = false;
+    if (!Guarded("FUpdate:Commmand", [&] { agreed = ConfirmUpdate(choice); }) || !agreed) {
+        // The list was built: the register goes back where it was.
+        Guarded("FUpdate:Commmand", [&] { seasons_.BigLoopEnd(); });
+        return result;
+    }
+    result.started = true;
+    result.completed = Guarded("FUpdate:Commmand", [&] {
+        do {
+            ++result.sites;
+            if (!seasons_.RefreshReadings()) continue;
+            HandOverFlags(choice);
+            const bool ok = seasons_.Update(choice.wholeSeason);
+            Trace(TraceDetail1, "Site " + std::to_string(result.sites) + (ok ? " updated" : " not updated"));
+            if (ok) {
+                ++result.updated;
+                if (choice.season) seasons_.ExportSchedule(choice.exportDetail, choice.saveAllocation);
+            }
+            seasons_.SaveReadings();
+        } while (seasons_.BigLoopMoveNext());
+    });
+    Guarded("FUpdate:Commmand", [&] { seasons_.BigLoopEnd(); });
+    return result;
+}
+
+}  // namespace terva

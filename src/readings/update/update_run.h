@@ -1,0 +1,86 @@
+#pragma once
+// The update over chosen seasons and sites: the season register walks the
+// list of season and site pairs; for each, the site's readings are loaded,
+// updated and saved, and a season run also writes the site's predicted
+// schedule. The question before a run that recalculates effective gains
+// lives here too.
+#include <array>
+#include <functional>
+#include <string>
+
+namespace terva {
+
+class CProgress;
+
+// What a run asks of the season register and the current site's readings;
+// the program's one works on Seasons().
+class IUpdateRunSeasons {
+public:
+    virtual ~IUpdateRunSeasons() = default;
+    virtual void BigLoopProgress(CProgress* progress) = 0;
+    // Builds the list and makes its first entry current; false when empty.
+    virtual bool BigLoopCreate(int whichSeason, int whichSite, long id) = 0;
+    virtual std::string BigLoopMessage() = 0;
+    // Loads the current entry's readings; false skips the entry.
+    virtual bool RefreshReadings() = 0;
+    virtual bool Update(bool wholeSeason) = 0;
+    // The site's predicted season into the season's schedule tables.
+    virtual bool ExportSchedule(bool detail, bool saveAllocation) = 0;
+    virtual bool SaveReadings() = 0;
+    virtual bool BigLoopMoveNext() = 0;
+    // Back to the season and site current before the run.
+    virtual void BigLoopEnd() = 0;
+    virtual void BLUserCancel() = 0;
+};
+
+IUpdateRunSeasons& ProgramUpdateRunSeasons();
+
+struct UpdateRunChoice {
+    int whichSeason = 2;
+    int whichSite = 2;
+    long id = 0;
+    // "Whole season": every column, not only from the first changed one.
+    bool wholeSeason = false;
+    // "Re-calculate in Update": 0 rain, 1 irrigation.
+    std::array<bool, 2> reCalculate{};
+    // A "&Season" run: schedules are exported too.
+    bool season = false;
+    // WholeSeasonScheduling(1): the detail rows of each schedule.
+    bool exportDetail = false;
+    // "Save the calculated total volume required to SITES.ALLOCATIONVOL".
+    bool saveAllocation = false;
+};
+
+// The run's tallies, for the window and its tests.
+struct UpdateRunResult {
+    bool started = false;     // the list was built and the user agreed
+    bool completed = false;   // every step ran (no failure)
+    int sites = 0;            // entries reached
+    int updated = 0;          // updates that succeeded
+};
+
+// "Update and re-calculate all effective rainfalls,irrigations" and so on;
+// empty when no kind is ticked.
+std::string UpdateQuestion(const UpdateRunChoice& choice, const std::string& selection);
+
+class UpdateRun {
+public:
+    explicit UpdateRun(IUpdateRunSeasons& seasons = ProgramUpdateRunSeasons()) : seasons_(seasons) {}
+
+    // True to go on: at once when nothing is to be recalculated; else the
+    // user's answer, and on Yes the re-calculate flags are handed over.
+    bool ConfirmUpdate(const UpdateRunChoice& choice);
+    // The whole run; a failed step is reported and ends it, back on the
+    // season and site of before.
+    UpdateRunResult Run(const UpdateRunChoice& choice, CProgress* progress);
+    // Asks the running list to stop at its next step.
+    void Cancel() { seasons_.BLUserCancel(); }
+
+private:
+    void HandOverFlags(const UpdateRunChoice& choice);
+
+    IUpdateRunSeasons& seasons_;
+    bool recalculate_ = false;
+};
+
+}  // namespace terva

@@ -1,0 +1,272 @@
+// The season files editor without its window: the reduced file form read and
+// written, unsaved rows, the grid's cells, and the yearly curve's scale,
+// grid spacing and placing of the rows.
+#include "readings/seasonfiles/season_files_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "base/kernel/message_box.h"
+#include "base/paths/file_paths.h"
+#include "base/vb/vb_date.h"
+#include "draw/recording_device.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+class SeasonFilesEditorTest : public test::ProgramTest {
+protected:
+    void SetUp() override { program.SetNow(DateSerial(2023, 6, 15) + 0.5); }
+
+    static std::string Write(const std::string& name, const std::string& content) {
+        const std::string path = SharedFullPath(name);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+        return path;
+    }
+    static std::string Read(const std::string& name) { return test::ReadFile(SharedFullPath(name)); }
+    bool Open(const std::string& name) {
+        editor.Options().file = name;
+        return editor.LoadAndShow();
+    }
+
+    SeasonFilesEditor editor;
+};
+
+TEST_F(SeasonFilesEditorTest, LoadsTheStartAndTwoRowsAndWritesThemBack) {
+    Write("A.DWU", "20\r\n1/2, 3.5\r\n45, 4.0, x\r\n");
+    ASSERT_TRUE(Open("A.DWU"));
+    EXPECT_EQ(editor.StartText(), "20");
+    ASSERT_EQ(editor.RowCount(), 2);
+    EXPECT_EQ(editor.Rows()[0].dateText, "1/2");
+    EXPECT_EQ(editor.Rows()[1].valueText, "4.0");
+    // The third column goes: the user is told before it is lost.
+    program.Messages().answers = {vbYes};
+    ASSERT_TRUE(editor.SaveDWUFile());
+    EXPECT_EQ(Read("A.DWU"), "20\r\n1/2, 3.5\r\n45, 4.0\r\n");
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_NE(program.Messages().shown[0].text.find("further columns"), std::string::npos);
+}
+
+TEST_F(SeasonFilesEditorTest, KeepingTheFileWhenTheLossIsRefused) {
+    Write("A.DWU", "0\r\n' grower's notes\r\n10, 2\r\n");
+    ASSERT_TRUE(Open("A.DWU"));
+    program.Messages().answers = {vbNo};
+    EXPECT_FALSE(editor.SaveDWUFile());
+    EXPECT_EQ(Read("A.DWU"), "0\r\n' grower's notes\r\n10, 2\r\n");
+}
+
+TEST_F(SeasonFilesEditorTest, ABlankLineIsNotWrittenAsARowWithoutADate) {
+    Write("B.DWU", "0\r\n\r\n10, 2 ' wet\r\n");
+    ASSERT_TRUE(Open("B.DWU"));
+    EXPECT_EQ(editor.RowCount(), 2);
+    ASSERT_TRUE(editor.SaveDWUFile());
+    EXPECT_TRUE(program.Messages().shown.empty());
+    // A comment after the value stays with it.
+    EXPECT_EQ(Read("B.DWU"), "0\r\n10, 2 ' wet\r\n");
+}
+
+TEST_F(SeasonFilesEditorTest, AFileThatCannotBeReadGivesOneMessageAndNoRows) {
+    Write("BIN.DWU", std::string("0\r\n1, \0\x01\x02", 9));
+    for (const char* name : {"NOPE.DWU", "BIN.DWU"}) {
+        SCOPED_TRACE(name);
+        program.Messages().shown.clear();
+        EXPECT_FALSE(Open(name));
+        EXPECT_EQ(editor.RowCount(), 0);
+        // Coming back to the window does not ask the same again.
+        editor.Activate();
+        EXPECT_EQ(program.Messages().shown.size(), 1u);
+    }
+}
+
+TEST_F(SeasonFilesEditorTest, UnsavedRowsAreSavedToTheirOwnFileWhenAnotherIsChosen) {
+    Write("OLD.DWU", "0\r\n1, 1\r\n");
+    Write("NEW.DWU", "0\r\n5, 5\r\n");
+    ASSERT_TRUE(Open("OLD.DWU"));
+    editor.StoreUserData(0, ColumnValue, Variant("9"));
+    program.Messages().answers = {vbYes};
+    editor.ChooseFile("NEW.DWU");
+    EXPECT_EQ(Read("OLD.DWU"), "0\r\n1, 9\r\n");
+    EXPECT_EQ(Read("NEW.DWU"), "0\r\n5, 5\r\n");
+    EXPECT_NE(program.Messages().shown.at(0).text.find("OLD.DWU"), std::string::npos);
+    EXPECT_EQ(editor.Rows().at(0).valueText, "5");
+}
+
+TEST_F(SeasonFilesEditorTest, CancelKeepsTheRowsAndTheFile) {
+    Write("OLD.DWU", "0\r\n1, 1\r\n");
+    ASSERT_TRUE(Open("OLD.DWU"));
+    editor.StoreUserData(0, ColumnValue, Variant("9"));
+    program.Messages().answers = {vbCancel};
+    editor.ChooseFile("OTHER.DWU");
+    EXPECT_EQ(editor.RowsFile(), "OLD.DWU");
+    EXPECT_EQ(editor.Rows().at(0).valueText, "9");
+    EXPECT_TRUE(editor.Changed());
+}
+
+TEST_F(SeasonFilesEditorTest, ActivationKeepsUnsavedRows) {
+    Write("A.DWU", "0\r\n1, 1\r\n");
+    ASSERT_TRUE(Open("A.DWU"));
+    editor.StoreUserData(0, ColumnValue, Variant("7"));
+    editor.Activate();
+    EXPECT_EQ(editor.Rows().at(0).valueText, "7");
+    // Saved, the next activation reads the file again.
+    ASSERT_TRUE(editor.SaveDWUFile());
+    Write("A.DWU", "0\r\n1, 3\r\n");
+    editor.Activate();
+    EXPECT_EQ(editor.Rows().at(0).valueText, "3");
+}
+
+TEST_F(SeasonFilesEditorTest, SaveAsOverAFileAsksAndCancelWritesNothing) {
+    Write("A.DWU", "0\r\n1, 1\r\n");
+    Write("TAKEN.DWU", "0\r\n2, 2\r\n");
+    ASSERT_TRUE(Open("A.DWU"));
+    editor.browse = [](std::string& name) {
+        name = "TAKEN.DWU";
+        return true;
+    };
+    program.Messages().answers = {vbCancel};
+    editor.DoCommand(6);
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(Read("TAKEN.DWU"), "0\r\n2, 2\r\n");
+    EXPECT_EQ(editor.Options().file, "A.DWU");
+    program.Messages().answers = {vbOK};
+    editor.DoCommand(6);
+    EXPECT_EQ(Read("TAKEN.DWU"), "0\r\n1, 1\r\n");
+}
+
+TEST_F(SeasonFilesEditorTest, CellsShowAndTakeTexts) {
+    Write("A.DWU", "0\r\n0, 1\r\n59, 2\r\n");
+    ASSERT_TRUE(Open("A.DWU"));
+    editor.ConvertToBaseUnits();
+    EXPECT_EQ(editor.GetUserData(0, ColumnFormatted).ToText(), "1/1");
+    EXPECT_EQ(editor.GetUserData(1, ColumnFormatted).ToText(), "1/3");
+    // Typing into the shown date changes nothing.
+    editor.StoreUserData(0, ColumnFormatted, Variant("5/5"));
+    EXPECT_EQ(editor.Rows()[0].dateText, "0");
+    // In the user's units only a number is taken.
+    editor.Options().formatValues = true;
+    editor.StoreUserData(0, ColumnValue, Variant("abc"));
+    EXPECT_EQ(editor.Rows()[0].valueText, "1");
+    editor.StoreUserData(0, ColumnValue, Variant("2.5"));
+    EXPECT_EQ(editor.Rows()[0].valueText, "2.5");
+    editor.Options().formatValues = false;
+    editor.StoreUserData(1, ColumnValue, Variant("COTTON.DWU*2"));
+    EXPECT_EQ(editor.Rows()[1].valueText, "COTTON.DWU*2");
+}
+
+TEST_F(SeasonFilesEditorTest, TheYScaleFromTheValues) {
+    const struct {
+        const char* rows;
+        double ymin, ymax;
+    } cases[] = {
+        {"1, 4\r\n2, 10\r\n", 0, 11},
+        {"1, -5\r\n2, 15\r\n", -7, 17.2},
+        {"1, 2\r\n2, 5\r\n3, 8\r\n", 0, 8.8},
+        {"1, -2\r\n2, 8\r\n", -3, 9.1},
+        // No number among the rows: the scale of a new file, not an upside
+        // down one.
+        {"1, COTTON.DWU\r\n", 0, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        Write("S.DWU", std::string("0\r\n") + c.rows);
+        ASSERT_TRUE(Open("S.DWU"));
+        EXPECT_NEAR(editor.Options().ymin, c.ymin, 1e-9);
+        EXPECT_NEAR(editor.Options().ymax, c.ymax, 1e-9);
+    }
+}
+
+TEST_F(SeasonFilesEditorTest, GridSpacing) {
+    const struct {
+        double range, step;
+    } cases[] = {{30, 5}, {100, 10}, {7, 1}, {365, 50}, {151, 20}, {12, 1}, {13, 2}, {0.5, 0.05}};
+    for (const auto& c : cases) {
+        double step = 0;
+        SeasonFilesEditor::TickInterval(0, c.range, step);
+        EXPECT_NEAR(step, c.step, 1e-12) << c.range;
+    }
+    double kept = 3;
+    SeasonFilesEditor::TickInterval(4, 4, kept);
+    EXPECT_EQ(kept, 3);
+}
+
+TEST_F(SeasonFilesEditorTest, RowsArePlacedInTheYearAfterXmin) {
+    const double jan1 = DateSerial(2023, 1, 1);
+    const struct {
+        const char* rows;
+        double first, second, third;
+    } cases[] = {
+        {"1/1/2023, 1\r\n1/7/2023, 1\r\n1/12/2023, 1\r\n", DateSerial(2024, 1, 1), DateSerial(2024, 7, 1),
+         DateSerial(2024, 12, 1)},
+        {"1/7/2023, 1\r\n1/12/2023, 1\r\n1/1/2023, 1\r\n", DateSerial(2023, 7, 1), DateSerial(2023, 12, 1),
+         DateSerial(2024, 1, 1)},
+    };
+    for (const auto& c : cases) {
+        Write("Y.DWU", std::string("0\r\n") + c.rows);
+        ASSERT_TRUE(Open("Y.DWU"));
+        editor.Options().xmin = jan1;
+        editor.UpdateAllDates();
+        EXPECT_DOUBLE_EQ(editor.Rows()[0].placedDate, c.first);
+        EXPECT_DOUBLE_EQ(editor.Rows()[1].placedDate, c.second);
+        EXPECT_DOUBLE_EQ(editor.Rows()[2].placedDate, c.third);
+    }
+    // Xmin that is no date: the window is today and a year on.
+    editor.Options().xmin = 0;
+    editor.UpdateAllDates();
+    EXPECT_DOUBLE_EQ(editor.Options().xmin, DateSerial(2023, 6, 15));
+    EXPECT_DOUBLE_EQ(editor.Options().xmax, DateSerial(2023, 6, 15) + 365);
+}
+
+TEST_F(SeasonFilesEditorTest, TheCurveClosesToTheFirstRowAYearOn) {
+    Write("C.DWU", "0\r\n1/2/2023, 4\r\n");
+    ASSERT_TRUE(Open("C.DWU"));
+    editor.Options().xmin = DateSerial(2023, 1, 1);
+    editor.Options().xmax = DateSerial(2023, 1, 1) + 365;
+    draw::RecordingSurface picture("Pic_Graph", 438, 300);
+    editor.PlotCurve(picture.Dev());
+    // 438 pixels over 1.2 x 365 days: a level line 365 days long is 365 pixels.
+    const std::regex line(R"(Line (-?\d+),(-?\d+)-(-?\d+),(-?\d+) pen=solid/1/FF0000)");
+    const std::string log = picture.Recorder().Text();
+    bool closing = false;
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) {
+        const int x1 = std::stoi((*it)[1]), y1 = std::stoi((*it)[2]);
+        const int x2 = std::stoi((*it)[3]), y2 = std::stoi((*it)[4]);
+        if (y1 == y2 && std::abs(x2 - x1 - 365) <= 1) closing = true;
+    }
+    EXPECT_TRUE(closing) << log;
+    // The same scale boxes: nothing drawn, nothing cleared.
+    editor.Options().ymax = editor.Options().ymin;
+    picture.Recorder().ClearLog();
+    editor.PlotCurve(picture.Dev());
+    EXPECT_EQ(picture.Recorder().Text().find("Clear"), std::string::npos);
+}
+
+TEST_F(SeasonFilesEditorTest, ADateOutsideTheCalendarCountsAsDayZeroAndTheCurveStillDraws) {
+    Write("F.DWU", "0\r\n1e308, 4\r\n10, 5\r\n");
+    ASSERT_TRUE(Open("F.DWU"));
+    // As a date that does not read: day 0.
+    EXPECT_EQ(editor.GetDate("1e308"), 0);
+    EXPECT_EQ(editor.GetUserData(0, ColumnFormatted).ToText(), "30/12");
+    // A start number past what a number holds counts from 0.
+    editor.SetStartText("11e308");
+    editor.ConvertToBaseUnits();
+    EXPECT_EQ(editor.StartDate(), 0);
+    // Scale boxes too wide for their step stop after a bounded number of lines.
+    editor.Options().xmin = 1e15;
+    editor.Options().xmax = 1e15 + 1;
+    draw::RecordingSurface picture("Pic_Graph", 300, 200);
+    editor.PlotCurve(picture.Dev());
+    editor.Options().xmin = DateSerial(2023, 1, 1);
+    editor.Options().xmax = DateSerial(2023, 12, 31);
+    picture.Recorder().ClearLog();
+    editor.PlotCurve(picture.Dev());
+    EXPECT_NE(picture.Recorder().Text().find("Circle"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,0 +1,123 @@
+// The season files editor offscreen on the demonstration season: a new user
+// writes a first season file, saves it under a new name and sees its curve,
+// and a formula reads it.
+#include "readings/ui/frm_season_files.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "base/paths/file_paths.h"
+#include "options/graph_options.h"
+#include "base/vb/vb_date.h"
+#include "draw/ui/qt_surfaces.h"
+#include "formulas/evaluate.h"
+#include "runtime/ui/qt_unbound_grid.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+class FrmSeasonFilesTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        program.SetNow(DateSerial(2026, 6, 15) + 0.5);
+        ASSERT_TRUE(test::UseDemoSeason(program));
+        std::filesystem::create_directories(std::filesystem::path(SharedFullPath("X.DWU")).parent_path());
+        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+    }
+    // Pixels of a colour in the picture.
+    static int Count(const QImage& image, QColor colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == colour) ++n;
+        return n;
+    }
+};
+
+TEST_F(FrmSeasonFilesTest, ANewUserWritesAFirstSeasonFile) {
+    Frm_EditDWU w;
+    w.resize(900, 560);
+    w.show();
+    QApplication::processEvents();
+    // The remembered file of a first start does not exist yet: a new file,
+    // without a box.
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_TRUE(w.Lbl_status->text().startsWith("New file: "));
+    EXPECT_TRUE(w.windowTitle().endsWith("Edit Season Files"));
+    EXPECT_EQ(w.TDBGrid1->model()->rowCount(), 0);
+
+    // Start day 0, then 2 mm/day on 1 January and 6 on day 180.
+    EXPECT_EQ(w.txt_StartDate->text(), "0");
+    auto* grid = qobject_cast<QtUnboundGrid*>(w.TDBGrid1->model());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->AddNewRow({Variant("0"), Variant(""), Variant("2")}));
+    ASSERT_TRUE(grid->AddNewRow({Variant("180"), Variant(""), Variant("6")}));
+    EXPECT_EQ(w.TDBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(w.Logic().Rows().at(1).valueText, "6");
+
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer chosen;
+    chosen.fileName = SharedFullPath("APPLES.DWU");
+    dialogs.answers.push_back(chosen);
+    w.cmd_Doit[6]->click();
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_EQ(test::ReadFile(SharedFullPath("APPLES.DWU")), "0\r\n0, 2\r\n180, 6\r\n");
+    EXPECT_EQ(w.Cmb_File->currentText(), "APPLES.DWU");
+    EXPECT_FALSE(w.Logic().Changed());
+
+    // Its curve, red, in the picture; a formula reads the saved file. Rows
+    // land in the year after Xmin.
+    w.Logic().Options().xmin = DateSerial(2025, 12, 15);
+    w.Logic().Options().xmax = DateSerial(2026, 12, 15);
+    w.Redraw();
+    QApplication::processEvents();
+    const QImage& picture = w.Pic_Graph->Image();
+    EXPECT_GT(Count(picture, QColor(255, 0, 0)), 100);
+    EXPECT_TRUE(w.grab().toImage().save(QString::fromStdString(test::ArtefactFolder() + "/season-files-apples.png")));
+    VQ().SetScope(145, "test");
+    VQ().SetCurrentDate(Now());
+    const double today = VQ().Evaluate("APPLES.DWU");
+    EXPECT_GE(today, 2);
+    EXPECT_LE(today, 6);
+    EXPECT_NEAR(VQ().Evaluate("APPLES.DWU*1.2"), 1.2 * today, 1e-9);
+}
+
+TEST_F(FrmSeasonFilesTest, CaptionsComeFromTheShippedLanguageFile) {
+    Frm_EditDWU w;
+    for (QWidget* control : w.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
+        if (auto* l = qobject_cast<QLabel*>(control)) text = l->text();
+        EXPECT_FALSE(text.startsWith("NT")) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(w.cmd_Doit[6]->text(), "&Save As...");
+}
+
+TEST_F(FrmSeasonFilesTest, SmallestSizeKeepsEveryControlInside) {
+    Frm_EditDWU w;
+    w.show();
+    w.resize(w.minimumSizeHint());
+    QApplication::processEvents();
+    for (QWidget* control : w.SSTab1->currentWidget()->findChildren<QWidget*>()) {
+        if (!control->isVisible()) continue;
+        const QRect inside(control->mapTo(&w, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(w.rect().contains(inside)) << control->objectName().toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,0 +1,194 @@
+// The Update Options window offscreen on the demonstration season: what a
+// new user sees on each tab, an update and a season run over every site, a
+// dragged reading in the demonstration, and the close box during a run.
+#include "readings/ui/frm_update.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "base/paths/file_paths.h"
+#include "options/graph_options.h"
+#include "base/text/line_parsing.h"
+#include "db/quillon.h"
+#include "draw/ui/qt_surfaces.h"
+#include "platform/db/recordset.h"
+#include "readings/update_settings.h"
+#include "seasons/seasons.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+class FrmUpdateTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        // The folders a first start makes.
+        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+    }
+    // Every site's summary figures.
+    static std::map<long, std::vector<double>> Summaries() {
+        std::map<long, std::vector<double>> figures;
+        RecordsetPtr rs = OpenReadOnlyQuery(Seasons().RDatabaseNameFull(),
+                                            "SELECT SITE, CRNTAMT, PROBEDWU, ESTDWU FROM SITES ORDER BY SITE");
+        for (; rs && !rs->Eof(); rs->MoveNext()) {
+            std::vector<double>& row = figures[static_cast<long>(NumberOrZero(rs->Fields("SITE").Value()))];
+            for (const char* f : {"CRNTAMT", "PROBEDWU", "ESTDWU"}) {
+                const Variant v = rs->Fields(f).Value();
+                row.push_back(v.IsNull() ? -1 : NumberOrZero(v));
+            }
+        }
+        return figures;
+    }
+    static QImage Grab(frm_Update& w, int tab, const char* name) {
+        w.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        QImage image = w.grab().toImage();
+        EXPECT_TRUE(image.save(QString::fromStdString(test::ArtefactFolder() + "/update-" + name + ".png")));
+        return image;
+    }
+    static void Mouse(QWidget* target, QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+};
+
+TEST_F(FrmUpdateTest, ANewUserOnTheDemonstrationSeason) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    const long season = Seasons().RID();
+    const long site = Seasons().Sites().CurrentRID();
+    const auto before = Summaries();
+    ASSERT_EQ(before.size(), 12u);
+    program.Messages().shown.clear();
+
+    frm_Update w;
+    w.resize(980, 640);
+    w.show();
+    EXPECT_TRUE(w.windowTitle().endsWith("Update Options"));
+    EXPECT_EQ(w.Cmd_DoIt[1]->text(), "&Update");
+    EXPECT_TRUE(w.Opt_WhichSeason->button(2)->isChecked());
+    EXPECT_GE(w.TV_Sites->topLevelItemCount(), 1);
+    EXPECT_EQ(w.Txt_EffectiveFormula[0]->text(), "RAIN - 5");
+    EXPECT_EQ(w.Cmb_DWULimitFormula[1]->currentText(), "10.0");
+    const QImage first = Grab(w, 0, "first-look");
+    EXPECT_GT(test::DarkPixels(first, QRect(QPoint(0, 0), first.size())), 500);
+    Grab(w, 2, "options");
+    Grab(w, 3, "season-scheduling");
+
+    // "All" sites of the current season, nothing to recalculate: no question.
+    w.Opt_WhichSite->button(0)->click();
+    w.Cmd_DoIt[1]->click();
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_EQ(w.Logic().LastRun().sites, 12);
+    EXPECT_EQ(w.Logic().RunMode(), 0);
+    EXPECT_TRUE(w.Cmd_DoIt[0]->isEnabled());
+    EXPECT_EQ(Seasons().RID(), season);
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+    const auto after = Summaries();
+    for (const auto& [id, figures] : before)
+        for (std::size_t f = 0; f < figures.size(); ++f)
+            EXPECT_NEAR(after.at(id)[f], figures[f], 0.1) << "site " << id << " figure " << f;
+
+    // A season run writes one schedule summary per site.
+    w.Cmd_DoIt[2]->click();
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_EQ(DCount(Seasons().RDatabaseNameFull(), "*", "SCHEDULE"), 12);
+
+    // The demonstration: the current reading dragged up.
+    w.SSTab1->setCurrentIndex(1);
+    QApplication::processEvents();
+    UpdateDemo& demo = w.Logic().Demo();
+    const QSize size = w.Pic_Demo->size();
+    const auto pixel = [&](double day, double amount) {
+        return QPointF((day - demo.ScaleLeft()) / (demo.ScaleRight() - demo.ScaleLeft()) * size.width(),
+                       (demo.ScaleTop() - amount) / (demo.ScaleTop() - demo.ScaleBottom()) * size.height());
+    };
+    const double day = demo.Day(8);
+    const double start = demo.Amount(8);
+    Mouse(w.Pic_Demo, QEvent::MouseButtonPress, pixel(day, start));
+    Mouse(w.Pic_Demo, QEvent::MouseMove, pixel(day, start));
+    Mouse(w.Pic_Demo, QEvent::MouseMove, pixel(day, start + 12));
+    EXPECT_NEAR(demo.Amount(8), start + 12, 0.5);
+    Mouse(w.Pic_Demo, QEvent::MouseButtonRelease, pixel(day, start + 12));
+    EXPECT_FALSE(demo.Dragging());
+    const QImage dragged = Grab(w, 1, "gain-options-dragged");
+    // The orange handle sits at the dragged reading, in the picture.
+    const QImage& picture = w.Pic_Demo->Image();
+    const QPoint at = pixel(day, demo.Amount(8)).toPoint() + QPoint(0, 3);
+    EXPECT_EQ(picture.pixelColor(at), QColor(255, 128, 0)) << at.x() << "," << at.y();
+    EXPECT_EQ(w.childAt(w.Pic_Demo->mapTo(&w, QPoint(5, 5))), w.Pic_Demo);
+    (void)dragged;
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
+TEST_F(FrmUpdateTest, TheCloseBoxDuringARunAsksItToStop) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    frm_Update w;
+    w.show();
+    w.Opt_WhichSite->button(0)->click();
+    // At the first site, the user closes the window: the run is asked to stop
+    // at its next step, and the question is answered "Yes, stop".
+    int closes = 0;
+    Seasons().WindowHooks().eventPump = [&] {
+        if (closes++ == 0) w.reject();
+    };
+    program.Messages().answers = {vbNo};
+    w.Cmd_DoIt[1]->click();
+    Seasons().WindowHooks().eventPump = nullptr;
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_LT(w.Logic().LastRun().sites, 12);
+    EXPECT_EQ(w.Logic().RunMode(), 0);
+    EXPECT_TRUE(w.Cmd_DoIt[0]->isEnabled());
+}
+
+TEST_F(FrmUpdateTest, OpensOnTheTabItIsAskedFor) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    frm_Update w;
+    w.SetTab(1);
+    w.show();
+    EXPECT_EQ(w.SSTab1->currentIndex(), 1);
+    for (QWidget* control : w.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
+        if (auto* l = qobject_cast<QLabel*>(control)) text = l->text();
+        EXPECT_FALSE(text.startsWith("NT")) << control->objectName().toStdString();
+    }
+}
+
+TEST_F(FrmUpdateTest, SmallestSizeShowsEveryTab) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    frm_Update w;
+    w.show();
+    w.resize(w.minimumSizeHint());
+    for (int tab = 0; tab < 4; ++tab) {
+        w.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        for (QWidget* control : w.SSTab1->currentWidget()->findChildren<QWidget*>()) {
+            if (!control->isVisible()) continue;
+            const QRect inside(control->mapTo(&w, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(w.rect().contains(inside)) << control->objectName().toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace terva
