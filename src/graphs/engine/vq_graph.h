@@ -38,6 +38,13 @@ struct GraphRecord {
     std::array<double, 3> GraphRight{};
     double LegendY = 0, LegendX = 0, LegendY0 = 0, LegendX0 = 0;
     std::int16_t LegendCount = 0;
+    // Letters of the longest entry in the legend's current column: the next
+    // column clears it, not only the last entry. The leftmost place an entry
+    // took: columns that no longer fit on the right go left of it, their
+    // entries ending at LegendX.
+    std::size_t LegendColumnLetters = 0;
+    double LegendLeftmost = 1;
+    bool LegendLeftward = false;
     std::int32_t CurrentSymbolSize = 0;
     std::int32_t CurrentColour = 0;
     std::int16_t CurrentSymbol = 0;

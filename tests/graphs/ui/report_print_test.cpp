@@ -86,7 +86,7 @@ protected:
         // soil-water gauge and the root zone's bucket.
         program.WriteFile("Reports/TERVA.GPT", std::string(kGptHeader) +
                                                    "\r\n1~0~Report~Page\r\n"
-                                                   "1~1~21~%SiteName%~~~0~GGGGGGGGGGGG~0~14~~10~5~~~\r\n"
+                                                   "1~1~21~%NAME%~~~0~GGGGGGGGGGGG~0~14~~10~5~~~\r\n"
                                                    "1~2~31~~~~0~GGGGGGGGGGGG~0~10~~10~20~90~80~\r\n"
                                                    "1~3~9~1~~~0~GGGGGGGGGGGG~0~10~~~~~~\r\n"
                                                    "1~4~10~~~~0~GGGGGGGGGGGG~0~10~~20~25~75~75~\r\n"
