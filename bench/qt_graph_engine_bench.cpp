@@ -5,14 +5,19 @@
 // polylines drawn with QPainter::drawPolyline. Last, one interactive step:
 // the current reading's marks moved on both graphs. The full time graph adds
 // the season's overlays: 6 extra lines of 365 points, 40 gains as bars, a
-// prediction of 120 steps and the critical dates.
+// prediction of 120 steps and the critical dates. Then graph reports over the
+// same site: one report's items run among 3,000, the quick report on a
+// picture, and a preview page with the time graph on a QImage.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,14 +29,21 @@
 #include "draw/styles/plot_style_table.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
+#include "base/paths/program_folders.h"
+#include "base/vb/vb_number.h"
+#include "draw/canvas/canvas.h"
 #include "formulas/evaluate.h"
 #include "graphs/engine/vq_graph.h"
+#include "graphs/reports/graph_preview.h"
+#include "graphs/reports/graph_reports.h"
+#include "graphs/reports/report_site.h"
 #include "layouts/field_lists.h"
 #include "options/graph_options.h"
 #include "predict/predict.h"
 #include "readings/extra/extra_sources.h"
 #include "readings/extra/readings_extra.h"
 #include "readings/vcr_data.h"
+#include "runtime/units/code_tables.h"
 
 namespace {
 
@@ -98,6 +110,8 @@ Season& TheSeason() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static QGuiApplication app(argc, argv);
         const std::string home = terva::bench::StartSeasonsFolder();
+        // The program's trace at its starting levels: errors only.
+        terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         const std::string file = home + "SEASON.MDB";
         terva::Database db;
         if (!terva::CreateDatabaseFile(file, db)) std::abort();
@@ -418,5 +432,186 @@ void BM_FloorInteractiveStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FloorInteractiveStep)->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------------ graph reports
+
+constexpr int kReportItems = 100;
+constexpr int kAllReportItems = 3000;
+constexpr int kIncludes = 3;
+constexpr int kIncludedItems = 10;
+
+// Operation codes as these reports give them: numbers, and the name of a
+// report's heading.
+class NumberOpCodes : public terva::IReportOpCodes {
+public:
+    std::int16_t GetOpCode(std::string_view text, std::string_view) override {
+        if (text == "Report") return 1;
+        const auto n = terva::ParseLocaleNumber(text);
+        return n ? static_cast<std::int16_t>(terva::RoundHalfEven(*n)) : 0;
+    }
+    std::string PublicOpCode(int code) override { return std::to_string(code); }
+};
+
+// The report site of a bench plot.
+class PlotReportSite : public terva::IReportSite {
+public:
+    explicit PlotReportSite(Plot& plot) : plot_(plot) {}
+    terva::CVQGraph* Graph() override { return plot_.graph; }
+    double CurrentDate() override { return 45200; }
+    void CopyCommentToReadings() override {}
+    std::string ScaleText(bool timeGraph) override { return timeGraph ? "Bench~400~0~44999~45366~" : "Bench~0~400~0~170"; }
+    void SetScaleText(bool, std::string_view) override {}
+    void SetIrrigationDisplayUnits(int) override {}
+    void SetDisplayMode(int) override {}
+    void PlotGraph() override { plot_.store.PlotGraph(); }
+    const terva::CReadingsExtra* Extras() override { return nullptr; }
+
+private:
+    Plot& plot_;
+};
+
+// Item n of a report: a text, a line or a box by turns, placed by n.
+std::string ReportItem(int report, int n) {
+    const int kind = n % 3;
+    const std::string x1 = std::to_string(5 + (n * 7) % 80), y1 = std::to_string(5 + (n * 13) % 80);
+    const std::string x2 = std::to_string(10 + (n * 7) % 80), y2 = std::to_string(8 + (n * 13) % 80);
+    const std::string code = kind == 0 ? "21" : kind == 1 ? "30" : "31";
+    const std::string source = kind == 0 ? "Item " + std::to_string(n) : "";
+    return std::to_string(report) + "~" + std::to_string(n) + "~" + code + "~" + source + "~~~0~GGGGGGGGGGGG~0~10~~" +
+           x1 + "~" + y1 + "~" + (kind == 0 ? "" : x2) + "~" + (kind == 0 ? "" : y2) + "~";
+}
+
+// The main report file: "Page" of 100 items, 3 of them includes of a
+// 10-item part, the rest of the 3,000 items in reports of 100.
+void WriteReports() {
+    std::string text = "ReportID~ItemNumber~TYPE~Source~Alias~Format~Align~Options~Orientation~FontSize~Colour~X1~Y1~X2~Y2~Extra\r\n";
+    int items = 0;
+    text += "1~0~Report~Page\r\n";
+    for (int n = 1; n <= kReportItems; ++n, ++items) {
+        if (n % (kReportItems / kIncludes) == 0 && n / (kReportItems / kIncludes) <= kIncludes)
+            text += "1~" + std::to_string(n) + "~28~Part " + std::to_string(n / (kReportItems / kIncludes)) + "~~~0~GGGGGGGGGGGG~0~10~~~~~~\r\n";
+        else
+            text += ReportItem(1, n) + "\r\n";
+    }
+    for (int part = 1; part <= kIncludes; ++part) {
+        text += std::to_string(1 + part) + "~0~Report~Part " + std::to_string(part) + "\r\n";
+        for (int n = 1; n <= kIncludedItems; ++n, ++items) text += ReportItem(1 + part, n) + "\r\n";
+    }
+    // The time graph with a title and a frame: the preview page.
+    text += "5~0~Report~Preview\r\n5~1~21~Bench site~~~0~GGGGGGGGGGGG~0~14~~10~5~~~\r\n"
+            "5~2~31~~~~0~GGGGGGGGGGGG~0~10~~10~20~90~80~\r\n5~3~9~1~~~0~GGGGGGGGGGGG~0~10~~~~~~\r\n"
+            "5~4~10~~~~0~GGGGGGGGGGGG~0~10~~12~22~88~78~\r\n5~5~56~~~~0~GGGGGGGGGGGG~0~10~~~~~~\r\n";
+    items += 5;
+    for (int report = 6; items < kAllReportItems; ++report) {
+        text += std::to_string(report) + "~0~Report~Other " + std::to_string(report) + "\r\n";
+        for (int n = 1; n <= kReportItems && items < kAllReportItems; ++n, ++items)
+            text += ReportItem(report, n) + "\r\n";
+    }
+    std::filesystem::create_directories(terva::ReportsFolder());
+    std::filesystem::create_directories(terva::SharedFolder());
+    std::ofstream(terva::ReportsFolder() + "/TERVA.GPT", std::ios::binary) << text;
+}
+
+// Reports loaded, codes bound and a plot of the full site on the surface as
+// the report run's site.
+struct ReportRun {
+    NumberOpCodes codes;
+    Plot plot;
+    PlotReportSite site{plot};
+
+    ReportRun(terva::draw::Surface& surface, std::int16_t destination) : plot(Site(), surface, 1) {
+        terva::BindReportOpCodes([this] { return &codes; });
+        terva::SetReportSite(&site);
+        terva::CGraphReports& r = terva::GReports();
+        r.ReLoadReports();
+        r.Destination = destination;
+        r.Report = "Page";
+    }
+    ~ReportRun() {
+        terva::SetReportSite(nullptr);
+        terva::BindReportOpCodes({});
+    }
+    // The full site, its reports written once the program has started.
+    static TableSite& Site() {
+        Season& season = TheSeason();
+        static const bool written = [] {
+            WriteReports();
+            terva::LoadAlignCodes();
+            terva::LoadOrientationCodes();
+            return true;
+        }();
+        (void)written;
+        return season.full;
+    }
+};
+
+// The items of "Page" within a run the public call prepared.
+void BM_PrivateProcessReport(benchmark::State& state) {
+    terva::draw::QtImageSurface surface("reportBench", kWidth, kHeight);
+    ReportRun run(surface, 3);
+    terva::CGraphReports& r = terva::GReports();
+    if (!r.PublicProcessReport("Page")) state.SkipWithError("report failed");
+    for (auto _ : state) {
+        if (!r.PrivateProcessReport("Page")) state.SkipWithError("report failed");
+        benchmark::DoNotOptimize(surface.Image().constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * (kReportItems - kIncludes + kIncludes * kIncludedItems));
+}
+BENCHMARK(BM_PrivateProcessReport)->Unit(benchmark::kMillisecond);
+
+// Its floor: the same texts, lines and boxes through the canvas, in percent
+// of the page as the report places them.
+void BM_FloorReportCanvasCalls(benchmark::State& state) {
+    terva::draw::QtImageSurface surface("reportFloor", kWidth, kHeight);
+    ReportRun run(surface, 3);
+    terva::CCanvas& c = run.plot.graph->C();
+    c.SetScaleModePercent();
+    std::vector<int> items;
+    for (int n = 1; n <= kReportItems; ++n)
+        if (!(n % (kReportItems / kIncludes) == 0 && n / (kReportItems / kIncludes) <= kIncludes)) items.push_back(n);
+    for (int part = 0; part < kIncludes; ++part)
+        for (int n = 1; n <= kIncludedItems; ++n) items.push_back(n);
+    for (auto _ : state) {
+        for (int n : items) {
+            const float x1 = static_cast<float>(5 + (n * 7) % 80), y1 = static_cast<float>(5 + (n * 13) % 80);
+            const float x2 = static_cast<float>(10 + (n * 7) % 80), y2 = static_cast<float>(8 + (n * 13) % 80);
+            switch (n % 3) {
+                case 0: c.LabelXY("Item " + std::to_string(n), x1, y1, 0, 10, 0, false); break;
+                case 1: c.LineXyToXy(x1, y1, x2, y2, {}, -1); break;
+                default: c.PlotBox(x1, y1, x2, y2, {}, -1); break;
+            }
+        }
+        benchmark::DoNotOptimize(surface.Image().constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(items.size()));
+}
+BENCHMARK(BM_FloorReportCanvasCalls)->Unit(benchmark::kMillisecond);
+
+// The quick report of "Page" on a picture.
+void BM_ProcessQuickReport(benchmark::State& state) {
+    terva::draw::QtImageSurface surface("quickBench", kWidth, kHeight);
+    terva::draw::QtImageSurface box("quickBox", 400, 300);
+    ReportRun run(surface, 0);
+    for (auto _ : state) {
+        terva::GReports().ProcessQuickReport(box.Dev(), "Page");
+        benchmark::DoNotOptimize(box.Image().constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * kReportItems);
+}
+BENCHMARK(BM_ProcessQuickReport)->Unit(benchmark::kMillisecond);
+
+// The preview's page: the report "Preview" (title, frame, the full time
+// graph) drawn by the preview on a page-sized QImage.
+void BM_PreviewPageOnQImage(benchmark::State& state) {
+    terva::draw::QtImageSurface page("previewBench", 794, 1123);
+    ReportRun run(page, 3);
+    terva::GReports().Report = "Preview";
+    terva::GraphPreviewLogic preview;
+    for (auto _ : state) {
+        if (!preview.RefreshScreen(page, true)) state.SkipWithError("page not drawn");
+        benchmark::DoNotOptimize(page.Image().constBits());
+    }
+}
+BENCHMARK(BM_PreviewPageOnQImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

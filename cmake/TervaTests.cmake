@@ -27,6 +27,11 @@ add_library(terva_test_ui_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/ui/ui_
                                       ${PROJECT_SOURCE_DIR}/tests/support/ui/demo_season.cpp)
 target_link_libraries(terva_test_ui_main PUBLIC terva_qt terva_test_program GTest::gtest)
 
+# The private print server, for any window test that prints to a real queue.
+add_library(terva_test_cups STATIC ${PROJECT_SOURCE_DIR}/tests/support/ui/cups_daemon.cpp)
+target_link_libraries(terva_test_cups PUBLIC terva_test_program GTest::gtest)
+target_link_libraries(terva_test_ui_main PUBLIC terva_test_cups)
+
 # Each test executable wires the layers it links, as the program's top does.
 function(terva_test_wiring target top)
   set(declarations "")

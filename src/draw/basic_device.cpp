@@ -1,6 +1,7 @@
 #include "draw/basic_device.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "base/kernel/errors.h"
@@ -18,9 +19,106 @@ std::string Num(double v) {
     return buf;
 }
 
-std::string Pt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+// A log line's arguments are appended into one string: the recording device
+// logs every call of a whole graph, and the pieces as texts of their own
+// cost more than the drawing.
+void AppendInt(std::string& s, int v) {
+    char buf[16];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    s.append(buf, end);
+}
 
-std::string RectText(const RectI& r) { return Pt(r.left, r.top) + "-" + Pt(r.right, r.bottom); }
+void AppendPt(std::string& s, int x, int y) {
+    AppendInt(s, x);
+    s += ',';
+    AppendInt(s, y);
+}
+
+void AppendRect(std::string& s, const RectI& r) {
+    AppendPt(s, r.left, r.top);
+    s += '-';
+    AppendPt(s, r.right, r.bottom);
+}
+
+void AppendHex(std::string& s, Rgb colour) {
+    // Red, green, blue as two hex digits each.
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (int i = 0; i < 3; ++i) {
+        const int byte = (colour >> (8 * i)) & 0xFF;
+        s += kDigits[byte >> 4];
+        s += kDigits[byte & 0xF];
+    }
+}
+
+void AppendPen(std::string& s, const PenSpec& pen) {
+    static const char* const names[] = {"solid", "dash", "dot", "dashdot", "dashdotdot", "null", "inside"};
+    s += names[std::clamp(pen.style, 0, 6)];
+    s += '/';
+    AppendInt(s, pen.widthPx);
+    s += '/';
+    AppendHex(s, pen.colour);
+    if (pen.geometric) {
+        s += "/geo/";
+        AppendInt(s, pen.endCap);
+        s += '/';
+        AppendInt(s, pen.join);
+    }
+}
+
+void AppendBrush(std::string& s, const BrushSpec& brush) {
+    static const char* const names[] = {"solid", "none", "horizontal", "vertical", "up", "down", "cross", "diagcross"};
+    if (brush.style == 1) {
+        s += "none";
+        return;
+    }
+    s += names[std::clamp(brush.style, 0, 7)];
+    s += '/';
+    AppendHex(s, brush.colour);
+}
+
+void AppendFont(std::string& s, const FontSpec& font) {
+    s += font.face;
+    s += '/';
+    AppendInt(s, font.charHeightPx);
+    s += '/';
+    AppendInt(s, font.weight);
+    if (font.escapementTenths != 0) {
+        s += '/';
+        AppendInt(s, font.escapementTenths);
+    }
+}
+
+// Arguments begun with room for a shape and its pen and brush.
+std::string Args() {
+    std::string s;
+    s.reserve(80);
+    return s;
+}
+
+std::string Pt(int x, int y) {
+    std::string s;
+    AppendPt(s, x, y);
+    return s;
+}
+
+std::string RectText(const RectI& r) {
+    std::string s = Args();
+    AppendRect(s, r);
+    return s;
+}
+
+// A shape's arguments: where, then " pen=" and " brush=" when given.
+std::string ShapeArgs(const RectI& r, const PenSpec& pen, const BrushSpec* brush) {
+    std::string s = Args();
+    AppendRect(s, r);
+    s += " pen=";
+    AppendPen(s, pen);
+    if (brush) {
+        s += " brush=";
+        AppendBrush(s, *brush);
+    }
+    return s;
+}
 
 RectI Normalised(int x1, int y1, int x2, int y2) {
     return RectI{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
@@ -45,35 +143,26 @@ void BasicDevice::CheckColour(Rgb colour) {
 }
 
 std::string BasicDevice::Hex(Rgb colour) {
-    // Red, green, blue as two hex digits each; every logged pen and brush
-    // passes here, so no formatted print.
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text(6, '0');
-    for (int i = 0; i < 3; ++i) {
-        const int byte = (colour >> (8 * i)) & 0xFF;
-        text[static_cast<std::size_t>(2 * i)] = kDigits[byte >> 4];
-        text[static_cast<std::size_t>(2 * i + 1)] = kDigits[byte & 0xF];
-    }
+    std::string text;
+    AppendHex(text, colour);
     return text;
 }
 
 std::string BasicDevice::PenText(const PenSpec& pen) {
-    static const char* const names[] = {"solid", "dash", "dot", "dashdot", "dashdotdot", "null", "inside"};
-    std::string text = std::string(names[std::clamp(pen.style, 0, 6)]) + "/" + std::to_string(pen.widthPx) + "/" +
-                       Hex(pen.colour);
-    if (pen.geometric) text += "/geo/" + std::to_string(pen.endCap) + "/" + std::to_string(pen.join);
+    std::string text;
+    AppendPen(text, pen);
     return text;
 }
 
 std::string BasicDevice::BrushText(const BrushSpec& brush) {
-    static const char* const names[] = {"solid", "none", "horizontal", "vertical", "up", "down", "cross", "diagcross"};
-    if (brush.style == 1) return "none";
-    return std::string(names[std::clamp(brush.style, 0, 7)]) + "/" + Hex(brush.colour);
+    std::string text;
+    AppendBrush(text, brush);
+    return text;
 }
 
 std::string BasicDevice::FontText(const FontSpec& font) {
-    std::string text = font.face + "/" + std::to_string(font.charHeightPx) + "/" + std::to_string(font.weight);
-    if (font.escapementTenths != 0) text += "/" + std::to_string(font.escapementTenths);
+    std::string text;
+    AppendFont(text, font);
     return text;
 }
 
@@ -319,7 +408,15 @@ void BasicDevice::Print(std::string_view text) {
     BeginOutput();
     const PointI at{Px(PxX(currentX_)), Px(PxY(currentY_))};
     const FontSpec font = CurrentFont();
-    if (Logging()) Log("Print", Pt(at.x, at.y) + " \"" + std::string(text) + "\" font=" + FontText(font));
+    if (Logging()) {
+        std::string args = Args();
+        AppendPt(args, at.x, at.y);
+        args += " \"";
+        args += text;
+        args += "\" font=";
+        AppendFont(args, font);
+        Log("Print", std::move(args));
+    }
     DrawTextAt(at, text, font);
     const double height = TextHeight(text);
     currentX_ = scaleLeft_;
@@ -331,7 +428,7 @@ void BasicDevice::Line(float x1, float y1, float x2, float y2) {
     const PointI a{Px(PxX(x1)), Px(PxY(y1))};
     const PointI b{Px(PxX(x2)), Px(PxY(y2))};
     const PenSpec pen = CurrentPen();
-    if (Logging()) Log("Line", Pt(a.x, a.y) + "-" + Pt(b.x, b.y) + " pen=" + PenText(pen));
+    if (Logging()) Log("Line", ShapeArgs(RectI{a.x, a.y, b.x, b.y}, pen, nullptr));
     DrawSegment(a, b, true, pen);
     currentX_ = x2;
     currentY_ = y2;
@@ -347,7 +444,7 @@ void BasicDevice::LineBox(float x1, float y1, float x2, float y2, Rgb colour) {
     PenSpec pen = CurrentPen();
     pen.colour = colour;
     const BrushSpec brush = CurrentBrush();
-    if (Logging()) Log("LineBox", RectText(r) + " pen=" + PenText(pen) + " brush=" + BrushText(brush));
+    if (Logging()) Log("LineBox", ShapeArgs(r, pen, &brush));
     DrawRectangle(r, pen, brush);
     currentX_ = x2;
     currentY_ = y2;
@@ -365,7 +462,17 @@ void BasicDevice::Circle(float x, float y, float radius, Rgb colour) {
     PenSpec pen = CurrentPen();
     pen.colour = colour;
     const BrushSpec brush = CurrentBrush();
-    if (Logging()) Log("Circle", Pt(cx, cy) + " r=" + std::to_string(rx) + " pen=" + PenText(pen) + " brush=" + BrushText(brush));
+    if (Logging()) {
+        std::string args = Args();
+        AppendPt(args, cx, cy);
+        args += " r=";
+        AppendInt(args, rx);
+        args += " pen=";
+        AppendPen(args, pen);
+        args += " brush=";
+        AppendBrush(args, brush);
+        Log("Circle", std::move(args));
+    }
     DrawEllipse(r, pen, brush);
     currentX_ = x;
     currentY_ = y;
@@ -408,7 +515,13 @@ void BasicDevice::LineTo(int x, int y) {
     } else {
         BeginOutput();
         const PenSpec pen = CurrentPen();
-        if (Logging()) Log("LineTo", Pt(x, y) + " pen=" + PenText(pen));
+        if (Logging()) {
+            std::string args = Args();
+            AppendPt(args, x, y);
+            args += " pen=";
+            AppendPen(args, pen);
+            Log("LineTo", std::move(args));
+        }
         DrawSegment(gdiPos_, to, false, pen);
     }
     gdiPos_ = to;
@@ -419,7 +532,7 @@ void BasicDevice::Rectangle(int x1, int y1, int x2, int y2) {
     const RectI r = Normalised(x1, y1, x2, y2);
     const PenSpec pen = CurrentPen();
     const BrushSpec brush = CurrentBrush();
-    if (Logging()) Log("Rectangle", RectText(r) + " pen=" + PenText(pen) + " brush=" + BrushText(brush));
+    if (Logging()) Log("Rectangle", ShapeArgs(r, pen, &brush));
     DrawRectangle(r, pen, brush);
 }
 
@@ -428,7 +541,7 @@ void BasicDevice::Ellipse(int x1, int y1, int x2, int y2) {
     const RectI r = Normalised(x1, y1, x2, y2);
     const PenSpec pen = CurrentPen();
     const BrushSpec brush = CurrentBrush();
-    if (Logging()) Log("Ellipse", RectText(r) + " pen=" + PenText(pen) + " brush=" + BrushText(brush));
+    if (Logging()) Log("Ellipse", ShapeArgs(r, pen, &brush));
     DrawEllipse(r, pen, brush);
 }
 
@@ -438,9 +551,16 @@ void BasicDevice::Polygon(std::span<const PointI> points) {
     const PenSpec pen = CurrentPen();
     const BrushSpec brush = CurrentBrush();
     if (Logging()) {
-        std::string args;
-        for (const PointI& p : points) args += (args.empty() ? "" : " ") + Pt(p.x, p.y);
-        Log("Polygon", args + " pen=" + PenText(pen) + " brush=" + BrushText(brush));
+        std::string args = Args();
+        for (const PointI& p : points) {
+            if (!args.empty()) args += ' ';
+            AppendPt(args, p.x, p.y);
+        }
+        args += " pen=";
+        AppendPen(args, pen);
+        args += " brush=";
+        AppendBrush(args, brush);
+        Log("Polygon", std::move(args));
     }
     DrawPolygon(points, pen, brush);
 }
@@ -492,8 +612,19 @@ void BasicDevice::TextOut(int x, int y, std::string_view text) {
     BeginOutput();
     const FontSpec font = CurrentFont();
     if (Logging()) {
-        Log("TextOut", Pt(x, y) + " \"" + std::string(text) + "\" font=" + FontText(font) + " colour=" + Hex(foreColor_) +
-                           (fontTransparent_ ? "" : " opaque=" + Hex(backColor_)));
+        std::string args = Args();
+        AppendPt(args, x, y);
+        args += " \"";
+        args += text;
+        args += "\" font=";
+        AppendFont(args, font);
+        args += " colour=";
+        AppendHex(args, foreColor_);
+        if (!fontTransparent_) {
+            args += " opaque=";
+            AppendHex(args, backColor_);
+        }
+        Log("TextOut", std::move(args));
     }
     DrawTextAt({x, y}, text, font);
 }
@@ -502,8 +633,15 @@ int BasicDevice::DrawText(const RectI& rect, std::string_view text, int flags) {
     BeginOutput();
     const FontSpec font = CurrentFont();
     if (Logging()) {
-        Log("DrawText", RectText(rect) + " \"" + std::string(text) + "\" flags=" + std::to_string(flags) +
-                            " font=" + FontText(font));
+        std::string args = Args();
+        AppendRect(args, rect);
+        args += " \"";
+        args += text;
+        args += "\" flags=";
+        AppendInt(args, flags);
+        args += " font=";
+        AppendFont(args, font);
+        Log("DrawText", std::move(args));
     }
     return DrawTextIn(rect, text, flags, font);
 }

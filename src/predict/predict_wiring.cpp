@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/kernel/program_context.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/site_prediction_source.h"
 #include "predict/predict.h"
@@ -45,6 +46,10 @@ private:
     void Forget() {
         auto& live = LiveStores();
         if (auto it = std::find(live.begin(), live.end(), store_); it != live.end()) live.erase(it);
+        // The program's inputs must not go on reading a store that is gone
+        // (the first start's demonstration pass drops its store).
+        if (store_ && ProgramStarted() && SitePredictionInputs().Store() == store_)
+            SitePredictionInputs().SetStore(nullptr);
         store_ = nullptr;
     }
     CVCRData* store_ = nullptr;

@@ -115,4 +115,8 @@ std::string CSitePredictionInputs::LocationName() { return Site().LocationName()
 void CSitePredictionInputs::ClearKSoil() { KSoil().Clear(); }
 int CSitePredictionInputs::GraphOption(int option) { return GOptions().GraphOption(option); }
 
+bool CSitePredictionInputs::WholeSeasonPlot() { return GOptions().GraphOption(16) != 0; }
+
+bool CSitePredictionInputs::PlottingAssociated() { return GOptions().PlottingAssociated(); }
+
 }  // namespace terva

@@ -60,8 +60,11 @@ public:
     bool SelectScenario(long location, int type) override;
     bool NextRain(double start, double end, double& date, double& amount, int& index) override;
 
-    bool WholeSeasonPlot() override { return false; }
-    bool PlottingAssociated() override { return false; }
+    // The graph options: "Whole season" (16) has the graphs draw every
+    // predicted gain, and while another site's data are drawn the run
+    // leaves the site as it is.
+    bool WholeSeasonPlot() override;
+    bool PlottingAssociated() override;
 
     std::string LocationName() override;
     void ClearKSoil() override;

@@ -64,6 +64,19 @@ bool CVCRData::FindNextProbe(int direction) {
     }
 }
 
+namespace {
+
+// The moves run once a column in every pass over the store: their line is
+// built only when the level will write it.
+void TraceMove(std::string_view move, bool atEnd, long current) {
+    if (!TraceAdmits(TraceSynchronise, TraceDetail2)) return;
+    ProcedureTraceL(TraceSynchronise, "CVCRData", TraceDetail2,
+                    "/" + std::string(move) + "():fb_AtEnd=" + std::to_string(atEnd) +
+                        ":fl_CurrentRecord=" + std::to_string(current));
+}
+
+}  // namespace
+
 void CVCRData::MoveFirst() {
     atEnd_ = false;
     if (recordCount_ > 0) {
@@ -72,23 +85,20 @@ void CVCRData::MoveFirst() {
     } else {
         atEnd_ = true;
     }
-    Trace(TraceSynchronise, TraceDetail2,
-          "/MoveFirst():fb_AtEnd=" + std::to_string(atEnd_) + ":fl_CurrentRecord=" + std::to_string(current_));
+    TraceMove("MoveFirst", atEnd_, current_);
 }
 
 void CVCRData::MoveNext() {
     atEnd_ = false;
     IncrementPointer(1);
     FindNextProbe(1);
-    Trace(TraceSynchronise, TraceDetail2,
-          "/MoveNext():fb_AtEnd=" + std::to_string(atEnd_) + ":fl_CurrentRecord=" + std::to_string(current_));
+    TraceMove("MoveNext", atEnd_, current_);
 }
 
 void CVCRData::MovePrevious() {
     IncrementPointer(-1);
     FindNextProbe(-1);
-    Trace(TraceSynchronise, TraceDetail2,
-          "/MovePrevious():fb_AtEnd=" + std::to_string(atEnd_) + ":fl_CurrentRecord=" + std::to_string(current_));
+    TraceMove("MovePrevious", atEnd_, current_);
 }
 
 void CVCRData::MoveLast() {
@@ -100,8 +110,7 @@ void CVCRData::MoveLast() {
     } else {
         atEnd_ = true;
     }
-    Trace(TraceSynchronise, TraceDetail2,
-          "/MoveLast():fb_AtEnd=" + std::to_string(atEnd_) + ":fl_CurrentRecord=" + std::to_string(current_));
+    TraceMove("MoveLast", atEnd_, current_);
 }
 
 void CVCRData::NextRecord(int direction) {

@@ -588,9 +588,11 @@ bool CSeasons::BLFindSeasonSite() {
         BLPositionCombo();
         if (batch_.progressKind == 2 && batch_.progress != nullptr) {
             batch_.progress->Status(item.name, static_cast<std::int32_t>(batch_.position));
-        } else if (batch_.progressKind == 1) {
+        } else {
+            // A label given with the names list (the preview's) follows the
+            // moves too, not only one given with a progress bar.
             BLStatus(BigLoopName2());
-            BLShowProgress(1, batch_.position - 1, 0);
+            if (batch_.progressKind == 1) BLShowProgress(1, batch_.position - 1, 0);
         }
         return true;
     } catch (...) {

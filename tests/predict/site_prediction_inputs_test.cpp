@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "db/quillon.h"
+#include "options/graph_options.h"
 #include "seasons/seasons_fixture.h"
 #include "seasons/sites/sites.h"
 #include "predict/predict.h"
@@ -86,6 +87,30 @@ TEST_F(SitePredictionTest, SiteAnswersTheStoresCurveOnlyForItself) {
     // Another site must not read this site's curve.
     ASSERT_TRUE(Sites().FindRID(3, false));
     EXPECT_EQ(Sites().PredictedRZ1(mid), 0);
+}
+
+TEST_F(SitePredictionTest, TheGraphOptionsSayHowFarTheGraphsDrawAndWhetherTheSiteIsWritten) {
+    CPredict* predict = PredictOf(&store);
+    const PredictRecord& schedule = predict->Record(3);
+    struct Case {
+        bool wholeSeason;
+        bool associated;
+    } cases[] = {{false, false}, {true, false}, {false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.wholeSeason ? "whole season" : "") + (c.associated ? "associated" : ""));
+        GOptions().SetGraphOption(16, c.wholeSeason ? 1 : 0);
+        GOptions().SetPlottingAssociated(c.associated);
+        const FieldPairs marked = {{Variant("SCHEDULEAMT"), Variant(-7.0)}};
+        ASSERT_TRUE(Sites().SaveData(marked, 1));
+        ASSERT_TRUE(RunStep()) << schedule.Message;
+        ASSERT_GT(schedule.LastGain, schedule.FirstIrrigation);
+        // Up to the first irrigation, or every gain of the season.
+        EXPECT_EQ(schedule.PlotGainCount, c.wholeSeason ? schedule.LastGain : schedule.FirstIrrigation);
+        // Another site's data on the graph: this site keeps its fields.
+        EXPECT_EQ(Sites().GetFieldD("SCHEDULEAMT") == -7.0, c.associated);
+    }
+    GOptions().SetPlottingAssociated(false);
+    GOptions().SetGraphOption(16, 0);
 }
 
 TEST_F(SitePredictionTest, SeasonAlreadyOverIsRefused) {
@@ -178,6 +203,8 @@ TEST_F(SitePredictionTest, ReleasedStoreNoLongerAnswers) {
     UpdateEngine().SetReadings(store);
     other.reset();
     EXPECT_EQ(Sites().PredictedRZ1(kToday + 3), 0);
+    // The program's inputs no longer point at the store that went.
+    EXPECT_EQ(SitePredictionInputs().Store(), nullptr);
 }
 
 }  // namespace

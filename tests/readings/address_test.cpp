@@ -136,6 +136,8 @@ TEST_F(ReadingsTest, ProbeNavigationStopsAtTheEnds) {
     store.MoveNext();
     EXPECT_EQ(store.CurrentColumn(), 5);
     EXPECT_TRUE(store.AtEnd());
+    // A level that admits the moves' detail lines still gets them.
+    EXPECT_TRUE(program.Traced("CVCRData", "/MoveNext():fb_AtEnd=1:fl_CurrentRecord=5"));
     store.MoveTo(3);
     store.MovePrevious();
     EXPECT_EQ(store.CurrentColumn(), 1);

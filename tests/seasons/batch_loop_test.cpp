@@ -152,6 +152,21 @@ TEST_F(BatchTest, TheEndPutsTheRegisterBackWhereTheBatchStarted) {
     s.BigLoopEnd();
 }
 
+TEST_F(BatchTest, APositionChosenFromTheNamesListShowsInTheLabelGivenWithIt) {
+    // The preview hands its label over with its sites list only, without a
+    // progress bar: a site picked from the list still shows its place.
+    CSeasons& s = Seasons();
+    test::FakeLabel label;
+    test::FakeListControl names;
+    ASSERT_TRUE(s.BigLoopCreate(0, 0, 0, false));
+    s.BigLoopLoadNames(&label, &names);
+    s.BigLoopFindRID(4);
+    EXPECT_EQ(label.text, "4/9:Two: B1 [1]");
+    EXPECT_EQ(names.ListIndex(), 3);
+    EXPECT_EQ(s.Sites().CurrentRID(), s.BigLoopSiteID());
+    s.BigLoopEnd();
+}
+
 TEST_F(BatchTest, ClosingTheBatchWindowMidRunCancelsWithoutAnError) {
     CSeasons& s = Seasons();
     test::FakeLabel label;

@@ -21,6 +21,7 @@
 #include "base/paths/file_paths.h"
 #include "options/system_options.h"
 #include "platform/ini/safe_file.h"
+#include "base/vb/vb_format.h"
 
 namespace terva::demo {
 
@@ -331,6 +332,19 @@ Variant DateOrNull(double day) { return day > 0 ? Variant::Date(day) : Variant::
 
 Variant TextOrNull(const std::string& text) { return text.empty() ? Variant::Null() : Variant(text); }
 
+// The graph settings a consultant would have left: the time graph over the
+// whole season with room above the wettest root zone, the profile over every
+// depth. Without them the graphs' axes all run from 0 to 0.
+std::string TimeGraphSetting(const DemoDescription& d) {
+    return "Soil water~400~0~" + Format(Variant::Date(d.seasonStart), "d mmm yyyy") + "~" +
+           Format(Variant::Date(d.seasonEnd), "d mmm yyyy") + "~DATE";
+}
+
+std::string DepthGraphSetting(const DemoSite& s) {
+    const double deepest = s.depths.empty() ? 100 : *std::max_element(s.depths.begin(), s.depths.end());
+    return fmt::format("Profile~0~50~0~{}", deepest + 20);
+}
+
 void WriteRegister(const DemoDescription& d) {
     const std::string all = AppFullPath(kAllSeasonsFile);
     Need(CreateAllSeasons(all), "cannot make " + all);
@@ -424,7 +438,9 @@ void WriteSites(const DemoDescription& d, const std::string& seasonFile) {
                   {"LOWER", TextOrNull(s.lower)},
                   {"SITEGDWU", TextOrNull(s.gdwu)},
                   {"SEASONSTART", DateOrNull(s.seasonStart)},
-                  {"SEASONEND", DateOrNull(s.seasonEnd)}});
+                  {"SEASONEND", DateOrNull(s.seasonEnd)},
+                  {"TGRAPH", Variant(TimeGraphSetting(d))},
+                  {"DGRAPH", Variant(DepthGraphSetting(s))}});
     }
 }
 

@@ -180,6 +180,11 @@ std::string TraceSectionDescription(int section) {
     return entry.description[0] != '\0' ? std::string(entry.description) : TraceSectionName(section);
 }
 
+bool TraceAdmits(int section, int lineType) {
+    if (lineType == TraceNoContext || section < 0 || section >= TraceSectionCount) return false;
+    return Program().TraceSink().Admits(section, lineType);
+}
+
 void ProcedureTraceL(int section, std::string_view name, int lineType, std::string_view text) {
     try {
         if (lineType == TraceNoContext) return;

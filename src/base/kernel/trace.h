@@ -81,6 +81,9 @@ void TraceLine(std::string_view text);
 // A procedure's line, written when the section's level admits the type:
 // time, object name, tag, nesting dashes, blanks and the text.
 void ProcedureTraceL(int section, std::string_view name, int lineType, std::string_view text);
+// Whether ProcedureTraceL would write a line of the type in the section: a
+// caller checks it before building a costly text in a frequent routine.
+bool TraceAdmits(int section, int lineType);
 
 // Whether a level admits a line type (0 none, 1 errors, 2 log lines, 3 to 7
 // start, exit, log and details up to that level; any other every type).

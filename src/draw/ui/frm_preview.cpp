@@ -103,6 +103,7 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     for (QComboBox* box : {Cmb_Report, cmb_Sites}) box->setMinimumWidth(150);
     lbl_Status = new QLabel(Pic_Controls);
     lbl_Status->setObjectName("lbl_Status");
+    lbl_Status->setProperty("Tag", 35003);
     for (int i : {0, 1, 2, 3, 10}) strip->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
     strip->addWidget(Chk_Margins);
     strip->addWidget(Cmb_ScaleFactor);

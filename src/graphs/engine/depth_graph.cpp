@@ -135,6 +135,9 @@ void CVQGraph::SetLegendToStart() {
     GraphRecord& g = Graph();
     g.LegendY = g.LegendY0;
     g.LegendX = g.LegendX0;
+    g.LegendColumnLetters = 0;
+    g.LegendLeftmost = g.LegendX0;
+    g.LegendLeftward = false;
 }
 
 }  // namespace terva

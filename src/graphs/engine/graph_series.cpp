@@ -18,6 +18,29 @@
 
 namespace terva {
 
+namespace {
+
+// The column's text for these values, made only when the column's last one
+// was for others.
+template <class Make>
+const std::string& ColumnText(std::vector<GraphColumnText>& texts, long column, double x, double x2,
+                              double v, Make make) {
+    if (column < 0) column = 0;
+    const std::size_t at = static_cast<std::size_t>(column);
+    if (texts.size() <= at) texts.resize(at + 1);
+    GraphColumnText& t = texts[at];
+    if (!t.made || t.x != x || t.x2 != x2 || t.v != v) {
+        t.text = make();
+        t.made = true;
+        t.x = x;
+        t.x2 = x2;
+        t.v = v;
+    }
+    return t.text;
+}
+
+}  // namespace
+
 bool CVQGraph::RefreshReadings() {
     bool result = false;
     CVCRData& r = *f_Readings;
@@ -81,7 +104,14 @@ void CVQGraph::PlotGraphPoint(double x, double y) {
             std::string text;
             CVCRData& r = *f_Readings;
             if (Graph().GraphType == 1) {
-                text = f_Label + " = " + f_PointText + " at " + Format(x, "d mmm yyyy HH:MM");
+                const std::string& when = ColumnText(f_SpotDates, r.CurrentColumn(), x, 0, 0,
+                                                     [x] { return Format(x, "d mmm yyyy HH:MM"); });
+                text.reserve(f_Label.size() + f_PointText.size() + when.size() + 7);
+                text += f_Label;
+                text += " = ";
+                text += f_PointText;
+                text += " at ";
+                text += when;
             } else {
                 const std::string depth = MyFormatN(Variant(y), "", 15, true);
                 const std::string value = MyFormatN(Variant(x), "", 14, true);
@@ -117,9 +147,12 @@ void CVQGraph::PlotDWU(double x1, double y1, double x2, double y2) {
         c.GoToXY(x1, y1);
         c.SetForeColor(saved);
     }
-    if (f_HotSpots)
-        f_HotSpots->AddInfoPoint(MyFormatN(Variant(v), "", 10, true) + "\r\n" + FormatPeriod(x2, x1), c.DeviceX(mx),
-                                 c.DeviceY(my), 0, 0, -1, 0);
+    if (f_HotSpots) {
+        const std::string& text = ColumnText(f_SpotPeriods, r.CurrentColumn(), x1, x2, v, [&] {
+            return MyFormatN(Variant(v), "", 10, true) + "\r\n" + FormatPeriod(x2, x1);
+        });
+        f_HotSpots->AddInfoPoint(text, c.DeviceX(mx), c.DeviceY(my), 0, 0, -1, 0);
+    }
 }
 
 void CVQGraph::PlotMaxLines() {

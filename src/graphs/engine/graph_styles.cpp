@@ -1,6 +1,8 @@
 // The style in use of a series: its options, pen, symbol and fill, the
 // automatic colours and symbols, a row's own overrides, depth profile labels
 // and the legend entry.
+#include <algorithm>
+
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
@@ -229,13 +231,28 @@ void CVQGraph::PlotLegend(std::string text) {
         const double w = c.TextWidth("X");
         g.LegendY -= h;
         const double y = g.LegendY + 0.6 * h;
-        c.LineXyToXy(g.LegendX, y, g.LegendX + 2 * w, y);
-        if (f_PlotSymbols) c.PlotSymbolXY(g.CurrentSymbol, g.LegendX + w, y, {}, 2);
-        c.LabelXY(text, g.LegendX + 3 * w, g.LegendY, 3, 100, 0, false, {}, false);
+        // An entry that would run past the page's right edge moves left to
+        // end on it.
+        const double width = 3 * w + c.TextWidth(text);
+        const double x = std::max(0.0, g.LegendLeftward ? g.LegendX - width : std::min(g.LegendX, 1.0 - width));
+        c.LineXyToXy(x, y, x + 2 * w, y);
+        if (f_PlotSymbols) c.PlotSymbolXY(g.CurrentSymbol, x + w, y, {}, 2);
+        c.LabelXY(text, x + 3 * w, g.LegendY, 3, 100, 0, false, {}, false);
         ++g.LegendCount;
+        g.LegendColumnLetters = std::max(g.LegendColumnLetters, text.size());
+        g.LegendLeftmost = std::min(g.LegendLeftmost, x);
         if (g.LegendY < 0.05) {
             g.LegendY = g.LegendY0;
-            g.LegendX += w * (static_cast<double>(text.size()) + 3);
+            // The next column goes right of this one while a column as wide
+            // still fits on the page, else left of every entry so far.
+            const double step = w * (static_cast<double>(g.LegendColumnLetters) + 3);
+            if (!g.LegendLeftward && g.LegendLeftmost >= g.LegendX && g.LegendX + 2 * step <= 1.0) {
+                g.LegendX += step;
+            } else {
+                g.LegendLeftward = true;
+                g.LegendX = std::max(0.0, g.LegendLeftmost - w);
+            }
+            g.LegendColumnLetters = 0;
         }
     });
     c.SetScaleModeProblem();

@@ -193,25 +193,9 @@ bool CVQGraph::PlotRow_gop(std::string_view fieldName) {
         SetAllowForSymbol();
         f_LineStarted = false;
         r.MoveFirst();
-        double x = 0, y = 0, lastX = 0, lastY = 0;
-        while (!r.Quit()) {
-            if (NextTimeReading(x, y)) {
-                const bool gain = f_ColumnType == 2 || f_ColumnType == 3 || f_ColumnType == 26;
-                f_GainOnRZ1 = gain && f_IsRZ1;
-                if (!(f_CalType != 0 && gain)) {
-                    if (!f_LineStarted) {
-                        if (f_StartLabel && f_PlotAs == 0) c.LabelXYInGraph(f_Label, x, y, -6, 100, 0, false);
-                        f_LineStarted = true;
-                        f_LastX = x;
-                        f_LastY = y;
-                    }
-                    PlotGraphPoint(x, y);
-                    lastX = x;
-                    lastY = y;
-                }
-            }
-            r.MoveNext();
-        }
+        // The time graph's row without its water use and highlighting.
+        double lastX = 0, lastY = 0;
+        PlotTimeRowPoints(false, lastX, lastY);
         PlotEndLabel(lastX, lastY);
         c.SetAllowForSymbol(false);
         c.DoClipping2(0, "PlotRow_GOP()");

@@ -33,6 +33,37 @@ void CVQGraph::EndSeries(std::string_view from) {
     }
 }
 
+void CVQGraph::PlotTimeRowPoints(bool withWaterUse, double& lastX, double& lastY) {
+    CVCRData& r = *f_Readings;
+    CCanvas& c = *f_C;
+    double dwuX = -99.0, dwuY = 0;
+    double x = 0, y = 0;
+    while (!r.Quit()) {
+        if (NextTimeReading(x, y)) {
+            const bool gain = IsGainType(f_ColumnType);
+            f_GainOnRZ1 = gain && f_IsRZ1;
+            if (!(f_CalType != 0 && gain)) {
+                if (!f_LineStarted) {
+                    if (f_StartLabel && f_PlotAs == 0) c.LabelXYInGraph(f_Label, x, y, -6, 100, 0, false);
+                    f_LineStarted = true;
+                    f_LastX = x;
+                    f_LastY = y;
+                }
+                PlotGraphPoint(x, y);
+                if (withWaterUse) {
+                    if (dwuX > 0) PlotDWU(x, y, dwuX, dwuY);
+                    HighlightSelectedPoint(x, y);
+                    dwuX = x;
+                    dwuY = y;
+                }
+                lastX = x;
+                lastY = y;
+            }
+        }
+        r.MoveNext();
+    }
+}
+
 bool CVQGraph::PlotTime() {
     TraceModule("PlotTime()", TraceStart);
     CVCRData& r = *f_Readings;
@@ -47,6 +78,9 @@ bool CVQGraph::PlotTime() {
         f_LastPointY = 0;
         f_ValueText.clear();
         f_OptionsSet = true;
+        // Made again at each draw: the formats may have changed since.
+        f_SpotDates.clear();
+        f_SpotPeriods.clear();
         std::string name;
         while (NextGraphRow(name)) {
             // A style outside the table was reported when the rows were
@@ -55,34 +89,12 @@ bool CVQGraph::PlotTime() {
             // One row's failure is reported and leaves the others to be drawn.
             const bool rowDrawn = Attempt("PlotTime:row=" + name, [&] {
                 GetTimeGraphFactors();
-                double dwuX = -99.0, dwuY = 0;
                 SetAllowForSymbol();
                 r.MoveFirst();
                 f_LineStarted = false;
                 c.DoClipping2(3, "PlotTime()");
-                double x = 0, y = 0, lastX = 0, lastY = 0;
-                while (!r.Quit()) {
-                    if (NextTimeReading(x, y)) {
-                        const bool gain = IsGainType(f_ColumnType);
-                        f_GainOnRZ1 = gain && f_IsRZ1;
-                        if (!(f_CalType != 0 && gain)) {
-                            if (!f_LineStarted) {
-                                if (f_StartLabel && f_PlotAs == 0) c.LabelXYInGraph(f_Label, x, y, -6, 100, 0, false);
-                                f_LineStarted = true;
-                                f_LastX = x;
-                                f_LastY = y;
-                            }
-                            PlotGraphPoint(x, y);
-                            if (dwuX > 0) PlotDWU(x, y, dwuX, dwuY);
-                            HighlightSelectedPoint(x, y);
-                            dwuX = x;
-                            dwuY = y;
-                            lastX = x;
-                            lastY = y;
-                        }
-                    }
-                    r.MoveNext();
-                }
+                double lastX = 0, lastY = 0;
+                PlotTimeRowPoints(true, lastX, lastY);
                 PlotEndLabel(lastX, lastY);
                 c.SetAllowForSymbol(false);
                 c.DoClipping2(0, "PlotTime()");

@@ -15,6 +15,7 @@
 #include "layouts/field_lists.h"
 #include "options/graph_options.h"
 #include "predict/predict.h"
+#include "predict/site_prediction_inputs.h"
 #include "readings/vcr_data.h"
 
 namespace terva {
@@ -237,6 +238,9 @@ bool CVQGraph::NextDepthReading(double& x, double& y) {
 void CVQGraph::DoPredictions() {
     auto* predict = dynamic_cast<CPredict*>(f_Readings->Predict());
     if (!predict) return;
+    // The predictions drawn read the extra rows of the store drawn, not of
+    // the store the last update pass ran over.
+    SitePredictionInputs().SetStore(f_Readings);
     predict->DoPredictions();
     TimerLap("DoPredictions");
     f_Readings->SetDoingGraphics(true);

@@ -38,6 +38,13 @@ struct GraphRecord {
     std::array<double, 3> GraphRight{};
     double LegendY = 0, LegendX = 0, LegendY0 = 0, LegendX0 = 0;
     std::int16_t LegendCount = 0;
+    // Letters of the longest entry in the legend's current column: the next
+    // column clears it, not only the last entry. The leftmost place an entry
+    // took: columns that no longer fit on the right go left of it, their
+    // entries ending at LegendX.
+    std::size_t LegendColumnLetters = 0;
+    double LegendLeftmost = 1;
+    bool LegendLeftward = false;
     std::int32_t CurrentSymbolSize = 0;
     std::int32_t CurrentColour = 0;
     std::int16_t CurrentSymbol = 0;
@@ -64,6 +71,13 @@ struct WetDryRecord {
     std::array<double, kLevels + 1> ZoneAmount{}, ZoneDepth{};
     double TotalChange = 0;
     std::string RZChangeText, RZChangeToolTip;
+};
+
+// A text a graph made for one column from these values.
+struct GraphColumnText {
+    bool made = false;
+    double x = 0, x2 = 0, v = 0;
+    std::string text;
 };
 
 class CVQGraph : public IReadingsGraph {
@@ -176,6 +190,10 @@ public:
     // --- applied water, predictions and critical dates ----------------------
     // The four gain series: delivered and effective irrigation, then rain.
     // The series' end label and last value after its last point, when asked for.
+    // The points of the current time-graph row from the first column on,
+    // with the water use of each segment and the highlighted point when
+    // asked; the last point drawn comes back.
+    void PlotTimeRowPoints(bool withWaterUse, double& lastX, double& lastY);
     void PlotEndLabel(double lastX, double lastY);
     void PlotAllApplied();
     // Choice 1 effective rain, 2 delivered rain, 3 effective irrigation,
@@ -326,6 +344,10 @@ private:
     double f_LastBarDate = -1, f_PreviousDate = -1, f_PreviousRZ1 = -1;
     // The profile gauge shades between zero and the difference.
     bool f_PlotDifference = false;
+    // Hot-spot texts that depend on the column alone (its date, its water
+    // use over the period before it), made once a column for all the rows
+    // of a time graph; emptied when a time graph starts.
+    std::vector<GraphColumnText> f_SpotDates, f_SpotPeriods;
 };
 
 // The line depth = slope * value + intercept through two points; a vertical

@@ -171,6 +171,9 @@ TEST_F(FrmPreviewReportsTest, TheShippedLanguageFileNamesBothPreviews) {
     EXPECT_EQ(reports.windowTitle(), "Terva: Preview");
     EXPECT_EQ(reports.Chk_Visible->text(), "&Visible");
     EXPECT_EQ(graphs.windowTitle(), "Terva: Graph Preview");
+    // The status label carries its text's number and starts blank.
+    EXPECT_EQ(graphs.lbl_Status->property("Tag").toInt(), 35003);
+    EXPECT_EQ(graphs.lbl_Status->text(), "");
     for (QWidget* w : {static_cast<QWidget*>(&reports), static_cast<QWidget*>(&graphs)})
         for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
             EXPECT_FALSE(b->text().startsWith("NT")) << b->text().toStdString();

@@ -10,6 +10,7 @@
 #include "draw/printer_keeper.h"
 #include "draw/program_printer.h"
 #include "graph_fixture.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 namespace {
@@ -70,6 +71,24 @@ TEST_F(GraphPlotTest, TimeGraphDrawsEachChosenRowWithItsLabelsLegendAndHotSpots)
                             [](const test::HotSpot& p) { return p.text.find("\r\n") != std::string::npos; }),
               12);
     EXPECT_EQ(Graph().Graph(1).LegendCount, 3);
+}
+
+TEST_F(GraphPlotTest, AWaterUseHotSpotNamesItsOwnRowsPeriod) {
+    FiveReadings();
+    SeriesStyles();
+    // R2 has no reading in column 3: its segment runs from column 2 to 4.
+    store.SetCell(store.RowNumber("R2"), 3, Variant());
+    Bind();
+    ASSERT_TRUE(PlotTime());
+    const double d2 = store.ColumnDate(2), d3 = store.ColumnDate(3), d4 = store.ColumnDate(4);
+    auto ending = [&](const std::string& period) {
+        return std::count_if(hotSpots.points.begin(), hotSpots.points.end(), [&](const test::HotSpot& p) {
+            return p.text.size() > period.size() && p.text.compare(p.text.size() - period.size(), period.size(), period) == 0;
+        });
+    };
+    // R1, R3 and the other rows span columns 3 to 4; R2 alone 2 to 4.
+    EXPECT_GE(ending("\r\n" + FormatPeriod(d3, d4)), 2);
+    EXPECT_EQ(ending("\r\n" + FormatPeriod(d2, d4)), 1);
 }
 
 // The whole drawing of a three-row time graph and its hot spots, pinned.

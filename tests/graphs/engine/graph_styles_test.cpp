@@ -172,6 +172,51 @@ TEST_F(GraphStylesTest, LegendEntriesClimbAndStartANewColumnNearTheTop) {
     EXPECT_EQ(r.LegendCount, count);
 }
 
+TEST_F(GraphStylesTest, ALongLegendStaysOnThePageWithoutColumnsOverlapping) {
+    // Started at its place, or near or at the page's right edge: entries of
+    // mixed lengths, more than one column holds but fewer than the page holds, each wholly on the page and
+    // clear of the texts of the other columns.
+    for (const double start : {0.6, 0.9, 0.99}) {
+        SCOPED_TRACE(start);
+        CVQGraph& g = Graph();
+        Bind();
+        g.SetCurrentGraphIndex(1);
+        g.SetCurrentGraph(1);
+        PlotStyles().Style(40).Legend = 1;
+        g.UseAndSetYStyle(40);
+        GraphRecord& r = g.Graph(1);
+        r.LegendX0 = r.LegendX = start;
+        r.LegendY0 = r.LegendY = 0.12;
+        r.LegendColumnLetters = 0;
+        r.LegendLeftmost = start;
+        r.LegendLeftward = false;
+        picture.Recorder().ClearLog();
+        for (int i = 0; i < 16; ++i) g.PlotLegend(i % 4 == 0 ? "A longer entry" : "Short");
+        g.C().SetScaleModePercent();
+        struct Box {
+            int left, right, top;
+        };
+        std::vector<Box> boxes;
+        for (const auto& call : picture.Recorder().Calls()) {
+            if (call.op != "TextOut") continue;
+            int x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(call.args.c_str(), "%d,%d", &x, &y), 2) << call.args;
+            const auto open = call.args.find('"');
+            const std::string text = call.args.substr(open + 1, call.args.find('"', open + 1) - open - 1);
+            boxes.push_back({x, x + static_cast<int>(g.C().TextWidth(text) * picture.WidthPx()), y});
+        }
+        g.C().SetScaleModeProblem();
+        ASSERT_EQ(boxes.size(), 16u);
+        for (const Box& b : boxes) {
+            EXPECT_GE(b.left, 0);
+            EXPECT_LE(b.right, picture.WidthPx());
+            // Texts on one line belong to different columns and do not meet.
+            for (const Box& o : boxes)
+                if (&o != &b && o.top == b.top) EXPECT_TRUE(o.right <= b.left || b.right <= o.left) << b.left;
+        }
+    }
+}
+
 TEST_F(GraphStylesTest, ReportLegendTakesItsColourText) {
     CVQGraph& g = Graph();
     Bind();

@@ -201,7 +201,9 @@ TEST_F(GraphPicturesTest, ADripSiteShowsItsDripBlocksPredictionAndCriticalDates)
     // The prediction reads the site through the store, as the update pass binds it.
     SitePredictionInputs().SetStore(&store);
     dynamic_cast<CPredict&>(*store.Predict()).SetInputs(&SitePredictionInputs());
-    for (int option : {1, 2, 3, 4, 11, 17}) GOptions().SetGraphOption(option, 1);
+    // With "Whole season" the prediction is drawn past its first period,
+    // which this wet site does not water.
+    for (int option : {1, 2, 3, 4, 11, 16, 17}) GOptions().SetGraphOption(option, 1);
     // Two crop dates within the season, the marks filled triangles.
     sites.SaveField("PDateText", Variant(std::string("Planting")));
     sites.SaveCriticalDate(1, "15 Nov 2025");
@@ -257,6 +259,13 @@ TEST_F(GraphPicturesTest, ADripSiteShowsItsDripBlocksPredictionAndCriticalDates)
     const draw::PointI start{c.DeviceX(prediction.StepDate(0, 1)), c.DeviceY(prediction.StepAmount(0, 1))};
     EXPECT_TRUE(shows(start, PlotStyles().Style(prediction.PredictionStyle()).Colour)) << start.x << "," << start.y;
     EXPECT_GE(triangles, 1);
+    // The predicted drip periods after the site's last reading, each a block.
+    const draw::Rgb predicted = PlotStyles().Style(84).FillColour;
+    const double lastReading = store.ColumnDate(store.LastProbeCol());
+    int predictedBlocks = 0;
+    for (const Filled& f : shapes)
+        if (f.rectangle && f.colour == predicted && f.points.front().x > c.DeviceX(lastReading)) ++predictedBlocks;
+    EXPECT_GE(predictedBlocks, 5);
 }
 
 }  // namespace

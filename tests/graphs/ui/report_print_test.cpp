@@ -1,6 +1,7 @@
-// Graph-report runs over demonstration sites printed to a PDF printer: the
-// pages of the document as pdfinfo reads them, and the first page turned
-// into a picture to look at.
+// Graph-report runs over demonstration sites printed to a PDF printer, the
+// program's PDF fallback or a queue of a private print server: the pages of
+// the document as pdfinfo reads them, and the first page turned into a
+// picture to look at.
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 #include "support/test_program.h"
+#include "support/ui/cups_daemon.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
 
@@ -53,12 +55,23 @@ struct PrintCase {
     float across;
     bool overlaid;
     int pages;
+    // Printed to a PDF queue of the private print server, not the fallback.
+    bool queue = false;
 };
 
 class ReportPrintTest : public ProgramTest, public ::testing::WithParamInterface<PrintCase> {
 protected:
     void SetUp() override {
         if (Output("command -v pdfinfo").empty()) GTEST_SKIP() << "pdfinfo is not installed";
+        // The print server comes before any printer is made: the print
+        // system takes its server from the first.
+        std::string why;
+        cups = CupsDaemon::Get(&why);
+        if (GetParam().queue) {
+            if (cups == nullptr) GTEST_SKIP() << "no print server: " << why;
+            static const bool added = cups->AddQueue("Terva-PDF");
+            ASSERT_TRUE(added);
+        }
         for (const char* folder : {"Shared", "Reports"}) fs::create_directories(program.Home() + folder);
         ASSERT_TRUE(UseDemoSeason(program));
         GOptions().Initialise();
@@ -73,7 +86,7 @@ protected:
         // soil-water gauge and the root zone's bucket.
         program.WriteFile("Reports/TERVA.GPT", std::string(kGptHeader) +
                                                    "\r\n1~0~Report~Page\r\n"
-                                                   "1~1~21~%SiteName%~~~0~GGGGGGGGGGGG~0~14~~10~5~~~\r\n"
+                                                   "1~1~21~%NAME%~~~0~GGGGGGGGGGGG~0~14~~10~5~~~\r\n"
                                                    "1~2~31~~~~0~GGGGGGGGGGGG~0~10~~10~20~90~80~\r\n"
                                                    "1~3~9~1~~~0~GGGGGGGGGGGG~0~10~~~~~~\r\n"
                                                    "1~4~10~~~~0~GGGGGGGGGGGG~0~10~~20~25~75~75~\r\n"
@@ -81,8 +94,18 @@ protected:
                                                    "1~6~36~~Soil water~~0~GGGGGGGGGGGG~0~10~~80~30~84~75~\r\n"
                                                    "1~7~52~RZ1~RZ1~~0~GGGGGGGGGGGG~0~10~~87~45~89~60~\r\n");
         GReports().ReLoadReports();
-        pdf = program.Home() + "report.pdf";
-        SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
+        if (GetParam().queue) {
+            SetPrinterKeeper(std::make_unique<QtPrinterKeeper>());
+            ProgramPrinter().SetPrinter("Terva-PDF");
+            ASSERT_EQ(PrinterKeeper().PrinterName(), "Terva-PDF");
+            pdf = cups->Output("Terva-PDF");
+            // A queue's earlier job must not pass for this one.
+            fs::remove(pdf);
+        } else {
+            pdf = program.Home() + "report.pdf";
+            SetPrinterKeeper(
+                std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
+        }
         ProgramPrinter().SetFilename("Riverbend report");
         CSites& sites = Seasons().Sites();
         ASSERT_TRUE(sites.FindRID(1, false));
@@ -94,6 +117,7 @@ protected:
         SetPrinterKeeper(nullptr);
     }
     FakeOpCodes codes;
+    CupsDaemon* cups = nullptr;
     std::string pdf;
     long farm = 0;
 };
@@ -114,6 +138,7 @@ TEST_P(ReportPrintTest, RunsPrintTheirPagesAsOneDocument) {
     ASSERT_TRUE(graph->C().InitialiseToPrinter());
     r.PrintGraphs();
     EXPECT_FALSE(PrinterKeeper().DocumentOpen());
+    if (c.queue) ASSERT_TRUE(cups->WaitForOutput("Terva-PDF")) << "the queue wrote no document";
     ASSERT_TRUE(fs::exists(pdf));
     const std::string info = Output("pdfinfo '" + pdf + "'");
     EXPECT_EQ(Pages(info), c.pages) << info;
@@ -134,7 +159,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ReportPrintTest,
                          ::testing::Values(PrintCase{"FourSitesSeparate", true, 1, false, 4},
                                            PrintCase{"FourSitesTwoTilesAcross", true, 2, false, 8},
                                            PrintCase{"FourSitesOverlaid", true, 1, true, 1},
-                                           PrintCase{"AnEmptyLoopIsOneBlankPage", false, 1, false, 1}),
+                                           PrintCase{"AnEmptyLoopIsOneBlankPage", false, 1, false, 1},
+                                           PrintCase{"FourSitesSeparateOnAQueue", true, 1, false, 4, true},
+                                           PrintCase{"FourSitesTwoTilesAcrossOnAQueue", true, 2, false, 8, true}),
                          [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

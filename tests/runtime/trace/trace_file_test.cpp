@@ -231,6 +231,13 @@ TEST_F(TraceFileTest, LevelsComeFromTheirSource) {
     auto lines = FileLines(DefaultName());
     lines.erase(lines.begin(), lines.begin() + 10);
     EXPECT_THAT(lines, ElementsAre("14:30:00:G:LG:  general log:", "14:30:00:S:D4:sql detail", "sql raw"));
+    // The check callers make before building a line agrees with what was written.
+    EXPECT_TRUE(TraceAdmits(TraceGeneral, TraceLog));
+    EXPECT_FALSE(TraceAdmits(TraceGeneral, TraceStart));
+    EXPECT_TRUE(TraceAdmits(TraceSql, TraceDetail4));
+    EXPECT_FALSE(TraceAdmits(TraceSql, TraceNoContext));
+    EXPECT_FALSE(TraceAdmits(TraceSectionCount, TraceLog));
+    EXPECT_FALSE(TraceAdmits(TraceReadings, TraceError));
 }
 
 TEST_F(TraceFileTest, ErrorReportCreatesTheFileAndTheLogWindowIsShown) {

@@ -1,4 +1,4 @@
-#include "cups_daemon.h"
+#include "support/ui/cups_daemon.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
