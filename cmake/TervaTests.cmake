@@ -142,8 +142,6 @@ endforeach()
 # The main window's tests share the fakes of its logic's tests.
 if(TARGET test_windows_ui)
   target_sources(test_windows_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/windows/main_window_fakes.cpp)
-  # The graph window prints on the private print server.
-  target_sources(test_windows_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/draw/ui/cups_daemon.cpp)
 endif()
 
 # The layer check refuses an upward include, naming the file and both layers.
