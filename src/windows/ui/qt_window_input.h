@@ -1,7 +1,7 @@
 #pragma once
 // What the child windows share of Qt's input and widgets: keys, shift
 // states and buttons in the old codes their key and mouse tables use, the
-// naming of a Part's controls, and the main window.
+// naming of a form's controls, and the main window.
 #include <QString>
 #include <QWidget>
 
@@ -18,7 +18,7 @@ int ButtonsOf(Qt::MouseButtons buttons);
 // The open main window; null when there is none.
 MDIForm_Terva* MainWindow();
 
-// Gives a control the Part's name, its language ID as "Tag" and its index
+// Gives a control its form name, its language ID as "Tag" and its index
 // in a control array as "Index".
 template <class W>
 W* Named(W* widget, const char* name, int tag = 0, int index = -1) {
