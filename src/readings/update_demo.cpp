@@ -12,6 +12,7 @@
 #include "draw/styles/style_drawing.h"
 #include "readings/update/update_engine.h"
 #include "readings/update_settings.h"
+#include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
 
 namespace terva {
@@ -41,10 +42,10 @@ constexpr DefaultPen kDefaultPens[] = {
 
 void Trace(int lineType, std::string_view text) { ProcedureTraceL(14, "FUpdate", lineType, text); }
 
-std::string AmountText(double value) { return MyFormatN(Variant(value), "", 11, true); }
-std::string DailyUseText(double value) { return MyFormatN(Variant(value), "", 10, true); }
-
 }  // namespace
+
+std::string DemoAmountText(double value) { return MyFormatN(Variant(value), "AMT", FormatCodeAmount, true); }
+std::string DemoDailyUseText(double value) { return MyFormatN(Variant(value), "DWU", FormatCodeDwu, true); }
 
 UpdateDemo::UpdateDemo(CUpdateSettings& settings) : settings_(settings) {}
 
@@ -196,7 +197,7 @@ void UpdateDemo::Calculate() {
 double UpdateDemo::DripRate(double amount) const { return amount / (day_[8] - day_[1]); }
 
 std::string UpdateDemo::DripLabel(double amount) const {
-    return AmountText(amount) + " (" + DailyUseText(DripRate(amount)) + ")";
+    return DemoAmountText(amount) + " (" + DemoDailyUseText(DripRate(amount)) + ")";
 }
 
 // ------------------------------------------------------------------ picture
@@ -265,7 +266,7 @@ void UpdateDemo::PlotRZ1Symbol(draw::Device& dev, double x, double y) const {
     dev.SetForeColor(kRed);
     dev.SetDrawStyle(0);
     dev.Circle(static_cast<float>(x), static_cast<float>(y), 0.1f, kRed);
-    PlotTextXY(dev, AmountText(y), x, y, 8, StyleColour(dev, 2));
+    PlotTextXY(dev, DemoAmountText(y), x, y, 8, StyleColour(dev, 2));
 }
 
 void UpdateDemo::PlotDragHandle(draw::Device& dev, double x, double y) const {
@@ -283,7 +284,7 @@ void UpdateDemo::PlotDWUMarker(draw::Device& dev, int index, int from, int to) c
     const double x = day_.at(static_cast<std::size_t>(to));
     dev.Line(static_cast<float>(x), static_cast<float>(scaleBottom_), static_cast<float>(x),
              static_cast<float>(scaleBottom_ + markerHeight_));
-    const std::string label = DailyUseText(dwu_.at(static_cast<std::size_t>(index)));
+    const std::string label = DemoDailyUseText(dwu_.at(static_cast<std::size_t>(index)));
     const double y = scaleBottom_ + tickLength_;
     if (index == 1)
         PlotTextXY(dev, label, scaleLeft_, y, 1, kBlack);
@@ -300,9 +301,9 @@ void UpdateDemo::PlotGainBar(draw::Device& dev) const {
     const double a2 = amount_[2];
     PlotStyledLine(dev, day_[1], amount_[1], d2 - 0.05, a2, 2);
     PlotStyledLine(dev, d2 - 0.05, a2, d2 - 0.05, a2 + delivered_, deliveredStyle);
-    PlotTextXY(dev, AmountText(delivered_), d2 - 0.05, a2 + delivered_, -6, dev.ForeColor());
+    PlotTextXY(dev, DemoAmountText(delivered_), d2 - 0.05, a2 + delivered_, -6, dev.ForeColor());
     PlotStyledLine(dev, d2 + 0.05, a2, d2 + 0.05, a2 + effective_, effectiveStyle);
-    PlotTextXY(dev, AmountText(effective_), d2 + 0.05, a2 + effective_, -2, kBlack);
+    PlotTextXY(dev, DemoAmountText(effective_), d2 + 0.05, a2 + effective_, -2, kBlack);
     PlotTextXY(dev, name, d2, a2 + std::max(delivered_, effective_), -8, kBlack);
     PlotDWUMarker(dev, 2, 1, 2);
 }
@@ -382,8 +383,8 @@ void UpdateDemo::PlotDemo(draw::Device& dev, int widthPx, int heightPx) {
         if (gainType_ == DemoContinous) PlotDrip(dev);
 
         PlotStyledLine(dev, scaleLeft_, amount_[9], scaleRight_, amount_[9], 62);
-        PlotTextXY(dev, "Full=" + AmountText(amount_[9]), scaleLeft_, amount_[9], 1, StyleColour(dev, 62));
-        PlotTextXY(dev, "Stress=" + AmountText(amount_[10]), scaleLeft_, amount_[10], 3, StyleColour(dev, 63));
+        PlotTextXY(dev, "Full=" + DemoAmountText(amount_[9]), scaleLeft_, amount_[9], 1, StyleColour(dev, 62));
+        PlotTextXY(dev, "Stress=" + DemoAmountText(amount_[10]), scaleLeft_, amount_[10], 3, StyleColour(dev, 63));
         PlotStyledLine(dev, scaleLeft_, amount_[10], scaleRight_, amount_[10], 63);
 
         PlotRZ1Symbol(dev, day_[0], amount_[0]);
@@ -394,7 +395,7 @@ void UpdateDemo::PlotDemo(draw::Device& dev, int widthPx, int heightPx) {
             PlotStyledLine(dev, day_[1], amount_[1], day_[8], amount_[8], 2);
             PlotDWUMarker(dev, 2, 1, 8);
         } else {
-            PlotTextXY(dev, AmountText(amount_[2]), day_[2], amount_[2], 4, StyleColour(dev, 2));
+            PlotTextXY(dev, DemoAmountText(amount_[2]), day_[2], amount_[2], 4, StyleColour(dev, 2));
             PlotGainBar(dev);
             PlotStyledLine(dev, day_[3], amount_[3], day_[8], amount_[8], 2);
             PlotDWUMarker(dev, 2, 3, 8);
@@ -507,11 +508,11 @@ bool UpdateDemo::MouseMove(double x, double y) {
         if (v > dragUpper_) v = dragUpper_;
         if (v < dragLower_) v = dragLower_;
         if (dragCode_ == DragDeliveredTop)
-            Status(AmountText(v - amount_[2]));
+            Status(DemoAmountText(v - amount_[2]));
         else if (dragCode_ == DragDripLevel)
             Status(DripLabel(v - dripBase_));
         else
-            Status(AmountText(v));
+            Status(DemoAmountText(v));
         const auto value = static_cast<float>(v);
         switch (dragCode_) {
             case 0:

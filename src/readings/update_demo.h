@@ -17,6 +17,11 @@ class Device;
 }
 class CUpdateSettings;
 
+// An amount and a daily water use as the demonstration and the window's
+// labels show them: in the user's units, with the unit label.
+std::string DemoAmountText(double value);
+std::string DemoDailyUseText(double value);
+
 enum DemoGainType : int { DemoRain = 0, DemoCyclic = 1, DemoContinous = 2, DemoFlood = 3 };
 // How an amount box looks: plain, computed by the calculator, or typed.
 enum DemoValueLook : int { LookPlain = 0, LookCalculated = 1, LookUserEntry = 2 };

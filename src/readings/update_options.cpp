@@ -37,8 +37,6 @@ constexpr std::int32_t kWindowColour = 0xFFFFFF;
 
 void Trace(int lineType, std::string_view text) { ProcedureTraceL(14, "FUpdate", lineType, text); }
 
-std::string Amount(double value) { return MyFormatN(Variant(value), "", 11, true); }
-std::string DailyUse(double value) { return MyFormatN(Variant(value), "", 10, true); }
 
 // A procedure of the window: its error report names the window and it.
 template <class F>
@@ -126,8 +124,8 @@ void UpdateOptionsLogic::Load() {
             label->SetBackColor(calculated);
         demo_->status = [this](std::string_view text) { Status(text); };
         demo_->showDWU = [this](double dwu) {
-            c_.Lbl_ProbeDWU->SetText(DailyUse(dwu));
-            c_.Lbl_IrrigDWU->SetText(DailyUse(dwu));
+            c_.Lbl_ProbeDWU->SetText(DemoDailyUseText(dwu));
+            c_.Lbl_IrrigDWU->SetText(DemoDailyUseText(dwu));
         };
         demo_->effectiveWithFormula = [](int index, double delivered, double effective) {
             CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
@@ -278,14 +276,14 @@ void UpdateOptionsLogic::Controls_Enable() {
         for (int button : {0, 3, 4}) v.EnableButton(button, runMode_ == 0);
         v.EnableCheck(UpdateCheck::ChopToFull, runMode_ == 0);
         v.EnableAmountBoxes(runMode_ == 0 && demo_->GainType() != DemoFlood);
-        c_.Lbl_EffectiveDWU->SetText(DailyUse(demo_->DWUToUse(Get_Value(*c_.Cmb_EffectiveDWU))));
+        c_.Lbl_EffectiveDWU->SetText(DemoDailyUseText(demo_->DWUToUse(Get_Value(*c_.Cmb_EffectiveDWU))));
         const double delivered = demo_->DeliveredGain();
         for (int i = 0; i < 2; ++i) {
             double amount = demo_->EffectiveGain();
             if (demo_->effectiveWithFormula) amount = demo_->effectiveWithFormula(i, delivered, amount);
             ITextControl* label = c_.Lbl_CalculatedGain[static_cast<std::size_t>(i)];
-            label->SetText(Amount(amount));
-            label->SetToolTipText("Using delivered = " + Amount(delivered));
+            label->SetText(DemoAmountText(amount));
+            label->SetToolTipText("Using delivered = " + DemoAmountText(delivered));
         }
         const std::pair<IOptionGroup*, UpdateCheck> kinds[] = {{c_.Opt_RainMethod, UpdateCheck::ReCalculateRain},
                                                                {c_.Opt_IrrigationMethod, UpdateCheck::ReCalculateIrrigation}};

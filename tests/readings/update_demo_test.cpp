@@ -10,6 +10,7 @@
 
 #include "draw/recording_device.h"
 #include "readings/update_settings.h"
+#include "runtime/units/units.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -19,6 +20,8 @@ class UpdateDemoTest : public test::ProgramTest {
 protected:
     UpdateDemoTest() : demo(settings) {
         demo.status = [this](std::string_view text) { statuses.emplace_back(text); };
+        // The display units, as the program's start reads them.
+        InitialiseUnits();
         demo.SetDemoValues();
     }
     // Draws on a picture of 400 x 300 pixels; the drawing's log.
@@ -249,6 +252,38 @@ TEST_F(UpdateDemoTest, AContinuousGainIsSpreadOverTheWeek) {
     const std::string label = demo.DripLabel(14);
     EXPECT_NE(label.find("14"), std::string::npos);
     EXPECT_NE(label.find("(2"), std::string::npos);
+}
+
+TEST_F(UpdateDemoTest, LabelsShowAmountsAndDailyUseInTheUsersUnits) {
+    struct Case {
+        const char* name;
+        const char* amount;
+        const char* dailyUse;
+        std::vector<std::string> texts;
+        const char* drip;
+    };
+    const Case cases[] = {
+        {"millimetres", "mm,0,1", "mm/day,1,1",
+         {"\"Full=270 mm\"", "\"Stress=210 mm\"", "\"3.0 mm/day\"", "\"235 mm\"", "\"10 mm\""},
+         "14 mm (2.0 mm/day)"},
+        {"inches", "in,1,25.4", "in/day,2,25.4",
+         {"\"Full=10.6 in\"", "\"Stress=8.3 in\"", "\"0.12 in/day\"", "\"9.3 in\"", "\"0.4 in\""},
+         "0.6 in (0.08 in/day)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUnitFromText(FormatCodeAmount, c.amount);
+        SetUnitFromText(FormatCodeDwu, c.dailyUse);
+        demo.SetGainType(DemoRain);
+        demo.SetDemoValues();
+        demo.Calculate();
+        const std::string log = Draw();
+        for (const std::string& text : c.texts) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+        demo.SetGainType(DemoContinous);
+        demo.SetDemoValues();
+        Draw();
+        EXPECT_EQ(demo.DripLabel(14), c.drip);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include "draw/ui/qt_surfaces.h"
 #include "platform/db/recordset.h"
 #include "readings/update_settings.h"
+#include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -43,6 +45,8 @@ protected:
     void SetUp() override {
         // The folders a first start makes.
         std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+        // The display units, as the program's start reads them.
+        InitialiseUnits();
     }
     // Every site's summary figures.
     static std::map<long, std::vector<double>> Summaries() {
@@ -89,6 +93,15 @@ TEST_F(FrmUpdateTest, ANewUserOnTheDemonstrationSeason) {
     EXPECT_GE(w.TV_Sites->topLevelItemCount(), 1);
     EXPECT_EQ(w.Txt_EffectiveFormula[0]->text(), "RAIN - 5");
     EXPECT_EQ(w.Cmb_DWULimitFormula[1]->currentText(), "10.0");
+    // Daily water use and amounts carry their places and units.
+    const QRegularExpression dailyUse("^[0-9]+\\.[0-9] mm/day$");
+    for (QLabel* label : {w.Lbl_ProbeDWU, w.Lbl_IrrigDWU, w.Lbl_EffectiveDWU})
+        EXPECT_TRUE(dailyUse.match(label->text()).hasMatch()) << label->objectName().toStdString() << ": "
+                                                              << label->text().toStdString();
+    const QRegularExpression amount("^-?[0-9]+ mm$");
+    for (QLabel* label : w.Lbl_CalculatedGain)
+        EXPECT_TRUE(amount.match(label->text()).hasMatch()) << label->objectName().toStdString() << ": "
+                                                            << label->text().toStdString();
     const QImage first = Grab(w, 0, "first-look");
     EXPECT_GT(test::DarkPixels(first, QRect(QPoint(0, 0), first.size())), 500);
     Grab(w, 2, "options");
