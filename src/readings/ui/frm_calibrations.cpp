@@ -17,6 +17,7 @@
 
 #include "db/ui/qt_bound_table.h"
 #include "readings/calibrations_window.h"
+#include "readings/ui/qt_form_names.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_text_control.h"
@@ -24,21 +25,6 @@
 namespace terva {
 
 namespace {
-
-template <class W>
-W* Named(W* widget, const char* name, const char* tag = nullptr) {
-    widget->setObjectName(name);
-    if (tag) widget->setProperty("Tag", QString::fromLatin1(tag));
-    return widget;
-}
-
-// An element of a control array: the array's name and its Index.
-template <class W>
-W* Element(W* widget, const char* name, int index, const char* tag = nullptr) {
-    Named(widget, name, tag);
-    widget->setProperty("Index", index);
-    return widget;
-}
 
 QLabel* Label(const QString& text, const char* name, const char* tag, QWidget* buddy = nullptr) {
     auto* label = Named(new QLabel(text), name, tag);

@@ -24,6 +24,7 @@
 #include "base/kernel/errors.h"
 #include "readings/gains/post_gains_seasons.h"
 #include "readings/gains/post_gains_window.h"
+#include "readings/ui/qt_form_names.h"
 #include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
@@ -38,20 +39,6 @@
 namespace terva {
 
 namespace {
-
-template <class W>
-W* Named(W* widget, const char* name, const char* tag = nullptr) {
-    widget->setObjectName(name);
-    if (tag) widget->setProperty("Tag", QString::fromLatin1(tag));
-    return widget;
-}
-
-template <class W>
-W* Element(W* widget, const char* name, int index, const char* tag = nullptr) {
-    Named(widget, name, tag);
-    widget->setProperty("Index", index);
-    return widget;
-}
 
 QLabel* Label(const char* text, const char* name, const char* tag, QWidget* buddy = nullptr) {
     auto* label = Named(new QLabel(QString::fromUtf8(text)), name, tag);

@@ -21,4 +21,19 @@ W* Element(W* widget, const char* name, int index, int tag = 0) {
     return widget;
 }
 
+// The same with the language ID as text, as some windows keep their tags.
+template <class W>
+W* Named(W* widget, const char* name, const char* tag) {
+    widget->setObjectName(QString::fromLatin1(name));
+    if (tag) widget->setProperty("Tag", QString::fromLatin1(tag));
+    return widget;
+}
+
+template <class W>
+W* Element(W* widget, const char* name, int index, const char* tag) {
+    Named(widget, name, tag);
+    widget->setProperty("Index", index);
+    return widget;
+}
+
 }  // namespace terva
