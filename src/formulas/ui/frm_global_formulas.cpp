@@ -14,6 +14,7 @@
 #include "base/paths/file_paths.h"
 #include "draw/styles/style_lists.h"
 #include "formulas/global_formulas.h"
+#include "options/graph_options.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/system/monitors.h"
 #include "runtime/system/owner.h"
@@ -111,6 +112,8 @@ Frm_GlobalFormulas::Frm_GlobalFormulas(QWidget* parent) : QDialog(parent) {
     logic_ = std::make_unique<GlobalFormulasLogic>(std::move(view));
     grid_->SetAdapter(&logic_->Adapter());
     grid_->SetColumnDefault(6, Variant(1));
+    // The computed column cannot be stored; its colour says so.
+    grid_->SetColumnBackColor(5, GOptions().Colour(22));
 
     for (int i : {0, 1, 3, 4, 5, 6}) connect(cmd_Doit[i], &QPushButton::clicked, this, [this, i] { logic_->Command(i); });
     connect(cmd_Doit[2], &QPushButton::clicked, this, [] { ShowHelp("GlobalFormulas"); });

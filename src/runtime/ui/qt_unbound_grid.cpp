@@ -1,6 +1,7 @@
 #include "runtime/ui/qt_unbound_grid.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QComboBox>
 #include <QTableView>
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <iterator>
 
 #include "base/kernel/errors.h"
+#include "runtime/ui/qt_picture_box.h"
 
 namespace terva {
 
@@ -78,7 +80,13 @@ bool QtUnboundGrid::Fetch(int row) const {
 }
 
 QVariant QtUnboundGrid::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    if (!index.isValid()) return {};
+    if (role == Qt::BackgroundRole) {
+        const auto colour = backColors_.find(index.column());
+        if (colour == backColors_.end()) return {};
+        return QBrush(ToQColor(static_cast<std::uint32_t>(colour->second)));
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     if (!Fetch(index.row())) return {};
     const auto& cells = held_.at(index.row());
     if (index.column() >= static_cast<int>(cells.size())) return {};

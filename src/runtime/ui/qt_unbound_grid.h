@@ -30,6 +30,8 @@ public:
     // Rows fetched at once (at least 1).
     void SetPageSize(int rows) { pageSize_ = rows < 1 ? 1 : rows; }
     void SetColumnDefault(int column, const Variant& value) { defaults_[column] = value; }
+    // A column painted in its own back colour (a stored colour, red in the low byte).
+    void SetColumnBackColor(int column, std::int32_t rgb) { backColors_[column] = rgb; }
 
     // A row the user typed: a value per column (Null: the column default).
     // False when the grid does not allow adding or the owner refused.
@@ -83,6 +85,7 @@ private:
     bool allowAddNew_ = true;
     bool allowDelete_ = true;
     std::map<int, Variant> defaults_;
+    std::map<int, std::int32_t> backColors_;
     std::map<int, ValueList> valueLists_;
     // The rows held, by row number; a few pages at most.
     mutable std::map<int, std::vector<Variant>> held_;

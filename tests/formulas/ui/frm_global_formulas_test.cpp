@@ -13,6 +13,7 @@
 #include "base/paths/program_home.h"
 #include "formulas/global_formulas.h"
 #include "formulas/ui/frm_global_formulas.h"
+#include "options/graph_options.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -32,6 +33,7 @@ protected:
 };
 
 TEST_F(FormulasNewUser, SeesTheFormulasWithTheirValuesAndCancelKeepsEditsOpen) {
+    GOptions().SetColour(22, 0x00FFCC);
     Frm_GlobalFormulas window;
     window.show();
     QApplication::processEvents();
@@ -45,6 +47,11 @@ TEST_F(FormulasNewUser, SeesTheFormulasWithTheirValuesAndCancelKeepsEditsOpen) {
     image.save(QString::fromStdString(test::ArtefactFolder() + "/Frm_GlobalFormulas.png"));
     const QRect cell = window.TDBGrid1->visualRect(model->index(0, 2));
     EXPECT_FALSE(cell.isEmpty());
+    // The computed column shows in its option colour (stored red in the low byte).
+    const QRect result = window.TDBGrid1->visualRect(model->index(0, 5));
+    const QImage grid = window.TDBGrid1->viewport()->grab().toImage();
+    ASSERT_FALSE(result.isEmpty());
+    EXPECT_EQ(grid.pixelColor(result.left() + 3, result.center().y()), QColor(0xCC, 0xFF, 0x00));
     EXPECT_GT(window.MSFlexGrid_Dictionary->rowCount(), 0);
 
     GlobalFormulas().SetName(1, "Deux");
