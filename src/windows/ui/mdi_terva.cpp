@@ -354,6 +354,9 @@ void MDIForm_Terva::Activate() { logic_->Activate(); }
 bool MDIForm_Terva::event(QEvent* e) {
     const bool handled = QMainWindow::event(e);
     if (e->type() == QEvent::WindowActivate && !loading_ && !closing_) Activate();
+    // While minimised the seasons window's heartbeat shows the time as the
+    // caption; the program's title comes back with the window.
+    if (e->type() == QEvent::WindowStateChange && !isMinimized()) setWindowTitle(QString::fromStdString(App().Title()));
     return handled;
 }
 

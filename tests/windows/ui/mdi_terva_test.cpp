@@ -380,6 +380,16 @@ TEST_F(MainWindowTest, ACloseDuringTheStartComesAfterIt) {
     EXPECT_FALSE(starting.isVisible());
 }
 
+TEST_F(MainWindowTest, TheTitleComesBackWhenTheMinimisedWindowIsRestored) {
+    const QString title = main->windowTitle();
+    main->showMinimized();
+    QApplication::processEvents();
+    main->setWindowTitle("17 Dec 2026 23:40");  // the heartbeat's caption while minimised
+    main->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(main->windowTitle(), title);
+}
+
 TEST_F(MainWindowTest, DataCaptionsKeepTheirAmpersands) {
     IMenuArray& farms = main->Menu("mnu_WhereFarm");
     farms.Load(3);
