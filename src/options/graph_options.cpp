@@ -767,6 +767,9 @@ void CGraphOptions::SetGraphOptions() {
             std::string site = hooks.siteOptions ? hooks.siteOptions() : std::string();
             siteCopy_ = Padded(site.empty() ? DefaultOptions() : site);
             siteChanged_ = false;
+            // "Selected rows" plots the rows this site has chosen, not the
+            // last site's or an associated site's.
+            selectedRows_ = hooks.siteSelectedRows ? hooks.siteSelectedRows() : std::string();
             return;
         }
         const auto fields = SplitText(associated_, ':');

@@ -52,6 +52,8 @@ struct GraphOptionsHooks {
     std::function<std::string()> siteOptions;
     // Stores a changed working copy into the current site's record.
     std::function<void(const std::string&)> saveSiteOptions;
+    // The current site's chosen rows ("~"-separated, CSites.SelectedRows); unset: "".
+    std::function<std::string()> siteSelectedRows;
     // Assigns a formula variable (VQ); unset: nothing.
     std::function<void(const std::string& name, const Variant& value)> setFormulaVariable;
     // Hands the global daily-water-use formula to the formula parser.

@@ -26,6 +26,7 @@ void RegisterSeasonHooks(SystemOptionsHooks& hooks) {
 void RegisterSiteOptionHooks(GraphOptionsHooks& hooks) {
     hooks.siteOptions = [] { return Seasons().Sites().ROptions(); };
     hooks.saveSiteOptions = [](const std::string& options) { Seasons().Sites().SetROptions(options); };
+    hooks.siteSelectedRows = [] { return SelectedRows(Seasons().Sites()); };
     // Counts 3 and 1 are the sites that keep their own time (12) and depth
     // (33) graph options.
     hooks.optionCountText = [](int option) {

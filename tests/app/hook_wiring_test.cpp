@@ -178,6 +178,7 @@ std::vector<HookGroup> HookTable() {
              HOOK(GOptions().hooks, styleFillColour),
              HOOK(GOptions().hooks, siteOptions),
              HOOK(GOptions().hooks, saveSiteOptions),
+             HOOK(GOptions().hooks, siteSelectedRows),
              HOOK(GOptions().hooks, setFormulaVariable),
              HOOK(GOptions().hooks, setGlobalDWUFormula),
              HOOK(GOptions().hooks, initialiseReportColours),

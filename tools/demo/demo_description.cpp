@@ -99,6 +99,13 @@ class Reader {
 public:
     explicit Reader(DemoDescription& d) : d_(d) {}
 
+    // The fields after the key, "~"-joined again.
+    static std::string FieldsAfterKey(const std::vector<std::string>& f) {
+        std::string joined;
+        for (std::size_t i = 1; i < f.size(); ++i) joined += (i > 1 ? "~" : "") + f[i];
+        return joined;
+    }
+
     void Line(const std::vector<std::string>& f) {
         const std::string key = UpperAscii(f[0]);
         if (key == "SITE") return OpenSite(f);
@@ -124,6 +131,9 @@ public:
             NeedFields(f, 1, 1);
             d_.serial = Whole(f[1], "serial");
             if (d_.serial < 1) throw LineError{"the serial must be 1 or more"};
+        } else if (key == "ROWS") {
+            NeedFields(f, 1, 1000);
+            d_.rows = FieldsAfterKey(f);
         } else if (key == "SEED") {
             NeedFields(f, 1, 1);
             d_.seed = static_cast<unsigned>(Whole(f[1], "seed"));
@@ -160,6 +170,7 @@ public:
         s.name = f[2];
         s.seasonStart = d_.seasonStart;
         s.seasonEnd = d_.seasonEnd;
+        s.rows = d_.rows;
         for (const auto& other : d_.sites) {
             if (other.number == s.number) throw LineError{"site " + f[1] + " is described twice"};
         }
@@ -223,6 +234,9 @@ public:
             if (date < d_.seasonStart || date > d_.seasonEnd) throw LineError{f[0] + " is outside the season"};
             (key == "SEASONSTART" ? s.seasonStart : s.seasonEnd) = date;
             if (s.seasonEnd <= s.seasonStart) throw LineError{"the site's season ends before it starts"};
+        } else if (key == "ROWS") {
+            NeedFields(f, 1, 1000);
+            s.rows = FieldsAfterKey(f);
         } else if (key == "OPTION") {
             NeedFields(f, 2, 2);
             const long n = Whole(f[1], "option number");

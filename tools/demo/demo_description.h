@@ -55,6 +55,9 @@ struct DemoSite {
     double seasonStart = 0, seasonEnd = 0;
     // Option number (1..70) and value.
     std::vector<std::pair<int, int>> options;
+    // The readings rows the time graph plots ("~"-separated field names);
+    // empty: every row.
+    std::string rows;
     // Volumetric soil water (%) per depth.
     std::vector<double> full, refill, pwp;
     // Where the soil water starts, 0 at PWP and 1 at Full.
@@ -77,6 +80,8 @@ struct DemoDescription {
     double storyEnd = 0;
     long serial = 0;
     unsigned seed = 1;
+    // The plotted rows of a site that names none of its own.
+    std::string rows;
     // Soil type, slope, intercept: VSW = slope x count + intercept.
     struct Equation {
         int soilType = 0;

@@ -81,6 +81,12 @@ std::string Joined(const std::vector<double>& values) {
 
 std::string Options(const DemoSite& site) {
     std::string codes(kOptionLength, static_cast<char>(kOptionZero));
+    // A site with chosen rows keeps its own time-graph options (12) and
+    // plots those rows (10 = selected rows); its own OPTION lines still win.
+    if (!site.rows.empty()) {
+        codes[9] = static_cast<char>(kOptionZero + 1);
+        codes[11] = static_cast<char>(kOptionZero + 1);
+    }
     for (const auto& [n, v] : site.options) codes[static_cast<std::size_t>(n - 1)] = static_cast<char>(kOptionZero + v);
     return codes;
 }
@@ -439,6 +445,7 @@ void WriteSites(const DemoDescription& d, const std::string& seasonFile) {
                   {"SITEGDWU", TextOrNull(s.gdwu)},
                   {"SEASONSTART", DateOrNull(s.seasonStart)},
                   {"SEASONEND", DateOrNull(s.seasonEnd)},
+                  {"Rows", TextOrNull(s.rows)},
                   {"TGRAPH", Variant(TimeGraphSetting(d))},
                   {"DGRAPH", Variant(DepthGraphSetting(s))}});
     }

@@ -9,6 +9,7 @@
 
 #include "db/quillon.h"
 #include "db/season_files.h"
+#include "options/graph_options.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
@@ -154,6 +155,14 @@ TEST_F(DemoSet, OpensAsARegisterOfOneSeasonTwelveSitesThreeGrowers) {
     }
     EXPECT_EQ(loaded, 12);
     EXPECT_EQ(growers.size(), 3u);
+    // Each site's time graph plots its root zones, not every readings row.
+    EXPECT_EQ(DCount(season, "SITE", "SITES", "Rows='RZ1~RZ2~RZ3'"), 12);
+    ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
+    GOptions().SetGraphOptions();
+    EXPECT_EQ(GOptions().PlotWhichRows(), 1);
+    GOptions().SetSelectedRows();
+    EXPECT_TRUE(GOptions().IsSelectedRow("RZ1"));
+    EXPECT_FALSE(GOptions().IsSelectedRow("DATE"));
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
 }
 

@@ -203,7 +203,10 @@ TEST_F(GraphPicturesTest, ADripSiteShowsItsDripBlocksPredictionAndCriticalDates)
     dynamic_cast<CPredict&>(*store.Predict()).SetInputs(&SitePredictionInputs());
     // With "Whole season" the prediction is drawn past its first period,
     // which this wet site does not water.
+    // The site keeps its own time-graph options, so they are set and stored there.
+    GOptions().SetGraphOptions();
     for (int option : {1, 2, 3, 4, 11, 16, 17}) GOptions().SetGraphOption(option, 1);
+    GOptions().SaveGraphOptions();
     // Two crop dates within the season, the marks filled triangles.
     sites.SaveField("PDateText", Variant(std::string("Planting")));
     sites.SaveCriticalDate(1, "15 Nov 2025");

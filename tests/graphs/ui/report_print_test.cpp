@@ -3,6 +3,7 @@
 // the document as pdfinfo reads them, and the first page turned into a
 // picture to look at.
 #include <QImage>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -151,7 +152,8 @@ TEST_P(ReportPrintTest, RunsPrintTheirPagesAsOneDocument) {
     QImage page(QString::fromStdString(stem + "-1.png"));
     ASSERT_FALSE(page.isNull());
     const int w = page.width(), h = page.height();
-    EXPECT_GT(DarkPixels(page, QRect(0, 0, w, h / 8)), 20) << "the site's name";
+    // The page's text names the site (the picture is too coarse to read it).
+    EXPECT_THAT(Output("pdftotext -l 1 '" + pdf + "' -"), ::testing::HasSubstr("Riverbend North Block"));
     EXPECT_GT(DarkPixels(page, QRect(0, h / 8, w, 3 * h / 4)), 400) << "the frame and the graph";
 }
 

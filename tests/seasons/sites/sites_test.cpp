@@ -7,6 +7,7 @@
 
 #include "options/graph_options.h"
 #include "seasons/seasons_fixture.h"
+#include "seasons/site_lists.h"
 
 namespace terva {
 namespace {
@@ -252,6 +253,25 @@ TEST_F(SitesTest, OptionCountsOverEverySite) {
     EXPECT_EQ(Sites().RName(), "Block 3");
     // The graph options reach the same counts through their hook.
     EXPECT_EQ(GOptions().hooks.optionCountText(12), "(2/5)");
+}
+
+TEST_F(SitesTest, TheGraphOptionsTakeTheCurrentSitesChosenRows) {
+    ASSERT_TRUE(Sites().FindRID(2, false));
+    SetSelectedRows(Sites(), "0-60 cm~RZ1");
+    ASSERT_TRUE(Sites().FindRID(3, false));
+    SetSelectedRows(Sites(), "");
+    struct Case {
+        long site;
+        bool rz1, date;
+    } cases[] = {{2, true, false}, {3, false, false}, {2, true, false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Sites().FindRID(c.site, false));
+        GOptions().SetGraphOptions();
+        GOptions().SetSelectedRows();
+        EXPECT_EQ(GOptions().IsSelectedRow("0-60 CM"), c.rz1) << c.site;
+        EXPECT_EQ(GOptions().IsSelectedRow("RZ1"), c.rz1) << c.site;
+        EXPECT_EQ(GOptions().IsSelectedRow("DATE"), c.date) << c.site;
+    }
 }
 
 TEST(SitesAlone, AnEmptySetAnswersEmpty) {
