@@ -114,13 +114,28 @@ void CVCRData::RedimArrays(bool keep) {
         if (!keep) {
             dataCountUsed_ = recordCount_;
             gridRows_ = fieldCount_;
-            grid_.assign(static_cast<std::size_t>(dataCountUsed_ + 4) * static_cast<std::size_t>(gridRows_), Variant());
+            gridStride_ = static_cast<std::size_t>(dataCountUsed_ + 4);
+            grid_.assign(gridStride_ * static_cast<std::size_t>(gridRows_ > 0 ? gridRows_ : 0), Variant());
             columnIndex_.assign(static_cast<std::size_t>(recordCount_ + 4), 0);
             dirty_.assign(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
             populated_.assign(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
             stamps_.assign(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
         } else {
-            grid_.resize(static_cast<std::size_t>(dataCountUsed_ + 4) * static_cast<std::size_t>(gridRows_));
+            // Columns are added one at a time: the rows get room to spare, so
+            // the cells move only now and then.
+            const auto needed = static_cast<std::size_t>(dataCountUsed_ + 4);
+            if (needed > gridStride_) {
+                const auto rows = static_cast<std::size_t>(gridRows_ > 0 ? gridRows_ : 0);
+                const std::size_t stride = std::max(needed, gridStride_ + gridStride_ / 2 + 16);
+                std::vector<Variant> grown(stride * rows);
+                for (std::size_t r = 0; r < rows; ++r) {
+                    std::move(grid_.begin() + static_cast<std::ptrdiff_t>(r * gridStride_),
+                              grid_.begin() + static_cast<std::ptrdiff_t>((r + 1) * gridStride_),
+                              grown.begin() + static_cast<std::ptrdiff_t>(r * stride));
+                }
+                grid_.swap(grown);
+                gridStride_ = stride;
+            }
             columnIndex_.resize(static_cast<std::size_t>(recordCount_ + 4), 0);
             dirty_.resize(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
             populated_.resize(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
@@ -140,13 +155,11 @@ long CVCRData::Physical(long column) const {
 }
 
 Variant& CVCRData::At(int dataRow, long physical) {
-    return grid_[static_cast<std::size_t>(physical + 3) * static_cast<std::size_t>(gridRows_) +
-                 static_cast<std::size_t>(dataRow)];
+    return grid_[static_cast<std::size_t>(dataRow) * gridStride_ + static_cast<std::size_t>(physical + 3)];
 }
 
 const Variant& CVCRData::At(int dataRow, long physical) const {
-    return grid_[static_cast<std::size_t>(physical + 3) * static_cast<std::size_t>(gridRows_) +
-                 static_cast<std::size_t>(dataRow)];
+    return grid_[static_cast<std::size_t>(dataRow) * gridStride_ + static_cast<std::size_t>(physical + 3)];
 }
 
 void CVCRData::ClearContents() {

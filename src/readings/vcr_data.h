@@ -402,6 +402,8 @@ private:
     // A new layout stamp; the journal starts again from it.
     void NewLayout();
     long Physical(long column) const;
+    // The stored cell as Data reads it for any column but -5, without a copy.
+    const Variant& Stored(int row, long column) const;
     Variant& At(int dataRow, long physical);
     const Variant& At(int dataRow, long physical) const;
     void ClearContents();
@@ -435,6 +437,12 @@ private:
     // Cell values: the resolver's result is 0 no value, 1 a value in
     // cellValue_, 2 a count without calibrations.
     int DoValue(int row, long column);
+    // Whether the row's values read the same in every display mode: stored,
+    // not calibrated and no root zone, so never shown as a percent.
+    bool ModeFree(int row) const;
+    // GetValueRC with the cell's display mode and format worked out, for a
+    // caller that shows the value.
+    bool GetShownValueRC(int row, long column, double& value);
     void SetRowFormat(int row);
     // The latest cell's format text; setting one by its text or by a format
     // code (which leaves the cell's unit code as it is).
@@ -490,9 +498,12 @@ private:
     std::array<double, 18> depth_{};
     std::array<std::array<double, 18>, 4> depthIncrement_{};
 
-    // Cells: physical columns -3..dataCountUsed_, each gridRows_ cells.
+    // Cells: gridRows_ rows of physical columns -3..dataCountUsed_, a row
+    // after another with room for gridStride_ columns each. The update pass
+    // walks a few rows along every column: a row's cells lie together.
     std::vector<Variant> grid_;
     int gridRows_ = 0;
+    std::size_t gridStride_ = 0;
     std::vector<long> columnIndex_;  // logical -3..recordCount_
     std::vector<char> dirty_;        // physical
     std::vector<char> populated_;    // physical

@@ -44,7 +44,9 @@ bool Tracing(int lineType) { return Program().TraceSink().Admits(TraceReadings, 
 // ---------------------------------------------------------------- the write
 
 void CVCRData::SetCell(int row, long column, const Variant& value) {
-    if (Tracing(TraceDetail2)) {
+    // Asked once: the update pass writes many cells.
+    const bool tracing = Tracing(TraceDetail2);
+    if (tracing) {
         Trace(TraceReadings, TraceDetail2,
               "Let Data():row=" + std::to_string(row) + " :col=" + std::to_string(column) +
                   " :fi_SkipHandleDeliveredGain=" + std::to_string(handleDeliveredGainSource_) + " :value=" + value.ToText());
@@ -59,7 +61,7 @@ void CVCRData::SetCell(int row, long column, const Variant& value) {
         HandleDeliveredGain(row, column, stored, handled);
         At(dataRow, p) = std::move(stored);
         MarkDirty(column);
-        Trace(TraceReadings, TraceDetail2, "/Let Data()");
+        if (tracing) Trace(TraceReadings, TraceDetail2, "/Let Data()");
     } catch (...) {
         Report("Let Data(row=" + std::to_string(row) + ":column=" + std::to_string(column) + ")value=" + value.ToText());
     }

@@ -53,6 +53,16 @@ int IrrigationUnitsOf(std::int16_t code) {
 
 // ---------------------------------------------------------------- stored
 
+const Variant& CVCRData::Stored(int row, long column) const {
+    static const Variant empty, outside(-99);
+    if (row < 1 || row > fieldCount_) return empty;
+    const long p = Physical(column);
+    if (p == kNoColumn) return outside;
+    const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
+    if (dataRow < 0 || dataRow >= gridRows_) return empty;
+    return At(dataRow, p);
+}
+
 Variant CVCRData::Data(int row, long column) {
     try {
         if (row < 1 || row > fieldCount_) return Variant();
@@ -64,8 +74,7 @@ Variant CVCRData::Data(int row, long column) {
             if (row != dateRow_ || Blank(first)) return first;
             return Variant::Date(AsNumber(first) - 1);
         }
-        if (Physical(column) == kNoColumn) return Variant(-99);
-        return Cell(row, column);
+        return Stored(row, column);
     } catch (...) {
         Report("Get Data:row=" + std::to_string(row) + ":column=" + std::to_string(column));
         return Variant();
@@ -248,42 +257,50 @@ int CVCRData::DoValue(int row, long column) {
             }
         };
         // A row whose formula comes back to the row itself has no value.
-        if (line.DataType == 2 || line.DataType == 3) {
-            if (std::find(resolving_.begin(), resolving_.end(), row) != resolving_.end()) {
-                Trace(TraceReadings, TraceLog, "DoValue():row refers to itself:row=" + std::to_string(row));
-                return kResultNone;
-            }
+        // Only formula rows are noted: no other row can come back.
+        const bool formula = line.DataType == 2 || line.DataType == 3;
+        if (formula && std::find(resolving_.begin(), resolving_.end(), row) != resolving_.end()) {
+            Trace(TraceReadings, TraceLog, "DoValue():row refers to itself:row=" + std::to_string(row));
+            return kResultNone;
         }
         struct Resolving {
-            std::vector<int>& rows;
-            Resolving(std::vector<int>& r, int row) : rows(r) { rows.push_back(row); }
-            ~Resolving() { rows.pop_back(); }
-        } resolving(resolving_, row);
-        Variant v;
+            std::vector<int>* rows;
+            Resolving(std::vector<int>* r, int row) : rows(r) {
+                if (rows) rows->push_back(row);
+            }
+            ~Resolving() {
+                if (rows) rows->pop_back();
+            }
+        } resolving(formula ? &resolving_ : nullptr, row);
+        // Stored values are read in place: the update pass reads many.
+        Variant computed;
+        const Variant* v = &computed;
         switch (line.DataType) {
-            case 0: v = Data(row, column); break;
-            case 1: v = Variant(NumberOrZero(line.Alias)); break;
+            case 0:
+                v = &Stored(row, column);
+                if (Blank(*v)) return kResultNone;
+                break;
+            case 1: computed = Variant(NumberOrZero(line.Alias)); break;
             case 2: {
                 FormatState state(*this);
                 VQ().SetScope(49);
-                v = Variant(VQ().Evaluate(line.Alias));
+                computed = Variant(VQ().Evaluate(line.Alias));
                 state.Restore();
                 break;
             }
             case 3: {
                 FormatState state(*this);
                 VQ().SetScope(49);
-                const std::string formula = VQ().FindTextVariable(line.Alias);
-                if (!formula.empty()) v = Variant(VQ().Evaluate(formula));
+                const std::string text = VQ().FindTextVariable(line.Alias);
+                if (!text.empty()) computed = Variant(VQ().Evaluate(text));
                 state.Restore();
                 break;
             }
             // Comments are text: they have no number (Text shows them).
             default: return kResultNone;
         }
-        if (Blank(v) && line.DataType == 0) return kResultNone;
         int result = kResultValue;
-        cellValue_ = v.IsEmpty() ? 0.0 : AsNumber(v);
+        cellValue_ = v->IsEmpty() ? 0.0 : AsNumber(*v);
         if (!IsReasonableValue(cellValue_)) {
             result = kResultNone;
         } else if (!cellIsAmount_ && line.CalType != 0 && mode_ != 1) {
@@ -313,12 +330,37 @@ double CVCRData::ValueD(int row, int column) {
     return v.IsNull() ? 0.0 : v.Number();
 }
 
+bool CVCRData::ModeFree(int row) const {
+    const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
+    return line.DataType == 0 && line.CalType == 0 && !(rz1Row_ > 0 && row >= rz1Row_ && row <= rz1Row_ + 2);
+}
+
 bool CVCRData::GetValueRC(int row, long column, double& value) {
     if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) return false;
+    // The update pass reads thousands of values of rows that no display mode
+    // changes: those are read in place, without the mode and the format,
+    // which only showing uses (GetShownValueRC).
+    if (column >= 1 && ModeFree(row)) {
+        const Variant& v = Stored(row, column);
+        if (Blank(v)) return false;
+        cellValue_ = AsNumber(v);
+        if (!IsReasonableValue(cellValue_)) return false;
+        value = cellValue_;
+        return true;
+    }
     mode_ = ReadingsDisplayMode();
     SetCellFormat(row, column);
     if (DoValue(row, column) != kResultValue) return false;
     value = cellValue_;
+    return true;
+}
+
+bool CVCRData::GetShownValueRC(int row, long column, double& value) {
+    if (!GetValueRC(row, column, value)) return false;
+    if (column >= 1 && ModeFree(row)) {
+        mode_ = ReadingsDisplayMode();
+        SetCellFormat(row, column);
+    }
     return true;
 }
 
@@ -346,7 +388,7 @@ bool CVCRData::GetUserMaximumValue(int row, long column, double& value) {
 
 bool CVCRData::GetUserValueRC(int row, long column, double& value) {
     try {
-        if (!GetValueRC(row, column, value)) return false;
+        if (!GetShownValueRC(row, column, value)) return false;
         ToUserUnitsInPlace(cellFormatCode_, value);
         return true;
     } catch (...) {
@@ -357,7 +399,7 @@ bool CVCRData::GetUserValueRC(int row, long column, double& value) {
 
 bool CVCRData::GetUserValue(int row, double& value) {
     try {
-        if (!GetValueRC(row, current_, value)) return false;
+        if (!GetShownValueRC(row, current_, value)) return false;
         if (!IsPercentCell(row, current_)) {
             // IsPercentCell may have set the format of a gain amount.
             ToUserUnitsInPlace(cellFormatCode_, value);

@@ -78,6 +78,33 @@ TEST_F(ReadingsTest, AppendedColumnGetsItsIdAndIsThenEdited) {
     EXPECT_DOUBLE_EQ(DMax(file, "R3", "R10", "ID=3"), 30);
 }
 
+// Columns added one after another outgrow the room the rows were made with:
+// every cell must stay where it was read, and each new column start empty.
+TEST_F(ReadingsTest, ColumnsAddedPastTheRowsRoomKeepEveryCell) {
+    AddReadings({1, 1, 1});
+    Load();
+    store.SetCell(store.FirstProbeRow(), -2, Variant(70));
+    store.SetCell(store.RZ1Row(), 0, Variant(12));
+    constexpr int kAdded = 200;
+    for (int i = 0; i < kAdded; ++i) {
+        const long c = store.AddColumn();
+        ASSERT_EQ(c, 4 + i);
+        EXPECT_TRUE(store.Cell(store.TypeRow(), c).IsEmpty());
+        EXPECT_TRUE(store.Cell(store.FirstProbeRow() + 1, c).IsEmpty());
+        store.SetCell(store.FirstProbeRow() + 1, c, Variant(1000 + i));
+    }
+    EXPECT_EQ(store.Cell(store.FirstProbeRow(), -2).Number(), 70);
+    EXPECT_EQ(store.Cell(store.RZ1Row(), 0).Number(), 12);
+    for (long c = 1; c <= 3; ++c) {
+        EXPECT_EQ(store.ColumnDate(c), 45000 + c - 1);
+        EXPECT_EQ(store.Cell(store.FirstProbeRow() + 2, c).Number(), 300 + c - 1);
+    }
+    for (int i = 0; i < kAdded; ++i) {
+        EXPECT_EQ(store.Cell(store.FirstProbeRow() + 1, 4 + i).Number(), 1000 + i);
+        EXPECT_TRUE(store.Cell(store.FirstProbeRow(), 4 + i).IsEmpty());
+    }
+}
+
 TEST_F(ReadingsTest, DeclinedOrNeverSavedChangesWriteNothing) {
     AddReadings({1});
     Load();

@@ -69,21 +69,27 @@ void CVCRData::HandleDeliveredGain(int row, long column, Variant& value, bool& r
         int kind = 1;
         if (column >= 1) {
             const std::int16_t type = TypeOf(column);
+            const bool keyRow = (drRow_ > 0 && row == drRow_) || (diRow_ > 0 && row == diRow_);
+            const bool gainRow = IsGainType(type) && row == deliveredRow_ && deliveredRow_ > 0;
             if (type == kFlood) {
                 Trace(TraceReadings, TraceDetail2, "Flood, so do not do effective");
-            } else if (parent_->SiteOption(41) == 1) {
-                if (drRow_ > 0 && row == drRow_) {
+            } else if (keyRow || gainRow) {
+                // The site is asked only for a row that could hold a delivered
+                // gain: most writes are to other rows.
+                if (parent_->SiteOption(41) == 1) {
+                    if (drRow_ > 0 && row == drRow_) {
+                        delivered = true;
+                        kind = 0;
+                    } else if (diRow_ > 0 && row == diRow_) {
+                        delivered = true;
+                    }
+                } else if (gainRow) {
                     delivered = true;
-                    kind = 0;
-                } else if (diRow_ > 0 && row == diRow_) {
-                    delivered = true;
+                    if (type == kRain) kind = 0;
                 }
-            } else if (IsGainType(type) && row == deliveredRow_ && deliveredRow_ > 0) {
-                delivered = true;
-                if (type == kRain) kind = 0;
             }
         }
-        if (UpdateSettings().EffectiveMethod(kind) == 0 || !delivered) return;
+        if (!delivered || UpdateSettings().EffectiveMethod(kind) == 0) return;
         const double amount = NumberOrZero(value);
         bool mark = true;
         if (handleDeliveredGainSource_ == 2 || handleDeliveredGainSource_ == 3) {

@@ -364,22 +364,30 @@ void CUpdateEngine::GainDWUTrace(std::string_view text) {
 }
 
 double CUpdateEngine::UserChoiceDWU(long column, int choice) {
-    double p = 0, e = 0;
-    readings_->GetValueRC(readings_->PDwuRow(), column, p);
-    readings_->GetValueRC(readings_->EDwuRow(), column, e);
+    // Each choice reads only the rows it uses: the chop asks at every column.
+    auto read = [&](int row) {
+        double value = 0;
+        readings_->GetValueRC(row, column, value);
+        return value;
+    };
     switch (choice) {
-        case 0:
+        case 0: {
+            const double p = read(readings_->PDwuRow());
             UpdateTraceIf([&] { return "Choice=0(fiUseDWU_PDWU), so using ProbeDwu=" + N(p, 3); });
-            return p >= 0 ? p : e;
-        case 1:
+            return p >= 0 ? p : read(readings_->EDwuRow());
+        }
+        case 1: {
+            const double e = read(readings_->EDwuRow());
             UpdateTraceIf([&] { return "Choice=1, so using Estimated=" + Format(Variant(e)); });
             return e;
+        }
         case 2:
             return site_.RDWU();
         case 3: {
+            const double p = read(readings_->PDwuRow());
             const double low = UpdateSettings().ScheduleDWULimit(0);
             const double high = UpdateSettings().ScheduleDWULimit(1);
-            return low <= p && p <= high ? p : e;
+            return low <= p && p <= high ? p : read(readings_->EDwuRow());
         }
         default:
             return 0;

@@ -333,9 +333,12 @@ void CUpdateEngine::CopyEstimatedDWU() {
 
 bool CUpdateEngine::DoWaterType(long column, double& dwu, double& rz1, bool floodSeen) {
     try {
-        const std::string line = "DoWaterType():column= " + L(column) + " save RZ1= " + N(rz1) + " and DWU=" + N(dwu);
-        UpdateTrace(line);
-        UpdateProcedureTrace(line, TraceDetail1);
+        if (UpdateTraceWanted() || Tracing(TraceDetail1)) {
+            const std::string line =
+                "DoWaterType():column= " + L(column) + " save RZ1= " + N(rz1) + " and DWU=" + N(dwu);
+            UpdateTrace(line);
+            UpdateProcedureTrace(line, TraceDetail1);
+        }
         CVCRData& store = *readings_;
         const double measured = store.ValueD(store.RZ1Row(), static_cast<int>(column));
         const double difference = rz1 - measured;

@@ -2,6 +2,7 @@
 // n, its Windows-1252 code minus 71 ("G" is 0). The field holds UTF-8, so a
 // code above 127 is stored as its 1252 character and positions count
 // characters, not bytes.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,24 @@ std::vector<std::string> Characters(const std::string& text) {
     return out;
 }
 
+// Character n (from 1) of the text as Characters splits it, found without
+// splitting the rest: the predictions ask for options at every step. False,
+// with count the characters there are, when the text is shorter.
+bool CharacterAt(const std::string& text, int n, std::string& ch, int& count) {
+    const bool utf8 = IsValidUtf8(text);
+    count = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = !utf8 || lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (++count == n) {
+            ch = text.substr(i, length);
+            return true;
+        }
+        i += length;
+    }
+    return false;
+}
+
 // The Windows-1252 code of one character; 63 ("?") when it has none.
 int CodeOf(const std::string& ch) {
     if (ch.size() == 1) return static_cast<unsigned char>(ch[0]);
@@ -51,10 +70,12 @@ void Pad(std::vector<std::string>& chars) {
 }  // namespace
 
 int CSites::SiteOption(int n) {
-    auto chars = Characters(ROptions());
-    Pad(chars);
-    if (n < 1 || n > static_cast<int>(chars.size())) Raise(vberr::InvalidCall, "Option " + std::to_string(n));
-    return CodeOf(chars[static_cast<std::size_t>(n - 1)]) - kZero;
+    std::string ch;
+    int count = 0;
+    if (n >= 1 && CharacterAt(ROptions(), n, ch, count)) return CodeOf(ch) - kZero;
+    // Past the text: the padding's "G" up to the options' length.
+    if (n < 1 || n > std::max(count, kOptionLength)) Raise(vberr::InvalidCall, "Option " + std::to_string(n));
+    return 'G' - kZero;
 }
 
 void CSites::SetSiteOption(int n, int value) {

@@ -216,6 +216,10 @@ TEST_F(SitesTest, OptionStrings) {
     EXPECT_EQ(Sites().ROptions().size(), 80u);
     EXPECT_EQ(Sites().ROptions().substr(70), "ABCDEFGHIJ");
     EXPECT_EQ(Sites().ROptions()[4], 'H');
+    // Options past the 70 are read where the text has them, and only there.
+    EXPECT_EQ(Sites().SiteOption(75), 'E' - 'G');
+    EXPECT_EQ(Sites().SiteOption(80), 'J' - 'G');
+    EXPECT_THROW(Sites().SiteOption(81), VbError);
 
     Sites().SetROptions("");
     EXPECT_EQ(Sites().CropTypeSave(1, 0), 0);
@@ -233,6 +237,9 @@ TEST_F(SitesTest, OptionStrings) {
 
     EXPECT_THROW(Sites().SetSiteOption(4, 185), VbError);
     EXPECT_THROW(Sites().SiteOption(0), VbError);
+    Sites().SetROptions("GE");
+    EXPECT_EQ(Sites().SiteOption(70), 0);
+    EXPECT_THROW(Sites().SiteOption(71), VbError);
 }
 
 TEST_F(SitesTest, OptionCountsOverEverySite) {
