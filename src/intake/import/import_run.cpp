@@ -153,7 +153,8 @@ bool CImport::Import() {
                     saved = Site()->SaveReadings();
                     const std::vector<std::string>& texts = held.Texts();
                     if (!texts.empty()) {
-                        heldText = texts.front();
+                        // The error that ended the run, else the first message.
+                        heldText = cancel_ ? texts.back() : texts.front();
                         if (texts.size() > 1) {
                             heldText += "\r\n(" + FormatThousands(static_cast<double>(texts.size() - 1)) +
                                         " more message(s) in the trace file)";
