@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,7 +63,7 @@ Setup& Files() {
         char folder[] = "/tmp/terva-bench-XXXXXX";
         if (!::mkdtemp(folder)) std::abort();
         s->folder = std::string(folder) + "/";
-        terva::StartProgram(s->folder);
+        terva::StartProgram(s->folder).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         s->site.file = s->folder + "SEASON.MDB";
         terva::Database db;
         if (!terva::CreateDatabaseFile(s->site.file, db)) std::abort();

@@ -25,7 +25,7 @@ std::string ColumnName(int n) { return "Col" + std::to_string(n); }
 
 std::int16_t IntegerField(const std::vector<std::string>& f, std::size_t i, std::int16_t missing) {
     if (i >= f.size()) return missing;
-    const double v = RoundHalfEven(Val(f[i]));
+    const double v = RoundHalfEven(import_text::LeadingNumber(f[i]));
     if (v > 32767 || v < -32768) return 0;
     return static_cast<std::int16_t>(v);
 }
@@ -107,7 +107,7 @@ void CImport::ApplyLine(const std::vector<std::string>& f, const std::string& co
         item.ImportFormat = IntegerField(f, 4, 0);
         item.ScaleFactor = TextField(f, 5, "");
         item.Options = TextField(f, 6, "GGGGGGGG");
-        item.MinValue = f.size() > 7 ? Val(f[7]) : 0;
+        item.MinValue = f.size() > 7 ? import_text::LeadingNumber(f[7]) : 0;
         item.Process = IntegerField(f, 8, 0);
         item.Comment = comment;
     }

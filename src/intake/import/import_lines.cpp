@@ -160,6 +160,11 @@ bool CImport::AnalyseDate() {
             case StyleNumeric: currentDate_ = Val(FieldText(col[1])); break;
             default: break;
         }
+        // Dates run from year 100 to 9999.
+        if (currentDate_ > 2958465.99999 || currentDate_ < -657434) {
+            currentDate_ = 0;
+            Raise(vberr::Overflow, "Overflow: a date outside the years 100 to 9999");
+        }
         return currentDate_ > 0;
     } catch (...) {
         ErrorReport("AnalyseDate()");

@@ -74,6 +74,9 @@ bool CImport::CheckItems() {
 bool CImport::ConfigureSpeedUpOutput() {
     try {
         CEvaluate& vq = VQ();
+        // A check alone leaves its variables: they go before this run looks
+        // for the ones that existed.
+        ConfigureSpeedUpOutputClearUp();
         output_.clear();
         output_.reserve(static_cast<std::size_t>(numItems_) + 1);
         nonReadingsCount_ = 0;

@@ -21,6 +21,8 @@ int WholeNumber(double v) {
     return static_cast<int>(v);
 }
 
+}  // namespace
+
 double LeadingNumber(std::string_view text) {
     try {
         return Val(text);
@@ -28,8 +30,6 @@ double LeadingNumber(std::string_view text) {
         return 0;  // beyond the double range
     }
 }
-
-}  // namespace
 
 int ColumnOrNumber(std::string_view text) {
     if (text.size() > 3 && StartsWithNoCase(text, "COL")) return WholeNumber(LeadingNumber(text.substr(3)));

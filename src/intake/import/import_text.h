@@ -10,6 +10,9 @@ namespace terva::import_text {
 // Without leading and trailing blanks.
 std::string_view TrimBlanks(std::string_view text);
 
+// The number at the start of the text; 0 when none, or beyond the range.
+double LeadingNumber(std::string_view text);
+
 // "COL" (any case) + a number gives the number; otherwise the number at the
 // start of the text (0 when none).
 int ColumnOrNumber(std::string_view text);

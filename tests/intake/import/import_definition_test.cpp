@@ -171,6 +171,12 @@ TEST_F(DefinitionTest, HandWrittenFilesFollowTheReadingRules) {
              EXPECT_EQ(e.Source(1), "Col2");
              EXPECT_TRUE(e.CommentLines().empty());
          }},
+        {"numbers beyond the range read 0",
+         {"LATEST~1e999~1", "O1~1~Col2~R1~0~~G~-1e999~0"},
+         [](const CImport& e) {
+             EXPECT_EQ(e.Settings().LatestDate, 0);
+             EXPECT_EQ(e.MinValue(1), "0");
+         }},
         {"item header dropped, comments kept",
          {"'first", "'INPUTS whatever", "SKIP~4", "DATATYPE~3"},
          [](const CImport& e) {

@@ -294,6 +294,11 @@ TEST_F(RunTest, BadInput) {
     EXPECT_EQ(site.records.size(), 1u);
     EXPECT_EQ(site.saves, 2);
 
+    // A numeric date beyond the calendar is an error too.
+    site.records.clear();
+    EXPECT_FALSE(Run(Definition({"O5~1~Col2~R1"}, "DATATYPE~2~7~Col1"), Lines({"h", "45352.5,1", "1e308,2", "45354.5,3"})));
+    EXPECT_EQ(site.records.size(), 1u);
+
     // Text in the Campbell year column, read as a number, ends the run after its line.
     site.records.clear();
     EXPECT_FALSE(Run(Definition({"O5~1~Col4~R1"}, "DATATYPE~2~3~Col1~Col2~Col3"),

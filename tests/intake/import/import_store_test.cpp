@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/vb/vb_date.h"
+#include "formulas/evaluate.h"
 #include "intake/import/import_fixture.h"
 #include "readings/readings_fixture.h"
 
@@ -68,6 +69,13 @@ TEST_F(StoreImportTest, LoadingTheSiteImportsOnlyNewLines) {
     EXPECT_EQ(store.RecordCount(), 2);
     EXPECT_EQ(Count("TYPE = 1 AND SN = 31001"), 2);
     EXPECT_EQ(Count("R1 = 1480 AND K1 = 2.5"), 1);
+    // The run's destination variables are gone again, though the store
+    // prepared the run before starting it.
+    CEvaluate& vq = VQ();
+    for (int i = 1; i <= vq.VariablesCount(); ++i) {
+        EXPECT_NE(vq.VariableName(i), "SN");
+        EXPECT_NE(vq.VariableName(i), "TYPE");
+    }
 
     // Loading again finds nothing new; a line added to the file comes in.
     store.SetLoaded(false);
