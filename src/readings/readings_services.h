@@ -61,7 +61,8 @@ struct ReadingsServices {
     std::function<std::unique_ptr<IReadingsGraph>()> makeGraph;
     std::function<std::unique_ptr<IReadingsCompanion>()> makePredict;
     std::function<std::unique_ptr<IReadingsCompanion>()> makeExtra;
-    std::function<std::unique_ptr<IReadingsImport>()> makeImport;
+    // The import of a store's site, writing into that store.
+    std::function<std::unique_ptr<IReadingsImport>(CVCRData& store)> makeImport;
 };
 
 ReadingsServices& ReadingsHooks();

@@ -291,7 +291,7 @@ void CVCRData::RunAutomaticImport(int special) {
     if (!parent_ || parent_->SiteOption(49) == 0) return;
     if (!parent_->OkToImport() || special == 1) return;
     if (ReadingsHooks().makeImport) {
-        std::unique_ptr<IReadingsImport> import = ReadingsHooks().makeImport();
+        std::unique_ptr<IReadingsImport> import = ReadingsHooks().makeImport(*this);
         if (import && import->InitialiseImport(parent_->ImportDefinition(), parent_->ImportDataFile())) {
             double lastDate = 0;
             GetLastProbeDate(lastDate);

@@ -71,7 +71,6 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"Screens().hooks.refreshScheduleWindow", 29, "the schedule window"},
     {"SiteHooks().makeSmsSender", 35, "the SMS gateways"},
     {"Hooks().editFarmGroupCrop", 40, "the crops, farms and groups editor windows"},
-    {"ReadingsHooks().makeImport", 42, "the data-file import"},
     {"VQ().Sources().exportFields", 44, "the report engine's records"},
     {"SystemOptions().hooks.setBackupDataFile", 47, "the backup window"},
     {"MainWindowHooksOf().autoTransferFiles", 47, "the transfer window"},

@@ -213,7 +213,7 @@ TEST_F(ReadingsTest, AutomaticImportRunsUnlessForbidden) {
         int& runs;
     };
     int runs = 0, updates = 0;
-    ReadingsHooks().makeImport = [&] { return std::make_unique<FakeImport>(runs); };
+    ReadingsHooks().makeImport = [&](CVCRData&) { return std::make_unique<FakeImport>(runs); };
     ReadingsHooks().updateReadings = [&](CVCRData&, bool whole) {
         updates += whole ? 100 : 1;
         return true;

@@ -1,0 +1,262 @@
+// Import definition files (.ipt): the reader, the writer and the template of
+// a new definition.
+#include <cmath>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
+#include "intake/import/import_engine.h"
+#include "intake/import/import_text.h"
+#include "runtime/files/file_numbers.h"
+#include "runtime/files/file_ops.h"
+#include "runtime/files/whole_files.h"
+
+namespace terva {
+namespace {
+
+// A definition is a few dozen short lines; anything near this is not one.
+constexpr std::size_t kMaxDefinitionBytes = std::size_t{1} << 20;
+
+std::string ColumnName(int n) { return "Col" + std::to_string(n); }
+
+std::int16_t IntegerField(const std::vector<std::string>& f, std::size_t i, std::int16_t missing) {
+    if (i >= f.size()) return missing;
+    const double v = RoundHalfEven(import_text::LeadingNumber(f[i]));
+    if (v > 32767 || v < -32768) return 0;
+    return static_cast<std::int16_t>(v);
+}
+
+std::string TextField(const std::vector<std::string>& f, std::size_t i, std::string_view missing) {
+    return i < f.size() ? f[i] : std::string(missing);
+}
+
+std::int16_t ColumnField(const std::vector<std::string>& f, std::size_t i, std::int16_t missing) {
+    if (i >= f.size()) return missing;
+    const int n = import_text::ColumnOrNumber(f[i]);
+    return n > 32767 || n < -32768 ? 0 : static_cast<std::int16_t>(n);
+}
+
+std::string Number(double value) {
+    char buffer[64];
+    return std::string(PlainNumberText(value, buffer));
+}
+
+}  // namespace
+
+const std::string& CImport::ImportDefinitionFile() {
+    Trace("ImportDefinitionFile=" + importDefinitionFile_, 4);
+    return importDefinitionFile_;
+}
+
+void CImport::SetImportDefinitionFile(std::string_view file) {
+    importDefinitionFile_ = file.empty() ? std::string() : SharedFullPath(file);
+    Trace("Let ImportDefinitionFile=" + importDefinitionFile_, 4);
+}
+
+void CImport::SetInputFile(std::string_view file) { inputFile_ = std::string(file); }
+
+void CImport::ApplyLine(const std::vector<std::string>& f, const std::string& comment) {
+    const std::string keyword = UpperAscii(f[0]);
+    auto& d = def_;
+    if (keyword == "DELIMIT") {
+        d.ParseCharacter = TextField(f, 2, "");
+    } else if (keyword == "LATEST") {
+        d.LatestDate = IntegerField(f, 1, 1);
+        d.SaveOrphan = IntegerField(f, 2, 1);
+    } else if (keyword == "SAMEDAY") {
+        d.SaveSameDay = IntegerField(f, 1, 0);
+    } else if (keyword == "FREQ1") {
+        d.DoFrequency = IntegerField(f, 1, 0);
+        d.FrequencyIncrement = TextField(f, 2, "");
+        d.StartingAt = TextField(f, 4, "");
+    } else if (keyword == "WHERE") {
+        d.Where = TextField(f, 1, "");
+    } else if (keyword == "ARRAYID") {
+        d.ArrayID = TextField(f, 1, "");
+        d.ArrayIDColumn = ColumnField(f, 2, 0);
+    } else if (keyword == "DATATYPE") {
+        d.FirstDataLine = IntegerField(f, 1, 2);
+        d.DateStyle = IntegerField(f, 2, 0);
+        for (std::size_t i = 1; i <= 6; ++i) d.DateColumn[i] = ColumnField(f, i + 2, 0);
+    } else if (keyword == "SKIP") {
+        d.FirstDataLine = IntegerField(f, 1, 0);
+    } else if (keyword == "POSTGAIN") {
+        d.AutomaticPostGain = IntegerField(f, 1, 0);
+        d.AutomaticGainType = IntegerField(f, 2, 0);
+        d.AutomaticPostEstimate = IntegerField(f, 3, 0);
+        d.AutomaticEffectiveMethod = IntegerField(f, 4, 3);
+        d.AutomaticThresholdFormula = TextField(f, 5, "0");
+        d.AutomaticEffectiveFormula = TextField(f, 6, "RAIN-5");
+        d.AutomaticWhichDWU = IntegerField(f, 7, 1);
+    } else if (keyword == "OPTIONS") {
+        d.DefinitionOptions = TextField(f, 1, "");
+    } else if (keyword == "DATELIMIT") {
+        d.DateLimit = IntegerField(f, 1, 0);
+        d.StartDate = TextField(f, 2, "");
+        d.EndDate = TextField(f, 3, "");
+    } else if (keyword.size() > 1 && keyword[0] == 'O' && IsNumericText(keyword.substr(1))) {
+        const int n = AddItemSlot();
+        ImportItem& item = items_[static_cast<std::size_t>(n)];
+        item.Active = IntegerField(f, 1, 0);
+        item.Source = TextField(f, 2, "");
+        item.Destination = UpperAscii(TextField(f, 3, ""));
+        item.ImportFormat = IntegerField(f, 4, 0);
+        item.ScaleFactor = TextField(f, 5, "");
+        item.Options = TextField(f, 6, "GGGGGGGG");
+        item.MinValue = f.size() > 7 ? import_text::LeadingNumber(f[7]) : 0;
+        item.Process = IntegerField(f, 8, 0);
+        item.Comment = comment;
+    }
+    // INPUT, SYNCH, SITE, REJECT, OUTPUT and unknown keywords carry nothing.
+}
+
+bool CImport::LoadImportDefinition() {
+    def_.AutomaticPostGain = 0;
+    def_.AutomaticGainType = 1;
+    def_.AutomaticPostEstimate = 1;
+    def_.AutomaticThresholdFormula.clear();
+    for (int i = numItems_; i >= 1; --i) items_[static_cast<std::size_t>(i)] = ImportItem{};
+    numItems_ = 0;
+    commentLines_.clear();
+    const std::string path = SharedFullPath(importDefinitionFile_);
+    if (!FileExistsAPI(path)) {
+        // The file service tells the user the file is not there.
+        int number = 0;
+        OpenFile(path, number, OpenInput);
+        CloseFileNumber(number);
+        return false;
+    }
+    std::vector<std::string> lines;
+    std::string why;
+    if (!whole_file::ReadTextLines(NativePath(path), kMaxDefinitionBytes, lines, why)) {
+        // Nothing of a file read in part may be saved over it.
+        partlyReadFile_ = path;
+        ErrorReport("LoadImportDefinition:" + path + ": " + why);
+        return false;
+    }
+    try {
+        for (const std::string& line : lines) {
+            import_text::DefinitionLine parsed = import_text::SplitDefinitionLine(line);
+            if (parsed.wholeComment) {
+                if (!StartsWithNoCase(parsed.comment, "Inputs")) commentLines_.push_back(parsed.comment);
+                continue;
+            }
+            if (parsed.fields.size() < 2) continue;
+            ApplyLine(parsed.fields, parsed.comment);
+        }
+    } catch (...) {
+        partlyReadFile_ = path;
+        ErrorReport("LoadImportDefinition");
+        return false;
+    }
+    if (EqualNoCase(partlyReadFile_, path)) partlyReadFile_.clear();
+    DebugData("LoadImportDefinition", false);
+    return true;
+}
+
+bool CImport::SaveImportDefinition() {
+    const std::string path = SharedFullPath(importDefinitionFile_);
+    try {
+        Trace("SaveImportDefinition():file=" + path, 3);
+        DebugItems("SaveImportDefinition", true);
+        if (path.empty()) {
+            MyMsgBox("Open file, but no file name");
+            return false;
+        }
+        if (!partlyReadFile_.empty() && EqualNoCase(partlyReadFile_, path)) {
+            ShowMessage(path + " was not read whole, so it is not saved over");
+            return false;
+        }
+        const auto& d = def_;
+        std::string text;
+        auto line = [&text](const std::string& l) { text += l + "\r\n"; };
+        for (const std::string& c : commentLines_) line("'" + c);
+        // One blank would be trimmed away on reading: it is stored by its code.
+        line("DELIMIT~" + std::to_string(d.ParseType) + "~" + (d.ParseCharacter == " " ? "{space(s)}" : d.ParseCharacter));
+        line("LATEST~" + std::to_string(d.LatestDate) + "~" + std::to_string(d.SaveOrphan));
+        line("SAMEDAY~" + std::to_string(d.SaveSameDay));
+        line("FREQ1~" + std::to_string(d.DoFrequency) + "~" + d.FrequencyIncrement + "~FreqUnits~" + d.StartingAt);
+        line("WHERE~" + d.Where);
+        line("INPUT~" + inputFile_);
+        line("ARRAYID~" + d.ArrayID + "~" + ColumnName(d.ArrayIDColumn));
+        std::string dataType = "DATATYPE~" + std::to_string(d.FirstDataLine) + "~" + std::to_string(d.DateStyle);
+        for (int i = 1; i <= 6; ++i) dataType += "~" + ColumnName(d.DateColumn[i]);
+        line(dataType);
+        line("POSTGAIN~" + std::to_string(d.AutomaticPostGain) + "~" + std::to_string(d.AutomaticGainType) + "~" +
+             std::to_string(d.AutomaticPostEstimate) + "~" + std::to_string(d.AutomaticEffectiveMethod) + "~" +
+             d.AutomaticThresholdFormula + "~" + d.AutomaticEffectiveFormula + "~" + std::to_string(d.AutomaticWhichDWU));
+        line("OPTIONS~" + d.DefinitionOptions);
+        line("DATELIMIT~" + std::to_string(d.DateLimit) + "~" + d.StartDate + "~" + d.EndDate);
+        line("'Inputs - Onn,Active,Source,Destination,Format,Scale,Options,MinimumValue,Process 'comment");
+        for (int n = 1; n <= numItems_; ++n) {
+            const ImportItem& it = items_[static_cast<std::size_t>(n)];
+            line("O" + std::to_string(n) + "~" + std::to_string(it.Active) + "~" + it.Source + "~" + it.Destination +
+                 "~" + std::to_string(it.ImportFormat) + "~" + it.ScaleFactor + "~" + it.Options + "~" +
+                 Number(it.MinValue) + "~" + std::to_string(it.Process) + CommentSuffix(it.Comment));
+        }
+        std::string why;
+        if (!whole_file::ReplaceTextFile(NativePath(path), text, why)) {
+            ShowMessage(path + " cannot be written: " + why);
+            return false;
+        }
+        return true;
+    } catch (...) {
+        ErrorReport("SaveImportDefinition():file= " + path);
+        return false;
+    }
+}
+
+bool CImport::AddNewIPT() {
+    try {
+        Trace("AddNewIPT():file=" + importDefinitionFile_, 3);
+        auto& d = def_;
+        d.LatestDate = 1;
+        d.SaveOrphan = 1;
+        d.SaveSameDay = 0;
+        d.ParseCharacter = ",";
+        d.FirstDataLine = 2;
+        d.DateStyle = 0;
+        for (int i = 1; i <= 6; ++i) d.DateColumn[i] = 1;
+        d.DateLimit = 0;
+        d.StartDate.clear();
+        d.EndDate.clear();
+        d.DoFrequency = 0;
+        d.FrequencyIncrement = "24:00";
+        d.StartingAt = "00.00";
+        d.ArrayID.clear();
+        d.Where.clear();
+        d.ArrayIDColumn = 0;
+        d.AutomaticPostGain = 1;
+        d.AutomaticThresholdFormula = "GlobalDWU * 0.3";
+        d.AutomaticGainType = 0;
+        d.AutomaticPostEstimate = 1;
+        d.AutomaticWhichDWU = 0;
+        static const char* const kItems[4][3] = {{"DATE", "DATE", "must have a date"},
+                                                 {"1", "TYPE", "1 = Probe"},
+                                                 {"9999", "SN", "9999 = allocated SN"},
+                                                 {"SiteGDWU", "EDWU", "EstDWU - same as when posting readings"}};
+        for (int i = numItems_; i >= 1; --i) items_[static_cast<std::size_t>(i)] = ImportItem{};
+        numItems_ = 0;
+        for (const auto& row : kItems) {
+            ImportItem& item = items_[static_cast<std::size_t>(AddItemSlot())];
+            item.Active = 1;
+            item.Source = row[0];
+            item.Destination = row[1];
+            item.Comment = row[2];
+            item.Options = "GGGGGGGGGGGGGG";
+            item.MinValue = 0.1;
+        }
+        SaveImportDefinition();
+        Trace("/AddNewIPT()", 3);
+        return true;
+    } catch (...) {
+        ErrorReport("AddNewIPT()");
+        return false;
+    }
+}
+
+}  // namespace terva

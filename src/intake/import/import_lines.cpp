@@ -1,0 +1,304 @@
+// Data lines and dates: splitting a line, reading and converting its fields,
+// the eight date styles, the scan of the whole file and the period grid.
+#include <cmath>
+
+#include "base/dates/date_helpers.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_date_read.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
+#include "intake/import/import_engine.h"
+#include "intake/import/import_text.h"
+#include "options/system_options.h"
+#include "runtime/controls/progress.h"
+#include "runtime/files/file_numbers.h"
+#include "runtime/files/file_ops.h"
+#include "runtime/units/value_formats.h"
+
+namespace terva {
+namespace {
+
+constexpr int kImportSection = 7;
+// The field count of a line is a 16-bit number.
+constexpr int kMaxFields = 32767;
+
+int Rounded(double v) {
+    v = RoundHalfEven(v);
+    if (!(v <= 2147483647.0 && v >= -2147483648.0)) Raise(vberr::Overflow);
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+bool CImport::ErrorReport(std::string_view where) {
+    cancel_ = true;
+    return terva::ErrorReport("CImport:" + std::string(where), true, true);
+}
+
+void CImport::Trace(std::string_view text, int level) const { ProcedureTraceL(kImportSection, "CImport", level, text); }
+
+void CImport::ShowMessage(std::string_view text) {
+    if (progress_) {
+        MyMsgBox(text);
+    } else {
+        TraceLine(text);
+    }
+}
+
+bool CImport::SplitLine(std::string_view line) {
+    try {
+        if (def_.ParseCharacter != delimiterSource_) {
+            // The window stores codes such as "{tab}": the file holds the character.
+            delimiterSource_ = def_.ParseCharacter;
+            delimiter_ = frm_SystemOptions::ExpandControl(delimiterSource_);
+        }
+        const bool quoted = line.find('"') != std::string_view::npos;
+        std::string_view delimiter = delimiter_;
+        int count = 0;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = delimiter.empty() ? std::string_view::npos : line.find(delimiter, start);
+            if (count >= kMaxFields) {
+                Raise(vberr::Overflow, "A line of " + inputFile_ + " has more than 32,767 fields");
+            }
+            if (static_cast<std::size_t>(count) >= fields_.size()) fields_.resize(fields_.size() + 16);
+            std::string& field = fields_[static_cast<std::size_t>(count)];
+            field.assign(line.substr(start, end == std::string_view::npos ? end : end - start));
+            if (quoted) TrimQuotes(field);
+            ++count;
+            if (end == std::string_view::npos) break;
+            start = end + delimiter.size();
+        }
+        fieldCount_ = count;
+        fieldShift_ = quoted ? 0 : 1;
+        return true;
+    } catch (...) {
+        fieldCount_ = 0;
+        ErrorReport("SplitLine()");
+        return false;
+    }
+}
+
+std::string CImport::FieldText(int column) const {
+    if (column <= 0 || column > fieldCount_) return {};
+    return std::string(import_text::TrimBlanks(fields_[static_cast<std::size_t>(column - 1)]));
+}
+
+Variant CImport::ConvertField(int column) {
+    const std::string text = FieldText(column);
+    // The format of the item that reads this column; a column no item reads
+    // is a number.
+    int code = ImportNumeric;
+    for (int n = 1; n <= numItems_; ++n) {
+        const ImportItem& item = items_[static_cast<std::size_t>(n)];
+        if (item.Active && import_text::ColumnOrZero(item.Source) == column) {
+            code = item.ImportFormat;
+            break;
+        }
+    }
+    int a = 0, b = 0, c = 0;
+    switch (code) {
+        case ImportNumeric: return Variant(ValueOrZero(Variant(text)));
+        case ImportText: return Variant(text);
+        case ImportDate: return Variant(DateValueText(text));
+        case ImportTime: return Variant(TimeValueText(text));
+        case ImportDateTime: return Variant(DateTimeValue(Variant(text)));
+        case ImportYYYYMMDD: return Variant(YYYYMMDD2YMD(Variant(text), a, b, c));
+        case ImportHHMM: return Variant(HHMMS2HMS(Variant(text), a, b, c));
+        default:
+            ShowMessage("Error with Import Format Code: " + std::to_string(code));
+            return Variant();
+    }
+}
+
+double CImport::ConvertToNumber(int column) {
+    const Variant v = ConvertField(column);
+    return v.IsEmpty() ? 0.0 : CDbl(v);
+}
+
+bool CImport::AnalyseDate() {
+    try {
+        const auto& col = def_.DateColumn;
+        int h = 0, m = 0, s = 0, y = 0, mo = 0, d = 0;
+        switch (def_.DateStyle) {
+            case StyleDateTime: currentDate_ = DateTimeValue(Variant(FieldText(col[1]))); break;
+            case StyleDateAndTime:
+                currentDate_ = DateValueText(FieldText(col[1])) + TimeValueText(FieldText(col[2]));
+                break;
+            case StyleYMDHM:
+                currentDate_ = DateSerial(Rounded(ConvertToNumber(col[1])), Rounded(ConvertToNumber(col[2])),
+                                          Rounded(ConvertToNumber(col[3]))) +
+                               TimeSerial(Rounded(ConvertToNumber(col[4])), Rounded(ConvertToNumber(col[5])), 0);
+                break;
+            case StyleCampbell: {
+                const int year = Rounded(ConvertToNumber(col[1]));
+                const int day = Rounded(ConvertToNumber(col[2]));
+                currentDate_ = DateSerial(year, 1, 1) + day - 1 + HHMMS2HMS(Variant(FieldText(col[3])), h, m, s);
+                break;
+            }
+            case StyleCIMIS:
+                currentDate_ = YYYYMMDD2YMD(Variant(FieldText(col[1])), y, mo, d) +
+                               HHMMS2HMS(Variant(FieldText(col[2])), h, m, s);
+                break;
+            case StyleGemini: {
+                std::string text = FieldText(col[1]);
+                StripDayOfWeek(text);
+                currentDate_ = DateTimeValue(Variant(text));
+                break;
+            }
+            case StyleDecagon:
+                currentDate_ = DateSerial(2000, 1, 1) + Rounded(ConvertToNumber(col[1])) +
+                               static_cast<double>(static_cast<float>(ConvertToNumber(col[2]))) / 1440.0;
+                break;
+            case StyleNumeric: currentDate_ = Val(FieldText(col[1])); break;
+            default: break;
+        }
+        // Dates run from year 100 to 9999.
+        if (currentDate_ > 2958465.99999 || currentDate_ < -657434) {
+            currentDate_ = 0;
+            Raise(vberr::Overflow, "Overflow: a date outside the years 100 to 9999");
+        }
+        return currentDate_ > 0;
+    } catch (...) {
+        ErrorReport("AnalyseDate()");
+        return false;
+    }
+}
+
+bool CImport::LoadNextRecord() {
+    try {
+        std::string line;
+        if (dataFile_ == 0 || !LineInput(dataFile_, line, kMaxDataLine)) return false;
+        ++linesRead_;
+        return SplitLine(line);
+    } catch (...) {
+        ErrorReport("LoadNextRecord()");
+        return false;
+    }
+}
+
+bool CImport::CheckArrayID() const {
+    if (!arrayIdFilter_) return true;
+    return EqualNoCase(FieldText(def_.ArrayIDColumn), def_.ArrayID);
+}
+
+bool CImport::GetLastDate() {
+    Trace("GetLastDate()", 1);
+    CMousePointer pointer;
+    pointer.MousePointer(vbHourglass);
+    lastDateInCSV_ = 0;
+    fileLineCount_ = 0;
+    bool ok = false;
+    int file = 0;
+    try {
+        if (!OpenFile(SeasonFullPath(inputFile_), file, OpenInput)) return false;
+        std::string line;
+        std::string last;
+        while (LineInput(file, line, kMaxDataLine)) {
+            ++fileLineCount_;
+            if (fileLineCount_ == 1 && SplitLine(line)) {
+                headerNames_.assign(1, std::string());
+                for (int n = 1; n <= fieldCount_; ++n) headerNames_.push_back(FieldText(n));
+            }
+            // Blank lines at the end are no data line.
+            if (!import_text::TrimBlanks(line).empty()) last.swap(line);
+        }
+        CloseFileNumber(file);
+        if (SplitLine(last) && AnalyseDate()) {
+            lastDateInCSV_ = currentDate_;
+            ok = true;
+        }
+    } catch (...) {
+        CloseFileNumber(file);
+        ErrorReport("GetLastDate()");
+        ok = false;
+    }
+    Trace("/GetLastDate():LastDateInCSV=" + FormatDateOrInvalid(Variant(lastDateInCSV_), false) +
+              " :ok=" + (ok ? "True" : "False"),
+          2);
+    return ok;
+}
+
+double CImport::LastDateInCSV() { return GetLastDate() ? lastDateInCSV_ : 0; }
+
+std::string CImport::LineCount() const { return FormatThousands(fileLineCount_) + " lines"; }
+
+double CImport::LongTime(std::string_view text) {
+    try {
+        if (IsNumericText(text)) return Val(text);
+        return ParseTimeValue(Variant(text));
+    } catch (...) {
+        ErrorReport("LongTime:" + std::string(text));
+        return 0;
+    }
+}
+
+bool CImport::InitialiseDateStuff() {
+    std::string problems;
+    try {
+        const auto add = [&problems](std::string_view text) { problems = AddToDelimitedList(problems, text, false, "\r\n"); };
+        startValue_ = DateTimeValue(Variant(def_.StartDate));
+        endValue_ = DateTimeValue(Variant(def_.EndDate));
+        if ((def_.DateLimit == 1 || def_.DateLimit == 2) && startValue_ == 0) add("Need a start date");
+        if ((def_.DateLimit == 2 || def_.DateLimit == 3) && endValue_ == 0) add("Need an end date");
+        nextLogDate_ = 0;
+        aggregating_ = false;
+        if (def_.DoFrequency) {
+            startingTime_ = def_.StartingAt.empty() ? 0 : ParseTimeValue(Variant(def_.StartingAt));
+            frequencyIncrement_ = LongTime(def_.FrequencyIncrement);
+            if (!(frequencyIncrement_ > 0)) {
+                add("Need a time increment");
+            } else {
+                aggregating_ = true;
+            }
+        }
+        arrayIdFilter_ = !def_.ArrayID.empty();
+        if (arrayIdFilter_ && def_.ArrayIDColumn == 0) add("Select column for ArrayID");
+        int needed = 0;
+        switch (def_.DateStyle) {
+            case StyleDateTime: case StyleGemini: case StyleNumeric: needed = 1; break;
+            case StyleDateAndTime: case StyleCIMIS: case StyleDecagon: needed = 2; break;
+            case StyleYMDHM: case StyleCampbell: needed = 3; break;
+            default: break;
+        }
+        for (int i = 1; i <= needed; ++i) {
+            if (def_.DateColumn[i] == 0) add("Need to select " + std::to_string(needed) + " column(s) for this date format");
+        }
+        latestThreshold_ = lastDateInReadings_;
+        // A period end stored at 23:59 stands for the midnight after it.
+        if (lastDateInReadings_ > 0 && Minute(lastDateInReadings_) == 59) latestThreshold_ += 1.0 / 1440.0;
+    } catch (...) {
+        ErrorReport("InitialiseDateStuff()");
+        return false;
+    }
+    if (problems.empty()) return true;
+    ShowMessage(problems);
+    return false;
+}
+
+double CImport::NextLogDate(double date) {
+    try {
+        const double day = std::floor(date);
+        double n = def_.StartingAt.empty() ? day : day + startingTime_;
+        if (FormatDateOrInvalid(Variant(date), false) == FormatDateOrInvalid(Variant(n), false)) return n;
+        if (!(n + frequencyIncrement_ > n)) Raise(vberr::InvalidCall, "The time increment is too small");
+        // Whole steps at once: a grid far from the date is reached without
+        // walking it.
+        if (n > date) n -= std::ceil(n - date);
+        if (!(n > date)) n += (std::floor((date - n) / frequencyIncrement_) + 1) * frequencyIncrement_;
+        while (!(n > date)) n += frequencyIncrement_;
+        return n;
+    } catch (...) {
+        ErrorReport("NextLogDate():ad_CurrentDate=" + NumberText(date));
+        return 0;
+    }
+}
+
+}  // namespace terva

@@ -1,0 +1,68 @@
+#include "intake/import/import_text.h"
+
+#include <cmath>
+
+#include "base/text/case_text.h"
+#include "base/vb/vb_number.h"
+
+namespace terva::import_text {
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+namespace {
+
+int WholeNumber(double v) {
+    v = RoundHalfEven(v);
+    if (!(v <= 2147483647.0 && v >= -2147483648.0)) return 0;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+double LeadingNumber(std::string_view text) {
+    try {
+        return Val(text);
+    } catch (...) {
+        return 0;  // beyond the double range
+    }
+}
+
+int ColumnOrNumber(std::string_view text) {
+    if (text.size() > 3 && StartsWithNoCase(text, "COL")) return WholeNumber(LeadingNumber(text.substr(3)));
+    return WholeNumber(LeadingNumber(text));
+}
+
+int ColumnOrZero(std::string_view text) {
+    text = TrimBlanks(text);
+    if (text.size() > 3 && StartsWithNoCase(text, "COL")) return WholeNumber(LeadingNumber(text.substr(3)));
+    return 0;
+}
+
+DefinitionLine SplitDefinitionLine(std::string_view line) {
+    DefinitionLine out;
+    std::string_view data = line;
+    const std::size_t quote = line.find('\'');
+    if (quote != std::string_view::npos) {
+        out.comment = std::string(TrimBlanks(line.substr(quote + 1)));
+        data = line.substr(0, quote);
+        out.wholeComment = quote == 0;
+        if (out.wholeComment) return out;
+    }
+    while (!data.empty() && data.back() == ' ') data.remove_suffix(1);
+    if (data.empty()) return out;
+    const char separator = data.find('~') != std::string_view::npos ? '~' : ',';
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = data.find(separator, start);
+        out.fields.emplace_back(TrimBlanks(data.substr(start, end == std::string_view::npos ? end : end - start)));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace terva::import_text

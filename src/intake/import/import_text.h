@@ -1,0 +1,32 @@
+#pragma once
+// Small text rules of import definitions: trimming, column fields and the
+// split of a definition line into its fields and comment.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace terva::import_text {
+
+// Without leading and trailing blanks.
+std::string_view TrimBlanks(std::string_view text);
+
+// The number at the start of the text; 0 when none, or beyond the range.
+double LeadingNumber(std::string_view text);
+
+// "COL" (any case) + a number gives the number; otherwise the number at the
+// start of the text (0 when none).
+int ColumnOrNumber(std::string_view text);
+// The same, but 0 for anything that is not "COL" + a number.
+int ColumnOrZero(std::string_view text);
+
+struct DefinitionLine {
+    bool wholeComment = false;
+    std::string comment;              // after the first "'", trimmed
+    std::vector<std::string> fields;  // from 0; field 0 is the keyword
+};
+
+// The first "'" starts the comment; the data before it is split on "~"
+// when it holds one, else on ",", each field trimmed.
+DefinitionLine SplitDefinitionLine(std::string_view line);
+
+}  // namespace terva::import_text
