@@ -736,6 +736,8 @@ int ScheduleWindowLogic::ConfigureNavigation() {
             }
             SetValue(view_.SeasonCombo(), Variant(static_cast<std::int32_t>(season)));
             LoadFarmNames();
+            // The combo shows what the schedule lists.
+            SetValue2(view_.FarmCombo(), fi_WhereType == kWhereGroup ? -fl_WhereID : fl_WhereID);
             result = 2;
         } else if (siteChange) {
             FormTrace("--site changed, highlight RID=" + std::to_string(site), TraceDetail1);

@@ -79,6 +79,10 @@ TEST_F(ScheduleWindowTest, OpensOnTheCurrentSitesFarmAndFollowsTheFarmCombo) {
     EXPECT_EQ(w.fi_WhereType, kWhereGroup);
     EXPECT_EQ(w.fl_WhereID, 21);
     EXPECT_EQ(Sites(), (std::vector<int>{2, 1}));  // by name: Alpha, beta
+    // Synchronising fills the combo again: it still shows what is listed.
+    w.fs_AllSeasonsFile.clear();
+    w.Activate();
+    EXPECT_EQ(view.farm.Text(), "North [2]");
 
     view.farm.SetListIndex(ComboIndex("--Groups--"));
     w.cmb_Farm_Click();

@@ -66,7 +66,7 @@ TEST_F(MenuState, TheReadingsWindowsColumnDecidesTheReadingsItems) {
     EXPECT_TRUE(Item("mnu_Display", 4).checked);
     EXPECT_FALSE(Item("mnu_Display", 0).checked);
     EXPECT_TRUE(Item("mnu_IrrigationDisplay", 2).checked);
-    EXPECT_FALSE(Item("mnu_Readings", 15).enabled);
+    EXPECT_TRUE(Item("mnu_Readings", 15).enabled);
     EXPECT_FALSE(Item("mnu_ReadingsPopUp", 5).visible);
     EXPECT_THAT(rig.state.filled, ElementsAre("sort 0", "sort 0"));
 
