@@ -83,6 +83,17 @@ TEST_F(ScheduleOptionsTest, AChangedChoiceDrivesTheRedrawAndSurvivesAReopeningAn
     EXPECT_FALSE(restarted->Show(11));
 }
 
+TEST_F(ScheduleOptionsTest, ATypedRainMaximumIsKeptAcrossOtherChanges) {
+    FakeOptionsView view;
+    auto options = Open(view);
+    view.values[1].text = "45";
+    options->ValueChanged(1);
+    options->ValueLostFocus(1);
+    options->ChooseToDate(1);
+    options->SetGrid(true);
+    EXPECT_DOUBLE_EQ(options->GetValue(1), 45);
+}
+
 TEST_F(ScheduleOptionsTest, SwitchingTheEditedLayoutKeepsWhatWasTicked) {
     FakeOptionsView view;
     auto options = Open(view);

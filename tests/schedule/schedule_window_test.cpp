@@ -216,5 +216,20 @@ TEST_F(ScheduleWindowTest, HeightsDraggedAreKeptInTheLayout) {
     EXPECT_EQ(w.fn_RatesHeightCm, rates);
 }
 
+TEST_F(ScheduleWindowTest, OneExtraLineAtMostIsEdited) {
+    ScheduleWindowLogic& w = Load();
+    EXPECT_EQ(w.EditExtraIndex(), -1);
+    w.mnu_EditExtra_Click(1);
+    w.mnu_EditExtra_Click(3);
+    EXPECT_EQ(w.EditExtraIndex(), 3);
+    w.mnu_EditExtra_Click(3);  // the ticked item again: none
+    EXPECT_EQ(w.EditExtraIndex(), -1);
+    w.mnu_EditExtra_Click(0);
+    w.fl_ExtraMarkerX = 120;
+    w.ClearEditExtra();
+    EXPECT_EQ(w.EditExtraIndex(), -1);
+    EXPECT_EQ(w.fl_ExtraMarkerX, -99);
+}
+
 }  // namespace
 }  // namespace terva::test

@@ -21,13 +21,13 @@ protected:
 
 TEST_F(MenuState, WithoutAChildWindowReadingsAndGraphsOfferOnlyWhatNeedsNone) {
     rig.logic.ConfigureAllMenus();
-    EXPECT_THAT(rig.menus.Offered("mnu_Readings"), ElementsAre("&Show", "Sc&heduling..."));
+    EXPECT_THAT(rig.menus.Offered("mnu_Readings"), ElementsAre("&Show", "Sc&heduling...", "Schedu&le"));
     EXPECT_THAT(rig.menus.Offered("mnu_Graphs"), ElementsAre("&Show", "Show S&ummary", "&Comment...", "&Options",
                                                              "&Styles...", "&Field Lists...", "Edit GPT"));
     // The sites and schedule windows count as none here.
     rig.state.activeType = kWindowSites;
     rig.logic.ConfigureAllMenus();
-    EXPECT_THAT(rig.menus.Offered("mnu_Readings"), ElementsAre("&Show", "Sc&heduling..."));
+    EXPECT_THAT(rig.menus.Offered("mnu_Readings"), ElementsAre("&Show", "Sc&heduling...", "Schedu&le"));
     // No configuration touches a separator.
     EXPECT_EQ(Item("mnu_Graphs", 1).caption, "-");
     EXPECT_TRUE(Item("mnu_Graphs", 1).enabled);

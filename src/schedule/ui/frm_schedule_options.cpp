@@ -89,9 +89,12 @@ frm_ScheduleOptions::frm_ScheduleOptions(QWidget* parent) : QDialog(parent) {
     if (screens.LoadAllScreens()) {
         for (int i = 1; i <= screens.LayoutCount(); ++i) logic_->layoutNames.push_back(screens.LayoutRecord(i).LayoutName);
     }
+    // Filling the combos chooses nothing.
+    showing_ = true;
     for (QComboBox* combo : Cmb_Layout) {
         for (const std::string& name : logic_->layoutNames) combo->addItem(QString::fromStdString(name));
     }
+    showing_ = false;
     logic_->editLayout = [](const std::string& layout) {
         if (ILayoutEditor* editor = LayoutEditor()) {
             editor->SetCurrent(layout, -1);

@@ -85,6 +85,11 @@ TEST_F(ScheduleNewUser, SeesTheCurrentGrowersSitesThenEverySite) {
     EXPECT_EQ(logic.fi_WhereType, kWhereAll);
     EXPECT_EQ(logic.RecordCount(), 12);
     const QImage all = Grab(window, "frm_Schedule_demo");
+    // The combos' texts are on the screen.
+    for (QComboBox* combo : {window.cmb_Farm, window.Cmb_Season}) {
+        const QRect box(combo->mapTo(&window, QPoint(0, 0)) * all.devicePixelRatio(), combo->size() * all.devicePixelRatio());
+        EXPECT_GT(test::DarkPixels(all, box), 20) << combo->objectName().toStdString();
+    }
     // Twelve rows; those past the viewport scroll, so count the lines seen.
     const int seen = BorderLines(all, window.Pic_ListBox[2], &window);
     EXPECT_GE(seen, 3);
@@ -108,6 +113,7 @@ TEST_F(ScheduleNewUser, TheOptionsDialogStaysBesideAndItsChoicesRedraw) {
     EXPECT_FALSE(options.isModal());
     EXPECT_TRUE(options.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(options.Cmb_Layout[0]->currentText(), "Scheduling");
+    EXPECT_EQ(options.Cmb_Layout[1]->currentText(), "SchedulingPrinter");
     EXPECT_EQ(options.Cmb_DripFactor->count(), 9);
     EXPECT_TRUE(options.Opt_FromDate->button(2)->isChecked());
     EXPECT_TRUE(options.Chk_Confirm->isChecked());
