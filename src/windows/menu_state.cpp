@@ -158,7 +158,7 @@ void MainWindowLogic::ConfigureReadingsMenu() {
                 if (display.Exists(i)) display.SetChecked(i, i == mode);
             }
         }) &&
-        steps.Run("Schedule", [&] { Menu("mnu_Readings").SetEnabled(15, false); }) &&
+        steps.Run("Schedule", [&] { Menu("mnu_Readings").SetEnabled(15, true); }) &&
         steps.Run("Make column", [&] {
             column = state_.UserColumnID();
             Menu("mnu_Readings").SetEnabled(10, false);

@@ -181,7 +181,7 @@ constexpr MenuItemDef kTree[] = {
     {1, "mnu_Readings", 12, "-", "", kMenuShown, 0, false},
     {1, "mnu_Readings", 13, "&Update", "Ctrl+U", kMenuShown, 1120, true},
     {1, "mnu_Readings", 14, "&Options...", "", kMenuShown, 1122, true},
-    {1, "mnu_Readings", 15, "Schedule", "", kMenuDisabled, 1123, false},
+    {1, "mnu_Readings", 15, "Schedu&le", "", kMenuShown, 1123, true},
     {0, "mGraphs", -1, "&Graphs", "", kMenuShown, 1124, false},
     {1, "mnu_Graphs", 0, "&Show", "", kMenuShown, 1125, true},
     {1, "mnu_Graphs", 1, "-", "", kMenuShown, 0, false},

@@ -98,6 +98,7 @@ void ReadingsGraphsMenus::mnu_Readings_Click(int index) {
                 target_.RefreshReadings("ReadingsOptions");
                 break;
             case 6: target_.ShowModal(kPredictions); break;
+            case 15: target_.ShowInFront(window_names::kSchedule); break;
             case 13:
                 target_.UpdateReadings();
                 target_.RefreshReadings("Update");

@@ -26,6 +26,7 @@
 #include "graphs/reports/report_site.h"
 #include "draw/styles/plot_style_table.h"
 #include "forecast/forecast.h"
+#include "forecast/forecast_window.h"
 #include "formulas/evaluate.h"
 #include "layouts/screens.h"
 #include "options/graph_options.h"
@@ -68,7 +69,6 @@ struct Later {
     const char* what;
 };
 const std::vector<Later> kSetByLaterSubsystem = {
-    {"Screens().hooks.refreshScheduleWindow", 29, "the schedule window"},
     {"SiteHooks().makeSmsSender", 35, "the SMS gateways"},
     {"Hooks().editFarmGroupCrop", 40, "the crops, farms and groups editor windows"},
     {"VQ().Sources().exportFields", 44, "the report engine's records"},
@@ -77,6 +77,7 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"MainWindowHooksOf().doAutomaticBackup", 47, "the backup window"},
     {"LoggerUpload()", 41, "the logger upload"},
     {"PostReadingsWindow()", 41, "the post readings window"},
+    {"ForecastWindow().showModal", 36, "the forecast window"},
 };
 
 // Hooks the program's entry (src/app/main.cpp) fills around StartProgram:
@@ -292,6 +293,11 @@ std::vector<HookGroup> HookTable() {
              HOOK(Screens().hooks, currentSiteOption),
              HOOK(Screens().hooks, refreshSitesWindow),
              HOOK(Screens().hooks, refreshScheduleWindow),
+         }},
+        {"ForecastWindow()",
+         FunctionMembers<ForecastWindowHooks>(),
+         {
+             HOOK(ForecastWindow(), showModal),
          }},
         {"MainWindowHooksOf()",
          FunctionMembers<MainWindowHooks>(),

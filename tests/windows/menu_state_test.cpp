@@ -21,13 +21,13 @@ protected:
 
 TEST_F(MenuState, WithoutAChildWindowReadingsAndGraphsOfferOnlyWhatNeedsNone) {
     rig.logic.ConfigureAllMenus();
-    EXPECT_THAT(rig.menus.Offered("mnu_Readings"), ElementsAre("&Show", "Sc&heduling..."));
+    EXPECT_THAT(rig.menus.Offered("mnu_Readings"), ElementsAre("&Show", "Sc&heduling...", "Schedu&le"));
     EXPECT_THAT(rig.menus.Offered("mnu_Graphs"), ElementsAre("&Show", "Show S&ummary", "&Comment...", "&Options",
                                                              "&Styles...", "&Field Lists...", "Edit GPT"));
     // The sites and schedule windows count as none here.
     rig.state.activeType = kWindowSites;
     rig.logic.ConfigureAllMenus();
-    EXPECT_THAT(rig.menus.Offered("mnu_Readings"), ElementsAre("&Show", "Sc&heduling..."));
+    EXPECT_THAT(rig.menus.Offered("mnu_Readings"), ElementsAre("&Show", "Sc&heduling...", "Schedu&le"));
     // No configuration touches a separator.
     EXPECT_EQ(Item("mnu_Graphs", 1).caption, "-");
     EXPECT_TRUE(Item("mnu_Graphs", 1).enabled);
@@ -66,7 +66,7 @@ TEST_F(MenuState, TheReadingsWindowsColumnDecidesTheReadingsItems) {
     EXPECT_TRUE(Item("mnu_Display", 4).checked);
     EXPECT_FALSE(Item("mnu_Display", 0).checked);
     EXPECT_TRUE(Item("mnu_IrrigationDisplay", 2).checked);
-    EXPECT_FALSE(Item("mnu_Readings", 15).enabled);
+    EXPECT_TRUE(Item("mnu_Readings", 15).enabled);
     EXPECT_FALSE(Item("mnu_ReadingsPopUp", 5).visible);
     EXPECT_THAT(rig.state.filled, ElementsAre("sort 0", "sort 0"));
 

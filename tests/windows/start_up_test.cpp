@@ -222,7 +222,7 @@ TEST_F(StartUp, ActivateClearsTheProbeMarkAndConfiguresTheMenus) {
     rig.logic.Activate();
     EXPECT_FALSE(rig.logic.BackFromOtherForm());
     // The Readings menu offers only what needs no readings window.
-    EXPECT_EQ(rig.menus.Offered("mnu_Readings"), (std::vector<std::string>{"&Show", "Sc&heduling..."}));
+    EXPECT_EQ(rig.menus.Offered("mnu_Readings"), (std::vector<std::string>{"&Show", "Sc&heduling...", "Schedu&le"}));
 }
 
 }  // namespace

@@ -21,27 +21,35 @@ std::int32_t Change(double range, double share) {
     return change > 0 ? change : 1;
 }
 
-void Configure(IScrollBar& bar, std::int32_t min, std::int32_t max) {
+// Narrow shortens every figure to 16 bits (an overflow raises), or not.
+void Configure(IScrollBar& bar, std::int32_t min, std::int32_t max, bool narrow) {
     const double range = static_cast<double>(max) - min;
     if (range <= 0) {
         bar.SetEnabled(false);
         return;
     }
-    bar.SetRange(Short(min), Short(max));
-    bar.SetSmallChange(Short(PositiveOr(Change(range, 0.05), 1)));
-    bar.SetLargeChange(Short(PositiveOr(Change(range, 0.2), 1)));
+    auto fit = [narrow](std::int32_t value) { return narrow ? Short(value) : value; };
+    bar.SetRange(fit(min), fit(max));
+    bar.SetSmallChange(fit(PositiveOr(Change(range, 0.05), 1)));
+    bar.SetLargeChange(fit(PositiveOr(Change(range, 0.2), 1)));
     bar.SetEnabled(true);
 }
 
 }  // namespace
 
-void ConfigureVScroll(IScrollBar& a_Bar, std::int32_t al_Min, std::int32_t al_Max) { Configure(a_Bar, al_Min, al_Max); }
+void ConfigureVScroll(IScrollBar& a_Bar, std::int32_t al_Min, std::int32_t al_Max) {
+    Configure(a_Bar, al_Min, al_Max, true);
+}
+
+void ConfigureScrollRange(IScrollBar& a_Bar, std::int32_t al_Min, std::int32_t al_Max) {
+    Configure(a_Bar, al_Min, al_Max, false);
+}
 
 void ConfigureHScroll(IScrollBar& a_Bar, std::int32_t al_Min, std::int32_t al_Max) {
     const std::string range = "min=" + std::to_string(al_Min) + ":max=" + std::to_string(al_Max);
     try {
         TamsorTrace("ConfigureHScroll():START:" + range, 4, 0);
-        Configure(a_Bar, al_Min, al_Max);
+        Configure(a_Bar, al_Min, al_Max, true);
         TamsorTrace("/ConfigureHScroll():EXIT", 4, 0);
     } catch (...) {
         TamsorErrorReport("ConfigureHScroll:" + range);

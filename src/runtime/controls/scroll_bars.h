@@ -19,6 +19,9 @@ public:
 // 20 % of it (at least 1), and the bar is enabled. A bound outside -32768
 // to 32767 raises Overflow (VbError 6) to the caller.
 void ConfigureVScroll(IScrollBar& a_Bar, std::int32_t al_Min, std::int32_t al_Max);
+// The same over the whole 32-bit range, for bars over pictures taller or
+// wider than 32,767 pixels.
+void ConfigureScrollRange(IScrollBar& a_Bar, std::int32_t al_Min, std::int32_t al_Max);
 // The same for a horizontal bar, traced; failures are reported
 // ("Tamsor:ConfigureHScroll:min=..:max=..").
 void ConfigureHScroll(IScrollBar& a_Bar, std::int32_t al_Min, std::int32_t al_Max);

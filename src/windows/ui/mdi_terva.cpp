@@ -56,6 +56,7 @@
 #include "graphs/ui/frm_graph_reports.h"
 #include "graphs/ui/frm_summary.h"
 #include "layouts/ui/frm_edit_spt.h"
+#include "schedule/ui/frm_schedule.h"
 
 namespace terva {
 
@@ -124,6 +125,7 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     RegisterSummaryWindow(*this);
     RegisterLayoutEditor(this);
     RegisterGraphsWindowOpener();
+    RegisterScheduleWindowOpener();
     resize(1024, 700);
 }
 

@@ -480,7 +480,8 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
     for (int i = 1; i <= main->Menu("mnu_SitesUseLayout").UBound(); ++i) {
         if (main->Menu("mnu_SitesUseLayout").Visible(i)) layouts << QString::fromStdString(main->Menu("mnu_SitesUseLayout").Caption(i));
     }
-    EXPECT_EQ(layouts, QStringList({QStringLiteral("Main"), QStringLiteral("Schedule"), QStringLiteral("SitesFull")}))
+    EXPECT_EQ(layouts, QStringList({QStringLiteral("Main"), QStringLiteral("Schedule"), QStringLiteral("Scheduling"),
+                                    QStringLiteral("SchedulingPrinter"), QStringLiteral("SitesFull")}))
         << layouts.join(QLatin1Char('|')).toStdString();
     QMenu* farmMenu = main->findChild<QMenu*>(QStringLiteral("mnu_Where_Menu"));
     ASSERT_NE(farmMenu, nullptr);

@@ -1,0 +1,20 @@
+#include "forecast/forecast_window.h"
+
+#include "base/kernel/message_box.h"
+
+namespace terva {
+
+void ForecastWindowHooks::ShowModal() const {
+    if (showModal) {
+        showModal();
+    } else {
+        MyMsgBox("The forecast window is not available.");
+    }
+}
+
+ForecastWindowHooks& ForecastWindow() {
+    static ForecastWindowHooks hooks;
+    return hooks;
+}
+
+}  // namespace terva

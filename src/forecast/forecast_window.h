@@ -1,0 +1,16 @@
+#pragma once
+// The forecast window (rain and weather forecasts), for windows below it that
+// open it: shown modally by whoever set it. Unset, asking for it tells the
+// user the window is not there.
+#include <functional>
+
+namespace terva {
+
+struct ForecastWindowHooks {
+    std::function<void()> showModal;
+    void ShowModal() const;
+};
+
+ForecastWindowHooks& ForecastWindow();
+
+}  // namespace terva

@@ -1,0 +1,1075 @@
+#include "schedule/schedule_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/rgb_colours.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
+#include "draw/styles/plot_styles.h"
+#include "formulas/evaluate.h"
+#include "layouts/screens.h"
+#include "options/graph_options.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/controls/scroll_bars.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/closing.h"
+#include "runtime/units/units.h"
+#include "seasons/seasons.h"
+
+namespace terva {
+
+namespace {
+
+constexpr const char* kTag = "FSchedule";
+constexpr int kDiagramOpCode = 38;
+constexpr draw::Rgb kWhite = 0xFFFFFF;
+constexpr draw::Rgb kYellow = 0x00FFFF;
+constexpr draw::Rgb kRowBorder = 0x808080;
+
+std::int32_t Nearest(double value) { return static_cast<std::int32_t>(RoundHalfEven(value)); }
+
+std::int32_t Clamp32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+ScheduleWindowLogic*& LoadedScheduleWindow() {
+    static ScheduleWindowLogic* window = nullptr;
+    return window;
+}
+
+ScheduleWindowLogic::ScheduleWindowLogic(IScheduleView& view, ScheduleOptionsLogic& options)
+    : view_(view), options_(options) {
+    canvas_.errorReport = [this](std::string_view procedure) { return FormErrorReport(procedure); };
+    options_.refreshSchedule = [this](int which) { MyRefresh(which); };
+}
+
+ScheduleWindowLogic::~ScheduleWindowLogic() {
+    if (LoadedScheduleWindow() == this) LoadedScheduleWindow() = nullptr;
+    options_.refreshSchedule = nullptr;
+}
+
+bool ScheduleWindowLogic::FormErrorReport(std::string_view procedure) {
+    fi_SettingUp = false;
+    return ErrorReport(std::string(kTag) + ":" + std::string(procedure));
+}
+
+void ScheduleWindowLogic::FormTrace(std::string_view text, int lineType) {
+    if (fb_Loaded) ProcedureTraceL(TraceSchedule, kTag, lineType, text);
+}
+
+void ScheduleWindowLogic::Status(const std::string& text) {
+    view_.SetStatus(text);
+    fb_StatusShown = true;
+}
+
+// --- Lifecycle -------------------------------------------------------------------
+
+void ScheduleWindowLogic::Load() {
+    TraceEvent("SCHEDULE", "Load()");
+    try {
+        for (int pane = 0; pane < kPaneCount; ++pane) canvas_.SetDevice(pane, &view_.Pane(pane));
+        canvas_.ClearHitObjects();
+        canvas_.FillDragKinds();
+        fl_DateHeaderColour = RGB(64, 128, 128);
+        fl_RowColour1 = RGB(192, 192, 192);
+        fl_RowColour2 = RGB(221, 221, 221);
+        fl_HighlightColour = RGB(0, 128, 0);
+        fl_NegativeColour = GOptions().Colour(12);
+        for (int pane = 0; pane < kPaneCount; ++pane) {
+            const draw::Rgb back = pane == 6 ? kYellow : kWhite;
+            view_.Pane(pane).SetBackColor(back);
+            PaneBackColours[static_cast<std::size_t>(pane)] = back;
+        }
+        ControlsLoad();
+        if (Seasons().RefreshSites()) {
+            ConfigureForSeason();
+            ConfigureForFarm();
+            if (RefreshData()) DrawListBox();
+        }
+        Seasons().Windows().Register("SCHEDULE", [this](const std::string& caller) { return Synchronise(caller); });
+        LoadedScheduleWindow() = this;
+        fb_Loaded = true;
+    } catch (...) {
+        FormErrorReport("Load");
+        LoadedScheduleWindow() = this;
+        fb_Loaded = true;
+    }
+}
+
+void ScheduleWindowLogic::ControlsLoad() {
+    fi_SettingUp = true;
+    try {
+        fs_LocalDataRoot =
+            WithTrailingSlash(GetSharedSetting("Export", "LocalDataRoot", Variant(SharedFullPath("web"))));
+        fb_FileDateSuffix[0] = IsNonZero(Variant(GetSharedSetting("Export", "FileDateSuffix", Variant("0")))) != 0;
+        fb_FileDateSuffix[1] = IsNonZero(Variant(GetSharedSetting("Export", "FileDateSuffix1", Variant("0")))) != 0;
+    } catch (...) {
+        FormErrorReport("ControlsLoad");
+    }
+    fi_SettingUp = false;
+}
+
+void ScheduleWindowLogic::Activate() {
+    TraceEvent("SCHEDULE", "Activate():START");
+    FormTrace("Activate():BackFromOtherForm=" + std::to_string(fi_BackFromOtherForm), TraceStart);
+    try {
+        if (fi_BackFromOtherForm != kBackNone) {
+            FormTrace("BackFromOtherForm=" + std::to_string(fi_BackFromOtherForm) + ", so do nothing", TraceDetail1);
+            fi_BackFromOtherForm = kBackNone;
+        } else {
+            FormTrace("call Synchronise('ACTIVATE')", TraceDetail1);
+            if (!Synchronise("ACTIVATE")) FormTrace("Synchronise():fail", TraceError);
+        }
+        Seasons().Windows().ConfigureAllMenus();
+    } catch (...) {
+        FormErrorReport("Activate");
+    }
+    fi_SettingUp = false;
+    FormTrace("/Activate()", TraceExit);
+}
+
+bool ScheduleWindowLogic::OkToClose() { return Screens().SaveScreenDefinitionIfDirty(); }
+
+bool ScheduleWindowLogic::QueryUnload() {
+    TraceEvent("SCHEDULE", "QueryUnload()");
+    try {
+        return OkToClose();
+    } catch (...) {
+        FormErrorReport("QueryUnload");
+        return true;
+    }
+}
+
+void ScheduleWindowLogic::Unload() {
+    TraceEvent("SCHEDULE", "Unload()");
+    Seasons().Windows().Unregister("SCHEDULE");
+    fb_Loaded = false;
+    if (LoadedScheduleWindow() == this) LoadedScheduleWindow() = nullptr;
+}
+
+void ScheduleWindowLogic::ControlsEnable(bool busy) {
+    try {
+        view_.EnableControls(!busy);
+    } catch (...) {
+        FormErrorReport(std::string("ControlsEnable:") + (busy ? "True" : "False"));
+    }
+}
+
+void ScheduleWindowLogic::DoCommand(int index) {
+    if (index != 0) ControlsEnable(true);
+    try {
+        switch (index) {
+            case 0:
+                if (OkToClose()) view_.HideWindow();
+                break;
+            case 1: view_.ShowWindow("Frm_Readings"); break;
+            case 2: view_.ShowWindow("frm_Graphs"); break;
+            case 3:
+                fb_Previewing = false;
+                RefreshAll();
+                break;
+            case 4:
+            case 5:
+                if (doOutput) {
+                    doOutput(index == 4 ? kOutputPreview : kOutputPrinter);
+                } else {
+                    Status("The schedule cannot be previewed or printed yet.");
+                }
+                break;
+            case 6: view_.ShowOptions(); break;
+            case 7: view_.ShowWindow("frm_Sites2"); break;
+            default: break;
+        }
+    } catch (...) {
+        FormErrorReport("Command: " + std::to_string(index));
+    }
+    if (index != 0) ControlsEnable(false);
+}
+
+void ScheduleWindowLogic::Resize() {
+    if (gb_Closing() || view_.Minimised()) return;
+    ArrangeAndScroll();
+}
+
+void ScheduleWindowLogic::ArrangeControls() {
+    if (gb_Closing() || view_.Minimised()) return;
+    try {
+        const ScheduleFrame f = view_.Frame();
+        viewport_.top = f.topStripHeight;
+        viewport_.left = 0;
+        viewport_.width = std::max(0, f.innerWidth - f.vBarWidth);
+        viewport_.height = std::max(0, f.innerHeight - f.topStripHeight - f.bottomStripHeight - f.hBarHeight);
+        view_.PlaceViewport(viewport_);
+        view_.ShowPane(0, true);
+        for (int pane = 1; pane < 6; ++pane) view_.ShowPane(pane, !fb_Previewing);
+    } catch (...) {
+        FormErrorReport("ArrangeControls");
+    }
+}
+
+void ScheduleWindowLogic::ArrangeAndScroll() {
+    ArrangeControls();
+    ConfigureScrollBars();
+    HScrollDoValue();
+    VScrollDoValue();
+    VScrollDoValue();
+}
+
+// --- Heights ---------------------------------------------------------------------
+
+std::int32_t ScheduleWindowLogic::RowHeightPixels() {
+    float cm = fn_RowHeightCm;
+    ValidateRowHeight(cm);
+    return Nearest(canvas_.ScaleYDev(cm, draw::ScaleCentimetres, draw::ScalePixels));
+}
+
+std::int32_t ScheduleWindowLogic::RatesHeightPixels() {
+    Variant cm(static_cast<double>(fn_RatesHeightCm));
+    ValidateRatesHeight(cm);
+    return Nearest(canvas_.ScaleYDev(static_cast<float>(CDbl(cm)), draw::ScaleCentimetres, draw::ScalePixels));
+}
+
+void ScheduleWindowLogic::SetRowHeight(std::int32_t pixels) {
+    const float cm = canvas_.ScaleYDev(static_cast<float>(pixels), draw::ScalePixels, draw::ScaleCentimetres);
+    if (pixels != RowHeightPixels()) {
+        fb_ConfigureRequired = true;
+        if (Screens().FindCurrentLayout(fs_LoadedLayoutName)) Screens().SetRowHeight(cm);
+    }
+    fn_RowHeightCm = cm;
+}
+
+void ScheduleWindowLogic::SetRatesHeight(std::int32_t pixels) {
+    Variant cm(static_cast<double>(
+        canvas_.ScaleYDev(static_cast<float>(pixels), draw::ScalePixels, draw::ScaleCentimetres)));
+    if (!ValidateRatesHeight(cm)) return;
+    const float value = static_cast<float>(CDbl(cm));
+    if (value != fn_RatesHeightCm) {
+        if (Screens().FindCurrentLayout(fs_LoadedLayoutName)) Screens().SetRatesHeight(value);
+        fb_ConfigureRequired = true;
+    }
+    fn_RatesHeightCm = value;
+}
+
+// --- Season and farm --------------------------------------------------------------
+
+void ScheduleWindowLogic::LoadFarmNames() {
+    fs_DatabaseName = Seasons().RDatabaseNameFull();
+    try {
+        if (fs_DatabaseName.empty()) {
+            view_.FarmCombo().Clear();
+            return;
+        }
+        LoadScheduleFarmNames(view_.FarmCombo(), fs_DatabaseName);
+    } catch (...) {
+        FormErrorReport("LoadFarmNames:SQL=" + ScheduleFarmsSQL());
+    }
+}
+
+void ScheduleWindowLogic::LetWhereID(std::int16_t whereType, std::int32_t id) {
+    FormTrace("LetWhereID():WhereType=" + std::to_string(whereType) + ":ID=" + std::to_string(id), TraceStart);
+    try {
+        std::int16_t type = whereType;
+        std::int32_t where = id;
+        if (id == 0) {
+            type = kWhereAll;
+        } else if (id < 0) {
+            type = kWhereGroup;
+            where = -id;
+        }
+        if (type != fi_WhereType || where != fl_WhereID) fb_RefreshDataRequired = true;
+        fi_WhereType = type;
+        fl_WhereID = where;
+        if (!fi_SettingUp) {
+            FormTrace(std::string("call ConfigureAll(): with RefreshDataRequired=") +
+                          (fb_RefreshDataRequired ? "True" : "False"),
+                      TraceDetail1);
+            ConfigureAll();
+        }
+    } catch (...) {
+        FormErrorReport("LetWhereID:type=" + std::to_string(whereType) + ":id=" + std::to_string(id));
+    }
+    FormTrace("/LetWhereID():WhereType=" + std::to_string(fi_WhereType) + ":WhereID=" + std::to_string(fl_WhereID),
+              TraceExit);
+}
+
+void ScheduleWindowLogic::SetSeasonID(std::int32_t id) {
+    if (id == fl_SeasonID) return;
+    fl_SeasonID = id;
+    fb_RefreshDataRequired = true;
+    fb_ConfigureRequired = true;
+}
+
+void ScheduleWindowLogic::SetFarmID(std::int32_t id) {
+    if (id == fl_FarmID) return;
+    fl_FarmID = id;
+    fb_RefreshDataRequired = true;
+    fb_ConfigureRequired = true;
+}
+
+void ScheduleWindowLogic::SetCaption() {
+    view_.SetCaption(GetLanguageText(12001) + ": " + Seasons().RName() + " [" + Seasons().RDatabaseNameFull() + "]");
+}
+
+void ScheduleWindowLogic::ConfigureForSeason() {
+    const long rid = Seasons().RID();
+    FormTrace("ConfigureForSeason():RID=" + std::to_string(rid) + ":SeasonID=" + std::to_string(fl_SeasonID),
+              TraceStart);
+    if (rid > 0 && rid != fl_SeasonID) {
+        fi_SettingUp = true;
+        Seasons().LoadSeasonNames(view_.SeasonCombo(), true);
+        LoadFarmNames();
+        fi_SettingUp = false;
+        SetCaption();
+        SetSeasonID(static_cast<std::int32_t>(rid));
+    }
+    FormTrace("/ConfigureForSeason()", TraceExit);
+}
+
+void ScheduleWindowLogic::ConfigureForFarm() {
+    const double farmValue = Seasons().RID() > 0 ? NumberOrZero(Seasons().Sites().Farm()) : 0;
+    const std::int32_t farm = static_cast<std::int32_t>(farmValue);
+    FormTrace("ConfigureForFarm():farm=" + std::to_string(farm), TraceStart);
+    if (farm != fl_FarmID) {
+        FormTrace("--farm changed to Farms.ID=" + std::to_string(farm), TraceDetail1);
+        SetFarmID(farm);
+        fi_SettingUp = true;
+        SetValue(view_.FarmCombo(), Variant(farm));
+        FormTrace("--call LetWhere(vbFarm, farmID=" + std::to_string(farm), TraceDetail1);
+        LetWhereID(kWhereFarm, farm);
+    }
+    fi_SettingUp = false;
+    FormTrace("/ConfigureForFarm()", TraceExit);
+}
+
+bool ScheduleWindowLogic::ConfigureAll() {
+    view_.SetHourglass(true);
+    FormTrace("ConfigureAll()", TraceStart);
+    bool result = false;
+    try {
+        ConfigureForSeason();
+        ConfigureForFarm();
+        if (RefreshData()) {
+            if (canvas_.fi_Destination == kOutputScreen) {
+                DrawListBox();
+                ArrangeAndScroll();
+            }
+            result = true;
+        }
+    } catch (...) {
+        FormErrorReport("ConfigureAll");
+    }
+    fi_SettingUp = false;
+    view_.SetHourglass(false);
+    FormTrace("/ConfigureAll()", TraceExit);
+    return result;
+}
+
+void ScheduleWindowLogic::cmb_Farm_Click() {
+    if (fi_SettingUp) return;
+    LetWhereID(kWhereFarm, Get_Value(view_.FarmCombo()));
+}
+
+void ScheduleWindowLogic::Cmb_Season_Click() {
+    FormTrace(std::string("cmb_Season_Click():SettingUp=") + (fi_SettingUp ? "True" : "False"), TraceStart);
+    if (fi_SettingUp) return;
+    try {
+        const std::int32_t id = Get_Value(view_.SeasonCombo());
+        if (!Seasons().FindRidAndSynchronise(id, "SCHEDULE")) {
+            FormTrace("FindRidAndSynchronise(" + std::to_string(id) + ",SCHEDULE):fail", TraceError);
+        } else {
+            if (!Synchronise("CLICK")) FormTrace("Synchronise('CLICK'):fail", TraceError);
+            Seasons().Sites().LoadParentData();
+            ConfigureAll();
+            Seasons().Sites().RefreshSites();
+        }
+    } catch (...) {
+        FormErrorReport("cmb_season_click()");
+    }
+    FormTrace("/cmb_Season_Click()", TraceExit);
+}
+
+// --- Records ------------------------------------------------------------------------
+
+bool ScheduleWindowLogic::RefreshData() {
+    FormTrace("RefreshData():ID=0:level=0", TraceStart);
+    const std::string name = Seasons().RID() > 0 ? Seasons().RDatabaseNameFull() : std::string();
+    if (name != fs_DatabaseName) {
+        fs_DatabaseName = name;
+        fb_RefreshDataRequired = true;
+    }
+    if (!fb_RefreshDataRequired) return true;
+    std::vector<ScheduleRecord> rows;
+    if (!fs_DatabaseName.empty()) {
+        auto found = QueryScheduleSites(fs_DatabaseName, fi_WhereType, fl_WhereID);
+        if (!found) {
+            FormTrace("RefreshData:SQL=" + ScheduleSitesSQL(fi_WhereType) + ":fail", TraceError);
+            return false;
+        }
+        rows = std::move(*found);
+    }
+    Records_.assign(1, ScheduleRecord{});
+    Records_.insert(Records_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    fi_RecordCount = static_cast<std::int32_t>(rows.size());
+    FormTrace("--got recordset:Count=" + std::to_string(fi_RecordCount), TraceDetail1);
+    SortSites();
+    fb_RefreshDataRequired = false;
+    fb_ConfigureRequired = true;
+    fi_CurrentRecord = 0;
+    return true;
+}
+
+void ScheduleWindowLogic::SortSites() {
+    const int choice = options_.SitesSort();
+    FormTrace("SortSites():SortBy=" + std::to_string(choice), TraceStart);
+    if (fi_RecordCount > 1) {
+        view_.SetHourglass(true);
+        Status("Sorting...");
+        std::vector<ScheduleRecord> rows(std::make_move_iterator(Records_.begin() + 1),
+                                         std::make_move_iterator(Records_.end()));
+        SortScheduleRecords(rows, choice);
+        std::move(rows.begin(), rows.end(), Records_.begin() + 1);
+        Status("");
+        view_.SetHourglass(false);
+    }
+    FormTrace("/SortSites()", TraceExit);
+}
+
+// --- Drawing ---------------------------------------------------------------------
+
+void ScheduleWindowLogic::MyRefresh(int which) {
+    if (fi_SettingUp || !fb_Loaded) return;
+    try {
+        if (which > 1) fb_LayoutReloadRequired = true;
+        if (which > 0) fb_RefreshDataRequired = true;
+        if (which > 0) {
+            // The site list is read again by the reconfiguration.
+            if (!RefreshData()) return;
+        }
+        RefreshAll();
+        ArrangeAndScroll();
+    } catch (...) {
+        FormErrorReport("MyRefresh:" + std::to_string(which));
+    }
+}
+
+void ScheduleWindowLogic::RefreshAll() {
+    if (fi_SettingUp) return;
+    fb_ConfigureRequired = true;
+    fb_RefreshAllRequired = true;
+    DrawListBox();
+}
+
+void ScheduleWindowLogic::DrawListBox() {
+    FormTrace(std::string("DrawListBox():SettingUp=") + (fi_SettingUp ? "True" : "False"), TraceStart);
+    if (fi_SettingUp || canvas_.fi_Destination != kOutputScreen) return;
+    try {
+        fb_Previewing = false;
+        if (!ConfigureListBox()) return;
+        if (fb_RefreshAllRequired) {
+            view_.SetHourglass(true);
+            Status("plotting...");
+            FormTrace("--refresh required", TraceDetail1);
+            LoadDisplayOptions();
+            ScreenColumnHeaders();
+            for (std::int32_t r = 1; r <= fi_RecordCount; ++r) ScreenRecord(r);
+            canvas_.RefreshPanes();
+            Status("");
+            fb_RefreshAllRequired = false;
+            OutputFixedColumnDragLine(0);
+            view_.SetHourglass(false);
+        } else {
+            FormTrace("--RefreshAll not required", TraceDetail1);
+        }
+    } catch (...) {
+        view_.SetHourglass(false);
+        FormErrorReport("DrawListBox");
+    }
+    FormTrace("/DrawListBox()", TraceExit);
+}
+
+void ScheduleWindowLogic::LoadDisplayOptions() {
+    fl_RowHeight = RowHeightPixels();
+    fl_RatesHeight = RatesHeightPixels();
+    if (1 - fn_BandTopMargin < fn_BandBottomMargin) {
+        fn_BandTopMargin = 0.15F;
+        fn_BandBottomMargin = 0.15F;
+    }
+    fl_TextColour = 0;
+    fl_TotalsBackColour = 0xC0FFFF;
+    fl_RainColour = PlotStyles().GetStyleColour(80);
+    fl_DripColour = PlotStyles().GetStyleColour(78);
+    fl_IrrigationColour = PlotStyles().GetStyleColour(82);
+    fl_ManualIrrigationColour = RGB(200, 50, 0);
+    if (options_.TimePrecision() > 0) SetIrrigationTimePrecision(static_cast<std::int16_t>(options_.TimePrecision()));
+    if (options_.AmountPrecision() > 0) {
+        SetIrrigationAmountPrecision(static_cast<std::int16_t>(options_.AmountPrecision()));
+    }
+    fi_FromDate = options_.FromDate();
+    fi_ToDate = options_.ToDate();
+    fi_AmountScale = options_.AmountScale();
+    fi_RainScale = options_.RainScale();
+    fi_IrrigationBlockStyle = options_.IrrigationBlockStyle();
+    canvas_.ClearHitObjects();
+}
+
+void ScheduleWindowLogic::SetOptionStyle(int kind) {
+    try {
+        canvas_.SetCanvasDefaults();
+        auto fore = [this](int style) { canvas_.SetForeColor(PlotStyles().GetStyleColour(style)); };
+        std::string name;
+        switch (kind) {
+            case 0: {
+                const bool drip = fi_CurrentRecord > 0 && Seasons().RID() > 0 &&
+                                  IsNonZero(Seasons().Sites().GetField("Drip")) != 0;
+                if (drip) {
+                    canvas_.SetFillColor(fl_DripColour);
+                    canvas_.SetForeColor(fl_DripColour);
+                } else {
+                    fore(82);
+                }
+                name = drip ? "Drip" : "Irrigation";
+                break;
+            }
+            case 2: fore(62); name = "Full"; break;
+            case 3: fore(64); name = "Upper"; break;
+            case 4: fore(7); name = "RZ1"; break;
+            case 5: fore(65); name = "Lower"; break;
+            case 6: fore(9); name = "Refill"; break;
+            case 8: fore(22); name = "DWU"; break;
+            case 9: fore(85); name = "Crop factor"; break;
+            case 10:
+                canvas_.SetFillColor(PlotStyles().GetStyleColour(76));
+                name = "Critical Dates";
+                break;
+            case 11:
+                canvas_.SetFillColor(fl_RainColour);
+                canvas_.SetForeColor(fl_RainColour);
+                name = "Rain";
+                break;
+            case 12:
+                canvas_.SetDrawWidthPoints(1);
+                canvas_.SetForeColor(255);
+                canvas_.SetDrawStyle(2);
+                name = "Today";
+                break;
+            default: return;
+        }
+        LineNames.at(static_cast<std::size_t>(kind)) = name;
+    } catch (...) {
+        FormErrorReport("SetLineOptionStyle");
+    }
+}
+
+void ScheduleWindowLogic::ScreenColumnHeaders() {
+    for (int pane = 0; pane <= 1; ++pane) {
+        canvas_.fi_Canvas = static_cast<std::int16_t>(pane);
+        draw::Device& d = view_.Pane(pane);
+        d.SetBackColor(fl_RowColour1);
+        d.Clear();
+        canvas_.SetCanvasDefaults();
+    }
+    std::int32_t c = 0;
+    for (const LayoutColumn& column : Columns_) {
+        ++c;
+        if (column.PixelWidth <= 0) continue;
+        canvas_.fi_Canvas = static_cast<std::int16_t>(c <= fi_FixedColumns ? 0 : 1);
+        canvas_.fi_DrawColumn = static_cast<std::int16_t>(std::min<std::int32_t>(c, 32767));
+        canvas_.SetForeColor(kRowBorder);
+        canvas_.SetFillColor(fl_RowColour1);
+        canvas_.PlotBoxDev(column.Left, 0, column.Right + 1, fi_HeaderHeight, column.Help);
+        canvas_.DrawTextXYDev(column.Caption, column.Left, 0, column.Right, fi_HeaderHeight, 100, fl_TextColour, false,
+                              4, 0, false);
+    }
+    canvas_.fi_DrawColumn = 0;
+}
+
+void ScheduleWindowLogic::ScreenRecord(std::int32_t r) {
+    if (r < 1 || r > fi_RecordCount) return;
+    ScheduleRecord& record = Records_[static_cast<std::size_t>(r)];
+    record.Top = Clamp32(std::int64_t{r - 1} * fl_RowHeight);
+    record.Bottom = Clamp32(std::int64_t{record.Top} + fl_RowHeight);
+    record.BandTop = record.Top + Nearest(fn_BandTopMargin * fl_RowHeight);
+    record.BandBottom = record.Bottom - Nearest(fn_BandBottomMargin * fl_RowHeight);
+    draw::Rgb back = kWhite;
+    if (options_.AlternateColours() && r % 2 == 0) back = fl_RowColour2;
+    canvas_.fi_DrawRecord = static_cast<std::int16_t>(std::min<std::int32_t>(r, 32767));
+    for (int pane = 2; pane <= 3; ++pane) {
+        canvas_.fi_Canvas = static_cast<std::int16_t>(pane);
+        canvas_.SetCanvasDefaults();
+        canvas_.SetFillColor(back);
+        canvas_.SetForeColor(back);
+        canvas_.PlotBoxDev(0, record.Top, PaneRect(pane).width + 1, record.Bottom + 1);
+        if (r == fi_CurrentRecord) {
+            canvas_.SetFillStyle(1);
+            canvas_.SetForeColor(fl_HighlightColour);
+            canvas_.SetDrawWidth(2);
+            canvas_.PlotBoxDev(1, record.Top + 1, PaneRect(pane).width, record.Bottom);
+        }
+    }
+    canvas_.SetCanvasDefaults();
+    canvas_.SetForeColor(kRowBorder);
+    DrawRowBorder(record.Bottom - 1);
+    canvas_.fi_DrawRecord = 0;
+}
+
+void ScheduleWindowLogic::DrawRowBorder(std::int32_t y) {
+    for (int pane = 2; pane <= 3; ++pane) {
+        canvas_.fi_Canvas = static_cast<std::int16_t>(pane);
+        canvas_.PlotLineDev(0, y, PaneRect(pane).width, y);
+    }
+    canvas_.fi_Canvas = 3;
+}
+
+void ScheduleWindowLogic::OutputFixedColumnDragLine(int pane) {
+    canvas_.fi_Canvas = static_cast<std::int16_t>(pane);
+    canvas_.SetCanvasDefaults();
+    canvas_.SetForeColor(255);
+    canvas_.SetDrawWidth(2);
+    if (pane != 0 && pane != 4) return;
+    const PaneBox box = PaneRect(pane);
+    if (box.width <= 0) return;
+    canvas_.PlotLineDev(box.width - 1, 0, box.width - 1, box.height, "Change Fixed Column", 2, 1);
+}
+
+void ScheduleWindowLogic::VScrollDoValue() {
+    try {
+        const std::int32_t sites = view_.BarValue(kBarSites);
+        const std::int32_t totals = view_.BarValue(kBarSubTotals);
+        PaneBox b;
+        for (int pane : {0, 1}) {
+            b = PaneRect(pane);
+            b.top = 0;
+            SetPane(pane, b);
+        }
+        for (int pane : {2, 3}) {
+            b = PaneRect(pane);
+            b.top = PaneRect(0).height - sites;
+            SetPane(pane, b);
+        }
+        // The totals move up as their bar goes down, as the rows do.
+        for (int pane : {4, 5}) {
+            b = PaneRect(pane);
+            b.top = splitter_ + 1 - totals;
+            SetPane(pane, b);
+        }
+    } catch (...) {
+        FormErrorReport("VScrollDoValue");
+    }
+}
+
+void ScheduleWindowLogic::HScrollDoValue() {
+    try {
+        const std::int32_t value = view_.BarValue(kBarHorizontal);
+        for (int pane : {0, 2, 4}) {
+            PaneBox b = PaneRect(pane);
+            b.left = 0;
+            SetPane(pane, b);
+        }
+        for (int pane : {1, 3, 5}) {
+            PaneBox b = PaneRect(pane);
+            b.left = PaneRect(0).left + PaneRect(0).width - value;
+            SetPane(pane, b);
+        }
+    } catch (...) {
+        FormErrorReport("HScrollDoValue");
+    }
+}
+
+void ScheduleWindowLogic::SetPane(int pane, const PaneBox& box) {
+    PaneBox& kept = paneBoxes_.at(static_cast<std::size_t>(pane));
+    if (kept == box) return;
+    const bool resized = kept.width != box.width || kept.height != box.height;
+    kept = box;
+    view_.PlacePane(pane, box);
+    // A pane that changed size lost its picture: draw every row again.
+    if (resized && fb_Loaded) fb_RefreshAllRequired = true;
+}
+
+// --- Navigation -----------------------------------------------------------------
+
+bool ScheduleWindowLogic::Synchronise(const std::string& caller) {
+    FormTrace("Synchronise():caller=" + caller, TraceStart);
+    if (!fb_Loaded) {
+        FormTrace("--not loaded, so get out", TraceDetail1);
+        return true;
+    }
+    try {
+        if (ConfigureNavigation() != 2) FormTrace("--ConfigureNavigation - same season", TraceDetail1);
+    } catch (...) {
+        FormErrorReport("Synchronise:" + caller);
+    }
+    return true;
+}
+
+int ScheduleWindowLogic::ConfigureNavigation() {
+    int result = 1;
+    fi_SettingUp = true;
+    try {
+        const long season = Seasons().RID();
+        const long site = season > 0 ? Seasons().Sites().CurrentRID() : 0;
+        const bool allSeasons = !EqualNoCase(fs_AllSeasonsFile, Seasons().DatabaseName());
+        const bool seasonChange = Get_Value(view_.SeasonCombo()) != season;
+        const std::int32_t currentSite =
+            fi_CurrentRecord >= 1 && fi_CurrentRecord <= fi_RecordCount ? Record(fi_CurrentRecord).SiteID : 0;
+        const bool siteChange = currentSite != site;
+        const double farm = season > 0 ? NumberOrZero(Seasons().Sites().Farm()) : 0;
+        const bool farmChange = Get_Value(view_.FarmCombo()) != static_cast<std::int32_t>(farm);
+        if (allSeasons) {
+            Seasons().LoadSeasonNames(view_.SeasonCombo(), true);
+            fs_AllSeasonsFile = Seasons().DatabaseName();
+        }
+        if (allSeasons || seasonChange || farmChange) {
+            if (season > 0 && Seasons().Sites().RefreshSites()) {
+                LoadFarmNames();
+                if (view_.FarmCombo().ListCount() > 0) view_.FarmCombo().SetListIndex(0);
+            }
+            SetValue(view_.SeasonCombo(), Variant(static_cast<std::int32_t>(season)));
+            LoadFarmNames();
+            // The combo shows what the schedule lists.
+            SetValue2(view_.FarmCombo(), fi_WhereType == kWhereGroup ? -fl_WhereID : fl_WhereID);
+            result = 2;
+        } else if (siteChange) {
+            FormTrace("--site changed, highlight RID=" + std::to_string(site), TraceDetail1);
+        }
+        if (season > 0) SetCaption();
+    } catch (...) {
+        FormErrorReport("ConfigureNavigation");
+    }
+    fi_SettingUp = false;
+    FormTrace("/ConfigureNavigation():ret=" + std::to_string(result), TraceExit);
+    return result;
+}
+
+bool ScheduleWindowLogic::SetCurrentRecord(std::int32_t record) {
+    if (settingCurrent_) return false;
+    settingCurrent_ = true;
+    bool result = false;
+    try {
+        if (record != 0 && record == fi_CurrentRecord) {
+            settingCurrent_ = false;
+            return true;
+        }
+        const std::int32_t old = fi_CurrentRecord;
+        fi_CurrentRecord = record;
+        if (old >= 1 && old <= fi_RecordCount) ScreenRecord(old);
+        if (record >= 1 && record <= fi_RecordCount) {
+            RepositionScroll(record);
+            ScreenRecord(record);
+            Seasons().Sites().FindRID(Record(record).SiteID, false);
+            ConfigureSiteOptions();
+            result = true;
+        }
+        canvas_.RefreshPanes();
+    } catch (...) {
+        FormErrorReport("SetCurrentRecord");
+    }
+    settingCurrent_ = false;
+    return result;
+}
+
+void ScheduleWindowLogic::SynchroniseCurrentRecord() {
+    try {
+        if (fi_RecordCount <= 0) return;
+        const long site = Seasons().Sites().CurrentRID();
+        std::int32_t found = 1;
+        for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
+            if (Record(r).SiteID == site) {
+                found = r;
+                break;
+            }
+        }
+        SetCurrentRecord(found);
+    } catch (...) {
+        FormErrorReport("SynchroniseCurrentRecord");
+    }
+}
+
+void ScheduleWindowLogic::ConfigureSiteOptions() {
+    try {
+        CSites& sites = Seasons().Sites();
+        sites.DoAreaStuff();
+        std::array<bool, 4> enabled{};
+        for (int unit = 0; unit < 4; ++unit) {
+            enabled[static_cast<std::size_t>(unit)] = IsNonZero(sites.CanDoIrrigationDisplayUnits(unit)) != 0;
+        }
+        options_.SetDisplayUnits(sites.IrrigationDisplayUnits(), enabled);
+    } catch (...) {
+        FormErrorReport("ConfigureSiteOptions");
+    }
+}
+
+// --- Layout and panes --------------------------------------------------------------
+
+bool ScheduleWindowLogic::LoadFromSPT(int which) {
+    const std::string name = options_.LayoutName(which);
+    if (name == fs_LoadedLayoutName && !fb_LayoutReloadRequired) return true;
+    // A missing layout is told once, not at every redraw.
+    if (name == missingLayout_ && !fb_LayoutReloadRequired) return false;
+    try {
+        VQ().SetScope(scope::Dictionary | scope::Site, "LoadFromSPT");
+        CScreens& s = Screens();
+        if (!s.Initialise(name)) {
+            missingLayout_ = name;
+            fb_LayoutReloadRequired = false;
+            return false;
+        }
+        missingLayout_.clear();
+        fn_RowHeightCm = s.RowHeight();
+        fn_RatesHeightCm = s.RatesHeight();
+        for (int k = 1; k <= 4; ++k) PrinterMargins[static_cast<std::size_t>(k)] = s.GetPrinterMargin(k);
+        for (int k : {2, 4, 5, 1, 6, 3}) LayoutSizes[static_cast<std::size_t>(k)] = s.LayoutSize(k);
+        Columns_.clear();
+        fi_FixedColumns = s.FixedColumn();
+        for (std::int16_t item = 1; item <= s.ColumnCount(); ++item) {
+            s.SetCurrentItem(item);
+            if (!s.ItemActive()) continue;
+            LayoutColumn c;
+            c.Caption = s.UserCaption();
+            c.Item = item;
+            c.Help = s.ColumnHelp(true);
+            c.Width = s.ColumnWidth();
+            c.Source = s.Source();
+            c.OpCode = s.Opcode();
+            c.ColumnOption = s.ColumnOption(3);
+            c.ColumnOption1 = s.ColumnOption(1) != 0;
+            c.Alignment = s.Alignment();
+            c.SpecialFormat = s.SpecialFormat();
+            c.IsDate = s.IsDate();
+            c.Scaled = s.Scaled() ? 1 : 0;
+            c.FormatN = s.FormatN();
+            c.MSFormat = s.MSFormat();
+            c.AllowDataEntry = s.AllowDataEntry();
+            c.Slot = s.Slot();
+            c.SingleSlot = s.SingleSlot() ? 1 : 0;
+            Columns_.push_back(std::move(c));
+        }
+        fi_ColumnCount = static_cast<std::int32_t>(Columns_.size());
+        fl_LayoutHighlightColour = s.Colour(2);
+        fs_LoadedLayoutName = name;
+        fb_LayoutReloadRequired = false;
+        fb_RefreshDataRequired = true;
+        fb_ConfigureRequired = true;
+        return true;
+    } catch (...) {
+        FormErrorReport("LoadFromSPT");
+        return false;
+    }
+}
+
+bool ScheduleWindowLogic::ConfigureListBox() {
+    if (!LoadFromSPT(0)) return false;
+    if (!fb_ConfigureRequired) {
+        fb_RefreshAllRequired = true;
+        return true;
+    }
+    try {
+        LoadDisplayOptions();
+        for (int pane = 0; pane < kPaneCount; ++pane) {
+            draw::Device& d = view_.Pane(pane);
+            d.SetScaleMode(draw::ScalePixels);
+            d.SetFontTransparent(true);
+            d.SetFontName("MS Sans Serif");
+            d.SetFontSize(8);
+            PaneBackColours[static_cast<std::size_t>(pane)] = d.BackColor();
+        }
+        VQ().SetScope(scope::Dictionary | scope::Site, "ConfigureListBox");
+        draw::Device& header = view_.Pane(1);
+        const ColumnExtent extent = PositionColumns(Columns_, fi_FixedColumns, [&header](float cm) {
+            return Nearest(header.ScaleX(cm, draw::ScaleCentimetres, draw::ScalePixels));
+        });
+        fi_FixedWidth = extent.fixedWidth;
+        fi_TotalWidth = extent.totalWidth;
+        fi_HalfCm = Nearest(header.ScaleY(0.5F, draw::ScaleCentimetres, draw::ScalePixels));
+        fi_HeaderHeight = 2 * fi_HalfCm;
+        const std::int32_t rows = Clamp32(std::int64_t{fi_RecordCount} * fl_RowHeight);
+        const std::int32_t scrolling = fi_TotalWidth - fi_FixedWidth;
+        SetPane(0, {0, 0, fi_FixedWidth, fi_HeaderHeight});
+        SetPane(1, {PaneRect(1).left, 0, scrolling, fi_HeaderHeight});
+        SetPane(2, {0, PaneRect(2).top, fi_FixedWidth, rows});
+        SetPane(3, {PaneRect(3).left, PaneRect(3).top, scrolling, rows});
+        ScheduleColumns();
+        if (fi_ScheduleColumn > 0) {
+            fl_TotalsBackColour = RGB(255, 255, 192);
+            SetPane(4, {0, PaneRect(4).top, fi_FixedWidth, fl_RatesHeight});
+            SetPane(5, {PaneRect(5).left, PaneRect(5).top, scrolling, fl_RatesHeight});
+            draw::Device& left = view_.Pane(4);
+            left.SetBackColor(kWhite);
+            left.Clear();
+            draw::Device& right = view_.Pane(5);
+            right.SetBackColor(fl_TotalsBackColour);
+            right.Clear();
+            canvas_.fi_Canvas = 5;
+            canvas_.SetCanvasDefaults();
+            canvas_.SetForeColor(255);
+            canvas_.SetDrawWidth(2);
+            canvas_.PlotLineDev(0, 1, scrolling, 1);
+        } else {
+            SetPane(4, {0, PaneRect(4).top, 0, 0});
+            SetPane(5, {PaneRect(5).left, PaneRect(5).top, 0, 0});
+        }
+        fb_ConfigureRequired = false;
+        fb_RefreshAllRequired = true;
+        return true;
+    } catch (...) {
+        FormErrorReport("ConfigureListBox");
+        return false;
+    }
+}
+
+void ScheduleWindowLogic::ScheduleColumns() {
+    fi_ScheduleColumn = 0;
+    fi_ScheduleDateColumn = 0;
+    fi_ScheduleAmtColumn = 0;
+    std::int32_t c = 0;
+    for (const LayoutColumn& column : Columns_) {
+        ++c;
+        if (column.OpCode == kDiagramOpCode && column.Left < column.Right) fi_ScheduleColumn = c;
+        if (EqualNoCase(column.Source, "SCHEDULEDATE")) fi_ScheduleDateColumn = c;
+        if (EqualNoCase(column.Source, "SCHEDULEAMT")) fi_ScheduleAmtColumn = c;
+    }
+    const bool scrolls = fi_ScheduleColumn > fi_FixedColumns;
+    fi_ScheduleCanvas = static_cast<std::int16_t>(scrolls ? 3 : 2);
+    fi_PumpRatesCanvas = static_cast<std::int16_t>(scrolls ? 5 : 4);
+    if (fi_ScheduleColumn > 0) {
+        const LayoutColumn& diagram = Columns_[static_cast<std::size_t>(fi_ScheduleColumn - 1)];
+        fl_ScheduleLeft = diagram.Left;
+        fl_ScheduleRight = diagram.Right;
+        fl_ScheduleWidth = diagram.PixelWidth;
+    } else {
+        fl_ScheduleLeft = fl_ScheduleRight = fl_ScheduleWidth = 0;
+    }
+    DefaultFromToDates();
+}
+
+void ScheduleWindowLogic::ConfigureScrollBars() {
+    try {
+        if (gb_Closing()) return;
+        const ScheduleFrame f = view_.Frame();
+        ScrollInputs in;
+        in.innerWidth = f.innerWidth;
+        in.innerHeight = f.innerHeight;
+        in.topStripHeight = f.topStripHeight;
+        in.bottomStripHeight = f.bottomStripHeight;
+        in.bottomStripTop = f.innerHeight - f.bottomStripHeight;
+        in.viewportTop = viewport_.top;
+        in.viewportWidth = viewport_.width;
+        in.viewportHeight = viewport_.height;
+        in.viewportInnerHeight = viewport_.height;
+        in.vBarWidth = f.vBarWidth;
+        in.hBarHeight = f.hBarHeight;
+        in.pane0 = PaneRect(0);
+        in.pane1 = PaneRect(1);
+        in.pane2 = PaneRect(2);
+        in.pane4 = PaneRect(4);
+        in.rowHeight = fl_RowHeight;
+        const ScrollLayout out = LayOutScrollBars(in);
+        for (const std::string& line : out.trace) FormTrace(line, TraceDetail1);
+        splitter_ = out.splitter;
+        view_.PlaceBar(kBarSites, out.sites, true);
+        view_.PlaceBar(kBarSubTotals, out.subTotals, out.subTotalsVisible);
+        view_.PlaceBar(kBarHorizontal, out.horizontal, true);
+        ConfigureScrollRange(view_.Bar(kBarHorizontal), 0, out.horizontalMax);
+        ConfigureScrollRange(view_.Bar(kBarSites), 0, out.sitesMax);
+        ConfigureScrollRange(view_.Bar(kBarSubTotals), 0, out.subTotalsMax);
+    } catch (...) {
+        FormErrorReport("ConfigureScrollBars");
+    }
+}
+
+void ScheduleWindowLogic::RepositionScroll(std::int32_t record) {
+    try {
+        if (record < 1 || record > fi_RecordCount) return;
+        const ScheduleRecord& r = Record(record);
+        const auto value = RepositionValue(view_.BarValue(kBarSites), view_.BarMaximum(kBarSites), viewport_.height,
+                                           PaneRect(5).height, PaneRect(1).height, r.Top, r.Bottom);
+        if (value) view_.SetBarValue(kBarSites, *value);
+    } catch (...) {
+        FormErrorReport("RepositionScroll");
+    }
+}
+
+void ScheduleWindowLogic::mnu_EditExtra_Click(int index) {
+    if (index < 0 || index >= static_cast<int>(editExtra_.size())) return;
+    const bool wasTicked = editExtra_[static_cast<std::size_t>(index)];
+    editExtra_ = {};
+    editExtra_[static_cast<std::size_t>(index)] = !wasTicked;
+    if (fi_CurrentRecord > 0) {
+        ScreenRecord(fi_CurrentRecord);
+        canvas_.RefreshPanes();
+    }
+}
+
+int ScheduleWindowLogic::EditExtraIndex() const {
+    for (std::size_t i = 0; i < editExtra_.size(); ++i) {
+        if (editExtra_[i]) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void ScheduleWindowLogic::ClearEditExtra() {
+    editExtra_ = {};
+    fl_ExtraMarkerX = -99;
+}
+
+void ScheduleWindowLogic::DefaultFromToDates() {
+    const double now = Program().Now();
+    if (!(options_.GetDate(0) > 0)) options_.SetDate(0, now);
+    if (!(options_.GetDate(1) > 0)) options_.SetDate(1, DateAdd("m", 6, now));
+}
+
+// --- Diagram conversions ----------------------------------------------------------
+
+void ScheduleWindowLogic::SetScheduleColumnInterval() {
+    try {
+        const std::int32_t minText = canvas_.MyTextWidth("XXX");
+        const ScheduleInterval interval =
+            ChooseInterval(fd_ScheduleStartDate, fd_ScheduleEndDate, fl_ScheduleLeft, fl_ScheduleRight, minText);
+        fi_Interval = interval.kind;
+        fs_Interval = interval.code;
+        fs_IntervalName = interval.name;
+    } catch (...) {
+        FormErrorReport("SetScheduleColumnInterval");
+    }
+}
+
+float ScheduleWindowLogic::PixelsToCmX(int pane, float pixels) {
+    return view_.Pane(pane).ScaleX(pixels, draw::ScalePixels, draw::ScaleCentimetres);
+}
+
+std::int32_t ScheduleWindowLogic::CmToPixelsPaneX(int pane, float cm) {
+    return Nearest(view_.Pane(pane).ScaleX(cm, draw::ScaleCentimetres, draw::ScalePixels));
+}
+
+bool ScheduleWindowLogic::IsShown(int kind) const {
+    if (kind == 1 || kind == 13) return false;
+    return kind >= 0 && kind < kShowItems && options_.Show(kind);
+}
+
+bool ScheduleWindowLogic::ShowLine(int kind) {
+    if (!IsShown(kind)) return false;
+    SetOptionStyle(kind);
+    return true;
+}
+
+int ScheduleWindowLogic::ExtraOfLine(int kind) {
+    switch (kind) {
+        case 3: return 0;
+        case 5: return 1;
+        case 8: return 3;
+        case 9: return 4;
+        default: return 0;
+    }
+}
+
+}  // namespace terva

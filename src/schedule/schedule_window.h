@@ -1,0 +1,292 @@
+#pragma once
+// The schedule window's logic: the current season's sites (all, one farm's
+// or one group's) as rows in the columns of a screen layout, drawn on seven
+// panes with three scroll bars. The window's widgets stand behind
+// IScheduleView, so everything here runs without Qt.
+//
+// It redraws by flags: a change sets what must be done again (list the
+// sites, read the layout, lay the panes out, draw every row) and the next
+// drawing does it.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "draw/canvas/scale.h"
+#include "draw/device.h"
+#include "schedule/schedule_canvas.h"
+#include "schedule/schedule_options.h"
+#include "schedule/schedule_panes.h"
+#include "schedule/schedule_records.h"
+
+namespace terva {
+
+class IListControl;
+class IScrollBar;
+
+// Scroll bars of the window.
+enum ScheduleBar : int { kBarSites = 0, kBarSubTotals = 1, kBarHorizontal = 2 };
+
+// Sizes of the window's fixed parts, pixels.
+struct ScheduleFrame {
+    std::int32_t innerWidth = 0;
+    std::int32_t innerHeight = 0;
+    std::int32_t topStripHeight = 0;
+    std::int32_t bottomStripHeight = 0;
+    std::int32_t vBarWidth = 0;
+    std::int32_t hBarHeight = 0;
+};
+
+class IScheduleView {
+public:
+    virtual ~IScheduleView() = default;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual IListControl& SeasonCombo() = 0;
+    virtual IListControl& FarmCombo() = 0;
+    virtual void SetStatus(const std::string& text) = 0;
+    // The buttons that start work, and the two combos.
+    virtual void EnableControls(bool enabled) = 0;
+    virtual bool Visible() const = 0;
+    virtual bool Minimised() const = 0;
+    virtual void HideWindow() = 0;
+    virtual ScheduleFrame Frame() const = 0;
+    virtual void PlaceViewport(const PaneBox& box) = 0;
+    // Panes 0 to 6: their devices, places in the viewport and visibility.
+    virtual draw::Device& Pane(int pane) = 0;
+    virtual void PlacePane(int pane, const PaneBox& box) = 0;
+    virtual void ShowPane(int pane, bool visible) = 0;
+    virtual IScrollBar& Bar(int bar) = 0;
+    virtual void PlaceBar(int bar, const PaneBox& box, bool visible) = 0;
+    virtual std::int32_t BarValue(int bar) const = 0;
+    // Setting a value moves the panes (the bar's change event).
+    virtual void SetBarValue(int bar, std::int32_t value) = 0;
+    virtual std::int32_t BarMaximum(int bar) const = 0;
+    virtual bool BarEnabled(int bar) const = 0;
+    // Another child window in front ("Frm_Readings", "frm_Graphs", "frm_Sites2").
+    virtual void ShowWindow(const std::string& name) = 0;
+    virtual void ShowOptions() = 0;
+    virtual void SetHourglass(bool on) = 0;
+};
+
+// Modal windows the schedule shows; the activation after one closes does
+// not synchronise.
+enum BackFromForm : std::int16_t {
+    kBackNone = 0,
+    kBackInternet = 1,
+    kBackForecast = 2,
+    kBackLayoutEditor = 3,
+    kBackComments = 4,
+    kBackSiteDelivery = 5,
+};
+
+class ScheduleWindowLogic {
+public:
+    ScheduleWindowLogic(IScheduleView& view, ScheduleOptionsLogic& options);
+    ~ScheduleWindowLogic();
+    ScheduleWindowLogic(const ScheduleWindowLogic&) = delete;
+    ScheduleWindowLogic& operator=(const ScheduleWindowLogic&) = delete;
+
+    // --- Lifecycle
+    void Load();
+    void Activate();
+    // Asks about changed layouts: false on Cancel (the window stays).
+    bool OkToClose();
+    bool QueryUnload();
+    void Unload();
+    bool FormLoaded() const { return fb_Loaded && view_.Visible(); }
+    static int WindowType() { return 2; }
+    // 0 close, 1 readings, 2 graphs, 3 refresh, 4 preview, 5 print,
+    // 6 options, 7 sites.
+    void DoCommand(int index);
+    void Resize();
+    void ArrangeControls();
+    void ArrangeAndScroll();
+    void Status(const std::string& text);
+    // Set just before a modal child window shows.
+    void SetBackFromOtherForm(std::int16_t code) { fi_BackFromOtherForm = code; }
+    std::int16_t BackFromOtherForm() const { return fi_BackFromOtherForm; }
+    // Output runs (preview, print, web) are the output dialog's; until it
+    // is there the command says so.
+    std::function<void(int destination)> doOutput;
+
+    // --- Season and farm
+    void LoadFarmNames();
+    void LetWhereID(std::int16_t whereType, std::int32_t id);
+    void SetSeasonID(std::int32_t id);
+    void SetFarmID(std::int32_t id);
+    void ConfigureForSeason();
+    void ConfigureForFarm();
+    bool ConfigureAll();
+    void Cmb_Season_Click();
+    void cmb_Farm_Click();
+
+    // --- Records
+    bool RefreshData();
+    void SortSites();
+    const std::vector<ScheduleRecord>& Records() const { return Records_; }
+    std::int32_t RecordCount() const { return fi_RecordCount; }
+    const ScheduleRecord& Record(std::int32_t r) const { return Records_.at(static_cast<std::size_t>(r)); }
+
+    // --- Drawing
+    void DrawListBox();
+    void RefreshAll();
+    void MyRefresh(int which);
+    void LoadDisplayOptions();
+    void VScrollDoValue();
+    void HScrollDoValue();
+    void SetOptionStyle(int kind);
+    ScheduleCanvas& Canvas() { return canvas_; }
+
+    // --- Navigation
+    bool Synchronise(const std::string& caller);
+    int ConfigureNavigation();
+    bool SetCurrentRecord(std::int32_t record);
+    void SynchroniseCurrentRecord();
+    void ConfigureSiteOptions();
+    std::int32_t CurrentRecord() const { return fi_CurrentRecord; }
+
+    // --- Layout and panes
+    bool LoadFromSPT(int which);
+    bool ConfigureListBox();
+    void ConfigureScrollBars();
+    void RepositionScroll(std::int32_t record);
+    const std::vector<LayoutColumn>& Columns() const { return Columns_; }
+    std::int32_t ColumnCount() const { return fi_ColumnCount; }
+    const std::string& LoadedLayoutName() const { return fs_LoadedLayoutName; }
+    void DefaultFromToDates();
+    // The extra line being edited on the diagram: 0 Upper, 1 Lower,
+    // 2 SiteGDWU, 3 Schedule DWU, 4 CropFactor; -1 none.
+    void mnu_EditExtra_Click(int index);
+    int EditExtraIndex() const;
+    void ClearEditExtra();
+
+    // --- Heights the layout keeps, centimetres
+    std::int32_t RowHeightPixels();
+    std::int32_t RatesHeightPixels();
+    void SetRowHeight(std::int32_t pixels);
+    void SetRatesHeight(std::int32_t pixels);
+
+    // --- Diagram conversions
+    void SetScheduleColumnInterval();
+    bool IsPeriodStart(double date) const { return terva::IsPeriodStart(fi_Interval, date); }
+    float DateToX(double date) const { return static_cast<float>(DateScale.AnswerX(date)); }
+    double XToDate(float x) const { return DateScale.OriginalX(x); }
+    float RateToY(double rate) const { return static_cast<float>(RatesScale.AnswerY(rate)); }
+    float PixelsToCmX(int pane, float pixels);
+    std::int32_t CmToPixelsPaneX(int pane, float cm);
+    bool ShowUnits() const { return options_.Show(kShowUnits); }
+    bool IsShown(int kind) const;
+    bool ShowLine(int kind);
+    bool ShowLabel(int kind) const { return kind >= 0 && kind <= 12 && options_.ShowLabel(kind); }
+    static int ExtraOfLine(int kind);
+
+    // --- Form state (shared by all the window's procedures)
+    bool fb_Loaded = false;
+    bool fi_SettingUp = false;
+    std::int16_t fi_BackFromOtherForm = kBackNone;
+    std::string fs_AllSeasonsFile;
+    std::int16_t fi_WhereType = kWhereAll;
+    std::int32_t fl_WhereID = 0;
+    std::string fs_DatabaseName;
+    std::int32_t fl_SeasonID = 0;
+    std::int32_t fl_FarmID = 0;
+    bool fb_RefreshDataRequired = true;
+    bool fb_LayoutReloadRequired = false;
+    bool fb_ConfigureRequired = true;
+    bool fb_RefreshAllRequired = false;
+    bool fb_DateWindowReady = false;
+    bool fb_Previewing = false;
+    bool fb_StatusShown = false;
+    std::int32_t fi_RecordCount = 0;
+    std::int32_t fi_CurrentRecord = 0;
+    std::int32_t fi_ColumnCount = 0;
+    std::int32_t fi_FixedColumns = 0;
+    std::int32_t fi_FixedWidth = 0;
+    std::int32_t fi_TotalWidth = 0;
+    std::int32_t fi_ScheduleColumn = 0;
+    std::int32_t fi_ScheduleDateColumn = 0;
+    std::int32_t fi_ScheduleAmtColumn = 0;
+    std::int16_t fi_ScheduleCanvas = 2;
+    std::int16_t fi_PumpRatesCanvas = 4;
+    std::int32_t fl_RowHeight = 0;
+    std::int32_t fl_RatesHeight = 0;
+    float fn_RowHeightCm = 2;
+    float fn_RatesHeightCm = 6;
+    std::int32_t fi_HalfCm = 0;
+    std::int32_t fi_HeaderHeight = 0;
+    float fn_BandTopMargin = 0.15F;
+    float fn_BandBottomMargin = 0.15F;
+    std::int32_t fl_ScheduleLeft = 0;
+    std::int32_t fl_ScheduleRight = 0;
+    std::int32_t fl_ScheduleWidth = 0;
+    double fd_ScheduleStartDate = 0;
+    double fd_ScheduleEndDate = 0;
+    int fi_FromDate = 0;
+    int fi_ToDate = 0;
+    int fi_AmountScale = 0;
+    int fi_RainScale = 0;
+    int fi_IrrigationBlockStyle = 0;
+    std::string fs_Interval = "d";
+    int fi_Interval = 0;
+    std::string fs_IntervalName = "day";
+    CScale DateScale;
+    CScale RatesScale;
+    std::array<float, 13> LayoutSizes{};
+    std::array<float, 5> PrinterMargins{};
+    std::int32_t fl_HighlightColour = 0;
+    std::int32_t fl_LayoutHighlightColour = 0;
+    std::int32_t fl_DateHeaderColour = 0;
+    std::int32_t fl_RowColour1 = 0;
+    std::int32_t fl_RowColour2 = 0;
+    std::int32_t fl_NegativeColour = 0;
+    std::int32_t fl_TextColour = 0;
+    std::int32_t fl_TotalsBackColour = 0;
+    std::int32_t fl_RainColour = 0;
+    std::int32_t fl_DripColour = 0;
+    std::int32_t fl_IrrigationColour = 0;
+    std::int32_t fl_ManualIrrigationColour = 0;
+    std::array<std::string, 21> LineNames;
+    std::array<std::int32_t, kPaneCount> PaneBackColours{};
+    std::int32_t fl_ExtraMarkerX = -99;
+    std::string fs_LocalDataRoot;
+    std::array<bool, 2> fb_FileDateSuffix{};
+    bool fb_ConfirmDragging = false;
+
+private:
+    bool FormErrorReport(std::string_view procedure);
+    void FormTrace(std::string_view text, int lineType);
+    void ControlsLoad();
+    void ControlsEnable(bool busy);
+    void ScreenColumnHeaders();
+    void ScreenRecord(std::int32_t record);
+    void DrawRowBorder(std::int32_t y);
+    void OutputFixedColumnDragLine(int pane);
+    void ScheduleColumns();
+    void SetCaption();
+    PaneBox PaneRect(int pane) const { return paneBoxes_.at(static_cast<std::size_t>(pane)); }
+    void SetPane(int pane, const PaneBox& box);
+    void ReportMissingLayout(const std::string& name);
+
+    IScheduleView& view_;
+    ScheduleOptionsLogic& options_;
+    ScheduleCanvas canvas_;
+    std::vector<ScheduleRecord> Records_;
+    std::vector<LayoutColumn> Columns_;
+    std::string fs_LoadedLayoutName;
+    // The layout that could not be found, reported once until another is
+    // asked for.
+    std::string missingLayout_;
+    std::array<PaneBox, kPaneCount> paneBoxes_{};
+    PaneBox viewport_;
+    std::int32_t splitter_ = 0;
+    std::array<bool, 5> editExtra_{};
+    bool settingCurrent_ = false;
+};
+
+// The schedule window that is loaded; null when none is.
+ScheduleWindowLogic*& LoadedScheduleWindow();
+
+}  // namespace terva

@@ -1,0 +1,347 @@
+#include "schedule/ui/frm_schedule.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "base/kernel/errors.h"
+#include "draw/ui/qt_surfaces.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_scroll_bar.h"
+#include "schedule/ui/frm_schedule_options.h"
+#include "windows/child_windows.h"
+#include "windows/ui/mdi_terva.h"
+#include "windows/ui/qt_window_input.h"
+
+namespace terva {
+
+namespace {
+
+frm_Schedule*& Loaded() {
+    static frm_Schedule* window = nullptr;
+    return window;
+}
+
+QPushButton* Button(QWidget* parent, int index, const char* caption, int tag) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName("cmd_doit");
+    button->setProperty("Index", index);
+    button->setProperty("Tag", tag);
+    return button;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const char* caption, int tag) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    if (tag) label->setProperty("Tag", tag);
+    return label;
+}
+
+}  // namespace
+
+frm_Schedule* LoadedScheduleForm() { return Loaded(); }
+
+frm_Schedule::frm_Schedule(QWidget* parent) : QWidget(parent) {
+    setObjectName("frm_Schedule");
+    setProperty("WindowType", ScheduleWindowLogic::WindowType());
+    setProperty("Tag", 12000);
+    setWindowTitle("Schedule");
+    Build();
+    // Both strips whole, and room for a few rows between them.
+    setMinimumSize(std::max(Pic_Controls[0]->minimumSizeHint().width(), Pic_Controls[1]->minimumSizeHint().width()),
+                   Pic_Controls[0]->sizeHint().height() + Pic_Controls[1]->sizeHint().height() + 120);
+    // The options dialog is the live store of the display options: loaded
+    // hidden before the schedule first draws.
+    options_ = new frm_ScheduleOptions(this);
+    IScheduleView& view = *this;
+    logic_ = std::make_unique<ScheduleWindowLogic>(view, options_->Logic());
+    // The layout editor is modal: coming back from it is no reason to
+    // synchronise.
+    options_->Logic().editLayout = [this, edit = options_->Logic().editLayout](const std::string& layout) {
+        logic_->SetBackFromOtherForm(kBackLayoutEditor);
+        if (edit) edit(layout);
+    };
+    LoadCaptions(this);
+    Loaded() = this;
+    logic_->Load();
+}
+
+frm_Schedule::~frm_Schedule() {
+    if (!unloaded_) logic_->Unload();
+    if (Loaded() == this) Loaded() = nullptr;
+}
+
+void frm_Schedule::Build() {
+    for (int i = 0; i < 2; ++i) {
+        auto* strip = new QWidget(this);
+        strip->setObjectName("Pic_Controls");
+        strip->setProperty("Index", i);
+        Pic_Controls[static_cast<std::size_t>(i)] = strip;
+    }
+    auto* top = new QHBoxLayout(Pic_Controls[0]);
+    top->setContentsMargins(4, 4, 4, 2);
+    cmd_doit[0] = Button(Pic_Controls[0], 0, "&Close", 107);
+    cmd_doit[1] = Button(Pic_Controls[0], 1, "&Readings", 12005);
+    cmd_doit[2] = Button(Pic_Controls[0], 2, "&Graphs", 12006);
+    cmd_doit[3] = Button(Pic_Controls[0], 3, "Refresh", 12007);
+    cmd_doit[7] = Button(Pic_Controls[0], 7, "&Sites", 12008);
+    QLabel* farmLabel = Label(Pic_Controls[0], "lbl_Farm", "Farm:", 12002);
+    cmb_Farm = new QComboBox(Pic_Controls[0]);
+    cmb_Farm->setObjectName("cmb_Farm");
+    cmb_Farm->setProperty("Tag", 12013);
+    cmb_Farm->setMinimumContentsLength(12);
+    farmLabel->setBuddy(cmb_Farm);
+    QLabel* seasonLabel = Label(Pic_Controls[0], "lbl_Season", "Season:", 12003);
+    Cmb_Season = new QComboBox(Pic_Controls[0]);
+    Cmb_Season->setObjectName("Cmb_Season");
+    Cmb_Season->setProperty("Tag", 12012);
+    Cmb_Season->setMinimumContentsLength(14);
+    seasonLabel->setBuddy(Cmb_Season);
+    Chk_Test = new QCheckBox("Test", Pic_Controls[0]);
+    Chk_Test->setObjectName("Chk_Test");
+    Chk_Test->setProperty("Tag", 12004);
+    Lbl_StatusDebug = Label(Pic_Controls[0], "Lbl_StatusDebug", "", 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmd_doit[0], cmd_doit[1], cmd_doit[2], cmd_doit[3], cmd_doit[7],
+                                                      farmLabel, cmb_Farm, seasonLabel, Cmb_Season, Chk_Test}) {
+        top->addWidget(w);
+    }
+    top->addWidget(Lbl_StatusDebug, 1);
+
+    auto* bottom = new QHBoxLayout(Pic_Controls[1]);
+    bottom->setContentsMargins(4, 2, 4, 4);
+    cmd_doit[6] = Button(Pic_Controls[1], 6, "Options", 12009);
+    cmd_doit[4] = Button(Pic_Controls[1], 4, "Preview", 12010);
+    cmd_doit[5] = Button(Pic_Controls[1], 5, "Print", 12011);
+    bottom->addWidget(cmd_doit[6]);
+    bottom->addWidget(cmd_doit[4]);
+    bottom->addWidget(cmd_doit[5]);
+    for (int i = 0; i < 3; ++i) {
+        auto* label = Label(Pic_Controls[1], "lbl_status", "", 0);
+        label->setProperty("Index", i);
+        label->setMinimumWidth(60);
+        lbl_status[static_cast<std::size_t>(i)] = label;
+        bottom->addWidget(label, i == 0 ? 2 : 1);
+        if (i > 0) label->hide();
+    }
+    for (QPushButton* b : cmd_doit) {
+        if (!b) continue;
+        const int index = b->property("Index").toInt();
+        connect(b, &QPushButton::clicked, this, [this, index] { logic_->DoCommand(index); });
+    }
+
+    Pic_ViewPort = new QWidget(this);
+    Pic_ViewPort->setObjectName("Pic_ViewPort");
+    Pic_ViewPort->setAutoFillBackground(true);
+    QPalette yellow = Pic_ViewPort->palette();
+    yellow.setColor(QPalette::Window, QColor(255, 255, 0));
+    Pic_ViewPort->setPalette(yellow);
+    for (int i = 0; i < kPaneCount; ++i) {
+        // Pane 6 is drawn on off the screen.
+        auto* pane = new draw::QtPictureSurface(i == 6 ? static_cast<QWidget*>(this) : Pic_ViewPort);
+        pane->setObjectName("Pic_ListBox");
+        pane->setProperty("Index", i);
+        pane->setGeometry(0, 0, 1, 1);
+        if (i == 6) pane->hide();
+        Pic_ListBox[static_cast<std::size_t>(i)] = pane;
+    }
+    VScroll_Sites = new QScrollBar(Qt::Vertical, this);
+    VScroll_Sites->setObjectName("VScroll_Sites");
+    VScroll_SubTotals = new QScrollBar(Qt::Vertical, this);
+    VScroll_SubTotals->setObjectName("VScroll_SubTotals");
+    HScroll1 = new QScrollBar(Qt::Horizontal, this);
+    HScroll1->setObjectName("HScroll1");
+    bars_[kBarSites] = std::make_unique<QtScrollBar>(VScroll_Sites);
+    bars_[kBarSubTotals] = std::make_unique<QtScrollBar>(VScroll_SubTotals);
+    bars_[kBarHorizontal] = std::make_unique<QtScrollBar>(HScroll1);
+    for (QScrollBar* bar : {VScroll_Sites, VScroll_SubTotals}) {
+        connect(bar, &QScrollBar::valueChanged, this, [this] { logic_->VScrollDoValue(); });
+    }
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { logic_->HScrollDoValue(); });
+
+    seasons_ = std::make_unique<QtComboBox>(Cmb_Season);
+    farms_ = std::make_unique<QtComboBox>(cmb_Farm);
+    connect(Cmb_Season, &QComboBox::currentIndexChanged, this, [this] {
+        if (logic_) logic_->Cmb_Season_Click();
+    });
+    connect(cmb_Farm, &QComboBox::currentIndexChanged, this, [this] {
+        if (logic_) logic_->cmb_Farm_Click();
+    });
+    setTabOrder(cmd_doit[0], cmd_doit[1]);
+    setTabOrder(cmd_doit[1], cmd_doit[2]);
+    setTabOrder(cmd_doit[2], cmd_doit[3]);
+    setTabOrder(cmd_doit[3], cmd_doit[7]);
+    setTabOrder(cmd_doit[7], cmb_Farm);
+    setTabOrder(cmb_Farm, Cmb_Season);
+    setTabOrder(Cmb_Season, Chk_Test);
+    setTabOrder(Chk_Test, cmd_doit[6]);
+    setTabOrder(cmd_doit[6], cmd_doit[4]);
+    setTabOrder(cmd_doit[4], cmd_doit[5]);
+    PlaceStrips();
+}
+
+void frm_Schedule::PlaceStrips() {
+    const int topHeight = Pic_Controls[0]->sizeHint().height();
+    const int bottomHeight = Pic_Controls[1]->sizeHint().height();
+    Pic_Controls[0]->setGeometry(0, 0, width(), topHeight);
+    Pic_Controls[1]->setGeometry(0, std::max(topHeight, height() - bottomHeight), width(), bottomHeight);
+}
+
+void frm_Schedule::Activate() { logic_->Activate(); }
+
+void frm_Schedule::MyRefresh(const QString& which) { logic_->MyRefresh(which.toInt()); }
+
+void frm_Schedule::closeEvent(QCloseEvent* event) {
+    QWidget* window = parentWidget() ? parentWidget() : this;
+    const bool go = logic_->QueryUnload();
+    WindowSaveState(window, "SCHEDULE");
+    if (!go) {
+        event->ignore();
+        return;
+    }
+    logic_->Unload();
+    unloaded_ = true;
+    options_->Unload();
+    event->accept();
+}
+
+void frm_Schedule::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceStrips();
+    if (QWidget* sub = parentWidget(); sub && sub->isMaximized()) HandleMaximised(sub);
+    if (arranging_ || !logic_) return;
+    arranging_ = true;
+    logic_->Resize();
+    // A pane that changed size is drawn again.
+    if (logic_->fb_RefreshAllRequired) logic_->DrawListBox();
+    arranging_ = false;
+}
+
+QScrollBar* frm_Schedule::BarWidget(int bar) const {
+    switch (bar) {
+        case kBarSites: return VScroll_Sites;
+        case kBarSubTotals: return VScroll_SubTotals;
+        default: return HScroll1;
+    }
+}
+
+// --- IScheduleView -----------------------------------------------------------------
+
+void frm_Schedule::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+IListControl& frm_Schedule::SeasonCombo() { return *seasons_; }
+IListControl& frm_Schedule::FarmCombo() { return *farms_; }
+
+void frm_Schedule::SetStatus(const std::string& text) {
+    lbl_status[1]->hide();
+    lbl_status[2]->hide();
+    lbl_status[0]->setText(QString::fromStdString(text));
+}
+
+void frm_Schedule::EnableControls(bool enabled) {
+    for (int i : {0, 1, 2, 4, 5}) cmd_doit[static_cast<std::size_t>(i)]->setEnabled(enabled);
+    cmb_Farm->setEnabled(enabled);
+    Cmb_Season->setEnabled(enabled);
+}
+
+bool frm_Schedule::Visible() const {
+    const QWidget* window = parentWidget() ? parentWidget() : this;
+    return window->isVisible() || !window->isHidden();
+}
+
+bool frm_Schedule::Minimised() const {
+    const QWidget* window = parentWidget() ? parentWidget() : this;
+    return window->isMinimized();
+}
+
+void frm_Schedule::HideWindow() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->hide();
+    } else {
+        hide();
+    }
+}
+
+ScheduleFrame frm_Schedule::Frame() const {
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return {width(), height(), Pic_Controls[0]->height(), Pic_Controls[1]->height(), extent, extent};
+}
+
+void frm_Schedule::PlaceViewport(const PaneBox& box) {
+    Pic_ViewPort->setGeometry(box.left, box.top, box.width, box.height);
+    Pic_ViewPort->show();
+}
+
+draw::Device& frm_Schedule::Pane(int pane) { return Pic_ListBox.at(static_cast<std::size_t>(pane))->Dev(); }
+
+void frm_Schedule::PlacePane(int pane, const PaneBox& box) {
+    draw::QtPictureSurface* picture = Pic_ListBox.at(static_cast<std::size_t>(pane));
+    picture->setGeometry(box.left, box.top, std::max(1, box.width), std::max(1, box.height));
+    // A hidden pane would learn its size only when shown, after the rows
+    // were drawn on its old picture: it learns it now.
+    if (picture->testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent resized(picture->size(), QSize());
+        QCoreApplication::sendEvent(picture, &resized);
+        picture->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+}
+
+void frm_Schedule::ShowPane(int pane, bool visible) {
+    if (pane == 6) return;
+    Pic_ListBox.at(static_cast<std::size_t>(pane))->setVisible(visible);
+}
+
+IScrollBar& frm_Schedule::Bar(int bar) { return *bars_.at(static_cast<std::size_t>(bar)); }
+
+void frm_Schedule::PlaceBar(int bar, const PaneBox& box, bool visible) {
+    QScrollBar* widget = BarWidget(bar);
+    widget->setGeometry(box.left, box.top, box.width, box.height);
+    widget->setVisible(visible && box.width > 0 && box.height > 0);
+}
+
+std::int32_t frm_Schedule::BarValue(int bar) const { return BarWidget(bar)->value(); }
+void frm_Schedule::SetBarValue(int bar, std::int32_t value) { BarWidget(bar)->setValue(value); }
+std::int32_t frm_Schedule::BarMaximum(int bar) const { return BarWidget(bar)->maximum(); }
+bool frm_Schedule::BarEnabled(int bar) const { return BarWidget(bar)->isEnabled(); }
+
+void frm_Schedule::ShowWindow(const std::string& name) { ChildWindows().Open(name); }
+
+void frm_Schedule::ShowOptions() {
+    options_->show();
+    options_->raise();
+}
+
+void frm_Schedule::SetHourglass(bool on) {
+    if (on) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (QApplication::overrideCursor()) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+// --- Opening --------------------------------------------------------------------
+
+void RegisterScheduleWindowOpener() {
+    ChildWindows().SetOpener(window_names::kSchedule, [] {
+        MDIForm_Terva* main = MainWindow();
+        if (!main) Raise(vberr::InvalidCall, "The main window is not open");
+        auto* window = new frm_Schedule;
+        QMdiSubWindow* sub = main->AddChild(window);
+        WindowLoadState(sub, "SCHEDULE", 12000, 7000, 0);
+        QObject::connect(main->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
+            if (active == sub) window->Activate();
+        });
+        sub->show();
+    });
+}
+
+}  // namespace terva

@@ -1,0 +1,101 @@
+#pragma once
+// "Schedule": the current season's sites one row each in the columns of a
+// schedule layout, drawn on seven picture panes inside a viewport with three
+// scroll bars, in a child window of the main window. Where the panes and
+// bars go is worked out by the logic; this window only places them.
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "schedule/schedule_window.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+namespace terva {
+
+class QtComboBox;
+class QtScrollBar;
+class frm_ScheduleOptions;
+namespace draw {
+class QtPictureSurface;
+}
+
+class frm_Schedule : public QWidget, private IScheduleView {
+    Q_OBJECT
+public:
+    explicit frm_Schedule(QWidget* parent = nullptr);
+    ~frm_Schedule() override;
+
+    ScheduleWindowLogic& Logic() { return *logic_; }
+    frm_ScheduleOptions& Options() { return *options_; }
+    void Activate();
+
+    std::array<QWidget*, 2> Pic_Controls{};
+    std::array<QPushButton*, 8> cmd_doit{};
+    QComboBox* Cmb_Season = nullptr;
+    QComboBox* cmb_Farm = nullptr;
+    QCheckBox* Chk_Test = nullptr;
+    QLabel* Lbl_StatusDebug = nullptr;
+    std::array<QLabel*, 3> lbl_status{};
+    QWidget* Pic_ViewPort = nullptr;
+    std::array<draw::QtPictureSurface*, kPaneCount> Pic_ListBox{};
+    QScrollBar* VScroll_Sites = nullptr;
+    QScrollBar* VScroll_SubTotals = nullptr;
+    QScrollBar* HScroll1 = nullptr;
+
+public slots:
+    // From the main window's child-window set: a number, 0 when none.
+    void MyRefresh(const QString& which);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Build();
+    void PlaceStrips();
+    QScrollBar* BarWidget(int bar) const;
+
+    // IScheduleView
+    void SetCaption(const std::string& caption) override;
+    IListControl& SeasonCombo() override;
+    IListControl& FarmCombo() override;
+    void SetStatus(const std::string& text) override;
+    void EnableControls(bool enabled) override;
+    bool Visible() const override;
+    bool Minimised() const override;
+    void HideWindow() override;
+    ScheduleFrame Frame() const override;
+    void PlaceViewport(const PaneBox& box) override;
+    draw::Device& Pane(int pane) override;
+    void PlacePane(int pane, const PaneBox& box) override;
+    void ShowPane(int pane, bool visible) override;
+    IScrollBar& Bar(int bar) override;
+    void PlaceBar(int bar, const PaneBox& box, bool visible) override;
+    std::int32_t BarValue(int bar) const override;
+    void SetBarValue(int bar, std::int32_t value) override;
+    std::int32_t BarMaximum(int bar) const override;
+    bool BarEnabled(int bar) const override;
+    void ShowWindow(const std::string& name) override;
+    void ShowOptions() override;
+    void SetHourglass(bool on) override;
+
+    std::unique_ptr<QtComboBox> seasons_, farms_;
+    std::array<std::unique_ptr<QtScrollBar>, 3> bars_;
+    frm_ScheduleOptions* options_ = nullptr;
+    std::unique_ptr<ScheduleWindowLogic> logic_;
+    bool unloaded_ = false;
+    bool arranging_ = false;
+};
+
+// The loaded schedule window's widget; null when none is.
+frm_Schedule* LoadedScheduleForm();
+// Makes "frm_Schedule" openable from the menus and the other windows.
+void RegisterScheduleWindowOpener();
+
+}  // namespace terva

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "layouts/screens.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+#include "schedule_fixture.h"
+
+namespace terva::test {
+namespace {
+
+class ScheduleWindowTest : public ScheduleSeasonTest {
+protected:
+    void SetUp() override {
+        ScheduleSeasonTest::SetUp();
+        const std::string resources = std::string(TERVA_RESOURCES_DIR) + "/";
+        program.WriteFile("OPCODES2.TXT", ReadFile(resources + "OPCODES2.TXT"));
+        LoadAlignCodes();
+        LoadFormatCodes();
+        InitialiseUnits();
+        std::filesystem::create_directories(program.Home() + "Reports");
+        program.WriteFile("Reports/SCHEDULE.SPT", ReadFile(resources + "Reports/SCHEDULE.SPT"));
+    }
+    void TearDown() override {
+        window.reset();
+        ScheduleSeasonTest::TearDown();
+    }
+    ScheduleWindowLogic& Load() {
+        options = std::make_unique<ScheduleOptionsLogic>(optionsView);
+        options->Load();
+        window = std::make_unique<ScheduleWindowLogic>(view, *options);
+        window->Load();
+        window->ArrangeAndScroll();
+        return *window;
+    }
+    std::vector<int> Sites() const {
+        std::vector<int> out;
+        for (std::int32_t r = 1; r <= window->RecordCount(); ++r) out.push_back(window->Record(r).SiteID);
+        return out;
+    }
+    int ComboIndex(const std::string& text) {
+        for (int i = 0; i < view.farm.ListCount(); ++i) {
+            if (view.farm.List(i) == text) return i;
+        }
+        return -1;
+    }
+    int MessagesHolding(const std::string& text) {
+        int n = 0;
+        for (const auto& m : program.Messages().shown) n += m.text.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+    FakeScheduleView view;
+    FakeOptionsView optionsView;
+    std::unique_ptr<ScheduleOptionsLogic> options;
+    std::unique_ptr<ScheduleWindowLogic> window;
+};
+
+TEST_F(ScheduleWindowTest, OpensOnTheCurrentSitesFarmAndFollowsTheFarmCombo) {
+    ASSERT_TRUE(Seasons().Sites().FindRID(2, false));  // Alpha, on Hillside
+    ScheduleWindowLogic& w = Load();
+    EXPECT_EQ(view.caption, GetLanguageText(12001) + ": Season one [" + Seasons().RDatabaseNameFull() + "]");
+    EXPECT_EQ(view.season.Text(), "Season one [2001]");
+    EXPECT_EQ(view.farm.Text(), "Hillside [3]");
+    EXPECT_EQ(w.fi_WhereType, kWhereFarm);
+    EXPECT_EQ(Sites(), (std::vector<int>{4, 2, 3}));  // by name, the Null name first
+    EXPECT_EQ(w.LoadedLayoutName(), "Scheduling");
+    EXPECT_EQ(w.ColumnCount(), 6);
+    EXPECT_EQ(w.fi_ScheduleColumn, 5);
+    EXPECT_EQ(w.fi_ScheduleCanvas, 3);
+    // The rows pane holds every row.
+    EXPECT_EQ(view.placed[2].height, 3 * w.fl_RowHeight);
+
+    view.farm.SetListIndex(ComboIndex("North [2]"));
+    w.cmb_Farm_Click();
+    EXPECT_EQ(w.fi_WhereType, kWhereGroup);
+    EXPECT_EQ(w.fl_WhereID, 21);
+    EXPECT_EQ(Sites(), (std::vector<int>{2, 1}));  // by name: Alpha, beta
+    // Synchronising fills the combo again: it still shows what is listed.
+    w.fs_AllSeasonsFile.clear();
+    w.Activate();
+    EXPECT_EQ(view.farm.Text(), "North [2]");
+
+    view.farm.SetListIndex(ComboIndex("--Groups--"));
+    w.cmb_Farm_Click();
+    EXPECT_EQ(w.fi_WhereType, kWhereAll);
+    EXPECT_EQ(w.RecordCount(), 5);
+    EXPECT_EQ(w.Record(1).Name, "");  // the Null name sorts first
+}
+
+TEST_F(ScheduleWindowTest, ASortChoiceInTheOptionsReordersTheRows) {
+    ScheduleWindowLogic& w = Load();
+    view.farm.SetListIndex(ComboIndex("--Groups--"));
+    w.cmb_Farm_Click();
+    options->ChooseSitesSort(kSortSite);
+    EXPECT_EQ(Sites(), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(ScheduleWindowTest, CloseHidesAndTheNextShowingLoadsNothing) {
+    ScheduleWindowLogic& w = Load();
+    const std::int32_t rows = w.RecordCount();
+    w.DoCommand(0);
+    EXPECT_FALSE(view.visible);
+    EXPECT_FALSE(w.FormLoaded());
+    EXPECT_TRUE(view.enabledLog.empty());  // closing does not disable the buttons
+    view.visible = true;
+    w.Activate();
+    EXPECT_TRUE(w.FormLoaded());
+    EXPECT_EQ(w.RecordCount(), rows);
+}
+
+TEST_F(ScheduleWindowTest, CancelAtTheSaveLayoutsQuestionKeepsTheWindow) {
+    ScheduleWindowLogic& w = Load();
+    ASSERT_TRUE(Screens().FindCurrentLayout("Scheduling"));
+    Screens().SetFixedColumn(2);  // a changed layout
+    program.Messages().answers = {vbCancel, vbCancel};
+    w.DoCommand(0);
+    EXPECT_TRUE(view.visible);
+    EXPECT_FALSE(w.QueryUnload());
+}
+
+TEST_F(ScheduleWindowTest, BackFromAModalWindowSkipsOneSynchronising) {
+    ScheduleWindowLogic& w = Load();
+    view.farm.Clear();
+    w.SetBackFromOtherForm(kBackLayoutEditor);
+    w.Activate();
+    EXPECT_EQ(w.BackFromOtherForm(), kBackNone);
+    EXPECT_EQ(view.farm.ListCount(), 0);  // not synchronised
+    w.Activate();
+    EXPECT_GT(view.farm.ListCount(), 0);  // the next activation synchronises
+}
+
+TEST_F(ScheduleWindowTest, SynchroniseBeforeLoadingDoesNothing) {
+    options = std::make_unique<ScheduleOptionsLogic>(optionsView);
+    ScheduleWindowLogic w(view, *options);
+    EXPECT_TRUE(w.Synchronise("SITES"));
+    EXPECT_EQ(view.season.ListCount(), 0);
+    EXPECT_EQ(w.RecordCount(), 0);
+}
+
+TEST_F(ScheduleWindowTest, CommandsDisableTheControlsWhileTheyRun) {
+    ScheduleWindowLogic& w = Load();
+    w.DoCommand(1);
+    w.DoCommand(6);
+    EXPECT_EQ(view.opened, (std::vector<std::string>{"Frm_Readings"}));
+    EXPECT_EQ(view.optionsShown, 1);
+    EXPECT_EQ(view.enabledLog, (std::vector<bool>{false, true, false, true}));
+}
+
+TEST_F(ScheduleWindowTest, CurrentRecordIsHighlightedAndKeptInView) {
+    ScheduleWindowLogic& w = Load();
+    EXPECT_FALSE(w.SetCurrentRecord(0));
+    ASSERT_TRUE(w.SetCurrentRecord(2));
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), w.Record(2).SiteID);
+    view.panes[2]->ClearLog();
+    EXPECT_TRUE(w.SetCurrentRecord(2));  // already current: nothing drawn
+    EXPECT_TRUE(view.panes[2]->Calls().empty());
+}
+
+TEST_F(ScheduleWindowTest, AMissingLayoutIsToldOnceAndNothingIsLost) {
+    SaveSharedSetting("Schedule", "ScreenLayoutName", Variant("Gone"));
+    ScheduleWindowLogic& w = Load();
+    w.RefreshAll();
+    w.MyRefresh(0);
+    w.DoCommand(3);
+    EXPECT_EQ(MessagesHolding("Cannot find layout: Gone"), 1);
+    EXPECT_GT(w.RecordCount(), 0);  // the sites are listed all the same
+}
+
+TEST_F(ScheduleWindowTest, ASeasonWithoutSitesListsNothingQuietly) {
+    const std::string empty = SeasonFile("S2.MDB", {});
+    AddSeason(2, "Season two", "S2.MDB");
+    Seasons().SetDatabaseName("");  // the register reads its seasons again
+    Open(2);
+    ASSERT_EQ(Seasons().RID(), 2);
+    ScheduleWindowLogic& w = Load();
+    EXPECT_EQ(w.RecordCount(), 0);
+    EXPECT_EQ(view.farm.ListCount(), 0);
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+}
+
+TEST_F(ScheduleWindowTest, NoCurrentSeasonLeavesBothCombosEmpty) {
+    Seasons().SetDatabaseName("");
+    ScheduleWindowLogic& w = Load();
+    EXPECT_EQ(view.season.ListCount(), 0);
+    EXPECT_EQ(view.farm.ListCount(), 0);
+    EXPECT_EQ(w.RecordCount(), 0);
+    EXPECT_TRUE(w.Synchronise("ACTIVATE"));
+}
+
+TEST_F(ScheduleWindowTest, ADestinationOutsideThePanesIsReportedByThePrimitive) {
+    ScheduleWindowLogic& w = Load();
+    program.Messages().answers = {vbOK};
+    const std::int32_t before = w.Canvas().HitObjectCount;
+    w.Canvas().fi_Canvas = 9;
+    w.Canvas().PlotLineDev(0, 0, 10, 10, "line");
+    EXPECT_EQ(MessagesHolding("FSchedule:CreateNewPen"), 1);
+    EXPECT_EQ(w.Canvas().HitObjectCount, before);
+}
+
+TEST_F(ScheduleWindowTest, HeightsDraggedAreKeptInTheLayout) {
+    ScheduleWindowLogic& w = Load();
+    w.Canvas().fi_Canvas = 2;
+    const std::int32_t rowPx = w.RowHeightPixels();
+    w.fb_ConfigureRequired = false;
+    w.SetRowHeight(rowPx + 10);
+    EXPECT_TRUE(w.fb_ConfigureRequired);
+    ASSERT_TRUE(Screens().FindCurrentLayout("Scheduling"));
+    EXPECT_NEAR(Screens().RowHeight(), w.fn_RowHeightCm, 1e-4);
+    // A rates height outside 1 to 6 cm is ignored.
+    const float rates = w.fn_RatesHeightCm;
+    w.SetRatesHeight(2000);
+    EXPECT_EQ(w.fn_RatesHeightCm, rates);
+}
+
+TEST_F(ScheduleWindowTest, OneExtraLineAtMostIsEdited) {
+    ScheduleWindowLogic& w = Load();
+    EXPECT_EQ(w.EditExtraIndex(), -1);
+    w.mnu_EditExtra_Click(1);
+    w.mnu_EditExtra_Click(3);
+    EXPECT_EQ(w.EditExtraIndex(), 3);
+    w.mnu_EditExtra_Click(3);  // the ticked item again: none
+    EXPECT_EQ(w.EditExtraIndex(), -1);
+    w.mnu_EditExtra_Click(0);
+    w.fl_ExtraMarkerX = 120;
+    w.ClearEditExtra();
+    EXPECT_EQ(w.EditExtraIndex(), -1);
+    EXPECT_EQ(w.fl_ExtraMarkerX, -99);
+}
+
+}  // namespace
+}  // namespace terva::test

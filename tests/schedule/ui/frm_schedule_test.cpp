@@ -1,0 +1,187 @@
+// A new user opens the schedule on the demonstration season: the current
+// site's grower, every site under "--Groups--", the options dialog beside it,
+// and the window opened from the main window's menu.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "base/paths/program_home.h"
+#include "draw/ui/qt_surfaces.h"
+#include "runtime/system/monitors.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+#include "schedule/ui/frm_schedule.h"
+#include "schedule/ui/frm_schedule_options.h"
+#include "seasons/seasons.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+#include "windows/main_window_fakes.h"
+#include "windows/ui/mdi_terva.h"
+
+namespace terva {
+namespace {
+
+class ScheduleNewUser : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        LoadAlignCodes();
+        LoadFormatCodes();
+        InitialiseUnits();
+    }
+    static int Entry(const QComboBox* combo, const QString& text) { return combo->findText(text); }
+    static QImage Grab(QWidget& w, const std::string& name) {
+        QApplication::processEvents();
+        const QImage image = w.grab().toImage();
+        image.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
+        return image;
+    }
+    // Rows of the pane's picture drawn in the row-border grey across the pane.
+    static int BorderLines(const QImage& image, const QWidget* pane, const QWidget* window) {
+        const QPoint at = pane->mapTo(window, QPoint(0, 0));
+        const double ratio = image.devicePixelRatio();
+        int lines = 0;
+        for (int y = 0; y < pane->height(); ++y) {
+            const QPoint p(static_cast<int>((at.x() + pane->width() / 2) * ratio), static_cast<int>((at.y() + y) * ratio));
+            if (p.y() < image.height() && p.x() < image.width() && image.pixelColor(p) == QColor(128, 128, 128)) ++lines;
+        }
+        return lines;
+    }
+};
+
+TEST_F(ScheduleNewUser, SeesTheCurrentGrowersSitesThenEverySite) {
+    frm_Schedule window;
+    window.resize(1100, 560);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.windowTitle().startsWith("Scheduling: Demo season 2025-26 [")) << window.windowTitle().toStdString();
+    ScheduleWindowLogic& logic = window.Logic();
+    EXPECT_EQ(logic.fi_WhereType, kWhereFarm);
+    EXPECT_EQ(logic.RecordCount(), 4);
+    EXPECT_EQ(window.Cmb_Season->currentText().toStdString().find("Demo season 2025-26"), 0u);
+    // Three growers, then the groups.
+    ASSERT_GE(window.cmb_Farm->count(), 4);
+    for (int i = 0; i < 3; ++i) EXPECT_GT(window.cmb_Farm->itemData(i).toInt(), 0) << i;
+    EXPECT_EQ(window.cmb_Farm->itemText(3), "--Groups--");
+    EXPECT_TRUE(window.cmb_Farm->currentText().endsWith("[4]"));
+    const QImage grower = Grab(window, "frm_Schedule_grower");
+    EXPECT_EQ(BorderLines(grower, window.Pic_ListBox[2], &window), 4);
+
+    window.cmb_Farm->setCurrentIndex(Entry(window.cmb_Farm, "--Groups--"));
+    QApplication::processEvents();
+    EXPECT_EQ(logic.fi_WhereType, kWhereAll);
+    EXPECT_EQ(logic.RecordCount(), 12);
+    const QImage all = Grab(window, "frm_Schedule_demo");
+    // The combos' texts are on the screen.
+    for (QComboBox* combo : {window.cmb_Farm, window.Cmb_Season}) {
+        const QRect box(combo->mapTo(&window, QPoint(0, 0)) * all.devicePixelRatio(), combo->size() * all.devicePixelRatio());
+        EXPECT_GT(test::DarkPixels(all, box), 20) << combo->objectName().toStdString();
+    }
+    // Twelve rows; those past the viewport scroll, so count the lines seen.
+    const int seen = BorderLines(all, window.Pic_ListBox[2], &window);
+    EXPECT_GE(seen, 3);
+    EXPECT_LE(seen, 12);
+    EXPECT_EQ(window.Pic_ListBox[2]->height(), 12 * logic.fl_RowHeight);
+    // The headers show the layout's captions on their grey.
+    const QPoint header = window.Pic_ListBox[0]->mapTo(&window, QPoint(3, 3));
+    EXPECT_EQ(all.pixelColor(header * all.devicePixelRatio()), QColor(192, 192, 192));
+    for (QPushButton* b : window.findChildren<QPushButton*>()) EXPECT_FALSE(b->text().startsWith("NT"));
+    EXPECT_FALSE(program.Shown("Cannot find"));
+}
+
+TEST_F(ScheduleNewUser, TheOptionsDialogStaysBesideAndItsChoicesRedraw) {
+    frm_Schedule window;
+    window.resize(1000, 500);
+    window.show();
+    window.Activate();
+    window.cmd_doit[6]->click();
+    frm_ScheduleOptions& options = window.Options();
+    ASSERT_TRUE(options.isVisible());
+    EXPECT_FALSE(options.isModal());
+    EXPECT_TRUE(options.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(options.Cmb_Layout[0]->currentText(), "Scheduling");
+    EXPECT_EQ(options.Cmb_Layout[1]->currentText(), "SchedulingPrinter");
+    EXPECT_EQ(options.Cmb_DripFactor->count(), 9);
+    EXPECT_TRUE(options.Opt_FromDate->button(2)->isChecked());
+    EXPECT_TRUE(options.Chk_Confirm->isChecked());
+    Grab(options, "frm_ScheduleOptions");
+
+    // Sorting by site number reorders the rows at once.
+    window.cmb_Farm->setCurrentIndex(Entry(window.cmb_Farm, "--Groups--"));
+    options.Opt_SitesSort->button(kSortSite)->click();
+    for (std::int32_t r = 2; r <= window.Logic().RecordCount(); ++r) {
+        EXPECT_LT(window.Logic().Record(r - 1).SiteID, window.Logic().Record(r).SiteID);
+    }
+    options.Opt_FromDate->button(3)->click();
+    EXPECT_EQ(window.Logic().fi_FromDate, 3);
+    options.Cmd_Close->click();
+    EXPECT_FALSE(options.isVisible());
+    EXPECT_EQ(options.Logic().FromDate(), 3);
+}
+
+TEST_F(ScheduleNewUser, NothingIsCutOffAtTheSmallestSize) {
+    frm_Schedule window;
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    window.resize(1, 1);
+    QApplication::processEvents();
+    ASSERT_EQ(window.size(), window.minimumSize());
+    const QRect inside(QPoint(0, 0), window.size());
+    int checked = 0;
+    for (QWidget* c : window.findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(&window) || (!qobject_cast<QPushButton*>(c) && !qobject_cast<QComboBox*>(c))) continue;
+        const QRect place(c->mapTo(&window, QPoint(0, 0)), c->size());
+        EXPECT_TRUE(inside.contains(place)) << c->objectName().toStdString();
+        EXPECT_GE(c->width(), c->minimumSizeHint().width()) << c->objectName().toStdString();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 10);
+    EXPECT_GE(window.Pic_ViewPort->height(), 0);
+    Grab(window, "frm_Schedule_smallest-x" + std::to_string(static_cast<int>(window.devicePixelRatio())));
+}
+
+TEST_F(ScheduleNewUser, OpensFromTheReadingsMenuAndCloseOnlyHidesIt) {
+    ResetMonitorsForTests();
+    SetMonitorSource([] { return std::vector<MonitorRect>{{0, 0, 1920, 1080}}; });
+    InitialiseMonitors(3);
+    std::vector<std::string> log;
+    auto main = std::make_unique<MDIForm_Terva>(std::make_unique<test::RecordingServices>(log),
+                                                std::make_unique<test::FakeMenuState>());
+    main->resize(1200, 800);
+    main->show();
+    QApplication::processEvents();
+    ChildWindows().Open(window_names::kSchedule);
+    IChildWindow* child = ChildWindows().Find(window_names::kSchedule);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->WindowType(), 2);
+    frm_Schedule* window = LoadedScheduleForm();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->cmd_doit[1]->text(), "&Readings");
+    EXPECT_FALSE(program.Shown("Cannot find form ID"));
+    window->cmd_doit[0]->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(child->FormLoaded());
+    // Shown again: the same window, nothing loaded anew.
+    ChildWindows().Open(window_names::kSchedule);
+    EXPECT_EQ(LoadedScheduleForm(), window);
+    EXPECT_TRUE(child->FormLoaded());
+    main.reset();
+    ResetMonitorsForTests();
+}
+
+}  // namespace
+}  // namespace terva
