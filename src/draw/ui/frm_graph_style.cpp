@@ -123,6 +123,12 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
     }
     lbl_Status = new QLabel(this);
     Name(lbl_Status, "lbl_Status");
+    Lbl_Help = new QLabel(this);
+    Name(Lbl_Help, "Lbl_Help");
+    Lbl_Help->setWordWrap(true);
+    Lbl_Help->hide();
+    lbl_Pixels = new QLabel(this);
+    Name(lbl_Pixels, "lbl_Pixels");
 
     cmd_GetFile = new QPushButton(QStringLiteral("Open"), this);
     Name(cmd_GetFile, "cmd_GetFile");
@@ -164,6 +170,7 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
     auto* pictureButtons = new QVBoxLayout;
     pictureButtons->addWidget(Cmd_GetColor[2]);
     pictureButtons->addWidget(Cmd_GetColor[3]);
+    pictureButtons->addWidget(lbl_Pixels);
     pictureButtons->addStretch();
     pictureRow->addLayout(pictureButtons);
     auto* right = new QWidget(this);
@@ -172,6 +179,7 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
     rightLayout->addLayout(nameRow);
     rightLayout->addWidget(SSTab1);
     rightLayout->addLayout(pictureRow, 1);
+    rightLayout->addWidget(Lbl_Help);
     rightLayout->addWidget(lbl_Status);
     auto* splitter = new QSplitter(this);
     splitter->addWidget(TV_Styles);
@@ -661,6 +669,10 @@ void Frm_GraphStyle::PickColour(int slot) {
 void Frm_GraphStyle::PlotExampleNow() {
     example_.Plot(Pic_Graph->Dev());
     Pic_Graph->update();
+    const QString help = QString::fromStdString(example_.HelpText());
+    Lbl_Help->setText(help);
+    Lbl_Help->setVisible(!help.isEmpty());
+    lbl_Pixels->setText(QString::fromStdString(example_.PixelsText()));
 }
 
 bool Frm_GraphStyle::eventFilter(QObject* watched, QEvent* event) {

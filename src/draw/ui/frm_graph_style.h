@@ -41,6 +41,8 @@ public:
     QTabWidget* SSTab1 = nullptr;
     QLabel* Lbl_StyleNumber = nullptr;
     QLabel* lbl_Status = nullptr;
+    QLabel* Lbl_Help = nullptr;
+    QLabel* lbl_Pixels = nullptr;
     draw::QtPictureSurface* Pic_Graph = nullptr;
     std::map<int, QLineEdit*> Txt_Style;
     std::map<int, QCheckBox*> chk_Plot;

@@ -1,7 +1,6 @@
 #include "draw/ui/frm_select_row.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,18 +8,20 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "base/kernel/errors.h"
-#include "base/text/line_parsing.h"
 #include "draw/styles/plot_styles.h"
+#include "draw/styles/style_lists.h"
 #include "draw/ui/frm_graph_style.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_unbound_grid.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
 
@@ -36,10 +37,17 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     TV_Sites->setObjectName(QStringLiteral("TV_Sites"));
     TV_Sites->setHeaderHidden(true);
     TV_Sites->setMinimumWidth(160);
-    TDBGrid1 = new QTableWidget(0, 6, this);
+    TDBGrid1 = new QTableView(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
-    TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Plot"), QStringLiteral("Row"), QStringLiteral("Style"),
-                                         QStringLiteral("Maximum"), QStringLiteral("Minimum"), QStringLiteral("Override")});
+    grid_ = new QtUnboundGrid({QStringLiteral("Plot"), QStringLiteral("Row"), QStringLiteral("Style"),
+                               QStringLiteral("Maximum"), QStringLiteral("Minimum"), QStringLiteral("Override")},
+                              TDBGrid1, this);
+    grid_->SetColumnCheckBox(0);
+    // The row's name comes from the readings store; it is not edited here.
+    grid_->SetColumnLocked(1);
+    adapter_.Create(logic_, *grid_, 5, 0);
+    grid_->SetAdapter(&adapter_);
+    StylesLoadGridCombo(*grid_, 2);
     TDBGrid1->verticalHeader()->setVisible(false);
     TDBGrid1->horizontalHeader()->setStretchLastSection(true);
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -100,21 +108,12 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     logic_.rebind = [this] { FillGrid(); };
     logic_.findStyle = [this](int style) { ShowGraphStyleWindow(this, style); };
 
-    connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (syncing_) return;
-        logic_.CellChanged(row);
-        ShowBoxes();
-    });
-    connect(TDBGrid1, &QTableWidget::cellChanged, this, [this](int row, int column) {
-        if (syncing_) return;
-        QTableWidgetItem* item = TDBGrid1->item(row, column);
-        if (!item) return;
-        if (column == 0) {
-            logic_.StoreUserData(row, 0, Variant(item->checkState() == Qt::Checked));
-        } else if (column == 3 || column == 4) {
-            logic_.StoreUserData(row, static_cast<std::int16_t>(column), Variant(item->text().toStdString()));
-        }
-    });
+    connect(TDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (syncing_) return;
+                logic_.CellChanged(current.row());
+                ShowBoxes();
+            });
     connect(cmd_Deselect, &QPushButton::clicked, this, [this] { logic_.DeselectAll(); });
     connect(cmd_Save, &QPushButton::clicked, this, [this] { logic_.Save(); });
     connect(Cmd_SetDefaultStyles, &QPushButton::clicked, this, [this] { logic_.SetDefaultStyles(); });
@@ -141,6 +140,8 @@ void frm_SelectRow::Activate() {
     syncing_ = true;
     Guarded("FSelectRow:Activate", [&] { LoadNavigation(Seasons().Sites(), *tree_, 2, true); });
     syncing_ = false;
+    // The style names may have changed in the style editor since.
+    StylesLoadGridCombo(*grid_, 2);
     logic_.Activate();
     ShowBoxes();
 }
@@ -148,39 +149,9 @@ void frm_SelectRow::Activate() {
 void frm_SelectRow::FillGrid() {
     syncing_ = true;
     const int current = std::max(0, logic_.CurrentRow());
-    // Rows are made afresh: no cell keeps a widget of the last filling.
-    TDBGrid1->clearContents();
-    TDBGrid1->setRowCount(0);
-    TDBGrid1->setRowCount(logic_.RowCount());
-    for (int r = 0; r < logic_.RowCount(); ++r) {
-        auto* plot = new QTableWidgetItem;
-        plot->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        plot->setCheckState(BooleanOrFalse(logic_.GetUserData(r, 0)) ? Qt::Checked : Qt::Unchecked);
-        TDBGrid1->setItem(r, 0, plot);
-        auto* alias = new QTableWidgetItem(QString::fromStdString(logic_.GetUserData(r, 1).ToText()));
-        alias->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        TDBGrid1->setItem(r, 1, alias);
-        const int style = static_cast<int>(NumberOrZero(logic_.GetUserData(r, 2)));
-        auto* styles = new QComboBox(TDBGrid1);
-        MPlotStyles& table = PlotStyles();
-        for (int n = 1; n <= table.NumStyles && table.IsValidStyle(n); ++n) {
-            const int type = table.Style(n).Type;
-            if (type == StyleTime || type == StyleUser || type == StyleRootZone || type == StyleGains) {
-                styles->addItem(QString::fromStdString(table.StyleDisplayName(n)), n);
-            }
-        }
-        styles->setCurrentIndex(styles->findData(style));
-        connect(styles, qOverload<int>(&QComboBox::activated), this, [this, r, styles] {
-            logic_.StoreUserData(r, 2, Variant(styles->currentData().toInt()));
-        });
-        TDBGrid1->setCellWidget(r, 2, styles);
-        TDBGrid1->setItem(r, 3, new QTableWidgetItem(QString::fromStdString(logic_.GetUserData(r, 3).ToText())));
-        TDBGrid1->setItem(r, 4, new QTableWidgetItem(QString::fromStdString(logic_.GetUserData(r, 4).ToText())));
-        auto* mask = new QTableWidgetItem(QString::fromStdString(logic_.GetUserData(r, 5).ToText()));
-        mask->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        TDBGrid1->setItem(r, 5, mask);
-    }
-    if (logic_.RowCount() > 0) TDBGrid1->setCurrentCell(std::min(current, logic_.RowCount() - 1), 0);
+    adapter_.SetMaxRows(logic_.RowCount());
+    grid_->Rebind();
+    if (logic_.RowCount() > 0) grid_->SetRow(std::min(current, logic_.RowCount() - 1));
     syncing_ = false;
 }
 

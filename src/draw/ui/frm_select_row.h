@@ -11,12 +11,13 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QTreeWidget;
 
 namespace terva {
 
 class QtTreeView;
+class QtUnboundGrid;
 
 class frm_SelectRow : public QDialog {
     Q_OBJECT
@@ -27,7 +28,8 @@ public:
     SelectRowLogic& Logic() { return logic_; }
     void Activate();
 
-    QTableWidget* TDBGrid1 = nullptr;
+    QTableView* TDBGrid1 = nullptr;
+    QtUnboundGrid* Grid() { return grid_; }
     QTreeWidget* TV_Sites = nullptr;
     QLabel* lbl_Status = nullptr;
     std::array<QCheckBox*, 10> chk_gType{};  // 0 is chk_UseStyle
@@ -44,6 +46,9 @@ private:
     void ShowBoxes();
 
     SelectRowLogic logic_;
+    // The grid holds no rows: it reads them from the logic through the adapter.
+    QtUnboundGrid* grid_ = nullptr;
+    CUnboundGrid adapter_;
     std::unique_ptr<QtTreeView> tree_;
     bool syncing_ = false;
 };

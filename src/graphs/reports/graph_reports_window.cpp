@@ -5,6 +5,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/vb/variant.h"
 #include "base/vb/vb_number.h"
 #include "draw/canvas/canvas.h"
 #include "draw/printer_keeper.h"
@@ -14,6 +15,7 @@
 #include "graphs/reports/report_site.h"
 #include "runtime/controls/common_dialog.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/language/language.h"
 #include "seasons/seasons.h"
 #include "options/graph_options.h"
 #include "runtime/settings/settings.h"
@@ -306,6 +308,76 @@ bool GraphReportsLogic::PlotMultiPage(std::vector<std::array<float, 4>>& lines) 
     return true;
 }
 
+bool GraphReportsLogic::PlotMultiPage(draw::Device& picture) const {
+    return Guarded(Proc("PlotMultiPage"), false, [&] {
+        std::vector<std::array<float, 4>> lines;
+        if (!PlotMultiPage(lines)) return false;
+        picture.SetUserScale(0, 0, static_cast<float>(Val(c_.tilesX)), static_cast<float>(Val(c_.tilesY)));
+        picture.Clear();
+        picture.SetForeColor(0);
+        picture.SetDrawWidth(1);
+        picture.SetDrawStyle(0);
+        for (const auto& l : lines) picture.Line(l[0], l[1], l[2], l[3]);
+        return true;
+    });
+}
+
+bool GraphReportsLogic::PageSizeCm(double& width, double& height) const {
+    return host_.PrintableSizeCm(width, height) && width > 0 && height > 0;
+}
+
+void GraphReportsLogic::ShowPages(draw::Device& page) {
+    Guarded(Proc("ShowPages"), [&] {
+        double W = 0;
+        double H = 0;
+        if (!PageSizeCm(W, H)) return;
+        page.SetUserScale(0, 0, static_cast<float>(W), static_cast<float>(H));
+        page.Clear();
+        page.SetForeColor(0);
+        page.SetDrawWidth(1);
+        page.SetDrawStyle(2);
+        // Margins are centimetres; a text that is not a number stops the
+        // outline here with a report.
+        std::array<float, 4> m{};
+        for (std::size_t i = 0; i < 4; ++i) m[i] = static_cast<float>(CDbl(Variant(c_.margin[i])));
+        const float w = static_cast<float>(W);
+        const float h = static_cast<float>(H);
+        page.Line(m[0], 0, m[0], h);
+        page.Line(w - m[1], 0, w - m[1], h);
+        page.Line(0, m[2], w, m[2]);
+        page.Line(0, h - m[3], w, h - m[3]);
+    });
+}
+
+void GraphReportsLogic::Move(int index) {
+    Guarded(Proc("Move"), [&] {
+        switch (index) {
+            case 0:
+            case 1:
+            case 2:
+            case 3: host_.MoveRun(index); break;
+            case 4:
+            case 5:
+                c_.pauseEnabled = true;
+                ShowControls();
+                host_.MoveRun(index == 5 ? 0 : 3);
+                do {
+                    host_.PrintGraph();
+                } while (host_.MoveRun(2));
+                c_.pauseEnabled = false;
+                ShowControls();
+                break;
+            case 6:
+                if (MyMsgBox(GetLanguageText(132) + " ?", vbYesNo) == vbYes) {
+                    c_.pauseEnabled = false;
+                    ShowControls();
+                }
+                break;
+            default: break;
+        }
+    });
+}
+
 // ------------------------------------------------------------------ program host
 
 IListControl* SeasonsGraphReportsHost::List(int list) {
@@ -404,5 +476,25 @@ void SeasonsGraphReportsHost::InitialiseRun(const RunProperties& run) {
 void SeasonsGraphReportsHost::PrintGraphs() { GReports().PrintGraphs(); }
 
 void SeasonsGraphReportsHost::ClearOverlaidDoneFirst() { GReports().OverlaidDoneFirst = false; }
+
+bool SeasonsGraphReportsHost::MoveRun(int how) {
+    CGraphReports& reports = GReports();
+    switch (how) {
+        case 0: reports.MoveFirst(); return true;
+        case 1: return reports.MovePrevious();
+        case 2: return reports.MoveNext();
+        case 3: return reports.MoveLast();
+        default: return false;
+    }
+}
+
+bool SeasonsGraphReportsHost::PrintGraph() { return GReports().PrintGraph(); }
+
+bool SeasonsGraphReportsHost::PrintableSizeCm(double& width, double& height) {
+    draw::Device& printer = PrinterKeeper().PrinterDevice();
+    width = printer.ScaleX(printer.ScaleWidth(), printer.ScaleMode(), draw::ScaleCentimetres);
+    height = printer.ScaleY(printer.ScaleHeight(), printer.ScaleMode(), draw::ScaleCentimetres);
+    return true;
+}
 
 }  // namespace terva

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "draw/device.h"
+
 namespace terva {
 
 class CProgress;
@@ -29,6 +31,8 @@ struct GraphReportsChoices {
     std::array<int, 2> printerShading{};
     bool printMargins = false;
     bool seasonFrameEnabled = true;
+    // "Pause" is enabled only while ">>" or "<<" steps through the run.
+    bool pauseEnabled = false;
     std::string status;
 };
 
@@ -68,6 +72,13 @@ public:
     virtual void InitialiseRun(const RunProperties& run) = 0;
     virtual void PrintGraphs() = 0;
     virtual void ClearOverlaidDoneFirst() = 0;
+    // Steps through the run the last Initialise set up: 0 first, 1 previous,
+    // 2 next, 3 last; false when there is no such site.
+    virtual bool MoveRun(int how) = 0;
+    // The report once for the run's current site.
+    virtual bool PrintGraph() = 0;
+    // The program's printer's printable area; false when there is none.
+    virtual bool PrintableSizeCm(double& width, double& height) = 0;
 };
 
 class IListControl;
@@ -112,6 +123,9 @@ public:
     void InitialiseRun(const RunProperties& run) override;
     void PrintGraphs() override;
     void ClearOverlaidDoneFirst() override;
+    bool MoveRun(int how) override;
+    bool PrintGraph() override;
+    bool PrintableSizeCm(double& width, double& height) override;
 
 private:
     IListControl* List(int list);
@@ -144,6 +158,14 @@ public:
     void ListPick(int siteChoice);
     // Draws the pane grid: lines across then down; false when unchanged.
     bool PlotMultiPage(std::vector<std::array<float, 4>>& lines) const;
+    // The pane grid on its picture, scaled to the panes; false when unchanged.
+    bool PlotMultiPage(draw::Device& picture) const;
+    // The printer's printable page in centimetres, for the outline's size.
+    bool PageSizeCm(double& width, double& height) const;
+    // The page outline with its four dotted margin lines.
+    void ShowPages(draw::Device& page);
+    // The stepping buttons cmd_Move(0..6).
+    void Move(int index);
 
 private:
     void ShowControls();

@@ -133,6 +133,18 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
 
     // Menus: Reports and Items act; the structure entries follow the editing switch.
     auto* menus = new QMenuBar(this);
+    // The report files are edited in place: opening, starting or saving
+    // another file is not offered, and Close is the Close button.
+    mnu_file = menus->addMenu(QStringLiteral("&File"));
+    mnu_file->setObjectName(QStringLiteral("mnu_file"));
+    for (const char* caption : {"&Open...", "&New", "Save &as..."}) {
+        mnu_file->addAction(QString::fromLatin1(caption))->setEnabled(false);
+    }
+    mnu_file->addSeparator();
+    mnu_file->addAction(QStringLiteral("&Close"), this, [this] {
+        if (QWidget* focused = focusWidget()) focused->clearFocus();
+        logic_->DoCommand(0);
+    });
     QMenu* reportsMenu = menus->addMenu(QStringLiteral("&Reports"));
     reportsMenu->setObjectName(QStringLiteral("mnu_Reports"));
     const std::pair<const char*, int> reportEntries[] = {{"&New...", 9}, {"&Delete...", 10}, {"&Copy", 8}};
@@ -165,6 +177,9 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
         spacings.push_back(entry);
         connect(entry, &QAction::triggered, this, [this, g] { logic_->SetGrid(static_cast<float>(g)); });
     }
+    mnu_Help = menus->addMenu(QStringLiteral("&Help"));
+    mnu_Help->setObjectName(QStringLiteral("mnu_Help"));
+    mnu_Help->addAction(QStringLiteral("&Topics"), this, [this] { logic_->DoCommand(1); });
     connect(m_Items, &QMenu::aboutToShow, this, [this, snap, spacings] {
         snap->setChecked(logic_->SnapToGrid());
         const float g = logic_->Grid();

@@ -51,6 +51,8 @@ public:
     QLabel* lbl_Status = nullptr;
     std::array<QPushButton*, 8> Cmd_DoCommand{};
     QMenu* m_Items = nullptr;
+    QMenu* mnu_file = nullptr;
+    QMenu* mnu_Help = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

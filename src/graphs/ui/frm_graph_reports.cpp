@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,7 +18,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "draw/ui/frm_preview.h"
+#include "draw/ui/qt_surfaces.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
@@ -61,6 +66,7 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
 
     auto* tabs = new QTabWidget(this);
     Name(tabs, "SSTab1");
+    SSTab1 = tabs;
     // Print
     auto* print = new QWidget(tabs);
     auto* grid = new QGridLayout(print);
@@ -118,9 +124,34 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     paneBox->addWidget(txt_TilesX, 0, 1);
     paneBox->addWidget(new QLabel(QStringLiteral("Vertical panes:"), this), 1, 0);
     paneBox->addWidget(txt_TilesY, 1, 1);
+    Pic_MultiPage = new draw::QtPictureSurface(this);
+    Name(Pic_MultiPage, "Pic_MultiPage");
+    Pic_MultiPage->setFixedSize(60, 80);
+    paneBox->addWidget(Pic_MultiPage, 0, 2, 2, 1);
+    auto* stepFrame = new QGroupBox(QStringLiteral("Step through the run"), this);
+    auto* stepBox = new QGridLayout(stepFrame);
+    const char* const moves[7] = {"|<", "<", ">", ">|", "<<", ">>", "Pause"};
+    const char* const moveTips[7] = {"First site of the run", "Previous site", "Next site", "Last site of the run",
+                                     "Print every site from the last", "Print every site from the first",
+                                     "Pause the stepping"};
+    for (int i = 0; i < 7; ++i) {
+        auto*& button = cmd_Move[static_cast<std::size_t>(i)];
+        button = new QPushButton(QString::fromLatin1(moves[i]), this);
+        Name(button, "cmd_Move", i);
+        button->setToolTip(QString::fromLatin1(moveTips[i]));
+        button->setAutoDefault(false);
+        stepBox->addWidget(button, i / 4, i % 4);
+        connect(button, &QPushButton::clicked, this, [this, i] { logic_->Move(i); });
+    }
+    auto* globalsFrame = new QGroupBox(QStringLiteral("Plot Global Formulas"), this);
+    Name(globalsFrame, "Frame4", 1);
+    auto* globalsBox = new QHBoxLayout(globalsFrame);
+    Opt_WhichGlobals = Options(this, "Opt_WhichGlobals", {"All", "Selected", "None"}, globalsBox);
     auto* right = new QVBoxLayout;
     right->addWidget(modeFrame);
     right->addWidget(paneFrame);
+    right->addWidget(globalsFrame);
+    right->addWidget(stepFrame);
     right->addStretch();
     grid->addLayout(right, 1, 2);
     tabs->addTab(print, QStringLiteral("Print"));
@@ -156,16 +187,36 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     Chk_PrintMargins = new QCheckBox(QStringLiteral("Print margins"), this);
     Name(Chk_PrintMargins, "Chk_PrintMargins");
     optionGrid->addWidget(Chk_PrintMargins, 1, 0, 1, 2);
+    // The margins stand around the page outline as on the page itself.
     const char* const margins[4] = {"Left:", "Right:", "Top:", "Bottom:"};
+    std::array<QLabel*, 4> marginLabels{};
     for (int i = 0; i < 4; ++i) {
         Txt_Margin[static_cast<std::size_t>(i)] = new QLineEdit(this);
         Name(Txt_Margin[static_cast<std::size_t>(i)], "Txt_Margin", i);
-        auto* label = new QLabel(QString::fromLatin1(margins[i]), this);
-        Name(label, "lbl_Margin", i);
-        optionGrid->addWidget(label, i + 2, 0);
-        optionGrid->addWidget(Txt_Margin[static_cast<std::size_t>(i)], i + 2, 1);
+        Txt_Margin[static_cast<std::size_t>(i)]->setMaximumWidth(60);
+        marginLabels[static_cast<std::size_t>(i)] = new QLabel(QString::fromLatin1(margins[i]), this);
+        Name(marginLabels[static_cast<std::size_t>(i)], "lbl_Margin", i);
+        marginLabels[static_cast<std::size_t>(i)]->setBuddy(Txt_Margin[static_cast<std::size_t>(i)]);
     }
-    optionGrid->setRowStretch(6, 1);
+    Pic_Page = new draw::QtPictureSurface(this);
+    Name(Pic_Page, "Pic_Page");
+    auto* pageGrid = new QGridLayout;
+    // Each label stays beside its box.
+    const auto pair = [&](int i) {
+        auto* holder = new QWidget(this);
+        auto* row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(marginLabels[static_cast<std::size_t>(i)]);
+        row->addWidget(Txt_Margin[static_cast<std::size_t>(i)]);
+        return holder;
+    };
+    pageGrid->addWidget(pair(2), 0, 1, Qt::AlignHCenter | Qt::AlignBottom);
+    pageGrid->addWidget(pair(0), 1, 0, Qt::AlignRight | Qt::AlignVCenter);
+    pageGrid->addWidget(Pic_Page, 1, 1, Qt::AlignCenter);
+    pageGrid->addWidget(pair(1), 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    pageGrid->addWidget(pair(3), 2, 1, Qt::AlignHCenter | Qt::AlignTop);
+    optionGrid->addLayout(pageGrid, 2, 0, 1, 2);
+    optionGrid->setRowStretch(3, 1);
     tabs->addTab(options, QStringLiteral("Options"));
 
     Pic_Status = new QLabel(this);
@@ -183,7 +234,32 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
         });
     }
     cmd_Doit[1]->setDefault(true);
+    auto* menus = new QMenuBar(this);
+    mnu_File = menus->addMenu(QStringLiteral("&File"));
+    const std::pair<const char*, int> fileItems[] = {{"&Print...", 1}, {"Pre&view", 4}, {"Print &Setup...", 5}, {nullptr, 0}, {"&Close", 0}};
+    int item = 0;
+    for (const auto& [caption, command] : fileItems) {
+        if (!caption) {
+            mnu_File->addSeparator()->setObjectName(QStringLiteral("mnu_File_3"));
+        } else {
+            QAction* action = mnu_File->addAction(QString::fromLatin1(caption));
+            action->setObjectName(QStringLiteral("mnu_File_%1").arg(item));
+            connect(action, &QAction::triggered, this, [this, command = command] {
+                Take();
+                logic_->DoCommand(command);
+            });
+        }
+        ++item;
+    }
+    mnu_Help = menus->addMenu(QStringLiteral("&Help"));
+    QAction* topic = mnu_Help->addAction(QStringLiteral("&Topic"));
+    topic->setObjectName(QStringLiteral("mnu_Help_0"));
+    connect(topic, &QAction::triggered, this, [this] {
+        Take();
+        logic_->DoCommand(2);
+    });
     auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
 
@@ -222,6 +298,28 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
         });
     }
     connect(clear, &QPushButton::clicked, this, [this] { DeSelectAllSitesConfirm(Seasons().Sites(), *sites_); });
+    connect(Opt_WhichGlobals, &QButtonGroup::idClicked, this, [this](int id) {
+        if (!syncing_) logic_->Choices().whichGlobals = id;
+    });
+    // Drawn once the tab's page is shown at its size.
+    connect(tabs, &QTabWidget::currentChanged, this, [this] { ShowPages(); });
+    for (QLineEdit* margin : Txt_Margin) {
+        connect(margin, &QLineEdit::textEdited, this, [this] {
+            if (syncing_ || logic_->Loading()) return;
+            Take();
+            ShowPages();
+        });
+    }
+    for (QLineEdit* panes : {txt_TilesX, txt_TilesY}) {
+        connect(panes, &QLineEdit::textChanged, this, [this] {
+            // While the window fills the boxes the choices already hold them.
+            if (!syncing_) {
+                logic_->Choices().tilesX = txt_TilesX->text().toStdString();
+                logic_->Choices().tilesY = txt_TilesY->text().toStdString();
+            }
+            PlotMultiPage();
+        });
+    }
     connect(TV_Sites, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
         if (syncing_ || !item) return;
         const int node = sites_->FindNode(item->data(0, Qt::UserRole).toString().toStdString());
@@ -241,6 +339,25 @@ void Frm_GraphReports::Activate() {
     logic_->Activate();
     syncing_ = false;
     ShowControls();
+    ShowPages();
+    PlotMultiPage();
+}
+
+void Frm_GraphReports::ShowPages() {
+    double width = 0;
+    double height = 0;
+    if (!logic_->PageSizeCm(width, height)) return;
+    // Fifty twips a centimetre of paper.
+    const QSize size(static_cast<int>(std::lround(width * 50 / 15)), static_cast<int>(std::lround(height * 50 / 15)));
+    if (Pic_Page->size() != size) Pic_Page->setFixedSize(size);
+    // A hidden page is drawn when its tab comes up.
+    if (!Pic_Page->isVisible()) return;
+    logic_->ShowPages(Pic_Page->Dev());
+    Pic_Page->update();
+}
+
+void Frm_GraphReports::PlotMultiPage() {
+    if (logic_->PlotMultiPage(Pic_MultiPage->Dev())) Pic_MultiPage->update();
 }
 
 void Frm_GraphReports::showEvent(QShowEvent* event) {
@@ -255,6 +372,8 @@ void Frm_GraphReports::ShowControls() {
     if (QAbstractButton* b = Opt_WhichSeason->button(c.whichSeason)) b->setChecked(true);
     if (QAbstractButton* b = Opt_WhichSite->button(c.whichSite)) b->setChecked(true);
     if (QAbstractButton* b = Opt_GraphMode->button(c.graphMode)) b->setChecked(true);
+    if (QAbstractButton* b = Opt_WhichGlobals->button(c.whichGlobals)) b->setChecked(true);
+    cmd_Move[6]->setEnabled(c.pauseEnabled);
     Frame_WhichSeason->setEnabled(c.seasonFrameEnabled);
     txt_TilesX->setText(QString::fromStdString(c.tilesX));
     txt_TilesY->setText(QString::fromStdString(c.tilesY));
@@ -273,6 +392,7 @@ void Frm_GraphReports::Take() {
     c.whichSeason = std::max(0, Opt_WhichSeason->checkedId());
     c.whichSite = std::max(0, Opt_WhichSite->checkedId());
     c.graphMode = std::max(0, Opt_GraphMode->checkedId());
+    c.whichGlobals = std::max(0, Opt_WhichGlobals->checkedId());
     c.tilesX = txt_TilesX->text().toStdString();
     c.tilesY = txt_TilesY->text().toStdString();
     for (std::size_t i = 1; i < 6; ++i) c.depthScale[i] = Txt_DepthScale[i]->text().toStdString();

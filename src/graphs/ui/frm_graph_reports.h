@@ -14,7 +14,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
+class QTabWidget;
 class QTreeWidget;
 
 namespace terva {
@@ -23,6 +25,9 @@ class QtComboBox;
 class QtListBox;
 class QtTextControl;
 class QtTreeView;
+namespace draw {
+class QtPictureSurface;
+}
 
 class Frm_GraphReports : public QDialog {
     Q_OBJECT
@@ -33,6 +38,7 @@ public:
     GraphReportsLogic& Logic() { return *logic_; }
     void Activate();
 
+    QTabWidget* SSTab1 = nullptr;
     QComboBox* cmb_GraphReport = nullptr;
     QButtonGroup* Opt_WhichSeason = nullptr;
     QButtonGroup* Opt_WhichSite = nullptr;
@@ -53,6 +59,17 @@ public:
     QCheckBox* Chk_PrintMargins = nullptr;
     std::array<QPushButton*, 6> cmd_Doit{};
     QLabel* Pic_Status = nullptr;
+    draw::QtPictureSurface* Pic_MultiPage = nullptr;
+    draw::QtPictureSurface* Pic_Page = nullptr;
+    QButtonGroup* Opt_WhichGlobals = nullptr;
+    // "|<", "<", ">", ">|", "<<", ">>", "Pause": steps through the last run.
+    std::array<QPushButton*, 7> cmd_Move{};
+    QMenu* mnu_File = nullptr;
+    QMenu* mnu_Help = nullptr;
+
+    // The page outline and the pane grid, redrawn from the boxes.
+    void ShowPages();
+    void PlotMultiPage();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "base/kernel/errors.h"
+#include "base/text/line_parsing.h"
 #include "runtime/ui/qt_picture_box.h"
 
 namespace terva {
@@ -42,6 +43,8 @@ QVariant QtUnboundGrid::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags QtUnboundGrid::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
+    if (checkBoxes_.count(index.column()) != 0) return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
+    if (locked_.count(index.column()) != 0) return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
@@ -86,11 +89,13 @@ QVariant QtUnboundGrid::data(const QModelIndex& index, int role) const {
         if (colour == backColors_.end()) return {};
         return QBrush(ToQColor(static_cast<std::uint32_t>(colour->second)));
     }
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    const bool checkBox = checkBoxes_.count(index.column()) != 0;
+    if (checkBox ? role != Qt::CheckStateRole : role != Qt::DisplayRole && role != Qt::EditRole) return {};
     if (!Fetch(index.row())) return {};
     const auto& cells = held_.at(index.row());
     if (index.column() >= static_cast<int>(cells.size())) return {};
     const Variant& value = cells[static_cast<std::size_t>(index.column())];
+    if (checkBox) return static_cast<int>(BooleanOrFalse(value) ? Qt::Checked : Qt::Unchecked);
     if (value.IsNull() || value.IsEmpty()) return {};
     if (role == Qt::DisplayRole) {
         if (const ValueList* list = ValueListOf(index.column()); list && list->translate) {
@@ -103,9 +108,15 @@ QVariant QtUnboundGrid::data(const QModelIndex& index, int role) const {
 }
 
 bool QtUnboundGrid::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!adapter_ || !index.isValid() || role != Qt::EditRole) return false;
+    if (!adapter_ || !index.isValid()) return false;
     GridRowBuffer buffer(1, columnCount());
-    buffer.SetValue(0, index.column(), Variant(value.toString().toStdString()));
+    if (checkBoxes_.count(index.column()) != 0) {
+        if (role != Qt::CheckStateRole) return false;
+        buffer.SetValue(0, index.column(), Variant(value.toInt() == Qt::Checked));
+    } else {
+        if (role != Qt::EditRole || locked_.count(index.column()) != 0) return false;
+        buffer.SetValue(0, index.column(), Variant(value.toString().toStdString()));
+    }
     adapter_->UnboundWriteData(buffer, CUnboundGrid::MakeBookmark(index.row()));
     if (buffer.RowCount() == 0) return false;
     Drop();

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "runtime/controls/unbound_grid.h"
@@ -32,6 +33,10 @@ public:
     void SetColumnDefault(int column, const Variant& value) { defaults_[column] = value; }
     // A column painted in its own back colour (a stored colour, red in the low byte).
     void SetColumnBackColor(int column, std::int32_t rgb) { backColors_[column] = rgb; }
+    // A column of true and false shown and edited as check boxes.
+    void SetColumnCheckBox(int column) { checkBoxes_.insert(column); }
+    // A column shown but not edited.
+    void SetColumnLocked(int column) { locked_.insert(column); }
 
     // A row the user typed: a value per column (Null: the column default).
     // False when the grid does not allow adding or the owner refused.
@@ -86,6 +91,8 @@ private:
     bool allowDelete_ = true;
     std::map<int, Variant> defaults_;
     std::map<int, std::int32_t> backColors_;
+    std::set<int> checkBoxes_;
+    std::set<int> locked_;
     std::map<int, ValueList> valueLists_;
     // The rows held, by row number; a few pages at most.
     mutable std::map<int, std::vector<Variant>> held_;

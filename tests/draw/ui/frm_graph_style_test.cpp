@@ -162,5 +162,66 @@ TEST_F(FrmGraphStyleTest, TheSmallestSizeKeepsEveryTabControlWhole) {
     Grab(*window, "graph-style-smallest.png");
 }
 
+// The example of one style of each kind on the demonstration styles, as a
+// 400 x 300 picture each; the change in water content shows its arrows in
+// the wetting and drying colours, and depth styles their help line.
+TEST_F(FrmGraphStyleTest, EachKindOfStyleDrawsItsOwnExample) {
+    const int axis = PlotStyles().AddStyle(1);
+    ASSERT_GT(axis, 0);
+    PlotStyles().Style(axis).Type = StyleAxis;
+    PlotStyles().Style(axis).RelativeMax = "80";
+    PlotStyles().Style(axis).RelativeMin = "30";
+    PlotStyles().Style(axis).ScaleMax = "40";
+    PlotStyles().Style(axis).ScaleMin = "0";
+    PlotStyles().Style(18).PlotLines = 1;
+    PlotStyles().Style(18).StartLabel = 1;
+    PlotStyles().Style(18).DataLabels = 1;
+    PlotStyles().Style(67).Colour = 0x0000FF;
+    PlotStyles().Style(68).Colour = 0xFF0000;
+    auto* window = new Frm_GraphStyle;
+    window->resize(900, 640);
+    window->show();
+    QApplication::processEvents();
+    for (int style : {2, 7, 18, 10, 20, 76, 70, 3, axis}) {
+        window->Logic().SelectAndLoadStyle(style);
+        ASSERT_EQ(window->Logic().CurrentStyle(), style);
+        draw::QtImageSurface picture("Pic_Graph", 400, 300);
+        window->Example().Plot(picture.Dev());
+        const QImage image = picture.Image();
+        const std::string name = "style-example-" + std::to_string(style) + ".png";
+        image.save(QString::fromStdString(test::ArtefactFolder() + "/" + name));
+        image.save(QString::fromStdString("/tmp/" + name));
+        // Something besides the white ground and the black frame is drawn.
+        int coloured = 0;
+        for (int y = 0; y < image.height(); y += 2) {
+            for (int x = 0; x < image.width(); x += 2) {
+                const QColor c = image.pixelColor(x, y);
+                coloured += c != QColor(Qt::white) && c != QColor(Qt::black) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(coloured, 20) << style;
+        if (style == 18) {
+            int red = 0, blue = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    red += image.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+                    blue += image.pixelColor(x, y) == QColor(Qt::blue) ? 1 : 0;
+                }
+            }
+            EXPECT_GT(red, 10);
+            EXPECT_GT(blue, 10);
+        }
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+    // The help line under the picture follows the style shown.
+    window->Logic().SelectAndLoadStyle(7);
+    EXPECT_EQ(window->Lbl_Help->text(), "Used to plot readings");
+    EXPECT_FALSE(window->Lbl_Help->isHidden());
+    EXPECT_TRUE(window->lbl_Pixels->text().startsWith("Pix: "));
+    window->Logic().SelectAndLoadStyle(2);
+    EXPECT_TRUE(window->Lbl_Help->isHidden());
+    Grab(*window, "graph-style-depth.png");
+}
+
 }  // namespace
 }  // namespace terva

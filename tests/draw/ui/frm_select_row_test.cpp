@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/frm_select_row.h"
+#include "runtime/ui/qt_unbound_grid.h"
 #include "options/graph_options.h"
 #include "readings/vcr_data.h"
 #include "seasons/seasons.h"
@@ -36,6 +37,40 @@ protected:
     }
 };
 
+TEST_F(FrmSelectRowTest, TheGridShowsAndStoresEachRowsChoices) {
+    frm_SelectRow window;
+    window.resize(760, 480);
+    window.show();
+    QApplication::processEvents();
+    SelectRowLogic& logic = window.Logic();
+    ASSERT_GT(logic.RowCount(), 1);
+    CVCRData& store = *CurrentSiteStore(Seasons());
+    QAbstractItemModel& grid = *window.TDBGrid1->model();
+    const std::int16_t row = logic.RowMap()[1];
+    ASSERT_EQ(grid.rowCount(), logic.RowCount());
+    EXPECT_EQ(grid.index(1, 1).data().toString().toStdString(), store.Alias(row));
+
+    // Plotted is a box to tick.
+    store.SetRowSelected(row, false);
+    window.Grid()->Refresh();
+    EXPECT_EQ(grid.index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    ASSERT_TRUE(grid.setData(grid.index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(store.RowSelected(row));
+
+    // The style shows by its name and is stored by its number.
+    store.SetgStyle(row, 2);
+    window.Grid()->Refresh();
+    EXPECT_EQ(grid.index(1, 2).data().toString().trimmed().toStdString(), PlotStyles().StyleDisplayName(2));
+    ASSERT_TRUE(grid.setData(grid.index(1, 2), QStringLiteral("3")));
+    EXPECT_EQ(store.gStyle(row), 3);
+
+    // Scale ends are typed; the row's name is not.
+    ASSERT_TRUE(grid.setData(grid.index(1, 3), QStringLiteral("120")));
+    EXPECT_EQ(store.ScaleMax(row).ToText(), "120");
+    EXPECT_FALSE(grid.setData(grid.index(1, 1), QStringLiteral("Renamed")));
+    EXPECT_NE(store.Alias(row), "Renamed");
+}
+
 TEST_F(FrmSelectRowTest, OverridesShowAsBoxesAndTicksStoreTheirBits) {
     frm_SelectRow window;
     window.resize(760, 480);
@@ -45,19 +80,23 @@ TEST_F(FrmSelectRowTest, OverridesShowAsBoxesAndTicksStoreTheirBits) {
     ASSERT_GT(logic.RowCount(), 2);
     CVCRData& store = *CurrentSiteStore(Seasons());
 
+    QAbstractItemModel& grid = *window.TDBGrid1->model();
     store.SetgType(logic.RowMap()[1], 20);
-    window.TDBGrid1->setCurrentCell(1, 0);
+    window.TDBGrid1->setCurrentIndex(grid.index(1, 0));
     EXPECT_TRUE(window.chk_gType[2]->isChecked());   // Legend
     EXPECT_TRUE(window.chk_gType[4]->isChecked());   // Lines
     EXPECT_FALSE(window.chk_gType[0]->isChecked());  // use Style
     EXPECT_EQ(window.chk_gType[2]->text(), "Legend");
 
     store.SetgType(logic.RowMap()[2], 0);
-    window.TDBGrid1->setCurrentCell(2, 0);
+    window.TDBGrid1->setCurrentIndex(grid.index(2, 0));
     EXPECT_TRUE(window.chk_gType[0]->isChecked());
     window.chk_gType[3]->click();  // Symbols
     window.chk_gType[5]->click();  // Data labels
     EXPECT_EQ(store.gType(logic.RowMap()[2]), 40);
+    // The grid reads its rows from the store: the override column follows.
+    EXPECT_EQ(grid.index(2, 5).data().toString(), "40");
+    EXPECT_GT(window.Grid()->ReadCount(), 0);
     QApplication::processEvents();
     const QImage image = window.grab().toImage();
     image.save(QString::fromStdString(test::ArtefactFolder() + "/select-row.png"));

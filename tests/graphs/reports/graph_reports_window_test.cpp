@@ -6,6 +6,7 @@
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
 #include "draw/printer_keeper.h"
+#include "draw/recording_device.h"
 #include "runtime/controls/common_dialog.h"
 #include "support/fake_controls.h"
 #include "support/scripted_dialogs.h"
@@ -47,6 +48,25 @@ public:
     }
     void PrintGraphs() override { log.push_back("PrintGraphs"); }
     void ClearOverlaidDoneFirst() override { log.push_back("ClearOverlaid"); }
+    bool MoveRun(int how) override {
+        static const char* const names[] = {"First", "Previous", "Next", "Last"};
+        log.push_back(names[how]);
+        if (how == 0) site = 1;
+        if (how == 3) site = sites;
+        if (how == 1 && site > 1) return --site, true;
+        if (how == 2 && site < sites) return ++site, true;
+        return how == 0 || how == 3;
+    }
+    bool PrintGraph() override {
+        log.push_back("PrintGraph " + std::to_string(site));
+        pausedWhilePrinting = pausedWhilePrinting && owner->Choices().pauseEnabled;
+        return true;
+    }
+    bool PrintableSizeCm(double& w, double& h) override {
+        w = 20;
+        h = 28;
+        return true;
+    }
 
     std::vector<std::string> log;
     std::map<int, long> ids;
@@ -56,6 +76,10 @@ public:
     bool loopOK = true;
     bool toPrinterOK = true;
     RunProperties run;
+    int sites = 3;
+    int site = 0;
+    GraphReportsLogic* owner = nullptr;
+    bool pausedWhilePrinting = true;
 };
 
 class GraphReportsWindowTest : public test::ProgramTest {
@@ -64,6 +88,7 @@ protected:
         GOptions().Initialise();
         GOptions().SetTimeScaleMode(1);
         GOptions().SetDepthScaleMode(2);
+        host.owner = &logic;
         logic.Load();
     }
     FakeHost host;
@@ -163,6 +188,85 @@ TEST_F(GraphReportsWindowTest, BadTextsAreReportedOnceAndTheWindowGoesOn) {
     logic.Choices().tilesY = "2";
     EXPECT_TRUE(logic.PlotMultiPage(lines));
     EXPECT_EQ(lines.size(), 5u);
+}
+
+TEST_F(GraphReportsWindowTest, ThePageOutlineShowsTheFourMarginsDotted) {
+    draw::RecordingDevice page("Pic_Page", 200, 280);
+    logic.Choices().margin = {"2.5", "1", "3", "4"};
+    logic.ShowPages(page);
+    // 10 pixels a centimetre: left at 2.5, right at 20 - 1, top at 3, bottom at 28 - 4.
+    std::vector<std::string> lines;
+    for (const auto& call : page.Calls()) {
+        if (call.op == "Line") lines.push_back(call.args);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"25,0-25,280 pen=dot/1/000000", "190,0-190,280 pen=dot/1/000000",
+                                               "0,30-200,30 pen=dot/1/000000", "0,240-200,240 pen=dot/1/000000"}));
+    EXPECT_TRUE(program.Messages().shown.empty());
+
+    // A margin that is not a number is reported; the window goes on.
+    logic.Choices().margin[1] = "x";
+    page.ClearLog();
+    logic.ShowPages(page);
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(page.Text().find("Line "), std::string::npos);
+    logic.Choices().margin[1] = "1";
+    logic.ShowPages(page);
+    EXPECT_NE(page.Text().find("190,0-190,280"), std::string::npos);
+}
+
+TEST_F(GraphReportsWindowTest, ThePaneGridIsDrawnOnlyForPanesThatAreNumbers) {
+    draw::RecordingDevice panes("Pic_MultiPage", 60, 40);
+    const struct {
+        const char* across;
+        const char* down;
+        std::size_t lines;
+    } cases[] = {{"3", "2", 5}, {"abc", "2", 0}, {"0", "2", 0}, {"", "1", 0}, {"1", "1", 2}};
+    for (const auto& c : cases) {
+        logic.Choices().tilesX = c.across;
+        logic.Choices().tilesY = c.down;
+        panes.ClearLog();
+        EXPECT_EQ(logic.PlotMultiPage(panes), c.lines > 0) << c.across;
+        std::size_t lines = 0;
+        for (const auto& call : panes.Calls()) lines += call.op == "Line" ? 1 : 0;
+        EXPECT_EQ(lines, c.lines) << c.across;
+        // An unchanged grid is not even cleared.
+        if (c.lines == 0) EXPECT_TRUE(panes.Calls().empty()) << c.across;
+    }
+    // 3 across, 2 down: inner lines at 1/3 and 2/3 across and half-way down.
+    logic.Choices().tilesX = "3";
+    logic.Choices().tilesY = "2";
+    panes.ClearLog();
+    logic.PlotMultiPage(panes);
+    EXPECT_NE(panes.Text().find("Line 20,0-20,40"), std::string::npos) << panes.Text();
+    EXPECT_NE(panes.Text().find("Line 0,20-60,20"), std::string::npos) << panes.Text();
+}
+
+TEST_F(GraphReportsWindowTest, SteppingButtonsWalkTheRunAndPrintEachSite) {
+    const struct {
+        int button;
+        std::vector<std::string> log;
+    } cases[] = {
+        {0, {"First"}},
+        {2, {"Next"}},
+        {5, {"First", "PrintGraph 1", "Next", "PrintGraph 2", "Next", "PrintGraph 3", "Next"}},
+        {4, {"Last", "PrintGraph 3", "Next"}},
+    };
+    for (const auto& c : cases) {
+        host.log.clear();
+        logic.Move(c.button);
+        EXPECT_EQ(host.log, c.log) << c.button;
+    }
+    EXPECT_TRUE(host.pausedWhilePrinting);
+    EXPECT_FALSE(logic.Choices().pauseEnabled);
+
+    // "Pause" asks; Yes disables it.
+    logic.Choices().pauseEnabled = true;
+    program.Messages().answers = {vbNo};
+    logic.Move(6);
+    EXPECT_TRUE(logic.Choices().pauseEnabled);
+    program.Messages().answers = {vbYes};
+    logic.Move(6);
+    EXPECT_FALSE(logic.Choices().pauseEnabled);
 }
 
 TEST_F(GraphReportsWindowTest, ASixFieldTimeScaleComesBackUnchanged) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QKeyEvent>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -146,6 +147,82 @@ TEST_F(GraphToolsTest, TheGraphReportsWindowLocksTheSeasonsForTheCurrentSite) {
     window->cmd_Doit[0]->click();
     EXPECT_EQ(GetLocalSetting("GraphReports", "WhichSite", Variant("x")).ToText(), "0");
     EXPECT_EQ(GOptions().TimeScaleMode(), 1);
+    delete window;
+}
+
+TEST_F(GraphToolsTest, TheReportEditorsFileMenuOffersOnlyClose) {
+    frm_EditGPTFile* editor = frm_EditGPTFile::ShowAndBringToFront(nullptr);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->mnu_file, nullptr);
+    const QList<QAction*> entries = editor->mnu_file->actions();
+    ASSERT_EQ(entries.size(), 5);
+    const char* const captions[] = {"&Open...", "&New", "Save &as...", "", "&Close"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(entries[i]->text().toStdString(), captions[i]) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(entries[i]->isEnabled()) << i;
+    EXPECT_TRUE(entries[3]->isSeparator());
+
+    // An edit, then File > Close: as the Close button, the files are written.
+    editor->Lst_Reports->setCurrentRow(1);
+    editor->Lst_Items->setCurrentRow(0);
+    editor->Txt_Item[0]->setText("12");
+    emit editor->Txt_Item[0]->textEdited(editor->Txt_Item[0]->text());
+    emit editor->Txt_Item[0]->editingFinished();
+    entries[4]->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(std::filesystem::exists(ReportsFolder() + "/TERVA.GPX"));
+    delete editor;
+}
+
+TEST_F(GraphToolsTest, TheGraphReportsWindowDrawsItsPageAndPanesAndStepsThroughARun) {
+    auto* window = new Frm_GraphReports;
+    window->show();
+    window->Activate();
+    QApplication::processEvents();
+    // The page outline: the left margin's dotted line is a column of dark dots.
+    window->SSTab1->setCurrentIndex(3);
+    QApplication::processEvents();
+    window->Txt_Margin[0]->setText("5");
+    emit window->Txt_Margin[0]->textEdited("5");
+    const QImage page = window->Pic_Page->Image();
+    ASSERT_GT(page.width(), 20);
+    double width = 0, height = 0;
+    ASSERT_TRUE(window->Logic().PageSizeCm(width, height));
+    const int x = static_cast<int>(std::lround(5 / width * page.width()));
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int dx = -1; dx <= 1; ++dx) dark += qGray(page.pixel(std::clamp(x + dx, 0, page.width() - 1), y)) < 128;
+    }
+    EXPECT_GT(dark, page.height() / 6) << "no margin line at " << x;
+
+    // Three panes across and two down: the inner lines at a third and two.
+    window->SSTab1->setCurrentIndex(0);
+    QApplication::processEvents();
+    window->txt_TilesX->setText("3");
+    window->txt_TilesY->setText("2");
+    const QImage panes = window->Pic_MultiPage->Image();
+    const int third = panes.width() / 3;
+    int column = 0;
+    for (int y = 0; y < panes.height(); ++y) column += qGray(panes.pixel(third, y)) < 128 || qGray(panes.pixel(third - 1, y)) < 128;
+    EXPECT_GT(column, panes.height() / 2);
+    Grab(*window, "graph-reports-panes.png");
+    window->SSTab1->setCurrentIndex(3);
+    QApplication::processEvents();
+    Grab(*window, "graph-reports-page.png");
+
+    // "Plot Global Formulas" is kept; "Pause" waits for a stepping run.
+    window->Opt_WhichGlobals->button(2)->click();
+    EXPECT_FALSE(window->cmd_Move[6]->isEnabled());
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(window->cmd_Move[static_cast<std::size_t>(i)]->isHidden()) << i;
+    // The File menu's Close closes as the Close button does.
+    QAction* close = nullptr;
+    for (QAction* action : window->mnu_File->actions()) {
+        if (action->text() == "&Close") close = action;
+    }
+    ASSERT_NE(close, nullptr);
+    close->trigger();
+    EXPECT_EQ(GetLocalSetting("GraphReports", "WhichGlobals", Variant("x")).ToText(), "2");
+    EXPECT_FALSE(window->isVisible());
     delete window;
 }
 

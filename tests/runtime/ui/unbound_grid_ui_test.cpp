@@ -105,6 +105,29 @@ TEST_F(QtUnboundGridTest, EditsGoToTheOwnerAndAWriteBeyondTheColumnsIsRefused) {
     EXPECT_TRUE(narrowModel->index(1, 2).data().isNull());
 }
 
+TEST_F(QtUnboundGridTest, CheckBoxColumnsTickTrueAndFalseAndLockedColumnsRefuseEdits) {
+    model->SetColumnCheckBox(0);
+    model->SetColumnLocked(2);
+    owner.data[3][0] = Variant(true);
+    owner.data[4][0] = Variant(false);
+    model->Refresh();
+    EXPECT_EQ(model->index(3, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(model->index(4, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    // A check box shows no text and is ticked, not typed into.
+    EXPECT_TRUE(model->index(3, 0).data().isNull());
+    EXPECT_TRUE(model->flags(model->index(3, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model->flags(model->index(3, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->setData(model->index(4, 0), QStringLiteral("True")));
+    EXPECT_TRUE(model->setData(model->index(4, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(owner.data[4][0], Variant(true));
+
+    const int stores = owner.stores;
+    EXPECT_FALSE(model->flags(model->index(5, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->setData(model->index(5, 2), QStringLiteral("typed")));
+    EXPECT_EQ(owner.stores, stores);
+    EXPECT_EQ(model->index(5, 2).data().toString(), QStringLiteral("r5c2"));
+}
+
 TEST_F(QtUnboundGridTest, RefusedAddsAndDeletesLeaveTheRows) {
     owner.refuseNewRow = true;
     EXPECT_FALSE(model->insertRows(60, 1));
