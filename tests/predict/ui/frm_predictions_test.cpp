@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include <filesystem>
 
 #include "base/paths/file_paths.h"
+#include "demo/demo_generator.h"
 #include "demo/demo_install.h"
 #include "options/graph_options.h"
 #include "runtime/units/units.h"
@@ -30,6 +32,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "windows/child_windows.h"
+#include "windows/readings_graphs_menus.h"
 
 namespace terva {
 namespace {
@@ -44,6 +47,8 @@ protected:
         ASSERT_TRUE(Seasons().RefreshSites());
         BindProgramSeasonRegister();
         InitialiseUnits();
+        // As the main window registers it for the Readings menu.
+        ChildWindows().SetOpener("Frm_Predictions", [] { Frm_Predictions::ShowModal(nullptr); });
         program.Messages().shown.clear();
     }
     static QImage Grab(Frm_Predictions& w, int tab, const std::string& name) {
@@ -124,7 +129,7 @@ TEST_F(FrmPredictionsTest, ANewUserOpensItFromTheMenuAndChangesALimit) {
         w.Control("cmd_doit", 0)->metaObject();
         qobject_cast<QPushButton*>(w.Control("cmd_doit", 0))->click();
     });
-    ChildWindows().Open("Frm_Predictions");
+    ReadingsGraphsMenus(ProgramReadingsGraphsTarget()).mnu_Readings_Click(6);
     ASSERT_NE(shown, nullptr);
     EXPECT_FALSE(shown->isVisible());
     EXPECT_EQ(Seasons().Sites().GetFieldS("UPPER"), "FULL - 5");

@@ -84,7 +84,7 @@ QComboBox* Combo(const char* name, int index = -1, bool editable = true) {
     return combo;
 }
 
-QButtonGroup* Group(QWidget* owner, const char* name, std::initializer_list<std::pair<const char*, int>> buttons,
+QButtonGroup* MakeGroup(QWidget* owner, const char* name, std::initializer_list<std::pair<const char*, int>> buttons,
                     std::vector<QRadioButton*>& made) {
     auto* group = new QButtonGroup(owner);
     group->setObjectName(QString::fromLatin1(name));
@@ -129,7 +129,7 @@ Frm_Predictions::Frm_Predictions(QWidget* parent) : QDialog(parent) {
     // The unit checker, the change markers, the status line and the commands.
     std::vector<QRadioButton*> units;
     auto* checker = Frame("Units", "Frame_CheckIrriUnits", 34020);
-    Group(this, "Opt_IrrigationUnitsCopy", {{"Depth", 34021}, {"Vol", 34022}, {"Time", 34023}, {"Vol/Emit", 34024}},
+    MakeGroup(this, "Opt_IrrigationUnitsCopy", {{"Depth", 34021}, {"Vol", 34022}, {"Time", 34023}, {"Vol/Emit", 34024}},
           units);
     auto* cg = new QHBoxLayout(checker);
     for (QRadioButton* b : units) cg->addWidget(b);
@@ -183,7 +183,9 @@ Frm_Predictions::Frm_Predictions(QWidget* parent) : QDialog(parent) {
     toolTip_->DelayTime(2, 20000);
     toolTip_->AddTool(Pic_Predict, "");
 
-    logic_ = std::make_unique<PredictionsLogic>(*this, *this);
+    IPredictionsView& view = *this;
+    IPredictionsTree& tree = *this;
+    logic_ = std::make_unique<PredictionsLogic>(view, tree);
     logic_->Chart().SetPicture(Pic_Predict);
     logic_->Chart().optionTicked = [this](int i) { return Checked("Chk_Option", i); };
     logic_->Chart().dateFormat = [this] { return Text("txt_dateFormat", -1).Text(); };
@@ -236,7 +238,7 @@ QWidget* Frm_Predictions::BuildScheduleTab() {
 
     std::vector<QRadioButton*> made;
     auto* unitsFrame = Frame("Units", "Frame_Units", 34062);
-    Group(this, "Opt_IrrigationUnits", {{"Depth", 34063}, {"Vol", 34064}, {"Time", 34065}, {"Vol/Emit", 34066}},
+    MakeGroup(this, "Opt_IrrigationUnits", {{"Depth", 34063}, {"Vol", 34064}, {"Time", 34065}, {"Vol/Emit", 34066}},
           made);
     auto* ug = new QVBoxLayout(unitsFrame);
     for (QRadioButton* b : made) ug->addWidget(b);
@@ -250,7 +252,7 @@ QWidget* Frm_Predictions::BuildScheduleTab() {
     ahead->addWidget(aheadBox);
 
     auto* with = Frame("Schedule with...", "Frame_ScheduleWith", 34068);
-    Group(this, "Opt_ScheduleWith",
+    MakeGroup(this, "Opt_ScheduleWith",
           {{"Probe:", 34069}, {"Estimated:", 34070}, {"Historical:", 34071}, {"Crop:", 34072}, {"Keydata:", 34073},
            {"Forecast ET:", 34074}},
           made);
@@ -445,7 +447,7 @@ QWidget* Frm_Predictions::BuildOptionsTab() {
     format->addWidget(Value("lbl_DateFormat"), 1);
     std::vector<QRadioButton*> made;
     auto* available = Frame("Available water", "Frame_Available", 34136);
-    Group(this, "Opt_AvailableMode",
+    MakeGroup(this, "Opt_AvailableMode",
           {{"Refill=0%, Full=100%", 34137}, {"Full=100%, Refill= 0%", 34138}, {"Full=100%,  PWP=0%", 34139},
            {"PWP= 100%, Full= 0%", 34140}},
           made);
@@ -465,7 +467,7 @@ QWidget* Frm_Predictions::BuildModeTab() {
     auto* mg = new QGridLayout(method);
     mg->addWidget(Named(new QCheckBox("Use today if below lower limit"), "Chk_UseNow", 34142), 0, 0, 1, 2);
     auto* corrections = Frame("Corrections for drip", "Frame_Corrections", 34143);
-    Group(this, "Opt_CorrectForLimits",
+    MakeGroup(this, "Opt_CorrectForLimits",
           {{"None", 34150}, {"Maintain between Upper and Lower", 34151}, {"Maintain at average of Upper and Lower", 34152},
            {"Correct for change in measured RZ1", 34153}},
           made);
@@ -474,7 +476,7 @@ QWidget* Frm_Predictions::BuildModeTab() {
     mg->addWidget(corrections, 1, 0, 1, 2);
     mg->addWidget(Caption("Drip days:", 34154), 2, 0);
     mg->addWidget(Box("Txt_DripDays"), 2, 1);
-    Group(this, "Opt_IrrigationMode", {{"Cyclic", 34155}, {"Next 7 days", 34156}, {"Continuous", 34157}}, made);
+    MakeGroup(this, "Opt_IrrigationMode", {{"Cyclic", 34155}, {"Next 7 days", 34156}, {"Continuous", 34157}}, made);
     for (int i = 0; i < 3; ++i) mg->addWidget(made[static_cast<std::size_t>(i)], 3 + i, 0, 1, 2);
 
     auto* other = new QGridLayout;
@@ -488,11 +490,11 @@ QWidget* Frm_Predictions::BuildModeTab() {
     other->addWidget(Named(new QCheckBox("Chop gains to full point"), "Chk_ChopToFull", 34161), 3, 0, 1, 2);
 
     auto* mode = Frame("Mode", "Frame_Mode", 34162);
-    Group(this, "Opt_IrrigationModeCopy", {{"Lower", 34163}, {"Date", 34164}, {"Drip", 34165}}, made);
+    MakeGroup(this, "Opt_IrrigationModeCopy", {{"Lower", 34163}, {"Date", 34164}, {"Drip", 34165}}, made);
     auto* modeLayout = new QHBoxLayout(mode);
     for (QRadioButton* b : made) modeLayout->addWidget(b);
     auto* crop = Frame("Crop type", "Frame_CropType", 34166);
-    Group(this, "Opt_CropType", {{"Permanent", 34167}, {"Annual", 34168}}, made);
+    MakeGroup(this, "Opt_CropType", {{"Permanent", 34167}, {"Annual", 34168}}, made);
     auto* cropLayout = new QHBoxLayout(crop);
     for (QRadioButton* b : made) cropLayout->addWidget(b);
     cropLayout->addWidget(Named(new QCheckBox("Target lines on top"), "chk_ShadeLimits", 34169));
@@ -538,11 +540,11 @@ QWidget* Frm_Predictions::BuildScheduleOptionsTab() {
     pg->addWidget(Caption("High:", 34181), 1, 0);
     pg->addWidget(Combo("Cmb_DWULimit", 1), 1, 1);
     pg->addWidget(Value("Lbl_DWULimit", 1), 1, 2);
-    Group(this, "Opt_CorrectPDWU", {{"No change", 34182}, {"Use EDWU", 34183}, {"Use Historical DWU", 34184}}, made);
+    MakeGroup(this, "Opt_CorrectPDWU", {{"No change", 34182}, {"Use EDWU", 34183}, {"Use Historical DWU", 34184}}, made);
     for (int i = 0; i < 3; ++i) pg->addWidget(made[static_cast<std::size_t>(i)], 2 + i, 0, 1, 3);
 
     auto* edit = Frame("Allow changing amount and date", "Frame_AllowEdit", 34185);
-    Group(this, "Opt_AllowEdit", {{"None", 34186}, {"Keyboard", 34187}, {"Drag-and-drop", 34188}}, made);
+    MakeGroup(this, "Opt_AllowEdit", {{"None", 34186}, {"Keyboard", 34187}, {"Drag-and-drop", 34188}}, made);
     made[2]->setStyleSheet("background-color: yellow");
     auto* eg = new QVBoxLayout(edit);
     for (QRadioButton* b : made) eg->addWidget(b);
@@ -553,7 +555,7 @@ QWidget* Frm_Predictions::BuildScheduleOptionsTab() {
     vg->addWidget(Combo("Cmb_KeyRow", 1, false));
 
     auto* until = Frame("Schedule Untill", "Frame_ShowUntill", 34191);
-    Group(this, "Opt_ShowUntill", {{"Next Irrigation", 34192}, {"Season end", 34193}, {"Irrigations:", 34194}}, made);
+    MakeGroup(this, "Opt_ShowUntill", {{"Next Irrigation", 34192}, {"Season end", 34193}, {"Irrigations:", 34194}}, made);
     auto* ug = new QGridLayout(until);
     for (int i = 0; i < 3; ++i) ug->addWidget(made[static_cast<std::size_t>(i)], i, 0);
     auto* days = Box("Txt_NumDays");
@@ -563,7 +565,7 @@ QWidget* Frm_Predictions::BuildScheduleOptionsTab() {
     ug->addWidget(Value("Lbl_SeasonEnd"), 3, 1);
 
     auto* local = Frame("Options", "Frame_ScheduleLocal", 34195);
-    Group(this, "Opt_ScheduleLocal", {{"Global", 34196}, {"Local", 34197}}, made);
+    MakeGroup(this, "Opt_ScheduleLocal", {{"Global", 34196}, {"Local", 34197}}, made);
     auto* lg = new QHBoxLayout(local);
     for (QRadioButton* b : made) lg->addWidget(b);
 
@@ -789,11 +791,10 @@ void Frm_Predictions::Connect() {
     }
     for (const char* box : {"Chk_ChopToFull", "chk_ShadeLimits", "Chk_UseForecastRain", "Chk_UseKSoil"})
         connect(qobject_cast<QCheckBox*>(Control(box)), &QCheckBox::clicked, this, [&l] { l.SiteParameter_Click(); });
-    for (const char* group : {"Opt_CorrectForLimits", "Opt_CorrectPDWU", "Opt_CropType", "Opt_ShowUntill"})
+    for (const char* group : {"Opt_CorrectForLimits", "Opt_CorrectPDWU", "Opt_CropType", "Opt_ShowUntill", "Opt_ScheduleLocal"})
         connect(Group(group), &QButtonGroup::idClicked, this, [&l](int) { l.SiteParameter_Click(); });
-    for (const char* group : {"Opt_AllowEdit", "Opt_IrrigationUnitsCopy", "Opt_ScheduleLocal"})
+    for (const char* group : {"Opt_AllowEdit", "Opt_IrrigationUnitsCopy"})
         connect(Group(group), &QButtonGroup::idClicked, this, [&l](int) { l.Refresh_Click(); });
-    connect(Group("Opt_ScheduleLocal"), &QButtonGroup::idClicked, this, [&l](int) { l.SetSiteDirty(); });
     connect(Group("Opt_AvailableMode"), &QButtonGroup::idClicked, this, [&l](int i) { l.Opt_AvailableMode_Click(i); });
     connect(Group("Opt_IrrigationUnits"), &QButtonGroup::idClicked, this,
             [&l](int i) { l.Opt_IrrigationUnits_Click(i); });

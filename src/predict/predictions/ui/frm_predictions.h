@@ -38,6 +38,8 @@ public:
 
     // Each showing runs it (the first show too).
     void Activate();
+    // Escape and "Close": saves and hides, the window staying loaded.
+    void reject() override;
     PredictionsLogic& Logic() { return *logic_; }
     // The widget of a control by its name and index (-1 outside an array);
     // null when the window has none.
@@ -57,7 +59,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
