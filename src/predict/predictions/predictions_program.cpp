@@ -69,6 +69,8 @@ public:
     void CropTypeSave(int cropType, int target) override { Site().CropTypeSave(cropType, target); }
     std::string Factor2T() override { return Site().Factor2T(); }
     double DisplayFactor(int units, bool wholeArea) override {
+        // The factors come from the geometry the site last worked out.
+        Site().DoAreaStuff();
         return Site().IrrrigationDisplayFactor(units, wholeArea);
     }
     double SeasonEnd() override { return Site().SeasonEnd(); }

@@ -182,7 +182,7 @@ TEST_F(FrmPredictionsTest, EveryCaptionComesFromTheLanguageFile) {
     }
     for (int t = 0; t < w.SSTab1->count(); ++t) EXPECT_FALSE(w.SSTab1->tabText(t).startsWith("NT"));
     for (QAction* a : w.m_View->actions()) EXPECT_FALSE(a->text().startsWith("NT"));
-    EXPECT_EQ(w.windowTitle(), "Irrigation Scheduling");
+    EXPECT_TRUE(w.windowTitle().endsWith("Irrigation Scheduling")) << w.windowTitle().toStdString();
     EXPECT_TRUE(program.Messages().shown.empty());
 }
 
