@@ -57,6 +57,7 @@
 #include "graphs/ui/frm_summary.h"
 #include "layouts/ui/frm_edit_spt.h"
 #include "schedule/ui/frm_schedule.h"
+#include "predict/predictions/ui/frm_predictions.h"
 
 namespace terva {
 
@@ -157,6 +158,7 @@ void MDIForm_Terva::RegisterDialogs() {
         {"Frm_GraphReports", [this] { ShowGraphReportsWindow(this); }},
         {"frm_EditGPTFile", [this] { frm_EditGPTFile::ShowAndBringToFront(this); }},
         {"frm_Stack", [this] { ShowStackWindow(this); }},
+        {"Frm_Predictions", [this] { Frm_Predictions::ShowModal(this); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);

@@ -1,0 +1,13 @@
+#pragma once
+// Language IDs of the predictions window's texts that its code shows.
+namespace terva::ids {
+
+inline constexpr int kForm = 34000;
+// The revert button, whose tooltip is the question it asks.
+inline constexpr int kRevert = 34013;
+inline constexpr int kLimitLower = 34146;
+inline constexpr int kLimitUpperLower = 34085;
+inline constexpr int kNextDateQuestion = 34200;
+inline constexpr int kNextDateRule = 34201;
+
+}  // namespace terva::ids

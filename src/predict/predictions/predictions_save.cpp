@@ -1,0 +1,169 @@
+// The site parameters the user changed in the predictions window, written
+// back to the site and its latest reading.
+#include "base/kernel/message_box.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
+#include <tuple>
+#include "predict/predictions/predictions_window.h"
+#include "readings/update_settings.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/controls/text_controls.h"
+
+namespace terva {
+
+namespace {
+
+constexpr std::int32_t kDirtyColour = 192;
+// The window's face colour (button face).
+constexpr std::int32_t kFaceColour = 0xF0F0F0;
+
+// An empty value is stored as Null.
+Variant TextValue(const std::string& text) { return text.empty() ? Variant::Null() : Variant(text); }
+Variant BoxValue(CFTextBox& box) {
+    const Variant value = box.Value();
+    if (value.IsEmpty() || value.IsNull() || (value.IsText() && value.TextValue().empty())) return Variant::Null();
+    return value;
+}
+
+}  // namespace
+
+void PredictionsLogic::SetSiteDirty() {
+    if (IsLoading) return;
+    SiteDirty = true;
+    PredictionsStep("SetSiteDirty", [&] { view_.Text("lbl_SiteDirty").SetBackColor(kDirtyColour); });
+}
+
+void PredictionsLogic::ClearSiteDirty() {
+    SiteDirty = false;
+    PredictionsStep("ClearSiteDirty", [&] { view_.Text("lbl_SiteDirty").SetBackColor(kFaceColour); });
+}
+
+void PredictionsLogic::SetReadingsDirty() {
+    if (IsLoading) return;
+    ReadingsDirty = true;
+    PredictionsStep("SetReadingsDirty", [&] { view_.Text("Lbl_RdgDirty").SetBackColor(kDirtyColour); });
+}
+
+void PredictionsLogic::ClearReadingsDirty() {
+    ReadingsDirty = false;
+    PredictionsStep("ClearReadingsDirty", [&] { view_.Text("Lbl_RdgDirty").SetBackColor(kFaceColour); });
+}
+
+// The drip days as a number; a text that is none is refused before
+// anything of the site is written, so a save is never half done.
+bool PredictionsLogic::DripDaysValid(double& days) {
+    const std::string text = view_.Text("Txt_DripDays").Text();
+    if (!IsNumericText(text)) {
+        MyMsgBox("Drip days: \"" + text + "\" is not a number. The site was not saved.", vbOKOnly);
+        return false;
+    }
+    days = static_cast<float>(NumberOrZero(text));
+    return true;
+}
+
+void PredictionsLogic::FillSiteTables(FieldPairs& pairs, std::initializer_list<int> slots) {
+    for (int slot : slots) {
+        FieldPair& pair = pairs[static_cast<std::size_t>(slot)];
+        switch (slot) {
+            case 1: pair = {Variant("FACTOR2"), TextValue(view_.Text("Txt_Factor").Text())}; break;
+            case 5: pair = {Variant("ESTDWU"), BoxValue(Box("Txt_DWU", 1))}; break;
+            case 6: pair = {Variant("UPPER"), TextValue(view_.List("Cmb_Limits", 0).Text())}; break;
+            case 7: pair = {Variant("LOWER"), TextValue(view_.List("Cmb_Limits", 1).Text())}; break;
+            case 8: pair = {Variant("AREA"), BoxValue(Box("txt_Irrigation", 0))}; break;
+            case 9: pair = {Variant("WATERTIME"), BoxValue(Box("txt_Irrigation", 1))}; break;
+            case 10: pair = {Variant("WATERVOL"), BoxValue(Box("txt_Irrigation", 2))}; break;
+            case 11: pair = {Variant("SITEGDWU"), TextValue(view_.List("Cmb_DWUFormula", 1).Text())}; break;
+            case 12: pair = {Variant("ROWSPACE"), BoxValue(Box("txt_Irrigation", 3))}; break;
+            case 13: pair = {Variant("EMITSPACE"), BoxValue(Box("txt_Irrigation", 4))}; break;
+            case 14: pair = {Variant("EMITRATE"), BoxValue(Box("txt_Irrigation", 5))}; break;
+            case 15: pair = {Variant("RDIFACTOR"), TextValue(view_.List("Cmb_RDIFactor").Text())}; break;
+            case 17: pair = {Variant("PLANTSPACE"), BoxValue(Box("txt_Irrigation", 6))}; break;
+            case 18: pair = {Variant("WETWIDTH"), BoxValue(Box("txt_Irrigation", 7))}; break;
+            case 19: pair = {Variant("KSOILFILE"), TextValue(view_.List("Cmb_KSoilFile").Text())}; break;
+            case 21:
+                pair = {Variant("LocationID"), Variant(NumberOrZero(view_.Text("Lbl_LocationID").Text()))};
+                break;
+            case 22: pair = {Variant("POSITION"), BoxValue(Box("txt_Irrigation", 8))}; break;
+            default: break;
+        }
+    }
+}
+
+// The site's drip geometry becomes the window's defaults for the next site
+// that has none.
+void PredictionsLogic::TakeOverDripDefaults() {
+    const std::tuple<int, int, double> rows[] = {{3, 1, 100}, {4, 2, 100}, {5, 0, 1}, {6, 3, 1}, {7, 4, 1}};
+    for (const auto& [box, defaultBox, divisor] : rows) {
+        const double value = NumberOrZero(Box("txt_Irrigation", box).Value());
+        if (value > 0) view_.Text("txt_Drippers", defaultBox).SetText(Variant(value / divisor).ToText());
+    }
+}
+
+void PredictionsLogic::SaveSiteData() {
+    if (ReadingsDirty) {
+        const bool saved = PredictionsStep("SaveSiteData", [&] {
+            ShowStatus("Saving EDWU...");
+            const long column = source_.RecordCount();
+            const int row = source_.EDwuRow();
+            // Without readings the last column would be a fixed record.
+            if (column >= 1 && row > 0) {
+                source_.SetReadingValue(row, column, Box("Txt_DWU", 1).ValueD());
+            } else {
+                PredictionsTrace("SaveSiteData:no reading to take the estimated DWU");
+            }
+            ClearReadingsDirty();
+            SetSiteDirty();
+        });
+        if (!saved) return;
+    }
+    if (SiteDirty) {
+        double dripDays = 0;
+        if (!DripDaysValid(dripDays)) {
+            ShowStatus("");
+            return;
+        }
+        bool written = false;
+        const bool saved = PredictionsStep("SaveSiteData", [&] {
+            ShowStatus("Saving site data...");
+            FieldPairs pairs(23);
+            FillSiteTables(pairs, {1, 5, 6, 7, 12, 17, 13, 18, 14});
+            TakeOverDripDefaults();
+            FillSiteTables(pairs, {10, 9, 8, 11, 15, 19, 21, 22});
+            written = source_.SaveData(pairs, 22);
+        });
+        // A record not written stays marked for the next save.
+        if (!saved || !written) {
+            ShowStatus("");
+            return;
+        }
+        const bool rest = PredictionsStep("SaveSiteData", [&] {
+            UpdateSettings().SetCorrectForLimits(Option_Value(view_.Options("Opt_CorrectForLimits")));
+            UpdateSettings().SetCorrectPDWU(Option_Value(view_.Options("Opt_CorrectPDWU")));
+            source_.SetSiteOption(54, Chosen("Opt_ScheduleLocal"));
+            source_.SetDripDays(dripDays);
+            source_.SetIrrigationMode(Chosen("Opt_IrrigationMode"));
+            source_.SetScheduleWith(Chosen("Opt_ScheduleWith"));
+            source_.SetSiteOption(57, Get_Value(view_.List("Cmb_KeyRow", 0)));
+            source_.SetSiteOption(47, Get_Value(view_.List("Cmb_KeyRow", 1)));
+            source_.SetIrrigationDisplayUnits(Chosen("Opt_IrrigationUnits"));
+            source_.SetSiteOption(50, view_.Checked("Chk_UseKSoil") ? 1 : 0);
+            source_.SetSiteOption(59, view_.Checked("Chk_UseForecastRain") ? 1 : 0);
+            source_.SetSiteOption(61, view_.Checked("Chk_ChopToFull") ? 1 : 0);
+            source_.CropTypeSave(Chosen("Opt_CropType"), view_.Checked("chk_ShadeLimits") ? 1 : 0);
+            if (ScheduleDateChanged) {
+                source_.SetScheduleDate(BoxNumber("Txt_PredictDate", 3));
+                ScheduleDateChanged = false;
+            }
+            if (ScheduleAmountChanged) {
+                source_.SaveScheduleQuantity(view_.Text("Txt_Deliver", 3).Text());
+                ScheduleAmountChanged = false;
+            }
+            ClearSiteDirty();
+        });
+        if (!rest) return;
+    }
+    ShowStatus("");
+}
+
+}  // namespace terva

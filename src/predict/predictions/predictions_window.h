@@ -1,0 +1,216 @@
+#pragma once
+// The predictions window without its widgets: the current site's scheduling
+// parameters, latest state, season gains and schedule in the window's
+// controls, saving what the user changed, the window's own settings and the
+// enabling of its controls, and the one refresh that recomputes the site's
+// readings and predictions after every change.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "predict/predictions/prediction_chart.h"
+#include "predict/predictions/predictions_source.h"
+#include "runtime/controls/formatted_text_box.h"
+
+namespace terva {
+
+class IListControl;
+class IMenuArray;
+class IOptionGroup;
+class ITextControl;
+
+// Every element of a control array, or every button of an option group.
+inline constexpr int kAllElements = -2;
+
+// The window's controls by the names and indexes they carry (index -1 for
+// a control outside an array). A name the window lacks throws VbError.
+class IPredictionsView {
+public:
+    virtual ~IPredictionsView() = default;
+    // Text boxes, labels and the text of combos.
+    virtual ITextControl& Text(std::string_view name, int index = -1) = 0;
+    virtual IListControl& List(std::string_view name, int index = -1) = 0;
+    virtual IOptionGroup& Options(std::string_view name) = 0;
+    virtual bool Checked(std::string_view name, int index = -1) = 0;
+    virtual void SetChecked(std::string_view name, int index, bool on) = 0;
+    // An option group's name addresses its buttons by index.
+    virtual void SetEnabled(std::string_view name, int index, bool on) = 0;
+    virtual void SetVisible(std::string_view name, int index, bool on) = 0;
+    virtual bool IsVisible(std::string_view name, int index) = 0;
+    virtual void SetToolTip(std::string_view name, int index, std::string_view text) = 0;
+    virtual void SetTitle(std::string_view text) = 0;
+    // The drip-height slider.
+    virtual int SliderValue() = 0;
+    virtual int SliderMin() = 0;
+    virtual int SliderMax() = 0;
+    virtual void SetSliderRange(int min, int max) = 0;
+    virtual void SetSliderValue(int value) = 0;
+    virtual void SetSliderTop(int top) = 0;
+    virtual int SliderHeight() = 0;
+    // The chart picture's inner height in pixels.
+    virtual int ChartHeight() = 0;
+    // Moves the connector lines of the "Schedule with..." frame to a source.
+    virtual void PointDWULines(int source) = 0;
+    virtual void Hide() = 0;
+};
+
+class PredictionsLogic {
+public:
+    PredictionsLogic(IPredictionsView& view, IPredictionsTree& tree,
+                     IPredictionsSource& source = ProgramPredictionsSource());
+    ~PredictionsLogic();
+    PredictionsLogic(const PredictionsLogic&) = delete;
+    PredictionsLogic& operator=(const PredictionsLogic&) = delete;
+
+    // --- The window's life
+    void Load();
+    void Activate();
+    // Saves the site and the settings before the window goes.
+    void Unload();
+
+    // --- Operations
+    void RefreshAll();
+    void SaveAndRefresh();
+    bool DoAllCalculations();
+    void DoCommand(int index);
+    void CalculateFormula(int which);
+    void ConfigureUseDWULines();
+    void AddNextIrrigationDate();
+    void PlotPedict();
+    void ShowDeliveryValues();
+
+    // Site parameters into the controls, and back.
+    void SitesToControls();
+    void LoadScheduleControls();
+    bool EstimatedDWUChanged();
+    void SetDateFormats();
+    void SaveSiteData();
+
+    // The window's settings and the enabling of its controls.
+    void ControlsLoad();
+    void ControlsSave();
+    void ControlsEnable();
+    static std::string GetPredictionSetting(std::string_view key, std::string_view defaultValue);
+    static void SavePredictionSetting(std::string_view key, std::string_view text);
+
+    // Changed markers.
+    void SetSiteDirty();
+    void ClearSiteDirty();
+    void SetReadingsDirty();
+    void ClearReadingsDirty();
+
+    // Services every procedure uses.
+    void ShowStatus(std::string_view text);
+
+    // --- Events
+    // Chk_ChopToFull, chk_ShadeLimits, Chk_UseForecastRain, Chk_UseKSoil;
+    // Opt_CorrectForLimits, Opt_CorrectPDWU, Opt_CropType, Opt_ShowUntill;
+    // Cmb_KeyRow, Cmb_KSoilFile, Cmb_RDIFactor clicks.
+    void SiteParameter_Click();
+    void Cmb_KSoilFile_Change();
+    void Cmb_DWUFormula_Change(int index);
+    void Chk_UseNow_Click();
+    void Chk_OutputNegativeAsZero_Click();
+    void Opt_AvailableMode_Click(int index);
+    // Opt_AllowEdit, Opt_IrrigationUnitsCopy.
+    void Refresh_Click();
+    void Opt_IrrigationUnits_Click(int index);
+    void Opt_IrrigationMode_Click(int index);
+    void Opt_IrrigationModeCopy_Click(int index);
+    void Opt_ScheduleWith_Click();
+    void Cmb_LocationID_Click();
+    void Cmb_DWULimit_Click(int index);
+    void Cmb_DWULimit_LostFocus(int index);
+    void Chk_Option_Click(int index);
+    void Slider_Drip_Scroll();
+    void txt_Formula_LostFocus();
+    void cmd_Calculate_Click(int index);
+    void cmd_Expand_Click(int index);
+    void TV_Sites_Expand(int node);
+    void TV_Sites_NodeClick();
+    // The boxes the user types site values into.
+    void SiteText_Change();
+    void Txt_DWU_Change();
+    void Txt_PredictDate_Change();
+    void Txt_Deliver_Change();
+    // A site value box left: saves and refreshes when the site changed.
+    void SiteText_LostFocus();
+    void txt_DateFormat_Change();
+    void m_View_Click(IMenuArray& menu);
+    void mnu_View_Click(IMenuArray& menu, int index);
+
+    // --- State
+    bool IsLoading = false;
+    bool SkipNextActivate = false;
+    bool GlobalFormulaChanged = false;
+    bool SiteDirty = false;
+    bool ReadingsDirty = false;
+    bool ScheduleDateChanged = false;
+    bool ScheduleAmountChanged = false;
+    // Whether the program runs in its development environment.
+    std::function<bool()> isIDE;
+    // Opens a help topic.
+    std::function<void(std::string_view topic)> help;
+
+    PredictionChart& Chart() { return chart_; }
+    CFTextBox& Box(std::string_view name, int index = -1);
+    // A box's value as a number, a date's day number included.
+    double BoxNumber(std::string_view name, int index = -1);
+    // The slider's design range, which holds every loaded height.
+    static constexpr int kSliderMin = 10;
+    static constexpr int kSliderMax = 100;
+
+private:
+    // Sets IsLoading for a procedure's run and always clears it at its end,
+    // also when a step was given up: a flag left set would silence every
+    // handler of the window.
+    class LoadingScope {
+    public:
+        explicit LoadingScope(PredictionsLogic& logic) : logic_(logic) { logic_.IsLoading = true; }
+        ~LoadingScope() { logic_.IsLoading = false; }
+        LoadingScope(const LoadingScope&) = delete;
+        LoadingScope& operator=(const LoadingScope&) = delete;
+
+    private:
+        PredictionsLogic& logic_;
+    };
+    void CreateBoxes();
+    void FillCombos();
+    void FillSiteTables(FieldPairs& pairs, std::initializer_list<int> slots);
+    void TakeOverDripDefaults();
+    bool DripDaysValid(double& days);
+    void ShowGains();
+    void ShowForecastET();
+    void ApplyDefaults();
+    int Chosen(std::string_view group);
+    void Choose(std::string_view group, int index);
+    std::string Caption(int id, std::string_view builtIn) const;
+    void MarkBox(std::string_view name, int index, bool marked);
+
+    IPredictionsView& view_;
+    IPredictionsTree& tree_;
+    IPredictionsSource& source_;
+    PredictionChart chart_;
+    std::map<std::string, std::unique_ptr<CFTextBox>, std::less<>> boxes_;
+    bool treeClickBusy_ = false;
+};
+
+}  // namespace terva
+
+namespace terva {
+
+// The format tag of each value box of the window ("c~DT" a date, a unit
+// code, "" plain text), which the window gives its controls.
+struct PredictionsBoxTag {
+    const char* name;
+    int index;
+    const char* tag;
+};
+const std::vector<PredictionsBoxTag>& PredictionsBoxTags();
+
+}  // namespace terva

@@ -1,0 +1,916 @@
+#include "predict/predictions/ui/frm_predictions.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+#include "base/kernel/errors.h"
+#include "draw/ui/qt_surfaces.h"
+#include "predict/predictions/predictions_ids.h"
+#include "readings/ui/qt_form_names.h"
+#include "runtime/system/owner.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text_control.h"
+#include "runtime/ui/qt_tooltip.h"
+#include "windows/season_tree.h"
+
+namespace terva {
+
+namespace {
+
+constexpr const char* kPlaceSection = "Frm_Predictions";
+
+QPointer<Frm_Predictions>& Instance() {
+    static QPointer<Frm_Predictions> window;
+    return window;
+}
+
+std::string Key(std::string_view name, int index) { return std::string(name) + "(" + std::to_string(index) + ")"; }
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+QLabel* Caption(const char* text, int tag, const char* name = nullptr, int index = -1) {
+    auto* label = new QLabel(QString::fromUtf8(text));
+    const std::string made = name != nullptr ? name : "lbl_Caption" + std::to_string(tag);
+    label->setObjectName(QString::fromStdString(made));
+    if (index >= 0) label->setProperty("Index", index);
+    if (tag > 0) label->setProperty("Tag", QString::number(tag));
+    return label;
+}
+
+// A value shown by the window: a sunken label that keeps its width.
+QLabel* Value(const char* name, int index = -1) {
+    auto* label = index < 0 ? Named(new QLabel, name) : Element(new QLabel, name, index);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setMinimumWidth(80);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+QLineEdit* Box(const char* name, int index = -1) {
+    auto* box = index < 0 ? Named(new QLineEdit, name) : Element(new QLineEdit, name, index);
+    box->setMinimumWidth(80);
+    return box;
+}
+
+QComboBox* Combo(const char* name, int index = -1, bool editable = true) {
+    auto* combo = index < 0 ? Named(new QComboBox, name) : Element(new QComboBox, name, index);
+    combo->setEditable(editable);
+    combo->setMinimumWidth(120);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(10);
+    return combo;
+}
+
+QButtonGroup* MakeGroup(QWidget* owner, const char* name, std::initializer_list<std::pair<const char*, int>> buttons,
+                    std::vector<QRadioButton*>& made) {
+    auto* group = new QButtonGroup(owner);
+    group->setObjectName(QString::fromLatin1(name));
+    int index = 0;
+    made.clear();
+    for (const auto& [caption, tag] : buttons) {
+        auto* button = Element(new QRadioButton(QString::fromUtf8(caption)), name, index, tag);
+        group->addButton(button, index++);
+        made.push_back(button);
+    }
+    return group;
+}
+
+QGroupBox* Frame(const char* caption, const char* name, int tag) {
+    return Named(new QGroupBox(QString::fromUtf8(caption)), name, tag);
+}
+
+}  // namespace
+
+Frm_Predictions::Frm_Predictions(QWidget* parent) : QDialog(parent) {
+    setObjectName("Frm_Predictions");
+    setProperty("Tag", QString::number(ids::kForm));
+    setWindowTitle("Irrigation Scheduling");
+    setSizeGripEnabled(true);
+
+    SSTab1 = Named(new QTabWidget, "SSTab1", 34001);
+    SSTab1->addTab(BuildScheduleTab(), "Schedule");
+    SSTab1->addTab(BuildStateTab(), "Current State");
+    SSTab1->addTab(BuildGainsTab(), "Gains");
+    SSTab1->addTab(BuildDeliveryTab(), "Delivery");
+    SSTab1->addTab(BuildHistoricalTab(), "Historical DWU");
+    SSTab1->addTab(BuildOptionsTab(), "Options");
+    SSTab1->addTab(BuildModeTab(), "Mode Options");
+    SSTab1->addTab(BuildScheduleOptionsTab(), "Schedule Options");
+
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(BuildTreePane());
+    splitter->addWidget(SSTab1);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
+
+    // The unit checker, the change markers, the status line and the commands.
+    std::vector<QRadioButton*> units;
+    auto* checker = Frame("Units", "Frame_CheckIrriUnits", 34020);
+    MakeGroup(this, "Opt_IrrigationUnitsCopy", {{"Depth", 34021}, {"Vol", 34022}, {"Time", 34023}, {"Vol/Emit", 34024}},
+          units);
+    auto* cg = new QHBoxLayout(checker);
+    for (QRadioButton* b : units) cg->addWidget(b);
+    auto* depth = Box("Txt_Depth");
+    depth->setText("10");
+    depth->setMaximumWidth(60);
+    cg->addWidget(depth);
+    cg->addWidget(Value("lbl_DeliverAmount"));
+
+    auto* readingsDirty = Named(new QLabel("r"), "Lbl_RdgDirty", 34025);
+    auto* siteDirty = Named(new QLabel("s"), "lbl_SiteDirty", 34026);
+    for (QLabel* marker : {readingsDirty, siteDirty}) {
+        marker->setAutoFillBackground(true);
+        marker->setAlignment(Qt::AlignCenter);
+        marker->setMinimumWidth(18);
+    }
+    auto* status = Element(new QLabel, "lbl_message", 0);
+    status->setAutoFillBackground(true);
+    status->setMinimumWidth(160);
+
+    const std::pair<const char*, int> commands[] = {{"&Close", 34010}, {"&Refresh ", 34011}, {"&Help", 34015}};
+    const int commandIndex[] = {0, 1, 5};
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(checker);
+    bottom->addWidget(readingsDirty);
+    bottom->addWidget(siteDirty);
+    bottom->addWidget(status, 1);
+    for (int k = 0; k < 3; ++k) {
+        auto* button = Element(new QPushButton(QString::fromUtf8(commands[k].first)), "cmd_doit", commandIndex[k],
+                               commands[k].second);
+        bottom->addWidget(button);
+        if (commandIndex[k] == 0) button->setDefault(true);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(BuildMenus());
+    layout->addWidget(splitter, 1);
+    layout->addLayout(bottom);
+
+    IndexControls();
+    for (const PredictionsBoxTag& t : PredictionsBoxTags()) {
+        if (QWidget* w = Control(t.name, t.index)) w->setProperty("Tag", QString::fromLatin1(t.tag));
+    }
+    treeControl_ = std::make_unique<QtTreeView>(TV_Sites);
+    tree_ = std::make_unique<CTreeView>();
+    tree_->SetTreeView(*treeControl_);
+    tree_->SetTVStyle(1);
+    toolTip_ = std::make_unique<CToolTip>();
+    toolTip_->Create(this);
+    toolTip_->MaxTipWidth(240);
+    toolTip_->DelayTime(2, 20000);
+    toolTip_->AddTool(Pic_Predict, "");
+
+    IPredictionsView& view = *this;
+    IPredictionsTree& tree = *this;
+    logic_ = std::make_unique<PredictionsLogic>(view, tree);
+    logic_->Chart().SetPicture(Pic_Predict);
+    logic_->Chart().optionTicked = [this](int i) { return Checked("Chk_Option", i); };
+    logic_->Chart().dateFormat = [this] { return Text("txt_dateFormat", -1).Text(); };
+    logic_->help = [](std::string_view topic) { ShowHelp(topic); };
+    LoadCaptions(this);
+    SSTab1->setCurrentIndex(0);
+    logic_->Load();
+    Connect();
+    WindowLoadState(this, kPlaceSection, 13500, 8400, 0);
+}
+
+Frm_Predictions::~Frm_Predictions() = default;
+
+QWidget* Frm_Predictions::BuildTreePane() {
+    auto* pane = new QWidget;
+    TV_Sites = Named(new QTreeWidget, "TV_Sites");
+    TV_Sites->setHeaderHidden(true);
+    TV_Sites->setMinimumSize(180, 200);
+    auto* buttons = new QHBoxLayout;
+    const std::pair<const char*, int> expand[] = {{"refresh", 34017}, {"+/-", 34018}, {"+/-", 34019}};
+    const int expandIndex[] = {0, 2, 3};
+    for (int k = 0; k < 3; ++k) {
+        buttons->addWidget(
+            Element(new QPushButton(QString::fromUtf8(expand[k].first)), "cmd_Expand", expandIndex[k], expand[k].second));
+    }
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(TV_Sites, 1);
+    column->addLayout(buttons);
+    return pane;
+}
+
+QWidget* Frm_Predictions::BuildScheduleTab() {
+    auto* page = new QWidget;
+    Pic_Predict = Named(new draw::QtPictureSurface, "Pic_Predict");
+    Pic_Predict->setMinimumSize(320, 200);
+    Pic_Predict->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    Slider_Drip = Named(new QSlider(Qt::Vertical, Pic_Predict), "Slider_Drip");
+    Slider_Drip->setRange(PredictionsLogic::kSliderMin, PredictionsLogic::kSliderMax);
+    Slider_Drip->setFixedHeight(80);
+    Slider_Drip->move(4, 4);
+
+    const char* boxes[] = {"DWU", "Dates", "Units", "Limit labels", "Values", "Today",
+                           "Grid", "Drip", "Shade", "Kcrop", "ET", "Ksoil"};
+    auto* options = new QGridLayout;
+    for (int i = 0; i < 12; ++i) {
+        options->addWidget(Element(new QCheckBox(QString::fromUtf8(boxes[i])), "Chk_Option", i, 34050 + i), i / 6,
+                           i % 6);
+    }
+
+    std::vector<QRadioButton*> made;
+    auto* unitsFrame = Frame("Units", "Frame_Units", 34062);
+    MakeGroup(this, "Opt_IrrigationUnits", {{"Depth", 34063}, {"Vol", 34064}, {"Time", 34065}, {"Vol/Emit", 34066}},
+          made);
+    auto* ug = new QVBoxLayout(unitsFrame);
+    for (QRadioButton* b : made) ug->addWidget(b);
+
+    auto* ahead = new QHBoxLayout;
+    auto* aheadBox = Box("Txt_TimePeriod");
+    aheadBox->setMaximumWidth(60);
+    auto* aheadLabel = Caption("&Days ahead:", 34067);
+    aheadLabel->setBuddy(aheadBox);
+    ahead->addWidget(aheadLabel);
+    ahead->addWidget(aheadBox);
+
+    auto* with = Frame("Schedule with...", "Frame_ScheduleWith", 34068);
+    MakeGroup(this, "Opt_ScheduleWith",
+          {{"Probe:", 34069}, {"Estimated:", 34070}, {"Historical:", 34071}, {"Crop:", 34072}, {"Keydata:", 34073},
+           {"Forecast ET:", 34074}},
+          made);
+    auto* wg = new QGridLayout(with);
+    const int dwuLabel[] = {0, -1, 2, 4, 5, 6};
+    for (int i = 0; i < 6; ++i) {
+        wg->addWidget(made[static_cast<std::size_t>(i)], i, 0);
+        if (i == 1) {
+            wg->addWidget(Box("Txt_DWU", 1), i, 1);
+        } else {
+            wg->addWidget(Value("Lbl_DWU", dwuLabel[i]), i, 1);
+        }
+    }
+    wg->addWidget(Caption("Date:", 34075), 0, 2);
+    wg->addWidget(Box("Txt_PredictDate", 3), 0, 3);
+    wg->addWidget(Value("lbl_PredictDate", 3), 1, 3);
+    wg->addWidget(Caption("Deliver:", 34076), 2, 2);
+    wg->addWidget(Box("Txt_Deliver", 3), 2, 3);
+    wg->addWidget(Caption("Effective:", 34078), 3, 2);
+    wg->addWidget(Value("lbl_Effective", 3), 3, 3);
+    wg->addWidget(Caption("CDWU:", 34077), 4, 2);
+    wg->addWidget(Value("Lbl_DWU", 3), 4, 3);
+    wg->addWidget(Caption("Max application rate:", 34079), 5, 2);
+    wg->addWidget(Value("Lbl_DWU", 9), 5, 3);
+    auto* add = Element(new QPushButton("<<"), "cmd_doit", 2, 34012);
+    auto* revert = Element(new QPushButton("Revert"), "cmd_doit", 3, ids::kRevert);
+    wg->addWidget(add, 0, 4);
+    wg->addWidget(revert, 2, 4);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(unitsFrame);
+    right->addLayout(ahead);
+    right->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(Pic_Predict, 1);
+    top->addLayout(right);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(top, 1);
+    layout->addLayout(options);
+    layout->addWidget(with);
+    return page;
+}
+
+QWidget* Frm_Predictions::BuildStateTab() {
+    auto* page = new QWidget;
+    auto* check = Frame("Check formulas", "Frame_CheckFormulas", 34080);
+    auto* cg = new QGridLayout(check);
+    auto* formula = Element(new QLineEdit, "txt_Formula", 0);
+    auto* formulaLabel = Caption("&Formula:", 34081);
+    formulaLabel->setBuddy(formula);
+    cg->addWidget(formulaLabel, 0, 0);
+    cg->addWidget(formula, 0, 1);
+    cg->addWidget(Caption("Date:", 34082), 1, 0);
+    cg->addWidget(Element(new QLineEdit, "txt_Formula", 1), 1, 1);
+    cg->addWidget(Value("Lbl_Value"), 2, 1);
+
+    auto* limits = new QGridLayout;
+    limits->addWidget(Caption("Upper and lower limits for root zone 1", ids::kLimitUpperLower, "lbl_Limit", 2), 0, 0, 1, 4);
+    limits->addWidget(Caption("Upper limit:", 34087, "lbl_Limit", 0), 1, 0);
+    limits->addWidget(Combo("Cmb_Limits", 0), 1, 1);
+    limits->addWidget(Element(new QPushButton("calculate"), "cmd_Calculate", 0, 34083), 1, 2);
+    limits->addWidget(Value("lbl_Limits", 0), 1, 3);
+    limits->addWidget(Caption("Lower limit:", ids::kLimitLower, "lbl_Limit", 1), 2, 0);
+    limits->addWidget(Combo("Cmb_Limits", 1), 2, 1);
+    limits->addWidget(Element(new QPushButton("calculate"), "cmd_Calculate", 1, 34084), 2, 2);
+    limits->addWidget(Value("lbl_Limits", 1), 2, 3);
+
+    auto* state = Frame("Latest State", "Frame_LatestState", 34088);
+    auto* sg = new QGridLayout(state);
+    const std::tuple<const char*, int, int, int> rows[] = {
+        {"Date:", 34089, 0, -1},           {"Root Zone 1:", 34090, 1, -1}, {"Full point:", 34091, 2, -1},
+        {"Refill point:", 34092, 3, -1},  {"PWP:", 34093, 15, -1},        {"Last Irrigation", 34094, 4, 5},
+        {"Last Probe", 34095, 6, 7},      {"Previous Probe", 34096, 8, 9},
+    };
+    int r = 0;
+    for (const auto& [text, tag, amount, date] : rows) {
+        sg->addWidget(Caption(text, tag), r, 0);
+        sg->addWidget(Value("lbl_Current", amount), r, 1);
+        if (date >= 0) sg->addWidget(Value("lbl_Current", date), r, 2);
+        ++r;
+    }
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(check);
+    layout->addLayout(limits);
+    layout->addWidget(state);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* Frm_Predictions::BuildGainsTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(Caption("Irrigations", 34100), 0, 1);
+    grid->addWidget(Caption("Rain", 34101), 0, 2);
+    grid->addWidget(Caption("Total", 34102), 0, 3);
+    const std::tuple<const char*, int, int, int, int> rows[] = {
+        {"Effective:", 34103, 2, 3, 1},   {"Volume:", 34104, 10, 11, 12}, {"Share:", 34105, 18, 19, 20},
+        {"Time:", 34106, 16, -1, -1},     {"Delivered:", 34107, 5, 6, 8}, {"Volume:", 34108, 13, 14, 15},
+        {"Share:", 34109, 21, 22, 23},    {"Time:", 34110, 17, -1, -1},   {"Efficiency:", 34111, 24, 25, -1},
+        {"Factor:", 34112, 27, 28, -1},   {"Number:", 34113, 4, 7, 9},
+    };
+    int r = 1;
+    for (const auto& [text, tag, a, b, c] : rows) {
+        grid->addWidget(Caption(text, tag), r, 0);
+        int column = 1;
+        for (int index : {a, b, c}) {
+            if (index >= 0) grid->addWidget(Value("lbl_Gain", index), r, column);
+            ++column;
+        }
+        ++r;
+    }
+    grid->setRowStretch(r, 1);
+    return page;
+}
+
+QWidget* Frm_Predictions::BuildDeliveryTab() {
+    auto* page = new QWidget;
+    auto* drip = Frame("Drip", "Frame_Drip", 34115);
+    auto* dg = new QGridLayout(drip);
+    dg->addWidget(Caption("Defaults:", 34122), 0, 2);
+    const std::tuple<const char*, int, int, int> geometry[] = {
+        {"Emitter rate:", 34117, 5, 0},   {"Row spacing:", 34118, 3, 1}, {"Emitter spacing:", 34119, 4, 2},
+        {"Plant spacing:", 34120, 6, 3}, {"Wetted width:", 34121, 7, 4},
+    };
+    int r = 1;
+    for (const auto& [text, tag, box, defaultBox] : geometry) {
+        dg->addWidget(Caption(text, tag), r, 0);
+        dg->addWidget(Box("txt_Irrigation", box), r, 1);
+        dg->addWidget(Box("txt_Drippers", defaultBox), r, 2);
+        ++r;
+    }
+    dg->addWidget(Element(new QFrame, "Line_Path", 0), r, 0);
+    dg->addWidget(Element(new QFrame, "Line_Path", 1), r, 1);
+
+    auto* nonDrip = Frame("Non-drip", "Frame_NonDrip", 34116);
+    auto* ng = new QGridLayout(nonDrip);
+    ng->addWidget(Caption("Delivered volume:", 34126), 0, 0);
+    ng->addWidget(Box("txt_Irrigation", 2), 0, 1);
+    ng->addWidget(Element(new QFrame, "Line_Path", 2), 1, 0);
+
+    auto* common = new QGridLayout;
+    common->addWidget(Caption("Delivery factor:", 34123), 0, 0);
+    common->addWidget(Box("Txt_Factor"), 0, 1);
+    common->addWidget(Caption("Area:", 34124), 1, 0);
+    common->addWidget(Box("txt_Irrigation", 0), 1, 1);
+    common->addWidget(Caption("Delivery time:", 34125, "lbl_WaterTime"), 2, 0);
+    common->addWidget(Box("txt_Irrigation", 1), 2, 1);
+    common->addWidget(Caption("Position:", 34127), 3, 0);
+    common->addWidget(Box("txt_Irrigation", 8), 3, 1);
+    common->addWidget(Named(new QLabel, "lbl_VolumeRate"), 4, 0);
+    common->addWidget(Named(new QLabel, "lbl_AmountRate"), 4, 1);
+    auto* tipOne = Element(new QLabel, "lbl_ToolTip", 1);
+    auto* tipTwo = Element(new QLabel, "lbl_ToolTip", 2);
+    for (QLabel* tip : {tipOne, tipTwo}) tip->setWordWrap(true);
+
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(drip);
+    columns->addWidget(nonDrip);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(columns);
+    layout->addLayout(common);
+    layout->addWidget(tipOne);
+    layout->addWidget(tipTwo);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* Frm_Predictions::BuildHistoricalTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(Caption("Global DWU formula:", 34130), 0, 0);
+    grid->addWidget(Combo("Cmb_DWUFormula", 0), 0, 1);
+    grid->addWidget(Caption("Current value of Global DWU", 34132), 1, 0);
+    grid->addWidget(Box("txt_GDWU"), 1, 1);
+    grid->addWidget(Caption("Site DWU formula:", 34131), 2, 0);
+    grid->addWidget(Combo("Cmb_DWUFormula", 1), 2, 1);
+    grid->addWidget(Caption("Current value of Historical DWU", 34133), 3, 0);
+    grid->addWidget(Value("Lbl_DWU", 8), 3, 1);
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* Frm_Predictions::BuildOptionsTab() {
+    auto* page = new QWidget;
+    auto* format = new QHBoxLayout;
+    auto* formatBox = Box("txt_dateFormat");
+    auto* formatLabel = Caption("Date &format:", 34135);
+    formatLabel->setBuddy(formatBox);
+    format->addWidget(formatLabel);
+    format->addWidget(formatBox);
+    format->addWidget(Value("lbl_DateFormat"), 1);
+    std::vector<QRadioButton*> made;
+    auto* available = Frame("Available water", "Frame_Available", 34136);
+    MakeGroup(this, "Opt_AvailableMode",
+          {{"Refill=0%, Full=100%", 34137}, {"Full=100%, Refill= 0%", 34138}, {"Full=100%,  PWP=0%", 34139},
+           {"PWP= 100%, Full= 0%", 34140}},
+          made);
+    auto* ag = new QVBoxLayout(available);
+    for (QRadioButton* b : made) ag->addWidget(b);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(format);
+    layout->addWidget(available);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* Frm_Predictions::BuildModeTab() {
+    auto* page = new QWidget;
+    std::vector<QRadioButton*> made;
+    auto* method = Frame("Irrigation Method", "Frame_Method", 34141);
+    auto* mg = new QGridLayout(method);
+    mg->addWidget(Named(new QCheckBox("Use today if below lower limit"), "Chk_UseNow", 34142), 0, 0, 1, 2);
+    auto* corrections = Frame("Corrections for drip", "Frame_Corrections", 34143);
+    MakeGroup(this, "Opt_CorrectForLimits",
+          {{"None", 34150}, {"Maintain between Upper and Lower", 34151}, {"Maintain at average of Upper and Lower", 34152},
+           {"Correct for change in measured RZ1", 34153}},
+          made);
+    auto* cg = new QVBoxLayout(corrections);
+    for (QRadioButton* b : made) cg->addWidget(b);
+    mg->addWidget(corrections, 1, 0, 1, 2);
+    mg->addWidget(Caption("Drip days:", 34154), 2, 0);
+    mg->addWidget(Box("Txt_DripDays"), 2, 1);
+    MakeGroup(this, "Opt_IrrigationMode", {{"Cyclic", 34155}, {"Next 7 days", 34156}, {"Continuous", 34157}}, made);
+    for (int i = 0; i < 3; ++i) mg->addWidget(made[static_cast<std::size_t>(i)], 3 + i, 0, 1, 2);
+
+    auto* other = new QGridLayout;
+    other->addWidget(Named(new QCheckBox("Output amounts below as zero:"), "Chk_OutputNegativeAsZero", 34158), 0, 0);
+    other->addWidget(Box("Txt_AmountLimit"), 0, 1);
+    other->addWidget(Caption("Irrigation period:", 34159), 1, 0);
+    other->addWidget(Box("Txt_IrrigationPeriod"), 1, 1);
+    other->addWidget(Caption("Crop factor:", 34160), 2, 0);
+    other->addWidget(Combo("Cmb_RDIFactor"), 2, 1);
+    other->addWidget(Value("lbl_RDIFactor"), 2, 2);
+    other->addWidget(Named(new QCheckBox("Chop gains to full point"), "Chk_ChopToFull", 34161), 3, 0, 1, 2);
+
+    auto* mode = Frame("Mode", "Frame_Mode", 34162);
+    MakeGroup(this, "Opt_IrrigationModeCopy", {{"Lower", 34163}, {"Date", 34164}, {"Drip", 34165}}, made);
+    auto* modeLayout = new QHBoxLayout(mode);
+    for (QRadioButton* b : made) modeLayout->addWidget(b);
+    auto* crop = Frame("Crop type", "Frame_CropType", 34166);
+    MakeGroup(this, "Opt_CropType", {{"Permanent", 34167}, {"Annual", 34168}}, made);
+    auto* cropLayout = new QHBoxLayout(crop);
+    for (QRadioButton* b : made) cropLayout->addWidget(b);
+    cropLayout->addWidget(Named(new QCheckBox("Target lines on top"), "chk_ShadeLimits", 34169));
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(other);
+    right->addWidget(mode);
+    right->addWidget(crop);
+    right->addStretch(1);
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(method);
+    layout->addLayout(right);
+    return page;
+}
+
+QWidget* Frm_Predictions::BuildScheduleOptionsTab() {
+    auto* page = new QWidget;
+    std::vector<QRadioButton*> made;
+    auto* weather = Frame("Weather", "Frame_Weather", 34170);
+    auto* wg = new QGridLayout(weather);
+    wg->addWidget(Combo("Cmb_LocationID", -1, false), 0, 0, 1, 2);
+    auto* location = Named(new QLabel, "Lbl_LocationID");
+    location->setVisible(false);
+    wg->addWidget(location, 0, 2);
+    wg->addWidget(Named(new QCheckBox("Use "), "Chk_UseForecastRain", 34172), 1, 0);
+    wg->addWidget(Caption("Forecast rain:", 34173), 2, 0);
+    wg->addWidget(Value("lbl_PredictedRain", 0), 2, 1);
+
+    auto* soil = Frame("Soil factor", "Frame_SoilFactor", 34174);
+    auto* sg = new QHBoxLayout(soil);
+    sg->addWidget(Combo("Cmb_KSoilFile"), 1);
+    sg->addWidget(Named(new QCheckBox("Use"), "Chk_UseKSoil", 34177));
+
+    auto* keys = new QHBoxLayout;
+    keys->addWidget(Caption("DWU formula in keydata row:", 34178));
+    keys->addWidget(Combo("Cmb_KeyRow", 0, false));
+
+    auto* probe = Frame("ProbeDWU", "Frame_ProbeDWU", 34179);
+    auto* pg = new QGridLayout(probe);
+    pg->addWidget(Caption("Low:", 34180), 0, 0);
+    pg->addWidget(Combo("Cmb_DWULimit", 0), 0, 1);
+    pg->addWidget(Value("Lbl_DWULimit", 0), 0, 2);
+    pg->addWidget(Caption("High:", 34181), 1, 0);
+    pg->addWidget(Combo("Cmb_DWULimit", 1), 1, 1);
+    pg->addWidget(Value("Lbl_DWULimit", 1), 1, 2);
+    MakeGroup(this, "Opt_CorrectPDWU", {{"No change", 34182}, {"Use EDWU", 34183}, {"Use Historical DWU", 34184}}, made);
+    for (int i = 0; i < 3; ++i) pg->addWidget(made[static_cast<std::size_t>(i)], 2 + i, 0, 1, 3);
+
+    auto* edit = Frame("Allow changing amount and date", "Frame_AllowEdit", 34185);
+    MakeGroup(this, "Opt_AllowEdit", {{"None", 34186}, {"Keyboard", 34187}, {"Drag-and-drop", 34188}}, made);
+    made[2]->setStyleSheet("background-color: yellow");
+    auto* eg = new QVBoxLayout(edit);
+    for (QRadioButton* b : made) eg->addWidget(b);
+
+    auto* save = Frame("Save schedule amount...", "Frame_SaveAmount", 34189);
+    auto* vg = new QHBoxLayout(save);
+    vg->addWidget(Caption("In keydata row:", 34190));
+    vg->addWidget(Combo("Cmb_KeyRow", 1, false));
+
+    auto* until = Frame("Schedule Untill", "Frame_ShowUntill", 34191);
+    MakeGroup(this, "Opt_ShowUntill", {{"Next Irrigation", 34192}, {"Season end", 34193}, {"Irrigations:", 34194}}, made);
+    auto* ug = new QGridLayout(until);
+    for (int i = 0; i < 3; ++i) ug->addWidget(made[static_cast<std::size_t>(i)], i, 0);
+    auto* days = Box("Txt_NumDays");
+    days->setMaximumWidth(60);
+    ug->addWidget(days, 2, 1);
+    ug->addWidget(Caption("Season end:", 34198), 3, 0);
+    ug->addWidget(Value("Lbl_SeasonEnd"), 3, 1);
+
+    auto* local = Frame("Options", "Frame_ScheduleLocal", 34195);
+    MakeGroup(this, "Opt_ScheduleLocal", {{"Global", 34196}, {"Local", 34197}}, made);
+    auto* lg = new QHBoxLayout(local);
+    for (QRadioButton* b : made) lg->addWidget(b);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(weather);
+    left->addWidget(soil);
+    left->addLayout(keys);
+    left->addWidget(probe);
+    left->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(edit);
+    right->addWidget(save);
+    right->addWidget(until);
+    right->addWidget(local);
+    right->addStretch(1);
+    auto* layout = new QHBoxLayout(page);
+    layout->addLayout(left, 1);
+    layout->addLayout(right, 1);
+    return page;
+}
+
+QMenuBar* Frm_Predictions::BuildMenus() {
+    auto* bar = new QMenuBar(this);
+    QMenu* file = bar->addMenu("&File");
+    file->setObjectName("mnu_FileMenu");
+    file->menuAction()->setObjectName("mnu_FileMenu");
+    file->menuAction()->setProperty("Tag", "34030");
+    QAction* close = file->addAction("&Close");
+    close->setObjectName("mnu_File");
+    close->setProperty("Tag", "34031");
+    connect(close, &QAction::triggered, this, [this] { logic_->DoCommand(0); });
+
+    m_View = bar->addMenu("&View");
+    m_View->setObjectName("m_View");
+    m_View->menuAction()->setObjectName("m_View");
+    m_View->menuAction()->setProperty("Tag", "34032");
+    const char* entries[] = {"&Daily Water Use", "D&ates", "&Units", "&Limits", "&Values", "&Today"};
+    std::vector<QAction*> items;
+    for (int i = 0; i < 6; ++i) {
+        QAction* item = m_View->addAction(QString::fromUtf8(entries[i]));
+        item->setObjectName("mnu_View");
+        item->setProperty("Index", i);
+        item->setProperty("Tag", QString::number(34033 + i));
+        item->setCheckable(true);
+        items.push_back(item);
+    }
+    items.push_back(m_View->addSeparator());
+    QAction* boxes = m_View->addAction("&Check boxes");
+    boxes->setObjectName("mnu_View");
+    boxes->setProperty("Index", 7);
+    boxes->setProperty("Tag", "34039");
+    boxes->setCheckable(true);
+    items.push_back(boxes);
+    viewMenu_ = std::make_unique<QtMenuArray>(items);
+    connect(m_View, &QMenu::aboutToShow, this, [this] { logic_->m_View_Click(*viewMenu_); });
+    for (int i : {0, 1, 2, 3, 4, 5, 7}) {
+        QAction* item = items[static_cast<std::size_t>(i)];
+        connect(item, &QAction::triggered, this, [this, i, item] {
+            // The entry shows its mark from before the choice.
+            item->setChecked(!item->isChecked());
+            logic_->mnu_View_Click(*viewMenu_, i);
+        });
+    }
+
+    QMenu* helpMenu = bar->addMenu("&Help");
+    helpMenu->setObjectName("m_Help");
+    helpMenu->menuAction()->setObjectName("m_Help");
+    helpMenu->menuAction()->setProperty("Tag", "34040");
+    QAction* topic = helpMenu->addAction("&Topic");
+    topic->setObjectName("mnu_Help");
+    topic->setProperty("Tag", "34041");
+    connect(topic, &QAction::triggered, this, [this] { logic_->DoCommand(5); });
+    return bar;
+}
+
+}  // namespace terva
+
+namespace terva {
+
+void Frm_Predictions::IndexControls() {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty()) continue;
+        const QVariant index = w->property("Index");
+        controls_[Key(name.toStdString(), index.isValid() ? index.toInt() : -1)] = w;
+    }
+    for (QButtonGroup* g : findChildren<QButtonGroup*>()) groups_[g->objectName().toStdString()] = g;
+}
+
+QWidget* Frm_Predictions::Control(std::string_view name, int index) const {
+    const auto it = controls_.find(Key(name, index));
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+QButtonGroup* Frm_Predictions::Group(std::string_view name) const {
+    const auto it = groups_.find(name);
+    return it == groups_.end() ? nullptr : it->second;
+}
+
+// The widgets one call addresses: an element, every element of an array,
+// or buttons of an option group.
+std::vector<QWidget*> Frm_Predictions::Elements(std::string_view name, int index) const {
+    std::vector<QWidget*> found;
+    if (QButtonGroup* group = Group(name)) {
+        for (QAbstractButton* b : group->buttons())
+            if (index == kAllElements || group->id(b) == index) found.push_back(b);
+        return found;
+    }
+    if (index == kAllElements) {
+        const std::string prefix = std::string(name) + "(";
+        for (const auto& [key, widget] : controls_)
+            if (key.rfind(prefix, 0) == 0) found.push_back(widget);
+        return found;
+    }
+    if (QWidget* w = Control(name, index)) found.push_back(w);
+    return found;
+}
+
+ITextControl& Frm_Predictions::Text(std::string_view name, int index) {
+    const std::string key = Key(name, index);
+    auto& slot = texts_[key];
+    if (!slot) {
+        QWidget* w = Control(name, index);
+        if (w == nullptr) Raise(ErrNoSuchProperty, "No control " + key);
+        slot = std::make_unique<QtTextControl>(w);
+    }
+    return *slot;
+}
+
+IListControl& Frm_Predictions::List(std::string_view name, int index) {
+    const std::string key = Key(name, index);
+    auto& slot = lists_[key];
+    if (!slot) {
+        auto* combo = qobject_cast<QComboBox*>(Control(name, index));
+        if (combo == nullptr) Raise(ErrNoSuchProperty, "No combo " + key);
+        slot = std::make_unique<QtComboBox>(combo);
+    }
+    return *slot;
+}
+
+IOptionGroup& Frm_Predictions::Options(std::string_view name) {
+    auto& slot = options_[std::string(name)];
+    if (!slot) {
+        QButtonGroup* group = Group(name);
+        if (group == nullptr) Raise(ErrNoSuchProperty, "No option group " + std::string(name));
+        slot = std::make_unique<QtOptionGroup>(group);
+    }
+    return *slot;
+}
+
+bool Frm_Predictions::Checked(std::string_view name, int index) {
+    auto* box = qobject_cast<QAbstractButton*>(Control(name, index));
+    if (box == nullptr) Raise(ErrNoSuchProperty, "No check box " + Key(name, index));
+    return box->isChecked();
+}
+
+void Frm_Predictions::SetChecked(std::string_view name, int index, bool on) {
+    auto* box = qobject_cast<QAbstractButton*>(Control(name, index));
+    if (box == nullptr) Raise(ErrNoSuchProperty, "No check box " + Key(name, index));
+    box->setChecked(on);
+}
+
+void Frm_Predictions::SetEnabled(std::string_view name, int index, bool on) {
+    for (QWidget* w : Elements(name, index)) w->setEnabled(on);
+}
+
+void Frm_Predictions::SetVisible(std::string_view name, int index, bool on) {
+    for (QWidget* w : Elements(name, index)) w->setVisible(on);
+}
+
+bool Frm_Predictions::IsVisible(std::string_view name, int index) {
+    QWidget* w = Control(name, index);
+    return w != nullptr && !w->isHidden();
+}
+
+void Frm_Predictions::SetToolTip(std::string_view name, int index, std::string_view text) {
+    for (QWidget* w : Elements(name, index)) w->setToolTip(Q(text));
+}
+
+void Frm_Predictions::SetTitle(std::string_view text) { setWindowTitle(Q(text)); }
+int Frm_Predictions::SliderValue() { return Slider_Drip->value(); }
+int Frm_Predictions::SliderMin() { return Slider_Drip->minimum(); }
+int Frm_Predictions::SliderMax() { return Slider_Drip->maximum(); }
+void Frm_Predictions::SetSliderRange(int min, int max) { Slider_Drip->setRange(min, max); }
+void Frm_Predictions::SetSliderValue(int value) { Slider_Drip->setValue(value); }
+void Frm_Predictions::SetSliderTop(int top) { Slider_Drip->move(Slider_Drip->x(), std::max(0, top)); }
+int Frm_Predictions::SliderHeight() { return Slider_Drip->height(); }
+int Frm_Predictions::ChartHeight() { return Pic_Predict->height(); }
+
+// The chosen source's DWU stands out, as the lines once joined it to the
+// schedule column.
+void Frm_Predictions::PointDWULines(int source) {
+    const int dwuLabel[] = {0, -1, 2, 4, 5, 6};
+    for (int i = 0; i < 6; ++i) {
+        QWidget* w = i == 1 ? Control("Txt_DWU", 1) : Control("Lbl_DWU", dwuLabel[i]);
+        if (w == nullptr) continue;
+        QFont font = w->font();
+        font.setBold(i == source);
+        w->setFont(font);
+    }
+}
+
+void Frm_Predictions::Hide() { hide(); }
+
+void Frm_Predictions::LoadNamesAndSetCurrentSeasonSite() { tree_->LoadNamesAndSetCurrentSeasonSite(); }
+bool Frm_Predictions::ChangeSite() { return tree_->ChangeSite(); }
+void Frm_Predictions::ExpandLevel(int level) { tree_->ExpandLevel(level); }
+void Frm_Predictions::Expand(int node) { tree_->Expand(node); }
+
+void Frm_Predictions::Connect() {
+    PredictionsLogic& l = *logic_;
+    for (int i : {0, 1, 2, 3, 5}) {
+        if (auto* b = qobject_cast<QPushButton*>(Control("cmd_doit", i)))
+            connect(b, &QPushButton::clicked, this, [&l, i] { l.DoCommand(i); });
+    }
+    for (int i : {0, 2, 3}) {
+        connect(qobject_cast<QPushButton*>(Control("cmd_Expand", i)), &QPushButton::clicked, this,
+                [&l, i] { l.cmd_Expand_Click(i); });
+    }
+    for (int i : {0, 1}) {
+        connect(qobject_cast<QPushButton*>(Control("cmd_Calculate", i)), &QPushButton::clicked, this,
+                [&l, i] { l.cmd_Calculate_Click(i); });
+    }
+    for (const char* box : {"Chk_ChopToFull", "chk_ShadeLimits", "Chk_UseForecastRain", "Chk_UseKSoil"})
+        connect(qobject_cast<QCheckBox*>(Control(box)), &QCheckBox::clicked, this, [&l] { l.SiteParameter_Click(); });
+    for (const char* group : {"Opt_CorrectForLimits", "Opt_CorrectPDWU", "Opt_CropType", "Opt_ShowUntill", "Opt_ScheduleLocal"})
+        connect(Group(group), &QButtonGroup::idClicked, this, [&l](int) { l.SiteParameter_Click(); });
+    for (const char* group : {"Opt_AllowEdit", "Opt_IrrigationUnitsCopy"})
+        connect(Group(group), &QButtonGroup::idClicked, this, [&l](int) { l.Refresh_Click(); });
+    connect(Group("Opt_AvailableMode"), &QButtonGroup::idClicked, this, [&l](int i) { l.Opt_AvailableMode_Click(i); });
+    connect(Group("Opt_IrrigationUnits"), &QButtonGroup::idClicked, this,
+            [&l](int i) { l.Opt_IrrigationUnits_Click(i); });
+    connect(Group("Opt_IrrigationMode"), &QButtonGroup::idClicked, this, [&l](int i) { l.Opt_IrrigationMode_Click(i); });
+    connect(Group("Opt_IrrigationModeCopy"), &QButtonGroup::idClicked, this,
+            [&l](int i) { l.Opt_IrrigationModeCopy_Click(i); });
+    connect(Group("Opt_ScheduleWith"), &QButtonGroup::idClicked, this, [&l](int) { l.Opt_ScheduleWith_Click(); });
+    connect(qobject_cast<QCheckBox*>(Control("Chk_UseNow")), &QCheckBox::clicked, this, [&l] { l.Chk_UseNow_Click(); });
+    connect(qobject_cast<QCheckBox*>(Control("Chk_OutputNegativeAsZero")), &QCheckBox::clicked, this,
+            [&l] { l.Chk_OutputNegativeAsZero_Click(); });
+    for (int i = 0; i < 12; ++i) {
+        connect(qobject_cast<QCheckBox*>(Control("Chk_Option", i)), &QCheckBox::toggled, this,
+                [&l, i](bool) { l.Chk_Option_Click(i); });
+    }
+    for (int k = 0; k < 2; ++k) {
+        connect(qobject_cast<QComboBox*>(Control("Cmb_KeyRow", k)), &QComboBox::activated, this,
+                [&l](int) { l.SiteParameter_Click(); });
+        connect(qobject_cast<QComboBox*>(Control("Cmb_DWULimit", k)), &QComboBox::activated, this,
+                [&l, k](int) { l.Cmb_DWULimit_Click(k); });
+        auto* formula = qobject_cast<QComboBox*>(Control("Cmb_DWUFormula", k));
+        connect(formula, &QComboBox::editTextChanged, this, [&l, k](const QString&) { l.Cmb_DWUFormula_Change(k); });
+        auto* limit = qobject_cast<QComboBox*>(Control("Cmb_Limits", k));
+        connect(limit, &QComboBox::editTextChanged, this, [&l](const QString&) { l.SiteText_Change(); });
+        connect(limit, &QComboBox::activated, this, [&l](int) { l.SiteText_LostFocus(); });
+        for (QComboBox* c : {formula, limit, qobject_cast<QComboBox*>(Control("Cmb_DWULimit", k))})
+            c->installEventFilter(this);
+    }
+    for (const char* combo : {"Cmb_KSoilFile", "Cmb_RDIFactor"}) {
+        auto* c = qobject_cast<QComboBox*>(Control(combo));
+        connect(c, &QComboBox::activated, this, [&l](int) { l.SiteParameter_Click(); });
+        c->installEventFilter(this);
+    }
+    connect(qobject_cast<QComboBox*>(Control("Cmb_KSoilFile")), &QComboBox::editTextChanged, this,
+            [&l](const QString&) { l.Cmb_KSoilFile_Change(); });
+    connect(qobject_cast<QComboBox*>(Control("Cmb_RDIFactor")), &QComboBox::editTextChanged, this,
+            [&l](const QString&) { l.SiteText_Change(); });
+    connect(qobject_cast<QComboBox*>(Control("Cmb_LocationID")), &QComboBox::activated, this,
+            [&l](int) { l.Cmb_LocationID_Click(); });
+    connect(Slider_Drip, &QSlider::valueChanged, this, [&l](int) {
+        if (!l.IsLoading) l.Slider_Drip_Scroll();
+    });
+    connect(qobject_cast<QLineEdit*>(Control("txt_Formula", 0)), &QLineEdit::editingFinished, this,
+            [&l] { l.txt_Formula_LostFocus(); });
+    connect(qobject_cast<QLineEdit*>(Control("txt_dateFormat")), &QLineEdit::textChanged, this,
+            [&l](const QString&) { l.txt_DateFormat_Change(); });
+
+    // The site's value boxes: typing marks the site, leaving saves it.
+    const auto siteBox = [&](QLineEdit* box, void (PredictionsLogic::*change)()) {
+        connect(box, &QLineEdit::textEdited, this, [&l, change](const QString&) { (l.*change)(); });
+        connect(box, &QLineEdit::editingFinished, this, [&l] { l.SiteText_LostFocus(); });
+    };
+    siteBox(qobject_cast<QLineEdit*>(Control("Txt_Factor")), &PredictionsLogic::SiteText_Change);
+    siteBox(qobject_cast<QLineEdit*>(Control("Txt_DripDays")), &PredictionsLogic::SiteText_Change);
+    for (int i = 0; i <= 8; ++i)
+        siteBox(qobject_cast<QLineEdit*>(Control("txt_Irrigation", i)), &PredictionsLogic::SiteText_Change);
+    siteBox(qobject_cast<QLineEdit*>(Control("Txt_DWU", 1)), &PredictionsLogic::Txt_DWU_Change);
+    siteBox(qobject_cast<QLineEdit*>(Control("Txt_PredictDate", 3)), &PredictionsLogic::Txt_PredictDate_Change);
+    siteBox(qobject_cast<QLineEdit*>(Control("Txt_Deliver", 3)), &PredictionsLogic::Txt_Deliver_Change);
+    // Their value boxes see the typing, so what is saved is what was typed.
+    for (const PredictionsBoxTag& t : PredictionsBoxTags()) {
+        if (auto* box = qobject_cast<QLineEdit*>(Control(t.name, t.index))) new QtFormattedTextBoxLink(box, l.Box(t.name, t.index));
+    }
+
+    connect(TV_Sites, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        int n = 0;
+        for (QTreeWidgetItemIterator it(TV_Sites); *it; ++it) {
+            ++n;
+            if (*it == item) break;
+        }
+        if (!logic_->IsLoading) logic_->TV_Sites_Expand(n);
+    });
+    connect(TV_Sites, &QTreeWidget::itemClicked, this, [&l](QTreeWidgetItem*, int) { l.TV_Sites_NodeClick(); });
+}
+
+bool Frm_Predictions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        for (int k = 0; k < 2; ++k) {
+            if (watched == Control("Cmb_DWULimit", k)) logic_->Cmb_DWULimit_LostFocus(k);
+            if (watched == Control("Cmb_Limits", k)) logic_->SiteText_LostFocus();
+            if (watched == Control("Cmb_DWUFormula", k) && k == 1) logic_->SiteText_LostFocus();
+        }
+        if (watched == Control("Cmb_RDIFactor") || watched == Control("Cmb_KSoilFile")) logic_->SiteText_LostFocus();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Frm_Predictions::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Activate();
+}
+
+void Frm_Predictions::Activate() { logic_->Activate(); }
+
+// Escape and "Close": the site and settings are saved and the window only
+// hides, keeping its state for the next opening.
+void Frm_Predictions::reject() {
+    logic_->DoCommand(0);
+    WindowSaveState(this, kPlaceSection);
+    QDialog::reject();
+}
+
+// The close box unloads the window: the next opening makes a new one.
+void Frm_Predictions::closeEvent(QCloseEvent* event) {
+    logic_->Unload();
+    WindowSaveState(this, kPlaceSection);
+    event->accept();
+    setAttribute(Qt::WA_DeleteOnClose, true);
+    QDialog::closeEvent(event);
+}
+
+Frm_Predictions* Frm_Predictions::Loaded() { return Instance().data(); }
+
+void Frm_Predictions::ShowModal(QWidget* parent) {
+    QPointer<Frm_Predictions>& window = Instance();
+    if (!window) window = new Frm_Predictions(parent);
+    window->exec();
+}
+
+}  // namespace terva

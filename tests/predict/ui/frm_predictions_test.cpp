@@ -1,0 +1,214 @@
+// The predictions window offscreen on the demonstration season of a first
+// start: opened from the Readings menu on the current site, every tab
+// looked at, a limit formula changed and saved, the window hidden and shown
+// again, its captions and its smallest size.
+#include "predict/predictions/ui/frm_predictions.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/paths/file_paths.h"
+#include "demo/demo_generator.h"
+#include "demo/demo_install.h"
+#include "options/graph_options.h"
+#include "runtime/units/units.h"
+#include "seasons/season_register_source.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "windows/child_windows.h"
+#include "windows/readings_graphs_menus.h"
+
+namespace terva {
+namespace {
+
+class FrmPredictionsTest : public test::ProgramTest {
+protected:
+    void FirstStart() {
+        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+        ASSERT_TRUE(demo::InstallDemoSeason());
+        Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
+        ASSERT_TRUE(Seasons().RefreshSeasons());
+        ASSERT_TRUE(Seasons().RefreshSites());
+        BindProgramSeasonRegister();
+        InitialiseUnits();
+        // As the main window registers it for the Readings menu.
+        ChildWindows().SetOpener("Frm_Predictions", [] { Frm_Predictions::ShowModal(nullptr); });
+        program.Messages().shown.clear();
+    }
+    static QImage Grab(Frm_Predictions& w, int tab, const std::string& name) {
+        w.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        QImage image = w.grab().toImage();
+        EXPECT_TRUE(image.save(QString::fromStdString(test::ArtefactFolder() + "/predictions-" + name + ".png")));
+        return image;
+    }
+    static QString TextOf(Frm_Predictions& w, const char* name, int index = -1) {
+        QWidget* c = w.Control(name, index);
+        if (auto* l = qobject_cast<QLabel*>(c)) return l->text();
+        if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
+        if (auto* b = qobject_cast<QComboBox*>(c)) return b->currentText();
+        return QStringLiteral("<none>");
+    }
+    // Sites and farms of the tree's season nodes.
+    static std::pair<int, int> FarmsAndSites(QTreeWidget& tree) {
+        int farms = 0;
+        int sites = 0;
+        for (int s = 0; s < tree.topLevelItemCount(); ++s) {
+            QTreeWidgetItem* season = tree.topLevelItem(s);
+            for (int f = 0; f < season->childCount(); ++f) {
+                if (season->child(f)->childCount() == 0) continue;
+                ++farms;
+                sites += season->child(f)->childCount();
+            }
+        }
+        return {farms, sites};
+    }
+    // Whether the image holds a pixel of the colour inside the widget.
+    static bool Shows(const QImage& image, Frm_Predictions& w, QWidget* control, QRgb colour) {
+        const qreal ratio = image.devicePixelRatio();
+        const QRect r(control->mapTo(&w, QPoint(0, 0)) * ratio, control->size() * ratio);
+        for (int y = r.top() + 2; y < r.bottom() - 2; ++y)
+            for (int x = r.left() + 2; x < r.right() - 2; ++x)
+                if (image.pixel(x, y) == colour) return true;
+        return false;
+    }
+};
+
+TEST_F(FrmPredictionsTest, ANewUserOpensItFromTheMenuAndChangesALimit) {
+    FirstStart();
+    const std::string site = Seasons().Sites().RName();
+    // The Readings menu's "Scheduling..." opens it modally: answered once shown.
+    Frm_Predictions* shown = nullptr;
+    QTimer::singleShot(0, [&] {
+        shown = Frm_Predictions::Loaded();
+        ASSERT_NE(shown, nullptr);
+        Frm_Predictions& w = *shown;
+        EXPECT_TRUE(w.windowTitle().startsWith("Irrigation Scheduling: ")) << w.windowTitle().toStdString();
+        EXPECT_TRUE(w.windowTitle().contains(QString::fromStdString(site)));
+        const auto [farms, sites] = FarmsAndSites(*w.TV_Sites);
+        EXPECT_EQ(farms, 3);
+        EXPECT_EQ(sites, 12);
+        const char* tabs[] = {"Schedule", "Current State", "Gains", "Delivery",
+                              "Historical DWU", "Options", "Mode Options", "Schedule Options"};
+        for (int t = 0; t < 8; ++t) {
+            EXPECT_EQ(w.SSTab1->tabText(t).toStdString(), tabs[t]);
+            Grab(w, t, "tab-" + std::to_string(t));
+        }
+        // The latest state as the update left it in the site record.
+        EXPECT_FALSE(TextOf(w, "lbl_Current", 0).isEmpty());
+        EXPECT_FALSE(TextOf(w, "lbl_Current", 2).isEmpty());
+        EXPECT_NE(TextOf(w, "lbl_Current", 2), TextOf(w, "lbl_Current", 3));
+        EXPECT_EQ(TextOf(w, "Cmb_Limits", 0), Seasons().Sites().GetFieldS("UPPER").c_str());
+        // A new user may edit by keyboard once the edit level allows it.
+        w.Group("Opt_AllowEdit")->button(1)->click();
+        auto* upper = qobject_cast<QComboBox*>(w.Control("Cmb_Limits", 0));
+        ASSERT_TRUE(upper->isEnabled());
+        w.SSTab1->setCurrentIndex(1);
+        upper->setEditText("FULL - 5");
+        EXPECT_TRUE(w.Logic().SiteDirty);
+        const QImage marked = Grab(w, 1, "limit-changed");
+        EXPECT_TRUE(Shows(marked, w, w.Control("lbl_SiteDirty"), qRgb(192, 0, 0)));
+        w.Logic().SiteText_LostFocus();
+        EXPECT_FALSE(w.Logic().SiteDirty);
+        w.Control("cmd_doit", 0)->metaObject();
+        qobject_cast<QPushButton*>(w.Control("cmd_doit", 0))->click();
+    });
+    ReadingsGraphsMenus(ProgramReadingsGraphsTarget()).mnu_Readings_Click(6);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_EQ(Seasons().Sites().GetFieldS("UPPER"), "FULL - 5");
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    // Hidden, not unloaded: the next opening finds the same window.
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(Frm_Predictions::Loaded(), shown);
+        Frm_Predictions::Loaded()->reject();
+    });
+    ChildWindows().Open("Frm_Predictions");
+    delete shown;
+}
+
+TEST_F(FrmPredictionsTest, EditLevelNoneLeavesOnlyTheChartBoxesTreeAndCommands) {
+    FirstStart();
+    Frm_Predictions w;
+    w.show();
+    EXPECT_FALSE(w.Control("Cmb_Limits", 0)->isEnabled());
+    EXPECT_FALSE(w.Control("Txt_Factor")->isEnabled());
+    EXPECT_FALSE(w.Group("Opt_IrrigationMode")->button(2)->isEnabled());
+    EXPECT_TRUE(w.Control("Chk_Option", 0)->isEnabled());
+    EXPECT_TRUE(w.TV_Sites->isEnabled());
+    EXPECT_TRUE(w.Control("cmd_doit", 1)->isEnabled());
+    EXPECT_FALSE(w.Group("Opt_AllowEdit")->button(2)->isEnabled());
+    w.reject();
+}
+
+TEST_F(FrmPredictionsTest, TheViewMenuFlipsAChartBoxWithoutRecomputing) {
+    FirstStart();
+    Frm_Predictions w;
+    w.show();
+    auto* values = qobject_cast<QCheckBox*>(w.Control("Chk_Option", 4));
+    ASSERT_FALSE(values->isChecked());
+    QAction* entry = w.m_View->actions().at(4);
+    emit w.m_View->aboutToShow();
+    EXPECT_FALSE(entry->isChecked());
+    entry->trigger();
+    EXPECT_TRUE(values->isChecked());
+    w.reject();
+}
+
+TEST_F(FrmPredictionsTest, EveryCaptionComesFromTheLanguageFile) {
+    FirstStart();
+    Frm_Predictions w;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) text = b->text();
+        if (auto* l = qobject_cast<QLabel*>(c)) text = l->text();
+        EXPECT_FALSE(text.startsWith("NT")) << c->objectName().toStdString() << " " << text.toStdString();
+    }
+    for (int t = 0; t < w.SSTab1->count(); ++t) EXPECT_FALSE(w.SSTab1->tabText(t).startsWith("NT"));
+    for (QAction* a : w.m_View->actions()) EXPECT_FALSE(a->text().startsWith("NT"));
+    EXPECT_TRUE(w.windowTitle().endsWith("Irrigation Scheduling")) << w.windowTitle().toStdString();
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(FrmPredictionsTest, AtItsSmallestSizeEveryControlIsInside) {
+    FirstStart();
+    Frm_Predictions w;
+    w.show();
+    w.resize(w.minimumSizeHint());
+    const QRect inside(QPoint(0, 0), w.size());
+    for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
+        w.SSTab1->setCurrentIndex(tab);
+        Grab(w, tab, "smallest-" + std::to_string(tab));
+        for (QWidget* control : w.findChildren<QWidget*>()) {
+            if (!control->isVisible() || control->objectName().isEmpty() || control->objectName().startsWith("qt_")) continue;
+            const std::string name = control->objectName().toStdString();
+            EXPECT_TRUE(inside.contains(QRect(control->mapTo(&w, QPoint(0, 0)), control->size()))) << name;
+            QString text;
+            if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
+            if (auto* l = qobject_cast<QLabel*>(control); l && !l->wordWrap()) text = l->text();
+            if (text.isEmpty()) continue;
+            const int needed = control->fontMetrics().horizontalAdvance(QString(text).remove('&'));
+            EXPECT_GE(control->contentsRect().width(), needed) << name << " \"" << text.toStdString() << "\"";
+        }
+    }
+    w.reject();
+}
+
+}  // namespace
+}  // namespace terva
