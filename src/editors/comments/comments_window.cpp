@@ -210,7 +210,8 @@ void CommentsLogic::ShowEditStatus() {
         look.frameToolTip = "Comment text: " + StatusName(s);
         look.frameVisible = s != StatusClean;
         look.frameBorder = s == StatusCopied ? RGB(255, 0, 0) : EditStatusColour(StatusCopied);
-        Status(StatusName(s), EditStatusColour(s));
+        // A copied comment keeps saying where it came from.
+        Status(s == StatusCopied ? std::string("Copied from last week") : StatusName(s), EditStatusColour(s));
         const std::string n = std::to_string(CharacterCount(Text()));
         look.textBack = EditStatusColour(s);
         look.textToolTip = "Comment text " + StatusName(s) + " [" + n + " chars]";
