@@ -203,11 +203,17 @@ int CommentsLogic::ConfigureNavigation(const std::string& caller) {
             changed = bar_.Changed();
             const long uid = program_.UserProfileID();
             if (changed <= 3) program_.LoadNames(view_.Dates(), "frm_Comments.ConfigureNavigation()");
-            CommentsTrace("(READINGS.ID) OR TRUE !, so call Set_Value('cmb_GoTodate')ID=" + std::to_string(uid),
-                          TraceDetail1);
-            settingUp = true;
-            SetValue(view_.Dates(), Variant(uid));
-            FindRecordAndLoadComment();
+            if (changed == 10 && fi_EditStatus != StatusClean) {
+                // Nothing moved: an unsaved text stays as it is, without a
+                // question at every activation of the window.
+                CommentsTrace("changed=10 and the text is not saved, so the date stays", TraceDetail1);
+            } else {
+                CommentsTrace("(READINGS.ID) OR TRUE !, so call Set_Value('cmb_GoTodate')ID=" + std::to_string(uid),
+                              TraceDetail1);
+                settingUp = true;
+                SetValue(view_.Dates(), Variant(uid));
+                FindRecordAndLoadComment();
+            }
             settingUp = false;
         }
         ControlsEnable();

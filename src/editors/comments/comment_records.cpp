@@ -183,7 +183,7 @@ void CommentsLogic::LoadComment() {
             fi_EditStatus = StatusClean;
             Status("", static_cast<std::int32_t>(StatusColour(0)));
         }
-        program_.CheckComments(2);
+        program_.CheckComments(0);
         ControlsEnable();
         CommentsTrace("/LoadComment()", TraceExit);
     } catch (...) {
@@ -249,7 +249,7 @@ bool CommentsLogic::SaveComment() {
             if (written == kWriteFailed) MyMsgBox("Comment not saved for: " + program_.SiteFullName(), vbExclamation);
             return false;
         }
-        program_.CheckComments(2);
+        program_.CheckComments(0);
         fi_EditStatus = StatusClean;
         CommentsTrace("/SaveComment()", TraceExit);
         return true;

@@ -69,6 +69,18 @@ TEST_F(CommentsLogicTest, FirstActivationOnTheLastDateShowsTheSiteCommentAsCopie
     EXPECT_EQ(data.synchronised.back(), "COMMENTS:12");
 }
 
+TEST_F(CommentsLogicTest, ActivatingAgainWithNothingChangedDoesNotAskAboutTheCopiedText) {
+    data.sites[12].readings.back().comment3 = "";
+    logic.Activate();
+    ASSERT_EQ(logic.EditStatus(), StatusCopied);
+    logic.Activate();
+    logic.Activate();
+    EXPECT_TRUE(program.Messages().shown.empty());
+    EXPECT_EQ(view.editor, "Flush filters");
+    EXPECT_EQ(logic.EditStatus(), StatusCopied);
+    EXPECT_TRUE(data.writes.empty());
+}
+
 TEST_F(CommentsLogicTest, EachSourceLoadsAndSavesItsOwnField) {
     struct Case {
         int source;
