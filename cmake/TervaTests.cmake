@@ -143,6 +143,10 @@ endforeach()
 if(TARGET test_windows_ui)
   target_sources(test_windows_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/windows/main_window_fakes.cpp)
 endif()
+# The comments window opens from a main window over the same fakes.
+if(TARGET test_editors_ui)
+  target_sources(test_editors_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/windows/main_window_fakes.cpp)
+endif()
 
 # The layer check refuses an upward include, naming the file and both layers.
 add_test(NAME layer_check_refuses_upward_include

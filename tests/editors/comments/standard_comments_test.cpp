@@ -90,6 +90,18 @@ TEST_F(StandardCommentsFileTest, AWindows1252FileKeepsItsBytes) {
     EXPECT_EQ(ReadFile(file), "Caf\xE9 visit\r\nna\xEFve\r\n");
 }
 
+TEST_F(StandardCommentsFileTest, ALineStartingWithAByteOrderMarkKeepsIt) {
+    // The file's own mark goes, the one that starts the first line stays.
+    Write(file, "\xEF\xBB\xBF\xEF\xBB\xBFPump@on|check fi\xC3\xB2luel g\n");
+    const StandardCommentsRead before = ReadStandardComments(file);
+    ASSERT_EQ(before.lines.size(), 1u);
+    std::string why;
+    ASSERT_TRUE(AppendStandardComment(file, "next", why)) << why;
+    const StandardCommentsRead after = ReadStandardComments(file);
+    ASSERT_EQ(after.lines.size(), 2u);
+    EXPECT_EQ(after.lines[0], before.lines[0]);
+}
+
 TEST_F(StandardCommentsFileTest, AOneMegabyteLineStaysInTheFileButNotInTheList) {
     const std::string huge(1024 * 1024, 'x');
     Write(file, "short\r\n" + huge);
