@@ -58,8 +58,10 @@ CommentsLayout LayOutComments(std::int32_t innerWidth, std::int32_t innerHeight,
     out.characters = {out.text.Right(), out.text.Bottom() - s.charactersHeight, s.charactersWidth, s.charactersHeight};
     out.check = {out.characters.Right(), out.characters.top, s.checkWidth, s.checkHeight};
 
-    // Standard comments row.
-    out.standard = {m, yB, NotBelowZero(out.text.width - 4 * m), s.comboHeight};
+    // Standard comments row; the list gives up width so that "on top"
+    // still ends inside the window.
+    const std::int32_t rowRoom = innerWidth - 2 * m - s.editStandardWidth - m - s.onTopWidth;
+    out.standard = {m, yB, NotBelowZero(std::min(out.text.width - 4 * m, rowRoom)), s.comboHeight};
     out.editStandard = {out.standard.Right(), Centred(yB, s.comboHeight, s.editStandardHeight), s.editStandardWidth,
                         s.editStandardHeight};
     out.onTop = {out.editStandard.Right() + m, Centred(yB, s.comboHeight, s.onTopHeight), s.onTopWidth,

@@ -36,9 +36,11 @@ TEST(CommentsLayout, TheDefaultWindowPlacesEveryRowAsDesigned) {
     EXPECT_EQ(l.text, (TwipBox{60, 330, 5220 - 120, yB - 330}));
     EXPECT_EQ(l.characters, (TwipBox{5160, yB - 185, 735, 185}));
     EXPECT_EQ(l.check.left, 5895);
-    EXPECT_EQ(l.standard, (TwipBox{60, yB, 5100 - 240, 315}));
-    EXPECT_EQ(l.editStandard, (TwipBox{4920, yB + 30, 495, 255}));
-    EXPECT_EQ(l.onTop.left, 4920 + 495 + 60);
+    // The list is narrower than the text by 4 margins, and more so that
+    // "on top" ends inside the window.
+    EXPECT_EQ(l.standard, (TwipBox{60, yB, 6255 - 60 - 855 - 60 - 495 - 60, 315}));
+    EXPECT_EQ(l.editStandard, (TwipBox{l.standard.Right(), yB + 30, 495, 255}));
+    EXPECT_EQ(l.onTop.Right(), 6255 - 60);
     // Date row and status.
     EXPECT_EQ(l.dateButtons[0], (TwipBox{60, yB + 315, 315, 315}));
     EXPECT_EQ(l.dates, (TwipBox{690, yB + 315, 2055, 315}));
