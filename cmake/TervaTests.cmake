@@ -147,6 +147,10 @@ endif()
 if(TARGET test_schedule_ui)
   target_sources(test_schedule_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/windows/main_window_fakes.cpp)
 endif()
+# The comments window opens from a main window over the same fakes.
+if(TARGET test_editors_ui)
+  target_sources(test_editors_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/windows/main_window_fakes.cpp)
+endif()
 
 # The layer check refuses an upward include, naming the file and both layers.
 add_test(NAME layer_check_refuses_upward_include

@@ -54,8 +54,7 @@ public:
     Variant GetField(long readingID, std::string_view field) override { return store_.GetField(readingID, field); }
     bool SaveField(long readingID, std::string_view field, const Variant& value) override {
         long id = readingID;
-        store_.SaveField(id, field, value);
-        return id > 0;
+        return store_.SaveField(id, field, value) && id > 0;
     }
     double ExtraYValueByDate(int extra, double date) override {
         auto* rows = dynamic_cast<CReadingsExtra*>(store_.Extra());

@@ -125,8 +125,9 @@ public:
     bool SaveReadings();
     bool Update(bool wholeSeason);
     // Writes one field of the record with the ID (the newest column's when
-    // id is 0 or less; that ID comes back in id).
-    void SaveField(long& id, std::string_view field, const Variant& value);
+    // id is 0 or less; that ID comes back in id). False when it was not
+    // written (the failure is reported here).
+    bool SaveField(long& id, std::string_view field, const Variant& value);
     Variant GetField(long id, std::string_view field);
     bool CheckComments(int show);
     // Elements 1 to count: each depth, and its value at the latest and at

@@ -326,18 +326,19 @@ bool CVCRData::Update(bool wholeSeason) {
 
 // ------------------------------------------------------------ single fields
 
-void CVCRData::SaveField(long& id, std::string_view field, const Variant& value) {
+bool CVCRData::SaveField(long& id, std::string_view field, const Variant& value) {
     try {
         if (id <= 0) {
             id = ColumnID(dataCountUsed_);
         }
         std::string table;
         if (!PlainName(field) || !TableRef(table)) Raise(vberr::InvalidCall, "Not a field of the readings table");
-        DoActionQuery("UPDATE " + table + " SET [" + std::string(field) + "] = " + Literal(value) +
-                          " WHERE ID=" + std::to_string(id),
-                      databaseName_);
+        return DoActionQuery("UPDATE " + table + " SET [" + std::string(field) + "] = " + Literal(value) +
+                                 " WHERE ID=" + std::to_string(id),
+                             databaseName_);
     } catch (...) {
         Report("SaveField: " + std::string(field) + " Value:" + value.ToText());
+        return false;
     }
 }
 

@@ -22,6 +22,7 @@
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "draw/axes/graph_site.h"
+#include "editors/comments/comments_services.h"
 #include "graphs/engine/graph_window_hooks.h"
 #include "graphs/reports/report_site.h"
 #include "draw/styles/plot_style_table.h"
@@ -335,6 +336,7 @@ std::vector<HookGroup> HookTable() {
              {"SetPredictionOutputsSource", [] { return CurrentPredictionOutputs() != nullptr; }},
              {"SetSiteIrrigation", [] { return SiteIrrigation() != nullptr; }},
              {"ForecastTransferServices()", [] { return Forecast().TransferServices() != nullptr; }},
+             {"PrintCurrentRecordHook()", [] { return static_cast<bool>(PrintCurrentRecordHook()); }},
          }},
         // What the formula parser reads, filled by AddDefaultFormulaSources;
         // each readings store gives its own `readings`, and `rates` stays
@@ -387,6 +389,7 @@ void ForgetEveryHook() {
     SetPredictionOutputsSource({});
     SetSiteIrrigation(nullptr);
     ForecastTransferServices() = {};
+    PrintCurrentRecordHook() = {};
 }
 
 class HookWiring : public ::testing::Test {

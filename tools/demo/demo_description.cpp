@@ -266,6 +266,16 @@ public:
                 throw LineError{"effective must be 0 to the delivered amount"};
             }
             (key == "RAIN" ? s.rain : s.irrigation).push_back(e);
+        } else if (key == "COMMENT") {
+            NeedFields(f, 1, 1);
+            s.comment = f[1];
+        } else if (key == "NOTE") {
+            NeedFields(f, 2, 2);
+            const double date = Date(f[1], "date");
+            InSeason(date, ("NOTE " + f[1]).c_str());
+            if (date > d_.storyEnd) throw LineError{"NOTE " + f[1] + " is after the story end"};
+            if (!s.notes.empty() && date <= s.notes.back().first) throw LineError{"NOTE dates go forward"};
+            s.notes.emplace_back(date, f[2]);
         } else {
             throw LineError{"unknown field " + Quoted(f[0])};
         }

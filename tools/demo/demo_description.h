@@ -68,6 +68,10 @@ struct DemoSite {
     std::vector<DemoEvent> irrigation;
     // Efficiency of the automatic refills: effective = delivered x efficiency.
     double efficiency = 0.9;
+    // The site comment, and reading comments: each on the first reading on
+    // or after its date.
+    std::string comment;
+    std::vector<std::pair<double, std::string>> notes;
 };
 
 struct DemoDescription {

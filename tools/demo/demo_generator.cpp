@@ -234,6 +234,9 @@ private:
         values.emplace_back("RZ3", Variant(Round(ZoneWater(back_, layers_, zones_[2]), 0.1)));
         values.emplace_back("DEFICIT", Variant(Round(full1_ - rz1, 0.1)));
         values.emplace_back("EDWU", Variant(Use(day)));
+        if (nextNote_ < s_.notes.size() && s_.notes[nextNote_].first <= day) {
+            values.emplace_back("COMMENT3", Variant(s_.notes[nextNote_++].second));
+        }
         if (summary_.readings > 0) {
             const double pdwu = Round((lastAmount_ - rz1 + gainsSince_) / (date - lastDate_), 0.01);
             values.emplace_back("PDWU", Variant(pdwu));
@@ -328,6 +331,7 @@ private:
     double full1_ = 0, refill1_ = 0, pwp1_ = 0;
     double lastAmount_ = 0, lastDate_ = 0, prevAmount_ = 0, prevDate_ = 0, probeDWU_ = 0, gainsSince_ = 0;
     DemoSiteSummary summary_;
+    std::size_t nextNote_ = 0;
 };
 
 const DemoCrop& CropOf(const DemoDescription& d, long id) {
@@ -443,6 +447,7 @@ void WriteSites(const DemoDescription& d, const std::string& seasonFile) {
                   {"UPPER", TextOrNull(s.upper)},
                   {"LOWER", TextOrNull(s.lower)},
                   {"SITEGDWU", TextOrNull(s.gdwu)},
+                  {"COMMENT", TextOrNull(s.comment)},
                   {"SEASONSTART", DateOrNull(s.seasonStart)},
                   {"SEASONEND", DateOrNull(s.seasonEnd)},
                   {"Rows", TextOrNull(s.rows)},

@@ -144,6 +144,11 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 }
 
 std::string EncodeFileText(std::string_view utf8) {
+    // A text that itself starts with a byte-order mark keeps it behind one
+    // that the reader drops.
+    const auto asUtf8 = [utf8] {
+        return utf8.substr(0, 3) == "\xEF\xBB\xBF" ? "\xEF\xBB\xBF" + std::string(utf8) : std::string(utf8);
+    };
     std::string out;
     out.reserve(utf8.size());
     bool high = false;
@@ -156,13 +161,13 @@ std::string EncodeFileText(std::string_view utf8) {
         }
         const std::size_t n = Utf8Length(lead);
         const auto found = table.find(std::string(utf8.substr(i, n)));
-        if (found == table.end()) return std::string(utf8);
+        if (found == table.end()) return asUtf8();
         out += found->second;
         high = true;
         i += n;
     }
     // Bytes that happen to form UTF-8 would be read back as other text.
-    if (high && IsValidUtf8(out)) return std::string(utf8);
+    if (high && IsValidUtf8(out)) return asUtf8();
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "runtime/settings/settings.h"
 #include "seasons/seasons.h"
 #include "base/text/case_text.h"
+#include "editors/comments/comments_services.h"
 #include "windows/main_window_hooks.h"
 #include "windows/sites/sites_window.h"
 
@@ -68,6 +69,9 @@ void WireSitesWindow() {
     }
     Screens().hooks.refreshSitesWindow = [](std::string_view caller) {
         if (SitesWindowLogic* window = LoadedSitesWindow()) window->MyRefresh(std::string(caller));
+    };
+    PrintCurrentRecordHook() = [](long site) {
+        if (SitesWindowLogic* window = LoadedSitesWindow()) window->PrintCurrentRecord(site);
     };
     MainWindowHooksOf().sitesLayout = [] {
         SitesWindowLogic* window = LoadedSitesWindow();

@@ -51,6 +51,7 @@
 #include "windows/ui/qt_child_window.h"
 #include "windows/window_tiling.h"
 #include "draw/ui/frm_graph_style.h"
+#include "editors/comments/ui/frm_comments.h"
 #include "draw/ui/frm_select_row.h"
 #include "graphs/ui/frm_edit_gpt_file.h"
 #include "graphs/ui/frm_graph_reports.h"
@@ -124,6 +125,7 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     RegisterSeasonsWindow(*this);
     RegisterReadingsWindowOpener();
     RegisterSummaryWindow(*this);
+    RegisterCommentsWindow(*this);
     RegisterLayoutEditor(this);
     RegisterGraphsWindowOpener();
     RegisterScheduleWindowOpener();

@@ -1,0 +1,262 @@
+// A new user opens the comments window from the sites pop-up on the
+// demonstration season: each comment of the current site on screen, a
+// standard comment chosen, the text saved exactly, the grower mailed, and
+// the window at its default and smallest sizes.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cmath>
+#include <fstream>
+
+#include "base/kernel/message_box.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/program_home.h"
+#include "base/vb/rgb_colours.h"
+#include "comms/send_email.h"
+#include "db/quillon.h"
+#include "editors/comments/comments_layout.h"
+#include "editors/comments/ui/frm_comments.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/monitors.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+#include "windows/child_windows.h"
+#include "windows/main_window_fakes.h"
+#include "windows/ui/mdi_terva.h"
+
+namespace terva {
+namespace {
+
+QAction* MenuItem(MDIForm_Terva& main, const char* array, int index) {
+    for (QAction* a : main.findChildren<QAction*>(QString::fromUtf8(array))) {
+        if (a->property("Index").toInt() == index) return a;
+    }
+    return nullptr;
+}
+
+QColor Colour(std::int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+class CommentsNewUser : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        LoadAlignCodes();
+        LoadFormatCodes();
+        InitialiseUnits();
+        std::ofstream(SharedFullPath("comments.txt"), std::ios::binary) << "Pump@on|check filter\r\nAll good\r\n";
+        main = std::make_unique<MDIForm_Terva>(std::make_unique<test::RecordingServices>(log),
+                                               std::make_unique<test::FakeMenuState>());
+        main->resize(1024, 700);
+        main->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        SetMailOpener(nullptr);
+        if (main) {
+            program.Messages().answers.assign(8, vbNo);
+            main->MdiArea()->closeAllSubWindows();
+            main.reset();
+        }
+    }
+
+    // Opens the window as the sites pop-up's "&Comment" does.
+    frm_Comments* Open() {
+        QAction* comment = MenuItem(*main, "mnu_SitesPopUp", 1);
+        if (comment == nullptr) return nullptr;
+        comment->trigger();
+        QApplication::processEvents();
+        auto* window = main->findChild<frm_Comments*>();
+        if (window) window->Activate();
+        return window;
+    }
+    static QMdiSubWindow* Sub(frm_Comments* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+    QImage Grab(frm_Comments* w, const std::string& name) {
+        QApplication::processEvents();
+        const QImage image = w->grab().toImage();
+        image.save(QString::fromStdString(test::ArtefactFolder() + "/frm_Comments_" + name + ".png"));
+        return image;
+    }
+    // Every shown control lies inside the window, none with a negative size.
+    static void ExpectInside(frm_Comments* w) {
+        const QRect inner = w->rect();
+        for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (c->isHidden()) continue;
+            EXPECT_GE(c->width(), 0) << c->objectName().toStdString();
+            EXPECT_TRUE(inner.contains(c->geometry())) << c->objectName().toStdString() << " at "
+                                                       << c->geometry().x() << "," << c->geometry().y() << " "
+                                                       << c->width() << "x" << c->height() << " in " << inner.width()
+                                                       << "x" << inner.height();
+        }
+    }
+    std::string SiteText(const char* field) { return Seasons().Sites().GetFieldS(field); }
+    std::string TextOf(frm_Comments* w) { return w->Logic().Text(); }
+
+    std::vector<std::string> log;
+    std::unique_ptr<MDIForm_Terva> main;
+};
+
+TEST_F(CommentsNewUser, OpensFromTheSitesPopUpAndShowsEachCommentOfTheCurrentSite) {
+    frm_Comments* window = Open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(ChildWindows().Find(window_names::kComments), nullptr);
+    const std::string site = Seasons().Sites().RName();
+    EXPECT_NE(window->windowTitle().toStdString().find(site), std::string::npos) << window->windowTitle().toStdString();
+    EXPECT_GT(window->Cmb_GoToDate->count(), 2);
+    EXPECT_EQ(window->Cmb_GoToDate->currentIndex(), window->Cmb_GoToDate->count() - 1);
+    for (int i = 0; i < window->Cmb_GoToDate->count(); ++i) {
+        EXPECT_FALSE(window->Cmb_GoToDate->itemText(i).startsWith("NT")) << i;
+    }
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+
+    const char* names[] = {"readings", "site", "techs", "history"};
+    const char* fields[] = {nullptr, "SITES.COMMENT", "COMMENT2", "HISTORY"};
+    for (int source = 0; source < 4; ++source) {
+        SCOPED_TRACE(names[source]);
+        window->Cmb_Source->setCurrentIndex(source);
+        if (fields[source]) {
+            EXPECT_EQ(TextOf(window), SiteText(fields[source]));
+        }
+        const QImage image = Grab(window, names[source]);
+        const QRect text = window->txt_Edit->geometry().adjusted(4, 4, -4, -4);
+        if (!TextOf(window).empty()) {
+            EXPECT_GT(test::DarkPixels(image, text), 20);
+        }
+    }
+    // The demonstration's first site has a site comment, so its newest
+    // reading shows it, copied, or holds it already.
+    window->Cmb_Source->setCurrentIndex(0);
+    ASSERT_FALSE(SiteText("SITES.COMMENT").empty());
+    EXPECT_EQ(TextOf(window), SiteText("SITES.COMMENT"));
+
+    // A standard comment: the frame around "Save" takes the status colour.
+    window->Cmb_Comments->setCurrentIndex(0);
+    emit window->Cmb_Comments->activated(0);
+    EXPECT_EQ(TextOf(window), "Pump\ton\r\ncheck filter");
+    EXPECT_EQ(window->lbl_Status->text(), "standard");
+    const QImage chosen = Grab(window, "standard");
+    const QRect frame = window->Pic_EditStatus->geometry();
+    ASSERT_TRUE(window->Pic_EditStatus->isVisible());
+    EXPECT_EQ(chosen.pixelColor(frame.left() + 2, frame.center().y()), Colour(RGB(247, 196, 200)));
+    EXPECT_EQ(window->childAt(window->Cmd_DoCommand[1]->geometry().center()), window->Cmd_DoCommand[1]);
+    EXPECT_TRUE(window->Cmd_DoCommand[1]->isEnabled());
+    ExpectInside(window);
+}
+
+TEST_F(CommentsNewUser, SavedTextIsStoredExactlyAndCancelGoesBack) {
+    frm_Comments* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->Cmb_Source->setCurrentIndex(1);
+    const std::string before = TextOf(window);
+    window->txt_Edit->setPlainText(QString::fromUtf8("typed"));
+    window->Cmd_DoCommand[2]->click();
+    EXPECT_EQ(TextOf(window), before) << "Cancel reloads without a question";
+    EXPECT_TRUE(program.Messages().shown.empty());
+
+    const std::string exact = "Don't \"over\" water\r\ncaf\xC3\xA9 \xE2\x82\xAC" "5";
+    window->txt_Edit->setPlainText(QString::fromUtf8("Don't \"over\" water\ncaf\xC3\xA9 \xE2\x82\xAC" "5"));
+    EXPECT_EQ(window->lbl_Status->text(), "changed");
+    window->Cmd_DoCommand[1]->click();
+    EXPECT_EQ(window->Logic().EditStatus(), StatusClean);
+    const long site = Seasons().Sites().CurrentRID();
+    EXPECT_EQ(DLookUp(Seasons().RDatabaseNameFull(), "COMMENT", "SITES", "SITE=" + std::to_string(site)).ToText(), exact);
+
+    // A reading's comment, on the date before the newest.
+    window->Cmb_Source->setCurrentIndex(0);
+    const int previous = window->Cmb_GoToDate->count() - 2;
+    program.Messages().answers = {vbNo};  // the copied site comment stays where it is
+    window->cmd_DoDateCommand[1]->click();
+    ASSERT_EQ(window->Cmb_GoToDate->currentIndex(), previous);
+    const long id = window->Cmb_GoToDate->itemData(previous).toInt();
+    window->txt_Edit->setPlainText(QString::fromUtf8("it's \"fine\""));
+    window->Cmd_DoCommand[1]->click();
+    const std::string table = Seasons().Sites().RFrom();
+    EXPECT_EQ(DLookUp(Seasons().RDatabaseNameFull(), "COMMENT3", table, "ID=" + std::to_string(id)).ToText(),
+              "it's \"fine\"");
+}
+
+TEST_F(CommentsNewUser, EmailWithoutTheGrowersAddressSaysSoAndSendsNothing) {
+    std::vector<std::string> opened;
+    SetMailOpener([&](const std::string& address) {
+        opened.push_back(address);
+        return true;
+    });
+    frm_Comments* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->Cmd_DoCommand[4]->isEnabled()) << "no mail server set";
+    SaveSharedSetting("web", "SMTPServer", Variant("mail.example"));
+    window->txt_Edit->setPlainText("Irrigate 20 mm");
+    ASSERT_TRUE(window->Cmd_DoCommand[4]->isEnabled());
+    const std::string farm = Seasons().Sites().GetFieldS("FarmName");
+
+    window->Cmd_DoCommand[4]->click();
+    EXPECT_TRUE(program.Shown("No email address for: " + farm));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(window->lbl_Status->text(), "changed") << "the edit status follows the message";
+}
+
+TEST_F(CommentsNewUser, ClosingWithChangedTextCanBeRefusedAndThePlaceIsKept) {
+    frm_Comments* window = Open();
+    ASSERT_NE(window, nullptr);
+    QMdiSubWindow* sub = Sub(window);
+    ASSERT_NE(sub, nullptr);
+    window->Chk_OnTop->setChecked(true);
+    window->txt_Edit->setPlainText("not yet saved");
+    program.Messages().answers = {vbCancel};
+    EXPECT_FALSE(sub->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(GetLocalSetting("COMMENTS", "OnTop", Variant("")).ToText(), "1");
+    EXPECT_FALSE(GetLocalSetting("COMMENTS", "WindowWidth" + MonitorSuffix(), Variant("")).ToText().empty());
+
+    // A site made current elsewhere: asked, stored on the old site.
+    const long first = Seasons().Sites().CurrentRID();
+    const std::string table = Seasons().Sites().RFrom();
+    const long reading = window->Cmb_GoToDate->itemData(window->Cmb_GoToDate->currentIndex()).toInt();
+    program.Messages().answers = {vbYes};
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(first + 1, "SITES"));
+    EXPECT_TRUE(program.Shown("Save comment for: "));
+    EXPECT_EQ(DLookUp(Seasons().RDatabaseNameFull(), "COMMENT3", table, "ID=" + std::to_string(reading)).ToText(),
+              "not yet saved");
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), first + 1);
+    EXPECT_EQ(window->Logic().LoadedRID(), first + 1);
+}
+
+TEST_F(CommentsNewUser, SmallestSizeKeepsEveryControlInside) {
+    frm_Comments* window = Open();
+    ASSERT_NE(window, nullptr);
+    QMdiSubWindow* sub = Sub(window);
+    ASSERT_NE(sub, nullptr);
+    // The default place, then a double click's size, then the least.
+    EXPECT_NEAR(sub->width(), comments::kDefaultWidth / TwipsPerPixelX(), 2);
+    ExpectInside(window);
+    Grab(window, "default");
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(window, &twice);
+    EXPECT_NEAR(sub->height(), comments::kDoubleClickHeight / TwipsPerPixelY(), 2);
+    sub->resize(10, 10);
+    QApplication::processEvents();
+    EXPECT_NEAR(sub->width(), comments::kMinWidth / TwipsPerPixelX(), 2);
+    ExpectInside(window);
+    for (QPushButton* b : window->Cmd_DoCommand) {
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
+    }
+    Grab(window, "smallest");
+}
+
+}  // namespace
+}  // namespace terva
