@@ -3,6 +3,8 @@
 // fitted to the page, with their generated header items; the KML icon item;
 // and the page-fit check of printed runs.
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -110,7 +112,11 @@ bool ReportWriter::ConfigureObjects() {
                 if (it.Font.empty()) it.Font = def_.FontName;
                 // No report font size leaves the size to the device; a size
                 // that is not a number stops the run.
-                if (it.Size == 0 && !def_.FontSize.empty()) it.Size = static_cast<float>(CDbl(Variant(def_.FontSize)));
+                if (it.Size == 0 && !def_.FontSize.empty()) {
+                    const double size = CDbl(Variant(def_.FontSize));
+                    if (!(std::fabs(size) <= FLT_MAX)) Raise(vberr::Overflow);
+                    it.Size = static_cast<float>(size);
+                }
             }
         }
         return true;

@@ -182,9 +182,12 @@ bool IsOpcode(std::string_view field) {
     return false;
 }
 
-std::string NumberAsText(double value) {
+// A field's number as text; an empty field stays empty, so that a setting
+// the file leaves open reads back as it was written.
+std::string NumberAsText(const std::string& field) {
+    if (field.empty()) return {};
     char buffer[64];
-    return std::string(PlainNumberText(value, buffer));
+    return std::string(PlainNumberText(Val(field), buffer));
 }
 
 }  // namespace
@@ -266,9 +269,9 @@ bool ReportWriter::LoadReportDefinition(const std::string& path) {
                     def_.Delimiter = line.GetField(2);
                 } else if (op == "GROUP" || op == "FARM" || op == "CROP" || op == "SELECT") {
                     if (!def_.SeasonSiteRPT) continue;
-                    if (op == "GROUP") def_.SiteGroup = NumberAsText(Val(line.GetField(2)));
+                    if (op == "GROUP") def_.SiteGroup = NumberAsText(line.GetField(2));
                     if (op == "FARM") def_.SiteFarm = line.GetField(2);
-                    if (op == "CROP") def_.SiteCrop = NumberAsText(Val(line.GetField(2)));
+                    if (op == "CROP") def_.SiteCrop = NumberAsText(line.GetField(2));
                     if (op == "SELECT") {
                         def_.WhichSeason = SiteSelectionCode(line.GetField(2));
                         def_.WhichSite = SiteSelectionCode(line.GetField(3));
@@ -280,7 +283,7 @@ bool ReportWriter::LoadReportDefinition(const std::string& path) {
                     def_.Orientation = line.GetFieldInteger(5);
                 } else if (op == "FONT") {
                     def_.FontName = line.GetField(2);
-                    def_.FontSize = NumberAsText(line.GetFieldSingle(3));
+                    def_.FontSize = NumberAsText(line.GetField(3));
                 } else if (op == "MARGIN") {
                     for (int n = 0; n < 4; ++n) def_.Margin[static_cast<std::size_t>(n)] = line.GetFieldSingle(2 + n);
                 } else if (op == "MISC") {
@@ -380,7 +383,10 @@ bool ReportWriter::SaveSection(std::string& out, int section) {
     for (int n = 1; n <= def_.ItemCount; ++n) {
         const ReportItem& item = def_.Item(n);
         if (item.Section != section) continue;
-        out += (item.Active ? "" : "'") + s.Name + "~" + Field(OpCodes().PublicOpCode(item.OpCode)) + "~" +
+        // A code the table names no name for is kept as its number.
+        std::string code = OpCodes().PublicOpCode(item.OpCode);
+        if (code.empty()) code = std::to_string(item.OpCode);
+        out += (item.Active ? "" : "'") + s.Name + "~" + Field(code) + "~" +
                Field(item.Source) + "~" + TextNumber(item.X1) + "~" + TextNumber(item.Y1) + "~" + TextNumber(item.X2) +
                "~" + PrintedNumber(item.Y2) + "~" + Field(item.Font) + "~" + TextNumber(item.Size) + "~" +
                Field(item.Title) + "~" + Field(item.Format) + "~" + AlignCodeKeyword(item.Align) + "~HTMLTag~" +

@@ -282,7 +282,7 @@ TEST_F(RptFileTest, TheSiteSelectionIsTakenUnderItsOption) {
     ASSERT_TRUE(LoadLines({"GROUP~7", "FARM~ 9", "CROP~", "SELECT~CURRENT~ 4 "}));
     EXPECT_EQ(writer.Definition().SiteGroup, "7");
     EXPECT_EQ(writer.Definition().SiteFarm, " 9");
-    EXPECT_EQ(writer.Definition().SiteCrop, "0");
+    EXPECT_EQ(writer.Definition().SiteCrop, "") << "an empty number stays empty";
     EXPECT_EQ(writer.Definition().WhichSeason, 2);
     EXPECT_EQ(writer.Definition().WhichSite, 4);
 }
@@ -302,6 +302,17 @@ TEST_F(RptFileTest, UnknownLinesAndOpcodesAreSkippedAndTraced) {
     EXPECT_TRUE(Traced("item(fis_Section)=NOSUCH ,so section=-1 - skip line"));
     EXPECT_TRUE(Traced("unrecognised opcode: Bogus"));
     EXPECT_TRUE(Traced("unrecognised opcode: 500"));
+}
+
+TEST_F(RptFileTest, ACodeWithoutANameIsKeptAsItsNumber) {
+    Add(5, 99, "x");
+    writer.Definition().FileName = Path();
+    ASSERT_TRUE(writer.SaveReportDefinition());
+    EXPECT_NE(ReadFile(Path()).find("\r\nD~99~x~"), std::string::npos);
+    ReportWriter other;
+    ASSERT_TRUE(other.LoadReportDefinition(Path()));
+    ASSERT_EQ(other.Definition().ItemCount, 1);
+    EXPECT_EQ(other.Definition().Item(1).OpCode, 99);
 }
 
 TEST_F(RptFileTest, AWindows1252FileReadsAsItsCharacters) {
