@@ -40,6 +40,7 @@
 #include "readings/readings_services.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
+#include "reports/page_writer.h"
 #include "runtime/controls/common_dialog.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/units/units.h"
@@ -72,7 +73,7 @@ struct Later {
 const std::vector<Later> kSetByLaterSubsystem = {
     {"SiteHooks().makeSmsSender", 35, "the SMS gateways"},
     {"Hooks().editFarmGroupCrop", 40, "the crops, farms and groups editor windows"},
-    {"VQ().Sources().exportFields", 44, "the report engine's records"},
+    {"ReportsHooksOf().makePageWriter", 34, "the HTML page writer"},
     {"SystemOptions().hooks.setBackupDataFile", 47, "the backup window"},
     {"MainWindowHooksOf().autoTransferFiles", 47, "the transfer window"},
     {"MainWindowHooksOf().doAutomaticBackup", 47, "the backup window"},
@@ -311,6 +312,11 @@ std::vector<HookGroup> HookTable() {
          FunctionMembers<ReadingsWindowLink>(),
          {
              HOOK(ReadingsWindowLinkOf(), reConfigure),
+         }},
+        {"ReportsHooksOf()",
+         FunctionMembers<ReportsHooks>(),
+         {
+             HOOK(ReportsHooksOf(), makePageWriter),
          }},
         {"StartUpHooksOf()",
          FunctionMembers<StartUpHooks>(),

@@ -174,7 +174,7 @@ TEST_F(OpCodesTest, TheShippedFilesNameEveryCodeTheInterpretersActOn) {
         {0, {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22, 24, 25, 28, 29,
              30, 31, 32, 33, 34, 35, 36, 37, 41, 50, 51, 52, 53, 54, 56, 58, 59, 60, 61, 62, 63, 65, 67}},
         // Report definitions: printed, web and file items.
-        {1, {20, 21, 22, 24, 25, 28, 30, 31, 32, 33, 36, 41, 42, 43, 45, 52}},
+        {1, {20, 21, 22, 24, 25, 28, 30, 31, 32, 33, 36, 38, 41, 42, 43, 45, 47, 48, 52}},
         // Screen layouts: the sites grid and the schedule.
         {2, {20, 21, 22, 25, 36, 38, 39, 41, 45, 49, 52}},
     };

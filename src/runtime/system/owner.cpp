@@ -106,6 +106,14 @@ std::string HelpAddress(std::string_view as_Topic) {
 
 void SetBrowserOpener(BrowserOpener opener) { Opener() = std::move(opener); }
 
+void OpenWithDesktop(const std::string& address) {
+    if (Opener()) {
+        Opener()(address);
+    } else {
+        SpawnOpener(address);
+    }
+}
+
 void ShowHelp(std::string_view as_Topic) {
     try {
         const std::string address = HelpAddress(as_Topic);
@@ -114,11 +122,7 @@ void ShowHelp(std::string_view as_Topic) {
             MyMsgBox("No internet connection for: " + address);
             return;
         }
-        if (Opener()) {
-            Opener()(address);
-        } else {
-            SpawnOpener(address);
-        }
+        OpenWithDesktop(address);
     } catch (...) {
         ErrorReport("MISC:Help: " + std::string(as_Topic), true, true);
     }

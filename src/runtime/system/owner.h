@@ -21,6 +21,9 @@ void ShowHelp(std::string_view as_Topic);
 // default the desktop's opener (xdg-open) is started.
 using BrowserOpener = std::function<void(const std::string& address)>;
 void SetBrowserOpener(BrowserOpener opener);
+// Opens an address or a file with the installed opener (the desktop's by
+// default); raises when it cannot be started.
+void OpenWithDesktop(const std::string& address);
 
 // True when a network interface other than loopback is up and has an
 // address; the state name is then "LAN", else empty. Never waits.

@@ -1,0 +1,40 @@
+#pragma once
+// What a report run asks of the HTML page writer, which lives with the
+// internet outbox above this layer: its settings before a page opens and
+// the current grower's folder. The outbox registers a maker; until it does,
+// web runs keep the settings without a writer.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace terva {
+
+struct PageWriterSettings {
+    bool canDoTables = false;
+    bool handHeld = false;
+    bool requireLogin = false;
+    std::string cssFile;
+    std::string localWebDataRoot;
+    std::string baseName;
+    int htmlFileMode = 0;
+};
+
+class IPageWriter {
+public:
+    virtual ~IPageWriter() = default;
+    virtual void Configure(const PageWriterSettings& settings) = 0;
+    virtual void SetHTMLFileMode(int mode) = 0;
+    virtual void SetHTMLReportTitle(std::string_view title) = 0;
+    // The folder of the pages below the local web root.
+    virtual std::string Folder() const = 0;
+    virtual void SetFolder(std::string_view folder) = 0;
+};
+
+struct ReportsHooks {
+    std::function<std::unique_ptr<IPageWriter>()> makePageWriter;
+};
+
+ReportsHooks& ReportsHooksOf();
+
+}  // namespace terva

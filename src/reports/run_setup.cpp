@@ -1,0 +1,252 @@
+// Setting a run up: record source, parser, items, canvas or page writer,
+// columns, break levels, page fit, report variables and the lookup join,
+// then the first record.
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
+#include "formulas/evaluate.h"
+#include "options/system_options.h"
+#include "reports/report_writer.h"
+#include "reports/sql_source.h"
+#include "seasons/seasons.h"
+
+namespace terva {
+
+bool ReportWriter::OpenSQLSource() {
+    const std::string database =
+        def_.DatabaseName.empty() ? Seasons().RDatabaseNameFull() : DataFullPath(def_.DatabaseName);
+    std::string reason;
+    if (!IsReadingQuery(def_.SQL, reason)) {
+        // The record source only reads: a text that would change the file
+        // is not run at all.
+        FormTrace("straight SQL:refused:" + reason + ":sql=" + def_.SQL, TraceError);
+        MyMsgBox("The report's SQL is refused: " + reason + "\r\nA report can only read records (one SELECT query).",
+                 vbExclamation);
+        return false;
+    }
+    long count = 0;
+    run_.Recordset.reset();
+    if (!OpenRecordsetReadOnly(database, def_.SQL, count, run_.Recordset)) {
+        FormTrace("straight SQL:OpenRecordset():fail:Databasename=" + database + ":sql=" + def_.SQL, TraceError);
+        return false;
+    }
+    run_.Progress.Initialise(view_->StatusPicture(), 0, static_cast<std::int32_t>(count));
+    ActiveReportWriter() = this;
+    VQ().SetScope(scope::Dictionary | scope::Export, "-");
+    return true;
+}
+
+bool ReportWriter::OpenBatchSource() {
+    CSeasons& seasons = Seasons();
+    seasons.BigLoopProgress(&run_.Progress);
+    seasons.BigLoopWhere(def_.Where);
+    seasons.BigLoopOrder(def_.SortField[1], def_.SortField[2]);
+    long id = 0;
+    switch (def_.WhichSite) {
+        case 3: id = static_cast<long>(NumberOrZero(def_.SiteGroup)); break;
+        case 4: id = static_cast<long>(NumberOrZero(def_.SiteFarm)); break;
+        case 5: id = static_cast<long>(NumberOrZero(def_.SiteCrop)); break;
+        default: break;
+    }
+    if (!seasons.BigLoopCreate(static_cast<std::int16_t>(def_.WhichSeason), static_cast<std::int16_t>(def_.WhichSite), id,
+                               true)) {
+        FormTrace("BigLoopCreate():fail, so Exit Function", TraceError);
+        // A refused condition was told by the batch; an empty one is told here.
+        if (seasons.Batch().items.empty() && !seasons.Batch().whereRefused) {
+            MyMsgBox("No sites match the report's choice of seasons and sites.");
+        }
+        return false;
+    }
+    run_.BatchOpen = true;
+    if (!InitialiseHTML()) {
+        FormTrace("InitialiseHTML():fail", TraceError);
+        return false;
+    }
+    VQ().SetScope(scope::Dictionary | scope::Site, "-");
+    return true;
+}
+
+void ReportWriter::SetPageWriterSettings() {
+    PageWriterSettings& s = run_.PageSettings;
+    s.canDoTables = def_.CanDoTables != 0;
+    s.handHeld = def_.HandHeld != 0;
+    s.requireLogin = def_.RequireLogin != 0;
+    s.cssFile = RelativePath(def_.CSSFile, def_.LocalDataRoot);
+    s.localWebDataRoot = def_.LocalDataRoot;
+    s.baseName = def_.WebBase;
+    s.htmlFileMode = run_.HTMLFileMode;
+    if (!run_.PageWriter && ReportsHooksOf().makePageWriter) run_.PageWriter = ReportsHooksOf().makePageWriter();
+    if (run_.PageWriter) {
+        run_.PageWriter->Configure(s);
+        run_.PageWriter->SetHTMLFileMode(run_.HTMLFileMode);
+    }
+}
+
+bool ReportWriter::LoadJoin() {
+    const std::string join = def_.JoinField[0] + "," + def_.JoinField[1] + "," + def_.JoinField[2] + "," + def_.JoinField[3];
+    const std::string file = SharedFullPath(def_.LookupFile);
+    const int headers = CInt(RoundHalfEven(NumberOrZero(def_.LookupHeaderLines)));
+    if (!run_.LookupTable) run_.LookupTable = std::make_unique<CLookupText>();
+    if (!run_.LookupTable->LoadJoin(file, join, headers)) {
+        FormTrace("LoadJoin(" + def_.LookupFile + "):fail:join=" + join + ", so Exit Function", TraceError);
+        return false;
+    }
+    return true;
+}
+
+void ReportWriter::EndBatch() {
+    if (!run_.BatchOpen) return;
+    run_.BatchOpen = false;
+    Seasons().BigLoopEnd();
+}
+
+bool ReportWriter::ReportsInitialise(int destination) {
+    if (inEvents_) {
+        // A click handled while a run lets events through starts nothing.
+        FormTrace("ReportsInitialise():refused: a run is in progress", TraceError);
+        return false;
+    }
+    FormTrace("ReportsInitialise():Destination=" + std::to_string(destination), TraceStart);
+    // A run that fails after its batch was built ends the batch, so the
+    // register goes back to the season and site it stood on.
+    auto fail = [this] {
+        EndBatch();
+        return false;
+    };
+    try {
+        view_->SaveCurrentEdits();
+        EndBatch();
+        run_.RunError = false;
+        run_.RecordsDone = false;
+        run_.Destination = destination;
+        run_.AbsoluteLinks = false;
+        run_.HTMLFileMode = def_.HTMLFileMode;
+
+        if (def_.RecordSourceType == 0) {
+            if (!OpenSQLSource()) return fail();
+        } else {
+            run_.Recordset.reset();
+            if (!OpenBatchSource()) return fail();
+        }
+        if (!VQ().InitialiseParser()) {
+            FormTrace("VQ.InitialiseParser():fail, so Exit Function", TraceError);
+            return fail();
+        }
+        ConfigureObjects();
+
+        bool web = false;
+        switch (destination) {
+            case destination::TextFile:
+            case destination::Printer:
+            case destination::Preview: break;
+            case destination::TempPreview: view_->ConfigureTempPreview(); break;
+            case destination::Web: web = true; break;
+            default: FormAssert("ReportsInitialise Destination:" + std::to_string(destination)); break;
+        }
+        if (web) {
+            SetPageWriterSettings();
+            ConfigureColumns(item_option::Web);
+            if (def_.WebOutput[web_output::GoogleMap]) AddIconObject();
+        } else {
+            CMiniCanvas& canvas = run_.MiniCanvas;
+            auto margin = [this](int n) { return def_.Margin[static_cast<std::size_t>(n)].value_or(0.0F); };
+            canvas.SetMargins(margin(0), margin(1), margin(2), margin(3));
+            if (!canvas.Initialise()) {
+                FormTrace("f_Canvas.Initialise():fail, so Exit Function", TraceError);
+                return fail();
+            }
+            canvas.SetDefaults();
+            ConfigureColumns(item_option::Printer);
+        }
+
+        for (std::size_t level = 1; level <= 2; ++level) {
+            BreakLevel& b = run_.Breaks[level];
+            b.BreakOnChange = def_.BreakOnChange[level];
+            b.BreakFormat = def_.BreakFormat[level];
+            b.SortField = def_.SortField[level];
+            b.SortOrder = def_.SortOrder[level];
+            if (b.SortField.find_first_not_of(" \t") == std::string::npos && b.BreakOnChange) {
+                MyMsgBox("A group break needs a sort field");
+                continue;
+            }
+            if (!b.BreakOnChange) continue;
+            b.Slot = VQ().GetSlot(b.SortField);
+            if (!b.Slot.Found()) {
+                const std::string text = "Cannot find Group Break: " + b.SortField;
+                FormTrace(text, TraceError);
+                MyMsgBox(text);
+            }
+            b.LastValue = Variant::Null();
+        }
+
+        if (!web && !CheckSectionHeights(true)) {
+            FormTrace("CheckSectionHeights(true):fail, so Exit Function", TraceError);
+            return fail();
+        }
+        run_.WebRootURL =
+            ToForwardSlashes(WithHttpPrefix(def_.WebAddress) + WithTrailingSlash(WithLeadingSlash(def_.WebDataRoot)));
+        InitialiseMiscellaneous();
+        if (def_.JoinLookup == 1 && !LoadJoin()) return fail();
+        MoveFirst();
+        FormTrace("/ReportsInitialise()", TraceExit);
+        return true;
+    } catch (...) {
+        FormErrorReport("ReportsInitialise()");
+        return fail();
+    }
+}
+
+void ReportWriter::InitialiseMiscellaneous() {
+    try {
+        run_.PageNumber = 0;
+        run_.Delimiter = frm_SystemOptions::ExpandControl(def_.Delimiter);
+        CEvaluate& vq = VQ();
+        const double now = Now();
+        vq.AssignText("SORT", run_.Breaks[1].SortField);
+        vq.AssignText("WHERE", def_.Where);
+        vq.AssignText("FILE", def_.OutputFile);
+        vq.AssignText("JOIN", def_.LookupFile);
+        vq.AssignText("PAGE", std::to_string(run_.PageNumber));
+        vq.AssignText("D1", GeneralDateText(now));
+        vq.AssignText("D2", Format(Variant::Date(now), "d mmm yyyy"));
+        vq.AssignText("D3", Format(Variant::Date(now), "d mmm yyyy hh:nn"));
+        vq.AssignText("home", def_.WebAddress);
+    } catch (...) {
+        FormErrorReport("InitialiseMiscellaneous()");
+    }
+}
+
+bool ReportWriter::GetFieldNumber(std::string_view name, int& number) {
+    try {
+        if (!run_.Recordset) return false;
+        const int count = run_.Recordset->FieldCount();
+        for (int i = 0; i < count; ++i) {
+            if (EqualNoCase(run_.Recordset->FieldName(i), name)) {
+                number = i;
+                return true;
+            }
+        }
+        return false;
+    } catch (...) {
+        FormErrorReport("GetFieldNumber: " + std::string(name));
+        return false;
+    }
+}
+
+Variant ReportWriter::GetFieldByNumber(int number) {
+    try {
+        if (!run_.Recordset) return Variant();
+        return run_.Recordset->Value(number);
+    } catch (...) {
+        FormErrorReport("GetFieldByNumber: " + std::to_string(number));
+        return Variant();
+    }
+}
+
+}  // namespace terva
