@@ -185,6 +185,9 @@ void EditSiteLogic::Activate() {
         FillTree();
         if (sites_.Count() > 0) {
             if (addMode_ != 0) {
+                // A first showing has nothing in its boxes to copy yet.
+                if (editMode_ == kSiteViewing && loadedSite_ == 0) LoadRecord();
+                loading_ = true;
                 if (c_.tree) c_.tree->SelectNode(0);
                 CreateNewSite();
                 addMode_ = 0;
@@ -209,7 +212,7 @@ void EditSiteLogic::LoadRecord() {
         loading_ = true;
         if (sites_.IsCurrentRecord()) {
             LoadControlsFromRecordset(sites_);
-            loadedSite_ = Whole(NumberOrZero(editBoxes_[kBoxSite].Value()));
+            loadedSite_ = Whole(site_editor::ValueOf(editBoxes_[kBoxSite].Value()));
             loadedTable_ = editBoxes_[kBoxTable].Value().ToText();
             siteNumberChanged_ = false;
             tableChanged_ = false;
@@ -217,6 +220,8 @@ void EditSiteLogic::LoadRecord() {
         }
         EndEdit();
         DisplayStatus();
+        // What the boxes could not hold is told after the status line is emptied.
+        if (!loadNotes_.empty()) Status(loadNotes_);
         loading_ = false;
         Trace("LoadRecord", 2);
     });
@@ -325,6 +330,7 @@ void EditSiteLogic::LoadControlsFromRecordset(CSites& s) {
     if (view_.showChecks) view_.showChecks();
     DoCalculations();
     CalculateKeyDataItems();
+    loadNotes_ = notes;
     if (!notes.empty()) Status(notes);
     loading_ = loadingBefore;
 }
@@ -463,7 +469,7 @@ bool EditSiteLogic::SaveRecord() {
             loading_ = false;
         }
         loadedTable_ = editBoxes_[kBoxTable].Value().ToText();
-        loadedSite_ = Whole(NumberOrZero(editBoxes_[kBoxSite].Value()));
+        loadedSite_ = Whole(site_editor::ValueOf(editBoxes_[kBoxSite].Value()));
         EndEdit();
         if (CVCRData* store = StoreOfSiteReadings(sites_.Readings())) store->SetLoaded(false);
         editMode_ = kSiteViewing;
@@ -638,7 +644,7 @@ std::string EditSiteLogic::TableCommandProblem(const std::string& name) {
     std::string problem = site_editor::TableNameProblem(name);
     if (!problem.empty()) return problem;
     std::string siteName;
-    if (name != loadedTable_ && sites_.SiteExists("From", Variant(name), siteName))
+    if (name != loadedTable_ && name != sites_.GetFieldS("From") && sites_.SiteExists("From", Variant(name), siteName))
         return "Table: " + name + " is the readings table of site:" + siteName;
     return {};
 }
@@ -992,8 +998,8 @@ void EditSiteLogic::FormatTick(bool on) {
 void EditSiteLogic::DoCalculations() {
     Guarded("FEditSiteDoCalculations", [&] {
         const site_editor::Quantities q = site_editor::IrrigationQuantities(
-            NumberOrZero(editBoxes_[kBoxArea].Value()), NumberOrZero(editBoxes_[kBoxWaterTime].Value()),
-            NumberOrZero(editBoxes_[kBoxWaterVol].Value()));
+            site_editor::ValueOf(editBoxes_[kBoxArea].Value()), site_editor::ValueOf(editBoxes_[kBoxWaterTime].Value()),
+            site_editor::ValueOf(editBoxes_[kBoxWaterVol].Value()));
         const std::string* texts[] = {&q.depth, &q.pumping, &q.delivery};
         static constexpr const char* kTips[] = {"Equivalent depth over entire area", "Maximum pumping rate per hour",
                                                 "Delivery rate per hour"};
@@ -1102,11 +1108,11 @@ void EditSiteLogic::DoCriticalDates(int index) {
     Guarded("FEditSiteDoCriticalDates", [&] {
         const double minimum = DateSerial(1990, 1, 1);
         auto setDate = [&](int box, const Variant& value) {
-            editBoxes_[box].SetValue(value.IsNull() || value.IsEmpty() ? Variant::Null() : Variant::Date(NumberOrZero(value)));
+            editBoxes_[box].SetValue(value.IsNull() || value.IsEmpty() ? Variant::Null() : Variant::Date(site_editor::ValueOf(value)));
             EditSiteChange(box);
         };
         if (index == 0) {
-            const double start = NumberOrZero(editBoxes_[kBoxSeasonStart].Value());
+            const double start = site_editor::ValueOf(editBoxes_[kBoxSeasonStart].Value());
             if (start < minimum) {
                 MyMsgBox("Enter season start date");
                 return;
@@ -1136,8 +1142,8 @@ void EditSiteLogic::DoCriticalDates(int index) {
 
 // --- The root-zone picture ---------------------------------------------------------
 
-double EditSiteLogic::ProfileTop() { return NumberOrZero(zoneBoxes_[7].Value()); }
-double EditSiteLogic::ProfileBottom() { return NumberOrZero(zoneBoxes_[8].Value()); }
+double EditSiteLogic::ProfileTop() { return site_editor::ValueOf(zoneBoxes_[7].Value()); }
+double EditSiteLogic::ProfileBottom() { return site_editor::ValueOf(zoneBoxes_[8].Value()); }
 
 std::vector<EditSiteLogic::ZoneRect> EditSiteLogic::ProfileZones() {
     std::vector<ZoneRect> zones;
@@ -1146,8 +1152,8 @@ std::vector<EditSiteLogic::ZoneRect> EditSiteLogic::ProfileZones() {
         if (top.IsNull() || top.IsEmpty()) continue;
         // A zone without a bottom reaches the picture's lower edge.
         const Variant bottom = zoneBoxes_[k + 3].Value();
-        const double b = bottom.IsNull() || bottom.IsEmpty() ? ProfileBottom() : NumberOrZero(bottom);
-        zones.push_back({30.0 * (k - 1) + 10, NumberOrZero(top), 30.0 * (k - 1) + 30, b});
+        const double b = bottom.IsNull() || bottom.IsEmpty() ? ProfileBottom() : site_editor::ValueOf(bottom);
+        zones.push_back({30.0 * (k - 1) + 10, site_editor::ValueOf(top), 30.0 * (k - 1) + 30, b});
     }
     return zones;
 }

@@ -212,6 +212,7 @@ private:
     bool selected_ = false;
     bool warnings_ = true;
     bool formatTick_ = false;
+    std::string loadNotes_;
 };
 
 }  // namespace terva

@@ -1,6 +1,7 @@
 #include "editors/site_editor/site_record.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "base/dates/date_helpers.h"
 #include "base/text/line_parsing.h"
@@ -9,6 +10,11 @@
 #include "seasons/sites/keydata_items.h"
 
 namespace terva::site_editor {
+
+double ValueOf(const Variant& value) {
+    if (value.IsNumber() || value.IsDate()) return std::isfinite(value.Number()) ? value.Number() : 0;
+    return NumberOrZero(value);
+}
 
 std::vector<std::string> SplitList(std::string_view text) {
     std::vector<std::string> items;
@@ -41,7 +47,7 @@ std::string ZonesText(const std::array<Variant, 6>& boxes) {
     std::string text;
     for (int k = 0; k < kMaxZones; ++k) {
         if (k) text += '~';
-        text += FormatDepthRange(Variant(NumberOrZero(boxes[k])), Variant(NumberOrZero(boxes[k + 3])), false);
+        text += FormatDepthRange(Variant(ValueOf(boxes[k])), Variant(ValueOf(boxes[k + 3])), false);
     }
     return text;
 }
@@ -143,11 +149,11 @@ std::string TableNameProblem(std::string_view name) {
 
 std::array<Variant, 9> DatesFromSeasonStart(const std::array<Variant, 9>& dates) {
     std::array<Variant, 9> moved = dates;
-    const double start = NumberOrZero(dates[0]);
+    const double start = ValueOf(dates[0]);
     for (int n = 1; n <= 8; ++n) {
-        if (dates[n].IsNull() || dates[n].IsEmpty() || NumberOrZero(dates[n]) <= 0) continue;
-        const Variant adjusted = AdjustDate(Variant::Date(NumberOrZero(dates[n])), start);
-        moved[n] = adjusted.IsNull() ? dates[n] : Variant::Date(NumberOrZero(adjusted));
+        if (dates[n].IsNull() || dates[n].IsEmpty() || ValueOf(dates[n]) <= 0) continue;
+        const Variant adjusted = AdjustDate(Variant::Date(ValueOf(dates[n])), start);
+        moved[n] = adjusted.IsNull() || adjusted.IsEmpty() ? dates[n] : Variant::Date(ValueOf(adjusted));
     }
     return moved;
 }

@@ -17,6 +17,9 @@ inline constexpr int kMaxDepths = 16;
 inline constexpr int kMaxKeys = 16;
 inline constexpr int kMaxZones = 3;
 
+// The number of a number, date or number text; 0 for anything else.
+double ValueOf(const Variant& value);
+
 // A "~" list's items; an empty text gives none.
 std::vector<std::string> SplitList(std::string_view text);
 

@@ -122,7 +122,7 @@ TEST_F(SiteEditorTest, ARenumberedSiteTakesItsTableAlongAndAFailedWriteGivesTheT
 TEST_F(SiteEditorTest, TableCommandsRefuseNamesThatAreNotTheSitesOwn) {
     logic->Activate();
     for (const char* name : {"SITES", "YEARS", "R5", "x\";DROP TABLE SITES;--", "a b"}) {
-        box[kBoxTable]->SetText(name);
+        Type(kBoxTable, name);
         program.Messages().shown.clear();
         logic->DoCommand(16);
         logic->DoCommand(12);
@@ -200,14 +200,16 @@ TEST_F(SiteEditorTest, SetFromSeasonStartMovesTheDatesAndAStartBefore1990IsRefus
 TEST_F(SiteEditorTest, ListsOfTheRecordLoadAndSaveWhole) {
     Run(season, "UPDATE SITES SET Zones='0-60~20-60~0-100~5-9~1-2', Depths='10~20~abc~0', "
                 "KEYS='Rain~K1*2:Double:0.0' WHERE SITE=1");
+    CloseAllDatabases();
+    ASSERT_TRUE(Open(1));
     logic->Activate();
-    EXPECT_EQ(zone[1]->Text(), "0");
-    EXPECT_EQ(zone[4]->Text(), "60");
-    EXPECT_EQ(zone[6]->Text(), "100");
-    EXPECT_EQ(zone[7]->Text(), "0");
-    EXPECT_EQ(zone[8]->Text(), "200");
+    EXPECT_EQ(zone[1]->Text(), "0 cm");
+    EXPECT_EQ(zone[4]->Text(), "60 cm");
+    EXPECT_EQ(zone[6]->Text(), "100 cm");
+    EXPECT_EQ(zone[7]->Text(), "0 cm");
+    EXPECT_EQ(zone[8]->Text(), "200 cm");
     EXPECT_NE(status.Text().find("Zones holds 5 items"), std::string::npos);
-    EXPECT_EQ(depth[2]->Text(), "20");
+    EXPECT_EQ(depth[2]->Text(), "20 cm");
     EXPECT_EQ(depth[3]->Text(), "");
     EXPECT_EQ(keyName[1]->Text(), "Rain");
     EXPECT_EQ(keyName[2]->Text(), "Double");

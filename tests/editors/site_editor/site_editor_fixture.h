@@ -7,6 +7,7 @@
 #include "db/table_procedures.h"
 #include "editors/site_editor/edit_site.h"
 #include "editors/site_editor/site_editor_hooks.h"
+#include "runtime/units/units.h"
 #include "seasons/seasons_fixture.h"
 #include "support/fake_controls.h"
 #include "support/scripted_dialogs.h"
@@ -18,6 +19,8 @@ protected:
     void SetUp() override {
         SeasonsTest::SetUp();
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        LoadFormatCodes();
+        InitialiseUnits();
         AddSeason(1, "Test season", "S1.MDB");
         season = SeasonFile("S1.MDB", {{1, "North", 8}, {2, "South", 8}, {5, "Creek", 9}});
         for (const char* table : {"R1", "R2", "R5"}) ASSERT_TRUE(CreateReadingsTable(table, season, false));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/vb/vb_date.h"
+#include "runtime/units/units.h"
 #include "support/test_program.h"
 
 namespace terva::site_editor {
@@ -73,6 +74,8 @@ TEST(SiteRecordTest, OptionsArePaddedAndWrittenAtTheirPosition) {
 
 TEST(SiteRecordTest, IrrigationQuantitiesInTheDefaultUnits) {
     test::TestProgram program;
+    LoadFormatCodes();
+    InitialiseUnits();
     const struct {
         double area, time, volume;
         Quantities want;
