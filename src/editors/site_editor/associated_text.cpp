@@ -5,23 +5,10 @@
 #include <cmath>
 
 #include "base/text/line_parsing.h"
-#include "editors/site_editor/site_record.h"
 
 namespace terva::site_editor {
 
 namespace {
-
-std::vector<std::string> SplitColons(std::string_view text) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(':', start);
-        fields.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) break;
-        start = at + 1;
-    }
-    return fields;
-}
 
 // A field's whole number; texts that are no number, and numbers no long
 // can hold, read as 0.
@@ -55,6 +42,18 @@ int Choice(int value) { return value >= 0 && value <= 3 ? value : 0; }
 
 }  // namespace
 
+std::vector<std::string> SplitAt(std::string_view text, char separator) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, start);
+        fields.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) break;
+        start = at + 1;
+    }
+    return fields;
+}
+
 int SeasonSiteChoice::Option(int n) const {
     if (n < 1 || n > kAssociatedOptionLength || static_cast<std::size_t>(n) > options.size()) return 0;
     return static_cast<unsigned char>(options[n - 1]) - 71;
@@ -67,7 +66,7 @@ void SeasonSiteChoice::SetOption(int n, int value) {
 }
 
 void ConvertFromText(std::string_view text, SeasonSiteChoice& c) {
-    const std::vector<std::string> fields = SplitColons(text);
+    const std::vector<std::string> fields = SplitAt(text, ':');
     const int offset = c.OffsetIndex();
     c.rows.clear();
     c.fieldList = -1;
@@ -94,7 +93,7 @@ void ConvertFromText(std::string_view text, SeasonSiteChoice& c) {
         c.fieldList = WholeNumber(fields[2]);
         return;
     }
-    for (const std::string& row : SplitList(fields[2])) c.rows.push_back(Upper(row));
+    for (const std::string& row : SplitAt(fields[2], '~')) c.rows.push_back(Upper(row));
 }
 
 std::string ConvertToText(SeasonSiteChoice& c) {

@@ -212,8 +212,8 @@ void EditSiteLogic::LoadRecord() {
         loading_ = true;
         if (sites_.IsCurrentRecord()) {
             LoadControlsFromRecordset(sites_);
-            loadedSite_ = Whole(site_editor::ValueOf(editBoxes_[kBoxSite].Value()));
-            loadedTable_ = editBoxes_[kBoxTable].Value().ToText();
+            loadedSite_ = Whole(site_editor::ValueOf(editBoxes_[kSiteBoxSite].Value()));
+            loadedTable_ = editBoxes_[kSiteBoxTable].Value().ToText();
             siteNumberChanged_ = false;
             tableChanged_ = false;
             if (c_.databaseName) c_.databaseName->SetText(sites_.RDatabaseName().ToText());
@@ -376,13 +376,13 @@ bool EditSiteLogic::SaveRecord() {
         std::string renamedFrom;
         if (editMode_ == kSiteNew) {
             sites_.AddNew();
-            AddSaveField(rows, "Site", kBoxSite, 1);
-            AddSaveField(rows, "From", kBoxTable, 17);
-        } else if (editMode_ == kSiteEdited && Whole(editBoxes_[kBoxSite].ValueD()) != loadedSite_) {
+            AddSaveField(rows, "Site", kSiteBoxSite, 1);
+            AddSaveField(rows, "From", kSiteBoxTable, 17);
+        } else if (editMode_ == kSiteEdited && Whole(editBoxes_[kSiteBoxSite].ValueD()) != loadedSite_) {
             if (!RenameTableForNewNumber()) return false;
             renamedFrom = loadedTable_;
-            AddSaveField(rows, "Site", kBoxSite, 1);
-            AddSaveField(rows, "From", kBoxTable, 17);
+            AddSaveField(rows, "Site", kSiteBoxSite, 1);
+            AddSaveField(rows, "From", kSiteBoxTable, 17);
         }
         AddSaveField(rows, "SELECTED", 0, 2);
         rows[2].value = Variant(selected_ ? 1 : 0);
@@ -451,16 +451,16 @@ bool EditSiteLogic::SaveRecord() {
         if (!saveData(rows, 49)) {
             // The record still names the old table: give the table its name back.
             if (!renamedFrom.empty()) {
-                RenameTable(Box(kBoxTable), renamedFrom, sites_.RDatabaseName().ToText(), false);
+                RenameTable(Box(kSiteBoxTable), renamedFrom, sites_.RDatabaseName().ToText(), false);
                 loading_ = true;
-                SetBox(kBoxTable, renamedFrom);
+                SetBox(kSiteBoxTable, renamedFrom);
                 loading_ = false;
             }
             loading_ = false;
             return false;
         }
-        if (!renamedFrom.empty()) loadedSite_ = Whole(editBoxes_[kBoxSite].ValueD());
-        const long n = Whole(editBoxes_[kBoxSite].ValueD());
+        if (!renamedFrom.empty()) loadedSite_ = Whole(editBoxes_[kSiteBoxSite].ValueD());
+        const long n = Whole(editBoxes_[kSiteBoxSite].ValueD());
         if (editMode_ == kSiteNew && sites_.FindRID(n, true)) CreateNewReadingsTable();
         if (siteListChanged_) {
             loading_ = true;
@@ -468,8 +468,8 @@ bool EditSiteLogic::SaveRecord() {
             siteListChanged_ = false;
             loading_ = false;
         }
-        loadedTable_ = editBoxes_[kBoxTable].Value().ToText();
-        loadedSite_ = Whole(site_editor::ValueOf(editBoxes_[kBoxSite].Value()));
+        loadedTable_ = editBoxes_[kSiteBoxTable].Value().ToText();
+        loadedSite_ = Whole(site_editor::ValueOf(editBoxes_[kSiteBoxSite].Value()));
         EndEdit();
         if (CVCRData* store = StoreOfSiteReadings(sites_.Readings())) store->SetLoaded(false);
         editMode_ = kSiteViewing;
@@ -483,18 +483,18 @@ bool EditSiteLogic::CheckAllFields() {
         if (editMode_ == kSiteViewing) return true;
         std::string message;
         auto add = [&](const std::string& text) { message += (message.empty() ? "" : kCrLf) + text; };
-        const long n = Whole(editBoxes_[kBoxSite].ValueD());
+        const long n = Whole(editBoxes_[kSiteBoxSite].ValueD());
         std::string name;
         if (n <= 0) {
             add(T(21092));
-            if (view_.focusBox) view_.focusBox(kBoxSite);
+            if (view_.focusBox) view_.focusBox(kSiteBoxSite);
         } else if (n != loadedSite_ && sites_.SiteExists("SITE", Variant(n), name)) {
             add("Site: " + std::to_string(n) + " already used by site:" + name);
         }
-        const std::string t = editBoxes_[kBoxTable].Value().ToText();
+        const std::string t = editBoxes_[kSiteBoxTable].Value().ToText();
         if (t.empty()) {
             add(T(21093));
-            if (view_.focusBox) view_.focusBox(kBoxTable);
+            if (view_.focusBox) view_.focusBox(kSiteBoxTable);
         } else if (t != loadedTable_) {
             const std::string problem = site_editor::TableNameProblem(t);
             if (!problem.empty()) {
@@ -519,12 +519,12 @@ bool EditSiteLogic::CheckAllFields() {
 
 bool EditSiteLogic::SaveIfEdited() { return editMode_ == kSiteViewing ? true : SaveRecord(); }
 
-int EditSiteLogic::OptionValue(int n) { return site_editor::OptionAt(editBoxes_[kBoxOptions].Text(), n); }
+int EditSiteLogic::OptionValue(int n) { return site_editor::OptionAt(editBoxes_[kSiteBoxOptions].Text(), n); }
 
 void EditSiteLogic::SetOptionValue(int n, int v) {
-    const std::string text = site_editor::WithOption(editBoxes_[kBoxOptions].Text(), n, v);
-    editBoxes_[kBoxOptions].SetValue(Variant(text));
-    if (!loading_) EditSiteChange(kBoxOptions);
+    const std::string text = site_editor::WithOption(editBoxes_[kSiteBoxOptions].Text(), n, v);
+    editBoxes_[kSiteBoxOptions].SetValue(Variant(text));
+    if (!loading_) EditSiteChange(kSiteBoxOptions);
 }
 
 void EditSiteLogic::BeginEdit() {
@@ -542,9 +542,9 @@ void EditSiteLogic::EndEdit() {
 }
 
 bool EditSiteLogic::RenameTableForNewNumber() {
-    if (Whole(editBoxes_[kBoxSite].ValueD()) == loadedSite_) return true;
+    if (Whole(editBoxes_[kSiteBoxSite].ValueD()) == loadedSite_) return true;
     SuggestTableName();
-    return RenameTable(loadedTable_, editBoxes_[kBoxTable].Value().ToText(), sites_.RDatabaseName().ToText(), false);
+    return RenameTable(loadedTable_, editBoxes_[kSiteBoxTable].Value().ToText(), sites_.RDatabaseName().ToText(), false);
 }
 
 // --- State, new sites and tables ----------------------------------------------
@@ -627,11 +627,11 @@ void EditSiteLogic::CreateNewSite() {
         loadedTable_.clear();
         editMode_ = kSiteNew;
         // A template that could not be read must not lead to a number in use.
-        const long number = nextFree ? NextFreeSiteNumber() : Whole(editBoxes_[kBoxSite].ValueD()) + 1;
-        editBoxes_[kBoxSite].SetValue(Variant(number));
-        if (!loading_) EditSiteChange(kBoxSite);
+        const long number = nextFree ? NextFreeSiteNumber() : Whole(editBoxes_[kSiteBoxSite].ValueD()) + 1;
+        editBoxes_[kSiteBoxSite].SetValue(Variant(number));
+        if (!loading_) EditSiteChange(kSiteBoxSite);
         siteListChanged_ = true;
-        if (view_.focusBox) view_.focusBox(kBoxSite);
+        if (view_.focusBox) view_.focusBox(kSiteBoxSite);
         loading_ = true;
         if (c_.tree) c_.tree->SelectNode(0);
         loading_ = loadingBefore;
@@ -652,10 +652,10 @@ std::string EditSiteLogic::TableCommandProblem(const std::string& name) {
 bool EditSiteLogic::CreateNewReadingsTable() {
     return Guarded("FEditSiteCreateNewReadingsTable", false, [&]() -> bool {
         const std::string db = sites_.RDatabaseName().ToText();
-        std::string name = editBoxes_[kBoxTable].Value().ToText();
+        std::string name = editBoxes_[kSiteBoxTable].Value().ToText();
         if (name.empty()) {
             SuggestTableName();
-            name = editBoxes_[kBoxTable].Value().ToText();
+            name = editBoxes_[kSiteBoxTable].Value().ToText();
         }
         const std::string problem = TableCommandProblem(name);
         if (!problem.empty()) {
@@ -671,8 +671,8 @@ bool EditSiteLogic::CreateNewReadingsTable() {
 }
 
 void EditSiteLogic::SuggestTableName() {
-    const std::string text = "SITE" + editBoxes_[kBoxSite].Value().ToText();
-    editBoxes_[kBoxTable].SetValue(Variant(text));
+    const std::string text = "SITE" + editBoxes_[kSiteBoxSite].Value().ToText();
+    editBoxes_[kSiteBoxTable].SetValue(Variant(text));
 }
 
 void EditSiteLogic::LoadKeyRowLists() {
@@ -694,7 +694,7 @@ void EditSiteLogic::SiteListEnterNameText() {
         const int node = c_.tree->SelectedNode();
         // A farm header keeps its farm's name.
         if (node <= 0 || c_.tree->NodeKey(node).rfind('S', 0) != 0) return;
-        c_.tree->SetNodeText(node, Box(kBoxName) + " [" + Box(kBoxSite) + "]");
+        c_.tree->SetNodeText(node, Box(kSiteBoxName) + " [" + Box(kSiteBoxSite) + "]");
     });
 }
 
@@ -702,7 +702,7 @@ void EditSiteLogic::SiteListEnterNameText() {
 
 void EditSiteLogic::DoCommand(int index) {
     Guarded("FEditSiteDoEditSitesCommand:" + std::to_string(index), [&] {
-        const std::string table = Box(kBoxTable);
+        const std::string table = Box(kSiteBoxTable);
         const std::string db = sites_.RDatabaseName().ToText();
         Trace("DoCommand " + std::to_string(index) + " EditMode=" + std::to_string(editMode_), 1);
         switch (index) {
@@ -836,16 +836,16 @@ void EditSiteLogic::NodeClick() {
 void EditSiteLogic::EditSiteChange(int i) {
     if (loading_) return;
     BeginEdit();
-    if (i == kBoxSite || i == kBoxName) {
+    if (i == kSiteBoxSite || i == kSiteBoxName) {
         siteListChanged_ = true;
-        if (i == kBoxSite && editMode_ == kSiteNew) {
+        if (i == kSiteBoxSite && editMode_ == kSiteNew) {
             SuggestTableName();
         } else {
             SiteListEnterNameText();
         }
     }
-    if (i == kBoxSite) siteNumberChanged_ = true;
-    if (i == kBoxTable) tableChanged_ = true;
+    if (i == kSiteBoxSite) siteNumberChanged_ = true;
+    if (i == kSiteBoxTable) tableChanged_ = true;
     if (!statusShown_) {
         statusShown_ = true;
         DisplayStatus();
@@ -857,15 +857,15 @@ void EditSiteLogic::EditSiteLostFocus(int i) {
     Guarded("FEditSiteEditSiteLostFocus", [&] {
         if (i >= 0 && i < 45) editBoxes_[i].LostFocus();
         if (editMode_ == kSiteEdited) {
-            if (i == kBoxSite && siteNumberChanged_ && !AskYesNo(T(21090))) {
+            if (i == kSiteBoxSite && siteNumberChanged_ && !AskYesNo(T(21090))) {
                 loading_ = true;
-                editBoxes_[kBoxSite].SetValue(Variant(sites_.GetFieldL("SITE")));
+                editBoxes_[kSiteBoxSite].SetValue(Variant(sites_.GetFieldL("SITE")));
                 loading_ = false;
                 siteNumberChanged_ = false;
             }
-            if (i == kBoxTable && tableChanged_ && !AskYesNo(T(21091))) {
+            if (i == kSiteBoxTable && tableChanged_ && !AskYesNo(T(21091))) {
                 loading_ = true;
-                editBoxes_[kBoxTable].SetValue(Variant(sites_.GetFieldS("From")));
+                editBoxes_[kSiteBoxTable].SetValue(Variant(sites_.GetFieldS("From")));
                 loading_ = false;
                 tableChanged_ = false;
             }
@@ -873,7 +873,7 @@ void EditSiteLogic::EditSiteLostFocus(int i) {
         statusShown_ = false;
         DoCalculations();
         DisplayStatus();
-        if (i == kBoxSite && editMode_ == kSiteNew) SuggestTableName();
+        if (i == kSiteBoxSite && editMode_ == kSiteNew) SuggestTableName();
     });
 }
 
@@ -893,7 +893,7 @@ void EditSiteLogic::FarmsChange() {
 void EditSiteLogic::FarmsClick() {
     if (loading_ || !c_.farms) return;
     Guarded("FEditSiteCmb_Farms", [&] {
-        editBoxes_[kBoxFarm].SetValue(Variant(static_cast<long>(Get_Value(*c_.farms))));
+        editBoxes_[kSiteBoxFarm].SetValue(Variant(static_cast<long>(Get_Value(*c_.farms))));
         BeginEdit();
         if (editMode_ == kSiteNew) return;
         if (SaveRecord()) {
@@ -916,7 +916,7 @@ void EditSiteLogic::EditFarm() {
             Farms().LoadFarmNames(*c_.farms, 0);
             SetValue(*c_.farms, Variant(farm));
         }
-        editBoxes_[kBoxFarm].SetValue(Variant(farm));
+        editBoxes_[kSiteBoxFarm].SetValue(Variant(farm));
         loading_ = false;
     });
     loading_ = false;
@@ -998,8 +998,8 @@ void EditSiteLogic::FormatTick(bool on) {
 void EditSiteLogic::DoCalculations() {
     Guarded("FEditSiteDoCalculations", [&] {
         const site_editor::Quantities q = site_editor::IrrigationQuantities(
-            site_editor::ValueOf(editBoxes_[kBoxArea].Value()), site_editor::ValueOf(editBoxes_[kBoxWaterTime].Value()),
-            site_editor::ValueOf(editBoxes_[kBoxWaterVol].Value()));
+            site_editor::ValueOf(editBoxes_[kSiteBoxArea].Value()), site_editor::ValueOf(editBoxes_[kSiteBoxWaterTime].Value()),
+            site_editor::ValueOf(editBoxes_[kSiteBoxWaterVol].Value()));
         const std::string* texts[] = {&q.depth, &q.pumping, &q.delivery};
         static constexpr const char* kTips[] = {"Equivalent depth over entire area", "Maximum pumping rate per hour",
                                                 "Delivery rate per hour"};
@@ -1077,7 +1077,7 @@ void EditSiteLogic::LoadCriticalDateCaptions() {
 void EditSiteLogic::CropClick() {
     if (loading_ || !c_.crops) return;
     Guarded("FEditSiteCmb_Crop.Click()", [&] {
-        editBoxes_[kBoxCrop].SetValue(Variant(static_cast<long>(Get_Value(*c_.crops))));
+        editBoxes_[kSiteBoxCrop].SetValue(Variant(static_cast<long>(Get_Value(*c_.crops))));
         BeginEdit();
         if (SaveIfEdited()) LoadRecord();
     });
@@ -1092,7 +1092,7 @@ void EditSiteLogic::EditCrop() {
         Activate();
         if (c_.crops) Crops().LoadCropNames(*c_.crops, 0);
         loading_ = true;
-        editBoxes_[kBoxCrop].SetValue(Variant(crop));
+        editBoxes_[kSiteBoxCrop].SetValue(Variant(crop));
         if (c_.crops) {
             SetValue(*c_.crops, Variant(crop));
             c_.crops->SetToolTipText("Sites.CropNum=" + std::to_string(crop));
@@ -1112,7 +1112,7 @@ void EditSiteLogic::DoCriticalDates(int index) {
             EditSiteChange(box);
         };
         if (index == 0) {
-            const double start = site_editor::ValueOf(editBoxes_[kBoxSeasonStart].Value());
+            const double start = site_editor::ValueOf(editBoxes_[kSiteBoxSeasonStart].Value());
             if (start < minimum) {
                 MyMsgBox("Enter season start date");
                 return;

@@ -27,17 +27,17 @@ enum EditSiteMode : int { kSiteViewing = 0, kSiteEdited = 1, kSiteNew = 2, kSite
 
 // Boxes of Txt_EditSite with a meaning of their own.
 enum EditSiteBox : int {
-    kBoxSite = 0,
-    kBoxName = 1,
-    kBoxArea = 3,
-    kBoxWaterTime = 5,
-    kBoxWaterVol = 6,
-    kBoxFarm = 13,
-    kBoxTable = 15,
-    kBoxOptions = 21,
-    kBoxSeasonStart = 31,
-    kBoxSeasonEnd = 39,
-    kBoxCrop = 42,
+    kSiteBoxSite = 0,
+    kSiteBoxName = 1,
+    kSiteBoxArea = 3,
+    kSiteBoxWaterTime = 5,
+    kSiteBoxWaterVol = 6,
+    kSiteBoxFarm = 13,
+    kSiteBoxTable = 15,
+    kSiteBoxOptions = 21,
+    kSiteBoxSeasonStart = 31,
+    kSiteBoxSeasonEnd = 39,
+    kSiteBoxCrop = 42,
 };
 
 struct EditSiteControls {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/dates/date_helpers.h"
+#include "editors/site_editor/associated_text.h"
 #include "base/text/line_parsing.h"
 #include "runtime/units/text_conversions.h"
 #include "runtime/units/value_formats.h"
@@ -17,16 +18,8 @@ double ValueOf(const Variant& value) {
 }
 
 std::vector<std::string> SplitList(std::string_view text) {
-    std::vector<std::string> items;
-    if (text.empty()) return items;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find('~', start);
-        items.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) break;
-        start = at + 1;
-    }
-    return items;
+    if (text.empty()) return {};
+    return SplitAt(text, '~');
 }
 
 std::vector<ZoneRange> ParseZones(std::string_view text) {

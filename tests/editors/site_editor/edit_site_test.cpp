@@ -18,9 +18,9 @@ using test::SiteEditorTest;
 TEST_F(SiteEditorTest, ActivationShowsTheCurrentSiteUnderItsFarmAndAFarmHeaderClearsTheFields) {
     logic->Activate();
     EXPECT_EQ(logic->EditMode(), kSiteViewing);
-    EXPECT_EQ(box[kBoxSite]->Text(), "1");
-    EXPECT_EQ(box[kBoxName]->Text(), "North");
-    EXPECT_EQ(box[kBoxTable]->Text(), "R1");
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "1");
+    EXPECT_EQ(box[kSiteBoxName]->Text(), "North");
+    EXPECT_EQ(box[kSiteBoxTable]->Text(), "R1");
     EXPECT_EQ(count.Text(), "3");
     ASSERT_GT(Node("Hill"), 0);
     EXPECT_EQ(tree.SelectedNode(), Node("S1"));
@@ -28,7 +28,7 @@ TEST_F(SiteEditorTest, ActivationShowsTheCurrentSiteUnderItsFarmAndAFarmHeaderCl
     Click("Hill");
     EXPECT_EQ(logic->EditMode(), kSiteCleared);
     EXPECT_EQ(status.Text(), "Farm...");
-    EXPECT_EQ(box[kBoxName]->Text(), "");
+    EXPECT_EQ(box[kSiteBoxName]->Text(), "");
     // Emptying the boxes is no edit: the farm's node keeps its name.
     EXPECT_EQ(tree.NodeText(Node("Hill")), "Hill");
     for (int i : {6, 7, 8, 2, 9, 0}) EXPECT_EQ(logic->CommandEnabled(i), i == 6 || i == 0) << i;
@@ -37,7 +37,7 @@ TEST_F(SiteEditorTest, ActivationShowsTheCurrentSiteUnderItsFarmAndAFarmHeaderCl
     // A cleared window has nothing to save: another site loads.
     Click("S5");
     EXPECT_EQ(logic->EditMode(), kSiteViewing);
-    EXPECT_EQ(box[kBoxName]->Text(), "Creek");
+    EXPECT_EQ(box[kSiteBoxName]->Text(), "Creek");
 }
 
 TEST_F(SiteEditorTest, ANewCopyGetsTheNextNumberAndItsOwnTableOnSaveAndCancelReturns) {
@@ -45,14 +45,14 @@ TEST_F(SiteEditorTest, ANewCopyGetsTheNextNumberAndItsOwnTableOnSaveAndCancelRet
     Click("S2");
     NewCopy();
     EXPECT_EQ(logic->EditMode(), kSiteNew);
-    EXPECT_EQ(box[kBoxSite]->Text(), "3");
-    EXPECT_EQ(box[kBoxTable]->Text(), "SITE3");
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "3");
+    EXPECT_EQ(box[kSiteBoxTable]->Text(), "SITE3");
     EXPECT_EQ(editStatus.Text(), "New");
     for (int i : {6, 7, 8, 2, 9, 0}) EXPECT_EQ(logic->CommandEnabled(i), i == 8 || i == 9) << i;
 
     logic->DoCommand(9);
     EXPECT_EQ(logic->EditMode(), kSiteViewing);
-    EXPECT_EQ(box[kBoxSite]->Text(), "2");
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "2");
     EXPECT_EQ(tree.SelectedNode(), Node("S2"));
 
     NewCopy();
@@ -61,6 +61,7 @@ TEST_F(SiteEditorTest, ANewCopyGetsTheNextNumberAndItsOwnTableOnSaveAndCancelRet
     EXPECT_EQ(DCount(season, "*", "SITES", "SITE=3 AND NAME='South' AND [FROM]='SITE3'"), 1);
     EXPECT_TRUE(TableExistInFile("SITE3", season));
     EXPECT_EQ(status.Text(), "");
+    EXPECT_EQ(count.Text(), "4");
     EXPECT_GT(Node("S3"), 0);
 }
 
@@ -71,16 +72,16 @@ TEST_F(SiteEditorTest, AddModeStartsANewSiteThatKeepsTheCopiedTableName) {
     logic->Activate();
     EXPECT_EQ(logic->EditMode(), kSiteNew);
     EXPECT_EQ(logic->AddMode(), 0);
-    EXPECT_EQ(box[kBoxSite]->Text(), "2");
-    EXPECT_EQ(box[kBoxTable]->Text(), "R1");
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "2");
+    EXPECT_EQ(box[kSiteBoxTable]->Text(), "R1");
 }
 
 TEST_F(SiteEditorTest, ARefusedSaveKeepsTheEditsAndTheWindowOnTheSite) {
     logic->Activate();
     Click("S1");
     NewCopy();
-    Type(kBoxSite, "5");
-    Type(kBoxTable, "R5");
+    Type(kSiteBoxSite, "5");
+    Type(kSiteBoxTable, "R5");
     program.Messages().shown.clear();
     EXPECT_FALSE(logic->SaveRecord());
     ASSERT_EQ(program.Messages().shown.size(), 1u);
@@ -88,21 +89,21 @@ TEST_F(SiteEditorTest, ARefusedSaveKeepsTheEditsAndTheWindowOnTheSite) {
     EXPECT_NE(message.find("Site: 5 already used by site:Creek"), std::string::npos);
     EXPECT_NE(message.find("Table: R5 already used by site:Creek"), std::string::npos);
     EXPECT_EQ(logic->EditMode(), kSiteNew);
-    EXPECT_EQ(box[kBoxSite]->Text(), "5");
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "5");
 
     // Close and the tree stay on the unsaved site.
     logic->DoCommand(0);
     EXPECT_FALSE(hidden);
     Click("S2");
     EXPECT_EQ(logic->EditMode(), kSiteNew);
-    EXPECT_EQ(box[kBoxSite]->Text(), "5");
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "5");
     EXPECT_EQ(DCount(season, "*", "SITES"), 3);
 }
 
 TEST_F(SiteEditorTest, ARenumberedSiteTakesItsTableAlongAndAFailedWriteGivesTheTableBack) {
     logic->Activate();
     Click("S2");
-    Type(kBoxSite, "7");
+    Type(kSiteBoxSite, "7");
     ASSERT_EQ(logic->EditMode(), kSiteEdited);
     logic->DoCommand(8);
     EXPECT_EQ(DCount(season, "*", "SITES", "SITE=7 AND [FROM]='SITE7'"), 1);
@@ -110,7 +111,7 @@ TEST_F(SiteEditorTest, ARenumberedSiteTakesItsTableAlongAndAFailedWriteGivesTheT
     EXPECT_FALSE(TableExistInFile("R2", season));
     EXPECT_EQ(logic->LoadedSite(), 7);
 
-    Type(kBoxSite, "8");
+    Type(kSiteBoxSite, "8");
     logic->saveData = [](const FieldPairs&, int) { return false; };
     EXPECT_FALSE(logic->SaveRecord());
     EXPECT_EQ(DCount(season, "*", "SITES", "SITE=7 AND [FROM]='SITE7'"), 1);
@@ -122,7 +123,7 @@ TEST_F(SiteEditorTest, ARenumberedSiteTakesItsTableAlongAndAFailedWriteGivesTheT
 TEST_F(SiteEditorTest, TableCommandsRefuseNamesThatAreNotTheSitesOwn) {
     logic->Activate();
     for (const char* name : {"SITES", "YEARS", "R5", "x\";DROP TABLE SITES;--", "a b"}) {
-        Type(kBoxTable, name);
+        Type(kSiteBoxTable, name);
         program.Messages().shown.clear();
         logic->DoCommand(16);
         logic->DoCommand(12);
@@ -140,8 +141,8 @@ TEST_F(SiteEditorTest, AMissingTemplateFileIsToldMakesNoFileAndTheNewNumberIsFre
     logic->DoCommand(6);
     EXPECT_TRUE(program.Shown("Cannot find the template season file: SAMPLE.MDB"));
     EXPECT_FALSE(std::filesystem::exists(program.Home() + "SAMPLE.MDB"));
-    EXPECT_EQ(box[kBoxSite]->Text(), "6");
-    EXPECT_EQ(box[kBoxName]->Text(), "North");
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "6");
+    EXPECT_EQ(box[kSiteBoxName]->Text(), "North");
 
     // A file that is no database is not opened either.
     logic->DoCommand(9);
@@ -159,9 +160,9 @@ TEST_F(SiteEditorTest, ATemplateSiteIsCopiedWholeAndNumberedOnFromIt) {
     create.SetValue(1, true);
     logic->WarningsTick(false);
     logic->DoCommand(6);
-    EXPECT_EQ(box[kBoxSite]->Text(), "999");
-    EXPECT_EQ(box[kBoxName]->Text(), "Template block");
-    EXPECT_EQ(box[kBoxFarm]->Text(), "9");
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "999");
+    EXPECT_EQ(box[kSiteBoxName]->Text(), "Template block");
+    EXPECT_EQ(box[kSiteBoxFarm]->Text(), "9");
 
     logic->DoCommand(9);
     siteTemplate.SetText("997");
@@ -173,7 +174,7 @@ TEST_F(SiteEditorTest, ChoosingAKeyRowForRainSetsKeydataItemsInTheOptionString) 
     logic->Activate();
     keyRow[2].SetListIndex(3);
     logic->KeyRowClick(2);
-    EXPECT_EQ(box[kBoxOptions]->Text()[40], 'H');
+    EXPECT_EQ(box[kSiteBoxOptions]->Text()[40], 'H');
     EXPECT_EQ(logic->EditMode(), kSiteEdited);
     logic->DoCommand(8);
     Seasons().Sites().FindRID(1, false);
