@@ -457,6 +457,7 @@ QWidget* Frm_EditSite::KeydataTab() {
     Chk_Format->setObjectName("Chk_Format");
     Chk_Format->setProperty("Tag", 21042);
     grid->addWidget(Chk_Format, 17, 4);
+    grid->setRowStretch(18, 1);
     grid->setColumnStretch(3, 1);
     return page;
 }
