@@ -2,6 +2,7 @@
 // marks the graph-report files for reading again, the reports name their
 // operations by the layouts' code table, and every readings store gets its
 // graph object.
+#include "editors/site_editor/site_editor_hooks.h"
 #include "graphs/engine/vq_graph.h"
 #include "graphs/reports/graph_reports.h"
 #include "graphs/reports/graph_reports_window.h"
@@ -34,6 +35,8 @@ void WireGraphsLayer() {
         if (GraphReportsLogic* window = LoadedGraphReports()) window->DoCommand(command);
     };
     ReadingsHooks().makeGraph = []() -> std::unique_ptr<IReadingsGraph> { return std::make_unique<CVQGraph>(); };
+    // The site editor lists the reports a site may print, without placeholders.
+    SiteEditorHooksOf().loadGraphReportNames = [](IListControl& list) { GReports().LoadNames(list, 2); };
 }
 
 }  // namespace terva

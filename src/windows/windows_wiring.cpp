@@ -1,3 +1,4 @@
+#include "editors/site_editor/site_editor_hooks.h"
 #include "windows/graphs/graphs_window_program.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/sites/sites_window.h"
@@ -9,6 +10,10 @@ void WireWindowsLayer() {
     WireReadingsWindow();
     WireSitesWindow();
     WireGraphsWindow();
+    // A saved site may have new rows: the readings grid rebuilds them.
+    SiteEditorHooksOf().rebuildReadings = [] {
+        if (Frm_ReadingsLogic* window = LoadedReadingsWindow()) window->ReBuild();
+    };
 }
 
 }  // namespace terva

@@ -23,6 +23,7 @@
 #include "db/table_procedures.h"
 #include "draw/axes/graph_site.h"
 #include "editors/comments/comments_services.h"
+#include "editors/site_editor/site_editor_hooks.h"
 #include "graphs/engine/graph_window_hooks.h"
 #include "graphs/reports/report_site.h"
 #include "draw/styles/plot_style_table.h"
@@ -80,6 +81,10 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"LoggerUpload()", 41, "the logger upload"},
     {"PostReadingsWindow()", 41, "the post readings window"},
     {"ForecastWindow().showModal", 36, "the forecast window"},
+    {"SiteEditorHooksOf().showCrops", 38, "the crops window"},
+    {"SiteEditorHooksOf().copyCurrentSiteAsCrop", 38, "the crops window"},
+    {"SiteEditorHooksOf().showFarms", 39, "the farms window"},
+    {"SiteEditorHooksOf().showGps", 49, "the GPS and map window"},
 };
 
 // Hooks the program's entry (src/app/main.cpp) fills around StartProgram:
@@ -97,6 +102,7 @@ const std::vector<FromEntry> kSetByProgramEntry = {
     {"Seasons().WindowHooks().synchroniseCurrentRecord", "the all-seasons window, while it is open"},
     {"LayoutEditor()", "the main window (RegisterLayoutEditor), while it is open"},
     {"Seasons().Windows().summaryRefreshIfVisible", "the summary window, while it is open"},
+    {"SiteEditorHooksOf().chooseAssociated", "the main window (RegisterSeasonSiteChooser), while it is open"},
 };
 
 struct Hook {
@@ -233,6 +239,17 @@ std::vector<HookGroup> HookTable() {
              HOOK(SiteHooks(), locationNameByID),
              HOOK(SiteHooks(), makeSmsSender),
              HOOK(SiteHooks(), makeEmailSender),
+         }},
+        {"SiteEditorHooksOf()",
+         FunctionMembers<SiteEditorHooks>(),
+         {
+             HOOK(SiteEditorHooksOf(), loadGraphReportNames),
+             HOOK(SiteEditorHooksOf(), rebuildReadings),
+             HOOK(SiteEditorHooksOf(), showCrops),
+             HOOK(SiteEditorHooksOf(), showFarms),
+             HOOK(SiteEditorHooksOf(), copyCurrentSiteAsCrop),
+             HOOK(SiteEditorHooksOf(), showGps),
+             HOOK(SiteEditorHooksOf(), chooseAssociated),
          }},
         {"ReadingsHooks()",
          FunctionMembers<ReadingsServices>(),

@@ -352,6 +352,11 @@ void FakeTreeControl::SetNodeTag(int node, std::string_view tag) {
     nodes[static_cast<std::size_t>(node - 1)].tag = std::string(tag);
 }
 
+void FakeTreeControl::SetNodeText(int node, std::string_view text) {
+    CheckNode(node);
+    nodes[static_cast<std::size_t>(node - 1)].text = std::string(text);
+}
+
 void FakeTreeControl::RemoveNode(int node) {
     CheckNode(node);
     // The node and its descendants are one run in the tree's order.

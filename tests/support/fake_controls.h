@@ -127,6 +127,7 @@ public:
     bool NodeExpanded(int node) const override;
     std::string NodeTag(int node) const override;
     void SetNodeTag(int node, std::string_view tag) override;
+    void SetNodeText(int node, std::string_view text) override;
     void RemoveNode(int node) override;
     void SetLook(const Look& look) override;
 

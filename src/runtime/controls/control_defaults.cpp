@@ -23,6 +23,7 @@ void ITreeControl::SetNodeExpanded(int, bool) { Missing("SetNodeExpanded"); }
 bool ITreeControl::NodeExpanded(int) const { Missing("NodeExpanded"); }
 std::string ITreeControl::NodeTag(int) const { Missing("NodeTag"); }
 void ITreeControl::SetNodeTag(int, std::string_view) { Missing("SetNodeTag"); }
+void ITreeControl::SetNodeText(int, std::string_view) { Missing("SetNodeText"); }
 void ITreeControl::RemoveNode(int) { Missing("RemoveNode"); }
 void ITreeControl::SetLook(const Look&) { Missing("SetLook"); }
 

@@ -146,6 +146,7 @@ public:
     // A node's own text beside its key, for the program only.
     virtual std::string NodeTag(int node) const;
     virtual void SetNodeTag(int node, std::string_view tag);
+    virtual void SetNodeText(int node, std::string_view text);
     // Removes the node with its children; later nodes move up.
     virtual void RemoveNode(int node);
     // The node keyed so; 0 when none is.

@@ -526,6 +526,8 @@ std::string QtTreeView::NodeTag(int node) const { return FromQt(Node(node)->data
 
 void QtTreeView::SetNodeTag(int node, std::string_view tag) { Node(node)->setData(0, kNodeTagRole, ToQt(tag)); }
 
+void QtTreeView::SetNodeText(int node, std::string_view text) { Node(node)->setText(0, ToQt(text)); }
+
 void QtTreeView::RemoveNode(int node) { delete Node(node); }
 
 void QtTreeView::SetLook(const Look& look) {

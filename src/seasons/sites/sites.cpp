@@ -544,7 +544,11 @@ bool CSites::SaveData(const FieldPairs& pairs, int count) {
             rs_->SetValue(field, NullIfEmpty(pairs[static_cast<std::size_t>(i)].value));
         }
         rs_->Update();
-        if (adding) indexValid_ = false;
+        if (adding) {
+            indexValid_ = false;
+            // The query holds the new record: the count says so, as a deletion's does.
+            ++count_;
+        }
         return true;
     } catch (...) {
         try {

@@ -40,6 +40,8 @@
 #include "formulas/ui/frm_field_lists.h"
 #include "formulas/ui/frm_global_formulas.h"
 #include "seasons/ui/frm_edit_season.h"
+#include "editors/site_editor/ui/frm_edit_site.h"
+#include "editors/site_editor/ui/frm_get_season_site.h"
 #include "seasons/ui/frm_seasons.h"
 #include "seasons/ui/frm_sites_order.h"
 #include "windows/menu_tree.h"
@@ -151,6 +153,8 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_About", [this] { frm_About(this).Display(1); }},
         {"frm_EditSeason", [this] { ShowEditSeason(this, false); }},
         {"frm_EditSeason:AddMode", [this] { ShowEditSeason(this, true); }},
+        {"Frm_EditSite", [this] { ShowEditSite(this, false); }},
+        {"Frm_EditSite:AddMode", [this] { ShowEditSite(this, true); }},
         {"frm_SortOptions", [this] { ShowSortOptions(this); }},
         {"frm_WhereOptions", [this] { ShowWhereOptions(this); }},
         {"Frm_GlobalFormulas", [this] { ShowGlobalFormulas(this); }},
@@ -168,6 +172,8 @@ void MDIForm_Terva::RegisterDialogs() {
     }
     // Enter Irrigations' "Update" opens the update options on their gain tab.
     SetPostGainsUpdateOptions([](QWidget* parent, int tab) { ShowUpdateOptionsModal(parent, tab); });
+    // The site editor's "..." buttons choose associated sites in the one chooser.
+    RegisterSeasonSiteChooser(this);
 }
 
 MDIForm_Terva::~MDIForm_Terva() {
@@ -177,6 +183,7 @@ MDIForm_Terva::~MDIForm_Terva() {
             windows->active = nullptr;
             for (const std::string& name : dialogs_) windows->SetOpener(name, nullptr);
             SetPostGainsUpdateOptions(nullptr);
+            UnregisterSeasonSiteChooser();
             windows->SetOpener(window_names::kSummary, nullptr);
         }
         RegisterLayoutEditor(nullptr);

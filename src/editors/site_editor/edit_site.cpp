@@ -1,0 +1,1179 @@
+#include "editors/site_editor/edit_site.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/dates/date_helpers.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/rgb_colours.h"
+#include "base/vb/vb_format.h"
+#include "db/quillon.h"
+#include "draw/device.h"
+#include "db/table_procedures.h"
+#include "editors/crops/frm_crops.h"
+#include "editors/farms/frm_farms.h"
+#include "editors/site_editor/site_editor_hooks.h"
+#include "formulas/evaluate.h"
+#include "options/graph_options.h"
+#include "options/system_options.h"
+#include "readings/site_readings_store.h"
+#include "readings/vcr_data.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/controls/text_controls.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/owner.h"
+#include "runtime/system/questions.h"
+#include "runtime/units/value_formats.h"
+#include "seasons/seasons.h"
+#include "seasons/site_lists.h"
+#include "seasons/sites/sites.h"
+
+namespace terva {
+
+namespace {
+
+constexpr std::int32_t kRed = RGB(255, 0, 0);
+constexpr std::int32_t kButtonFace = RGB(240, 240, 240);
+constexpr const char* kCrLf = "\r\n";
+
+std::string T(int id) { return GetLanguageText(id); }
+
+long Whole(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > 2.0e9) return 0;
+    return std::lround(value);
+}
+
+// A number as its shortest text (0.5, 1).
+std::string PlainNumber(double value) {
+    std::string text = Variant(static_cast<double>(static_cast<float>(value))).ToText();
+    return text.empty() ? "0" : text;
+}
+
+// A season file to copy from must be there and be a database: opening a
+// missing name would make an empty file of it.
+bool IsDatabaseFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    char header[16] = {};
+    in.read(header, sizeof header);
+    return in.gcount() == 16 && std::string(header, 15) == "SQLite format 3";
+}
+
+}  // namespace
+
+EditSiteLogic::EditSiteLogic(CSites& sites, EditSiteControls controls, EditSiteView view)
+    : sites_(sites), c_(controls), view_(std::move(view)) {
+    saveData = [this](const FieldPairs& rows, int count) { return sites_.SaveData(rows, count); };
+}
+
+std::string EditSiteLogic::BoxTag(int box) {
+    if (box >= 31 && box <= 39) return "d mmm yyyy~DT";
+    switch (box) {
+        case 3: return "AREA";
+        case 5: return "LONGTIME~DT";
+        case 6:
+        case 40: return "VOL";
+        case 27:
+        case 28:
+        case 29:
+        case 30: return "DEPTH";
+        default: return {};
+    }
+}
+
+std::string EditSiteLogic::Box(int i) { return c_.box[i] ? c_.box[i]->Text() : std::string(); }
+
+void EditSiteLogic::SetBox(int i, const std::string& text) {
+    if (i < 45) {
+        editBoxes_[i].SetValue(text.empty() ? Variant::Null() : Variant(text));
+        if (c_.box[i]) c_.box[i]->SetText(text);
+    } else if (c_.box[i]) {
+        c_.box[i]->SetText(text);
+    }
+}
+
+void EditSiteLogic::Trace(const std::string& text, int level) { ProcedureTraceL(2, "FEditSite", level, text); }
+
+void EditSiteLogic::Status(const std::string& text, std::int32_t colour) {
+    if (c_.status) SetLabelStatus(*c_.status, text, colour);
+}
+
+void EditSiteLogic::ShowState() {
+    if (view_.showState) view_.showState();
+}
+
+// --- Loading and activation ---------------------------------------------------
+
+void EditSiteLogic::Load() {
+    Guarded("FEditSiteLoad", [&] {
+        loading_ = true;
+        Seasons().RefreshSites();
+        for (int k = 1; k <= 16; ++k) {
+            if (c_.format[k]) FormatsLoadCombo(*c_.format[k]);
+        }
+        for (int i = 0; i < 45; ++i) {
+            if (c_.box[i]) editBoxes_[i].Create(*c_.box[i]);
+        }
+        for (int i = 1; i <= 8; ++i) {
+            if (c_.rootZone[i]) zoneBoxes_[i].Create(*c_.rootZone[i]);
+        }
+        for (int i = 1; i <= 16; ++i) {
+            if (c_.depth[i]) depthBoxes_[i].Create(*c_.depth[i]);
+        }
+        ControlsLoad();
+        loading_ = false;
+    });
+    loading_ = false;
+}
+
+void EditSiteLogic::ControlsLoad() {
+    Guarded("FEditSiteControlsLoad", [&] {
+        warnings_ = NumberOrZero(GetLocalSetting("EditSite", "Warnings", Variant("1"))) != 0;
+        if (c_.seasonMDB) c_.seasonMDB->SetText(GetLocalSetting("General", "SeasonTemplateMDB", Variant("SAMPLE.MDB")).ToText());
+        if (c_.siteTemplate) c_.siteTemplate->SetText(GetLocalSetting("General", "SiteTemplate", Variant("998")).ToText());
+        zoneBoxes_[7].SetValue(Variant(NumberOrZero(GetLocalSetting("EditSite", "Top", Variant("0")))));
+        zoneBoxes_[8].SetValue(Variant(NumberOrZero(GetLocalSetting("EditSite", "Bottom", Variant("200")))));
+        if (c_.create) Set_Option(*c_.create, GetLocalSetting("General", "SiteCreate", Variant("1")));
+        if (view_.showChecks) view_.showChecks();
+    });
+}
+
+void EditSiteLogic::ControlsSave() {
+    Guarded("FEditSiteControlsSave", [&] {
+        SaveLocalSetting("EditSite", "Warnings", Variant(warnings_ ? "1" : "0"));
+        SaveLocalSetting("EditSite", "Top", Variant(zoneBoxes_[7].Value().ToText()));
+        SaveLocalSetting("EditSite", "Bottom", Variant(zoneBoxes_[8].Value().ToText()));
+        if (c_.seasonMDB) SaveLocalSetting("General", "SeasonTemplateMDB", Variant(c_.seasonMDB->Text()));
+        if (c_.siteTemplate) SaveLocalSetting("General", "SiteTemplate", Variant(c_.siteTemplate->Text()));
+        if (c_.create) SaveLocalSetting("General", "SiteCreate", Variant(static_cast<int>(Option_Value(*c_.create))));
+    });
+}
+
+void EditSiteLogic::FillTree() {
+    if (c_.tree) LoadNavigation(sites_, *c_.tree, 2, true);
+}
+
+void EditSiteLogic::Activate() {
+    if (skipNextActivate_) {
+        skipNextActivate_ = false;
+        return;
+    }
+    Guarded("FEditSiteActivate", [&] {
+        loading_ = true;
+        if (c_.farms) Farms().LoadFarmNames(*c_.farms, 0);
+        if (c_.crops) Crops().LoadCropNames(*c_.crops, 0);
+        LoadKeyRowLists();
+        if (c_.graphReport) {
+            c_.graphReport->Clear();
+            if (SiteEditorHooksOf().loadGraphReportNames) SiteEditorHooksOf().loadGraphReportNames(*c_.graphReport);
+        }
+        if (!sites_.RefreshSites()) {
+            loading_ = false;
+            DisplayStatus();
+            return;
+        }
+        FillTree();
+        if (sites_.Count() > 0) {
+            if (addMode_ != 0) {
+                // A first showing has nothing in its boxes to copy yet.
+                if (editMode_ == kSiteViewing && loadedSite_ == 0) LoadRecord();
+                loading_ = true;
+                if (c_.tree) c_.tree->SelectNode(0);
+                CreateNewSite();
+                addMode_ = 0;
+            } else {
+                LoadRecord();
+                if (view_.focusTree) view_.focusTree();
+            }
+        } else {
+            CreateNewSite();
+        }
+        loading_ = false;
+        DisplayStatus();
+    });
+    loading_ = false;
+}
+
+// --- The record --------------------------------------------------------------
+
+void EditSiteLogic::LoadRecord() {
+    Guarded("FEditSiteLoadRecord", [&] {
+        Trace("LoadRecord", 1);
+        loading_ = true;
+        if (sites_.IsCurrentRecord()) {
+            LoadControlsFromRecordset(sites_);
+            loadedSite_ = Whole(site_editor::ValueOf(editBoxes_[kSiteBoxSite].Value()));
+            loadedTable_ = editBoxes_[kSiteBoxTable].Value().ToText();
+            siteNumberChanged_ = false;
+            tableChanged_ = false;
+            if (c_.databaseName) c_.databaseName->SetText(sites_.RDatabaseName().ToText());
+        }
+        EndEdit();
+        DisplayStatus();
+        // What the boxes could not hold is told after the status line is emptied.
+        if (!loadNotes_.empty()) Status(loadNotes_);
+        loading_ = false;
+        Trace("LoadRecord", 2);
+    });
+    loading_ = false;
+}
+
+void EditSiteLogic::LoadControlsFromRecordset(CSites& s) {
+    const bool loadingBefore = loading_;
+    loading_ = true;
+    if (view_.enableBoxes) view_.enableBoxes(true);
+    for (int k = 1; k <= 16; ++k) {
+        depthBoxes_[k].SetValue(Variant::Null());
+        for (ITextControl* t : {c_.horizon[k], c_.formula[k], c_.keyName[k]}) {
+            if (t) t->SetText("");
+        }
+        if (c_.format[k]) c_.format[k]->SetText("");
+    }
+    auto num = [&](int box, const char* field) { editBoxes_[box].SetValue(Variant(static_cast<double>(s.GetFieldN(field)))); };
+    auto text = [&](int box, const char* field) { editBoxes_[box].SetValue(Variant(s.GetFieldS(field))); };
+    selected_ = IsNonZero(s.GetField("SELECTED")) != 0;
+    if (c_.method) Set_Option(*c_.method, Variant(static_cast<double>(s.GetFieldN("MethodID"))));
+    num(0, "Site");
+    text(1, "Name");
+    text(2, "Crop");
+    num(3, "Area");
+    num(4, "Position");
+    num(5, "WaterTime");
+    num(6, "WaterVol");
+    text(41, "SITEGDWU");
+    if (c_.graphReport) Set_TextValue(*c_.graphReport, s.GetFieldS("SiteReport"));
+
+    const std::vector<site_editor::ZoneRange> zones = site_editor::ParseZones(s.GetFieldS("Zones"));
+    std::string notes;
+    for (int k = 1; k <= 3; ++k) {
+        // Zones the text does not hold are shown empty rather than as the last site's.
+        if (k <= static_cast<int>(zones.size())) {
+            zoneBoxes_[k].SetValue(Variant(zones[k - 1].top));
+            zoneBoxes_[k + 3].SetValue(Variant(zones[k - 1].bottom));
+        } else {
+            zoneBoxes_[k].SetValue(Variant::Null());
+            zoneBoxes_[k + 3].SetValue(Variant::Null());
+        }
+    }
+    if (zones.size() > 3) notes += "Zones holds " + std::to_string(zones.size()) + " items: only the first 3 are shown. ";
+    const std::vector<Variant> depths = site_editor::ParseDepths(s.GetFieldS("Depths"));
+    for (std::size_t k = 0; k < depths.size() && k < 16; ++k) depthBoxes_[k + 1].SetValue(depths[k]);
+    if (depths.size() > 16) notes += "Depths holds " + std::to_string(depths.size()) + " items: only the first 16 are shown. ";
+    const std::vector<std::string> horizons = site_editor::SplitList(s.GetFieldS("Horizons"));
+    for (std::size_t k = 0; k < horizons.size() && k < 16; ++k) {
+        if (c_.horizon[k + 1]) c_.horizon[k + 1]->SetText(horizons[k]);
+    }
+    const std::vector<site_editor::KeyRow> keys = site_editor::ParseKeys(s.GetFieldS("KEYS"));
+    for (std::size_t k = 0; k < keys.size() && k < 16; ++k) {
+        if (c_.keyName[k + 1]) c_.keyName[k + 1]->SetText(keys[k].name);
+        if (c_.format[k + 1]) c_.format[k + 1]->SetText(keys[k].format);
+        if (c_.formula[k + 1]) c_.formula[k + 1]->SetText(keys[k].formula);
+    }
+    if (keys.size() > 16) notes += "KEYS holds " + std::to_string(keys.size()) + " items: only the first 16 are shown. ";
+
+    text(11, "DatabaseName");
+    num(13, "FARM");
+    if (c_.farms) {
+        SetValue(*c_.farms, editBoxes_[13].Value());
+        c_.farms->SetToolTipText("Sites.Farm=" + editBoxes_[13].Value().ToText());
+    }
+    text(14, "Connect");
+    text(15, "From");
+    text(18, "ImportFileName");
+    num(32, "Pdate");
+    for (int d = 1; d <= 6; ++d) num(32 + d, ("Date" + std::to_string(d)).c_str());
+    for (int k = 0; k < 3; ++k) {
+        static constexpr const char* kFields[] = {"Weather", "LastYear", "AssocDep"};
+        if (c_.associated[k]) c_.associated[k]->SetText(s.GetFieldS(kFields[k]));
+    }
+    text(19, "VQ41file");
+    text(20, "Yield");
+    text(21, "Options");
+    editBoxes_[24].SetValue(Variant(PlainNumber(s.GetFieldN("Factor2"))));
+    text(25, "RDIFactor");
+    text(22, "Upper");
+    text(23, "Lower");
+    editBoxes_[26].SetValue(Variant(PlainNumber(s.GetFieldN("DripDays"))));
+    num(27, "RowSpace");
+    num(28, "EmitSpace");
+    num(29, "PlantSpace");
+    num(30, "WetWidth");
+    num(39, "SeasonEnd");
+    num(40, "AllocationVol");
+    num(31, "SeasonStart");
+    num(42, "CropNum");
+    if (c_.crops) {
+        SetValue(*c_.crops, editBoxes_[42].Value());
+        c_.crops->SetToolTipText("Sites.CropNum=" + editBoxes_[42].Value().ToText());
+    }
+    num(43, "Latitude");
+    num(44, "Longitude");
+    if (c_.box[45]) c_.box[45]->SetText(PlainNumber(s.GetFieldN("LocationID")));
+    if (c_.box[46]) c_.box[46]->SetText(s.GetFieldS("KSoilFile"));
+
+    LoadCriticalDateCaptions();
+    if (c_.gainsSavedIn) Set_Option(*c_.gainsSavedIn, Variant(OptionValue(41)));
+    LoadKeyRowLists();
+    for (int k = 0; k < 4; ++k) {
+        if (c_.keyRow[k]) SetValue(*c_.keyRow[k], Variant(OptionValue(42 + k)));
+    }
+    if (view_.showChecks) view_.showChecks();
+    DoCalculations();
+    CalculateKeyDataItems();
+    loadNotes_ = notes;
+    if (!notes.empty()) Status(notes);
+    loading_ = loadingBefore;
+}
+
+void EditSiteLogic::ControlsClear() {
+    Guarded("FEditSiteControlsClear", [&] {
+        Trace("ControlsClear", 1);
+        // Emptying the boxes is no edit: nothing may reach the tree's farm node.
+        const bool loadingBefore = loading_;
+        loading_ = true;
+        for (int i = 0; i < 47; ++i) SetBox(i, "");
+        for (ITextControl* t : c_.associated) {
+            if (t) t->SetText("");
+        }
+        for (int k = 1; k <= 16; ++k) {
+            for (ITextControl* t : {c_.horizon[k], c_.formula[k], c_.keyName[k]}) {
+                if (t) t->SetText("");
+            }
+            if (c_.format[k]) c_.format[k]->SetText("");
+        }
+        if (view_.enableBoxes) view_.enableBoxes(false);
+        loading_ = loadingBefore;
+        editMode_ = kSiteCleared;
+        Trace("ControlsClear EditMode=" + std::to_string(editMode_), 2);
+    });
+}
+
+void EditSiteLogic::AddSaveField(FieldPairs& rows, const char* field, int box, int row) {
+    rows[row].name = Variant(field);
+    rows[row].value = editBoxes_[box].Value();
+}
+
+bool EditSiteLogic::SaveRecord() {
+    return Guarded("FEditSiteSaveRecord", false, [&]() -> bool {
+        // Cleared controls show no site: there is nothing to write.
+        if (editMode_ == kSiteCleared) return true;
+        if (SiteEditorHooksOf().rebuildReadings) SiteEditorHooksOf().rebuildReadings();
+        if (!CheckAllFields()) {
+            loading_ = false;
+            return false;
+        }
+        FieldPairs rows(50);
+        std::string renamedFrom;
+        if (editMode_ == kSiteNew) {
+            sites_.AddNew();
+            AddSaveField(rows, "Site", kSiteBoxSite, 1);
+            AddSaveField(rows, "From", kSiteBoxTable, 17);
+        } else if (editMode_ == kSiteEdited && Whole(editBoxes_[kSiteBoxSite].ValueD()) != loadedSite_) {
+            if (!RenameTableForNewNumber()) return false;
+            renamedFrom = loadedTable_;
+            AddSaveField(rows, "Site", kSiteBoxSite, 1);
+            AddSaveField(rows, "From", kSiteBoxTable, 17);
+        }
+        AddSaveField(rows, "SELECTED", 0, 2);
+        rows[2].value = Variant(selected_ ? 1 : 0);
+        AddSaveField(rows, "Name", 1, 3);
+        AddSaveField(rows, "Crop", 2, 4);
+        AddSaveField(rows, "Area", 3, 5);
+        AddSaveField(rows, "Position", 4, 6);
+        AddSaveField(rows, "WaterTime", 5, 7);
+        AddSaveField(rows, "WaterVol", 6, 8);
+        std::array<Variant, 6> zones;
+        for (int k = 0; k < 6; ++k) zones[k] = zoneBoxes_[k + 1].Value();
+        rows[9] = {Variant("Zones"), Variant(site_editor::ZonesText(zones))};
+        std::array<Variant, 16> depths;
+        for (int k = 0; k < 16; ++k) depths[k] = depthBoxes_[k + 1].Value();
+        rows[10] = {Variant("Depths"), Variant(site_editor::DepthsText(depths))};
+        std::string horizons;
+        for (int k = 1; k <= 16; ++k) horizons += (k > 1 ? "~" : "") + (c_.horizon[k] ? c_.horizon[k]->Text() : "");
+        rows[11] = {Variant("Horizons"), Variant(horizons)};
+        std::array<site_editor::KeyRow, 16> keys;
+        for (int k = 1; k <= 16; ++k) {
+            keys[k - 1] = {c_.keyName[k] ? c_.keyName[k]->Text() : "", c_.format[k] ? c_.format[k]->Text() : "",
+                           c_.formula[k] ? c_.formula[k]->Text() : ""};
+        }
+        rows[12] = {Variant("KEYS"), Variant(site_editor::KeysText(keys))};
+        rows[13] = {Variant("DatabaseName"), Variant(Box(11))};
+        AddSaveField(rows, "FARM", 13, 15);
+        rows[16] = {Variant("Connect"), Variant(Box(14))};
+        rows[18] = {Variant("ImportFileName"), Variant(Box(18))};
+        AddSaveField(rows, "Pdate", 32, 19);
+        {
+            const bool loadingBefore = loading_;
+            loading_ = true;
+            if (c_.gainsSavedIn) SetOptionValue(41, Option_Value(*c_.gainsSavedIn));
+            for (int k = 0; k < 4; ++k) {
+                const int index = c_.keyRow[k] ? c_.keyRow[k]->ListIndex() : -1;
+                SetOptionValue(42 + k, index >= 0 ? c_.keyRow[k]->ItemData(index) : -1);
+            }
+            loading_ = loadingBefore;
+        }
+        rows[20] = {Variant("Options"), Variant(Box(21))};
+        rows[21] = {Variant("Factor2"), Variant(Box(24))};
+        rows[22] = {Variant("RDIFactor"), Variant(Box(25))};
+        rows[23] = {Variant("Upper"), Variant(Box(22))};
+        rows[24] = {Variant("Lower"), Variant(Box(23))};
+        rows[25] = {Variant("DripDays"), Variant(Box(26))};
+        AddSaveField(rows, "RowSpace", 27, 26);
+        AddSaveField(rows, "EmitSpace", 28, 27);
+        for (int d = 1; d <= 6; ++d) rows[27 + d] = {Variant("Date" + std::to_string(d)), editBoxes_[32 + d].Value()};
+        AddSaveField(rows, "CropNum", 42, 34);
+        static constexpr const char* kAssociated[] = {"Weather", "LastYear", "AssocDep"};
+        for (int k = 0; k < 3; ++k)
+            rows[35 + k] = {Variant(kAssociated[k]), Variant(c_.associated[k] ? c_.associated[k]->Text() : "")};
+        rows[38] = {Variant("Yield"), Variant(Box(20))};
+        rows[39] = {Variant("SiteReport"), Variant(c_.graphReport ? c_.graphReport->Text() : "")};
+        AddSaveField(rows, "SeasonEnd", 39, 40);
+        AddSaveField(rows, "AllocationVol", 40, 41);
+        AddSaveField(rows, "SITEGDWU", 41, 42);
+        AddSaveField(rows, "SeasonStart", 31, 43);
+        AddSaveField(rows, "CropNum", 42, 44);
+        AddSaveField(rows, "Latitude", 43, 45);
+        AddSaveField(rows, "Longitude", 44, 46);
+        rows[47] = {Variant("MethodID"), Variant(c_.method ? static_cast<int>(Option_Value(*c_.method)) : 0)};
+        rows[48] = {Variant("LocationID"), Variant(Box(45))};
+        rows[49] = {Variant("KSoilFile"), Variant(Box(46))};
+
+        if (!saveData(rows, 49)) {
+            // The record still names the old table: give the table its name back.
+            if (!renamedFrom.empty()) {
+                RenameTable(Box(kSiteBoxTable), renamedFrom, sites_.RDatabaseName().ToText(), false);
+                loading_ = true;
+                SetBox(kSiteBoxTable, renamedFrom);
+                loading_ = false;
+            }
+            loading_ = false;
+            return false;
+        }
+        if (!renamedFrom.empty()) loadedSite_ = Whole(editBoxes_[kSiteBoxSite].ValueD());
+        const long n = Whole(editBoxes_[kSiteBoxSite].ValueD());
+        if (editMode_ == kSiteNew && sites_.FindRID(n, true)) CreateNewReadingsTable();
+        if (siteListChanged_) {
+            loading_ = true;
+            FillTree();
+            siteListChanged_ = false;
+            loading_ = false;
+        }
+        loadedTable_ = editBoxes_[kSiteBoxTable].Value().ToText();
+        loadedSite_ = Whole(site_editor::ValueOf(editBoxes_[kSiteBoxSite].Value()));
+        EndEdit();
+        if (CVCRData* store = StoreOfSiteReadings(sites_.Readings())) store->SetLoaded(false);
+        editMode_ = kSiteViewing;
+        loading_ = false;
+        return true;
+    });
+}
+
+bool EditSiteLogic::CheckAllFields() {
+    return Guarded("FEditSiteCheckAllFields", false, [&]() -> bool {
+        if (editMode_ == kSiteViewing) return true;
+        std::string message;
+        auto add = [&](const std::string& text) { message += (message.empty() ? "" : kCrLf) + text; };
+        const long n = Whole(editBoxes_[kSiteBoxSite].ValueD());
+        std::string name;
+        if (n <= 0) {
+            add(T(21092));
+            if (view_.focusBox) view_.focusBox(kSiteBoxSite);
+        } else if (n != loadedSite_ && sites_.SiteExists("SITE", Variant(n), name)) {
+            add("Site: " + std::to_string(n) + " already used by site:" + name);
+        }
+        const std::string t = editBoxes_[kSiteBoxTable].Value().ToText();
+        if (t.empty()) {
+            add(T(21093));
+            if (view_.focusBox) view_.focusBox(kSiteBoxTable);
+        } else if (t != loadedTable_) {
+            const std::string problem = site_editor::TableNameProblem(t);
+            if (!problem.empty()) {
+                add(problem);
+            } else if (sites_.SiteExists("From", Variant(t), name)) {
+                add("Table: " + t + " already used by site:" + name);
+            }
+        }
+        for (int k = 1; k <= 16; ++k) {
+            const std::string problem = site_editor::KeyRowProblem(
+                k, {c_.keyName[k] ? c_.keyName[k]->Text() : "", c_.format[k] ? c_.format[k]->Text() : "",
+                    c_.formula[k] ? c_.formula[k]->Text() : ""});
+            if (!problem.empty()) add(problem);
+            if (c_.horizon[k] && c_.horizon[k]->Text().find('~') != std::string::npos)
+                add("Horizon " + std::to_string(k) + ": '~' cannot be used");
+        }
+        if (message.empty()) return true;
+        MyMsgBox(message);
+        return false;
+    });
+}
+
+bool EditSiteLogic::SaveIfEdited() { return editMode_ == kSiteViewing ? true : SaveRecord(); }
+
+int EditSiteLogic::OptionValue(int n) { return site_editor::OptionAt(editBoxes_[kSiteBoxOptions].Text(), n); }
+
+void EditSiteLogic::SetOptionValue(int n, int v) {
+    const std::string text = site_editor::WithOption(editBoxes_[kSiteBoxOptions].Text(), n, v);
+    editBoxes_[kSiteBoxOptions].SetValue(Variant(text));
+    if (!loading_) EditSiteChange(kSiteBoxOptions);
+}
+
+void EditSiteLogic::BeginEdit() {
+    if (loading_) return;
+    if (editMode_ != kSiteEdited && editMode_ != kSiteNew) {
+        editMode_ = kSiteEdited;
+        DisplayStatus();
+    }
+}
+
+void EditSiteLogic::EndEdit() {
+    editMode_ = kSiteViewing;
+    DisplayStatus();
+    Status("");
+}
+
+bool EditSiteLogic::RenameTableForNewNumber() {
+    if (Whole(editBoxes_[kSiteBoxSite].ValueD()) == loadedSite_) return true;
+    SuggestTableName();
+    return RenameTable(loadedTable_, editBoxes_[kSiteBoxTable].Value().ToText(), sites_.RDatabaseName().ToText(), false);
+}
+
+// --- State, new sites and tables ----------------------------------------------
+
+bool EditSiteLogic::CommandEnabled(int index) const {
+    switch (index) {
+        case 6: return editMode_ == kSiteViewing || editMode_ == kSiteCleared;
+        case 7: return editMode_ == kSiteViewing;
+        case 8: return editMode_ == kSiteEdited || editMode_ == kSiteNew;
+        case 2: return editMode_ == kSiteViewing;
+        case 9: return editMode_ == kSiteEdited || editMode_ == kSiteNew;
+        case 0: return editMode_ == kSiteViewing || editMode_ == kSiteCleared;
+        default: return true;
+    }
+}
+
+void EditSiteLogic::DisplayStatus() {
+    Guarded("FEditSiteDisplayStatus", [&] {
+        if (c_.count) c_.count->SetText(std::to_string(sites_.Count()));
+        if (c_.editStatus) {
+            c_.editStatus->SetText(editMode_ == kSiteNew ? "New" : editMode_ == kSiteEdited ? "Edit" : "");
+            c_.editStatus->SetVisible(editMode_ == kSiteNew || editMode_ == kSiteEdited);
+        }
+        ShowState();
+        if (view_.currentTab && view_.currentTab() == 2 && view_.plotProfiles) view_.plotProfiles();
+    });
+}
+
+long EditSiteLogic::NextFreeSiteNumber() {
+    RecordsetPtr rs;
+    long count = 0;
+    long highest = 0;
+    if (OpenRecordset(sites_.RDatabaseName().ToText(), "SELECT MAX(SITE) FROM SITES", 2, count, rs) && rs &&
+        count > 0)
+        highest = Whole(NumberOrZero(rs->Value(0)));
+    return highest + 1;
+}
+
+bool EditSiteLogic::CopySiteTemplate() {
+    return Guarded("FEditSiteCopySiteTemplate", false, [&]() -> bool {
+        const std::string file = c_.seasonMDB ? c_.seasonMDB->Text() : std::string();
+        const long n = Whole(NumberOrZero(c_.siteTemplate ? c_.siteTemplate->Text() : std::string()));
+        const std::string path = DataFullPath(file);
+        if (!IsDatabaseFile(path)) {
+            MyMsgBox("Cannot find the template season file: " + file + kCrLf + "The new site copies the current site.");
+            return false;
+        }
+        CSites source;
+        source.SetNoParent(true);
+        source.SetDatabaseName(Variant(path));
+        source.SetWhere("SITE=" + std::to_string(n));
+        if (!source.RefreshSites() || !source.FindRID(n, true)) {
+            MyMsgBox("Cannot find site: " + std::to_string(n) + " in database: " + file + kCrLf +
+                     "The new site copies the current site.");
+            return false;
+        }
+        LoadControlsFromRecordset(source);
+        return true;
+    });
+}
+
+void EditSiteLogic::CreateNewSite() {
+    Guarded("FEditSiteCreateNewSite", [&] {
+        siteBeforeNew_ = sites_.CurrentRID();
+        const bool fromTemplate = c_.create && Option_Value(*c_.create) == 1;
+        std::string text = T(21094) + " ";
+        if (fromTemplate) {
+            text += T(21096) + ": " + (c_.siteTemplate ? c_.siteTemplate->Text() : "") + " " + T(116) + ": " +
+                    (c_.seasonMDB ? c_.seasonMDB->Text() : "");
+        } else {
+            text += T(21095);
+        }
+        Status(text);
+        if (warnings_ && MyMsgBox(text + kCrLf + T(21097), vbOKCancel) == vbCancel) return;
+        const bool loadingBefore = loading_;
+        bool nextFree = false;
+        if (fromTemplate && !CopySiteTemplate()) nextFree = true;
+        if (view_.selectMainTab) view_.selectMainTab();
+        loadedSite_ = -99;
+        loadedTable_.clear();
+        editMode_ = kSiteNew;
+        // A template that could not be read must not lead to a number in use.
+        const long number = nextFree ? NextFreeSiteNumber() : Whole(editBoxes_[kSiteBoxSite].ValueD()) + 1;
+        editBoxes_[kSiteBoxSite].SetValue(Variant(number));
+        if (!loading_) EditSiteChange(kSiteBoxSite);
+        siteListChanged_ = true;
+        if (view_.focusBox) view_.focusBox(kSiteBoxSite);
+        loading_ = true;
+        if (c_.tree) c_.tree->SelectNode(0);
+        loading_ = loadingBefore;
+        editMode_ = kSiteNew;
+        DisplayStatus();
+    });
+}
+
+std::string EditSiteLogic::TableCommandProblem(const std::string& name) {
+    std::string problem = site_editor::TableNameProblem(name);
+    if (!problem.empty()) return problem;
+    std::string siteName;
+    if (name != loadedTable_ && name != sites_.GetFieldS("From") && sites_.SiteExists("From", Variant(name), siteName))
+        return "Table: " + name + " is the readings table of site:" + siteName;
+    return {};
+}
+
+bool EditSiteLogic::CreateNewReadingsTable() {
+    return Guarded("FEditSiteCreateNewReadingsTable", false, [&]() -> bool {
+        const std::string db = sites_.RDatabaseName().ToText();
+        std::string name = editBoxes_[kSiteBoxTable].Value().ToText();
+        if (name.empty()) {
+            SuggestTableName();
+            name = editBoxes_[kSiteBoxTable].Value().ToText();
+        }
+        const std::string problem = TableCommandProblem(name);
+        if (!problem.empty()) {
+            MyMsgBox(problem);
+            return false;
+        }
+        if (warnings_ && !AskYesNo(T(135) + ": '" + name + "' in database: " + db)) return false;
+        Status(T(135) + ": " + name, kRed);
+        if (!CreateReadingsTable(name, db, true)) return false;
+        Status("Created: " + name);
+        return true;
+    });
+}
+
+void EditSiteLogic::SuggestTableName() {
+    const std::string text = "SITE" + editBoxes_[kSiteBoxSite].Value().ToText();
+    editBoxes_[kSiteBoxTable].SetValue(Variant(text));
+}
+
+void EditSiteLogic::LoadKeyRowLists() {
+    for (IListControl* list : c_.keyRow) {
+        if (!list) continue;
+        list->Clear();
+        list->SetItemData(list->AddItem("[None]"), 0);
+        for (int k = 1; k <= 16; ++k) {
+            std::string name = c_.keyName[k] ? c_.keyName[k]->Text() : std::string();
+            if (name.empty()) name = "Key" + std::to_string(k);
+            list->SetItemData(list->AddItem(name), k);
+        }
+    }
+}
+
+void EditSiteLogic::SiteListEnterNameText() {
+    Guarded("FEditSiteSiteListEnterNameText", [&] {
+        if (!c_.tree) return;
+        const int node = c_.tree->SelectedNode();
+        // A farm header keeps its farm's name.
+        if (node <= 0 || c_.tree->NodeKey(node).rfind('S', 0) != 0) return;
+        c_.tree->SetNodeText(node, Box(kSiteBoxName) + " [" + Box(kSiteBoxSite) + "]");
+    });
+}
+
+// --- Commands --------------------------------------------------------------------
+
+void EditSiteLogic::DoCommand(int index) {
+    Guarded("FEditSiteDoEditSitesCommand:" + std::to_string(index), [&] {
+        const std::string table = Box(kSiteBoxTable);
+        const std::string db = sites_.RDatabaseName().ToText();
+        Trace("DoCommand " + std::to_string(index) + " EditMode=" + std::to_string(editMode_), 1);
+        switch (index) {
+            case 0:
+                ControlsSave();
+                if (!SaveIfEdited()) break;
+                if (view_.hide) view_.hide();
+                break;
+            case 1:
+            case 11:
+                loading_ = true;
+                FillTree();
+                loading_ = false;
+                LoadRecord();
+                break;
+            case 2:
+                ControlsSave();
+                if (!SaveIfEdited()) break;
+                skipNextActivate_ = true;
+                if (SiteEditorHooksOf().copyCurrentSiteAsCrop) SiteEditorHooksOf().copyCurrentSiteAsCrop();
+                Activate();
+                break;
+            case 6:
+                if (!SaveIfEdited()) break;
+                CreateNewSite();
+                break;
+            case 7: {
+                if (!sites_.Delete()) break;
+                long next = 0;
+                if (c_.tree) {
+                    const int node = c_.tree->SelectedNode();
+                    if (node > 0) c_.tree->RemoveNode(node);
+                    const int now = c_.tree->SelectedNode();
+                    const std::string key = now > 0 ? c_.tree->NodeKey(now) : std::string();
+                    if (!key.empty() && key[0] == 'S') next = Whole(NumberOrZero(key.substr(1)));
+                }
+                if (view_.focusTree) view_.focusTree();
+                loading_ = true;
+                if (next > 0 && sites_.FindRID(next, true)) {
+                    LoadRecord();
+                } else {
+                    ControlsClear();
+                }
+                loading_ = false;
+                DisplayStatus();
+                break;
+            }
+            case 8:
+                SaveRecord();
+                DisplayStatus();
+                break;
+            case 9:
+                if (editMode_ == kSiteNew) {
+                    editMode_ = kSiteViewing;
+                    sites_.FindRID(siteBeforeNew_, true);
+                    loading_ = true;
+                    if (c_.tree) SetValue(*c_.tree, Variant(siteBeforeNew_));
+                    loading_ = false;
+                    LoadRecord();
+                } else if (editMode_ == kSiteEdited) {
+                    LoadRecord();
+                }
+                DisplayStatus();
+                break;
+            case 10: ShowHelp("SITES"); break;
+            case 12: CreateNewReadingsTable(); break;
+            case 13: SuggestTableName(); break;
+            case 14: DoCalculations(); break;
+            case 15:
+                MyMsgBox("Table: " + table + kCrLf + "Database: " + db + kCrLf +
+                         T(TableExistInFile(table, db) ? 138 : 139));
+                break;
+            case 16: {
+                const std::string problem = TableCommandProblem(table);
+                if (!problem.empty()) {
+                    MyMsgBox(problem);
+                    break;
+                }
+                DeleteTableIfExists(table, db, true);
+                break;
+            }
+            case 17:
+                if (CVCRData* store = StoreOfSiteReadings(sites_.Readings())) store->SetDefaultGraphStyles2();
+                break;
+            case 18: {
+                const std::string problem = TableCommandProblem(table);
+                if (!problem.empty()) {
+                    MyMsgBox(problem);
+                    break;
+                }
+                RenameTable(loadedTable_, table, db, true);
+                break;
+            }
+            default: break;
+        }
+        loading_ = false;
+        Trace("DoCommand", 2);
+    });
+    loading_ = false;
+}
+
+void EditSiteLogic::NodeClick() {
+    if (loading_ || !c_.tree) return;
+    Guarded("FEditSiteNodeClick", [&] {
+        const long previous = sites_.CurrentRID();
+        const int node = c_.tree->SelectedNode();
+        const std::string key = node > 0 ? c_.tree->NodeKey(node) : std::string();
+        const long chosen = key.size() > 1 ? Whole(NumberOrZero(key.substr(1))) : 0;
+        if (!SaveRecord()) {
+            loading_ = true;
+            SetValue(*c_.tree, Variant(previous));
+            loading_ = false;
+            return;
+        }
+        if (chosen <= 0) {
+            ControlsClear();
+            Status("Farm...");
+        } else if (sites_.FindRID(chosen, true)) {
+            LoadRecord();
+            Status("");
+        } else {
+            ControlsClear();
+            Status("No site: " + std::to_string(chosen));
+        }
+        DisplayStatus();
+    });
+}
+
+// --- Events of the controls -------------------------------------------------------
+
+void EditSiteLogic::EditSiteChange(int i) {
+    if (loading_) return;
+    BeginEdit();
+    if (i == kSiteBoxSite || i == kSiteBoxName) {
+        siteListChanged_ = true;
+        if (i == kSiteBoxSite && editMode_ == kSiteNew) {
+            SuggestTableName();
+        } else {
+            SiteListEnterNameText();
+        }
+    }
+    if (i == kSiteBoxSite) siteNumberChanged_ = true;
+    if (i == kSiteBoxTable) tableChanged_ = true;
+    if (!statusShown_) {
+        statusShown_ = true;
+        DisplayStatus();
+    }
+    if (i >= 0 && i < 45) editBoxes_[i].SetDirty(true);
+}
+
+void EditSiteLogic::EditSiteLostFocus(int i) {
+    Guarded("FEditSiteEditSiteLostFocus", [&] {
+        if (i >= 0 && i < 45) editBoxes_[i].LostFocus();
+        if (editMode_ == kSiteEdited) {
+            if (i == kSiteBoxSite && siteNumberChanged_ && !AskYesNo(T(21090))) {
+                loading_ = true;
+                editBoxes_[kSiteBoxSite].SetValue(Variant(sites_.GetFieldL("SITE")));
+                loading_ = false;
+                siteNumberChanged_ = false;
+            }
+            if (i == kSiteBoxTable && tableChanged_ && !AskYesNo(T(21091))) {
+                loading_ = true;
+                editBoxes_[kSiteBoxTable].SetValue(Variant(sites_.GetFieldS("From")));
+                loading_ = false;
+                tableChanged_ = false;
+            }
+        }
+        statusShown_ = false;
+        DoCalculations();
+        DisplayStatus();
+        if (i == kSiteBoxSite && editMode_ == kSiteNew) SuggestTableName();
+    });
+}
+
+void EditSiteLogic::SelectedClick(bool on) {
+    selected_ = on;
+    if (!loading_) BeginEdit();
+}
+
+void EditSiteLogic::GraphReportClick() { BeginEdit(); }
+void EditSiteLogic::AssociatedChange() {
+    if (!loading_) BeginEdit();
+}
+void EditSiteLogic::FarmsChange() {
+    if (!loading_) BeginEdit();
+}
+
+void EditSiteLogic::FarmsClick() {
+    if (loading_ || !c_.farms) return;
+    Guarded("FEditSiteCmb_Farms", [&] {
+        editBoxes_[kSiteBoxFarm].SetValue(Variant(static_cast<long>(Get_Value(*c_.farms))));
+        BeginEdit();
+        if (editMode_ == kSiteNew) return;
+        if (SaveRecord()) {
+            loading_ = true;
+            FillTree();
+            loading_ = false;
+        }
+    });
+}
+
+void EditSiteLogic::EditFarm() {
+    Guarded("FEditSiteCmd_EditFarm", [&] {
+        const long farm = c_.farms ? Get_Value(*c_.farms) : 0;
+        skipNextActivate_ = true;
+        Farms().FindFarm(farm);
+        if (SiteEditorHooksOf().showFarms) SiteEditorHooksOf().showFarms(farm);
+        Activate();
+        loading_ = true;
+        if (c_.farms) {
+            Farms().LoadFarmNames(*c_.farms, 0);
+            SetValue(*c_.farms, Variant(farm));
+        }
+        editBoxes_[kSiteBoxFarm].SetValue(Variant(farm));
+        loading_ = false;
+    });
+    loading_ = false;
+}
+
+void EditSiteLogic::FindAssociated(int i) {
+    Guarded("FEditSiteFindAssociated", [&] {
+        if (i < 0 || i > 2 || !c_.associated[i]) return;
+        skipNextActivate_ = true;
+        if (SiteEditorHooksOf().chooseAssociated) SiteEditorHooksOf().chooseAssociated(*c_.associated[i], i);
+        Activate();
+    });
+}
+
+void EditSiteLogic::Gps() {
+    skipNextActivate_ = true;
+    if (SiteEditorHooksOf().showGps) SiteEditorHooksOf().showGps();
+    Activate();
+}
+
+void EditSiteLogic::Sort() {
+    SystemOptions().ToggleSort(2);
+    Status(SystemOptions().SitesOrder());
+}
+
+void EditSiteLogic::MethodClick() {
+    if (!loading_) BeginEdit();
+}
+
+void EditSiteLogic::GainsSavedInClick(int i) {
+    if (loading_) return;
+    BeginEdit();
+    SetOptionValue(41, i);
+}
+
+void EditSiteLogic::KeyRowClick(int) {
+    if (loading_) return;
+    BeginEdit();
+    if (c_.gainsSavedIn && Option_Value(*c_.gainsSavedIn) != 1) {
+        for (int p = 0; p < c_.gainsSavedIn->Count(); ++p) {
+            if (c_.gainsSavedIn->Index(p) == 1) c_.gainsSavedIn->SetValue(p, true);
+        }
+        GainsSavedInClick(1);
+    }
+}
+
+void EditSiteLogic::RootZoneChange(int i) {
+    if (loading_) return;
+    BeginEdit();
+    zoneBoxes_[i].SetDirty(true);
+}
+
+void EditSiteLogic::RootZoneLostFocus(int i) {
+    zoneBoxes_[i].LostFocus();
+    if (view_.plotProfiles) view_.plotProfiles();
+}
+
+void EditSiteLogic::DepthChange(int i) {
+    if (loading_) return;
+    BeginEdit();
+    depthBoxes_[i].SetDirty(true);
+}
+
+void EditSiteLogic::DepthLostFocus(int i) { depthBoxes_[i].LostFocus(); }
+
+void EditSiteLogic::PlainChange() { BeginEdit(); }
+void EditSiteLogic::FormulaLostFocus() { CalculateKeyDataItems(); }
+void EditSiteLogic::FormatChange() {
+    if (!loading_) BeginEdit();
+}
+void EditSiteLogic::FormatLostFocus() { CalculateKeyDataItems(); }
+void EditSiteLogic::FormatTick(bool on) {
+    formatTick_ = on;
+    CalculateKeyDataItems();
+}
+
+// --- Calculations, keydata values, crop and dates ----------------------------------
+
+void EditSiteLogic::DoCalculations() {
+    Guarded("FEditSiteDoCalculations", [&] {
+        const site_editor::Quantities q = site_editor::IrrigationQuantities(
+            site_editor::ValueOf(editBoxes_[kSiteBoxArea].Value()), site_editor::ValueOf(editBoxes_[kSiteBoxWaterTime].Value()),
+            site_editor::ValueOf(editBoxes_[kSiteBoxWaterVol].Value()));
+        const std::string* texts[] = {&q.depth, &q.pumping, &q.delivery};
+        static constexpr const char* kTips[] = {"Equivalent depth over entire area", "Maximum pumping rate per hour",
+                                                "Delivery rate per hour"};
+        for (int k = 0; k < 3; ++k) {
+            if (!c_.calculated[k]) continue;
+            c_.calculated[k]->SetText(*texts[k]);
+            c_.calculated[k]->SetToolTipText(kTips[k]);
+        }
+    });
+}
+
+void EditSiteLogic::CalculateKeyDataItems() {
+    Guarded("FEditSiteCalculateKeyDataItems", [&] {
+        Trace("CalculateKeyDataItems", 1);
+        CVCRData* store = StoreOfSiteReadings(sites_.Readings());
+        if (!store || store->SeasonID() != Seasons().RID() || store->SiteID() != sites_.CurrentRID()) {
+            for (int k = 1; k <= 16; ++k) {
+                if (!c_.keyResult[k]) continue;
+                c_.keyResult[k]->SetText("-");
+                c_.keyResult[k]->SetBackColor(kButtonFace);
+                c_.keyResult[k]->SetToolTipText("Readings for site=" + std::to_string(sites_.CurrentRID()) +
+                                                " are not loaded, so cannot calculate keydata formula");
+            }
+            return;
+        }
+        const double d = store->CurrentDateValue();
+        if (d > 100) {
+            VQ().SetCurrentDate(d);
+            VQ().SetScope(49, "frm_EditSite.CalculateKeyDataItems()");
+        } else {
+            Status("Current date = " + Format(d, "d mmm yyyy HH:MM"));
+        }
+        for (int k = 1; k <= 16; ++k) {
+            ITextControl* label = c_.keyResult[k];
+            if (!label) continue;
+            if (d <= 100) {
+                label->SetText("no date");
+                label->SetBackColor(kButtonFace);
+                label->SetToolTipText("There is no current date");
+                continue;
+            }
+            std::string formula = c_.formula[k] ? c_.formula[k]->Text() : std::string();
+            if (formula.empty()) {
+                formula = "K" + std::to_string(k);
+            } else {
+                VQ().InitialiseRateStuff("K" + std::to_string(k));
+            }
+            const double v = VQ().Evaluate(formula, false);
+            const std::int16_t code = FormatCodeFromText(c_.format[k] ? c_.format[k]->Text() : std::string());
+            if (formatTick_) {
+                const std::string text = MyFormatN(Variant(v), "", code, true);
+                label->SetText(text);
+                label->SetToolTipText(text);
+            } else {
+                label->SetText(MyFormat(Variant(v), 2, true));
+            }
+            label->SetBackColor(GOptions().Colour(22));
+        }
+        Trace("CalculateKeyDataItems", 2);
+    });
+}
+
+void EditSiteLogic::LoadCriticalDateCaptions() {
+    Guarded("FEditSiteLoadCriticalDateCaptions", [&] {
+        const long crop = c_.crops ? Get_Value(*c_.crops) : -1;
+        const bool found = crop > 0 && Crops().FindRID(crop);
+        for (int n = 1; n <= 7; ++n) {
+            if (!c_.criticalLabel[n]) continue;
+            const std::string text = found ? sites_.CriticalDateText(n).ToText() : std::string();
+            c_.criticalLabel[n]->SetText(site_editor::CriticalDateCaption(n, found, text));
+        }
+    });
+}
+
+void EditSiteLogic::CropClick() {
+    if (loading_ || !c_.crops) return;
+    Guarded("FEditSiteCmb_Crop.Click()", [&] {
+        editBoxes_[kSiteBoxCrop].SetValue(Variant(static_cast<long>(Get_Value(*c_.crops))));
+        BeginEdit();
+        if (SaveIfEdited()) LoadRecord();
+    });
+}
+
+void EditSiteLogic::EditCrop() {
+    Guarded("FEditSitecmd_EditCrop", [&] {
+        if (!SaveRecord()) return;
+        const long crop = c_.crops ? Get_Value(*c_.crops) : 0;
+        skipNextActivate_ = true;
+        if (SiteEditorHooksOf().showCrops) SiteEditorHooksOf().showCrops(crop);
+        Activate();
+        if (c_.crops) Crops().LoadCropNames(*c_.crops, 0);
+        loading_ = true;
+        editBoxes_[kSiteBoxCrop].SetValue(Variant(crop));
+        if (c_.crops) {
+            SetValue(*c_.crops, Variant(crop));
+            c_.crops->SetToolTipText("Sites.CropNum=" + std::to_string(crop));
+        }
+        loading_ = false;
+        LoadCriticalDateCaptions();
+        LoadRecord();
+    });
+    loading_ = false;
+}
+
+void EditSiteLogic::DoCriticalDates(int index) {
+    Guarded("FEditSiteDoCriticalDates", [&] {
+        const double minimum = DateSerial(1990, 1, 1);
+        auto setDate = [&](int box, const Variant& value) {
+            editBoxes_[box].SetValue(value.IsNull() || value.IsEmpty() ? Variant::Null() : Variant::Date(site_editor::ValueOf(value)));
+            EditSiteChange(box);
+        };
+        if (index == 0) {
+            const double start = site_editor::ValueOf(editBoxes_[kSiteBoxSeasonStart].Value());
+            if (start < minimum) {
+                MyMsgBox("Enter season start date");
+                return;
+            }
+            if (!AskYesNo("Make all dates on or after: " + Format(start, "d mmm yyyy"))) return;
+            std::array<Variant, 9> dates;
+            for (int n = 0; n <= 8; ++n) dates[n] = editBoxes_[31 + n].Value();
+            dates[0] = Variant::Date(start);
+            const std::array<Variant, 9> moved = site_editor::DatesFromSeasonStart(dates);
+            for (int n = 1; n <= 8; ++n) {
+                if (!(moved[n] == dates[n])) setDate(31 + n, moved[n]);
+            }
+        } else if (index == 1) {
+            const std::string text = Crops().GetFieldS(sites_.CriticalDateFieldname(0));
+            const double start = text.empty() ? 0 : DateValue(Variant(text));
+            if (start < minimum) {
+                MyMsgBox("Enter season start date in crop");
+                return;
+            }
+            if (!AskYesNo("Copy all dates from crop: " + (c_.crops ? c_.crops->Text() : std::string()) + kCrLf +
+                          "Adjusting dates to be on or after: " + Format(start, "d mmm yyyy")))
+                return;
+            for (int n = 0; n <= 8; ++n) setDate(31 + n, n == 0 ? Variant::Date(start) : Crops().GetCriticalDate(n, start));
+        }
+    });
+}
+
+// --- The root-zone picture ---------------------------------------------------------
+
+double EditSiteLogic::ProfileTop() { return site_editor::ValueOf(zoneBoxes_[7].Value()); }
+double EditSiteLogic::ProfileBottom() { return site_editor::ValueOf(zoneBoxes_[8].Value()); }
+
+std::vector<EditSiteLogic::ZoneRect> EditSiteLogic::ProfileZones() {
+    std::vector<ZoneRect> zones;
+    for (int k = 1; k <= 3; ++k) {
+        const Variant top = zoneBoxes_[k].Value();
+        if (top.IsNull() || top.IsEmpty()) continue;
+        // A zone without a bottom reaches the picture's lower edge.
+        const Variant bottom = zoneBoxes_[k + 3].Value();
+        const double b = bottom.IsNull() || bottom.IsEmpty() ? ProfileBottom() : site_editor::ValueOf(bottom);
+        zones.push_back({30.0 * (k - 1) + 10, site_editor::ValueOf(top), 30.0 * (k - 1) + 30, b});
+    }
+    return zones;
+}
+
+void EditSiteLogic::PlotSoilProfiles(draw::Device& dev) {
+    Guarded("FEditSitePlotSoilProfiles", [&] {
+        double top = ProfileTop();
+        double bottom = ProfileBottom();
+        // An empty or flat range still shows the zones.
+        if (bottom == top) bottom = top + 200;
+        dev.SetUserScale(0, static_cast<float>(top), 100, static_cast<float>(bottom));
+        dev.Clear();
+        constexpr draw::Rgb kGreen = RGB(0, 255, 0);
+        dev.SetFillStyle(0);
+        dev.SetFillColor(kGreen);
+        for (const ZoneRect& z : ProfileZones()) {
+            dev.LineBox(static_cast<float>(z.left), static_cast<float>(z.top), static_cast<float>(z.right),
+                        static_cast<float>(z.bottom), kGreen);
+        }
+    });
+}
+
+}  // namespace terva

@@ -1,0 +1,677 @@
+#include "editors/site_editor/ui/frm_edit_site.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "base/kernel/errors.h"
+#include "draw/ui/qt_surfaces.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text_control.h"
+#include "seasons/seasons.h"
+
+namespace terva {
+
+namespace {
+
+constexpr int kFormID = 21000;
+
+QPushButton* Button(QWidget* parent, const char* name, int index, int tag, const char* caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    if (index >= 0) b->setProperty("Index", index);
+    if (tag > 0) b->setProperty("Tag", tag);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* Edit(QWidget* parent, const char* name, int index) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (index >= 0) e->setProperty("Index", index);
+    return e;
+}
+
+QLabel* Label(QWidget* parent, const QString& text, const char* name = nullptr, int index = -1) {
+    auto* l = new QLabel(text, parent);
+    if (name) l->setObjectName(name);
+    if (index >= 0) l->setProperty("Index", index);
+    return l;
+}
+
+QPointer<Frm_EditSite>& TheEditor() {
+    static QPointer<Frm_EditSite> editor;
+    return editor;
+}
+
+}  // namespace
+
+Frm_EditSite::Frm_EditSite(QWidget* parent) : QDialog(parent) {
+    setObjectName("Frm_EditSite");
+    setProperty("Tag", kFormID);
+    setWindowTitle("Edit Site");
+    setModal(true);
+    Build();
+
+    EditSiteControls c;
+    for (int i = 0; i < 47; ++i) {
+        Txt_EditSite[i]->setProperty("Tag", QString::fromStdString(EditSiteLogic::BoxTag(i)));
+        c.box[i] = Text(Txt_EditSite[i]);
+    }
+    for (int i = 0; i < 3; ++i) c.associated[i] = Text(Txt_Associated[i]);
+    for (int i = 1; i <= 8; ++i) {
+        txt_RootZone[i]->setProperty("Tag", "DEPTH");
+        c.rootZone[i] = Text(txt_RootZone[i]);
+    }
+    for (int k = 1; k <= 16; ++k) {
+        txt_Depth[k]->setProperty("Tag", "DEPTH");
+        c.depth[k] = Text(txt_Depth[k]);
+        c.horizon[k] = Text(txt_Horizon[k]);
+        c.keyName[k] = Text(txt_KeydataName[k]);
+        c.formula[k] = Text(txt_Formula[k]);
+        c.keyResult[k] = Text(lbl_KeyResult[k]);
+        c.format[k] = List(Cmb_Format[k]);
+    }
+    for (int k = 0; k < 4; ++k) c.keyRow[k] = List(Cmb_KeyRow[k]);
+    for (int k = 0; k < 9; ++k) c.criticalLabel[k] = Text(lbl_CriticalDate[k]);
+    for (int k = 0; k < 3; ++k) c.calculated[k] = Text(lbl_Calculated[k]);
+    c.farms = List(Cmb_Farms);
+    c.crops = List(Cmb_Crop);
+    c.graphReport = List(cmb_GraphReport);
+    tree_ = std::make_unique<QtTreeView>(TV_Sites);
+    c.tree = tree_.get();
+    method_ = std::make_unique<QtOptionGroup>(methodGroup_);
+    gains_ = std::make_unique<QtOptionGroup>(gainsGroup_);
+    create_ = std::make_unique<QtOptionGroup>(createGroup_);
+    c.method = method_.get();
+    c.gainsSavedIn = gains_.get();
+    c.create = create_.get();
+    c.editStatus = Text(Lbl_Editstatus);
+    c.count = Text(lbl_Count);
+    c.status = Text(lbl_status);
+    c.databaseName = Text(lbl_DatabaseName);
+    c.siteTemplate = Text(txt_SiteTemplate);
+    c.seasonMDB = Text(txt_SeasonMDB);
+
+    EditSiteView view;
+    view.showState = [this] { ShowState(); };
+    view.plotProfiles = [this] { Plot(); };
+    view.hide = [this] { hide(); };
+    view.focusBox = [this](int i) { Txt_EditSite[i]->setFocus(); };
+    view.focusTree = [this] { TV_Sites->setFocus(); };
+    view.selectMainTab = [this] { SSTab1->setCurrentIndex(0); };
+    view.currentTab = [this] { return SSTab1->currentIndex(); };
+    view.showChecks = [this] { ShowChecks(); };
+    view.enableBoxes = [this](bool on) {
+        for (QLineEdit* e : Txt_EditSite) e->setEnabled(on);
+        for (QLineEdit* e : Txt_Associated) e->setEnabled(on);
+    };
+    logic_ = std::make_unique<EditSiteLogic>(Seasons().Sites(), c, std::move(view));
+    LoadCaptions(this);
+    for (int i = 1; i <= 16; ++i) {
+        lbl_Depth[i]->setText(QString("Depth %1:").arg(i));
+        lbl_Key[i]->setText(QString("Key %1:").arg(i));
+    }
+    logic_->Load();
+    ShowChecks();
+    Connect();
+    WindowLoadState(this, "EditSite", 11000, 8000, 0);
+}
+
+Frm_EditSite::~Frm_EditSite() = default;
+
+QtTextControl* Frm_EditSite::Text(QWidget* widget) {
+    texts_.push_back(std::make_unique<QtTextControl>(widget));
+    return texts_.back().get();
+}
+
+QtComboBox* Frm_EditSite::List(QComboBox* combo) {
+    lists_.push_back(std::make_unique<QtComboBox>(combo));
+    return lists_.back().get();
+}
+
+void Frm_EditSite::OnLeave(QWidget* widget, std::function<void()> action) {
+    widget->installEventFilter(this);
+    leave_[widget] = std::move(action);
+}
+
+bool Frm_EditSite::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        auto it = leave_.find(watched);
+        if (it != leave_.end()) it->second();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Frm_EditSite::Build() {
+    TV_Sites = new QTreeWidget(this);
+    TV_Sites->setObjectName("TV_Sites");
+    TV_Sites->setHeaderHidden(true);
+    TV_Sites->setMinimumWidth(180);
+    TV_Sites->setStyleSheet("QTreeWidget { background: rgb(255, 251, 240); }");
+
+    for (int i = 0; i < 47; ++i) Txt_EditSite[i] = Edit(this, "Txt_EditSite", i);
+    for (int i = 0; i < 3; ++i) Txt_Associated[i] = Edit(this, "Txt_Associated", i);
+    for (int i = 1; i <= 8; ++i) txt_RootZone[i] = Edit(this, "txt_RootZone", i);
+    for (int k = 1; k <= 16; ++k) {
+        txt_Depth[k] = Edit(this, "txt_Depth", k);
+        txt_Horizon[k] = Edit(this, "txt_Horizon", k);
+        txt_KeydataName[k] = Edit(this, "txt_KeydataName", k);
+        txt_Formula[k] = Edit(this, "txt_Formula", k);
+        Cmb_Format[k] = new QComboBox(this);
+        Cmb_Format[k]->setObjectName("Cmb_Format");
+        Cmb_Format[k]->setProperty("Index", k);
+        Cmb_Format[k]->setEditable(true);
+        lbl_KeyResult[k] = Label(this, "", "lbl_KeyResult", k);
+        lbl_KeyResult[k]->setMinimumWidth(80);
+        lbl_KeyResult[k]->setAutoFillBackground(true);
+        lbl_Depth[k] = Label(this, "", "lbl_Depth", k);
+        lbl_Key[k] = Label(this, "", "lbl_Key", k);
+    }
+
+    const struct {
+        int index;
+        const char* caption;
+    } commands[] = {{0, "&Close"},   {6, "&New"},         {7, "&Delete"},          {8, "&Save"},
+                    {9, "Cancel"},   {2, "&Save as..."},  {10, "&Help"},           {1, "Style1"},
+                    {11, "Style2"},  {14, "Calculate"},   {15, "Check Table"},     {16, "Delete Table"},
+                    {12, "Create New Table"}, {18, "Re-name table"}, {13, "SuggestName"}, {17, "SetGraphStyles"}};
+    for (const auto& cmd : commands) cmd_doit[cmd.index] = Button(this, "cmd_doit", cmd.index, 21001 + cmd.index, cmd.caption);
+    cmd_doit[2]->setToolTip("Save as a crop");
+    cmd_Expand[0] = Button(this, "cmd_Expand", 0, 21020, "Sort");
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName("SSTab1");
+    SSTab1->setProperty("Tag", 21030);
+    SSTab1->addTab(MainTab(), "Main");
+    SSTab1->addTab(IrrigationsTab(), "Irrigations");
+    SSTab1->addTab(RootZonesTab(), "Root Zones");
+    SSTab1->addTab(DepthsTab(), "Depths");
+    SSTab1->addTab(KeydataTab(), "Keydata");
+    SSTab1->addTab(FilesTab(), "FilesEtc");
+    SSTab1->addTab(AssociatedTab(), "Associated sites");
+    SSTab1->addTab(NewSiteTab(), "NewSite");
+
+    Lbl_Editstatus = Label(this, "Creating new site...", "Lbl_Editstatus");
+    Lbl_Editstatus->setStyleSheet("QLabel { color: rgb(192, 0, 0); font-weight: bold; }");
+    lbl_Count = Label(this, "", "lbl_Count");
+    lbl_status = Label(this, "", "lbl_status");
+    lbl_status->setAutoFillBackground(true);
+    lbl_status->setMinimumWidth(200);
+
+    menu = new QMenuBar(this);
+    QMenu* file = menu->addMenu("&File");
+    file->addAction("&Close", this, [this] { logic_->DoCommand(0); });
+    QMenu* sites = menu->addMenu("&Sites");
+    sites->addAction("&New", this, [this] { logic_->DoCommand(6); });
+    sites->addAction("&Delete...", this, [this] { logic_->DoCommand(7); });
+    sites->addAction("&Save", this, [this] { logic_->DoCommand(8); });
+    sites->addAction("Save &as crop...", this, [this] { logic_->DoCommand(2); });
+    QMenu* help = menu->addMenu("&Help");
+    help->addAction("&Topic", this, [this] { logic_->DoCommand(10); });
+
+    auto* buttons = new QVBoxLayout;
+    for (int i : {8, 9, 6, 7, 2, 0, 10}) buttons->addWidget(cmd_doit[i]);
+    buttons->addStretch(1);
+    buttons->addWidget(cmd_Expand[0]);
+    buttons->addWidget(cmd_doit[1]);
+    buttons->addWidget(cmd_doit[11]);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(TV_Sites, 1);
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(Label(this, "Sites:"));
+    countRow->addWidget(lbl_Count, 1);
+    left->addLayout(countRow);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 2);
+    top->addWidget(SSTab1, 7);
+    top->addLayout(buttons);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Lbl_Editstatus);
+    bottom->addWidget(lbl_status, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menu);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(top, 1);
+    layout->addLayout(bottom);
+}
+
+QWidget* Frm_EditSite::MainTab() {
+    auto* page = new QWidget;
+    auto* form = new QGridLayout(page);
+    int row = 0;
+    auto add = [&](const char* caption, QWidget* w, QWidget* extra = nullptr) {
+        auto* l = Label(page, caption);
+        l->setBuddy(w);
+        form->addWidget(l, row, 0);
+        form->addWidget(w, row, 1);
+        if (extra) form->addWidget(extra, row, 2);
+        ++row;
+    };
+    add("Site &number:", Txt_EditSite[0], Label(page, "The number entered in to the 503DR to identify the site"));
+    add("Site na&me:", Txt_EditSite[1]);
+    add("&Variety:", Txt_EditSite[2]);
+    Chk_Selected = new QCheckBox("Selected", page);
+    Chk_Selected->setObjectName("Chk_Selected");
+    Chk_Selected->setProperty("Tag", 21040);
+    form->addWidget(Chk_Selected, row++, 1);
+    Cmb_Farms = new QComboBox(page);
+    Cmb_Farms->setObjectName("Cmb_Farms");
+    Cmd_EditFarm = Button(page, "Cmd_EditFarm", -1, 21021, "edit");
+    add("&Farm:", Cmb_Farms, Cmd_EditFarm);
+    Cmb_Crop = new QComboBox(page);
+    Cmb_Crop->setObjectName("Cmb_Crop");
+    cmd_EditCrop = Button(page, "cmd_EditCrop", -1, 21022, "edit");
+    add("&Crop:", Cmb_Crop, cmd_EditCrop);
+    cmb_GraphReport = new QComboBox(page);
+    cmb_GraphReport->setObjectName("cmb_GraphReport");
+    add("Graph &Report:", cmb_GraphReport);
+    form->addWidget(Label(page, "This report will be used  if you choose to print %SiteReport% on FileMenu/GraphReports"),
+                    row++, 1, 1, 2);
+    for (int i : {12, 13, 42}) Txt_EditSite[i]->setVisible(false);
+    static constexpr const char* kDates[] = {"Season start:",     "Planting date:",    "Critical Date 1:",
+                                             "Critical Date 2:",  "Critical Date 3:",  "Critical Date 4:",
+                                             "Critical Date 5:",  "Critical Date 6:",  "Season end:"};
+    auto* dates = new QGridLayout;
+    for (int n = 0; n < 9; ++n) {
+        lbl_CriticalDate[n] = Label(page, kDates[n], "lbl_CriticalDate", n);
+        dates->addWidget(lbl_CriticalDate[n], n % 5, (n / 5) * 2);
+        dates->addWidget(Txt_EditSite[31 + n], n % 5, (n / 5) * 2 + 1);
+    }
+    form->addLayout(dates, row++, 0, 1, 3);
+    cmd_CriticalDates[0] = Button(page, "cmd_CriticalDates", 0, 21023, "Set from Season start");
+    cmd_CriticalDates[0]->setToolTip("Change the year of all dates to be after Start date");
+    cmd_CriticalDates[1] = Button(page, "cmd_CriticalDates", 1, 21024, "Copy dates from Crop");
+    cmd_CriticalDates[1]->setToolTip("Copy all dates from crop");
+    auto* dateButtons = new QHBoxLayout;
+    dateButtons->addWidget(cmd_CriticalDates[0]);
+    dateButtons->addWidget(cmd_CriticalDates[1]);
+    dateButtons->addStretch(1);
+    form->addLayout(dateButtons, row++, 0, 1, 3);
+    form->setRowStretch(row, 1);
+    form->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* Frm_EditSite::IrrigationsTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    auto* methodBox = new QGroupBox("Method", page);
+    methodGroup_ = new QButtonGroup(page);
+    auto* methodRow = new QHBoxLayout(methodBox);
+    Opt_MethodID[0] = new QRadioButton("Cyclic", methodBox);
+    Opt_MethodID[0]->setToolTip("Flood, not drip");
+    Opt_MethodID[2] = new QRadioButton("Continous", methodBox);
+    for (int i : {0, 2}) {
+        Opt_MethodID[i]->setObjectName("Opt_MethodID");
+        Opt_MethodID[i]->setProperty("Index", i);
+        methodGroup_->addButton(Opt_MethodID[i], i);
+        methodRow->addWidget(Opt_MethodID[i]);
+    }
+    grid->addWidget(methodBox, 0, 0, 1, 4);
+    const struct {
+        int box;
+        const char* caption;
+    } boxes[] = {{3, "Area"},        {5, "IrrigationTime"}, {6, "Delivered Volume"}, {4, "Monitoring position in site"},
+                 {20, "Yield:"},     {40, "Allocation Volume:"}, {22, "Upper:"},     {23, "Lower:"},
+                 {24, "Factor2:"},   {25, "RDI Factor:"},   {26, "DripDays:"},       {27, "RowSpace:"},
+                 {28, "EmitSpace:"}, {29, "PlantSpace:"},   {30, "WetWidth:"},       {41, "EDWU:"}};
+    int n = 0;
+    for (const auto& b : boxes) {
+        auto* l = Label(page, b.caption);
+        l->setBuddy(Txt_EditSite[b.box]);
+        grid->addWidget(l, 1 + n / 2, (n % 2) * 2);
+        grid->addWidget(Txt_EditSite[b.box], 1 + n / 2, (n % 2) * 2 + 1);
+        ++n;
+    }
+    int row = 1 + (n + 1) / 2;
+    grid->addWidget(Txt_EditSite[21], row++, 0, 1, 4);
+    for (int k = 0; k < 3; ++k) {
+        lbl_Calculated[k] = Label(page, "", "lbl_Calculated", k);
+        lbl_Calculated[k]->setAutoFillBackground(true);
+    }
+    grid->addWidget(Label(page, "Equivalent depth"), row, 0);
+    grid->addWidget(lbl_Calculated[0], row++, 1);
+    grid->addWidget(Label(page, "Delivery rates"), row, 0);
+    grid->addWidget(lbl_Calculated[1], row, 1);
+    grid->addWidget(lbl_Calculated[2], row, 2);
+    grid->addWidget(cmd_doit[14], row++, 3);
+    auto* gains = new QGroupBox("Irrigations and rain in...", page);
+    auto* g = new QGridLayout(gains);
+    gainsGroup_ = new QButtonGroup(page);
+    Opt_GainsSavedIn[0] = new QRadioButton("Separate columns", gains);
+    Opt_GainsSavedIn[1] = new QRadioButton("Keydata items", gains);
+    for (int i = 0; i < 2; ++i) {
+        Opt_GainsSavedIn[i]->setObjectName("Opt_GainsSavedIn");
+        Opt_GainsSavedIn[i]->setProperty("Index", i);
+        gainsGroup_->addButton(Opt_GainsSavedIn[i], i);
+        g->addWidget(Opt_GainsSavedIn[i], 0, i * 2, 1, 2);
+    }
+    static constexpr const char* kRows[] = {"Irrigations", "Effective Irrigation:", "Rain:", "Effective Rain:"};
+    for (int k = 0; k < 4; ++k) {
+        Cmb_KeyRow[k] = new QComboBox(gains);
+        Cmb_KeyRow[k]->setObjectName("Cmb_KeyRow");
+        Cmb_KeyRow[k]->setProperty("Index", k);
+        auto* l = Label(gains, kRows[k]);
+        l->setBuddy(Cmb_KeyRow[k]);
+        g->addWidget(l, 1 + k / 2, (k % 2) * 2);
+        g->addWidget(Cmb_KeyRow[k], 1 + k / 2, (k % 2) * 2 + 1);
+    }
+    grid->addWidget(gains, row++, 0, 1, 4);
+    grid->addWidget(Txt_EditSite[45], row, 0);
+    grid->addWidget(Txt_EditSite[46], row++, 1);
+    Txt_EditSite[45]->setVisible(false);
+    Txt_EditSite[46]->setVisible(false);
+    grid->setRowStretch(row, 1);
+    return page;
+}
+
+QWidget* Frm_EditSite::RootZonesTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    for (int k = 1; k <= 3; ++k) grid->addWidget(Label(page, QString("Root Zone %1").arg(k)), 0, k);
+    grid->addWidget(Label(page, "Top"), 1, 0);
+    grid->addWidget(Label(page, "Bottom"), 2, 0);
+    for (int k = 1; k <= 3; ++k) {
+        grid->addWidget(txt_RootZone[k], 1, k);
+        grid->addWidget(txt_RootZone[k + 3], 2, k);
+    }
+    Pic_Profile = new draw::QtPictureSurface(page);
+    Pic_Profile->setObjectName("Pic_Profile");
+    Pic_Profile->setProperty("Index", 0);
+    Pic_Profile->setMinimumSize(160, 160);
+    auto* picture = new QGridLayout;
+    picture->addWidget(Label(page, "Top"), 0, 0);
+    picture->addWidget(txt_RootZone[7], 0, 1);
+    picture->addWidget(Pic_Profile, 1, 0, 1, 2);
+    picture->addWidget(Label(page, "Bottom"), 2, 0);
+    picture->addWidget(txt_RootZone[8], 2, 1);
+    grid->addLayout(picture, 3, 0, 1, 4);
+    grid->setRowStretch(3, 1);
+    grid->addWidget(Txt_EditSite[7], 4, 0);
+    Txt_EditSite[7]->setVisible(false);
+    return page;
+}
+
+QWidget* Frm_EditSite::DepthsTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(1);
+    grid->addWidget(Label(page, "Depth"), 0, 1);
+    grid->addWidget(Label(page, "Horizon/Equation"), 0, 2);
+    grid->addWidget(Label(page, "Depth"), 0, 4);
+    grid->addWidget(Label(page, "Horizon/Equation"), 0, 5);
+    for (int k = 1; k <= 16; ++k) {
+        const int r = 1 + (k - 1) % 8, col = (k - 1) / 8 * 3;
+        grid->addWidget(lbl_Depth[k], r, col);
+        grid->addWidget(txt_Depth[k], r, col + 1);
+        grid->addWidget(txt_Horizon[k], r, col + 2);
+    }
+    grid->addWidget(Label(page, "The depth that each reading will be taken at this site"), 9, 0, 1, 6);
+    grid->addWidget(Label(page, "The Horizon (or Depth number) is the number of the soil calibration equation that "
+                                "will be used at this depth"),
+                    10, 0, 1, 6);
+    for (int i : {8, 9}) {
+        grid->addWidget(Txt_EditSite[i], 11, i - 8);
+        Txt_EditSite[i]->setVisible(false);
+    }
+    grid->setRowStretch(11, 1);
+    return page;
+}
+
+QWidget* Frm_EditSite::KeydataTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(1);
+    grid->addWidget(Label(page, "Name"), 0, 1);
+    grid->addWidget(Label(page, "Format"), 0, 2);
+    grid->addWidget(Label(page, "Formula"), 0, 3);
+    for (int k = 1; k <= 16; ++k) {
+        grid->addWidget(lbl_Key[k], k, 0);
+        grid->addWidget(txt_KeydataName[k], k, 1);
+        grid->addWidget(Cmb_Format[k], k, 2);
+        grid->addWidget(txt_Formula[k], k, 3);
+        grid->addWidget(lbl_KeyResult[k], k, 4);
+    }
+    Chk_Format = new QCheckBox("Format", page);
+    Chk_Format->setObjectName("Chk_Format");
+    Chk_Format->setProperty("Tag", 21042);
+    grid->addWidget(Chk_Format, 17, 4);
+    grid->setRowStretch(18, 1);
+    grid->setColumnStretch(3, 1);
+    return page;
+}
+
+QWidget* Frm_EditSite::FilesTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    lbl_DatabaseName = Label(page, "", "lbl_DatabaseName");
+    cmd_browseMDB = Button(page, "cmd_browseMDB", -1, 0, "...");
+    cmd_GetFile18 = Button(page, "cmd_GetFile", 18, 0, "...");
+    cmd_Edit18 = Button(page, "cmd_Edit", 18, 21025, "Edit");
+    int row = 0;
+    auto add = [&](const char* caption, QWidget* w, QWidget* extra = nullptr) {
+        auto* l = Label(page, caption);
+        l->setBuddy(w);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(w, row, 1);
+        if (extra) grid->addWidget(extra, row, 2);
+        ++row;
+    };
+    add("Season Database:", lbl_DatabaseName);
+    add("Local Database:", Txt_EditSite[11], cmd_browseMDB);
+    add("Connect:", Txt_EditSite[14]);
+    add("VQ41 file:", Txt_EditSite[19]);
+    add("&Table:", Txt_EditSite[15]);
+    add("", Txt_EditSite[17], cmd_Edit18);
+    add("Import definition file:", Txt_EditSite[18], cmd_GetFile18);
+    add("Order on sites screen:", Txt_EditSite[16]);
+    Txt_EditSite[10]->setVisible(false);
+    auto* column = new QVBoxLayout;
+    for (int i : {15, 16, 12, 18, 13}) column->addWidget(cmd_doit[i]);
+    column->addStretch(1);
+    column->addWidget(cmd_doit[17]);
+    grid->addLayout(column, 0, 3, row + 1, 1);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* Frm_EditSite::AssociatedTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    static constexpr const char* kCaptions[] = {"Asociated weather site:", "Time graphs", "Depth graphs:"};
+    for (int i = 0; i < 3; ++i) {
+        cmd_FindAssociated[i] = Button(page, "cmd_FindAssociated", i, 0, "...");
+        cmd_FindAssociated[i]->setToolTip("Choose the associated site");
+    }
+    grid->addWidget(Label(page, kCaptions[0]), 0, 0);
+    grid->addWidget(Txt_Associated[0], 0, 1);
+    grid->addWidget(cmd_FindAssociated[0], 0, 2);
+    grid->addWidget(Label(page, "Last year site"), 1, 0);
+    for (int i = 1; i < 3; ++i) {
+        grid->addWidget(Label(page, kCaptions[i]), 1 + i, 0);
+        grid->addWidget(Txt_Associated[i], 1 + i, 1);
+        grid->addWidget(cmd_FindAssociated[i], 1 + i, 2);
+    }
+    Cmd_GPS = Button(page, "Cmd_GPS", -1, 21026, "GPS");
+    Cmd_GPS->setToolTip("Set GPS coordinates");
+    grid->addWidget(Label(page, "Latitude:"), 4, 0);
+    grid->addWidget(Txt_EditSite[43], 4, 1);
+    grid->addWidget(Cmd_GPS, 4, 2, 2, 1);
+    grid->addWidget(Label(page, "Longitude:"), 5, 0);
+    grid->addWidget(Txt_EditSite[44], 5, 1);
+    grid->setRowStretch(6, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* Frm_EditSite::NewSiteTab() {
+    auto* page = new QWidget;
+    auto* outer = new QVBoxLayout(page);
+    auto* frame = new QGroupBox("When creating new sites", page);
+    auto* grid = new QGridLayout(frame);
+    Chk_Warnings = new QCheckBox("Show warnings", frame);
+    Chk_Warnings->setObjectName("Chk_Warnings");
+    Chk_Warnings->setProperty("Tag", 21041);
+    createGroup_ = new QButtonGroup(page);
+    Opt_Create[0] = new QRadioButton("Copy current site", frame);
+    Opt_Create[1] = new QRadioButton("Copy template site ", frame);
+    for (int i = 0; i < 2; ++i) {
+        Opt_Create[i]->setObjectName("Opt_Create");
+        Opt_Create[i]->setProperty("Index", i);
+        createGroup_->addButton(Opt_Create[i], i);
+    }
+    txt_SiteTemplate = Edit(frame, "txt_SiteTemplate", -1);
+    txt_SeasonMDB = Edit(frame, "txt_SeasonMDB", -1);
+    cmd_file0 = Button(frame, "cmd_file", 0, 0, "...");
+    grid->addWidget(Chk_Warnings, 0, 0, 1, 3);
+    grid->addWidget(Opt_Create[0], 1, 0, 1, 3);
+    grid->addWidget(Opt_Create[1], 2, 0, 1, 3);
+    grid->addWidget(Label(frame, "Site number:"), 3, 0);
+    grid->addWidget(txt_SiteTemplate, 3, 1);
+    grid->addWidget(Label(frame, "In MDB file:"), 4, 0);
+    grid->addWidget(txt_SeasonMDB, 4, 1);
+    grid->addWidget(cmd_file0, 4, 2);
+    outer->addWidget(frame);
+    outer->addStretch(1);
+    return page;
+}
+
+void Frm_EditSite::Connect() {
+    for (auto& [index, button] : cmd_doit)
+        connect(button, &QPushButton::clicked, this, [this, i = index] { logic_->DoCommand(i); });
+    connect(TV_Sites, &QTreeWidget::itemClicked, this, [this] { logic_->NodeClick(); });
+    connect(TV_Sites, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem*) {
+        // Keys move the selection; the program's own moves run while loading.
+        if (now && TV_Sites->hasFocus()) logic_->NodeClick();
+    });
+    for (int i = 0; i < 47; ++i) {
+        connect(Txt_EditSite[i], &QLineEdit::textEdited, this, [this, i] { logic_->EditSiteChange(i); });
+        OnLeave(Txt_EditSite[i], [this, i] { logic_->EditSiteLostFocus(i); });
+    }
+    for (int i = 0; i < 3; ++i) {
+        connect(Txt_Associated[i], &QLineEdit::textChanged, this, [this] { logic_->AssociatedChange(); });
+        connect(cmd_FindAssociated[i], &QPushButton::clicked, this, [this, i] { logic_->FindAssociated(i); });
+    }
+    for (int i = 1; i <= 8; ++i) {
+        connect(txt_RootZone[i], &QLineEdit::textEdited, this, [this, i] { logic_->RootZoneChange(i); });
+        OnLeave(txt_RootZone[i], [this, i] { logic_->RootZoneLostFocus(i); });
+    }
+    for (int k = 1; k <= 16; ++k) {
+        connect(txt_Depth[k], &QLineEdit::textEdited, this, [this, k] { logic_->DepthChange(k); });
+        OnLeave(txt_Depth[k], [this, k] { logic_->DepthLostFocus(k); });
+        for (QLineEdit* e : {txt_Horizon[k], txt_KeydataName[k], txt_Formula[k]})
+            connect(e, &QLineEdit::textEdited, this, [this] { logic_->PlainChange(); });
+        OnLeave(txt_Formula[k], [this] { logic_->FormulaLostFocus(); });
+        connect(Cmb_Format[k], &QComboBox::editTextChanged, this, [this] { logic_->FormatChange(); });
+        connect(Cmb_Format[k], qOverload<int>(&QComboBox::activated), this, [this] { logic_->PlainChange(); });
+        OnLeave(Cmb_Format[k], [this] { logic_->FormatLostFocus(); });
+    }
+    for (int k = 0; k < 4; ++k)
+        connect(Cmb_KeyRow[k], qOverload<int>(&QComboBox::activated), this, [this, k] { logic_->KeyRowClick(k); });
+    connect(Chk_Selected, &QCheckBox::clicked, this, [this](bool on) { logic_->SelectedClick(on); });
+    connect(Chk_Warnings, &QCheckBox::toggled, this, [this](bool on) { logic_->WarningsTick(on); });
+    connect(Chk_Format, &QCheckBox::clicked, this, [this](bool on) { logic_->FormatTick(on); });
+    connect(cmb_GraphReport, qOverload<int>(&QComboBox::activated), this, [this] { logic_->GraphReportClick(); });
+    connect(Cmb_Farms, qOverload<int>(&QComboBox::activated), this, [this] { logic_->FarmsClick(); });
+    connect(Cmd_EditFarm, &QPushButton::clicked, this, [this] { logic_->EditFarm(); });
+    connect(Cmb_Crop, qOverload<int>(&QComboBox::activated), this, [this] { logic_->CropClick(); });
+    connect(cmd_EditCrop, &QPushButton::clicked, this, [this] { logic_->EditCrop(); });
+    for (int i = 0; i < 2; ++i)
+        connect(cmd_CriticalDates[i], &QPushButton::clicked, this, [this, i] { logic_->DoCriticalDates(i); });
+    connect(methodGroup_, &QButtonGroup::idClicked, this, [this] { logic_->MethodClick(); });
+    connect(gainsGroup_, &QButtonGroup::idClicked, this, [this](int id) { logic_->GainsSavedInClick(id); });
+    connect(Cmd_GPS, &QPushButton::clicked, this, [this] { logic_->Gps(); });
+    connect(cmd_Expand[0], &QPushButton::clicked, this, [this] { logic_->Sort(); });
+    connect(SSTab1, &QTabWidget::tabBarClicked, this, [this] { Plot(); });
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this] { Plot(); });
+    connect(cmd_browseMDB, &QPushButton::clicked, this, [this] {
+        QtTextControl box(Txt_EditSite[11]);
+        if (BrowseMDBFileIntoControl(0, box, "Season file")) logic_->EditSiteChange(11);
+    });
+    connect(cmd_GetFile18, &QPushButton::clicked, this, [this] {
+        QtTextControl box(Txt_EditSite[18]);
+        if (BrowseFileIntoControl(0, box)) logic_->EditSiteChange(18);
+    });
+    connect(cmd_file0, &QPushButton::clicked, this, [this] {
+        QtTextControl box(txt_SeasonMDB);
+        BrowseFileIntoControl(0, box);
+    });
+    connect(cmd_Edit18, &QPushButton::clicked, this, [this] { ShellEdit(Txt_EditSite[18]->text().toStdString()); });
+}
+
+void Frm_EditSite::ShowChecks() {
+    const QSignalBlocker a(Chk_Selected), b(Chk_Warnings), c(Chk_Format);
+    Chk_Selected->setChecked(logic_->Selected());
+    Chk_Warnings->setChecked(logic_->Warnings());
+    Chk_Format->setChecked(logic_->FormatTicked());
+}
+
+void Frm_EditSite::ShowState() {
+    for (auto& [index, button] : cmd_doit) button->setEnabled(logic_->CommandEnabled(index));
+    // Esc is Cancel while a site is being edited, else Close.
+    cmd_doit[9]->setDefault(false);
+}
+
+void Frm_EditSite::Plot() {
+    if (SSTab1->currentIndex() != 2) return;
+    logic_->PlotSoilProfiles(Pic_Profile->Dev());
+    Pic_Profile->update();
+}
+
+void Frm_EditSite::Activate() {
+    ShowChecks();
+    logic_->Activate();
+    ShowState();
+}
+
+void Frm_EditSite::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Activate();
+}
+
+void Frm_EditSite::reject() { logic_->DoCommand(logic_->CancelIsEscape() ? 9 : 0); }
+
+void Frm_EditSite::closeEvent(QCloseEvent* event) {
+    logic_->DoCommand(logic_->CancelIsEscape() ? 8 : 0);
+    if (isVisible() && logic_->EditMode() != kSiteViewing && logic_->EditMode() != kSiteCleared) {
+        event->ignore();
+        return;
+    }
+    WindowSaveState(this, "EditSite");
+    event->accept();
+    hide();
+}
+
+void ShowEditSite(QWidget* parent, bool addMode) {
+    QPointer<Frm_EditSite>& editor = TheEditor();
+    if (!editor) editor = new Frm_EditSite(parent);
+    if (addMode) editor->SetAddMode(1);
+    editor->exec();
+    WindowSaveState(editor, "EditSite");
+}
+
+Frm_EditSite* LoadedEditSite() { return TheEditor().data(); }
+
+}  // namespace terva

@@ -1,0 +1,129 @@
+#pragma once
+// "Edit Site": the modal site editor over EditSiteLogic. One window serves
+// every showing; closing it hides it.
+#include <QDialog>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "editors/site_editor/edit_site.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTreeWidget;
+
+namespace terva {
+
+namespace draw {
+class QtPictureSurface;
+}
+class QtComboBox;
+class QtOptionGroup;
+class QtTextControl;
+class QtTreeView;
+
+class Frm_EditSite : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_EditSite(QWidget* parent = nullptr);
+    ~Frm_EditSite() override;
+
+    EditSiteLogic& Logic() { return *logic_; }
+    // What each showing does; tests call it after show().
+    void Activate();
+    void SetAddMode(int mode) { logic_->SetAddMode(mode); }
+
+    QTreeWidget* TV_Sites = nullptr;
+    QTabWidget* SSTab1 = nullptr;
+    std::map<int, QPushButton*> cmd_doit;
+    QLineEdit* Txt_EditSite[47] = {};
+    QLineEdit* Txt_Associated[3] = {};
+    QLineEdit* txt_RootZone[9] = {};
+    QLineEdit* txt_Depth[17] = {};
+    QLineEdit* txt_Horizon[17] = {};
+    QLineEdit* txt_KeydataName[17] = {};
+    QComboBox* Cmb_Format[17] = {};
+    QLineEdit* txt_Formula[17] = {};
+    QLabel* lbl_KeyResult[17] = {};
+    QLabel* lbl_Depth[17] = {};
+    QLabel* lbl_Key[17] = {};
+    QComboBox* Cmb_KeyRow[4] = {};
+    QLabel* lbl_CriticalDate[9] = {};
+    QLabel* lbl_Calculated[3] = {};
+    QComboBox* Cmb_Farms = nullptr;
+    QComboBox* Cmb_Crop = nullptr;
+    QComboBox* cmb_GraphReport = nullptr;
+    QCheckBox* Chk_Selected = nullptr;
+    QCheckBox* Chk_Warnings = nullptr;
+    QCheckBox* Chk_Format = nullptr;
+    QRadioButton* Opt_MethodID[3] = {};
+    QRadioButton* Opt_GainsSavedIn[2] = {};
+    QRadioButton* Opt_Create[2] = {};
+    QLabel* Lbl_Editstatus = nullptr;
+    QLabel* lbl_Count = nullptr;
+    QLabel* lbl_status = nullptr;
+    QLabel* lbl_DatabaseName = nullptr;
+    QLineEdit* txt_SiteTemplate = nullptr;
+    QLineEdit* txt_SeasonMDB = nullptr;
+    draw::QtPictureSurface* Pic_Profile = nullptr;
+    QPushButton* cmd_Expand[5] = {};
+    QPushButton* cmd_FindAssociated[3] = {};
+    QPushButton* cmd_CriticalDates[2] = {};
+    QPushButton* Cmd_GPS = nullptr;
+    QPushButton* Cmd_EditFarm = nullptr;
+    QPushButton* cmd_EditCrop = nullptr;
+    QPushButton* cmd_browseMDB = nullptr;
+    QPushButton* cmd_GetFile18 = nullptr;
+    QPushButton* cmd_file0 = nullptr;
+    QPushButton* cmd_Edit18 = nullptr;
+    QMenuBar* menu = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Build();
+    QWidget* MainTab();
+    QWidget* IrrigationsTab();
+    QWidget* RootZonesTab();
+    QWidget* DepthsTab();
+    QWidget* KeydataTab();
+    QWidget* FilesTab();
+    QWidget* AssociatedTab();
+    QWidget* NewSiteTab();
+    void Connect();
+    void ShowState();
+    void ShowChecks();
+    void Plot();
+    QtTextControl* Text(QWidget* widget);
+    QtComboBox* List(QComboBox* combo);
+    void OnLeave(QWidget* widget, std::function<void()> action);
+
+    std::vector<std::unique_ptr<QtTextControl>> texts_;
+    std::vector<std::unique_ptr<QtComboBox>> lists_;
+    std::unique_ptr<QtTreeView> tree_;
+    std::unique_ptr<QtOptionGroup> method_, gains_, create_;
+    QButtonGroup* methodGroup_ = nullptr;
+    QButtonGroup* gainsGroup_ = nullptr;
+    QButtonGroup* createGroup_ = nullptr;
+    std::map<QObject*, std::function<void()>> leave_;
+    std::unique_ptr<EditSiteLogic> logic_;
+};
+
+// Shows the one site editor modally; with addMode it starts a new site.
+void ShowEditSite(QWidget* parent, bool addMode);
+// The editor when it has been made; never makes it.
+Frm_EditSite* LoadedEditSite();
+
+}  // namespace terva

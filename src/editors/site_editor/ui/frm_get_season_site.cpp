@@ -1,0 +1,270 @@
+#include "editors/site_editor/ui/frm_get_season_site.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "editors/site_editor/site_editor_hooks.h"
+#include "runtime/system/owner.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_text_control.h"
+
+namespace terva {
+
+namespace {
+
+QPointer<Frm_GetSeasonSite>& TheChooser() {
+    static QPointer<Frm_GetSeasonSite> chooser;
+    return chooser;
+}
+
+}  // namespace
+
+Frm_GetSeasonSite::Frm_GetSeasonSite(QWidget* parent) : QDialog(parent) {
+    setObjectName("Frm_GetSeasonSite");
+    setProperty("Tag", 21100);
+    setWindowTitle("Get Associated Site");
+    setModal(true);
+    Build();
+    seasons_ = std::make_unique<QtListBox>(Lst_Seasons);
+    rows_ = std::make_unique<QtListBox>(Lst_Rowlist);
+    fieldList_ = std::make_unique<QtComboBox>(Cmb_FieldList);
+    tree_ = std::make_unique<QtTreeView>(TV_Sites);
+    SeasonSiteControls c;
+    c.seasons = seasons_.get();
+    c.sites = tree_.get();
+    c.fieldList = fieldList_.get();
+    c.rowList = rows_.get();
+    auto text = [this](QWidget* w) {
+        texts_.push_back(std::make_unique<QtTextControl>(w));
+        return texts_.back().get();
+    };
+    c.label = text(Lbl_SeasonSite);
+    for (int i = 0; i < 2; ++i) {
+        c.xOffset[i] = text(Txt_Xoffset[i]);
+        c.yOffset[i] = text(Txt_yoffset[i]);
+    }
+    c.numLatest = text(txt_NumLatest);
+    SeasonSiteView view;
+    view.showModal = [this] {
+        ShowOptions();
+        if (beforeShow) {
+            show();
+            beforeShow(*this);
+        } else {
+            exec();
+        }
+    };
+    view.hide = [this] { hide(); };
+    view.showOptions = [this] { ShowOptions(); };
+    view.enableOk = [this](bool on) { Cmd_DoIt[1]->setEnabled(on); };
+    logic_ = std::make_unique<GetSeasonSiteLogic>(c, std::move(view));
+    LoadCaptions(this);
+    logic_->Load();
+
+    connect(Cmd_DoIt[0], &QPushButton::clicked, this, [this] { logic_->Cancel(); });
+    connect(Cmd_DoIt[1], &QPushButton::clicked, this, [this] { logic_->Ok(); });
+    connect(Cmd_DoIt[2], &QPushButton::clicked, this, [] { ShowHelp("GetSeasonSite"); });
+    for (auto& [position, box] : chk_userchoice)
+        connect(box, &QCheckBox::clicked, this, [this, p = position](bool on) { logic_->CheckClick(p, on); });
+    connect(rowGroup_, &QButtonGroup::idClicked, this, [this](int id) { logic_->RowChoiceClick(id); });
+    connect(columnGroup_, &QButtonGroup::idClicked, this, [this](int id) { logic_->ProfileChoiceClick(id); });
+    connect(Cmb_FieldList, qOverload<int>(&QComboBox::activated), this, [this] { logic_->FieldListChosen(); });
+    connect(Lst_Rowlist, &QListWidget::itemClicked, this, [this] { logic_->RowClicked(); });
+    connect(Lst_Seasons, &QListWidget::itemClicked, this, [this] { logic_->SeasonChosen(); });
+    connect(TV_Sites, &QTreeWidget::itemClicked, this, [this] { logic_->NodeClicked(); });
+    connect(txt_NumLatest, &QLineEdit::textEdited, this, [this] { logic_->LatestChanged(); });
+    for (QLineEdit* e : {Txt_Xoffset[0], Txt_Xoffset[1], Txt_yoffset[0], Txt_yoffset[1]})
+        connect(e, &QLineEdit::textEdited, this, [this] { logic_->LatestChanged(); });
+}
+
+Frm_GetSeasonSite::~Frm_GetSeasonSite() = default;
+
+void Frm_GetSeasonSite::Build() {
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName("SSTab1");
+    auto* choose = new QWidget;
+    auto* grid = new QGridLayout(choose);
+    Lst_Seasons = new QListWidget(choose);
+    Lst_Seasons->setObjectName("Lst_Seasons");
+    TV_Sites = new QTreeWidget(choose);
+    TV_Sites->setObjectName("TV_Sites");
+    TV_Sites->setHeaderHidden(true);
+    grid->addWidget(new QLabel("Seasons", choose), 0, 0);
+    grid->addWidget(new QLabel("Sites", choose), 0, 1);
+    grid->addWidget(Lst_Seasons, 1, 0);
+    grid->addWidget(TV_Sites, 1, 1);
+
+    Frame_select[0] = new QGroupBox("Plot", choose);
+    Frame_select[0]->setObjectName("Frame_select");
+    Frame_select[0]->setProperty("Index", 0);
+    auto* rows = new QVBoxLayout(Frame_select[0]);
+    rowGroup_ = new QButtonGroup(this);
+    static constexpr const char* kRows[] = {"All rows", "Rows", "List", "None"};
+    for (int i = 0; i < 4; ++i) {
+        opt_PlotWhichRow[i] = new QRadioButton(kRows[i], Frame_select[0]);
+        opt_PlotWhichRow[i]->setObjectName("opt_PlotWhichRow");
+        opt_PlotWhichRow[i]->setProperty("Index", i);
+        rowGroup_->addButton(opt_PlotWhichRow[i], i);
+        rows->addWidget(opt_PlotWhichRow[i]);
+    }
+    Cmb_FieldList = new QComboBox(Frame_select[0]);
+    Cmb_FieldList->setObjectName("Cmb_FieldList");
+    rows->addWidget(Cmb_FieldList);
+    Lst_Rowlist = new QListWidget(Frame_select[0]);
+    Lst_Rowlist->setObjectName("Lst_Rowlist");
+    Lst_Rowlist->setSelectionMode(QAbstractItemView::MultiSelection);
+    rows->addWidget(Lst_Rowlist, 1);
+
+    Frame_select[1] = new QGroupBox("Plot", choose);
+    Frame_select[1]->setObjectName("Frame_select");
+    Frame_select[1]->setProperty("Index", 1);
+    auto* columns = new QVBoxLayout(Frame_select[1]);
+    columnGroup_ = new QButtonGroup(this);
+    static constexpr const char* kColumns[] = {"All profiles", "Selected profiles", "Latest", "None"};
+    for (int i = 0; i < 4; ++i) {
+        opt_PlotWhichColumn[i] = new QRadioButton(kColumns[i], Frame_select[1]);
+        opt_PlotWhichColumn[i]->setObjectName("opt_PlotWhichColumn");
+        opt_PlotWhichColumn[i]->setProperty("Index", i);
+        columnGroup_->addButton(opt_PlotWhichColumn[i], i);
+        columns->addWidget(opt_PlotWhichColumn[i]);
+    }
+    txt_NumLatest = new QLineEdit("2", Frame_select[1]);
+    txt_NumLatest->setObjectName("txt_NumLatest");
+    columns->addWidget(txt_NumLatest);
+    columns->addStretch(1);
+    grid->addWidget(Frame_select[0], 0, 2, 2, 1);
+    grid->addWidget(Frame_select[1], 0, 3, 2, 1);
+    grid->setRowStretch(1, 1);
+
+    auto check = [this](QWidget* parent, QLayout* layout, int position, const char* caption) {
+        auto* box = new QCheckBox(caption, parent);
+        box->setObjectName("chk_userchoice");
+        box->setProperty("Index", position);
+        chk_userchoice[position] = box;
+        layout->addWidget(box);
+    };
+    auto offsets = [this](QWidget* parent, QGridLayout* layout, int index) {
+        Txt_Xoffset[index] = new QLineEdit("0", parent);
+        Txt_Xoffset[index]->setObjectName("Txt_Xoffset");
+        Txt_Xoffset[index]->setProperty("Index", index);
+        Txt_yoffset[index] = new QLineEdit("0", parent);
+        Txt_yoffset[index]->setObjectName("Txt_yoffset");
+        Txt_yoffset[index]->setProperty("Index", index);
+        layout->addWidget(new QLabel("Offsets when plotting ...", parent), 0, 0, 1, 2);
+        layout->addWidget(new QLabel("Horizontal:", parent), 1, 0);
+        layout->addWidget(Txt_Xoffset[index], 1, 1);
+        layout->addWidget(new QLabel("Vertical:", parent), 2, 0);
+        layout->addWidget(Txt_yoffset[index], 2, 1);
+    };
+    auto* rowsTab = new QWidget;
+    auto* r = new QGridLayout(rowsTab);
+    offsets(rowsTab, r, 0);
+    auto* gains = new QGroupBox("Plot gains ...", rowsTab);
+    auto* g = new QVBoxLayout(gains);
+    check(gains, g, 1, "Effective Rainfalls");
+    check(gains, g, 2, "Delivered Rainfalls");
+    check(gains, g, 3, "Effective Irrigations");
+    check(gains, g, 4, "Delivered Irrigations");
+    auto* predictions = new QGroupBox("Plot predictions based on...", rowsTab);
+    auto* p = new QVBoxLayout(predictions);
+    check(predictions, p, 11, "Schedule daily water use");
+    r->addWidget(gains, 3, 0, 1, 2);
+    r->addWidget(predictions, 4, 0, 1, 2);
+    r->setRowStretch(5, 1);
+    auto* profileTab = new QWidget;
+    auto* q = new QGridLayout(profileTab);
+    offsets(profileTab, q, 1);
+    auto* plot = new QGroupBox("Plot...", profileTab);
+    auto* pl = new QVBoxLayout(plot);
+    check(plot, pl, 19, "PWP");
+    check(plot, pl, 20, "Full");
+    check(plot, pl, 21, "Refill");
+    auto* shade = new QGroupBox("Shade between...", profileTab);
+    auto* sh = new QVBoxLayout(shade);
+    check(shade, sh, 22, "Full - Refill");
+    check(shade, sh, 23, "Current - Previous");
+    check(shade, sh, 24, "Current - Full");
+    check(shade, sh, 25, "Refill - Current");
+    auto* screen = new QGroupBox("On the screen...", profileTab);
+    auto* sc = new QVBoxLayout(screen);
+    check(screen, sc, 26, "Highlight Last 2 readings");
+    q->addWidget(plot, 3, 0);
+    q->addWidget(shade, 3, 1);
+    q->addWidget(screen, 4, 0);
+    q->setRowStretch(5, 1);
+    SSTab1->addTab(choose, "Season and site");
+    SSTab1->addTab(rowsTab, "Rows");
+    SSTab1->addTab(profileTab, "Profiles");
+
+    static constexpr const char* kButtons[] = {"&Cancel", "&Ok", "&Help"};
+    auto* buttons = new QHBoxLayout;
+    Lbl_SeasonSite = new QLabel(this);
+    Lbl_SeasonSite->setObjectName("Lbl_SeasonSite");
+    Lbl_SeasonSite->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    buttons->addWidget(Lbl_SeasonSite, 1);
+    for (int i : {1, 0, 2}) {
+        Cmd_DoIt[i] = new QPushButton(kButtons[i], this);
+        Cmd_DoIt[i]->setObjectName("Cmd_DoIt");
+        Cmd_DoIt[i]->setProperty("Index", i);
+        Cmd_DoIt[i]->setProperty("Tag", 21101 + i);
+        Cmd_DoIt[i]->setAutoDefault(false);
+        buttons->addWidget(Cmd_DoIt[i]);
+    }
+    Cmd_DoIt[1]->setDefault(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SSTab1, 1);
+    layout->addLayout(buttons);
+    resize(760, 420);
+}
+
+void Frm_GetSeasonSite::ShowOptions() {
+    const site_editor::SeasonSiteChoice& c = logic_->Choice();
+    const bool profiles = c.Profiles();
+    SSTab1->setCurrentIndex(0);
+    Frame_select[0]->setEnabled(!profiles);
+    Frame_select[0]->setVisible(!profiles);
+    Frame_select[1]->setVisible(profiles);
+    SSTab1->setTabEnabled(1, !profiles);
+    SSTab1->setTabEnabled(2, profiles);
+    const int row = c.Option(site_editor::kOptRowChoice);
+    const int column = c.Option(site_editor::kOptProfileChoice);
+    if (row >= 0 && row <= 3) opt_PlotWhichRow[row]->setChecked(true);
+    if (column >= 0 && column <= 3) opt_PlotWhichColumn[column]->setChecked(true);
+    for (auto& [position, box] : chk_userchoice) box->setChecked(c.Option(position) != 0);
+}
+
+void Frm_GetSeasonSite::reject() { logic_->Cancel(); }
+
+Frm_GetSeasonSite& SharedSeasonSiteChooser(QWidget* parent) {
+    QPointer<Frm_GetSeasonSite>& chooser = TheChooser();
+    if (!chooser) chooser = new Frm_GetSeasonSite(parent);
+    return *chooser;
+}
+
+void RegisterSeasonSiteChooser(QWidget* parent) {
+    QPointer<QWidget> owner(parent);
+    SiteEditorHooksOf().chooseAssociated = [owner](ITextControl& box, int kind) {
+        return SharedSeasonSiteChooser(owner.data()).Logic().GetSeasonSiteText(box, kind);
+    };
+}
+
+void UnregisterSeasonSiteChooser() {
+    SiteEditorHooksOf().chooseAssociated = nullptr;
+    delete TheChooser().data();
+}
+
+}  // namespace terva

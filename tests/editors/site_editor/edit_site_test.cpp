@@ -1,0 +1,235 @@
+#include "editors/site_editor/edit_site.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/kernel/message_box.h"
+#include "base/vb/vb_date.h"
+#include "db/quillon.h"
+#include "editors/site_editor/site_editor_fixture.h"
+#include "seasons/sites/sites.h"
+
+namespace terva {
+namespace {
+
+using test::SiteEditorTest;
+
+TEST_F(SiteEditorTest, ActivationShowsTheCurrentSiteUnderItsFarmAndAFarmHeaderClearsTheFields) {
+    logic->Activate();
+    EXPECT_EQ(logic->EditMode(), kSiteViewing);
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "1");
+    EXPECT_EQ(box[kSiteBoxName]->Text(), "North");
+    EXPECT_EQ(box[kSiteBoxTable]->Text(), "R1");
+    EXPECT_EQ(count.Text(), "3");
+    ASSERT_GT(Node("Hill"), 0);
+    EXPECT_EQ(tree.SelectedNode(), Node("S1"));
+
+    Click("Hill");
+    EXPECT_EQ(logic->EditMode(), kSiteCleared);
+    EXPECT_EQ(status.Text(), "Farm...");
+    EXPECT_EQ(box[kSiteBoxName]->Text(), "");
+    // Emptying the boxes is no edit: the farm's node keeps its name.
+    EXPECT_EQ(tree.NodeText(Node("Hill")), "Hill");
+    for (int i : {6, 7, 8, 2, 9, 0}) EXPECT_EQ(logic->CommandEnabled(i), i == 6 || i == 0) << i;
+    EXPECT_FALSE(editStatus.Visible());
+
+    // A cleared window has nothing to save: another site loads.
+    Click("S5");
+    EXPECT_EQ(logic->EditMode(), kSiteViewing);
+    EXPECT_EQ(box[kSiteBoxName]->Text(), "Creek");
+}
+
+TEST_F(SiteEditorTest, ANewCopyGetsTheNextNumberAndItsOwnTableOnSaveAndCancelReturns) {
+    logic->Activate();
+    Click("S2");
+    NewCopy();
+    EXPECT_EQ(logic->EditMode(), kSiteNew);
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "3");
+    EXPECT_EQ(box[kSiteBoxTable]->Text(), "SITE3");
+    EXPECT_EQ(editStatus.Text(), "New");
+    for (int i : {6, 7, 8, 2, 9, 0}) EXPECT_EQ(logic->CommandEnabled(i), i == 8 || i == 9) << i;
+
+    logic->DoCommand(9);
+    EXPECT_EQ(logic->EditMode(), kSiteViewing);
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "2");
+    EXPECT_EQ(tree.SelectedNode(), Node("S2"));
+
+    NewCopy();
+    logic->DoCommand(8);
+    EXPECT_EQ(logic->EditMode(), kSiteViewing);
+    EXPECT_EQ(DCount(season, "*", "SITES", "SITE=3 AND NAME='South' AND [FROM]='SITE3'"), 1);
+    EXPECT_TRUE(TableExistInFile("SITE3", season));
+    EXPECT_EQ(status.Text(), "");
+    EXPECT_EQ(count.Text(), "4");
+    EXPECT_GT(Node("S3"), 0);
+}
+
+TEST_F(SiteEditorTest, AddModeStartsANewSiteThatKeepsTheCopiedTableName) {
+    logic->SetAddMode(1);
+    create.SetValue(0, true);
+    logic->WarningsTick(false);
+    logic->Activate();
+    EXPECT_EQ(logic->EditMode(), kSiteNew);
+    EXPECT_EQ(logic->AddMode(), 0);
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "2");
+    EXPECT_EQ(box[kSiteBoxTable]->Text(), "R1");
+}
+
+TEST_F(SiteEditorTest, ARefusedSaveKeepsTheEditsAndTheWindowOnTheSite) {
+    logic->Activate();
+    Click("S1");
+    NewCopy();
+    Type(kSiteBoxSite, "5");
+    Type(kSiteBoxTable, "R5");
+    program.Messages().shown.clear();
+    EXPECT_FALSE(logic->SaveRecord());
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    const std::string& message = program.Messages().shown[0].text;
+    EXPECT_NE(message.find("Site: 5 already used by site:Creek"), std::string::npos);
+    EXPECT_NE(message.find("Table: R5 already used by site:Creek"), std::string::npos);
+    EXPECT_EQ(logic->EditMode(), kSiteNew);
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "5");
+
+    // Close and the tree stay on the unsaved site.
+    logic->DoCommand(0);
+    EXPECT_FALSE(hidden);
+    Click("S2");
+    EXPECT_EQ(logic->EditMode(), kSiteNew);
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "5");
+    EXPECT_EQ(DCount(season, "*", "SITES"), 3);
+}
+
+TEST_F(SiteEditorTest, ARenumberedSiteTakesItsTableAlongAndAFailedWriteGivesTheTableBack) {
+    logic->Activate();
+    Click("S2");
+    Type(kSiteBoxSite, "7");
+    ASSERT_EQ(logic->EditMode(), kSiteEdited);
+    logic->DoCommand(8);
+    EXPECT_EQ(DCount(season, "*", "SITES", "SITE=7 AND [FROM]='SITE7'"), 1);
+    EXPECT_TRUE(TableExistInFile("SITE7", season));
+    EXPECT_FALSE(TableExistInFile("R2", season));
+    EXPECT_EQ(logic->LoadedSite(), 7);
+
+    Type(kSiteBoxSite, "8");
+    logic->saveData = [](const FieldPairs&, int) { return false; };
+    EXPECT_FALSE(logic->SaveRecord());
+    EXPECT_EQ(DCount(season, "*", "SITES", "SITE=7 AND [FROM]='SITE7'"), 1);
+    EXPECT_TRUE(TableExistInFile("SITE7", season));
+    EXPECT_FALSE(TableExistInFile("SITE8", season));
+    EXPECT_EQ(logic->EditMode(), kSiteEdited);
+}
+
+TEST_F(SiteEditorTest, TableCommandsRefuseNamesThatAreNotTheSitesOwn) {
+    logic->Activate();
+    for (const char* name : {"SITES", "YEARS", "R5", "x\";DROP TABLE SITES;--", "a b"}) {
+        Type(kSiteBoxTable, name);
+        program.Messages().shown.clear();
+        logic->DoCommand(16);
+        logic->DoCommand(12);
+        logic->DoCommand(18);
+        EXPECT_EQ(program.Messages().shown.size(), 3u) << name;
+    }
+    for (const char* table : {"SITES", "YEARS", "R5", "R1"}) EXPECT_TRUE(TableExistInFile(table, season)) << table;
+    EXPECT_EQ(DCount(season, "*", "SITES"), 3);
+}
+
+TEST_F(SiteEditorTest, AMissingTemplateFileIsToldMakesNoFileAndTheNewNumberIsFree) {
+    logic->Activate();
+    create.SetValue(1, true);
+    logic->WarningsTick(false);
+    logic->DoCommand(6);
+    EXPECT_TRUE(program.Shown("Cannot find the template season file: SAMPLE.MDB"));
+    EXPECT_FALSE(std::filesystem::exists(program.Home() + "SAMPLE.MDB"));
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "6");
+    EXPECT_EQ(box[kSiteBoxName]->Text(), "North");
+
+    // A file that is no database is not opened either.
+    logic->DoCommand(9);
+    program.WriteFile("NOTDB.MDB", "plain text");
+    seasonMDB.SetText("NOTDB.MDB");
+    logic->DoCommand(6);
+    EXPECT_TRUE(program.Shown("Cannot find the template season file: NOTDB.MDB"));
+}
+
+TEST_F(SiteEditorTest, ATemplateSiteIsCopiedWholeAndNumberedOnFromIt) {
+    const std::string sample = SeasonFile("SAMPLE.MDB", {{998, "Template block", 9}});
+    CloseAllDatabases();
+    ASSERT_TRUE(Open(1));
+    logic->Activate();
+    create.SetValue(1, true);
+    logic->WarningsTick(false);
+    logic->DoCommand(6);
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "999");
+    EXPECT_EQ(box[kSiteBoxName]->Text(), "Template block");
+    EXPECT_EQ(box[kSiteBoxFarm]->Text(), "9");
+
+    logic->DoCommand(9);
+    siteTemplate.SetText("997");
+    logic->DoCommand(6);
+    EXPECT_TRUE(program.Shown("Cannot find site: 997 in database: SAMPLE.MDB"));
+}
+
+TEST_F(SiteEditorTest, ChoosingAKeyRowForRainSetsKeydataItemsInTheOptionString) {
+    logic->Activate();
+    keyRow[2].SetListIndex(3);
+    logic->KeyRowClick(2);
+    EXPECT_EQ(box[kSiteBoxOptions]->Text()[40], 'H');
+    EXPECT_EQ(logic->EditMode(), kSiteEdited);
+    logic->DoCommand(8);
+    Seasons().Sites().FindRID(1, false);
+    EXPECT_EQ(Seasons().Sites().SiteOption(41), 1);
+    EXPECT_EQ(Seasons().Sites().SiteOption(44), 3);
+}
+
+TEST_F(SiteEditorTest, SetFromSeasonStartMovesTheDatesAndAStartBefore1990IsRefused) {
+    logic->Activate();
+    logic->EditBox(31).SetValue(Variant::Date(DateSerial(2025, 9, 1)));
+    logic->EditBox(32).SetValue(Variant::Date(DateSerial(2023, 10, 10)));
+    logic->EditBox(39).SetValue(Variant::Date(DateSerial(2024, 4, 30)));
+    logic->DoCriticalDates(0);
+    EXPECT_EQ(box[32]->Text(), "10 Oct 2025");
+    EXPECT_EQ(box[39]->Text(), "30 Apr 2026");
+    EXPECT_EQ(logic->EditMode(), kSiteEdited);
+
+    logic->EditBox(31).SetValue(Variant::Date(DateSerial(1989, 9, 1)));
+    logic->DoCriticalDates(0);
+    EXPECT_TRUE(program.Shown("Enter season start date"));
+    EXPECT_EQ(box[32]->Text(), "10 Oct 2025");
+}
+
+TEST_F(SiteEditorTest, ListsOfTheRecordLoadAndSaveWhole) {
+    Run(season, "UPDATE SITES SET Zones='0-60~20-60~0-100~5-9~1-2', Depths='10~20~abc~0', "
+                "KEYS='Rain~K1*2:Double:0.0' WHERE SITE=1");
+    CloseAllDatabases();
+    ASSERT_TRUE(Open(1));
+    logic->Activate();
+    EXPECT_EQ(zone[1]->Text(), "0 cm");
+    EXPECT_EQ(zone[4]->Text(), "60 cm");
+    EXPECT_EQ(zone[6]->Text(), "100 cm");
+    EXPECT_EQ(zone[7]->Text(), "0 cm");
+    EXPECT_EQ(zone[8]->Text(), "200 cm");
+    EXPECT_NE(status.Text().find("Zones holds 5 items"), std::string::npos);
+    EXPECT_EQ(depth[2]->Text(), "20 cm");
+    EXPECT_EQ(depth[3]->Text(), "");
+    EXPECT_EQ(keyName[1]->Text(), "Rain");
+    EXPECT_EQ(keyName[2]->Text(), "Double");
+    EXPECT_EQ(keyRow[0].List(3), "Key3");
+    logic->PlainChange();
+    logic->DoCommand(8);
+    RecordsetPtr rs;
+    long n = 0;
+    ASSERT_TRUE(OpenRecordset(season, "SELECT Zones, Depths, KEYS FROM SITES WHERE SITE=1", 2, n, rs));
+    EXPECT_EQ(rs->Value(0).ToText(), "0-60~20-60~0-100");
+    EXPECT_EQ(rs->Value(1).ToText(), "10~20~~~~~~~~~~~~~~");
+    EXPECT_EQ(rs->Value(2).ToText().substr(0, 24), ":Rain:~K1*2:Double:0.0~:");
+}
+
+TEST_F(SiteEditorTest, KeydataValuesNeedTheSitesOwnReadings) {
+    logic->Activate();
+    logic->CalculateKeyDataItems();
+    for (int k = 1; k <= 16; ++k) EXPECT_EQ(keyResult[k]->Text(), "-") << k;
+}
+
+}  // namespace
+}  // namespace terva

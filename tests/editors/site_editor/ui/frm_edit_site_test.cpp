@@ -1,0 +1,236 @@
+// A new user opens the site editor on the demonstration season: the sites
+// by grower, each tab, a new site saved with its table, the associated-site
+// chooser, and the window at its smallest.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "base/paths/program_home.h"
+#include "db/quillon.h"
+#include "db/table_procedures.h"
+#include "draw/ui/qt_surfaces.h"
+#include "editors/site_editor/site_editor_hooks.h"
+#include "editors/site_editor/ui/frm_edit_site.h"
+#include "editors/site_editor/ui/frm_get_season_site.h"
+#include "runtime/units/units.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+class EditSiteNewUser : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        LoadFormatCodes();
+        InitialiseUnits();
+    }
+    void TearDown() override { UnregisterSeasonSiteChooser(); }
+
+    static QTreeWidgetItem* Item(QTreeWidget* tree, const QString& text) {
+        const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    static void Click(Frm_EditSite& w, const QString& text) {
+        QTreeWidgetItem* item = Item(w.TV_Sites, text);
+        ASSERT_NE(item, nullptr) << text.toStdString();
+        w.TV_Sites->setCurrentItem(item);
+        emit w.TV_Sites->itemClicked(item, 0);
+    }
+    static std::string Save(QWidget& widget, const std::string& name) {
+        const std::string path = test::ArtefactFolder() + "/" + name + ".png";
+        widget.grab().save(QString::fromStdString(path));
+        return path;
+    }
+    // Every button shows its whole caption.
+    static void CaptionsFit(QWidget& w) {
+        for (QPushButton* b : w.findChildren<QPushButton*>()) {
+            if (!b->isVisible()) continue;
+            const int needed = b->fontMetrics().horizontalAdvance(b->text().remove('&'));
+            EXPECT_LE(needed, b->width()) << b->objectName().toStdString() << " " << b->text().toStdString();
+            EXPECT_FALSE(b->text().startsWith("NT")) << b->objectName().toStdString();
+        }
+    }
+};
+
+TEST_F(EditSiteNewUser, SeesTheSitesByGrowerAndEveryTab) {
+    Frm_EditSite w;
+    w.resize(1100, 640);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.TV_Sites->topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(w.TV_Sites->topLevelItem(i)->childCount(), 4) << i;
+    ASSERT_NE(w.TV_Sites->currentItem(), nullptr);
+    EXPECT_EQ(w.TV_Sites->currentItem()->text(0), "Riverbend North Block [1]");
+    EXPECT_EQ(w.lbl_Count->text(), "12");
+    EXPECT_EQ(w.Txt_EditSite[kSiteBoxName]->text(), "Riverbend North Block");
+    EXPECT_EQ(w.Logic().EditMode(), kSiteViewing);
+    EXPECT_TRUE(w.txt_Depth[1]->text().startsWith("10")) << w.txt_Depth[1]->text().toStdString();
+    int last = 16;
+    while (last > 1 && w.txt_Depth[last]->text().isEmpty()) --last;
+    EXPECT_TRUE(w.txt_Depth[last]->text().startsWith("100")) << w.txt_Depth[last]->text().toStdString();
+    const char* zones[] = {"0", "20", "0", "60", "60", "100"};
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_TRUE(w.txt_RootZone[k]->text().startsWith(zones[k - 1])) << k << " " << w.txt_RootZone[k]->text().toStdString();
+    for (QLabel* l : w.findChildren<QLabel*>()) EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
+
+    static const char* kTabs[] = {"main", "irrigations", "root_zones", "depths", "keydata", "files", "associated", "new_site"};
+    for (int tab = 0; tab < 8; ++tab) {
+        w.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        const QImage image = w.grab().toImage();
+        image.save(QString::fromStdString(test::ArtefactFolder() + "/Frm_EditSite_" + kTabs[tab] + ".png"));
+        EXPECT_GT(test::DarkPixels(image, image.rect()), 500) << kTabs[tab];
+        CaptionsFit(w);
+    }
+    // Root Zones: three green boxes side by side, one for each zone.
+    w.SSTab1->setCurrentIndex(2);
+    QApplication::processEvents();
+    const QImage picture = w.Pic_Profile->grab().toImage();
+    const qreal scale = picture.devicePixelRatio();
+    const int y = static_cast<int>(picture.height() * 0.25);
+    for (double x : {0.2, 0.5, 0.8}) {
+        const QColor c = picture.pixelColor(static_cast<int>(picture.width() * x), y);
+        EXPECT_EQ(c, QColor(0, 255, 0)) << x << " scale " << scale;
+    }
+    EXPECT_NE(picture.pixelColor(static_cast<int>(picture.width() * 0.05), y), QColor(0, 255, 0));
+    // The one-line "Irrigations" quantities of the first site follow its fields.
+    EXPECT_FALSE(w.lbl_Calculated[0]->text().isEmpty());
+
+    // A farm header clears the fields; only New and Close stay usable.
+    Click(w, w.TV_Sites->topLevelItem(0)->text(0));
+    EXPECT_EQ(w.Logic().EditMode(), kSiteCleared);
+    EXPECT_EQ(w.lbl_status->text(), "Farm...");
+    EXPECT_EQ(w.Txt_EditSite[kSiteBoxName]->text(), "");
+    for (auto& [index, button] : w.cmd_doit) {
+        if (index == 6 || index == 0 || index == 7 || index == 8 || index == 2 || index == 9)
+            EXPECT_EQ(button->isEnabled(), index == 6 || index == 0) << index;
+    }
+}
+
+TEST_F(EditSiteNewUser, StartsANewSiteFromSiteTwelveAndSavesItWithItsTable) {
+    Frm_EditSite w;
+    w.resize(1100, 640);
+    w.show();
+    const std::string file = Seasons().Sites().RDatabaseName().ToText();
+    QTreeWidgetItem* twelve = nullptr;
+    for (QTreeWidgetItem* item : w.TV_Sites->findItems("[12]", Qt::MatchEndsWith | Qt::MatchRecursive)) twelve = item;
+    ASSERT_NE(twelve, nullptr);
+    Click(w, twelve->text(0));
+    ASSERT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "12");
+    w.Opt_Create[0]->setChecked(true);
+    w.cmd_doit[6]->click();
+    EXPECT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "13");
+    EXPECT_EQ(w.Txt_EditSite[kSiteBoxTable]->text(), "SITE13");
+    EXPECT_EQ(w.Lbl_Editstatus->text(), "New");
+    for (int i : {6, 7, 8, 2, 9, 0}) EXPECT_EQ(w.cmd_doit[i]->isEnabled(), i == 8 || i == 9) << i;
+    Save(w, "Frm_EditSite_new_site");
+
+    w.cmd_doit[8]->click();
+    EXPECT_TRUE(program.Shown("Create the readings table: 'SITE13'"));
+    EXPECT_EQ(DCount(file, "*", "SITES", "SITE=13"), 1);
+    EXPECT_TRUE(TableExistInFile("SITE13", file));
+    EXPECT_EQ(w.lbl_status->text(), "");
+    EXPECT_EQ(w.Logic().EditMode(), kSiteViewing);
+    EXPECT_EQ(w.lbl_Count->text(), "13");
+
+    // Site 5 copied and saved as 6 is refused in one message; the edits stay.
+    const auto fives = w.TV_Sites->findItems("[5]", Qt::MatchEndsWith | Qt::MatchRecursive);
+    ASSERT_EQ(fives.size(), 1);
+    Click(w, fives.first()->text(0));
+    ASSERT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "5");
+    w.cmd_doit[6]->click();
+    program.Messages().shown.clear();
+    w.cmd_doit[8]->click();
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    const std::string& message = program.Messages().shown[0].text;
+    EXPECT_NE(message.find("Site: 6 already used by site:Stony Creek Merlot"), std::string::npos) << message;
+    EXPECT_NE(message.find("Table: SITE6 already used by site:Stony Creek Merlot"), std::string::npos) << message;
+    EXPECT_EQ(w.Logic().EditMode(), kSiteNew);
+    w.cmd_doit[9]->click();
+    EXPECT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "5");
+}
+
+TEST_F(EditSiteNewUser, ANewSiteFromTheMenuWithTheDefaultsNamesTheMissingTemplateAndAFreeNumber) {
+    Frm_EditSite w;
+    w.SetAddMode(1);
+    w.show();
+    EXPECT_TRUE(program.Shown("Cannot find the template season file: SAMPLE.MDB"));
+    EXPECT_FALSE(std::filesystem::exists(program.Home() + "SAMPLE.MDB"));
+    EXPECT_EQ(w.Logic().EditMode(), kSiteNew);
+    EXPECT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "13");
+}
+
+TEST_F(EditSiteNewUser, ChoosesAnAssociatedSiteAndComesBackToTheSeasonAndSiteOfBefore) {
+    Frm_EditSite w;
+    w.show();
+    RegisterSeasonSiteChooser(&w);
+    Frm_GetSeasonSite& chooser = SharedSeasonSiteChooser(&w);
+    const long season = Seasons().RID();
+    const long site = Seasons().Sites().CurrentRID();
+    std::string opened;
+    chooser.beforeShow = [&](Frm_GetSeasonSite& c) {
+        QApplication::processEvents();
+        ASSERT_NE(c.TV_Sites->currentItem(), nullptr);
+        opened = c.TV_Sites->currentItem()->text(0).toStdString();
+        EXPECT_EQ(c.Txt_Xoffset[0]->text(), "0");
+        Save(c, "Frm_GetSeasonSite");
+        c.Cmd_DoIt[1]->click();
+    };
+    w.SSTab1->setCurrentIndex(6);
+    w.Txt_Associated[0]->setText(QString("%1:5").arg(season));
+    w.Logic().LoadRecord();
+    w.Txt_Associated[0]->setText(QString("%1:5").arg(season));
+    w.cmd_FindAssociated[0]->click();
+    EXPECT_NE(opened.find("[5]"), std::string::npos) << opened;
+    EXPECT_EQ(w.Txt_Associated[0]->text().toStdString(),
+              std::to_string(season) + ":5::0:0:" + std::string(40, 'G'));
+    EXPECT_EQ(w.Logic().EditMode(), kSiteEdited);
+    EXPECT_EQ(Seasons().RID(), season);
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+
+    // Depth profiles: the latest three.
+    chooser.beforeShow = [&](Frm_GetSeasonSite& c) {
+        c.opt_PlotWhichColumn[2]->click();
+        c.txt_NumLatest->setText("3");
+        emit c.txt_NumLatest->textEdited("3");
+        EXPECT_TRUE(c.Cmd_DoIt[1]->isEnabled());
+        c.Cmd_DoIt[1]->click();
+    };
+    w.Txt_Associated[2]->setText(QString("%1:5").arg(season));
+    w.cmd_FindAssociated[2]->click();
+    const std::string text = w.Txt_Associated[2]->text().toStdString();
+    EXPECT_NE(text.find(":Latest3:"), std::string::npos) << text;
+    const std::string options = text.substr(text.rfind(':') + 1);
+    ASSERT_GE(options.size(), 40u);
+    EXPECT_EQ(options[27], 'I');
+    EXPECT_EQ(options[28], 'J');
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+}
+
+TEST_F(EditSiteNewUser, SmallestSizeShowsEveryCaption) {
+    Frm_EditSite w;
+    w.show();
+    w.resize(w.minimumSizeHint());
+    QApplication::processEvents();
+    Save(w, "Frm_EditSite_smallest");
+    CaptionsFit(w);
+}
+
+}  // namespace
+}  // namespace terva
