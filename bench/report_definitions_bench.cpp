@@ -63,9 +63,10 @@ const Fixture& Files() {
         if (!writer.SaveReportDefinition()) std::abort();
 
         // 300 sites of 30 farms in the current season, a lookup of 5,000 rows.
-        terva::bench::OpenOrStop(f.folder + "ALLSEAS.MDB")
-            ->Exec("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2001', 'One', 'S1.MDB');"
-                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30)"
+        auto all = terva::bench::OpenOrStop(f.folder + "ALLSEAS.MDB");
+        // The database layer runs one statement a call.
+        all->Exec("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2001', 'One', 'S1.MDB')");
+        all->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30)"
                    " INSERT INTO FARMS (ID, FarmName) SELECT i, 'Farm ' || i FROM n");
         f.season = f.folder + "S1.MDB";
         terva::bench::SeasonTables(f.season);

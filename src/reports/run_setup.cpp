@@ -225,14 +225,10 @@ void ReportWriter::InitialiseMiscellaneous() {
 bool ReportWriter::GetFieldNumber(std::string_view name, int& number) {
     try {
         if (!run_.Recordset) return false;
-        const int count = run_.Recordset->FieldCount();
-        for (int i = 0; i < count; ++i) {
-            if (EqualNoCase(run_.Recordset->FieldName(i), name)) {
-                number = i;
-                return true;
-            }
-        }
-        return false;
+        const int found = run_.Recordset->FieldIndex(name);
+        if (found < 0) return false;
+        number = found;
+        return true;
     } catch (...) {
         FormErrorReport("GetFieldNumber: " + std::string(name));
         return false;

@@ -121,8 +121,8 @@ void frm_Schedule::Build() {
     auto* bottom = new QHBoxLayout(Pic_Controls[1]);
     bottom->setContentsMargins(4, 2, 4, 4);
     cmd_doit[6] = Button(Pic_Controls[1], 6, "Options", 12009);
-    cmd_doit[4] = Button(Pic_Controls[1], 4, "Preview", 12010);
-    cmd_doit[5] = Button(Pic_Controls[1], 5, "Print", 12011);
+    cmd_doit[4] = Button(Pic_Controls[1], 4, "Preview", 12014);
+    cmd_doit[5] = Button(Pic_Controls[1], 5, "Print", 12015);
     bottom->addWidget(cmd_doit[6]);
     bottom->addWidget(cmd_doit[4]);
     bottom->addWidget(cmd_doit[5]);

@@ -537,13 +537,10 @@ bool SitesWindowLogic::GetFieldNumber(std::string_view name, int& number) {
             return true;
         }
         if (!rs_ || !rs_->IsOpen()) return false;
-        for (int i = 0; i < rs_->FieldCount(); ++i) {
-            if (EqualNoCase(rs_->FieldName(i), name)) {
-                number = i;
-                return true;
-            }
-        }
-        return false;
+        const int found = rs_->FieldIndex(name);
+        if (found < 0) return false;
+        number = found;
+        return true;
     } catch (...) {
         FormErrorReport("GetFieldNumber: " + std::string(name));
         return false;

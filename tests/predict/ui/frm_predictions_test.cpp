@@ -31,6 +31,7 @@
 #include "seasons/sites/sites.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/controls_inside.h"
 #include "windows/child_windows.h"
 #include "windows/readings_graphs_menus.h"
 
@@ -191,21 +192,10 @@ TEST_F(FrmPredictionsTest, AtItsSmallestSizeEveryControlIsInside) {
     Frm_Predictions w;
     w.show();
     w.resize(w.minimumSizeHint());
-    const QRect inside(QPoint(0, 0), w.size());
     for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
         w.SSTab1->setCurrentIndex(tab);
         Grab(w, tab, "smallest-" + std::to_string(tab));
-        for (QWidget* control : w.findChildren<QWidget*>()) {
-            if (!control->isVisible() || control->objectName().isEmpty() || control->objectName().startsWith("qt_")) continue;
-            const std::string name = control->objectName().toStdString();
-            EXPECT_TRUE(inside.contains(QRect(control->mapTo(&w, QPoint(0, 0)), control->size()))) << name;
-            QString text;
-            if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
-            if (auto* l = qobject_cast<QLabel*>(control); l && !l->wordWrap()) text = l->text();
-            if (text.isEmpty()) continue;
-            const int needed = control->fontMetrics().horizontalAdvance(QString(text).remove('&'));
-            EXPECT_GE(control->contentsRect().width(), needed) << name << " \"" << text.toStdString() << "\"";
-        }
+        test::ExpectControlsInsideWithWholeCaptions(w);
     }
     w.reject();
 }

@@ -108,6 +108,9 @@ TEST_F(SiteGainsTest, GainsInKeydataRowsGoIntoTheReadingOfThatDay) {
 }
 
 TEST_F(SiteGainsTest, MissingDateOrAmount) {
+    // The language file has both texts (a missing one would show "NT…").
+    EXPECT_EQ(GetLanguageText(12010).rfind("NT", 0), std::string::npos);
+    EXPECT_EQ(GetLanguageText(12011).rfind("NT", 0), std::string::npos);
     EXPECT_FALSE(Post(Variant::Null(), Variant(8.0), 0, 0, 0, false, true));
     EXPECT_TRUE(Shown(GetLanguageText(12010)));
     EXPECT_FALSE(Post(Variant(kDay), Variant::Null(), 1, 0, 0, false, true));

@@ -1,0 +1,28 @@
+#pragma once
+// A window at its smallest size: every named control that shows lies inside
+// it, and every button's or plain label's caption has the width it needs.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QWidget>
+#include <string>
+
+namespace terva::test {
+
+inline void ExpectControlsInsideWithWholeCaptions(QWidget& window) {
+    const QRect inside(QPoint(0, 0), window.size());
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (!control->isVisible() || control->objectName().isEmpty() || control->objectName().startsWith("qt_")) continue;
+        const std::string name = control->objectName().toStdString();
+        EXPECT_TRUE(inside.contains(QRect(control->mapTo(&window, QPoint(0, 0)), control->size()))) << name;
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
+        if (auto* l = qobject_cast<QLabel*>(control); l && !l->wordWrap()) text = l->text();
+        if (text.isEmpty()) continue;
+        const int needed = control->fontMetrics().horizontalAdvance(QString(text).remove('&'));
+        EXPECT_GE(control->contentsRect().width(), needed) << name << " \"" << text.toStdString() << "\"";
+    }
+}
+
+}  // namespace terva::test
