@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <array>
 
 #include "editors/site_editor/site_editor_hooks.h"
 #include "runtime/system/owner.h"
@@ -25,6 +26,26 @@
 namespace terva {
 
 namespace {
+
+// The "Plot" frame of the rows (0) or the profiles (1).
+QGroupBox* PlotFrame(QWidget* parent, int index) {
+    auto* frame = new QGroupBox("Plot", parent);
+    frame->setObjectName("Frame_select");
+    frame->setProperty("Index", index);
+    return frame;
+}
+
+// Its four choices, an option array of the given name.
+void AddPlotChoices(QVBoxLayout& layout, QButtonGroup& group, QRadioButton* (&buttons)[4], const char* name,
+                    const std::array<const char*, 4>& captions) {
+    for (int i = 0; i < 4; ++i) {
+        buttons[i] = new QRadioButton(captions[static_cast<std::size_t>(i)], layout.parentWidget());
+        buttons[i]->setObjectName(name);
+        buttons[i]->setProperty("Index", i);
+        group.addButton(buttons[i], i);
+        layout.addWidget(buttons[i]);
+    }
+}
 
 QPointer<Frm_GetSeasonSite>& TheChooser() {
     static QPointer<Frm_GetSeasonSite> chooser;
@@ -108,19 +129,10 @@ void Frm_GetSeasonSite::Build() {
     grid->addWidget(Lst_Seasons, 1, 0);
     grid->addWidget(TV_Sites, 1, 1);
 
-    Frame_select[0] = new QGroupBox("Plot", choose);
-    Frame_select[0]->setObjectName("Frame_select");
-    Frame_select[0]->setProperty("Index", 0);
+    Frame_select[0] = PlotFrame(choose, 0);
     auto* rows = new QVBoxLayout(Frame_select[0]);
     rowGroup_ = new QButtonGroup(this);
-    static constexpr const char* kRows[] = {"All rows", "Rows", "List", "None"};
-    for (int i = 0; i < 4; ++i) {
-        opt_PlotWhichRow[i] = new QRadioButton(kRows[i], Frame_select[0]);
-        opt_PlotWhichRow[i]->setObjectName("opt_PlotWhichRow");
-        opt_PlotWhichRow[i]->setProperty("Index", i);
-        rowGroup_->addButton(opt_PlotWhichRow[i], i);
-        rows->addWidget(opt_PlotWhichRow[i]);
-    }
+    AddPlotChoices(*rows, *rowGroup_, opt_PlotWhichRow, "opt_PlotWhichRow", {"All rows", "Rows", "List", "None"});
     Cmb_FieldList = new QComboBox(Frame_select[0]);
     Cmb_FieldList->setObjectName("Cmb_FieldList");
     rows->addWidget(Cmb_FieldList);
@@ -129,19 +141,11 @@ void Frm_GetSeasonSite::Build() {
     Lst_Rowlist->setSelectionMode(QAbstractItemView::MultiSelection);
     rows->addWidget(Lst_Rowlist, 1);
 
-    Frame_select[1] = new QGroupBox("Plot", choose);
-    Frame_select[1]->setObjectName("Frame_select");
-    Frame_select[1]->setProperty("Index", 1);
+    Frame_select[1] = PlotFrame(choose, 1);
     auto* columns = new QVBoxLayout(Frame_select[1]);
     columnGroup_ = new QButtonGroup(this);
-    static constexpr const char* kColumns[] = {"All profiles", "Selected profiles", "Latest", "None"};
-    for (int i = 0; i < 4; ++i) {
-        opt_PlotWhichColumn[i] = new QRadioButton(kColumns[i], Frame_select[1]);
-        opt_PlotWhichColumn[i]->setObjectName("opt_PlotWhichColumn");
-        opt_PlotWhichColumn[i]->setProperty("Index", i);
-        columnGroup_->addButton(opt_PlotWhichColumn[i], i);
-        columns->addWidget(opt_PlotWhichColumn[i]);
-    }
+    AddPlotChoices(*columns, *columnGroup_, opt_PlotWhichColumn, "opt_PlotWhichColumn",
+                   {"All profiles", "Selected profiles", "Latest", "None"});
     txt_NumLatest = new QLineEdit("2", Frame_select[1]);
     txt_NumLatest->setObjectName("txt_NumLatest");
     columns->addWidget(txt_NumLatest);
