@@ -32,8 +32,21 @@ std::string CurrentSeasonDatabase() {
     return name.empty() ? AppFullPath(CurrentSeason().DatabaseName()) : DataFullPath(name);
 }
 
+EditorWindowOpeners& EditorOpeners() {
+    static EditorWindowOpeners openers;
+    return openers;
+}
+
 void RegisterEditorHooks() {
     DataHooks& data = Hooks();
+    data.editFarmGroupCrop = [](int which, long id) {
+        const EditorWindowOpeners& open = EditorOpeners();
+        const std::function<void(long)>* opener = which == 3 ? &open.group
+                                                  : which == 4 ? &open.farm
+                                                  : which == 5 ? &open.crop
+                                                               : nullptr;
+        if (opener && *opener) (*opener)(id);
+    };
     data.groupsDatabaseName = [] { return Groups().DatabaseName(); };
     data.cropsDatabaseName = [] { return Crops().DatabaseName(); };
     data.checkGroupsTables = [](int level, int msg, std::string& lastError) {

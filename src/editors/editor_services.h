@@ -3,6 +3,7 @@
 // datafile, the standard list colour, the replacing file writer, and the
 // registration of their routines with the layers below.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,16 @@ std::string CurrentSeasonDatabase();
 // checks and the system options window. The program calls it once at
 // start-up; until then those layers use their own defaults.
 void RegisterEditorHooks();
+
+// The windows of these editors, filled by the windows side when each window
+// exists: groups (3), farms (4) and crops (5), each opened on a record ID.
+// The database layer's EditFarmGroupCrop reaches them through here, so each
+// window registers alone and an unset one does nothing.
+struct EditorWindowOpeners {
+    std::function<void(long id)> group;
+    std::function<void(long id)> farm;
+    std::function<void(long id)> crop;
+};
+EditorWindowOpeners& EditorOpeners();
 
 }  // namespace terva

@@ -23,6 +23,7 @@
 #include "db/table_procedures.h"
 #include "draw/axes/graph_site.h"
 #include "editors/comments/comments_services.h"
+#include "editors/editor_services.h"
 #include "editors/site_editor/site_editor_hooks.h"
 #include "graphs/engine/graph_window_hooks.h"
 #include "graphs/reports/report_site.h"
@@ -73,7 +74,9 @@ struct Later {
 };
 const std::vector<Later> kSetByLaterSubsystem = {
     {"SiteHooks().makeSmsSender", 35, "the SMS gateways"},
-    {"Hooks().editFarmGroupCrop", 40, "the crops, farms and groups editor windows"},
+    {"EditorOpeners().group", 40, "the groups editor window"},
+    {"EditorOpeners().farm", 39, "the farms editor window"},
+    {"EditorOpeners().crop", 38, "the crops editor window"},
     {"ReportsHooksOf().makePageWriter", 34, "the HTML page writer"},
     {"SystemOptions().hooks.setBackupDataFile", 47, "the backup window"},
     {"MainWindowHooksOf().autoTransferFiles", 47, "the transfer window"},
@@ -239,6 +242,13 @@ std::vector<HookGroup> HookTable() {
              HOOK(SiteHooks(), locationNameByID),
              HOOK(SiteHooks(), makeSmsSender),
              HOOK(SiteHooks(), makeEmailSender),
+         }},
+        {"EditorOpeners()",
+         FunctionMembers<EditorWindowOpeners>(),
+         {
+             HOOK(EditorOpeners(), group),
+             HOOK(EditorOpeners(), farm),
+             HOOK(EditorOpeners(), crop),
          }},
         {"SiteEditorHooksOf()",
          FunctionMembers<SiteEditorHooks>(),

@@ -43,6 +43,20 @@ TEST_F(EditorHooksTest, TheDatabaseChecksReachTheObjects) {
     EXPECT_TRUE(program.Shown("GROUPS [" + Path("MYGROUPS.MDB") + "] Ok"));
 }
 
+TEST_F(EditorHooksTest, EachEditorWindowOpensOnItsOwnKind) {
+    RegisterEditorHooks();
+    std::vector<std::pair<char, long>> opened;
+    EditorOpeners() = {};
+    EditorOpeners().farm = [&](long id) { opened.emplace_back('F', id); };
+    EditorOpeners().crop = [&](long id) { opened.emplace_back('C', id); };
+    EditFarmGroupCrop(4, 7);
+    EditFarmGroupCrop(5, 2);
+    EditFarmGroupCrop(3, 9);  // no groups window yet: nothing
+    EditFarmGroupCrop(1, 1);
+    EditorOpeners() = {};
+    EXPECT_EQ(opened, (std::vector<std::pair<char, long>>{{'F', 7}, {'C', 2}}));
+}
+
 TEST(CriticalDates, FieldNames) {
     const std::pair<int, const char*> cases[] = {{0, "SEASONSTART"}, {1, "PDATE"}, {2, "DATE1"}, {7, "DATE6"},
                                                  {8, "SEASONEND"},   {9, ""},      {-1, ""}};
