@@ -55,19 +55,30 @@ CVCRData::~CVCRData() {
     auto& stores = Stores();
     stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
     // The parser must not keep a store that is gone.
-    if (pluggedIn_ && ProgramStarted() && VQ().Sources().readings == this) {
-        FormulaSources sources = VQ().Sources();
+    // Only a parser that still exists: a store released after it, as the
+    // program's objects go, must not make a new one.
+    CEvaluate* vq = pluggedIn_ && ProgramStarted() ? Program().Existing<CEvaluate>() : nullptr;
+    if (vq && vq->Sources().readings == this) {
+        FormulaSources sources = vq->Sources();
         sources.readings = nullptr;
-        VQ().SetSources(sources);
+        vq->SetSources(sources);
     }
 }
 
-CVCRData* CVCRData::StoreOf(const ISiteSource* sites) {
+CVCRData* CVCRData::StoreOf(ISiteSource* sites) {
     if (!sites) return nullptr;
     for (CVCRData* store : Stores()) {
         if (store->parent_ == sites) return store;
     }
+    // Else a store given its own source over the same sites.
+    for (CVCRData* store : Stores()) {
+        if (SameSites(store->parent_, sites)) return store;
+    }
     return nullptr;
+}
+
+bool CVCRData::SameSites(ISiteSource* a, ISiteSource* b) {
+    return a == b || (a && b && a->Identity() == b->Identity());
 }
 
 void CVCRData::MakeCurrentReadings() {

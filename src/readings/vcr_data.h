@@ -55,7 +55,8 @@ public:
     CVCRData& operator=(const CVCRData&) = delete;
 
     // The store whose ParentSites is these sites; null when none.
-    static CVCRData* StoreOf(const ISiteSource* sites);
+    static CVCRData* StoreOf(ISiteSource* sites);
+    static bool SameSites(ISiteSource* a, ISiteSource* b);
 
     // --- Identity ---------------------------------------------------------
     ISiteSource* ParentSites() const { return parent_; }

@@ -278,7 +278,7 @@ bool CVCRData::LoadReadingsData(int special) {
         SetNavigationAfterLoad();
 
         ISeasonRegister* seasons = SeasonRegister();
-        if (!seasons || seasons->Sites() == parent_) MakeCurrentReadings();
+        if (!seasons || SameSites(seasons->Sites(), parent_)) MakeCurrentReadings();
         Trace(TraceSynchronise, TraceLog, "/LoadReadingsData():RecordCount=" + std::to_string(recordCount_));
         return true;
     } catch (...) {

@@ -15,6 +15,7 @@ class SitesSource : public ISiteSource {
 public:
     explicit SitesSource(int slot) : slot_(slot) {}
     explicit SitesSource(CSites& sites) : slot_(-1), sites_(&sites) {}
+    const void* Identity() override { return &Sites(); }
     long CurrentRID() override { return Sites().CurrentRID(); }
     long Season() override { return Sites().Season(); }
     bool FindRID(long site) override { return Sites().FindRID(site, true); }

@@ -243,5 +243,31 @@ TEST_F(ReadingsTest, LoadedStoreIsWhatFormulasRead) {
     EXPECT_EQ(VQ().Sources().readings, nullptr);
 }
 
+// A site set's own store is given a source of its own over the sites, not
+// the register's: it is still the current season's store.
+TEST_F(ReadingsTest, AStoreOverItsOwnSourceOfTheCurrentSitesIsWhatFormulasRead) {
+    struct SameSites : test::FakeSites {
+        ISiteSource* of = nullptr;
+        const void* Identity() override { return of->Identity(); }
+    };
+    SameSites registerView;
+    registerView.of = &sites;
+    test::FakeSeasons seasons;
+    seasons.sites = &registerView;
+    BindSeasonRegister([&]() -> ISeasonRegister* { return &seasons; });
+
+    test::FakeSites otherSeason = sites;
+    CVCRData other;
+    other.SetParentSites(&otherSeason);
+    AddReadings({1, 1});
+    ASSERT_TRUE(other.RefreshReadings(0));
+    EXPECT_NE(VQ().Sources().readings, &other);
+
+    Load();
+    EXPECT_EQ(VQ().Sources().readings, &store);
+    EXPECT_EQ(CVCRData::StoreOf(&registerView), &store);
+    EXPECT_EQ(CVCRData::StoreOf(&otherSeason), &other);
+}
+
 }  // namespace
 }  // namespace terva

@@ -14,6 +14,11 @@ class ISiteSource {
 public:
     virtual ~ISiteSource() = default;
 
+    // The site set behind this source: two sources over the same sites
+    // answer the same, so a store can tell it holds the current season's
+    // readings whichever source it was given.
+    virtual const void* Identity() { return this; }
+
     // The current site's ID (field SITE) and the season the sites belong to.
     virtual long CurrentRID() = 0;
     virtual long Season() = 0;

@@ -22,6 +22,10 @@
 #include "editors/site_editor/site_editor_hooks.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "editors/site_editor/ui/frm_get_season_site.h"
+#include "readings/site_readings_store.h"
+#include "seasons/season_register_source.h"
+#include "seasons/sites/site_source.h"
+#include "readings/vcr_data.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
@@ -221,6 +225,25 @@ TEST_F(EditSiteNewUser, ChoosesAnAssociatedSiteAndComesBackToTheSeasonAndSiteOfB
     EXPECT_EQ(options[27], 'I');
     EXPECT_EQ(options[28], 'J');
     EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+}
+
+// A keydata formula reads the site's readings rows once they are loaded.
+TEST_F(EditSiteNewUser, AKeydataFormulaReadsTheSitesReadingsRows) {
+    // As in the program: the readings find the season register.
+    BindProgramSeasonRegister();
+    Frm_EditSite w;
+    w.show();
+    QApplication::processEvents();
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(Seasons().Sites().Readings().RefreshReadings(0));
+    double rz1 = 0;
+    ASSERT_TRUE(store->GetValueRC(store->RZ1Row(), store->CurrentColumn(), rz1));
+    ASSERT_GT(rz1, 0);
+    w.txt_Formula[1]->setText("RZ1 + 1");
+    w.Logic().CalculateKeyDataItems();
+    EXPECT_NEAR(w.lbl_KeyResult[1]->text().toDouble(), rz1 + 1, 0.01) << w.lbl_KeyResult[1]->text().toStdString();
+    BindSeasonRegister({});
 }
 
 TEST_F(EditSiteNewUser, SmallestSizeShowsEveryCaption) {
