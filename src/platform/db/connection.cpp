@@ -162,18 +162,24 @@ void BeginUnsyncedWrites() {
 bool EndUnsyncedWrites() {
     UnsyncedBatch batch = std::move(Batch());
     Batch() = UnsyncedBatch{};
+    bool ok = true;
     for (const auto& held : batch.held) {
         const auto connection = held.connection.lock();
         if (!connection || !connection->IsOpen()) continue;
         try {
-            connection->Exec("PRAGMA " + QuoteIdentifier(held.schema) + ".synchronous = " + std::to_string(held.level));
+            const std::string schema = QuoteIdentifier(held.schema);
+            connection->Exec("PRAGMA " + schema + ".synchronous = " + std::to_string(held.level));
+            // Should the engine refuse, the file would go on without a
+            // journal on disk: the batch's end says so.
+            Statement st(*connection, "PRAGMA " + schema + ".journal_mode = DELETE");
+            const unsigned char* mode = st.Step() ? sqlite3_column_text(st.Get(), 0) : nullptr;
+            if (!mode || std::strcmp(reinterpret_cast<const char*>(mode), "delete") != 0) ok = false;
         } catch (const VbError&) {
             // Detached since: nothing to set back.
         }
     }
     std::sort(batch.files.begin(), batch.files.end());
     batch.files.erase(std::unique(batch.files.begin(), batch.files.end()), batch.files.end());
-    bool ok = true;
     std::vector<std::string> folders;
     for (const auto& file : batch.files) {
         ok = SyncPath(file, O_RDONLY) && ok;
@@ -195,6 +201,9 @@ void Connection::HoldSyncs(const std::string& schema, const std::string& nativeP
         if (st.Step()) level = sqlite3_column_int(st.Get(), 0);
     }
     Exec("PRAGMA " + QuoteIdentifier(schema) + ".synchronous = OFF");
+    // Nor a journal file made and removed at each transaction: whoever opens
+    // a batch remakes its files whole when it is cut short.
+    Exec("PRAGMA " + QuoteIdentifier(schema) + ".journal_mode = MEMORY");
     batch.held.push_back({weak_from_this(), schema, level});
     batch.files.push_back(nativePath);
 }
@@ -250,7 +259,7 @@ void Connection::Configure(bool created, bool readOnly) {
         Exec("PRAGMA user_version = 1");
     }
     // A change of journal mode writes to the file.
-    if (!readOnly) Exec("PRAGMA journal_mode = DELETE");
+    if (!readOnly && !Batch().on) Exec("PRAGMA journal_mode = DELETE");
     Exec("PRAGMA foreign_keys = OFF");
     // Renaming a table leaves the stored queries' text alone, as the old engine did.
     Exec("PRAGMA legacy_alter_table = ON");

@@ -15,6 +15,10 @@ protected:
         auto rs = Recordset::Open(c, "SELECT synchronous FROM pragma_synchronous", dbOpenSnapshot);
         return static_cast<long>(rs->Value(0).Number());
     }
+    static std::string JournalMode(const std::shared_ptr<Connection>& c) {
+        auto rs = Recordset::Open(c, "SELECT journal_mode FROM pragma_journal_mode", dbOpenSnapshot);
+        return rs->Value(0).ToText();
+    }
     static long Count(const std::shared_ptr<Connection>& c) {
         auto rs = Recordset::Open(c, "SELECT Count(*) FROM T", dbOpenSnapshot);
         return static_cast<long>(rs->Value(0).Number());
@@ -31,8 +35,11 @@ TEST_F(UnsyncedWritesTest, FilesOpenedInABatchWriteWithoutSyncsUntilItsEnd) {
     const std::string file = program.Home() + "IN.MDB";
     auto inside = Connection::Open(file, file, true);
     EXPECT_EQ(Synchronous(inside), 0);
-    // A file opened before the batch keeps its syncs.
+    // Nor a journal file per transaction.
+    EXPECT_EQ(JournalMode(inside), "memory");
+    // A file opened before the batch keeps its syncs and its journal.
     EXPECT_EQ(Synchronous(outside), normal);
+    EXPECT_EQ(JournalMode(outside), "delete");
     inside->Exec("CREATE TABLE T (V INTEGER)");
     inside->Begin();
     inside->Exec("INSERT INTO T VALUES (1), (2)");
@@ -40,6 +47,7 @@ TEST_F(UnsyncedWritesTest, FilesOpenedInABatchWriteWithoutSyncsUntilItsEnd) {
     EXPECT_TRUE(EndUnsyncedWrites());
 
     EXPECT_EQ(Synchronous(inside), normal);
+    EXPECT_EQ(JournalMode(inside), "delete");
     inside->Close();
     auto again = Connection::Open(file, file, false);
     EXPECT_EQ(Count(again), 2);
