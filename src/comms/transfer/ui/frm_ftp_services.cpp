@@ -209,7 +209,10 @@ frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
     connect(Cmd_GetFolder, &QPushButton::clicked, this, [this] { logic_->GetFolder_Click(); });
     connect(Cmd_UseCurrentFolder, &QPushButton::clicked, this, [this] { logic_->UseCurrentFolder_Click(); });
     connect(ListView_RemoteFiles, &QTreeWidget::itemClicked, this, [this] { logic_->RemoteFiles_Click(); });
-    connect(ListView_RemoteFiles, &QTreeWidget::itemActivated, this, [this] { logic_->RemoteFiles_DblClick(); });
+    // Queued: the new listing replaces the rows while the view still
+    // handles the double click on one of them.
+    connect(ListView_RemoteFiles, &QTreeWidget::itemActivated, this, [this] { logic_->RemoteFiles_DblClick(); },
+            Qt::QueuedConnection);
 
     WindowLoadState(this, kSection, 9600, 7800, 0);
 }

@@ -175,9 +175,25 @@ TEST_F(PeerFtpServicesWindow, NewUserAddsAServiceListsItAndPicksTheInitialFolder
     emit w.ListView_RemoteFiles->itemClicked(north, 0);
     EXPECT_TRUE(w.Cmd_Doit[9]->isEnabled());
     emit w.ListView_RemoteFiles->itemActivated(north, 0);
+    QApplication::processEvents();
     EXPECT_EQ(ftp.CurrentFolder(), "/htdocs/north");
     ASSERT_EQ(w.ListView_RemoteFiles->topLevelItemCount(), 1);
     Grab(w, "4_entered");
+
+    // A folder made and renamed on the server.
+    program.Messages().inputs = {std::string("reports")};
+    w.Cmd_Doit[8]->click();
+    EXPECT_TRUE(fs::is_directory(root + "/htdocs/north/reports"));
+    ASSERT_EQ(w.ListView_RemoteFiles->topLevelItemCount(), 2);
+    QTreeWidgetItem* reports = w.ListView_RemoteFiles->topLevelItem(1);
+    EXPECT_EQ(reports->text(0), "reports");
+    w.ListView_RemoteFiles->setCurrentItem(reports);
+    emit w.ListView_RemoteFiles->itemClicked(reports, 0);
+    program.Messages().inputs = {std::string("archive")};
+    w.Cmd_Doit[9]->click();
+    EXPECT_TRUE(fs::is_directory(root + "/htdocs/north/archive"));
+    EXPECT_FALSE(fs::exists(root + "/htdocs/north/reports"));
+    EXPECT_EQ(w.ListView_RemoteFiles->topLevelItem(1)->text(0), "archive");
 
     program.Messages().answers = {vbYes};
     w.Cmd_UseCurrentFolder->click();
