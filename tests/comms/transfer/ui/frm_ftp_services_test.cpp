@@ -126,6 +126,8 @@ protected:
 
 TEST_F(PeerFtpServicesWindow, NewUserAddsAServiceListsItAndPicksTheInitialFolder) {
     const std::string root = std::string(std::getenv("TERVA_PEERS_DIR")) + "/ftp/root";
+    // The server's folder as this user finds it, whatever other tests left.
+    fs::remove_all(root + "/htdocs");
     fs::create_directories(root + "/htdocs/north");
     std::ofstream(root + "/htdocs/week.htm") << "<p>week</p>";
 
@@ -150,7 +152,7 @@ TEST_F(PeerFtpServicesWindow, NewUserAddsAServiceListsItAndPicksTheInitialFolder
     Grab(w, "2_typed");
 
     w.Cmd_Doit[4]->click();
-    ASSERT_EQ(w.ListView_RemoteFiles->topLevelItemCount(), 3) << program.Messages().shown.back().text;
+    ASSERT_EQ(w.ListView_RemoteFiles->topLevelItemCount(), 3) << w.Logic().Progress().StatusText();
     const std::vector<std::pair<QString, QString>> rows = {{"..", "[parent]"}, {"north", "[DIR]"}, {"week.htm", "11"}};
     for (int r = 0; r < 3; ++r) {
         QTreeWidgetItem* item = w.ListView_RemoteFiles->topLevelItem(r);
