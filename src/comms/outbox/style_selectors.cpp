@@ -1,17 +1,17 @@
 #include "comms/outbox/style_selectors.h"
 
+#include <unordered_set>
+
 #include "base/text/case_text.h"
 
 namespace terva {
 
 namespace {
 
-// Each selector once, compared without regard to letter case.
-void AddClassName(std::vector<std::string>& names, std::string_view name) {
-    for (const std::string& known : names) {
-        if (EqualNoCase(known, name)) return;
-    }
-    names.emplace_back(name);
+// Each selector once, compared without regard to letter case; the set of
+// folded names keeps a large sheet from costing a comparison per pair.
+void AddClassName(std::vector<std::string>& names, std::unordered_set<std::string>& folded, std::string_view name) {
+    if (folded.insert(LowerAscii(name)).second) names.emplace_back(name);
 }
 
 }  // namespace
@@ -33,6 +33,7 @@ std::string StripBetween(std::string_view text, std::string_view open, std::stri
 
 std::vector<std::string> StyleSheetSelectors(std::string_view sheet) {
     std::vector<std::string> names;
+    std::unordered_set<std::string> folded;
     const std::string text = StripBetween(StripBetween(sheet, "/*", "*/"), "{", "}");
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -47,7 +48,7 @@ std::vector<std::string> StyleSheetSelectors(std::string_view sheet) {
                 std::string_view part = line.substr(from, comma - from);
                 while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
                 while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
-                AddClassName(names, part);
+                AddClassName(names, folded, part);
                 from = comma + 1;
             }
         }
