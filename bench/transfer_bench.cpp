@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/program_objects.h"
+#include "bench_peers.h"
 #include "bench_support.h"
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/ftp_service.h"
@@ -29,40 +30,18 @@ constexpr int kFolders = 200;
 constexpr int kFilesPerFolder = 3;
 constexpr std::size_t kFileBytes = 30 * 1024;
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    return s;
-}
-
 struct Peers {
-    std::string dir;
-    bool ours = false;
+    terva::bench::PeerServers& servers = terva::bench::ThePeerServers();
+    std::string dir = servers.dir;
     std::string local;  // the files to send
     Peers() {
-        if (const char* given = std::getenv("TERVA_PEERS_DIR")) {
-            dir = given;
-        } else {
-            dir = "/tmp/terva-bench-peers-" + std::to_string(::getpid());
-            const std::string script = std::string(TERVA_RESOURCES_DIR) + "/../tests/peers/peers.sh";
-            ours = std::system((script + " start " + dir).c_str()) == 0;
-        }
         local = "/tmp/terva-bench-files-" + std::to_string(::getpid()) + "/";
         fs::create_directories(local);
         const std::string bytes(kFileBytes, 'w');
         for (int f = 0; f < kFilesPerFolder; ++f) std::ofstream(local + std::to_string(f) + ".htm") << bytes;
     }
-    ~Peers() {
-        fs::remove_all(local);
-        if (ours) {
-            const std::string script = std::string(TERVA_RESOURCES_DIR) + "/../tests/peers/peers.sh";
-            [[maybe_unused]] const int rc = std::system((script + " stop " + dir).c_str());
-        }
-    }
-    std::string File(const std::string& peer, const char* name) const { return ReadText(dir + "/" + peer + "/" + name); }
+    ~Peers() { fs::remove_all(local); }
+    std::string File(const std::string& peer, const char* name) const { return servers.File(peer, name); }
 };
 
 Peers& ThePeers() {

@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "comms/outbox/chtml.h"
 #include "comms/send_email.h"
 #include "comms/support_mail.h"
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/curl_carrier.h"
 #include "forecast/forecast.h"
 #include "options/system_options.h"
+#include "reports/page_writer.h"
 #include "seasons/sites/site_services.h"
 
 namespace terva {
@@ -34,9 +36,30 @@ public:
     std::string FTPServiceName(int ai_Service) const override { return Ftp().FTPServiceName(ai_Service); }
 };
 
+// A report run's page writer.
+class ReportPageWriter : public IPageWriter {
+public:
+    void Configure(const PageWriterSettings& s) override {
+        html.CanDoTables(s.canDoTables);
+        html.HandHeld(s.handHeld);
+        html.RequireLogin(s.requireLogin);
+        html.CSSFile(s.cssFile);
+        html.LocalWebDataRoot(s.localWebDataRoot);
+        html.BaseName(s.baseName);
+        html.HTMLFileMode(static_cast<std::int16_t>(s.htmlFileMode));
+    }
+    void SetHTMLFileMode(int mode) override { html.HTMLFileMode(static_cast<std::int16_t>(mode)); }
+    void SetHTMLReportTitle(std::string_view title) override { html.HTMLReportTitle(title); }
+    std::string Folder() const override { return html.Folder(); }
+    void SetFolder(std::string_view folder) override { html.Folder(folder); }
+
+    CHTML html;
+};
+
 }  // namespace
 
 void WireCommsLayer() {
+    ReportsHooksOf().makePageWriter = [] { return std::make_unique<ReportPageWriter>(); };
     SiteHooks().makeEmailSender = [] { return std::make_unique<SiteEmail>(); };
     CFtp::SetCarrierFactory(MakeCurlCarrier);
     ForecastTransferServices() = []() -> const IFileTransferServices* {

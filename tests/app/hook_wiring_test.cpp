@@ -77,7 +77,6 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"EditorOpeners().group", 40, "the groups editor window"},
     {"EditorOpeners().farm", 39, "the farms editor window"},
     {"EditorOpeners().crop", 38, "the crops editor window"},
-    {"ReportsHooksOf().makePageWriter", 34, "the HTML page writer"},
     {"SystemOptions().hooks.setBackupDataFile", 47, "the backup window"},
     {"MainWindowHooksOf().autoTransferFiles", 47, "the transfer window"},
     {"MainWindowHooksOf().doAutomaticBackup", 47, "the backup window"},

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "comms/transfer/ftp_service.h"
+#include "comms/transfer/remote_listing.h"
 #include "comms/transfer/transfer_carrier.h"
 
 namespace terva {
 
 class CProgress;
 class IListControl;
+class IListViewControl;
 class Variant;
 
 class CFtp {
@@ -154,6 +156,21 @@ public:
     bool RenameFile(std::string_view as_Existing, std::string_view as_New);
     bool DeleteFile(std::string_view as_Name);
 
+    // --- The folder browser ---
+    // The row text of the entry last clicked; empty until the first click.
+    const std::string& CurrentFile() const { return currentFile_; }
+    // The window's list view; a window detaches it (nullptr) when it closes.
+    void ListView(IListViewControl* view) { listView_ = view; }
+    IListViewControl* ListView() const { return listView_; }
+    void ListViewClick();
+    bool ListViewDoubleClick();
+    bool GetDirectoryListView();
+    bool GetDirectory(std::string_view filter);
+    // The entries of the last listing: the first EntryCount are valid.
+    const std::vector<RemoteEntry>& Entries() const { return entries_; }
+    std::int16_t EntryCount() const { return entryCount_; }
+    std::int16_t FileCount() const { return fileCount_; }
+
     // --- Status and errors ---
     static std::string GetECode(long code, std::string_view lastResponse = {});
     static std::string ChilkatConnectFailText(long reason);
@@ -174,6 +191,11 @@ private:
     void EndActivity();
     bool FolderNameRefused(std::string_view name, std::string_view what);
     bool AcceptNewHostKey(const std::string& fingerprint);
+    bool ChangeCurrentFolder(std::string_view as_Text, std::string_view as_Kind);
+    void Sort();
+    void AppendEntry(RemoteEntry entry);
+    bool ListRemote(const std::string& folder, const std::string& filter);
+    bool ListDrive(const std::string& folder, const std::string& filter);
     bool DownloadHTTP(const std::string& as_RemoteFile, const std::string& as_localFile);
     bool downloadOpenWeather(const std::string& as_RemoteFile, const std::string& as_localFile);
 
@@ -221,6 +243,15 @@ private:
     std::int16_t transferTypeCode_ = 2;
     std::unique_ptr<ITransferCarrier> carrier_;
     bool connected_ = false;
+
+    // The folder browser.
+    std::string currentFile_;
+    std::string listingFilter_;
+    std::vector<RemoteEntry> entries_ = std::vector<RemoteEntry>(10);
+    std::int16_t entryCount_ = 0;
+    std::int16_t fileCount_ = 0;
+    IListViewControl* listView_ = nullptr;
+    bool doubleClickGuard_ = false;
 
     // Transfers and reporting.
     std::string traceLogFile_;

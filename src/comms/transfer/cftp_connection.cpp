@@ -102,6 +102,8 @@ bool CFtp::FTPInitialise() {
         if (connectProtocol_ >= ProtocolHttp && connectProtocol_ <= ProtocolOpenWeather) currentFolder_.clear();
         transferTypeCode_ = 2;
         failIfExists_ = 0;
+        entries_.assign(10, RemoteEntry{});
+        entryCount_ = 0;
         return ok;
     } catch (...) {
         FtpClassError("FTPInitialise");

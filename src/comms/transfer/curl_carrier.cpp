@@ -27,7 +27,18 @@ struct Request {
     FILE* upload = nullptr;
     curl_off_t uploadSize = -1;
     FILE* download = nullptr;
+    std::string* text = nullptr;
 };
+
+// Listings are small; a folder of more than this is not read further.
+constexpr std::size_t kListingCap = 64u << 20;
+
+std::size_t KeepText(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* text = static_cast<std::string*>(user);
+    if (text->size() + size * count > kListingCap) return 0;
+    text->append(data, size * count);
+    return size * count;
+}
 
 class CurlCarrier : public ITransferCarrier {
 public:
@@ -165,6 +176,18 @@ public:
         return Perform(Url("/"), r);
     }
 
+    bool List(const std::string& folder, std::string& listing) override {
+        listing.clear();
+        if (!Usable(folder)) return false;
+        Request r;
+        r.nobody = false;
+        r.text = &listing;
+        // A URL that ends in "/" names a folder to list.
+        std::string url = Url(WithSlash(folder));
+        if (url.back() != '/') url += '/';
+        return Perform(url, r);
+    }
+
     std::string LastErrorText() const override { return lastError_; }
     int ConnectFailReason() const override { return failReason_; }
     long LastErrorCode() const override { return lastCode_; }
@@ -286,8 +309,13 @@ private:
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progress);
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, r.download ? nullptr : Discard);
-        if (r.download) curl_easy_setopt(h, CURLOPT_WRITEDATA, r.download);
+        if (r.text) {
+            curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, KeepText);
+            curl_easy_setopt(h, CURLOPT_WRITEDATA, r.text);
+        } else {
+            curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, r.download ? nullptr : Discard);
+            if (r.download) curl_easy_setopt(h, CURLOPT_WRITEDATA, r.download);
+        }
         if (r.nobody) curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
         if (r.listOnly) curl_easy_setopt(h, CURLOPT_DIRLISTONLY, 1L);
         if (quote) curl_easy_setopt(h, CURLOPT_QUOTE, quote);

@@ -40,6 +40,13 @@ public:
     virtual bool Put(const std::string& local, const std::string& remote) = 0;
     virtual bool Rename(const std::string& from, const std::string& to) = 0;
     virtual bool Delete(const std::string& path) = 0;
+    // The server's listing of a folder as it sends it: FTP LIST lines, or
+    // SFTP long names. False when the folder cannot be listed.
+    virtual bool List(const std::string& folder, std::string& listing) {
+        (void)folder;
+        listing.clear();
+        return false;
+    }
     // The last failure in words, and the connect-fail reason (0 none).
     virtual std::string LastErrorText() const = 0;
     virtual int ConnectFailReason() const { return 0; }

@@ -106,6 +106,26 @@ public:
     virtual bool ImageCombo() const { return false; }
 };
 
+// A list view in report view: rows numbered from 0, each with a text, a
+// small icon named by its key in the window's image list and sub-items
+// (the further columns, numbered from 1), and one selected row (-1 none).
+class IListViewControl : public IControl {
+public:
+    ControlType Type() const override { return ControlType::Other; }
+    virtual int RowCount() const = 0;
+    virtual void ClearRows() = 0;
+    // Adds a row at the end and answers its number.
+    virtual int AddRow(std::string_view text, std::string_view iconKey, const std::vector<std::string>& subItems) = 0;
+    virtual std::string RowText(int row) const = 0;
+    virtual std::string RowIcon(int row) const = 0;
+    // "" for a sub-item the row does not have.
+    virtual std::string SubItem(int row, int index) const = 0;
+    virtual int SelectedRow() const = 0;
+    virtual void SelectRow(int row) = 0;
+    // Painting off while many rows are added, then on again.
+    virtual void SetRedraw(bool on) {}
+};
+
 // A tree view: nodes counted from 1 in the tree's node order, each with a key
 // (a kind letter and a record number: S12 for site 12), a text and a
 // background colour (RGB, red in the low byte).

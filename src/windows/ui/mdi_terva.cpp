@@ -20,6 +20,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
 #include "base/vb/application.h"
+#include "comms/transfer/ui/frm_ftp_services.h"
 #include "options/ui/frm_about.h"
 #include "options/ui/frm_graph_global_options.h"
 #include "options/ui/frm_graph_options.h"
@@ -165,6 +166,7 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_EditGPTFile", [this] { frm_EditGPTFile::ShowAndBringToFront(this); }},
         {"frm_Stack", [this] { ShowStackWindow(this); }},
         {"Frm_Predictions", [this] { Frm_Predictions::ShowModal(this); }},
+        {"frm_FTPServices", [this] { ShowFtpServices(this); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);

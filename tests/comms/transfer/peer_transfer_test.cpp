@@ -17,6 +17,7 @@
 #include "options/system_options.h"
 #include "runtime/files/file_ops.h"
 #include "runtime/settings/settings.h"
+#include "support/fake_list_view.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -65,6 +66,25 @@ protected:
     CFtp ftp;
     std::vector<std::string> statuses;
 };
+
+// The folder the browser is shown: three files and two folders.
+void MakeBrowsedFolder(const std::string& folder) {
+    fs::create_directories(folder + "/zeta");
+    fs::create_directories(folder + "/Archive");
+    std::ofstream(folder + "/notes.txt") << "n";
+    std::ofstream(folder + "/Beta.csv") << "b";
+    std::ofstream(folder + "/alpha.csv") << std::string(20480, 'a');
+}
+
+// The rows' texts and first sub-items.
+std::vector<std::string> Rows(const test::FakeListView& view) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < view.RowCount(); ++r) rows.push_back(view.RowText(r) + "|" + view.SubItem(r, 1));
+    return rows;
+}
+
+const std::vector<std::string> kBrowsedRows = {"..|[parent]", "Archive|[DIR]", "zeta|[DIR]",
+                                               "alpha.csv|20,480", "Beta.csv|1", "notes.txt|1"};
 
 // --- FTP ---
 
@@ -152,6 +172,30 @@ TEST_F(PeerFtp, WrongPasswordIsRefusedWithTheServersWords) {
     EXPECT_EQ(test::ReadFile(ftp.TraceLogFile()).find("not-the-password"), std::string::npos);
 }
 
+TEST_F(PeerFtp, BrowserListsAndWalksTheServersFolders) {
+    MakeBrowsedFolder(root + "/data");
+    WriteService(Service("ftp", ProtocolFtp, "data"));
+    test::FakeListView view;
+    ftp.ListView(&view);
+    ASSERT_TRUE(ftp.ConfigureService("Peer", true));
+    ASSERT_TRUE(ftp.GetDirectoryListView());
+    EXPECT_EQ(Rows(view), kBrowsedRows);
+    EXPECT_EQ(statuses.back(), "5 files in: /data/*.*");
+    EXPECT_FALSE(view.SubItem(3, 2).empty());
+
+    view.SelectRow(1);
+    ASSERT_TRUE(ftp.ListViewDoubleClick());
+    EXPECT_EQ(ftp.CurrentFolder(), "/data/Archive");
+    EXPECT_EQ(Rows(view), std::vector<std::string>{"..|[parent]"});
+    view.SelectRow(0);
+    ASSERT_TRUE(ftp.ListViewDoubleClick());
+    view.SelectRow(0);
+    ASSERT_TRUE(ftp.ListViewDoubleClick());
+    EXPECT_EQ(ftp.CurrentFolder(), "/");
+    EXPECT_EQ(view.RowText(0), "data");
+    ftp.PublicDisconnect();
+}
+
 // --- SFTP ---
 
 class PeerSftp : public PeerTest {
@@ -191,6 +235,19 @@ TEST_F(PeerSftp, PutGetRenameAndDeleteAFile) {
     const std::string kept = Local("kept.htm", "kept");
     EXPECT_FALSE(ftp.GetFile("growers/last.htm", kept));
     EXPECT_EQ(test::ReadFile(kept), "kept");
+    ftp.PublicDisconnect();
+}
+
+TEST_F(PeerSftp, BrowserListsTheSameRows) {
+    KnownHosts("known_hosts");
+    MakeBrowsedFolder(home + "/data");
+    WriteService(Service("sftp", ProtocolSftp, home + "/data"));
+    test::FakeListView view;
+    ftp.ListView(&view);
+    ASSERT_TRUE(ftp.ConfigureService("Peer", true));
+    ASSERT_TRUE(ftp.GetDirectoryListView());
+    EXPECT_EQ(Rows(view), kBrowsedRows);
+    EXPECT_EQ(statuses.back(), "5 files in: " + home + "/data");
     ftp.PublicDisconnect();
 }
 

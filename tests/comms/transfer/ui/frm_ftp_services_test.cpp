@@ -1,0 +1,212 @@
+// The "File Transfer Services" window as a new user meets it: an empty
+// program folder, a service added for the FTP server the tests start, its
+// folders listed and walked, the initial folder taken from the browser.
+#include "comms/transfer/ui/frm_ftp_services.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "base/kernel/message_box.h"
+#include "base/paths/file_paths.h"
+#include "comms/transfer/cftp.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/controls_inside.h"
+
+namespace terva {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string PeerFile(const std::string& name) {
+    const char* dir = std::getenv("TERVA_PEERS_DIR");
+    if (!dir) return {};
+    std::string text = test::ReadFile(std::string(dir) + "/" + name);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+class FtpServicesWindowTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        fs::create_directories(fs::path(SharedFullPath("x")).parent_path());
+        program.SetNow(46000.5);
+    }
+    QImage Grab(QWidget& w, const std::string& name) {
+        QApplication::processEvents();
+        QImage image = w.grab().toImage();
+        image.save(QString::fromStdString(test::ArtefactFolder() + "/frm_FTPServices_" + name + ".png"));
+        return image;
+    }
+    // The colour at the middle of a widget, in the window's grab.
+    static QColor ColourAt(const QImage& image, QWidget& window, QWidget& widget, QPoint offset = {4, 4}) {
+        const QPoint at = widget.mapTo(&window, offset) * image.devicePixelRatio();
+        return image.pixelColor(at);
+    }
+    static void Type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        box->insert(text);
+    }
+
+    CFtp ftp;
+};
+
+TEST_F(FtpServicesWindowTest, CaptionsComeFromTheShippedLanguageFile) {
+    frm_FTPServices w(ftp);
+    w.show();
+    EXPECT_EQ(w.windowTitle().right(22), "File Transfer Services");
+    for (QWidget* control : w.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
+        if (auto* l = qobject_cast<QLabel*>(control)) text = l->text();
+        EXPECT_FALSE(text.startsWith("NT")) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(w.Cmd_Doit[4]->text(), "&List");
+    EXPECT_EQ(w.Cmd_Doit[4]->objectName(), "Cmd_Doit");
+    EXPECT_EQ(w.Cmd_Doit[4]->property("Index").toInt(), 4);
+    EXPECT_EQ(w.Cmd_UseCurrentFolder->toolTip(), "Make current folder the initial folder");
+    EXPECT_EQ(w.Chk_LowerCase->text(), "Lower case file names");
+    // A new program folder offers its first service, without a box.
+    EXPECT_TRUE(program.Messages().shown.empty());
+    ASSERT_EQ(w.Lst_Services->count(), 1);
+    EXPECT_EQ(w.Lst_Services->item(0)->text(), "Service 1");
+    EXPECT_EQ(w.Txt_Service[0]->text(), "Service 1");
+    EXPECT_EQ(w.Cmb_Protocol->count(), 7);
+    EXPECT_EQ(w.Cmb_Protocol->itemText(3), "Drive (Google, DropBox, USB)");
+    w.close();
+}
+
+TEST_F(FtpServicesWindowTest, SmallestSizeKeepsEveryControlInside) {
+    frm_FTPServices w(ftp);
+    w.show();
+    w.resize(10, 10);
+    QApplication::processEvents();
+    test::ExpectControlsInsideWithWholeCaptions(w);
+    Grab(w, "smallest");
+    w.close();
+}
+
+TEST_F(FtpServicesWindowTest, DriveProtocolShowsTheFolderButtonAfterAClick) {
+    frm_FTPServices w(ftp);
+    w.show();
+    EXPECT_FALSE(w.Cmd_GetFolder->isVisible());
+    w.Cmb_Protocol->setCurrentIndex(3);
+    // Any command sets the states anew: Save, enabled by the change.
+    ASSERT_TRUE(w.Cmd_Doit[12]->isEnabled());
+    w.Cmd_Doit[12]->click();
+    EXPECT_TRUE(w.Cmd_GetFolder->isVisible());
+    EXPECT_EQ(w.Lbl_Service1->text(), "Drive:");
+    for (const int box : {6, 2, 3, 4}) EXPECT_FALSE(w.Txt_Service[static_cast<std::size_t>(box)]->isEnabled()) << box;
+    EXPECT_FALSE(w.Chk_Anonymous->isEnabled());
+    Grab(w, "drive");
+    w.close();
+}
+
+class PeerFtpServicesWindow : public FtpServicesWindowTest {
+protected:
+    void SetUp() override {
+        if (!std::getenv("TERVA_PEERS_DIR")) GTEST_SKIP() << "the servers run under ctest (fixture transfer_peers)";
+        FtpServicesWindowTest::SetUp();
+    }
+};
+
+TEST_F(PeerFtpServicesWindow, NewUserAddsAServiceListsItAndPicksTheInitialFolder) {
+    const std::string root = std::string(std::getenv("TERVA_PEERS_DIR")) + "/ftp/root";
+    // The server's folder as this user finds it, whatever other tests left.
+    fs::remove_all(root + "/htdocs");
+    fs::create_directories(root + "/htdocs/north");
+    std::ofstream(root + "/htdocs/week.htm") << "<p>week</p>";
+
+    frm_FTPServices w(ftp);
+    w.show();
+    ASSERT_EQ(w.Lst_Services->count(), 1);
+    Grab(w, "1_new_service");
+
+    Type(w.Txt_Service[0], "Growers site");
+    EXPECT_EQ(w.Lst_Services->item(0)->text(), "Growers site");
+    EXPECT_TRUE(w.Cmd_Doit[12]->isEnabled());
+    w.Cmb_Protocol->setCurrentIndex(0);
+    Type(w.Txt_Service[1], "127.0.0.1");
+    Type(w.Txt_Service[6], QString::fromStdString(PeerFile("ftp/port")));
+    w.Chk_Anonymous->click();
+    w.Chk_Anonymous->click();
+    EXPECT_EQ(w.Chk_Anonymous->checkState(), Qt::Unchecked);
+    Type(w.Txt_Service[2], QString::fromStdString(PeerFile("ftp/user")));
+    Type(w.Txt_Service[3], QString::fromStdString(PeerFile("ftp/password")));
+    Type(w.Txt_Service[5], "htdocs");
+    EXPECT_EQ(w.Txt_Service[3]->displayText(), QString(w.Txt_Service[3]->text().size(), '*'));
+    Grab(w, "2_typed");
+
+    w.Cmd_Doit[4]->click();
+    ASSERT_EQ(w.ListView_RemoteFiles->topLevelItemCount(), 3) << w.Logic().Progress().StatusText();
+    const std::vector<std::pair<QString, QString>> rows = {{"..", "[parent]"}, {"north", "[DIR]"}, {"week.htm", "11"}};
+    for (int r = 0; r < 3; ++r) {
+        QTreeWidgetItem* item = w.ListView_RemoteFiles->topLevelItem(r);
+        EXPECT_EQ(item->text(0), rows[static_cast<std::size_t>(r)].first);
+        EXPECT_EQ(item->text(1), rows[static_cast<std::size_t>(r)].second);
+        EXPECT_FALSE(item->icon(0).isNull());
+    }
+    EXPECT_EQ(w.ListView_RemoteFiles->topLevelItem(1)->data(0, Qt::UserRole).toString(), "Folder");
+    EXPECT_EQ(w.Lbl_FTPConnected->text(), "127.0.0.1 htdocs");
+    QImage listed = Grab(w, "3_listed");
+    EXPECT_EQ(ColourAt(listed, w, *w.Lbl_FTPConnected), QColor(153, 255, 204));
+    EXPECT_TRUE(w.Cmd_Doit[8]->isEnabled());
+    EXPECT_FALSE(w.Cmd_Doit[1]->isEnabled());
+    test::ExpectControlsInsideWithWholeCaptions(w);
+    // The services file has the service, its password scrambled.
+    const std::string file = test::ReadFile(SharedFullPath(kServicesFileName));
+    EXPECT_TRUE(file.starts_with("Growers site~127.0.0.1~")) << file;
+    EXPECT_EQ(file.find(PeerFile("ftp/password")), std::string::npos);
+
+    QTreeWidgetItem* north = w.ListView_RemoteFiles->topLevelItem(1);
+    w.ListView_RemoteFiles->setCurrentItem(north);
+    emit w.ListView_RemoteFiles->itemClicked(north, 0);
+    EXPECT_TRUE(w.Cmd_Doit[9]->isEnabled());
+    emit w.ListView_RemoteFiles->itemActivated(north, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(ftp.CurrentFolder(), "/htdocs/north");
+    ASSERT_EQ(w.ListView_RemoteFiles->topLevelItemCount(), 1);
+    Grab(w, "4_entered");
+
+    // A folder made and renamed on the server.
+    program.Messages().inputs = {std::string("reports")};
+    w.Cmd_Doit[8]->click();
+    EXPECT_TRUE(fs::is_directory(root + "/htdocs/north/reports"));
+    ASSERT_EQ(w.ListView_RemoteFiles->topLevelItemCount(), 2);
+    QTreeWidgetItem* reports = w.ListView_RemoteFiles->topLevelItem(1);
+    EXPECT_EQ(reports->text(0), "reports");
+    w.ListView_RemoteFiles->setCurrentItem(reports);
+    emit w.ListView_RemoteFiles->itemClicked(reports, 0);
+    program.Messages().inputs = {std::string("archive")};
+    w.Cmd_Doit[9]->click();
+    EXPECT_TRUE(fs::is_directory(root + "/htdocs/north/archive"));
+    EXPECT_FALSE(fs::exists(root + "/htdocs/north/reports"));
+    EXPECT_EQ(w.ListView_RemoteFiles->topLevelItem(1)->text(0), "archive");
+
+    program.Messages().answers = {vbYes};
+    w.Cmd_UseCurrentFolder->click();
+    EXPECT_TRUE(program.Shown("Set initial folder = /htdocs/north"));
+    EXPECT_EQ(w.Txt_Service[5]->text(), "/htdocs/north");
+    Grab(w, "5_use");
+
+    w.Cmd_Doit[0]->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_NE(test::ReadFile(SharedFullPath(kServicesFileName)).find("~/htdocs/north~"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace terva
