@@ -1,11 +1,12 @@
-// What the mail subsystem hands down at start-up: the e-mail sender of the
-// sites' alerts to growers, and the mail to support of the system settings
-// window.
+// What the mail subsystem hands down at start-up: the e-mail and SMS
+// senders of the sites' alerts to growers, and the mail to support of the
+// system settings window.
 #include <memory>
 #include <string>
 
-#include "comms/send_email.h"
-#include "comms/support_mail.h"
+#include "comms/messages/send_email.h"
+#include "comms/messages/sms.h"
+#include "comms/messages/support_mail.h"
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/curl_carrier.h"
 #include "forecast/forecast.h"
@@ -27,6 +28,15 @@ public:
     }
 };
 
+// A fresh sender per message, reading the stored settings.
+class SiteSms : public ISiteSmsSender {
+public:
+    bool SendSMS(std::string_view number, std::string_view message) override { return sms_.SendSMS(number, message); }
+
+private:
+    CSMS sms_;
+};
+
 // Reaches the transfer object at each call: it is made on first use.
 class TransferServiceNames : public IFileTransferServices {
 public:
@@ -38,6 +48,7 @@ public:
 
 void WireCommsLayer() {
     SiteHooks().makeEmailSender = [] { return std::make_unique<SiteEmail>(); };
+    SiteHooks().makeSmsSender = [] { return std::make_unique<SiteSms>(); };
     CFtp::SetCarrierFactory(MakeCurlCarrier);
     ForecastTransferServices() = []() -> const IFileTransferServices* {
         static const TransferServiceNames names;
