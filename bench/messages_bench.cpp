@@ -5,6 +5,7 @@
 // own (tests/peers), started here on 127.0.0.1 with a throw-away certificate.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@
 #include "bench_support.h"
 #include "comms/messages/send_email.h"
 #include "comms/messages/sms.h"
+#include "base/kernel/message_box.h"
 #include "formulas/evaluate.h"
 #include "runtime/settings/settings.h"
 
@@ -32,13 +34,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Started with their output dropped.
 pid_t Spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 0;
-    return pid;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? 0 : pid;
 }
 
 std::string WaitForFile(const fs::path& file) {
@@ -61,7 +69,7 @@ struct Peers {
         const std::string peers = std::string(TERVA_SOURCE_DIR) + "/tests/peers/";
         const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
         const pid_t openssl = Spawn({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
-                                     "/CN=127.0.0.1", "-keyout", key, "-out", cert, "-quiet"});
+                                     "/CN=127.0.0.1", "-keyout", key, "-out", cert});
         int status = 0;
         if (openssl) waitpid(openssl, &status, 0);
         std::ofstream(dir / "password") << "unused\n";
@@ -88,13 +96,23 @@ Peers& ThePeers() {
     return peers;
 }
 
+// Boxes answered at once: a failed send shows in the counters, not on screen.
+class SilentUi : public terva::IMessageUi {
+public:
+    int ShowMessage(std::string_view, int, std::string_view) override { return terva::vbOK; }
+    int MousePointer() const override { return 0; }
+    void SetMousePointer(int) override {}
+};
+
 void StartProgramOnce() {
     static bool started = false;
     if (started) return;
     started = true;
     const auto home = fs::temp_directory_path() / ("terva-bench-messages-home-" + std::to_string(::getpid()));
     fs::create_directories(home / "Shared");
-    terva::StartProgram(home.string() + "/").SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+    terva::ProgramContext& program = terva::StartProgram(home.string() + "/");
+    program.SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+    program.SetUi(std::make_unique<SilentUi>());
     const Peers& peers = ThePeers();
     terva::SaveSharedSetting("Web", "SMTPServer", terva::Variant("127.0.0.1"));
     terva::SaveSharedSetting("Web", "SMTPPort", terva::Variant(std::to_string(peers.smtpPort)));

@@ -24,9 +24,12 @@ const char* const kStyles[][2] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     terva::fuzz::StartQuietProgram("css-style");
-    const std::string sheet = terva::CSSClean(std::string(reinterpret_cast<const char*>(data), size));
-    if (sheet.find("/*") != std::string::npos && sheet.find("*/", sheet.find("/*") + 2) != std::string::npos)
-        __builtin_trap();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::string stripped = text;
+    terva::CSSStripComments(stripped);
+    const auto open = stripped.find("/*");
+    if (open != std::string::npos && stripped.find("*/", open + 2) != std::string::npos) __builtin_trap();
+    const std::string sheet = terva::CSSClean(text);
     for (const auto& style : kStyles) {
         const std::string answer = terva::CSSGetStyle(sheet, style[0], style[1]);
         if (answer.empty() && std::string(style[1]).find(';') != std::string::npos) __builtin_trap();

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -87,6 +91,33 @@ TEST_F(SendEmailTest, TheMailProgramGetsTheFilesNamedBeforeTheBodyOncePerSend) {
         "help@veldamo.example", "s", "Attach file(s): /h/TRACE.TXT,/h/TERVA2.INI\r\nTrace file attached");
     EXPECT_EQ(opened, (std::vector<std::string>{expected, expected}));
     EXPECT_EQ(mail.EmailMessage(), "email sent");
+}
+
+// Without a desktop opener the address goes to xdg-open as one argument.
+TEST_F(SendEmailTest, WithoutADesktopOpenerXdgOpenGetsTheAddress) {
+    SetMailOpener(nullptr);
+    const std::string bin = program.Home() + "bin/";
+    std::filesystem::create_directories(bin);
+    const std::string record = program.Home() + "opened.txt";
+    {
+        std::ofstream script(bin + "xdg-open");
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record << ".tmp' && mv '" << record << ".tmp' '" << record
+               << "'\n";
+    }
+    std::filesystem::permissions(bin + "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.substr(0, bin.size() - 1) + ":" + path).c_str(), 1);
+    CSendEmail mail;
+    mail.SendMode = 1;
+    mail.EmailTo = "jo@farm.test";
+    mail.EmailSubject = "Dam & pump";
+    mail.EmailBody = "x";
+    const bool sent = mail.Send();
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_TRUE(sent);
+    for (int i = 0; i < 100 && !std::filesystem::exists(record); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(test::ReadFile(record), MailToAddress("jo@farm.test", "Dam & pump", "x"));
 }
 
 TEST_F(SendEmailTest, FailuresEndAsNotSentWithTheirOwnReason) {
@@ -182,6 +213,22 @@ TEST_F(SendEmailTest, AHeaderBreakIsRefusedBeforeAnyConnection) {
     mail.EmailSubject = "Dam\r\nBcc: x@evil.test";
     EXPECT_FALSE(mail.Send());
     EXPECT_EQ(mail.EmailMessage(), "email not sent:reason=the subject holds a line break");
+}
+
+TEST_F(SendEmailTest, AnUnreachableServerEndsAsNotSentAndStartsTheSmtpTrace) {
+    SaveSharedSetting("Web", "SMTPServer", Variant("127.0.0.1"));
+    SaveSharedSetting("Web", "SMTPPort", Variant("1"));  // nothing listens there
+    SaveSharedSetting("Web", "EmailFrom", Variant("me@farm.test"));
+    SaveLocalSetting("Web", "TransferTimeout", Variant("2"));
+    CSendEmail mail;
+    mail.EmailTo = "jo@farm.test";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(mail.Send());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(mail.EmailMessage().rfind("email not sent:reason=", 0), 0U);
+    EXPECT_GT(mail.EmailMessage().size(), std::string("email not sent:reason=").size());
+    // From the first failure on, status lines are copied to the SMTP trace.
+    EXPECT_NE(test::ReadFile(program.Home() + "traceSMTP.txt").find("[Status]email not sent"), std::string::npos);
 }
 
 }  // namespace
