@@ -41,18 +41,6 @@ std::string Span(std::string_view part, std::string_view style, std::string_view
            "</span>";
 }
 
-std::vector<std::string> Parts(std::string_view text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto bar = text.find('|', start);
-        parts.emplace_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
-        if (bar == std::string_view::npos) break;
-        start = bar + 1;
-    }
-    return parts;
-}
-
 }  // namespace
 
 std::string CSendEmail::FormatHeaderFooter(std::string_view as_Text, std::string_view as_LeftStyle,
@@ -67,7 +55,7 @@ std::string CSendEmail::FormatHeaderFooter(std::string_view as_Text, std::string
         if (!EmailHTML || as_Text.empty()) {
             out = std::string(as_Text);
         } else {
-            const auto parts = Parts(as_Text);
+            const auto parts = SplitAt(as_Text, '|');
             if (parts.size() == 1) {
                 out = kCrLf + parts[0];
             } else if (parts.size() == 2) {

@@ -38,36 +38,6 @@ MailOpener& Opener() {
     return opener;
 }
 
-std::string PercentEncode(std::string_view text, std::string_view keep) {
-    static const char* const hex = "0123456789ABCDEF";
-    std::string out;
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~' || keep.find(ch) != std::string_view::npos;
-        if (plain) {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0x0F];
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> SplitAt(std::string_view text, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (true) {
-        const auto at = text.find(separator, start);
-        pieces.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) break;
-        start = at + 1;
-    }
-    return pieces;
-}
-
 std::int32_t PortOf(std::string_view text) {
     const double value = NumberOrZero(std::string(text));
     return value > 0 && value <= 65535 ? static_cast<std::int32_t>(value) : 0;
@@ -97,10 +67,40 @@ std::string WithoutPasswords(const std::string& text) {
 
 void SetMailOpener(MailOpener opener) { Opener() = std::move(opener); }
 
+std::string PercentEncoded(std::string_view text, std::string_view keep) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~' || keep.find(ch) != std::string_view::npos;
+        if (plain) {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> SplitAt(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const auto at = text.find(separator, start);
+        pieces.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) break;
+        start = at + 1;
+    }
+    return pieces;
+}
+
 std::string MailToAddress(std::string_view to, std::string_view subject, std::string_view body) {
-    std::string address = "mailto:" + PercentEncode(to, ",@");
-    address += "?subject=" + PercentEncode(subject, "");
-    address += "&body=" + PercentEncode(body, "");
+    std::string address = "mailto:" + PercentEncoded(to, ",@");
+    address += "?subject=" + PercentEncoded(subject);
+    address += "&body=" + PercentEncoded(body);
     return address;
 }
 

@@ -16,6 +16,7 @@
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
+#include "comms/messages/send_email.h"
 #include "comms/outbox/web_settings.h"
 #include "comms/transfer/curl_session.h"
 #include "comms/transfer/http_client.h"
@@ -41,17 +42,6 @@ bool IsSecretKey(std::string_view key) {
     return lower == "password" || lower == "pass" || lower == "apikey" || lower == "api_id";
 }
 
-std::vector<std::string> SplitQuery(const std::string& query) {
-    std::vector<std::string> pairs;
-    std::size_t start = 0;
-    while (true) {
-        const auto amp = query.find('&', start);
-        pairs.push_back(query.substr(start, amp == std::string::npos ? std::string::npos : amp - start));
-        if (amp == std::string::npos) return pairs;
-        start = amp + 1;
-    }
-}
-
 std::string UrlDecoded(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -72,7 +62,7 @@ std::string MaskedUrl(const std::string& url) {
     if (query == std::string::npos) return url;
     std::string out = url.substr(0, query + 1);
     bool first = true;
-    for (const std::string& pair : SplitQuery(url.substr(query + 1))) {
+    for (const std::string& pair : SplitAt(url.substr(query + 1), '&')) {
         const auto eq = pair.find('=');
         out += first ? "" : "&";
         out += eq != std::string::npos && IsSecretKey(pair.substr(0, eq)) ? pair.substr(0, eq + 1) + "***" : pair;
@@ -109,22 +99,7 @@ std::uint32_t NextCodePoint(std::string_view text, std::size_t& i) {
 
 }  // namespace
 
-std::string UrlEncoded(std::string_view text) {
-    static const char* const hex = "0123456789ABCDEF";
-    std::string out;
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0x0F];
-        }
-    }
-    return out;
-}
+std::string UrlEncoded(std::string_view text) { return PercentEncoded(text); }
 
 std::string MaskedTraffic(const GatewayRequest& request, const GatewayReply& reply) {
     std::string log = request.method + " " + MaskedUrl(request.url) + "\r\n";
@@ -142,7 +117,7 @@ std::string MaskedTraffic(const GatewayRequest& request, const GatewayReply& rep
         if (IsSecretKey(key)) secrets.push_back(value);
     const auto query = request.url.find('?');
     if (query != std::string::npos) {
-        for (const std::string& pair : SplitQuery(request.url.substr(query + 1))) {
+        for (const std::string& pair : SplitAt(request.url.substr(query + 1), '&')) {
             const auto eq = pair.find('=');
             if (eq != std::string::npos && IsSecretKey(pair.substr(0, eq))) {
                 secrets.push_back(pair.substr(eq + 1));
