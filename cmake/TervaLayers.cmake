@@ -72,6 +72,7 @@ target_compile_definitions(terva_base PUBLIC
   TERVA_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
 target_link_libraries(terva_platform PUBLIC PkgConfig::HUNSPELL SQLite::SQLite3)
 target_link_libraries(terva_comms PUBLIC CURL::libcurl)
+target_link_libraries(terva_comms PRIVATE nlohmann_json::nlohmann_json)
 
 # The whole core, for the program and the Qt side.
 add_library(terva_core INTERFACE)

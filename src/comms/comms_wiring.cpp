@@ -1,12 +1,13 @@
-// What the mail subsystem hands down at start-up: the e-mail sender of the
-// sites' alerts to growers, and the mail to support of the system settings
-// window.
+// What the mail subsystem hands down at start-up: the e-mail and SMS
+// senders of the sites' alerts to growers, and the mail to support of the
+// system settings window.
 #include <memory>
 #include <string>
 
+#include "comms/messages/send_email.h"
+#include "comms/messages/sms.h"
+#include "comms/messages/support_mail.h"
 #include "comms/outbox/chtml.h"
-#include "comms/send_email.h"
-#include "comms/support_mail.h"
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/curl_carrier.h"
 #include "forecast/forecast.h"
@@ -27,6 +28,15 @@ public:
         mail.EmailBody = std::string(body);
         return mail.Send();
     }
+};
+
+// A fresh sender per message, reading the stored settings.
+class SiteSms : public ISiteSmsSender {
+public:
+    bool SendSMS(std::string_view number, std::string_view message) override { return sms_.SendSMS(number, message); }
+
+private:
+    CSMS sms_;
 };
 
 // Reaches the transfer object at each call: it is made on first use.
@@ -61,6 +71,7 @@ public:
 void WireCommsLayer() {
     ReportsHooksOf().makePageWriter = [] { return std::make_unique<ReportPageWriter>(); };
     SiteHooks().makeEmailSender = [] { return std::make_unique<SiteEmail>(); };
+    SiteHooks().makeSmsSender = [] { return std::make_unique<SiteSms>(); };
     CFtp::SetCarrierFactory(MakeCurlCarrier);
     ForecastTransferServices() = []() -> const IFileTransferServices* {
         static const TransferServiceNames names;

@@ -73,7 +73,6 @@ struct Later {
     const char* what;
 };
 const std::vector<Later> kSetByLaterSubsystem = {
-    {"SiteHooks().makeSmsSender", 35, "the SMS gateways"},
     {"EditorOpeners().group", 40, "the groups editor window"},
     {"EditorOpeners().farm", 39, "the farms editor window"},
     {"EditorOpeners().crop", 38, "the crops editor window"},

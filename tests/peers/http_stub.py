@@ -6,10 +6,14 @@ PORTFILE once both listen.
     http_stub.py CERT KEY PORTFILE
 """
 import http.server
+import json
 import os
 import ssl
 import sys
 import threading
+import urllib.parse
+
+POSTS = ""
 
 # path -> (status, body)
 ROUTES = {
@@ -29,12 +33,39 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    # SMS gateways: each form is appended to POSTS as one JSON line.
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        form = urllib.parse.parse_qs(self.rfile.read(length).decode(), keep_blank_values=True)
+        with open(POSTS, "a") as f:
+            f.write(json.dumps({"path": self.path, "form": form,
+                                "auth": "Authorization" in self.headers}) + "\n")
+        if self.path == "/messages/http/send":
+            to = form.get("to", [""])[0]
+            if to.endswith("200"):
+                status, body = 200, b"{}"
+            else:
+                status = 202
+                body = json.dumps({"messages": [{"apiMessageId": "id-" + to, "accepted": True,
+                                                 "to": to, "error": None}], "error": None}).encode()
+        elif self.path.startswith("/2010-04-01/Accounts/"):
+            status, body = (201, b"{}") if "Authorization" in self.headers else (401, b"{}")
+        else:
+            status, body = 404, b"no such route"
+        self.send_response(status)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
     def log_message(self, *args):
         pass
 
 
 def main():
+    global POSTS
     cert, key, port_file = sys.argv[1:4]
+    POSTS = os.path.join(os.path.dirname(port_file), "posts.log")
     plain = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     secure = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)

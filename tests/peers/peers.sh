@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts and stops the servers the transfer tests talk to, all on 127.0.0.1
 # at ports chosen at run time:
-#   peers.sh start DIR    FTP (pyftpdlib), SFTP (a private sshd), HTTP and HTTPS
+#   peers.sh start DIR    FTP (pyftpdlib), SFTP (a private sshd), HTTP and HTTPS,
+#                         SMTP (aiosmtpd: plain, STARTTLS, implicit TLS)
 #   peers.sh stop DIR     kills the recorded pids, removes DIR and the SSH user
 # DIR/<peer>/ holds each server's files; the tests read them.
 set -euo pipefail
@@ -48,6 +49,20 @@ start_http() {
     -extfile "$d/san.ext" -out "$d/server.pem" 2>/dev/null
   setsid "$py" "$here/http_stub.py" "$d/server.pem" "$d/server.key" "$d/port" \
     >"$d/server.log" 2>&1 </dev/null &
+  echo $! >>"$dir/pids"
+  wait_for "$d/port"
+}
+
+start_smtp() {
+  local d="$dir/smtp" h="$dir/http"
+  mkdir -p "$d/mail"
+  echo terva >"$d/user"
+  random_text 16 >"$d/password"
+  # An authority the client does not trust, for the rogue-certificate case.
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Rogue authority" \
+    -keyout "$d/rogue_ca.key" -out "$d/rogue_ca.pem" 2>/dev/null
+  setsid "$py" "$here/smtp_server.py" "$h/server.pem" "$h/server.key" terva "$d/password" \
+    "$d/mail" "$d/port" >"$d/server.log" 2>&1 </dev/null &
   echo $! >>"$dir/pids"
   wait_for "$d/port"
 }
@@ -106,6 +121,7 @@ case "$cmd" in
     mkdir -p "$dir"
     start_ftp
     start_http
+    start_smtp
     start_sftp
     ;;
   stop)

@@ -2,7 +2,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "comms/send_email.h"
+#include "comms/messages/send_email.h"
 #include "runtime/controls/common_dialog.h"
 #include "runtime/units/text_conversions.h"
 #include "runtime/ui/frm_show_trace.h"

@@ -21,7 +21,7 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/program_home.h"
 #include "base/vb/rgb_colours.h"
-#include "comms/send_email.h"
+#include "comms/messages/send_email.h"
 #include "db/quillon.h"
 #include "editors/comments/comments_layout.h"
 #include "editors/comments/ui/frm_comments.h"

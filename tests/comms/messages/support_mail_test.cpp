@@ -1,4 +1,4 @@
-#include "comms/support_mail.h"
+#include "comms/messages/support_mail.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "comms/send_email.h"
+#include "comms/messages/send_email.h"
 #include "options/system_options.h"
 #include "runtime/system/owner.h"
 #include "base/kernel/program_context.h"
@@ -48,14 +48,10 @@ TEST_F(SupportMailTest, SendsTraceAndSettingsFileToTheContactAfterAsking) {
     EXPECT_EQ(program.Messages().shown[0].text, "Send trace file to support ?");  // AskYesNo adds the " ?"
     EXPECT_FALSE(Program().TraceSink().IsOpen());  // closed before the mail program reads it
     ASSERT_EQ(opened.size(), 1U);
-    const std::string files = SystemOptions().TraceFile() + "," + program.Home() + "TERVA2.INI";
-    EXPECT_EQ(SupportAttachments(), files);
-    CSendEmail expected;
-    expected.EmailTo = "help@veldamo.example";
-    expected.EmailBody = "Trace file attached: " + files;
-    expected.AttachFile = files;
+    const std::string files = SystemOptions().TraceFile() + "," + program.Home() + "support/local_settings.ini," +
+                              program.Home() + "support/shared_settings.ini";
     EXPECT_EQ(opened[0], MailToAddress("help@veldamo.example", "[TERVA3] trace file from: Ann Grower",
-                                       expected.BodyWithAttachments()));
+                                       "Attach file(s): " + files + "\r\nTrace file and settings attached."));
     EXPECT_EQ(pointerWhileOpening, vbHourglass);
     EXPECT_EQ(program.Messages().pointer, vbDefault);
 }

@@ -1,6 +1,6 @@
-#include "comms/support_mail.h"
+#include "comms/messages/support_mail.h"
 
-#include "comms/send_email.h"
+#include "comms/messages/send_email.h"
 #include "options/system_options.h"
 #include "base/vb/application.h"
 #include "base/kernel/errors.h"
@@ -28,8 +28,6 @@ private:
 
 }  // namespace
 
-std::string SupportAttachments() { return SystemOptions().TraceFile() + "," + App().Path() + "TERVA2.INI"; }
-
 void SendEmailToSupport(IForm* a_Window, ITextControl*) {
     try {
         const std::string name = Owner(1);
@@ -39,20 +37,16 @@ void SendEmailToSupport(IForm* a_Window, ITextControl*) {
                      vbExclamation);
             return;
         }
-        const std::string attachments = SupportAttachments();
         const std::string subject = "[TERVA3] trace file from: " + name;
-        const std::string body = "Trace file attached: " + attachments;
         if (!AskYesNo("Send trace file to support")) return;
         CloseTraceFile();
         Hourglass hourglass;
         CSendEmail mail;
-        mail.SendMode = 1;
         mail.Parent = a_Window;
         mail.EmailTo = SystemOptions().ContactEmail();
         mail.EmailSubject = subject;
-        mail.EmailBody = body;
-        mail.AttachFile = attachments;
-        mail.Send();
+        mail.EmailBody = "Trace file and settings attached.";
+        mail.SendTrace("", "", 0);
     } catch (...) {
         ErrorReport("MMessages:SendEmailToSupport", true, true);
     }

@@ -1,0 +1,157 @@
+// The web site's style sheet as the HTML e-mails read it: one rule's
+// properties for a selector, with the built-in defaults it lacks appended.
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "comms/messages/send_email.h"
+#include "runtime/files/file_ops.h"
+
+namespace terva {
+
+namespace {
+
+void CssTrace(int lineType, std::string_view text) { ProcedureTraceL(TraceWeb, "CSendEmail", lineType, text); }
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// The pieces before each ";" of the trimmed list; the text after the last
+// ";" is no property.
+std::vector<std::string> Properties(std::string_view list) {
+    const std::string trimmed = TrimBlanks(list);
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (auto semi = trimmed.find(';'); semi != std::string::npos; semi = trimmed.find(';', start)) {
+        pieces.push_back(trimmed.substr(start, semi - start));
+        start = semi + 1;
+    }
+    return pieces;
+}
+
+}  // namespace
+
+void CSSStripComments(std::string& as_Text) {
+    for (auto open = as_Text.find("/*"); open != std::string::npos; open = as_Text.find("/*")) {
+        const auto close = as_Text.find("*/", open + 2);
+        // An unterminated comment runs to the end of the sheet.
+        if (close == std::string::npos) {
+            as_Text.erase(open);
+            break;
+        }
+        as_Text.erase(open, close + 2 - open);
+    }
+    CssTrace(TraceExit, "/CSSStripComments()");
+}
+
+std::string CSSClean(std::string_view text) {
+    std::string out(text);
+    CSSStripComments(out);
+    std::string cleaned;
+    cleaned.reserve(out.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        cleaned += out[i];
+    }
+    std::erase(cleaned, '\t');
+    return cleaned;
+}
+
+void CSSAppendMissingProperties(std::string& as_Properties, std::string_view as_Defaults) {
+    CssTrace(TraceStart, "CSSAppendMissingProperties():as_style" + as_Properties + " :as_default" +
+                             std::string(as_Defaults));
+    const auto rule = Properties(as_Properties);
+    std::string appended;
+    for (const auto& piece : Properties(as_Defaults)) {
+        const auto colon = piece.find(':');
+        if (colon == std::string::npos) continue;
+        const std::string name = TrimBlanks(piece.substr(0, colon));
+        const auto second = piece.find(':', colon + 1);
+        const std::string value =
+            TrimBlanks(piece.substr(colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1));
+        const bool present = std::any_of(rule.begin(), rule.end(), [&](const std::string& own) {
+            const auto at = own.find(':');
+            return at != std::string::npos && own.find(':', at + 1) == std::string::npos &&
+                   Lower(TrimBlanks(own.substr(0, at))) == Lower(name);
+        });
+        if (!present) appended += name + ": " + value + "; ";
+    }
+    as_Properties += appended;
+    CssTrace(TraceExit, "/CSSAppendMissingProperties():as_style" + as_Properties);
+}
+
+std::string CSSGetStyle(std::string_view contents, std::string_view as_StyleName, std::string_view as_DefaultProperties) {
+    std::string answer(as_DefaultProperties);
+    if (contents.empty() || as_StyleName.empty()) return answer;
+    const std::string text = Lower(contents);
+    const std::string name = Lower(as_StyleName);
+    for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        const auto open = text.find('{', at);
+        if (open == std::string::npos) break;
+        if (TrimBlanks(std::string_view(text).substr(at, open - at)) != name) continue;
+        const auto close = text.find('}', open + 2);
+        if (close == std::string::npos) continue;
+        answer = std::string(contents.substr(open + 1, close - open - 1));
+        CSSAppendMissingProperties(answer, as_DefaultProperties);
+        return answer;
+    }
+    return answer;
+}
+
+bool CSendEmail::CSSLoadFile(std::string_view as_File) {
+    try {
+        CssTrace(TraceStart, "CSSLoadFile():as_filename=" + std::string(as_File));
+        fs_Sheet.contents = CSSClean(FileContents(as_File));
+        fs_Sheet.loadedFile = std::string(as_File);
+        CssTrace(TraceExit, "/CSSLoadFile():LoadedCSSfile=" + fs_Sheet.loadedFile +
+                                " :Len( fs_CSSContents)=" + std::to_string(fs_Sheet.contents.size()) + " :lb_ok=True");
+        return true;
+    } catch (...) {
+        ErrorReport("CSendEmail:CSSLoadFile()", true, true);
+        return false;
+    }
+}
+
+bool CSendEmail::CSSUseFile(std::string_view as_File) {
+    CssTrace(TraceStart, "CSSUseFile():as_filename=" + std::string(as_File) +
+                             " :fi_UseCSSFile=" + std::to_string(fi_UseCSSFile));
+    const bool ok = CSSLoadFile(as_File);
+    CssTrace(TraceExit, std::string("/CSSUseFile() :lb_ok=") + (ok ? "True" : "False"));
+    return ok;
+}
+
+std::string CSendEmail::CSSGetStyle(std::string_view as_StyleName, std::string_view as_DefaultProperties) {
+    try {
+        CssTrace(TraceStart, "CSSGetStyle():fs_LoadedCSSfile=" + fs_Sheet.loadedFile);
+        CssTrace(TraceDetail1, "as_StyleName=" + std::string(as_StyleName) +
+                                   " :as_DefaultProperties=" + std::string(as_DefaultProperties));
+        const std::string answer = fi_UseCSSFile
+                                       ? terva::CSSGetStyle(fs_Sheet.contents, as_StyleName, as_DefaultProperties)
+                                       : std::string(as_DefaultProperties);
+        CssTrace(TraceExit, "/CSSGetStyle():name|" + std::string(as_StyleName) + "| :DefaultProperties|" +
+                                std::string(as_DefaultProperties) + "| Changed=" +
+                                (answer != as_DefaultProperties ? "True" : "False") + " :Properties|" + answer + "|");
+        return answer;
+    } catch (...) {
+        ErrorReport("CSendEmail:CSSGetStyle()", true, true);
+        return {};
+    }
+}
+
+}  // namespace terva

@@ -1,0 +1,235 @@
+#include "comms/messages/send_email.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "options/graph_options.h"
+#include "options/system_options.h"
+#include "runtime/files/file_ops.h"
+#include "runtime/settings/settings.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+class SendEmailTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(program.Home() + "Shared");
+        SetMailOpener([this](const std::string& address) {
+            opened.push_back(address);
+            return answer;
+        });
+    }
+    void TearDown() override { SetMailOpener(nullptr); }
+
+    std::vector<std::string> opened;
+    bool answer = true;
+};
+
+TEST(MailToAddressTest, EncodesEverythingButTheRecipientSeparators) {
+    EXPECT_EQ(MailToAddress("help@veldamo.example,b@x.example", "[TERVA3] trace & more", "a=b\r\nc/d?"),
+              "mailto:help@veldamo.example,b@x.example?subject=%5BTERVA3%5D%20trace%20%26%20more"
+              "&body=a%3Db%0D%0Ac%2Fd%3F");
+    // UTF-8 bytes one by one.
+    EXPECT_EQ(MailToAddress("a@b.example", "caf\xC3\xA9", ""), "mailto:a@b.example?subject=caf%C3%A9&body=");
+}
+
+TEST(SendModeNameTest, NamesEveryMode) {
+    const std::pair<std::int16_t, const char*> cases[] = {
+        {1, "UseDefault"}, {2, "Outlook"}, {3, "CDO"}, {4, "Chilkat"}, {-1, "NotInitialised"}, {7, "SendMode=7"}};
+    CSendEmail mail;
+    EXPECT_EQ(mail.SendMode, 4);
+    for (const auto& [mode, name] : cases) {
+        mail.SendMode = mode;
+        EXPECT_EQ(mail.SendModeName(), name);
+    }
+}
+
+TEST_F(SendEmailTest, RecipientsAreSplitIntoNamesAndAddresses) {
+    CSendEmail mail;
+    mail.EmailTo = "Jo Park <jo@farm.test>, ops@farm.test ,<ann@farm.test>,\"Park, Jo\" <jp@farm.test>,";
+    ASSERT_TRUE(mail.AssembleEmails());
+    ASSERT_EQ(mail.RecipientCount(), 5);
+    const std::vector<std::string> names = {"", "Jo Park ", "", "", "\"Park, Jo\" ", ""};
+    const std::vector<std::string> addresses = {"", "jo@farm.test", " ops@farm.test ", "ann@farm.test", "jp@farm.test",
+                                                ""};
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(mail.RecipientNames()[i], names[i]) << i;
+        EXPECT_EQ(mail.RecipientAddresses()[i], addresses[i]) << i;
+    }
+
+    std::string many;
+    for (int i = 0; i < 25; ++i) many += (i ? "," : "") + std::string("r") + std::to_string(i) + "@farm.test";
+    mail.EmailTo = many;
+    mail.AssembleEmails();
+    EXPECT_EQ(mail.RecipientNames().size(), 26U);
+    mail.EmailTo = "a@farm.test";
+    mail.AssembleEmails();
+    EXPECT_EQ(mail.RecipientNames().size(), 26U);
+    EXPECT_EQ(mail.RecipientCount(), 1);
+}
+
+TEST_F(SendEmailTest, TheMailProgramGetsTheFilesNamedBeforeTheBodyOncePerSend) {
+    CSendEmail mail;
+    mail.SendMode = 1;
+    mail.EmailTo = "help@veldamo.example";
+    mail.EmailSubject = "s";
+    mail.EmailBody = "Trace file attached";
+    mail.AttachFile("/h/TRACE.TXT,/h/TERVA2.INI");
+    mail.AttachFile("");  // keeps the files
+    ASSERT_TRUE(mail.Send());
+    ASSERT_TRUE(mail.Send());
+    const std::string expected = MailToAddress(
+        "help@veldamo.example", "s", "Attach file(s): /h/TRACE.TXT,/h/TERVA2.INI\r\nTrace file attached");
+    EXPECT_EQ(opened, (std::vector<std::string>{expected, expected}));
+    EXPECT_EQ(mail.EmailMessage(), "email sent");
+}
+
+// Without a desktop opener the address goes to xdg-open as one argument.
+TEST_F(SendEmailTest, WithoutADesktopOpenerXdgOpenGetsTheAddress) {
+    SetMailOpener(nullptr);
+    const std::string bin = program.Home() + "bin/";
+    std::filesystem::create_directories(bin);
+    const std::string record = program.Home() + "opened.txt";
+    {
+        std::ofstream script(bin + "xdg-open");
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record << ".tmp' && mv '" << record << ".tmp' '" << record
+               << "'\n";
+    }
+    std::filesystem::permissions(bin + "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.substr(0, bin.size() - 1) + ":" + path).c_str(), 1);
+    CSendEmail mail;
+    mail.SendMode = 1;
+    mail.EmailTo = "jo@farm.test";
+    mail.EmailSubject = "Dam & pump";
+    mail.EmailBody = "x";
+    const bool sent = mail.Send();
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_TRUE(sent);
+    for (int i = 0; i < 100 && !std::filesystem::exists(record); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(test::ReadFile(record), MailToAddress("jo@farm.test", "Dam & pump", "x"));
+}
+
+TEST_F(SendEmailTest, FailuresEndAsNotSentWithTheirOwnReason) {
+    struct {
+        const char* storedMode;
+        bool opens;
+        const char* reason;
+    } cases[] = {
+        {"2", true, "Outlook is not available"},
+        {"0", true, "no send mode 0"},
+        {"9", true, "no send mode 9"},
+        {"abc", true, "not a number"},
+    };
+    CSendEmail mail;  // one sender for all: a reason never carries over
+    mail.EmailTo = "a@b.example";
+    for (const auto& c : cases) {
+        SaveSharedSetting("Web", "SMTPSendMode", Variant(c.storedMode));
+        answer = c.opens;
+        EXPECT_FALSE(mail.Send()) << c.storedMode;
+        EXPECT_EQ(mail.EmailMessage().rfind("email not sent:reason=", 0), 0U) << c.storedMode;
+        EXPECT_NE(mail.EmailMessage().find(c.reason), std::string::npos) << mail.EmailMessage();
+    }
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(program.Shown("CSendEmail:LoadSettings()"));
+
+    mail.SendMode = 1;
+    answer = false;
+    EXPECT_FALSE(mail.Send());
+    EXPECT_TRUE(program.Shown("Error sending email"));
+}
+
+TEST_F(SendEmailTest, TheLogKeepsEachSentMailOnOneLine) {
+    SaveSharedSetting("Web", "ChangeLogName", Variant("0"));
+    program.SetNow(46000.5);
+    CSendEmail mail;
+    mail.SendMode = 1;
+    mail.KeepCopies = -1;
+    mail.EmailTo = "Jo Park <jo@farm.test>,ops@farm.test";
+    mail.EmailSubject = "Dam, north";
+    mail.EmailBody = "Line 1\r\nLine 2";
+    ASSERT_TRUE(mail.Send());
+    ASSERT_TRUE(mail.Send());
+    const std::string line = "09 Dec 2025 12:00, Jo Park <jo@farm.test>;ops@farm.test, Dam, north, Line 1|Line 2\r\n";
+    EXPECT_EQ(test::ReadFile(ChangeLogName(1)), "Date/Time, To, Subject, Body\r\n" + line + line);
+}
+
+TEST_F(SendEmailTest, TheSmtpTraceListsTheSettingsWithoutThePassword) {
+    CSendEmail mail;
+    mail.SendMode = 1;
+    mail.TraceEmail = -1;
+    mail.Password = "Secret-42";
+    mail.EmailTo = "a@b.example";
+    mail.AttachFile("/a.txt,/b.txt,/c.txt");
+    ASSERT_TRUE(mail.Send());
+    const std::string trace = test::ReadFile(mail.TraceFilename());
+    EXPECT_EQ(mail.TraceFilename(), program.Home() + "traceSMTP.txt");
+    EXPECT_EQ(trace.find("Secret-42"), std::string::npos);
+    EXPECT_NE(trace.find("Password: ****"), std::string::npos);
+    std::size_t attaches = 0;
+    for (auto at = trace.find("Attach:"); at != std::string::npos; at = trace.find("Attach:", at + 1)) ++attaches;
+    EXPECT_EQ(attaches, 3U);
+    // The copy of the body.
+    EXPECT_TRUE(std::filesystem::exists(program.Home() + "email_UseDefault_0_0_0.htm"));
+}
+
+TEST_F(SendEmailTest, SupportMailCarriesTheSettingsWithoutPasswords) {
+    SaveSharedSetting("Web", "SMTPPassword", Variant("oHgwQQkVa"));
+    SaveSharedSetting("Web", "SMSPassword", Variant("T@Fw r0Otad"));
+    SaveLocalSetting("Web", "TestEmail", Variant("me@farm.test"));
+    CSendEmail mail;
+    mail.EmailTo = "help@veldamo.example";
+    mail.EmailBody = "See files";
+    ASSERT_TRUE(mail.SendTrace("", "", 0));
+    ASSERT_EQ(mail.Attachments().size(), 3U);
+    EXPECT_EQ(mail.Attachments()[0], SystemOptions().TraceFile());
+    const std::string local = test::ReadFile(mail.Attachments()[1]);
+    const std::string shared = test::ReadFile(mail.Attachments()[2]);
+    EXPECT_NE(local.find("me@farm.test"), std::string::npos);
+    EXPECT_NE(shared.find("SMTPPassword="), std::string::npos);
+    EXPECT_EQ(shared.find("oHgwQQkVa"), std::string::npos);
+    EXPECT_EQ(shared.find("T@Fw r0Otad"), std::string::npos);
+    // The originals keep their passwords.
+    EXPECT_NE(test::ReadFile(GOptions().SharedINIFile()).find("oHgwQQkVa"), std::string::npos);
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(mail.SendMode, 1);
+}
+
+TEST_F(SendEmailTest, AHeaderBreakIsRefusedBeforeAnyConnection) {
+    SaveSharedSetting("Web", "SMTPServer", Variant("127.0.0.1:9"));
+    SaveSharedSetting("Web", "EmailFrom", Variant("me@farm.test"));
+    CSendEmail mail;
+    mail.EmailTo = "jo@farm.test";
+    mail.EmailSubject = "Dam\r\nBcc: x@evil.test";
+    EXPECT_FALSE(mail.Send());
+    EXPECT_EQ(mail.EmailMessage(), "email not sent:reason=the subject holds a line break");
+}
+
+TEST_F(SendEmailTest, AnUnreachableServerEndsAsNotSentAndStartsTheSmtpTrace) {
+    SaveSharedSetting("Web", "SMTPServer", Variant("127.0.0.1"));
+    SaveSharedSetting("Web", "SMTPPort", Variant("1"));  // nothing listens there
+    SaveSharedSetting("Web", "EmailFrom", Variant("me@farm.test"));
+    SaveLocalSetting("Web", "TransferTimeout", Variant("2"));
+    CSendEmail mail;
+    mail.EmailTo = "jo@farm.test";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(mail.Send());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(mail.EmailMessage().rfind("email not sent:reason=", 0), 0U);
+    EXPECT_GT(mail.EmailMessage().size(), std::string("email not sent:reason=").size());
+    // From the first failure on, status lines are copied to the SMTP trace.
+    EXPECT_NE(test::ReadFile(program.Home() + "traceSMTP.txt").find("[Status]email not sent"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace terva
