@@ -305,6 +305,59 @@ TEST_F(ScheduleRowsTest, NotReadyDrawsNothingAndEveryCellIsClippedToItself) {
     EXPECT_EQ(Pane(3).Calls().back().op, "RestoreState");
 }
 
+TEST_F(ScheduleRowsTest, UnknownGainsAreMarkedAndGainsPastTheWindowStopTheDrawing) {
+    ScheduleWindowLogic& w = Load();
+    ScheduleRecord& rec = ReadyRow(w, 1);
+    Gains(rec, {Gain(7, At(3, 3, 2026), At(3, 3, 2026, 12), 5), Gain(2, At(20, 4, 2026), At(20, 4, 2026), 20),
+                Gain(2, At(25, 4, 2026), At(25, 4, 2026), 20)});
+    w.DoGainStuff(1);
+    w.Canvas().fi_Canvas = 3;
+    Pane(3).ClearLog();
+    w.PlotSchedule(1, 5);
+    bool marked = false;
+    for (const auto& t : Ops(Pane(3), "TextOut")) marked = marked || t.find("\"?7?\"") != std::string::npos;
+    EXPECT_TRUE(marked);
+    // The first irrigation past the window's end ends the gains: the second one is not drawn.
+    int irrigationBoxes = 0;
+    const std::string right = std::to_string(rec.GainCells[3].XEnd) + ",";
+    for (const auto& b : Ops(Pane(3), "Rectangle")) irrigationBoxes += b.find("-" + right) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(irrigationBoxes, 0);
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(ScheduleRowsTest, ARowWhoseSiteWasDeletedKeepsOnlyItsLine) {
+    ScheduleWindowLogic& w = Load();
+    ASSERT_GE(w.RecordCount(), 1);
+    w.MutableRecords()[1].SiteID = 999;
+    Pane(2).ClearLog();
+    w.ScreenRecord(1);
+    const auto lines = Ops(Pane(2), "LineTo");
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(Ops(Pane(2), "DrawText").empty());
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(ScheduleRowsTest, ColumnsUnderThePointerByPane) {
+    ScheduleWindowLogic& w = Load();
+    ASSERT_EQ(w.fi_FixedColumns, 1);
+    const LayoutColumn& name = w.Columns()[0];
+    const LayoutColumn& diagram = w.Columns()[static_cast<std::size_t>(w.fi_ScheduleColumn - 1)];
+    EXPECT_EQ(w.WhichColumn(2, static_cast<float>(name.Left + 1)), 1);
+    EXPECT_EQ(w.WhichColumn(3, static_cast<float>(diagram.Left + 1)), w.fi_ScheduleColumn);
+    // Left of every scrolling column: the first column.
+    EXPECT_EQ(w.WhichColumn(3, -5), 1);
+    std::int32_t y = 0;
+    ScheduleRecord& rec = ReadyRow(w, 1);
+    rec.CropFactorScale.SetOriginalScale(0, 0, 99, 1.5);
+    rec.CropFactorScale.SetAnswerScale(0, 60, 99, 20, "RDIFactor");
+    ASSERT_TRUE(w.ExtraValueToY(1, 4, 0.75, y));
+    EXPECT_EQ(y, 40);
+    ASSERT_TRUE(w.ExtraValueToY(1, 0, 25, y));
+    EXPECT_EQ(y, 40);
+    ASSERT_TRUE(w.ExtraValueToY(1, 7, 25, y));
+    EXPECT_EQ(y, 0);
+}
+
 TEST_F(ScheduleRowsTest, UnsetCriticalDatesStandInARowFromTheRightEdge) {
     ScheduleWindowLogic& w = Load();
     options->SetShow(10, true);
@@ -405,6 +458,60 @@ TEST_F(ScheduleRowsTest, RatesScaleWithoutIrrigation) {
         const double topRate = RateToUser(w.RatesScale.OriginalY(w.fi_HalfCm + 4));
         EXPECT_NEAR(topRate, c.top, 1e-6) << c.limit;
     }
+}
+
+}  // namespace
+}  // namespace terva::test
+
+namespace terva::test {
+namespace {
+
+class ScheduleCellsTest : public ScheduleWindowTest {
+protected:
+    void SetUp() override {
+        ScheduleWindowTest::SetUp();
+        // Columns of numbers: the second option letter (H) asks for negative
+        // numbers to be flagged.
+        program.WriteFile("Reports/SCHEDULE.SPT",
+                          " 1 ,0,REPORTTITLE,Cells, 1 \n 1 ,0,FIXEDCOLUMN, 1 \n"
+                          " 1 ,1,Value,-31999.5, 2 ,0.0,Right,GHGGGGGGGGGGGGGGGGGG,A\n"
+                          " 1 ,2,Value,-32001, 2 ,0.0,Right,GHGGGGGGGGGGGGGGGGGG,B\n"
+                          " 1 ,3,Value,2.5E10, 2 ,0.0,Right,GHGGGGGGGGGGGGGGGGGG,C\n"
+                          " 1 ,4,Value,-3, 2 ,0.0,Right,GHGGGGGGGGGGGGGGGGGG,D\n"
+                          " 1 ,5,Value,-3, 2 ,0.0,Right,GGGGGGGGGGGGGGGGGGGG,E\n"
+                          " 1 ,6,ScheduleDiagram,-, 8 ,,Left,GGGGGGGGGGGGGGGGGGGG,Diagram\n");
+        SaveSharedSetting("Schedule", "ScreenLayoutName", Variant("Cells"));
+    }
+};
+
+TEST_F(ScheduleCellsTest, NumbersTheirLimitsAndFlaggedNegatives) {
+    ScheduleWindowLogic& w = Load();
+    ASSERT_EQ(w.ColumnCount(), 6);
+    ASSERT_GE(w.RecordCount(), 1);
+    struct Case {
+        std::int32_t column;
+        const char* text;
+        bool flagged;
+    } const cases[] = {
+        {1, "-31999.5", true}, {2, "-", false}, {3, "-", false}, {4, "-3.0", true}, {5, "-3.0", false},
+    };
+    for (const Case& c : cases) {
+        for (std::int16_t destination : {kOutputScreen, kOutputWeb}) {
+            w.Canvas().fi_Destination = destination;
+            w.Canvas().fi_Canvas = 2;
+            view.panes[2]->ClearLog();
+            EXPECT_EQ(w.CellText(1, c.column), c.text) << c.column;
+            const LayoutColumn& column = w.Columns()[static_cast<std::size_t>(c.column - 1)];
+            const bool screen = destination == kOutputScreen;
+            EXPECT_EQ(column.TextColour, c.flagged && screen ? 0xFFFFFF : 0) << c.column;
+            EXPECT_EQ(column.CssClass, c.flagged && !screen ? "negative" : "") << c.column;
+            int boxes = 0;
+            for (const auto& call : view.panes[2]->Calls()) boxes += call.op == "Rectangle" ? 1 : 0;
+            EXPECT_EQ(boxes, c.flagged && screen ? 1 : 0) << c.column;
+        }
+    }
+    w.Canvas().fi_Destination = kOutputScreen;
+    EXPECT_THROW(w.CellText(1, 7), VbError);
 }
 
 }  // namespace
