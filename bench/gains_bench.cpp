@@ -275,7 +275,7 @@ void ScheduleGains(benchmark::State& state) {
         gains.CalculateGrandTotals();
         gains.SortGains();
         double last = 0;
-        for (std::int16_t e = 1; e <= gains.NumGains(); ++e) last = gains.NetRate(e);
+        for (std::int32_t e = 1; e <= gains.NumGains(); ++e) last = gains.NetRate(e);
         benchmark::DoNotOptimize(last);
     }
     state.counters["events"] = gains.NumGains();

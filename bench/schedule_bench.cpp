@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "schedule/schedule_canvas.h"
 #include "schedule/schedule_panes.h"
 #include "schedule/schedule_records.h"
 
@@ -94,5 +95,58 @@ void BM_SortSitesFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SortSitesFloor);
+
+// 6,000 hit objects: 200 rows of boxes, drag lines and points; the pointer
+// lies on none of them, so every object is tested.
+constexpr int kHitObjects = 6000;
+
+terva::ScheduleCanvas HitCanvas() {
+    terva::ScheduleCanvas canvas;
+    for (int i = 0; i < kHitObjects; ++i) {
+        canvas.fi_Canvas = 3;
+        canvas.AddObject();
+        terva::HitObject& o = canvas.HitObjects[static_cast<std::size_t>(canvas.HitObjectCount)];
+        const double top = (i / 30) * 45.0;
+        o.Shape = static_cast<std::int16_t>(i % 3 == 0 ? terva::kHitRectangle
+                                                       : (i % 3 == 1 ? terva::kHitDragHorizontal : terva::kHitPoint));
+        o.X1 = (i % 30) * 20.0;
+        o.X2 = o.X1 + 15;
+        o.Y1 = top + 5;
+        o.Y2 = top + 30;
+    }
+    return canvas;
+}
+
+void BM_NearSomething(benchmark::State& state) {
+    const terva::ScheduleCanvas canvas = HitCanvas();
+    for (auto _ : state) {
+        std::int32_t found = 0;
+        benchmark::DoNotOptimize(canvas.NearSomething(3, 9000, 9000, found));
+    }
+}
+BENCHMARK(BM_NearSomething);
+
+void BM_NearSomethingFloor(benchmark::State& state) {
+    struct Box {
+        double x1, y1, x2, y2;
+    };
+    std::vector<Box> boxes;
+    for (int i = 0; i < kHitObjects; ++i) {
+        const double top = (i / 30) * 45.0;
+        boxes.push_back({(i % 30) * 20.0, top + 5, (i % 30) * 20.0 + 15, top + 30});
+    }
+    for (auto _ : state) {
+        int found = 0;
+        for (int i = kHitObjects - 1; i >= 0; --i) {
+            const Box& b = boxes[static_cast<std::size_t>(i)];
+            if (b.x1 - 2 <= 9000 && 9000 <= b.x2 + 2 && b.y1 - 2 <= 9000 && 9000 <= b.y2 + 2) {
+                found = i;
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_NearSomethingFloor);
 
 }  // namespace

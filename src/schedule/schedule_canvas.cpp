@@ -1,9 +1,12 @@
 #include "schedule/schedule_canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "formulas/linear.h"
 #include "base/vb/vb_number.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
@@ -15,17 +18,9 @@ namespace {
 
 std::int32_t Nearest(double value) { return static_cast<std::int32_t>(RoundHalfEven(value)); }
 
-// Runs a step under the window's error routine: a retry runs it again.
 template <typename F>
 bool Step(const std::function<bool(std::string_view)>& report, std::string_view procedure, F&& step) {
-    for (;;) {
-        try {
-            step();
-            return true;
-        } catch (...) {
-            if (!report || !report(procedure)) return false;
-        }
-    }
+    return RunStep(report, procedure, std::forward<F>(step));
 }
 
 std::string LinesAtColonBlank(std::string_view text) {
@@ -394,19 +389,30 @@ void ScheduleCanvas::DrawTextXYDev(std::string_view text, std::int32_t left, std
     SetForeColor(kept);
 }
 
-void ScheduleCanvas::ClipTo(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-    draw::Device& d = Destination();
-    d.SaveState();
-    d.SetClipRect(left, top, right, bottom);
+ClipScope::ClipScope(draw::Device* device, std::int32_t left, std::int32_t top, std::int32_t right,
+                     std::int32_t bottom, const std::function<bool(std::string_view)>& report)
+    : device_(device) {
+    if (!device_) return;
+    RunStep(report, "SaveDC", [&] {
+        device_->SaveState();
+        saved_ = true;
+    });
+    if (saved_) RunStep(report, "SelectClipRgn", [&] { device_->SetClipRect(left, top, right, bottom); });
 }
 
-void ScheduleCanvas::EndClip() { Destination().RestoreState(); }
+ClipScope::~ClipScope() {
+    if (!saved_) return;
+    try {
+        device_->RestoreState();
+    } catch (...) {
+        // A device that cannot restore is gone; nothing is drawn on it again.
+    }
+}
 
 // --- Hit objects --------------------------------------------------------------
 
 bool ScheduleCanvas::AddObject() {
     return Step(errorReport, "AddObject", [&] {
-        if (HitObjectCount >= 32767) Raise(vberr::Overflow, "Too many hit objects");
         ++HitObjectCount;
         if (HitObjectCount >= static_cast<std::int32_t>(HitObjects.size())) {
             HitObjects.resize(static_cast<std::size_t>(HitObjectCount) + 101);
@@ -478,6 +484,67 @@ void ScheduleCanvas::FillDragKinds() {
     set(13, "Change amount", 7, kHitDragHorizontal);
     set(20, "Change splitter position", 7, kHitDragHorizontal);
     set(21, "Change height", 7, kHitDragHorizontal);
+}
+
+bool ScheduleCanvas::NearSomething(int pane, std::int32_t x, std::int32_t y, std::int32_t& object) const {
+    for (std::int32_t i = HitObjectCount; i >= 1; --i) {
+        const HitObject& o = HitObjects[static_cast<std::size_t>(i)];
+        if (o.Pane != pane) continue;
+        const double t = static_cast<double>(o.HitWidth) * HitTolerance;
+        bool near = false;
+        switch (o.Shape) {
+            case kHitPoint: near = std::fabs(x - o.X1) < t && std::fabs(y - o.Y1) < t; break;
+            case kHitHorizontal:
+            case kHitDragHorizontal: near = std::fabs(y - o.Y1) < t && o.X1 - t <= x && x <= o.X2 + t; break;
+            case kHitVertical:
+            case kHitDragVertical: near = std::fabs(x - o.X1) < t && o.Y1 - t < y && y < o.Y2 + t; break;
+            case kHitSloping: {
+                CLinear line;
+                line.SetX1(1, o.X1);
+                line.SetY1(1, o.Y1);
+                line.SetX2(1, o.X2);
+                line.SetY2(1, o.Y2);
+                near = line.Calculate(1) && line.NearLine(1, x, y, t);
+                break;
+            }
+            case kHitRectangle: near = o.X1 - t <= x && x <= o.X2 + t && o.Y1 - t <= y && y <= o.Y2 + t; break;
+            default: break;
+        }
+        if (near) {
+            object = i;
+            ProcedureTraceL(TraceSchedule, "FSchedule", 8,
+                            "NearSomething:object=" + std::to_string(i) + ":doing=" + std::to_string(o.DragKind) +
+                                " :" + o.Text);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScheduleCanvas::ForgetRecordObjects(std::int16_t record) {
+    if (record <= 0) return;
+    const auto first = HitObjects.begin() + 1;
+    const auto last = HitObjects.begin() + HitObjectCount + 1;
+    const auto kept = std::stable_partition(first, last, [record](const HitObject& o) { return o.Record != record; });
+    HitObjectCount = static_cast<std::int32_t>(kept - HitObjects.begin()) - 1;
+}
+
+std::string DoingName(int kind) {
+    switch (kind) {
+        case 0: return "nothing";
+        case 2: return "Change fixed column";
+        case 3: return "Column width";
+        case 4: return "Row height";
+        case 6: return "Edit";
+        case 8: return "Pumping limit";
+        case 21: return "Pumping rates height";
+        default: return "unknown" + std::to_string(kind);
+    }
+}
+
+std::int32_t WhichRecord(float y, std::int32_t rowHeight) {
+    if (rowHeight <= 0) return -1;
+    return static_cast<std::int32_t>(std::floor(y / static_cast<float>(rowHeight))) + 1;
 }
 
 // --- Page level ---------------------------------------------------------------

@@ -142,9 +142,6 @@ public:
                        std::int32_t bottom, float percent, draw::Rgb colour, bool bold, std::int16_t alignment,
                        std::int16_t verticalPlacement, bool boxed, const std::string& info = {},
                        std::int16_t hitWidth = 1, std::int16_t dragKind = 0);
-    // Clipping within a saved state, for drawing that must stay in a cell.
-    void ClipTo(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
-    void EndClip();
 
     // Symbol half-size of the record being drawn.
     std::int32_t SymbolSize = 4;
@@ -163,6 +160,14 @@ public:
                        double x2, double y2);
     // The eight drags the window knows.
     void FillDragKinds();
+    // Factor of every object's tolerance, pixels.
+    std::int32_t HitTolerance = 2;
+    // The newest object of the pane near the point (whole pixels); its index
+    // in object. False, object unchanged, when none is.
+    bool NearSomething(int pane, std::int32_t x, std::int32_t y, std::int32_t& object) const;
+    // Drops the objects a row registered, before the row is drawn again, so
+    // the list holds one copy of each row's objects.
+    void ForgetRecordObjects(std::int16_t record);
 
     // --- Page level, centimetres (printed pages)
     float fn_LeftMargin = 0;
@@ -192,6 +197,42 @@ private:
     std::int16_t savedDrawWidth_ = 1, savedDrawStyle_ = 0, savedFillStyle_ = 0;
     draw::Rgb savedForeColor_ = 0, savedFillColor_ = 0xFFFFFF;
 };
+
+// Runs a step under the window's error routine: a retry runs it again.
+// False when the step failed and was not retried.
+template <typename F>
+bool RunStep(const std::function<bool(std::string_view)>& report, std::string_view procedure, F&& step) {
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (...) {
+            if (!report || !report(procedure)) return false;
+        }
+    }
+}
+
+// Drawing that must stay inside a cell: the destination's state is saved
+// and clipped to the rectangle (right and bottom outside) and restored when
+// the scope ends, however it ends. A state that could not be saved is not
+// restored. A null device clips nothing.
+class ClipScope {
+public:
+    ClipScope(draw::Device* device, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+              const std::function<bool(std::string_view)>& report);
+    ~ClipScope();
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+
+private:
+    draw::Device* device_;
+    bool saved_ = false;
+};
+
+// Status name of a drag kind: "Row height", ..., "unknown" + kind.
+std::string DoingName(int kind);
+// The row (from 1) under a pane y; -1 without a row height.
+std::int32_t WhichRecord(float y, std::int32_t rowHeight);
 
 // Volumes and pumping rates in the user's units.
 std::string FormatVolume(double volume, bool withLabel);

@@ -2,15 +2,20 @@
 // The schedule's rows: one record per listed site of the current season, in
 // the columns of a screen layout, and the queries that list them (all the
 // season's sites, one farm's or one group's) and fill the farm combo.
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "draw/canvas/scale.h"
+
 namespace terva {
 
 class IListControl;
+class RecordPrediction;
 
 // Which sites the schedule lists.
 enum ScheduleWhere : std::int16_t {
@@ -28,6 +33,24 @@ struct CellCheckBox {
     bool Shown = false;
 };
 
+// One gain of a row's prediction as the diagram draws it: dates, quantity
+// in the site's display units, and its box in pixels.
+struct GainCell {
+    double StartDate = 0;
+    double EndDate = 0;
+    double Quantity = 0;
+    std::int32_t XSchedule = 0;
+    std::int32_t XStart = 0;
+    std::int32_t XEnd = 0;
+    std::int32_t YTop = 0;
+    std::int32_t YBottom = 0;
+};
+
+struct CriticalDateMark {
+    double Date = 0;
+    std::string Text;
+};
+
 struct ScheduleRecord {
     std::int32_t SiteID = 0;
     std::string Name;
@@ -42,6 +65,33 @@ struct ScheduleRecord {
     // Latest reading and schedule date; a Null date reads 0.
     double CurrentDate = 0;
     double ScheduleDate = 0;
+    double ScheduleAmount = 0;
+    double CurrentAmount = 0;
+    double PreviousDate = 0;
+    double PreviousAmount = 0;
+    double LatestProbeDate = 0;
+    double LatestProbeAmount = 0;
+    double LastIrrigationDate = 0;
+    double LastIrrigationAmount = 0;
+    double LastIrrigationDelivered = 0;
+    double LastIrrigationEffective = 0;
+    double LastRainDelivered = 0;
+    double LastRainEffective = 0;
+    // Full and Refill (or PWP) of the site.
+    double UpperAmount = 0;
+    double LowerAmount = 0;
+    int IrrigationDisplayUnits = 0;
+    bool Drip = false;
+    double DripDays = 0;
+    double DripFactor = 1.0 / 7.0;
+    std::int32_t CropNum = 0;
+    std::array<CriticalDateMark, 9> CriticalDates{};
+    // The row's own prediction and extra rows, made on first use; shared by
+    // copies of the record.
+    std::shared_ptr<RecordPrediction> Work;
+    CScale AmountScale, DripScale, CropFactorScale, RainScale, DWUScale;
+    std::vector<GainCell> GainCells;
+    std::int32_t LastGainCell = -1;
 };
 
 // One active column of a layout; positions in pixels of its pane (a fixed
@@ -69,6 +119,9 @@ struct LayoutColumn {
     std::int32_t PixelWidth = 0;
     std::int32_t HomeLeft = 0;
     std::int32_t HomeRight = 0;
+    // The last cell's text colour, and its class in a web page.
+    std::int32_t TextColour = 0;
+    std::string CssClass;
 };
 
 // The sort keys of the options dialog's "Sort by" buttons, by button index.

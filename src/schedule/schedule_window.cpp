@@ -23,6 +23,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/system/closing.h"
 #include "runtime/units/units.h"
+#include "schedule/schedule_keep_site.h"
 #include "seasons/seasons.h"
 
 namespace terva {
@@ -33,7 +34,6 @@ constexpr const char* kTag = "FSchedule";
 constexpr int kDiagramOpCode = 38;
 constexpr draw::Rgb kWhite = 0xFFFFFF;
 constexpr draw::Rgb kYellow = 0x00FFFF;
-constexpr draw::Rgb kRowBorder = 0x808080;
 
 std::int32_t Nearest(double value) { return static_cast<std::int32_t>(RoundHalfEven(value)); }
 
@@ -86,6 +86,7 @@ void ScheduleWindowLogic::Load() {
         fl_RowColour2 = RGB(221, 221, 221);
         fl_HighlightColour = RGB(0, 128, 0);
         fl_NegativeColour = GOptions().Colour(12);
+        fl_PastDateColour = fl_NegativeColour;
         for (int pane = 0; pane < kPaneCount; ++pane) {
             const draw::Rgb back = pane == 6 ? kYellow : kWhite;
             view_.Pane(pane).SetBackColor(back);
@@ -482,9 +483,13 @@ void ScheduleWindowLogic::DrawListBox() {
             FormTrace("--refresh required", TraceDetail1);
             LoadDisplayOptions();
             ScreenColumnHeaders();
-            for (std::int32_t r = 1; r <= fi_RecordCount; ++r) ScreenRecord(r);
+            {
+                KeepCurrentSite keep;
+                for (std::int32_t r = 1; r <= fi_RecordCount; ++r) ScreenRecord(r);
+            }
+            PlotTotals();
             canvas_.RefreshPanes();
-            Status("");
+            if (dateWindowNote_.empty()) Status("");
             fb_RefreshAllRequired = false;
             OutputFixedColumnDragLine(0);
             view_.SetHourglass(false);
@@ -510,6 +515,8 @@ void ScheduleWindowLogic::LoadDisplayOptions() {
     fl_RainColour = PlotStyles().GetStyleColour(80);
     fl_DripColour = PlotStyles().GetStyleColour(78);
     fl_IrrigationColour = PlotStyles().GetStyleColour(82);
+    // Past dates take the layout's highlight colour when it has one.
+    fl_PastDateColour = fl_LayoutHighlightColour > 0 ? fl_LayoutHighlightColour : fl_NegativeColour;
     fl_ManualIrrigationColour = RGB(200, 50, 0);
     if (options_.TimePrecision() > 0) SetIrrigationTimePrecision(static_cast<std::int16_t>(options_.TimePrecision()));
     if (options_.AmountPrecision() > 0) {
@@ -569,66 +576,6 @@ void ScheduleWindowLogic::SetOptionStyle(int kind) {
     } catch (...) {
         FormErrorReport("SetLineOptionStyle");
     }
-}
-
-void ScheduleWindowLogic::ScreenColumnHeaders() {
-    for (int pane = 0; pane <= 1; ++pane) {
-        canvas_.fi_Canvas = static_cast<std::int16_t>(pane);
-        draw::Device& d = view_.Pane(pane);
-        d.SetBackColor(fl_RowColour1);
-        d.Clear();
-        canvas_.SetCanvasDefaults();
-    }
-    std::int32_t c = 0;
-    for (const LayoutColumn& column : Columns_) {
-        ++c;
-        if (column.PixelWidth <= 0) continue;
-        canvas_.fi_Canvas = static_cast<std::int16_t>(c <= fi_FixedColumns ? 0 : 1);
-        canvas_.fi_DrawColumn = static_cast<std::int16_t>(std::min<std::int32_t>(c, 32767));
-        canvas_.SetForeColor(kRowBorder);
-        canvas_.SetFillColor(fl_RowColour1);
-        canvas_.PlotBoxDev(column.Left, 0, column.Right + 1, fi_HeaderHeight, column.Help);
-        canvas_.DrawTextXYDev(column.Caption, column.Left, 0, column.Right, fi_HeaderHeight, 100, fl_TextColour, false,
-                              4, 0, false);
-    }
-    canvas_.fi_DrawColumn = 0;
-}
-
-void ScheduleWindowLogic::ScreenRecord(std::int32_t r) {
-    if (r < 1 || r > fi_RecordCount) return;
-    ScheduleRecord& record = Records_[static_cast<std::size_t>(r)];
-    record.Top = Clamp32(std::int64_t{r - 1} * fl_RowHeight);
-    record.Bottom = Clamp32(std::int64_t{record.Top} + fl_RowHeight);
-    record.BandTop = record.Top + Nearest(fn_BandTopMargin * fl_RowHeight);
-    record.BandBottom = record.Bottom - Nearest(fn_BandBottomMargin * fl_RowHeight);
-    draw::Rgb back = kWhite;
-    if (options_.AlternateColours() && r % 2 == 0) back = fl_RowColour2;
-    canvas_.fi_DrawRecord = static_cast<std::int16_t>(std::min<std::int32_t>(r, 32767));
-    for (int pane = 2; pane <= 3; ++pane) {
-        canvas_.fi_Canvas = static_cast<std::int16_t>(pane);
-        canvas_.SetCanvasDefaults();
-        canvas_.SetFillColor(back);
-        canvas_.SetForeColor(back);
-        canvas_.PlotBoxDev(0, record.Top, PaneRect(pane).width + 1, record.Bottom + 1);
-        if (r == fi_CurrentRecord) {
-            canvas_.SetFillStyle(1);
-            canvas_.SetForeColor(fl_HighlightColour);
-            canvas_.SetDrawWidth(2);
-            canvas_.PlotBoxDev(1, record.Top + 1, PaneRect(pane).width, record.Bottom);
-        }
-    }
-    canvas_.SetCanvasDefaults();
-    canvas_.SetForeColor(kRowBorder);
-    DrawRowBorder(record.Bottom - 1);
-    canvas_.fi_DrawRecord = 0;
-}
-
-void ScheduleWindowLogic::DrawRowBorder(std::int32_t y) {
-    for (int pane = 2; pane <= 3; ++pane) {
-        canvas_.fi_Canvas = static_cast<std::int16_t>(pane);
-        canvas_.PlotLineDev(0, y, PaneRect(pane).width, y);
-    }
-    canvas_.fi_Canvas = 3;
 }
 
 void ScheduleWindowLogic::OutputFixedColumnDragLine(int pane) {
@@ -871,6 +818,7 @@ bool ScheduleWindowLogic::ConfigureListBox() {
     if (!LoadFromSPT(0)) return false;
     if (!fb_ConfigureRequired) {
         fb_RefreshAllRequired = true;
+        ScheduleControlInitialise();
         return true;
     }
     try {
@@ -892,6 +840,7 @@ bool ScheduleWindowLogic::ConfigureListBox() {
         fi_TotalWidth = extent.totalWidth;
         fi_HalfCm = Nearest(header.ScaleY(0.5F, draw::ScaleCentimetres, draw::ScalePixels));
         fi_HeaderHeight = 2 * fi_HalfCm;
+        fi_DatesHeight = fi_HalfCm;
         const std::int32_t rows = Clamp32(std::int64_t{fi_RecordCount} * fl_RowHeight);
         const std::int32_t scrolling = fi_TotalWidth - fi_FixedWidth;
         SetPane(0, {0, 0, fi_FixedWidth, fi_HeaderHeight});
@@ -900,7 +849,6 @@ bool ScheduleWindowLogic::ConfigureListBox() {
         SetPane(3, {PaneRect(3).left, PaneRect(3).top, scrolling, rows});
         ScheduleColumns();
         if (fi_ScheduleColumn > 0) {
-            fl_TotalsBackColour = RGB(255, 255, 192);
             SetPane(4, {0, PaneRect(4).top, fi_FixedWidth, fl_RatesHeight});
             SetPane(5, {PaneRect(5).left, PaneRect(5).top, scrolling, fl_RatesHeight});
             draw::Device& left = view_.Pane(4);
@@ -909,17 +857,13 @@ bool ScheduleWindowLogic::ConfigureListBox() {
             draw::Device& right = view_.Pane(5);
             right.SetBackColor(fl_TotalsBackColour);
             right.Clear();
-            canvas_.fi_Canvas = 5;
-            canvas_.SetCanvasDefaults();
-            canvas_.SetForeColor(255);
-            canvas_.SetDrawWidth(2);
-            canvas_.PlotLineDev(0, 1, scrolling, 1);
         } else {
             SetPane(4, {0, PaneRect(4).top, 0, 0});
             SetPane(5, {PaneRect(5).left, PaneRect(5).top, 0, 0});
         }
         fb_ConfigureRequired = false;
         fb_RefreshAllRequired = true;
+        ScheduleControlInitialise();
         return true;
     } catch (...) {
         FormErrorReport("ConfigureListBox");
@@ -934,22 +878,25 @@ void ScheduleWindowLogic::ScheduleColumns() {
     std::int32_t c = 0;
     for (const LayoutColumn& column : Columns_) {
         ++c;
-        if (column.OpCode == kDiagramOpCode && column.Left < column.Right) fi_ScheduleColumn = c;
+        if (!(column.Left < column.Right)) continue;
+        if (column.OpCode == kDiagramOpCode) fi_ScheduleColumn = c;
         if (EqualNoCase(column.Source, "SCHEDULEDATE")) fi_ScheduleDateColumn = c;
         if (EqualNoCase(column.Source, "SCHEDULEAMT")) fi_ScheduleAmtColumn = c;
     }
+    // Without a diagram the panes stay as they are.
+    if (fi_ScheduleColumn == 0) return;
     const bool scrolls = fi_ScheduleColumn > fi_FixedColumns;
     fi_ScheduleCanvas = static_cast<std::int16_t>(scrolls ? 3 : 2);
     fi_PumpRatesCanvas = static_cast<std::int16_t>(scrolls ? 5 : 4);
-    if (fi_ScheduleColumn > 0) {
-        const LayoutColumn& diagram = Columns_[static_cast<std::size_t>(fi_ScheduleColumn - 1)];
+    const LayoutColumn& diagram = Columns_[static_cast<std::size_t>(fi_ScheduleColumn - 1)];
+    if (canvas_.fi_Destination == kOutputWeb) {
+        fl_ScheduleLeft = 0;
+        fl_ScheduleRight = diagram.Right - diagram.Left;
+    } else {
         fl_ScheduleLeft = diagram.Left;
         fl_ScheduleRight = diagram.Right;
-        fl_ScheduleWidth = diagram.PixelWidth;
-    } else {
-        fl_ScheduleLeft = fl_ScheduleRight = fl_ScheduleWidth = 0;
     }
-    DefaultFromToDates();
+    fl_ScheduleWidth = fl_ScheduleRight - fl_ScheduleLeft;
 }
 
 void ScheduleWindowLogic::ConfigureScrollBars() {

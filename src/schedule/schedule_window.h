@@ -17,7 +17,9 @@
 
 #include "draw/canvas/scale.h"
 #include "draw/device.h"
+#include "readings/gains/gains.h"
 #include "schedule/schedule_canvas.h"
+#include "schedule/schedule_date_window.h"
 #include "schedule/schedule_options.h"
 #include "schedule/schedule_panes.h"
 #include "schedule/schedule_records.h"
@@ -183,6 +185,46 @@ public:
     bool ShowLabel(int kind) const { return kind >= 0 && kind <= 12 && options_.ShowLabel(kind); }
     static int ExtraOfLine(int kind);
 
+    // --- Rows, cells and the diagram (any destination: panes, page, picture)
+    std::vector<ScheduleRecord>& MutableRecords() { return Records_; }
+    void ScreenColumnHeaders();
+    void ScreenRecord(std::int32_t record);
+    bool ScheduleControlInitialise();
+    void InitialiseRecord(std::int32_t record);
+    void DoGainStuff(std::int32_t record);
+    std::string CellText(std::int32_t record, std::int32_t column);
+    void DrawCell(std::int32_t record, std::int32_t column);
+    static std::string TextToHTML(std::string_view text);
+    draw::Rgb RecordBackColour(std::int32_t record) const;
+    void OutputCheckBox(std::int32_t record, std::int32_t column);
+    std::int32_t DrawCheckBox(std::int32_t x, std::int32_t y, std::int16_t state);
+    void SetCellCheckBox(std::int32_t record, int box, std::int16_t state);
+    std::int16_t GetCellCheckBox(std::int32_t record, int box) const;
+    void ToggleCellCheckBox(std::int32_t record, int box);
+    void OutputCellCheckBox(std::int32_t record, int box);
+    void PlotIrrigationType(std::int32_t record, std::int32_t column);
+    // Mode 0 in a cell; 1 the previous reading and 2 the current state on
+    // the diagram. Answers the state: 0 between, 1 above Full, 2 below Refill.
+    int PlotGauge(int mode, std::int32_t record, std::int32_t column);
+    void PlotSchedule(std::int32_t record, std::int32_t column);
+    void PlotLegend();
+    void PlotScheduleDates(int where);
+    void PPPlotGrid(std::int32_t y1, std::int32_t y2);
+    static bool IsWeekend(double date);
+    void PlotTotals();
+    void PlotScheduleTotals(std::int16_t gainType);
+    void PlotScheduleRates();
+    void OutputTotalsDragLines();
+    void PrintHorizontalLine(float y);
+    std::int32_t WhichColumn(int pane, float x) const;
+    bool ExtraValueToY(std::int32_t record, int kind, double value, std::int32_t& y);
+    static std::string FormatExtraValue(int kind, double value, bool withUnits);
+    std::int32_t AmountToY(std::int32_t record, double amount) const;
+    CGains& Gains() { return gains_; }
+    // Predictions run since the window was made (each row's first drawing
+    // runs two).
+    std::int64_t PredictionRuns() const { return predictionRuns_; }
+
     // --- Form state (shared by all the window's procedures)
     bool fb_Loaded = false;
     bool fi_SettingUp = false;
@@ -249,6 +291,21 @@ public:
     std::int32_t fl_IrrigationColour = 0;
     std::int32_t fl_ManualIrrigationColour = 0;
     std::array<std::string, 21> LineNames;
+    std::int32_t fl_PastDateColour = 0;
+    std::int32_t fi_DatesHeight = 0;
+    std::int32_t fl_BlockHalfWidth = 4;
+    std::int32_t fl_CheckBoxSize = 0;
+    std::int32_t fl_CheckBoxHalf = 0;
+    // Height of the data-entry box the check boxes follow, pixels.
+    std::int32_t fl_EntryBoxHeight = 20;
+    double fd_MaxRain = 0;
+    double fd_MaxAmountRange = 0;
+    double fd_MinAmountRange = 9999;
+    double fd_LatestCurrentDate = 0;
+    // Top of the daily water-use scale and its base, per cent of the band.
+    double fd_DWUHigh = 10;
+    double fd_DWUPosition = 0;
+    std::int32_t fl_MarkerY = -99;
     std::array<std::int32_t, kPaneCount> PaneBackColours{};
     std::int32_t fl_ExtraMarkerX = -99;
     std::string fs_LocalDataRoot;
@@ -260,9 +317,6 @@ private:
     void FormTrace(std::string_view text, int lineType);
     void ControlsLoad();
     void ControlsEnable(bool busy);
-    void ScreenColumnHeaders();
-    void ScreenRecord(std::int32_t record);
-    void DrawRowBorder(std::int32_t y);
     void OutputFixedColumnDragLine(int pane);
     void ScheduleColumns();
     void SetCaption();
@@ -283,6 +337,17 @@ private:
     PaneBox viewport_;
     std::int32_t splitter_ = 0;
     std::array<bool, 5> editExtra_{};
+    CGains gains_;
+    std::int64_t predictionRuns_ = 0;
+    // A status already shown for the date window, not repeated per redraw.
+    std::string dateWindowNote_;
+    void PlotScheduleGains(std::int32_t record);
+    void PlotExtraLines(std::int32_t record);
+    void PlotCriticalDates(std::int32_t record);
+    void PlotCurrentState(std::int32_t record);
+    void PlotLimitLines(std::int32_t record);
+    void PlotTodayLine(std::int32_t record);
+    void DrawColumnHeader(std::int32_t column);
     bool settingCurrent_ = false;
 };
 

@@ -12,53 +12,6 @@
 namespace terva::test {
 namespace {
 
-class ScheduleWindowTest : public ScheduleSeasonTest {
-protected:
-    void SetUp() override {
-        ScheduleSeasonTest::SetUp();
-        const std::string resources = std::string(TERVA_RESOURCES_DIR) + "/";
-        program.WriteFile("OPCODES2.TXT", ReadFile(resources + "OPCODES2.TXT"));
-        LoadAlignCodes();
-        LoadFormatCodes();
-        InitialiseUnits();
-        std::filesystem::create_directories(program.Home() + "Reports");
-        program.WriteFile("Reports/SCHEDULE.SPT", ReadFile(resources + "Reports/SCHEDULE.SPT"));
-    }
-    void TearDown() override {
-        window.reset();
-        ScheduleSeasonTest::TearDown();
-    }
-    ScheduleWindowLogic& Load() {
-        options = std::make_unique<ScheduleOptionsLogic>(optionsView);
-        options->Load();
-        window = std::make_unique<ScheduleWindowLogic>(view, *options);
-        window->Load();
-        window->ArrangeAndScroll();
-        return *window;
-    }
-    std::vector<int> Sites() const {
-        std::vector<int> out;
-        for (std::int32_t r = 1; r <= window->RecordCount(); ++r) out.push_back(window->Record(r).SiteID);
-        return out;
-    }
-    int ComboIndex(const std::string& text) {
-        for (int i = 0; i < view.farm.ListCount(); ++i) {
-            if (view.farm.List(i) == text) return i;
-        }
-        return -1;
-    }
-    int MessagesHolding(const std::string& text) {
-        int n = 0;
-        for (const auto& m : program.Messages().shown) n += m.text.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
-
-    FakeScheduleView view;
-    FakeOptionsView optionsView;
-    std::unique_ptr<ScheduleOptionsLogic> options;
-    std::unique_ptr<ScheduleWindowLogic> window;
-};
-
 TEST_F(ScheduleWindowTest, OpensOnTheCurrentSitesFarmAndFollowsTheFarmCombo) {
     ASSERT_TRUE(Seasons().Sites().FindRID(2, false));  // Alpha, on Hillside
     ScheduleWindowLogic& w = Load();

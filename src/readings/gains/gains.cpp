@@ -65,7 +65,7 @@ void CGains::AccumulateGain(std::int16_t site, std::int16_t /*gainType*/, double
         const double days = endDate - startDate;
         const double rate = std::fabs(days) < 0.001 ? volume : volume / days;
         Cell(site, 1);  // a site outside the tables changes nothing
-        numGains_ = static_cast<std::int16_t>(numGains_ + 2);
+        numGains_ += 2;
         if (static_cast<std::size_t>(numGains_) >= events_.size()) events_.resize(events_.size() + kEventStep);
         events_[static_cast<std::size_t>(numGains_ - 1)] = {startDate, 1, rate};
         events_[static_cast<std::size_t>(numGains_)] = {endDate, -1, rate};
@@ -149,12 +149,12 @@ std::string CGains::SiteStartTime(std::int16_t site, std::int16_t period) const 
     return text;
 }
 
-double CGains::tDate(std::int16_t event) const {
+double CGains::tDate(std::int32_t event) const {
     if (event < 1 || event > numGains_) throw VbError(vberr::Subscript, "Subscript out of range");
     return events_[static_cast<std::size_t>(event)].date;
 }
 
-double CGains::NetRate(std::int16_t event) {
+double CGains::NetRate(std::int32_t event) {
     if (event < 1 || event > numGains_) throw VbError(vberr::Subscript, "Subscript out of range");
     const Event& e = events_[static_cast<std::size_t>(event)];
     netRate_ += e.sign * e.rate;

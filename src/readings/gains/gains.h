@@ -14,11 +14,12 @@ public:
     // Sets up the window and empties everything.
     bool Initialise(long scheduleStartDate, long scheduleEndDate, std::int16_t siteCount);
 
-    std::int16_t NumGains() const { return numGains_; }
+    // Events are counted in 32 bits: two per delivery of every listed site.
+    std::int32_t NumGains() const { return numGains_; }
     // Running net rate after event n (1-based), called for 1, 2, ... in order
     // after SortGains.
-    double NetRate(std::int16_t event);
-    double tDate(std::int16_t event) const;
+    double NetRate(std::int32_t event);
+    double tDate(std::int32_t event) const;
     double MaxRate() const { return maxRate_; }
     double MaxDate() const { return maxDate_; }
     std::int16_t SiteCount() const { return siteCount_; }
@@ -61,7 +62,7 @@ private:
     long end_ = 0;
     std::int16_t siteCount_ = 0;
     std::int16_t periods_ = 0;
-    std::int16_t numGains_ = 0;
+    std::int32_t numGains_ = 0;
     std::vector<Event> events_;  // index 0 unused
     std::vector<double> sitePeriod_;
     std::vector<double> startMarker_;

@@ -39,9 +39,10 @@ QGroupBox* Frame(const char* caption, int tag, QWidget* parent) {
     return box;
 }
 
-// A group of option buttons named as the array, each with its Index.
-QButtonGroup* Options(const char* name, std::initializer_list<std::pair<int, const char*>> buttons, QGroupBox* frame,
-                      QLayout* layout = nullptr) {
+// A group of option buttons named as the array, each with its Index and
+// its language ID, from firstTag on in the order given.
+QButtonGroup* Options(const char* name, std::initializer_list<std::pair<int, const char*>> buttons, int firstTag,
+                      QGroupBox* frame, QLayout* layout = nullptr) {
     auto* group = new QButtonGroup(frame);
     group->setObjectName(name);
     if (!layout) layout = new QVBoxLayout(frame);
@@ -49,6 +50,7 @@ QButtonGroup* Options(const char* name, std::initializer_list<std::pair<int, con
         auto* button = new QRadioButton(caption, frame);
         button->setObjectName(name);
         button->setProperty("Index", index);
+        button->setProperty("Tag", firstTag++);
         group->addButton(button, index);
         layout->addWidget(button);
     }
@@ -184,7 +186,7 @@ QWidget* frm_ScheduleOptions::DatesTab() {
     Opt_FromDate = Options("Opt_FromDate",
                            {{0, "Season start"}, {1, "Previous week"}, {2, "Earliest last reading:"},
                             {3, "Latest last reading:"}, {4, "any"}},
-                           from, fg);
+                           12127, from, fg);
     // Boxes and labels beside their buttons.
     for (int k = 0; k < 4; ++k) {
         Txt_Date[static_cast<std::size_t>(k)] = Box("Txt_Date", k, tab);
@@ -205,7 +207,7 @@ QWidget* frm_ScheduleOptions::DatesTab() {
 
     QGroupBox* to = Frame("To...", 12115, tab);
     auto* tg = new QGridLayout(to);
-    Opt_ToDate = Options("Opt_ToDate", {{0, "Next irrigation"}, {1, "Season end"}, {2, "Any"}}, to, tg);
+    Opt_ToDate = Options("Opt_ToDate", {{0, "Next irrigation"}, {1, "Season end"}, {2, "Any"}}, 12132, to, tg);
     tg->addWidget(lbl_Date[3], 0, 1);
     tg->addWidget(Txt_Date[1], 1, 1);
     tg->addWidget(Txt_Date[3], 2, 1);
@@ -213,11 +215,12 @@ QWidget* frm_ScheduleOptions::DatesTab() {
     grid->addWidget(to, 1, 1);
 
     QGroupBox* sort = Frame("Sort by", 12116, tab);
-    Opt_SitesSort = Options("Opt_SitesSort", {{0, "Name"}, {1, "Latest reading"}, {2, "Schedule date"}, {5, "Site"}}, sort);
+    Opt_SitesSort = Options("Opt_SitesSort", {{0, "Name"}, {1, "Latest reading"}, {2, "Schedule date"}, {5, "Site"}}, 12135, sort);
     connect(Opt_SitesSort, &QButtonGroup::idClicked, this, [this](int id) { logic_->ChooseSitesSort(id); });
     grid->addWidget(sort, 2, 0);
     Chk_Confirm = new QCheckBox("Confirm  changes", tab);
     Chk_Confirm->setObjectName("Chk_Confirm");
+    Chk_Confirm->setProperty("Tag", 12139);
     connect(Chk_Confirm, &QCheckBox::toggled, this, [this](bool on) {
         if (!showing_) logic_->SetConfirm(on);
     });
@@ -236,11 +239,13 @@ QWidget* frm_ScheduleOptions::ShowTab() {
                                         "DWU", "Crop Factor", "Critical dates", "Rain:", "Today:", "", "", "",
                                         "Units", "Today"};
     int row = 1;
+    int tag = 12140;
     for (int k = 0; k < kShowItems; ++k) {
         if (captions[k][0] == '\0') continue;
         auto* show = new QCheckBox(captions[k], tab);
         show->setObjectName("Chk_Show");
         show->setProperty("Index", k);
+        show->setProperty("Tag", tag++);
         Chk_Show[static_cast<std::size_t>(k)] = show;
         grid->addWidget(show, row, 0);
         connect(show, &QCheckBox::toggled, this, [this, k](bool on) {
@@ -250,6 +255,7 @@ QWidget* frm_ScheduleOptions::ShowTab() {
             auto* label = new QCheckBox("label", tab);
             label->setObjectName("Chk_ShowLabel");
             label->setProperty("Index", k);
+            label->setProperty("Tag", 12155);
             Chk_ShowLabel[static_cast<std::size_t>(k)] = label;
             grid->addWidget(label, row, 1);
             connect(label, &QCheckBox::toggled, this, [this, k](bool on) {
@@ -288,13 +294,13 @@ QWidget* frm_ScheduleOptions::ScalesTab() {
     grid->addWidget(Cmb_DripFactor, 1, 1);
 
     QGroupBox* flood = Frame("Flood Irrigation style", 12117, tab);
-    Opt_IrrigationBlockStyle = Options("Opt_IrrigationBlockStyle", {{1, "RZ1 scale"}, {0, "Full height"}}, flood);
+    Opt_IrrigationBlockStyle = Options("Opt_IrrigationBlockStyle", {{1, "RZ1 scale"}, {0, "Full height"}}, 12156, flood);
     connect(Opt_IrrigationBlockStyle, &QButtonGroup::idClicked, this, [this](int id) { logic_->ChooseIrrigationBlockStyle(id); });
     grid->addWidget(flood, 2, 0);
 
     QGroupBox* units = Frame("Irrigation units", 12118, tab);
     auto* ul = new QVBoxLayout(units);
-    Opt_IrrigationDisplayUnits = Options("Opt_IrrigationDisplayUnits", {{1, "Volume"}, {0, "Hours"}}, units, ul);
+    Opt_IrrigationDisplayUnits = Options("Opt_IrrigationDisplayUnits", {{1, "Volume"}, {0, "Hours"}}, 12158, units, ul);
     Cmb_IrrigationAmountPrecision = new QComboBox(units);
     Cmb_IrrigationAmountPrecision->setObjectName("Cmb_IrrigationAmountPrecision");
     for (const auto& [text, data] : ScheduleOptionsLogic::AmountPrecisions()) {
@@ -318,25 +324,25 @@ QWidget* frm_ScheduleOptions::ScalesTab() {
 
     QGroupBox* rain = Frame("Rain Scale", 12119, tab);
     auto* rl = new QVBoxLayout(rain);
-    Opt_RainScale = Options("Opt_RainScale", {{0, "Automatic"}, {1, "Separate"}}, rain, rl);
+    Opt_RainScale = Options("Opt_RainScale", {{0, "Automatic"}, {1, "Separate"}}, 12160, rain, rl);
     Txt_Value[1] = Box("Txt_Value", 1, rain);
     rl->addWidget(Txt_Value[1]);
     connect(Opt_RainScale, &QButtonGroup::idClicked, this, [this](int id) { logic_->ChooseRainScale(id); });
     grid->addWidget(rain, 3, 0);
 
     QGroupBox* amount = Frame("Amount Scale", 12120, tab);
-    Opt_AmountScale = Options("Opt_AmountScale", {{1, "Same"}, {0, "Separate"}}, amount);
+    Opt_AmountScale = Options("Opt_AmountScale", {{1, "Same"}, {0, "Separate"}}, 12162, amount);
     connect(Opt_AmountScale, &QButtonGroup::idClicked, this, [this](int id) { logic_->ChooseAmountScale(id); });
     grid->addWidget(amount, 3, 1);
 
     QGroupBox* pumping = Frame("Pumping rate", 12121, tab);
-    Opt_PumpingRate = Options("Opt_PumpingRate", {{0, "Per day"}, {1, "Per hour"}, {2, "Per minute"}}, pumping);
+    Opt_PumpingRate = Options("Opt_PumpingRate", {{0, "Per day"}, {1, "Per hour"}, {2, "Per minute"}}, 12164, pumping);
     connect(Opt_PumpingRate, &QButtonGroup::idClicked, this, [this](int id) { logic_->ChoosePumpingRate(id); });
     grid->addWidget(pumping, 4, 0);
 
     QGroupBox* pump = Frame("Pump rate", 12122, tab);
     auto* pl = new QVBoxLayout(pump);
-    Opt_PumpUnits = Options("Opt_PumpUnits", {{0, "per day"}, {1, "per hour"}, {2, "per minute"}}, pump, pl);
+    Opt_PumpUnits = Options("Opt_PumpUnits", {{0, "per day"}, {1, "per hour"}, {2, "per minute"}}, 12167, pump, pl);
     auto* limit = new QLabel("Pump limit:", pump);
     limit->setProperty("Tag", 12126);
     Txt_Value[0] = Box("Txt_Value", 0, pump);
@@ -363,7 +369,10 @@ QWidget* frm_ScheduleOptions::LayoutTab() {
                                "Column headers height:", "Column width", "Totals height:", "Spare 7:"};
     for (int k = 1; k <= 7; ++k) {
         Txt_LayoutSize[static_cast<std::size_t>(k)] = Box("Txt_LayoutSize", k, tab);
-        form->addRow(captions[k], Txt_LayoutSize[static_cast<std::size_t>(k)]);
+        auto* caption = new QLabel(captions[k], tab);
+        caption->setProperty("Tag", 12169 + k);
+        caption->setBuddy(Txt_LayoutSize[static_cast<std::size_t>(k)]);
+        form->addRow(caption, Txt_LayoutSize[static_cast<std::size_t>(k)]);
         connect(Txt_LayoutSize[static_cast<std::size_t>(k)], &QLineEdit::textEdited, this, [this, k](const QString& t) {
             if (!showing_) logic_->SetLayoutSize(k, static_cast<float>(NumberOrZero(t.toStdString())));
         });
@@ -377,13 +386,16 @@ QWidget* frm_ScheduleOptions::PaddingTab() {
     for (int k = 0; k < 2; ++k) {
         Txt_Padding[static_cast<std::size_t>(k)] = Box("Txt_Padding", k, tab);
         Txt_Padding[static_cast<std::size_t>(k)]->setReadOnly(true);
-        form->addRow("Top", Txt_Padding[static_cast<std::size_t>(k)]);
+        auto* caption = new QLabel("Top", tab);
+        caption->setProperty("Tag", 12179);
+        form->addRow(caption, Txt_Padding[static_cast<std::size_t>(k)]);
     }
     const char* captions[2] = {"Alternate Colours", "Grid"};
     for (int k = 0; k < 2; ++k) {
         auto* box = new QCheckBox(captions[k], tab);
         box->setObjectName("Chk_Layout");
         box->setProperty("Index", k);
+        box->setProperty("Tag", 12177 + k);
         Chk_Layout[static_cast<std::size_t>(k)] = box;
         form->addRow(box);
         connect(box, &QCheckBox::toggled, this, [this, k](bool on) {

@@ -16,6 +16,9 @@
 #include <QScrollBar>
 
 #include "base/paths/program_home.h"
+#include "base/vb/vb_date.h"
+#include "draw/styles/plot_styles.h"
+#include "schedule/schedule_prediction.h"
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/system/monitors.h"
 #include "runtime/units/code_tables.h"
@@ -48,14 +51,14 @@ protected:
         image.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
         return image;
     }
-    // Rows of the pane's picture drawn in the row-border grey across the pane.
+    // Rows of the pane's picture drawn in the row-height line's green across the pane.
     static int BorderLines(const QImage& image, const QWidget* pane, const QWidget* window) {
         const QPoint at = pane->mapTo(window, QPoint(0, 0));
         const double ratio = image.devicePixelRatio();
         int lines = 0;
         for (int y = 0; y < pane->height(); ++y) {
             const QPoint p(static_cast<int>((at.x() + pane->width() / 2) * ratio), static_cast<int>((at.y() + y) * ratio));
-            if (p.y() < image.height() && p.x() < image.width() && image.pixelColor(p) == QColor(128, 128, 128)) ++lines;
+            if (p.y() < image.height() && p.x() < image.width() && image.pixelColor(p) == QColor(0, 128, 0)) ++lines;
         }
         return lines;
     }
@@ -100,6 +103,68 @@ TEST_F(ScheduleNewUser, SeesTheCurrentGrowersSitesThenEverySite) {
     EXPECT_EQ(all.pixelColor(header * all.devicePixelRatio()), QColor(192, 192, 192));
     for (QPushButton* b : window.findChildren<QPushButton*>()) EXPECT_FALSE(b->text().startsWith("NT"));
     EXPECT_FALSE(program.Shown("Cannot find"));
+}
+
+// Pixels of the colour (red + 256 green + 65536 blue) in the rectangle of
+// the pane, in window coordinates of the grab.
+int ColourPixels(const QImage& image, const QWidget* pane, const QWidget* window, const QRect& inPane, draw::Rgb colour) {
+    const QColor wanted(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    const QPoint at = pane->mapTo(window, QPoint(0, 0));
+    const double ratio = image.devicePixelRatio();
+    int n = 0;
+    for (int y = inPane.top(); y <= inPane.bottom(); ++y) {
+        for (int x = inPane.left(); x <= inPane.right(); ++x) {
+            const QPoint p(static_cast<int>((at.x() + x) * ratio), static_cast<int>((at.y() + y) * ratio));
+            if (p.x() >= 0 && p.y() >= 0 && p.x() < image.width() && p.y() < image.height() && image.pixelColor(p) == wanted) {
+                ++n;
+            }
+        }
+    }
+    return n;
+}
+
+TEST_F(ScheduleNewUser, EveryRowShowsItsPredictionLimitsAndDripBlocks) {
+    frm_Schedule window;
+    window.resize(1500, 900);
+    window.show();
+    window.Activate();
+    window.cmb_Farm->setCurrentIndex(Entry(window.cmb_Farm, "--Groups--"));
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    ASSERT_EQ(logic.RecordCount(), 12);
+    ASSERT_GT(logic.fi_ScheduleColumn, 0);
+    ASSERT_TRUE(logic.fb_DateWindowReady);
+    const QImage image = Grab(window, "frm_Schedule_diagram");
+    const QWidget* pane = window.Pic_ListBox[static_cast<std::size_t>(logic.fi_ScheduleCanvas)];
+    const int visible = std::min<int>(logic.RecordCount(), window.Pic_ViewPort->height() / logic.fl_RowHeight);
+    ASSERT_GE(visible, 3);
+    int dripRows = 0;
+    bool irrigationAfter = false;
+    for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) {
+        const ScheduleRecord& rec = logic.Record(r);
+        if (r <= visible) {
+            const QRect cell(logic.fl_ScheduleLeft + 1, rec.Top + 1, logic.fl_ScheduleRight - logic.fl_ScheduleLeft - 2,
+                             rec.Bottom - rec.Top - 2);
+            EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(62)), 10) << "Full, row " << r;
+            EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(9)), 10) << "Refill, row " << r;
+            if (rec.Drip) {
+                EXPECT_GT(ColourPixels(image, pane, &window, cell, logic.fl_DripColour), 0) << "drip, row " << r;
+            }
+        }
+        if (rec.Drip) ++dripRows;
+        if (!rec.Work) continue;
+        const CPredict& p = rec.Work->Predict;
+        for (int g = 1; g <= p.GainCount(); ++g) {
+            if ((p.GainType(g) == 2 || p.GainType(g) == 4) && p.GainStartDate(g) > DateSerial(2026, 2, 20)) irrigationAfter = true;
+        }
+    }
+    EXPECT_EQ(dripRows, 3);
+    EXPECT_TRUE(irrigationAfter);
+    // The totals and the legend under the rows.
+    const QWidget* totals = window.Pic_ListBox[static_cast<std::size_t>(logic.fi_PumpRatesCanvas)];
+    const QRect legend(logic.fl_ScheduleRight, 0, totals->width() - logic.fl_ScheduleRight, totals->height());
+    EXPECT_GT(ColourPixels(image, totals, &window, legend, logic.fl_RowColour2), 50);
+    EXPECT_FALSE(program.Shown("need a"));
 }
 
 TEST_F(ScheduleNewUser, TheOptionsDialogStaysBesideAndItsChoicesRedraw) {

@@ -1,0 +1,68 @@
+#include "schedule/schedule_date_window.h"
+
+#include <cmath>
+
+#include "base/vb/vb_format.h"
+
+namespace terva {
+
+namespace {
+
+constexpr double kFallbackDays = 20;
+constexpr double kLastMinute = 23.0 / 24 + 59.0 / 1440;
+
+double WholeDay(double date) { return std::floor(date); }
+
+std::string DateText(double date) { return date > 0 ? FormatDateTime(date, "d mmm yyyy") : std::string("-"); }
+
+}  // namespace
+
+DateWindow ChooseDateWindow(const DateExtremes& x, int fromChoice, int toChoice, double dialogFrom, double dialogTo,
+                            double keptStart, double keptEnd, double today) {
+    DateWindow w;
+    w.start = keptStart;
+    w.end = keptEnd;
+    // An extreme that no site gave is no date: starting there would put the
+    // window in 2173.
+    auto found = [](double d) { return d > 0 && d < DateExtremes::kNoEarliest; };
+    switch (fromChoice) {
+        case 0: w.start = x.earliestSeasonStart < 999999 ? x.earliestSeasonStart : 0; break;
+        case 1: w.start = found(x.earliestPrevious) ? WholeDay(x.earliestPrevious) : 0; break;
+        case 2: w.start = found(x.earliestCurrent) ? WholeDay(x.earliestCurrent) : 0; break;
+        case 3: w.start = found(x.latestCurrent) ? WholeDay(x.latestCurrent) : 0; break;
+        case 4: w.start = dialogFrom; break;
+        default: break;
+    }
+    if (!(w.start > 0)) {
+        w.start = WholeDay(today);
+        w.note = "No reading to start the schedule from: it starts today.";
+    }
+    bool toFound = true;
+    switch (toChoice) {
+        case 0:
+            toFound = x.latestSchedule > 0;
+            w.end = x.latestSchedule + kLastMinute;
+            break;
+        case 1:
+            toFound = x.latestSeasonEnd > 0;
+            w.end = x.latestSeasonEnd;
+            break;
+        case 2:
+            toFound = dialogTo > 0;
+            w.end = dialogTo;
+            break;
+        default: break;
+    }
+    if (!toFound) {
+        w.end = w.start + kFallbackDays;
+        if (w.note.empty()) w.note = "No date to end the schedule on: it shows 20 days.";
+    } else if (!(w.start < w.end)) {
+        w.note = "Start date (" + DateText(w.start) + ") must be before end date (" + DateText(w.end) +
+                 "): the schedule shows 20 days.";
+        w.end = w.start + kFallbackDays;
+    }
+    w.ready = true;
+    return w;
+}
+
+}  // namespace terva

@@ -1,0 +1,476 @@
+// Each row's diagram over the date window: grid, gauges, extra lines,
+// critical dates, limits, predicted gains with the soil-water line and the
+// today line, each cell clipped to itself; the dated header and the legend.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "base/kernel/trace.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
+#include "readings/update/update_engine.h"
+#include "runtime/units/value_formats.h"
+#include "schedule/schedule_prediction.h"
+#include "schedule/schedule_window.h"
+#include "seasons/seasons.h"
+
+namespace terva {
+
+namespace {
+
+constexpr draw::Rgb kBlack = 0;
+constexpr draw::Rgb kRed = 255;
+constexpr draw::Rgb kGreen = 65280;
+constexpr draw::Rgb kYellow = 65535;
+
+std::int32_t Nearest(double value) { return static_cast<std::int32_t>(RoundHalfEven(value)); }
+
+}  // namespace
+
+void ScheduleWindowLogic::PlotSchedule(std::int32_t r, std::int32_t column) {
+    if (!fb_DateWindowReady || r < 1 || r > fi_RecordCount) return;
+    FormTrace("PlotSchedule():record=" + std::to_string(r) + ":column=" + std::to_string(column), TraceStart);
+    const ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
+    draw::Device* clipped = nullptr;
+    if (canvas_.fi_Destination == kOutputWeb) {
+        canvas_.fi_Canvas = 6;
+        RunStep(canvas_.errorReport, "PlotSchedule", [&] {
+            draw::Device& picture = view_.Pane(6);
+            picture.ResizeTwips(fl_ScheduleWidth * 15.0, (rec.Bottom - rec.Top) * 15.0);
+            picture.Clear();
+        });
+    } else {
+        clipped = canvas_.DeviceAt(canvas_.fi_Canvas);
+    }
+    // Nothing of the diagram may reach beyond its cell, even when a step fails.
+    const ClipScope clip(clipped, fl_ScheduleLeft, rec.Top, fl_ScheduleRight, rec.Bottom, canvas_.errorReport);
+    const auto step = [this](auto&& layer) { return RunStep(canvas_.errorReport, "PlotSchedule", layer); };
+    bool going = step([&] {
+        canvas_.SetCanvasDefaults();
+        PPPlotGrid(rec.Top, rec.Bottom);
+    });
+    if (going && fi_FromDate == 1) going = step([&] { PlotCurrentState(r); });
+    if (going) going = step([&] { PlotGauge(2, r, 99); });
+    if (going) going = step([&] { PlotExtraLines(r); });
+    if (going) going = step([&] {
+        if (ShowLine(10)) PlotCriticalDates(r);
+    });
+    if (going) going = step([&] { PlotLimitLines(r); });
+    if (going) going = step([&] { PlotScheduleGains(r); });
+    if (going) going = step([&] { PlotTodayLine(r); });
+    canvas_.SetCanvasDefaults();
+    FormTrace("/PlotSchedule()", TraceExit);
+}
+
+void ScheduleWindowLogic::PlotCurrentState(std::int32_t r) {
+    const ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
+    PlotGauge(1, r, -99);
+    canvas_.SetCanvasDefaults();
+    if (!ShowLine(0)) return;
+    std::int32_t x1 = 0, x2 = 0, y1 = rec.BandTop, y2 = rec.BandBottom;
+    const double delivered = rec.AmountScale.AnswerLengthY(rec.LastIrrigationDelivered);
+    if (rec.Drip) {
+        x1 = Nearest(DateScale.AnswerX(rec.PreviousDate));
+        x2 = Nearest(DateScale.AnswerX(rec.CurrentDate));
+        y1 = Nearest(rec.BandBottom - delivered * rec.DripFactor);
+    } else {
+        const std::int32_t xc = Nearest(DateScale.AnswerX(rec.LastIrrigationDate));
+        x1 = xc - fl_BlockHalfWidth;
+        x2 = xc + fl_BlockHalfWidth;
+        // "RZ1 scale": the delivered amount standing on the band's bottom,
+        // since the row does not hold the soil water before the irrigation.
+        if (fi_IrrigationBlockStyle == 1) y1 = Nearest(rec.BandBottom - delivered);
+    }
+    canvas_.SetFillColor(canvas_.fl_ForeColor);
+    canvas_.SetFillStyle(0);
+    canvas_.PlotBoxDev(x1, y1, x2, y2);
+    if (ShowLabel(0)) {
+        canvas_.PlotTextAtXYDev(Seasons().Sites().GainEffectiveness(false), Nearest((x1 + x2) / 2.0), y1, kBlack, 8);
+    }
+}
+
+void ScheduleWindowLogic::PlotLimitLines(std::int32_t r) {
+    const ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
+    static constexpr std::array<int, 3> kKinds = {2, 6, 7};
+    static constexpr std::array<const char*, 3> kPrefixes = {"Full=", "Refill=", "PWP="};
+    for (std::size_t i = 0; i < kKinds.size(); ++i) {
+        const int k = kKinds[i];
+        if (!ShowLine(k)) continue;
+        double amount = k == 2 ? rec.UpperAmount : rec.LowerAmount;
+        if (k == 7) amount = Seasons().RID() > 0 ? Seasons().Sites().GetFieldD("PWP") : 0;
+        const std::int32_t y = AmountToY(r, amount);
+        canvas_.PlotLineDev(fl_ScheduleLeft + 10, y, fl_ScheduleRight, y);
+        if (ShowLabel(k)) {
+            std::int16_t units = 9;
+            const std::string text = kPrefixes[i] + MyFormatN(Variant(amount), "", 11, ShowUnits(), units);
+            canvas_.PlotTextAtXYDev(text, fl_ScheduleRight, y, kBlack, 7);
+        }
+    }
+}
+
+void ScheduleWindowLogic::PlotTodayLine(std::int32_t r) {
+    if (!ShowLine(12)) return;
+    const ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
+    const double now = FixedNowValue();
+    const std::int32_t x = Nearest(DateScale.AnswerX(now));
+    canvas_.PlotLineDev(x, rec.Top, x, rec.BandBottom);
+    canvas_.PlotTextAtXYDev(FormatDateTime(now, "d mmm yyyy"), x, rec.BandBottom, kBlack, 4,
+                            "Now " + FormatDateTime(now, "HH:MM d mmm yyyy"));
+}
+
+void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
+    const ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
+    if (!rec.Work) return;
+    CPredict& p = rec.Work->Predict;
+    p.SetWhichPrediction(3);
+    FormTrace("--PlotSchedule():DoGains::site=" + std::to_string(rec.SiteID), 4);
+    const bool units = ShowUnits();
+    const int count = std::min<int>(p.GainCount(), static_cast<int>(rec.GainCells.size()) - 1);
+    for (int g = 1; g <= count; ++g) {
+        canvas_.SetCanvasDefaults();
+        const GainCell& cell = rec.GainCells[static_cast<std::size_t>(g)];
+        const int t = p.GainType(g);
+        const std::int32_t middle = (cell.XStart + cell.XEnd) / 2;
+        switch (t) {
+            case 3:
+                if (ShowLine(11)) {
+                    const std::string info = "Rain " + p.GainDeliverAmountText(g, true) + "\r\n" +
+                                             FormatDateTime(p.GainPredictDate(g), "d mmm yyyy HH:MM");
+                    canvas_.SetFillColor(fl_RainColour);
+                    canvas_.SetForeColor(fl_RainColour);
+                    canvas_.SetFillStyle(0);
+                    canvas_.PlotBoxDev(cell.XStart, cell.YTop, cell.XEnd, cell.YBottom, info);
+                    if (ShowLabel(11)) {
+                        canvas_.PlotTextAtXYDev(p.GainDeliverAmountText(g, units), middle, cell.YBottom, kBlack, 8, info);
+                    }
+                }
+                break;
+            case 4:
+            case 5:
+                if (ShowLine(0)) {
+                    canvas_.SetFillColor(fl_DripColour);
+                    canvas_.SetForeColor(fl_DripColour);
+                    canvas_.SetFillStyle(0);
+                    canvas_.PlotBoxDev(cell.XStart, cell.YTop, cell.XEnd, cell.YBottom,
+                                       "DripTargetAmountText(" + std::to_string(g) + "):" + p.DripTargetAmountText(g, true));
+                    if (p.IsFirstIrrigation(g)) {
+                        canvas_.SetForeColor(fl_HighlightColour);
+                        canvas_.SetDrawWidthPoints(5);
+                        canvas_.PlotLineDev(cell.XStart, cell.YTop, cell.XEnd, cell.YTop, "Gain_" + std::to_string(g), 8, 2);
+                        FormTrace("--PlotSchedule():Drip:object=" + std::to_string(canvas_.HitObjectCount), 4);
+                    }
+                }
+                if (ShowLine(4)) {
+                    canvas_.SetForeColor(kRed);
+                    canvas_.SetDrawWidthPoints(1);
+                    const std::int32_t d = canvas_.CmToPixelsX(0.3F);
+                    canvas_.PlotLineDev(cell.XEnd, rec.BandBottom - d, cell.XEnd, rec.BandBottom + d);
+                }
+                // Beside the block's end, level with its top.
+                canvas_.PlotTextAtXYDev(p.DripTargetAmountText(g, units), cell.XEnd, cell.YTop, kBlack, -2);
+                break;
+            case 2: {
+                const draw::Rgb fill =
+                    p.ScheduleDateManualValue() && g == 1 ? fl_ManualIrrigationColour : fl_IrrigationColour;
+                canvas_.SetFillColor(fill);
+                const std::int32_t h =
+                    Nearest(canvas_.ScaleYDev(0.1F, draw::ScaleCentimetres, draw::ScalePixels));
+                canvas_.PlotLineDev(cell.XSchedule, cell.YTop - h, cell.XSchedule, cell.YTop);
+                canvas_.SetForeColor(fill);
+                canvas_.SetFillStyle(0);
+                canvas_.PlotBoxDev(cell.XStart, cell.YTop, cell.XEnd, cell.YBottom);
+                break;
+            }
+            case 15: {
+                canvas_.SetFillColor(kYellow);
+                canvas_.SetForeColor(kBlack);
+                canvas_.SetFillStyle(0);
+                canvas_.SetDrawWidthPoints(1);
+                canvas_.PlotBoxDev(cell.XStart, cell.YTop, cell.XEnd, cell.YBottom);
+                const double m = (cell.YTop + cell.YBottom) / 2.0;
+                const double h = canvas_.MyTextHeight("X");
+                std::int16_t code = 9;
+                canvas_.PlotTextAtXYDev("EOS: " + FormatDateTime(p.GainStartDate(g), "d mmm yyyy"), cell.XEnd,
+                                        Nearest(m - h), kBlack, 2);
+                canvas_.PlotTextAtXYDev("Usage: " + MyFormatN(Variant(p.SeasonTotalWaterUse()), "", 11, true, code),
+                                        cell.XEnd, Nearest(m), kBlack, 2);
+                canvas_.PlotTextAtXYDev("Required: " + FormatVolume(gains_.SiteVolume(static_cast<std::int16_t>(r)), true),
+                                        cell.XEnd, Nearest(m + h), kRed, 2);
+                break;
+            }
+            default:
+                canvas_.SetFillColor(kRed);
+                canvas_.SetFillStyle(0);
+                canvas_.PlotBoxDev(cell.XStart, cell.YTop, cell.XEnd, cell.YBottom);
+                canvas_.PlotTextAtXYDev("?" + std::to_string(t) + "?", middle, cell.YTop, kBlack, 8);
+                break;
+        }
+        canvas_.SetCanvasDefaults();
+        if (ShowLabel(0)) canvas_.PlotTextAtXYDev(p.GainDeliverAmountText(g, units), middle, cell.YTop, kBlack, 8);
+        if (ShowLine(4)) {
+            const int steps = p.StepCount(g - 1);
+            const bool narrow = canvas_.MyTextWidth("XXX") > DateScale.AnswerLengthX(1);
+            const auto point = [&](int s) {
+                return draw::PointI{Nearest(DateScale.AnswerX(p.StepDate(g - 1, s))),
+                                    Nearest(rec.AmountScale.AnswerY(p.StepAmount(g - 1, s)))};
+            };
+            for (int s = 1; s <= steps; ++s) {
+                const draw::PointI a = point(s - 1);
+                const draw::PointI b = point(s);
+                canvas_.PlotLineDev(a.x, a.y, b.x, b.y);
+                canvas_.PlotSymbolAtXYDev(b.x, b.y, -1);
+                if (ShowLabel(4) && (!narrow || s == steps / 2)) {
+                    canvas_.PlotTextAtXYDev(p.StepDwuText(g - 1, s, false, 3), b.x, b.y, kRed, 1);
+                    canvas_.PlotTextAtXYDev(p.StepAmountText(g - 1, s, units), b.x, b.y, kBlack, 7);
+                    canvas_.PlotTextAtXYDev(p.StepKsoilText(g - 1, s), b.x, b.y, kYellow, 5);
+                    canvas_.PlotTextAtXYDev(p.StepCropFactorText(g - 1, s), b.x, b.y, kGreen, 3);
+                }
+            }
+        }
+        if (cell.XStart > fl_ScheduleRight) {
+            FormTrace("----gains:Exit For;li_gain=" + std::to_string(g), 4);
+            break;
+        }
+    }
+}
+
+void ScheduleWindowLogic::PlotExtraLines(std::int32_t r) {
+    const ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
+    if (!rec.Work) return;
+    CReadingsExtra& extra = rec.Work->Extra;
+    for (int k : {3, 5, 8, 9}) {
+        if (!ShowLine(k)) continue;
+        const int e = ExtraOfLine(k);
+        const bool editing = EditExtraIndex() == e && r == fi_CurrentRecord &&
+                             extra.FormulaStyle(e) == ExtraStyle_RDI && canvas_.fi_Canvas < 5;
+        for (int i = 2; i <= extra.Points(e); ++i) {
+            const std::int32_t xa = Nearest(DateScale.AnswerX(extra.XData(e, i - 1)));
+            if (xa > fl_ScheduleRight) break;
+            const std::int32_t xb = Nearest(DateScale.AnswerX(extra.XData(e, i)));
+            std::int32_t ya = 0, yb = 0;
+            ExtraValueToY(r, e, extra.YData2(e, i - 1), ya);
+            ExtraValueToY(r, e, extra.YData2(e, i), yb);
+            canvas_.PlotLineDev(xa, ya, xb, yb);
+            if (editing) {
+                canvas_.PlotMarker(xb, yb);
+            } else {
+                canvas_.PlotSymbolAtXYDev(xb, yb, 3);
+            }
+            if (ShowLabel(k) || editing) {
+                canvas_.PlotTextAtXYDev(FormatExtraValue(e, extra.YData2(e, i), ShowUnits()), xb, yb, kBlack, 1);
+            }
+        }
+        if (editing) {
+            fl_ExtraMarkerX = fl_ScheduleRight - 8;
+            fl_MarkerY = (rec.Top + rec.BandTop) / 2;
+            canvas_.PlotMarker(fl_ExtraMarkerX, fl_MarkerY);
+            canvas_.PlotTextAtXYDev("New " + extra.ExtraName(e), fl_ExtraMarkerX - 4, fl_MarkerY, kBlack, 6);
+        }
+    }
+}
+
+void ScheduleWindowLogic::PlotCriticalDates(std::int32_t r) {
+    const ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
+    const std::int32_t w = canvas_.MyTextWidth("X");
+    std::int32_t shift = 0;
+    for (int i = 8; i >= 0; --i) {
+        const CriticalDateMark& c = rec.CriticalDates[static_cast<std::size_t>(i)];
+        const std::int32_t y1 = rec.BandBottom;
+        const std::int32_t y2 = rec.BandBottom + w;
+        bool visible = true;
+        std::int32_t x = 0;
+        if (c.Date > 0) {
+            x = Nearest(DateScale.AnswerX(c.Date));
+            canvas_.SetDrawStyle(0);
+        } else {
+            // Unset dates stand in a row leftwards from the cell's right edge.
+            shift -= 20;
+            x = fl_ScheduleRight + shift;
+            canvas_.SetDrawStyle(2);
+            visible = canvas_.fi_Canvas <= 5;
+        }
+        const std::int32_t x1 = x - w;
+        const std::int32_t x2 = x + w;
+        if (visible) {
+            canvas_.PlotCriticalDateSymbolDev(x1, y1, x2, y2);
+            if (ShowLabel(10)) canvas_.PlotTextAtXYDev(c.Text, (x1 + x2) / 2, y2, kBlack, 4);
+        }
+        canvas_.PlotLineDev(x1, y1, x1, y2 - 10);
+        canvas_.PlotLineDev(x2, y1, x2, y2 - 10);
+    }
+}
+
+// --- Legend ---------------------------------------------------------------------
+
+void ScheduleWindowLogic::PlotLegend() {
+    FormTrace("PlotLegend():Destination=" + std::to_string(canvas_.fi_Destination), TraceStart);
+    const std::int16_t kept = canvas_.fi_Canvas;
+    RunStep(canvas_.errorReport, "PlotLegend", [&] {
+        std::int32_t x0 = fl_ScheduleRight;
+        std::int32_t top = 0;
+        const bool web = canvas_.fi_Destination == kOutputWeb;
+        if (canvas_.fi_Destination == kOutputScreen) {
+            canvas_.fi_Canvas = fi_PumpRatesCanvas;
+        } else if (web) {
+            canvas_.fi_Canvas = 6;
+            x0 = 0;
+        } else {
+            // On paper the key stands beside the totals it belongs to, not
+            // at the top of the page.
+            top = canvas_.OutputY(0);
+        }
+        const std::int32_t w = canvas_.MyTextWidth("X");
+        const std::int32_t h = canvas_.MyTextHeight("X");
+        const std::string heading = "Max=" + FormatRate(options_.GetValue(0), true);
+        std::int32_t widest = canvas_.MyTextWidth(heading);
+        int count = 0;
+        for (int k = 0; k <= 12; ++k) {
+            if (!IsShown(k)) continue;
+            ++count;
+            widest = std::max(widest, canvas_.MyTextWidth(LineNames[static_cast<std::size_t>(k)]));
+        }
+        const std::int32_t pad = web ? Nearest(w * 0.5) : 2 * w;
+        std::int32_t y = top + (web ? h : 3 * h);
+        const std::int32_t bx1 = x0 + pad;
+        const std::int32_t bx2 = bx1 + widest + 4 * w;
+        if (web) {
+            draw::Device& picture = view_.Pane(6);
+            picture.ResizeTwips((bx2 + 2) * 15.0, fl_RatesHeight * 15.0);
+            picture.Clear();
+        }
+        canvas_.SetCanvasDefaults();
+        canvas_.SetFillColor(fl_RowColour2);
+        canvas_.SetFillStyle(0);
+        canvas_.PlotBoxDev(bx1, y, bx2, y + (count + 2) * h);
+        const std::int32_t lx1 = bx1 + w;
+        const std::int32_t lx2 = lx1 + w;
+        y += h;
+        canvas_.PlotTextAtXYDev(heading, lx1, y, kBlack, 2);
+        for (int k = 0; k <= 12; ++k) {
+            if (!ShowLine(k)) continue;
+            y += h;
+            canvas_.PlotLineDev(lx1, y, lx2, y);
+            canvas_.SetCanvasDefaults();
+            canvas_.PlotTextAtXYDev(LineNames[static_cast<std::size_t>(k)], lx2 + w, y, kBlack, 2);
+        }
+    });
+    canvas_.fi_Canvas = kept;
+    FormTrace("/PlotLegend()", TraceExit);
+}
+
+// --- Dated header and grid --------------------------------------------------------
+
+bool ScheduleWindowLogic::IsWeekend(double date) {
+    const int day = Weekday(date);
+    return day == 1 || day == 7;
+}
+
+void ScheduleWindowLogic::PlotScheduleDates(int where) {
+    FormTrace("PlotScheduleDates():where=" + std::to_string(where), TraceStart);
+    RunStep(canvas_.errorReport, "PlotScheduleDates", [&] {
+        std::int32_t top = 0;
+        std::int32_t bottom = 0;
+        const bool screen = canvas_.fi_Destination == kOutputScreen;
+        if (canvas_.fi_Destination == kOutputWeb) {
+            canvas_.fi_Canvas = 6;
+            bottom = fi_DatesHeight;
+            draw::Device& picture = view_.Pane(6);
+            picture.ResizeTwips(fl_ScheduleWidth * 15.0, fi_DatesHeight * 15.0);
+            picture.Clear();
+        } else if (where == 0 && screen) {
+            canvas_.fi_Canvas = static_cast<std::int16_t>(fi_PumpRatesCanvas - 4);
+            bottom = fi_HeaderHeight;
+            top = bottom - fi_DatesHeight;
+        } else if (where == 0) {
+            bottom = canvas_.OutputY(LayoutSizes[4]);
+            top = canvas_.OutputY(LayoutSizes[4] / 2);
+        } else if (screen) {
+            canvas_.fi_Canvas = fi_PumpRatesCanvas;
+            bottom = fl_RatesHeight;
+            top = bottom - fi_DatesHeight;
+        } else {
+            bottom = canvas_.OutputY(LayoutSizes[6]);
+            top = bottom - canvas_.MyTextHeight("X");
+        }
+        if (where == 1) canvas_.PlotTextAtXYDev("Date:", fl_ScheduleLeft, Nearest((top + bottom) / 2.0), kBlack, -6);
+        SetScheduleColumnInterval();
+        canvas_.SetCanvasDefaults();
+        canvas_.PlotLineDev(fl_ScheduleLeft, top, fl_ScheduleLeft, bottom);
+        const auto x = [this](double d) { return Nearest(DateScale.AnswerX(d)); };
+        bool first = true;
+        for (std::int16_t p = 1; p <= gains_.PeriodsCount(); ++p) {
+            canvas_.SetDrawWidthPoints(0.8F);
+            canvas_.SetFillStyle(1);
+            canvas_.SetForeColor(kBlack);
+            const double d = gains_.PeriodDate(p);
+            if (!IsPeriodStart(d)) continue;
+            const std::int32_t xd = x(d);
+            if (first && fi_Interval != 0) {
+                const double before = DateAdd(fs_Interval, -1, d);
+                const char* pattern = fi_Interval == 1 ? "d mmm" : (fi_Interval == 2 ? "mmm" : "yyyy");
+                canvas_.DrawTextXYDev(FormatDateTime(before, pattern), x(before), top, xd, bottom, 80, kBlack, false, 2, 1,
+                                      false);
+            }
+            const bool firstOfMonth = Day(d) == 1;
+            switch (fi_Interval) {
+                case 0: {
+                    const std::int32_t x2 = x(d + 1);
+                    if (IsWeekend(d)) {
+                        canvas_.SetFillColor(fl_DateHeaderColour);
+                        canvas_.SetFillStyle(0);
+                        canvas_.SetDrawStyle(0);
+                        canvas_.PlotBoxDev(xd, top, x2, bottom);
+                    }
+                    canvas_.SetForeColor(firstOfMonth ? kRed : kBlack);
+                    canvas_.PlotLineDev(xd, top, xd, bottom);
+                    canvas_.DrawTextXYDev(FormatDateTime(d, "d"), xd, top, x2, bottom, 80, kBlack, false, 2, 1, false,
+                                          FormatDateTime(d, "dddd, d mmm yyyy"), 1, 0);
+                    break;
+                }
+                case 1: {
+                    canvas_.SetForeColor(firstOfMonth ? kRed : kBlack);
+                    canvas_.PlotLineDev(xd, top, xd, bottom);
+                    const double end = d + 7 - 1.0 / 1440;
+                    canvas_.DrawTextXYDev(FormatDateTime(d, "d mmm"), xd, top, x(end), bottom, 80, kBlack, false, 3, 1,
+                                          false, FormatDateRangeWithDay(d, end, 1), 1, 0);
+                    break;
+                }
+                case 2:
+                    canvas_.PlotLineDev(xd, top, xd, bottom);
+                    canvas_.DrawTextXYDev(FormatDateTime(d, "mmm"), xd, top, x(d + 30), bottom, 80, kBlack, false, 2, 1,
+                                          false, FormatDateTime(d, "dddd, d mmm yyyy"), 1, 0);
+                    break;
+                default: break;
+            }
+            first = false;
+        }
+        canvas_.SetCanvasDefaults();
+        canvas_.PlotLineDev(fl_ScheduleRight, top, fl_ScheduleRight, bottom);
+        canvas_.PlotLineDev(fl_ScheduleLeft, top, fl_ScheduleRight, top);
+        canvas_.PlotLineDev(fl_ScheduleLeft, bottom, fl_ScheduleRight, bottom);
+    });
+    FormTrace("/PlotScheduleDates()", TraceExit);
+}
+
+void ScheduleWindowLogic::PPPlotGrid(std::int32_t y1, std::int32_t y2) {
+    if (!options_.ShowGrid()) return;
+    RunStep(canvas_.errorReport, "PPPlotGrid", [&] {
+        canvas_.SetCanvasDefaults();
+        canvas_.SetDrawWidthPoints(0.5F);
+        for (std::int16_t p = 1; p <= gains_.PeriodsCount(); ++p) {
+            const double d = gains_.PeriodDate(p);
+            if (!IsPeriodStart(d)) continue;
+            canvas_.SetForeColor(kBlack);
+            if (fi_Interval == 0) {
+                const int day = Weekday(d);
+                if (day == 7 || day == 2) canvas_.SetForeColor(fl_DateHeaderColour);
+                if (Day(d) == 1) canvas_.SetForeColor(kRed);
+            }
+            const std::int32_t x = Nearest(DateScale.AnswerX(d));
+            canvas_.PlotLineDev(x, y1, x, y2);
+        }
+    });
+}
+
+}  // namespace terva

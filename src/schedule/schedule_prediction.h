@@ -1,0 +1,41 @@
+#pragma once
+// A schedule row's own prediction: its extra rows, the inputs that read
+// the current site and those rows, and the prediction run on them. Every
+// row keeps one, so drawing a row never disturbs another's results.
+#include "predict/predict.h"
+#include "predict/site_prediction_inputs.h"
+#include "readings/extra/readings_extra.h"
+
+namespace terva {
+
+// The current site's inputs, with the extra rows taken from the row rather
+// than from a readings store.
+class ScheduleRowInputs : public CSitePredictionInputs {
+public:
+    explicit ScheduleRowInputs(CReadingsExtra& extra) : extra_(extra) {}
+    bool CalculateAllExtras() override { return extra_.CalculateAll("CPredict"); }
+    double ExtraValue(int series, double date) override { return extra_.YValueByDate(series, date); }
+    double ExtraAggregate(int series, double date, double days) override {
+        return extra_.YValueAggregateByDate(series, date, days, 2);
+    }
+
+private:
+    CReadingsExtra& extra_;
+};
+
+class RecordPrediction {
+public:
+    RecordPrediction() : inputs_(Extra), Predict(&inputs_) {}
+    RecordPrediction(const RecordPrediction&) = delete;
+    RecordPrediction& operator=(const RecordPrediction&) = delete;
+
+    CReadingsExtra Extra;
+
+private:
+    ScheduleRowInputs inputs_;
+
+public:
+    CPredict Predict;
+};
+
+}  // namespace terva

@@ -1,0 +1,223 @@
+// The totals block under the rows: delivered volume per period, the total
+// pumping rate over time against the pump limit, the dates and the legend.
+#include <algorithm>
+#include <cmath>
+
+#include "base/kernel/trace.h"
+#include "base/numbers/scales.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
+#include "runtime/units/units.h"
+#include "schedule/schedule_window.h"
+
+namespace terva {
+
+namespace {
+
+constexpr draw::Rgb kBlack = 0;
+constexpr draw::Rgb kRed = 255;
+
+std::int32_t Nearest(double value) { return static_cast<std::int32_t>(RoundHalfEven(value)); }
+
+}  // namespace
+
+void ScheduleWindowLogic::PlotTotals() {
+    if (fi_ScheduleColumn <= 0) return;
+    RunStep(canvas_.errorReport, "PlotTotals", [&] {
+        const bool screen = canvas_.fi_Destination == kOutputScreen;
+        if (screen) {
+            view_.Pane(4).Clear();
+            view_.Pane(5).Clear();
+            OutputFixedColumnDragLine(4);
+            OutputFixedColumnDragLine(5);
+        }
+        gains_.CalculateGrandTotals();
+        if (canvas_.fi_Destination == kOutputWeb) return;
+        PlotScheduleTotals(0);
+        PlotScheduleRates();
+        PlotScheduleDates(1);
+        PlotLegend();
+        if (screen) {
+            OutputTotalsDragLines();
+        } else {
+            canvas_.PageY += LayoutSizes[6];
+        }
+    });
+}
+
+void ScheduleWindowLogic::PlotScheduleTotals(std::int16_t gainType) {
+    RunStep(canvas_.errorReport, "PlotScheduleTotals", [&] {
+        canvas_.SetCanvasDefaults();
+        std::int32_t top = 0;
+        std::int32_t bottom = 0;
+        const bool web = canvas_.fi_Destination == kOutputWeb;
+        if (canvas_.fi_Destination == kOutputScreen) {
+            canvas_.fi_Canvas = fi_PumpRatesCanvas;
+            top = 4;
+            bottom = 4 + fi_HalfCm;
+        } else if (web) {
+            canvas_.fi_Canvas = 6;
+            draw::Device& picture = view_.Pane(6);
+            picture.ResizeTwips(fl_ScheduleWidth * 15.0, fi_HalfCm * 15.0);
+            picture.Clear();
+            bottom = fi_HalfCm;
+        } else {
+            const float line = canvas_.ScaleYDev(static_cast<float>(canvas_.MyTextHeight("X")), draw::ScalePixels,
+                                                 draw::ScaleCentimetres);
+            top = canvas_.OutputY(0);
+            bottom = canvas_.OutputY(line);
+            canvas_.SetForeColor(kBlack);
+            canvas_.SetDrawWidthPoints(3);
+            PrintHorizontalLine(0);
+        }
+        const std::int32_t middle = (top + bottom) / 2;
+        canvas_.PlotTextAtXYDev("Totals (" + UnitLabel(13) + "/" + fs_IntervalName + "):", fl_ScheduleLeft, middle,
+                                kBlack, -6);
+        {
+            const ClipScope clip(web ? nullptr : canvas_.DeviceAt(canvas_.fi_Canvas), fl_ScheduleLeft, top,
+                                 fl_ScheduleRight, bottom, canvas_.errorReport);
+            canvas_.SetForeColor(kBlack);
+            canvas_.SetDrawWidthPoints(0.8F);
+            const auto x = [this](double d) { return Nearest(DateScale.AnswerX(d)); };
+            const auto cell = [&](double from, double to) {
+                const double volume = gains_.PeriodVolumeByDates(gainType, from, to);
+                canvas_.DrawTextXYDev(FormatVolume(volume, false), x(from), top, x(to), bottom, 80, kBlack, false, 2, 1,
+                                      false);
+                canvas_.PlotLineDev(x(from), top, x(from), bottom);
+            };
+            bool drawn = false;
+            const double first = gains_.PeriodDate(1);
+            for (std::int16_t i = 1; i <= gains_.PeriodsCount(); ++i) {
+                const double d = gains_.PeriodDate(i);
+                if (!IsPeriodStart(d)) continue;
+                // The part-period before the first period start.
+                if (i > 1 && !drawn) cell(first, d);
+                cell(d, DateAdd(fs_Interval, 1, d));
+                drawn = true;
+            }
+        }
+        canvas_.PlotLineDev(fl_ScheduleRight, top, fl_ScheduleRight, bottom);
+        canvas_.PlotLineDev(fl_ScheduleLeft, top, fl_ScheduleRight, top);
+        canvas_.PlotLineDev(fl_ScheduleLeft, bottom, fl_ScheduleRight, bottom);
+        canvas_.PlotTextAtXYDev("Total= " + FormatVolume(gains_.TotalVolume(), true), fl_ScheduleRight, middle, kBlack,
+                                -2);
+    });
+}
+
+void ScheduleWindowLogic::PlotScheduleRates() {
+    FormTrace("PlotScheduleRates():destination=" + std::to_string(canvas_.fi_Destination), TraceStart);
+    RunStep(canvas_.errorReport, "PlotScheduleRates", [&] {
+        gains_.SortGains();
+        std::int32_t top = 0;
+        std::int32_t bottom = 0;
+        const bool web = canvas_.fi_Destination == kOutputWeb;
+        const bool page = canvas_.fi_Destination == kOutputPreview || canvas_.fi_Destination == kOutputPrinter;
+        if (canvas_.fi_Destination == kOutputScreen) {
+            canvas_.fi_Canvas = fi_PumpRatesCanvas;
+            top = fi_HalfCm + 4;
+            bottom = fl_RatesHeight - fi_HalfCm;
+        } else if (web) {
+            canvas_.fi_Canvas = 6;
+            draw::Device& picture = view_.Pane(6);
+            picture.ResizeTwips(fl_ScheduleWidth * 15.0, fl_RatesHeight * 15.0);
+            picture.Clear();
+            top = 4;
+            bottom = fl_RatesHeight;
+        } else {
+            const float line = canvas_.ScaleYDev(static_cast<float>(canvas_.MyTextHeight("X")), draw::ScalePixels,
+                                                 draw::ScaleCentimetres);
+            top = canvas_.OutputY(line);
+            bottom = canvas_.OutputY(LayoutSizes[6] - 2 * line);
+        }
+        if (bottom < top) {
+            FormTrace("--no space", 4);
+            return;
+        }
+        PPPlotGrid(top, bottom);
+        const double limit = options_.GetValue(0);
+        const double topValue = RateToUser(gains_.MaxRate());
+        const int steps = Nearest(
+            canvas_.ScaleYDev(static_cast<float>(bottom - top), draw::ScalePixels, draw::ScaleCentimetres) / 0.5);
+        double maximum = 0, minimum = 0, step = 0;
+        SetReasonableScale(0, topValue, steps, maximum, minimum, step);
+        if (maximum == 0) {
+            // No irrigation: the one tick falls on the pump limit.
+            maximum = RateToUser(2 * limit);
+            step = maximum / 2;
+        }
+        if (!(maximum > 0)) maximum = 10;
+        RatesScale.SetOriginalScale(fd_ScheduleStartDate, ConvertRate(maximum), fd_ScheduleEndDate, ConvertRate(0));
+        RatesScale.SetAnswerScale(fl_ScheduleLeft, top, fl_ScheduleRight, bottom, "PumpRate");
+        const std::int32_t w = canvas_.CmToPixelsX(0.1F);
+        const std::int32_t labelX = web ? fl_ScheduleLeft + w : fl_ScheduleLeft;
+        const std::int16_t labelAlign = web ? -2 : -6;
+        std::int32_t widest = 0;
+        if (step > 0) {
+            // A little slack so the last tick below the top is not lost to rounding.
+            for (double v = step; v <= maximum - step + step * 1e-9; v += step) {
+                const std::int32_t y = Nearest(RateToY(ConvertRate(v)));
+                const std::string label = FormatRate(ConvertRate(v), false);
+                canvas_.PlotTextAtXYDev(label, labelX, y, kBlack, labelAlign);
+                canvas_.PlotLineDev(fl_ScheduleLeft, y, fl_ScheduleLeft + w, y);
+                widest = std::max(widest, canvas_.MyTextWidth(" " + label));
+            }
+        }
+        canvas_.SetForeColor(kBlack);
+        canvas_.PlotTextAtXYDev("Pump " + UnitLabelCompound(17), fl_ScheduleLeft - widest, (top + bottom) / 2, kBlack,
+                                -6);
+        canvas_.SetForeColor(kRed);
+        canvas_.SetFillStyle(0);
+        canvas_.SetFillColor(kRed);
+        canvas_.SetDrawWidthPoints(0.8F);
+        const std::int32_t y0 = Nearest(RateToY(ConvertRate(0)));
+        const auto x = [this](double d) { return Nearest(DateScale.AnswerX(d)); };
+        if (gains_.NumGains() >= 1) {
+            float prev = static_cast<float>(gains_.NetRate(1));
+            for (std::int32_t i = 2; i <= gains_.NumGains(); ++i) {
+                canvas_.SetForeColor(kRed);
+                const float cur = static_cast<float>(gains_.NetRate(i));
+                const std::int32_t yRate = Nearest(RateToY(prev));
+                canvas_.PlotBoxDev(x(gains_.tDate(i - 1)), std::min(yRate, y0), x(gains_.tDate(i)), std::max(yRate, y0));
+                if (prev > 0.1F && prev > cur && ShowLabel(0)) {
+                    canvas_.PlotTextAtXYDev(FormatRate(prev, false), x(gains_.tDate(i)), yRate, kBlack, 8);
+                }
+                prev = cur;
+            }
+        }
+        canvas_.RefreshPanes();
+        canvas_.SetForeColor(kRed);
+        canvas_.SetDrawWidthPoints(1);
+        canvas_.SetDrawStyle(0);
+        const std::int32_t yLimit = Nearest(RateToY(limit));
+        canvas_.PlotLineDev(fl_ScheduleLeft, yLimit, fl_ScheduleRight, yLimit);
+        if (page) canvas_.PlotTextAtXYDev(StrText(limit), fl_ScheduleRight, bottom, kBlack, -1);
+        canvas_.SetCanvasDefaults();
+        canvas_.PlotLineDev(fl_ScheduleLeft, top, fl_ScheduleRight, top);
+        canvas_.PlotLineDev(fl_ScheduleRight, top, fl_ScheduleRight, bottom);
+        canvas_.PlotLineDev(fl_ScheduleLeft, bottom, fl_ScheduleRight, bottom);
+        canvas_.PlotLineDev(fl_ScheduleLeft, top, fl_ScheduleLeft, bottom);
+    });
+    FormTrace("/PlotScheduleRates()", TraceExit);
+}
+
+void ScheduleWindowLogic::OutputTotalsDragLines() {
+    for (int pane : {4, 5}) {
+        RunStep(canvas_.errorReport, "OutputTotalsDragLines", [&] {
+            const PaneBox box = PaneRect(pane);
+            if (box.width <= 0 || box.height <= 0) return;
+            canvas_.fi_Canvas = static_cast<std::int16_t>(pane);
+            canvas_.SetCanvasDefaults();
+            canvas_.SetForeColor(fl_HighlightColour);
+            canvas_.SetDrawWidth(2);
+            canvas_.PlotLineDev(0, box.height - 1, box.width, box.height - 1, "Change totals height", 21, 1);
+        });
+    }
+}
+
+void ScheduleWindowLogic::PrintHorizontalLine(float y) {
+    // A rule's ends are cut square at the margins.
+    canvas_.fl_PenEndCap = 512;
+    canvas_.PlotLineDev(canvas_.OutputX(0), canvas_.OutputY(y), canvas_.PageRightPx, canvas_.OutputY(y), {}, 0, 1);
+}
+
+}  // namespace terva

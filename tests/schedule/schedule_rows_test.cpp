@@ -1,0 +1,518 @@
+// The rows of the schedule on the five-site season: the date window they
+// share, each row's band, scales and gain cells, the cells' texts and
+// colours, the diagram drawn inside its cell, the legend and the totals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "base/vb/rgb_colours.h"
+#include "base/vb/vb_date.h"
+#include "schedule/schedule_prediction.h"
+#include "schedule_fixture.h"
+#include "seasons/seasons.h"
+
+namespace terva::test {
+namespace {
+
+double At(int day, int month, int year, double hours = 0) { return DateSerial(year, month, day) + hours / 24; }
+
+class ScheduleRowsTest : public ScheduleWindowTest {
+protected:
+    // Through the site register, which keeps the season's sites in memory.
+    static void SiteField(int site, const std::string& field, double value) {
+        ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
+        Seasons().Sites().SaveField(field, Variant(value));
+    }
+    // A row of the window made ready by hand: an 80-pixel row whose band
+    // runs from 20 to 60 in a diagram from x 100 to 400 over 30 days.
+    ScheduleRecord& ReadyRow(ScheduleWindowLogic& w, std::int32_t r) {
+        ScheduleRecord& rec = w.MutableRecords().at(static_cast<std::size_t>(r));
+        if (!rec.Work) rec.Work = std::make_shared<RecordPrediction>();
+        rec.Top = 0;
+        rec.Bottom = 80;
+        rec.BandTop = 20;
+        rec.BandBottom = 60;
+        rec.AmountScale.SetOriginalScale(0, 0, 99, 50);
+        rec.AmountScale.SetAnswerScale(0, 60, 99, 20, "Amount?");  // 0.8 px per mm
+        w.fl_ScheduleLeft = 100;
+        w.fl_ScheduleRight = 400;
+        w.fl_ScheduleWidth = 300;
+        w.fd_ScheduleStartDate = At(1, 3, 2026);
+        w.fd_ScheduleEndDate = At(31, 3, 2026);
+        w.DateScale.SetOriginalScale(w.fd_ScheduleStartDate, 0, w.fd_ScheduleEndDate, 99);
+        w.DateScale.SetAnswerScale(100, 0, 400, 99, "PPDate");  // 10 px a day
+        w.Gains().Initialise(static_cast<long>(w.fd_ScheduleStartDate), static_cast<long>(w.fd_ScheduleEndDate),
+                             static_cast<std::int16_t>(w.RecordCount()));
+        w.fb_DateWindowReady = true;
+        return rec;
+    }
+    // Gains of the row's schedule prediction, after the starting state.
+    static void Gains(ScheduleRecord& rec, const std::vector<PredictGain>& gains, int firstIrrigation = 0) {
+        PredictRecord& p = rec.Work->Predict.MutableRecord(3);
+        p.Gains.assign(gains.size() + 1, PredictGain{});
+        std::copy(gains.begin(), gains.end(), p.Gains.begin() + 1);
+        p.LastGain = static_cast<int>(gains.size());
+        p.FirstIrrigation = firstIrrigation;
+        rec.Work->Predict.SetWhichPrediction(3);
+    }
+    static PredictGain Gain(int type, double start, double end, double amount) {
+        PredictGain g;
+        g.GainType = type;
+        g.ScheduleDate = start;
+        g.PredictDate = start;
+        g.EndDate = end;
+        g.DeliverAmount = amount;
+        return g;
+    }
+    draw::RecordingDevice& Pane(int pane) { return *view.panes.at(static_cast<std::size_t>(pane)); }
+    static std::vector<std::string> Ops(const draw::RecordingDevice& d, std::string_view op) {
+        std::vector<std::string> out;
+        for (const auto& c : d.Calls()) {
+            if (c.op == op) out.push_back(c.args);
+        }
+        return out;
+    }
+};
+
+TEST_F(ScheduleRowsTest, DateWindowFromPreviousReadingsToTheDayAfterTheLatestScheduleDate) {
+    for (int site = 1; site <= 5; ++site) SiteField(site, "PrevDate", At(12, 1, 2026, 8));
+    SiteField(2, "PrevDate", At(10, 1, 2026, 14 + 20.0 / 60));
+    SiteField(4, "ScheduleDate", At(22, 1, 2026, 16.75));
+    ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
+    ScheduleWindowLogic& w = Load();
+    w.LetWhereID(kWhereAll, 0);
+    const long current = Seasons().Sites().CurrentRID();
+    options->ChooseFromDate(1);
+    options->ChooseToDate(0);
+    ASSERT_TRUE(w.fb_DateWindowReady);
+    EXPECT_DOUBLE_EQ(w.fd_ScheduleStartDate, At(10, 1, 2026));
+    EXPECT_NEAR(w.fd_ScheduleEndDate, At(23, 1, 2026, 23 + 59.0 / 60), 1e-9);
+    EXPECT_DOUBLE_EQ(w.Gains().PeriodDate(w.Gains().PeriodsCount()), At(24, 1, 2026));
+    // Drawing every row left the user's site current.
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), current);
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(ScheduleRowsTest, NoScheduleDateAnywhereIsOneStatusTextNotABoxPerRedraw) {
+    ScheduleWindowLogic& w = Load();
+    options->ChooseToDate(0);
+    w.RefreshAll();
+    w.RefreshAll();
+    EXPECT_TRUE(w.fb_DateWindowReady);
+    EXPECT_NEAR(w.fd_ScheduleEndDate - w.fd_ScheduleStartDate, 20, 1e-9);
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(ScheduleRowsTest, ALayoutWithoutADiagramLeavesThePanesAlone) {
+    program.WriteFile("Reports/SCHEDULE.SPT",
+                      " 1 ,0,REPORTTITLE,Plain, 1 \n 1 ,0,FIXEDCOLUMN, 1 \n 1 ,1,Text,NAME, 3 ,,Left,GGGGGGGGGGGGGGGGGGGG,Site\n");
+    SaveSharedSetting("Schedule", "ScreenLayoutName", Variant("Plain"));
+    ScheduleWindowLogic& w = Load();
+    w.fi_ScheduleCanvas = 9;
+    w.fi_PumpRatesCanvas = 9;
+    EXPECT_FALSE(w.ScheduleControlInitialise());
+    EXPECT_EQ(w.fi_ScheduleColumn, 0);
+    EXPECT_EQ(w.fi_ScheduleCanvas, 9);
+    EXPECT_EQ(w.fi_PumpRatesCanvas, 9);
+    // Nothing of the diagram or the totals is drawn.
+    Pane(5).ClearLog();
+    w.PlotTotals();
+    EXPECT_TRUE(Pane(5).Calls().empty());
+}
+
+TEST_F(ScheduleRowsTest, ARowsBandDripFactorAndRainScale) {
+    SiteField(1, "DripDays", 4);
+    SiteField(2, "DripDays", -2);
+    ScheduleWindowLogic& w = Load();
+    w.LetWhereID(kWhereAll, 0);
+    options->ChooseDripFactor("0.9");
+    w.fl_RowHeight = 80;
+    w.fn_BandTopMargin = 0.25F;
+    w.fn_BandBottomMargin = 0.25F;
+    w.fi_RainScale = 0;
+    w.fd_MaxRain = 40;
+    struct Case {
+        int site;
+        double factor;
+    } const cases[] = {{1, 0.225}, {2, 1.0 / 7}};
+    for (const Case& c : cases) {
+        std::int32_t r = 1;
+        while (w.Record(r).SiteID != c.site) ++r;
+        ASSERT_TRUE(Seasons().Sites().FindRID(c.site, false));
+        w.InitialiseRecord(r);
+        const ScheduleRecord& rec = w.Record(r);
+        EXPECT_EQ(rec.Top, (r - 1) * 80);
+        EXPECT_EQ(rec.BandTop, rec.Top + 20);
+        EXPECT_EQ(rec.BandBottom, rec.Bottom - 20);
+        EXPECT_NEAR(rec.DripFactor, c.factor, 1e-12) << c.site;
+        // "Automatic" rain: the largest rain plus a fifth at the band's top.
+        EXPECT_NEAR(rec.RainScale.OriginalY(rec.BandTop), 48, 1e-9);
+    }
+}
+
+TEST_F(ScheduleRowsTest, ARowsFirstDrawingPredictsTwiceTheNextOnce) {
+    ScheduleWindowLogic& w = Load();
+    ASSERT_GE(w.RecordCount(), 1);
+    ASSERT_TRUE(Seasons().Sites().FindRID(w.Record(1).SiteID, false));
+    ScheduleRecord& rec = w.MutableRecords()[1];
+    rec.Calculated = false;
+    const auto before = w.PredictionRuns();
+    w.InitialiseRecord(1);
+    if (!rec.Calculated) GTEST_SKIP() << "the fixture's site has no extra rows to predict from";
+    EXPECT_EQ(w.PredictionRuns() - before, 2);
+    w.InitialiseRecord(1);
+    EXPECT_EQ(w.PredictionRuns() - before, 3);
+}
+
+TEST_F(ScheduleRowsTest, GainCellsStandOnTheirScales) {
+    ScheduleWindowLogic& w = Load();
+    ASSERT_TRUE(Seasons().Sites().FindRID(w.Record(1).SiteID, false));
+    ScheduleRecord& rec = ReadyRow(w, 1);
+    rec.AmountScale.SetOriginalScale(0, 40, 99, 45);
+    rec.AmountScale.SetAnswerScale(0, 60, 99, 20, "Amount?");  // 8 px per mm from 40 mm
+    rec.DripFactor = 0.25;
+    rec.RainScale.SetOriginalScale(w.fd_ScheduleStartDate, 0, w.fd_ScheduleEndDate, 10);
+    rec.RainScale.SetAnswerScale(100, 60, 400, 20, "Rain");
+    PredictGain irrigation = Gain(2, At(5, 3, 2026, 6), At(5, 3, 2026, 6), 25);
+    irrigation.LowestAmount = 45;
+    Gains(rec, {Gain(4, At(3, 3, 2026), At(4, 3, 2026), 3), irrigation, Gain(3, At(8, 3, 2026), At(8, 3, 2026), 0)});
+    w.fi_IrrigationBlockStyle = 1;
+    w.DoGainStuff(1);
+    ASSERT_GE(rec.GainCells.size(), 4u);
+    const GainCell& drip = rec.GainCells[1];
+    EXPECT_EQ(drip.YBottom, 60);
+    EXPECT_EQ(drip.YTop, 54);  // 3 mm x 8 px x 0.25
+    EXPECT_EQ(drip.XStart, 120);
+    EXPECT_EQ(drip.XEnd, 130);
+    const GainCell& flood = rec.GainCells[2];
+    EXPECT_EQ(flood.YBottom, w.AmountToY(1, 45));
+    EXPECT_EQ(flood.YTop, w.AmountToY(1, 70));
+    // A gain of no length: a 3-pixel box ending at its date.
+    EXPECT_EQ(flood.XEnd, 142);
+    EXPECT_EQ(flood.XStart, 139);
+    const GainCell& rain = rec.GainCells[3];
+    EXPECT_EQ(rain.YTop, rain.YBottom);
+    EXPECT_EQ(rec.LastGainCell, 3);
+}
+
+TEST_F(ScheduleRowsTest, PeriodTotalsAddVolumesWhateverUnitsASiteShows) {
+    // A flood site of 2 ha pumping 100 kl an hour, shown in hours.
+    SiteField(1, "AREA", 2);
+    SiteField(1, "WATERVOL", 100);
+    SiteField(1, "WATERTIME", 1.0 / 24);
+    SiteField(1, "MethodID", 1);
+    ScheduleWindowLogic& w = Load();
+    w.LetWhereID(kWhereAll, 0);
+    std::int32_t r = 1;
+    while (w.Record(r).SiteID != 1) ++r;
+    CSites& sites = Seasons().Sites();
+    ASSERT_TRUE(sites.FindRID(1, false));
+    sites.SetSiteOption(58, 2);
+    ScheduleRecord& rec = ReadyRow(w, r);
+    Gains(rec, {Gain(2, At(5, 3, 2026), At(5, 3, 2026, 12), 10)});
+    w.DoGainStuff(r);
+    sites.DoAreaStuff();
+    const double volume = sites.IrrigationQuantity(10, 1);
+    ASSERT_GT(volume, 0);
+    EXPECT_NE(rec.GainCells[1].Quantity, volume) << "the cell keeps the site's own units";
+    EXPECT_NEAR(w.Gains().SiteVolume(static_cast<std::int16_t>(r)), volume, 1e-6);
+    // Drawn again, the same totals.
+    w.DoGainStuff(r);
+    EXPECT_NEAR(w.Gains().SiteVolume(static_cast<std::int16_t>(r)), volume, 1e-6);
+}
+
+TEST_F(ScheduleRowsTest, RowColoursWithAndWithoutAlternateColours) {
+    ScheduleWindowLogic& w = Load();
+    w.LetWhereID(kWhereAll, 0);
+    w.fi_CurrentRecord = 3;
+    struct Case {
+        bool alternate;
+        std::int32_t record;
+        draw::Rgb colour;
+    } const cases[] = {
+        {false, 3, RGB(221, 221, 221)}, {false, 1, RGB(255, 255, 255)}, {false, 2, RGB(255, 255, 255)},
+        {true, 3, RGB(0, 255, 255)},    {true, 1, RGB(221, 221, 221)},  {true, 2, RGB(192, 192, 192)},
+    };
+    for (const Case& c : cases) {
+        options->SetAlternateColours(c.alternate);
+        EXPECT_EQ(w.RecordBackColour(c.record), c.colour) << c.alternate << " row " << c.record;
+    }
+}
+
+TEST_F(ScheduleRowsTest, TheGaugeShowsTheSoilWaterBetweenItsLimits) {
+    ScheduleWindowLogic& w = Load();
+    ScheduleRecord& rec = ReadyRow(w, 1);
+    rec.UpperAmount = 40;
+    rec.LowerAmount = 20;
+    struct Case {
+        double amount;
+        int state;
+        const char* water;  // red, green, blue
+    } const cases[] = {{40, 0, "0000FF"}, {40.5, 1, "0000FF"}, {19, 2, "FF0000"}, {30, 0, "0000FF"}};
+    for (const Case& c : cases) {
+        rec.CurrentAmount = c.amount;
+        w.Canvas().fi_Canvas = 3;
+        Pane(3).ClearLog();
+        EXPECT_EQ(w.PlotGauge(2, 1, 99), c.state) << c.amount;
+        const auto boxes = Ops(Pane(3), "Rectangle");
+        ASSERT_EQ(boxes.size(), 2u) << c.amount;
+        EXPECT_NE(boxes[1].find(std::string("brush=solid/") + c.water), std::string::npos) << boxes[1];
+    }
+}
+
+TEST_F(ScheduleRowsTest, NotReadyDrawsNothingAndEveryCellIsClippedToItself) {
+    ScheduleWindowLogic& w = Load();
+    ScheduleRecord& rec = ReadyRow(w, 1);
+    Gains(rec, {Gain(4, At(3, 3, 2026), At(4, 3, 2026), 3), Gain(4, At(4, 3, 2026), At(5, 3, 2026), 3)}, 1);
+    w.DoGainStuff(1);
+    w.Canvas().fi_Canvas = 3;
+    w.fb_DateWindowReady = false;
+    Pane(3).ClearLog();
+    w.PlotSchedule(1, 5);
+    EXPECT_TRUE(Pane(3).Calls().empty());
+
+    w.fb_DateWindowReady = true;
+    const std::int32_t before = w.Canvas().HitObjectCount;
+    Pane(3).ClearLog();
+    w.PlotSchedule(1, 5);
+    const auto& calls = Pane(3).Calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front().op, "SaveState");
+    EXPECT_EQ(calls[1].op, "SetClipRect");
+    EXPECT_EQ(calls[1].args, "100,0-400,80");
+    EXPECT_EQ(calls.back().op, "RestoreState");
+    EXPECT_EQ(Ops(Pane(3), "RestoreState").size(), 1u);
+    // The first drip irrigation's top is the one drag line.
+    int drags = 0;
+    for (std::int32_t i = before + 1; i <= w.Canvas().HitObjectCount; ++i) {
+        const HitObject& o = w.Canvas().HitObjects[static_cast<std::size_t>(i)];
+        if (o.DragKind == 8) {
+            ++drags;
+            EXPECT_EQ(o.Text, "Gain_1");
+            EXPECT_EQ(o.Y1, rec.GainCells[1].YTop);
+        }
+    }
+    EXPECT_EQ(drags, 1);
+
+    // A device failing half way: reported, and the state is still restored.
+    Pane(3).ClearLog();
+    Pane(3).FailOn("Rectangle", VbError(5, "refused"));
+    w.PlotSchedule(1, 5);
+    EXPECT_EQ(Ops(Pane(3), "SaveState").size(), 1u);
+    EXPECT_EQ(Ops(Pane(3), "RestoreState").size(), 1u);
+    EXPECT_EQ(Pane(3).Calls().back().op, "RestoreState");
+}
+
+TEST_F(ScheduleRowsTest, UnknownGainsAreMarkedAndGainsPastTheWindowStopTheDrawing) {
+    ScheduleWindowLogic& w = Load();
+    ScheduleRecord& rec = ReadyRow(w, 1);
+    Gains(rec, {Gain(7, At(3, 3, 2026), At(3, 3, 2026, 12), 5), Gain(2, At(20, 4, 2026), At(20, 4, 2026), 20),
+                Gain(2, At(25, 4, 2026), At(25, 4, 2026), 20)});
+    w.DoGainStuff(1);
+    w.Canvas().fi_Canvas = 3;
+    Pane(3).ClearLog();
+    w.PlotSchedule(1, 5);
+    bool marked = false;
+    for (const auto& t : Ops(Pane(3), "TextOut")) marked = marked || t.find("\"?7?\"") != std::string::npos;
+    EXPECT_TRUE(marked);
+    // The first irrigation past the window's end ends the gains: the second one is not drawn.
+    int irrigationBoxes = 0;
+    const std::string right = std::to_string(rec.GainCells[3].XEnd) + ",";
+    for (const auto& b : Ops(Pane(3), "Rectangle")) irrigationBoxes += b.find("-" + right) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(irrigationBoxes, 0);
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(ScheduleRowsTest, ARowWhoseSiteWasDeletedKeepsOnlyItsLine) {
+    ScheduleWindowLogic& w = Load();
+    ASSERT_GE(w.RecordCount(), 1);
+    w.MutableRecords()[1].SiteID = 999;
+    Pane(2).ClearLog();
+    w.ScreenRecord(1);
+    const auto lines = Ops(Pane(2), "LineTo");
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(Ops(Pane(2), "DrawText").empty());
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(ScheduleRowsTest, ColumnsUnderThePointerByPane) {
+    ScheduleWindowLogic& w = Load();
+    ASSERT_EQ(w.fi_FixedColumns, 1);
+    const LayoutColumn& name = w.Columns()[0];
+    const LayoutColumn& diagram = w.Columns()[static_cast<std::size_t>(w.fi_ScheduleColumn - 1)];
+    EXPECT_EQ(w.WhichColumn(2, static_cast<float>(name.Left + 1)), 1);
+    EXPECT_EQ(w.WhichColumn(3, static_cast<float>(diagram.Left + 1)), w.fi_ScheduleColumn);
+    // Left of every scrolling column: the first column.
+    EXPECT_EQ(w.WhichColumn(3, -5), 1);
+    std::int32_t y = 0;
+    ScheduleRecord& rec = ReadyRow(w, 1);
+    rec.CropFactorScale.SetOriginalScale(0, 0, 99, 1.5);
+    rec.CropFactorScale.SetAnswerScale(0, 60, 99, 20, "RDIFactor");
+    ASSERT_TRUE(w.ExtraValueToY(1, 4, 0.75, y));
+    EXPECT_EQ(y, 40);
+    ASSERT_TRUE(w.ExtraValueToY(1, 0, 25, y));
+    EXPECT_EQ(y, 40);
+    ASSERT_TRUE(w.ExtraValueToY(1, 7, 25, y));
+    EXPECT_EQ(y, 0);
+}
+
+TEST_F(ScheduleRowsTest, UnsetCriticalDatesStandInARowFromTheRightEdge) {
+    ScheduleWindowLogic& w = Load();
+    options->SetShow(10, true);
+    ScheduleRecord& rec = ReadyRow(w, 1);
+    rec.CriticalDates = {};
+    rec.CriticalDates[3].Date = At(10, 3, 2026);
+    // On the screen: symbols; on a web picture: only the dotted ticks.
+    for (int canvas : {3, 6}) {
+        w.Canvas().fi_Canvas = static_cast<std::int16_t>(canvas);
+        Pane(canvas).ClearLog();
+        w.PlotSchedule(1, 5);
+        const auto polygons = Ops(Pane(canvas), "Polygon");
+        std::vector<std::string> expected;
+        if (canvas == 3) {
+            const int w1 = w.Canvas().MyTextWidth("X");
+            // Date 8 at right - 20, date 5 at right - 40 ... the set date 3 at its day.
+            for (int x : {380, 360, 340, 320, 300, 190, 280, 260, 240}) {
+                expected.push_back(std::to_string(x - w1));
+            }
+            ASSERT_EQ(polygons.size(), 9u);
+            for (std::size_t i = 0; i < polygons.size(); ++i) {
+                EXPECT_EQ(polygons[i].substr(0, polygons[i].find(',')), expected[i]) << i;
+            }
+        } else {
+            // Only the set date keeps its symbol; the unset ones are dotted ticks.
+            ASSERT_EQ(polygons.size(), 1u);
+            EXPECT_EQ(polygons[0].substr(0, polygons[0].find(',')), std::to_string(190 - w.Canvas().MyTextWidth("X")));
+            EXPECT_GE(Ops(Pane(canvas), "SetDrawStyle").size(), 1u);
+        }
+    }
+}
+
+TEST_F(ScheduleRowsTest, ALegendWithNothingShownHoldsTheLimitAlone) {
+    ScheduleWindowLogic& w = Load();
+    ReadyRow(w, 1);
+    for (int k = 0; k < kShowItems; ++k) options->SetShow(k, false);
+    w.fi_PumpRatesCanvas = 5;
+    Pane(5).ClearLog();
+    w.PlotLegend();
+    const auto boxes = Ops(Pane(5), "Rectangle");
+    ASSERT_EQ(boxes.size(), 1u);
+    const int h = w.Canvas().MyTextHeight("X");
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_EQ(std::sscanf(boxes[0].c_str(), "%d,%d-%d,%d", &x1, &y1, &x2, &y2), 4);
+    EXPECT_EQ(y2 - y1, 2 * h);
+    const auto texts = Ops(Pane(5), "TextOut");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("Max="), std::string::npos);
+}
+
+TEST_F(ScheduleRowsTest, WeeklyTotalsStartWithTheLeadingPartWeek) {
+    ScheduleWindowLogic& w = Load();
+    ReadyRow(w, 1);
+    // Wednesday 4 March to 31 March, weekly.
+    w.fd_ScheduleStartDate = At(4, 3, 2026);
+    w.DateScale.SetOriginalScale(w.fd_ScheduleStartDate, 0, w.fd_ScheduleEndDate, 99);
+    w.DateScale.SetAnswerScale(100, 0, 400, 99, "PPDate");
+    w.Gains().Initialise(static_cast<long>(At(4, 3, 2026)), static_cast<long>(At(31, 3, 2026)), 1);
+    w.Gains().AccumulateGain(1, 2, 70, At(5, 3, 2026), At(12, 3, 2026));
+    w.Gains().CalculateGrandTotals();
+    w.fi_Interval = 1;
+    w.fs_Interval = "ww";
+    w.fi_PumpRatesCanvas = 5;
+    Pane(5).ClearLog();
+    w.PlotScheduleTotals(0);
+    std::vector<std::pair<int, std::string>> cells;
+    double sum = 0;
+    for (const auto& c : Pane(5).Calls()) {
+        if (c.op != "DrawText") continue;
+        int left = 0;
+        std::sscanf(c.args.c_str(), "%d", &left);
+        const auto open = c.args.find('"');
+        const std::string text = c.args.substr(open + 1, c.args.find('"', open + 1) - open - 1);
+        cells.emplace_back(left, text);
+        if (text != "-") sum += std::stod(text);
+    }
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells.front().first, 100 + 2);  // the diagram's left, inset
+    EXPECT_NEAR(sum, 70, 0.5);
+    bool total = false;
+    for (const auto& t : Ops(Pane(5), "TextOut")) total = total || t.find("Total= ") != std::string::npos;
+    EXPECT_TRUE(total);
+}
+
+TEST_F(ScheduleRowsTest, RatesScaleWithoutIrrigation) {
+    ScheduleWindowLogic& w = Load();
+    ReadyRow(w, 1);
+    w.fi_PumpRatesCanvas = 5;
+    w.fl_RatesHeight = 200;
+    w.fi_HalfCm = 19;
+    struct Case {
+        double limit;
+        double top;
+    } const cases[] = {{30, RateToUser(60)}, {0, 10}};
+    for (const Case& c : cases) {
+        options->SetValue(0, c.limit);
+        w.PlotScheduleRates();
+        const double topRate = RateToUser(w.RatesScale.OriginalY(w.fi_HalfCm + 4));
+        EXPECT_NEAR(topRate, c.top, 1e-6) << c.limit;
+    }
+}
+
+}  // namespace
+}  // namespace terva::test
+
+namespace terva::test {
+namespace {
+
+class ScheduleCellsTest : public ScheduleWindowTest {
+protected:
+    void SetUp() override {
+        ScheduleWindowTest::SetUp();
+        // Columns of numbers: the second option letter (H) asks for negative
+        // numbers to be flagged.
+        program.WriteFile("Reports/SCHEDULE.SPT",
+                          " 1 ,0,REPORTTITLE,Cells, 1 \n 1 ,0,FIXEDCOLUMN, 1 \n"
+                          " 1 ,1,Value,-31999.5, 2 ,0.0,Right,GHGGGGGGGGGGGGGGGGGG,A\n"
+                          " 1 ,2,Value,-32001, 2 ,0.0,Right,GHGGGGGGGGGGGGGGGGGG,B\n"
+                          " 1 ,3,Value,2.5E10, 2 ,0.0,Right,GHGGGGGGGGGGGGGGGGGG,C\n"
+                          " 1 ,4,Value,-3, 2 ,0.0,Right,GHGGGGGGGGGGGGGGGGGG,D\n"
+                          " 1 ,5,Value,-3, 2 ,0.0,Right,GGGGGGGGGGGGGGGGGGGG,E\n"
+                          " 1 ,6,ScheduleDiagram,-, 8 ,,Left,GGGGGGGGGGGGGGGGGGGG,Diagram\n");
+        SaveSharedSetting("Schedule", "ScreenLayoutName", Variant("Cells"));
+    }
+};
+
+TEST_F(ScheduleCellsTest, NumbersTheirLimitsAndFlaggedNegatives) {
+    ScheduleWindowLogic& w = Load();
+    ASSERT_EQ(w.ColumnCount(), 6);
+    ASSERT_GE(w.RecordCount(), 1);
+    struct Case {
+        std::int32_t column;
+        const char* text;
+        bool flagged;
+    } const cases[] = {
+        {1, "-31999.5", true}, {2, "-", false}, {3, "-", false}, {4, "-3.0", true}, {5, "-3.0", false},
+    };
+    for (const Case& c : cases) {
+        for (std::int16_t destination : {kOutputScreen, kOutputWeb}) {
+            w.Canvas().fi_Destination = destination;
+            w.Canvas().fi_Canvas = 2;
+            view.panes[2]->ClearLog();
+            EXPECT_EQ(w.CellText(1, c.column), c.text) << c.column;
+            const LayoutColumn& column = w.Columns()[static_cast<std::size_t>(c.column - 1)];
+            const bool screen = destination == kOutputScreen;
+            EXPECT_EQ(column.TextColour, c.flagged && screen ? 0xFFFFFF : 0) << c.column;
+            EXPECT_EQ(column.CssClass, c.flagged && !screen ? "negative" : "") << c.column;
+            int boxes = 0;
+            for (const auto& call : view.panes[2]->Calls()) boxes += call.op == "Rectangle" ? 1 : 0;
+            EXPECT_EQ(boxes, c.flagged && screen ? 1 : 0) << c.column;
+        }
+    }
+    w.Canvas().fi_Destination = kOutputScreen;
+    EXPECT_THROW(w.CellText(1, 7), VbError);
+}
+
+}  // namespace
+}  // namespace terva::test
