@@ -22,6 +22,7 @@
 #include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
+#include "runtime/settings/settings.h"
 #include "runtime/system/shell.h"
 #include "seasons/seasons.h"
 
@@ -88,8 +89,11 @@ void PostReadingsLogic::Load() {
         }
         LoadPostingOptions(options_);
         postSeason_ = SystemOptions().PostSeason();
-        if (options_.postFileFolder.empty()) options_.postFileFolder = DefaultPostFileFolder();
-        if (options_.currentPostFolder.empty()) options_.currentPostFolder = options_.postFileFolder;
+        // The folders are kept with the options but read here, at the load.
+        options_.postFileFolder =
+            GetLocalSetting("PostReadings", "PostFileFolder", Variant(AppFullPath("PostFile"))).ToText();
+        options_.currentPostFolder =
+            GetLocalSetting("PostReadings", "CurrentPostFolder", Variant(options_.postFileFolder)).ToText();
         if (c_.postFolder) LoadPostFolders(*c_.postFolder, options_.postFileFolder, options_.currentPostFolder);
         RefreshPostFilesDropdown();
         Box(BoxDwu).SetValue(Variant(4.0));
