@@ -102,6 +102,9 @@ TEST_F(KeydataTest, ColumnWidthRuleAndRowHeights) {
     SaveLocalSetting("ImportKeydata", "Column5", Variant("5000"));
     SaveLocalSetting("ImportKeydata", "Column6", Variant("abc"));
     EXPECT_EQ(ColumnWidth(5), 3000);
+    // Beyond 16 bits: its limit, not an error out of the settings load.
+    EXPECT_EQ(ColumnWidthFromSetting("99999"), 3000);
+    EXPECT_EQ(ColumnWidthFromSetting("-1e30"), 200);
     EXPECT_EQ(ColumnWidth(6), 200);
     EXPECT_EQ(ColumnWidth(7), 795);
     EXPECT_EQ(ColumnWidth(1), 1245);

@@ -83,8 +83,12 @@ std::int16_t DefaultColumnWidth(int column) {
 }
 
 std::int16_t ColumnWidthFromSetting(const std::string& text) {
-    const std::int16_t width = CInt(RoundHalfEven(Val(text)));
-    return std::clamp<std::int16_t>(width, 200, 3000);
+    // Kept within its limits before it is made a whole number: a stored
+    // width beyond 16 bits would otherwise stop the window's settings load.
+    const double width = Val(text);
+    if (!(width >= 200)) return 200;
+    if (width > 3000) return 3000;
+    return CInt(RoundHalfEven(width));
 }
 
 std::int16_t ColumnWidth(int column) {
