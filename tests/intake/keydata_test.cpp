@@ -105,6 +105,7 @@ TEST_F(KeydataTest, ColumnWidthRuleAndRowHeights) {
     // Beyond 16 bits: its limit, not an error out of the settings load.
     EXPECT_EQ(ColumnWidthFromSetting("99999"), 3000);
     EXPECT_EQ(ColumnWidthFromSetting("-1e30"), 200);
+    EXPECT_EQ(ColumnWidthFromSetting("1e999"), 200);
     EXPECT_EQ(ColumnWidth(6), 200);
     EXPECT_EQ(ColumnWidth(7), 795);
     EXPECT_EQ(ColumnWidth(1), 1245);

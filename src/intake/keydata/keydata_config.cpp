@@ -85,7 +85,13 @@ std::int16_t DefaultColumnWidth(int column) {
 std::int16_t ColumnWidthFromSetting(const std::string& text) {
     // Kept within its limits before it is made a whole number: a stored
     // width beyond 16 bits would otherwise stop the window's settings load.
-    const double width = Val(text);
+    double width = 0;
+    try {
+        width = Val(text);
+    } catch (const VbError&) {
+        // Beyond the range of numbers at all ("1e999"): no usable width.
+        return 200;
+    }
     if (!(width >= 200)) return 200;
     if (width > 3000) return 3000;
     return CInt(RoundHalfEven(width));
