@@ -28,6 +28,11 @@ ILoggerUpload*& LoggerUpload() {
     return upload;
 }
 
+PostReadingsWindowSlot& ThePostReadingsWindowSlot() {
+    static PostReadingsWindowSlot slot;
+    return slot;
+}
+
 IPostReadingsWindow*& PostReadingsWindow() {
     static IPostReadingsWindow* window = nullptr;
     return window;

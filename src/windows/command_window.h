@@ -42,7 +42,27 @@ public:
     virtual ~IPostReadingsWindow() = default;
     virtual bool Displayed() = 0;
     virtual void ShowModal() = 0;
+    // Chooses the post file (a path or a name in the window's current
+    // post-file folder) that the window shows selected next.
+    virtual void SelectPostFile(const std::string& path) {}
 };
+
+// The post readings window as the program reaches it: set at start-up; the
+// main window gives it the window's routines (none without a main window).
+class PostReadingsWindowSlot : public IPostReadingsWindow {
+public:
+    bool Displayed() override { return displayed && displayed(); }
+    void ShowModal() override {
+        if (showModal) showModal();
+    }
+    void SelectPostFile(const std::string& path) override {
+        if (selectPostFile) selectPostFile(path);
+    }
+    std::function<bool()> displayed;
+    std::function<void()> showModal;
+    std::function<void(const std::string&)> selectPostFile;
+};
+PostReadingsWindowSlot& ThePostReadingsWindowSlot();
 
 // Set by the intake and the post window when they load; unset, an upload
 // cannot start and the post window is not shown.

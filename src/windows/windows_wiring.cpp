@@ -1,4 +1,5 @@
 #include "editors/site_editor/site_editor_hooks.h"
+#include "windows/command_window.h"
 #include "windows/graphs/graphs_window_program.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/sites/sites_window.h"
@@ -10,6 +11,7 @@ void WireWindowsLayer() {
     WireReadingsWindow();
     WireSitesWindow();
     WireGraphsWindow();
+    PostReadingsWindow() = &ThePostReadingsWindowSlot();
     // A saved site may have new rows: the readings grid rebuilds them.
     SiteEditorHooksOf().rebuildReadings = [] {
         if (Frm_ReadingsLogic* window = LoadedReadingsWindow()) window->ReBuild();

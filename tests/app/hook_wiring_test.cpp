@@ -80,7 +80,6 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"MainWindowHooksOf().autoTransferFiles", 47, "the transfer window"},
     {"MainWindowHooksOf().doAutomaticBackup", 47, "the backup window"},
     {"LoggerUpload()", 41, "the logger upload"},
-    {"PostReadingsWindow()", 41, "the post readings window"},
     {"ForecastWindow().showModal", 36, "the forecast window"},
     {"SiteEditorHooksOf().showCrops", 38, "the crops window"},
     {"SiteEditorHooksOf().copyCurrentSiteAsCrop", 38, "the crops window"},

@@ -41,6 +41,12 @@ QVariant QtUnboundGrid::headerData(int section, Qt::Orientation orientation, int
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+void QtUnboundGrid::SetColumnName(int column, const QString& name) {
+    if (column < 0 || column >= columns_.size()) return;
+    columns_[column] = name;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 Qt::ItemFlags QtUnboundGrid::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     if (checkBoxes_.count(index.column()) != 0) return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;

@@ -37,6 +37,8 @@ public:
     void SetColumnCheckBox(int column) { checkBoxes_.insert(column); }
     // A column shown but not edited.
     void SetColumnLocked(int column) { locked_.insert(column); }
+    // A new header caption for a column.
+    void SetColumnName(int column, const QString& name);
 
     // A row the user typed: a value per column (Null: the column default).
     // False when the grid does not allow adding or the owner refused.

@@ -28,6 +28,8 @@
 #include "options/ui/frm_system_options_window.h"
 #include "readings/ui/frm_calibrations.h"
 #include "readings/ui/frm_post_gains.h"
+#include "intake/posting/ui/frm_post_readings_file.h"
+#include "intake/keydata/ui/frm_import_keydata.h"
 #include "readings/ui/frm_season_files.h"
 #include "readings/ui/frm_update.h"
 #include "runtime/controls/cwindow.h"
@@ -144,6 +146,8 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_Average", [this] { ShowAverageColumns(this); }},
         {"frm_Calibrations", [this] { ShowCalibrationsWindow(this); }},
         {"Frm_PostGains", [this] { ShowPostGains(this); }},
+        {"frm_PostReadingsFile", [this] { ShowPostReadingsWindow(this); }},
+        {"frm_ImportKeydata", [this] { ShowImportKeydataWindow(this); }},
         {"frm_Update", [this] { ShowUpdateOptions(this, MenuWindowArgumentsOf().updateJustOneSite); }},
         {"Frm_EditDWU", [this] { ShowEditSeasonFiles(this); }},
         {"Frm_EditDWU:New", [this] { ShowEditSeasonFiles(this); }},
@@ -176,6 +180,8 @@ void MDIForm_Terva::RegisterDialogs() {
     SetPostGainsUpdateOptions([](QWidget* parent, int tab) { ShowUpdateOptionsModal(parent, tab); });
     // The site editor's "..." buttons choose associated sites in the one chooser.
     RegisterSeasonSiteChooser(this);
+    // The command window shows it after a logger upload.
+    RegisterPostReadingsWindow(this);
 }
 
 MDIForm_Terva::~MDIForm_Terva() {
@@ -185,6 +191,7 @@ MDIForm_Terva::~MDIForm_Terva() {
             windows->active = nullptr;
             for (const std::string& name : dialogs_) windows->SetOpener(name, nullptr);
             SetPostGainsUpdateOptions(nullptr);
+            RegisterPostReadingsWindow(nullptr);
             UnregisterSeasonSiteChooser();
             windows->SetOpener(window_names::kSummary, nullptr);
         }

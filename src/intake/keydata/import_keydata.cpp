@@ -1,0 +1,284 @@
+#include "intake/keydata/import_keydata.h"
+
+#include <algorithm>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
+#include "options/system_options.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/files/file_lists.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/questions.h"
+#include "seasons/seasons.h"
+
+namespace terva {
+namespace {
+
+constexpr const char* kSection = "ImportKeydata";
+
+std::string Setting(const char* key, const Variant& fallback) {
+    return GetLocalSetting(kSection, key, fallback).ToText();
+}
+int WholeSetting(const char* key, int fallback) {
+    return static_cast<int>(NumberOrZero(Setting(key, Variant(fallback))));
+}
+void Save(const char* key, const Variant& value) { SaveLocalSetting(kSection, key, value); }
+
+}  // namespace
+
+KeydataSettings LoadKeydataSettings(std::int32_t currentRowHeight) {
+    KeydataSettings s;
+    s.initialFilter = WholeSetting("InitialFilter", 0);
+    s.whichSite = WholeSetting("WhichSite", 0);
+    s.groupId = WholeSetting("GroupID", 0);
+    s.farmId = WholeSetting("FarmID", 0);
+    s.cropId = WholeSetting("CropID", 0);
+    s.configurationFile = Setting("ConfigurationFile", Variant("example.kfg"));
+    s.postSameDay = WholeSetting("PostSameDay", 1) != 0;
+    s.sortByFarm = std::clamp(WholeSetting("SortByFarm", 0), 0, 2);
+    s.sortBySite = std::clamp(WholeSetting("SortBySite", 0), 0, 2);
+    s.dateFormat = Setting("DateFormat", Variant("d mmm yyyy"));
+    s.allowSizing = WholeSetting("AllowSizing", 0) != 0;
+    s.rowHeight = WholeSetting("RowHeight", currentRowHeight);
+    s.saveInKfg = WholeSetting("SaveInKFG", 1) != 0;
+    return s;
+}
+
+void SaveKeydataSettings(const KeydataSettings& s, const std::vector<int>& columnWidths) {
+    Save("WhichSite", Variant(s.whichSite));
+    Save("GroupID", Variant(static_cast<int>(s.groupId)));
+    Save("FarmID", Variant(static_cast<int>(s.farmId)));
+    Save("CropID", Variant(static_cast<int>(s.cropId)));
+    Save("ConfigurationFile", Variant(s.configurationFile));
+    Save("PostSameDay", Variant(s.postSameDay ? 1 : 0));
+    Save("SortByFarm", Variant(s.sortByFarm));
+    Save("SortBySite", Variant(s.sortBySite));
+    Save("DateFormat", Variant(s.dateFormat));
+    for (std::size_t i = 0; i < columnWidths.size(); ++i)
+        SaveLocalSetting(kSection, "Column" + std::to_string(i), Variant(columnWidths[i]));
+    Save("InitialFilter", Variant(s.initialFilter));
+    Save("AllowSizing", Variant(s.allowSizing ? 1 : 0));
+    Save("RowHeight", Variant(static_cast<int>(s.rowHeight)));
+    Save("SaveInKFG", Variant(s.saveInKfg ? 1 : 0));
+}
+
+std::array<CopyButtonPlace, 9> CopyButtonPlaces(const std::vector<int>& widths, int leftCol, int gridLeft,
+                                                int rowSelectorWidth, int itemCount) {
+    std::array<CopyButtonPlace, 9> places{};
+    const int left = gridLeft + rowSelectorWidth;
+    int offset = 0;
+    for (int c = 0; c < leftCol && c < static_cast<int>(widths.size()); ++c) offset += widths[static_cast<std::size_t>(c)];
+    std::vector<int> x(std::max<std::size_t>(widths.size(), 5) + 1, 0);
+    x[0] = left - offset;
+    for (std::size_t i = 1; i < x.size(); ++i) x[i] = x[i - 1] + (i - 1 < widths.size() ? widths[i - 1] : 0);
+    const int dateWidth = widths.size() > 4 ? widths[4] : 0;
+    if (x[4] > left) {
+        places[0] = {true, x[4], dateWidth / 2};
+        places[1] = {true, x[4] + dateWidth / 2, dateWidth - dateWidth / 2};
+    }
+    for (int k = 2; k <= 8; ++k) {
+        const int c = k + 3;
+        if (c < static_cast<int>(widths.size()) && c <= itemCount + 4 && x[4] >= left)
+            places[static_cast<std::size_t>(k)] = {true, x[static_cast<std::size_t>(c)], widths[static_cast<std::size_t>(c)]};
+    }
+    return places;
+}
+
+ImportKeydataLogic::ImportKeydataLogic(std::unique_ptr<IKeydataSeason> season) : season_(std::move(season)) {
+    set_.Clear();
+}
+
+ImportKeydataLogic::~ImportKeydataLogic() = default;
+
+void ImportKeydataLogic::Bind(const Controls& controls) {
+    c_ = controls;
+    if (c_.grid) {
+        grid_.Create(*this, *c_.grid, kKeydataGridColumns, 0);
+        grid_.SetRow(0);
+        grid_.SetCol(0);
+    }
+}
+
+double ImportKeydataLogic::Today() const { return today ? today() : terva::Today(); }
+
+std::string ImportKeydataLogic::ConfigurationPath() const {
+    return FullPath(settings_.configurationFile, SystemOptions().FullSharedPath());
+}
+
+int ImportKeydataLogic::FilterId(int kind) const {
+    IListControl* list = kind == FilterGroup ? c_.groups : kind == FilterFarm ? c_.farms : kind == FilterCrop ? c_.crops : nullptr;
+    if (list == nullptr || list->ListIndex() < 0) return -1;
+    return list->ItemData(list->ListIndex());
+}
+
+void ImportKeydataLogic::RefreshListBoxes() {
+    Guarded("FImportKeydadata:RefreshListBoxes", [&] {
+        const bool was = loading_;
+        loading_ = true;
+        if (c_.seasons) Seasons().LoadSeasonNames(*c_.seasons, true);
+        if (c_.farms && c_.groups && c_.crops) Seasons().LoadFarmsGroupsCropsCombos(2, *c_.farms, *c_.groups, *c_.crops);
+        loading_ = was;
+    });
+}
+
+void ImportKeydataLogic::Activate() {
+    loading_ = true;
+    Guarded("FImportKeydadata:Activate", [&] {
+        if (!Seasons().RefreshSites()) {
+            ProcedureTraceL(7, "ImportKeydata", 11, "Seasons.RefreshSites():fail");
+            return;
+        }
+        RefreshListBoxes();
+        if (c_.configuration) {
+            c_.configuration->Clear();
+            for (const std::string& name : FileNamesMatching(SystemOptions().FullSharedPath(), "*.kfg"))
+                c_.configuration->AddItem(name);
+        }
+        settings_ = LoadKeydataSettings(settings_.rowHeight);
+        if (settings_.initialFilter == 1) {
+            settings_.whichSite = Seasons().WhichSites();
+            const long id = Seasons().WhereID();
+            if (settings_.whichSite == FilterGroup) settings_.groupId = id;
+            if (settings_.whichSite == FilterFarm) settings_.farmId = id;
+            if (settings_.whichSite == FilterCrop) settings_.cropId = id;
+        }
+        if (c_.groups) SetValue(*c_.groups, Variant(static_cast<int>(settings_.groupId)));
+        if (c_.farms) SetValue(*c_.farms, Variant(static_cast<int>(settings_.farmId)));
+        if (c_.crops) SetValue(*c_.crops, Variant(static_cast<int>(settings_.cropId)));
+        if (c_.configuration) c_.configuration->SetText(settings_.configurationFile);
+        if (showSettings) showSettings();
+        if (config_.LoadConfiguration(ConfigurationPath()) && caption)
+            caption("Post Keydata using: " + ConfigurationPath());
+        if (configureGrid) configureGrid();
+        set_.GenerateEmptyRecordsForAllSites(*season_, Today());
+        SortGrid();
+    });
+    posting_ = false;
+    cancel_ = false;
+    loading_ = false;
+    if (enableButtons) enableButtons(false);
+}
+
+void ImportKeydataLogic::Cmb_Seasons_Click() {
+    if (loading_ || !c_.seasons) return;
+    Guarded("FImportKeydadata:Cmb_Seasons", [&] {
+        if (!Seasons().FindRID(Get_Value(*c_.seasons)) || !Seasons().RefreshSites()) return;
+        RefreshListBoxes();
+        set_.GenerateEmptyRecordsForAllSites(*season_, Today());
+        if (settings_.whichSite == FilterGroup) {
+            settings_.whichSite = FilterAll;
+            loading_ = true;
+            if (showSettings) showSettings();
+            loading_ = false;
+        }
+        SortGrid();
+    });
+}
+
+void ImportKeydataLogic::FilterList_Click(int kind) {
+    if (loading_) return;
+    settings_.whichSite = kind;
+    if (kind == FilterGroup) settings_.groupId = FilterId(kind);
+    if (kind == FilterFarm) settings_.farmId = FilterId(kind);
+    if (kind == FilterCrop) settings_.cropId = FilterId(kind);
+    loading_ = true;
+    if (showSettings) showSettings();
+    loading_ = false;
+    ApplyFilterAndRefresh();
+}
+
+void ImportKeydataLogic::ApplyFilterAndRefresh() {
+    set_.ApplyFilter(settings_.whichSite, FilterId(settings_.whichSite), *season_);
+    RefreshGrid();
+}
+
+void ImportKeydataLogic::RefreshGrid() {
+    grid_.SetMaxRows(set_.ActiveRecordCount());
+    if (c_.grid) {
+        grid_.Rebind();
+        grid_.Refresh();
+    }
+    if (count) count(set_.CountText());
+}
+
+bool ImportKeydataLogic::LoadAndConfigure() {
+    return Guarded("FImportKeydadata:LoadAndConfigure", false, [&] {
+        if (c_.configuration) settings_.configurationFile = c_.configuration->Text();
+        if (!config_.LoadConfiguration(ConfigurationPath())) return false;
+        if (caption) caption("Post Keydata using: " + ConfigurationPath());
+        if (configureGrid) configureGrid();
+        SortGrid();
+        return true;
+    });
+}
+
+void ImportKeydataLogic::SortGrid() {
+    const std::string text = set_.SortGrid(settings_.sortByFarm, settings_.sortBySite);
+    ApplyFilterAndRefresh();
+    if (status) status(text);
+}
+
+void ImportKeydataLogic::HeaderClick(int column) {
+    if (column > 4 || column < 0) return;
+    set_.SortData(column);
+    ApplyFilterAndRefresh();
+}
+
+bool ImportKeydataLogic::Copy(int index, const std::string& columnCaption) {
+    grid_.Update();
+    const bool copied = set_.Copy(index, settings_.dateFormat, columnCaption, Today());
+    if (copied) RefreshGrid();
+    return copied;
+}
+
+void ImportKeydataLogic::Post() {
+    if (posting_) return;
+    if (!AskYesNo("Post keydata to " + std::to_string(set_.ActiveRecordCount()) + " sites(s)")) return;
+    if (c_.grid) grid_.Update();
+    posting_ = true;
+    cancel_ = false;
+    if (enableButtons) enableButtons(true);
+    KeydataPostHooks hooks;
+    hooks.progress = [this](std::string_view site, int p, int n) {
+        if (status) status(std::string(site) + " (" + std::to_string(p) + "/" + std::to_string(n) + ")");
+    };
+    hooks.pumpAndCancelled = [this] {
+        if (pumpEvents) pumpEvents();
+        const bool was = cancel_;
+        cancel_ = false;
+        return was;
+    };
+    PostKeydata(set_, config_, *season_, settings_.postSameDay, hooks);
+    if (status) status(GetLanguageText(133) + "...");
+    posting_ = false;
+    cancel_ = false;
+    if (enableButtons) enableButtons(false);
+}
+
+bool ImportKeydataLogic::QueryUnload() {
+    if (posting_) {
+        cancel_ = true;
+        return false;
+    }
+    return true;
+}
+
+void ImportKeydataLogic::ColumnResized() { config_.SaveConfiguration(ConfigurationPath()); }
+
+Variant ImportKeydataLogic::GetUserData(std::int32_t row, std::int16_t column) {
+    return set_.GetUserData(row, column, settings_.dateFormat);
+}
+
+void ImportKeydataLogic::StoreUserData(std::int32_t row, std::int16_t column, const Variant& value) {
+    set_.StoreUserData(row, column, value, *season_);
+    if (!statusDirtyShown_ && !loading_ && status) status("Dirty");
+    statusDirtyShown_ = true;
+}
+
+}  // namespace terva

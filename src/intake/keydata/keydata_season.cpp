@@ -1,0 +1,60 @@
+// Keydata's season side over the season register and the current site's
+// readings store.
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
+#include "intake/keydata/keydata_records.h"
+#include "readings/site_readings_store.h"
+#include "seasons/seasons.h"
+
+namespace terva {
+namespace {
+
+std::int32_t WholeOf(const Variant& v) {
+    return v.IsNull() || v.IsEmpty() ? 0 : CLng(RoundHalfEven(NumberOrZero(v)));
+}
+
+class SeasonKeydata : public IKeydataSeason {
+public:
+    bool MoveFirstSite() override { return Seasons().Sites().MoveFirst(); }
+    bool MoveNextSite() override { return Seasons().Sites().MoveNext(); }
+    std::int32_t CurrentSiteRID() override { return static_cast<std::int32_t>(Seasons().Sites().CurrentRID()); }
+    void FindSite(std::int32_t site) override { Seasons().Sites().FindRID(site, false); }
+    void FillSiteFields(KeydataRecord& r) override {
+        CSites& sites = Seasons().Sites();
+        r.SeasonID = static_cast<std::int32_t>(Seasons().RID());
+        r.SiteID = WholeOf(sites.RIDz());
+        r.SiteName = sites.RName();
+        r.FarmName = sites.RFarmName().ToText();
+        r.FarmID = WholeOf(sites.Farm());
+        r.FarmNumber = WholeOf(sites.RFarmNumber());
+        r.CropID = CLng(RoundHalfEven(sites.GetFieldN("CROPNUM")));
+    }
+    bool FindYS(std::int32_t season, std::int32_t site, bool message) override {
+        return Seasons().FindYS(season, site, message ? 1 : 0);
+    }
+    void BuildGroupList(std::int32_t group) override { Seasons().BigLoopCreate(2, 3, group, false); }
+    bool InGroup(std::int32_t season, std::int32_t site) override { return Seasons().BigLoopInGroup(site, season); }
+    void SaveCurrentSeasonSite() override { Seasons().SaveCurrentSeasonSite(); }
+    void RestoreCurrentSeasonSite() override { Seasons().RestoreCurrentSeasonSite(); }
+    bool RefreshReadings() override { return Seasons().RefreshReadings(); }
+    double SiteDwu(double date) override { return NumberOrZero(Seasons().Sites().RDWU(date)); }
+    bool AppendRecord(std::int32_t season, std::int32_t site, const ReadingRecord& record, bool sameDay) override {
+        CVCRData* store = Store();
+        return store != nullptr && store->FindYSAndAppendRecord(season, site, record, sameDay);
+    }
+    bool UpdateAndSave() override {
+        CVCRData* store = Store();
+        if (store == nullptr) return false;
+        store->Update(true);
+        return store->SaveReadings();
+    }
+
+private:
+    static CVCRData* Store() { return StoreOfSiteReadings(Seasons().Sites().Readings()); }
+};
+
+}  // namespace
+
+std::unique_ptr<IKeydataSeason> MakeSeasonKeydataSource() { return std::make_unique<SeasonKeydata>(); }
+
+}  // namespace terva

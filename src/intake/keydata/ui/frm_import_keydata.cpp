@@ -1,0 +1,406 @@
+#include "intake/keydata/ui/frm_import_keydata.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "intake/keydata/import_keydata.h"
+#include "readings/ui/qt_form_names.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_unbound_grid.h"
+#include "runtime/ui/qt_text_control.h"
+#include "runtime/units/value_formats.h"
+
+namespace terva {
+namespace {
+
+constexpr const char* kPlaceSection = "ImportKeydata";
+
+QPointer<frm_ImportKeydata>& Instance() {
+    static QPointer<frm_ImportKeydata> window;
+    return window;
+}
+
+QButtonGroup* Options(QObject* owner, QLayout* layout, const char* name, std::initializer_list<const char*> captions,
+                      int firstTag) {
+    auto* group = new QButtonGroup(owner);
+    group->setObjectName(name);
+    int i = 0;
+    for (const char* caption : captions) {
+        auto* b = Element(new QRadioButton(QString::fromUtf8(caption)), name, i, firstTag + i);
+        group->addButton(b, i);
+        layout->addWidget(b);
+        ++i;
+    }
+    return group;
+}
+
+void Choose(QButtonGroup* group, int id) {
+    if (QAbstractButton* b = group->button(id)) b->setChecked(true);
+}
+
+// Twips of the grid's columns and the twips per pixel of the screen.
+int Twips(int pixels) { return pixels * 15; }
+int Pixels(int twips) { return (twips + 7) / 15; }
+
+}  // namespace
+
+frm_ImportKeydata::frm_ImportKeydata(QWidget* parent)
+    : QDialog(parent), logic_(std::make_unique<ImportKeydataLogic>(MakeSeasonKeydataSource())) {
+    setObjectName("frm_ImportKeydata");
+    setProperty("Tag", "37000");
+    setWindowTitle("Post keydata");
+    setSizeGripEnabled(true);
+
+    SSTab1 = Named(new QTabWidget, "SSTab1", 37001);
+    SSTab1->addTab(BuildSitesPage(), "Sites");
+    SSTab1->addTab(BuildOptionsPage(), "Options");
+    Chk_SaveInKFG = Named(new QCheckBox("Column widths from configuration file"), "Chk_SaveInKFG", 37046);
+    Pic_Status = Named(new QLabel, "Pic_Status");
+    Pic_Status->setFrameShape(QFrame::StyledPanel);
+    Pic_Status->setWordWrap(true);
+    Pic_Status->setMinimumWidth(120);
+    Cmd_Close = Named(new QPushButton("&Close"), "Cmd_Close", 37050);
+    Cmd_Doit[1] = Element(new QPushButton("&Post"), "Cmd_Doit", 1, 37051);
+    Cmd_Doit[6] = Element(new QPushButton("C&ancel"), "Cmd_Doit", 6, 37052);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Chk_SaveInKFG);
+    bottom->addWidget(Pic_Status, 1);
+    bottom->addWidget(Cmd_Doit[1]);
+    bottom->addWidget(Cmd_Doit[6]);
+    bottom->addWidget(Cmd_Close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SSTab1, 1);
+    layout->addLayout(bottom);
+
+    Bind();
+    Connect();
+    LoadCaptions(this);
+    SSTab1->setCurrentIndex(0);
+    WindowLoadState(this, kPlaceSection, 12000, 7200, 0);
+}
+
+frm_ImportKeydata::~frm_ImportKeydata() = default;
+
+QWidget* frm_ImportKeydata::BuildSitesPage() {
+    auto* page = Element(new QWidget, "Frame_Tab", 0);
+    Cmb_Seasons = Named(new QComboBox, "Cmb_Seasons");
+    auto* which = Named(new QGroupBox("Which sites"), "Frame_WhichSites", 37011);
+    auto* whichLayout = new QHBoxLayout(which);
+    Opt_WhichSite = Options(this, whichLayout, "Opt_WhichSite", {"All", "Selected", "Current", "Group", "Farm", "Crop"}, 37012);
+    Cmb_Groups = Named(new QComboBox, "Cmb_Groups");
+    Cmb_Farms = Named(new QComboBox, "Cmb_Farms");
+    Cmb_Crops = Named(new QComboBox, "Cmb_Crops");
+    for (QComboBox* c : {Cmb_Seasons, Cmb_Groups, Cmb_Farms, Cmb_Crops}) {
+        c->setMinimumContentsLength(10);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    auto* lists = new QHBoxLayout;
+    auto* seasonLabel = Named(new QLabel("&Season:"), "lbl_Season", 37010);
+    seasonLabel->setBuddy(Cmb_Seasons);
+    lists->addWidget(seasonLabel);
+    lists->addWidget(Cmb_Seasons, 2);
+    lists->addWidget(Cmb_Groups, 1);
+    lists->addWidget(Cmb_Farms, 1);
+    lists->addWidget(Cmb_Crops, 1);
+
+    TDBGrid1 = Named(new QTableView, "TDBGrid1");
+    TDBGrid1->horizontalHeader()->setSectionsClickable(true);
+    CopyPane = Named(new QWidget, "CopyPane");
+    for (int i = 0; i < 9; ++i) {
+        Cmd_Copy[static_cast<std::size_t>(i)] =
+            Element(new QPushButton(i == 1 ? "Today" : "Copy", CopyPane), "Cmd_Copy", i, i == 1 ? 37021 : 37020);
+        Cmd_Copy[static_cast<std::size_t>(i)]->hide();
+    }
+    Cmd_Copy[0]->setToolTip("Copy date in first cell to all other cells");
+    Cmd_Copy[1]->setToolTip("Enter today in all cells");
+    CopyPane->setFixedHeight(Cmd_Copy[0]->sizeHint().height());
+    Lbl_Count = Named(new QLabel("0"), "Lbl_Count");
+    auto* countRow = new QHBoxLayout;
+    countRow->addStretch();
+    countRow->addWidget(Lbl_Count);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(which);
+    layout->addLayout(lists);
+    layout->addWidget(CopyPane);
+    layout->addWidget(TDBGrid1, 1);
+    layout->addLayout(countRow);
+    return page;
+}
+
+QWidget* frm_ImportKeydata::BuildOptionsPage() {
+    auto* page = Element(new QWidget, "Frame_Tab", 1);
+    Chk_AllowSizing = Named(new QCheckBox("Allow row height to be adjusted"), "Chk_AllowSizing", 37030);
+    Chk_PostSameDay = Named(new QCheckBox("Post same day"), "Chk_PostSameDay", 37031);
+    auto* help = Element(new QLabel("Post to a readings column if already exists for the post date"), "Lbl_Help", 0, 37047);
+    Cmb_DateFormat = Named(new QComboBox, "Cmb_DateFormat");
+    Cmb_DateFormat->setEditable(true);
+    Cmb_Configuration = Named(new QComboBox, "Cmb_Configuration");
+    Cmb_Configuration->setEditable(true);
+    Cmd_Edit = Named(new QPushButton("edit"), "Cmd_Edit", 37034);
+    auto* sort1 = Named(new QGroupBox("First sort by Grower"), "Frame_Sort1", 37035);
+    Opt_SortByFarm = Options(this, new QVBoxLayout(sort1), "Opt_SortByFarm", {"Number", "Name", "none"}, 37036);
+    auto* sort2 = Named(new QGroupBox("Then by site"), "Frame_Sort2", 37039);
+    Opt_SortBySite = Options(this, new QVBoxLayout(sort2), "Opt_SortBySite", {"Number", "Name", "Date"}, 37040);
+    auto* initial = Named(new QGroupBox("Initial which sites"), "Frame_InitialFilter", 37043);
+    Opt_InitialFilter = Options(this, new QVBoxLayout(initial), "Opt_InitialFilter", {"Last selected", "Same as sites"}, 37044);
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(Chk_AllowSizing, 0, 0, 1, 2);
+    grid->addWidget(Chk_PostSameDay, 1, 0);
+    grid->addWidget(help, 1, 1, 1, 2);
+    auto* dateLabel = Named(new QLabel("Date &format:"), "lbl_DateFormat", 37032);
+    dateLabel->setBuddy(Cmb_DateFormat);
+    grid->addWidget(dateLabel, 2, 0);
+    grid->addWidget(Cmb_DateFormat, 2, 1);
+    auto* configLabel = Named(new QLabel("C&onfiguration:"), "lbl_Configuration", 37033);
+    configLabel->setBuddy(Cmb_Configuration);
+    grid->addWidget(configLabel, 3, 0);
+    grid->addWidget(Cmb_Configuration, 3, 1);
+    grid->addWidget(Cmd_Edit, 3, 2);
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(sort1);
+    frames->addWidget(sort2);
+    frames->addWidget(initial);
+    grid->addLayout(frames, 4, 0, 1, 3);
+    grid->setRowStretch(5, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+void frm_ImportKeydata::Bind() {
+    grid_ = new QtUnboundGrid({"Number", "Farm Name", "Site", "Name", "Date", "", "", "", "", "", "", ""}, TDBGrid1);
+    grid_->SetColumnLocked(0);
+    grid_->SetColumnLocked(1);
+    grid_->SetColumnLocked(3);
+    auto combo = [this](QComboBox* w) {
+        combos_.push_back(std::make_unique<QtComboBox>(w));
+        return combos_.back().get();
+    };
+    ImportKeydataLogic::Controls c;
+    c.seasons = combo(Cmb_Seasons);
+    c.groups = combo(Cmb_Groups);
+    c.farms = combo(Cmb_Farms);
+    c.crops = combo(Cmb_Crops);
+    c.configuration = combo(Cmb_Configuration);
+    c.grid = grid_;
+    logic_->Bind(c);
+    grid_->SetAdapter(&logic_->Grid());
+    {
+        QtComboBox formats(Cmb_DateFormat);
+        FormatDateLoadCombo(formats);
+    }
+
+    ImportKeydataLogic& logic = *logic_;
+    logic.showSettings = [this] { ShowSettings(); };
+    logic.configureGrid = [this] { ConfigureGrid(); };
+    logic.status = [this](const std::string& t) { Pic_Status->setText(QString::fromStdString(t)); };
+    logic.count = [this](const std::string& t) { Lbl_Count->setText(QString::fromStdString(t)); };
+    logic.caption = [this](const std::string& t) { setWindowTitle(QString::fromStdString(t)); };
+    logic.enableButtons = [this](bool posting) {
+        Cmd_Doit[1]->setEnabled(!posting);
+        Cmd_Doit[6]->setEnabled(posting);
+    };
+    logic.pumpEvents = [] { QCoreApplication::processEvents(); };
+}
+
+void frm_ImportKeydata::Connect() {
+    ImportKeydataLogic& logic = *logic_;
+    connect(Cmb_Seasons, &QComboBox::activated, this, [&logic] { logic.Cmb_Seasons_Click(); });
+    connect(Cmb_Groups, &QComboBox::activated, this, [&logic] { logic.FilterList_Click(FilterGroup); });
+    connect(Cmb_Farms, &QComboBox::activated, this, [&logic] { logic.FilterList_Click(FilterFarm); });
+    connect(Cmb_Crops, &QComboBox::activated, this, [&logic] { logic.FilterList_Click(FilterCrop); });
+    connect(Opt_WhichSite, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (!on || showing_ || logic_->Loading()) return;
+        logic_->Settings().whichSite = id;
+        logic_->ApplyFilterAndRefresh();
+    });
+    auto sort = [this](QButtonGroup* group, int KeydataSettings::*field) {
+        connect(group, &QButtonGroup::idToggled, this, [this, field](int id, bool on) {
+            if (!on || showing_ || logic_->Loading()) return;
+            logic_->Settings().*field = id;
+            logic_->SortGrid();
+        });
+    };
+    sort(Opt_SortByFarm, &KeydataSettings::sortByFarm);
+    sort(Opt_SortBySite, &KeydataSettings::sortBySite);
+    connect(Cmb_Configuration, &QComboBox::activated, this, [&logic] { logic.LoadAndConfigure(); });
+    connect(Cmd_Edit, &QPushButton::clicked, this, [this] {
+        ReadSettings();
+        ShellEdit(logic_->ConfigurationPath());
+        logic_->LoadAndConfigure();
+    });
+    connect(Cmb_DateFormat, &QComboBox::currentTextChanged, this, [this](const QString& f) {
+        if (showing_) return;
+        logic_->Settings().dateFormat = f.toStdString();
+        logic_->Grid().Refresh();
+    });
+    for (QCheckBox* box : {Chk_AllowSizing, Chk_SaveInKFG}) {
+        connect(box, &QCheckBox::toggled, this, [this] {
+            if (showing_) return;
+            ReadSettings();
+            ConfigureGrid();
+        });
+    }
+    for (int i = 0; i < 9; ++i) {
+        connect(Cmd_Copy[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
+            const int column = i + 3;
+            const QString caption = i >= 2 ? grid_->headerData(column, Qt::Horizontal).toString() : QString();
+            logic_->Copy(i, caption.toStdString());
+        });
+    }
+    connect(Cmd_Close, &QPushButton::clicked, this, [this] {
+        SaveSettings();
+        hide();
+    });
+    connect(Cmd_Doit[1], &QPushButton::clicked, this, [this] {
+        SaveSettings();
+        logic_->Post();
+    });
+    connect(Cmd_Doit[6], &QPushButton::clicked, this, [this] {
+        SaveSettings();
+        logic_->Cancel();
+    });
+    QHeaderView* header = TDBGrid1->horizontalHeader();
+    connect(header, &QHeaderView::sectionClicked, this, [&logic](int c) { logic.HeaderClick(c); });
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (showing_) return;
+        logic_->ColumnResized();
+        ConfigureCopyButtons();
+    });
+    connect(TDBGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { ConfigureCopyButtons(); });
+}
+
+void frm_ImportKeydata::ShowSettings() {
+    const bool was = showing_;
+    showing_ = true;
+    const KeydataSettings& s = logic_->Settings();
+    Choose(Opt_WhichSite, s.whichSite);
+    Choose(Opt_SortByFarm, s.sortByFarm);
+    Choose(Opt_SortBySite, s.sortBySite);
+    Choose(Opt_InitialFilter, s.initialFilter);
+    Chk_PostSameDay->setChecked(s.postSameDay);
+    Chk_AllowSizing->setChecked(s.allowSizing);
+    Chk_SaveInKFG->setChecked(s.saveInKfg);
+    Cmb_DateFormat->setCurrentText(QString::fromStdString(s.dateFormat));
+    Cmb_Configuration->setCurrentText(QString::fromStdString(s.configurationFile));
+    for (int c = 0; c <= 4; ++c) TDBGrid1->setColumnWidth(c, Pixels(ColumnWidth(c)));
+    showing_ = was;
+}
+
+void frm_ImportKeydata::ReadSettings() {
+    KeydataSettings& s = logic_->Settings();
+    s.whichSite = std::max(0, Opt_WhichSite->checkedId());
+    s.sortByFarm = std::max(0, Opt_SortByFarm->checkedId());
+    s.sortBySite = std::max(0, Opt_SortBySite->checkedId());
+    s.initialFilter = std::max(0, Opt_InitialFilter->checkedId());
+    s.postSameDay = Chk_PostSameDay->isChecked();
+    s.allowSizing = Chk_AllowSizing->isChecked();
+    s.saveInKfg = Chk_SaveInKFG->isChecked();
+    s.dateFormat = Cmb_DateFormat->currentText().toStdString();
+    s.configurationFile = Cmb_Configuration->currentText().toStdString();
+    s.groupId = logic_->FilterId(FilterGroup);
+    s.farmId = logic_->FilterId(FilterFarm);
+    s.cropId = logic_->FilterId(FilterCrop);
+}
+
+void frm_ImportKeydata::SaveSettings() {
+    ReadSettings();
+    std::vector<int> widths;
+    for (int c = 0; c < kKeydataGridColumns; ++c) widths.push_back(Twips(TDBGrid1->columnWidth(c)));
+    SaveKeydataSettings(logic_->Settings(), widths);
+    WindowSaveState(this, kPlaceSection);
+}
+
+void frm_ImportKeydata::ConfigureGrid() {
+    const bool was = showing_;
+    showing_ = true;
+    const KeydataConfiguration& config = logic_->Configuration();
+    TDBGrid1->verticalHeader()->setVisible(logic_->Settings().allowSizing);
+    TDBGrid1->verticalHeader()->setSectionResizeMode(logic_->Settings().allowSizing ? QHeaderView::Interactive
+                                                                                    : QHeaderView::Fixed);
+    for (int n = 1; n <= config.ItemCount() && n + 4 < kKeydataGridColumns; ++n) {
+        grid_->SetColumnName(n + 4, QString::fromStdString(config.Item(n).ItemCaption));
+        TDBGrid1->setColumnWidth(n + 4, Pixels(ColumnWidth(n + 4)));
+    }
+    for (int c = 0; c < kKeydataGridColumns; ++c) TDBGrid1->setColumnHidden(c, c >= config.ItemCount() + 5);
+    showing_ = was;
+    ConfigureCopyButtons();
+}
+
+void frm_ImportKeydata::ConfigureCopyButtons() {
+    std::vector<int> widths;
+    for (int c = 0; c < kKeydataGridColumns; ++c)
+        widths.push_back(TDBGrid1->isColumnHidden(c) ? 0 : TDBGrid1->columnWidth(c));
+    QHeaderView* header = TDBGrid1->horizontalHeader();
+    const int leftCol = std::max(0, header->logicalIndexAt(0));
+    const int gridLeft = TDBGrid1->geometry().left() - CopyPane->geometry().left() + TDBGrid1->frameWidth();
+    const int selector = TDBGrid1->verticalHeader()->isVisible() ? TDBGrid1->verticalHeader()->width() : 0;
+    const auto places = CopyButtonPlaces(widths, leftCol, gridLeft, selector, logic_->Configuration().ItemCount());
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        QPushButton* b = Cmd_Copy[k];
+        b->setVisible(places[k].visible);
+        if (!places[k].visible) continue;
+        b->setGeometry(places[k].left, 0, places[k].width, CopyPane->height());
+        if (k >= 2) {
+            const QString caption = grid_->headerData(static_cast<int>(k) + 3, Qt::Horizontal).toString();
+            b->setToolTip("Copy " + caption + " value in first cell to all other cells");
+        }
+    }
+}
+
+void frm_ImportKeydata::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Activate();
+}
+
+void frm_ImportKeydata::Activate() {
+    logic_->Activate();
+    ConfigureCopyButtons();
+}
+
+void frm_ImportKeydata::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    ConfigureCopyButtons();
+}
+
+void frm_ImportKeydata::closeEvent(QCloseEvent* event) {
+    SaveSettings();
+    if (!logic_->QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frm_ImportKeydata::reject() {
+    SaveSettings();
+    if (logic_->QueryUnload()) QDialog::reject();
+}
+
+void ShowImportKeydataWindow(QWidget* parent) {
+    QPointer<frm_ImportKeydata>& window = Instance();
+    if (!window) window = new frm_ImportKeydata(parent);
+    window->exec();
+}
+
+frm_ImportKeydata* ImportKeydataWindow() { return Instance().data(); }
+
+}  // namespace terva

@@ -1,0 +1,574 @@
+#include "intake/posting/ui/frm_post_readings_file.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "base/paths/file_paths.h"
+#include "intake/posting/post_readings.h"
+#include "intake/posting/ui/frm_check_np.h"
+#include "readings/ui/qt_form_names.h"
+#include "runtime/files/file_lists.h"
+#include "runtime/system/shell.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text_control.h"
+#include "windows/command_window.h"
+#include "windows/ui/frm_command.h"
+
+namespace terva {
+namespace {
+
+constexpr const char* kPlaceSection = "frm_PostReadingsFile";
+// The program's attention colour behind the confirmation and gains notes.
+constexpr const char* kAttention = "background-color: rgb(241,151,159);";
+
+QPointer<frm_PostReadingsFile>& Instance() {
+    static QPointer<frm_PostReadingsFile> window;
+    return window;
+}
+
+QLabel* Caption(const char* text, const char* name, int tag, QWidget* buddy = nullptr) {
+    auto* label = Named(new QLabel(QString::fromUtf8(text)), name, tag);
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
+QComboBox* Combo(const char* name, bool editable, int index = -1) {
+    auto* combo = index >= 0 ? Element(new QComboBox, name, index) : Named(new QComboBox, name);
+    combo->setEditable(editable);
+    combo->setMinimumContentsLength(12);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return combo;
+}
+
+std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
+
+}  // namespace
+
+frm_PostReadingsFile::frm_PostReadingsFile(QWidget* parent)
+    : QDialog(parent), logic_(std::make_unique<PostReadingsLogic>()) {
+    setObjectName("frm_PostReadingsFile");
+    setProperty("Tag", "38000");
+    setWindowTitle("Post Readings");
+    setSizeGripEnabled(true);
+
+    SSTab1 = Named(new QTabWidget, "SSTab1", 38001);
+    SSTab1->addTab(BuildPostTab(), "Post");
+    SSTab1->addTab(BuildOptionsTab(), "Options");
+    SSTab1->addTab(BuildAlterTab(), "Alter && Sort");
+    SSTab1->addTab(BuildDivinerTab(), "Diviner");
+    SSTab1->addTab(BuildTraseTab(), "Trase");
+
+    const char* captions[10] = {"&Close", "&Post", "Sort", "&Alter", "&Pause", "&Help", "&Skip", nullptr, "Format IBIS", "&Upload"};
+    const int tags[10] = {0, 38041, 38063, 38062, 38042, 38043, 38044, 0, 38064, 38045};
+    for (int i = 0; i < 10; ++i)
+        if (captions[i] && !cmd_doit[static_cast<std::size_t>(i)])
+            cmd_doit[static_cast<std::size_t>(i)] = Element(new QPushButton(captions[i]), "cmd_doit", i, tags[i]);
+    lbl_Status = Named(new QLabel, "lbl_Status");
+    lbl_Status->setWordWrap(true);
+    lbl_Status->setFrameShape(QFrame::StyledPanel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lbl_Status, 1);
+    for (int i : {1, 4, 6, 9, 5, 0}) buttons->addWidget(cmd_doit[static_cast<std::size_t>(i)]);
+    cmd_doit[1]->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SSTab1, 1);
+    layout->addLayout(buttons);
+
+    // The gaps, the probe DWU threshold and the time increment keep their
+    // stored values; their tabs are not shown.
+    for (int i : {5, 8, 9, 10}) {
+        txt_Edit[static_cast<std::size_t>(i)]->setParent(this);
+        txt_Edit[static_cast<std::size_t>(i)]->hide();
+    }
+
+    Bind();
+    Connect();
+    LoadCaptions(this);
+    logic_->Load();
+    ShowOptions();
+    WindowLoadState(this, kPlaceSection, 9600, 7200, 0);
+}
+
+frm_PostReadingsFile::~frm_PostReadingsFile() = default;
+
+QWidget* frm_PostReadingsFile::BuildPostTab() {
+    auto* page = new QWidget;
+    cmb_PostYear = Combo("cmb_PostYear", false);
+    Lst_Sites = Named(new QListWidget, "Lst_Sites");
+    Lst_Sites->setStyleSheet("background-color: rgb(255,251,240);");
+    lbl_SiteName = Named(new QLabel, "lbl_SiteName");
+    Cmb_CurrentPostFolder = Combo("Cmb_CurrentPostFolder", true);
+    Cmb_PostFile = Combo("Cmb_PostFile", true);
+    for (std::size_t i = 0; i < txt_Edit.size(); ++i) txt_Edit[i] = Element(new QLineEdit, "txt_Edit", static_cast<int>(i));
+    txt_Edit[0]->setMinimumWidth(txt_Edit[0]->fontMetrics().horizontalAdvance("0000-00-00 00:00") + 16);
+    cmd_now = Named(new QPushButton("Now"), "cmd_now", 38017);
+    chk_pause = Named(new QCheckBox("Pause at each site"), "chk_pause", 38019);
+    Chk_Sort = Named(new QCheckBox("Sort before posting"), "Chk_Sort", 38020);
+    chk_ChangeID = Named(new QCheckBox("Change Site numbers"), "chk_ChangeID", 38021);
+    Chk_CloseAfterPosting = Named(new QCheckBox("Close after posting"), "Chk_CloseAfterPosting", 38022);
+    Chk_Post[0] = Element(new QCheckBox("Rain"), "Chk_Post", 0, 38024);
+    Chk_Post[1] = Element(new QCheckBox("Irrigation"), "Chk_Post", 1, 38025);
+    for (std::size_t i = 0; i < Lbl_Mode.size(); ++i) {
+        Lbl_Mode[i] = Element(new QLabel, "Lbl_Mode", static_cast<int>(i));
+        Lbl_Mode[i]->setMinimumWidth(Lbl_Mode[i]->fontMetrics().horizontalAdvance("ID=0, so confirm date/time, dwu") + 12);
+    }
+    Lbl_Mode[1]->setStyleSheet(kAttention);
+    Lbl_Mode[2]->setStyleSheet(kAttention);
+    Lbl_Mode[1]->hide();
+    Lbl_Mode[2]->hide();
+    Lbl_Debugstatus = Named(new QLabel, "Lbl_Debugstatus");
+
+    auto* also = Named(new QGroupBox("Also post..."), "Frame_AlsoPost", 38023);
+    auto* alsoGrid = new QGridLayout(also);
+    alsoGrid->addWidget(Caption("Amount", "lbl_Amount", 38026), 0, 1);
+    alsoGrid->addWidget(Caption("Date", "lbl_GainDate", 38027), 0, 2);
+    alsoGrid->addWidget(Chk_Post[0], 1, 0);
+    alsoGrid->addWidget(txt_Edit[3], 1, 1);
+    alsoGrid->addWidget(txt_Edit[4], 1, 2);
+    alsoGrid->addWidget(Chk_Post[1], 2, 0);
+    alsoGrid->addWidget(txt_Edit[6], 2, 1);
+    alsoGrid->addWidget(txt_Edit[7], 2, 2);
+    alsoGrid->addWidget(Lbl_Mode[2], 3, 0, 1, 3);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(Caption("Post to season:", "lbl_PostYear", 38010, cmb_PostYear), 0, 0);
+    grid->addWidget(cmb_PostYear, 0, 1, 1, 2);
+    grid->addWidget(Caption("Post file folder:", "lbl_PostFolder", 38012, Cmb_CurrentPostFolder), 1, 0);
+    grid->addWidget(Cmb_CurrentPostFolder, 1, 1, 1, 2);
+    grid->addWidget(Caption("Post &file:", "lbl_PostFile", 38014, Cmb_PostFile), 2, 0);
+    grid->addWidget(Cmb_PostFile, 2, 1, 1, 2);
+    grid->addWidget(Caption("Post &date:", "lbl_PostDate", 38016, txt_Edit[0]), 3, 0);
+    grid->addWidget(txt_Edit[0], 3, 1);
+    grid->addWidget(cmd_now, 3, 2);
+    grid->addWidget(Caption("Estimated DWU:", "lbl_Dwu", 38018, txt_Edit[1]), 4, 0);
+    grid->addWidget(txt_Edit[1], 4, 1);
+    grid->addWidget(chk_pause, 5, 0, 1, 2);
+    grid->addWidget(Chk_Sort, 6, 0, 1, 2);
+    grid->addWidget(chk_ChangeID, 7, 0, 1, 2);
+    grid->addWidget(Chk_CloseAfterPosting, 8, 0, 1, 2);
+    grid->addWidget(also, 9, 0, 1, 3);
+    grid->addWidget(Lbl_Mode[0], 10, 0);
+    grid->addWidget(Lbl_Mode[1], 10, 1, 1, 2);
+    grid->addWidget(Lbl_Debugstatus, 11, 0, 1, 3);
+    grid->setRowStretch(12, 1);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(Caption("Site:", "lbl_Site", 38011));
+    right->addWidget(lbl_SiteName);
+    right->addWidget(Lst_Sites, 1);
+    auto* layout = new QHBoxLayout(page);
+    layout->addLayout(grid, 1);
+    layout->addLayout(right);
+    return page;
+}
+
+QWidget* frm_PostReadingsFile::BuildOptionsTab() {
+    auto* page = new QWidget;
+    Lbl_PostFileFolder = Named(new QLabel, "Lbl_PostFileFolder");
+    chk_NewFileName = Named(new QCheckBox("Generate filename from date"), "chk_NewFileName", 38051);
+    Cmb_PostFileFormat = Combo("Cmb_PostFileFormat", true);
+    for (const char* f : {"ddmmmyy", "yymmmdd", "yyyy_mmm_dd", "dd_mmm_yyyy", "yymmmddHHNN", "yyyy_mmm_dd_HH_NN"})
+        Cmb_PostFileFormat->addItem(f);
+    Cmb_DateFormat = Combo("Cmb_DateFormat", true);
+    for (const char* f : {"d mmm yyyy HH:MM", "yyyy-mm-dd HH:MM", "mm/dd/yyyy HH:MM"}) Cmb_DateFormat->addItem(f);
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(Caption("Folder for all post files:", "lbl_AllFolder", 38050), 0, 0);
+    grid->addWidget(Lbl_PostFileFolder, 0, 1);
+    grid->addWidget(chk_NewFileName, 1, 0);
+    grid->addWidget(Cmb_PostFileFormat, 1, 1);
+    grid->addWidget(Caption("Date &format:", "lbl_DateFormat", 38052, Cmb_DateFormat), 2, 0);
+    grid->addWidget(Cmb_DateFormat, 2, 1);
+    grid->addWidget(Caption("Default post time:", "lbl_DefaultTime", 38053, txt_Edit[2]), 3, 0);
+    grid->addWidget(txt_Edit[2], 3, 1);
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* frm_PostReadingsFile::BuildAlterTab() {
+    auto* page = new QWidget;
+    Txt_File6 = Element(new QLineEdit, "Txt_File", 6);
+    Cmb_LookupFile0 = Combo("Cmb_LookupFile", true, 0);
+    chk_Ascending = Named(new QCheckBox("Sort &ascending (1- 99)"), "chk_Ascending", 38065);
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(Caption("Alter/Sort output file", "lbl_Output", 38060, Txt_File6), 0, 0);
+    grid->addWidget(Txt_File6, 0, 1);
+    grid->addWidget(Caption("Lookup file:", "lbl_Lookup0", 38061, Cmb_LookupFile0), 1, 0);
+    grid->addWidget(Cmb_LookupFile0, 1, 1);
+    grid->addWidget(chk_Ascending, 2, 1);
+    auto* row = new QHBoxLayout;
+    cmd_doit[3] = Element(new QPushButton("&Alter"), "cmd_doit", 3, 38062);
+    cmd_doit[2] = Element(new QPushButton("Sort"), "cmd_doit", 2, 38063);
+    cmd_doit[8] = Element(new QPushButton("Format IBIS"), "cmd_doit", 8, 38064);
+    for (int i : {3, 2, 8}) row->addWidget(cmd_doit[static_cast<std::size_t>(i)]);
+    grid->addLayout(row, 3, 1);
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* frm_PostReadingsFile::BuildDivinerTab() {
+    auto* page = new QWidget;
+    Txt_Folder2 = Element(new QLineEdit, "Txt_Folder", 2);
+    Lst_Files2 = Element(new QListWidget, "Lst_Files", 2);
+    Lst_Files2->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    cmd_EditFileList2 = Element(new QPushButton("Edit"), "cmd_EditFileList", 2, 38072);
+    cmd_DeleteFileList2 = Element(new QPushButton("Delete"), "cmd_DeleteFileList", 2, 38073);
+    Txt_Extension2 = Element(new QLineEdit("PSD"), "Txt_Extension", 2);
+    txt_SerialNumber2 = Element(new QLineEdit, "txt_SerialNumber", 2);
+    Chk_DoLookup2 = Element(new QCheckBox("Get site numbers from lookup file"), "Chk_DoLookup", 2, 38076);
+    Cmb_LookupFile2 = Combo("Cmb_LookupFile", true, 2);
+    Cmb_SortBy2 = Combo("Cmb_SortBy", false, 2);
+    for (const char* s : {"No sort", "DivinerID", "Site"}) Cmb_SortBy2->addItem(s);
+    Txt_LastPostDate = Named(new QLineEdit, "Txt_LastPostDate");
+    Txt_File11 = Element(new QLineEdit, "Txt_File", 11);
+    Cmd_DoDiviner[0] = Element(new QPushButton("Convert to Post file"), "Cmd_DoDiviner", 0, 38081);
+    Cmd_DoDiviner[1] = Element(new QPushButton("&Upload"), "Cmd_DoDiviner", 1, 38082);
+    auto* grid = new QGridLayout(page);
+    int r = 0;
+    grid->addWidget(Caption("Folder:", "lbl_Folder2", 38070, Txt_Folder2), r, 0);
+    grid->addWidget(Txt_Folder2, r++, 1, 1, 2);
+    grid->addWidget(Caption("CSV files:", "lbl_Files2", 38071, Lst_Files2), r, 0);
+    grid->addWidget(Lst_Files2, r, 1, 3, 1);
+    grid->addWidget(cmd_EditFileList2, r, 2);
+    grid->addWidget(cmd_DeleteFileList2, r + 1, 2);
+    r += 3;
+    grid->addWidget(Caption("File extension:", "lbl_Extension2", 38074, Txt_Extension2), r, 0);
+    grid->addWidget(Txt_Extension2, r++, 1);
+    grid->addWidget(Caption("Serial Number:", "lbl_Serial2", 38075, txt_SerialNumber2), r, 0);
+    grid->addWidget(txt_SerialNumber2, r++, 1);
+    grid->addWidget(Chk_DoLookup2, r++, 1);
+    grid->addWidget(Caption("Lookup file:", "lbl_Lookup2", 38077, Cmb_LookupFile2), r, 0);
+    grid->addWidget(Cmb_LookupFile2, r++, 1);
+    grid->addWidget(Caption("Sort:", "lbl_SortBy2", 38078, Cmb_SortBy2), r, 0);
+    grid->addWidget(Cmb_SortBy2, r++, 1);
+    grid->addWidget(Caption("Last Post Date:", "lbl_LastPostDate", 38079, Txt_LastPostDate), r, 0);
+    grid->addWidget(Txt_LastPostDate, r++, 1);
+    grid->addWidget(Caption("Upload with:", "lbl_Upload", 38080, Txt_File11), r, 0);
+    grid->addWidget(Txt_File11, r++, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(Cmd_DoDiviner[0]);
+    row->addWidget(Cmd_DoDiviner[1]);
+    grid->addLayout(row, r, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* frm_PostReadingsFile::BuildTraseTab() {
+    auto* page = new QWidget;
+    Cmb_LookupFile1 = Combo("Cmb_LookupFile", true, 1);
+    auto* depths = Named(new QLineEdit("4"), "txt_TraseNumDepths");
+    depths->setReadOnly(true);
+    auto* format = Named(new QGroupBox("Format"), "Frame_TraseFormat", 38087);
+    auto* formatLayout = new QVBoxLayout(format);
+    opt_TraseDataFormat = new QButtonGroup(this);
+    const char* formats[5] = {"Trase Format 0", "Trase Format1", "Trase Format 2", "Trase Format 3", "Trase Format 4"};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = Element(new QRadioButton(formats[i]), "opt_TraseDataFormat", i, 38088 + i);
+        opt_TraseDataFormat->addButton(b, i);
+        formatLayout->addWidget(b);
+    }
+    opt_TraseDataFormat->button(0)->setChecked(true);
+    auto* postTo = Named(new QGroupBox("Post to..."), "Frame_TrasePostTo", 38093);
+    auto* postToLayout = new QVBoxLayout(postTo);
+    opt_TrasePostTo = new QButtonGroup(this);
+    const char* targets[2] = {"Depth rows", "Keydata rows"};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = Element(new QRadioButton(targets[i]), "opt_TrasePostTo", i, 38094 + i);
+        opt_TrasePostTo->addButton(b, i);
+        postToLayout->addWidget(b);
+    }
+    opt_TrasePostTo->button(0)->setChecked(true);
+    Chk_CorrectForWaveGuideLength =
+        Named(new QCheckBox("Correct For WaveGuide Length"), "Chk_CorrectForWaveGuideLength", 38096);
+    txt_SerialNumber3 = Element(new QLineEdit, "txt_SerialNumber", 3);
+    Cmd_DoTrase = Named(new QPushButton("Convert to Post File"), "Cmd_DoTrase", 38098);
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(Caption("Lookup file:", "lbl_Lookup1", 38085, Cmb_LookupFile1), 0, 0);
+    grid->addWidget(Cmb_LookupFile1, 0, 1, 1, 2);
+    grid->addWidget(Caption("Number of depths:", "lbl_NumDepths", 38086, depths), 1, 0);
+    grid->addWidget(depths, 1, 1);
+    grid->addWidget(format, 2, 0, 1, 2);
+    grid->addWidget(postTo, 2, 2);
+    grid->addWidget(Chk_CorrectForWaveGuideLength, 3, 0, 1, 2);
+    grid->addWidget(Caption("Serial Number:", "lbl_Serial3", 38097, txt_SerialNumber3), 4, 0);
+    grid->addWidget(txt_SerialNumber3, 4, 1);
+    grid->addWidget(Cmd_DoTrase, 5, 1);
+    grid->setRowStretch(6, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+void frm_PostReadingsFile::Bind() {
+    auto text = [this](QWidget* w) {
+        texts_.push_back(std::make_unique<QtTextControl>(w));
+        return texts_.back().get();
+    };
+    auto combo = [this](QComboBox* w) {
+        combos_.push_back(std::make_unique<QtComboBox>(w));
+        return combos_.back().get();
+    };
+    PostReadingsControls c;
+    for (std::size_t i = 0; i < txt_Edit.size(); ++i) c.txtEdit[i] = text(txt_Edit[i]);
+    c.postYear = combo(cmb_PostYear);
+    sites_ = std::make_unique<QtListBox>(Lst_Sites);
+    c.sites = sites_.get();
+    c.postFolder = combo(Cmb_CurrentPostFolder);
+    c.postFile = combo(Cmb_PostFile);
+    divinerFiles_ = std::make_unique<QtListBox>(Lst_Files2);
+    c.divinerFiles = divinerFiles_.get();
+    logic_->Bind(c);
+
+    PostReadingsLogic& logic = *logic_;
+    logic.showMode = [this](const std::string& mode, bool shown, const std::string& confirm, bool) {
+        Lbl_Mode[0]->setText(QString::fromStdString(mode));
+        Lbl_Mode[1]->setText(QString::fromStdString(confirm));
+        Lbl_Mode[1]->setVisible(shown);
+    };
+    logic.showButtons = [this](const PostButtons& b) {
+        cmd_doit[0]->setText(QString::fromStdString(b.closeCaption));
+        cmd_doit[0]->setEnabled(b.close);
+        cmd_doit[1]->setEnabled(b.post);
+        cmd_doit[4]->setEnabled(b.pause);
+        cmd_doit[6]->setEnabled(b.skip);
+        cmd_doit[2]->setEnabled(b.sortAlter);
+        cmd_doit[3]->setEnabled(b.sortAlter);
+        Cmd_DoDiviner[0]->setEnabled(b.diviner);
+        Cmd_DoDiviner[1]->setEnabled(b.diviner);
+    };
+    logic.status = [this](const std::string& t) { lbl_Status->setText(QString::fromStdString(t)); };
+    logic.gainsNote = [this](const std::string& t) {
+        Lbl_Mode[2]->setText(QString::fromStdString(t));
+        Lbl_Mode[2]->setVisible(!t.empty());
+    };
+    logic.siteName = [this](const std::string& t) { lbl_SiteName->setText(QString::fromStdString(t)); };
+    logic.waitWhile = [this](const std::function<bool()>& waiting) {
+        QPointer<frm_PostReadingsFile> self(this);
+        QEventLoop loop;
+        while (self && waiting()) loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    };
+    logic.hide = [this] {
+        hiding_ = true;
+        WindowSaveState(this, kPlaceSection);
+        QDialog::done(QDialog::Accepted);
+    };
+    logic.showTab = [this](int tab) { SSTab1->setCurrentIndex(tab); };
+    logic.confirmHeader = [this](const HeaderCheck& check, std::int32_t& serial, std::int32_t& standard) {
+        return ConfirmHeaderWithDialog(this, check, serial, standard);
+    };
+    logic.upload = [this] {
+        // The command window's command 1: upload the logger; the new post
+        // file is then chosen here.
+        Frm_Command command(this);
+        command.SetCommand(CommandUploadAndPost);
+        command.exec();
+    };
+}
+
+void frm_PostReadingsFile::Connect() {
+    PostReadingsLogic& logic = *logic_;
+    for (int i = 0; i < 10; ++i) {
+        if (!cmd_doit[static_cast<std::size_t>(i)]) continue;
+        connect(cmd_doit[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
+            ReadOptions();
+            logic_->Cmd_Doit_Click(i);
+        });
+    }
+    connect(cmd_now, &QPushButton::clicked, this, [&logic] { logic.Cmd_Now_Click(); });
+    connect(cmb_PostYear, &QComboBox::activated, this, [&logic] { logic.Cmb_PostYear_Click(); });
+    connect(Cmb_CurrentPostFolder, &QComboBox::activated, this, [&logic] { logic.Cmb_CurrentPostFolder_Click(); });
+    connect(Cmb_DateFormat, &QComboBox::currentTextChanged, this, [this](const QString& f) {
+        if (!showing_) logic_->Cmb_DateFormat_Click(f.toStdString());
+    });
+    for (std::size_t i = 0; i < txt_Edit.size(); ++i) {
+        new QtFormattedTextBoxLink(txt_Edit[i], logic.Box(static_cast<int>(i)));
+        connect(txt_Edit[i], &QLineEdit::editingFinished, this,
+                [&logic, i] { logic.TxtEdit_LostFocus(static_cast<int>(i)); });
+    }
+    connect(chk_NewFileName, &QCheckBox::toggled, this, [this] {
+        if (showing_) return;
+        ReadOptions();
+        logic_->Status_Display();
+    });
+    connect(Lst_Files2, &QListWidget::itemSelectionChanged, this, [this] {
+        const int selected = static_cast<int>(Lst_Files2->selectedItems().size());
+        cmd_EditFileList2->setEnabled(selected == 1);
+        cmd_DeleteFileList2->setEnabled(selected >= 1);
+    });
+    connect(cmd_DeleteFileList2, &QPushButton::clicked, this, [this] {
+        std::vector<std::string> names;
+        for (QListWidgetItem* item : Lst_Files2->selectedItems()) names.push_back(item->text().toStdString());
+        ReadOptions();
+        logic_->DeleteDivinerFiles(names);
+    });
+    connect(cmd_EditFileList2, &QPushButton::clicked, this, [this] {
+        if (QListWidgetItem* item = Lst_Files2->currentItem())
+            ShellEdit(FullPath(item->text().toStdString(), Text(Txt_Folder2)));
+    });
+    connect(Txt_Folder2, &QLineEdit::editingFinished, this, [this] {
+        ReadOptions();
+        logic_->RefreshDivinerFiles();
+    });
+    for (int i = 0; i < 2; ++i) {
+        connect(Cmd_DoDiviner[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
+            ReadOptions();
+            logic_->Cmd_DoDiviner_Click(i);
+            ShowOptions();
+        });
+    }
+    connect(Cmd_DoTrase, &QPushButton::clicked, this, [this] {
+        ReadOptions();
+        PostReadingsLogic::TraseChoice choice;
+        choice.lookupFile = Cmb_LookupFile1->currentText().toStdString();
+        choice.format = opt_TraseDataFormat->checkedId();
+        choice.postToKeydata = opt_TrasePostTo->checkedId() == 1;
+        choice.serialNumber = Text(txt_SerialNumber3);
+        choice.correct = Chk_CorrectForWaveGuideLength->isChecked();
+        if (logic_->Cmd_DoTrase_Click(choice)) ShowOptions();
+    });
+}
+
+// The options the boxes show, from the logic's model.
+void frm_PostReadingsFile::ShowOptions() {
+    const bool was = showing_;
+    showing_ = true;
+    const PostingOptions& o = logic_->Options();
+    chk_pause->setChecked(o.pause);
+    Chk_Sort->setChecked(o.sort);
+    chk_ChangeID->setChecked(o.changeId);
+    Chk_CloseAfterPosting->setChecked(o.closeAfterPosting);
+    Chk_Post[0]->setChecked(o.postRain);
+    Chk_Post[1]->setChecked(o.postIrri);
+    Lbl_PostFileFolder->setText(QString::fromStdString(o.postFileFolder));
+    chk_NewFileName->setChecked(o.newFileName);
+    Cmb_PostFileFormat->setCurrentText(QString::fromStdString(o.postFileFormat));
+    Cmb_DateFormat->setCurrentText(QString::fromStdString(o.dateFormat));
+    Txt_File6->setText(QString::fromStdString(o.outputFile));
+    Cmb_LookupFile0->setCurrentText(QString::fromStdString(o.lookup));
+    chk_Ascending->setChecked(o.ascending);
+    Txt_Folder2->setText(QString::fromStdString(o.divinerDirectory));
+    txt_SerialNumber2->setText(QString::fromStdString(o.divinerSerialNumber));
+    Cmb_LookupFile2->setCurrentText(QString::fromStdString(o.divinerLookup));
+    Cmb_SortBy2->setCurrentIndex(o.divinerLookupSortBy);
+    Txt_LastPostDate->setText(QString::fromStdString(o.divinerLastPostDate));
+    Txt_File11->setText(QString::fromStdString(o.divinerUpload));
+    showing_ = was;
+}
+
+// What the user changed in the boxes, into the logic's model.
+void frm_PostReadingsFile::ReadOptions() {
+    PostingOptions& o = logic_->Options();
+    o.pause = chk_pause->isChecked();
+    o.sort = Chk_Sort->isChecked();
+    o.changeId = chk_ChangeID->isChecked();
+    o.closeAfterPosting = Chk_CloseAfterPosting->isChecked();
+    o.postRain = Chk_Post[0]->isChecked();
+    o.postIrri = Chk_Post[1]->isChecked();
+    o.newFileName = chk_NewFileName->isChecked();
+    o.postFileFormat = Cmb_PostFileFormat->currentText().toStdString();
+    o.outputFile = Text(Txt_File6);
+    o.lookup = Cmb_LookupFile0->currentText().toStdString();
+    o.ascending = chk_Ascending->isChecked();
+    o.divinerDirectory = Text(Txt_Folder2);
+    o.divinerSerialNumber = Text(txt_SerialNumber2);
+    o.divinerLookup = Cmb_LookupFile2->currentText().toStdString();
+    o.divinerLookupSortBy = std::max(0, Cmb_SortBy2->currentIndex());
+    o.divinerLastPostDate = Text(Txt_LastPostDate);
+    o.divinerUpload = Text(Txt_File11);
+    logic_->divinerExtension = Text(Txt_Extension2);
+    logic_->divinerDoLookup = Chk_DoLookup2->isChecked();
+}
+
+void frm_PostReadingsFile::SelectPostFile(const QString& name) {
+    logic_->RefreshPostFilesDropdown();
+    const int at = Cmb_PostFile->findText(name, Qt::MatchFixedString);
+    if (at >= 0) Cmb_PostFile->setCurrentIndex(at);
+}
+
+void frm_PostReadingsFile::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    hiding_ = false;
+    Activate();
+}
+
+void frm_PostReadingsFile::Activate() {
+    const QString file = Cmb_PostFile->currentText();
+    logic_->Activate();
+    ShowOptions();
+    // A file chosen before the window came up (after an upload) stays chosen.
+    const int at = Cmb_PostFile->findText(file, Qt::MatchFixedString);
+    if (!file.isEmpty() && at >= 0) Cmb_PostFile->setCurrentIndex(at);
+}
+
+void frm_PostReadingsFile::closeEvent(QCloseEvent* event) {
+    if (!hiding_ && !logic_->QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    ReadOptions();
+    logic_->Unload();
+    WindowSaveState(this, kPlaceSection);
+    hiding_ = true;
+    QDialog::closeEvent(event);
+}
+
+void frm_PostReadingsFile::reject() {
+    if (hiding_) {
+        QDialog::reject();
+        return;
+    }
+    if (!logic_->QueryUnload()) return;
+    ReadOptions();
+    logic_->Unload();
+    WindowSaveState(this, kPlaceSection);
+    hiding_ = true;
+    QDialog::reject();
+}
+
+void ShowPostReadingsWindow(QWidget* parent) {
+    QPointer<frm_PostReadingsFile>& window = Instance();
+    if (!window) window = new frm_PostReadingsFile(parent);
+    if (window->isVisible()) {
+        window->raise();
+        return;
+    }
+    window->exec();
+}
+
+frm_PostReadingsFile* PostReadingsFileWindow() { return Instance().data(); }
+
+void RegisterPostReadingsWindow(QWidget* mainWindow) {
+    PostReadingsWindowSlot& slot = ThePostReadingsWindowSlot();
+    if (mainWindow == nullptr) {
+        slot = PostReadingsWindowSlot();
+        return;
+    }
+    QPointer<QWidget> main(mainWindow);
+    slot.displayed = [] { return Instance() && Instance()->isVisible(); };
+    slot.showModal = [main] { ShowPostReadingsWindow(main); };
+    slot.selectPostFile = [main](const std::string& path) {
+        if (!Instance()) Instance() = new frm_PostReadingsFile(main);
+        Instance()->SelectPostFile(QString::fromStdString(FileNameOfPath(path)));
+    };
+}
+
+}  // namespace terva

@@ -1,0 +1,97 @@
+// TRASE data files into post files through the tag lookup file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/vb/vb_date.h"
+#include "intake/convert/trase.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+class TraseTest : public test::ProgramTest {
+protected:
+    // A format 0 line: tag in field 2, value 3, date 5, time 6.
+    static std::string Line(const std::string& tag, const std::string& value, const std::string& time = "10:30") {
+        return "m," + tag + "," + value + ",x,12Mar2026," + time + "\r\n";
+    }
+    bool Convert(const std::string& data, int format = 0, bool keydata = false, bool correct = false) {
+        const std::string path = program.WriteFile("t/data.csv", data);
+        return trase.OutputPostFile(path, post, lookup, format, keydata, "55", correct);
+    }
+    std::string Body() {
+        const std::string text = test::ReadFile(post);
+        std::size_t at = text.find("Kalibration 16\r\n");
+        return at == std::string::npos ? text : text.substr(at + 16);
+    }
+    MTrase trase;
+    std::string post;
+    std::string lookup = program.Home() + "trase.lkp";
+};
+
+TEST_F(TraseTest, MissingLookupIsCreatedWithEveryTagAndNoPostFileIsWritten) {
+    EXPECT_FALSE(Convert(Line("A1", "40") + Line("B2", "25") + Line("A1", "41")));
+    EXPECT_EQ(test::ReadFile(lookup), "Tag, Site, DepthNumber\r\nA1, 9999, 1 \r\nB2, 9999, 1 \r\n");
+    EXPECT_TRUE(program.Shown("Lookup file: " + lookup + " created"));
+    EXPECT_TRUE(program.Shown(
+        "New entries added to lookup file - edit lookup file and change site and depth number !"));
+    EXPECT_FALSE(std::filesystem::exists(program.Home() + "t/data.PST"));
+}
+
+TEST_F(TraseTest, ConsecutiveLinesOfASiteAreOneReadingDeepestFirst) {
+    program.WriteFile("trase.lkp", "Tag, Site, DepthNumber\r\nA1, 23, 1\r\n\"b2\", 23, 2\r\nC3, 23, 2\r\nD4, 12, 1\r\n");
+    ASSERT_TRUE(Convert(Line("a1", "40") + Line("B2", "25", "10:31") + Line("C3", "27") + Line("D4", "0.5", "11:00")));
+    EXPECT_EQ(post, program.Home() + "t/data.PST");
+    EXPECT_EQ(test::ReadFile(post).substr(0, 36), " TRASE03,55,VSW,0000, 0 , 2 \r\nKalibr");
+    EXPECT_EQ(Body(), "23,12 Mar 2026 10:30, 26 , 40 \r\n12,12 Mar 2026 11:00, 0 , .5 \r\n");
+    ASSERT_TRUE(Convert(Line("A1", "40"), 0, true));
+    EXPECT_EQ(test::ReadFile(post).substr(0, 28), " TRASE03,55,VSW,0000, 2 , 0 ");
+}
+
+TEST_F(TraseTest, LengthCorrection) {
+    program.WriteFile("trase.lkp", "Tag, Site, DepthNumber\r\nA, 5, 1\r\nB, 5, 2\r\n");
+    // Format 3: tag 3, value 4, length 6, date 12, time 13.
+    auto line = [](const char* tag, const char* value, const char* length) {
+        return std::string("1,2,") + tag + "," + value + ",x," + length + ",7,8,9,10,11,1 Mar 2026,08:00\r\n";
+    };
+    struct Case {
+        const char* lengthB;
+        const char* expected;
+    } cases[] = {{"20", "5,1 Mar 2026 08:00, 10 , 30 \r\n"},
+                 // One length twice: the depth keeps its mean.
+                 {"10", "5,1 Mar 2026 08:00, 20 , 30 \r\n"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Convert(line("A", "30", "10") + line("B", "20", c.lengthB), 3, false, true));
+        EXPECT_EQ(Body(), c.expected) << c.lengthB;
+    }
+    // Formats without a length column cannot be corrected.
+    EXPECT_FALSE(Convert(Line("A", "30"), 0, false, true));
+    EXPECT_TRUE(program.Shown("the length correction needs Trase Format 3"));
+}
+
+TEST_F(TraseTest, RefusedInputs) {
+    program.WriteFile("trase.lkp", "Tag, Site, DepthNumber\r\nA1, 23, 1\r\nBIG, 4, 17\r\n");
+    // The post file would be the input itself.
+    const std::string pst = program.WriteFile("t/X.pst", Line("A1", "1"));
+    EXPECT_FALSE(trase.OutputPostFile(pst, post, lookup, 0, false, "1", false));
+    EXPECT_TRUE(program.Shown("Output file: " + program.Home() + "t/X.PST same as input file: " + pst));
+    // A short line stops before anything is written.
+    EXPECT_FALSE(Convert(Line("A1", "40") + "m,A1,3\r\n"));
+    EXPECT_TRUE(program.Shown("Error - line too short: m,A1,3\r\nIs the data in COMMA format ?"));
+    EXPECT_FALSE(std::filesystem::exists(program.Home() + "t/data.PST"));
+    EXPECT_FALSE(Convert(Line("BIG", "40")));
+    EXPECT_TRUE(program.Shown("Tag: BIG Depth number:17 is > 16"));
+    EXPECT_FALSE(Convert(Line("A1", "40"), 4));
+    EXPECT_FALSE(std::filesystem::exists(program.Home() + "t/data.PST"));
+}
+
+TEST_F(TraseTest, InstrumentDates) {
+    EXPECT_EQ(TraseDateValue("12Mar2026"), DateSerial(2026, 3, 12));
+    EXPECT_EQ(TraseDateValue("12 Mar 2026"), DateSerial(2026, 3, 12));
+    EXPECT_EQ(TraseDateValue("junk"), 0);
+    EXPECT_TRUE(program.Shown("TraseDateValue: "));
+}
+
+}  // namespace
+}  // namespace terva

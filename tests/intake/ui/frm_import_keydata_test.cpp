@@ -1,0 +1,162 @@
+// "Post keydata" on the demonstration season: its rows, filter, copy and
+// posting into the sites' readings.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "base/vb/vb_date.h"
+#include "intake/keydata/import_keydata.h"
+#include "intake/keydata/ui/frm_import_keydata.h"
+#include "options/system_options.h"
+#include "readings/site_readings_store.h"
+#include "readings/vcr_data.h"
+#include "runtime/settings/settings.h"
+#include "seasons/season_register_source.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/site_source.h"
+#include "seasons/sites/sites.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/controls_inside.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+constexpr std::int32_t kSeason = 1;
+
+struct Column {
+    double date = 0, type = 0, r1 = 0;
+};
+
+// The readings of a site, read afresh: its column count and the column on a day.
+long ColumnsOf(std::int32_t site, double day, Column* on = nullptr) {
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    if (!store) return -1;
+    store->SetLoaded(false);
+    if (!store->FindYSAndLoadReadings(kSeason, site)) return -1;
+    std::int16_t dateRow = 0, typeRow = 0, r1 = 0;
+    store->GetRowNumber("DATE", dateRow);
+    store->GetRowNumber("TYPE", typeRow);
+    store->GetRowNumber("R1", r1);
+    for (long c = 1; on && c <= store->RecordCount(); ++c) {
+        if (static_cast<long>(store->Data(dateRow, c).Number()) == static_cast<long>(day)) {
+            *on = {store->Data(dateRow, c).Number(), store->Data(typeRow, c).Number(), store->Data(r1, c).Number()};
+        }
+    }
+    return store->RecordCount();
+}
+
+class ImportKeydataWindowTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::UseDemoSeason(program));
+        BindProgramSeasonRegister();
+        const std::string shared = SystemOptions().FullSharedPath();
+        std::filesystem::create_directories(shared);
+        kfg = shared + "/example.kfg";
+        std::ofstream(kfg) << "Depth 1,R1\r\nNote,NOTHING\r\n";
+        window = std::make_unique<frm_ImportKeydata>();
+        window->Logic().today = [] { return DateSerial(2026, 2, 27); };
+        window->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        window.reset();
+        BindSeasonRegister({});
+    }
+    std::unique_ptr<frm_ImportKeydata> window;
+    std::string kfg;
+};
+
+TEST_F(ImportKeydataWindowTest, FirstLookFilterCopyAndPost) {
+    EXPECT_EQ(window->Lbl_Count->text().toStdString(), "12/12");
+    EXPECT_EQ(window->TDBGrid1->model()->rowCount(), 12);
+    EXPECT_EQ(window->TDBGrid1->model()->headerData(5, Qt::Horizontal).toString().toStdString(), "Depth 1");
+    EXPECT_TRUE(window->TDBGrid1->isColumnHidden(7));
+    EXPECT_EQ(window->Cmb_Seasons->currentText().toStdString().find("Demo season 2025-26") != std::string::npos, true);
+    const int stony = window->Cmb_Farms->findText("Stony Creek Vineyard", Qt::MatchContains);
+    ASSERT_GE(stony, 0);
+    window->Cmb_Farms->setCurrentIndex(stony);
+    emit window->Cmb_Farms->activated(stony);
+    EXPECT_EQ(window->Lbl_Count->text().toStdString(), "4/12");
+    EXPECT_TRUE(window->Opt_WhichSite->button(FilterFarm)->isChecked());
+
+    QAbstractItemModel* model = window->TDBGrid1->model();
+    ASSERT_TRUE(model->setData(model->index(0, 5), "7"));
+    window->Cmd_Copy[2]->click();
+    EXPECT_TRUE(program.Shown("Copy Depth 1 = 7 to 4 site(s) ?"));
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(model->data(model->index(r, 5)).toString().toStdString(), "7") << r;
+    QApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    shot.save(QString::fromStdString(test::ArtefactFolder() + "/import_keydata_stony.png"));
+    EXPECT_GT(test::DarkPixels(shot, shot.rect()), 500);
+    EXPECT_TRUE(window->Cmd_Copy[2]->isVisible());
+    EXPECT_FALSE(window->Cmd_Copy[4]->isVisible());
+
+    // Posted as new columns of TYPE 12 on 27 Feb 2026.
+    const std::int32_t site = static_cast<std::int32_t>(model->data(model->index(0, 2)).toInt());
+    const long before = ColumnsOf(site, 0);
+    window->Chk_PostSameDay->setChecked(false);
+    window->Cmd_Doit[1]->click();
+    EXPECT_TRUE(program.Shown("Post keydata to 4 sites(s) ?"));
+    Column posted;
+    EXPECT_EQ(ColumnsOf(site, DateSerial(2026, 2, 27), &posted), before + 1);
+    EXPECT_EQ(posted.type, 12);
+    EXPECT_EQ(posted.r1, 7);
+}
+
+TEST_F(ImportKeydataWindowTest, PostSameDayWritesIntoThatColumnAndKeepsItsDateAndType) {
+    Column existing;
+    const long before = ColumnsOf(5, DateSerial(2026, 2, 27), &existing);
+    ASSERT_GT(before, 0);
+    // The site's latest reading day.
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    std::int16_t dateRow = 0;
+    store->GetRowNumber("DATE", dateRow);
+    const double last = store->Data(dateRow, store->RecordCount()).Number();
+    ColumnsOf(5, last, &existing);
+    window->Logic().today = [last] { return std::floor(last); };
+    window->Activate();
+    QAbstractItemModel* model = window->TDBGrid1->model();
+    int row = -1;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->data(model->index(r, 2)).toInt() == 5) row = r;
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(model->setData(model->index(row, 5), "1234"));
+    window->Chk_PostSameDay->setChecked(true);
+    window->Cmd_Doit[1]->click();
+    Column after;
+    EXPECT_EQ(ColumnsOf(5, last, &after), before);
+    EXPECT_EQ(after.r1, 1234);
+    EXPECT_EQ(after.date, existing.date);
+    EXPECT_EQ(after.type, existing.type);
+}
+
+TEST_F(ImportKeydataWindowTest, ASortAndAResizeOfAColumn) {
+    window->Opt_SortByFarm->button(1)->setChecked(true);
+    window->Opt_SortBySite->button(2)->setChecked(true);
+    EXPECT_EQ(window->Pic_Status->text().toStdString(), "Sort: farm name,date");
+    window->TDBGrid1->setColumnWidth(5, 120);
+    EXPECT_EQ(test::ReadFile(kfg), "Depth 1,R1,1245,1\r\nNote,NOTHING,855,0\r\n");
+}
+
+TEST_F(ImportKeydataWindowTest, SmallestSizeKeepsEveryControlWhole) {
+    window->resize(window->minimumSizeHint());
+    QApplication::processEvents();
+    test::ExpectControlsInsideWithWholeCaptions(*window);
+}
+
+}  // namespace
+}  // namespace terva

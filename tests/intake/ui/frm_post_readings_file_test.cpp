@@ -1,0 +1,186 @@
+// The Post Readings window on the demonstration season: a post file posted
+// with its waits answered through the window's own buttons, and its look.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <deque>
+#include <filesystem>
+
+#include "intake/posting/post_readings.h"
+#include "intake/posting/ui/frm_post_readings_file.h"
+#include "readings/site_readings_store.h"
+#include "readings/vcr_data.h"
+#include "runtime/settings/settings.h"
+#include "seasons/season_register_source.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/site_source.h"
+#include "seasons/sites/sites.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/controls_inside.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+constexpr std::int32_t kSeason = 1;
+
+long StoredColumns(std::int32_t site) {
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    if (!store) return -1;
+    store->SetLoaded(false);
+    if (!store->FindYSAndLoadReadings(kSeason, site)) return -1;
+    return store->RecordCount();
+}
+
+// What the window showed while the run waited at a site.
+struct Waiting {
+    std::string mode, confirm;
+    bool post, skip, pause, close, visible;
+};
+
+class PostReadingsWindowTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::UseDemoSeason(program));
+        BindProgramSeasonRegister();
+        std::filesystem::create_directories(program.Home() + "pf");
+        SaveLocalSetting("PostReadings", "PostFileFolder", Variant(program.Home() + "pf"));
+        SaveLocalSetting("PostReadings", "CurrentPostFolder", Variant(program.Home() + "pf"));
+        SaveLocalSetting("GENERAL", "PostSeason", Variant(static_cast<int>(kSeason)));
+        std::string text = " 03,31001,CNT,8800,0,3\r\n";
+        for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",xxx\r\n";
+        // 27 Feb 2026 10:30 at sites 3, 5 and an unknown 99.
+        text += "3,46080.4375,1550,1320,1210\r\n5,46080.4375,1500,1300,1200\r\n99,46080.4375,1,1,1\r\n";
+        program.WriteFile("pf/27FEB26.PST", text);
+        window = std::make_unique<frm_PostReadingsFile>();
+        PostReadingsLogic& logic = window->Logic();
+        logic.confirmHeader = [](const HeaderCheck&, std::int32_t&, std::int32_t&) { return true; };
+        const auto wait = logic.waitWhile;
+        logic.waitWhile = [this, wait](const std::function<bool()>& waiting) {
+            seen.push_back({window->Lbl_Mode[0]->text().toStdString(), window->Lbl_Mode[1]->text().toStdString(),
+                            window->cmd_doit[1]->isEnabled(), window->cmd_doit[6]->isEnabled(),
+                            window->cmd_doit[4]->isEnabled(), window->cmd_doit[0]->isEnabled(),
+                            window->Lbl_Mode[1]->isVisible()});
+            // The user presses the next button; none left: Post.
+            const int button = answers.empty() ? 1 : answers.front();
+            if (!answers.empty()) answers.pop_front();
+            if (button < 0) window->close();
+            else window->cmd_doit[static_cast<std::size_t>(button)]->click();
+            wait(waiting);
+        };
+        window->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        window.reset();
+        BindSeasonRegister({});
+    }
+    std::unique_ptr<frm_PostReadingsFile> window;
+    std::deque<int> answers;
+    std::vector<Waiting> seen;
+};
+
+TEST_F(PostReadingsWindowTest, RunWaitsAndTheButtonsSteerIt) {
+    ASSERT_EQ(window->Cmb_PostFile->currentText().toStdString(), "27FEB26.PST");
+    ASSERT_EQ(window->Lst_Sites->count(), 12);
+    struct Case {
+        const char* name;
+        bool pauseAtEachSite;
+        bool closeAfterPosting;
+        std::deque<int> answers;  // buttons pressed at the waits; -1 the window's close
+        long added3, added5;
+        bool shownAfter;
+    } cases[] = {
+        {"post, skip site 5", true, false, {1, 6}, 1, 0, true},
+        {"post on, close after posting", false, true, {1}, 1, 1, false},
+        {"close button while waiting", true, true, {-1}, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.WriteFile("pf/27FEB26.PST", test::ReadFile(program.Home() + "pf/27FEB26.PST").replace(0, 1, " "));
+        if (!window->isVisible()) {
+            window->show();
+            QApplication::processEvents();
+        }
+        window->Logic().RefreshPostFilesDropdown();
+        window->chk_pause->setChecked(c.pauseAtEachSite);
+        window->Chk_CloseAfterPosting->setChecked(c.closeAfterPosting);
+        answers = c.answers;
+        seen.clear();
+        const long before3 = StoredColumns(3), before5 = StoredColumns(5);
+        window->cmd_doit[1]->click();
+        ASSERT_FALSE(seen.empty());
+        // The first site waits for the date and DWU.
+        EXPECT_EQ(seen[0].mode, "Pause...");
+        EXPECT_EQ(seen[0].confirm, "Confirm date/time, dwu");
+        EXPECT_TRUE(seen[0].visible);
+        EXPECT_TRUE(seen[0].post);
+        EXPECT_TRUE(seen[0].skip);
+        EXPECT_FALSE(seen[0].pause);
+        EXPECT_EQ(StoredColumns(3) - before3, c.added3);
+        EXPECT_EQ(StoredColumns(5) - before5, c.added5);
+        EXPECT_EQ(window->Logic().Mode(), ModeStart);
+        EXPECT_EQ(window->isVisible(), c.shownAfter);
+        EXPECT_EQ(window->Lbl_Mode[0]->text().toStdString(), "Start...");
+        // A window hidden at the end of its run sets its buttons at its next showing.
+        if (c.shownAfter) EXPECT_TRUE(window->cmd_doit[1]->isEnabled());
+    }
+}
+
+TEST_F(PostReadingsWindowTest, ButtonsWhilePostingAndTheLook) {
+    // While posting: Post and Skip off, Pause on, close off.
+    window->Logic().SetMode(ModePosting);
+    window->Logic().Status_Display();
+    EXPECT_FALSE(window->cmd_doit[1]->isEnabled());
+    EXPECT_FALSE(window->cmd_doit[6]->isEnabled());
+    EXPECT_TRUE(window->cmd_doit[4]->isEnabled());
+    EXPECT_FALSE(window->cmd_doit[0]->isEnabled());
+    // The close is refused while posting.
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    window->Logic().SetMode(ModePause);
+    window->Logic().Status_Display();
+    QApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    shot.save(QString::fromStdString(test::ArtefactFolder() + "/post_readings_waiting.png"));
+    EXPECT_GT(test::DarkPixels(shot, shot.rect()), 500);
+    // The confirmation label in the attention colour.
+    QLabel* confirm = window->Lbl_Mode[1];
+    const QPoint at =
+        confirm->mapTo(window.get(), QPoint(confirm->width() - 4, confirm->height() / 2)) * shot.devicePixelRatio();
+    EXPECT_EQ(QColor(shot.pixel(at)), QColor(241, 151, 159));
+    EXPECT_TRUE(window->windowTitle().endsWith("Post Readings"));
+    window->Logic().SetMode(ModeStart);
+}
+
+TEST_F(PostReadingsWindowTest, DateFormatShowsAtOnce) {
+    window->SSTab1->setCurrentIndex(1);
+    window->Cmb_DateFormat->setCurrentText("yyyy-mm-dd HH:MM");
+    const QString post = window->txt_Edit[0]->text();
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}$").match(post).hasMatch()) << post.toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} ").match(window->txt_Edit[4]->text()).hasMatch());
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} ").match(window->txt_Edit[7]->text()).hasMatch());
+}
+
+TEST_F(PostReadingsWindowTest, SmallestSizeKeepsEveryControlWhole) {
+    for (int tab = 0; tab < window->SSTab1->count(); ++tab) {
+        window->SSTab1->setCurrentIndex(tab);
+        window->resize(window->minimumSizeHint());
+        QApplication::processEvents();
+        SCOPED_TRACE(tab);
+        test::ExpectControlsInsideWithWholeCaptions(*window);
+    }
+}
+
+}  // namespace
+}  // namespace terva
