@@ -331,6 +331,32 @@ TEST_F(SiteCropTest, CropDatesMoveIntoTheSeasonOfEachChosenSite) {
                                               "3:::"}));
 }
 
+TEST_F(SiteCropTest, CancelStopsTheCopyAndTheCloseBoxIsRefusedMeanwhile) {
+    batchAnswer = {true, 2, 5, 1};
+    bool asked = false;
+    logic = std::make_unique<CropsWindowLogic>(Seasons().Sites(), controls, [&] {
+        CropsView v = view;
+        v.showState = [&] {
+            if (asked || logic->BusyCommand() != kCropCopying) return;
+            asked = true;
+            EXPECT_FALSE(logic->CommandEnabled(6));
+            EXPECT_TRUE(logic->CommandEnabled(9));
+            EXPECT_FALSE(logic->QueryUnload());
+            logic->DoCommand(9);
+        };
+        return v;
+    }());
+    logic->Load();
+    logic->Activate();
+    logic->CopyOptionClick(12, true);
+    Type(14, "STRESS");
+    logic->DoCommand(3);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(logic->BusyCommand(), kCropIdle);
+    // The first site was under way; the second was not reached.
+    EXPECT_EQ(Seasons().Sites().FindRID(2, true) ? Seasons().Sites().GetFieldS("UPPER") : "?", "");
+}
+
 TEST_F(SiteCropTest, DecliningTheChooserCopiesNothing) {
     Start();
     logic->Activate();

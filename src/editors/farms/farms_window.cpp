@@ -154,6 +154,8 @@ void FarmsWindowLogic::LoadListBox() {
     const long remembered = CurrentListID();
     list.Clear();
     list.SetBackColor(kListBackColour);
+    // Numbers in a column of their own before the names.
+    SetListBoxTabStop(list, 6);
     if (!Farms().OpenFarmsRecordset()) return;
     const RecordsetPtr& rs = Farms().Recordset();
     if (Farms().RecordCount() > 0) {
@@ -198,6 +200,7 @@ void FarmsWindowLogic::AddNewFarm() {
         if (c_.list) c_.list->SetListIndex(-1);
         loading_ = false;
         ConfigureControls();
+        if (view_.focusBox) view_.focusBox(kFarmBoxName);
         MyMsgBox(GetLanguageText(19030), vbOKOnly);
     });
     loading_ = false;

@@ -54,6 +54,7 @@ struct FarmsView {
     std::function<void()> showState;
     std::function<void(bool enabled)> enableBoxes;
     std::function<void()> hide;
+    std::function<void(int box)> focusBox;
 };
 
 class FarmsWindowLogic {

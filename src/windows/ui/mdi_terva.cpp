@@ -40,6 +40,8 @@
 #include "formulas/ui/frm_field_lists.h"
 #include "formulas/ui/frm_global_formulas.h"
 #include "seasons/ui/frm_edit_season.h"
+#include "editors/crops/ui/frm_crops_editor.h"
+#include "editors/farms/ui/frm_farms_editor.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "editors/site_editor/ui/frm_get_season_site.h"
 #include "seasons/ui/frm_seasons.h"
@@ -165,6 +167,9 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_EditGPTFile", [this] { frm_EditGPTFile::ShowAndBringToFront(this); }},
         {"frm_Stack", [this] { ShowStackWindow(this); }},
         {"Frm_Predictions", [this] { Frm_Predictions::ShowModal(this); }},
+        {"Frm_Crops", [this] { ShowCropsEditor(this, 0); }},
+        {"frm_Farms", [this] { ShowFarmsEditor(this, false, 0); }},
+        {"frm_Farms:AddMode", [this] { ShowFarmsEditor(this, true, 0); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);
@@ -174,6 +179,9 @@ void MDIForm_Terva::RegisterDialogs() {
     SetPostGainsUpdateOptions([](QWidget* parent, int tab) { ShowUpdateOptionsModal(parent, tab); });
     // The site editor's "..." buttons choose associated sites in the one chooser.
     RegisterSeasonSiteChooser(this);
+    // The crops and farms editors open from the site editor and the filters too.
+    RegisterCropsEditor(this);
+    RegisterFarmsEditor(this);
 }
 
 MDIForm_Terva::~MDIForm_Terva() {
@@ -184,6 +192,8 @@ MDIForm_Terva::~MDIForm_Terva() {
             for (const std::string& name : dialogs_) windows->SetOpener(name, nullptr);
             SetPostGainsUpdateOptions(nullptr);
             UnregisterSeasonSiteChooser();
+            UnregisterCropsEditor();
+            UnregisterFarmsEditor();
             windows->SetOpener(window_names::kSummary, nullptr);
         }
         RegisterLayoutEditor(nullptr);
