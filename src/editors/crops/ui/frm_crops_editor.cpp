@@ -82,6 +82,7 @@ Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : QDialog(parent) {
 
     CropsControls c;
     for (int i = 2; i <= 41; ++i) {
+        if (!Txt_Crop[i]) continue;
         Txt_Crop[i]->setProperty("Tag", QString::fromStdString(CropsWindowLogic::BoxTag(i)));
         c.crop[i] = Text(Txt_Crop[i]);
     }
@@ -132,7 +133,7 @@ Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : QDialog(parent) {
     view.selectMainTab = [this] { SSTab1->setCurrentIndex(0); };
     view.currentTab = [this] { return SSTab1->currentIndex(); };
     view.focusBox = [this](int i) {
-        if (i >= 2 && i <= 41) Txt_Crop[i]->setFocus();
+        if (i >= 2 && i <= 41 && Txt_Crop[i]) Txt_Crop[i]->setFocus();
     };
     view.chooseBatch = [this](const CropBatchChoice& asked) {
         Frm_GetBigLoop& chooser = GetBigLoopDialog();
@@ -212,7 +213,11 @@ void Frm_CropsEditor::Build() {
     lst_Crops->setObjectName("lst_Crops");
     lst_Crops->setStyleSheet("QListWidget { background: rgb(255, 251, 240); }");
     lst_Crops->setMinimumWidth(150);
-    for (int i = 2; i <= 41; ++i) Txt_Crop[i] = Edit(this, "Txt_Crop", i);
+    // The indexes of the array that hold a crop value; the others are unused.
+    for (int i = 2; i <= 41; ++i) {
+        if ((i >= 7 && i <= 10) || i == 12 || i == 13 || i == 33) continue;
+        Txt_Crop[i] = Edit(this, "Txt_Crop", i);
+    }
     for (int i = 1; i <= 8; ++i) txt_RootZone[i] = Edit(this, "txt_RootZone", i);
     for (int k = 1; k <= 16; ++k) {
         txt_Depth[k] = Edit(this, "txt_Depth", k);
@@ -580,6 +585,7 @@ void Frm_CropsEditor::Connect() {
         if (lst_Crops->hasFocus() && QApplication::mouseButtons() == Qt::NoButton) logic_->ListClick();
     });
     for (int i = 2; i <= 41; ++i) {
+        if (!Txt_Crop[i]) continue;
         connect(Txt_Crop[i], &QLineEdit::textEdited, this, [this, i] { logic_->CropChange(i); });
         OnLeave(Txt_Crop[i], [this, i] { logic_->CropLostFocus(i); });
     }

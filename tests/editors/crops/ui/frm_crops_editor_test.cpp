@@ -85,6 +85,10 @@ TEST_F(CropsEditorNewUser, SeesTheCropsWithApplesShownOnEveryTab) {
     EXPECT_EQ(w.Txt_Crop[28]->text(), "Green tip");
     EXPECT_EQ(w.Txt_Crop[11]->text(), "20 Sep 2025");
     EXPECT_EQ(w.lbl_Count->text(), "4");
+    // Every box sits on a tab: none lies loose over the list.
+    for (QLineEdit* e : w.findChildren<QLineEdit*>())
+        EXPECT_FALSE(e->isVisible() && e->parentWidget() == &w) << e->objectName().toStdString();
+    EXPECT_EQ(w.childAt(20, 20), w.lst_Crops->viewport());
     EXPECT_FALSE(w.Lbl_Editstatus->isVisible());
     EXPECT_TRUE(w.Chk_CopyOption[1]->isChecked());
     EXPECT_FALSE(w.Chk_CopyOption[5]->isChecked());
