@@ -350,6 +350,8 @@ TEST_F(SiteCropTest, CancelStopsTheCopyAndTheCloseBoxIsRefusedMeanwhile) {
     logic->Activate();
     logic->CopyOptionClick(12, true);
     Type(14, "STRESS");
+    // Yes to the copy; No to going on once Cancel was pressed.
+    program.Messages().answers = {vbYes, vbNo};
     logic->DoCommand(3);
     EXPECT_TRUE(asked);
     EXPECT_EQ(logic->BusyCommand(), kCropIdle);
