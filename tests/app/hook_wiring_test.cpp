@@ -24,6 +24,7 @@
 #include "draw/axes/graph_site.h"
 #include "editors/comments/comments_services.h"
 #include "editors/editor_services.h"
+#include "editors/farms/farms_window.h"
 #include "editors/site_editor/site_editor_hooks.h"
 #include "graphs/engine/graph_window_hooks.h"
 #include "graphs/reports/report_site.h"
@@ -74,17 +75,14 @@ struct Later {
 };
 const std::vector<Later> kSetByLaterSubsystem = {
     {"EditorOpeners().group", 40, "the groups editor window"},
-    {"EditorOpeners().farm", 39, "the farms editor window"},
-    {"EditorOpeners().crop", 38, "the crops editor window"},
     {"SystemOptions().hooks.setBackupDataFile", 47, "the backup window"},
     {"MainWindowHooksOf().autoTransferFiles", 47, "the transfer window"},
     {"MainWindowHooksOf().doAutomaticBackup", 47, "the backup window"},
     {"LoggerUpload()", 41, "the logger upload"},
     {"ForecastWindow().showModal", 36, "the forecast window"},
-    {"SiteEditorHooksOf().showCrops", 38, "the crops window"},
-    {"SiteEditorHooksOf().copyCurrentSiteAsCrop", 38, "the crops window"},
-    {"SiteEditorHooksOf().showFarms", 39, "the farms window"},
     {"SiteEditorHooksOf().showGps", 49, "the GPS and map window"},
+    {"FarmsWindowHooksOf().editLocation", 36, "the forecast window"},
+    {"FarmsWindowHooksOf().showGps", 49, "the GPS and map window"},
 };
 
 // Hooks the program's entry (src/app/main.cpp) fills around StartProgram:
@@ -103,6 +101,11 @@ const std::vector<FromEntry> kSetByProgramEntry = {
     {"LayoutEditor()", "the main window (RegisterLayoutEditor), while it is open"},
     {"Seasons().Windows().summaryRefreshIfVisible", "the summary window, while it is open"},
     {"SiteEditorHooksOf().chooseAssociated", "the main window (RegisterSeasonSiteChooser), while it is open"},
+    {"SiteEditorHooksOf().showCrops", "the main window (RegisterCropsEditor), while it is open"},
+    {"SiteEditorHooksOf().copyCurrentSiteAsCrop", "the main window (RegisterCropsEditor), while it is open"},
+    {"EditorOpeners().crop", "the main window (RegisterCropsEditor), while it is open"},
+    {"SiteEditorHooksOf().showFarms", "the main window (RegisterFarmsEditor), while it is open"},
+    {"EditorOpeners().farm", "the main window (RegisterFarmsEditor), while it is open"},
 };
 
 struct Hook {
@@ -257,6 +260,12 @@ std::vector<HookGroup> HookTable() {
              HOOK(SiteEditorHooksOf(), copyCurrentSiteAsCrop),
              HOOK(SiteEditorHooksOf(), showGps),
              HOOK(SiteEditorHooksOf(), chooseAssociated),
+         }},
+        {"FarmsWindowHooksOf()",
+         FunctionMembers<FarmsWindowHooks>(),
+         {
+             HOOK(FarmsWindowHooksOf(), editLocation),
+             HOOK(FarmsWindowHooksOf(), showGps),
          }},
         {"ReadingsHooks()",
          FunctionMembers<ReadingsServices>(),

@@ -147,7 +147,13 @@ public:
             d_.farms.push_back({Whole(f[1], "farm number"), f[2], f.size() > 3 ? f[3] : ""});
         } else if (key == "CROP") {
             NeedFields(f, 2, 3);
-            d_.crops.push_back({Whole(f[1], "crop number"), f[2], f.size() > 3 ? static_cast<int>(Whole(f[3], "method")) : 0});
+            DemoCrop crop;
+            crop.id = Whole(f[1], "crop number");
+            crop.name = f[2];
+            crop.method = f.size() > 3 ? static_cast<int>(Whole(f[3], "method")) : 0;
+            d_.crops.push_back(std::move(crop));
+        } else if (key == "CROPFIELD") {
+            CropField(f);
         } else if (key == "GROUP") {
             NeedFields(f, 3, 3);
             DemoGroup g{Whole(f[1], "group number"), f[2], {}};
@@ -158,6 +164,55 @@ public:
             groupLines_.push_back(line_);
         } else {
             throw LineError{"unknown field " + Quoted(f[0])};
+        }
+    }
+
+    // CROPFIELD~crop~FIELD~value...: the crop must be described before.
+    void CropField(const std::vector<std::string>& f) {
+        NeedFields(f, 3, 2 + kMaxDepths);
+        const long id = Whole(f[1], "crop number");
+        auto crop = std::find_if(d_.crops.begin(), d_.crops.end(), [&](const DemoCrop& c) { return c.id == id; });
+        if (crop == d_.crops.end()) throw LineError{"CROPFIELD for crop " + f[1] + " before its CROP line"};
+        const std::string& field = f[2];
+        const std::vector<std::string> values(f.begin() + 3, f.end());
+        static const char* const kDates[] = {"SeasonStart", "SeasonEnd", "PDate", "Date1", "Date2",
+                                             "Date3",       "Date4",     "Date5", "Date6"};
+        static const char* const kTexts[] = {"PDateText", "Date1Text", "Date2Text", "Date3Text", "Date4Text",
+                                             "Date5Text", "Date6Text", "CropDWUFormula", "Upper", "Lower"};
+        const auto one = [&] {
+            if (values.size() != 1) throw LineError{"CROPFIELD " + field + " takes one value"};
+            return values[0];
+        };
+        for (const char* name : kDates) {
+            if (field == name) {
+                crop->dates.emplace_back(field, Date(one(), name));
+                return;
+            }
+        }
+        for (const char* name : kTexts) {
+            if (field == name) {
+                crop->texts.emplace_back(field, one());
+                return;
+            }
+        }
+        std::string joined;
+        for (std::size_t i = 0; i < values.size(); ++i) joined += (i ? "~" : "") + values[i];
+        if (field == "Zones") {
+            if (values.size() != 3) throw LineError{"CROPFIELD Zones takes three root zones"};
+            crop->texts.emplace_back(field, joined);
+        } else if (field == "Depths" || field == "Horizons") {
+            for (const auto& v : values) Number(v, field.c_str());
+            crop->texts.emplace_back(field, joined);
+        } else if (field == "COPY" || field == "COPYDEPTHS") {
+            const int top = field == "COPY" ? 46 : kMaxDepths;
+            for (const auto& v : values) {
+                const long n = Whole(v, "copy box");
+                if (n < 1 || n > top || (field == "COPY" && n >= 40 && n <= 43))
+                    throw LineError{"no copy box " + v + " in " + field};
+                (field == "COPY" ? crop->copyBoxes : crop->copyDepths).push_back(static_cast<int>(n));
+            }
+        } else {
+            throw LineError{"unknown crop field " + Quoted(field)};
         }
     }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace terva::demo {
@@ -21,10 +22,19 @@ struct DemoFarm {
     std::string owner;
 };
 
+// A crop template's settings beyond its name: CROPFIELD lines, each a CROPS
+// field with its value, and the boxes its copies to sites take.
 struct DemoCrop {
     long id = 0;
     std::string name;
     int method = 0;
+    // Date fields (SeasonStart, PDate, Date1...) as day numbers.
+    std::vector<std::pair<std::string, double>> dates;
+    // Text fields (labels, Zones, Depths, Horizons, CropDWUFormula...).
+    std::vector<std::pair<std::string, std::string>> texts;
+    // Copy boxes ticked (1 to 46, not 40 to 43) and depths whose copy box is ticked.
+    std::vector<int> copyBoxes;
+    std::vector<int> copyDepths;
 };
 
 struct DemoGroup {

@@ -390,7 +390,23 @@ void WriteSharedFiles(const DemoDescription& d) {
     {
         Rows rows(crops, "CROPS");
         for (const auto& c : d.crops) {
-            rows.Add({{"CropID", Variant(c.id)}, {"CropName", Variant(c.name)}, {"MethodID", Variant(static_cast<std::int16_t>(c.method))}});
+            std::vector<std::pair<std::string, Variant>> values = {
+                {"CropID", Variant(c.id)}, {"CropName", Variant(c.name)}, {"MethodID", Variant(static_cast<std::int16_t>(c.method))}};
+            for (const auto& [field, date] : c.dates) values.emplace_back(field, Variant::Date(date));
+            for (const auto& [field, text] : c.texts) values.emplace_back(field, Variant(text));
+            if (!c.copyBoxes.empty() || !c.copyDepths.empty()) {
+                // The crop editor's copy text: "H" a ticked box, "G" not; the
+                // depth boxes as a 16-bit mask at 40 and 41, none at 42 and 43.
+                std::string copy(46, 'G');
+                for (int n : c.copyBoxes) copy[static_cast<std::size_t>(n - 1)] = 'H';
+                int mask = 0;
+                for (int n : c.copyDepths) mask |= 1 << (n - 1);
+                copy[39] = static_cast<char>(mask & 0xFF);
+                copy[40] = static_cast<char>((mask >> 8) & 0xFF);
+                copy[41] = copy[42] = '\0';
+                values.emplace_back("CopyOptions", PackedTextToField(copy));
+            }
+            rows.Add(values);
         }
     }
     const std::string calibrations = CalibrationsDatabaseName();

@@ -111,9 +111,10 @@ std::string WithOption(std::string options, int n, int value) {
     return options;
 }
 
-Quantities IrrigationQuantities(double area, double time, double volume) {
-    if (time == 0) return {"Time=0", "Time=0", "Time=0"};
-    if (area == 0) return {"Area=0", "Area=0", "Area=0"};
+Quantities IrrigationQuantities(double area, double time, double volume, bool spaced) {
+    const std::string is = spaced ? " = 0" : "=0";
+    if (time == 0) return {"Time" + is, "Time" + is, "Time" + is};
+    if (area == 0) return {"Area" + is, "Area" + is, "Area" + is};
     const double pumping = volume / (time * 24);
     const double depth = volume / (area * 10);
     const double delivery = depth / (time * 24);

@@ -55,13 +55,14 @@ std::string WithOption(std::string options, int n, int value);
 
 // The three captions of the irrigation quantities: equivalent depth,
 // pumping rate and delivery rate, from area (ha), time (days) and volume
-// (kL) in standard units.
+// (kL) in standard units. Without a time or an area each caption says so,
+// as "Time=0", or "Time = 0" when spaced.
 struct Quantities {
     std::string depth;
     std::string pumping;
     std::string delivery;
 };
-Quantities IrrigationQuantities(double area, double time, double volume);
+Quantities IrrigationQuantities(double area, double time, double volume, bool spaced = false);
 
 // Why a readings-table name cannot be used ("" when it can): it must be
 // letters, digits and "_" and must not name one of the season's own tables.

@@ -43,6 +43,8 @@
 #include "formulas/ui/frm_field_lists.h"
 #include "formulas/ui/frm_global_formulas.h"
 #include "seasons/ui/frm_edit_season.h"
+#include "editors/crops/ui/frm_crops_editor.h"
+#include "editors/farms/ui/frm_farms_editor.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "editors/site_editor/ui/frm_get_season_site.h"
 #include "seasons/ui/frm_seasons.h"
@@ -171,6 +173,9 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_Stack", [this] { ShowStackWindow(this); }},
         {"Frm_Predictions", [this] { Frm_Predictions::ShowModal(this); }},
         {"frm_FTPServices", [this] { ShowFtpServices(this); }},
+        {"Frm_Crops", [this] { ShowCropsEditor(this, 0); }},
+        {"frm_Farms", [this] { ShowFarmsEditor(this, false, 0); }},
+        {"frm_Farms:AddMode", [this] { ShowFarmsEditor(this, true, 0); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);
@@ -182,6 +187,9 @@ void MDIForm_Terva::RegisterDialogs() {
     RegisterSeasonSiteChooser(this);
     // The command window shows it after a logger upload.
     RegisterPostReadingsWindow(this);
+    // The crops and farms editors open from the site editor and the filters too.
+    RegisterCropsEditor(this);
+    RegisterFarmsEditor(this);
 }
 
 MDIForm_Terva::~MDIForm_Terva() {
@@ -193,6 +201,8 @@ MDIForm_Terva::~MDIForm_Terva() {
             SetPostGainsUpdateOptions(nullptr);
             RegisterPostReadingsWindow(nullptr);
             UnregisterSeasonSiteChooser();
+            UnregisterCropsEditor();
+            UnregisterFarmsEditor();
             windows->SetOpener(window_names::kSummary, nullptr);
         }
         RegisterLayoutEditor(nullptr);

@@ -56,6 +56,11 @@ TEST(DemoDescription, ReadsTheShippedSeason) {
     EXPECT_EQ(d.sites.size(), 12u);
     EXPECT_EQ(d.farms.size(), 3u);
     EXPECT_EQ(d.groups.size(), 2u);
+    // Each crop is a template with dates, zones and boxes to copy.
+    for (const DemoCrop& c : d.crops) {
+        EXPECT_FALSE(c.dates.empty()) << c.name;
+        EXPECT_FALSE(c.copyBoxes.empty()) << c.name;
+    }
     EXPECT_TRUE(std::any_of(d.sites.begin(), d.sites.end(), [](const DemoSite& s) { return s.method == 2 && s.dripDays > 0; }));
 }
 
@@ -87,6 +92,19 @@ TEST(DemoDescription, BadInputNamesItsLine) {
     EXPECT_TRUE(ReadDemoDescription(kSmall, d, error)) << error;
     EXPECT_FALSE(ReadDemoDescription(std::string("FARM~1~x\nWHAT~1\n") + kSmall, d, error));
     EXPECT_EQ(error, "line 2: unknown field \"WHAT\"");
+    // A crop's template fields follow its CROP line and name real boxes.
+    const std::vector<Case> crops = {
+        {"CROPFIELD~7~PDate~2025-10-01\n", "line 1: CROPFIELD for crop 7 before its CROP line"},
+        {"CROP~7~Figs\nCROPFIELD~7~COPY~41\n", "line 2: no copy box 41 in COPY"},
+        {"CROP~7~Figs\nCROPFIELD~7~COPYDEPTHS~17\n", "line 2: no copy box 17 in COPYDEPTHS"},
+        {"CROP~7~Figs\nCROPFIELD~7~Zones~0-60\n", "line 2: CROPFIELD Zones takes three root zones"},
+        {"CROP~7~Figs\nCROPFIELD~7~Colour~red\n", "line 2: unknown crop field \"Colour\""},
+        {"CROP~7~Figs\nCROPFIELD~7~PDate~2025-02-30\n", "line 2: PDate is not a date (yyyy-mm-dd): \"2025-02-30\""},
+    };
+    for (const auto& c : crops) {
+        EXPECT_FALSE(ReadDemoDescription(c.extra + kSmall, d, error)) << c.extra;
+        EXPECT_EQ(error, c.expected) << c.extra;
+    }
 
     // With the day the season stands at, what comes after it is refused.
     std::string standing(kSmall);

@@ -21,6 +21,7 @@
 
 #include "base/kernel/errors.h"
 #include "draw/ui/qt_surfaces.h"
+#include "editors/ui/named_widgets.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
@@ -34,28 +35,9 @@ namespace {
 
 constexpr int kFormID = 21000;
 
-QPushButton* Button(QWidget* parent, const char* name, int index, int tag, const char* caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    if (index >= 0) b->setProperty("Index", index);
-    if (tag > 0) b->setProperty("Tag", tag);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* Edit(QWidget* parent, const char* name, int index) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (index >= 0) e->setProperty("Index", index);
-    return e;
-}
-
-QLabel* Label(QWidget* parent, const QString& text, const char* name = nullptr, int index = -1) {
-    auto* l = new QLabel(text, parent);
-    if (name) l->setObjectName(name);
-    if (index >= 0) l->setProperty("Index", index);
-    return l;
-}
+using editor_widgets::Button;
+using editor_widgets::Edit;
+using editor_widgets::Label;
 
 QPointer<Frm_EditSite>& TheEditor() {
     static QPointer<Frm_EditSite> editor;

@@ -1,0 +1,39 @@
+#include "editors/crops/save_site_as_crop.h"
+
+#include "base/kernel/errors.h"
+#include "editors/crops/frm_crops.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/controls/text_controls.h"
+
+namespace terva {
+
+void SaveSiteAsCropLogic::SetItemName(const std::string& name) {
+    if (c_.name) c_.name->SetText(name);
+}
+
+std::string SaveSiteAsCropLogic::ItemName() const { return c_.name ? c_.name->Text() : std::string(); }
+
+void SaveSiteAsCropLogic::Activate() {
+    ok_ = false;
+    Guarded("FSaveAs:Activate", [&] {
+        if (c_.list) Crops().LoadCropNames(*c_.list, 0);
+    });
+}
+
+void SaveSiteAsCropLogic::ListClick() {
+    if (c_.saveAs) Set_Option(*c_.saveAs, Variant(1));
+}
+
+long SaveSiteAsCropLogic::Id() const { return c_.list ? Get_Value(*c_.list) : -1; }
+
+int SaveSiteAsCropLogic::SaveAsWhich() const { return c_.saveAs ? std::max<int>(0, Option_Value(*c_.saveAs)) : 0; }
+
+std::string SaveSiteAsCropLogic::Caption() const { return whichType_ == 0 ? "Save Site as Crop" : "Save as"; }
+
+std::string SaveSiteAsCropLogic::OptionCaption(int index) const {
+    if (whichType_ != 0) return index == 0 ? "New" : "Existing";
+    return index == 0 ? "New Crop" : "Existing Crop";
+}
+
+}  // namespace terva

@@ -1,0 +1,725 @@
+#include "editors/crops/ui/frm_crops_editor.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "draw/ui/qt_surfaces.h"
+#include "editors/crops/frm_crops.h"
+#include "editors/crops/ui/frm_save_site_as_crop.h"
+#include "editors/editor_services.h"
+#include "editors/site_editor/site_editor_hooks.h"
+#include "editors/ui/named_widgets.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text_control.h"
+#include "seasons/seasons.h"
+#include "windows/get_big_loop.h"
+#include "windows/ui/frm_get_big_loop.h"
+
+namespace terva {
+
+namespace {
+
+constexpr int kFormID = 54001;
+
+using editor_widgets::Button;
+using editor_widgets::Check;
+using editor_widgets::Edit;
+using editor_widgets::Label;
+
+QPointer<Frm_CropsEditor>& TheEditor() {
+    static QPointer<Frm_CropsEditor> editor;
+    return editor;
+}
+
+QPointer<QWidget>& Owner() {
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+QRadioButton* Option(QWidget* parent, QButtonGroup* group, const char* name, int index, const char* caption) {
+    auto* o = new QRadioButton(caption, parent);
+    o->setObjectName(name);
+    o->setProperty("Index", index);
+    group->addButton(o, index);
+    return o;
+}
+
+QComboBox* Combo(QWidget* parent, const char* name, int index = -1, bool editable = false) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    if (index >= 0) c->setProperty("Index", index);
+    c->setEditable(editable);
+    return c;
+}
+
+}  // namespace
+
+Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : QDialog(parent) {
+    setObjectName("Frm_Crops");
+    setProperty("Tag", kFormID);
+    setWindowTitle("Crops");
+    setModal(true);
+    Build();
+
+    CropsControls c;
+    for (int i = 2; i <= 41; ++i) {
+        if (!Txt_Crop[i]) continue;
+        Txt_Crop[i]->setProperty("Tag", QString::fromStdString(CropsWindowLogic::BoxTag(i)));
+        c.crop[i] = Text(Txt_Crop[i]);
+    }
+    for (int i = 1; i <= 8; ++i) {
+        txt_RootZone[i]->setProperty("Tag", "DEPTH");
+        c.rootZone[i] = Text(txt_RootZone[i]);
+    }
+    for (int k = 1; k <= 16; ++k) {
+        txt_Depth[k]->setProperty("Tag", "DEPTH");
+        c.depth[k] = Text(txt_Depth[k]);
+        c.horizon[k] = Text(txt_Horizon[k]);
+        c.keyName[k] = Text(txt_KeydataName[k]);
+        c.formula[k] = Text(txt_Formula[k]);
+        c.format[k] = List(Cmb_Format[k]);
+    }
+    for (int k = 0; k < 6; ++k) c.keyRow[k] = List(Cmb_KeyRow[k]);
+    for (int k = 0; k < 3; ++k) {
+        c.associated[k] = Text(Txt_Associated[k]);
+        c.calculated[k] = Text(lbl_Calculated[k]);
+    }
+    list_ = std::make_unique<QtListBox>(lst_Crops);
+    c.list = list_.get();
+    c.graphReport = List(cmb_GraphReport);
+    c.scheduleWith = List(Cmb_ScheduleWith);
+    c.irrigationUnits = List(Cmb_IrrigationUnits);
+    c.kSoilFile = List(Cmb_KSoilFile);
+    method_ = std::make_unique<QtOptionGroup>(methodGroup_);
+    gains_ = std::make_unique<QtOptionGroup>(gainsGroup_);
+    cropType_ = std::make_unique<QtOptionGroup>(cropTypeGroup_);
+    c.method = method_.get();
+    c.gainsSavedIn = gains_.get();
+    c.cropType = cropType_.get();
+    c.cropID = Text(Lbl_CropID);
+    c.dwu = Text(Lbl_DWU);
+    c.editStatus = Text(Lbl_Editstatus);
+    c.count = Text(lbl_Count);
+    c.mdbFile = Text(Txt_MDBFile);
+    c.statusPicture = Pic_Status;
+
+    CropsView view;
+    view.showState = [this] { ShowState(); };
+    view.showChecks = [this] { ShowChecks(); };
+    view.plotProfiles = [this] { Plot(); };
+    view.hide = [this] {
+        WindowSaveState(this, "Crops");
+        hide();
+    };
+    view.selectMainTab = [this] { SSTab1->setCurrentIndex(0); };
+    view.currentTab = [this] { return SSTab1->currentIndex(); };
+    view.focusBox = [this](int i) {
+        if (i >= 2 && i <= 41 && Txt_Crop[i]) Txt_Crop[i]->setFocus();
+    };
+    view.chooseBatch = [this](const CropBatchChoice& asked) {
+        Frm_GetBigLoop& chooser = GetBigLoopDialog();
+        chooser.Logic().SetWhichSeason(asked.whichSeason);
+        chooser.Logic().SetWhichSite(asked.whichSite);
+        chooser.Logic().SetBigLoopID(asked.id);
+        // The chooser's answers are read after it closes, so it must not go
+        // with its exec; it is released as before afterwards.
+        const bool release = chooser.testAttribute(Qt::WA_DeleteOnClose);
+        chooser.setAttribute(Qt::WA_DeleteOnClose, false);
+        chooser.exec();
+        chooser.setAttribute(Qt::WA_DeleteOnClose, release);
+        CropBatchChoice answer;
+        answer.ok = chooser.Logic().OK();
+        answer.whichSeason = chooser.Logic().WhichSeason();
+        answer.whichSite = chooser.Logic().WhichSite();
+        answer.id = chooser.Logic().BigLoopID();
+        return answer;
+    };
+    view.saveAs = [this](CropSaveAs& answer) {
+        frm_SaveSiteAsCrop& dialog = SaveSiteAsCropDialog(this);
+        dialog.Logic().SetWhichType(0);
+        dialog.Logic().SetItemName(answer.name);
+        dialog.exec();
+        if (!dialog.Logic().OK()) return false;
+        answer.name = dialog.Logic().ItemName();
+        answer.id = dialog.Logic().Id();
+        answer.which = dialog.Logic().SaveAsWhich();
+        return true;
+    };
+    logic_ = std::make_unique<CropsWindowLogic>(Seasons().Sites(), c, std::move(view));
+    LoadCaptions(this);
+    for (int i = 1; i <= 16; ++i) {
+        lbl_Depth[i]->setText(QString("Depth %1:").arg(i));
+        lbl_Key[i]->setText(QString("Key %1:").arg(i));
+    }
+    logic_->Load();
+    ShowChecks();
+    Connect();
+    WindowLoadState(this, "Crops", 10935, 7380, 0);
+}
+
+Frm_CropsEditor::~Frm_CropsEditor() = default;
+
+QtTextControl* Frm_CropsEditor::Text(QWidget* widget) {
+    texts_.push_back(std::make_unique<QtTextControl>(widget));
+    return texts_.back().get();
+}
+
+QtComboBox* Frm_CropsEditor::List(QComboBox* combo) {
+    lists_.push_back(std::make_unique<QtComboBox>(combo));
+    return lists_.back().get();
+}
+
+void Frm_CropsEditor::OnLeave(QWidget* widget, std::function<void()> action) {
+    widget->installEventFilter(this);
+    leave_[widget] = std::move(action);
+}
+
+bool Frm_CropsEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        auto it = leave_.find(watched);
+        if (it != leave_.end()) it->second();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QCheckBox* Frm_CropsEditor::CopyBox(QWidget* parent, int n) {
+    QCheckBox* box = Check(parent, "Chk_CopyOption", n);
+    box->setToolTip("Copy to the chosen sites");
+    Chk_CopyOption[n] = box;
+    return box;
+}
+
+void Frm_CropsEditor::Build() {
+    lst_Crops = new QListWidget(this);
+    lst_Crops->setObjectName("lst_Crops");
+    lst_Crops->setStyleSheet("QListWidget { background: rgb(255, 251, 240); }");
+    lst_Crops->setMinimumWidth(150);
+    // The indexes of the array that hold a crop value; the others are unused.
+    for (int i = 2; i <= 41; ++i) {
+        if ((i >= 7 && i <= 10) || i == 12 || i == 13 || i == 33) continue;
+        Txt_Crop[i] = Edit(this, "Txt_Crop", i);
+    }
+    for (int i = 1; i <= 8; ++i) txt_RootZone[i] = Edit(this, "txt_RootZone", i);
+    for (int k = 1; k <= 16; ++k) {
+        txt_Depth[k] = Edit(this, "txt_Depth", k);
+        txt_Horizon[k] = Edit(this, "txt_Horizon", k);
+        txt_KeydataName[k] = Edit(this, "txt_KeydataName", k);
+        txt_Formula[k] = Edit(this, "txt_Formula", k);
+        Cmb_Format[k] = Combo(this, "Cmb_Format", k, true);
+        lbl_Depth[k] = Label(this, "", "lbl_Depth", k);
+        lbl_Key[k] = Label(this, "", "lbl_Key", k);
+        Chk_CopyDepth[k] = Check(this, "Chk_CopyDepth", k);
+        Chk_CopyDepth[k]->setToolTip("Copy this depth and horizon to the chosen sites");
+        Chk_CopyKeydata[k] = Check(this, "Chk_CopyKeydata", k);
+        Chk_CopyKeydata[k]->setToolTip("Copy this keydata item to the chosen sites");
+    }
+    for (int k = 0; k < 3; ++k) {
+        Txt_Associated[k] = Edit(this, "Txt_Associated", k);
+        lbl_Calculated[k] = Label(this, "", "lbl_Calculated", k);
+    }
+
+    const struct {
+        int index;
+        const char* caption;
+    } commands[] = {{0, "&Close"}, {1, "Sort"},     {2, "Create"}, {3, "&Copy"},  {4, "Clear copies"}, {5, "&Import"},
+                    {6, "&New"},   {7, "&Delete"}, {8, "&Save"},  {9, "Cancel"}, {10, "&Help"},       {14, "Calculate"}};
+    for (const auto& cmd : commands) cmd_doit[cmd.index] = Button(this, "cmd_doit", cmd.index, kFormID + 1 + cmd.index, cmd.caption);
+    cmd_doit[5]->setToolTip("Import crop records from another MDB file");
+    cmd_doit[3]->setToolTip("Copy the ticked values to the chosen sites");
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName("SSTab1");
+    SSTab1->setProperty("Tag", kFormID + 30);
+    SSTab1->addTab(MainTab(), "Main");
+    SSTab1->addTab(IrrigationsTab(), "Irrigations");
+    SSTab1->addTab(RootZonesTab(), "Root Zones");
+    SSTab1->addTab(DepthsTab(), "Depths");
+    SSTab1->addTab(KeydataTab(), "Keydata");
+    SSTab1->addTab(FilesTab(), "FilesEtc");
+    SSTab1->addTab(AssociatedTab(), "Associated sites");
+    SSTab1->addTab(MdbTab(), "MDB file");
+
+    Lbl_Editstatus = Label(this, "New crop", "Lbl_Editstatus");
+    Lbl_Editstatus->setStyleSheet("QLabel { color: rgb(192, 0, 0); font-weight: bold; }");
+    lbl_Count = Label(this, "", "lbl_Count");
+    Pic_Status = new QtPictureBox(this);
+    Pic_Status->setObjectName("Pic_Status");
+    Pic_Status->setMinimumHeight(fontMetrics().height() + 6);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(lst_Crops, 1);
+    left->addWidget(cmd_doit[1]);
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(Label(this, "Crops:"));
+    countRow->addWidget(lbl_Count, 1);
+    left->addLayout(countRow);
+    left->addWidget(Lbl_Editstatus);
+
+    auto* buttons = new QHBoxLayout;
+    for (int i : {3, 6, 7, 8, 9}) buttons->addWidget(cmd_doit[i]);
+    buttons->addStretch(1);
+    buttons->addWidget(cmd_doit[10]);
+    buttons->addWidget(cmd_doit[0]);
+    auto* right = new QVBoxLayout;
+    right->addWidget(SSTab1, 1);
+    right->addLayout(buttons);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(right, 4);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(top, 1);
+    layout->addWidget(Pic_Status);
+}
+
+QWidget* Frm_CropsEditor::MainTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(2);
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* w, int copy, QWidget* extra = nullptr) {
+        auto* l = Label(page, caption);
+        l->setBuddy(w);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(w, row, 1);
+        if (copy > 0) grid->addWidget(CopyBox(page, copy), row, 2);
+        if (extra) grid->addWidget(extra, row, 3);
+        ++row;
+    };
+    Lbl_CropID = Label(page, "", "Lbl_CropID");
+    add("&Name:", Txt_Crop[kCropBoxName], 29, Lbl_CropID);
+    cmb_GraphReport = Combo(page, "cmb_GraphReport");
+    add("Graph &Report:", cmb_GraphReport, 30);
+    grid->addWidget(Label(page, "This report will be printed if you choose to print %CropReport%"), row++, 1, 1, 3);
+    Lbl_DWU = Label(page, "", "Lbl_DWU");
+    add("&DWU formula:", Txt_Crop[kCropBoxDwu], 31, Lbl_DWU);
+    cmd_GetImageFile = Button(page, "cmd_GetImageFile", -1, 0, "...");
+    cmd_GetImageFile->setToolTip("Choose the crop's image");
+    auto* image = new QHBoxLayout;
+    image->addWidget(Txt_Crop[kCropBoxImage], 1);
+    image->addWidget(cmd_GetImageFile);
+    auto* imageLabel = Label(page, "&Image:");
+    imageLabel->setBuddy(Txt_Crop[kCropBoxImage]);
+    grid->addWidget(imageLabel, row, 0);
+    grid->addLayout(image, row, 1);
+    grid->addWidget(Label(page, "Can be used in .gpt,.rpt"), row++, 3);
+    add("Season &start:", Txt_Crop[kCropBoxSeasonStart], 32);
+
+    grid->addWidget(Label(page, "Critical date labels"), row, 0);
+    grid->addWidget(Label(page, "Critical dates"), row++, 1);
+    static constexpr int kDates[] = {11, 24, 25, 26, 27, 34, 35};
+    static constexpr int kLabels[] = {28, 29, 30, 31, 32, 36, 37};
+    for (int k = 0; k < 7; ++k) {
+        grid->addWidget(Txt_Crop[kLabels[k]], row, 0);
+        grid->addWidget(Txt_Crop[kDates[k]], row, 1);
+        grid->addWidget(CopyBox(page, CropsWindowLogic::CopyBoxOf(kDates[k])), row++, 2);
+    }
+    add("Season &end:", Txt_Crop[kCropBoxSeasonEnd], 33);
+    grid->addWidget(cmd_doit[4], row, 0);
+    grid->addWidget(Label(page, "Dates, keydata formula, depths, etc can be copied to selected sites"), row++, 1, 1, 3);
+    grid->addWidget(Label(page, "The critical date labels will be used for each site with this crop"), row++, 1, 1, 3);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* Frm_CropsEditor::IrrigationsTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(2);
+    auto place = [&](const QString& caption, QWidget* w, int copy, int row, int col) {
+        auto* l = Label(page, caption);
+        l->setBuddy(w);
+        grid->addWidget(l, row, col * 3);
+        grid->addWidget(w, row, col * 3 + 1);
+        if (copy > 0) grid->addWidget(CopyBox(page, copy), row, col * 3 + 2);
+    };
+    auto* methodBox = new QGroupBox("Method", page);
+    methodGroup_ = new QButtonGroup(page);
+    auto* methodRow = new QHBoxLayout(methodBox);
+    methodRow->addWidget(Option(methodBox, methodGroup_, "Opt_MethodID", 0, "Cyclic"));
+    methodRow->addWidget(Option(methodBox, methodGroup_, "Opt_MethodID", 2, "Continuous"));
+    methodRow->addWidget(CopyBox(methodBox, 34));
+    Opt_MethodID[0] = qobject_cast<QRadioButton*>(methodGroup_->button(0));
+    Opt_MethodID[2] = qobject_cast<QRadioButton*>(methodGroup_->button(2));
+    grid->addWidget(methodBox, 0, 0, 1, 6);
+
+    place("Area:", Txt_Crop[3], 8, 1, 0);
+    place("Monitoring position:", Txt_Crop[4], 9, 1, 1);
+    place("IrrigationTime:", Txt_Crop[5], 10, 2, 0);
+    place("Delivered volume:", Txt_Crop[6], 11, 2, 1);
+    grid->addWidget(Label(page, "Depth:"), 3, 0);
+    grid->addWidget(lbl_Calculated[0], 3, 1);
+    grid->addWidget(Label(page, "Rate:"), 3, 3);
+    grid->addWidget(lbl_Calculated[1], 3, 4);
+    grid->addWidget(lbl_Calculated[2], 4, 4);
+    grid->addWidget(cmd_doit[14], 4, 1);
+    place("Upper:", Txt_Crop[14], 12, 5, 0);
+    place("Lower:", Txt_Crop[15], 13, 5, 1);
+    place("Delivery Factor:", Txt_Crop[16], 14, 6, 0);
+    place("Crop Factor:", Txt_Crop[17], 15, 6, 1);
+    place("Drip days:", Txt_Crop[18], 16, 7, 0);
+    place("Row Space:", Txt_Crop[19], 17, 7, 1);
+    place("Emit Space:", Txt_Crop[20], 18, 8, 0);
+    place("Plant Space:", Txt_Crop[21], 19, 8, 1);
+    place("Wet width:", Txt_Crop[22], 20, 9, 0);
+
+    Cmb_ScheduleWith = Combo(page, "Cmb_ScheduleWith");
+    place("Schedule with:", Cmb_ScheduleWith, 35, 10, 0);
+    static constexpr const char* kRows[] = {"Irrigations", "Effective Irrigation:", "Rain:", "Effective Rain:",
+                                            "DWU formula in:", "ScheduleAmt in:"};
+    for (int k = 0; k < 6; ++k) Cmb_KeyRow[k] = Combo(page, "Cmb_KeyRow", k);
+    place(kRows[4], Cmb_KeyRow[4], 0, 10, 1);
+    place(kRows[5], Cmb_KeyRow[5], 44, 11, 0);
+    Cmb_IrrigationUnits = Combo(page, "Cmb_IrrigationUnits");
+    place("Schedule amount units:", Cmb_IrrigationUnits, 39, 11, 1);
+    Cmb_KSoilFile = Combo(page, "Cmb_KSoilFile", -1, true);
+    place("KSoil file:", Cmb_KSoilFile, 36, 12, 0);
+    const struct {
+        int n;
+        const char* caption;
+        int copy;
+        int row, col;
+    } checks[] = {{50, "Use Ksoil correction", 37, 12, 1}, {59, "Use Forecast rain", 38, 13, 0},
+                  {61, "Chop gains to Full point", 46, 13, 1}};
+    for (const auto& ch : checks) {
+        Chk_Option[ch.n] = Check(page, "Chk_Option", ch.n, ch.caption);
+        grid->addWidget(Chk_Option[ch.n], ch.row, ch.col * 3, 1, 2);
+        grid->addWidget(CopyBox(page, ch.copy), ch.row, ch.col * 3 + 2);
+    }
+
+    auto* typeBox = new QGroupBox("Crop type", page);
+    cropTypeGroup_ = new QButtonGroup(page);
+    auto* typeRow = new QHBoxLayout(typeBox);
+    Opt_CropType[0] = Option(typeBox, cropTypeGroup_, "Opt_CropType", 0, "Permanent");
+    Opt_CropType[0]->setToolTip("Crop is stressed below Refill");
+    Opt_CropType[1] = Option(typeBox, cropTypeGroup_, "Opt_CropType", 1, "Annual");
+    chk_ShadeLimits = Check(typeBox, "chk_ShadeLimits", -1, "Target lines on top");
+    chk_ShadeLimits->setToolTip("Target shading is shown on top of stress shading");
+    typeRow->addWidget(Opt_CropType[0]);
+    typeRow->addWidget(Opt_CropType[1]);
+    typeRow->addWidget(chk_ShadeLimits);
+    typeRow->addWidget(CopyBox(typeBox, 45));
+    grid->addWidget(typeBox, 14, 0, 1, 6);
+
+    auto* gains = new QGroupBox("Irrigations and rain in...", page);
+    auto* g = new QGridLayout(gains);
+    gainsGroup_ = new QButtonGroup(page);
+    Opt_GainsSavedIn[0] = Option(gains, gainsGroup_, "Opt_GainsSavedIn", 0, "Separate columns");
+    Opt_GainsSavedIn[1] = Option(gains, gainsGroup_, "Opt_GainsSavedIn", 1, "Keydata items");
+    g->addWidget(Opt_GainsSavedIn[0], 0, 0, 1, 2);
+    g->addWidget(Opt_GainsSavedIn[1], 0, 2, 1, 2);
+    g->addWidget(CopyBox(gains, 21), 0, 4);
+    for (int k = 0; k < 4; ++k) {
+        auto* l = Label(gains, kRows[k]);
+        l->setBuddy(Cmb_KeyRow[k]);
+        g->addWidget(l, 1 + k / 2, (k % 2) * 2);
+        g->addWidget(Cmb_KeyRow[k], 1 + k / 2, (k % 2) * 2 + 1);
+    }
+    grid->addWidget(gains, 15, 0, 1, 6);
+    grid->setRowStretch(16, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+    return page;
+}
+
+QWidget* Frm_CropsEditor::RootZonesTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    for (int k = 1; k <= 3; ++k) grid->addWidget(Label(page, QString("Root Zone %1").arg(k)), 0, k);
+    grid->addWidget(Label(page, "Top"), 1, 0);
+    grid->addWidget(Label(page, "Bottom"), 2, 0);
+    for (int k = 1; k <= 3; ++k) {
+        grid->addWidget(txt_RootZone[k], 1, k);
+        grid->addWidget(txt_RootZone[k + 3], 2, k);
+        grid->addWidget(CopyBox(page, 21 + k), 3, k);
+    }
+    Pic_Profile = new draw::QtPictureSurface(page);
+    Pic_Profile->setObjectName("Pic_Profile");
+    Pic_Profile->setProperty("Index", 0);
+    Pic_Profile->setMinimumSize(160, 160);
+    auto* picture = new QGridLayout;
+    picture->addWidget(Label(page, "Top"), 0, 0);
+    picture->addWidget(txt_RootZone[7], 0, 1);
+    picture->addWidget(Pic_Profile, 1, 0, 1, 2);
+    picture->addWidget(Label(page, "Bottom"), 2, 0);
+    picture->addWidget(txt_RootZone[8], 2, 1);
+    grid->addLayout(picture, 4, 0, 1, 4);
+    grid->setRowStretch(4, 1);
+    return page;
+}
+
+QWidget* Frm_CropsEditor::DepthsTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(1);
+    for (int half = 0; half < 2; ++half) {
+        grid->addWidget(Label(page, "Depths"), 0, half * 4 + 1);
+        grid->addWidget(Label(page, "Horizons"), 0, half * 4 + 2);
+    }
+    for (int k = 1; k <= 16; ++k) {
+        const int r = 1 + (k - 1) % 8, col = (k - 1) / 8 * 4;
+        grid->addWidget(lbl_Depth[k], r, col);
+        grid->addWidget(txt_Depth[k], r, col + 1);
+        grid->addWidget(txt_Horizon[k], r, col + 2);
+        grid->addWidget(Chk_CopyDepth[k], r, col + 3);
+    }
+    grid->addWidget(Label(page, "The depth that each reading will be taken at this site"), 9, 0, 1, 8);
+    auto* note = Label(page, "The Horizon (or Depth number) is the number of the soil calibration equation that will be "
+                             "used at this depth");
+    note->setWordWrap(true);
+    grid->addWidget(note, 10, 0, 1, 8);
+    grid->setRowStretch(11, 1);
+    return page;
+}
+
+QWidget* Frm_CropsEditor::KeydataTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(1);
+    grid->addWidget(Label(page, "Name"), 0, 1);
+    grid->addWidget(Label(page, "Format"), 0, 2);
+    grid->addWidget(Label(page, "Formula"), 0, 3);
+    for (int k = 1; k <= 16; ++k) {
+        grid->addWidget(lbl_Key[k], k, 0);
+        grid->addWidget(txt_KeydataName[k], k, 1);
+        grid->addWidget(Cmb_Format[k], k, 2);
+        grid->addWidget(txt_Formula[k], k, 3);
+        grid->addWidget(Chk_CopyKeydata[k], k, 4);
+    }
+    grid->setRowStretch(17, 1);
+    grid->setColumnStretch(3, 1);
+    return page;
+}
+
+QWidget* Frm_CropsEditor::FilesTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    cmd_GetFile18 = Button(page, "cmd_GetFile", 18, 0, "...");
+    cmd_GetFile18->setToolTip("Choose the import definition file");
+    cmd_Edit18 = Button(page, "cmd_Edit", 18, 0, "Edit");
+    cmd_Edit18->setToolTip("Open the import definition file in the text editor");
+    auto* l = Label(page, "Import definition file:");
+    l->setBuddy(Txt_Crop[kCropBoxImportFile]);
+    grid->addWidget(l, 0, 0, 1, 4);
+    grid->addWidget(Txt_Crop[kCropBoxImportFile], 1, 0);
+    grid->addWidget(cmd_GetFile18, 1, 1);
+    grid->addWidget(cmd_Edit18, 1, 2);
+    grid->addWidget(CopyBox(page, 28), 1, 3);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(0, 1);
+    return page;
+}
+
+QWidget* Frm_CropsEditor::AssociatedTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    static constexpr const char* kCaptions[] = {"Asociated weather site:", "Time graphs", "Depth graphs:"};
+    grid->addWidget(Label(page, kCaptions[0]), 0, 0);
+    grid->addWidget(Label(page, "Last year site"), 1, 0);
+    for (int i = 0; i < 3; ++i) {
+        cmd_FindAssociated[i] = Button(page, "cmd_FindAssociated", i, 0, "...");
+        cmd_FindAssociated[i]->setToolTip("Choose the associated site");
+        const int row = i == 0 ? 0 : i + 1;
+        if (i > 0) grid->addWidget(Label(page, kCaptions[i]), row, 0);
+        grid->addWidget(Txt_Associated[i], row, 1);
+        grid->addWidget(cmd_FindAssociated[i], row, 2);
+        grid->addWidget(CopyBox(page, 25 + i), row, 3);
+    }
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* Frm_CropsEditor::MdbTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    Txt_MDBFile = Edit(page, "Txt_MDBFile", -1);
+    Txt_MDBFile->setProperty("Tag", "MDB~Crops file");
+    cmd_GetMDBFile = Button(page, "cmd_GetMDBFile", -1, 0, "...");
+    cmd_GetMDBFile->setToolTip("Choose the crops file");
+    Chk_Version = Check(page, "Chk_Version", -1, "Ver 3.0");
+    grid->addWidget(Label(page, "Crops file:"), 0, 0);
+    grid->addWidget(Txt_MDBFile, 0, 1);
+    grid->addWidget(cmd_GetMDBFile, 0, 2);
+    auto* row = new QHBoxLayout;
+    row->addWidget(cmd_doit[2]);
+    row->addWidget(Chk_Version);
+    row->addWidget(cmd_doit[5]);
+    row->addStretch(1);
+    grid->addLayout(row, 1, 0, 1, 3);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+void Frm_CropsEditor::Connect() {
+    for (auto& [index, button] : cmd_doit)
+        connect(button, &QPushButton::clicked, this, [this, i = index] { logic_->DoCommand(i); });
+    // The user's choice of crop; the program's own selections run while loading.
+    connect(lst_Crops, &QListWidget::itemClicked, this, [this] { logic_->ListClick(); });
+    // Keys move the selection; taking the focus makes a row current without
+    // selecting it, which is no choice.
+    connect(lst_Crops, &QListWidget::itemSelectionChanged, this, [this] {
+        // A mouse click is the item's click.
+        if (lst_Crops->hasFocus() && QApplication::mouseButtons() == Qt::NoButton) logic_->ListClick();
+    });
+    for (int i = 2; i <= 41; ++i) {
+        if (!Txt_Crop[i]) continue;
+        connect(Txt_Crop[i], &QLineEdit::textEdited, this, [this, i] { logic_->CropChange(i); });
+        OnLeave(Txt_Crop[i], [this, i] { logic_->CropLostFocus(i); });
+    }
+    for (int i = 1; i <= 8; ++i) {
+        connect(txt_RootZone[i], &QLineEdit::textEdited, this, [this, i] { logic_->RootZoneChange(i); });
+        OnLeave(txt_RootZone[i], [this, i] { logic_->RootZoneLostFocus(i); });
+    }
+    for (int k = 1; k <= 16; ++k) {
+        connect(txt_Depth[k], &QLineEdit::textEdited, this, [this, k] { logic_->DepthChange(k); });
+        OnLeave(txt_Depth[k], [this, k] { logic_->DepthLostFocus(k); });
+        for (QLineEdit* e : {txt_Horizon[k], txt_KeydataName[k], txt_Formula[k]})
+            connect(e, &QLineEdit::textEdited, this, [this] { logic_->PlainChange(); });
+        connect(Cmb_Format[k], qOverload<int>(&QComboBox::activated), this, [this] { logic_->PlainChange(); });
+        connect(Cmb_Format[k]->lineEdit(), &QLineEdit::textEdited, this, [this] { logic_->PlainChange(); });
+        connect(Chk_CopyDepth[k], &QCheckBox::clicked, this, [this, k](bool on) { logic_->CopyDepthClick(k, on); });
+        connect(Chk_CopyKeydata[k], &QCheckBox::clicked, this, [this, k](bool on) { logic_->CopyKeydataClick(k, on); });
+    }
+    for (int n = 1; n <= 46; ++n) {
+        if (Chk_CopyOption[n])
+            connect(Chk_CopyOption[n], &QCheckBox::clicked, this, [this, n](bool on) { logic_->CopyOptionClick(n, on); });
+    }
+    for (auto& [n, box] : Chk_Option)
+        connect(box, &QCheckBox::clicked, this, [this, n = n](bool on) { logic_->OptionClick(n, on); });
+    connect(chk_ShadeLimits, &QCheckBox::clicked, this, [this](bool on) { logic_->ShadeLimitsClick(on); });
+    connect(Chk_Version, &QCheckBox::clicked, this, [this](bool on) { logic_->VersionClick(on); });
+    for (int k = 0; k < 6; ++k)
+        connect(Cmb_KeyRow[k], qOverload<int>(&QComboBox::activated), this, [this, k] { logic_->KeyRowClick(k); });
+    for (QComboBox* c : {cmb_GraphReport, Cmb_ScheduleWith, Cmb_IrrigationUnits})
+        connect(c, qOverload<int>(&QComboBox::activated), this, [this] { logic_->PlainChange(); });
+    connect(Cmb_KSoilFile, &QComboBox::editTextChanged, this, [this] {
+        if (Cmb_KSoilFile->hasFocus()) logic_->PlainChange();
+    });
+    connect(Cmb_KSoilFile, qOverload<int>(&QComboBox::activated), this, [this] { logic_->PlainChange(); });
+    for (int i = 0; i < 3; ++i) {
+        connect(Txt_Associated[i], &QLineEdit::textEdited, this, [this] { logic_->PlainChange(); });
+        connect(cmd_FindAssociated[i], &QPushButton::clicked, this, [this, i] { logic_->FindAssociated(i); });
+    }
+    connect(methodGroup_, &QButtonGroup::idClicked, this, [this] { logic_->PlainChange(); });
+    connect(gainsGroup_, &QButtonGroup::idClicked, this, [this](int id) { logic_->GainsSavedInClick(id); });
+    connect(cropTypeGroup_, &QButtonGroup::idClicked, this, [this] { logic_->CropTypeClick(); });
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this] { Plot(); });
+    connect(cmd_GetImageFile, &QPushButton::clicked, this, [this] { logic_->GetImageFile(); });
+    connect(cmd_GetFile18, &QPushButton::clicked, this, [this] { logic_->GetImportFile(); });
+    connect(cmd_Edit18, &QPushButton::clicked, this, [this] { ShellEdit(Txt_Crop[kCropBoxImportFile]->text().toStdString()); });
+    connect(cmd_GetMDBFile, &QPushButton::clicked, this, [this] { logic_->GetMDBFile(); });
+}
+
+void Frm_CropsEditor::ShowChecks() {
+    for (int n = 1; n <= 46; ++n) {
+        if (!Chk_CopyOption[n]) continue;
+        const QSignalBlocker block(Chk_CopyOption[n]);
+        Chk_CopyOption[n]->setChecked(logic_ && logic_->CopyBox(n));
+    }
+    for (int k = 1; k <= 16; ++k) {
+        const QSignalBlocker a(Chk_CopyDepth[k]), b(Chk_CopyKeydata[k]);
+        Chk_CopyDepth[k]->setChecked(logic_ && logic_->CopyDepth(k));
+        Chk_CopyKeydata[k]->setChecked(logic_ && logic_->CopyKeydata(k));
+    }
+    for (auto& [n, box] : Chk_Option) {
+        const QSignalBlocker block(box);
+        box->setChecked(logic_ && logic_->OptionBox(n));
+    }
+    const QSignalBlocker a(chk_ShadeLimits), b(Chk_Version);
+    chk_ShadeLimits->setChecked(logic_ && logic_->ShadeLimits());
+    Chk_Version->setChecked(logic_ && logic_->Version());
+}
+
+void Frm_CropsEditor::ShowState() {
+    if (!logic_) return;
+    for (auto& [index, button] : cmd_doit) button->setEnabled(logic_->CommandEnabled(index));
+    Lbl_Editstatus->setVisible(logic_->EditMode() != kCropViewing);
+    ShowChecks();
+}
+
+void Frm_CropsEditor::Plot() {
+    if (!logic_ || SSTab1->currentIndex() != 2) return;
+    logic_->PlotSoilProfiles(Pic_Profile->Dev());
+    Pic_Profile->update();
+}
+
+void Frm_CropsEditor::Activate() {
+    logic_->Activate();
+    ShowState();
+}
+
+void Frm_CropsEditor::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Activate();
+}
+
+// Esc closes only a crop that has nothing to save.
+void Frm_CropsEditor::reject() {
+    if (logic_->CloseIsEscape()) logic_->DoCommand(0);
+}
+
+void Frm_CropsEditor::closeEvent(QCloseEvent* event) {
+    if (!logic_->QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    WindowSaveState(this, "Crops");
+    event->accept();
+    hide();
+}
+
+Frm_CropsEditor& CropsEditor(QWidget* parent) {
+    QPointer<Frm_CropsEditor>& editor = TheEditor();
+    if (!editor) editor = new Frm_CropsEditor(parent ? parent : Owner().data());
+    return *editor;
+}
+
+Frm_CropsEditor* LoadedCropsEditor() { return TheEditor().data(); }
+
+void ShowCropsEditor(QWidget* parent, long cropID) {
+    Frm_CropsEditor& editor = CropsEditor(parent);
+    if (cropID > 0) editor.Logic().SetCurrent(cropID);
+    editor.exec();
+}
+
+void RegisterCropsEditor(QWidget* owner) {
+    Owner() = owner;
+    const auto show = [](long cropID) { ShowCropsEditor(Owner().data(), cropID); };
+    SiteEditorHooksOf().showCrops = show;
+    SiteEditorHooksOf().copyCurrentSiteAsCrop = [] { CropsEditor(Owner().data()).Logic().CopyCurrentSiteAsCrop(); };
+    EditorOpeners().crop = show;
+}
+
+void UnregisterCropsEditor() {
+    SiteEditorHooksOf().showCrops = nullptr;
+    SiteEditorHooksOf().copyCurrentSiteAsCrop = nullptr;
+    EditorOpeners().crop = nullptr;
+    delete TheEditor().data();
+    delete LoadedSaveSiteAsCrop();
+    Owner() = nullptr;
+}
+
+}  // namespace terva

@@ -1,0 +1,121 @@
+#include "editors/crops/ui/frm_save_site_as_crop.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "base/kernel/errors.h"
+#include "editors/ui/named_widgets.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text_control.h"
+
+namespace terva {
+
+namespace {
+
+constexpr int kFormID = 54100;
+
+QPointer<frm_SaveSiteAsCrop>& TheDialog() {
+    static QPointer<frm_SaveSiteAsCrop> dialog;
+    return dialog;
+}
+
+}  // namespace
+
+frm_SaveSiteAsCrop::frm_SaveSiteAsCrop(QWidget* parent) : QDialog(parent) {
+    setObjectName("frm_SaveSiteAsCrop");
+    setProperty("Tag", kFormID);
+    setWindowTitle("Save Site as Crop");
+    setModal(true);
+    Frame1 = new QGroupBox("Save as", this);
+    Frame1->setObjectName("Frame1");
+    Lst_Crops = new QListWidget(Frame1);
+    Lst_Crops->setObjectName("Lst_Crops");
+    Txt_CropName = editor_widgets::Edit(Frame1, "Txt_CropName", -1);
+    Txt_CropName->setMinimumWidth(260);
+    group_ = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        Opt_SaveAs[i] = new QRadioButton(i == 0 ? "New Crop" : "Existing Crop", Frame1);
+        Opt_SaveAs[i]->setObjectName("Opt_SaveAs");
+        Opt_SaveAs[i]->setProperty("Index", i);
+        group_->addButton(Opt_SaveAs[i], i);
+    }
+    Opt_SaveAs[0]->setChecked(true);
+    Cmd_Save = editor_widgets::Button(this, "Cmd_Save", -1, kFormID + 1, "&Save");
+    Cmd_Save->setDefault(true);
+    Cmd_Cancel = editor_widgets::Button(this, "Cmd_Cancel", -1, kFormID + 2, "&Cancel");
+
+    auto* frame = new QGridLayout(Frame1);
+    frame->addWidget(Opt_SaveAs[0], 0, 0);
+    frame->addWidget(Txt_CropName, 1, 0);
+    frame->addWidget(Opt_SaveAs[1], 2, 0);
+    frame->addWidget(Lst_Crops, 3, 0);
+    frame->setRowStretch(3, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Cmd_Save);
+    buttons->addWidget(Cmd_Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1, 1);
+    layout->addLayout(buttons);
+
+    list_ = std::make_unique<QtListBox>(Lst_Crops);
+    name_ = std::make_unique<QtTextControl>(Txt_CropName);
+    options_ = std::make_unique<QtOptionGroup>(group_);
+    logic_ = std::make_unique<SaveSiteAsCropLogic>(SaveSiteAsCropControls{list_.get(), name_.get(), options_.get()});
+    Guarded("FSaveAs:Load", [&] { LoadCaptions(this); });
+    connect(Lst_Crops, &QListWidget::itemClicked, this, [this] { logic_->ListClick(); });
+    // Keys move the selection; taking the focus makes a row current without
+    // selecting it, which is no choice.
+    connect(Lst_Crops, &QListWidget::itemSelectionChanged, this, [this] {
+        // A mouse click is the item's click.
+        if (Lst_Crops->hasFocus() && QApplication::mouseButtons() == Qt::NoButton) logic_->ListClick();
+    });
+    connect(Cmd_Save, &QPushButton::clicked, this, [this] {
+        logic_->Save();
+        WindowSaveState(this, "SaveSiteAsCrop");
+        hide();
+        done(Accepted);
+    });
+    connect(Cmd_Cancel, &QPushButton::clicked, this, [this] { reject(); });
+    WindowLoadState(this, "SaveSiteAsCrop", 4800, 4800, 0);
+}
+
+frm_SaveSiteAsCrop::~frm_SaveSiteAsCrop() = default;
+
+void frm_SaveSiteAsCrop::Activate() {
+    logic_->Activate();
+    setWindowTitle(QString::fromStdString(logic_->Caption()));
+    for (int i = 0; i < 2; ++i) Opt_SaveAs[i]->setText(QString::fromStdString(logic_->OptionCaption(i)));
+}
+
+void frm_SaveSiteAsCrop::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Activate();
+}
+
+void frm_SaveSiteAsCrop::reject() {
+    logic_->Cancel();
+    WindowSaveState(this, "SaveSiteAsCrop");
+    QDialog::reject();
+}
+
+frm_SaveSiteAsCrop& SaveSiteAsCropDialog(QWidget* parent) {
+    QPointer<frm_SaveSiteAsCrop>& dialog = TheDialog();
+    if (!dialog) dialog = new frm_SaveSiteAsCrop(parent);
+    return *dialog;
+}
+
+frm_SaveSiteAsCrop* LoadedSaveSiteAsCrop() { return TheDialog().data(); }
+
+}  // namespace terva

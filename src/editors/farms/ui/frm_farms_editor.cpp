@@ -1,0 +1,367 @@
+#include "editors/farms/ui/frm_farms_editor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "editors/editor_services.h"
+#include "editors/farms/frm_farms.h"
+#include "editors/site_editor/site_editor_hooks.h"
+#include "editors/ui/named_widgets.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text_control.h"
+
+namespace terva {
+
+namespace {
+
+constexpr int kFormID = 19001;
+
+using editor_widgets::Button;
+using editor_widgets::Edit;
+using editor_widgets::Label;
+
+constexpr const char* kCaptions[kFarmBoxes] = {
+    "Number:", "Name:",       "Comments", "Address", "Address 2", "Town",   "Code",      "Country", "Telephone:",
+    "Telephone2:", "Fax:",    "State",    "Owner",   "Email:",    "Mobile:", "Folder:", "User name:", "Password:",
+    "Latitude:", "Longitude:"};
+
+QPointer<frm_FarmsEditor>& TheEditor() {
+    static QPointer<frm_FarmsEditor> editor;
+    return editor;
+}
+
+QPointer<QWidget>& Owner() {
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+QLabel* Tip(QWidget* parent, int index, const char* text) {
+    QLabel* l = Label(parent, text, "Lbl_ToolTip", index);
+    l->setWordWrap(true);
+    return l;
+}
+
+}  // namespace
+
+frm_FarmsEditor::frm_FarmsEditor(QWidget* parent) : QDialog(parent) {
+    setObjectName("frm_Farms");
+    setProperty("Tag", kFormID);
+    setWindowTitle("Edit Farm");
+    setModal(true);
+    Build();
+
+    FarmsControls c;
+    for (int i = 0; i < kFarmBoxes; ++i) c.farm[i] = Text(txt_farms[i]);
+    list_ = std::make_unique<QtListBox>(lst_Farms);
+    graphReport_ = std::make_unique<QtComboBox>(cmb_GraphReport);
+    region_ = std::make_unique<QtComboBox>(Cmb_RegionID);
+    c.list = list_.get();
+    c.id = Text(txt_ID);
+    c.graphReport = graphReport_.get();
+    c.region = region_.get();
+    c.regionID = Text(Lbl_RegionID);
+    c.fileName = Text(Lbl_FileName);
+    c.editStatus = Text(Lbl_Editstatus);
+    c.status = Text(lbl_status);
+    FarmsView view;
+    view.showState = [this] { ShowState(); };
+    view.enableBoxes = [this](bool on) {
+        for (QWidget* w : txt_farms) w->setEnabled(on);
+    };
+    view.hide = [this] {
+        WindowSaveState(this, "Farms");
+        hide();
+    };
+    view.focusBox = [this](int i) { txt_farms[i]->setFocus(); };
+    logic_ = std::make_unique<FarmsWindowLogic>(c, std::move(view));
+    LoadCaptions(this);
+    logic_->Load();
+    Connect();
+    WindowLoadState(this, "Farms", 9000, 6600, 0);
+}
+
+frm_FarmsEditor::~frm_FarmsEditor() = default;
+
+QtTextControl* frm_FarmsEditor::Text(QWidget* widget) {
+    texts_.push_back(std::make_unique<QtTextControl>(widget));
+    return texts_.back().get();
+}
+
+QWidget* frm_FarmsEditor::Page(std::initializer_list<int> boxes, std::initializer_list<QWidget*> extras) {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(3);
+    int row = 0;
+    for (int i : boxes) {
+        lbl_Farm[i]->setParent(page);
+        txt_farms[i]->setParent(page);
+        grid->addWidget(lbl_Farm[i], row, 0, Qt::AlignTop);
+        grid->addWidget(txt_farms[i], row++, 1);
+    }
+    for (QWidget* w : extras) grid->addWidget(w, row++, 0, 1, 2);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+void frm_FarmsEditor::Build() {
+    lst_Farms = new QListWidget(this);
+    lst_Farms->setObjectName("lst_Farms");
+    lst_Farms->setStyleSheet("QListWidget { background: rgb(255, 251, 240); }");
+    lst_Farms->setMinimumWidth(170);
+    for (int i = 0; i < kFarmBoxes; ++i) {
+        if (i == 2 || i == 13) {
+            auto* e = new QPlainTextEdit(this);
+            e->setObjectName("txt_farms");
+            e->setProperty("Index", i);
+            e->setTabChangesFocus(true);
+            e->setMinimumHeight(i == 2 ? 70 : 44);
+            txt_farms[i] = e;
+        } else {
+            txt_farms[i] = Edit(this, "txt_farms", i);
+        }
+        lbl_Farm[i] = Label(this, kCaptions[i], "lbl_Farm", i);
+        lbl_Farm[i]->setBuddy(txt_farms[i]);
+    }
+    auto* id = Edit(this, "txt_ID", -1);
+    id->setReadOnly(true);
+    id->setStyleSheet("QLineEdit { background: rgb(240, 240, 240); }");
+    txt_ID = id;
+    cmb_GraphReport = new QComboBox(this);
+    cmb_GraphReport->setObjectName("cmb_GraphReport");
+    Cmb_RegionID = new QComboBox(this);
+    Cmb_RegionID->setObjectName("Cmb_RegionID");
+    Lbl_RegionID = Label(this, "0", "Lbl_RegionID");
+    Lbl_RegionID->setVisible(false);
+    cmd_EditLocation = Button(this, "cmd_EditLocation", -1, 0, "Edit");
+    cmd_EditLocation->setToolTip("Edit the forecast location");
+    cmd_BrowseFolder = Button(this, "cmd_BrowseFolder", -1, 0, "...");
+    cmd_BrowseFolder->setToolTip("Choose the grower's web folder");
+    Cmd_GPS = Button(this, "Cmd_GPS", -1, kFormID + 20, "GPS");
+    Cmd_GPS->setToolTip("Show this grower on the GPS map");
+    const struct {
+        int index;
+        const char* caption;
+        const char* tip;
+    } commands[] = {{0, "&Close", nullptr},
+                    {1, "Check table", "Check the [FARMS] table"},
+                    {2, "&Import", "Import farms(s) records from another MDB file"},
+                    {6, "&New", nullptr},
+                    {7, "&Delete", nullptr},
+                    {8, "&Save", nullptr},
+                    {9, "Cancel", nullptr},
+                    {10, "&Help", nullptr},
+                    {11, "Sort", nullptr},
+                    {12, "New", "Generate a new password"},
+                    {13, "User Logins", "Generate a file of all user logins"}};
+    for (const auto& cmd : commands) {
+        cmd_doit[cmd.index] = Button(this, "cmd_doit", cmd.index, kFormID + 1 + cmd.index, cmd.caption);
+        if (cmd.tip) cmd_doit[cmd.index]->setToolTip(cmd.tip);
+    }
+
+    // General
+    auto* idRow = new QWidget;
+    auto* idLayout = new QHBoxLayout(idRow);
+    idLayout->setContentsMargins(0, 0, 0, 0);
+    auto* idLabel = Label(idRow, "ID:", "lbl_ID");
+    idLayout->addWidget(idLabel);
+    idLayout->addWidget(txt_ID);
+    idLayout->addStretch(1);
+    auto* report = new QWidget;
+    auto* reportGrid = new QGridLayout(report);
+    reportGrid->setContentsMargins(0, 0, 0, 0);
+    auto* reportLabel = Label(report, "Graph Report:", "Label1", 6);
+    reportLabel->setBuddy(cmb_GraphReport);
+    reportGrid->addWidget(reportLabel, 0, 0);
+    reportGrid->addWidget(cmb_GraphReport, 0, 1);
+    reportGrid->addWidget(
+        Tip(report, 0, "This report will be used  if you choose to print %FarmReport% on FileMenu/GraphReports"), 1, 1);
+    auto* locationLabel = Label(report, "Location:", "Label2");
+    locationLabel->setBuddy(Cmb_RegionID);
+    reportGrid->addWidget(locationLabel, 2, 0);
+    auto* locationRow = new QHBoxLayout;
+    locationRow->addWidget(Cmb_RegionID, 1);
+    locationRow->addWidget(cmd_EditLocation);
+    locationRow->addWidget(Lbl_RegionID);
+    reportGrid->addLayout(locationRow, 2, 1);
+    reportGrid->addWidget(Tip(report, 4, "Forecast used to schedule"), 3, 1);
+    reportGrid->setColumnStretch(1, 1);
+
+    // Web
+    auto* folderRow = new QWidget;
+    auto* folderLayout = new QHBoxLayout(folderRow);
+    folderLayout->setContentsMargins(0, 0, 0, 0);
+    folderLayout->addWidget(Tip(folderRow, 1, "Folder used for web pages for this grower"), 1);
+    folderLayout->addWidget(cmd_BrowseFolder);
+    auto* loginRow = new QWidget;
+    auto* loginLayout = new QHBoxLayout(loginRow);
+    loginLayout->setContentsMargins(0, 0, 0, 0);
+    loginLayout->addWidget(Tip(loginRow, 2, "UserID and password for this client to view their web pages"), 1);
+    loginLayout->addWidget(cmd_doit[12]);
+    loginLayout->addWidget(cmd_doit[13]);
+    loginLayout->addWidget(Cmd_GPS);
+
+    // File
+    auto* fileRow = new QWidget;
+    auto* fileGrid = new QGridLayout(fileRow);
+    fileGrid->setContentsMargins(0, 0, 0, 0);
+    lbl_Farm[21] = Label(fileRow, "File:", "lbl_Farm", 21);
+    Lbl_FileName = Label(fileRow, "", "Lbl_FileName");
+    Lbl_FileName->setWordWrap(true);
+    Lbl_FileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fileGrid->addWidget(lbl_Farm[21], 0, 0);
+    fileGrid->addWidget(Lbl_FileName, 0, 1);
+    auto* fileButtons = new QHBoxLayout;
+    fileButtons->addWidget(cmd_doit[1]);
+    fileButtons->addWidget(cmd_doit[2]);
+    fileButtons->addStretch(1);
+    fileGrid->addLayout(fileButtons, 1, 0, 1, 2);
+    fileGrid->setColumnStretch(1, 1);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName("SSTab1");
+    SSTab1->setProperty("Tag", kFormID + 30);
+    SSTab1->addTab(Page({0, 1}, {idRow}), "General");
+    // The General tab holds the address under the number and name.
+    auto* general = SSTab1->widget(0);
+    auto* generalGrid = static_cast<QGridLayout*>(general->layout());
+    int row = generalGrid->rowCount();
+    for (int i : {12, 2, 3, 4, 5, 11, 6, 7}) {
+        lbl_Farm[i]->setParent(general);
+        txt_farms[i]->setParent(general);
+        generalGrid->addWidget(lbl_Farm[i], row, 0, Qt::AlignTop);
+        generalGrid->addWidget(txt_farms[i], row++, 1);
+    }
+    generalGrid->addWidget(report, row++, 0, 1, 2);
+    generalGrid->setRowStretch(row, 1);
+    SSTab1->addTab(Page({8, 9, 10, 14}, {}), "Telephones");
+    SSTab1->addTab(Page({13, 15, 16, 17, 18, 19},
+                        {folderRow, loginRow,
+                         Tip(nullptr, 3, "Notification emails can be sent when new data is on this clients web site")}),
+                   "Web");
+    SSTab1->addTab(Page({}, {fileRow}), "File");
+
+    Lbl_Editstatus = Label(this, "", "Lbl_Editstatus");
+    Lbl_Editstatus->setStyleSheet("QLabel { color: rgb(192, 0, 0); font-weight: bold; }");
+    lbl_status = Label(this, "", "lbl_status");
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(lst_Farms, 1);
+    left->addWidget(cmd_doit[11]);
+    auto* buttons = new QHBoxLayout;
+    for (int i : {6, 7, 8, 9}) buttons->addWidget(cmd_doit[i]);
+    buttons->addStretch(1);
+    buttons->addWidget(cmd_doit[10]);
+    buttons->addWidget(cmd_doit[0]);
+    auto* right = new QVBoxLayout;
+    right->addWidget(SSTab1, 1);
+    right->addLayout(buttons);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 2);
+    top->addLayout(right, 5);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Lbl_Editstatus);
+    bottom->addWidget(lbl_status, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(top, 1);
+    layout->addLayout(bottom);
+}
+
+void frm_FarmsEditor::Connect() {
+    for (auto& [index, button] : cmd_doit)
+        connect(button, &QPushButton::clicked, this, [this, i = index] { logic_->DoCommand(i); });
+    connect(lst_Farms, &QListWidget::itemClicked, this, [this] { logic_->ListClick(); });
+    // Keys move the selection; taking the focus makes a row current without
+    // selecting it, which is no choice.
+    connect(lst_Farms, &QListWidget::itemSelectionChanged, this, [this] {
+        // A mouse click is the item's click.
+        if (lst_Farms->hasFocus() && QApplication::mouseButtons() == Qt::NoButton) logic_->ListClick();
+    });
+    for (int i = 0; i < kFarmBoxes; ++i) {
+        if (auto* e = qobject_cast<QLineEdit*>(txt_farms[i]))
+            connect(e, &QLineEdit::textEdited, this, [this, i] { logic_->FarmChange(i); });
+        if (auto* e = qobject_cast<QPlainTextEdit*>(txt_farms[i]))
+            connect(e, &QPlainTextEdit::textChanged, this, [this, i] { logic_->FarmChange(i); });
+    }
+    connect(cmb_GraphReport, qOverload<int>(&QComboBox::activated), this, [this] { logic_->GraphReportClick(); });
+    connect(Cmb_RegionID, qOverload<int>(&QComboBox::activated), this, [this] { logic_->RegionClick(); });
+    connect(cmd_EditLocation, &QPushButton::clicked, this, [this] { logic_->EditLocation(); });
+    connect(Cmd_GPS, &QPushButton::clicked, this, [this] { logic_->Gps(); });
+    connect(cmd_BrowseFolder, &QPushButton::clicked, this, [this] { logic_->BrowseFolder(); });
+}
+
+void frm_FarmsEditor::ShowState() {
+    if (!logic_) return;
+    for (auto& [index, button] : cmd_doit) button->setEnabled(logic_->CommandEnabled(index));
+}
+
+void frm_FarmsEditor::Activate() {
+    logic_->Activate();
+    ShowState();
+}
+
+void frm_FarmsEditor::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Activate();
+}
+
+// Esc presses Close only when nothing is left to save.
+void frm_FarmsEditor::reject() {
+    if (logic_->CloseIsEscape()) logic_->DoCommand(0);
+}
+
+void frm_FarmsEditor::closeEvent(QCloseEvent* event) {
+    // The close box unloads: what is being edited is saved first, or stays.
+    if (!logic_->SaveRecordIfDirty()) {
+        event->ignore();
+        return;
+    }
+    logic_->Unload();
+    WindowSaveState(this, "Farms");
+    event->accept();
+    deleteLater();
+}
+
+void ShowFarmsEditor(QWidget* parent, bool addMode, long farmID) {
+    QPointer<frm_FarmsEditor>& editor = TheEditor();
+    if (!editor) editor = new frm_FarmsEditor(parent ? parent : Owner().data());
+    if (addMode) Farms().SetAddMode(true);
+    if (farmID > 0) Farms().SetCurrent(farmID);
+    editor->exec();
+}
+
+frm_FarmsEditor* LoadedFarmsEditor() { return TheEditor().data(); }
+
+void RegisterFarmsEditor(QWidget* owner) {
+    Owner() = owner;
+    // The site editor's farm stays chosen at every showing; a filter's farm
+    // is shown once.
+    SiteEditorHooksOf().showFarms = [](long farmID) {
+        Farms().FindFarm(farmID);
+        ShowFarmsEditor(Owner().data(), false, 0);
+    };
+    EditorOpeners().farm = [](long farmID) { ShowFarmsEditor(Owner().data(), false, farmID); };
+}
+
+void UnregisterFarmsEditor() {
+    SiteEditorHooksOf().showFarms = nullptr;
+    EditorOpeners().farm = nullptr;
+    delete TheEditor().data();
+    Owner() = nullptr;
+}
+
+}  // namespace terva

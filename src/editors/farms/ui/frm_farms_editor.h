@@ -1,0 +1,77 @@
+#pragma once
+// "Edit Farm": the modal grower editor over FarmsWindowLogic. One window
+// serves every showing; Close hides it, the close box releases it.
+#include <QDialog>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "editors/farms/farms_window.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+
+namespace terva {
+
+class QtComboBox;
+class QtListBox;
+class QtTextControl;
+
+class frm_FarmsEditor : public QDialog {
+    Q_OBJECT
+public:
+    explicit frm_FarmsEditor(QWidget* parent = nullptr);
+    ~frm_FarmsEditor() override;
+
+    FarmsWindowLogic& Logic() { return *logic_; }
+    // What each showing does; tests call it after show().
+    void Activate();
+
+    QListWidget* lst_Farms = nullptr;
+    QTabWidget* SSTab1 = nullptr;
+    QWidget* txt_farms[kFarmBoxes] = {};
+    QLabel* lbl_Farm[22] = {};
+    QWidget* txt_ID = nullptr;
+    QComboBox* cmb_GraphReport = nullptr;
+    QComboBox* Cmb_RegionID = nullptr;
+    QLabel* Lbl_RegionID = nullptr;
+    QLabel* Lbl_FileName = nullptr;
+    QLabel* Lbl_Editstatus = nullptr;
+    QLabel* lbl_status = nullptr;
+    std::map<int, QPushButton*> cmd_doit;
+    QPushButton* cmd_EditLocation = nullptr;
+    QPushButton* cmd_BrowseFolder = nullptr;
+    QPushButton* Cmd_GPS = nullptr;
+
+    // Esc: Close when nothing is left to save.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Build();
+    QWidget* Page(std::initializer_list<int> boxes, std::initializer_list<QWidget*> extras);
+    void Connect();
+    void ShowState();
+    QtTextControl* Text(QWidget* widget);
+
+    std::vector<std::unique_ptr<QtTextControl>> texts_;
+    std::unique_ptr<QtListBox> list_;
+    std::unique_ptr<QtComboBox> graphReport_, region_;
+    std::unique_ptr<FarmsWindowLogic> logic_;
+};
+
+// Shows the one farm editor modally; with addMode it starts a new grower,
+// else on the grower when its ID is above 0.
+void ShowFarmsEditor(QWidget* parent, bool addMode, long farmID);
+frm_FarmsEditor* LoadedFarmsEditor();
+// Hands the editor to the site editor and the database layer's edit hook.
+void RegisterFarmsEditor(QWidget* owner);
+void UnregisterFarmsEditor();
+
+}  // namespace terva

@@ -1,0 +1,216 @@
+// A new user opens the crop editor on the demonstration season: the crops
+// listed with the first shown, every tab, a site saved as a crop through the
+// name dialog, a copy to the sites of a crop, and the window at its smallest.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "base/paths/program_home.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "db/quillon.h"
+#include "draw/ui/qt_surfaces.h"
+#include "editors/crops/frm_crops.h"
+#include "editors/crops/ui/frm_crops_editor.h"
+#include "editors/crops/ui/frm_save_site_as_crop.h"
+#include "runtime/units/units.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+#include "windows/ui/frm_get_big_loop.h"
+
+namespace terva {
+namespace {
+
+class CropsEditorNewUser : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        LoadFormatCodes();
+        InitialiseUnits();
+    }
+    void TearDown() override { UnregisterCropsEditor(); }
+
+    static QImage Save(QWidget& widget, const std::string& name) {
+        const QImage image = widget.grab().toImage();
+        image.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
+        return image;
+    }
+    // Every visible button and label shows its whole caption, none a missing text.
+    static void CaptionsFit(QWidget& w) {
+        for (QPushButton* b : w.findChildren<QPushButton*>()) {
+            if (!b->isVisible()) continue;
+            const int needed = b->fontMetrics().horizontalAdvance(b->text().remove('&'));
+            EXPECT_LE(needed, b->width()) << b->objectName().toStdString() << " " << b->text().toStdString();
+            EXPECT_FALSE(b->text().startsWith("NT")) << b->objectName().toStdString();
+        }
+        for (QLabel* l : w.findChildren<QLabel*>()) {
+            EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
+            if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text().remove('&')), l->width() + 1)
+                << l->text().toStdString();
+        }
+        EXPECT_NE(w.windowTitle().left(2), "NT");
+        EXPECT_FALSE(w.windowTitle().startsWith("Cannot find form ID"));
+    }
+    static int Row(QListWidget* list, const QString& text) {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text() == text) return i;
+        return -1;
+    }
+};
+
+TEST_F(CropsEditorNewUser, SeesTheCropsWithApplesShownOnEveryTab) {
+    Frm_CropsEditor& w = CropsEditor(nullptr);
+    w.resize(1000, 700);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.windowTitle().endsWith("Crops")) << w.windowTitle().toStdString();
+    ASSERT_EQ(w.lst_Crops->count(), 4);
+    EXPECT_EQ(w.lst_Crops->item(0)->text(), "Apples");
+    EXPECT_EQ(w.lst_Crops->currentRow(), 0);
+    EXPECT_EQ(w.Txt_Crop[kCropBoxName]->text(), "Apples");
+    EXPECT_EQ(w.Txt_Crop[28]->text(), "Green tip");
+    EXPECT_EQ(w.Txt_Crop[11]->text(), "20 Sep 2025");
+    EXPECT_EQ(w.lbl_Count->text(), "4");
+    // Every box sits on a tab: none lies loose over the list.
+    for (QLineEdit* e : w.findChildren<QLineEdit*>())
+        EXPECT_FALSE(e->isVisible() && e->parentWidget() == &w) << e->objectName().toStdString();
+    EXPECT_EQ(w.childAt(20, 20), w.lst_Crops->viewport());
+    EXPECT_FALSE(w.Lbl_Editstatus->isVisible());
+    EXPECT_TRUE(w.Chk_CopyOption[1]->isChecked());
+    EXPECT_FALSE(w.Chk_CopyOption[5]->isChecked());
+    EXPECT_TRUE(w.Chk_CopyDepth[7]->isChecked());
+    EXPECT_FALSE(w.Chk_CopyDepth[8]->isChecked());
+    for (int i : {0, 6, 7, 8, 9}) EXPECT_EQ(w.cmd_doit[i]->isEnabled(), i != 8 && i != 9) << i;
+
+    static const char* kTabs[] = {"main", "irrigations", "root_zones", "depths", "keydata", "files", "associated", "mdb"};
+    for (int tab = 0; tab < 8; ++tab) {
+        w.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        const QImage image = Save(w, std::string("Frm_Crops_") + kTabs[tab]);
+        EXPECT_GT(test::DarkPixels(image, image.rect()), 500) << kTabs[tab];
+        CaptionsFit(w);
+    }
+    // Root Zones: Apples' three zones as green boxes side by side.
+    w.SSTab1->setCurrentIndex(2);
+    QApplication::processEvents();
+    const QImage picture = w.Pic_Profile->grab().toImage();
+    const int y = static_cast<int>(picture.height() * 0.3);
+    for (double x : {0.2, 0.5, 0.8}) {
+        EXPECT_EQ(picture.pixelColor(static_cast<int>(picture.width() * x), y), QColor(0, 255, 0)) << x;
+    }
+    EXPECT_NE(picture.pixelColor(static_cast<int>(picture.width() * 0.05), y), QColor(0, 255, 0));
+
+    // Typing marks the crop edited: Save and Cancel come on, Close goes off.
+    w.SSTab1->setCurrentIndex(1);
+    w.Txt_Crop[14]->setFocus();
+    w.Txt_Crop[14]->setText("STRESS");
+    emit w.Txt_Crop[14]->textEdited("STRESS");
+    EXPECT_EQ(w.Lbl_Editstatus->text(), "Edit");
+    EXPECT_TRUE(w.Lbl_Editstatus->isVisible());
+    for (int i : {0, 6, 7, 8, 9}) EXPECT_EQ(w.cmd_doit[i]->isEnabled(), i == 6 || i == 8 || i == 9) << i;
+    w.cmd_doit[9]->click();
+    EXPECT_EQ(w.Txt_Crop[14]->text(), "FULL");
+
+    // A click on another crop shows it.
+    w.lst_Crops->setCurrentRow(2);
+    emit w.lst_Crops->itemClicked(w.lst_Crops->item(2));
+    EXPECT_EQ(w.Txt_Crop[kCropBoxName]->text(), w.lst_Crops->item(2)->text());
+}
+
+TEST_F(CropsEditorNewUser, SavesTheCurrentSiteAsANewCropThroughTheNameDialog) {
+    Frm_CropsEditor& w = CropsEditor(nullptr);
+    ASSERT_EQ(Seasons().Sites().GetFieldS("Name"), "Riverbend North Block");
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        frm_SaveSiteAsCrop* dialog = LoadedSaveSiteAsCrop();
+        ASSERT_NE(dialog, nullptr);
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog->windowTitle().endsWith("Save Site as Crop"));
+        EXPECT_EQ(dialog->Txt_CropName->text(), "Copy of Riverbend North Block");
+        EXPECT_EQ(dialog->Lst_Crops->count(), 4);
+        Save(*dialog, "frm_SaveSiteAsCrop");
+        CaptionsFit(*dialog);
+        // A line of the list means "Existing Crop"; New Crop is chosen back.
+        dialog->Lst_Crops->setCurrentRow(1);
+        emit dialog->Lst_Crops->itemClicked(dialog->Lst_Crops->item(1));
+        EXPECT_TRUE(dialog->Opt_SaveAs[1]->isChecked());
+        dialog->Opt_SaveAs[0]->setChecked(true);
+        answered = true;
+        dialog->Cmd_Save->click();
+    });
+    EXPECT_TRUE(w.Logic().CopyCurrentSiteAsCrop());
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_TRUE(Crops().FindRID(5));
+    EXPECT_EQ(Crops().GetFieldS("CropName"), "Copy of Riverbend North Block");
+    EXPECT_EQ(Crops().GetFieldS("Zones"), "0-60~20-60~0-100");
+    EXPECT_EQ(Crops().GetFieldS("Date1Text"), "Critical date1");
+
+    // Shown, the editor lists the new crop.
+    w.show();
+    QApplication::processEvents();
+    EXPECT_GE(Row(w.lst_Crops, "Copy of Riverbend North Block"), 0);
+}
+
+TEST_F(CropsEditorNewUser, CopiesApplesDatesIntoTheSeasonOfItsSites) {
+    Frm_CropsEditor& w = CropsEditor(nullptr);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.Txt_Crop[kCropBoxName]->text(), "Apples");
+    ASSERT_EQ(w.Txt_Crop[kCropBoxSeasonStart]->text(), "1 Sep 2025");
+    // Apples' planting date a year back: the copy moves it into the season.
+    w.Txt_Crop[11]->setFocus();
+    w.Txt_Crop[11]->setText("20 Sep 2019");
+    emit w.Txt_Crop[11]->textEdited("20 Sep 2019");
+    w.cmd_doit[8]->setFocus();
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        Frm_GetBigLoop& chooser = GetBigLoopDialog();
+        QApplication::processEvents();
+        Save(chooser, "Frm_Crops_copy_chooser");
+        chosen = true;
+        chooser.cmd_doit[0]->click();
+    });
+    w.cmd_doit[3]->click();
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(program.Shown("Copy selected values from: Apples"));
+    EXPECT_EQ(w.Logic().BusyCommand(), kCropIdle);
+    EXPECT_TRUE(w.cmd_doit[6]->isEnabled());
+    // Sites 1 and 2 grow apples.
+    const std::string file = Seasons().Sites().RDatabaseName().ToText();
+    RecordsetPtr rs;
+    long n = 0;
+    ASSERT_TRUE(OpenRecordset(file, "SELECT PDATE FROM SITES WHERE CropNum = 1", 2, n, rs));
+    ASSERT_GT(n, 0);
+    for (; !rs->Eof(); rs->MoveNext()) EXPECT_EQ(Format(rs->Value(0), "d mmm yyyy"), "20 Sep 2025");
+}
+
+TEST_F(CropsEditorNewUser, SmallestSizeShowsEveryCaption) {
+    Frm_CropsEditor& w = CropsEditor(nullptr);
+    w.show();
+    w.resize(w.minimumSizeHint());
+    QApplication::processEvents();
+    for (int tab = 0; tab < 8; ++tab) {
+        w.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        CaptionsFit(w);
+    }
+    Save(w, "Frm_Crops_smallest");
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,0 +1,122 @@
+// A new user opens the farm editor on the demonstration season: the growers
+// listed with the first shown, every tab, a new grower saved, and the window
+// at its smallest.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "base/paths/program_home.h"
+#include "editors/farms/frm_farms.h"
+#include "editors/farms/ui/frm_farms_editor.h"
+#include "runtime/units/units.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+class FarmsEditorNewUser : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        LoadFormatCodes();
+        InitialiseUnits();
+    }
+    static QImage Save(QWidget& widget, const std::string& name) {
+        const QImage image = widget.grab().toImage();
+        image.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
+        return image;
+    }
+    static void CaptionsFit(QWidget& w) {
+        for (QPushButton* b : w.findChildren<QPushButton*>()) {
+            if (!b->isVisible()) continue;
+            const int needed = b->fontMetrics().horizontalAdvance(b->text().remove('&'));
+            EXPECT_LE(needed, b->width()) << b->objectName().toStdString() << " " << b->text().toStdString();
+            EXPECT_FALSE(b->text().startsWith("NT")) << b->objectName().toStdString();
+        }
+        for (QLabel* l : w.findChildren<QLabel*>()) {
+            EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
+            if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text().remove('&')), l->width() + 1)
+                << l->text().toStdString();
+        }
+        EXPECT_TRUE(w.windowTitle().endsWith("Edit Farm")) << w.windowTitle().toStdString();
+    }
+    static QLineEdit* Box(frm_FarmsEditor& w, int i) { return qobject_cast<QLineEdit*>(w.txt_farms[i]); }
+};
+
+TEST_F(FarmsEditorNewUser, SeesTheGrowersWithTheFirstShownOnEveryTab) {
+    frm_FarmsEditor w;
+    w.resize(900, 600);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.lst_Farms->count(), 3);
+    EXPECT_EQ(w.lst_Farms->item(0)->text(), "3\tHillside Berries");
+    EXPECT_EQ(w.lst_Farms->currentRow(), 0);
+    EXPECT_EQ(Box(w, kFarmBoxName)->text(), "Hillside Berries");
+    EXPECT_EQ(Box(w, kFarmBoxOwner)->text(), "Mere Walker");
+    EXPECT_EQ(w.Logic().EditMode(), kFarmViewing);
+    EXPECT_FALSE(w.Lbl_Editstatus->isVisible());
+    EXPECT_NE(w.Lbl_FileName->text().toStdString().find(Farms().DatabaseName()), std::string::npos);
+    static const char* kTabs[] = {"general", "telephones", "web", "file"};
+    for (int tab = 0; tab < 4; ++tab) {
+        w.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        const QImage image = Save(w, std::string("frm_Farms_") + kTabs[tab]);
+        EXPECT_GT(test::DarkPixels(image, image.rect()), 500) << kTabs[tab];
+        CaptionsFit(w);
+    }
+    // The list keeps the back colour of every list of the editors.
+    const QImage list = w.lst_Farms->viewport()->grab().toImage();
+    EXPECT_EQ(list.pixelColor(list.width() - 3, list.height() - 3), QColor(255, 251, 240));
+}
+
+TEST_F(FarmsEditorNewUser, AddsAGrowerFromTheMenuAndSavesIt) {
+    Farms().SetAddMode(true);
+    frm_FarmsEditor w;
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(program.Shown("Enter the new grower's number and name, then press Save"));
+    EXPECT_EQ(w.Logic().EditMode(), kFarmNew);
+    EXPECT_EQ(Box(w, kFarmBoxName)->text(), "New Grower");
+    EXPECT_EQ(Box(w, kFarmBoxNumber)->text(), "4");
+    EXPECT_EQ(w.Lbl_Editstatus->text(), "New");
+    for (int i : {0, 6, 7, 8, 9}) EXPECT_EQ(w.cmd_doit[i]->isEnabled(), i == 8 || i == 9) << i;
+    Save(w, "frm_Farms_new");
+    Box(w, kFarmBoxName)->setText("Kowhai Kiwifruit");
+    emit Box(w, kFarmBoxName)->textEdited("Kowhai Kiwifruit");
+    w.SSTab1->setCurrentIndex(2);
+    w.cmd_doit[12]->click();
+    EXPECT_EQ(Box(w, kFarmBoxPassword)->text().size(), FarmsWindowLogic::kPasswordLength);
+    w.cmd_doit[8]->click();
+    EXPECT_EQ(w.Logic().EditMode(), kFarmViewing);
+    ASSERT_EQ(w.lst_Farms->count(), 4);
+    EXPECT_EQ(w.lst_Farms->currentItem()->text(), "4\tKowhai Kiwifruit");
+    // Esc closes once nothing is left to save.
+    w.reject();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(FarmsEditorNewUser, SmallestSizeShowsEveryCaption) {
+    frm_FarmsEditor w;
+    w.show();
+    w.resize(w.minimumSizeHint());
+    QApplication::processEvents();
+    for (int tab = 0; tab < 4; ++tab) {
+        w.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        CaptionsFit(w);
+    }
+    Save(w, "frm_Farms_smallest");
+}
+
+}  // namespace
+}  // namespace terva
