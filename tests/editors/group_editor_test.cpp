@@ -7,6 +7,7 @@
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_date.h"
 #include "group_editor_fixture.h"
+#include "platform/db/connection.h"
 #include "runtime/controls/list_routines.h"
 
 namespace terva {
@@ -376,6 +377,44 @@ TEST_F(GroupEditorTest, BadFilesAreReportedAndNothingIsLost) {
     EXPECT_FALSE(program.Messages().shown.empty());
     EXPECT_EQ(sites.ListCount(), 0);
     EXPECT_EQ(Items(), (std::vector<std::string>{"4:1:1:1"}));
+}
+
+TEST_F(GroupEditorTest, DeletingIsWholeOrNothing) {
+    AddGroup(4, "Morning");
+    AddItem(4, 1, 1, 1);
+    editor->Activate();
+    ChooseID(0, 4);
+    // The name cannot go: the members stay with it.
+    Database db;
+    ASSERT_TRUE(OpenDatabase(groups, db));
+    db->Exec("CREATE TRIGGER keep_names BEFORE DELETE ON GROUPNAMES BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    program.Messages().answers = {vbYes};
+    EXPECT_FALSE(editor->DeleteGroup(4));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"4:1:1:1"}));
+    EXPECT_EQ(Groups().GroupName(4), "Morning");
+}
+
+TEST_F(MoveTest, FortyThousandItemsMove) {
+    AddGroup(4, "Huge");
+    Database db;
+    ASSERT_TRUE(OpenDatabase(groups, db));
+    {
+        db::Transaction tx(*db);
+        for (int s = 1; s <= 40000; ++s) {
+            db->RunAction("INSERT INTO GROUPITEMS (GID, GSEASONID, GSITEID, OutputOrder) VALUES (4, 1, " +
+                          std::to_string(s) + ", " + std::to_string(s) + ")");
+        }
+        tx.Commit();
+    }
+    editor->Activate();
+    editor->CurrentSeasonClick(true);
+    editor->ShowClick(2, true);
+    ChooseID(0, 4);
+    ASSERT_EQ(editor->Rows().size(), 40001u);
+    items[0].SetSelected(40000, true);
+    editor->MoveClick(0);  // to first
+    EXPECT_EQ(editor->Rows()[1].site, 40000);
+    EXPECT_EQ(Items("WHERE GSITEID IN (1, 40000)"), (std::vector<std::string>{"4:1:1:3", "4:1:40000:2"}));
 }
 
 TEST_F(GroupEditorTest, SettingsAreSavedByCloseOnly) {

@@ -87,6 +87,20 @@ private:
 
 }  // namespace
 
+bool RenameGroupRecord(const std::string& file, long id, const std::string& name) {
+    try {
+        Database db;
+        if (!OpenDatabase(file, db)) return false;
+        db::Statement st(*db, db->Translate("UPDATE GROUPNAMES SET GNAME = ?1 WHERE ID = " + Id(id)).sql);
+        st.Bind(1, Variant(name));
+        st.Step();
+        return true;
+    } catch (...) {
+        ErrorReport("FGroups:CheckGroupNameChanged:GroupID=" + Id(id), true, true);
+        return false;
+    }
+}
+
 GroupEditor::GroupEditor(GroupEditorControls controls, GroupEditorView view)
     : c_(controls), view_(std::move(view)) {
     colour = {kInGroup, kNotInGroup};
@@ -774,14 +788,8 @@ bool GroupEditor::CheckGroupNameChanged() {
                 Status("A group needs a name");
             } else {
                 const std::string file = Groups().DatabaseName();
-                const std::string sql = "UPDATE GROUPNAMES SET GNAME = ?1 WHERE ID = " + Id(currentGroup_);
-                Trace(TraceLog, "call DoActionQuery():databasename=" + file + " :sql=" + sql);
-                Database db;
-                if (OpenDatabase(file, db)) {
-                    // The typed name goes in as a value, never as statement text.
-                    db::Statement st(*db, db->Translate(sql).sql);
-                    st.Bind(1, Variant(name));
-                    st.Step();
+                Trace(TraceLog, "call DoActionQuery():databasename=" + file + " :GroupID=" + Id(currentGroup_));
+                if (RenameGroupRecord(file, currentGroup_, name)) {
                     busy_ = true;
                     RefreshGroupsCombo();
                     SetValue(*c_.groupNames[0], Variant(currentGroup_));

@@ -56,6 +56,10 @@ struct GroupEditorState {
     std::string status;
 };
 
+// Stores a group's new name; the name goes in as a value, never as
+// statement text. False (reported) when the file cannot be written.
+bool RenameGroupRecord(const std::string& file, long id, const std::string& name);
+
 class GroupEditor {
 public:
     GroupEditor(GroupEditorControls controls, GroupEditorView view);
