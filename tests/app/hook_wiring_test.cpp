@@ -74,7 +74,6 @@ struct Later {
 };
 const std::vector<Later> kSetByLaterSubsystem = {
     {"SiteHooks().makeSmsSender", 35, "the SMS gateways"},
-    {"EditorOpeners().group", 40, "the groups editor window"},
     {"EditorOpeners().farm", 39, "the farms editor window"},
     {"EditorOpeners().crop", 38, "the crops editor window"},
     {"ReportsHooksOf().makePageWriter", 34, "the HTML page writer"},
@@ -106,6 +105,7 @@ const std::vector<FromEntry> kSetByProgramEntry = {
     {"LayoutEditor()", "the main window (RegisterLayoutEditor), while it is open"},
     {"Seasons().Windows().summaryRefreshIfVisible", "the summary window, while it is open"},
     {"SiteEditorHooksOf().chooseAssociated", "the main window (RegisterSeasonSiteChooser), while it is open"},
+    {"EditorOpeners().group", "the main window (RegisterGroupEditor), while it is open"},
 };
 
 struct Hook {

@@ -187,8 +187,15 @@ void GroupEditor::Activate() {
         const long preselect = Groups().TakeCurrent();
         if (preselect > 0) {
             SetValue(main, Variant(preselect));
-        } else if (main.ListCount() > 0) {
-            main.SetListIndex(0);
+        } else {
+            // The first group: a season heading above it chooses nothing
+            // (the refills keep only a group).
+            for (int r = 0; r < main.ListCount(); ++r) {
+                if (main.ItemData(r) >= 0 && main.ItemData(r) != kAllGroups) {
+                    main.SetListIndex(r);
+                    break;
+                }
+            }
         }
         nameEdited_ = false;
         busy_ = false;

@@ -42,6 +42,7 @@
 #include "seasons/ui/frm_edit_season.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "editors/site_editor/ui/frm_get_season_site.h"
+#include "editors/groups/ui/frm_group_editor.h"
 #include "seasons/ui/frm_seasons.h"
 #include "seasons/ui/frm_sites_order.h"
 #include "windows/menu_tree.h"
@@ -174,6 +175,8 @@ void MDIForm_Terva::RegisterDialogs() {
     SetPostGainsUpdateOptions([](QWidget* parent, int tab) { ShowUpdateOptionsModal(parent, tab); });
     // The site editor's "..." buttons choose associated sites in the one chooser.
     RegisterSeasonSiteChooser(this);
+    // Probe "Groups" and the group filters' edit buttons.
+    RegisterGroupEditor(this);
 }
 
 MDIForm_Terva::~MDIForm_Terva() {
@@ -184,6 +187,7 @@ MDIForm_Terva::~MDIForm_Terva() {
             for (const std::string& name : dialogs_) windows->SetOpener(name, nullptr);
             SetPostGainsUpdateOptions(nullptr);
             UnregisterSeasonSiteChooser();
+            RegisterGroupEditor(nullptr);
             windows->SetOpener(window_names::kSummary, nullptr);
         }
         RegisterLayoutEditor(nullptr);
