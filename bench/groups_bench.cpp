@@ -95,8 +95,13 @@ Fixture& Files() {
             "(2, '2002', 'South', 'S2.MDB'), (3, '2003', 'Busy', 'S3.MDB')"};
         for (int f = 1; f <= 20; ++f) rows.push_back("INSERT INTO FARMS (ID, FarmName) VALUES (" + N(f) + ", 'Grower " + N(f) + "')");
         Fill(x->all, rows);
+        // The register's checks want the crops file and each datafile's own tables.
+        if (!terva::CheckTableAndDatabase("CROPS", "CROPS.DEF", x->folder + "CROPS.MDB")) std::abort();
         for (const std::string& file : {x->s1, x->s2, x->s3}) {
             if (!terva::CheckTableAndDatabase("SITES", "SITES2.DEF", file)) std::abort();
+            for (const char* t : {"SCHEDULE", "SCHDETAIL"}) {
+                if (!terva::CheckTableAndDatabase(t, std::string(t) + ".DEF", file)) std::abort();
+            }
             for (const char* t : {"GROUPNAMES", "GROUPITEMS"}) {
                 if (!terva::AttachTable(t, t, file, x->groups)) std::abort();
             }
@@ -226,7 +231,8 @@ void BM_HighlightAndCompare(benchmark::State& state) {
         f.editor->CompareGroups(1, 2);
         f.editor->CompareGroups(2, 1);
     }
-    if (f.editor->State().sitesCount != "2,000") state.SkipWithError("wrong site count");
+    // Season 1's datafile also holds season 2's 100 sites.
+    if (f.editor->State().sitesCount != "2,100") state.SkipWithError(f.editor->State().sitesCount.c_str());
 }
 BENCHMARK(BM_HighlightAndCompare)->Unit(benchmark::kMillisecond);
 
@@ -295,7 +301,9 @@ void BM_ToDoRebuild(benchmark::State& state) {
     for (auto _ : state) {
         if (!f.editor->UpdateTODOGroup()) state.SkipWithError("not rebuilt");
     }
-    if (terva::DCount(f.groups, "GID", "GROUPITEMS", "GID=1") != kToDoSites / 4) state.SkipWithError("wrong items");
+    if (terva::DCount(f.groups, "GID", "GROUPITEMS", "GID=1") != kToDoSites / 4) {
+        state.SkipWithError(f.editor->State().status.c_str());
+    }
     terva::SetValue(f.season, terva::Variant(1));
     f.editor->SeasonClick();
 }
