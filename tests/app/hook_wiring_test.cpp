@@ -74,7 +74,6 @@ struct Later {
     const char* what;
 };
 const std::vector<Later> kSetByLaterSubsystem = {
-    {"EditorOpeners().group", 40, "the groups editor window"},
     {"SystemOptions().hooks.setBackupDataFile", 47, "the backup window"},
     {"MainWindowHooksOf().autoTransferFiles", 47, "the transfer window"},
     {"MainWindowHooksOf().doAutomaticBackup", 47, "the backup window"},
@@ -106,6 +105,7 @@ const std::vector<FromEntry> kSetByProgramEntry = {
     {"EditorOpeners().crop", "the main window (RegisterCropsEditor), while it is open"},
     {"SiteEditorHooksOf().showFarms", "the main window (RegisterFarmsEditor), while it is open"},
     {"EditorOpeners().farm", "the main window (RegisterFarmsEditor), while it is open"},
+    {"EditorOpeners().group", "the main window (RegisterGroupEditor), while it is open"},
 };
 
 struct Hook {

@@ -425,11 +425,16 @@ void WriteSharedFiles(const DemoDescription& d) {
     Need(CheckTableAndDatabase("GROUPITEMS", "GROUPITEMS.DEF", groups), "cannot make GROUPITEMS in " + groups);
     Rows names(groups, "GROUPNAMES");
     Rows items(groups, "GROUPITEMS");
+    // IDs 0 to 2 are the automatic groups ("Latest", "To Do", "Today"), which
+    // posting and their rebuilds empty and rename: the user's groups start
+    // at 3, in the description's order.
+    long id = 2;
     for (const auto& g : d.groups) {
-        names.Add({{"ID", Variant(g.id)}, {"GNAME", Variant(g.name)}});
+        ++id;
+        names.Add({{"ID", Variant(id)}, {"GNAME", Variant(g.name)}});
         long order = 0;
         for (long site : g.sites) {
-            items.Add({{"GID", Variant(g.id)}, {"GSEASONID", Variant(kSeasonID)}, {"GSITEID", Variant(site)}, {"OutputOrder", Variant(++order)}});
+            items.Add({{"GID", Variant(id)}, {"GSEASONID", Variant(kSeasonID)}, {"GSITEID", Variant(site)}, {"OutputOrder", Variant(++order)}});
         }
     }
 }

@@ -49,6 +49,14 @@ public:
     long PostGroupID(int whichGroup) const;
     long PostGroupOrder(int whichGroup) const;
 
+    // The group the editor chooses at its next showing, once; -1 none.
+    void SetCurrent(long groupID) { preselect_ = groupID; }
+    long TakeCurrent() {
+        const long id = preselect_;
+        preselect_ = -1;
+        return id;
+    }
+
 private:
     bool Report(std::string_view procedure);
     void Trace(int lineType, std::string_view text);
@@ -57,6 +65,7 @@ private:
     std::string lastError_;
     std::array<long, 4> postGroupID_{};
     std::array<long, 4> postGroupOrder_{};
+    long preselect_ = -1;
 };
 
 // The program-wide groups object.

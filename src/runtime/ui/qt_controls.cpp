@@ -106,6 +106,26 @@ public:
     }
 };
 
+// The owner-drawn list's rows: the back colour over the whole row, the
+// text moved right by its indent.
+class OwnerDrawnDelegate : public TabStopDelegate {
+public:
+    using TabStopDelegate::TabStopDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const int indent = index.data(kIndentRole).toInt();
+        if (indent <= 0) {
+            TabStopDelegate::paint(painter, option, index);
+            return;
+        }
+        const QVariant back = index.data(Qt::BackgroundRole);
+        if (back.isValid()) painter->fillRect(option.rect, back.value<QBrush>());
+        QStyleOptionViewItem opt(option);
+        opt.rect.adjust(indent * opt.fontMetrics.averageCharWidth(), 0, 0, 0);
+        TabStopDelegate::paint(painter, opt, index);
+    }
+};
+
 }  // namespace
 
 ControlType ControlTypeOf(const QObject* object) {
@@ -263,6 +283,94 @@ void QtListBox::SetTabStops(const std::vector<int>& stops) {
     }
     delegate->stops = stops;
     list.viewport()->update();
+}
+
+// --- owner-drawn list -----------------------------------------------------------
+
+QtOwnerDrawnList::QtOwnerDrawnList(QListWidget* list, int style) : QtListBox(list), style_(style) {
+    if (list != nullptr && dynamic_cast<OwnerDrawnDelegate*>(list->itemDelegate()) == nullptr) {
+        list->setItemDelegate(new OwnerDrawnDelegate(list));
+    }
+    if (list != nullptr) SetListStyle(style);
+}
+
+void QtOwnerDrawnList::SetListStyle(int code) {
+    QListWidget& list = Widget();
+    style_ = code;
+    list.setSelectionMode(code == 6   ? QAbstractItemView::ExtendedSelection
+                          : code == 5 ? QAbstractItemView::MultiSelection
+                                      : QAbstractItemView::SingleSelection);
+    list.setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+void QtOwnerDrawnList::SetBackColor(std::int32_t colour) {
+    QListWidget& list = Widget();
+    QPalette palette = list.palette();
+    palette.setColor(QPalette::Base, RgbColour(colour));
+    list.setPalette(palette);
+}
+
+void QtOwnerDrawnList::SetToolTipText(std::string_view text) { Widget().setToolTip(ToQt(text)); }
+
+void QtOwnerDrawnList::SetRedraw(bool on) {
+    QListWidget& list = Widget();
+    list.setUpdatesEnabled(on);
+    if (on) list.viewport()->update();
+}
+
+void QtOwnerDrawnList::SetItemForeColor(int index, std::int32_t colour) {
+    CheckIndex(index);
+    QListWidgetItem* item = Widget().item(index);
+    if (colour < 0) {
+        item->setData(Qt::ForegroundRole, QVariant());
+    } else {
+        item->setForeground(RgbColour(colour));
+    }
+}
+
+void QtOwnerDrawnList::SetItemBackColor(int index, std::int32_t colour) {
+    CheckIndex(index);
+    QListWidgetItem* item = Widget().item(index);
+    if (colour < 0) {
+        item->setData(Qt::BackgroundRole, QVariant());
+    } else {
+        item->setBackground(RgbColour(colour));
+    }
+}
+
+void QtOwnerDrawnList::SetItemIndent(int index, int indent) {
+    CheckIndex(index);
+    Widget().item(index)->setData(kIndentRole, indent);
+}
+
+void QtOwnerDrawnList::SetItemHeader(int index, bool on) {
+    CheckIndex(index);
+    QListWidgetItem* item = Widget().item(index);
+    QFont font = item->font();
+    font.setBold(on);
+    item->setFont(font);
+}
+
+std::int32_t QtOwnerDrawnList::ItemForeColor(int index) const {
+    CheckIndex(index);
+    const QVariant v = Widget().item(index)->data(Qt::ForegroundRole);
+    return v.isValid() ? ColourRgb(v.value<QBrush>().color()) : -1;
+}
+
+std::int32_t QtOwnerDrawnList::ItemBackColor(int index) const {
+    CheckIndex(index);
+    const QVariant v = Widget().item(index)->data(Qt::BackgroundRole);
+    return v.isValid() ? ColourRgb(v.value<QBrush>().color()) : -1;
+}
+
+bool QtOwnerDrawnList::ItemHeader(int index) const {
+    CheckIndex(index);
+    return Widget().item(index)->font().bold();
+}
+
+int QtOwnerDrawnList::ItemIndent(int index) const {
+    CheckIndex(index);
+    return Widget().item(index)->data(kIndentRole).toInt();
 }
 
 // --- combo box ------------------------------------------------------------------

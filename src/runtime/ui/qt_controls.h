@@ -58,11 +58,41 @@ public:
     int DialogBaseWidth() const override;
     void SetTabStops(const std::vector<int>& stops) override;
 
-private:
+protected:
     QListWidget& Widget() const;
     void CheckIndex(int index) const;
+
+private:
     QPointer<QListWidget> list_;
     bool checkBoxes_;
+};
+
+// The owner-drawn list: rows with their own text and back colours, bold
+// headings and an indent, over a list widget. Style 4 chooses one row,
+// 5 several by clicks, 6 several with Ctrl and Shift as usual.
+class QtOwnerDrawnList : public QtListBox {
+public:
+    explicit QtOwnerDrawnList(QListWidget* list, int style = 4);
+
+    ListKind Kind() const override { return ListKind::OwnerDrawnCombo; }
+    int Style() const override { return style_; }
+    void SetListStyle(int code) override;
+    void SetBackColor(std::int32_t colour) override;
+    void SetToolTipText(std::string_view text) override;
+    void SetRedraw(bool on) override;
+    void SetItemForeColor(int index, std::int32_t colour) override;
+    void SetItemBackColor(int index, std::int32_t colour) override;
+    void SetItemOverLine(int index, bool on) override {}
+    void SetItemIndent(int index, int indent) override;
+    void SetItemHeader(int index, bool on) override;
+    // What a row shows: -1 for a colour not set.
+    std::int32_t ItemForeColor(int index) const;
+    std::int32_t ItemBackColor(int index) const;
+    bool ItemHeader(int index) const;
+    int ItemIndent(int index) const;
+
+private:
+    int style_;
 };
 
 // A combo box: editable is style 0 (any text), otherwise the drop-down list

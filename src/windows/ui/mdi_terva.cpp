@@ -47,6 +47,7 @@
 #include "editors/farms/ui/frm_farms_editor.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "editors/site_editor/ui/frm_get_season_site.h"
+#include "editors/groups/ui/frm_group_editor.h"
 #include "seasons/ui/frm_seasons.h"
 #include "seasons/ui/frm_sites_order.h"
 #include "windows/menu_tree.h"
@@ -190,6 +191,8 @@ void MDIForm_Terva::RegisterDialogs() {
     // The crops and farms editors open from the site editor and the filters too.
     RegisterCropsEditor(this);
     RegisterFarmsEditor(this);
+    // Probe "Groups" and the group filters' edit buttons.
+    RegisterGroupEditor(this);
 }
 
 MDIForm_Terva::~MDIForm_Terva() {
@@ -203,6 +206,7 @@ MDIForm_Terva::~MDIForm_Terva() {
             UnregisterSeasonSiteChooser();
             UnregisterCropsEditor();
             UnregisterFarmsEditor();
+            RegisterGroupEditor(nullptr);
             windows->SetOpener(window_names::kSummary, nullptr);
         }
         RegisterLayoutEditor(nullptr);

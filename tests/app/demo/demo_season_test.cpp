@@ -369,7 +369,7 @@ TEST_F(DemoSet, ItsBatchesSelectTheSitesTheirConditionsName) {
         {0, 0, "FARMS.FarmName Like 'Stony*'", {5, 6, 7, 8}},
         {0, 0, "[SITE] IN (4, 8, 12) OR REPLACE(SITES.NAME, 'Hillside ', '') = 'Pears'", {4, 8, 11, 12}},
         {4, 1, "SITES.SITE > 2", {3, 4}},
-        {3, 2, "", {4, 8, 12}},
+        {3, 4, "", {4, 8, 12}},  // group 4, "Drip sites"
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.condition);

@@ -1,0 +1,226 @@
+#include "editors/farms/ui/frm_test_sub_farms.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
+#include "seasons/seasons.h"
+#include "seasons/site_lists.h"
+#include "windows/season_tree.h"
+
+namespace terva {
+
+namespace {
+
+constexpr int kFormID = 39500;
+
+// An option frame: its buttons in a group whose ids are their indexes.
+QGroupBox* Options(const char* title, const char* name, std::initializer_list<const char*> captions, int tag,
+                   QButtonGroup*& group, QWidget* owner) {
+    auto* box = new QGroupBox(title);
+    box->setProperty("Tag", tag);
+    auto* layout = new QVBoxLayout(box);
+    group = new QButtonGroup(owner);
+    int i = 0;
+    for (const char* caption : captions) {
+        auto* b = new QRadioButton(caption);
+        b->setObjectName(name);
+        b->setProperty("Index", i);
+        b->setProperty("Tag", tag + 1 + i);
+        group->addButton(b, i++);
+        layout->addWidget(b);
+    }
+    return box;
+}
+
+}  // namespace
+
+Frm_TestSubFarms::Frm_TestSubFarms(QWidget* parent) : QDialog(parent) {
+    setObjectName("Frm_TestSubFarms");
+    setProperty("Tag", kFormID);
+    setWindowTitle("Form1");
+    setModal(false);
+
+    tv_Navigation = new QTreeWidget;
+    tv_Navigation->setObjectName("tv_Navigation");
+    tv_Navigation->setHeaderHidden(true);
+    tv_Navigation->setMinimumSize(240, 200);
+    tree_ = std::make_unique<QtTreeView>(tv_Navigation);
+    navTree_ = std::make_unique<CTreeView>();
+    navTree_->SetTreeView(*tree_);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(Options("Terva style", "opt_TervaStyle", {"Current Season", "All Seasons", "Separate Season nodes"},
+                            kFormID + 10, opt_TervaStyle, this));
+    left->addWidget(Options("Usage", "opt_Usage", {"Navigation", "BigLoop", "DropDown"}, kFormID + 20, opt_Usage, this));
+    left->addWidget(Options("Tree lines", "opt_LineStyle", {"Root Lines", "Tree lines"}, kFormID + 30, opt_LineStyle,
+                            this));
+    left->addWidget(Options("tvStyle", "opt_Style",
+                            {"Text only 0", "PictureText 1", "PlusMinusText 2", "PlusPicureText 3", "TreeLinesText 4",
+                             "TreeLlinesPictureText 5", "TreeLinesPlusMinusText 6", "Tree linesPlusMinusPictureText 7"},
+                            kFormID + 40, opt_Style, this));
+    opt_Style->button(6)->setChecked(true);
+    auto* flags = new QGridLayout;
+    const char* pairs[] = {"Season", "Farm", "Site"};
+    for (int i = 0; i < 3; ++i) {
+        Chk_Active[i] = new QCheckBox("Active");
+        Chk_Deleted[i] = new QCheckBox("Deleted");
+        Chk_Active[i]->setObjectName("Chk_Active");
+        Chk_Deleted[i]->setObjectName("Chk_Deleted");
+        for (QCheckBox* c : {Chk_Active[i], Chk_Deleted[i]}) c->setProperty("Index", i);
+        Chk_Active[i]->setProperty("Tag", kFormID + 60);
+        Chk_Deleted[i]->setProperty("Tag", kFormID + 61);
+        auto* label = new QLabel(pairs[i]);
+        label->setObjectName("Label1");
+        label->setProperty("Index", i);
+        label->setProperty("Tag", kFormID + 70 + i);
+        flags->addWidget(label, i, 0);
+        flags->addWidget(Chk_Active[i], i, 1);
+        flags->addWidget(Chk_Deleted[i], i, 2);
+    }
+    // The season record has no such flags to show.
+    Chk_Active[0]->setEnabled(false);
+    Chk_Deleted[0]->setEnabled(false);
+    left->addLayout(flags);
+    left->addStretch();
+
+    auto* top = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        Chk_Show[i] = new QCheckBox(i == 0 ? "Active" : "Deleted");
+        Chk_Show[i]->setObjectName("Chk_Show");
+        Chk_Show[i]->setProperty("Index", i);
+        Chk_Show[i]->setProperty("Tag", kFormID + 60 + i);
+        top->addWidget(Chk_Show[i]);
+    }
+    Chk_Show[1]->setChecked(true);
+    Cmd_Refresh = new QPushButton("&Refresh");
+    Cmd_Refresh->setObjectName("Cmd_Refresh");
+    Cmd_Refresh->setProperty("Tag", kFormID + 1);
+    Cmd_DropDown = new QPushButton("v");
+    Cmd_DropDown->setObjectName("Cmd_DropDown");
+    Lbl_CurrentSite = new QLabel;
+    Lbl_CurrentSite->setObjectName("Lbl_CurrentSite");
+    top->addWidget(Cmd_Refresh);
+    top->addWidget(Lbl_CurrentSite, 1);
+    top->addWidget(Cmd_DropDown);
+    Lbl_Status = new QLabel;
+    Lbl_Status->setObjectName("Lbl_Status");
+    Lbl_Status->setAutoFillBackground(true);
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(top);
+    right->addWidget(tv_Navigation, 1);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left);
+    body->addLayout(right, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addWidget(Lbl_Status);
+
+    logic_.changeSite = [this] { return navTree_->ChangeSite(); };
+    logic_.hideTree = [this] { tv_Navigation->hide(); };
+    LoadCaptions(this);
+
+    for (QButtonGroup* g : {opt_TervaStyle, opt_Usage, opt_LineStyle}) {
+        connect(g, &QButtonGroup::idClicked, this, [this] { RefreshTree(); });
+    }
+    for (QCheckBox* c : Chk_Show) connect(c, &QCheckBox::clicked, this, [this] { RefreshTree(); });
+    connect(Cmd_Refresh, &QPushButton::clicked, this, [this] { RefreshTree(); });
+    connect(Cmd_DropDown, &QPushButton::clicked, this, [this] {
+        tv_Navigation->setVisible(!tv_Navigation->isVisible());
+        tv_Navigation->raise();
+    });
+    for (int i = 0; i < 3; ++i) {
+        connect(Chk_Active[i], &QCheckBox::toggled, this, [this, i](bool on) {
+            if (logic_.flags.settingUp) return;
+            logic_.flags.active[i] = on ? 1 : 0;
+            logic_.flags.BoxClick(i);
+        });
+        connect(Chk_Deleted[i], &QCheckBox::toggled, this, [this, i](bool on) {
+            if (logic_.flags.settingUp) return;
+            logic_.flags.deleted[i] = on ? 1 : 0;
+            logic_.flags.BoxClick(i);
+        });
+    }
+    connect(tv_Navigation, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem* item) { navTree_->Expand(NodeOf(item)); });
+    connect(tv_Navigation, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        logic_.NodeClick(*tree_, NodeOf(item));
+        ShowFlags();
+        ShowStatus(logic_.status);
+    });
+    connect(tv_Navigation, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+        if (logic_.tree.Usage() == kFarmTreeBigLoop && !logic_.flags.settingUp) {
+            NodeCheck(Seasons().Sites(), *tree_, NodeOf(item));
+        }
+    });
+    WindowLoadState(this, "TestSubFarms", 9000, 8000, 0);
+}
+
+Frm_TestSubFarms::~Frm_TestSubFarms() { WindowSaveState(this, "TestSubFarms"); }
+
+int Frm_TestSubFarms::NodeOf(const QTreeWidgetItem* item) const {
+    int n = 0;
+    for (QTreeWidgetItemIterator it(tv_Navigation); *it; ++it) {
+        ++n;
+        if (*it == item) return n;
+    }
+    return 0;
+}
+
+void Frm_TestSubFarms::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Activate();
+}
+
+void Frm_TestSubFarms::Activate() {
+    logic_.flags.ShowCurrent();
+    ShowFlags();
+    setWindowTitle(QString::fromStdString(Seasons().RName()));
+    if (Seasons().RefreshSeasons()) Seasons().RefreshSites();
+}
+
+void Frm_TestSubFarms::ShowFlags() {
+    logic_.flags.settingUp = true;
+    Lbl_CurrentSite->setText(QString::fromStdString(logic_.flags.siteName));
+    for (int i = 0; i < 3; ++i) {
+        Chk_Active[i]->setChecked(logic_.flags.active[i] != 0);
+        Chk_Deleted[i]->setChecked(logic_.flags.deleted[i] != 0);
+    }
+    logic_.flags.settingUp = false;
+}
+
+void Frm_TestSubFarms::ShowStatus(const std::string& text) { Lbl_Status->setText(QString::fromStdString(text)); }
+
+void Frm_TestSubFarms::RefreshTree() {
+    const int usage = std::max(0, opt_Usage->checkedId());
+    const int form = std::max(0, opt_TervaStyle->checkedId());
+    // Node styles with plus and minus signs open nodes from the root.
+    const int style = std::max(0, opt_Style->checkedId());
+    logic_.tree.LoadNames(*tree_, form, usage, Chk_Show[0]->isChecked() ? 1 : 0, Chk_Show[1]->isChecked() ? 1 : 0);
+    tv_Navigation->setRootIsDecorated((style & 2) != 0);
+    tv_Navigation->setVisible(usage != kFarmTreeDropDown);
+}
+
+void ShowTestSubFarms(QWidget* parent) {
+    static QPointer<Frm_TestSubFarms> window;
+    if (!window) {
+        window = new Frm_TestSubFarms(parent);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    WindowShowAndBringToFront(window);
+}
+
+}  // namespace terva

@@ -1,0 +1,63 @@
+#pragma once
+// "Form1": the development window that tries the farm tree with sub-farms,
+// orphan groups and the Active and Deleted filters. Not modal; the tree
+// stays empty until an option, a filter box or Refresh is clicked.
+#include <QDialog>
+#include <array>
+#include <memory>
+
+#include "editors/farms/farm_tree.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace terva {
+
+class CTreeView;
+class QtTreeView;
+
+class Frm_TestSubFarms : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_TestSubFarms(QWidget* parent = nullptr);
+    ~Frm_TestSubFarms() override;
+
+    FarmTreeClicks& Logic() { return logic_; }
+    QtTreeView& Tree() { return *tree_; }
+    void Activate();
+    void RefreshTree();
+    // The node number of an item (the tree's order), 0 for none.
+    int NodeOf(const QTreeWidgetItem* item) const;
+
+    QTreeWidget* tv_Navigation = nullptr;
+    QButtonGroup* opt_TervaStyle = nullptr;
+    QButtonGroup* opt_Usage = nullptr;
+    QButtonGroup* opt_LineStyle = nullptr;
+    QButtonGroup* opt_Style = nullptr;
+    std::array<QCheckBox*, 2> Chk_Show{};
+    std::array<QCheckBox*, 3> Chk_Active{}, Chk_Deleted{};
+    QPushButton* Cmd_Refresh = nullptr;
+    QPushButton* Cmd_DropDown = nullptr;
+    QLabel* Lbl_CurrentSite = nullptr;
+    QLabel* Lbl_Status = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowFlags();
+    void ShowStatus(const std::string& text);
+
+    FarmTreeClicks logic_;
+    std::unique_ptr<QtTreeView> tree_;
+    std::unique_ptr<CTreeView> navTree_;
+};
+
+// Opens the one window, not modal, over the parent.
+void ShowTestSubFarms(QWidget* parent);
+
+}  // namespace terva
