@@ -84,6 +84,7 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"LoggerUpload()", 41, "the logger upload"},
     {"PostReadingsWindow()", 41, "the post readings window"},
     {"ForecastWindow().showModal", 36, "the forecast window"},
+    {"ForecastWindow().editLocation", 36, "the forecast window"},
     {"SiteEditorHooksOf().showCrops", 38, "the crops window"},
     {"SiteEditorHooksOf().copyCurrentSiteAsCrop", 38, "the crops window"},
     {"SiteEditorHooksOf().showFarms", 39, "the farms window"},
@@ -327,6 +328,7 @@ std::vector<HookGroup> HookTable() {
          FunctionMembers<ForecastWindowHooks>(),
          {
              HOOK(ForecastWindow(), showModal),
+             HOOK(ForecastWindow(), editLocation),
          }},
         {"MainWindowHooksOf()",
          FunctionMembers<MainWindowHooks>(),
