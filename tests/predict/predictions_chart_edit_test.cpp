@@ -300,6 +300,16 @@ TEST_F(ChartEditTest, DeliveryValuesFillEveryLabelAndAMissingLimitShowsADash) {
     EXPECT_TRUE(program.Messages().shown.empty());
 }
 
+TEST_F(ChartEditTest, AFigureTheGeometryCannotGiveShowsADashWithoutABox) {
+    site.failRates = true;
+    logic.ShowDeliveryValues();
+    logic.ShowDeliveryValues();
+    for (int i : {1, 2, 4, 5}) EXPECT_EQ(view.TextOf("lbl_Calculated", i).text, "-") << i;
+    EXPECT_EQ(view.TextOf("lbl_Calculated", 0).text, "depth 0");
+    EXPECT_EQ(view.TextOf("lbl_EmitterCount").text, "value 1");
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
 // ------------------------------------------------------------ other windows
 
 TEST_F(ChartEditTest, ExtrasAreWrittenOnlyOnYesAndAFailureIsNotToldAsSaved) {

@@ -205,6 +205,7 @@ public:
     double WetArea() override { return 0.5; }
     std::string EquivalentDepth(int which) override { return "depth " + std::to_string(which); }
     std::string DeliveryRate(int which, std::string_view units, std::string_view interval) override {
+        if (failRates) throw VbError(6, "Overflow");
         return "rate " + std::to_string(which) + " " + std::string(units) + "/" + std::string(interval);
     }
     std::string DeliveryValue(int which) override { return "value " + std::to_string(which); }
@@ -275,6 +276,7 @@ public:
     bool updateSucceeds = true;
     bool saveDataSucceeds = true;
     bool failLocations = false;
+    bool failRates = false;
     std::function<void()> onSaveData;
     int updates = 0;
     int cacheClears = 0;

@@ -44,9 +44,8 @@ bool PredictionChart::CalculatePlotRange(const ChartView& view) {
         }
     }
     for (int row = 0; row < 2; ++row) {
-        const int code = data_.ExtraFormatCode(row);
         for (const auto& point : data_.ExtraPoints(row)) {
-            const double v = ToUserUnits(point.second, static_cast<std::int16_t>(code == 0 ? kAmountCode : code));
+            const double v = ToUserUnits(point.second, kAmountCode);
             yMin = std::min(yMin, v);
             yMax = std::max(yMax, v);
         }

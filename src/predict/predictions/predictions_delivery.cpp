@@ -1,6 +1,8 @@
 // The delivery figures derived from the site's irrigation geometry and
 // latest state, the volume worked out from the emitters, and the tidy
 // emitter default boxes.
+#include <exception>
+
 #include "base/text/line_parsing.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
@@ -40,9 +42,17 @@ void PredictionsLogic::ShowDeliveryValues() {
         if (Missing(va) || Missing(vb)) return std::string("-");
         return MyFormatN(Variant(NumberOrZero(va) - NumberOrZero(vb)), "", kAmountCode, true);
     };
+    // A figure the site's geometry cannot give shows "-"; the failure is
+    // traced, not boxed, as it would come back at every refresh.
     const auto show = [this](std::string_view name, int index, const std::function<std::string()>& text) {
-        PredictionsStep("ShowDeliveryValues:" + std::string(name) + "(" + std::to_string(index) + ")",
-                        [&] { view_.Text(name, index).SetText(text()); });
+        std::string shown;
+        try {
+            shown = text();
+        } catch (const std::exception& e) {
+            shown = "-";
+            PredictionsTrace("ShowDeliveryValues:" + std::string(name) + "(" + std::to_string(index) + "): " + e.what());
+        }
+        PredictionsStep("ShowDeliveryValues", [&] { view_.Text(name, index).SetText(shown); });
     };
     if (!PredictionsStep("ShowDeliveryValues", [&] { source_.DoAreaStuff(); })) return;
     show("lbl_Current", 10, [&] { return difference("lbl_Limits", 0, "lbl_Limits", 1); });
