@@ -221,6 +221,27 @@ TEST_F(ChartEditTest, APeriodThatIsNoNumberBecomesSevenDays) {
     EXPECT_DOUBLE_EQ(logic.Chart().XMax, kDay + 8);
 }
 
+TEST_F(ChartEditTest, ADoubleClickGivesTheScheduleBackToTheCalculation) {
+    site.siteOptions[51] = 1;
+    site.siteOptions[52] = 1;
+    logic.Txt_PredictDate_DblClick();
+    EXPECT_EQ(site.siteOptions[51], 0);
+    EXPECT_EQ(site.siteOptions[52], 1);
+    logic.Txt_Deliver_DblClick();
+    EXPECT_EQ(site.siteOptions[52], 0);
+    EXPECT_EQ(site.updates, 2);
+}
+
+TEST_F(ChartEditTest, TheGlobalFormulaIsEvaluatedOnlyWhenItChanged) {
+    view.ListOf("Cmb_DWUFormula", 0).SetText("2 + 3");
+    logic.Cmb_DWUFormula_LostFocus(0);
+    EXPECT_NE(logic.BoxNumber("txt_GDWU"), 5);  // not changed: nothing evaluated
+    logic.GlobalFormulaChanged = true;
+    logic.Cmb_DWUFormula_LostFocus(0);
+    EXPECT_DOUBLE_EQ(logic.BoxNumber("txt_GDWU"), 5);
+    EXPECT_FALSE(logic.GlobalFormulaChanged);
+}
+
 // ------------------------------------------------------------------ delivery
 
 TEST_F(ChartEditTest, CalculateVolumeOffersTheVolumeFromTheEmittersAndStoresItOnYes) {

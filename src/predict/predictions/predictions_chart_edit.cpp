@@ -11,6 +11,7 @@
 #include "base/vb/vb_format.h"
 #include "draw/surface.h"
 #include "forecast/forecast_window.h"
+#include "formulas/evaluate.h"
 #include "predict/predictions/predictions_window.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
@@ -195,6 +196,40 @@ void PredictionsLogic::Pic_Predict_MouseUp(int button, long x, long /*y*/) {
 }
 
 void PredictionsLogic::Txt_TimePeriod_LostFocus() { PlotPedict(); }
+
+void PredictionsLogic::Txt_PredictDate_DblClick() {
+    PredictionsStep("Txt_PredictDate_DblClick", [&] { source_.SetSiteOption(51, 0); });
+    SaveAndRefresh();
+}
+
+void PredictionsLogic::Txt_Deliver_DblClick() {
+    PredictionsStep("Txt_Deliver_DblClick", [&] { source_.SetSiteOption(52, 0); });
+    SaveAndRefresh();
+}
+
+void PredictionsLogic::ShowSiteGDWU() {
+    PredictionsStep("ShowSiteGDWU", [&] {
+        const std::string text = MyFormatN(Variant(source_.RDWU()), "", kDwuCode, true);
+        view_.Text("Lbl_DWU", 2).SetText(text);
+        view_.Text("Lbl_DWU", 8).SetText(text);
+    });
+}
+
+void PredictionsLogic::Cmb_DWUFormula_LostFocus(int index) {
+    if (index != 0) {
+        SaveSiteData();
+        ShowSiteGDWU();
+        return;
+    }
+    if (!GlobalFormulaChanged) return;
+    PredictionsStep("Cmb_DWUFormula_LostFocus", [&] {
+        CEvaluate& vq = VQ();
+        vq.SetGDWUFormula(view_.List("Cmb_DWUFormula", 0).Text());
+        vq.EvaluateGDWU();
+        Box("txt_GDWU").SetValue(Variant(vq.GDWU()));
+    });
+    GlobalFormulaChanged = false;
+}
 
 void PredictionsLogic::SSTab1_Click(int tab) {
     if (IsLoading || tab != 0) return;

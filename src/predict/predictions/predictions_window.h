@@ -102,6 +102,11 @@ public:
     void EditForecast();
     void Cmd_GoToStyle_Click(int style);
     void Txt_TimePeriod_LostFocus();
+    // A double click gives the schedule date or amount back to the calculation.
+    void Txt_PredictDate_DblClick();
+    void Txt_Deliver_DblClick();
+    void Cmb_DWUFormula_LostFocus(int index);
+    void ShowSiteGDWU();
     void SSTab1_Click(int tab);
 
     // Site parameters into the controls, and back.

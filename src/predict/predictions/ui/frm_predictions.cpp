@@ -932,6 +932,7 @@ void Frm_Predictions::Connect() {
     }
     connect(qobject_cast<QLineEdit*>(Control("Txt_TimePeriod")), &QLineEdit::editingFinished, this,
             [&l] { l.Txt_TimePeriod_LostFocus(); });
+    for (const char* box : {"Txt_PredictDate", "Txt_Deliver"}) Control(box, 3)->installEventFilter(this);
     connect(SSTab1, &QTabWidget::currentChanged, this, [&l](int tab) { l.SSTab1_Click(tab); });
 
     connect(TV_Sites, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
@@ -979,7 +980,12 @@ bool Frm_Predictions::eventFilter(QObject* watched, QEvent* event) {
                                    event->type() == QEvent::MouseButtonRelease)) {
         return ChartMouse(event);
     }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == Control("Txt_PredictDate", 3)) logic_->Txt_PredictDate_DblClick();
+        if (watched == Control("Txt_Deliver", 3)) logic_->Txt_Deliver_DblClick();
+    }
     if (event->type() == QEvent::FocusOut) {
+        if (watched == Control("Cmb_DWUFormula", 0)) logic_->Cmb_DWUFormula_LostFocus(0);
         for (int k = 0; k < 2; ++k) {
             if (watched == Control("Cmb_DWULimit", k)) logic_->Cmb_DWULimit_LostFocus(k);
             if (watched == Control("Cmb_Limits", k)) logic_->SiteText_LostFocus();
