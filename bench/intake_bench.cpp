@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/kernel/message_box.h"
 #include "bench_support.h"
 #include "intake/convert/diviner.h"
 #include "intake/keydata/keydata_records.h"

@@ -12,6 +12,14 @@ void ForecastWindowHooks::ShowModal() const {
     }
 }
 
+void ForecastWindowHooks::EditLocation(long location) const {
+    if (editLocation) {
+        editLocation(location);
+    } else {
+        MyMsgBox("The forecast window is not available.");
+    }
+}
+
 ForecastWindowHooks& ForecastWindow() {
     static ForecastWindowHooks hooks;
     return hooks;

@@ -8,7 +8,10 @@ namespace terva {
 
 struct ForecastWindowHooks {
     std::function<void()> showModal;
+    // Modal, on one weather location.
+    std::function<void(long location)> editLocation;
     void ShowModal() const;
+    void EditLocation(long location) const;
 };
 
 ForecastWindowHooks& ForecastWindow();

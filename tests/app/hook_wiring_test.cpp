@@ -79,6 +79,7 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"MainWindowHooksOf().doAutomaticBackup", 47, "the backup window"},
     {"LoggerUpload()", 41, "the logger upload"},
     {"ForecastWindow().showModal", 36, "the forecast window"},
+    {"ForecastWindow().editLocation", 36, "the forecast window"},
     {"SiteEditorHooksOf().showGps", 49, "the GPS and map window"},
     {"FarmsWindowHooksOf().editLocation", 36, "the forecast window"},
     {"FarmsWindowHooksOf().showGps", 49, "the GPS and map window"},
@@ -333,6 +334,7 @@ std::vector<HookGroup> HookTable() {
          FunctionMembers<ForecastWindowHooks>(),
          {
              HOOK(ForecastWindow(), showModal),
+             HOOK(ForecastWindow(), editLocation),
          }},
         {"MainWindowHooksOf()",
          FunctionMembers<MainWindowHooks>(),

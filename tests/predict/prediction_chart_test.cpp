@@ -5,26 +5,18 @@
 #include "draw/styles/plot_styles.h"
 
 #include <cmath>
+#include "predict/chart_fakes.h"
 #include "predict/predictions/prediction_chart.h"
 #include "support/test_program.h"
 
 namespace terva::test {
 namespace {
 
-class NoChartData : public IPredictionChartData {
+// The fake with the old members' names, for the primitives' tests.
+class NoChartData : public FakeChartData {
 public:
-    std::vector<std::pair<double, double>> ExtraPoints(int row) override { return row == 1 ? lower : upper; }
-    bool CalculateExtra(int, std::string_view) override { return true; }
-    std::vector<std::pair<double, double>> ScheduleSteps() override { return {}; }
-    bool InitialiseKSoil() override { return kSoil; }
-    int KSoilBandCount() override { return 2; }
-    void KSoilLimit(int band, double lower, double& limit, std::string& description) override {
-        limit = lower - 10 * band;
-        description = "band " + std::to_string(band);
-    }
-    std::vector<std::pair<double, double>> upper;
-    std::vector<std::pair<double, double>> lower;
-    bool kSoil = true;
+    std::vector<std::pair<double, double>>& upper = extras[0];
+    std::vector<std::pair<double, double>>& lower = extras[1];
 };
 
 class OneStyle : public draw::IPlotStyleTable {

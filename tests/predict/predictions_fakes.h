@@ -197,6 +197,21 @@ public:
     double DisplayFactor(int, bool) override { return 1; }
     double SeasonEnd() override { return 46000; }
     void LoadKeydataCombo(IListControl&) override {}
+    bool DoAreaStuff() override {
+        Log("area");
+        return true;
+    }
+    std::string Available(double amount) override { return "avail " + Variant(amount).ToText(); }
+    double WetArea() override { return 0.5; }
+    std::string EquivalentDepth(int which) override { return "depth " + std::to_string(which); }
+    std::string DeliveryRate(int which, std::string_view units, std::string_view interval) override {
+        if (failRates) throw VbError(6, "Overflow");
+        return "rate " + std::to_string(which) + " " + std::string(units) + "/" + std::string(interval);
+    }
+    std::string DeliveryValue(int which) override { return "value " + std::to_string(which); }
+    double MaxApplicationRate() override { return 3.5; }
+    double IrrigationQuantity(double amount, int u) override { return amount * 10 + u; }
+    void ClearKSoilFiles() override { Log("ksoil cleared"); }
     bool SaveData(const FieldPairs& pairs, int count) override {
         saved.push_back(pairs);
         Log("SaveData " + std::to_string(count));
@@ -261,6 +276,7 @@ public:
     bool updateSucceeds = true;
     bool saveDataSucceeds = true;
     bool failLocations = false;
+    bool failRates = false;
     std::function<void()> onSaveData;
     int updates = 0;
     int cacheClears = 0;

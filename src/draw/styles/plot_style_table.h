@@ -18,6 +18,8 @@ public:
     virtual Rgb Colour(int style) const = 0;
     // Pen width in points and pen style 0-6.
     virtual float Width(int style) const = 0;
+    // The fill colour; a table without fills fills in the line colour.
+    virtual Rgb FillColour(int style) const { return Colour(style); }
     virtual int DrawStyle(int style) const = 0;
     virtual std::string Label(int style) const = 0;
     // Title of an axis made for the style.

@@ -164,6 +164,7 @@ public:
 
     // --- What drawing reads --------------------------------------------------
     draw::Rgb Colour(int style) const override;
+    draw::Rgb FillColour(int style) const override { return Style(style).FillColour; }
     float Width(int style) const override;
     int DrawStyle(int style) const override;
     std::string Label(int style) const override;

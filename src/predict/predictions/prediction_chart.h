@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "draw/canvas/scale.h"
+#include "formulas/linear.h"
 #include "draw/device.h"
 
 namespace terva {
@@ -56,6 +57,73 @@ public:
     virtual bool InitialiseKSoil() = 0;
     virtual int KSoilBandCount() = 0;
     virtual void KSoilLimit(int band, double lower, double& limit, std::string& description) = 0;
+    // The soil correction at an amount over a lower limit: its factor,
+    // drainage rate and text; false when there is none.
+    virtual bool KSoilCorrection(double amount, double lower, double& factor, double& drainage,
+                                 std::string& text) = 0;
+
+    // --- Extra rows: name, format code, tips and the value at a date.
+    virtual std::string ExtraName(int row) = 0;
+    virtual int ExtraFormatCode(int row) = 0;
+    virtual std::string ExtraInfo(int row) = 0;
+    virtual std::string PointInfo(int row, int point) = 0;
+    virtual double ExtraValueByDate(int row, double date) = 0;
+    virtual bool OutputExtras() = 0;
+
+    // --- The schedule prediction (prediction 3); false when the site has none.
+    virtual bool SelectSchedule() = 0;
+    virtual bool OK() = 0;
+    virtual std::string Message() = 0;
+    virtual bool Drip() = 0;
+    virtual int GainCount() = 0;
+    virtual int GainType(int gain) = 0;
+    virtual int NextIrrigationGain() = 0;
+    virtual int StepCount(int gain) = 0;
+    virtual double StepDate(int gain, int step) = 0;
+    virtual double StepAmount(int gain, int step) = 0;
+    virtual std::string StepDwuText(int gain, int step, bool units, int which) = 0;
+    virtual std::string StepAmountText(int gain, int step, bool units) = 0;
+    virtual std::string StepInfo(int gain, int step, int style) = 0;
+    virtual std::string GainInfo(int gain, int style) = 0;
+    virtual double GainStartDate(int gain) = 0;
+    virtual void SetGainStartDate(int gain, double date) = 0;
+    virtual double GainEndDate(int gain) = 0;
+    virtual double GainScheduleDate(int gain) = 0;
+    virtual double GainPredictDate(int gain) = 0;
+    virtual double GainLowestAmount(int gain) = 0;
+    virtual double GainTopOfDelivered(int gain) = 0;
+    virtual std::string GainDeliverAmountText(int gain, bool units) = 0;
+    virtual double DripGainDeliverAmount(int gain) = 0;
+    virtual double DripTargetDate(int gain) = 0;
+    virtual double DripTargetAmount(int gain) = 0;
+    virtual std::string DripTargetInfo(int gain) = 0;
+    virtual double DripMiddleDate(int gain) = 0;
+    virtual double MaxDeliverAmount() = 0;
+    virtual bool ShowsMaxApplicationRate() = 0;
+    virtual double MaxApplicationRate() = 0;
+    virtual std::string MaxApplicationRateText() = 0;
+    virtual std::string MaxApplicationRateInfo() = 0;
+};
+
+// Gain types the chart draws apart.
+enum ChartGainType { GainIrrigation = 2, GainRain = 3, GainDrip = 4, GainDripSecond = 5, GainSeasonEnd = 15 };
+
+// What a redraw reads of the window: the latest state, the limits and the
+// view choices.
+struct ChartView {
+    double currentDate = 0, currentRZ1 = 0, full = 0, refill = 0, upper = 0, lower = 0;
+    double period = 7;
+    bool units = false;
+    // 0 "Next Irrigation", 1 "Season end", 2 "Irrigations:".
+    int showUntil = 0;
+    bool continuous = false;
+    // "Annual" crops are stressed below the lower limit, others below Refill.
+    bool annual = false;
+    int sliderMin = 0, sliderMax = 0, sliderValue = 0;
+    std::string currentText, currentDateText;
+    double today = 0;
+    // The site's available-water text for an amount.
+    std::function<std::string(double)> available;
 };
 IPredictionChartData& ProgramPredictionChartData();
 
@@ -126,16 +194,53 @@ public:
     void PlotShading();
     void PlotKSoilBands();
 
+    // The whole redraw, its ranges and its date axis.
+    void PlotPedict(const ChartView& view);
+    // False when the range fell back to Refill - 10 .. Full + 10.
+    bool CalculatePlotRange(const ChartView& view);
+    void PlotDateAxis(double start);
+    // Layers.
+    void PlotExtra(int row, int style);
+    void PlotFlood(int gain);
+    void PlotRain(int gain);
+    void PlotDripBlock(int gain);
+    void PlotMaxApplicationRate();
+
+    // The record under a pixel, newest first; 0 when none.
+    int NearSomething(long x, long y);
+
+    // Chart state of the last redraw.
+    double CurrentRZ1 = 0, Upper = 0, Lower = 0;
+    double DaysPerPixel = 0, UnitsPerPixel = 0, BarWidth = 0;
+    double NextDripStart = 0, DripBase = 0, DripFraction = 0;
+    bool Units = false;
+    int ShowUntil = 0;
+    bool Continuous = false;
+    CScale DripScale;
+    // Why the last range fell back; empty when it did not.
+    std::string RangeNote;
+    // The status line.
+    std::function<void(std::string_view)> status;
+    IPredictionChartData& Data() { return data_; }
+
     // The table.
     void ClearObjects() { ObjectCount = 0; }
     bool AddObject();
     void l_AddInfoPoint(std::string_view text, int size, double x1, double y1, double x2, double y2, int shape);
     void AddDragObject(std::string_view tip, int doing, double x1, double y1, double x2, double y2);
+    // The gain a date drag moves, as the last redraw registered it.
+    int DragGain = 0;
     std::int16_t ObjectCount = 0;
     std::vector<ChartObject> Objects;
     int UpperIndex() const { return static_cast<int>(Objects.size()) - 1; }
 
 private:
+    void Status(std::string_view text) {
+        if (status) status(text);
+    }
+    bool Ticked(int option) const { return optionTicked && optionTicked(option); }
+    void PlotGains();
+    std::string Amount(double value, bool units) const;
     draw::Device& Dc() const;
     const draw::IPlotStyleTable& Styles() const;
 
@@ -143,6 +248,7 @@ private:
     draw::Surface* picture_ = nullptr;
     const draw::IPlotStyleTable* styles_ = nullptr;
     CScale scale_;
+    CLinear linear_;
 };
 
 }  // namespace terva

@@ -1,5 +1,6 @@
 // The predictions window over the program's current site, its readings
 // store, its predictions and the weather forecast.
+#include "base/kernel/errors.h"
 #include "forecast/forecast.h"
 #include "predict/predict.h"
 #include "predict/predictions/prediction_chart.h"
@@ -75,6 +76,21 @@ public:
     }
     double SeasonEnd() override { return Site().SeasonEnd(); }
     void LoadKeydataCombo(IListControl& combo) override { Site().LoadKeydataCombo(combo); }
+    bool DoAreaStuff() override { return Site().DoAreaStuff(); }
+    std::string Available(double amount) override { return Site().Available(amount); }
+    double WetArea() override { return Site().WetArea(); }
+    std::string EquivalentDepth(int which) override { return Site().EquivalentDepth(which); }
+    std::string DeliveryRate(int which, std::string_view unitsKey, std::string_view interval) override {
+        return Site().DeliveryRate(which, unitsKey, interval);
+    }
+    std::string DeliveryValue(int which) override { return Site().DeliveryValue(which); }
+    double MaxApplicationRate() override { return Site().MaxApplicationRate(); }
+    void ClearKSoilFiles() override {
+        if (CPredict* predict = Predictor()) predict->ClearKSoilFiles();
+    }
+    double IrrigationQuantity(double amount, int units) override {
+        return Site().IrrigationQuantity(amount, static_cast<std::int16_t>(units));
+    }
     bool SaveData(const FieldPairs& pairs, int count) override { return Site().SaveData(pairs, count); }
     bool SetScheduleDate(double date) override { return Site().SetScheduleDate(date); }
     void SaveScheduleQuantity(std::string_view text) override { Site().SaveScheduleQuantity(text); }
@@ -138,6 +154,93 @@ public:
     int KSoilBandCount() override { return KSoil().BandCount(); }
     void KSoilLimit(int band, double lower, double& limit, std::string& description) override {
         KSoil().GetLimitAmount(band, lower, limit, description);
+    }
+    bool KSoilCorrection(double amount, double lower, double& factor, double& drainage, std::string& text) override {
+        CKSoil& k = KSoil();
+        if (!k.CorrectionFactor(amount, lower)) return false;
+        factor = k.Factor();
+        drainage = k.DrainageRate();
+        text = k.FactorText();
+        return true;
+    }
+    std::string ExtraName(int row) override {
+        CReadingsExtra* e = Extras();
+        return e != nullptr ? e->ExtraName(row) : std::string();
+    }
+    int ExtraFormatCode(int row) override {
+        CReadingsExtra* e = Extras();
+        return e != nullptr ? e->VOMAFormatCode(row) : 0;
+    }
+    std::string ExtraInfo(int row) override {
+        CReadingsExtra* e = Extras();
+        return e != nullptr ? e->ExtraInfo(row) : std::string();
+    }
+    std::string PointInfo(int row, int point) override {
+        CReadingsExtra* e = Extras();
+        return e != nullptr ? e->PointInfo(row, point) : std::string();
+    }
+    double ExtraValueByDate(int row, double date) override {
+        CReadingsExtra* e = Extras();
+        return e != nullptr ? e->YValueByDate(row, date) : 0;
+    }
+    bool OutputExtras() override {
+        CReadingsExtra* e = Extras();
+        return e != nullptr && e->OutputExtras();
+    }
+
+    // The chart draws the schedule prediction only.
+    bool SelectSchedule() override {
+        CPredict* predict = Predictor();
+        if (predict == nullptr) return false;
+        predict->SetWhichPrediction(3);
+        return true;
+    }
+    bool OK() override {
+        CPredict* predict = Predictor();
+        return predict != nullptr && predict->OK();
+    }
+    std::string Message() override {
+        CPredict* predict = Predictor();
+        return predict != nullptr ? predict->Message() : std::string();
+    }
+    bool Drip() override { return P().IsDrip(); }
+    int GainCount() override { return P().GainCount(); }
+    int GainType(int gain) override { return P().GainType(gain); }
+    int NextIrrigationGain() override { return P().NextIrrigationGain(); }
+    int StepCount(int gain) override { return P().StepCount(gain); }
+    double StepDate(int gain, int step) override { return P().StepDate(gain, step); }
+    double StepAmount(int gain, int step) override { return P().StepAmount(gain, step); }
+    std::string StepDwuText(int gain, int step, bool units, int which) override {
+        return P().StepDwuText(gain, step, units, which);
+    }
+    std::string StepAmountText(int gain, int step, bool units) override { return P().StepAmountText(gain, step, units); }
+    std::string StepInfo(int gain, int step, int style) override { return P().StepInfo(gain, step, style); }
+    std::string GainInfo(int gain, int style) override { return P().GainInfo(gain, style); }
+    double GainStartDate(int gain) override { return P().GainStartDate(gain); }
+    void SetGainStartDate(int gain, double date) override { P().SetGainStartDate(gain, date); }
+    double GainEndDate(int gain) override { return P().GainEndDate(gain); }
+    double GainScheduleDate(int gain) override { return P().GainScheduleDate(gain); }
+    double GainPredictDate(int gain) override { return P().GainPredictDate(gain); }
+    double GainLowestAmount(int gain) override { return P().GainLowestAmount(gain); }
+    double GainTopOfDelivered(int gain) override { return P().GainTopOfDelivered(gain); }
+    std::string GainDeliverAmountText(int gain, bool units) override { return P().GainDeliverAmountText(gain, units); }
+    double DripGainDeliverAmount(int gain) override { return P().DripGainDeliverAmount(gain); }
+    double DripTargetDate(int gain) override { return P().DripTargetDate(gain); }
+    double DripTargetAmount(int gain) override { return P().DripTargetAmount(gain); }
+    std::string DripTargetInfo(int gain) override { return P().DripTargetInfo(gain); }
+    double DripMiddleDate(int gain) override { return P().DripMiddleDate(gain); }
+    double MaxDeliverAmount() override { return P().MaxDeliverAmount(); }
+    bool ShowsMaxApplicationRate() override { return P().PlotMaxApplicationRate; }
+    double MaxApplicationRate() override { return P().MaxApplicationRate("daily"); }
+    std::string MaxApplicationRateText() override { return P().MaxApplicationRateText(); }
+    std::string MaxApplicationRateInfo() override { return P().MaxApplicationRateInfo(); }
+
+private:
+    // Found again at every call: a site change replaces the object.
+    static CPredict& P() {
+        CPredict* predict = Predictor();
+        if (predict == nullptr) Raise(91, "The site has no predictions");
+        return *predict;
     }
 };
 

@@ -58,6 +58,17 @@ public:
     virtual double DisplayFactor(int units, bool wholeArea) = 0;
     virtual double SeasonEnd() = 0;
     virtual void LoadKeydataCombo(IListControl& combo) = 0;
+    // The site's delivery figures from its irrigation geometry.
+    virtual bool DoAreaStuff() = 0;
+    virtual std::string Available(double amount) = 0;
+    virtual double WetArea() = 0;
+    virtual std::string EquivalentDepth(int which) = 0;
+    virtual std::string DeliveryRate(int which, std::string_view unitsKey, std::string_view interval) = 0;
+    virtual std::string DeliveryValue(int which) = 0;
+    virtual double MaxApplicationRate() = 0;
+    virtual double IrrigationQuantity(double amount, int units) = 0;
+    // Drops the soil-correction files read, so the next run reads them again.
+    virtual void ClearKSoilFiles() = 0;
     // False when the record was not written (the site said why).
     virtual bool SaveData(const FieldPairs& pairs, int count) = 0;
     virtual bool SetScheduleDate(double date) = 0;

@@ -7,6 +7,7 @@
 #include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
+#include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "formulas/evaluate.h"
 #include "predict/predictions/predictions_ids.h"
@@ -47,8 +48,11 @@ const std::vector<PredictionsBoxTag>& PredictionsBoxTags() {
     return tags;
 }
 
-PredictionsLogic::PredictionsLogic(IPredictionsView& view, IPredictionsTree& tree, IPredictionsSource& source)
-    : view_(view), tree_(tree), source_(source) {}
+PredictionsLogic::PredictionsLogic(IPredictionsView& view, IPredictionsTree& tree, IPredictionsSource& source,
+                                   IPredictionChartData& chartData)
+    : view_(view), tree_(tree), source_(source), chart_(chartData) {
+    chart_.status = [this](std::string_view text) { ShowStatus(text); };
+}
 
 PredictionsLogic::~PredictionsLogic() = default;
 
@@ -288,16 +292,34 @@ void PredictionsLogic::AddNextIrrigationDate() {
 }
 
 void PredictionsLogic::PlotPedict() {
-    PredictionsStep("PlotPedict", [&] {
+    ChartView v;
+    const bool read = PredictionsStep("PlotPedict", [&] {
+        v.units = view_.Checked("Chk_Option", 2);
+        v.showUntil = Chosen("Opt_ShowUntill");
         chart_.AllowEdit = static_cast<std::int16_t>(Chosen("Opt_AllowEdit"));
-        chart_.CurrentDate = source_.FieldD("CRNTDATE");
-        chart_.ClearObjects();
-        if (chart_.Picture() != nullptr) chart_.Picture()->Dev().Clear();
+        v.continuous = Chosen("Opt_IrrigationMode") == 2;
+        v.upper = BoxNumber("lbl_Limits", 0);
+        v.lower = BoxNumber("lbl_Limits", 1);
+        v.currentDate = BoxNumber("lbl_Current", 0);
+        v.currentRZ1 = BoxNumber("lbl_Current", 1);
+        v.full = BoxNumber("lbl_Current", 2);
+        v.refill = BoxNumber("lbl_Current", 3);
+        v.annual = Chosen("Opt_CropType") == 1;
+        ITextControl& period = view_.Text("Txt_TimePeriod");
+        if (NumberOrZero(period.Text()) < 2) period.SetText("7");
+        v.period = NumberOrZero(period.Text());
+        v.sliderMin = view_.SliderMin();
+        v.sliderMax = view_.SliderMax();
+        v.sliderValue = view_.SliderValue();
+        v.currentText = view_.Text("lbl_Current", 1).Text();
+        v.currentDateText = view_.Text("lbl_Current", 0).Text();
+        v.today = Now();
+        v.available = [this](double amount) { return source_.Available(amount); };
     });
+    if (read && chart_.Picture() != nullptr) chart_.PlotPedict(v);
+    Doing = JustCruising;
+    FeedbackShown = false;
 }
-
-// The delivery figures come with the delivery tab's calculations.
-void PredictionsLogic::ShowDeliveryValues() {}
 
 void PredictionsLogic::ShowStatus(std::string_view text) {
     PredictionsStep("ShowStatus", [&] { SetLabelStatus(view_.Text("lbl_message", 0), text); });

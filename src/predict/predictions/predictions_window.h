@@ -62,7 +62,8 @@ public:
 class PredictionsLogic {
 public:
     PredictionsLogic(IPredictionsView& view, IPredictionsTree& tree,
-                     IPredictionsSource& source = ProgramPredictionsSource());
+                     IPredictionsSource& source = ProgramPredictionsSource(),
+                     IPredictionChartData& chartData = ProgramPredictionChartData());
     ~PredictionsLogic();
     PredictionsLogic(const PredictionsLogic&) = delete;
     PredictionsLogic& operator=(const PredictionsLogic&) = delete;
@@ -83,6 +84,30 @@ public:
     void AddNextIrrigationDate();
     void PlotPedict();
     void ShowDeliveryValues();
+    void CalculateVolume();
+    void FormatDripperBoxes();
+
+    // Editing on the chart: pixels in, buttons 1 left and 2 right.
+    std::string HoverInfoText(double date, double amount);
+    void Pic_Predict_MouseDown(int button, long x, long y);
+    void Pic_Predict_MouseMove(long x, long y);
+    void Pic_Predict_MouseUp(int button, long x, long y);
+    // The smallest time period a "Resizing" drag sets.
+    static constexpr int kShortestPeriod = 2;
+
+    // Buttons that reach other files and windows.
+    void cmd_OutputExtras_Click();
+    void cmd_file_Click(int index);
+    void cmd_edit_Click(int index);
+    void EditForecast();
+    void Cmd_GoToStyle_Click(int style);
+    void Txt_TimePeriod_LostFocus();
+    // A double click gives the schedule date or amount back to the calculation.
+    void Txt_PredictDate_DblClick();
+    void Txt_Deliver_DblClick();
+    void Cmb_DWUFormula_LostFocus(int index);
+    void ShowSiteGDWU();
+    void SSTab1_Click(int tab);
 
     // Site parameters into the controls, and back.
     void SitesToControls();
@@ -156,6 +181,21 @@ public:
     std::function<bool()> isIDE;
     // Opens a help topic.
     std::function<void(std::string_view topic)> help;
+    // The style editor on a style, and the text editor on a file.
+    std::function<void(int style)> openStyle;
+    std::function<void(std::string_view file)> shellEdit;
+
+    // The chart's drag state, the object pressed and the feedback shape.
+    enum : std::int16_t { JustCruising = 0, Resizing = 1, ChangeDate = 2, ChangeDripAmount = 6 };
+    std::int16_t Doing = JustCruising;
+    int CurrentObject = 0;
+    std::string SavedValue;
+    long AnchorX = 0;
+    long FeedbackX1 = 0, FeedbackX2 = 0, FeedbackY1 = 0, FeedbackY2 = 0;
+    bool FeedbackShown = false;
+    // What the chart shows under the mouse while no drag is under way.
+    std::string ChartTip;
+    int ChartPointer = 1;
 
     PredictionChart& Chart() { return chart_; }
     CFTextBox& Box(std::string_view name, int index = -1);
@@ -191,6 +231,9 @@ private:
     void Choose(std::string_view group, int index);
     std::string Caption(int id, std::string_view builtIn) const;
     void MarkBox(std::string_view name, int index, bool marked);
+    void DrawFeedback();
+    // The time period of a "Resizing" drag released at a pixel.
+    int PeriodAt(long x) const;
 
     IPredictionsView& view_;
     IPredictionsTree& tree_;

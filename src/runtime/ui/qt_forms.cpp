@@ -167,6 +167,17 @@ bool QtForm::OnTop() const {
     Raise(ErrNoSuchProperty, "Object doesn't support this property or method");
 }
 
+Qt::CursorShape QtPointerShape(int pointer) {
+    switch (pointer) {
+        case 3: return Qt::IBeamCursor;
+        case 7: return Qt::SizeVerCursor;
+        case 9: return Qt::SizeHorCursor;
+        case 11: return Qt::WaitCursor;
+        case 14: return Qt::WhatsThisCursor;
+        default: return Qt::ArrowCursor;
+    }
+}
+
 void QtForm::SetMousePointer(int pointer) {
     QWidget* content = Content();
     switch (pointer) {

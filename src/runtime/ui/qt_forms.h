@@ -25,6 +25,11 @@ class QWidget;
 
 namespace terva {
 
+// The Qt cursor of one of the form toolkit's numbered mouse pointers (1
+// arrow, 3 I-beam, 7 north-south, 9 west-east, 11 hourglass, 14 arrow and
+// question mark); the arrow for any other.
+Qt::CursorShape QtPointerShape(int pointer);
+
 // The main window, the parent of every child window; set once it exists.
 void SetMainForm(QMainWindow* window);
 QMainWindow* MainForm();

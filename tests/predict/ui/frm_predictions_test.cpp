@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -19,9 +20,12 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "base/paths/file_paths.h"
+#include "draw/styles/plot_styles.h"
+#include "draw/ui/qt_surfaces.h"
 #include "demo/demo_generator.h"
 #include "demo/demo_install.h"
 #include "options/graph_options.h"
@@ -48,6 +52,11 @@ protected:
         ASSERT_TRUE(Seasons().RefreshSites());
         BindProgramSeasonRegister();
         InitialiseUnits();
+        // The styles file the program ships and reads at its start, which the
+        // chart draws with.
+        std::filesystem::copy_file(std::string(TERVA_RESOURCES_DIR) + "/vqgstyle.std", program.Home() + "vqgstyle.std",
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(PlotStyles().Initialise());
         // As the main window registers it for the Readings menu.
         ChildWindows().SetOpener("Frm_Predictions", [] { Frm_Predictions::ShowModal(nullptr); });
         program.Messages().shown.clear();
@@ -142,6 +151,84 @@ TEST_F(FrmPredictionsTest, ANewUserOpensItFromTheMenuAndChangesALimit) {
     });
     ChildWindows().Open("Frm_Predictions");
     delete shown;
+}
+
+// The chart of a cyclic site and of a drip site of the demonstration season,
+// which stands on 20 Feb 2026: the Full and Refill lines in their styles'
+// colours, the next irrigation after that day, and for drip its blocks.
+TEST_F(FrmPredictionsTest, TheChartShowsTheLimitsTheNextIrrigationAndDripBlocks) {
+    FirstStart();
+    const double storyEnd = 46073;  // 20 Feb 2026
+    const auto colour = [](draw::Rgb c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+    // Pixels of about the colour: a line's dashes and its label's letters.
+    const auto count = [](const QImage& image, QRgb c) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(c)) < 24 && std::abs(qGreen(p) - qGreen(c)) < 24 &&
+                    std::abs(qBlue(p) - qBlue(c)) < 24)
+                    ++n;
+            }
+        return n;
+    };
+    for (const long rid : {1L, 4L}) {
+        ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(rid, "SITES"));
+        Frm_Predictions w;
+        w.resize(1200, 800);
+        w.show();
+        QApplication::processEvents();
+        auto* drip = qobject_cast<QCheckBox*>(w.Control("Chk_Option", 7));
+        if (!drip->isChecked()) drip->click();
+        QApplication::processEvents();
+        const QImage chart = w.Pic_Predict->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        chart.save(QString::fromStdString(test::ArtefactFolder() + "/predictions-chart-" + std::to_string(rid) + ".png"));
+        EXPECT_GT(count(chart, colour(PlotStyles().Colour(62))), 50) << rid;
+        EXPECT_GT(count(chart, colour(PlotStyles().Colour(63))), 20) << rid;
+        PredictionChart& c = w.Logic().Chart();
+        // Boxes right of the story's end: irrigation boxes and drip blocks.
+        int later = 0;
+        for (int i = 1; i <= c.ObjectCount; ++i) {
+            const ChartObject& o = c.Objects[static_cast<std::size_t>(i)];
+            if (o.Shape == ShapeBox && o.Text.rfind("Current=", 0) != 0 && c.PixelToX(std::lround(o.X2)) > storyEnd)
+                ++later;
+        }
+        EXPECT_GT(later, 0) << rid;
+        if (rid == 4) EXPECT_GT(count(chart, colour(PlotStyles().FillColour(78))), 100);
+        EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+        w.reject();
+    }
+}
+
+// A hover over the chart shows the amount and date in the status line, and
+// a drag over empty chart space sets the days ahead.
+TEST_F(FrmPredictionsTest, HoverAndAResizingDragOnTheChart) {
+    FirstStart();
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(1, "SITES"));
+    Frm_Predictions w;
+    w.resize(1200, 800);
+    w.show();
+    QApplication::processEvents();
+    PredictionChart& c = w.Logic().Chart();
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), w.Pic_Predict->mapToGlobal(QPointF(at)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w.Pic_Predict, &event);
+    };
+    const double current = w.Logic().BoxNumber("lbl_Current", 0);
+    const int top = 10;
+    send(QEvent::MouseMove, QPoint(c.XToPixel(current + 2), top), Qt::NoButton);
+    const std::string status = qobject_cast<QLabel*>(w.Control("lbl_message", 0))->text().toStdString();
+    EXPECT_NE(status.find(" | "), std::string::npos) << status;
+    EXPECT_NE(status.find("2026"), std::string::npos) << status;
+    send(QEvent::MouseButtonPress, QPoint(c.XToPixel(current + 3), top), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(c.XToPixel(current + 10), top), Qt::LeftButton);
+    Grab(w, 0, "resizing");
+    send(QEvent::MouseButtonRelease, QPoint(c.XToPixel(current + 15.7), top), Qt::NoButton);
+    EXPECT_EQ(TextOf(w, "Txt_TimePeriod").toStdString(), "15");
+    EXPECT_NEAR(c.XMax, current + 16, 1e-9);
+    Grab(w, 0, "after-resizing");
+    w.reject();
 }
 
 TEST_F(FrmPredictionsTest, EditLevelNoneLeavesOnlyTheChartBoxesTreeAndCommands) {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,8 +23,10 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "base/kernel/errors.h"
+#include "draw/ui/frm_graph_style.h"
 #include "draw/ui/qt_surfaces.h"
 #include "predict/predictions/predictions_ids.h"
 #include "readings/ui/qt_form_names.h"
@@ -190,6 +193,9 @@ Frm_Predictions::Frm_Predictions(QWidget* parent) : QDialog(parent) {
     logic_->Chart().optionTicked = [this](int i) { return Checked("Chk_Option", i); };
     logic_->Chart().dateFormat = [this] { return Text("txt_dateFormat", -1).Text(); };
     logic_->help = [](std::string_view topic) { ShowHelp(topic); };
+    logic_->openStyle = [this](int style) { ShowGraphStyleWindow(this, style); };
+    Pic_Predict->setMouseTracking(true);
+    Pic_Predict->installEventFilter(this);
     LoadCaptions(this);
     SSTab1->setCurrentIndex(0);
     logic_->Load();
@@ -234,6 +240,15 @@ QWidget* Frm_Predictions::BuildScheduleTab() {
     for (int i = 0; i < 12; ++i) {
         options->addWidget(Element(new QCheckBox(QString::fromUtf8(boxes[i])), "Chk_Option", i, 34050 + i), i / 6,
                            i % 6);
+    }
+    // The style of a chart line, its number the button's index.
+    const std::pair<int, int> styles[] = {{2, 34202}, {74, 34203}, {78, 34204}, {85, 34205}};
+    int column = 6;
+    for (const auto& [style, tip] : styles) {
+        auto* button = Element(new QPushButton("s"), "Cmd_GoToStyle", style, tip);
+        button->setMaximumWidth(28);
+        options->addWidget(button, column / 8, 6 + column % 2);
+        ++column;
     }
 
     std::vector<QRadioButton*> made;
@@ -285,6 +300,7 @@ QWidget* Frm_Predictions::BuildScheduleTab() {
     auto* right = new QVBoxLayout;
     right->addWidget(unitsFrame);
     right->addLayout(ahead);
+    right->addWidget(Named(new QPushButton("output"), "cmd_OutputExtras", 34206));
     right->addStretch(1);
     auto* top = new QHBoxLayout;
     top->addWidget(Pic_Predict, 1);
@@ -332,6 +348,14 @@ QWidget* Frm_Predictions::BuildStateTab() {
         sg->addWidget(Caption(text, tag), r, 0);
         sg->addWidget(Value("lbl_Current", amount), r, 1);
         if (date >= 0) sg->addWidget(Value("lbl_Current", date), r, 2);
+        ++r;
+    }
+    const std::pair<const char*, int> derived[] = {
+        {"Upper - lower:", 10}, {"Available:", 11}, {"Full - current:", 13}, {"Change since previous probe:", 14}};
+    int tag = 34207;
+    for (const auto& [text, index] : derived) {
+        sg->addWidget(Caption(text, tag++), r, 0);
+        sg->addWidget(Value("lbl_Current", index), r, 1);
         ++r;
     }
     auto* layout = new QVBoxLayout(page);
@@ -408,12 +432,36 @@ QWidget* Frm_Predictions::BuildDeliveryTab() {
     auto* tipTwo = Element(new QLabel, "lbl_ToolTip", 2);
     for (QLabel* tip : {tipOne, tipTwo}) tip->setWordWrap(true);
 
+    auto* figures = Frame("Calculated", "Frame_Calculated", 34211);
+    auto* fg = new QGridLayout(figures);
+    const std::tuple<const char*, const char*, int> outputs[] = {
+        {"Equivalent depth:", "lbl_Calculated", 0},      {"Effective depth:", "lbl_Calculated", 3},
+        {"Volume per hour:", "lbl_Calculated", 1},       {"Amount per hour:", "lbl_Calculated", 2},
+        {"Volume per day:", "lbl_Calculated", 4},        {"Amount per day:", "lbl_Calculated", 5},
+        {"Wetted area:", "lbl_Calculated", 6},           {"Emitters:", "lbl_EmitterCount", -1},
+        {"Wetted area per emitter:", "lbl_BowlArea", -1}, {"Emitters per plant:", "lbl_EmittersPerPlant", -1},
+        {"Per plant:", "lbl_VolumePerPlant", -1},        {"Available:", "lbl_Current", 12},
+    };
+    int row = 0;
+    int outputTag = 34212;
+    for (const auto& [text, name, index] : outputs) {
+        fg->addWidget(Caption(text, outputTag++), row / 2, (row % 2) * 2);
+        fg->addWidget(Value(name, index), row / 2, (row % 2) * 2 + 1);
+        ++row;
+    }
+    auto* deliveryButtons = new QHBoxLayout;
+    deliveryButtons->addWidget(Element(new QPushButton("Calculate volume"), "cmd_doit", 6, 34224));
+    deliveryButtons->addWidget(Element(new QPushButton("&Update"), "cmd_doit", 4, 34225));
+    deliveryButtons->addStretch(1);
+
     auto* columns = new QHBoxLayout;
     columns->addWidget(drip);
     columns->addWidget(nonDrip);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(columns);
     layout->addLayout(common);
+    layout->addWidget(figures);
+    layout->addLayout(deliveryButtons);
     layout->addWidget(tipOne);
     layout->addWidget(tipTwo);
     layout->addStretch(1);
@@ -519,6 +567,7 @@ QWidget* Frm_Predictions::BuildScheduleOptionsTab() {
     auto* location = Named(new QLabel, "Lbl_LocationID");
     location->setVisible(false);
     wg->addWidget(location, 0, 2);
+    wg->addWidget(Named(new QPushButton("edit"), "cmd_EditForecast", 34226), 0, 3);
     wg->addWidget(Named(new QCheckBox("Use "), "Chk_UseForecastRain", 34172), 1, 0);
     wg->addWidget(Caption("Forecast rain:", 34173), 2, 0);
     wg->addWidget(Value("lbl_PredictedRain", 0), 2, 1);
@@ -526,6 +575,8 @@ QWidget* Frm_Predictions::BuildScheduleOptionsTab() {
     auto* soil = Frame("Soil factor", "Frame_SoilFactor", 34174);
     auto* sg = new QHBoxLayout(soil);
     sg->addWidget(Combo("Cmb_KSoilFile"), 1);
+    sg->addWidget(Element(new QPushButton("..."), "cmd_file", 0, 34227));
+    sg->addWidget(Element(new QPushButton("edit"), "cmd_edit", 0, 34228));
     sg->addWidget(Named(new QCheckBox("Use"), "Chk_UseKSoil", 34177));
 
     auto* keys = new QHBoxLayout;
@@ -777,7 +828,7 @@ void Frm_Predictions::Expand(int node) { tree_->Expand(node); }
 
 void Frm_Predictions::Connect() {
     PredictionsLogic& l = *logic_;
-    for (int i : {0, 1, 2, 3, 5}) {
+    for (int i : {0, 1, 2, 3, 4, 5, 6}) {
         if (auto* b = qobject_cast<QPushButton*>(Control("cmd_doit", i)))
             connect(b, &QPushButton::clicked, this, [&l, i] { l.DoCommand(i); });
     }
@@ -858,6 +909,32 @@ void Frm_Predictions::Connect() {
         if (auto* box = qobject_cast<QLineEdit*>(Control(t.name, t.index))) new QtFormattedTextBoxLink(box, l.Box(t.name, t.index));
     }
 
+    for (int style : {2, 74, 78, 85}) {
+        connect(qobject_cast<QPushButton*>(Control("Cmd_GoToStyle", style)), &QPushButton::clicked, this,
+                [&l, style] { l.Cmd_GoToStyle_Click(style); });
+    }
+    connect(qobject_cast<QPushButton*>(Control("cmd_OutputExtras")), &QPushButton::clicked, this,
+            [&l] { l.cmd_OutputExtras_Click(); });
+    connect(qobject_cast<QPushButton*>(Control("cmd_file", 0)), &QPushButton::clicked, this,
+            [&l] { l.cmd_file_Click(0); });
+    connect(qobject_cast<QPushButton*>(Control("cmd_edit", 0)), &QPushButton::clicked, this,
+            [&l] { l.cmd_edit_Click(0); });
+    connect(qobject_cast<QPushButton*>(Control("cmd_EditForecast")), &QPushButton::clicked, this,
+            [&l] { l.EditForecast(); });
+    for (int i = 0; i < 3; ++i) {
+        connect(qobject_cast<QLineEdit*>(Control("txt_Drippers", i)), &QLineEdit::editingFinished, this,
+                [&l] { l.FormatDripperBoxes(); });
+    }
+    for (int i = 0; i <= 8; ++i) {
+        connect(qobject_cast<QLineEdit*>(Control("txt_Irrigation", i)), &QLineEdit::editingFinished, this, [&l] {
+            if (!l.IsLoading) l.ShowDeliveryValues();
+        });
+    }
+    connect(qobject_cast<QLineEdit*>(Control("Txt_TimePeriod")), &QLineEdit::editingFinished, this,
+            [&l] { l.Txt_TimePeriod_LostFocus(); });
+    for (const char* box : {"Txt_PredictDate", "Txt_Deliver"}) Control(box, 3)->installEventFilter(this);
+    connect(SSTab1, &QTabWidget::currentChanged, this, [&l](int tab) { l.SSTab1_Click(tab); });
+
     connect(TV_Sites, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         int n = 0;
         for (QTreeWidgetItemIterator it(TV_Sites); *it; ++it) {
@@ -869,8 +946,46 @@ void Frm_Predictions::Connect() {
     connect(TV_Sites, &QTreeWidget::itemClicked, this, [&l](QTreeWidgetItem*, int) { l.TV_Sites_NodeClick(); });
 }
 
+bool Frm_Predictions::ChartMouse(QEvent* event) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPointF at = mouse->position();
+    const long x = std::lround(at.x());
+    const long y = std::lround(at.y());
+    const int button = mouse->button() == Qt::RightButton ? 2 : 1;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (mouse->button() != Qt::LeftButton && mouse->button() != Qt::RightButton) return false;
+            logic_->Pic_Predict_MouseDown(button, x, y);
+            Pic_Predict->update();
+            return true;
+        case QEvent::MouseMove:
+            logic_->Pic_Predict_MouseMove(x, y);
+            if (logic_->Doing == PredictionsLogic::JustCruising) {
+                Pic_Predict->setCursor(QtPointerShape(logic_->ChartPointer));
+                toolTip_->ToolText(Pic_Predict, logic_->ChartTip);
+            }
+            Pic_Predict->update();
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (mouse->button() != Qt::LeftButton && mouse->button() != Qt::RightButton) return false;
+            logic_->Pic_Predict_MouseUp(button, x, y);
+            Pic_Predict->update();
+            return true;
+        default: return false;
+    }
+}
+
 bool Frm_Predictions::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Pic_Predict && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                                   event->type() == QEvent::MouseButtonRelease)) {
+        return ChartMouse(event);
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == Control("Txt_PredictDate", 3)) logic_->Txt_PredictDate_DblClick();
+        if (watched == Control("Txt_Deliver", 3)) logic_->Txt_Deliver_DblClick();
+    }
     if (event->type() == QEvent::FocusOut) {
+        if (watched == Control("Cmb_DWUFormula", 0)) logic_->Cmb_DWUFormula_LostFocus(0);
         for (int k = 0; k < 2; ++k) {
             if (watched == Control("Cmb_DWULimit", k)) logic_->Cmb_DWULimit_LostFocus(k);
             if (watched == Control("Cmb_Limits", k)) logic_->SiteText_LostFocus();

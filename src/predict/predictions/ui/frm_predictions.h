@@ -60,6 +60,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The chart's mouse: tips, pointer and drags.
+    bool ChartMouse(QEvent* event);
 
 private:
     QWidget* BuildScheduleTab();

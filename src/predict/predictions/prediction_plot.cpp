@@ -1,0 +1,406 @@
+// The chart's redraw: ranges, date axis, fixed lines and bars, the
+// predicted curve and the gain layers in their order.
+#include <cmath>
+#include <cstdlib>
+
+#include "base/numbers/scales.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_format.h"
+#include "draw/styles/plot_style_table.h"
+#include "draw/surface.h"
+#include "predict/predictions/prediction_chart.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/units/units.h"
+#include "runtime/units/value_formats.h"
+
+namespace terva {
+
+namespace {
+
+constexpr draw::Rgb kBlack = 0;
+constexpr draw::Rgb kRed = 255;
+constexpr draw::Rgb kBlue = 255 * 65536;
+constexpr std::int16_t kAmountCode = 11;
+
+}  // namespace
+
+std::string PredictionChart::Amount(double value, bool units) const {
+    return MyFormatN(Variant(value), "", kAmountCode, units);
+}
+
+bool PredictionChart::CalculatePlotRange(const ChartView& view) {
+    double yMax = 0;
+    double yMin = 9999;
+    if (data_.SelectSchedule() && data_.OK()) {
+        for (int gain = 1; gain <= data_.GainCount(); ++gain) {
+            yMax = std::max(yMax, data_.GainTopOfDelivered(gain));
+            yMin = std::min(yMin, data_.GainLowestAmount(gain));
+            if (view.showUntil == 0) {
+                const int type = data_.GainType(gain);
+                if (view.continuous ? type == GainDrip : type == GainIrrigation) break;
+            }
+        }
+    }
+    for (int row = 0; row < 2; ++row) {
+        for (const auto& point : data_.ExtraPoints(row)) {
+            const double v = ToUserUnits(point.second, kAmountCode);
+            yMin = std::min(yMin, v);
+            yMax = std::max(yMax, v);
+        }
+    }
+    XMin = view.currentDate - 1;
+    XMax = view.currentDate + view.period + 1;
+    yMax = MaxOf(MaxOf(MaxOf(yMax, view.currentRZ1), view.upper), view.full);
+    for (double v : {view.lower, view.refill, view.currentRZ1}) {
+        if (v != 0) yMin = MinOf(yMin, v);
+    }
+    if (yMin < 0) yMin = 0;
+    const double range = yMax - yMin;
+    RangeNote.clear();
+    if (!(range > 0)) RangeNote = "ld_RangeY = 0";
+    if (std::fabs(yMax) > 10000) {
+        // Told in the status line: a box here would come back at every redraw.
+        RangeNote = "Y Max=" + std::string(yMax >= 0 ? " " : "") + NumberText(yMax) + " - too high";
+    }
+    const bool failed = !RangeNote.empty();
+    if (failed) Status(RangeNote);
+    if (failed) {
+        YMax = view.full + 10;
+        YMin = view.refill - 10;
+    } else {
+        YMax = yMax + 0.1 * range;
+        YMin = yMin - 0.1 * range;
+    }
+    return !failed;
+}
+
+void PredictionChart::PlotDateAxis(double start) {
+    PredictionsStep("PlotDateAxis", [&] {
+        const double span = XMax - start;
+        const double step = span > 60 ? 7 : 1;
+        const double first = std::floor(start);
+        const double last = std::nearbyint(XMax);
+        const char* pattern = span < 8 ? "d mmm" : "d";
+        SetForeColour(kBlack);
+        for (double t = first; t <= last; t += step) {
+            if (Ticked(6)) PlotLine("", t, YMax, t, YMin, kBlack, 1, -1);
+            std::string text = FormatDateTime(t, pattern);
+            if (step == 7) text = "wb " + text;
+            PlotText(text + FormatDateTime(t, "d mmm yyyy HH:NN"), text, t + step / 2, YMin, 8, 1);
+        }
+    });
+}
+
+void PredictionChart::PlotPedict(const ChartView& view) {
+    Status("Plot predictions");
+    PredictionsStep("PlotPedict", [&] {
+        Units = view.units;
+        ShowUntil = view.showUntil;
+        Continuous = view.continuous;
+        ClearObjects();
+        Upper = view.upper;
+        Lower = view.lower;
+        CurrentDate = view.currentDate;
+        CurrentRZ1 = view.currentRZ1;
+        Full = view.full;
+        Refill = view.refill;
+    });
+    const double stress = view.annual ? view.lower : view.refill;
+    bool ranged = false;
+    PredictionsStep("PlotPedict", [&] {
+        CalculatePlotRange(view);
+        data_.SelectSchedule();
+        ranged = true;
+    });
+    if (!ranged) return;
+    bool ready = false;
+    PredictionsStep("PlotPedict", [&] {
+        draw::Device& dc = Dc();
+        dc.SetScaleMode(draw::ScalePixels);
+        SetRanges(XMin, XMax, YMin, YMax);
+        DaysPerPixel = std::fabs(scale_.OriginalLengthX(1));
+        UnitsPerPixel = std::fabs(scale_.OriginalLengthY(1));
+        BarWidth = 5 * DaysPerPixel;
+        ToleranceUnit = 2;
+        dc.Clear();
+        dc.SetDrawMode(13);
+        dc.SetDrawStyle(0);
+        dc.SetDrawWidth(1);
+        dc.SetFontTransparent(false);
+        dc.SetPersistent(true);
+        DripBase = Ticked(1) ? YMin + 15 * UnitsPerPixel : YMin;
+        DripFraction = (view.sliderMax + view.sliderMin - view.sliderValue) * 0.001;
+        const double top = data_.OK() ? data_.MaxDeliverAmount() : 0;
+        DripScale.SetOriginalScale(0, 0, 1, top);
+        DripScale.SetAnswerScale(0, DripBase, 1, DripBase + (YMax - YMin) * DripFraction);
+        ready = true;
+    });
+    if (!ready) return;
+    const double bottom = view.refill > 0 ? view.refill : YMin;
+    PlotShading();
+    PlotDateAxis(view.currentDate);
+    if (Ticked(7)) PlotLine("", XMin, DripBase, XMax, DripBase, Styles().FillColour(78), 1, 0);
+    if (Ticked(5)) {
+        PlotLine("Today: " + FormatDateTime(view.today, "dd mmm"), view.today, YMax, view.today, YMin, kRed, 1, 0);
+        PlotText("Today", FormatChartDate(view.today), view.today, YMin, 8, 4);
+    }
+    SetForeColour(kBlack);
+    const double left = view.currentDate - BarWidth;
+    PlotBox("", left, bottom, view.currentDate, view.full, 0, OptionColour(4), 1, 0);
+    const draw::Rgb water = view.currentRZ1 < stress ? OptionColour(6) : OptionColour(5);
+    PlotBox("Current=" + Amount(view.currentRZ1, Units), left, bottom, view.currentDate, view.currentRZ1, 0, water, 1,
+            0);
+    ApplyStyle(62);
+    PlotText("", Amount(view.full, Units), view.currentDate, view.full, 2, 4);
+    PlotText("", Styles().Label(62) + ": " + Amount(view.full, Units), XMax, view.full, 5, 3);
+    PlotLine("Full = " + Amount(view.full, true), XMin, view.full, XMax, view.full, -1, -1, -1);
+    PlotExtra(0, 64);
+    ApplyStyle(63);
+    PlotText("", Styles().Label(63) + ": " + Amount(view.refill, Units), XMax, view.refill, -5, 3);
+    PlotLine("Refill = " + Amount(view.refill, true), XMin, view.refill, XMax, view.refill, -1, -1, -1);
+    PlotExtra(1, 65);
+    if (Ticked(9)) PlotExtra(4, 85);
+    if (Ticked(11)) PlotKSoilBands();
+    if (Ticked(10)) PlotExtra(3, 88);
+    SetForeColour(kBlack);
+    PlotText("Current", view.currentText, view.currentDate, view.currentRZ1, 1, 4);
+    if (view.available) {
+        PlotText("Available", view.available(view.upper), left, view.upper, 5, 4);
+        PlotText("Available", view.available(view.currentRZ1), left, view.currentRZ1, 6, 4);
+        PlotText("Available", view.available(view.lower), left, view.lower, 7, 4);
+    }
+    PlotText("Current date", view.currentDateText, view.currentDate, bottom, 4, 4);
+    std::string message;
+    PredictionsStep("PlotPedict", [&] {
+        if (data_.SelectSchedule() && data_.OK()) {
+            NextDripStart = view.currentDate;
+            PlotGains();
+            if (data_.Drip()) PlotMaxApplicationRate();
+        }
+        message = data_.Message();
+    });
+    // A range that fell back stays told unless the prediction has its own word.
+    Status(message.empty() ? RangeNote : message);
+}
+
+void PredictionChart::PlotGains() {
+    const int gains = data_.GainCount();
+    for (int gain = 0; gain <= gains; ++gain) {
+        ApplyStyle(PredictionStyleNumber(3));
+        const int steps = data_.StepCount(gain);
+        if (data_.Drip()) {
+            ApplyStyle(78);
+            for (int j = 1; j <= steps; ++j) {
+                const double x = data_.StepDate(gain, j);
+                const double y = data_.StepAmount(gain, j);
+                PlotLine("", data_.StepDate(gain, j - 1), data_.StepAmount(gain, j - 1), x, y, kBlue, 1, 0);
+                PlotText("", data_.StepDwuText(gain, j, Units, 0), x, y, 8, 0);
+                PlotSymbol(data_.StepInfo(gain, j, 1), x, y, kBlue, 1);
+            }
+        } else {
+            for (int j = 1; j <= steps; ++j) {
+                const double x = data_.StepDate(gain, j);
+                const double y = data_.StepAmount(gain, j);
+                PlotLine(data_.StepInfo(gain, j, 0), data_.StepDate(gain, j - 1), data_.StepAmount(gain, j - 1), x,
+                         y, -1, 1, 0);
+                PlotText("", data_.StepDwuText(gain, j, Units, 1), x, y, 1, 0);
+                PlotText("", data_.StepAmountText(gain, j, Units), x, y, 5, 4);
+                PlotSymbol("", x, y, kBlue, 1);
+            }
+        }
+        switch (data_.GainType(gain)) {
+            case GainSeasonEnd:
+            case GainDripSecond: break;
+            case GainRain: PlotRain(gain); break;
+            case GainDrip:
+                PlotDripBlock(gain);
+                if (ShowUntil == 0) return;
+                break;
+            case GainIrrigation:
+                PlotFlood(gain);
+                if (ShowUntil == 0) return;
+                break;
+            default:
+                l_AddInfoPoint(data_.GainInfo(gain, 1), 1, data_.GainEndDate(gain), data_.GainLowestAmount(gain),
+                               data_.GainEndDate(gain), data_.GainTopOfDelivered(gain), -99);
+                break;
+        }
+    }
+}
+
+// ------------------------------------------------------------------ layers
+
+void PredictionChart::PlotExtra(int row, int style) {
+    const std::string procedure = "PlotExtra:" + std::to_string(row);
+    bool ownScale = row >= 2;
+    double scaleTop = YMax;
+    double scaleBottom = YMin;
+    std::string name;
+    int code = 0;
+    bool calculated = false;
+    PredictionsStep(procedure, [&] {
+        ApplyStyle(style);
+        if (ownScale) {
+            const int scaleStyle = row == 4 ? style : 121;
+            scaleTop = NumberOrZero(Variant(Styles().ScaleMax(scaleStyle)));
+            scaleBottom = NumberOrZero(Variant(Styles().ScaleMin(scaleStyle)));
+            scale_.SetOriginalYScale(scaleTop, scaleBottom);
+        }
+        name = data_.ExtraName(row);
+        code = data_.ExtraFormatCode(row);
+        calculated = data_.CalculateExtra(row, "frm_Predictions:PlotExtra()");
+    });
+    double lastX = 0;
+    double lastY = 0;
+    bool any = false;
+    if (calculated) {
+        PredictionsStep(procedure, [&] {
+            const auto points = data_.ExtraPoints(row);
+            const std::string info = data_.ExtraInfo(row);
+            bool passed = false;
+            for (std::size_t i = 0; i < points.size() && !passed; ++i) {
+                const int v = static_cast<int>(i) + 1;
+                const double x = points[i].first;
+                const double y = ToUserUnits(points[i].second, static_cast<std::int16_t>(code));
+                if (v > 1) PlotLine(info, lastX, lastY, x, y, -1, -1, -1);
+                PlotText(" ", MyFormatN(Variant(y), "", static_cast<std::int16_t>(code), Units), x, y, 8, 4);
+                PlotSymbol(data_.PointInfo(row, v), x, y, -1, 1);
+                if (x > XMax && v > 1) {
+                    double atEdge = 0;
+                    InterpolateLinear(lastX, XMax, x, lastY, atEdge, y);
+                    PlotText(" ", name, XMax, atEdge, -7, 3);
+                    passed = true;
+                }
+                lastX = x;
+                lastY = y;
+                any = true;
+            }
+            if (any && !passed) PlotText("", name, lastX, lastY, -2, 3);
+        });
+    }
+    if (!ownScale) return;
+    PredictionsStep(procedure, [&] {
+        const double axis = XMax - 0.02 * (XMax - XMin);
+        const std::string tip = name + " axis";
+        PlotLine(tip, axis, scaleTop, axis, scaleBottom, -1, -1, -1);
+        PlotText(tip, MyFormatN(Variant(scaleTop), "", static_cast<std::int16_t>(code), Units), axis, scaleTop, -5, 3);
+        PlotText(tip, MyFormatN(Variant(scaleBottom), "", static_cast<std::int16_t>(code), Units), axis, scaleBottom,
+                 -7, 3);
+        if (any && lastX < axis) PlotLine(tip, lastX, lastY, axis, lastY, -1, -1, 2);
+    });
+    // Back to the chart's own amounts whatever happened above.
+    scale_.SetOriginalYScale(YMax, YMin);
+}
+
+void PredictionChart::PlotFlood(int gain) {
+    PredictionsStep("PlotFlood:gain=" + std::to_string(gain), [&] {
+        ApplyStyle(82);
+        Dc().SetFillStyle(7);
+        const double start = data_.GainStartDate(gain);
+        const double end = data_.GainEndDate(gain);
+        const double low = data_.GainLowestAmount(gain);
+        const double top = data_.GainTopOfDelivered(gain);
+        const double scheduled = data_.GainScheduleDate(gain);
+        const double predicted = data_.GainPredictDate(gain);
+        const std::string info = data_.GainInfo(gain, 1);
+        PlotBox("", start, low, end, top, -1, Styles().FillColour(82), 1, 0);
+        SetForeColour(kBlack);
+        PlotText("", data_.GainDeliverAmountText(gain, Units), scheduled, top, 8, 4);
+        SetForeColour(kBlack);
+        PlotText("", FormatDateTime(scheduled, "d mmm"), scheduled, low, 4, 1);
+        l_AddInfoPoint(info, 1, start, low, end, top, ShapeBox);
+        PlotLine(info, predicted, low, predicted, top, kBlack, 2, 0);
+        if (gain == data_.NextIrrigationGain()) {
+            DragGain = gain;
+            AddDragObject(info, ChartChangeDate, predicted, low, predicted, top);
+        }
+    });
+}
+
+void PredictionChart::PlotRain(int gain) {
+    PredictionsStep("PlotRain:gain=" + std::to_string(gain), [&] {
+        ApplyStyle(11);
+        const double start = data_.GainStartDate(gain);
+        const double top = data_.GainTopOfDelivered(gain);
+        PlotBox(data_.GainInfo(gain, 1), start, data_.GainLowestAmount(gain), start, top, 0, Styles().Colour(80), 2,
+                0);
+        PlotText("Forecast rain: ", data_.GainDeliverAmountText(gain, Units), start, top, 8, 4);
+    });
+}
+
+void PredictionChart::PlotDripBlock(int gain) {
+    PredictionsStep("PlotDripBlock:gain=" + std::to_string(gain), [&] {
+        ApplyStyle(78);
+        SetForeColour(kBlack);
+        const double end = data_.DripTargetDate(gain);
+        const double top = DripScale.AnswerY(data_.DripGainDeliverAmount(gain));
+        const double base = DripScale.AnswerY(0);
+        if (Ticked(7)) {
+            PlotBox(data_.GainInfo(gain, 1), NextDripStart, base, end, top, 0, Styles().FillColour(78), 1, 0);
+            if (gain == data_.NextIrrigationGain()) {
+                AddDragObject("total= " + data_.GainDeliverAmountText(gain, true) + "\n :we " +
+                                  FormatDateTime(end, "d mmm yyyy"),
+                              ChartChangeDripAmount, NextDripStart, top, end, top);
+            }
+            SetForeColour(kBlack);
+            PlotText("", data_.GainDeliverAmountText(gain, true), data_.DripMiddleDate(gain), base, 8, 4);
+        }
+        SetForeColour(kRed);
+        PlotCross(data_.DripTargetInfo(gain), end, data_.DripTargetAmount(gain), 2, 2);
+        NextDripStart = end;
+    });
+}
+
+void PredictionChart::PlotMaxApplicationRate() {
+    if (!Ticked(7)) return;
+    PredictionsStep("PlotMaxApplicationRate", [&] {
+        if (!data_.ShowsMaxApplicationRate()) return;
+        const double y = DripScale.AnswerY(data_.MaxApplicationRate());
+        PlotLine(data_.MaxApplicationRateInfo(), CurrentDate, y, XMax, y, kRed, 1, 0);
+        PlotText("", data_.MaxApplicationRateText(), XMax, y, 6, 3);
+    });
+}
+
+// --------------------------------------------------------------- hit test
+
+int PredictionChart::NearSomething(long x, long y) {
+    int found = 0;
+    PredictionsStep("NearSomething", [&] {
+        const double px = static_cast<double>(x);
+        const double py = static_cast<double>(y);
+        for (int i = ObjectCount; i >= 1; --i) {
+            const ChartObject& o = Objects[static_cast<std::size_t>(i)];
+            const double t = static_cast<double>(o.Size) * ToleranceUnit;
+            const double low = std::min(o.Y1, o.Y2);
+            const double high = std::max(o.Y1, o.Y2);
+            bool near = false;
+            switch (o.Shape) {
+                case ShapePoint: near = std::fabs(px - o.X1) < t && std::fabs(py - o.Y1) < t; break;
+                case ShapeHorizontal:
+                case ShapeDripDrag:
+                    near = std::fabs(py - o.Y1) < t && o.X1 - t <= px && px <= o.X2 + t;
+                    break;
+                case ShapeVertical:
+                case ShapeDateDrag: near = std::fabs(px - o.X1) < t && low - t < py && py < high + t; break;
+                case ShapeSloping:
+                    linear_.SetX1(1, o.X1);
+                    linear_.SetY1(1, o.Y1);
+                    linear_.SetX2(1, o.X2);
+                    linear_.SetY2(1, o.Y2);
+                    near = linear_.Calculate(1) && linear_.NearLine(1, px, py, t);
+                    break;
+                case ShapeBox: near = o.X1 - t <= px && px <= o.X2 + t && low - t <= py && py <= high + t; break;
+                default: break;
+            }
+            if (near) {
+                found = i;
+                return;
+            }
+        }
+    });
+    return found;
+}
+
+}  // namespace terva
