@@ -42,6 +42,9 @@ public:
     virtual ~IPostReadingsWindow() = default;
     virtual bool Displayed() = 0;
     virtual void ShowModal() = 0;
+    // Makes the post file at that path the selected one when the window
+    // next shows (after an upload).
+    virtual void SelectPostFile(std::string_view /*path*/) {}
 };
 
 // Set by the intake and the post window when they load; unset, an upload
