@@ -11,6 +11,7 @@
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 #include "draw/cprinter.h"
 #include "intake/posting/post_file_names.h"
 #include "intake/posting/posting_options.h"
@@ -45,9 +46,18 @@ std::string TF(bool b) { return b ? "True" : "False"; }
 
 std::string Leading(long long n) { return (n < 0 ? "" : " ") + std::to_string(n); }
 
+// Val, with a number beyond any range read as no number (NaN).
+double LeadingValue(std::string_view text) {
+    try {
+        return Val(text);
+    } catch (const VbError&) {
+        return std::nan("");
+    }
+}
+
 // The number a line begins with, rounded, kept within an int.
 int LeadingNumber(const std::string& line) {
-    const double value = std::nearbyint(NumberOrZero(line));
+    const double value = std::nearbyint(LeadingValue(line));
     if (!(value > -1e9 && value < 1e9)) return 0;
     return static_cast<int>(value);
 }
@@ -89,7 +99,7 @@ std::string QuitReasonText(int code) {
 bool CheckCRC(std::string& line) {
     const auto comma = line.rfind(',');
     if (comma == std::string::npos || comma < 2) return false;
-    const double sent = std::nearbyint(NumberOrZero(line.substr(comma + 1)));
+    const double sent = std::nearbyint(LeadingValue(std::string_view(line).substr(comma + 1)));
     long long total = 0;
     for (std::size_t i = 0; i <= comma; ++i) total += static_cast<unsigned char>(line[i]);
     line.resize(comma);
@@ -260,14 +270,17 @@ void Communications::TimerTick(int index) {
 void Communications::SendToLogger(std::string_view text, std::string_view label) {
     RestartCountDown();
     ShowCommsTrace("send: " + std::string(label));
-    if (port_.IsOpen()) {
-        port_.Write(text);
-        if (!timerOn_[1]) {
-            timerOn_[1] = true;
-            timerDue_[1] = nowMs_() + 1000;
-        }
-        DisplayLed(LedTransmit, false);
+    Transmit(text);
+}
+
+void Communications::Transmit(std::string_view text) {
+    if (!port_.IsOpen()) return;
+    port_.Write(text);
+    if (!timerOn_[1]) {
+        timerOn_[1] = true;
+        timerDue_[1] = nowMs_() + 1000;
     }
+    DisplayLed(LedTransmit, false);
 }
 
 void Communications::SendAndWait(std::string_view text, std::string_view label, double ms) {
@@ -277,10 +290,7 @@ void Communications::SendAndWait(std::string_view text, std::string_view label, 
 
 void Communications::SendText(std::string_view text, std::string_view label) {
     ShowCommsTrace("SEND: " + std::string(label));
-    if (port_.IsOpen()) {
-        port_.Write(text);
-        DisplayLed(LedTransmit, false);
-    }
+    Transmit(text);
 }
 
 bool Communications::GetHeader() {

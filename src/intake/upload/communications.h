@@ -182,6 +182,8 @@ protected:
 
 private:
     void DoEvents(int maxWaitMs);
+    // Writes to an open port and lights the transmit indicator.
+    void Transmit(std::string_view text);
     bool OpenPostFile();
     bool SaveLine();
     void ClosePostFile();

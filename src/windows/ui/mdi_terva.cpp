@@ -58,6 +58,7 @@
 #include "graphs/ui/frm_edit_gpt_file.h"
 #include "graphs/ui/frm_graph_reports.h"
 #include "graphs/ui/frm_summary.h"
+#include "intake/upload/ui/frm_communications.h"
 #include "layouts/ui/frm_edit_spt.h"
 #include "schedule/ui/frm_schedule.h"
 #include "predict/predictions/ui/frm_predictions.h"
@@ -129,6 +130,7 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     RegisterSummaryWindow(*this);
     RegisterCommentsWindow(*this);
     RegisterLayoutEditor(this);
+    RegisterLoggerUpload(this);
     RegisterGraphsWindowOpener();
     RegisterScheduleWindowOpener();
     resize(1024, 700);
@@ -165,6 +167,7 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_EditGPTFile", [this] { frm_EditGPTFile::ShowAndBringToFront(this); }},
         {"frm_Stack", [this] { ShowStackWindow(this); }},
         {"Frm_Predictions", [this] { Frm_Predictions::ShowModal(this); }},
+        {"frm_Communications", [this] { ShowCommunications(this); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);
@@ -187,6 +190,7 @@ MDIForm_Terva::~MDIForm_Terva() {
             windows->SetOpener(window_names::kSummary, nullptr);
         }
         RegisterLayoutEditor(nullptr);
+        RegisterLoggerUpload(nullptr);
     }
     // The children go while the logic still stands.
     for (QMdiSubWindow* sub : mdi_->subWindowList()) delete sub;

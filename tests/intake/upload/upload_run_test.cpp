@@ -109,6 +109,8 @@ TEST(CheckCRCTest, ChecksumTableAndWhatIsLeftOfTheLine) {
         {",12", false, ",12"},
         {"1,2", false, "1,2"},
         {"12,3456,99999999999999999999", false, "12,3456"},
+        {"12,3456,9e999", false, "12,3456"},
+        {"12,3456, 397", true, "12,3456"},
         {Sum(longBody), true, longBody},
     };
     for (auto c : cases) {
@@ -349,18 +351,39 @@ TEST_F(UploadRunTest, PrintCopyHoldsTheAcceptedLinesAndIsPrinted) {
     EXPECT_TRUE(std::filesystem::exists(Comms().PrintCopyPath()));
 }
 
-TEST_F(UploadRunTest, NewRunStartsWithNoFailuresOrHalfLineOfTheLastOne) {
+TEST_F(UploadRunTest, NewRunStartsWithNoFailuresOfTheLastOne) {
     // First run: five failures, then the logger falls silent.
     {
         ScriptedLogger logger(port, std::vector<std::string>(5, "3,220,1410,528"));
         EXPECT_FALSE(Run());
         EXPECT_EQ(Comms().ErrorCount(), 5);
     }
-    // A half line left in the buffer by a cancel would prefix the next one.
     port.sent.clear();
     ScriptedLogger logger(port, {"3,220,1410,528", "3,220,1410,529", "2,221,1388,543", "1,222,1402,530"});
     EXPECT_TRUE(Run());
     EXPECT_EQ(Count(kNAK), 1);
+    EXPECT_EQ(PostFile(), "220,1410\r\n221,1388\r\n222,1402\r\n");
+}
+
+TEST_F(UploadRunTest, NewRunStartsWithoutTheHalfLineTheLastOneLeft) {
+    {
+        // The logger stops in the middle of a line.
+        ScriptedLogger logger(port, {"2,221,1388,543"});
+        bool cut = false;
+        pump = [&] {
+            if (!cut && Count(kACK) == 1) {
+                cut = true;
+                port.Arrive("1,222,14", 10);
+            }
+        };
+        EXPECT_FALSE(Run());
+        EXPECT_EQ(Comms().LineBuffer(), "1,222,14");
+        pump = nullptr;
+    }
+    port.sent.clear();
+    ScriptedLogger logger(port, {"3,220,1410,529", "2,221,1388,543", "1,222,1402,530"});
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(Count(kNAK), 0);
     EXPECT_EQ(PostFile(), "220,1410\r\n221,1388\r\n222,1402\r\n");
 }
 
