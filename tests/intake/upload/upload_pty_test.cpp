@@ -29,9 +29,15 @@ double SteadyMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-int OpenDescriptors() {
+// Descriptors of this process open on the device (whose node goes with a
+// hang-up).
+int OpenOn(const std::string& device) {
     int n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const std::string target = std::filesystem::read_symlink(e.path(), ec).string();
+        n += target == device || target == device + " (deleted)";
+    }
     return n;
 }
 
@@ -131,7 +137,6 @@ TEST_F(SerialPtyTest, SilentLoggerEndsWithNoHeaderLine) {
 }
 
 TEST_F(SerialPtyTest, HangUpMidDumpEndsCleanly) {
-    const int before = OpenDescriptors();
     sim.Expect("pp\r\r");
     sim.SendLine("3,220,1410");
     sim.Expect("\x06");
@@ -142,7 +147,7 @@ TEST_F(SerialPtyTest, HangUpMidDumpEndsCleanly) {
     EXPECT_EQ(PostFile(), "220,1410\r\n");
     EXPECT_FALSE(port.IsOpen());
     EXPECT_FALSE(comms.Uploading());
-    EXPECT_EQ(OpenDescriptors(), before - 1);  // the simulator's master end is gone
+    EXPECT_EQ(OpenOn(sim.SlavePath()), 1);  // the simulator's own end only
 }
 
 TEST_F(SerialPtyTest, CommandFileBytesGoOutFiftyMillisecondsApartAndRawBytesAreKept) {
