@@ -70,7 +70,8 @@ function(terva_add_test target top)
   terva_test_wiring(${target} ${top})
   # The tests under a failing disk run apart, under their own label.
   # Tests against the transfer servers (Peer*) run apart, with their fixture.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-WriteFailures*:Peer*"
+  # The real-time serial cases against a simulated logger run under their own label.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-WriteFailures*:Peer*:SerialPty*"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
@@ -89,6 +90,12 @@ foreach(layer ${TERVA_BUILT_LAYERS})
     target_link_libraries(test_${layer} PRIVATE terva_test_support terva_${layer} GTest::gtest_main GTest::gmock)
   endif()
 endforeach()
+
+# The upload against a logger simulated on a pseudo-terminal, in real time.
+if(TARGET test_intake)
+  gtest_discover_tests(test_intake DISCOVERY_MODE PRE_TEST TEST_FILTER "SerialPty*" TEST_LIST test_intake_serial
+    PROPERTIES LABELS serial TIMEOUT 60)
+endif()
 
 # Tests that start the real program find it here.
 if(TARGET test_app)

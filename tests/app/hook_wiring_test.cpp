@@ -35,6 +35,7 @@
 #include "layouts/screens.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
+#include "platform/serial/serial_port.h"
 #include "predict/predict.h"
 #include "predict/prediction_outputs.h"
 #include "readings/effective/site_summary.h"
@@ -77,7 +78,6 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"SystemOptions().hooks.setBackupDataFile", 47, "the backup window"},
     {"MainWindowHooksOf().autoTransferFiles", 47, "the transfer window"},
     {"MainWindowHooksOf().doAutomaticBackup", 47, "the backup window"},
-    {"LoggerUpload()", 41, "the logger upload"},
     {"ForecastWindow().showModal", 36, "the forecast window"},
     {"ForecastWindow().editLocation", 36, "the forecast window"},
     {"SiteEditorHooksOf().showGps", 49, "the GPS and map window"},
@@ -99,6 +99,7 @@ const std::vector<FromEntry> kSetByProgramEntry = {
     {"Seasons().WindowHooks().status", "the all-seasons window, while it is open"},
     {"Seasons().WindowHooks().synchroniseCurrentRecord", "the all-seasons window, while it is open"},
     {"LayoutEditor()", "the main window (RegisterLayoutEditor), while it is open"},
+    {"LoggerUpload()", "the main window (RegisterLoggerUpload), while it is open"},
     {"Seasons().Windows().summaryRefreshIfVisible", "the summary window, while it is open"},
     {"SiteEditorHooksOf().chooseAssociated", "the main window (RegisterSeasonSiteChooser), while it is open"},
     {"SiteEditorHooksOf().showCrops", "the main window (RegisterCropsEditor), while it is open"},
@@ -378,6 +379,7 @@ std::vector<HookGroup> HookTable() {
              {"SetSiteIrrigation", [] { return SiteIrrigation() != nullptr; }},
              {"ForecastTransferServices()", [] { return Forecast().TransferServices() != nullptr; }},
              {"PrintCurrentRecordHook()", [] { return static_cast<bool>(PrintCurrentRecordHook()); }},
+             {"SetSerialDeviceResolver", [] { return SerialDeviceResolverSet(); }},
          }},
         // What the formula parser reads, filled by AddDefaultFormulaSources;
         // each readings store gives its own `readings`, and `rates` stays
@@ -431,6 +433,7 @@ void ForgetEveryHook() {
     SetSiteIrrigation(nullptr);
     ForecastTransferServices() = {};
     PrintCurrentRecordHook() = {};
+    SetSerialDeviceResolver({});
 }
 
 class HookWiring : public ::testing::Test {

@@ -2,6 +2,7 @@
 // by itself whenever it loads a site set to import automatically.
 #include "intake/import/import_engine.h"
 #include "intake/import/import_site.h"
+#include "intake/upload/upload_settings.h"
 #include "readings/readings_services.h"
 
 namespace terva {
@@ -33,6 +34,7 @@ void WireIntakeLayer() {
     ReadingsHooks().makeImport = [](CVCRData& store) -> std::unique_ptr<IReadingsImport> {
         return std::make_unique<AutomaticImport>(store);
     };
+    WireUploadPortDevices();
 }
 
 }  // namespace terva

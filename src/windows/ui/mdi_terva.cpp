@@ -64,6 +64,7 @@
 #include "graphs/ui/frm_edit_gpt_file.h"
 #include "graphs/ui/frm_graph_reports.h"
 #include "graphs/ui/frm_summary.h"
+#include "intake/upload/ui/frm_communications.h"
 #include "layouts/ui/frm_edit_spt.h"
 #include "schedule/ui/frm_schedule.h"
 #include "predict/predictions/ui/frm_predictions.h"
@@ -135,6 +136,7 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     RegisterSummaryWindow(*this);
     RegisterCommentsWindow(*this);
     RegisterLayoutEditor(this);
+    RegisterLoggerUpload(this);
     RegisterGraphsWindowOpener();
     RegisterScheduleWindowOpener();
     resize(1024, 700);
@@ -177,6 +179,7 @@ void MDIForm_Terva::RegisterDialogs() {
         {"Frm_Crops", [this] { ShowCropsEditor(this, 0); }},
         {"frm_Farms", [this] { ShowFarmsEditor(this, false, 0); }},
         {"frm_Farms:AddMode", [this] { ShowFarmsEditor(this, true, 0); }},
+        {"frm_Communications", [this] { ShowCommunications(this); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);
@@ -210,6 +213,7 @@ MDIForm_Terva::~MDIForm_Terva() {
             windows->SetOpener(window_names::kSummary, nullptr);
         }
         RegisterLayoutEditor(nullptr);
+        RegisterLoggerUpload(nullptr);
     }
     // The children go while the logic still stands.
     for (QMdiSubWindow* sub : mdi_->subWindowList()) delete sub;

@@ -1,0 +1,217 @@
+#include "intake/upload/settings_dialog.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "intake/upload/communications.h"
+#include "platform/serial/serial_port.h"
+
+namespace terva {
+
+namespace {
+
+class LoadingGuard {
+public:
+    explicit LoadingGuard(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~LoadingGuard() { flag_ = was_; }
+    LoadingGuard(const LoadingGuard&) = delete;
+    LoadingGuard& operator=(const LoadingGuard&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const auto comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return parts;
+}
+
+std::string Trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+bool DeviceExists(int port) {
+    struct stat info {};
+    return ::stat(SerialDevicePath(port).c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+}  // namespace
+
+SettingsDialogLogic::SettingsDialogLogic(Communications& parent) : deviceExists(DeviceExists), parent_(parent) {}
+
+void SettingsDialogLogic::Refresh() {
+    if (refresh) refresh();
+}
+
+void SettingsDialogLogic::Load() {
+    Guarded("Load", 0, [&] {
+        ControlsLoad();
+        ShowPortSettings();
+        return 0;
+    });
+    Refresh();
+}
+
+void SettingsDialogLogic::ControlsLoad() {
+    LoadingGuard guard(loading_);
+    const UploadSettings& record = parent_.Settings();
+    chosenPort = record.commPort;
+    if (chosenPort <= 0 || chosenPort > kListedPorts) chosenPort = 1;
+    settingsText = record.settings;
+    handshaking = record.handshaking >= 0 && record.handshaking <= 3 ? record.handshaking : -1;
+    listPort = chosenPort;
+    drType = record.drType >= 0 && record.drType < kLoggerModels ? record.drType : -1;
+    pauseText = std::to_string(record.pause);
+    pauseProblem.clear();
+    crcCheck = record.crcCheck;
+    printAsWell = record.printAsWell;
+    stripLineNumber = record.stripLineNumber;
+    reformatDate = record.reformatDate;
+}
+
+void SettingsDialogLogic::ShowPortSettings() {
+    LoadingGuard guard(loading_);
+    auto parts = Split(settingsText);
+    if (parts.size() < 4) {
+        settingsText = "1200,N,8,2";
+        parts = Split(settingsText);
+    }
+    baud = -1;
+    const double rate = std::atof(Trimmed(parts[0]).c_str());
+    for (int b : kBauds)
+        if (rate == b) baud = b;
+    std::string letter = Trimmed(parts[1]);
+    for (char& c : letter) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (letter == "N") parity = 0;
+    else if (letter == "O") parity = 1;
+    else if (letter == "E") parity = 2;
+    dataBits = Trimmed(parts[2]) == "7" ? 0 : 1;
+    const double stop = std::nearbyint(std::atof(Trimmed(parts[3]).c_str()));
+    if (stop != 1 && stop != 2) Raise(vberr::InvalidCall, "Stop bits \"" + parts[3] + "\" must be 1 or 2");
+    stopBits = static_cast<int>(stop);
+}
+
+void SettingsDialogLogic::BuildPortSettings() {
+    static const char* kParity[] = {"N", "O", "E"};
+    settingsText = std::to_string(baud) + "," + (parity >= 0 ? kParity[parity] : "N") + "," +
+                   (dataBits == 0 ? "7" : "8") + "," + (stopBits == 2 ? "2" : "1");
+}
+
+void SettingsDialogLogic::ControlsSave() {
+    UploadSettings& record = parent_.Settings();
+    record.commPort = listPort;
+    record.settings = settingsText;
+    record.handshaking = handshaking < 0 ? 0 : handshaking;
+    record.drType = drType < 0 ? 0 : drType;
+    // Typing a new delay passes through an empty box: the stored delay stays
+    // until the box holds a whole number again.
+    const std::string text = Trimmed(pauseText);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !(value >= -32768.5 && value < 32767.5)) {
+        pauseProblem = "The interline delay must be a whole number of milliseconds";
+    } else {
+        pauseProblem.clear();
+        record.pause = static_cast<int>(std::nearbyint(value));
+    }
+    record.crcCheck = crcCheck;
+    record.printAsWell = printAsWell;
+    record.stripLineNumber = stripLineNumber;
+    record.reformatDate = reformatDate;
+    parent_.Controls_Save();
+}
+
+void SettingsDialogLogic::Changed() {
+    if (loading_) return;
+    Guarded("Controls_Save", 0, [&] {
+        BuildPortSettings();
+        ControlsSave();
+        return 0;
+    });
+    Refresh();
+}
+
+void SettingsDialogLogic::PortChosen(int port) {
+    if (loading_) return;
+    if (TestPort(port, false)) {
+        chosenPort = port;
+        listPort = port;
+    } else {
+        LoadingGuard guard(loading_);
+        listPort = chosenPort;
+    }
+    Refresh();
+}
+
+void SettingsDialogLogic::ModelChosen(int model) {
+    if (loading_) return;
+    Guarded("Controls_Load", 0, [&] {
+        parent_.Settings().ChangeDRType(model);
+        ControlsLoad();
+        ShowPortSettings();
+        return 0;
+    });
+    Refresh();
+}
+
+void SettingsDialogLogic::Ok() {
+    Guarded("Controls_Save", 0, [&] {
+        BuildPortSettings();
+        ControlsSave();
+        return 0;
+    });
+}
+
+bool SettingsDialogLogic::TestPort(int port, bool showMessage) {
+    SerialPort& comms = parent_.Port();
+    try {
+        if (comms.IsOpen()) comms.Close();
+        comms.Open(port, settingsText);
+        comms.Close();
+        return true;
+    } catch (const std::exception& e) {
+        if (showMessage) MyMsgBox("Port" + std::to_string(port) + " - " + e.what());
+        return false;
+    }
+}
+
+void SettingsDialogLogic::FindPort() {
+    int probed = 0;
+    int found = 0;
+    std::string list;
+    Guarded("FindPort", 0, [&] {
+        for (int port = 1; port <= 100; ++port) {
+            probed = port;
+            status = "Checking port" + std::to_string(port);
+            Refresh();
+            if (!deviceExists(port) || !TestPort(port, false)) continue;
+            ++found;
+            list += (list.empty() ? "" : ",") + std::to_string(port);
+            if (MyMsgBox("Port " + std::to_string(port) + " ok\r\nCarry on looking ? ", vbYesNo + vbQuestion) == vbNo) {
+                if (port <= kListedPorts) PortChosen(port);
+                break;
+            }
+        }
+        return 0;
+    });
+    MyMsgBox("Ports checked: " + std::to_string(probed) + "\r\nPorts found: " + std::to_string(found) +
+             "\r\nPort(s): " + list);
+    Refresh();
+}
+
+}  // namespace terva

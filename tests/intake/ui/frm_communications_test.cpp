@@ -1,0 +1,171 @@
+// The upload window driven offscreen on a port in memory: the first look on
+// the demonstration season, an upload that goes on to posting, the terminal
+// area and the settings dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QKeyEvent>
+
+#include "intake/upload/ui/frm_communications.h"
+#include "intake/upload/ui/frm_settings.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
+#include "support/fake_serial_port.h"
+#include "support/logger_simulator.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/controls_inside.h"
+#include "support/ui/demo_season.h"
+#include "windows/command_window.h"
+
+namespace terva {
+namespace {
+
+class RecordingPostWindow : public IPostReadingsWindow {
+public:
+    bool Displayed() override { return false; }
+    void ShowModal() override { ++shown; }
+    void SelectPostFile(std::string_view path) override { selected = std::string(path); }
+    int shown = 0;
+    std::string selected;
+};
+
+// A key typed into a widget, as the keyboard delivers it.
+void Type(QWidget* widget, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+}
+
+QColor At(QWidget& window, QWidget* control) {
+    const QImage image = window.grab().toImage();
+    const QPoint centre = control->mapTo(&window, control->rect().center());
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixelColor(static_cast<int>(centre.x() * ratio), static_cast<int>(centre.y() * ratio));
+}
+
+class CommunicationsWindowTest : public test::ProgramTest {
+protected:
+    void SetUp() override { program.SetNow(46010.5); }
+    void TearDown() override { PostReadingsWindow() = nullptr; }
+
+    std::unique_ptr<frm_Communications> Open() {
+        auto window = std::make_unique<frm_Communications>(nullptr, &port, [this] { return clock; });
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+    double clock = 0;
+    test::FakeSerialPort port{clock};
+};
+
+TEST_F(CommunicationsWindowTest, DemoSeasonUploadGoesOnToPostingTheNewFile) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    RecordingPostWindow post;
+    PostReadingsWindow() = &post;
+    auto window = Open();
+    window->ShowText()->setChecked(true);
+    // Three sites of the demonstration season, each line numbered and summed.
+    const std::vector<std::string> lines = {
+        test::LoggerSimulator::WithChecksum("3,5,46080.4375,0,2,1550,1320,1210"),
+        test::LoggerSimulator::WithChecksum("2,7,46080.4400,0,1,1480,1300,1190"),
+        test::LoggerSimulator::WithChecksum("1,8,46080.4450,0,1,1510,1290,1200")};
+    std::size_t next = 0;
+    int wake = 0;
+    port.onWrite = [&](const std::string& bytes) {
+        if ((++wake == 4 || bytes == "\x06") && next < lines.size()) port.Arrive(lines[next++] + "\r", 100);
+    };
+    window->Command(2)->click();
+    EXPECT_TRUE(program.Shown(GetLanguageText(14048)));
+    const std::string path = window->Logic().PostFilePath();
+    EXPECT_EQ(test::ReadFile(path),
+              "5,46080.4375,0,2,1550,1320,1210\r\n7,46080.4400,0,1,1480,1300,1190\r\n8,46080.4450,0,1,1510,1290,1200\r\n");
+    EXPECT_EQ(window->PostFileBox()->text().toStdString(), window->Logic().PostFileText());
+    EXPECT_TRUE(window->Terminal()->toPlainText().contains(QStringLiteral("5,46080.4375")));
+    EXPECT_EQ(window->Command(2)->text(), QStringLiteral("&Upload"));
+    EXPECT_TRUE(window->Command(8)->isEnabled());
+
+    const QImage shot = window->grab().toImage();
+    shot.save(QString::fromStdString(test::ArtefactFolder() + "/frm_communications_after_upload.png"));
+    EXPECT_GT(test::DarkPixels(shot, shot.rect()), 500);
+
+    window->Command(8)->click();
+    EXPECT_EQ(post.shown, 1);
+    EXPECT_EQ(post.selected, path);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(CommunicationsWindowTest, FirstKeyOpensThePortAndEnterThenGoesToTheLogger) {
+    auto window = Open();
+    EXPECT_TRUE(window->Command(2)->isDefault());
+    Type(window->Terminal(), Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(port.opens, 1);
+    EXPECT_FALSE(window->Command(2)->isDefault());
+    Type(window->Terminal(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(port.Written(), "a\r");
+    EXPECT_TRUE(window->Terminal()->toPlainText().startsWith(QStringLiteral("a")));
+    QApplication::processEvents();
+    // The port indicator is teal while open, the transmit indicator green.
+    EXPECT_EQ(At(*window, window->PortIndicator()), QColor(0, 128, 128));
+    EXPECT_EQ(At(*window, window->Led(LedTransmit)), QColor(0, 192, 0));
+    window->grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_communications_terminal.png"));
+    // A second of quiet puts the indicator back.
+    clock += 1100;
+    window->Logic().RunDueTimers();
+    QApplication::processEvents();
+    EXPECT_NE(At(*window, window->Led(LedTransmit)), QColor(0, 192, 0));
+}
+
+TEST_F(CommunicationsWindowTest, EnterBeforeAnyKeyUploadsAndCaptionsComeFromTheLanguageFile) {
+    auto window = Open();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+        if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+        EXPECT_FALSE(text.startsWith(QStringLiteral("NT"))) << w->objectName().toStdString();
+    }
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("Upload from Hydroprobe")));
+    Type(window->Terminal(), Qt::Key_Return, QStringLiteral("\r"));
+    // The silent logger: the upload ran and told why it ended.
+    EXPECT_TRUE(program.Shown(GetLanguageText(14041) + "..."));
+}
+
+TEST_F(CommunicationsWindowTest, SmallestSizeKeepsEveryControlWhole) {
+    auto window = Open();
+    window->resize(window->minimumSize());
+    QApplication::processEvents();
+    test::ExpectControlsInsideWithWholeCaptions(*window);
+    frm_Settings dialog(window->Logic(), window.get());
+    dialog.show();
+    QApplication::processEvents();
+    test::ExpectControlsInsideWithWholeCaptions(dialog);
+    dialog.grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_settings.png"));
+}
+
+TEST_F(CommunicationsWindowTest, SettingsDialogShowsAndAppliesTheLineSettings) {
+    SaveLocalSetting("DRCommunications", "Settings_2", Variant("2400,e,7,2"));
+    auto window = Open();
+    window->Logic().Settings().Load();
+    frm_Settings dialog(window->Logic(), window.get());
+    dialog.show();
+    EXPECT_EQ(dialog.Bauds()->currentText(), QStringLiteral("2,400"));
+    EXPECT_EQ(dialog.Parity()->checkedId(), 2);
+    EXPECT_EQ(dialog.DataBits()->checkedId(), 0);
+    EXPECT_EQ(dialog.StopBits()->checkedId(), 2);
+    dialog.Parity()->button(0)->click();
+    EXPECT_EQ(dialog.SettingsText()->text(), QStringLiteral("2400,N,7,2"));
+    EXPECT_EQ(GetLocalSetting("DRCommunications", "Settings_2", Variant()).ToText(), "2400,N,7,2");
+    dialog.Models()->button(Logger503TDR)->click();
+    EXPECT_EQ(dialog.SettingsText()->text(), QStringLiteral("9600,N,8,1"));
+    EXPECT_EQ(dialog.Bauds()->currentText(), QStringLiteral("9,600"));
+}
+
+}  // namespace
+}  // namespace terva
