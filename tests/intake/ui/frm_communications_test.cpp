@@ -33,7 +33,7 @@ class RecordingPostWindow : public IPostReadingsWindow {
 public:
     bool Displayed() override { return false; }
     void ShowModal() override { ++shown; }
-    void SelectPostFile(std::string_view path) override { selected = std::string(path); }
+    void SelectPostFile(const std::string& path) override { selected = path; }
     int shown = 0;
     std::string selected;
 };
