@@ -177,8 +177,25 @@ Fixture& Files() {
     return *made;
 }
 
-void BM_RefreshGroupODList(benchmark::State& state) {
+// The fixture as every benchmark starts from, whatever ran before it (the
+// check runs them interleaved): the register open on season 1, its groups
+// 4, 4 and 5 chosen in the three lists.
+Fixture& Ready() {
     Fixture& f = Files();
+    if (!terva::Seasons().RefreshSeasons() || !terva::Seasons().FindRID(1) || !terva::Seasons().RefreshSites()) {
+        std::abort();
+    }
+    terva::SetValue(f.season, terva::Variant(1));
+    f.editor->SeasonClick();
+    for (int k = 0; k < 3; ++k) {
+        terva::SetValue(f.names[k], terva::Variant(k == 2 ? 5 : 4));
+        f.editor->GroupNamesClick(k);
+    }
+    return f;
+}
+
+void BM_RefreshGroupODList(benchmark::State& state) {
+    Fixture& f = Ready();
     for (auto _ : state) {
         f.editor->RefreshGroupODList(0);
         if (f.editor->Rows().size() < kItems + kOtherItems) state.SkipWithError("wrong count");
@@ -225,7 +242,7 @@ void BM_FloorGroupItems(benchmark::State& state) {
 BENCHMARK(BM_FloorGroupItems)->Unit(benchmark::kMillisecond);
 
 void BM_HighlightAndCompare(benchmark::State& state) {
-    Fixture& f = Files();
+    Fixture& f = Ready();
     for (auto _ : state) {
         f.editor->HighlightMain();
         f.editor->CompareGroups(1, 2);
@@ -238,7 +255,7 @@ BENCHMARK(BM_HighlightAndCompare)->Unit(benchmark::kMillisecond);
 
 // Floor: the same three markings over plain vectors with hash sets.
 void BM_FloorHashMarking(benchmark::State& state) {
-    Fixture& f = Files();
+    Fixture& f = Ready();
     auto data = [](const FakeListControl& l) {
         std::vector<int> v;
         for (int r = 0; r < l.ListCount(); ++r) v.push_back(l.ItemData(r));
@@ -260,7 +277,7 @@ void BM_FloorHashMarking(benchmark::State& state) {
 BENCHMARK(BM_FloorHashMarking)->Unit(benchmark::kMillisecond);
 
 void BM_SetAllItemsOrder(benchmark::State& state) {
-    Fixture& f = Files();
+    Fixture& f = Ready();
     for (auto _ : state) {
         if (!f.editor->SetAllItemsOrder()) state.SkipWithError("not written");
     }
@@ -269,7 +286,7 @@ BENCHMARK(BM_SetAllItemsOrder)->Unit(benchmark::kMillisecond);
 
 // Floor: the same 500 updates, prepared once, in one transaction.
 void BM_FloorItemsOrder(benchmark::State& state) {
-    Fixture& f = Files();
+    Fixture& f = Ready();
     const std::vector<terva::SeasonSite> rows = f.editor->Rows();
     terva::CloseAllDatabases();
     sqlite3* db = nullptr;
@@ -295,7 +312,7 @@ void BM_FloorItemsOrder(benchmark::State& state) {
 BENCHMARK(BM_FloorItemsOrder)->Unit(benchmark::kMillisecond);
 
 void BM_ToDoRebuild(benchmark::State& state) {
-    Fixture& f = Files();
+    Fixture& f = Ready();
     terva::SetValue(f.season, terva::Variant(3));
     f.editor->SeasonClick();
     for (auto _ : state) {
