@@ -21,6 +21,7 @@ public:
     };
 
     void Open(int port, std::string_view settings) override;
+    void SetHandshaking(int mode) override { handshaking = mode; }
     void Close() override { open_ = false; }
     bool IsOpen() const override { return open_; }
     int Port() const override { return port_; }
@@ -52,6 +53,7 @@ public:
     std::function<void(const std::string&)> onWrite;
     std::vector<Sent> sent;
     std::string settingsText;
+    int handshaking = -1;
     int opens = 0;
     bool rts = false, dtr = false, cd = false, dsr = false, cts = false;
 

@@ -816,6 +816,7 @@ bool Communications::OpenCommunications() {
 bool Communications::OpenCommPort() {
     bool ok = true;
     try {
+        port_.SetHandshaking(settings_.handshaking);
         port_.Open(settings_.commPort, settings_.settings);
         port_.FlushInput();
     } catch (const std::exception& e) {

@@ -35,6 +35,8 @@ struct SerialLineSettings {
     char parity = 'N';  // N, O or E
     int dataBits = 8;   // 7 or 8
     int stopBits = 1;   // 1 or 2
+    // 0 none, 1 Xon/Xoff, 2 RTS/CTS, 3 both: the settings' "Handshaking".
+    int handshaking = 0;
 };
 
 // Reads "9600,N,8,1" (parity in any case); false, leaving the result as it
@@ -48,6 +50,8 @@ public:
     // Opens the port; a failure raises VbError with the system's reason.
     // Opening an open port changes nothing.
     virtual void Open(int port, std::string_view settings) = 0;
+    // The flow control of the next Open (0 none, 1 Xon/Xoff, 2 RTS/CTS, 3 both).
+    virtual void SetHandshaking(int mode) { (void)mode; }
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     // The port number last set or opened.

@@ -53,6 +53,8 @@ bool ApplyLineSettings(termios& tio, const SerialLineSettings& line) {
     if (line.parity == 'O') tio.c_cflag |= PARODD;
     if (line.stopBits == 2) tio.c_cflag |= CSTOPB;
     tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+    if (line.handshaking & 1) tio.c_iflag |= IXON | IXOFF;
+    if (line.handshaking & 2) tio.c_cflag |= CRTSCTS;
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
     ::cfsetispeed(&tio, speed);
@@ -67,6 +69,7 @@ void TermiosSerialPort::Open(int port, std::string_view settings) {
     port_ = port;
     SerialLineSettings line;
     if (!ParseSerialSettings(settings, line)) Raise(vberr::InvalidCall, "Invalid port settings \"" + std::string(settings) + "\"");
+    line.handshaking = handshaking_;
     // 14400 and other odd rates need the kernel's free-rate interface, which
     // the plain terminal calls do not offer.
     if (Speed(line.baud) == 0) Raise(vberr::InvalidCall, "Baud rate " + std::to_string(line.baud) + " is not supported");

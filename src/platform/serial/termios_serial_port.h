@@ -20,6 +20,7 @@ public:
     TermiosSerialPort& operator=(const TermiosSerialPort&) = delete;
 
     void Open(int port, std::string_view settings) override;
+    void SetHandshaking(int mode) override { handshaking_ = mode; }
     void Close() override;
     bool IsOpen() const override { return fd_ >= 0; }
     int Port() const override { return port_; }
@@ -40,6 +41,7 @@ public:
     bool HungUp() const override { return hungUp_; }
 
 private:
+    int handshaking_ = 0;
     bool ModemLine(int bit);
     void SetModemLine(int bit, bool on);
     // Reads what the device holds into the buffer; notes a hang-up.

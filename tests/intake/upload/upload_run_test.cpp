@@ -148,6 +148,7 @@ TEST_F(UploadRunTest, Model2WakesTheLoggerAcknowledgesEachLineAndSavesItStripped
     EXPECT_EQ(Comms().LinesExpected(), 3);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(port.settingsText, "300,N,8,1");
+    EXPECT_EQ(port.handshaking, 0);
     // Progress went to the caller, ending complete; no success box for a caller.
     ASSERT_FALSE(parent.progress.empty());
     EXPECT_DOUBLE_EQ(parent.progress.back(), 1.0);

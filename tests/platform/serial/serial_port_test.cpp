@@ -48,11 +48,15 @@ TEST(SerialSettingsTest, TerminalAttributesOfLineSettings) {
         tcflag_t size;
         bool parity, odd, twoStops;
         speed_t speed;
+        bool xonXoff = false, rtsCts = false;
     } cases[] = {
         {{9600, 'N', 8, 1}, CS8, false, false, false, B9600},
         {{2400, 'E', 7, 2}, CS7, true, false, true, B2400},
         {{300, 'O', 8, 1}, CS8, true, true, false, B300},
         {{115200, 'N', 8, 2}, CS8, false, false, true, B115200},
+        {{9600, 'N', 8, 1, 1}, CS8, false, false, false, B9600, true, false},
+        {{9600, 'N', 8, 1, 2}, CS8, false, false, false, B9600, false, true},
+        {{9600, 'N', 8, 1, 3}, CS8, false, false, false, B9600, true, true},
     };
     for (const Case& c : cases) {
         termios tio{};
@@ -63,7 +67,8 @@ TEST(SerialSettingsTest, TerminalAttributesOfLineSettings) {
         EXPECT_EQ((tio.c_cflag & PARENB) != 0, c.parity) << c.line.baud;
         EXPECT_EQ((tio.c_cflag & PARODD) != 0, c.odd) << c.line.baud;
         EXPECT_EQ((tio.c_cflag & CSTOPB) != 0, c.twoStops) << c.line.baud;
-        EXPECT_EQ(tio.c_cflag & CRTSCTS, 0u);
+        EXPECT_EQ((tio.c_cflag & CRTSCTS) != 0, c.rtsCts) << c.line.handshaking;
+        EXPECT_EQ((tio.c_iflag & (IXON | IXOFF)) == (IXON | IXOFF), c.xonXoff) << c.line.handshaking;
         EXPECT_NE(tio.c_cflag & (CLOCAL | CREAD), 0u);
         EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u);
         EXPECT_EQ(cfgetospeed(&tio), c.speed);
