@@ -178,29 +178,6 @@ Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : QDialog(parent) {
 
 Frm_CropsEditor::~Frm_CropsEditor() = default;
 
-QtTextControl* Frm_CropsEditor::Text(QWidget* widget) {
-    texts_.push_back(std::make_unique<QtTextControl>(widget));
-    return texts_.back().get();
-}
-
-QtComboBox* Frm_CropsEditor::List(QComboBox* combo) {
-    lists_.push_back(std::make_unique<QtComboBox>(combo));
-    return lists_.back().get();
-}
-
-void Frm_CropsEditor::OnLeave(QWidget* widget, std::function<void()> action) {
-    widget->installEventFilter(this);
-    leave_[widget] = std::move(action);
-}
-
-bool Frm_CropsEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        auto it = leave_.find(watched);
-        if (it != leave_.end()) it->second();
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 QCheckBox* Frm_CropsEditor::CopyBox(QWidget* parent, int n) {
     QCheckBox* box = Check(parent, "Chk_CopyOption", n);
     box->setToolTip("Copy to the chosen sites");

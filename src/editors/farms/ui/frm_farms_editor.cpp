@@ -95,11 +95,6 @@ frm_FarmsEditor::frm_FarmsEditor(QWidget* parent) : QDialog(parent) {
 
 frm_FarmsEditor::~frm_FarmsEditor() = default;
 
-QtTextControl* frm_FarmsEditor::Text(QWidget* widget) {
-    texts_.push_back(std::make_unique<QtTextControl>(widget));
-    return texts_.back().get();
-}
-
 QWidget* frm_FarmsEditor::Page(std::initializer_list<int> boxes, std::initializer_list<QWidget*> extras) {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);

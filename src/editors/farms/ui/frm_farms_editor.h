@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editors/farms/farms_window.h"
+#include "editors/ui/editor_controls.h"
 
 class QComboBox;
 class QLabel;
@@ -58,9 +59,9 @@ private:
     QWidget* Page(std::initializer_list<int> boxes, std::initializer_list<QWidget*> extras);
     void Connect();
     void ShowState();
-    QtTextControl* Text(QWidget* widget);
+    QtTextControl* Text(QWidget* widget) { return controls_.Text(widget); }
 
-    std::vector<std::unique_ptr<QtTextControl>> texts_;
+    EditorControls controls_;
     std::unique_ptr<QtListBox> list_;
     std::unique_ptr<QtComboBox> graphReport_, region_;
     std::unique_ptr<FarmsWindowLogic> logic_;

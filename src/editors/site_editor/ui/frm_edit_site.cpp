@@ -120,29 +120,6 @@ Frm_EditSite::Frm_EditSite(QWidget* parent) : QDialog(parent) {
 
 Frm_EditSite::~Frm_EditSite() = default;
 
-QtTextControl* Frm_EditSite::Text(QWidget* widget) {
-    texts_.push_back(std::make_unique<QtTextControl>(widget));
-    return texts_.back().get();
-}
-
-QtComboBox* Frm_EditSite::List(QComboBox* combo) {
-    lists_.push_back(std::make_unique<QtComboBox>(combo));
-    return lists_.back().get();
-}
-
-void Frm_EditSite::OnLeave(QWidget* widget, std::function<void()> action) {
-    widget->installEventFilter(this);
-    leave_[widget] = std::move(action);
-}
-
-bool Frm_EditSite::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        auto it = leave_.find(watched);
-        if (it != leave_.end()) it->second();
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void Frm_EditSite::Build() {
     TV_Sites = new QTreeWidget(this);
     TV_Sites->setObjectName("TV_Sites");

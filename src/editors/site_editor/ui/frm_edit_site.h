@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editors/site_editor/edit_site.h"
+#include "editors/ui/editor_controls.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -90,7 +91,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Build();
@@ -106,18 +106,16 @@ private:
     void ShowState();
     void ShowChecks();
     void Plot();
-    QtTextControl* Text(QWidget* widget);
-    QtComboBox* List(QComboBox* combo);
-    void OnLeave(QWidget* widget, std::function<void()> action);
+    QtTextControl* Text(QWidget* widget) { return controls_.Text(widget); }
+    QtComboBox* List(QComboBox* combo) { return controls_.List(combo); }
+    void OnLeave(QWidget* widget, std::function<void()> action) { controls_.OnLeave(widget, std::move(action)); }
 
-    std::vector<std::unique_ptr<QtTextControl>> texts_;
-    std::vector<std::unique_ptr<QtComboBox>> lists_;
     std::unique_ptr<QtTreeView> tree_;
     std::unique_ptr<QtOptionGroup> method_, gains_, create_;
     QButtonGroup* methodGroup_ = nullptr;
     QButtonGroup* gainsGroup_ = nullptr;
     QButtonGroup* createGroup_ = nullptr;
-    std::map<QObject*, std::function<void()>> leave_;
+    EditorControls controls_;
     std::unique_ptr<EditSiteLogic> logic_;
 };
 
