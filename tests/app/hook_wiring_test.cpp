@@ -45,6 +45,7 @@
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "reports/page_writer.h"
+#include "schedule/outbox.h"
 #include "runtime/controls/common_dialog.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/units/units.h"
@@ -83,6 +84,7 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"SiteEditorHooksOf().showGps", 49, "the GPS and map window"},
     {"FarmsWindowHooksOf().editLocation", 36, "the forecast window"},
     {"FarmsWindowHooksOf().showGps", 49, "the GPS and map window"},
+    {"Outbox()", 34, "the internet outbox"},
 };
 
 // Hooks the program's entry (src/app/main.cpp) fills around StartProgram:
@@ -402,6 +404,7 @@ std::vector<HookGroup> HookTable() {
              Hook{"LayoutEditor()", [] { return LayoutEditor() != nullptr; }},
              Hook{"LoggerUpload()", [] { return LoggerUpload() != nullptr; }},
              Hook{"PostReadingsWindow()", [] { return PostReadingsWindow() != nullptr; }},
+             Hook{"Outbox()", [] { return Outbox() != nullptr; }},
          }},
     };
 }
