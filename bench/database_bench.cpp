@@ -24,7 +24,20 @@ constexpr int kEdits = 1000;
 struct Fixture {
     std::string folder;
     std::string file;
+    // The readings rows plus the header records a new readings table holds.
+    long rows = 0;
 };
+
+long CountRows(const std::string& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM R1", -1, &st, nullptr);
+    const long n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+}
 
 const std::string& Folder() {
     static const std::string folder = [] {
@@ -55,6 +68,8 @@ Fixture MakeSeason(int rows) {
     }
     tx.Commit();
     terva::CloseAllDatabases();
+    f.rows = CountRows(f.file);
+    if (f.rows < rows) std::abort();
     return f;
 }
 
@@ -73,13 +88,13 @@ void BM_LayerReadReadings(benchmark::State& state) {
         terva::CloseAllDatabases();
         long count = 0;
         terva::RecordsetPtr rs;
-        if (!terva::OpenRecordset(f.file, "SELECT * FROM R1 ORDER BY ID", 2, count, rs) || count != kRows) {
+        if (!terva::OpenRecordset(f.file, "SELECT * FROM R1 ORDER BY ID", 2, count, rs) || count != f.rows) {
             state.SkipWithError("no recordset");
             return;
         }
         benchmark::DoNotOptimize(rs);
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * f.rows);
 }
 BENCHMARK(BM_LayerReadReadings)->Unit(benchmark::kMillisecond)->Arg(500)->Arg(5000)->Arg(50000);
 
@@ -92,6 +107,7 @@ void BM_SqliteReadReadings(benchmark::State& state) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "SELECT * FROM R1 ORDER BY ID", -1, &st, nullptr);
         std::vector<std::vector<terva::Variant>> rows;
+        rows.reserve(static_cast<std::size_t>(f.rows));
         const int n = sqlite3_column_count(st);
         while (sqlite3_step(st) == SQLITE_ROW) {
             std::vector<terva::Variant> row;
@@ -101,13 +117,13 @@ void BM_SqliteReadReadings(benchmark::State& state) {
         }
         sqlite3_finalize(st);
         sqlite3_close(db);
-        if (rows.size() != static_cast<std::size_t>(kRows)) {
+        if (rows.size() != static_cast<std::size_t>(f.rows)) {
             state.SkipWithError("rows missing");
             return;
         }
         benchmark::DoNotOptimize(rows);
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * f.rows);
 }
 BENCHMARK(BM_SqliteReadReadings)->Unit(benchmark::kMillisecond)->Arg(500)->Arg(5000)->Arg(50000);
 
