@@ -267,7 +267,10 @@ void BM_ImportCrops(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportCrops)->Unit(benchmark::kMillisecond);
 
-// Floor: one INSERT ... SELECT of the other file's rows under new IDs.
+// Floor: the same three durable writes an import makes (the link "TEMP" to
+// the other file's table written, the rows copied, the link removed), each
+// the plainest statement: a row of the link table, one INSERT ... SELECT of
+// every column under new IDs, the row deleted.
 void BM_FloorImportCrops(benchmark::State& state) {
     const Fixture& f = Files();
     terva::CloseAllDatabases();
@@ -275,11 +278,26 @@ void BM_FloorImportCrops(benchmark::State& state) {
     sqlite3_open_v2(f.crops.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const std::string attach = "ATTACH '" + f.other + "' AS o";
     sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
+    std::string columns;
+    sqlite3_stmt* info = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA main.table_info(CROPS)", -1, &info, nullptr);
+    while (sqlite3_step(info) == SQLITE_ROW) {
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
+        if (sqlite3_stricmp(name.c_str(), "CropID") != 0) columns += ", [" + name + "]";
+    }
+    sqlite3_finalize(info);
+    const std::string copy = "BEGIN; INSERT INTO main.CROPS (CropID" + columns + ") SELECT CropID + 200" + columns +
+                             " FROM o.CROPS ORDER BY CropName; COMMIT";
+    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS main.__links (name TEXT PRIMARY KEY COLLATE NOCASE, source_table TEXT, connect TEXT)",
+                 nullptr, nullptr, nullptr);
+    const std::string link = "INSERT OR REPLACE INTO main.__links (name, source_table, connect) VALUES ('TEMP', 'CROPS', "
+                             "';DATABASE=" + f.other + ";')";
     for (auto _ : state) {
-        sqlite3_exec(db,
-                     "BEGIN; INSERT INTO main.CROPS (CropID, CropName, Area, Zones, Depths) SELECT CropID + 200, "
-                     "CropName, Area, Zones, Depths FROM o.CROPS ORDER BY CropName; COMMIT",
-                     nullptr, nullptr, nullptr);
+        if (sqlite3_exec(db, link.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, copy.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "DELETE FROM main.__links WHERE name = 'TEMP'", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            state.SkipWithError("not copied");
+        }
         state.PauseTiming();
         sqlite3_exec(db, "DELETE FROM CROPS WHERE CropID > 200", nullptr, nullptr, nullptr);
         state.ResumeTiming();
