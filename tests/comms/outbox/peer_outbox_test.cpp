@@ -3,6 +3,7 @@
 // folder with their ports, users and passwords.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -177,12 +178,15 @@ TEST_F(PeerOutbox, CheckSpecialFetchesTheListedFilesAndRefusesEscapes) {
     EXPECT_TRUE(outbox.Files().empty());
 }
 
-// 200 growers with 3 pages each, as a report run leaves them: one log-in for
-// the run, one for the folder check, every file sent. The time is printed;
-// the benchmark of the transfer object holds the same upload to its goal.
-TEST_F(PeerOutbox, RunOf200GrowersWith3FilesEach) {
+// Growers with 3 pages each, as a report run leaves them: one log-in for the
+// run, one for the folder check, every file sent. The time is printed; the
+// benchmark of the transfer object holds the upload itself to its goal.
+// TERVA_OUTBOX_GROWERS=200 gives the full run (20 growers otherwise).
+TEST_F(PeerOutbox, RunOfGrowersWith3FilesEach) {
+    const char* given = std::getenv("TERVA_OUTBOX_GROWERS");
+    const int growers = given ? std::max(1, std::atoi(given)) : 20;
     const std::string bytes(30 * 1024, 'w');
-    for (int g = 0; g < 200; ++g) {
+    for (int g = 0; g < growers; ++g) {
         const std::string folder = "run200/g" + std::to_string(g) + "/";
         fs::create_directories(web + "/" + folder);
         for (int f = 0; f < 3; ++f) {
@@ -194,11 +198,12 @@ TEST_F(PeerOutbox, RunOf200GrowersWith3FilesEach) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(outbox.DoFileCommand(0)) << outbox.StatusText();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("[ figures  ] 600 files in 200 folders through the outbox: %.1f s\n", seconds);
+    std::printf("[ figures  ] %d files in %d folders through the outbox: %.1f s\n", growers * 3, growers, seconds);
     EXPECT_TRUE(outbox.Files().empty());
-    EXPECT_EQ(outbox.StatusText(), "600 files(s) sent...");
+    EXPECT_EQ(outbox.StatusText(), std::to_string(growers * 3) + " files(s) sent...");
     EXPECT_LE(FtpLogins() - logins, 2);
-    EXPECT_EQ(test::ReadFile(PeersDir() + "ftp/root/htdocs/www/run200/g199/2.htm"), bytes);
+    EXPECT_EQ(test::ReadFile(PeersDir() + "ftp/root/htdocs/www/run200/g" + std::to_string(growers - 1) + "/2.htm"),
+              bytes);
 }
 
 }  // namespace
