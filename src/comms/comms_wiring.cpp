@@ -8,11 +8,13 @@
 #include "comms/messages/sms.h"
 #include "comms/messages/support_mail.h"
 #include "comms/outbox/chtml.h"
+#include "comms/outbox/outbox_service.h"
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/curl_carrier.h"
 #include "forecast/forecast.h"
 #include "options/system_options.h"
 #include "reports/page_writer.h"
+#include "schedule/outbox.h"
 #include "seasons/sites/site_services.h"
 
 namespace terva {
@@ -78,6 +80,7 @@ void WireCommsLayer() {
         return &names;
     };
     SystemOptions().hooks.sendEmailToSupport = [] { SendEmailToSupport(nullptr); };
+    Outbox() = &OutboxInterface();
 }
 
 }  // namespace terva

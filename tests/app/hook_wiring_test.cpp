@@ -18,6 +18,7 @@
 #include "app/program_objects.h"
 #include "base/kernel/current_season.h"
 #include "base/paths/program_folders.h"
+#include "comms/outbox/outbox_service.h"
 #include "db/data_hooks.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
@@ -84,7 +85,6 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"SiteEditorHooksOf().showGps", 49, "the GPS and map window"},
     {"FarmsWindowHooksOf().editLocation", 36, "the forecast window"},
     {"FarmsWindowHooksOf().showGps", 49, "the GPS and map window"},
-    {"Outbox()", 34, "the internet outbox"},
 };
 
 // Hooks the program's entry (src/app/main.cpp) fills around StartProgram:
@@ -110,6 +110,7 @@ const std::vector<FromEntry> kSetByProgramEntry = {
     {"SiteEditorHooksOf().showFarms", "the main window (RegisterFarmsEditor), while it is open"},
     {"EditorOpeners().farm", "the main window (RegisterFarmsEditor), while it is open"},
     {"EditorOpeners().group", "the main window (RegisterGroupEditor), while it is open"},
+    {"OutboxWindow().showModal", "the main window (RegisterInternetWindow), while it is open"},
 };
 
 struct Hook {
@@ -356,6 +357,11 @@ std::vector<HookGroup> HookTable() {
          {
              HOOK(ReportsHooksOf(), makePageWriter),
          }},
+        {"OutboxWindow()",
+         FunctionMembers<OutboxWindowHooks>(),
+         {
+             HOOK(OutboxWindow(), showModal),
+         }},
         {"StartUpHooksOf()",
          FunctionMembers<StartUpHooks>(),
          {
@@ -437,6 +443,8 @@ void ForgetEveryHook() {
     ForecastTransferServices() = {};
     PrintCurrentRecordHook() = {};
     SetSerialDeviceResolver({});
+    Outbox() = nullptr;
+    OutboxWindow() = {};
 }
 
 class HookWiring : public ::testing::Test {

@@ -14,6 +14,8 @@ import threading
 import urllib.parse
 
 POSTS = ""
+# Files under "/site/" come from this folder (HTTP_DIR/www), which tests fill.
+SITE = ""
 
 # path -> (status, body)
 ROUTES = {
@@ -26,7 +28,13 @@ ROUTES = {
 
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
-        status, body = ROUTES.get(self.path.split("?")[0], (404, b"no such route"))
+        path = self.path.split("?")[0]
+        status, body = ROUTES.get(path, (404, b"no such route"))
+        if path.startswith("/site/"):
+            name = os.path.realpath(os.path.join(SITE, urllib.parse.unquote(path[len("/site/"):])))
+            if name.startswith(SITE + os.sep) and os.path.isfile(name):
+                with open(name, "rb") as f:
+                    status, body = 200, f.read()
         self.send_response(status)
         self.send_header("Content-Type", "text/plain")
         self.send_header("Content-Length", str(len(body)))
@@ -63,9 +71,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    global POSTS
+    global POSTS, SITE
     cert, key, port_file = sys.argv[1:4]
     POSTS = os.path.join(os.path.dirname(port_file), "posts.log")
+    SITE = os.path.realpath(os.path.join(os.path.dirname(port_file), "www"))
+    os.makedirs(SITE, exist_ok=True)
     plain = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     secure = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)

@@ -20,6 +20,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
 #include "base/vb/application.h"
+#include "comms/outbox/ui/frm_internet.h"
 #include "comms/transfer/ui/frm_ftp_services.h"
 #include "options/ui/frm_about.h"
 #include "options/ui/frm_graph_global_options.h"
@@ -176,6 +177,7 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_Stack", [this] { ShowStackWindow(this); }},
         {"Frm_Predictions", [this] { Frm_Predictions::ShowModal(this); }},
         {"frm_FTPServices", [this] { ShowFtpServices(this); }},
+        {"Frm_Internet", [this] { ShowInternetWindow(this); }},
         {"Frm_Crops", [this] { ShowCropsEditor(this, 0); }},
         {"frm_Farms", [this] { ShowFarmsEditor(this, false, 0); }},
         {"frm_Farms:AddMode", [this] { ShowFarmsEditor(this, true, 0); }},
@@ -196,6 +198,8 @@ void MDIForm_Terva::RegisterDialogs() {
     RegisterFarmsEditor(this);
     // Probe "Groups" and the group filters' edit buttons.
     RegisterGroupEditor(this);
+    // Producers that queued web files show the outbox through it.
+    RegisterInternetWindow(this);
 }
 
 MDIForm_Terva::~MDIForm_Terva() {
@@ -214,6 +218,7 @@ MDIForm_Terva::~MDIForm_Terva() {
         }
         RegisterLayoutEditor(nullptr);
         RegisterLoggerUpload(nullptr);
+        UnregisterInternetWindow();
     }
     // The children go while the logic still stands.
     for (QMdiSubWindow* sub : mdi_->subWindowList()) delete sub;

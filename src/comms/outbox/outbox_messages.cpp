@@ -1,0 +1,436 @@
+// The e-mail and SMS queues: queueing by grower and site, the edit fields
+// bound to the selected row, and the send runs through the window's senders.
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/text/case_text.h"
+#include "comms/messages/send_email.h"
+#include "comms/messages/sms.h"
+#include "comms/outbox/internet_outbox.h"
+#include "comms/transfer/cftp.h"
+#include "runtime/controls/progress.h"
+
+namespace terva {
+
+namespace {
+
+long NumberOrZeroL(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const long n = std::stol(text, &used);
+        return used == text.size() ? n : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+// A display name in double quotes, so that a "," or "<" in it cannot split
+// or redirect the address.
+std::string QuotedName(std::string_view name) {
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        if (c != '\r' && c != '\n') quoted += c;
+    }
+    return quoted + "\"";
+}
+
+template <class Rows>
+int FirstSelected(const Rows& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].selected) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+}  // namespace
+
+void InternetOutbox::AddEmail(long growerId, long siteId, std::string_view subject, std::string_view body) {
+    try {
+        OutboxGrower grower;
+        if (!findGrower(growerId, grower) || grower.email.empty()) return;
+        const std::string site = siteId > 0 ? siteName(siteId) : std::string();
+        for (OutboxEmailRow& row : emails_) {
+            if (NumberOrZeroL(row.growerId) == growerId && NumberOrZeroL(row.siteId) == siteId) {
+                row.subject = std::string(subject);
+                row.message = std::string(body);
+                Changed();
+                return;
+            }
+        }
+        emails_.push_back({grower.name, site, grower.email, std::string(subject), std::string(body),
+                           std::to_string(growerId), std::to_string(siteId)});
+        if (emails_.size() == 1) LoadEmailRecord(1);
+        Changed();
+    } catch (...) {
+        loading_ = false;
+        ErrorIn("AddEmail");
+    }
+}
+
+void InternetOutbox::AddSMS(long growerId, long siteId, std::string_view text) {
+    try {
+        OutboxGrower grower;
+        if (!findGrower(growerId, grower) || grower.mobile.empty()) return;
+        const std::string site = siteId > 0 ? siteName(siteId) : std::string();
+        for (OutboxSmsRow& row : sms_) {
+            if (NumberOrZeroL(row.growerId) == growerId && NumberOrZeroL(row.siteId) == siteId) {
+                row.message = std::string(text);
+                Changed();
+                return;
+            }
+        }
+        sms_.push_back({grower.name, site, std::string(text), grower.mobile, std::to_string(growerId),
+                        std::to_string(siteId)});
+        if (sms_.size() == 1) LoadSMSRecord(1);
+        Changed();
+    } catch (...) {
+        loading_ = false;
+        ErrorIn("AddSMS");
+    }
+}
+
+void InternetOutbox::LoadEmailRecord(int row) {
+    const std::size_t i = static_cast<std::size_t>(row - 1);
+    if (i >= emails_.size()) return;
+    loading_ = true;
+    emailTo = emails_[i].to;
+    emailSubject = emails_[i].subject;
+    emailBody = emails_[i].message;
+    emailGrower = emails_[i].growerId.empty() ? -1 : NumberOrZeroL(emails_[i].growerId);
+    emailEdited_ = false;
+    loading_ = false;
+    EnableControls();
+}
+
+void InternetOutbox::LoadSMSRecord(int row) {
+    const std::size_t i = static_cast<std::size_t>(row - 1);
+    if (i >= sms_.size()) return;
+    loading_ = true;
+    smsNumber = sms_[i].number;
+    smsMessage = sms_[i].message;
+    smsGrower = sms_[i].growerId.empty() ? -1 : NumberOrZeroL(sms_[i].growerId);
+    smsEdited_ = false;
+    loading_ = false;
+}
+
+void InternetOutbox::ClearEmailFields() {
+    emailTo.clear();
+    emailSubject.clear();
+    emailBody.clear();
+}
+
+void InternetOutbox::ClearSMSFields() {
+    smsNumber.clear();
+    smsMessage.clear();
+}
+
+void InternetOutbox::EmailFieldsChanged() {
+    if (loading_) return;
+    const int row = FirstSelected(emails_);
+    if (row == 0) return;
+    OutboxEmailRow& r = emails_[static_cast<std::size_t>(row - 1)];
+    r.to = emailTo;
+    r.subject = emailSubject;
+    r.message = emailBody;
+    emailEdited_ = true;
+    Changed();
+}
+
+void InternetOutbox::SMSFieldsChanged() {
+    if (loading_) return;
+    const int row = FirstSelected(sms_);
+    if (row == 0) return;
+    OutboxSmsRow& r = sms_[static_cast<std::size_t>(row - 1)];
+    r.number = smsNumber;
+    r.message = smsMessage;
+    smsEdited_ = true;
+    Changed();
+}
+
+int InternetOutbox::SmsCharacterCount() const {
+    // Characters, not bytes: a UTF-8 continuation byte starts none.
+    int n = 0;
+    for (unsigned char c : smsMessage) n += (c & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+void InternetOutbox::SelectRows(int list, const std::vector<int>& rows) {
+    auto apply = [&](auto& queue) {
+        for (auto& r : queue) r.selected = false;
+        for (int row : rows)
+            if (row >= 1 && static_cast<std::size_t>(row) <= queue.size()) queue[static_cast<std::size_t>(row - 1)].selected = true;
+    };
+    if (list == 0) apply(files_);
+    if (list == 1) apply(emails_);
+    if (list == 2) apply(sms_);
+}
+
+void InternetOutbox::ListClicked(int list) {
+    if (list == 1) {
+        if (const int row = FirstSelected(emails_)) LoadEmailRecord(row);
+    } else if (list == 2) {
+        if (const int row = FirstSelected(sms_)) LoadSMSRecord(row);
+    }
+    Changed();
+}
+
+bool InternetOutbox::DoEmail(int command) {
+    try {
+        switch (command) {
+            case 3:
+                for (auto& r : emails_) r.selected = false;
+                emails_.push_back({});
+                emails_.back().selected = true;
+                ClearEmailFields();
+                emailGrower = -1;
+                if (focus) focus("Txt_EmailTo");
+                break;
+            case 2: {
+                const int n = SelectedCount(emails_);
+                if (ConfirmIfRequired("Remove " + std::to_string(n) + " email(s)")) {
+                    RemoveSelected(emails_);
+                    ClearEmailFields();
+                }
+                break;
+            }
+            case 0:
+            case 1:
+                if (commandState_ == SendingAllEmails || commandState_ == SendingSelectedEmails) {
+                    CancelSending();
+                    commandState_ = Idle;
+                } else {
+                    SendEmails(command);
+                }
+                break;
+            default:
+                break;
+        }
+        Changed();
+        return !stopRequested_;
+    } catch (...) {
+        return ErrorIn("DoEmail" + std::to_string(command));
+    }
+}
+
+bool InternetOutbox::SendEmails(int command) {
+    SaveSettings();
+    stopRequested_ = false;
+    if (!EmailSettingsReady()) {
+        commandState_ = Idle;
+        // Nothing can go: in an automatic run that is a failure to report.
+        if (!emails_.empty()) {
+            stopRequested_ = automatic_;
+            if (automatic_) Message("Email settings are incomplete: nothing sent");
+        }
+        return false;
+    }
+    const int n = command == 0 ? static_cast<int>(emails_.size()) : SelectedCount(emails_);
+    commandState_ = command == 0 ? SendingAllEmails : SendingSelectedEmails;
+    if (n < 1) {
+        commandState_ = Idle;
+        return true;
+    }
+    Mail().UserCancel = false;
+    EnableControls();
+    if (refresh) refresh();
+    int sent = 0;
+    int failed = 0;
+    std::size_t i = 0;
+    while (i < emails_.size()) {
+        if (command == 1 && !emails_[i].selected) {
+            ++i;
+            if (pumpEvents) pumpEvents();
+            continue;
+        }
+        if (command == 0) {
+            for (auto& r : emails_) r.selected = false;
+            emails_[i].selected = true;
+            if (pumpEvents) pumpEvents();
+            if (stopRequested_) break;
+        }
+        LoadEmailRecord(static_cast<int>(i) + 1);
+        if (SendEmailAndDelete(static_cast<int>(i) + 1)) {
+            ++sent;
+        } else {
+            if (i < emails_.size()) emails_[i].selected = false;
+            ++i;
+            ++failed;
+        }
+        if (stopRequested_) break;
+        if (pumpEvents) pumpEvents();
+    }
+    ClearEmailFields();
+    Status(std::to_string(sent) + " email(s) sent..." + FailedText(failed), 2);
+    commandState_ = Idle;
+    return failed == 0;
+}
+
+bool InternetOutbox::SendEmailAndDelete(int row) {
+    try {
+        Trace("SendEmailAndDelete():index=" + std::to_string(row), TraceStart);
+        CMousePointer busy;
+        const std::size_t i = static_cast<std::size_t>(row - 1);
+        if (i >= emails_.size()) return false;
+        std::string to = emails_[i].to;
+        if (to.empty()) {
+            stopRequested_ = true;
+            Message("No email address");
+            Trace("/SendEmailAndDelete()", TraceExit);
+            return false;
+        }
+        CSendEmail& mail = Mail();
+        mail.TraceEmail = traceEmail;
+        if (settings.ChangeTo != 0) {
+            // A test run must never reach the growers: without a test
+            // address nothing goes.
+            if (settings.ChangeToEmail.empty()) {
+                stopRequested_ = true;
+                Message("need 'change email address'");
+                if (focus) focus("Txt_ChangeToEmail");
+                Trace("/SendEmailAndDelete()", TraceExit);
+                return false;
+            }
+            std::string address = settings.ChangeToEmail;
+            if (address.front() != '<') address = "<" + address + ">";
+            to = QuotedName(UpperAscii(emails_[i].grower)) + " " + address;
+            Trace("Change:to=" + to, TraceDetail1);
+        }
+        mail.EmailTo = to;
+        mail.EmailSubject = emails_[i].subject;
+        mail.EmailBody = emails_[i].message;
+        if (!sendMail(mail)) {
+            Trace("SMTP.Send():fail", TraceError);
+            stopRequested_ = true;
+            Trace("/SendEmailAndDelete()", TraceExit);
+            return false;
+        }
+        emails_.erase(emails_.begin() + static_cast<std::ptrdiff_t>(i));
+        Trace("/SendEmailAndDelete()", TraceExit);
+        return true;
+    } catch (...) {
+        return ErrorIn("SendEmailAndDelete");
+    }
+}
+
+bool InternetOutbox::DoSMSCommand(int command) {
+    try {
+        switch (command) {
+            case 3:
+                for (auto& r : sms_) r.selected = false;
+                sms_.push_back({});
+                sms_.back().selected = true;
+                smsGrower = -1;
+                if (focus) focus("txt_SMSNumber");
+                break;
+            case 2: {
+                const int n = SelectedCount(sms_);
+                if (ConfirmIfRequired("Remove " + std::to_string(n) + " SMS")) {
+                    RemoveSelected(sms_);
+                    ClearSMSFields();
+                }
+                break;
+            }
+            case 0:
+            case 1:
+                if (commandState_ == SendingAllSms || commandState_ == SendingSelectedSms) {
+                    CancelSending();
+                    commandState_ = Idle;
+                } else {
+                    SendSmsRun(command);
+                }
+                break;
+            default:
+                break;
+        }
+        Changed();
+        return !stopRequested_;
+    } catch (...) {
+        return ErrorIn("DoSMSCommand" + std::to_string(command));
+    }
+}
+
+bool InternetOutbox::SendSmsRun(int command) {
+    stopRequested_ = false;
+    if (!SMSSettingsReady()) {
+        commandState_ = Idle;
+        if (!sms_.empty()) {
+            stopRequested_ = automatic_;
+            if (automatic_) Message("SMS settings are incomplete: nothing sent");
+        }
+        return false;
+    }
+    const int n = command == 0 ? static_cast<int>(sms_.size()) : SelectedCount(sms_);
+    commandState_ = command == 0 ? SendingAllSms : SendingSelectedSms;
+    if (n < 1) {
+        commandState_ = Idle;
+        return true;
+    }
+    SmsSender().UserCancel = false;
+    EnableControls();
+    if (refresh) refresh();
+    int sent = 0;
+    int failed = 0;
+    std::size_t i = 0;
+    while (i < sms_.size()) {
+        if (command == 1 && !sms_[i].selected) {
+            ++i;
+            continue;
+        }
+        if (command == 0) {
+            for (auto& r : sms_) r.selected = false;
+            sms_[i].selected = true;
+        }
+        LoadSMSRecord(static_cast<int>(i) + 1);
+        if (SendSMSAndDelete(static_cast<int>(i) + 1)) {
+            ++sent;
+        } else {
+            if (i < sms_.size()) sms_[i].selected = false;
+            ++i;
+            ++failed;
+        }
+        if (stopRequested_) break;
+        // The cancel click is seen here, between two messages.
+        if (pumpEvents) pumpEvents();
+        if (stopRequested_) break;
+    }
+    ClearSMSFields();
+    Status(std::to_string(sent) + " SMS(s) sent..." + FailedText(failed), 2);
+    commandState_ = Idle;
+    return failed == 0;
+}
+
+bool InternetOutbox::SendSMSAndDelete(int row) {
+    try {
+        const std::size_t i = static_cast<std::size_t>(row - 1);
+        if (i >= sms_.size()) return false;
+        CSMS& sms = SmsSender();
+        sms.UserID = settings.SMSUserID;
+        sms.Password = settings.SMSPassword;
+        sms.API_ID = settings.SMSAPI_ID;
+        sms.TraceCommands = settings.SMSTrace != 0;
+        sms.SMSProvider = settings.SMSProvider;
+        sms.CountryPrefix = settings.CountryPrefix;
+        sms.InternationalPrefix = settings.InternationalPrefix;
+        sms.SendNumber = settings.SMSSendNumber;
+        sms.KeepSMSCopies = settings.KeepSMSCopies != 0;
+        sms.ArchiveChange = settings.ChangeLogName;
+        std::string number = sms_[i].number;
+        if (settings.ChangeSMSTo != 0) number = settings.ChangeToSMS;
+        if (number.empty()) {
+            stopRequested_ = true;
+            Message("No SMS number");
+            if (focus) focus("txt_SMSNumber");
+            return false;
+        }
+        if (!sendSms(sms, number, sms_[i].message)) {
+            stopRequested_ = true;
+            return false;
+        }
+        sms_.erase(sms_.begin() + static_cast<std::ptrdiff_t>(i));
+        return true;
+    } catch (...) {
+        return ErrorIn("SendSMSAndDelete");
+    }
+}
+
+}  // namespace terva

@@ -1,0 +1,175 @@
+// The "Internet" window as a new user meets it on the demonstration season:
+// its tabs, two pages added by hand, a grower's address, the buttons that
+// follow the settings, and what shows on each tab.
+#include "comms/outbox/ui/frm_internet.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/paths/file_paths.h"
+#include "comms/outbox/outbox_service.h"
+#include "comms/transfer/cftp.h"
+#include "comms/transfer/ftp_service.h"
+#include "editors/farms/frm_farms.h"
+#include "runtime/settings/settings.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/controls_inside.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InternetWindowTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        fs::create_directories(fs::path(SharedFullPath("x")).parent_path());
+        program.SetNow(46000.5);
+    }
+    QImage Grab(QWidget& w, const std::string& name) {
+        QApplication::processEvents();
+        QImage image = w.grab().toImage();
+        image.save(QString::fromStdString(test::ArtefactFolder() + "/Frm_Internet_" + name + ".png"));
+        return image;
+    }
+    static QColor ColourAt(const QImage& image, QWidget& window, QWidget& widget, QPoint offset) {
+        return image.pixelColor(widget.mapTo(&window, offset) * image.devicePixelRatio());
+    }
+};
+
+TEST_F(InternetWindowTest, CaptionsComeFromTheShippedLanguageFile) {
+    Frm_Internet w;
+    w.show();
+    EXPECT_TRUE(w.windowTitle().endsWith("Internet")) << w.windowTitle().toStdString();
+    const char* tabs[] = {"FTP files", "Email", "SMS", "Settings", "Options"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(w.SSTab1->tabText(i).toStdString(), tabs[i]);
+    for (QWidget* control : w.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
+        if (auto* l = qobject_cast<QLabel*>(control)) text = l->text();
+        EXPECT_FALSE(text.startsWith("NT")) << control->objectName().toStdString();
+        EXPECT_FALSE(text.contains("Cannot find form ID")) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(w.Cmd_DoFile[4]->text(), "Add files...");
+    EXPECT_EQ(w.Cmd_DoFile[4]->property("Index").toInt(), 4);
+    EXPECT_EQ(w.Cmd_DoIt[1]->text(), "Send all");
+    // A fresh folder: the defaults of the settings.
+    EXPECT_TRUE(w.opt_SMTPSendMode->button(4)->isChecked());
+    EXPECT_EQ(w.Cmb_SMTPPort->currentText(), "25");
+    EXPECT_EQ(w.Cmb_UseSSL->currentText(), "[none]");
+    EXPECT_EQ(w.texts["Txt_InternationalPrefix"]->text(), "+614");
+    w.close();
+}
+
+TEST_F(InternetWindowTest, SmallestSizeKeepsEveryControlInside) {
+    Frm_Internet w;
+    w.show();
+    w.resize(w.minimumSizeHint());
+    for (int tab = 0; tab < 5; ++tab) {
+        w.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        SCOPED_TRACE(tab);
+        test::ExpectControlsInsideWithWholeCaptions(w);
+    }
+    w.close();
+}
+
+TEST_F(InternetWindowTest, NewUserAddsPagesChoosesAGrowerAndSeesEachTab) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    ASSERT_TRUE(Farms().SaveValue(1, "Email", Variant("ana@riverbend.test")));
+    const std::string web = program.Home() + "web/";
+    fs::create_directories(web + "north7");
+    std::ofstream(web + "north7/weekly.htm") << std::string(1500, 'x');
+    std::ofstream(web + "north7/map.png") << std::string(2500, 'x');
+    std::ofstream(SharedFullPath(kServicesFileName), std::ios::binary)
+        << "Site~ftp.example.test~jo~pw~~htdocs~0~0~1~0\r\n";
+    SaveSharedSetting("Web", "ftpService", Variant("Site"));
+    SaveSharedSetting("Web", "SMTPPassword", Variant(ScrambledPassword("s3cret")));
+
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer chosen;
+    chosen.fileName = web + "north7" + std::string(1, '\0') + "weekly.htm" + std::string(1, '\0') + "map.png";
+    dialogs.answers.push_back(chosen);
+
+    Frm_Internet w;
+    w.Logic().localDataRoot = program.Home() + "web";
+    w.Logic().webDataRoot = "www/growers";
+    w.show();
+    w.Activate();
+    w.Cmd_DoFile[4]->click();
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].control.dialogTitle, "Web files");
+    ASSERT_EQ(w.ListView_FilesToSend->topLevelItemCount(), 2);
+    EXPECT_EQ(w.ListView_FilesToSend->topLevelItem(0)->text(0), "north7/weekly.htm");
+    EXPECT_EQ(w.ListView_FilesToSend->topLevelItem(0)->text(1), "1,500");
+    EXPECT_EQ(w.Lbl_FileCount->text(), "2 files (4,000 b) ready for uploading to: ftp.example.test:htdocs www/growers/");
+    EXPECT_TRUE(w.Cmd_DoFile[0]->isEnabled());
+    EXPECT_FALSE(w.Cmd_DoFile[1]->isEnabled());  // nothing selected yet
+    w.ListView_FilesToSend->topLevelItem(1)->setSelected(true);
+    EXPECT_TRUE(w.Cmd_DoFile[1]->isEnabled());
+    Grab(w, "files");
+
+    w.SSTab1->setCurrentIndex(1);
+    const int ana = w.Cmb_Farm[0]->findText("Riverbend Orchards", Qt::MatchStartsWith);
+    ASSERT_GE(ana, 0);
+    w.Cmb_Farm[0]->setCurrentIndex(ana);
+    emit w.Cmb_Farm[0]->activated(ana);
+    EXPECT_EQ(w.Txt_EmailTo->text(), "ana@riverbend.test");
+    Grab(w, "email");
+
+    w.SSTab1->setCurrentIndex(2);
+    w.Cmd_DoSMS[3]->click();
+    w.Txt_SMSMessage->setPlainText(QString(160, 'a'));
+    QImage image = Grab(w, "sms_160");
+    EXPECT_EQ(w.Lbl_SMSCharacterCount[0]->text(), "160");
+    EXPECT_EQ(ColourAt(image, w, *w.Lbl_SMSCharacterCount[0], {2, 2}), QColor(Qt::white));
+    w.Txt_SMSMessage->setPlainText(QString(161, 'a'));
+    image = Grab(w, "sms");
+    EXPECT_EQ(ColourAt(image, w, *w.Lbl_SMSCharacterCount[0], {2, 2}), QColor(Qt::red));
+    EXPECT_EQ(w.ListView_SMS->topLevelItemCount(), 1);
+
+    w.SSTab1->setCurrentIndex(3);
+    QLineEdit* password = w.texts["Txt_SMTPPassword"];
+    EXPECT_EQ(password->displayText(), "******");
+    EXPECT_FALSE(w.Chk_ShowPassword[0]->isVisible());
+    w.opt_SMTPSendMode->button(2)->click();  // Outlook
+    EXPECT_FALSE(w.texts["Txt_SMTPServer"]->isEnabled());
+    EXPECT_FALSE(w.Cmb_SMTPPort->isEnabled());
+    w.opt_SMTPSendMode->button(4)->click();
+    EXPECT_TRUE(w.texts["Txt_SMTPServer"]->isEnabled());
+    Grab(w, "settings");
+    w.SSTab1->setCurrentIndex(4);
+    EXPECT_TRUE(w.Cmb_LogFile[0]->currentText().endsWith(".log")) << w.Cmb_LogFile[0]->currentText().toStdString();
+    Grab(w, "options");
+
+    // "&Close" keeps the queues; the close box takes them away.
+    w.Cmd_DoIt[0]->click();
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_NE(LoadedOutbox(), nullptr);
+    EXPECT_EQ(LoadedOutbox()->Files().size(), 2U);
+    w.show();
+    w.close();
+    EXPECT_EQ(LoadedOutbox(), nullptr);
+}
+
+}  // namespace
+}  // namespace terva
