@@ -9,7 +9,10 @@
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
 #include "options/system_options.h"
+#include "base/kernel/message_box.h"
+#include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
+#include "runtime/system/owner.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/language/language.h"
@@ -135,11 +138,7 @@ void ImportKeydataLogic::Activate() {
             return;
         }
         RefreshListBoxes();
-        if (c_.configuration) {
-            c_.configuration->Clear();
-            for (const std::string& name : FileNamesMatching(SystemOptions().FullSharedPath(), "*.kfg"))
-                c_.configuration->AddItem(name);
-        }
+        ListConfigurations();
         settings_ = LoadKeydataSettings(settings_.rowHeight);
         if (settings_.initialFilter == 1) {
             settings_.whichSite = Seasons().WhichSites();
@@ -151,6 +150,7 @@ void ImportKeydataLogic::Activate() {
         if (c_.groups) SetValue(*c_.groups, Variant(static_cast<int>(settings_.groupId)));
         if (c_.farms) SetValue(*c_.farms, Variant(static_cast<int>(settings_.farmId)));
         if (c_.crops) SetValue(*c_.crops, Variant(static_cast<int>(settings_.cropId)));
+        KeepUsableFilter();
         if (c_.configuration) c_.configuration->SetText(settings_.configurationFile);
         if (showSettings) showSettings();
         if (config_.LoadConfiguration(ConfigurationPath()) && caption)
@@ -163,6 +163,19 @@ void ImportKeydataLogic::Activate() {
     cancel_ = false;
     loading_ = false;
     if (enableButtons) enableButtons(false);
+}
+
+void ImportKeydataLogic::ListConfigurations() {
+    if (!c_.configuration) return;
+    c_.configuration->Clear();
+    for (const std::string& name : FileNamesMatching(SystemOptions().FullSharedPath(), "*.kfg"))
+        c_.configuration->AddItem(name);
+}
+
+void ImportKeydataLogic::KeepUsableFilter() {
+    const int kind = settings_.whichSite;
+    if ((kind == FilterGroup || kind == FilterFarm || kind == FilterCrop) && FilterId(kind) < 0)
+        settings_.whichSite = FilterAll;
 }
 
 void ImportKeydataLogic::Cmb_Seasons_Click() {
@@ -266,6 +279,51 @@ bool ImportKeydataLogic::QueryUnload() {
         cancel_ = true;
         return false;
     }
+    return true;
+}
+
+void ImportKeydataLogic::DoCommand(int index) {
+    Guarded("FImportKeydadata:Command", [&] {
+        switch (index) {
+            case 1: Post(); break;
+            case 2: OpenConfiguration(); break;
+            case 3: SaveConfiguration(); break;
+            case 4: SaveConfigurationAs(); break;
+            case 5:
+                if (help) help();
+                else ShowHelp("ImportKeydata");
+                break;
+            case 6: Cancel(); break;
+            default: break;
+        }
+    });
+}
+
+bool ImportKeydataLogic::OpenConfiguration() {
+    std::string name = settings_.configurationFile;
+    if (!BrowseSharedFile(BrowseLocate, name, "Keydata configuration", "kfg")) return false;
+    settings_.configurationFile = name;
+    if (c_.configuration) c_.configuration->SetText(name);
+    return LoadAndConfigure();
+}
+
+bool ImportKeydataLogic::SaveConfiguration() {
+    if (!config_.Loaded()) {
+        MyMsgBox("The configuration did not load: there is nothing to save", vbOKOnly);
+        return false;
+    }
+    return config_.SaveConfiguration(ConfigurationPath());
+}
+
+bool ImportKeydataLogic::SaveConfigurationAs() {
+    if (!config_.Loaded()) return SaveConfiguration();
+    std::string name = settings_.configurationFile;
+    if (!BrowseSharedFile(BrowseNew, name, "Keydata configuration", "kfg")) return false;
+    if (!config_.SaveConfiguration(FullPath(name, SystemOptions().FullSharedPath()))) return false;
+    settings_.configurationFile = name;
+    ListConfigurations();
+    if (c_.configuration) c_.configuration->SetText(name);
+    if (caption) caption("Post Keydata using: " + ConfigurationPath());
     return true;
 }
 

@@ -75,6 +75,8 @@ public:
     // Lets window events run during a post.
     std::function<void()> pumpEvents;
     std::function<double()> today;
+    // The help page; unset, the program's help routine.
+    std::function<void()> help;
 
     void Activate();
     void RefreshListBoxes();
@@ -87,6 +89,16 @@ public:
     bool Copy(int index, const std::string& columnCaption);
     void Post();
     void Cancel() { cancel_ = true; }
+    // A Cmd_Doit button or its menu item: 1 Post, 2 Open, 3 Save, 4 Save
+    // as, 5 Help, 6 Cancel (the caller has saved the settings).
+    void DoCommand(int index);
+    // A configuration of the shared folder chosen and loaded.
+    bool OpenConfiguration();
+    // The configuration as held, into its own file or a new one that then
+    // becomes the current configuration. Nothing is written for a
+    // configuration that did not load.
+    bool SaveConfiguration();
+    bool SaveConfigurationAs();
     // False while posting: the run is asked to stop instead.
     bool QueryUnload();
     void ColumnResized();
@@ -108,6 +120,10 @@ public:
 
 private:
     void RefreshGrid();
+    void ListConfigurations();
+    // A stored group filter whose group the list no longer holds shows all
+    // sites rather than none.
+    void KeepUsableFilter();
     double Today() const;
 
     std::unique_ptr<IKeydataSeason> season_;

@@ -1,5 +1,6 @@
 #include "intake/posting/post_readings.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "base/kernel/errors.h"
@@ -11,6 +12,7 @@
 #include "intake/convert/trase.h"
 #include "intake/posting/post_file_names.h"
 #include "intake/posting/post_rewrites.h"
+#include "intake/upload/upload_settings.h"
 #include "lookups/lookup_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
@@ -68,6 +70,26 @@ std::string ModeName(int mode) {
     }
 }
 
+std::vector<std::pair<std::string, int>> PostLoggerTypes() {
+    return {{GetLanguageText(15047), LoggerOriginal},
+            {GetLanguageText(15046), Logger503DR},
+            {GetLanguageText(15044), Logger503DRModel3},
+            {GetLanguageText(15045), Logger503TDR},
+            {"Elite", LoggerElite}};
+}
+
+std::string FileBoxType(int index) {
+    switch (index) {
+        case 0:
+        case 11: return "EXE";
+        case 6: return "p*~Post files";
+        case 7: return "AUD~Audit";
+        case 8: return "TXT~Reject";
+        case 9: return "TXT~Trace";
+        default: return "";
+    }
+}
+
 PostReadingsLogic::PostReadingsLogic() = default;
 PostReadingsLogic::~PostReadingsLogic() = default;
 
@@ -86,6 +108,12 @@ void PostReadingsLogic::Load() {
             if (c_.txtEdit[static_cast<std::size_t>(i)] == nullptr) continue;
             boxes_[static_cast<std::size_t>(i)].Create(*c_.txtEdit[static_cast<std::size_t>(i)],
                                                       Variant(kBoxFormats[i]));
+        }
+        if (c_.drType) {
+            c_.drType->Clear();
+            for (const auto& [caption, model] : PostLoggerTypes())
+                c_.drType->SetItemData(c_.drType->AddItem(caption), model);
+            SetValue(*c_.drType, Variant(GetDRType()));
         }
         LoadPostingOptions(options_);
         postSeason_ = SystemOptions().PostSeason();
@@ -164,6 +192,7 @@ bool PostReadingsLogic::QueryUnload() {
 
 void PostReadingsLogic::Unload() {
     mode_ = ModeStart;
+    BoxesToOptions();
     SavePostingOptions(options_);
 }
 
@@ -175,6 +204,8 @@ void PostReadingsLogic::SetMode(int mode) {
 
 void PostReadingsLogic::Status_Display() {
     buttons_ = PostButtonsFor(mode_, buttons_);
+    buttons_.newGroup = options_.newFileName;
+    buttons_.fixedName = !options_.newFileName;
     if (showButtons) showButtons(buttons_);
     Trace("Status_Display()");
 }
@@ -214,7 +245,8 @@ GainEntries PostReadingsLogic::Gains() const {
     g.irrigationAmount = self.Box(BoxIrriAmount).Value();
     g.irrigationType = irrigationType_;
     g.irrigationUnits = irrigationUnits_;
-    g.estimate = false;
+    g.effective = effectiveGain ? 1 : 0;
+    g.estimate = estimate;
     return g;
 }
 
@@ -282,6 +314,7 @@ void PostReadingsLogic::TxtEdit_Change(int index) {
 
 void PostReadingsLogic::TxtEdit_LostFocus(int index) {
     Box(index).LostFocus();
+    BoxesToOptions();
     if (index == BoxPostDate || index == BoxRainGap || index == BoxIrriGap) SetGainDates();
 }
 
@@ -332,6 +365,7 @@ void PostReadingsLogic::Post() {
     setup.folder = PostFileFolder();
     setup.season = static_cast<std::int32_t>(postSeason_);
     setup.numberOfTubesKey = options_.postNumberOfTubesKey;
+    setup.sqlMethod = sqlMethod;
     auto sites = MakeSeasonPostingSites();
     running_ = true;
     completed_ = false;
@@ -348,6 +382,7 @@ void PostReadingsLogic::Post() {
 
 void PostReadingsLogic::Cmd_Doit_Click(int index) {
     Trace("Cmd_Doit_Click():index=" + std::to_string(index), 1);
+    BoxesToOptions();
     SavePostingOptions(options_);
     bool hidden = false;
     Guarded("FPostReadings:Command:" + std::to_string(index), [&] {
@@ -426,6 +461,126 @@ void PostReadingsLogic::Cmd_Doit_Click(int index) {
     if (hidden) return;
     Status_Display();
     Trace("cmd_Doit_Click():index=" + std::to_string(index), 2);
+}
+
+void PostReadingsLogic::BoxesToOptions() {
+    const std::pair<int, double PostingOptions::*> kept[] = {
+        {BoxDefaultTime, &PostingOptions::defaultTime}, {BoxRainAmount, &PostingOptions::rainAmount},
+        {BoxRainGap, &PostingOptions::rainGap},         {BoxIrriAmount, &PostingOptions::irriAmount},
+        {BoxIrriGap, &PostingOptions::irriGap},         {BoxProbeDwu, &PostingOptions::automaticDwu},
+        {BoxTimeIncrement, &PostingOptions::timeIncrement}};
+    for (const auto& [box, member] : kept) {
+        const Variant v = Box(box).Value();
+        if (v.IsNull() || v.IsEmpty()) continue;
+        if (v.IsText() && !IsNumericText(v.ToText())) continue;
+        const double number = v.IsText() ? NumberOrZero(v) : v.Number();
+        if (std::isfinite(number)) options_.*member = number;
+    }
+}
+
+void PostReadingsLogic::Cmb_DRType_Click() {
+    if (loading_ || !c_.drType || c_.drType->ListIndex() < 0) return;
+    Guarded("FPostReadings:DRType", [&] {
+        UploadSettings settings;
+        settings.Load();
+        settings.ChangeDRType(c_.drType->ItemData(c_.drType->ListIndex()));
+    });
+}
+
+std::string* PostReadingsLogic::FileOption(int index) {
+    switch (index) {
+        case 6: return &options_.outputFile;
+        case 7: return &options_.auditFile;
+        case 8: return &options_.reject;
+        case 9: return &options_.traceFile;
+        case 11: return &options_.divinerUpload;
+        default: return nullptr;
+    }
+}
+
+bool PostReadingsLogic::Cmd_GetFile_Click(int index) {
+    std::string* option = FileOption(index);
+    if (!option) return false;
+    return Guarded("FPostReadings:GetFile", false, [&] {
+        const std::string type = FileBoxType(index);
+        const auto tilde = type.find('~');
+        const std::string extension = type.substr(0, tilde);
+        const std::string kind = tilde == std::string::npos ? std::string() : type.substr(tilde + 1);
+        std::string name = *option;
+        if (!BrowseFile(BrowseLocate, name, kind, extension)) return false;
+        *option = name;
+        return true;
+    });
+}
+
+void PostReadingsLogic::Cmd_EditFile_Click(int index) {
+    const std::string* option = FileOption(index);
+    if (!option || option->empty()) return;
+    Guarded("FPostReadings:EditFile", [&] {
+        // The trace file lives beside the program; the others beside the posts.
+        ShellEdit(index == 9 ? AppFullPath(*option) : FullPath(*option, PostFileFolder()));
+    });
+}
+
+void PostReadingsLogic::Cmd_EditPostFile_Click() {
+    if (!c_.postFile || c_.postFile->Text().empty()) return;
+    Guarded("FPostReadings:Edit", [&] { ShellEdit(PostFilePath()); });
+}
+
+bool PostReadingsLogic::Cmd_GetFolder_Click() {
+    return Guarded("FPostReadings:GetFolder", false, [&] {
+        std::string folder = options_.divinerDirectory;
+        if (!ChooseFolder(0, folder, "Import files")) return false;
+        options_.divinerDirectory = folder;
+        RefreshDivinerFiles();
+        return true;
+    });
+}
+
+bool PostReadingsLogic::Cmd_GetPostFolder_Click(int index) {
+    return Guarded("FPostReadings:GetPostFolder", false, [&] {
+        std::string folder = options_.postFileFolder;
+        if (!ChooseFolder(0, folder, "Post files folder")) return false;
+        const bool was = loading_;
+        loading_ = true;
+        if (index == 0) options_.postFileFolder = folder;
+        if (c_.postFolder) {
+            const std::string current = c_.postFolder->Text();
+            LoadPostFolders(*c_.postFolder, options_.postFileFolder, current);
+        }
+        RefreshPostFilesDropdown();
+        loading_ = was;
+        return true;
+    });
+}
+
+void PostReadingsLogic::Cmd_EditLookupFile_Click(const std::string& lookupText) {
+    if (lookupText.empty()) return;
+    Guarded("FPostReadings:EditLookup", [&] { ShellEdit(SharedFullPath(lookupText)); });
+}
+
+std::string PostReadingsLogic::Cmd_NewLookupFile_Click() {
+    return Guarded("FPostReadings:EditLookup", std::string(), [&] {
+        std::string name;
+        if (!BrowseSharedFile(BrowseNew, name, "Lookup", "lkp")) return std::string();
+        ShellEdit(SharedFullPath(name));
+        return name;
+    });
+}
+
+void PostReadingsLogic::LookupControls_Load(const std::vector<IListControl*>& combos) {
+    Guarded("FPostReadings:LookupControls_Load", [&] {
+        for (IListControl* combo : combos)
+            if (combo) LoadComboWithFiles(*combo, "", "lkp", true, FolderShared);
+    });
+}
+
+void PostReadingsLogic::Cmd_Update_Click() {
+    suppressActivate_ = true;
+    Guarded("FPostReadings:call frm_Update()", [&] {
+        if (updateOptions) updateOptions(1);
+    });
+    suppressActivate_ = false;
 }
 
 void PostReadingsLogic::ConfirmOverWrite() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "intake/posting/posting_options.h"
@@ -31,6 +32,10 @@ struct PostButtons {
     bool skip = false;
     bool sortAlter = true;
     bool diviner = true;
+    // Set by the naming choice, whatever the mode: "New Group for every
+    // upload" only with generated names, the fixed name only without.
+    bool newGroup = true;
+    bool fixedName = false;
 };
 PostButtons PostButtonsFor(int mode, const PostButtons& previous);
 std::string ModeName(int mode);
@@ -49,7 +54,14 @@ struct PostReadingsControls {
     IListControl* postFile = nullptr;
     // "Diviner" page: its export file list.
     IListControl* divinerFiles = nullptr;
+    IListControl* drType = nullptr;
 };
+
+// The logger-type list: caption and model, in list order.
+std::vector<std::pair<std::string, int>> PostLoggerTypes();
+// What the "..." beside a file box looks for: extension and kind as
+// "ext~kind" (no kind for the programs); "" for a box without one.
+std::string FileBoxType(int index);
 
 class PostReadingsLogic : public IPostingUi {
 public:
@@ -114,6 +126,33 @@ public:
     // --- Controls -------------------------------------------------------------------
     void Cmd_Doit_Click(int index);
     void Cmd_Now_Click();
+    // The value boxes' values into the options they are kept as; an empty
+    // or unreadable box keeps the option as it was.
+    void BoxesToOptions();
+    void Cmb_DRType_Click();
+    // "..." beside a file box (6, 7, 8, 9, 11): an existing file chosen
+    // replaces the option's text. True when one was chosen.
+    bool Cmd_GetFile_Click(int index);
+    // "Edit" beside a file box: the file in the text editor.
+    void Cmd_EditFile_Click(int index);
+    void Cmd_EditPostFile_Click();
+    // "..." on the Diviner page: the export files' folder.
+    bool Cmd_GetFolder_Click();
+    // "..." (0) for the folder of all post files; "New" (1) where the user
+    // makes sub-folders, which are then listed.
+    bool Cmd_GetPostFolder_Click(int index);
+    void Cmd_Update_Click();
+    // "Edit" beside a lookup combo: its file (against the shared folder) in
+    // the text editor.
+    void Cmd_EditLookupFile_Click(const std::string& lookupText);
+    // "New": a new lookup file named in the shared folder and opened in the
+    // editor; its name, "" when none was given.
+    std::string Cmd_NewLookupFile_Click();
+    // The lookup combos refilled with the shared folder's lookup files, each
+    // keeping its text.
+    void LookupControls_Load(const std::vector<IListControl*>& combos);
+    // The file box's option text (Txt_File index), null for none.
+    std::string* FileOption(int index);
     void Cmb_PostYear_Click();
     void Cmb_CurrentPostFolder_Click();
     void Cmb_DateFormat_Click(const std::string& format);
@@ -139,6 +178,11 @@ public:
     void DeleteDivinerFiles(const std::vector<std::string>& names);
     std::string divinerExtension = "PSD";
     bool divinerDoLookup = false;
+
+    // Choices of "Post Gain Options" that are not kept between runs.
+    bool effectiveGain = false;  // "Calculate effective amount with..."
+    bool estimate = false;       // "Post estimate column"
+    bool sqlMethod = false;      // append straight into the readings table
 
     // --- Trase page -------------------------------------------------------------------
     struct TraseChoice {

@@ -2,8 +2,12 @@
 // Naming a window's widgets as the forms name their controls: the object
 // name, the language ID in "Tag", and for an element of a control array the
 // array's name with its "Index".
+#include <QButtonGroup>
+#include <QLayout>
+#include <QRadioButton>
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 
 namespace terva {
 
@@ -34,6 +38,23 @@ W* Element(W* widget, const char* name, int index, const char* tag) {
     Named(widget, name, tag);
     widget->setProperty("Index", index);
     return widget;
+}
+
+// An option-button array: buttons named as the array with their Index as
+// the group's id and consecutive Tags from the first; added to the layout
+// when one is given.
+inline QButtonGroup* OptionButtons(QObject* owner, const char* name, std::initializer_list<const char*> captions,
+                                   int firstTag, QLayout* layout = nullptr) {
+    auto* group = new QButtonGroup(owner);
+    group->setObjectName(QString::fromLatin1(name));
+    int i = 0;
+    for (const char* caption : captions) {
+        auto* button = Element(new QRadioButton(QString::fromUtf8(caption)), name, i, firstTag > 0 ? firstTag + i : 0);
+        group->addButton(button, i);
+        if (layout) layout->addWidget(button);
+        ++i;
+    }
+    return group;
 }
 
 }  // namespace terva

@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -26,6 +28,8 @@
 #include "seasons/seasons.h"
 #include "seasons/sites/site_source.h"
 #include "seasons/sites/sites.h"
+#include "runtime/system/owner.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
@@ -156,6 +160,86 @@ TEST_F(ImportKeydataWindowTest, SmallestSizeKeepsEveryControlWhole) {
     window->resize(window->minimumSizeHint());
     QApplication::processEvents();
     test::ExpectControlsInsideWithWholeCaptions(*window);
+}
+
+TEST_F(ImportKeydataWindowTest, MenusOpenSaveAsAndHelp) {
+    auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStringList titles;
+    for (QAction* a : bar->actions()) titles << a->text();
+    EXPECT_EQ(titles.join(",").toStdString(), "&File,&Configuration,&Sort,&Help");
+    // The Sort menu works the sort options.
+    QAction* byName = nullptr;
+    for (QAction* a : window->findChildren<QAction*>("mnu_SortBy"))
+        if (a->text() == "Grower: Name") byName = a;
+    ASSERT_NE(byName, nullptr);
+    byName->trigger();
+    EXPECT_TRUE(window->Opt_SortByFarm->button(1)->isChecked());
+    EXPECT_EQ(window->Pic_Status->text().toStdString(), "Sort: farm name,site");
+    window->Opt_SortByFarm->button(0)->setChecked(true);
+    EXPECT_FALSE(byName->isChecked());
+
+    const std::string shared = SystemOptions().FullSharedPath();
+    std::ofstream(shared + "/rain.kfg") << "Rain,K1\r\n";
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer open, saveAs;
+    open.fileName = shared + "/rain.kfg";
+    saveAs.fileName = shared + "/copy.kfg";
+    dialogs.answers = {open, saveAs};
+    window->SSTab1->setCurrentIndex(1);
+    window->Cmd_Doit[2]->click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "open");
+    EXPECT_EQ(window->Cmb_Configuration->currentText().toStdString(), "rain.kfg");
+    EXPECT_EQ(window->TDBGrid1->model()->headerData(5, Qt::Horizontal).toString().toStdString(), "Rain");
+    EXPECT_TRUE(window->TDBGrid1->isColumnHidden(6));
+    window->Cmd_Doit[4]->click();
+    EXPECT_EQ(dialogs.shown.back().kind, "save");
+    EXPECT_EQ(test::ReadFile(shared + "/copy.kfg"), "Rain,K1,1245,1\r\n");
+    EXPECT_EQ(window->Cmb_Configuration->currentText().toStdString(), "copy.kfg");
+    EXPECT_GE(window->Cmb_Configuration->findText("copy.kfg"), 0);
+    EXPECT_TRUE(window->windowTitle().endsWith("copy.kfg"));
+    // The choice is kept for the next opening.
+    EXPECT_EQ(GetLocalSetting("ImportKeydata", "ConfigurationFile", Variant()).ToText(), "copy.kfg");
+    // No answer left: Open is cancelled and nothing changes.
+    window->Cmd_Doit[2]->click();
+    EXPECT_EQ(window->Cmb_Configuration->currentText().toStdString(), "copy.kfg");
+
+    std::vector<std::string> opened;
+    SetBrowserOpener([&opened](const std::string& address) { opened.push_back(address); });
+    SetConnectionProbe([](std::string& state) {
+        state = "LAN";
+        return true;
+    });
+    window->Cmd_Doit[5]->click();
+    SetBrowserOpener(nullptr);
+    SetConnectionProbe(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("importkeydata/index.htm"), std::string::npos) << opened[0];
+}
+
+TEST_F(ImportKeydataWindowTest, StoredGroupFilterStaysWhileItsGroupIsListed) {
+    struct Case {
+        int groupId;
+        int kind;
+        const char* count;
+        const char* group;
+    } cases[] = {
+        {3, FilterGroup, "6/12", "Morning round"},
+        {4, FilterGroup, "3/12", "Drip sites"},
+        // A group no longer there: every site rather than none.
+        {9, FilterAll, "12/12", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.groupId);
+        SaveLocalSetting("ImportKeydata", "InitialFilter", Variant(0));
+        SaveLocalSetting("ImportKeydata", "WhichSite", Variant(FilterGroup));
+        SaveLocalSetting("ImportKeydata", "GroupID", Variant(c.groupId));
+        window->Activate();
+        EXPECT_EQ(window->Opt_WhichSite->checkedId(), c.kind);
+        EXPECT_EQ(window->Lbl_Count->text().toStdString(), c.count);
+        EXPECT_NE(window->Cmb_Groups->currentText().toStdString().find(c.group), std::string::npos);
+    }
 }
 
 }  // namespace

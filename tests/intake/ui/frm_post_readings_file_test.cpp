@@ -10,13 +10,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <deque>
 #include <filesystem>
 
+#include "base/vb/vb_date.h"
 #include "intake/posting/post_readings.h"
 #include "intake/posting/ui/frm_post_readings_file.h"
+#include "intake/upload/upload_settings.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/settings/settings.h"
@@ -24,6 +27,7 @@
 #include "seasons/seasons.h"
 #include "seasons/sites/site_source.h"
 #include "seasons/sites/sites.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
@@ -180,6 +184,155 @@ TEST_F(PostReadingsWindowTest, SmallestSizeKeepsEveryControlWhole) {
         SCOPED_TRACE(tab);
         test::ExpectControlsInsideWithWholeCaptions(*window);
     }
+}
+
+// The page a control sits on, shown as the user would before using it.
+void ShowPageOf(frm_PostReadingsFile& w, QWidget* control) {
+    for (int tab = 0; tab < w.SSTab1->count(); ++tab)
+        if (w.SSTab1->widget(tab)->isAncestorOf(control)) w.SSTab1->setCurrentIndex(tab);
+}
+
+TEST_F(PostReadingsWindowTest, EveryOptionControlIsStoredAndShownAgain) {
+    frm_PostReadingsFile& w = *window;
+    auto tick = [&w](QAbstractButton* b, bool on = true) {
+        ShowPageOf(w, b);
+        b->setChecked(on);
+    };
+    auto type = [&w](QLineEdit* box, const char* text) {
+        ShowPageOf(w, box);
+        box->setText(text);
+        emit box->textEdited(box->text());
+        emit box->editingFinished();
+    };
+    struct Case {
+        const char* key;
+        std::function<void()> change;
+        const char* stored;
+        std::function<bool()> shownAgain;
+    };
+    std::unique_ptr<frm_PostReadingsFile>* fresh = nullptr;
+    auto again = [&fresh]() -> frm_PostReadingsFile& { return **fresh; };
+    const std::vector<Case> cases = {
+        {"Audit", [&] { tick(w.chk_audit); }, "1", [&] { return again().chk_audit->isChecked(); }},
+        {"AuditFileName", [&] { tick(w.opt_AuditFileName->button(1)); }, "1",
+         [&] { return again().opt_AuditFileName->checkedId() == 1; }},
+        {"AuditFile", [&] { type(w.Txt_File[7], "ALL.AUD"); }, "ALL.AUD",
+         [&] { return again().Txt_File[7]->text() == "ALL.AUD"; }},
+        {"Reject", [&] { type(w.Txt_File[8], "BAD.DAT"); }, "BAD.DAT",
+         [&] { return again().Txt_File[8]->text() == "BAD.DAT"; }},
+        {"AutomaticPostGain", [&] { tick(w.opt_AutomaticPostGain->button(1)); }, "1",
+         [&] { return again().opt_AutomaticPostGain->checkedId() == 1; }},
+        {"AutomaticDWU", [&] { type(w.txt_Edit[9], "3.5"); }, "3.5",
+         [&] { return again().txt_Edit[9]->text().toDouble() == 3.5; }},
+        {"AutomaticPause", [&] { tick(w.chk_AutomaticPause, false); }, "0",
+         [&] { return !again().chk_AutomaticPause->isChecked(); }},
+        {"SameColumn", [&] { tick(w.Chk_SameColumn); }, "1", [&] { return again().Chk_SameColumn->isChecked(); }},
+        {"IrriType", [&] { tick(w.opt_IrriType->button(2)); }, "2",
+         [&] { return again().opt_IrriType->checkedId() == 2; }},
+        {"Units", [&] { tick(w.opt_units->button(1)); }, "1", [&] { return again().opt_units->checkedId() == 1; }},
+        {"RainGap", [&] { type(w.txt_Edit[5], "5"); }, "5", [&] { return again().txt_Edit[5]->text() == "5"; }},
+        {"IrriGap", [&] { type(w.txt_Edit[8], "2"); }, "2", [&] { return again().txt_Edit[8]->text() == "2"; }},
+        {"IncrementPostTime", [&] { tick(w.Chk_IncrementPostTime); }, "1",
+         [&] { return again().Chk_IncrementPostTime->isChecked(); }},
+        {"BottomToTop", [&] { tick(w.opt_Bot2Top->button(1)); }, "1",
+         [&] { return again().opt_Bot2Top->checkedId() == 1; }},
+        {"PostNumberOfTubesKey", [&] { w.Cmb_Keydatas->setCurrentText("K3"); }, "K3",
+         [&] { return again().Cmb_Keydatas->currentText() == "K3"; }},
+        {"CreateGroup1", [&] { tick(w.Chk_CreateGroup[1]); }, "1",
+         [&] { return again().Chk_CreateGroup[1]->isChecked(); }},
+        {"Outer", [&] { tick(w.chk_Outer); }, "1", [&] { return again().chk_Outer->isChecked(); }},
+    };
+    for (const Case& c : cases) c.change();
+    // Any command saves the options first; Help shows nothing here.
+    w.Logic().help = [] {};
+    w.cmd_doit[5]->click();
+    for (const Case& c : cases)
+        EXPECT_EQ(GetLocalSetting("PostReadings", c.key, Variant("missing")).ToText(), c.stored) << c.key;
+    auto next = std::make_unique<frm_PostReadingsFile>();
+    fresh = &next;
+    for (const Case& c : cases) EXPECT_TRUE(c.shownAgain()) << c.key;
+    // The increment shows as a time, not as a fraction of a day.
+    EXPECT_EQ(next->txt_Edit[10]->text().toStdString(), "00:20");
+}
+
+TEST_F(PostReadingsWindowTest, GapsTypedMoveTheGainDatesAtOnce) {
+    window->Logic().siteOption41 = [] { return false; };
+    window->Logic().SetPostDate(DateSerial(2026, 2, 27) + 0.25);
+    ShowPageOf(*window, window->txt_Edit[5]);
+    for (auto [box, text] : {std::pair{5, "5"}, std::pair{8, "1"}}) {
+        QLineEdit* gap = window->txt_Edit[static_cast<std::size_t>(box)];
+        gap->setText(text);
+        emit gap->textEdited(gap->text());
+        emit gap->editingFinished();
+    }
+    EXPECT_TRUE(window->txt_Edit[4]->text().startsWith("22 Feb 2026")) << window->txt_Edit[4]->text().toStdString();
+    EXPECT_TRUE(window->txt_Edit[7]->text().startsWith("26 Feb 2026")) << window->txt_Edit[7]->text().toStdString();
+}
+
+TEST_F(PostReadingsWindowTest, AuditTickedWritesTheTrailOfTheRun) {
+    ShowPageOf(*window, window->chk_audit);
+    window->chk_audit->setChecked(true);
+    window->SSTab1->setCurrentIndex(0);
+    window->chk_pause->setChecked(false);
+    window->Chk_CloseAfterPosting->setChecked(false);
+    window->cmd_doit[1]->click();
+    const std::string trail = test::ReadFile(program.Home() + "pf/27FEB26.AUD");
+    // A line for each of the two known sites, dated by the file; none for 99.
+    EXPECT_NE(trail.find("1,1,3,  27 Feb 2026,  10:30"), std::string::npos) << trail;
+    EXPECT_NE(trail.find("1,2,5,  27 Feb 2026,  10:30"), std::string::npos) << trail;
+    EXPECT_EQ(trail.find(",99,"), std::string::npos) << trail;
+    EXPECT_EQ(GetLocalSetting("PostReadings", "Audit", Variant()).ToText(), "1");
+}
+
+TEST_F(PostReadingsWindowTest, BrowseButtonsFillTheirBoxesAndTheLoggerList) {
+    test::ScriptedDialogs dialogs;
+    frm_PostReadingsFile& w = *window;
+    test::DialogAnswer file;
+    file.fileName = program.Home() + "pf/ALL.AUD";
+    test::DialogAnswer folder;
+    folder.folder = program.Home() + "exports";
+    program.WriteFile("exports/Diviner Backup 2 Mar 2026(Pro41).csv", "x");
+    dialogs.answers = {file, folder};
+    ShowPageOf(w, w.Cmd_GetFile[7]);
+    w.Cmd_GetFile[7]->click();
+    EXPECT_EQ(w.Txt_File[7]->text().toStdString(), file.fileName);
+    ShowPageOf(w, w.Cmd_GetFolder2);
+    w.Cmd_GetFolder2->click();
+    EXPECT_EQ(w.Txt_Folder2->text().toStdString(), folder.folder);
+    ASSERT_EQ(w.Lst_Files2->count(), 1);
+    EXPECT_EQ(w.Lst_Files2->item(0)->text().toStdString(), "Diviner Backup 2 Mar 2026(Pro41).csv");
+    // No answer left: the user cancels and the box keeps its text.
+    w.Cmd_GetFile[11]->click();
+    EXPECT_EQ(dialogs.shown.back().control.dialogTitle, "Locate  file");
+    EXPECT_FALSE(w.Txt_File[11]->text().isEmpty());
+
+    const int elite = w.Cmb_DRType->findText("Elite");
+    ASSERT_GE(elite, 0);
+    w.Cmb_DRType->setCurrentIndex(elite);
+    emit w.Cmb_DRType->activated(elite);
+    EXPECT_EQ(GetDRType(), LoggerElite);
+}
+
+TEST_F(PostReadingsWindowTest, NewPagesLookWhole) {
+    struct Page {
+        const char* name;
+        QWidget* control;
+    } pages[] = {{"options", window->Chk_CreateGroup[3]},
+                 {"audit", window->chk_audit},
+                 {"reject", window->Txt_File[8]},
+                 {"gains", window->Chk_AutoZ}};
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.name);
+        ShowPageOf(*window, p.control);
+        QApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        shot.save(QString::fromStdString(test::ArtefactFolder() + "/post_readings_" + p.name + ".png"));
+        EXPECT_GT(test::DarkPixels(shot, shot.rect()), 500);
+        EXPECT_TRUE(p.control->isVisible());
+        test::ExpectControlsInsideWithWholeCaptions(*window);
+    }
+    EXPECT_EQ(window->SSTab1->tabText(5).toStdString(), "Post Gain Options");
+    EXPECT_EQ(window->lbl_Status->parentWidget(), window.get());
 }
 
 }  // namespace

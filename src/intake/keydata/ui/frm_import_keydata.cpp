@@ -9,7 +9,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QActionGroup>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,20 +40,6 @@ constexpr const char* kPlaceSection = "ImportKeydata";
 QPointer<frm_ImportKeydata>& Instance() {
     static QPointer<frm_ImportKeydata> window;
     return window;
-}
-
-QButtonGroup* Options(QObject* owner, QLayout* layout, const char* name, std::initializer_list<const char*> captions,
-                      int firstTag) {
-    auto* group = new QButtonGroup(owner);
-    group->setObjectName(name);
-    int i = 0;
-    for (const char* caption : captions) {
-        auto* b = Element(new QRadioButton(QString::fromUtf8(caption)), name, i, firstTag + i);
-        group->addButton(b, i);
-        layout->addWidget(b);
-        ++i;
-    }
-    return group;
 }
 
 void Choose(QButtonGroup* group, int id) {
@@ -80,13 +70,16 @@ frm_ImportKeydata::frm_ImportKeydata(QWidget* parent)
     Cmd_Close = Named(new QPushButton("&Close"), "Cmd_Close", 37050);
     Cmd_Doit[1] = Element(new QPushButton("&Post"), "Cmd_Doit", 1, 37051);
     Cmd_Doit[6] = Element(new QPushButton("C&ancel"), "Cmd_Doit", 6, 37052);
+    Cmd_Doit[5] = Element(new QPushButton("Help"), "Cmd_Doit", 5, 37056);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Chk_SaveInKFG);
     bottom->addWidget(Pic_Status, 1);
     bottom->addWidget(Cmd_Doit[1]);
     bottom->addWidget(Cmd_Doit[6]);
+    bottom->addWidget(Cmd_Doit[5]);
     bottom->addWidget(Cmd_Close);
     auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(BuildMenus());
     layout->addWidget(SSTab1, 1);
     layout->addLayout(bottom);
 
@@ -104,7 +97,7 @@ QWidget* frm_ImportKeydata::BuildSitesPage() {
     Cmb_Seasons = Named(new QComboBox, "Cmb_Seasons");
     auto* which = Named(new QGroupBox("Which sites"), "Frame_WhichSites", 37011);
     auto* whichLayout = new QHBoxLayout(which);
-    Opt_WhichSite = Options(this, whichLayout, "Opt_WhichSite", {"All", "Selected", "Current", "Group", "Farm", "Crop"}, 37012);
+    Opt_WhichSite = OptionButtons(this, "Opt_WhichSite", {"All", "Selected", "Current", "Group", "Farm", "Crop"}, 37012, whichLayout);
     Cmb_Groups = Named(new QComboBox, "Cmb_Groups");
     Cmb_Farms = Named(new QComboBox, "Cmb_Farms");
     Cmb_Crops = Named(new QComboBox, "Cmb_Crops");
@@ -156,12 +149,15 @@ QWidget* frm_ImportKeydata::BuildOptionsPage() {
     Cmb_Configuration = Named(new QComboBox, "Cmb_Configuration");
     Cmb_Configuration->setEditable(true);
     Cmd_Edit = Named(new QPushButton("edit"), "Cmd_Edit", 37034);
+    Cmd_Doit[2] = Element(new QPushButton("Open"), "Cmd_Doit", 2, 37053);
+    Cmd_Doit[3] = Element(new QPushButton("Save"), "Cmd_Doit", 3, 37054);
+    Cmd_Doit[4] = Element(new QPushButton("Save as"), "Cmd_Doit", 4, 37055);
     auto* sort1 = Named(new QGroupBox("First sort by Grower"), "Frame_Sort1", 37035);
-    Opt_SortByFarm = Options(this, new QVBoxLayout(sort1), "Opt_SortByFarm", {"Number", "Name", "none"}, 37036);
+    Opt_SortByFarm = OptionButtons(this, "Opt_SortByFarm", {"Number", "Name", "none"}, 37036, new QVBoxLayout(sort1));
     auto* sort2 = Named(new QGroupBox("Then by site"), "Frame_Sort2", 37039);
-    Opt_SortBySite = Options(this, new QVBoxLayout(sort2), "Opt_SortBySite", {"Number", "Name", "Date"}, 37040);
+    Opt_SortBySite = OptionButtons(this, "Opt_SortBySite", {"Number", "Name", "Date"}, 37040, new QVBoxLayout(sort2));
     auto* initial = Named(new QGroupBox("Initial which sites"), "Frame_InitialFilter", 37043);
-    Opt_InitialFilter = Options(this, new QVBoxLayout(initial), "Opt_InitialFilter", {"Last selected", "Same as sites"}, 37044);
+    Opt_InitialFilter = OptionButtons(this, "Opt_InitialFilter", {"Last selected", "Same as sites"}, 37044, new QVBoxLayout(initial));
     auto* grid = new QGridLayout(page);
     grid->addWidget(Chk_AllowSizing, 0, 0, 1, 2);
     grid->addWidget(Chk_PostSameDay, 1, 0);
@@ -174,7 +170,9 @@ QWidget* frm_ImportKeydata::BuildOptionsPage() {
     configLabel->setBuddy(Cmb_Configuration);
     grid->addWidget(configLabel, 3, 0);
     grid->addWidget(Cmb_Configuration, 3, 1);
-    grid->addWidget(Cmd_Edit, 3, 2);
+    auto* files = new QHBoxLayout;
+    for (QPushButton* b : {Cmd_Edit, Cmd_Doit[2], Cmd_Doit[3], Cmd_Doit[4]}) files->addWidget(b);
+    grid->addLayout(files, 3, 2);
     auto* frames = new QHBoxLayout;
     frames->addWidget(sort1);
     frames->addWidget(sort2);
@@ -270,14 +268,8 @@ void frm_ImportKeydata::Connect() {
         SaveSettings();
         hide();
     });
-    connect(Cmd_Doit[1], &QPushButton::clicked, this, [this] {
-        SaveSettings();
-        logic_->Post();
-    });
-    connect(Cmd_Doit[6], &QPushButton::clicked, this, [this] {
-        SaveSettings();
-        logic_->Cancel();
-    });
+    for (int i = 1; i <= 6; ++i)
+        connect(Cmd_Doit[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { DoCommand(i); });
     QHeaderView* header = TDBGrid1->horizontalHeader();
     connect(header, &QHeaderView::sectionClicked, this, [&logic](int c) { logic.HeaderClick(c); });
     connect(header, &QHeaderView::sectionResized, this, [this] {
@@ -286,6 +278,58 @@ void frm_ImportKeydata::Connect() {
         ConfigureCopyButtons();
     });
     connect(TDBGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { ConfigureCopyButtons(); });
+}
+
+QMenuBar* frm_ImportKeydata::BuildMenus() {
+    auto* bar = Named(new QMenuBar(this), "MenuBar");
+    auto menu = [bar](const char* title, const char* name, int tag) {
+        QMenu* m = bar->addMenu(title);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        m->menuAction()->setProperty("Tag", QString::number(tag));
+        return m;
+    };
+    auto item = [this](QMenu* m, const char* caption, const char* name, int tag, auto&& run) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        a->setProperty("Tag", QString::number(tag));
+        connect(a, &QAction::triggered, this, run);
+        return a;
+    };
+    QMenu* file = menu("&File", "mnu_File", 37060);
+    item(file, "&Open...", "mnu_Open", 37061, [this] { DoCommand(2); })->setShortcut(QKeySequence::Open);
+    item(file, "&Save", "mnu_Save", 37062, [this] { DoCommand(3); })->setShortcut(QKeySequence::Save);
+    item(file, "Save &as...", "mnu_SaveAs", 37063, [this] { DoCommand(4); });
+    file->addSeparator();
+    item(file, "&Close", "mnu_Close", 37064, [this] { Cmd_Close->click(); });
+    QMenu* configuration = menu("&Configuration", "mnu_Configuration", 37065);
+    item(configuration, "&Edit", "mnu_EditConfiguration", 37066, [this] { Cmd_Edit->click(); });
+    QMenu* sort = menu("&Sort", "mnu_Sort", 37067);
+    // The menu's choices are the sort options' buttons, kept in step both ways.
+    int tag = 37068;
+    for (QButtonGroup* group : {Opt_SortByFarm, Opt_SortBySite}) {
+        auto* choices = new QActionGroup(sort);
+        const QString prefix = group == Opt_SortByFarm ? "Grower: " : "Site: ";
+        for (QAbstractButton* button : group->buttons()) {
+            QAction* a = item(sort, "", "mnu_SortBy", tag++, [button] { button->setChecked(true); });
+            a->setText(prefix + button->text());
+            a->setCheckable(true);
+            a->setChecked(button->isChecked());
+            choices->addAction(a);
+            connect(button, &QAbstractButton::toggled, a, &QAction::setChecked);
+        }
+        sort->addSeparator();
+    }
+    QMenu* help = menu("&Help", "mnu_Help", 37074);
+    item(help, "Keydata &help", "mnu_HelpTopic", 37075, [this] { DoCommand(5); })->setShortcut(QKeySequence::HelpContents);
+    return bar;
+}
+
+void frm_ImportKeydata::DoCommand(int index) {
+    SaveSettings();
+    logic_->DoCommand(index);
+    // Open and Save as change the configuration the next opening starts with.
+    if (index == 2 || index == 4) SaveSettings();
 }
 
 void frm_ImportKeydata::ShowSettings() {

@@ -11,6 +11,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -65,6 +66,9 @@ protected:
 private:
     QWidget* BuildSitesPage();
     QWidget* BuildOptionsPage();
+    QMenuBar* BuildMenus();
+    // A button of Cmd_Doit or its menu item, after the settings are saved.
+    void DoCommand(int index);
     void Bind();
     void Connect();
     void ShowSettings();

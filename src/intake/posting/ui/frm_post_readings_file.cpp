@@ -21,6 +21,7 @@
 #include "base/paths/file_paths.h"
 #include "intake/posting/post_readings.h"
 #include "intake/posting/ui/frm_check_np.h"
+#include "readings/ui/frm_update.h"
 #include "readings/ui/qt_form_names.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/system/shell.h"
@@ -72,7 +73,10 @@ frm_PostReadingsFile::frm_PostReadingsFile(QWidget* parent)
     SSTab1 = Named(new QTabWidget, "SSTab1", 38001);
     SSTab1->addTab(BuildPostTab(), "Post");
     SSTab1->addTab(BuildOptionsTab(), "Options");
+    SSTab1->addTab(BuildAuditTab(), "Audit");
+    SSTab1->addTab(BuildRejectTab(), "Reject data");
     SSTab1->addTab(BuildAlterTab(), "Alter && Sort");
+    SSTab1->addTab(BuildGainTab(), "Post Gain Options");
     SSTab1->addTab(BuildDivinerTab(), "Diviner");
     SSTab1->addTab(BuildTraseTab(), "Trase");
 
@@ -84,7 +88,11 @@ frm_PostReadingsFile::frm_PostReadingsFile(QWidget* parent)
     lbl_Status = Named(new QLabel, "lbl_Status");
     lbl_Status->setWordWrap(true);
     lbl_Status->setFrameShape(QFrame::StyledPanel);
+    Cmb_DRType = Combo("Cmb_DRType", false);
+    Cmb_DRType->setStyleSheet("background-color: rgb(255,251,240);");
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Caption("&Logger:", "lbl_DRType", 38200, Cmb_DRType));
+    buttons->addWidget(Cmb_DRType);
     buttons->addWidget(lbl_Status, 1);
     for (int i : {1, 4, 6, 9, 5, 0}) buttons->addWidget(cmd_doit[static_cast<std::size_t>(i)]);
     cmd_doit[1]->setDefault(true);
@@ -93,17 +101,11 @@ frm_PostReadingsFile::frm_PostReadingsFile(QWidget* parent)
     layout->addWidget(SSTab1, 1);
     layout->addLayout(buttons);
 
-    // The gaps, the probe DWU threshold and the time increment keep their
-    // stored values; their tabs are not shown.
-    for (int i : {5, 8, 9, 10}) {
-        txt_Edit[static_cast<std::size_t>(i)]->setParent(this);
-        txt_Edit[static_cast<std::size_t>(i)]->hide();
-    }
-
     Bind();
     Connect();
     LoadCaptions(this);
     logic_->Load();
+    LoadLookupCombos();
     ShowOptions();
     WindowLoadState(this, kPlaceSection, 9600, 7200, 0);
 }
@@ -118,6 +120,8 @@ QWidget* frm_PostReadingsFile::BuildPostTab() {
     lbl_SiteName = Named(new QLabel, "lbl_SiteName");
     Cmb_CurrentPostFolder = Combo("Cmb_CurrentPostFolder", true);
     Cmb_PostFile = Combo("Cmb_PostFile", true);
+    cmd_EditPostFile = Named(new QPushButton("Edit"), "cmd_EditPostFile", 38201);
+    Cmd_GetPostFolder[1] = Element(new QPushButton("New"), "Cmd_GetPostFolder", 1, 38202);
     for (std::size_t i = 0; i < txt_Edit.size(); ++i) txt_Edit[i] = Element(new QLineEdit, "txt_Edit", static_cast<int>(i));
     txt_Edit[0]->setMinimumWidth(txt_Edit[0]->fontMetrics().horizontalAdvance("0000-00-00 00:00") + 16);
     cmd_now = Named(new QPushButton("Now"), "cmd_now", 38017);
@@ -153,9 +157,11 @@ QWidget* frm_PostReadingsFile::BuildPostTab() {
     grid->addWidget(Caption("Post to season:", "lbl_PostYear", 38010, cmb_PostYear), 0, 0);
     grid->addWidget(cmb_PostYear, 0, 1, 1, 2);
     grid->addWidget(Caption("Post file folder:", "lbl_PostFolder", 38012, Cmb_CurrentPostFolder), 1, 0);
-    grid->addWidget(Cmb_CurrentPostFolder, 1, 1, 1, 2);
+    grid->addWidget(Cmb_CurrentPostFolder, 1, 1);
+    grid->addWidget(Cmd_GetPostFolder[1], 1, 2);
     grid->addWidget(Caption("Post &file:", "lbl_PostFile", 38014, Cmb_PostFile), 2, 0);
-    grid->addWidget(Cmb_PostFile, 2, 1, 1, 2);
+    grid->addWidget(Cmb_PostFile, 2, 1);
+    grid->addWidget(cmd_EditPostFile, 2, 2);
     grid->addWidget(Caption("Post &date:", "lbl_PostDate", 38016, txt_Edit[0]), 3, 0);
     grid->addWidget(txt_Edit[0], 3, 1);
     grid->addWidget(cmd_now, 3, 2);
@@ -184,51 +190,249 @@ QWidget* frm_PostReadingsFile::BuildPostTab() {
 QWidget* frm_PostReadingsFile::BuildOptionsTab() {
     auto* page = new QWidget;
     Lbl_PostFileFolder = Named(new QLabel, "Lbl_PostFileFolder");
+    Lbl_PostFileFolder->setFrameShape(QFrame::StyledPanel);
+    Cmd_GetPostFolder[0] = Element(new QPushButton("..."), "Cmd_GetPostFolder", 0, 38203);
     chk_NewFileName = Named(new QCheckBox("Generate filename from date"), "chk_NewFileName", 38051);
     Cmb_PostFileFormat = Combo("Cmb_PostFileFormat", true);
     for (const char* f : {"ddmmmyy", "yymmmdd", "yyyy_mmm_dd", "dd_mmm_yyyy", "yymmmddHHNN", "yyyy_mmm_dd_HH_NN"})
         Cmb_PostFileFormat->addItem(f);
+    txt_PostFile = Named(new QLineEdit, "txt_PostFile");
     Cmb_DateFormat = Combo("Cmb_DateFormat", true);
     for (const char* f : {"d mmm yyyy HH:MM", "yyyy-mm-dd HH:MM", "mm/dd/yyyy HH:MM"}) Cmb_DateFormat->addItem(f);
+    Chk_IncrementPostTime = Named(new QCheckBox("Increment post time"), "Chk_IncrementPostTime", 38205);
+
+    auto* sameId = Named(new QGroupBox("If ID is the same, post readings..."), "Frame_SameID", 38208);
+    auto* sameIdLayout = new QGridLayout(sameId);
+    opt_average = OptionButtons(this, "opt_average", {"In separate columns", "Averaged, with..."}, 38209);
+    opt_totalkey = OptionButtons(this, "opt_totalkey", {"Averaged", "Totalled"}, 38211);
+    chk_TubeAtk1 = Named(new QCheckBox("Tube number entered at k1"), "chk_TubeAtk1", 38213);
+    sameIdLayout->addWidget(opt_average->button(0), 0, 0, 1, 2);
+    sameIdLayout->addWidget(opt_average->button(1), 1, 0, 1, 2);
+    sameIdLayout->addWidget(opt_totalkey->button(0), 2, 1);
+    sameIdLayout->addWidget(opt_totalkey->button(1), 3, 1);
+    sameIdLayout->addWidget(chk_TubeAtk1, 4, 0, 1, 2);
+    sameIdLayout->setColumnMinimumWidth(0, 16);
+    // The keydata choice belongs to averaging only; its buttons live in a
+    // frame of their own so that the two groups stay apart.
+    auto* taken = Named(new QGroupBox("Readings taken"), "Frame_ReadingsTaken", 38214);
+    auto* takenLayout = new QVBoxLayout(taken);
+    opt_Bot2Top = OptionButtons(this, "opt_Bot2Top", {"Bottom-to-Top", "Top-to-bottom"}, 38215);
+    for (QAbstractButton* b : opt_Bot2Top->buttons()) takenLayout->addWidget(b);
+
+    chk_PostStandardCount =
+        Named(new QCheckBox("Post standard count instead of serial number"), "chk_PostStandardCount", 38217);
+    Chk_StripLineNumbers = Named(new QCheckBox("Strip line numbers from post file (if uploaded with another programme)"),
+                                 "Chk_StripLineNumbers", 38218);
+    Chk_ReformatDate =
+        Named(new QCheckBox("Reformat CPN dates (if not done when uploading)"), "Chk_ReformatDate", 38219);
+    chk_IBISTube2K1 = Named(new QCheckBox("IBIS format: ID=SSSST; date in K1 as DMMY;StandardCount in K1 when ID=0"),
+                            "chk_IBISTube2K1", 38220);
+    Chk_PostNumberOfTubes = Named(new QCheckBox("Post number of tubes to:"), "Chk_PostNumberOfTubes", 38221);
+    Cmb_Keydatas = Combo("Cmb_Keydatas", false);
+    Cmb_Keydatas->setMinimumContentsLength(4);
+    for (int k = 1; k <= 16; ++k) Cmb_Keydatas->addItem("K" + QString::number(k), k);
+    const char* groups[4] = {"Latest", "New Group for every upload", "To Do", "Today"};
+    auto* groupRow = new QHBoxLayout;
+    groupRow->addWidget(Caption("Add to group:", "lbl_AddToGroup", 38222));
+    for (int i = 0; i < 4; ++i) {
+        Chk_CreateGroup[static_cast<std::size_t>(i)] = Element(new QCheckBox(groups[i]), "Chk_CreateGroup", i, 38223 + i);
+        groupRow->addWidget(Chk_CreateGroup[static_cast<std::size_t>(i)]);
+    }
+    groupRow->addStretch();
+
     auto* grid = new QGridLayout(page);
-    grid->addWidget(Caption("Folder for all post files:", "lbl_AllFolder", 38050), 0, 0);
-    grid->addWidget(Lbl_PostFileFolder, 0, 1);
-    grid->addWidget(chk_NewFileName, 1, 0);
-    grid->addWidget(Cmb_PostFileFormat, 1, 1);
-    grid->addWidget(Caption("Date &format:", "lbl_DateFormat", 38052, Cmb_DateFormat), 2, 0);
-    grid->addWidget(Cmb_DateFormat, 2, 1);
-    grid->addWidget(Caption("Default post time:", "lbl_DefaultTime", 38053, txt_Edit[2]), 3, 0);
-    grid->addWidget(txt_Edit[2], 3, 1);
-    grid->setRowStretch(4, 1);
+    int r = 0;
+    grid->addWidget(Caption("Folder for all post files:", "lbl_AllFolder", 38050), r, 0);
+    grid->addWidget(Lbl_PostFileFolder, r, 1, 1, 2);
+    grid->addWidget(Cmd_GetPostFolder[0], r++, 3);
+    grid->addWidget(chk_NewFileName, r, 0);
+    grid->addWidget(Cmb_PostFileFormat, r, 1);
+    grid->addWidget(txt_PostFile, r++, 2, 1, 2);
+    grid->addWidget(Caption("Date &format:", "lbl_DateFormat", 38052, Cmb_DateFormat), r, 0);
+    grid->addWidget(Cmb_DateFormat, r++, 1);
+    grid->addWidget(Caption("Default post time:", "lbl_DefaultTime", 38053, txt_Edit[2]), r, 0);
+    grid->addWidget(txt_Edit[2], r++, 1);
+    auto* increment = new QHBoxLayout;
+    increment->addWidget(Caption("by:", "lbl_IncrementBy", 38206, txt_Edit[10]));
+    increment->addWidget(txt_Edit[10]);
+    increment->addWidget(Caption("after each site", "lbl_IncrementAfter", 38207));
+    increment->addStretch();
+    grid->addWidget(Chk_IncrementPostTime, r, 0);
+    grid->addLayout(increment, r++, 1, 1, 3);
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(sameId);
+    frames->addWidget(taken, 0, Qt::AlignTop);
+    frames->addStretch();
+    grid->addLayout(frames, r++, 0, 1, 4);
+    for (QCheckBox* box : {chk_PostStandardCount, Chk_StripLineNumbers, Chk_ReformatDate, chk_IBISTube2K1})
+        grid->addWidget(box, r++, 0, 1, 4);
+    grid->addWidget(Chk_PostNumberOfTubes, r, 0);
+    grid->addWidget(Cmb_Keydatas, r++, 1);
+    grid->addLayout(groupRow, r++, 0, 1, 4);
+    grid->setRowStretch(r, 1);
+    grid->setColumnStretch(2, 1);
+
+    checks_.insert(checks_.end(), {{chk_NewFileName, &PostingOptions::newFileName},
+                                   {Chk_IncrementPostTime, &PostingOptions::incrementPostTime},
+                                   {chk_TubeAtk1, &PostingOptions::tubeAtK1},
+                                   {chk_PostStandardCount, &PostingOptions::postStandardCount},
+                                   {Chk_StripLineNumbers, &PostingOptions::stripLineNumbers},
+                                   {Chk_ReformatDate, &PostingOptions::reformatDate},
+                                   {Chk_PostNumberOfTubes, &PostingOptions::postNumberOfTubes}});
+    groups_.insert(groups_.end(), {{opt_average, &PostingOptions::average},
+                                   {opt_totalkey, &PostingOptions::keyDataTotal},
+                                   {opt_Bot2Top, &PostingOptions::bottomToTop}});
+    return page;
+}
+
+void frm_PostReadingsFile::AddFileBox(QGridLayout* grid, int row, int index, const char* caption, int tag, bool edit) {
+    const auto i = static_cast<std::size_t>(index);
+    Txt_File[i] = Element(new QLineEdit, "Txt_File", index);
+    Cmd_GetFile[i] = Element(new QPushButton("..."), "Cmd_GetFile", index, 38237);
+    const std::string label = "lbl_File" + std::to_string(index);
+    grid->addWidget(Caption(caption, label.c_str(), tag, Txt_File[i]), row, 0);
+    grid->addWidget(Txt_File[i], row, 1);
+    grid->addWidget(Cmd_GetFile[i], row, 2);
+    if (edit) {
+        cmd_EditFile[i] = Element(new QPushButton("Edit"), "cmd_EditFile", index, 38238);
+        grid->addWidget(cmd_EditFile[i], row, 3);
+    }
+}
+
+QLayout* frm_PostReadingsFile::LookupRow(int index, QComboBox* combo) {
+    const auto i = static_cast<std::size_t>(index);
+    cmd_EditLookupFile[i] = Element(new QPushButton("Edit"), "cmd_EditLookupFile", index, 38271);
+    cmd_NewLookupFile[i] = Element(new QPushButton("New"), "cmd_NewLookupFile", index, 38272);
+    auto* row = new QHBoxLayout;
+    row->addWidget(combo, 1);
+    row->addWidget(cmd_EditLookupFile[i]);
+    row->addWidget(cmd_NewLookupFile[i]);
+    return row;
+}
+
+void frm_PostReadingsFile::LoadLookupCombos() {
+    const bool was = showing_;
+    showing_ = true;
+    logic_->LookupControls_Load(lookupCombos_);
+    showing_ = was;
+}
+
+QWidget* frm_PostReadingsFile::BuildAuditTab() {
+    auto* page = new QWidget;
+    chk_audit = Named(new QCheckBox("Keep &audit trail"), "chk_audit", 38230);
+    auto* frame = Named(new QGroupBox("Audit file name"), "Frame_AuditFileName", 38231);
+    auto* grid = new QGridLayout(frame);
+    opt_AuditFileName = OptionButtons(this, "opt_AuditFileName", {"Same as post file name (with .AUD)", "Audit data file always..."}, 38232);
+    grid->addWidget(opt_AuditFileName->button(0), 0, 0, 1, 4);
+    grid->addWidget(opt_AuditFileName->button(1), 1, 0, 1, 4);
+    AddFileBox(grid, 2, 7, "Audit file:", 38234);
+    grid->setColumnStretch(1, 1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(chk_audit);
+    layout->addWidget(frame);
+    layout->addStretch();
+    checks_.push_back({chk_audit, &PostingOptions::audit});
+    groups_.push_back({opt_AuditFileName, &PostingOptions::auditFileName});
+    return page;
+}
+
+QWidget* frm_PostReadingsFile::BuildRejectTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    AddFileBox(grid, 0, 8, "&Reject file:", 38235);
+    AddFileBox(grid, 1, 9, "&Error log:", 38236);
+    grid->setRowStretch(2, 1);
     grid->setColumnStretch(1, 1);
     return page;
 }
 
 QWidget* frm_PostReadingsFile::BuildAlterTab() {
     auto* page = new QWidget;
-    Txt_File6 = Element(new QLineEdit, "Txt_File", 6);
     Cmb_LookupFile0 = Combo("Cmb_LookupFile", true, 0);
     chk_Ascending = Named(new QCheckBox("Sort &ascending (1- 99)"), "chk_Ascending", 38065);
+    chk_Outer = Named(new QCheckBox("Still post readings even if ID is not found in lookup file"), "chk_Outer", 38240);
     auto* grid = new QGridLayout(page);
-    grid->addWidget(Caption("Alter/Sort output file", "lbl_Output", 38060, Txt_File6), 0, 0);
-    grid->addWidget(Txt_File6, 0, 1);
+    AddFileBox(grid, 0, 6, "Alter/Sort output file", 38060);
     grid->addWidget(Caption("Lookup file:", "lbl_Lookup0", 38061, Cmb_LookupFile0), 1, 0);
-    grid->addWidget(Cmb_LookupFile0, 1, 1);
-    grid->addWidget(chk_Ascending, 2, 1);
+    grid->addLayout(LookupRow(0, Cmb_LookupFile0), 1, 1, 1, 3);
+    grid->addWidget(chk_Outer, 2, 1, 1, 3);
+    grid->addWidget(chk_Ascending, 3, 1, 1, 3);
     auto* row = new QHBoxLayout;
     cmd_doit[3] = Element(new QPushButton("&Alter"), "cmd_doit", 3, 38062);
     cmd_doit[2] = Element(new QPushButton("Sort"), "cmd_doit", 2, 38063);
     cmd_doit[8] = Element(new QPushButton("Format IBIS"), "cmd_doit", 8, 38064);
     for (int i : {3, 2, 8}) row->addWidget(cmd_doit[static_cast<std::size_t>(i)]);
-    grid->addLayout(row, 3, 1);
-    grid->setRowStretch(4, 1);
+    row->addStretch();
+    grid->addLayout(row, 4, 1, 1, 3);
+    grid->setRowStretch(5, 1);
     grid->setColumnStretch(1, 1);
+    checks_.push_back({chk_Outer, &PostingOptions::outer});
+    return page;
+}
+
+QWidget* frm_PostReadingsFile::BuildGainTab() {
+    auto* page = new QWidget;
+    Cmd_Update = Named(new QPushButton("RizodOvuz/Update"), "Cmd_Update", 38245);
+    auto* effective = Named(new QGroupBox("Calculate effective gain"), "Frame_AutoZ", 38246);
+    Chk_AutoZ = Named(new QCheckBox("Calculate effective amount with..."), "Chk_AutoZ", 38247);
+    (new QVBoxLayout(effective))->addWidget(Chk_AutoZ);
+    auto* automatic = Named(new QGroupBox("Post gains automatic"), "Frame_AutomaticPostGain", 38248);
+    auto* autoGrid = new QGridLayout(automatic);
+    opt_AutomaticPostGain = OptionButtons(this, "opt_AutomaticPostGain", {"Manual", "If ProbeDWU < ", "Always"}, 38249);
+    autoGrid->addWidget(opt_AutomaticPostGain->button(0), 0, 0);
+    autoGrid->addWidget(opt_AutomaticPostGain->button(1), 1, 0);
+    autoGrid->addWidget(txt_Edit[9], 1, 1);
+    autoGrid->addWidget(opt_AutomaticPostGain->button(2), 2, 0);
+    chk_AutomaticPause = Named(new QCheckBox("Pause before posting"), "chk_AutomaticPause", 38252);
+    chk_Estimate = Named(new QCheckBox("Post estimate column"), "chk_Estimate", 38253);
+    Chk_SQLMethod = Named(new QCheckBox("SQL method"), "Chk_SQLMethod", 38254);
+    Chk_SameColumn = Named(new QCheckBox("Post to keydata row on same column"), "Chk_SameColumn", 38255);
+    auto* type = Named(new QGroupBox("Irrigation Type"), "Frame_IrriType", 38256);
+    opt_IrriType = OptionButtons(this, "opt_IrriType", {"Rain", "Normal", "Flood"}, 38257);
+    auto* typeLayout = new QVBoxLayout(type);
+    for (QAbstractButton* b : opt_IrriType->buttons()) typeLayout->addWidget(b);
+    auto* units = Named(new QGroupBox("Irrigation Units"), "Frame_Units", 38260);
+    opt_units = OptionButtons(this, "opt_units", {"Depth", "Volume", "Time"}, 38261);
+    auto* unitsLayout = new QVBoxLayout(units);
+    for (QAbstractButton* b : opt_units->buttons()) unitsLayout->addWidget(b);
+    auto* gaps = new QGridLayout;
+    gaps->addWidget(Caption("Default date for rainfalls or irrigations are...", "lbl_Gaps", 38264), 0, 0, 1, 3);
+    gaps->addWidget(Caption("Rainfalls:", "lbl_RainGap", 38265, txt_Edit[5]), 1, 0);
+    gaps->addWidget(txt_Edit[5], 1, 1);
+    gaps->addWidget(Caption("Irrigations:", "lbl_IrriGap", 38266, txt_Edit[8]), 2, 0);
+    gaps->addWidget(txt_Edit[8], 2, 1);
+    gaps->addWidget(Caption("days before the probe readings", "lbl_GapDays", 38267), 1, 2, 2, 1);
+    auto* note = Element(new QLabel("Effective gain options on RizodOvuz/Update"), "lbl_ToolTip", 0, 38268);
+    note->setWordWrap(true);
+
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(effective, 0, 0);
+    grid->addWidget(automatic, 0, 1);
+    auto* checks = new QVBoxLayout;
+    for (QCheckBox* box : {chk_AutomaticPause, chk_Estimate, Chk_SQLMethod, Chk_SameColumn}) checks->addWidget(box);
+    grid->addLayout(checks, 1, 0);
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(type);
+    frames->addWidget(units);
+    grid->addLayout(frames, 1, 1);
+    grid->addLayout(gaps, 2, 0, 1, 2);
+    auto* updateRow = new QHBoxLayout;
+    updateRow->addWidget(Cmd_Update);
+    updateRow->addWidget(note, 1);
+    grid->addLayout(updateRow, 3, 0, 1, 2);
+    grid->setRowStretch(4, 1);
+    checks_.insert(checks_.end(), {{chk_AutomaticPause, &PostingOptions::automaticPause},
+                                   {Chk_SameColumn, &PostingOptions::sameColumn}});
+    groups_.insert(groups_.end(), {{opt_AutomaticPostGain, &PostingOptions::automaticPostGain},
+                                   {opt_IrriType, &PostingOptions::irriType},
+                                   {opt_units, &PostingOptions::units}});
     return page;
 }
 
 QWidget* frm_PostReadingsFile::BuildDivinerTab() {
     auto* page = new QWidget;
     Txt_Folder2 = Element(new QLineEdit, "Txt_Folder", 2);
+    Cmd_GetFolder2 = Element(new QPushButton("..."), "Cmd_GetFolder", 2, 38270);
     Lst_Files2 = Element(new QListWidget, "Lst_Files", 2);
     Lst_Files2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     cmd_EditFileList2 = Element(new QPushButton("Edit"), "cmd_EditFileList", 2, 38072);
@@ -240,13 +444,13 @@ QWidget* frm_PostReadingsFile::BuildDivinerTab() {
     Cmb_SortBy2 = Combo("Cmb_SortBy", false, 2);
     for (const char* s : {"No sort", "DivinerID", "Site"}) Cmb_SortBy2->addItem(s);
     Txt_LastPostDate = Named(new QLineEdit, "Txt_LastPostDate");
-    Txt_File11 = Element(new QLineEdit, "Txt_File", 11);
     Cmd_DoDiviner[0] = Element(new QPushButton("Convert to Post file"), "Cmd_DoDiviner", 0, 38081);
     Cmd_DoDiviner[1] = Element(new QPushButton("&Upload"), "Cmd_DoDiviner", 1, 38082);
     auto* grid = new QGridLayout(page);
     int r = 0;
     grid->addWidget(Caption("Folder:", "lbl_Folder2", 38070, Txt_Folder2), r, 0);
-    grid->addWidget(Txt_Folder2, r++, 1, 1, 2);
+    grid->addWidget(Txt_Folder2, r, 1);
+    grid->addWidget(Cmd_GetFolder2, r++, 2);
     grid->addWidget(Caption("CSV files:", "lbl_Files2", 38071, Lst_Files2), r, 0);
     grid->addWidget(Lst_Files2, r, 1, 3, 1);
     grid->addWidget(cmd_EditFileList2, r, 2);
@@ -258,13 +462,12 @@ QWidget* frm_PostReadingsFile::BuildDivinerTab() {
     grid->addWidget(txt_SerialNumber2, r++, 1);
     grid->addWidget(Chk_DoLookup2, r++, 1);
     grid->addWidget(Caption("Lookup file:", "lbl_Lookup2", 38077, Cmb_LookupFile2), r, 0);
-    grid->addWidget(Cmb_LookupFile2, r++, 1);
+    grid->addLayout(LookupRow(2, Cmb_LookupFile2), r++, 1, 1, 2);
     grid->addWidget(Caption("Sort:", "lbl_SortBy2", 38078, Cmb_SortBy2), r, 0);
     grid->addWidget(Cmb_SortBy2, r++, 1);
     grid->addWidget(Caption("Last Post Date:", "lbl_LastPostDate", 38079, Txt_LastPostDate), r, 0);
     grid->addWidget(Txt_LastPostDate, r++, 1);
-    grid->addWidget(Caption("Upload with:", "lbl_Upload", 38080, Txt_File11), r, 0);
-    grid->addWidget(Txt_File11, r++, 1);
+    AddFileBox(grid, r++, 11, "Upload with:", 38080, false);
     auto* row = new QHBoxLayout;
     row->addWidget(Cmd_DoDiviner[0]);
     row->addWidget(Cmd_DoDiviner[1]);
@@ -304,7 +507,7 @@ QWidget* frm_PostReadingsFile::BuildTraseTab() {
     Cmd_DoTrase = Named(new QPushButton("Convert to Post File"), "Cmd_DoTrase", 38098);
     auto* grid = new QGridLayout(page);
     grid->addWidget(Caption("Lookup file:", "lbl_Lookup1", 38085, Cmb_LookupFile1), 0, 0);
-    grid->addWidget(Cmb_LookupFile1, 0, 1, 1, 2);
+    grid->addLayout(LookupRow(1, Cmb_LookupFile1), 0, 1, 1, 2);
     grid->addWidget(Caption("Number of depths:", "lbl_NumDepths", 38086, depths), 1, 0);
     grid->addWidget(depths, 1, 1);
     grid->addWidget(format, 2, 0, 1, 2);
@@ -336,6 +539,8 @@ void frm_PostReadingsFile::Bind() {
     c.postFile = combo(Cmb_PostFile);
     divinerFiles_ = std::make_unique<QtListBox>(Lst_Files2);
     c.divinerFiles = divinerFiles_.get();
+    c.drType = combo(Cmb_DRType);
+    lookupCombos_ = {combo(Cmb_LookupFile0), combo(Cmb_LookupFile1), combo(Cmb_LookupFile2)};
     logic_->Bind(c);
 
     PostReadingsLogic& logic = *logic_;
@@ -354,6 +559,8 @@ void frm_PostReadingsFile::Bind() {
         cmd_doit[3]->setEnabled(b.sortAlter);
         Cmd_DoDiviner[0]->setEnabled(b.diviner);
         Cmd_DoDiviner[1]->setEnabled(b.diviner);
+        Chk_CreateGroup[1]->setEnabled(b.newGroup);
+        txt_PostFile->setEnabled(b.fixedName);
     };
     logic.status = [this](const std::string& t) { lbl_Status->setText(QString::fromStdString(t)); };
     logic.gainsNote = [this](const std::string& t) {
@@ -382,6 +589,7 @@ void frm_PostReadingsFile::Bind() {
         command.SetCommand(CommandUploadAndPost);
         command.exec();
     };
+    logic.updateOptions = [this](int tab) { ShowUpdateOptionsModal(this, tab); };
 }
 
 void frm_PostReadingsFile::Connect() {
@@ -435,6 +643,53 @@ void frm_PostReadingsFile::Connect() {
             ShowOptions();
         });
     }
+    connect(Cmb_DRType, &QComboBox::activated, this, [&logic] { logic.Cmb_DRType_Click(); });
+    connect(cmd_EditPostFile, &QPushButton::clicked, this, [&logic] { logic.Cmd_EditPostFile_Click(); });
+    for (std::size_t i = 0; i < Txt_File.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (Cmd_GetFile[i]) {
+            connect(Cmd_GetFile[i], &QPushButton::clicked, this, [this, index] {
+                ReadOptions();
+                if (logic_->Cmd_GetFile_Click(index)) ShowOptions();
+            });
+        }
+        if (cmd_EditFile[i]) {
+            connect(cmd_EditFile[i], &QPushButton::clicked, this, [this, index] {
+                ReadOptions();
+                logic_->Cmd_EditFile_Click(index);
+            });
+        }
+    }
+    connect(Cmd_GetFolder2, &QPushButton::clicked, this, [this] {
+        ReadOptions();
+        if (logic_->Cmd_GetFolder_Click()) ShowOptions();
+    });
+    for (int i = 0; i < 2; ++i) {
+        connect(Cmd_GetPostFolder[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
+            ReadOptions();
+            if (logic_->Cmd_GetPostFolder_Click(i)) ShowOptions();
+        });
+    }
+    const std::array<QComboBox*, 3> lookups = {Cmb_LookupFile0, Cmb_LookupFile1, Cmb_LookupFile2};
+    for (std::size_t i = 0; i < lookups.size(); ++i) {
+        QComboBox* lookup = lookups[i];
+        connect(cmd_EditLookupFile[i], &QPushButton::clicked, this,
+                [this, lookup] { logic_->Cmd_EditLookupFile_Click(lookup->currentText().toStdString()); });
+        connect(cmd_NewLookupFile[i], &QPushButton::clicked, this, [this, lookup] {
+            const std::string name = logic_->Cmd_NewLookupFile_Click();
+            if (name.empty()) return;
+            LoadLookupCombos();
+            lookup->setCurrentText(QString::fromStdString(name));
+        });
+    }
+    connect(Cmd_Update, &QPushButton::clicked, this, [&logic] { logic.Cmd_Update_Click(); });
+    for (QCheckBox* box : Chk_CreateGroup) {
+        connect(box, &QCheckBox::toggled, this, [this] {
+            if (showing_ || logic_->Loading()) return;
+            ReadOptions();
+            logic_->Status_Display();
+        });
+    }
     connect(Cmd_DoTrase, &QPushButton::clicked, this, [this] {
         ReadOptions();
         PostReadingsLogic::TraseChoice choice;
@@ -452,17 +707,26 @@ void frm_PostReadingsFile::ShowOptions() {
     const bool was = showing_;
     showing_ = true;
     const PostingOptions& o = logic_->Options();
+    for (const auto& [box, member] : checks_) box->setChecked(o.*member);
+    for (const auto& [group, member] : groups_)
+        if (QAbstractButton* b = group->button(o.*member)) b->setChecked(true);
     chk_pause->setChecked(o.pause);
     Chk_Sort->setChecked(o.sort);
     chk_ChangeID->setChecked(o.changeId);
     Chk_CloseAfterPosting->setChecked(o.closeAfterPosting);
     Chk_Post[0]->setChecked(o.postRain);
     Chk_Post[1]->setChecked(o.postIrri);
+    chk_IBISTube2K1->setChecked(o.ibisTube2K1 != 0);
+    for (std::size_t i = 0; i < Chk_CreateGroup.size(); ++i) Chk_CreateGroup[i]->setChecked(o.createGroup[i]);
     Lbl_PostFileFolder->setText(QString::fromStdString(o.postFileFolder));
-    chk_NewFileName->setChecked(o.newFileName);
     Cmb_PostFileFormat->setCurrentText(QString::fromStdString(o.postFileFormat));
+    txt_PostFile->setText(QString::fromStdString(o.file));
     Cmb_DateFormat->setCurrentText(QString::fromStdString(o.dateFormat));
-    Txt_File6->setText(QString::fromStdString(o.outputFile));
+    Cmb_Keydatas->setCurrentText(QString::fromStdString(o.postNumberOfTubesKey));
+    for (std::size_t i = 0; i < Txt_File.size(); ++i) {
+        const std::string* text = Txt_File[i] ? logic_->FileOption(static_cast<int>(i)) : nullptr;
+        if (text) Txt_File[i]->setText(QString::fromStdString(*text));
+    }
     Cmb_LookupFile0->setCurrentText(QString::fromStdString(o.lookup));
     chk_Ascending->setChecked(o.ascending);
     Txt_Folder2->setText(QString::fromStdString(o.divinerDirectory));
@@ -470,22 +734,33 @@ void frm_PostReadingsFile::ShowOptions() {
     Cmb_LookupFile2->setCurrentText(QString::fromStdString(o.divinerLookup));
     Cmb_SortBy2->setCurrentIndex(o.divinerLookupSortBy);
     Txt_LastPostDate->setText(QString::fromStdString(o.divinerLastPostDate));
-    Txt_File11->setText(QString::fromStdString(o.divinerUpload));
+    Chk_AutoZ->setChecked(logic_->effectiveGain);
+    chk_Estimate->setChecked(logic_->estimate);
+    Chk_SQLMethod->setChecked(logic_->sqlMethod);
     showing_ = was;
 }
 
 // What the user changed in the boxes, into the logic's model.
 void frm_PostReadingsFile::ReadOptions() {
     PostingOptions& o = logic_->Options();
+    for (const auto& [box, member] : checks_) o.*member = box->isChecked();
+    for (const auto& [group, member] : groups_) o.*member = std::max(0, group->checkedId());
     o.pause = chk_pause->isChecked();
     o.sort = Chk_Sort->isChecked();
     o.changeId = chk_ChangeID->isChecked();
     o.closeAfterPosting = Chk_CloseAfterPosting->isChecked();
     o.postRain = Chk_Post[0]->isChecked();
     o.postIrri = Chk_Post[1]->isChecked();
-    o.newFileName = chk_NewFileName->isChecked();
+    // The stored whole number stays as it was while the box agrees with it.
+    if (chk_IBISTube2K1->isChecked() != (o.ibisTube2K1 != 0)) o.ibisTube2K1 = chk_IBISTube2K1->isChecked() ? 1 : 0;
+    for (std::size_t i = 0; i < Chk_CreateGroup.size(); ++i) o.createGroup[i] = Chk_CreateGroup[i]->isChecked();
     o.postFileFormat = Cmb_PostFileFormat->currentText().toStdString();
-    o.outputFile = Text(Txt_File6);
+    o.file = Text(txt_PostFile);
+    o.postNumberOfTubesKey = Cmb_Keydatas->currentText().toStdString();
+    for (std::size_t i = 0; i < Txt_File.size(); ++i) {
+        std::string* text = Txt_File[i] ? logic_->FileOption(static_cast<int>(i)) : nullptr;
+        if (text) *text = Text(Txt_File[i]);
+    }
     o.lookup = Cmb_LookupFile0->currentText().toStdString();
     o.ascending = chk_Ascending->isChecked();
     o.divinerDirectory = Text(Txt_Folder2);
@@ -493,9 +768,11 @@ void frm_PostReadingsFile::ReadOptions() {
     o.divinerLookup = Cmb_LookupFile2->currentText().toStdString();
     o.divinerLookupSortBy = std::max(0, Cmb_SortBy2->currentIndex());
     o.divinerLastPostDate = Text(Txt_LastPostDate);
-    o.divinerUpload = Text(Txt_File11);
     logic_->divinerExtension = Text(Txt_Extension2);
     logic_->divinerDoLookup = Chk_DoLookup2->isChecked();
+    logic_->effectiveGain = Chk_AutoZ->isChecked();
+    logic_->estimate = chk_Estimate->isChecked();
+    logic_->sqlMethod = Chk_SQLMethod->isChecked();
 }
 
 void frm_PostReadingsFile::SelectPostFile(const QString& name) {

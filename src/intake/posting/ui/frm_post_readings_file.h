@@ -5,11 +5,16 @@
 #include <QDialog>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
+
+#include "intake/posting/posting_options.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -18,6 +23,7 @@ class QTabWidget;
 
 namespace terva {
 
+class IListControl;
 class PostReadingsLogic;
 class QtComboBox;
 class QtListBox;
@@ -52,17 +58,55 @@ public:
     QLabel* Lbl_Debugstatus = nullptr;
     QLabel* lbl_Status = nullptr;
     std::array<QPushButton*, 10> cmd_doit{};
+    QComboBox* Cmb_DRType = nullptr;
+    QPushButton* cmd_EditPostFile = nullptr;
+    std::array<QPushButton*, 2> Cmd_GetPostFolder{};
+    // The file boxes by index (6 output, 7 audit, 8 reject, 9 trace, 11
+    // Diviner upload program), each with "..." and most with "Edit".
+    std::array<QLineEdit*, 12> Txt_File{};
+    std::array<QPushButton*, 12> Cmd_GetFile{};
+    std::array<QPushButton*, 12> cmd_EditFile{};
+    // "Edit" and "New" beside the lookup combos 0 (alter), 1 (TRASE), 2 (Diviner).
+    std::array<QPushButton*, 3> cmd_EditLookupFile{};
+    std::array<QPushButton*, 3> cmd_NewLookupFile{};
     // Options
     QLabel* Lbl_PostFileFolder = nullptr;
     QCheckBox* chk_NewFileName = nullptr;
     QComboBox* Cmb_PostFileFormat = nullptr;
+    QLineEdit* txt_PostFile = nullptr;
     QComboBox* Cmb_DateFormat = nullptr;
+    QCheckBox* Chk_IncrementPostTime = nullptr;
+    QButtonGroup* opt_average = nullptr;
+    QButtonGroup* opt_totalkey = nullptr;
+    QCheckBox* chk_TubeAtk1 = nullptr;
+    QButtonGroup* opt_Bot2Top = nullptr;
+    QCheckBox* chk_PostStandardCount = nullptr;
+    QCheckBox* Chk_StripLineNumbers = nullptr;
+    QCheckBox* Chk_ReformatDate = nullptr;
+    QCheckBox* chk_IBISTube2K1 = nullptr;
+    QCheckBox* Chk_PostNumberOfTubes = nullptr;
+    QComboBox* Cmb_Keydatas = nullptr;
+    std::array<QCheckBox*, 4> Chk_CreateGroup{};
+    // Audit
+    QCheckBox* chk_audit = nullptr;
+    QButtonGroup* opt_AuditFileName = nullptr;
     // Alter && Sort
-    QLineEdit* Txt_File6 = nullptr;
     QComboBox* Cmb_LookupFile0 = nullptr;
     QCheckBox* chk_Ascending = nullptr;
+    QCheckBox* chk_Outer = nullptr;
+    // Post Gain Options
+    QPushButton* Cmd_Update = nullptr;
+    QCheckBox* Chk_AutoZ = nullptr;
+    QButtonGroup* opt_AutomaticPostGain = nullptr;
+    QCheckBox* chk_AutomaticPause = nullptr;
+    QCheckBox* chk_Estimate = nullptr;
+    QCheckBox* Chk_SQLMethod = nullptr;
+    QCheckBox* Chk_SameColumn = nullptr;
+    QButtonGroup* opt_IrriType = nullptr;
+    QButtonGroup* opt_units = nullptr;
     // Diviner
     QLineEdit* Txt_Folder2 = nullptr;
+    QPushButton* Cmd_GetFolder2 = nullptr;
     QListWidget* Lst_Files2 = nullptr;
     QPushButton* cmd_EditFileList2 = nullptr;
     QPushButton* cmd_DeleteFileList2 = nullptr;
@@ -72,7 +116,6 @@ public:
     QComboBox* Cmb_LookupFile2 = nullptr;
     QComboBox* Cmb_SortBy2 = nullptr;
     QLineEdit* Txt_LastPostDate = nullptr;
-    QLineEdit* Txt_File11 = nullptr;
     std::array<QPushButton*, 2> Cmd_DoDiviner{};
     // Trase
     QComboBox* Cmb_LookupFile1 = nullptr;
@@ -90,7 +133,15 @@ protected:
 private:
     QWidget* BuildPostTab();
     QWidget* BuildOptionsTab();
+    QWidget* BuildAuditTab();
+    QWidget* BuildRejectTab();
     QWidget* BuildAlterTab();
+    QWidget* BuildGainTab();
+    // A file box with its "..." (and "Edit" when asked) in a grid row.
+    void AddFileBox(QGridLayout* grid, int row, int index, const char* caption, int tag, bool edit = true);
+    // A lookup combo with its "Edit" and "New".
+    QLayout* LookupRow(int index, QComboBox* combo);
+    void LoadLookupCombos();
     QWidget* BuildDivinerTab();
     QWidget* BuildTraseTab();
     void Bind();
@@ -98,9 +149,14 @@ private:
     void ShowOptions();
     void ReadOptions();
 
+    // The boxes that show an option as it is kept.
+    std::vector<std::pair<QCheckBox*, bool PostingOptions::*>> checks_;
+    std::vector<std::pair<QButtonGroup*, int PostingOptions::*>> groups_;
+
     std::unique_ptr<PostReadingsLogic> logic_;
     std::vector<std::unique_ptr<QtTextControl>> texts_;
     std::vector<std::unique_ptr<QtComboBox>> combos_;
+    std::vector<IListControl*> lookupCombos_;
     std::unique_ptr<QtListBox> sites_;
     std::unique_ptr<QtListBox> divinerFiles_;
     bool hiding_ = false;
