@@ -1,16 +1,21 @@
 // The crop editor as a user opens it: activation over 200 crops (the list
 // filled, the first crop loaded into every box), and loading another crop.
 // Beside its floor in the same run: the same rows read through the sqlite3
-// C API and their fields split into strings.
+// C API and their fields split into strings. And the copy of a crop into
+// all 500 sites of a season, each site's readings updated after it, beside
+// the crop's data copied and the update pass run site by site without the
+// window and its batch.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program_objects.h"
+#include "bench_support.h"
 #include "base/kernel/message_box.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
@@ -20,12 +25,18 @@
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
 #include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
 #include "support/fake_controls.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
 
 constexpr int kCrops = 200;
+constexpr int kCopySites = 500;
+constexpr int kReadings = 40;
+constexpr long kCopiedCrop = 1;
+// 1 Sep 2025.
+constexpr double kSeasonStart = 45901;
 
 class QuietUi : public terva::IMessageUi {
 public:
@@ -35,7 +46,7 @@ public:
 };
 
 struct Window {
-    std::unique_ptr<terva::test::FakeTextControl> text[80];
+    std::unique_ptr<terva::test::FakeTextControl> text[120];
     std::unique_ptr<terva::test::FakeListControl> lists[30];
     terva::test::FakeOptionGroup method{{0, 2}}, gains{{0, 1}}, type{{0, 1}};
     terva::CropsControls c;
@@ -50,10 +61,15 @@ struct Window {
         lists[used] = std::make_unique<terva::test::FakeListControl>(kind, 2);
         return lists[used++].get();
     }
-    Window() {
+    // With depths, the crop saved from the window keeps its depths and horizons.
+    explicit Window(terva::CropsView view = {}, bool depths = false) {
         // The boxes the crop fills most: its values, zones, depths and keys.
         for (int i = 2; i <= 41; ++i) c.crop[i] = Text(terva::CropsWindowLogic::BoxTag(i));
         for (int i = 1; i <= 8; ++i) c.rootZone[i] = Text("DEPTH");
+        for (int k = 1; depths && k <= 16; ++k) {
+            c.depth[k] = Text("DEPTH");
+            c.horizon[k] = Text();
+        }
         for (int k = 0; k < 6; ++k) c.keyRow[k] = List(terva::ListKind::ComboBox);
         c.list = List(terva::ListKind::ListBox);
         c.scheduleWith = List(terva::ListKind::ComboBox);
@@ -61,7 +77,7 @@ struct Window {
         c.method = &method;
         c.gainsSavedIn = &gains;
         c.cropType = &type;
-        logic = std::make_unique<terva::CropsWindowLogic>(terva::Seasons().Sites(), c, terva::CropsView{});
+        logic = std::make_unique<terva::CropsWindowLogic>(terva::Seasons().Sites(), c, std::move(view));
         logic->Load();
     }
 };
@@ -150,5 +166,83 @@ void BM_FloorCropsActivate(benchmark::State& state) {
     sqlite3_close(db);
 }
 BENCHMARK(BM_FloorCropsActivate)->Unit(benchmark::kMillisecond);
+
+// A season of 500 sites beside the crops file, each with a readings table of
+// 40 probe readings, current in the season register.
+const std::string& CopySeason() {
+    static const std::string file = [] {
+        const std::string crops = CropsFile();
+        const std::string home = crops.substr(0, crops.rfind('/') + 1);
+        const std::string all = home + "ALLSEAS.MDB";
+        terva::bench::Table(all, "YEARS", "YEARS.DEF");
+        terva::bench::Table(all, "FARMS", "FARMS.DEF");
+        terva::bench::Table(home + "VQLOCAL.MDB", "GROUPNAMES", "GROUPNAMES.DEF");
+        terva::bench::Table(home + "VQLOCAL.MDB", "GROUPITEMS", "GROUPITEMS.DEF");
+        terva::bench::OpenOrStop(all)->RunAction(
+            "INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2025', 'Bench season', 'S1.MDB')");
+        const std::string season = home + "S1.MDB";
+        terva::bench::SeasonTables(season);
+        terva::Database db = terva::bench::OpenOrStop(season);
+        db->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                 std::to_string(kCopySites) +
+                 ") INSERT INTO SITES (SITE, NAME, FARM, CropNum, [FROM], DEPTHS, ZONES) SELECT i, 'Site ' || i, 1, " +
+                 std::to_string(kCopiedCrop) + ", 'R' || i, '15~30~45~90', '0-100~20-60~0-100' FROM n");
+        for (int site = 1; site <= kCopySites; ++site) {
+            const std::string table = "R" + std::to_string(site);
+            terva::bench::Table(season, table.c_str(), "READINGS.DEF");
+            db->Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " +
+                     std::to_string(kReadings) + ") INSERT INTO " + table +
+                     " (TYPE, [DATE], R1, R2, R3, R4) SELECT 1, 45910 + 4 * i, 2000 + i, 2100 + i, 2200 + i, 2300 + i "
+                     "FROM n");
+        }
+        // The crop moves its dates into the season and sets the sites' limits.
+        terva::bench::OpenOrStop(crops)->RunAction(
+            "UPDATE CROPS SET SeasonStart = " + std::to_string(kSeasonStart) +
+            ", Upper = 'FULL', Lower = 'REFILL' WHERE CropID = " + std::to_string(kCopiedCrop));
+        terva::Seasons().SetDatabaseName(all);
+        if (!terva::Seasons().RefreshSeasons() || !terva::Seasons().FindRID(1) || !terva::Seasons().RefreshSites())
+            std::abort();
+        return season;
+    }();
+    return file;
+}
+
+// The user's copy: the crop shown, its dates, limits, zones and depths
+// ticked, the current season's sites all chosen, Yes to the question.
+void BM_CopyToAllSites(benchmark::State& state) {
+    CopySeason();
+    terva::CropsView view;
+    view.chooseBatch = [](const terva::CropBatchChoice&) { return terva::CropBatchChoice{true, 2, 0, 0}; };
+    Window w(std::move(view), true);
+    w.logic->SetCurrent(kCopiedCrop);
+    w.logic->Activate();
+    for (int n : {1, 2, 12, 13, 22, 23, 24, 32}) w.logic->CopyOptionClick(n, true);
+    for (int k = 1; k <= 7; ++k) w.logic->CopyDepthClick(k, true);
+    w.logic->SaveRecord();
+    for (auto _ : state) {
+        w.logic->DoCommand(3);
+        if (w.logic->BusyCommand() != terva::kCropIdle) state.SkipWithError("still copying");
+    }
+    if (!terva::Seasons().Sites().FindRID(kCopySites, false) || terva::Seasons().Sites().GetFieldS("UPPER") != "FULL")
+        state.SkipWithError("not copied");
+}
+BENCHMARK(BM_CopyToAllSites)->Unit(benchmark::kMillisecond);
+
+// Floor: the same crop copied into each site and the site's update pass,
+// site by site.
+void BM_FloorCopyCropData(benchmark::State& state) {
+    CopySeason();
+    terva::CSeasons& seasons = terva::Seasons();
+    terva::CSites& sites = seasons.Sites();
+    for (auto _ : state) {
+        long copied = 0;
+        for (long site = 1; site <= kCopySites; ++site) {
+            if (!sites.FindRID(site, false) || !terva::Crops().FindRID(kCopiedCrop)) continue;
+            if (sites.CopyCropData(kSeasonStart) && seasons.UpdateReadings(true)) ++copied;
+        }
+        if (copied != kCopySites) state.SkipWithError("not every site copied");
+    }
+}
+BENCHMARK(BM_FloorCopyCropData)->Unit(benchmark::kMillisecond);
 
 }  // namespace

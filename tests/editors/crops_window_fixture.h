@@ -8,6 +8,7 @@
 #include "editors/crops/crops_window.h"
 #include "editors/crops/frm_crops.h"
 #include "editors/editor_services.h"
+#include "profile_fakes.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
 #include "seasons/seasons_fixture.h"
@@ -16,7 +17,7 @@
 
 namespace terva::test {
 
-class CropsWindowTest : public SeasonsTest {
+class CropsWindowTest : public SeasonsTest, public FakeProfileBoxes {
 protected:
     void SetUp() override {
         SeasonsTest::SetUp();
@@ -30,15 +31,7 @@ protected:
             crop[i] = std::make_unique<FakeTextControl>(TextControlKind::TextBox, "Txt_Crop", CropsWindowLogic::BoxTag(i));
             controls.crop[i] = crop[i].get();
         }
-        for (int i = 1; i <= 8; ++i) controls.rootZone[i] = Text(zone[i], "DEPTH");
-        for (int k = 1; k <= 16; ++k) {
-            controls.depth[k] = Text(depth[k], "DEPTH");
-            controls.horizon[k] = Text(horizon[k]);
-            controls.keyName[k] = Text(keyName[k]);
-            controls.formula[k] = Text(formula[k]);
-            format[k] = std::make_unique<FakeListControl>(ListKind::ComboBox, 0);
-            controls.format[k] = format[k].get();
-        }
+        BindProfile(controls);
         for (int k = 0; k < 6; ++k) controls.keyRow[k] = &keyRow[k];
         for (int k = 0; k < 3; ++k) controls.associated[k] = Text(associated[k]);
         for (int k = 0; k < 3; ++k) controls.calculated[k] = Text(calculated[k]);
@@ -106,9 +99,7 @@ protected:
 
     std::string crops;
     std::unique_ptr<FakeTextControl> crop[42];
-    std::unique_ptr<FakeTextControl> zone[9], depth[17], horizon[17], keyName[17], formula[17];
     std::unique_ptr<FakeTextControl> associated[3], calculated[3];
-    std::unique_ptr<FakeListControl> format[17];
     FakeListControl keyRow[6]{FakeListControl(ListKind::ComboBox, 2), FakeListControl(ListKind::ComboBox, 2),
                               FakeListControl(ListKind::ComboBox, 2), FakeListControl(ListKind::ComboBox, 2),
                               FakeListControl(ListKind::ComboBox, 2), FakeListControl(ListKind::ComboBox, 2)};

@@ -4,6 +4,8 @@
 
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_number.h"
+#include "db/quillon.h"
+#include "draw/recording_device.h"
 #include "editors/farms/frm_farms.h"
 #include "group_editor_fixture.h"
 #include "seasons/sites/sites.h"
@@ -119,6 +121,77 @@ TEST_F(FarmTreeTest, NavigationClickSavesTheShownFarmAndChangesSite) {
     ASSERT_TRUE(Farms().FindID(9));
     EXPECT_EQ(Farms().GetField("Active").ToText(), "1");
     EXPECT_EQ(clicks.flags.siteName, "Bend");
+}
+
+TEST_F(FarmTreeTest, SeasonBoxesShowTheSeasonsFlagsAndAreWrittenBeforeTheSiteChanges) {
+    ASSERT_TRUE(Seasons().FindYS(1, 1, 0));
+    Seasons().SaveField("Active", Variant(0));
+    Seasons().SaveField("Deleted", Variant(1));
+    clicks.tree.LoadNames(tree, kFarmTreeCurrentSeason, kFarmTreeNavigation, 0, 1);
+    clicks.flags.ShowCurrent();
+    EXPECT_EQ(clicks.flags.active[0], 0);
+    EXPECT_EQ(clicks.flags.deleted[0], 1);
+    // Boxes clicked while they load change nothing.
+    clicks.flags.settingUp = true;
+    clicks.flags.BoxClick(0);
+    clicks.flags.settingUp = false;
+    EXPECT_FALSE(clicks.flags.changed[0]);
+
+    clicks.flags.active[0] = 1;
+    clicks.flags.deleted[0] = 0;
+    clicks.flags.BoxClick(0);
+    // The click moves to season 2: season 1 takes the boxes first.
+    clicks.changeSite = [] { return Seasons().FindYS(2, 4, 0); };
+    clicks.NodeClick(tree, Node("1:1"));
+    EXPECT_EQ(clicks.status, "RID=2/4");
+    const auto flags = [&](int id) {
+        RecordsetPtr rs;
+        long n = 0;
+        EXPECT_TRUE(OpenRecordset(all, "SELECT Active, Deleted FROM YEARS WHERE ID = " + std::to_string(id), 2, n, rs));
+        return rs->Value(0).ToText() + "/" + rs->Value(1).ToText();
+    };
+    EXPECT_EQ(flags(1), "1/0");
+    EXPECT_EQ(flags(2), "1/0");
+    EXPECT_FALSE(clicks.flags.changed[0]);
+}
+
+// Lines of the drawing log that start with the operation.
+std::vector<std::string> Drawn(const draw::RecordingDevice& dev, const std::string& op) {
+    std::vector<std::string> lines;
+    for (const draw::DeviceCall& call : dev.Calls()) {
+        if (call.op == op) lines.push_back(call.args);
+    }
+    return lines;
+}
+
+TEST(FarmTreeSample, YellowPictureWithABlueBoxInsideItsEdgesAndARedLineFromTheCorner) {
+    // Drawn on a picture of another size and colour: the sample sets its own.
+    draw::RecordingDevice dev("Pic_Graph", 120, 40);
+    dev.SetForeColor(RGB(0, 128, 0));
+    ASSERT_TRUE(DrawFarmTreeSample(dev));
+    // 4000 x 2000 twips at 15 twips a pixel.
+    EXPECT_EQ(dev.WidthPx(), 267);
+    EXPECT_EQ(dev.HeightPx(), 133);
+    EXPECT_EQ(dev.BackColor(), RGB(255, 255, 0));
+    EXPECT_EQ(Drawn(dev, "Clear"), std::vector<std::string>{"FFFF00"});
+    // From (20, 20) to the scale's width and height less 30, both corners in.
+    const std::vector<std::string> box = Drawn(dev, "LineBox");
+    ASSERT_EQ(box.size(), 1U);
+    EXPECT_EQ(box[0].substr(0, box[0].find(" pen=")), "1,1-266,132");
+    EXPECT_NE(box[0].find("pen=solid/1/0000FF"), std::string::npos) << box[0];
+    EXPECT_NE(box[0].find("brush=none"), std::string::npos) << box[0];
+    const std::vector<std::string> line = Drawn(dev, "Line");
+    ASSERT_EQ(line.size(), 1U);
+    EXPECT_EQ(line[0], "0,0-33,33 pen=solid/1/FF0000");
+    EXPECT_EQ(dev.ForeColor(), RGB(0, 128, 0));
+}
+
+TEST_F(FarmTreeTest, ASampleTheDeviceRefusesIsReportedUnderTheRefresh) {
+    draw::RecordingDevice dev("Pic_Graph", 120, 40);
+    dev.FailOn("LineBox", VbError(480, "Can't create AutoRedraw image"));
+    EXPECT_FALSE(DrawFarmTreeSample(dev));
+    EXPECT_TRUE(Shown("Can't create AutoRedraw image"));
+    EXPECT_TRUE(Drawn(dev, "Line").empty());
 }
 
 }  // namespace

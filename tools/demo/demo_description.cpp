@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -179,6 +180,8 @@ public:
                                              "Date3",       "Date4",     "Date5", "Date6"};
         static const char* const kTexts[] = {"PDateText", "Date1Text", "Date2Text", "Date3Text", "Date4Text",
                                              "Date5Text", "Date6Text", "CropDWUFormula", "Upper", "Lower"};
+        static const char* const kNumbers[] = {"Area",     "Position", "WaterTime", "WaterVol",   "Factor2",
+                                               "DripDays", "RowSpace", "EmitSpace", "PlantSpace", "WetWidth"};
         const auto one = [&] {
             if (values.size() != 1) throw LineError{"CROPFIELD " + field + " takes one value"};
             return values[0];
@@ -186,6 +189,14 @@ public:
         for (const char* name : kDates) {
             if (field == name) {
                 crop->dates.emplace_back(field, Date(one(), name));
+                return;
+            }
+        }
+        for (const char* name : kNumbers) {
+            if (field == name) {
+                const double value = Number(one(), name);
+                if (!std::isfinite(value) || value < 0) throw LineError{"CROPFIELD " + field + " must be a number from 0"};
+                crop->numbers.emplace_back(field, value);
                 return;
             }
         }

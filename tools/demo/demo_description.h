@@ -32,6 +32,8 @@ struct DemoCrop {
     std::vector<std::pair<std::string, double>> dates;
     // Text fields (labels, Zones, Depths, Horizons, CropDWUFormula...).
     std::vector<std::pair<std::string, std::string>> texts;
+    // Number fields (Area, WaterTime, WaterVol...) in the sites' units.
+    std::vector<std::pair<std::string, double>> numbers;
     // Copy boxes ticked (1 to 46, not 40 to 43) and depths whose copy box is ticked.
     std::vector<int> copyBoxes;
     std::vector<int> copyDepths;

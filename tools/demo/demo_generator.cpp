@@ -394,6 +394,7 @@ void WriteSharedFiles(const DemoDescription& d) {
                 {"CropID", Variant(c.id)}, {"CropName", Variant(c.name)}, {"MethodID", Variant(static_cast<std::int16_t>(c.method))}};
             for (const auto& [field, date] : c.dates) values.emplace_back(field, Variant::Date(date));
             for (const auto& [field, text] : c.texts) values.emplace_back(field, Variant(text));
+            for (const auto& [field, number] : c.numbers) values.emplace_back(field, Variant(number));
             if (!c.copyBoxes.empty() || !c.copyDepths.empty()) {
                 // The crop editor's copy text: "H" a ticked box, "G" not; the
                 // depth boxes as a 16-bit mask at 40 and 41, none at 42 and 43.

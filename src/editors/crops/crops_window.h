@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/profile_controls.h"
 #include "runtime/controls/formatted_text_box.h"
 #include "runtime/controls/progress.h"
 
@@ -42,12 +43,9 @@ enum CropBox : int {
 // The option boxes of the Irrigations tab, by their site option.
 inline constexpr int kCropOptionBoxes[] = {50, 59, 61};
 
-struct CropsControls {
+struct CropsControls : ProfileControls {
     IListControl* list = nullptr;                  // lst_Crops
     std::array<ITextControl*, 42> crop{};          // Txt_Crop, 2 to 41
-    std::array<ITextControl*, 9> rootZone{};       // 1 to 8
-    std::array<ITextControl*, 17> depth{}, horizon{}, keyName{}, formula{};  // 1 to 16
-    std::array<IListControl*, 17> format{};        // 1 to 16
     std::array<IListControl*, 6> keyRow{};
     std::array<ITextControl*, 3> associated{};
     std::array<ITextControl*, 3> calculated{};

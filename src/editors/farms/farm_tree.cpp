@@ -8,6 +8,7 @@
 #include "base/text/line_parsing.h"
 #include "base/vb/rgb_colours.h"
 #include "db/quillon.h"
+#include "draw/device.h"
 #include "editors/farms/frm_farms.h"
 #include "options/system_options.h"
 #include "platform/db/recordset.h"
@@ -46,6 +47,24 @@ std::string FarmTree::Fit(std::string_view text) {
     std::string out(text.substr(0, std::min(text.size(), kTextWidth)));
     out.append(kTextWidth - out.size(), ' ');
     return out;
+}
+
+bool DrawFarmTreeSample(draw::Device& dev) {
+    return Guarded("FSF:RefreshTree", false, [&] {
+        dev.SetBackColor(RGB(255, 255, 0));
+        dev.SetPersistent(true);
+        dev.SetScaleMode(draw::ScaleTwips);
+        dev.ResizeTwips(4000, 2000);
+        dev.Clear();
+        dev.LineBox(20, 20, dev.ScaleWidth() - 30, dev.ScaleHeight() - 30, RGB(0, 0, 255));
+        // The line takes its own colour; the pen stays as it was.
+        const draw::Rgb fore = dev.ForeColor();
+        dev.SetForeColor(RGB(255, 0, 0));
+        dev.Line(0, 0, 500, 500);
+        dev.SetForeColor(fore);
+        dev.Refresh();
+        return true;
+    });
 }
 
 bool FarmTree::MovesSiteByKey(std::string_view key) { return key.size() > 1 && key[0] == 'S'; }
@@ -320,6 +339,8 @@ bool FarmTreeFlags::ShowCurrent() {
     try {
         CSites& sites = Seasons().Sites();
         siteName = sites.RName();
+        active[0] = NumberOrZero(Seasons().GetField("Active")) != 0 ? 1 : 0;
+        deleted[0] = NumberOrZero(Seasons().GetField("Deleted")) != 0 ? 1 : 0;
         changed[0] = false;
         changed[2] = false;
         if (Farms().FindID(sites.GetFieldL("FARM"))) {
@@ -336,6 +357,10 @@ bool FarmTreeFlags::ShowCurrent() {
 
 bool FarmTreeFlags::SaveActiveDeleted() {
     try {
+        if (changed[0]) {
+            Seasons().SaveField("Active", Variant(active[0] ? 1 : 0));
+            Seasons().SaveField("Deleted", Variant(deleted[0] ? 1 : 0));
+        }
         const long farm = Seasons().Sites().GetFieldL("FARM");
         if (changed[1] && farm != 0) {
             Farms().SaveValue(farm, "Active", Variant(active[1] ? "1" : "0"));

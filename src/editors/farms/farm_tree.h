@@ -15,6 +15,9 @@
 
 namespace terva {
 
+namespace draw {
+class Device;
+}
 class ITreeControl;
 
 // Tree forms and usages, as the window's option groups number them.
@@ -67,8 +70,13 @@ private:
     std::vector<SiteRow> sites_;
 };
 
-// The window's flag boxes: pair 1 shows and edits the Active and Deleted
-// flags of the current site's farm. A box clicked while the boxes load
+// The window's sample picture: yellow, 4000 x 2000 twips, a blue box 20
+// twips inside its top-left and 30 inside its bottom-right, and a red line
+// from the corner to (500, 500). False when the device refused it.
+bool DrawFarmTreeSample(draw::Device& dev);
+
+// The window's flag boxes: pair 0 shows and edits the Active and Deleted
+// flags of the current season, pair 1 those of the current site's farm. A box clicked while the boxes load
 // changes nothing; changes are written at the next node click only.
 struct FarmTreeFlags {
     std::array<int, 3> active{}, deleted{};
@@ -79,9 +87,9 @@ struct FarmTreeFlags {
     void BoxClick(int pair) {
         if (!settingUp) changed[static_cast<std::size_t>(pair)] = true;
     }
-    // Loads the current site's name and its farm's flags.
+    // Loads the current site's name, the season's flags and its farm's.
     bool ShowCurrent();
-    // Writes the farm pair when it changed.
+    // Writes the season pair and the farm pair when they changed.
     bool SaveActiveDeleted();
 };
 

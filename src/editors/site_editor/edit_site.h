@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "editors/profile_controls.h"
 #include "editors/site_editor/site_record.h"
 #include "runtime/controls/formatted_text_box.h"
 #include "seasons/sites/field_pairs.h"
@@ -40,12 +41,10 @@ enum EditSiteBox : int {
     kSiteBoxCrop = 42,
 };
 
-struct EditSiteControls {
+struct EditSiteControls : ProfileControls {
     std::array<ITextControl*, 47> box{};  // Txt_EditSite
     std::array<ITextControl*, 3> associated{};
-    std::array<ITextControl*, 9> rootZone{};  // 1 to 8
-    std::array<ITextControl*, 17> depth{}, horizon{}, keyName{}, formula{}, keyResult{};  // 1 to 16
-    std::array<IListControl*, 17> format{};                                              // 1 to 16
+    std::array<ITextControl*, 17> keyResult{};  // 1 to 16
     std::array<IListControl*, 4> keyRow{};
     std::array<ITextControl*, 9> criticalLabel{};
     std::array<ITextControl*, 3> calculated{};

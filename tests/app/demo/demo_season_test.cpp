@@ -60,6 +60,11 @@ TEST(DemoDescription, ReadsTheShippedSeason) {
     for (const DemoCrop& c : d.crops) {
         EXPECT_FALSE(c.dates.empty()) << c.name;
         EXPECT_FALSE(c.copyBoxes.empty()) << c.name;
+        // An irrigation to work out a depth and rates from.
+        for (const char* field : {"Area", "WaterTime", "WaterVol"}) {
+            const auto it = std::find_if(c.numbers.begin(), c.numbers.end(), [&](const auto& n) { return n.first == field; });
+            EXPECT_TRUE(it != c.numbers.end() && it->second > 0) << c.name << " " << field;
+        }
     }
     EXPECT_TRUE(std::any_of(d.sites.begin(), d.sites.end(), [](const DemoSite& s) { return s.method == 2 && s.dripDays > 0; }));
 }
@@ -100,6 +105,10 @@ TEST(DemoDescription, BadInputNamesItsLine) {
         {"CROP~7~Figs\nCROPFIELD~7~Zones~0-60\n", "line 2: CROPFIELD Zones takes three root zones"},
         {"CROP~7~Figs\nCROPFIELD~7~Colour~red\n", "line 2: unknown crop field \"Colour\""},
         {"CROP~7~Figs\nCROPFIELD~7~PDate~2025-02-30\n", "line 2: PDate is not a date (yyyy-mm-dd): \"2025-02-30\""},
+        {"CROP~7~Figs\nCROPFIELD~7~WaterVol~lots\n", "line 2: WaterVol is not a number: \"lots\""},
+        {"CROP~7~Figs\nCROPFIELD~7~Area~-2\n", "line 2: CROPFIELD Area must be a number from 0"},
+        {"CROP~7~Figs\nCROPFIELD~7~WaterTime~inf\n", "line 2: CROPFIELD WaterTime must be a number from 0"},
+        {"CROP~7~Figs\nCROPFIELD~7~Area~1~2\n", "line 2: CROPFIELD Area takes one value"},
     };
     for (const auto& c : crops) {
         EXPECT_FALSE(ReadDemoDescription(c.extra + kSmall, d, error)) << c.extra;

@@ -6,6 +6,7 @@
 #include "base/paths/program_home.h"
 #include "db/table_procedures.h"
 #include "editors/site_editor/edit_site.h"
+#include "editors/profile_fakes.h"
 #include "editors/site_editor/site_editor_hooks.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons_fixture.h"
@@ -14,7 +15,7 @@
 
 namespace terva::test {
 
-class SiteEditorTest : public SeasonsTest {
+class SiteEditorTest : public SeasonsTest, public FakeProfileBoxes {
 protected:
     void SetUp() override {
         SeasonsTest::SetUp();
@@ -30,16 +31,8 @@ protected:
                                                        EditSiteLogic::BoxTag(i));
             controls.box[i] = box[i].get();
         }
-        for (int i = 1; i <= 8; ++i) controls.rootZone[i] = Text(zone[i], "DEPTH");
-        for (int k = 1; k <= 16; ++k) {
-            controls.depth[k] = Text(depth[k], "DEPTH");
-            controls.horizon[k] = Text(horizon[k]);
-            controls.keyName[k] = Text(keyName[k]);
-            controls.formula[k] = Text(formula[k]);
-            controls.keyResult[k] = Text(keyResult[k]);
-            format[k] = std::make_unique<FakeListControl>(ListKind::ComboBox, 0);
-            controls.format[k] = format[k].get();
-        }
+        BindProfile(controls);
+        for (int k = 1; k <= 16; ++k) controls.keyResult[k] = Text(keyResult[k]);
         for (int k = 0; k < 4; ++k) controls.keyRow[k] = &keyRow[k];
         for (int k = 0; k < 3; ++k) controls.associated[k] = Text(associated[k]);
         for (int k = 0; k < 9; ++k) controls.criticalLabel[k] = Text(critical[k]);
@@ -93,9 +86,8 @@ protected:
 
     std::string season;
     std::unique_ptr<FakeTextControl> box[47];
-    std::unique_ptr<FakeTextControl> zone[9], depth[17], horizon[17], keyName[17], formula[17], keyResult[17];
+    std::unique_ptr<FakeTextControl> keyResult[17];
     std::unique_ptr<FakeTextControl> associated[3], critical[9], calculated[3];
-    std::unique_ptr<FakeListControl> format[17];
     FakeListControl keyRow[4]{FakeListControl(ListKind::ComboBox, 2), FakeListControl(ListKind::ComboBox, 2),
                               FakeListControl(ListKind::ComboBox, 2), FakeListControl(ListKind::ComboBox, 2)};
     FakeListControl farms{ListKind::ComboBox, 2}, crops{ListKind::ComboBox, 2}, graphReport{ListKind::ComboBox, 2};

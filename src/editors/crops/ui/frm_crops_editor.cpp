@@ -86,18 +86,7 @@ Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : QDialog(parent) {
         Txt_Crop[i]->setProperty("Tag", QString::fromStdString(CropsWindowLogic::BoxTag(i)));
         c.crop[i] = Text(Txt_Crop[i]);
     }
-    for (int i = 1; i <= 8; ++i) {
-        txt_RootZone[i]->setProperty("Tag", "DEPTH");
-        c.rootZone[i] = Text(txt_RootZone[i]);
-    }
-    for (int k = 1; k <= 16; ++k) {
-        txt_Depth[k]->setProperty("Tag", "DEPTH");
-        c.depth[k] = Text(txt_Depth[k]);
-        c.horizon[k] = Text(txt_Horizon[k]);
-        c.keyName[k] = Text(txt_KeydataName[k]);
-        c.formula[k] = Text(txt_Formula[k]);
-        c.format[k] = List(Cmb_Format[k]);
-    }
+    BindProfile(controls_, c);
     for (int k = 0; k < 6; ++k) c.keyRow[k] = List(Cmb_KeyRow[k]);
     for (int k = 0; k < 3; ++k) {
         c.associated[k] = Text(Txt_Associated[k]);
@@ -166,10 +155,7 @@ Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : QDialog(parent) {
     };
     logic_ = std::make_unique<CropsWindowLogic>(Seasons().Sites(), c, std::move(view));
     LoadCaptions(this);
-    for (int i = 1; i <= 16; ++i) {
-        lbl_Depth[i]->setText(QString("Depth %1:").arg(i));
-        lbl_Key[i]->setText(QString("Key %1:").arg(i));
-    }
+    NumberProfileLabels();
     logic_->Load();
     ShowChecks();
     Connect();
@@ -195,15 +181,8 @@ void Frm_CropsEditor::Build() {
         if ((i >= 7 && i <= 10) || i == 12 || i == 13 || i == 33) continue;
         Txt_Crop[i] = Edit(this, "Txt_Crop", i);
     }
-    for (int i = 1; i <= 8; ++i) txt_RootZone[i] = Edit(this, "txt_RootZone", i);
+    MakeProfileWidgets(this);
     for (int k = 1; k <= 16; ++k) {
-        txt_Depth[k] = Edit(this, "txt_Depth", k);
-        txt_Horizon[k] = Edit(this, "txt_Horizon", k);
-        txt_KeydataName[k] = Edit(this, "txt_KeydataName", k);
-        txt_Formula[k] = Edit(this, "txt_Formula", k);
-        Cmb_Format[k] = Combo(this, "Cmb_Format", k, true);
-        lbl_Depth[k] = Label(this, "", "lbl_Depth", k);
-        lbl_Key[k] = Label(this, "", "lbl_Key", k);
         Chk_CopyDepth[k] = Check(this, "Chk_CopyDepth", k);
         Chk_CopyDepth[k]->setToolTip("Copy this depth and horizon to the chosen sites");
         Chk_CopyKeydata[k] = Check(this, "Chk_CopyKeydata", k);
@@ -421,72 +400,15 @@ QWidget* Frm_CropsEditor::IrrigationsTab() {
 }
 
 QWidget* Frm_CropsEditor::RootZonesTab() {
-    auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    for (int k = 1; k <= 3; ++k) grid->addWidget(Label(page, QString("Root Zone %1").arg(k)), 0, k);
-    grid->addWidget(Label(page, "Top"), 1, 0);
-    grid->addWidget(Label(page, "Bottom"), 2, 0);
-    for (int k = 1; k <= 3; ++k) {
-        grid->addWidget(txt_RootZone[k], 1, k);
-        grid->addWidget(txt_RootZone[k + 3], 2, k);
-        grid->addWidget(CopyBox(page, 21 + k), 3, k);
-    }
-    Pic_Profile = new draw::QtPictureSurface(page);
-    Pic_Profile->setObjectName("Pic_Profile");
-    Pic_Profile->setProperty("Index", 0);
-    Pic_Profile->setMinimumSize(160, 160);
-    auto* picture = new QGridLayout;
-    picture->addWidget(Label(page, "Top"), 0, 0);
-    picture->addWidget(txt_RootZone[7], 0, 1);
-    picture->addWidget(Pic_Profile, 1, 0, 1, 2);
-    picture->addWidget(Label(page, "Bottom"), 2, 0);
-    picture->addWidget(txt_RootZone[8], 2, 1);
-    grid->addLayout(picture, 4, 0, 1, 4);
-    grid->setRowStretch(4, 1);
-    return page;
+    return RootZonesPage([this](QWidget* page, int zone) { return CopyBox(page, 21 + zone); }).page;
 }
 
 QWidget* Frm_CropsEditor::DepthsTab() {
-    auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    grid->setVerticalSpacing(1);
-    for (int half = 0; half < 2; ++half) {
-        grid->addWidget(Label(page, "Depths"), 0, half * 4 + 1);
-        grid->addWidget(Label(page, "Horizons"), 0, half * 4 + 2);
-    }
-    for (int k = 1; k <= 16; ++k) {
-        const int r = 1 + (k - 1) % 8, col = (k - 1) / 8 * 4;
-        grid->addWidget(lbl_Depth[k], r, col);
-        grid->addWidget(txt_Depth[k], r, col + 1);
-        grid->addWidget(txt_Horizon[k], r, col + 2);
-        grid->addWidget(Chk_CopyDepth[k], r, col + 3);
-    }
-    grid->addWidget(Label(page, "The depth that each reading will be taken at this site"), 9, 0, 1, 8);
-    auto* note = Label(page, "The Horizon (or Depth number) is the number of the soil calibration equation that will be "
-                             "used at this depth");
-    note->setWordWrap(true);
-    grid->addWidget(note, 10, 0, 1, 8);
-    grid->setRowStretch(11, 1);
-    return page;
+    return DepthsPage("Depths", "Horizons", [this](QWidget*, int k) { return Chk_CopyDepth[k]; }).page;
 }
 
 QWidget* Frm_CropsEditor::KeydataTab() {
-    auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    grid->setVerticalSpacing(1);
-    grid->addWidget(Label(page, "Name"), 0, 1);
-    grid->addWidget(Label(page, "Format"), 0, 2);
-    grid->addWidget(Label(page, "Formula"), 0, 3);
-    for (int k = 1; k <= 16; ++k) {
-        grid->addWidget(lbl_Key[k], k, 0);
-        grid->addWidget(txt_KeydataName[k], k, 1);
-        grid->addWidget(Cmb_Format[k], k, 2);
-        grid->addWidget(txt_Formula[k], k, 3);
-        grid->addWidget(Chk_CopyKeydata[k], k, 4);
-    }
-    grid->setRowStretch(17, 1);
-    grid->setColumnStretch(3, 1);
-    return page;
+    return KeydataPage([this](QWidget*, int k) { return Chk_CopyKeydata[k]; }).page;
 }
 
 QWidget* Frm_CropsEditor::FilesTab() {
@@ -566,15 +488,8 @@ void Frm_CropsEditor::Connect() {
         connect(Txt_Crop[i], &QLineEdit::textEdited, this, [this, i] { logic_->CropChange(i); });
         OnLeave(Txt_Crop[i], [this, i] { logic_->CropLostFocus(i); });
     }
-    for (int i = 1; i <= 8; ++i) {
-        connect(txt_RootZone[i], &QLineEdit::textEdited, this, [this, i] { logic_->RootZoneChange(i); });
-        OnLeave(txt_RootZone[i], [this, i] { logic_->RootZoneLostFocus(i); });
-    }
+    ConnectProfile(this, controls_, *logic_);
     for (int k = 1; k <= 16; ++k) {
-        connect(txt_Depth[k], &QLineEdit::textEdited, this, [this, k] { logic_->DepthChange(k); });
-        OnLeave(txt_Depth[k], [this, k] { logic_->DepthLostFocus(k); });
-        for (QLineEdit* e : {txt_Horizon[k], txt_KeydataName[k], txt_Formula[k]})
-            connect(e, &QLineEdit::textEdited, this, [this] { logic_->PlainChange(); });
         connect(Cmb_Format[k], qOverload<int>(&QComboBox::activated), this, [this] { logic_->PlainChange(); });
         connect(Cmb_Format[k]->lineEdit(), &QLineEdit::textEdited, this, [this] { logic_->PlainChange(); });
         connect(Chk_CopyDepth[k], &QCheckBox::clicked, this, [this, k](bool on) { logic_->CopyDepthClick(k, on); });

@@ -9,6 +9,7 @@
 
 #include "editors/crops/crops_window.h"
 #include "editors/ui/editor_controls.h"
+#include "editors/ui/profile_pages.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -22,16 +23,13 @@ class QTabWidget;
 
 namespace terva {
 
-namespace draw {
-class QtPictureSurface;
-}
 class QtComboBox;
 class QtListBox;
 class QtOptionGroup;
 class QtPictureBox;
 class QtTextControl;
 
-class Frm_CropsEditor : public QDialog {
+class Frm_CropsEditor : public QDialog, public ProfileWidgets {
     Q_OBJECT
 public:
     explicit Frm_CropsEditor(QWidget* parent = nullptr);
@@ -51,14 +49,6 @@ public:
     std::map<int, QCheckBox*> Chk_Option;
     QCheckBox* chk_ShadeLimits = nullptr;
     QCheckBox* Chk_Version = nullptr;
-    QLineEdit* txt_RootZone[9] = {};
-    QLineEdit* txt_Depth[17] = {};
-    QLineEdit* txt_Horizon[17] = {};
-    QLineEdit* txt_KeydataName[17] = {};
-    QComboBox* Cmb_Format[17] = {};
-    QLineEdit* txt_Formula[17] = {};
-    QLabel* lbl_Depth[17] = {};
-    QLabel* lbl_Key[17] = {};
     QComboBox* Cmb_KeyRow[6] = {};
     QComboBox* cmb_GraphReport = nullptr;
     QComboBox* Cmb_ScheduleWith = nullptr;
@@ -75,7 +65,6 @@ public:
     QLabel* Lbl_Editstatus = nullptr;
     QLabel* lbl_Count = nullptr;
     QtPictureBox* Pic_Status = nullptr;
-    draw::QtPictureSurface* Pic_Profile = nullptr;
     QLineEdit* Txt_MDBFile = nullptr;
     QPushButton* cmd_GetMDBFile = nullptr;
     QPushButton* cmd_GetImageFile = nullptr;

@@ -13,6 +13,9 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include "base/vb/rgb_colours.h"
+#include "draw/device.h"
+#include "draw/ui/qt_surfaces.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
@@ -90,11 +93,17 @@ Frm_TestSubFarms::Frm_TestSubFarms(QWidget* parent) : QDialog(parent) {
         flags->addWidget(Chk_Active[i], i, 1);
         flags->addWidget(Chk_Deleted[i], i, 2);
     }
-    // The season record has no such flags to show.
-    Chk_Active[0]->setEnabled(false);
-    Chk_Deleted[0]->setEnabled(false);
     left->addLayout(flags);
     left->addStretch();
+    // The sample picture keeps the size it is drawn at, 4000 x 2000 twips.
+    Pic_Graph = new draw::QtPictureSurface;
+    Pic_Graph->setObjectName("Pic_Graph");
+    Pic_Graph->setFixedSize(qRound(4000 * Pic_Graph->logicalDpiX() / 1440.0),
+                            qRound(2000 * Pic_Graph->logicalDpiY() / 1440.0));
+    Pic_Graph->SetBackColour(RGB(255, 255, 0));
+    Pic_Graph->Dev().SetBackColor(RGB(255, 255, 0));
+    Pic_Graph->Dev().SetPersistent(true);
+    left->addWidget(Pic_Graph);
 
     auto* top = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
@@ -209,6 +218,8 @@ void Frm_TestSubFarms::RefreshTree() {
     const int form = std::max(0, opt_TervaStyle->checkedId());
     // Node styles with plus and minus signs open nodes from the root.
     const int style = std::max(0, opt_Style->checkedId());
+    DrawFarmTreeSample(Pic_Graph->Dev());
+    Pic_Graph->update();
     logic_.tree.LoadNames(*tree_, form, usage, Chk_Show[0]->isChecked() ? 1 : 0, Chk_Show[1]->isChecked() ? 1 : 0);
     tv_Navigation->setRootIsDecorated((style & 2) != 0);
     tv_Navigation->setVisible(usage != kFarmTreeDropDown);

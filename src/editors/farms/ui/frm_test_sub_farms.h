@@ -17,6 +17,9 @@ class QTreeWidgetItem;
 
 namespace terva {
 
+namespace draw {
+class QtPictureSurface;
+}
 class CTreeView;
 class QtTreeView;
 
@@ -44,6 +47,7 @@ public:
     QPushButton* Cmd_DropDown = nullptr;
     QLabel* Lbl_CurrentSite = nullptr;
     QLabel* Lbl_Status = nullptr;
+    draw::QtPictureSurface* Pic_Graph = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -59,19 +59,8 @@ Frm_EditSite::Frm_EditSite(QWidget* parent) : QDialog(parent) {
         c.box[i] = Text(Txt_EditSite[i]);
     }
     for (int i = 0; i < 3; ++i) c.associated[i] = Text(Txt_Associated[i]);
-    for (int i = 1; i <= 8; ++i) {
-        txt_RootZone[i]->setProperty("Tag", "DEPTH");
-        c.rootZone[i] = Text(txt_RootZone[i]);
-    }
-    for (int k = 1; k <= 16; ++k) {
-        txt_Depth[k]->setProperty("Tag", "DEPTH");
-        c.depth[k] = Text(txt_Depth[k]);
-        c.horizon[k] = Text(txt_Horizon[k]);
-        c.keyName[k] = Text(txt_KeydataName[k]);
-        c.formula[k] = Text(txt_Formula[k]);
-        c.keyResult[k] = Text(lbl_KeyResult[k]);
-        c.format[k] = List(Cmb_Format[k]);
-    }
+    BindProfile(controls_, c);
+    for (int k = 1; k <= 16; ++k) c.keyResult[k] = Text(lbl_KeyResult[k]);
     for (int k = 0; k < 4; ++k) c.keyRow[k] = List(Cmb_KeyRow[k]);
     for (int k = 0; k < 9; ++k) c.criticalLabel[k] = Text(lbl_CriticalDate[k]);
     for (int k = 0; k < 3; ++k) c.calculated[k] = Text(lbl_Calculated[k]);
@@ -108,10 +97,7 @@ Frm_EditSite::Frm_EditSite(QWidget* parent) : QDialog(parent) {
     };
     logic_ = std::make_unique<EditSiteLogic>(Seasons().Sites(), c, std::move(view));
     LoadCaptions(this);
-    for (int i = 1; i <= 16; ++i) {
-        lbl_Depth[i]->setText(QString("Depth %1:").arg(i));
-        lbl_Key[i]->setText(QString("Key %1:").arg(i));
-    }
+    NumberProfileLabels();
     logic_->Load();
     ShowChecks();
     Connect();
@@ -129,21 +115,11 @@ void Frm_EditSite::Build() {
 
     for (int i = 0; i < 47; ++i) Txt_EditSite[i] = Edit(this, "Txt_EditSite", i);
     for (int i = 0; i < 3; ++i) Txt_Associated[i] = Edit(this, "Txt_Associated", i);
-    for (int i = 1; i <= 8; ++i) txt_RootZone[i] = Edit(this, "txt_RootZone", i);
+    MakeProfileWidgets(this);
     for (int k = 1; k <= 16; ++k) {
-        txt_Depth[k] = Edit(this, "txt_Depth", k);
-        txt_Horizon[k] = Edit(this, "txt_Horizon", k);
-        txt_KeydataName[k] = Edit(this, "txt_KeydataName", k);
-        txt_Formula[k] = Edit(this, "txt_Formula", k);
-        Cmb_Format[k] = new QComboBox(this);
-        Cmb_Format[k]->setObjectName("Cmb_Format");
-        Cmb_Format[k]->setProperty("Index", k);
-        Cmb_Format[k]->setEditable(true);
         lbl_KeyResult[k] = Label(this, "", "lbl_KeyResult", k);
         lbl_KeyResult[k]->setMinimumWidth(80);
         lbl_KeyResult[k]->setAutoFillBackground(true);
-        lbl_Depth[k] = Label(this, "", "lbl_Depth", k);
-        lbl_Key[k] = Label(this, "", "lbl_Key", k);
     }
 
     const struct {
@@ -346,79 +322,30 @@ QWidget* Frm_EditSite::IrrigationsTab() {
 }
 
 QWidget* Frm_EditSite::RootZonesTab() {
-    auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    for (int k = 1; k <= 3; ++k) grid->addWidget(Label(page, QString("Root Zone %1").arg(k)), 0, k);
-    grid->addWidget(Label(page, "Top"), 1, 0);
-    grid->addWidget(Label(page, "Bottom"), 2, 0);
-    for (int k = 1; k <= 3; ++k) {
-        grid->addWidget(txt_RootZone[k], 1, k);
-        grid->addWidget(txt_RootZone[k + 3], 2, k);
-    }
-    Pic_Profile = new draw::QtPictureSurface(page);
-    Pic_Profile->setObjectName("Pic_Profile");
-    Pic_Profile->setProperty("Index", 0);
-    Pic_Profile->setMinimumSize(160, 160);
-    auto* picture = new QGridLayout;
-    picture->addWidget(Label(page, "Top"), 0, 0);
-    picture->addWidget(txt_RootZone[7], 0, 1);
-    picture->addWidget(Pic_Profile, 1, 0, 1, 2);
-    picture->addWidget(Label(page, "Bottom"), 2, 0);
-    picture->addWidget(txt_RootZone[8], 2, 1);
-    grid->addLayout(picture, 3, 0, 1, 4);
-    grid->setRowStretch(3, 1);
-    grid->addWidget(Txt_EditSite[7], 4, 0);
+    const ProfilePage p = RootZonesPage();
+    p.grid->addWidget(Txt_EditSite[7], 5, 0);
     Txt_EditSite[7]->setVisible(false);
-    return page;
+    return p.page;
 }
 
 QWidget* Frm_EditSite::DepthsTab() {
-    auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    grid->setVerticalSpacing(1);
-    grid->addWidget(Label(page, "Depth"), 0, 1);
-    grid->addWidget(Label(page, "Horizon/Equation"), 0, 2);
-    grid->addWidget(Label(page, "Depth"), 0, 4);
-    grid->addWidget(Label(page, "Horizon/Equation"), 0, 5);
-    for (int k = 1; k <= 16; ++k) {
-        const int r = 1 + (k - 1) % 8, col = (k - 1) / 8 * 3;
-        grid->addWidget(lbl_Depth[k], r, col);
-        grid->addWidget(txt_Depth[k], r, col + 1);
-        grid->addWidget(txt_Horizon[k], r, col + 2);
-    }
-    grid->addWidget(Label(page, "The depth that each reading will be taken at this site"), 9, 0, 1, 6);
-    grid->addWidget(Label(page, "The Horizon (or Depth number) is the number of the soil calibration equation that "
-                                "will be used at this depth"),
-                    10, 0, 1, 6);
+    const ProfilePage p = DepthsPage("Depth", "Horizon/Equation");
     for (int i : {8, 9}) {
-        grid->addWidget(Txt_EditSite[i], 11, i - 8);
+        p.grid->addWidget(Txt_EditSite[i], 11, i - 8);
         Txt_EditSite[i]->setVisible(false);
     }
-    grid->setRowStretch(11, 1);
-    return page;
+    return p.page;
 }
 
 QWidget* Frm_EditSite::KeydataTab() {
-    auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    grid->setVerticalSpacing(1);
-    grid->addWidget(Label(page, "Name"), 0, 1);
-    grid->addWidget(Label(page, "Format"), 0, 2);
-    grid->addWidget(Label(page, "Formula"), 0, 3);
-    for (int k = 1; k <= 16; ++k) {
-        grid->addWidget(lbl_Key[k], k, 0);
-        grid->addWidget(txt_KeydataName[k], k, 1);
-        grid->addWidget(Cmb_Format[k], k, 2);
-        grid->addWidget(txt_Formula[k], k, 3);
-        grid->addWidget(lbl_KeyResult[k], k, 4);
-    }
-    Chk_Format = new QCheckBox("Format", page);
+    const ProfilePage p = KeydataPage([this](QWidget*, int k) { return lbl_KeyResult[k]; });
+    Chk_Format = new QCheckBox("Format", p.page);
     Chk_Format->setObjectName("Chk_Format");
     Chk_Format->setProperty("Tag", 21042);
-    grid->addWidget(Chk_Format, 17, 4);
-    grid->setRowStretch(18, 1);
-    grid->setColumnStretch(3, 1);
-    return page;
+    p.grid->addWidget(Chk_Format, 17, 4);
+    p.grid->setRowStretch(17, 0);
+    p.grid->setRowStretch(18, 1);
+    return p.page;
 }
 
 QWidget* Frm_EditSite::FilesTab() {
@@ -533,15 +460,8 @@ void Frm_EditSite::Connect() {
         connect(Txt_Associated[i], &QLineEdit::textChanged, this, [this] { logic_->AssociatedChange(); });
         connect(cmd_FindAssociated[i], &QPushButton::clicked, this, [this, i] { logic_->FindAssociated(i); });
     }
-    for (int i = 1; i <= 8; ++i) {
-        connect(txt_RootZone[i], &QLineEdit::textEdited, this, [this, i] { logic_->RootZoneChange(i); });
-        OnLeave(txt_RootZone[i], [this, i] { logic_->RootZoneLostFocus(i); });
-    }
+    ConnectProfile(this, controls_, *logic_);
     for (int k = 1; k <= 16; ++k) {
-        connect(txt_Depth[k], &QLineEdit::textEdited, this, [this, k] { logic_->DepthChange(k); });
-        OnLeave(txt_Depth[k], [this, k] { logic_->DepthLostFocus(k); });
-        for (QLineEdit* e : {txt_Horizon[k], txt_KeydataName[k], txt_Formula[k]})
-            connect(e, &QLineEdit::textEdited, this, [this] { logic_->PlainChange(); });
         OnLeave(txt_Formula[k], [this] { logic_->FormulaLostFocus(); });
         connect(Cmb_Format[k], &QComboBox::editTextChanged, this, [this] { logic_->FormatChange(); });
         connect(Cmb_Format[k], qOverload<int>(&QComboBox::activated), this, [this] { logic_->PlainChange(); });

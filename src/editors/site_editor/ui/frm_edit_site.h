@@ -9,6 +9,7 @@
 
 #include "editors/site_editor/edit_site.h"
 #include "editors/ui/editor_controls.h"
+#include "editors/ui/profile_pages.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -23,15 +24,12 @@ class QTreeWidget;
 
 namespace terva {
 
-namespace draw {
-class QtPictureSurface;
-}
 class QtComboBox;
 class QtOptionGroup;
 class QtTextControl;
 class QtTreeView;
 
-class Frm_EditSite : public QDialog {
+class Frm_EditSite : public QDialog, public ProfileWidgets {
     Q_OBJECT
 public:
     explicit Frm_EditSite(QWidget* parent = nullptr);
@@ -47,15 +45,7 @@ public:
     std::map<int, QPushButton*> cmd_doit;
     QLineEdit* Txt_EditSite[47] = {};
     QLineEdit* Txt_Associated[3] = {};
-    QLineEdit* txt_RootZone[9] = {};
-    QLineEdit* txt_Depth[17] = {};
-    QLineEdit* txt_Horizon[17] = {};
-    QLineEdit* txt_KeydataName[17] = {};
-    QComboBox* Cmb_Format[17] = {};
-    QLineEdit* txt_Formula[17] = {};
     QLabel* lbl_KeyResult[17] = {};
-    QLabel* lbl_Depth[17] = {};
-    QLabel* lbl_Key[17] = {};
     QComboBox* Cmb_KeyRow[4] = {};
     QLabel* lbl_CriticalDate[9] = {};
     QLabel* lbl_Calculated[3] = {};
@@ -74,7 +64,6 @@ public:
     QLabel* lbl_DatabaseName = nullptr;
     QLineEdit* txt_SiteTemplate = nullptr;
     QLineEdit* txt_SeasonMDB = nullptr;
-    draw::QtPictureSurface* Pic_Profile = nullptr;
     QPushButton* cmd_Expand[5] = {};
     QPushButton* cmd_FindAssociated[3] = {};
     QPushButton* cmd_CriticalDates[2] = {};

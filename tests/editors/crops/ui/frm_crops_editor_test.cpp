@@ -104,6 +104,10 @@ TEST_F(CropsEditorNewUser, SeesTheCropsWithApplesShownOnEveryTab) {
         EXPECT_GT(test::DarkPixels(image, image.rect()), 500) << kTabs[tab];
         CaptionsFit(w);
     }
+    // Irrigations: Apples' 2.5 ha watered 250 kL in 3 hours.
+    EXPECT_EQ(w.lbl_Calculated[0]->text(), "10 mm");
+    EXPECT_EQ(w.lbl_Calculated[1]->text(), "83 Kl/hr");
+    EXPECT_EQ(w.lbl_Calculated[2]->text(), "3 mm/hr");
     // Root Zones: Apples' three zones as green boxes side by side.
     w.SSTab1->setCurrentIndex(2);
     QApplication::processEvents();

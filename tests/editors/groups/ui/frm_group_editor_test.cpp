@@ -18,6 +18,7 @@
 
 #include "base/paths/program_home.h"
 #include "base/vb/rgb_colours.h"
+#include "draw/ui/qt_surfaces.h"
 #include "editors/farms/ui/frm_test_sub_farms.h"
 #include "editors/groups/frm_groups.h"
 #include "editors/groups/ui/frm_group_editor.h"
@@ -47,6 +48,12 @@ protected:
     static QColor RowColour(QWidget& window, const QImage& image, QListWidget* list, int row) {
         const QRect r = list->visualItemRect(list->item(row));
         const QPoint p = list->viewport()->mapTo(&window, QPoint(r.left() + 2, r.center().y()));
+        const qreal scale = image.devicePixelRatio();
+        return image.pixelColor(static_cast<int>(p.x() * scale), static_cast<int>(p.y() * scale));
+    }
+    // The colour at a point of a child widget, in the grab of the window.
+    static QColor ColourAt(QWidget& window, const QImage& image, QWidget* child, QPoint at) {
+        const QPoint p = child->mapTo(&window, at);
         const qreal scale = image.devicePixelRatio();
         return image.pixelColor(static_cast<int>(p.x() * scale), static_cast<int>(p.y() * scale));
     }
@@ -156,8 +163,18 @@ TEST_F(GroupEditorNewUser, FarmTreeShowsTheGrowersAndChangesSite) {
     QApplication::processEvents();
     CaptionsShipped(w, "Demo season 2025-26");
     EXPECT_EQ(w.tv_Navigation->topLevelItemCount(), 0);
+    const QPoint onLine(10, 10), middle(w.Pic_Graph->width() / 2, w.Pic_Graph->height() / 2);
+    const QPoint leftEdge(1, w.Pic_Graph->height() / 2);
+    const QImage before = Save(w, "Frm_TestSubFarms_opened");
+    EXPECT_EQ(ColourAt(w, before, w.Pic_Graph, onLine), QColor(255, 255, 0));
     w.Cmd_Refresh->click();
     ASSERT_EQ(w.tv_Navigation->topLevelItemCount(), 3);
+    // The sample picture: yellow, a blue box inside its edges, a red line from the top-left corner.
+    const QImage drawn = Save(w, "Frm_TestSubFarms_sample");
+    EXPECT_TRUE(w.Pic_Graph->isVisible());
+    EXPECT_EQ(ColourAt(w, drawn, w.Pic_Graph, middle), QColor(255, 255, 0));
+    EXPECT_EQ(ColourAt(w, drawn, w.Pic_Graph, leftEdge), QColor(0, 0, 255));
+    EXPECT_EQ(ColourAt(w, drawn, w.Pic_Graph, onLine), QColor(255, 0, 0));
     QTreeWidgetItem* grower = w.tv_Navigation->topLevelItem(0);
     EXPECT_EQ(grower->text(0).size(), 50);
     EXPECT_EQ(grower->childCount(), 4);

@@ -1,0 +1,126 @@
+#include "editors/ui/profile_pages.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QWidget>
+
+#include "draw/ui/qt_surfaces.h"
+#include "editors/ui/named_widgets.h"
+
+namespace terva {
+
+using editor_widgets::Edit;
+using editor_widgets::Label;
+
+void ProfileWidgets::MakeProfileWidgets(QWidget* owner) {
+    for (int i = 1; i <= 8; ++i) txt_RootZone[i] = Edit(owner, "txt_RootZone", i);
+    for (int k = 1; k <= 16; ++k) {
+        txt_Depth[k] = Edit(owner, "txt_Depth", k);
+        txt_Horizon[k] = Edit(owner, "txt_Horizon", k);
+        txt_KeydataName[k] = Edit(owner, "txt_KeydataName", k);
+        txt_Formula[k] = Edit(owner, "txt_Formula", k);
+        Cmb_Format[k] = new QComboBox(owner);
+        Cmb_Format[k]->setObjectName("Cmb_Format");
+        Cmb_Format[k]->setProperty("Index", k);
+        Cmb_Format[k]->setEditable(true);
+        lbl_Depth[k] = Label(owner, "", "lbl_Depth", k);
+        lbl_Key[k] = Label(owner, "", "lbl_Key", k);
+    }
+}
+
+void ProfileWidgets::BindProfile(EditorControls& adapters, ProfileControls& c) {
+    for (int i = 1; i <= 8; ++i) {
+        txt_RootZone[i]->setProperty("Tag", "DEPTH");
+        c.rootZone[i] = adapters.Text(txt_RootZone[i]);
+    }
+    for (int k = 1; k <= 16; ++k) {
+        txt_Depth[k]->setProperty("Tag", "DEPTH");
+        c.depth[k] = adapters.Text(txt_Depth[k]);
+        c.horizon[k] = adapters.Text(txt_Horizon[k]);
+        c.keyName[k] = adapters.Text(txt_KeydataName[k]);
+        c.formula[k] = adapters.Text(txt_Formula[k]);
+        c.format[k] = adapters.List(Cmb_Format[k]);
+    }
+}
+
+void ProfileWidgets::NumberProfileLabels() {
+    for (int i = 1; i <= 16; ++i) {
+        lbl_Depth[i]->setText(QString("Depth %1:").arg(i));
+        lbl_Key[i]->setText(QString("Key %1:").arg(i));
+    }
+}
+
+ProfilePage ProfileWidgets::RootZonesPage(const std::function<QWidget*(QWidget* page, int zone)>& underZone) {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    for (int k = 1; k <= 3; ++k) grid->addWidget(Label(page, QString("Root Zone %1").arg(k)), 0, k);
+    grid->addWidget(Label(page, "Top"), 1, 0);
+    grid->addWidget(Label(page, "Bottom"), 2, 0);
+    for (int k = 1; k <= 3; ++k) {
+        grid->addWidget(txt_RootZone[k], 1, k);
+        grid->addWidget(txt_RootZone[k + 3], 2, k);
+        if (QWidget* w = underZone ? underZone(page, k) : nullptr) grid->addWidget(w, 3, k);
+    }
+    Pic_Profile = new draw::QtPictureSurface(page);
+    Pic_Profile->setObjectName("Pic_Profile");
+    Pic_Profile->setProperty("Index", 0);
+    Pic_Profile->setMinimumSize(160, 160);
+    auto* picture = new QGridLayout;
+    picture->addWidget(Label(page, "Top"), 0, 0);
+    picture->addWidget(txt_RootZone[7], 0, 1);
+    picture->addWidget(Pic_Profile, 1, 0, 1, 2);
+    picture->addWidget(Label(page, "Bottom"), 2, 0);
+    picture->addWidget(txt_RootZone[8], 2, 1);
+    grid->addLayout(picture, 4, 0, 1, 4);
+    grid->setRowStretch(4, 1);
+    return {page, grid};
+}
+
+ProfilePage ProfileWidgets::DepthsPage(const QString& depthHeading, const QString& horizonHeading,
+                                       const RowExtra& extra) {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(1);
+    // Two halves of eight depths side by side, each with the window's column.
+    const int width = extra ? 4 : 3;
+    for (int half = 0; half < 2; ++half) {
+        grid->addWidget(Label(page, depthHeading), 0, half * width + 1);
+        grid->addWidget(Label(page, horizonHeading), 0, half * width + 2);
+    }
+    for (int k = 1; k <= 16; ++k) {
+        const int r = 1 + (k - 1) % 8, col = (k - 1) / 8 * width;
+        grid->addWidget(lbl_Depth[k], r, col);
+        grid->addWidget(txt_Depth[k], r, col + 1);
+        grid->addWidget(txt_Horizon[k], r, col + 2);
+        if (QWidget* w = extra ? extra(page, k) : nullptr) grid->addWidget(w, r, col + 3);
+    }
+    grid->addWidget(Label(page, "The depth that each reading will be taken at this site"), 9, 0, 1, 2 * width);
+    auto* note = Label(page, "The Horizon (or Depth number) is the number of the soil calibration equation that will be "
+                             "used at this depth");
+    note->setWordWrap(true);
+    grid->addWidget(note, 10, 0, 1, 2 * width);
+    grid->setRowStretch(11, 1);
+    return {page, grid};
+}
+
+ProfilePage ProfileWidgets::KeydataPage(const RowExtra& extra) {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(1);
+    grid->addWidget(Label(page, "Name"), 0, 1);
+    grid->addWidget(Label(page, "Format"), 0, 2);
+    grid->addWidget(Label(page, "Formula"), 0, 3);
+    for (int k = 1; k <= 16; ++k) {
+        grid->addWidget(lbl_Key[k], k, 0);
+        grid->addWidget(txt_KeydataName[k], k, 1);
+        grid->addWidget(Cmb_Format[k], k, 2);
+        grid->addWidget(txt_Formula[k], k, 3);
+        if (QWidget* w = extra ? extra(page, k) : nullptr) grid->addWidget(w, k, 4);
+    }
+    grid->setRowStretch(17, 1);
+    grid->setColumnStretch(3, 1);
+    return {page, grid};
+}
+
+}  // namespace terva
