@@ -28,6 +28,7 @@
 #include "editors/site_editor/site_editor_hooks.h"
 #include "graphs/engine/graph_window_hooks.h"
 #include "graphs/reports/report_site.h"
+#include "intake/import/import_window.h"
 #include "draw/styles/plot_style_table.h"
 #include "forecast/forecast.h"
 #include "forecast/forecast_window.h"
@@ -110,6 +111,7 @@ const std::vector<FromEntry> kSetByProgramEntry = {
     {"SiteEditorHooksOf().showFarms", "the main window (RegisterFarmsEditor), while it is open"},
     {"EditorOpeners().farm", "the main window (RegisterFarmsEditor), while it is open"},
     {"EditorOpeners().group", "the main window (RegisterGroupEditor), while it is open"},
+    {"ImportWindowHooksOf().showUpdateOptions", "the main window (RegisterImportWindow), while it is open"},
 };
 
 struct Hook {
@@ -283,6 +285,12 @@ std::vector<HookGroup> HookTable() {
              HOOK(ReadingsHooks(), makePredict),
              HOOK(ReadingsHooks(), makeExtra),
              HOOK(ReadingsHooks(), makeImport),
+         }},
+        {"ImportWindowHooksOf()",
+         FunctionMembers<ImportWindowHooks>(),
+         {
+             HOOK(ImportWindowHooksOf(), reConfigureReadings),
+             HOOK(ImportWindowHooksOf(), showUpdateOptions),
          }},
         {"ReportHooksOf()",
          FunctionMembers<ReportHooks>(),
