@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/kernel/message_box.h"
 #include "bench_support.h"
 #include "intake/import/import_site.h"
 #include "intake/import/import_window.h"
