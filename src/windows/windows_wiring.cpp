@@ -1,4 +1,5 @@
 #include "editors/site_editor/site_editor_hooks.h"
+#include "intake/import/import_window.h"
 #include "windows/command_window.h"
 #include "windows/graphs/graphs_window_program.h"
 #include "windows/readings/readings_grid.h"
@@ -15,6 +16,10 @@ void WireWindowsLayer() {
     // A saved site may have new rows: the readings grid rebuilds them.
     SiteEditorHooksOf().rebuildReadings = [] {
         if (Frm_ReadingsLogic* window = LoadedReadingsWindow()) window->ReBuild();
+    };
+    // An import or a deletion of readings changes the columns the grid shows.
+    ImportWindowHooksOf().reConfigureReadings = [] {
+        if (Frm_ReadingsLogic* window = LoadedReadingsWindow()) window->ReConfigure();
     };
 }
 

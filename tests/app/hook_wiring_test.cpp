@@ -29,6 +29,7 @@
 #include "editors/site_editor/site_editor_hooks.h"
 #include "graphs/engine/graph_window_hooks.h"
 #include "graphs/reports/report_site.h"
+#include "intake/import/import_window.h"
 #include "draw/styles/plot_style_table.h"
 #include "forecast/forecast.h"
 #include "forecast/forecast_window.h"
@@ -111,6 +112,7 @@ const std::vector<FromEntry> kSetByProgramEntry = {
     {"EditorOpeners().farm", "the main window (RegisterFarmsEditor), while it is open"},
     {"EditorOpeners().group", "the main window (RegisterGroupEditor), while it is open"},
     {"OutboxWindow().showModal", "the main window (RegisterInternetWindow), while it is open"},
+    {"ImportWindowHooksOf().showUpdateOptions", "the main window (RegisterImportWindow), while it is open"},
 };
 
 struct Hook {
@@ -284,6 +286,12 @@ std::vector<HookGroup> HookTable() {
              HOOK(ReadingsHooks(), makePredict),
              HOOK(ReadingsHooks(), makeExtra),
              HOOK(ReadingsHooks(), makeImport),
+         }},
+        {"ImportWindowHooksOf()",
+         FunctionMembers<ImportWindowHooks>(),
+         {
+             HOOK(ImportWindowHooksOf(), reConfigureReadings),
+             HOOK(ImportWindowHooksOf(), showUpdateOptions),
          }},
         {"ReportHooksOf()",
          FunctionMembers<ReportHooks>(),

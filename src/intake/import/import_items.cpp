@@ -1,5 +1,7 @@
 // The items of an import definition: their properties, editing, the fixed
 // lists the window offers and the calculated values of a run.
+#include <algorithm>
+
 #include "base/kernel/errors.h"
 #include "base/text/case_text.h"
 #include "base/text/text_helpers.h"
@@ -174,7 +176,8 @@ std::vector<std::pair<std::string, int>> CImport::FieldNameEntries(bool special)
             return entries;
         }
         if (headerNames_.size() <= 1 && !inputFile_.empty()) GetLastDate();
-        const int headers = static_cast<int>(headerNames_.size()) - 1;
+        // No header read yet is no header: not a column 0.
+        const int headers = std::max(0, static_cast<int>(headerNames_.size()) - 1);
         entries.emplace_back("[None]", 0);
         for (int n = 1; n <= headers; ++n) entries.emplace_back(headerNames_[static_cast<std::size_t>(n)], n);
         for (int n = headers + 1; n <= 50; ++n) entries.emplace_back("Col" + std::to_string(n), n);

@@ -154,6 +154,8 @@ bool OpenFile(std::string_view as_FileName, int& al_FileNumber, int ai_Mode) {
     }
 }
 
+double FileModifiedDate(std::string_view as_FileName) { return ModifiedSerial(AppFullPath(as_FileName)); }
+
 bool FileExistsAPI(std::string_view as_FileName) {
     try {
         fs::path folder;

@@ -32,6 +32,10 @@ bool OpenFile(std::string_view as_FileName, int& al_FileNumber, int ai_Mode);
 // last component, and a folder counts. Never fails.
 bool FileExistsAPI(std::string_view as_FileName);
 
+// The local date-time of a file's last write (resolved against the program
+// folder); a file that cannot be read raises its file error.
+double FileModifiedDate(std::string_view as_FileName);
+
 // The whole text of a file (resolved against the program folder); "" when
 // it cannot be opened.
 std::string FileContents(std::string_view as_FileName);

@@ -31,6 +31,7 @@
 #include "readings/ui/frm_post_gains.h"
 #include "intake/posting/ui/frm_post_readings_file.h"
 #include "intake/keydata/ui/frm_import_keydata.h"
+#include "intake/import/ui/frm_import.h"
 #include "readings/ui/frm_season_files.h"
 #include "readings/ui/frm_update.h"
 #include "runtime/controls/cwindow.h"
@@ -140,6 +141,7 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     RegisterLoggerUpload(this);
     RegisterGraphsWindowOpener();
     RegisterScheduleWindowOpener();
+    RegisterImportWindow(*this);
     resize(1024, 700);
 }
 
@@ -215,6 +217,7 @@ MDIForm_Terva::~MDIForm_Terva() {
             UnregisterFarmsEditor();
             RegisterGroupEditor(nullptr);
             windows->SetOpener(window_names::kSummary, nullptr);
+            UnregisterImportWindow();
         }
         RegisterLayoutEditor(nullptr);
         RegisterLoggerUpload(nullptr);

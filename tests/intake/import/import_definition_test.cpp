@@ -236,5 +236,16 @@ TEST_F(DefinitionTest, AFileNotReadWholeIsNeverSavedOver) {
     EXPECT_TRUE(engine.SaveImportDefinition());
 }
 
+// Before any data file was read the column list is "[None]" and Col1 on,
+// each entry carrying its column number; there is no column 0 to choose.
+TEST_F(DefinitionTest, ColumnEntriesWithoutADataFile) {
+    CImport engine;
+    const auto entries = engine.FieldNameEntries(false);
+    ASSERT_EQ(entries.size(), 51u);
+    EXPECT_EQ(entries[0], (std::pair<std::string, int>{"[None]", 0}));
+    EXPECT_EQ(entries[1], (std::pair<std::string, int>{"Col1", 1}));
+    EXPECT_EQ(entries[50], (std::pair<std::string, int>{"Col50", 50}));
+}
+
 }  // namespace
 }  // namespace terva

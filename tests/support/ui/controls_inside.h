@@ -14,6 +14,8 @@ inline void ExpectControlsInsideWithWholeCaptions(QWidget& window) {
     const QRect inside(QPoint(0, 0), window.size());
     for (QWidget* control : window.findChildren<QWidget*>()) {
         if (!control->isVisible() || control->objectName().isEmpty() || control->objectName().startsWith("qt_")) continue;
+        // A picture that scrolls inside its viewport is meant to reach past it.
+        if (control->property("ScrolledContent").toBool()) continue;
         const std::string name = control->objectName().toStdString();
         EXPECT_TRUE(inside.contains(QRect(control->mapTo(&window, QPoint(0, 0)), control->size()))) << name;
         QString text;

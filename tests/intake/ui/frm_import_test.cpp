@@ -1,0 +1,199 @@
+// "Import" on the demonstration season: a site pointed at a small data file
+// and a definition, the coloured preview, a new item, an import into the
+// site's readings, and every tab at its smallest size.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+
+#include "base/paths/file_paths.h"
+#include "base/paths/program_home.h"
+#include "base/vb/rgb_colours.h"
+#include "draw/ui/qt_surfaces.h"
+#include "intake/import/import_window.h"
+#include "intake/import/ui/frm_import.h"
+#include "options/system_options.h"
+#include "readings/site_readings_store.h"
+#include "readings/vcr_data.h"
+#include "seasons/season_register_source.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/site_source.h"
+#include "seasons/sites/sites.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/controls_inside.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+// Two header lines, then hourly rows of eight fields: date, time and six values.
+std::string DataFile() {
+    std::string text = "Station 7,export\r\nDate,Time,T1,T2,T3,Rain,Soil,Flow\r\n";
+    for (int h = 0; h < 30; ++h) {
+        char line[120];
+        std::snprintf(line, sizeof line, "2026-02-%02d,%02d:00,1%d.5,2%d.0,3,0.%d,44,%d\r\n", 21 + h / 24, h % 24, h % 10,
+                      h % 10, h % 10, 100 + h);
+        text += line;
+    }
+    return text;
+}
+
+QColor ColourOf(std::int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+class ImportWindowTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::UseDemoSeason(program));
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        BindProgramSeasonRegister();
+        std::filesystem::create_directories(SystemOptions().FullSharedPath());
+        std::ofstream(SharedFullPath("station.ipt"), std::ios::binary)
+            << "DELIMIT~0~,\r\nLATEST~0~1\r\nSAMEDAY~0\r\nFREQ1~0~24:00~FreqUnits~00:00\r\nWHERE~\r\n"
+               "ARRAYID~~Col0\r\nDATATYPE~3~1~Col1~Col2\r\nPOSTGAIN~0\r\nDATELIMIT~0\r\n"
+               "O1~1~DATE~DATE~0~~G~0~0\r\nO2~1~1~TYPE~0~~G~0~0\r\nO3~1~9999~SN~0~~G~0~0\r\n"
+               "O4~1~Col7~R1~0~~G~0~0\r\n";
+        std::filesystem::create_directories(SeasonFolder());
+        site = Seasons().Sites().CurrentRID();
+        dataName = "site" + std::to_string(site) + ".csv";
+        std::ofstream(SeasonFullPath(dataName), std::ios::binary) << DataFile();
+        Seasons().Sites().SetImportDefinition("station.ipt");
+        Seasons().Sites().SetImportDataFile(dataName);
+        ImportWindowHooksOf().reConfigureReadings = [this] { ++reconfigured; };
+        window = std::make_unique<Frm_Import>();
+        window->resize(1000, 760);
+        window->show();
+        QApplication::processEvents();
+        window->Activate();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        ImportWindowHooksOf().reConfigureReadings = nullptr;
+        window.reset();
+        BindSeasonRegister({});
+    }
+    // The preview picture's pixel at a place given in twips.
+    QColor PreviewPixel(double xTwips, double yTwips) {
+        const QImage& image = window->Pic_Preview->Image();
+        const double scale = window->Pic_Preview->logicalDpiX() / 1440.0 * image.devicePixelRatio();
+        return image.pixelColor(static_cast<int>(xTwips * scale), static_cast<int>(yTwips * scale));
+    }
+    // A point well inside column k, on line n, clear of its text.
+    QColor Cell(int k, int n) {
+        const ImportPreview& p = window->Logic().Preview();
+        return PreviewPixel(p.ColumnRight(k) - p.RowHeight() / 3, (n + 0.5) * p.RowHeight());
+    }
+    void Grab(const char* name) {
+        QApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        shot.save(QString::fromStdString(test::ArtefactFolder() + "/" + name));
+        EXPECT_GT(test::DarkPixels(shot, shot.rect()), 800) << name;
+    }
+
+    std::unique_ptr<Frm_Import> window;
+    long site = 0;
+    std::string dataName;
+    int reconfigured = 0;
+};
+
+TEST_F(ImportWindowTest, FirstLookPreviewNewItemAndImport) {
+    // What a new user sees: the demonstration season's sites, the site's files.
+    EXPECT_EQ(window->TV_Sites->topLevelItemCount() > 0, true);
+    EXPECT_EQ(window->Cmb_IPTFile->currentText().toStdString(), "station.ipt");
+    EXPECT_EQ(window->Cmb_ImportDatafile->currentText().toStdString(), dataName);
+    EXPECT_EQ(window->Lbl_FullFile->text().toStdString(), SeasonFullPath(dataName));
+    EXPECT_EQ(window->Lbl_LastDate[0]->text().toStdString(), "22 Feb 2026 05:00");
+    EXPECT_EQ(window->Lbl_LineCount[0]->text().toStdString(), "32 lines");
+    EXPECT_EQ(window->txt_FirstDataLine->text().toStdString(), "3");
+    EXPECT_EQ(window->Lst_Items->count(), 4);
+    EXPECT_FALSE(window->Lbl_Editstatus->isVisible());
+    EXPECT_EQ(window->Cmd_Import[1]->text().toStdString(), "&Import");
+    EXPECT_EQ(window->SSTab1->tabText(TabDataFormat).toStdString(), "Data format");
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) EXPECT_FALSE(b->text().startsWith("NT"));
+    for (QLabel* l : window->findChildren<QLabel*>()) EXPECT_FALSE(l->text().startsWith("NT"));
+    EXPECT_FALSE(program.Shown("Cannot find form ID"));
+    Grab("import_first_look.png");
+
+    // Items: the fourth item reads column 7, filled from the first data line
+    // down; the line above is not.
+    window->SSTab1->setCurrentIndex(TabItems);
+    window->Lst_Items->setCurrentRow(3);
+    QApplication::processEvents();
+    EXPECT_EQ(window->Cmb_SourceField->currentText().toStdString(), "Col7");
+    EXPECT_EQ(Cell(7, 3), ColourOf(preview_colours::Source));
+    EXPECT_EQ(Cell(7, 20), ColourOf(preview_colours::Source));
+    EXPECT_NE(Cell(7, 2), ColourOf(preview_colours::Source));
+    EXPECT_TRUE(window->Shape_Column[0]->isVisible());
+    EXPECT_EQ(window->Shape_Column[0]->palette().color(QPalette::Window), ColourOf(preview_colours::Source));
+    // The grid scrolled sideways until column 7 shows whole.
+    const ImportPreview& p = window->Logic().Preview();
+    const double viewport = window->Pic_ViewPort->width() * 1440.0 / window->logicalDpiX();
+    if (p.ColumnRight(7) > viewport) {
+        EXPECT_GE(window->HScroll1->value(), static_cast<int>(p.ColumnRight(7) - viewport) - 1);
+    }
+    // The first data line is framed.
+    EXPECT_EQ(PreviewPixel(p.ColumnRight(3) - 40, 3 * p.RowHeight()), ColourOf(preview_colours::FirstLine));
+    Grab("import_items.png");
+
+    // A new item goes in above the selected one and marks the definition.
+    window->Cmd_EditCommand[1]->click();
+    EXPECT_EQ(window->Lst_Items->count(), 5);
+    EXPECT_EQ(window->Lst_Items->item(3)->text().toStdString(), "New");
+    EXPECT_TRUE(window->Lbl_Editstatus->isVisible());
+    EXPECT_TRUE(window->cmd_IPTCommand[4]->isEnabled());
+    window->cmd_IPTCommand[4]->click();
+    EXPECT_FALSE(window->Lbl_Editstatus->isVisible());
+
+    // Data format, style 1: the date and time columns in their colours.
+    window->SSTab1->setCurrentIndex(TabDataFormat);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->Opt_DateStyle[1]->isChecked());
+    EXPECT_TRUE(window->Cmb_Column[2]->isVisible());
+    EXPECT_FALSE(window->Cmb_Column[3]->isVisible());
+    EXPECT_EQ(window->Lbl_DateField[2]->text().toStdString(), "Time:");
+    EXPECT_EQ(Cell(1, 4), ColourOf(preview_colours::DateColumn(1)));
+    EXPECT_EQ(Cell(2, 4), ColourOf(preview_colours::DateColumn(2)));
+    EXPECT_EQ(Cell(3, 4), ColourOf(StandardBackColour));
+    Grab("import_data_format.png");
+
+    // Import: the summary box, the new columns, the readings window told.
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    ASSERT_NE(store, nullptr);
+    const long before = store->RecordCount();
+    window->Cmd_Import[1]->click();
+    ASSERT_FALSE(program.Messages().shown.empty());
+    const std::string summary = program.Messages().shown.back().text;
+    EXPECT_NE(summary.find("Records saved: 30"), std::string::npos) << summary;
+    EXPECT_EQ(reconfigured, 1);
+    EXPECT_EQ(store->RecordCount(), before + 30);
+    EXPECT_EQ(window->Cmd_Import[1]->text().toStdString(), "&Import");
+
+    for (int tab : {TabFrequency, TabPostGains, TabOptions}) {
+        window->SSTab1->setCurrentIndex(tab);
+        Grab(("import_tab" + std::to_string(tab) + ".png").c_str());
+    }
+}
+
+TEST_F(ImportWindowTest, SmallestSizeKeepsEveryControlWhole) {
+    window->resize(window->minimumSizeHint());
+    for (int tab = 0; tab < window->SSTab1->count(); ++tab) {
+        window->SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        test::ExpectControlsInsideWithWholeCaptions(*window);
+    }
+}
+
+}  // namespace
+}  // namespace terva
