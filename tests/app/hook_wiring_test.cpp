@@ -355,6 +355,7 @@ std::vector<HookGroup> HookTable() {
          FunctionMembers<ReportsHooks>(),
          {
              HOOK(ReportsHooksOf(), makePageWriter),
+             HOOK(ReportsHooksOf(), sendErrorEmail),
          }},
         {"StartUpHooksOf()",
          FunctionMembers<StartUpHooks>(),
