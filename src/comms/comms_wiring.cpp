@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "comms/messages/error_mail.h"
 #include "comms/messages/send_email.h"
 #include "comms/messages/sms.h"
 #include "comms/messages/support_mail.h"
@@ -72,6 +73,7 @@ public:
 
 void WireCommsLayer() {
     ReportsHooksOf().makePageWriter = [] { return std::make_unique<ReportPageWriter>(); };
+    ReportsHooksOf().sendErrorEmail = SendErrorEmailBySmtp;
     SiteHooks().makeEmailSender = [] { return std::make_unique<SiteEmail>(); };
     SiteHooks().makeSmsSender = [] { return std::make_unique<SiteSms>(); };
     CFtp::SetCarrierFactory(MakeCurlCarrier);

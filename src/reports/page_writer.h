@@ -31,8 +31,19 @@ public:
     virtual void SetFolder(std::string_view folder) = 0;
 };
 
+// A plain-text e-mail about an error.
+struct ErrorEmail {
+    std::string from;
+    std::string to;
+    std::string subject;
+    std::string body;
+};
+
 struct ReportsHooks {
     std::function<std::unique_ptr<IPageWriter>()> makePageWriter;
+    // Sends through the SMTP server of the mail settings; false with the
+    // reason when it did not go.
+    std::function<bool(const ErrorEmail& mail, std::string& reason)> sendErrorEmail;
 };
 
 ReportsHooks& ReportsHooksOf();

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "draw/do_printer.h"
+#include "draw/paged_report.h"
 #include "draw/pictures/mini_canvas.h"
 #include "draw/surface.h"
 #include "formulas/formula_sources.h"
@@ -36,6 +38,11 @@ public:
     virtual void ConfigureTempPreview() {}
     // The status picture the run's progress draws on (may be null).
     virtual IPictureBox* StatusPicture() { return nullptr; }
+    // Enables the window's controls for the run state.
+    virtual void EnableControls() {}
+    // Shows the definition's printer settings again after the print dialog
+    // changed them.
+    virtual void ShowPrinterSettings() {}
 };
 
 struct DesignerState {
@@ -54,6 +61,31 @@ struct BreakLevel {
     Variant LastValue = Variant::Null();
     VarRef Slot;
 };
+
+// The window's settings that printed pages and the text output read.
+struct OutputSettings {
+    // Proof output at 1 to 5: "Show margins", "Show Sections", "Show items",
+    // "Show Grid", "Name".
+    std::array<bool, 6> ShowGuides{};
+    // "Border around tables:" and "Border around items:", in points.
+    float TableBorder = 1.0F;
+    float ItemBorder = 0.5F;
+    // Values shown as negative take this colour.
+    draw::Rgb HighlightColour = 255;
+    // Text file: "Quotes around text", and for dates "Quotes" and "Formatted".
+    bool QuotesAroundText = false;
+    bool DateQuotes = false;
+    bool DateFormatted = false;
+    std::string DateFormat = "dd/mm/yyyy";
+    // 0 "Formatted", 1 "User value, no formatting", 2 "Raw".
+    int NumberFormat = 0;
+    // "Send files, emails SMS": 0 "Confirm with user", 1 "Always", 2 "Never".
+    int SendFiles = 0;
+};
+
+namespace guide {
+enum : int { Margins = 1, Sections = 2, Items = 3, Grid = 4, Name = 5 };
+}
 
 // Run destinations.
 namespace destination {
@@ -84,12 +116,24 @@ struct RunState {
     int ColumnCount = 0;
     int GrowerCount = 0;
     int ActiveRun = 0;
+    // Printed and previewed passes.
+    int TotalPages = 0;
+    int PageWanted = 0;
+    bool PageWantedReached = false;
+    bool NewPageNeeded = false;
+    // The top of the band being output, from the top of the printable area.
+    float SectionTop = 0;
+    int Copies = 1;
+    int FromPage = 1;
+    int ToPage = 9999;
+    // Set while an event export runs without a user.
+    bool AutomaticRun = false;
     // The run's record source is the season and site batch, built by this
     // run and not yet ended.
     bool BatchOpen = false;
 };
 
-class ReportWriter : public IFieldSource {
+class ReportWriter : public IFieldSource, public PagedReport {
 public:
     ReportWriter();
     ~ReportWriter() override;
@@ -100,6 +144,7 @@ public:
     const ReportDefinition& Definition() const { return def_; }
     DesignerState& Designer() { return designer_; }
     RunState& Run() { return run_; }
+    OutputSettings& Output() { return output_; }
     void SetView(ReportWriterView* view) { view_ = view ? view : &noView_; }
     // The scratch picture on which text heights and pictures are measured.
     void SetScratchPicture(draw::Surface* picture) { scratch_ = picture; }
@@ -162,8 +207,40 @@ public:
     bool FormErrorReport(std::string_view procedure);
     void FormTrace(std::string_view text, int level) const;
     void FormAssert(std::string_view text) const;
-    // Whether output must stop (an error in this run).
-    bool StopOutput() const { return run_.RunError; }
+    // Whether output must stop: an error in this run, else the preview
+    // page asked for is complete.
+    bool StopOutput() const { return run_.RunError || run_.PageWantedReached; }
+
+    // --- Printed pages
+    // One pass over the records from the current (first) one.
+    void DoGDIOutput();
+    void DoGDINewPage();
+    void DoGDIPageFooter();
+    void OutputGDISection(int section);
+    int GroupHeaderSectionNumber(int level) const;
+    int GroupFooterSectionNumber(int level) const;
+
+    // --- Printed items
+    void OutputGDIObject(int item);
+    std::string FormatText(int item, bool forFile);
+    bool ItemIsNegative(int item) const;
+    // Full, current (or previous), Refill, PWP, upper and lower amounts of
+    // the current site, as a gauge item shows them.
+    std::array<double, 6> GaugeAmounts(int item);
+    void PlotProfile(int item, int kind, int border);
+
+    // --- The printer
+    bool OpenPrinter();
+    void ClosePrinter();
+
+    // --- The preview window's calls and the send question
+    void PrintReport(draw::Surface& picture, std::int16_t request, std::int16_t output) override;
+    std::string PageDetails() override;
+    bool CanDoPage(std::int16_t request) override;
+    bool ConfirmSendFiles(std::string_view question);
+
+    // --- The error e-mail
+    void SendErrorEmail(std::string_view text);
 
 protected:
     // Calls into the page outputs and web pictures, filled by their own
@@ -171,15 +248,24 @@ protected:
     virtual bool InitialiseHTML() { return true; }
     virtual bool DoHTMLSection(int /*section*/) { return true; }
     virtual bool InitialiseTempPicture(int /*item*/) { return true; }
-    virtual void PlotGauge(int /*item*/, int /*kind*/, int /*border*/) {}
     virtual bool HandleWebImage(int /*item*/) { return true; }
-    virtual bool OutputGDISectionIfSpace(int /*section*/) { return true; }
+    // The current site's graph on the mini canvas, ready for a graph
+    // report; none yet.
+    virtual bool DoPrepareGraph(int /*item*/, bool /*printer*/) { return false; }
+    // The current site's gauge in the item's box.
+    virtual void PlotGauge(int item, int kind, int border);
+    // Prints the section, on a new page when it does not fit.
+    virtual bool OutputGDISectionIfSpace(int section);
 
 private:
     bool OpenSQLSource();
     bool OpenBatchSource();
     void SetPageWriterSettings();
     bool LoadJoin();
+    // Moves the band's top on the page and the canvas with it.
+    void SetSectionTop(float top);
+    void ResetPassState();
+    void DrawTableRules(int section);
     float ColumnHeaderTextHeight();
     void MarkPrintedItems();
     void SetLinks();
@@ -189,6 +275,8 @@ private:
     ReportDefinition def_;
     DesignerState designer_;
     RunState run_;
+    OutputSettings output_;
+    CDoPrinter printer_;
     ReportWriterView noView_;
     ReportWriterView* view_ = &noView_;
     draw::Surface* scratch_ = nullptr;

@@ -364,6 +364,7 @@ std::vector<HookGroup> HookTable() {
          FunctionMembers<ReportsHooks>(),
          {
              HOOK(ReportsHooksOf(), makePageWriter),
+             HOOK(ReportsHooksOf(), sendErrorEmail),
          }},
         {"OutboxWindow()",
          FunctionMembers<OutboxWindowHooks>(),

@@ -28,7 +28,8 @@ struct SmtpOptions {
     std::string server;
     // 0 leaves the port to the scheme: 25 for smtp, 465 for smtps.
     std::int32_t port = 0;
-    // 0 none, 1 STARTTLS demanded, 2 TLS from the first byte.
+    // 0 none, 1 STARTTLS demanded, 2 TLS from the first byte, 3 STARTTLS
+    // when the server offers it.
     std::int16_t useSSL = 0;
     bool authenticate = false;
     std::string user;
@@ -37,6 +38,8 @@ struct SmtpOptions {
     std::string caFile;
     long timeoutSeconds = 30;
 };
+
+inline constexpr std::int16_t kSmtpStartTlsWhenOffered = 3;
 
 struct SmtpResult {
     bool sent = false;

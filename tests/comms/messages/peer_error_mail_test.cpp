@@ -1,0 +1,87 @@
+// The report writer's error e-mail against the SMTP servers of the peers
+// (aiosmtpd on 127.0.0.1, started by tests/peers/peers.sh): the mail
+// settings' server, STARTTLS whenever it is offered.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "comms/messages/error_mail.h"
+#include "comms/outbox/web_settings.h"
+#include "runtime/settings/settings.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string PeersDir() {
+    const char* dir = std::getenv("TERVA_PEERS_DIR");
+    return dir ? std::string(dir) + "/" : std::string();
+}
+
+std::string PeerWord(const std::string& file, int index = 0) {
+    std::istringstream words(test::ReadFile(PeersDir() + file));
+    std::string word;
+    for (int i = 0; i <= index; ++i) words >> word;
+    return word;
+}
+
+std::vector<std::string> Mails() {
+    std::vector<std::string> mails;
+    for (const auto& entry : fs::directory_iterator(PeersDir() + "smtp/mail")) {
+        if (entry.path().extension() == ".eml") mails.push_back(test::ReadFile(entry.path().string()));
+    }
+    return mails;
+}
+
+class PeerErrorMailTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        if (PeersDir().empty()) GTEST_SKIP() << "the servers run under ctest (fixture transfer_peers)";
+        fs::create_directories(program.Home() + "Shared");
+        SaveLocalSetting("Web", "HTTPCAFile", Variant(PeersDir() + "http/ca.pem"));
+        SaveLocalSetting("Web", "TransferTimeout", Variant("5"));
+        SaveSharedSetting("Web", "SMTPSendMode", Variant("4"));
+        SaveSharedSetting("Web", "SMTPServer", Variant("127.0.0.1"));
+        SaveSharedSetting("Web", "SMTPAuthentication", Variant("1"));
+        SaveSharedSetting("Web", "SMTPUserID", Variant(PeerWord("smtp/user")));
+        SaveSharedSetting("Web", "SMTPPassword", Variant(ScrambledPassword(PeerWord("smtp/password"))));
+        // No TLS asked for in the settings.
+        SaveSharedSetting("Web", "UseSSL", Variant("0"));
+    }
+};
+
+TEST_F(PeerErrorMailTest, GoesOverStartTlsWhenOfferedAndPlainWhenNot) {
+    // The STARTTLS server takes nothing before TLS; the plain one offers none.
+    for (int port : {1, 0}) {
+        SCOPED_TRACE(port);
+        SaveSharedSetting("Web", "SMTPPort", Variant(PeerWord("smtp/port", port)));
+        const std::size_t before = Mails().size();
+        ErrorEmail mail{"help@farm.test", "help@farm.test", "[TERVA3] test:Overflow", "test:Overflow"};
+        std::string reason;
+        ASSERT_TRUE(SendErrorEmailBySmtp(mail, reason)) << reason;
+        const auto mails = Mails();
+        ASSERT_EQ(mails.size(), before + 1);
+        bool found = false;
+        for (const std::string& eml : mails) {
+            if (eml.find("Subject: [TERVA3] test:Overflow") == std::string::npos) continue;
+            found = eml.find("X-Envelope-From: help@farm.test") != std::string::npos &&
+                    eml.find("X-Envelope-Rcpt: help@farm.test") != std::string::npos;
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+TEST_F(PeerErrorMailTest, NoServerInTheSettingsSendsNothing) {
+    SaveSharedSetting("Web", "SMTPServer", Variant(""));
+    ErrorEmail mail{"help@farm.test", "help@farm.test", "s", "b"};
+    std::string reason;
+    EXPECT_FALSE(SendErrorEmailBySmtp(mail, reason));
+    EXPECT_FALSE(reason.empty());
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,0 +1,142 @@
+// Printed pages: where bands fall on pages, page numbers, page count, the
+// options that break pages, group bands of each copy and the preview's
+// stop at the page asked for.
+#include <cmath>
+
+#include "formulas/evaluate.h"
+#include "reports/print/print_fixture.h"
+
+namespace terva::test {
+namespace {
+
+class PageOutputTest : public PrintTest {
+protected:
+    // A preview pass that runs to the end: the page asked for lies beyond it.
+    std::vector<std::vector<PrintedBand>> WholePass() {
+        writer.Run().PageWanted = 999;
+        page.Recorder().ClearLog();
+        Bands();
+        writer.PrintReport(page, 4, 3);
+        return Pages(Bands());
+    }
+};
+
+TEST_F(PageOutputTest, DetailBandsFillPagesAboveTheFooter) {
+    struct Case {
+        const char* name;
+        bool newPageAfter;
+        std::vector<int> details;
+    };
+    const Case cases[] = {
+        {"plain", false, {14, 11}},
+        {"new page after each detail", true, std::vector<int>(25, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetItemOption(writer.Definition().Section(report_section::Detail).Options, 3, c.newPageAfter ? 1 : 0);
+        const auto pages = WholePass();
+        ASSERT_EQ(pages.size(), c.details.size());
+        std::vector<std::string> numbers;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            EXPECT_EQ(Count(pages[p], "Detail"), c.details[p]) << "page " << p + 1;
+            // One footer per page, at the bottom of the net page.
+            ASSERT_EQ(Count(pages[p], "Page Footer"), 1) << "page " << p + 1;
+            // 24.7 cm of net page, less the paper's rounding to whole twips.
+            EXPECT_NEAR(pages[p].back().top, 23.7F, 1e-3) << "page " << p + 1;
+            EXPECT_EQ(pages[p].front().top, 0.0F);
+            numbers.push_back("Page " + std::to_string(p + 1));
+        }
+        EXPECT_EQ(Texts(page.Recorder()), numbers);
+        EXPECT_EQ(writer.Run().TotalPages, static_cast<int>(c.details.size()));
+        EXPECT_EQ(VQ().FindTextVariable("PAGE"), std::to_string(c.details.size()));
+    }
+}
+
+TEST_F(PageOutputTest, AnInactiveFooterStillKeepsItsHeightFree) {
+    writer.Definition().Section(report_section::PageFooter).Active = false;
+    const auto pages = WholePass();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(Count(pages[0], "Detail"), 14);
+    EXPECT_EQ(Count(pages[0], "Page Footer"), 0);
+}
+
+TEST_F(PageOutputTest, ReportHeaderAndFooterOpenAndCloseTheReport) {
+    Band(report_section::ReportHeader, 3.0F);
+    Band(report_section::ReportFooter, 2.0F);
+    // The report footer on a page of its own, with the page header, and no
+    // page footer under it.
+    SetOption(report_section::ReportFooter, 1);
+    SetOption(report_section::ReportFooter, 4);
+    const auto pages = WholePass();
+    ASSERT_EQ(pages.size(), 3u);
+    // Without "Print page header" the report header opens page 1 alone.
+    EXPECT_EQ(pages[0].front().caption, "Report Header");
+    EXPECT_EQ(Count(pages[0], "Detail"), 13);
+    EXPECT_EQ(Count(pages[1], "Detail"), 12);
+    EXPECT_EQ(Count(pages[1], "Page Footer"), 0) << "a new page before the report footer leaves the last one open";
+    ASSERT_EQ(pages[2].size(), 2u);
+    EXPECT_EQ(pages[2][1].caption, "Report Footer");
+    EXPECT_FLOAT_EQ(pages[2][1].top, 2.0F);
+}
+
+TEST_F(PageOutputTest, EveryCopyOpensItsOwnGroups) {
+    ReportDefinition& d = writer.Definition();
+    d.SortField[1] = "FARM";
+    d.BreakOnChange[1] = 1;
+    Band(report_section::Group1Header, 1.0F);
+    Band(report_section::Group1Footer, 1.0F);
+    dialogs.answers.push_back(Copies(2));
+    Bands();
+    writer.PrintReport(page, 0, 1);
+    const auto bands = Bands();
+    ASSERT_EQ(Count(bands, "Group1 Header"), 4);
+    // Each copy prints its header before any footer: a footer first would
+    // close the group of the copy before.
+    std::vector<std::string> groups;
+    for (const PrintedBand& b : bands) {
+        if (b.caption.rfind("Group1", 0) == 0) groups.push_back(b.caption);
+    }
+    const std::vector<std::string> expected{"Group1 Header", "Group1 Footer", "Group1 Header", "Group1 Footer",
+                                            "Group1 Header", "Group1 Footer", "Group1 Header", "Group1 Footer"};
+    EXPECT_EQ(groups, expected);
+}
+
+TEST_F(PageOutputTest, ColumnHeadersPrintInsideTheBottomOfTheirHostWithTheirRules) {
+    ReportDefinition& d = writer.Definition();
+    d.AutomaticColumnWidths = 1;
+    d.ColumnHeadersPosition = 1;
+    ReportItem& name = Add(report_section::Columns, 20, "NAME", "Site");
+    name.Width = 3;
+    ReportItem& number = Add(report_section::Columns, 22, "SITE", "Number");
+    number.Width = 2;
+    Band(report_section::Columns, 0.5F);
+    writer.Run().PageWanted = 1;
+    Bands();
+    writer.PrintReport(page, 1, 3);
+    const auto bands = Bands();
+    ASSERT_GE(bands.size(), 3u);
+    EXPECT_EQ(bands[0].caption, "Page Header");
+    EXPECT_EQ(bands[1].caption, "Column Headers");
+    const float headers = writer.Definition().Section(report_section::ColumnHeaders).ActualHeight;
+    EXPECT_NEAR(bands[1].top, 2.0F - headers, 1e-5);
+    EXPECT_EQ(bands[2].caption, "Columns");
+    EXPECT_NEAR(bands[2].top, 2.0F, 1e-5);
+    // Headers: top, left, one rule right of each cell, bottom; each row of
+    // columns the same without its top.
+    const int rows = Count(bands, "Columns");
+    EXPECT_EQ(Calls(page.Recorder(), "MoveTo"), 5 + 4 * rows);
+}
+
+TEST_F(PageOutputTest, ABandTallerThanThePageIsTold) {
+    writer.PrintReport(page, 1, 3);
+    const float net = writer.Run().MiniCanvas.NetHeight();
+    page.Recorder().ClearLog();
+    // Header and footer fill the net page: nothing is left for the bands.
+    Band(report_section::PageHeader, net - 1.0F);
+    writer.PrintReport(page, 1, 3);
+    EXPECT_TRUE(program.Shown("The page has a negative height = 0")) << Shown();
+    EXPECT_EQ(Calls(page.Recorder(), "DrawText"), 0);
+}
+
+}  // namespace
+}  // namespace terva::test
