@@ -181,13 +181,7 @@ void ScheduleWindowLogic::DoCommand(int index) {
                 RefreshAll();
                 break;
             case 4:
-            case 5:
-                if (doOutput) {
-                    doOutput(index == 4 ? kOutputPreview : kOutputPrinter);
-                } else {
-                    Status("The schedule cannot be previewed or printed yet.");
-                }
-                break;
+            case 5: DoOutput(index == 4 ? kOutputPreview : kOutputPrinter); break;
             case 6: view_.ShowOptions(); break;
             case 7: view_.ShowWindow("frm_Sites2"); break;
             default: break;

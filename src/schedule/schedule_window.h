@@ -28,6 +28,39 @@ namespace terva {
 
 class IListControl;
 class IScrollBar;
+class IScheduleCommands;
+
+// One data-entry box: box 0 a line, box 1 wraps and covers the row.
+struct ScheduleEntryBox {
+    // The record pane it lies in (2 fixed columns, 3 the others).
+    int Pane = 3;
+    std::int32_t Left = -500;
+    std::int32_t Top = 0;
+    std::int32_t Width = 0;
+    std::int32_t Height = 19;
+    std::string Text;
+    draw::Rgb BackColour = 0xFFFFFF;
+};
+
+// The state of the current mouse press.
+struct DragState {
+    std::int16_t Object = 0;
+    std::int16_t Doing = 0;
+    std::int32_t MarkerType = 0;
+    std::int16_t MarkerWidth = 1;
+    std::int16_t MarkerStyle = 0;
+    std::int32_t MarkerColour = 0;
+    bool MarkerShown = false;
+    std::int32_t MaxX = 2000, MinX = 0, MaxY = 2000, MinY = 0;
+    std::int16_t OffsetX = 0, OffsetY = 0;
+    std::int32_t StartX = 0, StartY = 0;
+    std::int32_t RawX = 0, RawY = 0;
+    std::int32_t DragX = 0, DragY = 0;
+};
+
+// Mouse buttons of the pane events.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
 
 // Scroll bars of the window.
 enum ScheduleBar : int { kBarSites = 0, kBarSubTotals = 1, kBarHorizontal = 2 };
@@ -71,6 +104,13 @@ public:
     virtual void ShowWindow(const std::string& name) = 0;
     virtual void ShowOptions() = 0;
     virtual void SetHourglass(bool on) = 0;
+    // The two entry boxes over pane 3: the view shows what the logic keeps
+    // (place, text, colour); focus gives the box the keyboard.
+    virtual void ShowEntryBox(int /*box*/, const ScheduleEntryBox& /*state*/, bool /*focus*/) {}
+    // A pane's pointer (platform codes: 0 default, 3 I-beam, 7 north-south,
+    // 9 west-east) and tooltip.
+    virtual void SetPanePointer(int /*pane*/, std::int16_t /*pointer*/) {}
+    virtual void SetPaneToolTip(int /*pane*/, const std::string& /*text*/) {}
 };
 
 // Modal windows the schedule shows; the activation after one closes does
@@ -110,9 +150,6 @@ public:
     // Set just before a modal child window shows.
     void SetBackFromOtherForm(std::int16_t code) { fi_BackFromOtherForm = code; }
     std::int16_t BackFromOtherForm() const { return fi_BackFromOtherForm; }
-    // Output runs (preview, print, web) are the output dialog's; until it
-    // is there the command says so.
-    std::function<void(int destination)> doOutput;
 
     // --- Season and farm
     void LoadFarmNames();
@@ -187,6 +224,7 @@ public:
 
     // --- Rows, cells and the diagram (any destination: panes, page, picture)
     std::vector<ScheduleRecord>& MutableRecords() { return Records_; }
+    std::vector<LayoutColumn>& MutableColumns() { return Columns_; }
     void ScreenColumnHeaders();
     void ScreenRecord(std::int32_t record);
     bool ScheduleControlInitialise();
@@ -224,6 +262,49 @@ public:
     // Predictions run since the window was made (each row's first drawing
     // runs two).
     std::int64_t PredictionRuns() const { return predictionRuns_; }
+
+    // --- Data entry in the cells
+    void PositionDataEntry(std::int32_t record, std::int32_t column);
+    void ConfigureDataEntry(std::int32_t record, std::int32_t column);
+    void ConfigureDataEntryAndSelectText(std::int32_t record, std::int32_t column);
+    // The box's text changed, typed or set by the program.
+    void Txt_DataEntry_Change(int box, const std::string& text);
+    void Txt_DataEntry_LostFocus(int box);
+    // True when there was nothing to save or it was saved.
+    bool SaveDataEntry();
+    void HideDataEntry();
+    void ScreenShowCurrentRecordAndSubTotals();
+    void SetDatabaseName(const std::string& file);
+    // Keys in the panes and the window change nothing.
+    void KeyDown(int /*index*/, int /*key*/, int /*shift*/) {}
+    const ScheduleEntryBox& EntryBox(int box) const { return entryBoxes_.at(static_cast<std::size_t>(box)); }
+    std::int16_t fi_EntryRecord = 0;
+    std::int16_t fi_EntryColumn = 0;
+    std::int16_t fi_EntryBox = 0;
+    bool fb_EntryChanged = false;
+    bool fb_ConfiguringEntry = false;
+    std::int32_t fi_MouseRecord = 0;
+
+    // --- Mouse editing; coordinates are pixels of the pane
+    void MouseDown(int canvas, int button, int shift, float x, float y);
+    void MouseMove(int canvas, int button, int shift, float x, float y);
+    void MouseUp(int canvas, int button, int shift, float x, float y);
+    void MoveDragPosition(float x, float y);
+    void PlotDragMarker(bool show);
+    void ResetDragState();
+    DragState Drag;
+
+    // --- Menus, output and the commands that open other windows
+    void SetCommands(IScheduleCommands* commands) { commands_ = commands; }
+    IScheduleCommands* Commands() const { return commands_; }
+    void DoOutput(int destination);
+    void EditRainfalls();
+    void EditSPTFile(int layoutKind, std::int32_t column);
+    void EditRecommendations();
+    // One menu array's click; the menus are ScheduleMenu values.
+    void MenuClick(int menu, int index);
+    bool MenuChecked(int menu, int index) const;
+    void ControlsLoadAgain() { ControlsLoad(); }
 
     // --- Form state (shared by all the window's procedures)
     bool fb_Loaded = false;
@@ -349,6 +430,13 @@ private:
     void PlotTodayLine(std::int32_t record);
     void DrawColumnHeader(std::int32_t column);
     bool settingCurrent_ = false;
+    std::array<ScheduleEntryBox, 2> entryBoxes_{};
+    IScheduleCommands* commands_ = nullptr;
+    // Ticked items of the menus that tick one item (see TickSlot); -1 none.
+    // The daily water use starts at 10 mm/day on the base line.
+    std::array<int, 5> menuTicks_{2, 2, -1, -1, -1};
+    bool showRZ1Line_ = true, showRZ1Label_ = false;
+    void ShowEntry(int box, bool focus);
 };
 
 // The schedule window that is loaded; null when none is.

@@ -85,7 +85,17 @@ public:
     void ShowWindow(const std::string& name) override { opened.push_back(name); }
     void ShowOptions() override { ++optionsShown; }
     void SetHourglass(bool) override {}
+    void ShowEntryBox(int box, const ScheduleEntryBox& state, bool focus) override {
+        entryBoxes.at(static_cast<std::size_t>(box)) = state;
+        if (focus) focusedBox = box;
+    }
+    void SetPanePointer(int pane, std::int16_t pointer) override { pointers.at(static_cast<std::size_t>(pane)) = pointer; }
+    void SetPaneToolTip(int pane, const std::string& text) override { tips.at(static_cast<std::size_t>(pane)) = text; }
 
+    std::array<ScheduleEntryBox, 2> entryBoxes{};
+    int focusedBox = -1;
+    std::array<std::int16_t, kPaneCount> pointers{};
+    std::array<std::string, kPaneCount> tips{};
     std::string caption, status;
     FakeListControl season{ListKind::ComboBox}, farm{ListKind::ComboBox};
     std::vector<bool> enabledLog;

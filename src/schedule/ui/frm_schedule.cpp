@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -72,6 +73,10 @@ frm_Schedule::frm_Schedule(QWidget* parent) : QWidget(parent) {
         logic_->SetBackFromOtherForm(kBackLayoutEditor);
         if (edit) edit(layout);
     };
+    BuildMenus();
+    BuildEntryBoxes();
+    setMinimumHeight(minimumHeight() + MenuBar->sizeHint().height());
+    PlaceStrips();
     LoadCaptions(this);
     Loaded() = this;
     logic_->Load();
@@ -191,10 +196,12 @@ void frm_Schedule::Build() {
 }
 
 void frm_Schedule::PlaceStrips() {
+    const int menuHeight = MenuBar ? MenuBar->sizeHint().height() : 0;
+    if (MenuBar) MenuBar->setGeometry(0, 0, width(), menuHeight);
     const int topHeight = Pic_Controls[0]->sizeHint().height();
     const int bottomHeight = Pic_Controls[1]->sizeHint().height();
-    Pic_Controls[0]->setGeometry(0, 0, width(), topHeight);
-    Pic_Controls[1]->setGeometry(0, std::max(topHeight, height() - bottomHeight), width(), bottomHeight);
+    Pic_Controls[0]->setGeometry(0, menuHeight, width(), topHeight);
+    Pic_Controls[1]->setGeometry(0, std::max(menuHeight + topHeight, height() - bottomHeight), width(), bottomHeight);
 }
 
 void frm_Schedule::Activate() { logic_->Activate(); }
@@ -273,7 +280,8 @@ void frm_Schedule::HideWindow() {
 
 ScheduleFrame frm_Schedule::Frame() const {
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    return {width(), height(), Pic_Controls[0]->height(), Pic_Controls[1]->height(), extent, extent};
+    // The menu bar and the top strip together.
+    return {width(), height(), Pic_Controls[0]->geometry().bottom() + 1, Pic_Controls[1]->height(), extent, extent};
 }
 
 void frm_Schedule::PlaceViewport(const PaneBox& box) {

@@ -7,12 +7,20 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <tuple>
+#include <vector>
 
+#include "schedule/schedule_commands.h"
 #include "schedule/schedule_window.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 
@@ -47,17 +55,27 @@ public:
     QScrollBar* VScroll_Sites = nullptr;
     QScrollBar* VScroll_SubTotals = nullptr;
     QScrollBar* HScroll1 = nullptr;
+    QMenuBar* MenuBar = nullptr;
+    QLineEdit* Txt_DataEntry0 = nullptr;
+    QPlainTextEdit* Txt_DataEntry1 = nullptr;
+    // The menu's action of a menu array's item; null when none.
+    QAction* MenuItem(int menu, int index) const;
 
 public slots:
     // From the main window's child-window set: a number, 0 when none.
     void MyRefresh(const QString& which);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Build();
+    void BuildMenus();
+    void BuildEntryBoxes();
+    // Ticks of the menus from the logic, before a menu shows.
+    void SyncMenuTicks();
     void PlaceStrips();
     QScrollBar* BarWidget(int bar) const;
 
@@ -84,6 +102,9 @@ private:
     void ShowWindow(const std::string& name) override;
     void ShowOptions() override;
     void SetHourglass(bool on) override;
+    void ShowEntryBox(int box, const ScheduleEntryBox& state, bool focus) override;
+    void SetPanePointer(int pane, std::int16_t pointer) override;
+    void SetPaneToolTip(int pane, const std::string& text) override;
 
     std::unique_ptr<QtComboBox> seasons_, farms_;
     std::array<std::unique_ptr<QtScrollBar>, 3> bars_;
@@ -91,6 +112,12 @@ private:
     std::unique_ptr<ScheduleWindowLogic> logic_;
     bool unloaded_ = false;
     bool arranging_ = false;
+    // Set while the logic's entry state is put into the boxes: their own
+    // events are not the user's.
+    bool applyingEntry_ = false;
+    std::unique_ptr<IScheduleCommands> commands_;
+    // Menu arrays' items by (menu, index).
+    std::vector<std::tuple<int, int, QAction*>> menuItems_;
 };
 
 // The loaded schedule window's widget; null when none is.

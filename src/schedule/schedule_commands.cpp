@@ -1,0 +1,265 @@
+// The schedule's menus, its output run and the commands that open other
+// windows modally.
+#include "schedule/schedule_commands.h"
+
+#include <vector>
+
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/text/line_parsing.h"
+#include "forecast/forecast_window.h"
+#include "layouts/screens.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/system/questions.h"
+#include "runtime/units/units.h"
+#include "schedule/outbox.h"
+#include "schedule/schedule_window.h"
+#include "seasons/seasons.h"
+
+namespace terva {
+
+namespace {
+
+// Menu arrays whose items tick one at a time, by ScheduleMenu; -1 others.
+int TickSlot(int menu) {
+    switch (menu) {
+        case kMenuDWUHigh: return 0;
+        case kMenuDWUPosition: return 1;
+        case kMenuIrrigationBlockStyle: return 2;
+        case kMenuIrrigationTimePrecision: return 3;
+        case kMenuPumpingPlaces: return 4;
+        default: return -1;
+    }
+}
+
+// What the daily-water-use items stand for: the scale's top in mm/day and
+// its zero line in per cent of the diagram.
+constexpr double kDWUHighs[] = {14, 12, 10, 8, 6};
+constexpr double kDWUPositions[] = {50, 25, 0};
+
+IScheduleCommands& Fallback() {
+    static NoScheduleOutput none;
+    return none;
+}
+
+}  // namespace
+
+ScheduleOutputChoice NoScheduleOutput::AskOutput(std::int32_t, std::int32_t, int) {
+    MyMsgBox("The schedule's preview, printed and web output is not available in this version.", vbOKOnly);
+    return {};
+}
+
+void ScheduleWindowLogic::DoOutput(int destination) {
+    FormTrace("DoOutput()START:destination=" + std::to_string(destination), TraceStart);
+    IScheduleCommands& commands = commands_ ? *commands_ : Fallback();
+    int style = 0;
+    int orientation = 0;
+    bool busy = false;
+    // The screen gets its destination and the printer its orientation back
+    // however the run ends: a failed report must not leave the window
+    // drawing nowhere.
+    const auto restore = [&] {
+        if (busy) view_.SetHourglass(false);
+        if (orientation == 1 || orientation == 2) commands.SetPrinterOrientation(orientation);
+        canvas_.fi_Destination = kOutputScreen;
+    };
+    try {
+        orientation = commands.PrinterOrientation();
+        const ScheduleOutputChoice choice =
+            commands.AskOutput(Get_Value(view_.SeasonCombo()), Get_Value(view_.FarmCombo()), destination);
+        style = choice.style;
+        FormTrace("--DoOutput():after modal:destination=" + std::to_string(choice.destination) +
+                      ":style=" + std::to_string(style),
+                  TraceDetail1);
+        if (choice.destination >= 0) {
+            view_.SetHourglass(true);
+            busy = true;
+            canvas_.fi_Destination = static_cast<std::int16_t>(choice.destination);
+            std::vector<int> styles{style};
+            if (style == 4) styles = {0, 1, 2};
+            for (int s : styles) {
+                switch (choice.destination) {
+                    case kOutputPreview:
+                    case kOutputPrinter:
+                        if (choice.destination == kOutputPreview) fb_Previewing = true;
+                        commands.SetPrinterOrientation(choice.orientation);
+                        commands.PrintReport(s, choice.destination);
+                        break;
+                    case kOutputWeb: commands.WebReport(s, choice.growerIDs); break;
+                    default: break;
+                }
+            }
+            if (choice.destination == kOutputWeb && Outbox()) {
+                const int files = Outbox()->FileCount();
+                if (files > 0 && AskYesNo("Send " + std::to_string(files) + " files now")) {
+                    Outbox()->DoSendFiles();
+                    fi_BackFromOtherForm = kBackInternet;
+                    Outbox()->ShowModal();
+                    ControlsLoad();
+                }
+            }
+        }
+    } catch (...) {
+        restore();
+        FormErrorReport("DoOutput:Destination=" + std::to_string(destination));
+        return;
+    }
+    restore();
+    FormTrace("/DoOutput():destination=" + std::to_string(canvas_.fi_Destination) +
+                  ":ReportStyle=" + std::to_string(style),
+              TraceExit);
+}
+
+void ScheduleWindowLogic::EditRainfalls() {
+    try {
+        fi_BackFromOtherForm = kBackForecast;
+        ForecastWindow().ShowModal();
+        fi_SettingUp = false;
+    } catch (...) {
+        FormErrorReport("EditRainfalls");
+    }
+}
+
+void ScheduleWindowLogic::EditSPTFile(int layoutKind, std::int32_t column) {
+    try {
+        const std::string name = options_.LayoutName(layoutKind);
+        if (!Screens().Initialise(name)) return;
+        if (column > 0) Screens().SetSitesScreenCurrentColumn(static_cast<std::int16_t>(column));
+        fi_BackFromOtherForm = kBackLayoutEditor;
+        if (commands_) commands_->ShowLayoutEditor(name, column);
+        fb_LayoutReloadRequired = true;
+        RefreshAll();
+    } catch (...) {
+        FormErrorReport("EditSPTFile");
+    }
+}
+
+void ScheduleWindowLogic::EditRecommendations() {
+    try {
+        if (!SaveDataEntry()) {
+            ScreenShowCurrentRecordAndSubTotals();
+            return;
+        }
+        HideDataEntry();
+        fi_BackFromOtherForm = kBackComments;
+        if (commands_) commands_->ShowComments();
+        ScreenShowCurrentRecordAndSubTotals();
+    } catch (...) {
+        FormErrorReport("EditRecommendations");
+    }
+}
+
+bool ScheduleWindowLogic::MenuChecked(int menu, int index) const {
+    if (menu == kMenuSite) {
+        if (Seasons().RID() <= 0 || Seasons().Sites().CurrentRID() <= 0) return false;
+        if (index == 6) return Seasons().Sites().SiteOption(52) != 0;
+        if (index == 7) return Seasons().Sites().SiteOption(51) != 0;
+        return false;
+    }
+    if (menu == kMenuShowRZ1) return index == 0 ? showRZ1Line_ : showRZ1Label_;
+    // The pumping places follow the unit, whoever set it.
+    if (menu == kMenuPumpingPlaces) return UnitDecimals(17) == index;
+    const int slot = TickSlot(menu);
+    return slot >= 0 && menuTicks_.at(static_cast<std::size_t>(slot)) == index;
+}
+
+void ScheduleWindowLogic::MenuClick(int menu, int index) {
+    std::string procedure = "Menu";
+    if (menu == kMenuFile) procedure = "FileMenu";
+    if (menu == kMenuSite) procedure = "Mnu_Site";
+    try {
+        const int slot = TickSlot(menu);
+        if (slot >= 0) menuTicks_.at(static_cast<std::size_t>(slot)) = index;
+        switch (menu) {
+            case kMenuFile:
+                switch (index) {
+                    case 1: DoOutput(kOutputPreview); break;
+                    case 2: DoOutput(kOutputPrinter); break;
+                    case 4:
+                        if (commands_) commands_->PrintSetup();
+                        break;
+                    case 7:
+                        if (OkToClose()) view_.HideWindow();
+                        break;
+                    default: break;
+                }
+                break;
+            case kMenuRainForecast:
+            case kMenuRain: RefreshAll(); break;
+            case kMenuShowRZ1:
+                if (index == 0) showRZ1Line_ = !showRZ1Line_;
+                if (index == 1) showRZ1Label_ = !showRZ1Label_;
+                RefreshAll();
+                break;
+            case kMenuDWUHigh:
+                if (index >= 0 && index < 5) fd_DWUHigh = kDWUHighs[index];
+                RefreshAll();
+                break;
+            case kMenuDWUPosition:
+                if (index >= 0 && index < 3) fd_DWUPosition = kDWUPositions[index];
+                RefreshAll();
+                break;
+            case kMenuIrrigationBlockStyle: RefreshAll(); break;
+            case kMenuIrrigationTimePrecision: LoadDisplayOptions(); break;
+            case kMenuIrrigationDepth:
+            case kMenuIrrigationVolumeUnits:
+            case kMenuEmitterUnits: RefreshAll(); break;
+            case kMenuIrrigationDepthPlaces:
+                SetUnitDecimals(11, static_cast<std::int16_t>(index));
+                RefreshAll();
+                break;
+            case kMenuIrrigationVolumePlaces:
+                SetUnitDecimals(13, static_cast<std::int16_t>(index));
+                RefreshAll();
+                break;
+            case kMenuEmitterPlaces:
+                SetUnitDecimals(16, static_cast<std::int16_t>(index));
+                RefreshAll();
+                break;
+            case kMenuPumpingRate: PlotTotals(); canvas_.RefreshPanes(); break;
+            case kMenuPumpingPlaces:
+                SetUnitDecimals(17, static_cast<std::int16_t>(index));
+                PlotTotals();
+                canvas_.RefreshPanes();
+                break;
+            case kMenuSite: {
+                if (fi_CurrentRecord < 1 || fi_CurrentRecord > fi_RecordCount) break;
+                CSites& sites = Seasons().Sites();
+                switch (index) {
+                    case 0: {
+                        // Listing a group or every site, the window opens on
+                        // the site's own grower: a group's ID is no farm.
+                        const std::int32_t site = Record(fi_CurrentRecord).SiteID;
+                        std::int32_t farm = fl_WhereID;
+                        if (fi_WhereType != kWhereFarm && sites.FindRID(site, false)) {
+                            farm = static_cast<std::int32_t>(NumberOrZero(sites.Farm()));
+                        }
+                        fi_BackFromOtherForm = kBackSiteDelivery;
+                        if (commands_) commands_->ShowSiteDelivery(farm, site);
+                        ScreenShowCurrentRecordAndSubTotals();
+                        ConfigureSiteOptions();
+                        break;
+                    }
+                    case 1: EditRecommendations(); break;
+                    case 6:
+                    case 7: {
+                        const int option = index == 6 ? 52 : 51;
+                        const bool ticked = MenuChecked(kMenuSite, index);
+                        sites.SetSiteOption(option, ticked ? 0 : 1);
+                        MutableRecords().at(static_cast<std::size_t>(fi_CurrentRecord)).Calculated = false;
+                        ScreenShowCurrentRecordAndSubTotals();
+                        ConfigureSiteOptions();
+                        break;
+                    }
+                    default: break;
+                }
+                break;
+            }
+            default: break;
+        }
+    } catch (...) {
+        FormErrorReport(procedure);
+    }
+}
+
+}  // namespace terva

@@ -1,0 +1,342 @@
+// The schedule window's menus, its two entry boxes, the panes' mouse
+// events and the windows its commands open.
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include "draw/program_printer.h"
+#include "draw/ui/qt_surfaces.h"
+#include "runtime/controls/common_dialog.h"
+#include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_picture_box.h"
+#include "schedule/ui/frm_edit_site_irrigations.h"
+#include "schedule/ui/frm_schedule.h"
+#include "windows/child_windows.h"
+#include "windows/sites/sites_window.h"
+
+namespace terva {
+
+namespace {
+
+// Output is not there yet; the printer, the print setup and the modal
+// windows are the program's.
+class QtScheduleCommands : public NoScheduleOutput {
+public:
+    explicit QtScheduleCommands(QWidget* owner) : owner_(owner) {}
+    int PrinterOrientation() override { return ProgramPrinter().Orientation(); }
+    void SetPrinterOrientation(int orientation) override {
+        ProgramPrinter().SetOrientation(static_cast<std::int16_t>(orientation));
+    }
+    void PrintSetup() override { CommonDialogWindow().GetPrinterSetup(0); }
+    void ShowLayoutEditor(const std::string& layout, std::int32_t column) override {
+        if (ILayoutEditor* editor = LayoutEditor()) {
+            editor->SetCurrent(layout, column);
+            editor->ShowModal();
+        }
+    }
+    void ShowComments() override { ChildWindows().Open(window_names::kComments); }
+    void ShowSiteDelivery(std::int32_t whereID, std::int32_t site) override {
+        Frm_EditSiteIrrigations& window = SiteDeliveryWindow(owner_);
+        window.Logic().SetCurrent(whereID, site);
+        window.exec();
+    }
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+int Buttons(Qt::MouseButtons buttons) {
+    return (buttons & Qt::LeftButton ? kLeftButton : 0) | (buttons & Qt::RightButton ? kRightButton : 0);
+}
+
+}  // namespace
+
+QAction* frm_Schedule::MenuItem(int menu, int index) const {
+    for (const auto& [m, i, action] : menuItems_) {
+        if (m == menu && i == index) return action;
+    }
+    return nullptr;
+}
+
+void frm_Schedule::BuildMenus() {
+    MenuBar = new QMenuBar(this);
+    MenuBar->setObjectName("MenuBar");
+    MenuBar->setNativeMenuBar(false);
+    const auto menuOf = [](QMenu* parent, const char* caption, int tag) {
+        QMenu* m = parent->addMenu(caption);
+        if (tag) m->menuAction()->setProperty("Tag", QString::number(tag));
+        return m;
+    };
+    // An item of a menu array: the array and index go with it, and a click
+    // goes to the logic.
+    const auto item = [this](QMenu* parent, const char* caption, int tag, int menu, int index, bool ticks = false,
+                             const char* data = nullptr) {
+        QAction* a = parent->addAction(caption);
+        if (tag) a->setProperty("Tag", QString::number(tag));
+        if (data) a->setData(QString::fromLatin1(data));
+        a->setCheckable(ticks);
+        menuItems_.emplace_back(menu, index, a);
+        connect(a, &QAction::triggered, this, [this, menu, index] {
+            logic_->MenuClick(menu, index);
+            SyncMenuTicks();
+        });
+        return a;
+    };
+    const auto places = [&](QMenu* parent, int menu, bool ticks) {
+        QMenu* p = menuOf(parent, "Places", 12270);
+        for (int i = 0; i <= 3; ++i) item(p, std::to_string(i).c_str(), 0, menu, i, ticks);
+    };
+
+    QMenu* file = MenuBar->addMenu("&File");
+    file->menuAction()->setProperty("Tag", "12200");
+    item(file, "Preview", 12201, kMenuFile, 1)->setShortcut(QKeySequence("Ctrl+Shift+V"));
+    item(file, "Print", 12202, kMenuFile, 2)->setShortcut(QKeySequence::Print);
+    item(file, "Page Setup", 12203, kMenuFile, 3);
+    item(file, "Print Setup", 12204, kMenuFile, 4);
+    file->addSeparator();
+    item(file, "Close", 12205, kMenuFile, 7);
+
+    QMenu* schedule = MenuBar->addMenu("&Schedule");
+    schedule->menuAction()->setProperty("Tag", "12210");
+    QMenu* rain = menuOf(schedule, "&Rainfalls", 12211);
+    QAction* editRain = rain->addAction("Edit...");
+    editRain->setProperty("Tag", "12212");
+    connect(editRain, &QAction::triggered, this, [this] { logic_->EditRainfalls(); });
+    QMenu* forecast = menuOf(rain, "Forecast", 12213);
+    int i = 0;
+    for (const char* caption : {"[None]", "3 day", "7 day", "10 day", "All"}) {
+        item(forecast, caption, i == 0 ? 12214 : 0, kMenuRainForecast, i);
+        ++i;
+    }
+    item(rain, "[None]", 12214, kMenuRain, 0);
+    item(rain, "Low", 12215, kMenuRain, 1);
+
+    QMenu* show = menuOf(schedule, "&Show ", 12220);
+    int tag = 12221;
+    for (const char* caption : {"Full", "Upper", "RZ1", "Lower", "Refill", "Daily water use", "Crop Factor",
+                                "Drip target"}) {
+        QMenu* line = menuOf(show, caption, tag++);
+        const bool rz1 = std::string_view(caption) == "RZ1";
+        item(line, "&Line", 12230, rz1 ? kMenuShowRZ1 : kMenuNothing, 0, rz1);
+        item(line, "Label", 12231, rz1 ? kMenuShowRZ1 : kMenuNothing, 1, rz1);
+    }
+    QMenu* irrigations = menuOf(show, "Irrigations", 12232);
+    item(irrigations, "Amount", 12233, kMenuNothing, 0);
+    item(irrigations, "Date", 12234, kMenuNothing, 0);
+    tag = 12235;
+    for (const char* caption : {"Critical dates", "Period Daily Water use", "KSoil", "Units", "Today"}) {
+        item(show, caption, tag++, kMenuNothing, 0);
+    }
+
+    QMenu* scales = menuOf(schedule, "Scales", 12240);
+    QMenu* amount = menuOf(scales, "Amount", 12241);
+    item(amount, "Separate", 12242, kMenuNothing, 0);
+    item(amount, "Same", 12243, kMenuNothing, 0);
+    QMenu* rainScale = menuOf(scales, "Rain", 12244);
+    item(rainScale, "Same as RZ1", 12245, kMenuNothing, 0);
+    item(rainScale, "Separate", 12242, kMenuNothing, 0);
+    QMenu* dwu = menuOf(scales, "DWU", 12246);
+    QMenu* maximum = menuOf(dwu, "Maximum", 12247);
+    i = 0;
+    for (const auto& [caption, value] : {std::pair{"14 mm/day", "14"}, std::pair{"12  mm/day", "12"},
+                                         std::pair{"10 mm/day", "10"}, std::pair{"8 mm/day", "8"},
+                                         std::pair{"6 mm/day", "6"}}) {
+        item(maximum, caption, 0, kMenuDWUHigh, i++, true, value);
+    }
+    QMenu* position = menuOf(dwu, "Position", 12248);
+    i = 0;
+    for (const auto& [caption, value] :
+         {std::pair{"50 %", "50"}, std::pair{"25 %", "25"}, std::pair{"Base", "0"}}) {
+        item(position, caption, i == 2 ? 12249 : 0, kMenuDWUPosition, i, true, value);
+        ++i;
+    }
+    QMenu* drip = menuOf(scales, "Drip", 12250);
+    for (const char* caption : {"Very High", "High", "Medium", "Low3", "Low2", "Low1"}) {
+        item(drip, caption, 0, kMenuNothing, 0);
+    }
+    QMenu* nonDrip = menuOf(scales, "Non-Drip", 12251);
+    item(nonDrip, "Full Height", 12252, kMenuIrrigationBlockStyle, 0, true);
+    item(nonDrip, "Same as RZ1", 12245, kMenuIrrigationBlockStyle, 1, true);
+
+    QMenu* irrigation = menuOf(schedule, "Irrigations", 12260);
+    QMenu* depths = menuOf(irrigation, "Depths", 12261);
+    item(depths, "mm", 0, kMenuIrrigationDepth, 0);
+    item(depths, "ins", 0, kMenuIrrigationDepth, 1);
+    places(depths, kMenuIrrigationDepthPlaces, false);
+    QMenu* nearest = menuOf(depths, "Nearest", 12262);
+    item(nearest, "1 mm", 0, kMenuNothing, 0);
+    item(nearest, "5 mm", 0, kMenuNothing, 0);
+    QMenu* volumes = menuOf(irrigation, "Volumes", 12263);
+    i = 0;
+    for (const char* caption : {"Kl", "Ml", "KGal (UK)", "MGal (UK)", "KGal (US)", "MGal (US)", "Acre Feet"}) {
+        item(volumes, caption, 0, kMenuIrrigationVolumeUnits, i++);
+    }
+    places(volumes, kMenuIrrigationVolumePlaces, false);
+    QMenu* hours = menuOf(irrigation, "Hours to nearest", 12264);
+    i = 0;
+    for (const char* caption : {"1 min", "15 min", "30 min", "1 hour", "3 hours", "6 hours"}) {
+        item(hours, caption, 0, kMenuIrrigationTimePrecision, i++, true);
+    }
+    QMenu* pumping = menuOf(schedule, "Pumping", 12280);
+    i = 0;
+    for (const char* caption : {"per day", "per hour", "per minute"}) item(pumping, caption, 0, kMenuPumpingRate, i++);
+    places(pumping, kMenuPumpingPlaces, true);
+    QMenu* emitters = menuOf(schedule, "Emitters", 12285);
+    i = 0;
+    for (const char* caption : {"litres", "gallons (UK)", "gallons (US)"}) {
+        item(emitters, caption, 0, kMenuEmitterUnits, i++);
+    }
+    places(emitters, kMenuEmitterPlaces, false);
+    item(schedule, "Confirm Dragging", 12290, kMenuNothing, 0);
+    QMenu* editExtra = menuOf(schedule, "Edit", 12291);
+    i = 0;
+    for (const char* caption : {"Upper", "Lower", "SiteGDWU", "Schedule DWU", "CropFactor"}) {
+        QAction* a = editExtra->addAction(caption);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, index = i] {
+            logic_->mnu_EditExtra_Click(index);
+            SyncMenuTicks();
+        });
+        menuItems_.emplace_back(-1, i++, a);
+    }
+
+    QMenu* sites = MenuBar->addMenu("Sites");
+    sites->menuAction()->setProperty("Tag", "12300");
+    item(sites, "Edit...", 12301, kMenuSite, 0)->setShortcut(QKeySequence("Ctrl+E"));
+    item(sites, "Recommendations", 12302, kMenuSite, 1);
+    sites->addSeparator();
+    item(sites, "Amount set manually", 12303, kMenuSite, 6, true);
+    item(sites, "Date set manually", 12304, kMenuSite, 7, true);
+
+    QMenu* seasonFile = MenuBar->addMenu("Season File");
+    seasonFile->menuAction()->setProperty("Tag", "12305");
+    QMenu* value = menuOf(seasonFile, "Value", 12306);
+    tag = 12307;
+    for (const char* caption : {"Numeric", "Formula", "relative to Full", "relative to Refill", "relative to PWP",
+                                "% Full/Refill", "% Full/PWP"}) {
+        QAction* a = item(value, caption, tag++, kMenuNothing, 0);
+        if (std::string_view(caption) == "Formula") a->setEnabled(false);
+    }
+    item(seasonFile, "Save as...", 12314, kMenuNothing, 0);
+
+    QMenu* help = MenuBar->addMenu("&Help");
+    help->menuAction()->setProperty("Tag", "12315");
+    item(help, "&Contents", 12316, kMenuNothing, 0);
+
+    for (QMenu* m : MenuBar->findChildren<QMenu*>()) {
+        connect(m, &QMenu::aboutToShow, this, [this] { SyncMenuTicks(); });
+    }
+    commands_ = std::make_unique<QtScheduleCommands>(this);
+    logic_->SetCommands(commands_.get());
+}
+
+void frm_Schedule::SyncMenuTicks() {
+    const int extra = logic_->EditExtraIndex();
+    for (const auto& [menu, index, action] : menuItems_) {
+        if (!action->isCheckable()) continue;
+        action->setChecked(menu < 0 ? index == extra : logic_->MenuChecked(menu, index));
+    }
+}
+
+void frm_Schedule::BuildEntryBoxes() {
+    auto* pane = Pic_ListBox[3];
+    Txt_DataEntry0 = new QLineEdit(pane);
+    Txt_DataEntry0->setObjectName("Txt_DataEntry0");
+    Txt_DataEntry1 = new QPlainTextEdit(pane);
+    Txt_DataEntry1->setObjectName("Txt_DataEntry1");
+    for (QWidget* box : {static_cast<QWidget*>(Txt_DataEntry0), static_cast<QWidget*>(Txt_DataEntry1)}) {
+        box->hide();
+        box->installEventFilter(this);
+    }
+    // Every change counts, typed or not: while the logic itself puts its
+    // text in, the change is not passed on.
+    connect(Txt_DataEntry0, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!applyingEntry_) logic_->Txt_DataEntry_Change(0, text.toStdString());
+    });
+    connect(Txt_DataEntry1, &QPlainTextEdit::textChanged, this, [this] {
+        if (!applyingEntry_) logic_->Txt_DataEntry_Change(1, Txt_DataEntry1->toPlainText().toStdString());
+    });
+    for (int p = 0; p < 6; ++p) {
+        Pic_ListBox[static_cast<std::size_t>(p)]->setMouseTracking(true);
+        Pic_ListBox[static_cast<std::size_t>(p)]->installEventFilter(this);
+    }
+}
+
+bool frm_Schedule::eventFilter(QObject* watched, QEvent* event) {
+    if (!logic_) return QWidget::eventFilter(watched, event);
+    if ((watched == Txt_DataEntry0 || watched == Txt_DataEntry1) && event->type() == QEvent::FocusOut &&
+        !applyingEntry_) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A press in the panes saves the entry itself; a menu or another
+        // window in front is no leaving.
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            logic_->Txt_DataEntry_LostFocus(watched == Txt_DataEntry0 ? 0 : 1);
+        }
+        return false;
+    }
+    for (int p = 0; p < 6; ++p) {
+        if (watched != Pic_ListBox[static_cast<std::size_t>(p)]) continue;
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) break;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto x = static_cast<float>(mouse->position().x());
+        const auto y = static_cast<float>(mouse->position().y());
+        if (type == QEvent::MouseButtonPress) {
+            logic_->MouseDown(p, Buttons(mouse->button()), 0, x, y);
+        } else if (type == QEvent::MouseMove) {
+            logic_->MouseMove(p, Buttons(mouse->buttons()), 0, x, y);
+        } else {
+            logic_->MouseUp(p, Buttons(mouse->button()), 0, x, y);
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm_Schedule::ShowEntryBox(int box, const ScheduleEntryBox& state, bool focus) {
+    QWidget* widget = box == 0 ? static_cast<QWidget*>(Txt_DataEntry0) : static_cast<QWidget*>(Txt_DataEntry1);
+    if (!widget) return;
+    applyingEntry_ = true;
+    const bool shown = state.Left > -100;
+    if (shown) {
+        QWidget* pane = Pic_ListBox.at(static_cast<std::size_t>(state.Pane == 2 ? 2 : 3));
+        if (widget->parentWidget() != pane) widget->setParent(pane);
+        widget->setGeometry(state.Left, state.Top, std::max(1, state.Width), std::max(1, state.Height));
+        const QString text = QString::fromStdString(state.Text);
+        if (box == 0) {
+            if (Txt_DataEntry0->text() != text) Txt_DataEntry0->setText(text);
+        } else if (Txt_DataEntry1->toPlainText() != text) {
+            Txt_DataEntry1->setPlainText(text);
+        }
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Base, ToQColor(state.BackColour));
+        widget->setPalette(palette);
+        widget->show();
+        widget->raise();
+        if (focus) {
+            widget->setFocus(Qt::MouseFocusReason);
+            if (box == 0) Txt_DataEntry0->selectAll();
+            else Txt_DataEntry1->selectAll();
+        }
+    } else {
+        widget->hide();
+    }
+    applyingEntry_ = false;
+}
+
+void frm_Schedule::SetPanePointer(int pane, std::int16_t pointer) {
+    Pic_ListBox.at(static_cast<std::size_t>(pane))->setCursor(QtPointerShape(pointer));
+}
+
+void frm_Schedule::SetPaneToolTip(int pane, const std::string& text) {
+    Pic_ListBox.at(static_cast<std::size_t>(pane))->setToolTip(QString::fromStdString(text));
+}
+
+}  // namespace terva

@@ -1,0 +1,238 @@
+// The schedule's menus and its output run over a scripted output dialog,
+// printer and outbox.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "schedule/outbox.h"
+#include "schedule/schedule_commands.h"
+#include "schedule_fixture.h"
+#include "seasons/seasons.h"
+
+namespace terva::test {
+namespace {
+
+class ScriptedCommands : public IScheduleCommands {
+public:
+    ScheduleOutputChoice AskOutput(std::int32_t season, std::int32_t farm, int destination) override {
+        asked.push_back(destination);
+        return answer;
+    }
+    void PrintReport(int style, int destination) override {
+        if (failPrint) throw std::runtime_error("no printer");
+        printed.push_back({style, destination, orientation});
+    }
+    void WebReport(int style, const std::string& growers) override { web.push_back(style); }
+    int PrinterOrientation() override { return orientation; }
+    void SetPrinterOrientation(int o) override { orientation = o; }
+    void PrintSetup() override { ++printSetups; }
+    void ShowLayoutEditor(const std::string& layout, std::int32_t column) override { layouts.push_back(layout); }
+    void ShowComments() override { ++comments; }
+    void ShowSiteDelivery(std::int32_t where, std::int32_t site) override { delivery.push_back({where, site}); }
+
+    struct Printed {
+        int style, destination, orientation;
+    };
+    ScheduleOutputChoice answer;
+    bool failPrint = false;
+    int orientation = 1;
+    std::vector<int> asked;
+    std::vector<Printed> printed;
+    std::vector<int> web;
+    int printSetups = 0, comments = 0;
+    std::vector<std::string> layouts;
+    std::vector<std::pair<std::int32_t, std::int32_t>> delivery;
+};
+
+class CountingOutbox : public IOutbox {
+public:
+    void SetWebDataRoot(std::string_view) override {}
+    void SetLocalDataRoot(std::string_view) override {}
+    void SetLocalCSSFile(std::string_view) override {}
+    void AddFile(std::string_view) override {}
+    void AddEmail(long, long, std::string_view, std::string_view) override {}
+    void AddSMS(long, long, std::string_view) override {}
+    int FileCount() const override { return files; }
+    void DoSendFiles() override { ++sends; }
+    void ShowModal() override { ++shown; }
+    void SetUserCancel(bool) override {}
+    int files = 0, sends = 0, shown = 0;
+};
+
+class ScheduleCommandsTest : public ScheduleWindowTest {
+protected:
+    void TearDown() override {
+        Outbox() = nullptr;
+        ScheduleWindowTest::TearDown();
+    }
+    ScheduleWindowLogic& Ready() {
+        ScheduleWindowLogic& w = Load();
+        w.SetCommands(&commands);
+        return w;
+    }
+    std::size_t DrawCalls() {
+        std::size_t n = 0;
+        for (auto& pane : view.panes) n += pane->Calls().size();
+        return n;
+    }
+    ScriptedCommands commands;
+};
+
+TEST_F(ScheduleCommandsTest, ACancelledOutputDrawsAndAsksNothing) {
+    ScheduleWindowLogic& w = Ready();
+    commands.orientation = 2;
+    commands.answer.destination = -1;
+    const std::size_t shown = program.Messages().shown.size();
+    w.DoOutput(kOutputPrinter);
+    EXPECT_EQ(commands.asked, std::vector<int>{kOutputPrinter});
+    EXPECT_TRUE(commands.printed.empty());
+    EXPECT_EQ(commands.orientation, 2);
+    EXPECT_EQ(program.Messages().shown.size(), shown);
+    EXPECT_EQ(w.Canvas().fi_Destination, kOutputScreen);
+}
+
+TEST_F(ScheduleCommandsTest, AllStylesPreviewedInTurnAndTheOrientationGivenBack) {
+    ScheduleWindowLogic& w = Ready();
+    commands.answer = {4, kOutputPreview, "", 2};
+    w.DoOutput(kOutputPreview);
+    ASSERT_EQ(commands.printed.size(), 3u);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(commands.printed[static_cast<std::size_t>(s)].style, s);
+        EXPECT_EQ(commands.printed[static_cast<std::size_t>(s)].destination, kOutputPreview);
+        EXPECT_EQ(commands.printed[static_cast<std::size_t>(s)].orientation, 2);
+    }
+    EXPECT_EQ(commands.orientation, 1);
+    EXPECT_EQ(w.Canvas().fi_Destination, kOutputScreen);
+}
+
+TEST_F(ScheduleCommandsTest, AFailedReportGivesTheScreenAndPrinterBack) {
+    ScheduleWindowLogic& w = Ready();
+    commands.answer = {0, kOutputPrinter, "", 2};
+    commands.failPrint = true;
+    program.Messages().answers = {vbCancel};
+    w.DoOutput(kOutputPrinter);
+    EXPECT_EQ(commands.orientation, 1);
+    EXPECT_EQ(w.Canvas().fi_Destination, kOutputScreen);
+    // The window draws again.
+    for (auto& pane : view.panes) pane->ClearLog();
+    w.RefreshAll();
+    EXPECT_GT(DrawCalls(), 0u);
+}
+
+TEST_F(ScheduleCommandsTest, WebOutputAsksOnlyWhenFilesWaitAndNoLeavesThemQueued) {
+    ScheduleWindowLogic& w = Ready();
+    CountingOutbox outbox;
+    Outbox() = &outbox;
+    commands.answer = {1, kOutputWeb, "3,4", 1};
+    std::size_t shown = program.Messages().shown.size();
+    w.DoOutput(kOutputPreview);
+    EXPECT_EQ(commands.web, std::vector<int>{1});
+    EXPECT_EQ(program.Messages().shown.size(), shown);
+
+    outbox.files = 3;
+    program.Messages().answers = {vbNo};
+    w.DoOutput(kOutputPreview);
+    EXPECT_EQ(MessagesHolding("Send 3 files now ?"), 1);
+    EXPECT_EQ(outbox.sends, 0);
+    EXPECT_EQ(outbox.shown, 0);
+
+    program.Messages().answers = {vbYes};
+    w.DoOutput(kOutputPreview);
+    EXPECT_EQ(outbox.sends, 1);
+    EXPECT_EQ(outbox.shown, 1);
+    EXPECT_EQ(w.BackFromOtherForm(), kBackInternet);
+}
+
+TEST_F(ScheduleCommandsTest, DailyWaterUseItemsTickAloneAndSetTheScale) {
+    ScheduleWindowLogic& w = Ready();
+    EXPECT_TRUE(w.MenuChecked(kMenuDWUHigh, 2));
+    const double before = w.fd_DWUHigh;
+    w.MenuClick(kMenuDWUHigh, 2);  // "10 mm/day"
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(w.MenuChecked(kMenuDWUHigh, i), i == 2) << i;
+    EXPECT_DOUBLE_EQ(w.fd_DWUHigh, before);
+    w.MenuClick(kMenuDWUHigh, 0);  // "14 mm/day"
+    EXPECT_DOUBLE_EQ(w.fd_DWUHigh, 14);
+    w.MenuClick(kMenuDWUPosition, 0);  // "50 %"
+    EXPECT_DOUBLE_EQ(w.fd_DWUPosition, 50);
+    EXPECT_TRUE(w.MenuChecked(kMenuDWUPosition, 0));
+    EXPECT_FALSE(w.MenuChecked(kMenuDWUPosition, 2));
+}
+
+TEST_F(ScheduleCommandsTest, SetByHandItemsFlipTheSiteOptionsAndTheCellFollows) {
+    ScheduleWindowLogic& w = Ready();
+    ASSERT_TRUE(w.SetCurrentRecord(1));
+    const long site = w.Record(1).SiteID;
+    struct Case {
+        int item, option, box;
+    };
+    for (const Case c : {Case{6, 52, 1}, Case{7, 51, 2}}) {
+        EXPECT_FALSE(w.MenuChecked(kMenuSite, c.item));
+        w.MenuClick(kMenuSite, c.item);
+        ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
+        EXPECT_EQ(Seasons().Sites().SiteOption(c.option), 1) << c.option;
+        EXPECT_TRUE(w.MenuChecked(kMenuSite, c.item));
+        EXPECT_EQ(w.GetCellCheckBox(1, c.box), 1) << c.option;
+        w.MenuClick(kMenuSite, c.item);
+        ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
+        EXPECT_EQ(Seasons().Sites().SiteOption(c.option), 0) << c.option;
+        EXPECT_EQ(w.GetCellCheckBox(1, c.box), 0) << c.option;
+    }
+}
+
+TEST_F(ScheduleCommandsTest, ItemsWithoutAnActionChangeNothing) {
+    ScheduleWindowLogic& w = Ready();
+    ASSERT_TRUE(w.SetCurrentRecord(1));
+    const std::string options = Seasons().Sites().ROptions();
+    for (auto& pane : view.panes) pane->ClearLog();
+    w.MenuClick(kMenuFile, 3);     // Page Setup
+    w.MenuClick(kMenuNothing, 0);  // Confirm Dragging, Season File, Contents
+    EXPECT_EQ(DrawCalls(), 0u);
+    EXPECT_EQ(Seasons().Sites().ROptions(), options);
+    EXPECT_TRUE(commands.printed.empty());
+    EXPECT_EQ(commands.printSetups, 0);
+    w.MenuClick(kMenuFile, 4);
+    EXPECT_EQ(commands.printSetups, 1);
+}
+
+TEST_F(ScheduleCommandsTest, EditOpensTheDeliveryWindowAndTheNextActivationDoesNotSynchronise) {
+    ScheduleWindowLogic& w = Ready();
+    ASSERT_TRUE(w.SetCurrentRecord(2));
+    w.MenuClick(kMenuSite, 0);
+    ASSERT_EQ(commands.delivery.size(), 1u);
+    EXPECT_EQ(commands.delivery[0].first, w.fl_WhereID);
+    EXPECT_EQ(commands.delivery[0].second, w.Record(2).SiteID);
+    EXPECT_EQ(w.BackFromOtherForm(), kBackSiteDelivery);
+    // Another window moved the season's current site meanwhile: the return
+    // keeps the schedule's row.
+    ASSERT_TRUE(Seasons().Sites().FindRID(w.Record(1).SiteID, false));
+    w.Activate();
+    EXPECT_EQ(w.BackFromOtherForm(), kBackNone);
+    EXPECT_EQ(w.CurrentRecord(), 2);
+
+    // Listing every site (or a group), the window opens on the site's own
+    // grower rather than on "farm 0".
+    w.LetWhereID(kWhereAll, 0);
+    ASSERT_GE(w.RecordCount(), 5);
+    ASSERT_TRUE(w.SetCurrentRecord(1));
+    w.MenuClick(kMenuSite, 0);
+    ASSERT_EQ(commands.delivery.size(), 2u);
+    const long site = w.Record(1).SiteID;
+    EXPECT_EQ(commands.delivery[1].second, site);
+    EXPECT_EQ(commands.delivery[1].first, site == 1 || site == 5 ? 3 : 4);
+}
+
+TEST_F(ScheduleCommandsTest, RecommendationsOpenOnlyWhenThePendingEntrySaves) {
+    ScheduleWindowLogic& w = Ready();
+    ASSERT_TRUE(w.SetCurrentRecord(1));
+    w.ConfigureDataEntry(1, w.fi_ScheduleAmtColumn);
+    w.Txt_DataEntry_Change(w.fi_EntryBox, "abc");
+    w.MenuClick(kMenuSite, 1);
+    EXPECT_EQ(commands.comments, 0);
+    w.Txt_DataEntry_Change(w.fi_EntryBox, "15");
+    w.MenuClick(kMenuSite, 1);
+    EXPECT_EQ(commands.comments, 1);
+    EXPECT_EQ(w.BackFromOtherForm(), kBackComments);
+}
+
+}  // namespace
+}  // namespace terva::test

@@ -1,0 +1,217 @@
+// Typing into the schedule's cells on the five-site season: what is ticked,
+// what is written to the site and what is refused.
+#include <gtest/gtest.h>
+
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
+#include "schedule_fixture.h"
+#include "seasons/seasons.h"
+
+namespace terva::test {
+namespace {
+
+// A readings store that keeps what it is told.
+class KeptReadings : public ISiteReadings {
+public:
+    explicit KeptReadings(long records) : records(records) {}
+    bool RefreshReadings(int) override { return true; }
+    bool SaveReadings() override { return true; }
+    long RecordCount() override { return records; }
+    int EDwuRow() override { return 7; }
+    void SetValue(int row, long column, double value) override { writes.push_back({row, column, value}); }
+    bool Update(bool whole) override {
+        ++updates;
+        return true;
+    }
+    struct Write {
+        int row;
+        long column;
+        double value;
+    };
+    long records;
+    std::vector<Write> writes;
+    int updates = 0;
+};
+
+class ScheduleEntryTest : public ScheduleWindowTest {
+protected:
+    ScheduleWindowLogic& Ready() {
+        ScheduleWindowLogic& w = Load();
+        EXPECT_GT(w.fi_ScheduleAmtColumn, 0);
+        EXPECT_GT(w.fi_ScheduleDateColumn, 0);
+        EXPECT_TRUE(w.SetCurrentRecord(1));
+        site = w.Record(1).SiteID;
+        return w;
+    }
+    static int Option(long site, int n) {
+        EXPECT_TRUE(Seasons().Sites().FindRID(site, false));
+        return Seasons().Sites().SiteOption(n);
+    }
+    static Variant Field(long site, const std::string& name) {
+        EXPECT_TRUE(Seasons().Sites().FindRID(site, false));
+        return Seasons().Sites().GetField(name);
+    }
+    long site = 0;
+};
+
+TEST_F(ScheduleEntryTest, TheFirstKeyInTheAmountTicksItsBoxAndLeavingSavesItAsSetByHand) {
+    ScheduleWindowLogic& w = Ready();
+    const std::int32_t amount = w.fi_ScheduleAmtColumn;
+    w.ConfigureDataEntryAndSelectText(1, amount);
+    EXPECT_EQ(view.focusedBox, w.fi_EntryBox);
+    EXPECT_EQ(view.entryBoxes[static_cast<std::size_t>(w.fi_EntryBox)].Text, w.CellText(1, amount));
+    EXPECT_EQ(w.GetCellCheckBox(1, 1), 0);
+    w.Txt_DataEntry_Change(w.fi_EntryBox, "2");
+    EXPECT_EQ(w.GetCellCheckBox(1, 1), 1) << "ticked at the first key";
+    w.Txt_DataEntry_Change(w.fi_EntryBox, "25");
+    w.MutableRecords()[1].Calculated = true;
+    ASSERT_TRUE(w.SaveDataEntry());
+    EXPECT_FALSE(w.Record(1).Calculated);
+    EXPECT_EQ(Option(site, 52), 1);
+    EXPECT_NEAR(NumberOrZero(Field(site, "SCHEDULEAMT")), 25, 1e-6);
+
+    // Leaving the box puts it away and draws the row again.
+    w.Txt_DataEntry_Change(w.fi_EntryBox, "30");
+    for (auto& pane : view.panes) pane->ClearLog();
+    w.Txt_DataEntry_LostFocus(w.fi_EntryBox);
+    EXPECT_EQ(view.entryBoxes[static_cast<std::size_t>(w.fi_EntryBox)].Left, -500);
+    EXPECT_NEAR(NumberOrZero(Field(site, "SCHEDULEAMT")), 30, 1e-6);
+    EXPECT_FALSE(view.panes[3]->Calls().empty() && view.panes[2]->Calls().empty());
+    EXPECT_EQ(w.GetCellCheckBox(1, 1), 1) << "the redrawn row shows the stored option";
+}
+
+TEST_F(ScheduleEntryTest, AnEntryLeftUntouchedWritesAndTicksNothing) {
+    ScheduleWindowLogic& w = Ready();
+    const Variant before = Field(site, "SCHEDULEAMT");
+    ASSERT_TRUE(w.SetCurrentRecord(1));
+    w.ConfigureDataEntry(1, w.fi_ScheduleAmtColumn);
+    w.Txt_DataEntry_LostFocus(w.fi_EntryBox);
+    EXPECT_EQ(Option(site, 52), 0);
+    EXPECT_EQ(Field(site, "SCHEDULEAMT").ToText(), before.ToText());
+    EXPECT_EQ(w.GetCellCheckBox(1, 1), 0);
+    // The next site's amount is opened fresh: no tick carried over.
+    ASSERT_TRUE(w.SetCurrentRecord(2));
+    w.ConfigureDataEntry(2, w.fi_ScheduleAmtColumn);
+    EXPECT_EQ(w.GetCellCheckBox(2, 1), 0);
+}
+
+TEST_F(ScheduleEntryTest, ATypedDateIsStoredAndMarkedAsSetByHand) {
+    ScheduleWindowLogic& w = Ready();
+    w.ConfigureDataEntry(1, w.fi_ScheduleDateColumn);
+    w.Txt_DataEntry_Change(w.fi_EntryBox, "15 Mar 2026");
+    EXPECT_EQ(w.GetCellCheckBox(1, 2), 1);
+    EXPECT_EQ(w.GetCellCheckBox(1, 1), 0);
+    ASSERT_TRUE(w.SaveDataEntry());
+    EXPECT_DOUBLE_EQ(CDbl(Field(site, "SCHEDULEDATE")), DateSerial(2026, 3, 15));
+    EXPECT_EQ(Option(site, 51), 1);
+}
+
+struct RefusedCase {
+    const char* what;
+    bool dateColumn;
+    const char* text;
+    const char* message;
+};
+
+TEST_F(ScheduleEntryTest, TextThatDoesNotReadStaysInItsBoxAndNothingIsStored) {
+    const RefusedCase cases[] = {
+        {"no 31st of February", true, "31/02/2026", "is not a date"},
+        {"a word for a date", true, "soon", "is not a date"},
+        {"a word for an amount", false, "abc", "is not a number"},
+    };
+    for (const RefusedCase& c : cases) {
+        ScheduleWindowLogic& w = Ready();
+        const std::string field = c.dateColumn ? "SCHEDULEDATE" : "SCHEDULEAMT";
+        const std::string before = Field(site, field).ToText();
+        const std::int32_t column = c.dateColumn ? w.fi_ScheduleDateColumn : w.fi_ScheduleAmtColumn;
+        w.ConfigureDataEntry(1, column);
+        w.Txt_DataEntry_Change(w.fi_EntryBox, c.text);
+        const std::size_t shown = program.Messages().shown.size();
+        w.Txt_DataEntry_LostFocus(w.fi_EntryBox);
+        ASSERT_EQ(program.Messages().shown.size(), shown + 1) << c.what;
+        EXPECT_NE(program.Messages().shown.back().text.find(c.message), std::string::npos) << c.what;
+        EXPECT_EQ(Field(site, field).ToText(), before) << c.what;
+        EXPECT_EQ(Option(site, c.dateColumn ? 51 : 52), 0) << c.what;
+        EXPECT_NE(view.entryBoxes[static_cast<std::size_t>(w.fi_EntryBox)].Left, -500) << c.what << ": still open";
+        EXPECT_TRUE(w.fb_EntryChanged) << c.what;
+        // A press elsewhere is ignored while the text cannot be saved.
+        w.MouseDown(3, kLeftButton, 0, 5, 5);
+        EXPECT_NE(view.entryBoxes[static_cast<std::size_t>(w.fi_EntryBox)].Left, -500) << c.what;
+        window.reset();
+    }
+}
+
+TEST_F(ScheduleEntryTest, AnEntryWhoseSiteWentAwayIsToldAndWritesNothing) {
+    ScheduleWindowLogic& w = Ready();
+    ASSERT_TRUE(w.SetCurrentRecord(2));
+    const long current = Seasons().Sites().CurrentRID();
+    w.ConfigureDataEntry(1, w.fi_ScheduleAmtColumn);
+    w.Txt_DataEntry_Change(w.fi_EntryBox, "12");
+    w.MutableRecords()[1].SiteID = 99;
+    EXPECT_TRUE(w.SaveDataEntry());
+    EXPECT_EQ(MessagesHolding("Assert Saving: in:SCHEDULEAMT Text:12"), 1);
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), current);
+    EXPECT_EQ(Option(site, 52), 0);
+}
+
+TEST_F(ScheduleEntryTest, TextColumnsKeepTheTextAndEstimatedWaterUseGoesToTheLatestReading) {
+    ScheduleWindowLogic& w = Ready();
+    LayoutColumn& column = w.MutableColumns()[0];
+    // An entry on the first column of row 1, as a press opens it.
+    const auto type = [&w](const std::string& text) {
+        w.fi_EntryRecord = 1;
+        w.fi_EntryColumn = 1;
+        w.fi_EntryBox = 0;
+        w.fb_EntryChanged = false;
+        w.Txt_DataEntry_Change(0, text);
+    };
+    column.OpCode = 20;
+    column.Source = "NAME";
+    type("  12 North block ");
+    ASSERT_TRUE(w.SaveDataEntry());
+    EXPECT_EQ(Field(site, "NAME").ToText(), "  12 North block ");
+
+    for (long records : {3L, 0L}) {
+        auto readings = std::make_unique<KeptReadings>(records);
+        KeptReadings& kept = *readings;
+        Seasons().Sites().SetReadings(std::move(readings));
+        column.OpCode = 22;
+        column.Source = "estdwu";
+        column.FormatN = 0;
+        type("4.5");
+        ASSERT_TRUE(w.SaveDataEntry());
+        if (records > 0) {
+            ASSERT_EQ(kept.writes.size(), 1u);
+            EXPECT_EQ(kept.writes[0].row, 7);
+            EXPECT_EQ(kept.writes[0].column, 3);
+            EXPECT_DOUBLE_EQ(kept.writes[0].value, 4.5);
+            EXPECT_EQ(kept.updates, 1);
+        } else {
+            EXPECT_TRUE(kept.writes.empty()) << "no reading: the fixed PWP record is left alone";
+        }
+    }
+    EXPECT_EQ(Field(site, "NAME").ToText(), "  12 North block ");
+}
+
+TEST_F(ScheduleEntryTest, RedrawingWithNoCurrentRecordStillDrawsTheTotals) {
+    ScheduleWindowLogic& w = Load();
+    w.fi_CurrentRecord = 0;
+    ASSERT_GT(w.fi_ScheduleColumn, 0);
+    for (auto& pane : view.panes) pane->ClearLog();
+    w.ScreenShowCurrentRecordAndSubTotals();
+    EXPECT_FALSE(view.panes[5]->Calls().empty() && view.panes[4]->Calls().empty());
+}
+
+TEST_F(ScheduleEntryTest, ANewDatabaseNameAsksForFreshRecords) {
+    ScheduleWindowLogic& w = Load();
+    w.fb_RefreshDataRequired = false;
+    w.SetDatabaseName(w.fs_DatabaseName);
+    EXPECT_FALSE(w.fb_RefreshDataRequired);
+    w.SetDatabaseName(w.fs_DatabaseName + "x");
+    EXPECT_TRUE(w.fb_RefreshDataRequired);
+    EXPECT_TRUE(w.fb_ConfigureRequired);
+}
+
+}  // namespace
+}  // namespace terva::test

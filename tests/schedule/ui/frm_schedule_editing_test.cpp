@@ -1,0 +1,210 @@
+// A new user edits on the demonstration season's schedule: types an amount
+// into a drip site's cell, drags a column edge, opens "Edit..." from the
+// Sites menu and checks the site delivery window's read-outs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "base/paths/program_home.h"
+#include "draw/ui/qt_surfaces.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+#include "schedule/ui/frm_edit_site_irrigations.h"
+#include "schedule/ui/frm_schedule.h"
+#include "seasons/seasons.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/controls_inside.h"
+#include "support/ui/demo_season.h"
+#include "windows/main_window_fakes.h"
+
+namespace terva {
+namespace {
+
+// Mouse and keys as the user gives them, through the widgets' events.
+void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+void Click(QWidget* w, QPoint at) {
+    Mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    Mouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+void Keys(QWidget* w, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+class ScheduleEditing : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        LoadAlignCodes();
+        LoadFormatCodes();
+        InitialiseUnits();
+    }
+    static QImage Grab(QWidget& w, const std::string& name) {
+        QApplication::processEvents();
+        const QImage image = w.grab().toImage();
+        image.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
+        return image;
+    }
+    // The first listed drip site, 0 when none.
+    static std::int32_t DripRecord(ScheduleWindowLogic& logic) {
+        for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) {
+            if (logic.Record(r).Drip) return r;
+        }
+        return 0;
+    }
+    static QPoint CellMiddle(ScheduleWindowLogic& logic, std::int32_t r, std::int32_t c) {
+        const LayoutColumn& column = logic.Columns()[static_cast<std::size_t>(c - 1)];
+        const ScheduleRecord& rec = logic.Record(r);
+        return {(column.HomeLeft + column.HomeRight) / 2, (rec.Top + rec.Bottom) / 2};
+    }
+};
+
+TEST_F(ScheduleEditing, AnAmountTypedOnADripSiteIsTickedAndKept) {
+    frm_Schedule window;
+    window.resize(1200, 600);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    // Every site of the season.
+    logic.LetWhereID(kWhereAll, 0);
+    QApplication::processEvents();
+    const std::int32_t r = DripRecord(logic);
+    ASSERT_GT(r, 0) << "the demonstration season has a drip site";
+    const std::int32_t c = logic.fi_ScheduleAmtColumn;
+    ASSERT_GT(c, 0);
+    const int pane = c <= logic.fi_FixedColumns ? 2 : 3;
+    QWidget* picture = window.Pic_ListBox[static_cast<std::size_t>(pane)];
+    logic.RepositionScroll(r);
+    QApplication::processEvents();
+    Click(picture, CellMiddle(logic, r, c));
+    QApplication::processEvents();
+    ASSERT_TRUE(window.Txt_DataEntry0->isVisible()) << "the amount cell opens its box";
+    EXPECT_TRUE(window.Txt_DataEntry0->hasFocus());
+    Keys(window.Txt_DataEntry0, "12");
+    EXPECT_EQ(logic.GetCellCheckBox(r, 1), 1) << "ticked at the first key";
+    const long site = logic.Record(r).SiteID;
+    // Leaving the cell: a press on the header.
+    Click(window.Pic_ListBox[0], QPoint(2, 2));
+    QApplication::processEvents();
+    EXPECT_FALSE(window.Txt_DataEntry0->isVisible());
+    ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
+    EXPECT_EQ(Seasons().Sites().SiteOption(52), 1);
+    ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
+    EXPECT_NE(logic.CellText(r, c).find("12"), std::string::npos) << logic.CellText(r, c);
+    EXPECT_EQ(logic.GetCellCheckBox(r, 1), 1);
+    EXPECT_FALSE(Grab(window, "frm_Schedule_typed_amount").isNull());
+}
+
+TEST_F(ScheduleEditing, AColumnEdgeDraggedWidensTheColumn) {
+    frm_Schedule window;
+    window.resize(1200, 600);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    ASSERT_GE(logic.ColumnCount(), 3);
+    const LayoutColumn before = logic.Columns()[2];
+    const int pane = 3 <= logic.fi_FixedColumns ? 0 : 1;
+    QWidget* header = window.Pic_ListBox[static_cast<std::size_t>(pane)];
+    const QPoint edge(before.Right - 1, logic.fi_HeaderHeight / 2);
+    Mouse(header, QEvent::MouseMove, edge, Qt::NoButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(header->toolTip(), "Change column 3 width");
+    EXPECT_EQ(header->cursor().shape(), Qt::SizeHorCursor);
+    Mouse(header, QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton);
+    Mouse(header, QEvent::MouseMove, edge + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(window.lbl_status[0]->text().left(24), "Change Column width to: ");
+    Mouse(header, QEvent::MouseButtonRelease, edge + QPoint(20, 0), Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_GT(logic.Columns()[2].Width, before.Width + 0.2F);
+    Grab(window, "frm_Schedule_column_dragged");
+}
+
+TEST_F(ScheduleEditing, EditOpensTheSiteDeliveryWindowWithItsReadOuts) {
+    frm_Schedule window;
+    window.resize(1200, 600);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    ASSERT_TRUE(logic.SetCurrentRecord(1));
+    QAction* edit = window.MenuItem(kMenuSite, 0);
+    ASSERT_NE(edit, nullptr);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        Frm_EditSiteIrrigations& d = SiteDeliveryWindow(&window);
+        seen = d.isVisible();
+        EXPECT_TRUE(d.windowTitle().endsWith("Site delivery")) << d.windowTitle().toStdString();
+        EXPECT_EQ(d.Lbl_ID->text().toLongLong(), logic.Record(1).SiteID);
+        // Row space 250 cm, emitters every 40 cm on 1.5 ha, 3 l/h each.
+        d.SSTab1->setCurrentIndex(2);
+        const auto type = [&](int i, const char* text) {
+            auto* box = qobject_cast<QLineEdit*>(d.Txt_Site[static_cast<std::size_t>(i)]);
+            ASSERT_NE(box, nullptr);
+            box->setText(text);
+            emit box->textEdited(box->text());
+            emit box->editingFinished();
+        };
+        d.Logic().Box(1).SetValue(Variant(1.5));
+        type(6, "250");
+        type(7, "40");
+        type(29, "3");
+        QApplication::processEvents();
+        EXPECT_EQ(d.lbl_Calculated[4]->text().toStdString(), "10,000 emitters/" + UnitLabel(12));
+        EXPECT_EQ(d.lbl_Calculated[5]->text(), "15,000 emitters");
+        EXPECT_NEAR(d.Logic().Box(2).ValueD(), 45, 1e-9);
+        EXPECT_NEAR(d.Logic().Box(3).ValueD(), 1.0 / 24, 1e-9);
+        EXPECT_TRUE(d.Cmd_Save->isEnabled());
+        EXPECT_FALSE(d.Cmd_Close->isEnabled());
+        const QImage image = Grab(d, "Frm_EditSiteIrrigations_delivery");
+        EXPECT_FALSE(image.isNull());
+        d.Cmd_Cancel->click();
+        EXPECT_TRUE(d.Cmd_Close->isEnabled());
+        d.Cmd_Close->click();
+    });
+    edit->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(logic.BackFromOtherForm(), kBackSiteDelivery);
+    window.Activate();
+    EXPECT_EQ(logic.BackFromOtherForm(), kBackNone);
+}
+
+TEST_F(ScheduleEditing, SiteDeliverySmallestSizeShowsEveryCaption) {
+    Frm_EditSiteIrrigations d;
+    d.show();
+    QApplication::processEvents();
+    for (int tab = 0; tab < d.SSTab1->count(); ++tab) {
+        d.SSTab1->setCurrentIndex(tab);
+        d.resize(1, 1);
+        QApplication::processEvents();
+        test::ExpectControlsInsideWithWholeCaptions(d);
+    }
+    EXPECT_FALSE(d.findChildren<QLabel*>().isEmpty());
+    for (QWidget* w : d.findChildren<QWidget*>()) {
+        if (auto* l = qobject_cast<QLabel*>(w)) EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
+    }
+    Grab(d, "Frm_EditSiteIrrigations_smallest-x" + std::to_string(static_cast<int>(d.devicePixelRatio())));
+    d.hide();
+}
+
+}  // namespace
+}  // namespace terva
