@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "base/kernel/trace.h"
 #include "base/vb/vb_date.h"
@@ -127,6 +128,24 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
     FormTrace("--PlotSchedule():DoGains::site=" + std::to_string(rec.SiteID), 4);
     const bool units = ShowUnits();
     const int count = std::min<int>(p.GainCount(), static_cast<int>(rec.GainCells.size()) - 1);
+    // Drip blocks stand side by side, a day or two wide: a label of one that
+    // would run into a label already drawn is left out (the block's tip
+    // still tells its target).
+    std::vector<draw::RectI> dripLabels;
+    const auto dripLabel = [&](const std::string& text, std::int32_t x, std::int32_t y, std::int16_t position) {
+        const std::int32_t w = canvas_.MyTextWidth(text);
+        const std::int32_t h = canvas_.MyTextHeight(text);
+        draw::RectI r{x - w / 2, y - h, x + w - w / 2, y};
+        if (position == -2) {
+            const std::int32_t gap = canvas_.MyTextWidth("X") / 2;
+            r = {x + gap, y - h / 2, x + gap + w, y + h - h / 2};
+        }
+        for (const draw::RectI& o : dripLabels) {
+            if (r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom) return;
+        }
+        dripLabels.push_back(r);
+        canvas_.PlotTextAtXYDev(text, x, y, kBlack, position);
+    };
     for (int g = 1; g <= count; ++g) {
         canvas_.SetCanvasDefaults();
         const GainCell& cell = rec.GainCells[static_cast<std::size_t>(g)];
@@ -168,7 +187,7 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                     canvas_.PlotLineDev(cell.XEnd, rec.BandBottom - d, cell.XEnd, rec.BandBottom + d);
                 }
                 // Beside the block's end, level with its top.
-                canvas_.PlotTextAtXYDev(p.DripTargetAmountText(g, units), cell.XEnd, cell.YTop, kBlack, -2);
+                dripLabel(p.DripTargetAmountText(g, units), cell.XEnd, cell.YTop, -2);
                 break;
             case 2: {
                 const draw::Rgb fill =
@@ -207,7 +226,13 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                 break;
         }
         canvas_.SetCanvasDefaults();
-        if (ShowLabel(0)) canvas_.PlotTextAtXYDev(p.GainDeliverAmountText(g, units), middle, cell.YTop, kBlack, 8);
+        if (ShowLabel(0)) {
+            if (t == 4 || t == 5) {
+                dripLabel(p.GainDeliverAmountText(g, units), middle, cell.YTop, 8);
+            } else {
+                canvas_.PlotTextAtXYDev(p.GainDeliverAmountText(g, units), middle, cell.YTop, kBlack, 8);
+            }
+        }
         if (ShowLine(4)) {
             const int steps = p.StepCount(g - 1);
             const bool narrow = canvas_.MyTextWidth("XXX") > DateScale.AnswerLengthX(1);
@@ -303,6 +328,25 @@ void ScheduleWindowLogic::PlotCriticalDates(std::int32_t r) {
 
 // --- Legend ---------------------------------------------------------------------
 
+ScheduleWindowLogic::LegendPlace ScheduleWindowLogic::PlaceLegend(std::int32_t x0, std::int32_t top, bool web) {
+    LegendPlace place;
+    const std::int32_t w = canvas_.MyTextWidth("X");
+    place.h = canvas_.MyTextHeight("X");
+    place.heading = "Max=" + FormatRate(options_.GetValue(0), true);
+    std::int32_t widest = canvas_.MyTextWidth(place.heading);
+    for (int k = 0; k <= 12; ++k) {
+        if (!IsShown(k)) continue;
+        ++place.count;
+        widest = std::max(widest, canvas_.MyTextWidth(LineNames[static_cast<std::size_t>(k)]));
+    }
+    place.pad = web ? Nearest(w * 0.5) : 2 * w;
+    place.left = x0 + place.pad;
+    place.right = place.left + widest + 4 * w;
+    place.top = top + (web ? place.h : 3 * place.h);
+    place.bottom = place.top + (place.count + 2) * place.h;
+    return place;
+}
+
 void ScheduleWindowLogic::PlotLegend() {
     FormTrace("PlotLegend():Destination=" + std::to_string(canvas_.fi_Destination), TraceStart);
     const std::int16_t kept = canvas_.fi_Canvas;
@@ -321,32 +365,21 @@ void ScheduleWindowLogic::PlotLegend() {
             top = canvas_.OutputY(0);
         }
         const std::int32_t w = canvas_.MyTextWidth("X");
-        const std::int32_t h = canvas_.MyTextHeight("X");
-        const std::string heading = "Max=" + FormatRate(options_.GetValue(0), true);
-        std::int32_t widest = canvas_.MyTextWidth(heading);
-        int count = 0;
-        for (int k = 0; k <= 12; ++k) {
-            if (!IsShown(k)) continue;
-            ++count;
-            widest = std::max(widest, canvas_.MyTextWidth(LineNames[static_cast<std::size_t>(k)]));
-        }
-        const std::int32_t pad = web ? Nearest(w * 0.5) : 2 * w;
-        std::int32_t y = top + (web ? h : 3 * h);
-        const std::int32_t bx1 = x0 + pad;
-        const std::int32_t bx2 = bx1 + widest + 4 * w;
+        const LegendPlace place = PlaceLegend(x0, top, web);
+        const std::int32_t h = place.h;
         if (web) {
             draw::Device& picture = view_.Pane(6);
-            picture.ResizeTwips((bx2 + 2) * 15.0, fl_RatesHeight * 15.0);
+            picture.ResizeTwips((place.right + 2) * 15.0, fl_RatesHeight * 15.0);
             picture.Clear();
         }
         canvas_.SetCanvasDefaults();
         canvas_.SetFillColor(fl_RowColour2);
         canvas_.SetFillStyle(0);
-        canvas_.PlotBoxDev(bx1, y, bx2, y + (count + 2) * h);
-        const std::int32_t lx1 = bx1 + w;
+        canvas_.PlotBoxDev(place.left, place.top, place.right, place.bottom);
+        const std::int32_t lx1 = place.left + w;
         const std::int32_t lx2 = lx1 + w;
-        y += h;
-        canvas_.PlotTextAtXYDev(heading, lx1, y, kBlack, 2);
+        std::int32_t y = place.top + h;
+        canvas_.PlotTextAtXYDev(place.heading, lx1, y, kBlack, 2);
         for (int k = 0; k <= 12; ++k) {
             if (!ShowLine(k)) continue;
             y += h;

@@ -843,8 +843,17 @@ bool ScheduleWindowLogic::ConfigureListBox() {
         SetPane(3, {PaneRect(3).left, PaneRect(3).top, scrolling, rows});
         ScheduleColumns();
         if (fi_ScheduleColumn > 0) {
-            SetPane(4, {0, PaneRect(4).top, fi_FixedWidth, fl_RatesHeight});
-            SetPane(5, {PaneRect(5).left, PaneRect(5).top, scrolling, fl_RatesHeight});
+            // The legend stands right of the diagram in the totals pane: the
+            // totals panes are made to hold it whole.
+            const std::int16_t kept = canvas_.fi_Canvas;
+            canvas_.fi_Canvas = fi_PumpRatesCanvas;
+            const LegendPlace legend = PlaceLegend(fl_ScheduleRight, 0, false);
+            canvas_.fi_Canvas = kept;
+            const std::int32_t height = std::max(fl_RatesHeight, legend.bottom + legend.h);
+            const std::int32_t legendWidth = legend.right + legend.pad;
+            SetPane(4, {0, PaneRect(4).top, fi_FixedWidth, height});
+            SetPane(5, {PaneRect(5).left, PaneRect(5).top,
+                        fi_PumpRatesCanvas == 5 ? std::max(scrolling, legendWidth) : scrolling, height});
             draw::Device& left = view_.Pane(4);
             left.SetBackColor(kWhite);
             left.Clear();

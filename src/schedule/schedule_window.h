@@ -428,6 +428,14 @@ private:
     void PlotCurrentState(std::int32_t record);
     void PlotLimitLines(std::int32_t record);
     void PlotTodayLine(std::int32_t record);
+    // Where the legend's box stands from its origin: the box, its padding,
+    // the text height, the shown kinds and the heading.
+    struct LegendPlace {
+        std::int32_t pad = 0, h = 0, left = 0, top = 0, right = 0, bottom = 0;
+        int count = 0;
+        std::string heading;
+    };
+    LegendPlace PlaceLegend(std::int32_t x0, std::int32_t top, bool web);
     void DrawColumnHeader(std::int32_t column);
     bool settingCurrent_ = false;
     std::array<ScheduleEntryBox, 2> entryBoxes_{};

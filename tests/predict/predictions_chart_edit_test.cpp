@@ -5,6 +5,7 @@
 
 #include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
+#include "base/paths/program_folders.h"
 #include "base/vb/vb_format.h"
 #include "draw/recording_device.h"
 #include "draw/styles/plot_style_table.h"
@@ -367,6 +368,62 @@ TEST_F(ChartEditTest, TheForecastEditorOpensOnTheSitesLocationWithoutMarkingTheS
     EXPECT_EQ(view.ListOf("Cmb_LocationID").ListCount(), 2);
     EXPECT_FALSE(logic.SiteDirty);
     EXPECT_FALSE(logic.IsLoading);
+}
+
+// The six "..." buttons each put a season file of their own kinds at the
+// caret of their own combo, and mark what typing there would mark.
+TEST_F(ChartEditTest, AFilesButtonPutsASeasonFileAtItsOwnCombosCaret) {
+    ScriptedDialogs dialogs;
+    const std::pair<const char*, int> combos[] = {{"Cmb_DWUFormula", 0}, {"Cmb_DWUFormula", 1}, {"Cmb_Limits", 0},
+                                                  {"Cmb_Limits", 1},     {"Cmb_DWULimit", 0},   {"Cmb_DWULimit", 1}};
+    struct Case {
+        int button;
+        const char* types;
+        bool siteChanged;
+        bool globalChanged;
+    };
+    const Case cases[] = {
+        {0, "Season (*.dwu;*.fac;*.et?;*.kc?)", false, true},
+        {1, "Season (*.dwu;*.fac;*.et?;*.kc?)", true, false},
+        {2, "Season (*.rdi;*.hi*;*.lo*)", true, false},
+        {3, "Season (*.rdi;*.hi*;*.lo*)", true, false},
+        {4, "Season (*.dwu;*.fac;*.et?;*.kc?)", false, false},
+        {5, "Season (*.dwu;*.fac;*.et?;*.kc?)", false, false},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [name, index] : combos) {
+            view.ListOf(name, index).text = "*1.1";
+            view.ListOf(name, index).selStart = 0;
+        }
+        logic.SiteDirty = false;
+        logic.GlobalFormulaChanged = false;
+        DialogAnswer chosen;
+        chosen.fileName = SharedFolder() + "/block4.dwu";
+        dialogs.answers.push_back(chosen);
+        logic.cmd_GetSeasonFile_Click(c.button);
+        ASSERT_EQ(dialogs.shown.size(), static_cast<std::size_t>(c.button + 1));
+        EXPECT_THAT(dialogs.shown.back().control.filter, StartsWith(c.types)) << c.button;
+        for (int k = 0; k < 6; ++k) {
+            const auto& [name, index] = combos[k];
+            EXPECT_EQ(view.ListOf(name, index).text, k == c.button ? "block4.dwu *1.1" : "*1.1") << c.button << name;
+        }
+        EXPECT_EQ(logic.SiteDirty, c.siteChanged) << c.button;
+        EXPECT_EQ(logic.GlobalFormulaChanged, c.globalChanged) << c.button;
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(ChartEditTest, AFilesButtonCancelledOrBeyondTheSixChangesNothing) {
+    ScriptedDialogs dialogs;
+    view.ListOf("Cmb_Limits", 0).text = "FULL - 5";
+    dialogs.answers.push_back(DialogAnswer::Cancel());
+    logic.cmd_GetSeasonFile_Click(2);
+    EXPECT_EQ(view.ListOf("Cmb_Limits", 0).text, "FULL - 5");
+    EXPECT_FALSE(logic.SiteDirty);
+    logic.cmd_GetSeasonFile_Click(6);
+    logic.cmd_GetSeasonFile_Click(-1);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 TEST_F(ChartEditTest, AStyleButtonOpensTheEditorOnItsStyle) {

@@ -460,6 +460,141 @@ TEST_F(ScheduleRowsTest, RatesScaleWithoutIrrigation) {
     }
 }
 
+// Ten days from Thursday 26 Feb 2026 over the diagram's 300 pixels: one
+// 30-pixel cell a day, Saturday 28 Feb, Sunday 1 Mar and Saturday 7 Mar in it.
+class ScheduleDatesTest : public ScheduleRowsTest {
+protected:
+    ScheduleWindowLogic& TenDays() {
+        ScheduleWindowLogic& w = Load();
+        TenDaysOn(w);
+        return w;
+    }
+    // Again after an option's change has redrawn the window on its own dates.
+    void TenDaysOn(ScheduleWindowLogic& w) {
+        ReadyRow(w, 1);
+        w.fd_ScheduleStartDate = At(26, 2, 2026);
+        w.fd_ScheduleEndDate = At(8, 3, 2026);
+        w.DateScale.SetOriginalScale(w.fd_ScheduleStartDate, 0, w.fd_ScheduleEndDate, 99);
+        w.DateScale.SetAnswerScale(100, 0, 400, 99, "PPDate");
+        w.Gains().Initialise(static_cast<long>(At(26, 2, 2026)), static_cast<long>(At(7, 3, 2026)), 1);
+        w.fi_PumpRatesCanvas = 5;
+        w.fi_HeaderHeight = 40;
+        w.fi_DatesHeight = 20;
+    }
+    // The vertical lines drawn from y1 to y2, each as "x:colour".
+    std::vector<std::string> Verticals(int pane, int y1, int y2) {
+        std::vector<std::string> lines;
+        const auto& calls = Pane(pane).Calls();
+        for (std::size_t i = 1; i < calls.size(); ++i) {
+            if (calls[i].op != "LineTo" || calls[i - 1].op != "MoveTo") continue;
+            int x = 0, y = 0, xa = 0, ya = 0;
+            if (std::sscanf(calls[i - 1].args.c_str(), "%d,%d", &xa, &ya) != 2) continue;
+            if (std::sscanf(calls[i].args.c_str(), "%d,%d", &x, &y) != 2) continue;
+            if (x != xa || ya != y1 || y != y2) continue;
+            // The pen's colour: its third field, after style and width.
+            const std::string& a = calls[i].args;
+            const std::size_t colour = a.find('/', a.find('/', a.find("pen=")) + 1) + 1;
+            lines.push_back(std::to_string(x) + ":" + a.substr(colour, 6));
+        }
+        return lines;
+    }
+};
+
+TEST_F(ScheduleDatesTest, TheDatedHeaderFillsTheWeekendDaysAndMarksTheFirstOfTheMonthRed) {
+    ScheduleWindowLogic& w = TenDays();
+    Pane(1).ClearLog();
+    w.PlotScheduleDates(0);
+    ASSERT_EQ(w.fi_Interval, 0);
+    std::vector<std::string> filled;
+    for (const auto& b : Ops(Pane(1), "Rectangle")) {
+        EXPECT_NE(b.find("brush=solid/408080"), std::string::npos) << b;
+        filled.push_back(b.substr(0, b.find(' ')));
+    }
+    EXPECT_EQ(filled, (std::vector<std::string>{"160,20-190,40", "190,20-220,40", "370,20-400,40"}));
+    // A line at each day's start, the first of March's red.
+    EXPECT_EQ(Verticals(1, 20, 40),
+              (std::vector<std::string>{"100:000000", "100:000000", "130:000000", "160:000000", "190:FF0000",
+                                        "220:000000", "250:000000", "280:000000", "310:000000", "340:000000",
+                                        "370:000000", "400:000000"}));
+    // Each day's number in its own cell, the weekday and date as its tip.
+    int labels = 0;
+    for (const auto& t : Ops(Pane(1), "DrawText")) labels += t.find("\"1\"") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(labels, 1);
+    bool tip = false;
+    for (std::int32_t i = 1; i <= w.Canvas().HitObjectCount; ++i) {
+        tip = tip || w.Canvas().HitObjects[static_cast<std::size_t>(i)].Text == "Sunday, 1 Mar 2026";
+    }
+    EXPECT_TRUE(tip);
+}
+
+// Daily drip blocks 10 pixels wide: their amount labels ("[none]" before
+// the first delivery) and targets would run into each other, so those that
+// would are left out and none drawn overlaps another.
+TEST_F(ScheduleRowsTest, LabelsOfAdjacentDripBlocksDoNotOverlap) {
+    ScheduleWindowLogic& w = Load();
+    options->SetShow(0, true);
+    options->SetShowLabel(0, true);
+    ScheduleRecord& rec = ReadyRow(w, 1);
+    std::vector<PredictGain> gains;
+    for (int d = 0; d < 4; ++d) {
+        PredictGain g = Gain(4, At(3 + d, 3, 2026), At(4 + d, 3, 2026), d < 2 ? 0 : 12);
+        g.TargetAmount = 37;
+        gains.push_back(g);
+    }
+    Gains(rec, gains, 1);
+    w.DoGainStuff(1);
+    w.Canvas().fi_Canvas = 3;
+    Pane(3).ClearLog();
+    w.PlotSchedule(1, 5);
+    struct Label {
+        std::string text;
+        int left, top, right, bottom;
+    };
+    std::vector<Label> labels;
+    for (const auto& t : Ops(Pane(3), "TextOut")) {
+        int x = 0, y = 0, height = 0;
+        ASSERT_EQ(std::sscanf(t.c_str(), "%d,%d", &x, &y), 2) << t;
+        const std::string text = t.substr(t.find('"') + 1, t.find('"', t.find('"') + 1) - t.find('"') - 1);
+        const std::size_t font = t.find("font=");
+        ASSERT_EQ(std::sscanf(t.c_str() + t.find('/', font) + 1, "%d", &height), 1) << t;
+        const int width = static_cast<int>(text.size()) * static_cast<int>(std::lround(0.6 * height));
+        labels.push_back({text, x, y, x + width, y + static_cast<int>(std::lround(1.2 * height))});
+    }
+    // The first block's target stands; what would cover it is left out.
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels[0].text.rfind("37", 0), 0u) << labels[0].text;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            const Label& a = labels[i];
+            const Label& b = labels[j];
+            EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                << a.text << " at " << a.left << "," << a.top << " and " << b.text << " at " << b.left << "," << b.top;
+        }
+    }
+}
+
+TEST_F(ScheduleDatesTest, TheGridMarksTheWeekendsEdgesAndTheFirstOfTheMonthOnlyWhenAsked) {
+    ScheduleWindowLogic& w = TenDays();
+    options->SetGrid(false);
+    TenDaysOn(w);
+    w.SetScheduleColumnInterval();
+    w.Canvas().fi_Canvas = 3;
+    Pane(3).ClearLog();
+    w.PPPlotGrid(0, 80);
+    EXPECT_TRUE(Ops(Pane(3), "LineTo").empty());
+
+    options->SetGrid(true);
+    TenDaysOn(w);
+    w.SetScheduleColumnInterval();
+    w.Canvas().fi_Canvas = 3;
+    Pane(3).ClearLog();
+    w.PPPlotGrid(0, 80);
+    // Saturday and Monday in the header's colour, 1 March red, the other days black.
+    EXPECT_EQ(Verticals(3, 0, 80),
+              (std::vector<std::string>{"100:000000", "130:000000", "160:408080", "190:FF0000", "220:408080",
+                                        "250:000000", "280:000000", "310:000000", "340:000000", "370:408080"}));
+}
+
 }  // namespace
 }  // namespace terva::test
 

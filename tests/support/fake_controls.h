@@ -46,6 +46,7 @@ public:
     void SetListIndex(int index) override;
     std::string Text() const override;
     void SetText(std::string_view text) override;
+    int SelStart() const override { return selStart < 0 ? static_cast<int>(text.size()) : selStart; }
     int AddItem(std::string_view text, int index = -1) override;
     void RemoveItem(int index) override;
     void Clear() override;
@@ -72,6 +73,8 @@ public:
     int listIndex = -1;
     // The text of a combo's edit field; lists answer their selected item.
     std::string text;
+    // The caret in the edit field; -1 at the end of the text.
+    int selStart = -1;
     int widthTwips = 1500;
     int dialogBaseWidth = 8;
     int droppedWidth = -1;

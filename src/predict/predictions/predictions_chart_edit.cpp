@@ -14,6 +14,7 @@
 #include "formulas/evaluate.h"
 #include "predict/predictions/predictions_window.h"
 #include "runtime/controls/choosers.h"
+#include "runtime/controls/combo_edit_text.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
@@ -256,6 +257,31 @@ void PredictionsLogic::cmd_file_Click(int index) {
         if (!BrowseFile(0, file, "KSoil", "KS")) return;
         view_.List("Cmb_KSoilFile").SetText(file);
         Cmb_KSoilFile_Change();
+    });
+}
+
+void PredictionsLogic::cmd_GetSeasonFile_Click(int index) {
+    static constexpr const char* kWaterUseFiles = "DWU;FAC;ET?;KC?";
+    struct Target {
+        const char* combo;
+        const char* files;
+    };
+    static constexpr Target kTargets[] = {
+        {"Cmb_DWUFormula", kWaterUseFiles}, {"Cmb_Limits", "RDI;HI*;LO*"}, {"Cmb_DWULimit", kWaterUseFiles}};
+    if (index < 0 || index > 5) return;
+    const Target& t = kTargets[index / 2];
+    const int element = index % 2;
+    PredictionsStep("cmd_GetSeasonFile_Click(" + std::to_string(index) + ")", [&] {
+        ComboEditText text(view_.List(t.combo, element), t.combo);
+        const std::string before = text.Text();
+        BrowseForFormulaTerms(t.files, text);
+        if (text.Text() == before) return;
+        // As typing would: the formula or limit marks what it changes.
+        if (index < 2) {
+            Cmb_DWUFormula_Change(element);
+        } else if (index < 4) {
+            SiteText_Change();
+        }
     });
 }
 

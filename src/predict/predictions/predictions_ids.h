@@ -9,5 +9,8 @@ inline constexpr int kLimitLower = 34146;
 inline constexpr int kLimitUpperLower = 34085;
 inline constexpr int kNextDateQuestion = 34200;
 inline constexpr int kNextDateRule = 34201;
+// The buttons that put a season file's name into a formula.
+inline constexpr int kWaterUseFiles = 34229;
+inline constexpr int kLimitFiles = 34230;
 
 }  // namespace terva::ids

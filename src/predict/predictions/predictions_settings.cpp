@@ -159,6 +159,8 @@ void PredictionsLogic::ControlsEnable() {
         for (const char* combo : {"Cmb_Limits", "Cmb_DWUFormula", "Cmb_DWULimit", "Cmb_KeyRow"}) {
             view_.SetEnabled(combo, kAllElements, editable);
         }
+        // The buttons that write into those combos follow them.
+        view_.SetEnabled("cmd_GetSeasonFile", kAllElements, editable);
         for (const char* control : {"Cmb_RDIFactor", "Cmb_LocationID", "Cmb_KSoilFile", "chk_ShadeLimits",
                                     "Chk_OutputNegativeAsZero", "Chk_ChopToFull", "Chk_UseNow",
                                     "Chk_UseForecastRain", "Chk_UseKSoil", "txt_GDWU", "Txt_AmountLimit",

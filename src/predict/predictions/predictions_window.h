@@ -99,6 +99,9 @@ public:
     void cmd_OutputExtras_Click();
     void cmd_file_Click(int index);
     void cmd_edit_Click(int index);
+    // Puts a season file's name into a formula combo: 0, 1 the DWU formulas,
+    // 2, 3 the limits, 4, 5 the probe DWU's low and high.
+    void cmd_GetSeasonFile_Click(int index);
     void EditForecast();
     void Cmd_GoToStyle_Click(int style);
     void Txt_TimePeriod_LostFocus();

@@ -3,6 +3,7 @@
 // work through: Qt widgets implement them in the windows, fakes in tests.
 // An implementation whose widget is gone, or which lacks what is asked of
 // it, throws VbError; the routines report that through their own handler.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -61,6 +62,15 @@ public:
     virtual void SetListIndex(int index) = 0;
     virtual std::string Text() const = 0;
     virtual void SetText(std::string_view text) = 0;
+    // The caret of a combo's edit field (a byte position from 0) and
+    // inserting there. A control without a caret of its own keeps it at the
+    // end of its text.
+    virtual int SelStart() const { return static_cast<int>(Text().size()); }
+    virtual void SetSelText(std::string_view text) {
+        std::string whole = Text();
+        whole.insert(std::min(whole.size(), static_cast<std::size_t>(std::max(0, SelStart()))), text);
+        SetText(whole);
+    }
     // Adds an item at the end (or at index when given) and answers its index (NewIndex).
     virtual int AddItem(std::string_view text, int index = -1) = 0;
     virtual void RemoveItem(int index) = 0;

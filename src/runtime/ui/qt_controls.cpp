@@ -20,6 +20,7 @@
 #include "base/kernel/errors.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/ui/qt_text.h"
+#include "runtime/ui/qt_text_control.h"
 
 namespace terva {
 
@@ -455,6 +456,21 @@ void QtComboBox::SetText(std::string_view text) {
         return;
     }
     combo.setCurrentIndex(combo.findText(ToQt(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+int QtComboBox::SelStart() const {
+    QComboBox& combo = Widget();
+    if (!combo.isEditable()) return IListControl::SelStart();
+    return QtTextControl(&combo).SelStart();
+}
+
+void QtComboBox::SetSelText(std::string_view text) {
+    QComboBox& combo = Widget();
+    if (!combo.isEditable()) {
+        IListControl::SetSelText(text);
+        return;
+    }
+    QtTextControl(&combo).SetSelText(text);
 }
 
 int QtComboBox::AddItem(std::string_view text, int index) {

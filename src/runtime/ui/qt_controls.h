@@ -114,6 +114,9 @@ public:
     std::string Text() const override;
     // Editable: the edit text; otherwise selects the item of exactly that text, or none.
     void SetText(std::string_view text) override;
+    // The caret of an editable combo's edit field; others keep it at the end.
+    int SelStart() const override;
+    void SetSelText(std::string_view text) override;
     int AddItem(std::string_view text, int index = -1) override;
     void RemoveItem(int index) override;
     void Clear() override;

@@ -24,6 +24,7 @@
 #include <filesystem>
 
 #include "base/paths/file_paths.h"
+#include "base/paths/program_folders.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
 #include "demo/demo_generator.h"
@@ -33,6 +34,7 @@
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
@@ -231,11 +233,49 @@ TEST_F(FrmPredictionsTest, HoverAndAResizingDragOnTheChart) {
     w.reject();
 }
 
+// The "..." beside the site's DWU formula: the chooser (scripted) offers the
+// water-use season files and the name goes in at the combo's caret, which
+// gets the focus back.
+TEST_F(FrmPredictionsTest, AFilesButtonPutsAWaterUseFileIntoTheSitesFormula) {
+    FirstStart();
+    Frm_Predictions w;
+    w.resize(1200, 800);
+    w.show();
+    w.Group("Opt_AllowEdit")->button(1)->click();
+    w.SSTab1->setCurrentIndex(4);
+    QApplication::processEvents();
+    auto* formula = qobject_cast<QComboBox*>(w.Control("Cmb_DWUFormula", 1));
+    auto* files = qobject_cast<QPushButton*>(w.Control("cmd_GetSeasonFile", 1));
+    ASSERT_NE(files, nullptr);
+    ASSERT_TRUE(files->isEnabled());
+    EXPECT_FALSE(files->toolTip().isEmpty());
+    formula->setEditText("GDWU*0.8");
+    formula->lineEdit()->setCursorPosition(5);
+    w.Logic().SiteDirty = false;
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer chosen;
+    chosen.fileName = SharedFolder() + "/block4.dwu";
+    dialogs.answers.push_back(chosen);
+    files->click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].control.dialogTitle, "Locate Season file");
+    EXPECT_EQ(dialogs.shown[0].control.filter.rfind("Season (*.dwu;*.fac;*.et?;*.kc?)", 0), 0u)
+        << dialogs.shown[0].control.filter;
+    EXPECT_EQ(formula->currentText().toStdString(), "GDWU* block4.dwu 0.8");
+    EXPECT_TRUE(w.Logic().SiteDirty);
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == formula || focused == formula->lineEdit());
+    Grab(w, 4, "formula-file");
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    w.reject();
+}
+
 TEST_F(FrmPredictionsTest, EditLevelNoneLeavesOnlyTheChartBoxesTreeAndCommands) {
     FirstStart();
     Frm_Predictions w;
     w.show();
     EXPECT_FALSE(w.Control("Cmb_Limits", 0)->isEnabled());
+    EXPECT_FALSE(w.Control("cmd_GetSeasonFile", 2)->isEnabled());
     EXPECT_FALSE(w.Control("Txt_Factor")->isEnabled());
     EXPECT_FALSE(w.Group("Opt_IrrigationMode")->button(2)->isEnabled());
     EXPECT_TRUE(w.Control("Chk_Option", 0)->isEnabled());

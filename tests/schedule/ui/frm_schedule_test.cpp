@@ -40,6 +40,9 @@ protected:
     void SetUp() override {
         if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        // The style table the main window reads at its start, whose colours
+        // the rows draw in (unread, every block would be black).
+        ASSERT_TRUE(PlotStyles().Initialise());
         LoadAlignCodes();
         LoadFormatCodes();
         InitialiseUnits();
@@ -140,6 +143,9 @@ TEST_F(ScheduleNewUser, EveryRowShowsItsPredictionLimitsAndDripBlocks) {
     ASSERT_GE(visible, 3);
     int dripRows = 0;
     bool irrigationAfter = false;
+    int irrigationBlocks = 0;
+    // Predicted irrigations in the irrigation style's colour, which is no black.
+    EXPECT_NE(logic.fl_IrrigationColour, 0);
     for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) {
         const ScheduleRecord& rec = logic.Record(r);
         if (r <= visible) {
@@ -149,6 +155,19 @@ TEST_F(ScheduleNewUser, EveryRowShowsItsPredictionLimitsAndDripBlocks) {
             EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(9)), 10) << "Refill, row " << r;
             if (rec.Drip) {
                 EXPECT_GT(ColourPixels(image, pane, &window, cell, logic.fl_DripColour), 0) << "drip, row " << r;
+            }
+            const int gains = rec.Work ? std::min<int>(rec.Work->Predict.GainCount(), static_cast<int>(rec.GainCells.size()) - 1) : 0;
+            for (int g = 1; g <= gains; ++g) {
+                const CPredict& shown = rec.Work->Predict;
+                const GainCell& b = rec.GainCells[static_cast<std::size_t>(g)];
+                if (shown.GainType(g) != 2 || b.XStart <= logic.fl_ScheduleLeft || b.XEnd >= logic.fl_ScheduleRight) continue;
+                const QRect block(b.XStart + 1, b.YTop + 1, b.XEnd - b.XStart - 2, b.YBottom - b.YTop - 2);
+                // The next irrigation of a schedule date set by hand has a colour of its own.
+                EXPECT_GT(ColourPixels(image, pane, &window, block, logic.fl_IrrigationColour) +
+                              ColourPixels(image, pane, &window, block, logic.fl_ManualIrrigationColour),
+                          0)
+                    << "row " << r << " gain " << g;
+                ++irrigationBlocks;
             }
         }
         if (rec.Drip) ++dripRows;
@@ -160,10 +179,29 @@ TEST_F(ScheduleNewUser, EveryRowShowsItsPredictionLimitsAndDripBlocks) {
     }
     EXPECT_EQ(dripRows, 3);
     EXPECT_TRUE(irrigationAfter);
+    EXPECT_GT(irrigationBlocks, 0);
     // The totals and the legend under the rows.
     const QWidget* totals = window.Pic_ListBox[static_cast<std::size_t>(logic.fi_PumpRatesCanvas)];
     const QRect legend(logic.fl_ScheduleRight, 0, totals->width() - logic.fl_ScheduleRight, totals->height());
     EXPECT_GT(ColourPixels(image, totals, &window, legend, logic.fl_RowColour2), 50);
+    // The legend's grey box stands whole inside its pane, the pane's own
+    // colour right of it and below it.
+    const QPoint at = totals->mapTo(&window, QPoint(0, 0));
+    const double ratio = image.devicePixelRatio();
+    const QColor grey(logic.fl_RowColour2 & 0xFF, (logic.fl_RowColour2 >> 8) & 0xFF, (logic.fl_RowColour2 >> 16) & 0xFF);
+    int right = -1, bottom = -1;
+    for (int y = 0; y < totals->height(); ++y) {
+        for (int x = logic.fl_ScheduleRight; x < totals->width(); ++x) {
+            const QPoint p(static_cast<int>((at.x() + x) * ratio), static_cast<int>((at.y() + y) * ratio));
+            if (p.x() < image.width() && p.y() < image.height() && image.pixelColor(p) == grey) {
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_GT(right, logic.fl_ScheduleRight);
+    EXPECT_LT(right, totals->width() - 2);
+    EXPECT_LT(bottom, totals->height() - 2);
     EXPECT_FALSE(program.Shown("need a"));
 }
 

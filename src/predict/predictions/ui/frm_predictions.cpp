@@ -87,6 +87,18 @@ QComboBox* Combo(const char* name, int index = -1, bool editable = true) {
     return combo;
 }
 
+// A formula combo with its "..." button that puts a season file's name in.
+QHBoxLayout* ComboWithFiles(const char* name, int index, int button) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(Combo(name, index), 1);
+    auto* files = Element(new QPushButton("..."), "cmd_GetSeasonFile", button,
+                          button == 2 || button == 3 ? ids::kLimitFiles : ids::kWaterUseFiles);
+    files->setFixedWidth(files->fontMetrics().horizontalAdvance("...") + 16);
+    row->addWidget(files);
+    return row;
+}
+
 QButtonGroup* MakeGroup(QWidget* owner, const char* name, std::initializer_list<std::pair<const char*, int>> buttons,
                     std::vector<QRadioButton*>& made) {
     auto* group = new QButtonGroup(owner);
@@ -328,11 +340,11 @@ QWidget* Frm_Predictions::BuildStateTab() {
     auto* limits = new QGridLayout;
     limits->addWidget(Caption("Upper and lower limits for root zone 1", ids::kLimitUpperLower, "lbl_Limit", 2), 0, 0, 1, 4);
     limits->addWidget(Caption("Upper limit:", 34087, "lbl_Limit", 0), 1, 0);
-    limits->addWidget(Combo("Cmb_Limits", 0), 1, 1);
+    limits->addLayout(ComboWithFiles("Cmb_Limits", 0, 2), 1, 1);
     limits->addWidget(Element(new QPushButton("calculate"), "cmd_Calculate", 0, 34083), 1, 2);
     limits->addWidget(Value("lbl_Limits", 0), 1, 3);
     limits->addWidget(Caption("Lower limit:", ids::kLimitLower, "lbl_Limit", 1), 2, 0);
-    limits->addWidget(Combo("Cmb_Limits", 1), 2, 1);
+    limits->addLayout(ComboWithFiles("Cmb_Limits", 1, 3), 2, 1);
     limits->addWidget(Element(new QPushButton("calculate"), "cmd_Calculate", 1, 34084), 2, 2);
     limits->addWidget(Value("lbl_Limits", 1), 2, 3);
 
@@ -472,11 +484,11 @@ QWidget* Frm_Predictions::BuildHistoricalTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     grid->addWidget(Caption("Global DWU formula:", 34130), 0, 0);
-    grid->addWidget(Combo("Cmb_DWUFormula", 0), 0, 1);
+    grid->addLayout(ComboWithFiles("Cmb_DWUFormula", 0, 0), 0, 1);
     grid->addWidget(Caption("Current value of Global DWU", 34132), 1, 0);
     grid->addWidget(Box("txt_GDWU"), 1, 1);
     grid->addWidget(Caption("Site DWU formula:", 34131), 2, 0);
-    grid->addWidget(Combo("Cmb_DWUFormula", 1), 2, 1);
+    grid->addLayout(ComboWithFiles("Cmb_DWUFormula", 1, 1), 2, 1);
     grid->addWidget(Caption("Current value of Historical DWU", 34133), 3, 0);
     grid->addWidget(Value("Lbl_DWU", 8), 3, 1);
     grid->setRowStretch(4, 1);
@@ -586,10 +598,10 @@ QWidget* Frm_Predictions::BuildScheduleOptionsTab() {
     auto* probe = Frame("ProbeDWU", "Frame_ProbeDWU", 34179);
     auto* pg = new QGridLayout(probe);
     pg->addWidget(Caption("Low:", 34180), 0, 0);
-    pg->addWidget(Combo("Cmb_DWULimit", 0), 0, 1);
+    pg->addLayout(ComboWithFiles("Cmb_DWULimit", 0, 4), 0, 1);
     pg->addWidget(Value("Lbl_DWULimit", 0), 0, 2);
     pg->addWidget(Caption("High:", 34181), 1, 0);
-    pg->addWidget(Combo("Cmb_DWULimit", 1), 1, 1);
+    pg->addLayout(ComboWithFiles("Cmb_DWULimit", 1, 5), 1, 1);
     pg->addWidget(Value("Lbl_DWULimit", 1), 1, 2);
     MakeGroup(this, "Opt_CorrectPDWU", {{"No change", 34182}, {"Use EDWU", 34183}, {"Use Historical DWU", 34184}}, made);
     for (int i = 0; i < 3; ++i) pg->addWidget(made[static_cast<std::size_t>(i)], 2 + i, 0, 1, 3);
@@ -919,6 +931,17 @@ void Frm_Predictions::Connect() {
             [&l] { l.cmd_file_Click(0); });
     connect(qobject_cast<QPushButton*>(Control("cmd_edit", 0)), &QPushButton::clicked, this,
             [&l] { l.cmd_edit_Click(0); });
+    // The combo gets the caret back, so the user types on and leaving it saves.
+    const char* const filesInto[] = {"Cmb_DWUFormula", "Cmb_DWUFormula", "Cmb_Limits",
+                                     "Cmb_Limits",     "Cmb_DWULimit",   "Cmb_DWULimit"};
+    for (int i = 0; i < 6; ++i) {
+        QWidget* combo = Control(filesInto[i], i % 2);
+        connect(qobject_cast<QPushButton*>(Control("cmd_GetSeasonFile", i)), &QPushButton::clicked, this,
+                [&l, i, combo] {
+                    l.cmd_GetSeasonFile_Click(i);
+                    combo->setFocus(Qt::OtherFocusReason);
+                });
+    }
     connect(qobject_cast<QPushButton*>(Control("cmd_EditForecast")), &QPushButton::clicked, this,
             [&l] { l.EditForecast(); });
     for (int i = 0; i < 3; ++i) {

@@ -1,0 +1,428 @@
+// The schedule window over 200 sites made the way the demonstration season
+// is (its twelve sites over and over, all on one farm), a layout of 10
+// columns and a 60-day date window, drawn on offscreen images:
+// - the first drawing (a new window: every row predicted twice and drawn);
+// - a redraw (every row predicted once and drawn), beside the same
+//   predictions alone;
+// - the rows' diagrams alone, beside the same shapes drawn straight on a
+//   QImage with QPainter;
+// - a change of the current row (the old and the new row drawn again).
+// TERVA_BENCH_SITES sets another number of sites (a quick check run).
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program_objects.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/program_home.h"
+#include "base/vb/vb_date.h"
+#include "bench_support.h"
+#include "demo/demo_description.h"
+#include "demo/demo_generator.h"
+#include "demo/demo_install.h"
+#include "demo/demo_site_pass.h"
+#include "draw/recording_device.h"
+#include "draw/styles/plot_styles.h"
+#include "draw/ui/qt_surfaces.h"
+#include "options/graph_options.h"
+#include "qt_bench_support.h"
+#include "runtime/controls/scroll_bars.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+#include "schedule/schedule_options.h"
+#include "schedule/schedule_prediction.h"
+#include "schedule/schedule_window.h"
+#include "seasons/season_register_source.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
+#include "support/fake_controls.h"
+#include "support/scripted_dialogs.h"
+
+namespace {
+
+using namespace terva;
+
+int SiteCount() {
+    const char* n = std::getenv("TERVA_BENCH_SITES");
+    return n != nullptr && std::atoi(n) > 0 ? std::atoi(n) : 200;
+}
+
+// Name, two dates, an amount, a gauge, the diagram, the irrigation type and
+// three more values: ten columns.
+constexpr const char* kLayout =
+    " 1 ,0,REPORTTITLE,Scheduling, 1 \n"
+    " 1 ,0,FIXEDCOLUMN, 1 \n"
+    " 1 ,0,ROWHEIGHT, 1.2 \n"
+    " 1 ,0,RATESHEIGHT, 2.5 \n"
+    " 1 ,0,OPTIONS, 1 , 1 , 0 , 1 , 0 , 0 , 0 , 1 , 60 , 0 \n"
+    "1,0,LAYOUTSIZE,0,1.2,1.5,1,1,2,2.5,-1,-1,-1,15,15,-1\n"
+    "1,0,LAYOUTSHOW,1,0,1,1,1,1,1,0,0,0,1,1,1,0,0,0,1,0,0,0,0\n"
+    "1,0,LAYOUTSHOWLABEL,1,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0\n"
+    " 1 ,1,Text,NAME, 3.6 ,,Left,GGGGGGGGGGGGGGGGGGGG,Site\n"
+    " 1 ,2,Value,SCHEDULEDATE, 2.4 ,d mmm,Right,GGGGHGGGGGGGGGGGGGGG,Next\n"
+    " 1 ,3,Value,SCHEDULEAMT, 1.8 ,AMT,Right,GGGGHGGGGGGGGGGGGGGG,Amount\n"
+    " 1 ,4,Gauge,CRNTAMT, 1.3 ,,Centre,GGGGGGGGGGGGGGGGGGGG,Soil\n"
+    " 1 ,5,ScheduleDiagram,-, 12 ,,Left,GGGGGGGGGGGGGGGGGGGG,Predicted\n"
+    " 1 ,6,IrrigationType,-, 1.6 ,,Centre,GGGGGGGGGGGGGGGGGGGG,Irrigation\n"
+    " 1 ,7,Value,CRNTDATE, 2.2 ,d mmm,Right,GGGGGGGGGGGGGGGGGGGG,Read\n"
+    " 1 ,8,Value,CRNTAMT, 1.8 ,AMT,Right,GGGGGGGGGGGGGGGGGGGG,RZ1\n"
+    " 1 ,9,Value,FULL, 1.8 ,AMT,Right,GGGGGGGGGGGGGGGGGGGG,Full\n"
+    " 1 ,10,Value,REFILL, 1.8 ,AMT,Right,GGGGGGGGGGGGGGGGGGGG,Refill\n";
+
+struct BenchBar : IScrollBar {
+    void SetRange(int lo, int hi) override {
+        min = lo;
+        max = hi;
+    }
+    void SetSmallChange(int) override {}
+    void SetLargeChange(int) override {}
+    void SetEnabled(bool) override {}
+    int min = 0, max = 0, value = 0;
+};
+
+// The window's panes as offscreen images, or as recordings that tell what
+// was drawn.
+class BenchScheduleView : public IScheduleView {
+public:
+    explicit BenchScheduleView(bool recording) {
+        for (int i = 0; i < kPaneCount; ++i) {
+            const std::string name = "Pic_ListBox(" + std::to_string(i) + ")";
+            if (recording) {
+                surfaces.push_back(std::make_unique<draw::RecordingSurface>(name, 10, 10));
+            } else {
+                surfaces.push_back(std::make_unique<draw::QtImageSurface>(name, 10, 10));
+            }
+        }
+    }
+    void SetCaption(const std::string&) override {}
+    IListControl& SeasonCombo() override { return season; }
+    IListControl& FarmCombo() override { return farm; }
+    void SetStatus(const std::string&) override {}
+    void EnableControls(bool) override {}
+    bool Visible() const override { return true; }
+    bool Minimised() const override { return false; }
+    void HideWindow() override {}
+    ScheduleFrame Frame() const override { return ScheduleFrame{1400, 900, 40, 40, 16, 16}; }
+    void PlaceViewport(const PaneBox&) override {}
+    draw::Device& Pane(int pane) override { return surfaces.at(static_cast<std::size_t>(pane))->Dev(); }
+    void PlacePane(int pane, const PaneBox& box) override {
+        if (box.width > 0 && box.height > 0) Pane(pane).ResizeTwips(box.width * 15.0, box.height * 15.0);
+    }
+    void ShowPane(int, bool) override {}
+    IScrollBar& Bar(int bar) override { return bars.at(static_cast<std::size_t>(bar)); }
+    void PlaceBar(int, const PaneBox&, bool) override {}
+    std::int32_t BarValue(int bar) const override { return bars.at(static_cast<std::size_t>(bar)).value; }
+    void SetBarValue(int bar, std::int32_t v) override { bars.at(static_cast<std::size_t>(bar)).value = v; }
+    std::int32_t BarMaximum(int bar) const override { return bars.at(static_cast<std::size_t>(bar)).max; }
+    bool BarEnabled(int) const override { return true; }
+    void ShowWindow(const std::string&) override {}
+    void ShowOptions() override {}
+    void SetHourglass(bool) override {}
+
+    std::vector<std::unique_ptr<draw::Surface>> surfaces;
+    test::FakeListControl season{ListKind::ComboBox}, farm{ListKind::ComboBox};
+    std::array<BenchBar, 3> bars;
+};
+
+class BenchOptionsView : public IScheduleOptionsView {
+public:
+    ITextControl& DateBox(int kind) override { return dates.at(static_cast<std::size_t>(kind)); }
+    ITextControl& ValueBox(int kind) override { return values.at(static_cast<std::size_t>(kind)); }
+    void ShowOptions() override {}
+    void SetStatus(const std::string&) override {}
+    void EnableSave(bool) override {}
+    void HideDialog() override {}
+    std::array<test::FakeTextControl, 4> dates;
+    std::array<test::FakeTextControl, 2> values;
+};
+
+double storyEnd = 0;
+
+// The season, made once: the demonstration's sites repeated, the program's
+// styles and the ten-column layout.
+void Season() {
+    static const bool ready = [] {
+        bench::NeedQtApplication();
+        char name[] = "/tmp/terva-schedule-bench-XXXXXX";
+        if (!::mkdtemp(name)) std::abort();
+        const std::string home = std::string(name) + "/";
+        StartProgram(home).SetTraceSink(std::make_unique<bench::QuietTrace>());
+        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+        if (InstallResources(home, ResourcesFolder()) < 0) std::abort();
+        demo::DemoDescription d;
+        std::string error;
+        if (!demo::ReadDemoDescription(demo::ShippedDemoDescription(), d, error)) std::abort();
+        std::vector<demo::DemoSite> sites;
+        for (int i = 0; i < SiteCount(); ++i) {
+            demo::DemoSite s = d.sites[static_cast<std::size_t>(i) % d.sites.size()];
+            s.number = i + 1;
+            s.name = "Block " + std::to_string(i + 1);
+            s.farm = d.farms.front().number;
+            sites.push_back(std::move(s));
+        }
+        d.sites = std::move(sites);
+        // The groups name the demonstration's own sites.
+        d.groups.clear();
+        storyEnd = d.storyEnd;
+        demo::DemoResult result;
+        if (!demo::GenerateDemo(d, demo::ProgramSitePass(), result, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::abort();
+        }
+        Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
+        if (!Seasons().RefreshSeasons() || !Seasons().RefreshSites()) std::abort();
+        BindProgramSeasonRegister();
+        LoadAlignCodes();
+        LoadFormatCodes();
+        InitialiseUnits();
+        if (!PlotStyles().Initialise()) std::abort();
+        std::filesystem::create_directories(home + "Reports");
+        std::ofstream(home + "Reports/SCHEDULE.SPT", std::ios::binary) << kLayout;
+        return true;
+    }();
+    (void)ready;
+}
+
+// A window loaded on the season: 60 days from ten days before the season's day.
+struct Window {
+    explicit Window(bool recording = false) : view(recording) {
+        options.Load();
+        options.SetDate(0, storyEnd - 10);
+        options.SetDate(1, storyEnd + 50);
+        options.ChooseFromDate(4);
+        options.ChooseToDate(2);
+        logic = std::make_unique<ScheduleWindowLogic>(view, options);
+        logic->Load();
+        logic->ArrangeAndScroll();
+    }
+    // A window gone is no longer told of site changes.
+    ~Window() { Seasons().Windows().Unregister("SCHEDULE"); }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    BenchScheduleView view;
+    BenchOptionsView optionsView;
+    ScheduleOptionsLogic options{optionsView};
+    std::unique_ptr<ScheduleWindowLogic> logic;
+};
+
+void Figures(benchmark::State& state, ScheduleWindowLogic& w) {
+    long gains = 0;
+    for (std::int32_t r = 1; r <= w.RecordCount(); ++r) {
+        const ScheduleRecord& rec = w.Record(r);
+        if (rec.Work) gains += rec.Work->Predict.GainCount();
+    }
+    state.counters["rows"] = w.RecordCount();
+    state.counters["columns"] = w.ColumnCount();
+    state.counters["days"] = w.fd_ScheduleEndDate - w.fd_ScheduleStartDate;
+    state.counters["gains_a_row"] = w.RecordCount() > 0 ? static_cast<double>(gains) / w.RecordCount() : 0;
+}
+
+void BM_ScheduleFirstDraw(benchmark::State& state) {
+    Season();
+    for (auto _ : state) {
+        Window w;
+        benchmark::DoNotOptimize(w.logic->RecordCount());
+        state.PauseTiming();
+        Figures(state, *w.logic);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ScheduleFirstDraw)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+
+Window& Loaded();
+
+void BM_ScheduleRedraw(benchmark::State& state) {
+    Season();
+    Window& w = Loaded();
+    for (auto _ : state) w.logic->RefreshAll();
+    Figures(state, *w.logic);
+}
+BENCHMARK(BM_ScheduleRedraw)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floor of a redraw: each row's prediction once, as the redraw runs it,
+// nothing drawn.
+void BM_ScheduleRedrawPredictions(benchmark::State& state) {
+    Season();
+    ScheduleWindowLogic& w = *Loaded().logic;
+    std::vector<long> sites;
+    for (std::int32_t r = 1; r <= w.RecordCount(); ++r) sites.push_back(w.Record(r).SiteID);
+    for (auto _ : state) {
+        for (long site : sites) {
+            Seasons().Sites().FindRID(site, false);
+            RecordPrediction work;
+            if (work.Extra.CalculateAll("bench")) work.Predict.DoPredictions();
+            benchmark::DoNotOptimize(work.Predict.GainCount());
+        }
+    }
+    state.counters["rows"] = static_cast<double>(sites.size());
+}
+BENCHMARK(BM_ScheduleRedrawPredictions)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every row's diagram drawn again on the rows' pane, the predictions kept.
+void PlotDiagrams(ScheduleWindowLogic& w) {
+    for (std::int32_t r = 1; r <= w.RecordCount(); ++r) {
+        w.Canvas().fi_Canvas = w.fi_ScheduleCanvas;
+        w.PlotSchedule(r, w.fi_ScheduleColumn);
+    }
+}
+
+void BM_ScheduleDiagrams(benchmark::State& state) {
+    Season();
+    ScheduleWindowLogic& w = *Loaded().logic;
+    for (auto _ : state) PlotDiagrams(w);
+    Figures(state, w);
+}
+BENCHMARK(BM_ScheduleDiagrams)->Unit(benchmark::kMillisecond);
+
+// What the diagrams draw, read off a recording: lines, boxes, polygons and
+// texts with their colours.
+struct Shape {
+    enum Kind { Line, Box, Polygon, Text } kind = Line;
+    QPolygon points;
+    QRect rect;
+    QColor pen, brush;
+    bool filled = false;
+    QString text;
+};
+
+QColor Colour(const std::string& args, const std::string& key) {
+    const std::size_t at = args.find(key);
+    if (at == std::string::npos) return Qt::black;
+    std::size_t hex = at + key.size();
+    // A pen's colour follows its style and width.
+    if (key == "pen=") hex = args.find('/', args.find('/', hex) + 1) + 1;
+    if (key == "brush=") hex = args.find('/', hex) + 1;
+    const unsigned long v = std::stoul(args.substr(hex, 6), nullptr, 16);
+    return QColor(static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF));
+}
+
+QString Quoted(const std::string& args) {
+    const std::size_t open = args.find('"');
+    const std::size_t close = args.find('"', open + 1);
+    return QString::fromStdString(args.substr(open + 1, close - open - 1));
+}
+
+std::vector<Shape> DiagramShapes() {
+    Window recorded(true);
+    ScheduleWindowLogic& w = *recorded.logic;
+    auto& rows = static_cast<draw::RecordingSurface&>(*recorded.view.surfaces.at(static_cast<std::size_t>(w.fi_ScheduleCanvas)));
+    rows.Recorder().ClearLog();
+    PlotDiagrams(w);
+    std::vector<Shape> shapes;
+    QPoint at;
+    for (const draw::DeviceCall& c : rows.Recorder().Calls()) {
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (c.op == "MoveTo" && std::sscanf(c.args.c_str(), "%d,%d", &x1, &y1) == 2) {
+            at = QPoint(x1, y1);
+        } else if (c.op == "LineTo" && std::sscanf(c.args.c_str(), "%d,%d", &x1, &y1) == 2) {
+            Shape s;
+            s.points << at << QPoint(x1, y1);
+            s.pen = Colour(c.args, "pen=");
+            shapes.push_back(s);
+            at = QPoint(x1, y1);
+        } else if (c.op == "Rectangle" && std::sscanf(c.args.c_str(), "%d,%d-%d,%d", &x1, &y1, &x2, &y2) == 4) {
+            Shape s;
+            s.kind = Shape::Box;
+            s.rect = QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
+            s.pen = Colour(c.args, "pen=");
+            s.filled = c.args.find("brush=none") == std::string::npos;
+            s.brush = Colour(c.args, "brush=");
+            shapes.push_back(s);
+        } else if (c.op == "Polygon") {
+            Shape s;
+            s.kind = Shape::Polygon;
+            std::size_t from = 0;
+            while (std::sscanf(c.args.c_str() + from, "%d,%d", &x1, &y1) == 2) {
+                s.points << QPoint(x1, y1);
+                from = c.args.find(' ', from);
+                if (from == std::string::npos || c.args.compare(from + 1, 4, "pen=") == 0) break;
+                ++from;
+            }
+            s.pen = Colour(c.args, "pen=");
+            s.brush = Colour(c.args, "brush=");
+            s.filled = true;
+            shapes.push_back(s);
+        } else if ((c.op == "TextOut" || c.op == "DrawText") && std::sscanf(c.args.c_str(), "%d,%d", &x1, &y1) == 2) {
+            Shape s;
+            s.kind = Shape::Text;
+            s.points << QPoint(x1, y1);
+            s.text = Quoted(c.args);
+            shapes.push_back(s);
+        }
+    }
+    return shapes;
+}
+
+const std::vector<Shape>& Shapes() {
+    static const std::vector<Shape> shapes = DiagramShapes();
+    return shapes;
+}
+
+// Never destroyed: its images must not outlive the Qt application at exit.
+// The shapes are recorded first, by a window of their own.
+Window& Loaded() {
+    static Window* w = [] {
+        (void)Shapes();
+        return new Window;
+    }();
+    return *w;
+}
+
+void BM_ScheduleDiagramShapesFloor(benchmark::State& state) {
+    Season();
+    const std::vector<Shape>& shapes = Shapes();
+    ScheduleWindowLogic& w = *Loaded().logic;
+    QImage image(std::max(1, w.fi_TotalWidth), std::max(1, w.RecordCount() * w.fl_RowHeight), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QFont font("Arial");
+    font.setPixelSize(11);
+    for (auto _ : state) {
+        QPainter p(&image);
+        p.setFont(font);
+        for (const Shape& s : shapes) {
+            p.setPen(s.pen);
+            switch (s.kind) {
+                case Shape::Line: p.drawLine(s.points[0], s.points[1]); break;
+                case Shape::Box:
+                    p.setBrush(s.filled ? QBrush(s.brush) : QBrush(Qt::NoBrush));
+                    p.drawRect(s.rect);
+                    break;
+                case Shape::Polygon:
+                    p.setBrush(s.brush);
+                    p.drawPolygon(s.points);
+                    break;
+                case Shape::Text: p.drawText(s.points[0], s.text); break;
+            }
+        }
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["shapes"] = static_cast<double>(shapes.size());
+}
+BENCHMARK(BM_ScheduleDiagramShapesFloor)->Unit(benchmark::kMillisecond);
+
+// The user steps between two rows: the old row and the new one are drawn
+// again, each predicted once.
+void BM_ScheduleCurrentRecordChange(benchmark::State& state) {
+    Season();
+    ScheduleWindowLogic& w = *Loaded().logic;
+    std::int32_t next = 2;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(w.SetCurrentRecord(next));
+        next = next == 2 ? 3 : 2;
+    }
+}
+BENCHMARK(BM_ScheduleCurrentRecordChange)->Unit(benchmark::kMillisecond);
+
+}  // namespace
