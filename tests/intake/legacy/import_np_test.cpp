@@ -20,8 +20,10 @@ using legacy::kReadings;
 
 class ImportNPTest : public test::LegacyTest {
 protected:
+    // Readings of the older files all have a date; the new table's own
+    // style records have none.
     long ReadingRows(const std::string& file, const std::string& table) {
-        return DCount(file, "ID", table, "TYPE<>-8");
+        return DCount(file, "ID", "[" + table + "]", "[DATE] Is Not Null");
     }
     std::string Text(int id) { return GetLanguageText(id); }
     long Selected() { return Get_Value(seasons); }
@@ -110,7 +112,8 @@ TEST_F(ImportNPTest, AnExistingSiteShowsTheCheckWhereSkipAndCancelAct) {
     // Site 701 is skipped; at 702 Cancel asks whether to stop this farm's
     // sites (Yes), then whether to stop the farms (No); farm 5 goes on.
     buttons = {2, 1};
-    program.Messages().answers = {vbOK, vbOK, vbOK, vbYes, vbNo};
+    // The confirmation, the datafile's check (two boxes), the existing site.
+    program.Messages().answers = {vbOK, vbOK, vbOK, vbOK, vbYes, vbNo};
     logic.cmd_ok_Click();
 
     EXPECT_TRUE(Shown(Text(17050) + ": 701 " + Text(138)));
@@ -174,14 +177,14 @@ TEST_F(ImportNPTest, AnExistingReadingsTableIsReplacedOnlyWhenTheUserAgrees) {
     AddSeason(1, "One", "S1.MDB");
     const std::string s1 = SeasonFile("S1.MDB", {});
     ASSERT_TRUE(CreateReadingsTable("200101xyz1", s1, false));
-    Run(s1, "INSERT INTO 200101xyz1 (TYPE, R1) VALUES (1, 42)");
+    Run(s1, "INSERT INTO [200101xyz1] (TYPE, R1, [DATE]) VALUES (1, 42, 40000)");
     Choose(kFarmsSitesReadings, 0, "QUENDAL.ALL");
     logic.c.Chk_CreateSite = false;
     SetValue(seasons, Variant(1L));
-    program.Messages().answers = {vbOK, vbOK, vbNo};
+    program.Messages().answers = {vbOK, vbOK, vbOK, vbNo};
     logic.cmd_ok_Click();
     EXPECT_TRUE(Shown("Table 200101xyz1 already exists - delete existing ?"));
-    EXPECT_EQ(Rows(s1, "SELECT R1 FROM 200101xyz1 WHERE TYPE<>-8"), (std::vector<std::string>{"42"}));
+    EXPECT_EQ(Rows(s1, "SELECT R1 FROM [200101xyz1] WHERE [DATE] Is Not Null"), (std::vector<std::string>{"42"}));
     EXPECT_EQ(ReadingRows(s1, "200101xyz2"), 6);
     // Sites not created and missing from SITES: only a trace warning.
     EXPECT_TRUE(Traced("Warning " + Text(17050) + ": 702 " + Text(139)));

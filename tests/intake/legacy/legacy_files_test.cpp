@@ -108,6 +108,8 @@ protected:
         file = program.Home() + "S.MDB";
         ASSERT_TRUE(CreateDatabaseFile(file, db));
         ASSERT_TRUE(CreateReadingsTable("T1", file, false));
+        // The new table's own style records come before the imported ones.
+        firstId = static_cast<long>(DMax(file, "ID", "T1"));
     }
     void TearDown() override { CloseAllDatabases(); }
 
@@ -115,7 +117,8 @@ protected:
         std::vector<std::string> rows;
         RecordsetPtr rs;
         long count = 0;
-        EXPECT_TRUE(OpenRecordsetDB(db, "SELECT " + fields + " FROM T1 WHERE TYPE<>-8 ORDER BY ID", 2, count, rs));
+        EXPECT_TRUE(OpenRecordsetDB(db, "SELECT " + fields + " FROM T1 WHERE ID>" + std::to_string(firstId) + " ORDER BY ID",
+                                    2, count, rs));
         for (; rs && count > 0 && !rs->Eof(); rs->MoveNext()) {
             std::string row;
             for (int i = 0; i < rs->FieldCount(); ++i) {
@@ -126,10 +129,12 @@ protected:
         }
         return rows;
     }
-    long Count() { return DCount(file, "ID", "T1", "TYPE<>-8"); }
+    long Count() { return DCount(file, "ID", "T1", "ID>" + std::to_string(firstId)); }
+    void Empty() { ASSERT_TRUE(DoActionQueryDB("DELETE * FROM T1 WHERE ID>" + std::to_string(firstId), db)); }
 
     std::string file;
     Database db;
+    long firstId = 0;
 };
 
 TEST_F(LegacyReadingsTest, EachRecordIsConvertedByFieldName) {
@@ -167,14 +172,14 @@ TEST_F(LegacyReadingsTest, RecordCountsDecideWhatIsRead) {
     // 6 records and 86 bytes: 6. 5 records: nothing.
     const Case cases[] = {{172 * 7 + 100, 8}, {172 * 6 + 86, 6}, {172 * 6, 6}, {172 * 5, 0}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(DoActionQueryDB("DELETE * FROM T1 WHERE TYPE<>-8", db));
+        Empty();
         program.Trace().lines.clear();
         const bool ok = LoadReadingBytes(db, "T1", seven.substr(0, c.bytes), "/old/x.NPS");
         EXPECT_EQ(ok, c.rows > 0) << c.bytes;
         EXPECT_EQ(Count(), c.rows) << c.bytes;
         EXPECT_EQ(Traced("Only 5 records in file: /old/x.NPS"), c.rows == 0) << c.bytes;
     }
-    ASSERT_TRUE(DoActionQueryDB("DELETE * FROM T1 WHERE TYPE<>-8", db));
+    Empty();
     ASSERT_TRUE(LoadReadingBytes(db, "T1", seven.substr(0, 172 * 7 + 100), "x"));
     // Elements 1 to 25 of the last record are in the file; its keydata is not.
     const auto rows = Rows("TYPE, R1, K1");
