@@ -32,6 +32,7 @@
 #include "intake/posting/ui/frm_post_readings_file.h"
 #include "intake/keydata/ui/frm_import_keydata.h"
 #include "intake/import/ui/frm_import.h"
+#include "intake/legacy/ui/frm_import_np.h"
 #include "readings/ui/frm_season_files.h"
 #include "readings/ui/frm_update.h"
 #include "runtime/controls/cwindow.h"
@@ -156,6 +157,7 @@ void MDIForm_Terva::RegisterDialogs() {
         {"Frm_PostGains", [this] { ShowPostGains(this); }},
         {"frm_PostReadingsFile", [this] { ShowPostReadingsWindow(this); }},
         {"frm_ImportKeydata", [this] { ShowImportKeydataWindow(this); }},
+        {"frm_ImportNP", [this] { ShowImportNPWindow(this); }},
         {"frm_Update", [this] { ShowUpdateOptions(this, MenuWindowArgumentsOf().updateJustOneSite); }},
         {"Frm_EditDWU", [this] { ShowEditSeasonFiles(this); }},
         {"Frm_EditDWU:New", [this] { ShowEditSeasonFiles(this); }},
