@@ -40,19 +40,30 @@ std::size_t KeepText(char* data, std::size_t size, std::size_t count, void* user
     return size * count;
 }
 
+// The longest the carrier sleeps on a request with nothing to wait for; the
+// library's own timers still wake it sooner.
+constexpr int kLongestWaitMs = 10;
+
+struct MultiCleanup {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
 class CurlCarrier : public ITransferCarrier {
 public:
     explicit CurlCarrier(bool sftp) : sftp_(sftp) {}
 
     bool Connect(const CarrierLogin& login) override {
         login_ = login;
+        multi_.reset();
         session_ = std::make_unique<CurlHandle>();
+        multi_.reset(curl_multi_init());
         connected_ = false;
         // A request with no transfer logs in and nothing more.
         connected_ = Perform(Url("/"), Request{}, true);
         return connected_;
     }
     void Disconnect() override {
+        multi_.reset();
         session_.reset();
         connected_ = false;
     }
@@ -335,13 +346,41 @@ private:
             curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, KeepResponse);
             curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
         }
-        const CURLcode code = curl_easy_perform(h);
+        const CURLcode code = Drive(h);
         curl_slist_free_all(quote);
         if (code == CURLE_OK) return true;
         lastError_ = keyProblem_.empty() ? CurlErrorText(code, detail) : keyProblem_;
         MapError(code, connecting);
         if (code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING) connected_ = false;
         return false;
+    }
+
+    // Runs one request on the session's own multi handle, which keeps the
+    // connection between requests. curl_easy_perform waits up to a second
+    // whenever the library forgets to name a socket to wait on (this libcurl
+    // does so after some EPSV replies): with many small uploads that second
+    // came every few files. Here the wait is cut short instead.
+    CURLcode Drive(CURL* h) {
+        CURLM* multi = multi_.get();
+        if (!multi) return CURLE_FAILED_INIT;
+        if (curl_multi_add_handle(multi, h) != CURLM_OK) return CURLE_FAILED_INIT;
+        CURLcode code = CURLE_FAILED_INIT;
+        bool done = false;
+        int running = 1;
+        while (!done) {
+            if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                if (message->msg == CURLMSG_DONE && message->easy_handle == h) {
+                    code = message->data.result;
+                    done = true;
+                }
+            }
+            if (done || running == 0) break;
+            if (curl_multi_poll(multi, nullptr, 0, kLongestWaitMs, nullptr) != CURLM_OK) break;
+        }
+        curl_multi_remove_handle(multi, h);
+        return code;
     }
 
     // The codes the reports know: WinInet's, and the component's connect-fail reasons.
@@ -370,6 +409,9 @@ private:
     bool sftp_;
     CarrierLogin login_;
     std::unique_ptr<CurlHandle> session_;
+    // Declared after the easy handle: it goes first, taking the kept
+    // connection with it.
+    std::unique_ptr<CURLM, MultiCleanup> multi_;
     bool connected_ = false;
     std::string lastError_;
     std::string lastResponse_;

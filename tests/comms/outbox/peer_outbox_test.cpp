@@ -179,8 +179,10 @@ TEST_F(PeerOutbox, CheckSpecialFetchesTheListedFilesAndRefusesEscapes) {
 }
 
 // Growers with 3 pages each, as a report run leaves them: one log-in for the
-// run, one for the folder check, every file sent. The time is printed; the
-// benchmark of the transfer object holds the upload itself to its goal.
+// run, one for the folder check, every file sent. Each file takes a few
+// milliseconds; the client used to sit out a second after every few of
+// them, which the gaps between the run's event pumps show. The time is
+// printed and held to a generous 0.1 s a file.
 // TERVA_OUTBOX_GROWERS=200 gives the full run (20 growers otherwise).
 TEST_F(PeerOutbox, RunOfGrowersWith3FilesEach) {
     const char* given = std::getenv("TERVA_OUTBOX_GROWERS");
@@ -195,13 +197,24 @@ TEST_F(PeerOutbox, RunOfGrowersWith3FilesEach) {
         }
     }
     const int logins = FtpLogins();
+    auto pumped = std::chrono::steady_clock::now();
+    int longGaps = 0;
+    outbox.pumpEvents = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - pumped >= std::chrono::milliseconds(500)) ++longGaps;
+        pumped = now;
+    };
     const auto start = std::chrono::steady_clock::now();
+    pumped = start;
     EXPECT_TRUE(outbox.DoFileCommand(0)) << outbox.StatusText();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("[ figures  ] %d files in %d folders through the outbox: %.1f s\n", growers * 3, growers, seconds);
     EXPECT_TRUE(outbox.Files().empty());
     EXPECT_EQ(outbox.StatusText(), std::to_string(growers * 3) + " files(s) sent...");
     EXPECT_LE(FtpLogins() - logins, 2);
+    // Two hiccups of a loaded machine are allowed; the waits came by the dozen.
+    EXPECT_LE(longGaps, 2);
+    EXPECT_LT(seconds, 0.1 * growers * 3);
     EXPECT_EQ(test::ReadFile(PeersDir() + "ftp/root/htdocs/www/run200/g" + std::to_string(growers - 1) + "/2.htm"),
               bytes);
 }

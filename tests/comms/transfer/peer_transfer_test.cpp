@@ -3,7 +3,9 @@
 // a folder named by TERVA_PEERS_DIR.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +131,34 @@ TEST_F(PeerFtp, PutMakesTheFoldersSendsTheFileAndLogsIt) {
     EXPECT_EQ(test::ReadFile(copy), test::ReadFile(page));
     ftp.PublicDisconnect();
     // Folders found missing on the way did not cost a log-in each.
+    EXPECT_EQ(FtpLogins() - loginsBefore, 1);
+}
+
+// A batch of small uploads on one session: each takes milliseconds, so one
+// that takes half a second was kept waiting by the client (it used to sit
+// out a whole second after every few EPSV replies).
+TEST_F(PeerFtp, SmallUploadsInARowAreNotKeptWaiting) {
+    constexpr int kUploads = 200;
+    const std::string page = Local("small.htm", std::string(2048, 'p'));
+    const int loginsBefore = FtpLogins();
+    ASSERT_TRUE(ftp.ConfigureService("Peer", true));
+    ASSERT_TRUE(ftp.CheckDirectory("row/0.htm"));
+    int slow = 0;
+    double longest = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kUploads; ++i) {
+        const auto before = std::chrono::steady_clock::now();
+        ASSERT_TRUE(ftp.PutFile(page, "row/" + std::to_string(i) + ".htm")) << i;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+        longest = std::max(longest, seconds);
+        if (seconds >= 0.5) ++slow;
+    }
+    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("[ figures  ] %d uploads of 2 KB: %.2f s, longest %.3f s\n", kUploads, total, longest);
+    ftp.PublicDisconnect();
+    // One hiccup of a loaded machine is allowed; the waits came by the dozen.
+    EXPECT_LE(slow, 1) << "uploads of half a second or more";
+    EXPECT_EQ(test::ReadFile(root + "/htdocs/row/199.htm"), test::ReadFile(page));
     EXPECT_EQ(FtpLogins() - loginsBefore, 1);
 }
 
