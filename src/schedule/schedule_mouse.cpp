@@ -51,8 +51,12 @@ void ScheduleWindowLogic::MouseDown(int pane, int button, int /*shift*/, float x
         Drag.RawY = Drag.StartY;
         Drag.OffsetX = 0;
         Drag.OffsetY = 0;
+        // The press hides the box without telling it that it was left, so the
+        // row of a saved entry is drawn again here or it would keep the old text.
+        const bool edited = fb_EntryChanged;
         if (!SaveDataEntry()) return;
         HideDataEntry();
+        if (edited) ScreenShowCurrentRecordAndSubTotals();
         if (pane == 2 || pane == 3) {
             fi_MouseRecord = WhichRecord(y, fl_RowHeight);
             if (!SetCurrentRecord(fi_MouseRecord)) FormTrace("Failed to set current record", TraceError);

@@ -2,6 +2,8 @@
 // what is written to the site and what is refused.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
@@ -94,6 +96,53 @@ TEST_F(ScheduleEntryTest, AnEntryLeftUntouchedWritesAndTicksNothing) {
     ASSERT_TRUE(w.SetCurrentRecord(2));
     w.ConfigureDataEntry(2, w.fi_ScheduleAmtColumn);
     EXPECT_EQ(w.GetCellCheckBox(2, 1), 0);
+}
+
+// The text last drawn inside a row's cell on its pane, as the user sees it.
+std::string DrawnCellText(const draw::RecordingDevice& pane, const LayoutColumn& column, const ScheduleRecord& rec) {
+    std::string text = "(nothing drawn)";
+    for (const auto& call : pane.Calls()) {
+        if (call.op != "DrawText") continue;
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (std::sscanf(call.args.c_str(), "%d,%d-%d,%d", &left, &top, &right, &bottom) != 4) continue;
+        const int middle = (left + right) / 2;
+        if (top != rec.Top || bottom != rec.Bottom || middle < column.HomeLeft || middle > column.HomeRight) continue;
+        const std::size_t open = call.args.find('"');
+        text = call.args.substr(open + 1, call.args.find('"', open + 1) - open - 1);
+    }
+    return text;
+}
+
+// A press elsewhere in the panes is how a user usually leaves the cell: the
+// row must be drawn again with what was typed, on drip and other sites alike.
+TEST_F(ScheduleEntryTest, AnAmountLeftByAPressElsewhereIsStoredAndDrawnInItsRow) {
+    ScheduleWindowLogic& w = Ready();
+    const std::int32_t amount = w.fi_ScheduleAmtColumn;
+    const int pane = amount <= w.fi_FixedColumns ? 2 : 3;
+    const std::int32_t drip = 2;
+    ASSERT_TRUE(Seasons().Sites().FindRID(w.Record(drip).SiteID, false));
+    ASSERT_TRUE(Seasons().Sites().SaveField("MethodID", Variant(2)));
+    for (const std::int32_t r : {1, drip}) {
+        const long id = w.Record(r).SiteID;
+        const LayoutColumn& column = w.Columns()[static_cast<std::size_t>(amount - 1)];
+        const auto x = static_cast<float>(column.HomeLeft + column.HomeRight) / 2;
+        const auto y = static_cast<float>(w.Record(r).Top + w.Record(r).Bottom) / 2;
+        w.MouseDown(pane, kLeftButton, 0, x, y);
+        w.MouseUp(pane, kLeftButton, 0, x, y);
+        ASSERT_EQ(w.fi_EntryColumn, amount) << "the press opens the amount of record " << r;
+        ASSERT_EQ(w.fi_EntryRecord, r);
+        w.Txt_DataEntry_Change(w.fi_EntryBox, "1");
+        w.Txt_DataEntry_Change(w.fi_EntryBox, "12");
+        for (auto& p : view.panes) p->ClearLog();
+        // Leaving: a press on the column headers.
+        w.MouseDown(0, kLeftButton, 0, 2, 2);
+        w.MouseUp(0, kLeftButton, 0, 2, 2);
+        EXPECT_EQ(w.Record(r).Drip, r == drip);
+        EXPECT_NEAR(NumberOrZero(Field(id, "SCHEDULEAMT")), 12, 1e-6) << r;
+        EXPECT_EQ(Option(id, 52), 1) << r;
+        EXPECT_EQ(DrawnCellText(*view.panes[static_cast<std::size_t>(pane)], column, w.Record(r)), "12") << r;
+        EXPECT_EQ(w.GetCellCheckBox(r, 1), 1) << r;
+    }
 }
 
 TEST_F(ScheduleEntryTest, ATypedDateIsStoredAndMarkedAsSetByHand) {

@@ -70,6 +70,14 @@ protected:
         }
         return 0;
     }
+    // What the pane shows inside a cell, its borders left out.
+    static QImage CellImage(QWidget* pane, ScheduleWindowLogic& logic, std::int32_t r, std::int32_t c) {
+        QApplication::processEvents();
+        const LayoutColumn& column = logic.Columns()[static_cast<std::size_t>(c - 1)];
+        const ScheduleRecord& rec = logic.Record(r);
+        return pane->grab(QRect(column.Left + 1, rec.Top + 1, column.Right - column.Left - 2, rec.Bottom - rec.Top - 2))
+            .toImage();
+    }
     static QPoint CellMiddle(ScheduleWindowLogic& logic, std::int32_t r, std::int32_t c) {
         const LayoutColumn& column = logic.Columns()[static_cast<std::size_t>(c - 1)];
         const ScheduleRecord& rec = logic.Record(r);
@@ -112,6 +120,13 @@ TEST_F(ScheduleEditing, AnAmountTypedOnADripSiteIsTickedAndKept) {
     EXPECT_NE(logic.CellText(r, c).find("12"), std::string::npos) << logic.CellText(r, c);
     EXPECT_EQ(logic.GetCellCheckBox(r, 1), 1);
     EXPECT_FALSE(Grab(window, "frm_Schedule_typed_amount").isNull());
+    // The cell as left must already be the row as drawn from what is stored,
+    // not the text from before the typing.
+    const QImage shown = CellImage(picture, logic, r, c);
+    logic.ScreenShowCurrentRecordAndSubTotals();
+    const QImage redrawn = CellImage(picture, logic, r, c);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, redrawn) << "the amount cell still shows its old text";
 }
 
 TEST_F(ScheduleEditing, AColumnEdgeDraggedWidensTheColumn) {
