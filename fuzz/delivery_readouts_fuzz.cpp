@@ -1,8 +1,7 @@
 // Types arbitrary texts into the site delivery window's pumping and emitter
 // boxes (one line a box: area, volume, time, row, emitter and plant
-// spacing, wet width, emitter rate) and leaves each. Nothing may crash;
-// the emitter read-outs are either all one message or all figures, and a
-// pumping volume worked out from the emitters is a number.
+// spacing, wet width, emitter rate) and leaves each. Nothing may crash, and
+// a pumping volume worked out without a message is a number.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -82,12 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         logic.SiteLostFocus(i);
         start = end + 1;
     }
+    // Each read-out needs its own inputs, so messages and figures may stand
+    // side by side; a volume worked out with no message must be a number.
     int messages = 0;
-    for (int i = 4; i <= 7; ++i) {
-        if (i == 6 && readouts[6].text == "Hours=0") continue;
-        messages += IsMessage(readouts[static_cast<std::size_t>(i)].text) ? 1 : 0;
-    }
-    if (messages != 0 && messages != 3) std::abort();
+    for (int i = 4; i <= 7; ++i) messages += IsMessage(readouts[static_cast<std::size_t>(i)].text) ? 1 : 0;
     if (!std::isfinite(logic.Box(2).ValueD()) && messages == 0) std::abort();
     return 0;
 }

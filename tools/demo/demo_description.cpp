@@ -58,7 +58,8 @@ double Number(const std::string& text, const char* what) {
 
 long Whole(const std::string& text, const char* what) {
     const double v = Number(text, what);
-    if (v != static_cast<double>(static_cast<long>(v)) || v < 0 || v > 1e9) {
+    // Range first: a cast of a number beyond long's range is undefined.
+    if (!(v >= 0 && v <= 1e9) || v != std::floor(v)) {
         throw LineError{std::string(what) + " is not a whole number: " + Quoted(text)};
     }
     return static_cast<long>(v);

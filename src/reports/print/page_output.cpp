@@ -247,7 +247,9 @@ void ReportWriter::OutputGDISection(int section) {
             } else {
                 SetSectionTop(run_.SectionTop + s.ActualHeight);
             }
-            if (!run_.RecordsDone && s.OptionValue[3]) {
+            // The page footer closes its page already: "New page after" on
+            // it would print it again, without end.
+            if (!run_.RecordsDone && s.OptionValue[3] && section != PageFooter) {
                 DoGDIPageFooter();
                 run_.NewPageNeeded = true;
             }

@@ -82,6 +82,7 @@ TEST(DemoDescription, BadInputNamesItsLine) {
         {"IRRIGATION~2025-02-30~10~8\n", "line 14: date is not a date (yyyy-mm-dd): \"2025-02-30\""},
         {"RAIN~2025-10-01~5~8\n", "line 14: effective must be 0 to the delivered amount"},
         {"FULL~30\n", "line 14: FULL needs one value per depth (2), not 1"},
+        {"FARM~1e20\n", "line 14: farm is not a whole number: \"1e20\""},
         // What only the whole text shows is told at the line of its site.
         {"SITE~2~Two\nFARM~4\n", "line 14: site 2: no FARM 4"},
         {"PWP~25~10\n", "line 6: site 1: PWP < REFILL < FULL fails at depth 1"},

@@ -52,6 +52,13 @@ TEST_F(PageOutputTest, DetailBandsFillPagesAboveTheFooter) {
     }
 }
 
+TEST_F(PageOutputTest, NewPageAfterOnThePageFooterPrintsItOncePerPage) {
+    SetOption(report_section::PageFooter, 3);
+    const auto pages = WholePass();
+    ASSERT_EQ(pages.size(), 2u);
+    for (const auto& p : pages) EXPECT_EQ(Count(p, "Page Footer"), 1);
+}
+
 TEST_F(PageOutputTest, AnInactiveFooterStillKeepsItsHeightFree) {
     writer.Definition().Section(report_section::PageFooter).Active = false;
     const auto pages = WholePass();
