@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "app/program_objects.h"
 #include "bench_support.h"
+#include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
@@ -40,7 +42,11 @@ constexpr double kSeasonStart = 45901;
 
 class QuietUi : public terva::IMessageUi {
 public:
-    int ShowMessage(std::string_view, int, std::string_view) override { return terva::vbYes; }
+    // Yes to every question; the text goes to stderr, where a failed run shows why.
+    int ShowMessage(std::string_view text, int, std::string_view) override {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+        return terva::vbYes;
+    }
     int MousePointer() const override { return 0; }
     void SetMousePointer(int) override {}
 };
@@ -70,6 +76,8 @@ struct Window {
             c.depth[k] = Text("DEPTH");
             c.horizon[k] = Text();
         }
+        // The shown crop's number, which saving and copying go by.
+        c.cropID = Text();
         for (int k = 0; k < 6; ++k) c.keyRow[k] = List(terva::ListKind::ComboBox);
         c.list = List(terva::ListKind::ListBox);
         c.scheduleWith = List(terva::ListKind::ComboBox);
@@ -202,13 +210,24 @@ const std::string& CopySeason() {
         terva::Seasons().SetDatabaseName(all);
         if (!terva::Seasons().RefreshSeasons() || !terva::Seasons().FindRID(1) || !terva::Seasons().RefreshSites())
             std::abort();
+        // The crop's copy boxes as the user ticks them in the window: its
+        // dates, limits, zones and depths. Both copies below read them.
+        Window w({}, true);
+        w.logic->SetCurrent(kCopiedCrop);
+        w.logic->Activate();
+        for (int n : {1, 2, 12, 13, 22, 23, 24, 32}) w.logic->CopyOptionClick(n, true);
+        for (int k = 1; k <= 7; ++k) w.logic->CopyDepthClick(k, true);
+        if (!w.logic->SaveRecord()) {
+            std::fprintf(stderr, "the ticked crop was not saved: %s\n", terva::CurrentError().description.c_str());
+            std::abort();
+        }
         return season;
     }();
     return file;
 }
 
-// The user's copy: the crop shown, its dates, limits, zones and depths
-// ticked, the current season's sites all chosen, Yes to the question.
+// The user's copy: the ticked crop shown, the current season's sites all
+// chosen, Yes to the question.
 void BM_CopyToAllSites(benchmark::State& state) {
     CopySeason();
     terva::CropsView view;
@@ -216,9 +235,6 @@ void BM_CopyToAllSites(benchmark::State& state) {
     Window w(std::move(view), true);
     w.logic->SetCurrent(kCopiedCrop);
     w.logic->Activate();
-    for (int n : {1, 2, 12, 13, 22, 23, 24, 32}) w.logic->CopyOptionClick(n, true);
-    for (int k = 1; k <= 7; ++k) w.logic->CopyDepthClick(k, true);
-    w.logic->SaveRecord();
     for (auto _ : state) {
         w.logic->DoCommand(3);
         if (w.logic->BusyCommand() != terva::kCropIdle) state.SkipWithError("still copying");

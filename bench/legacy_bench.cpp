@@ -18,6 +18,7 @@
 #include "intake/legacy/older_files.h"
 #include "platform/db/connection.h"
 #include "runtime/settings/settings.h"
+#include "seasons/seasons.h"
 #include "support/fake_controls.h"
 
 namespace {
@@ -48,6 +49,7 @@ const std::string& Folder() {
         terva::Program().SetUi(std::make_unique<FirstButtonUi>());
         terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         terva::SaveLocalSetting("GENERAL", "FarmFile", terva::Variant("ALLSEAS.MDB"));
+        terva::Seasons().SetDatabaseName(folder + "ALLSEAS.MDB");
         std::vector<std::vector<std::string>> farms = {terva::test::FarmBlock("header", "", 0, "")};
         std::vector<std::vector<std::string>> sites = {terva::test::SiteBlock("", "header")};
         for (int s = 1; s <= kSites; ++s) sites.push_back(terva::test::SiteBlock(" " + std::to_string(s), "Site"));

@@ -6,7 +6,9 @@
 //   predictions alone;
 // - the rows' diagrams alone, beside the same shapes drawn straight on a
 //   QImage with QPainter;
-// - a change of the current row (the old and the new row drawn again).
+// - a change of the current row (the old and the new row drawn again), and
+//   an amount typed and saved (its row and the totals drawn again), each
+//   beside the same rows' predictions alone.
 // TERVA_BENCH_SITES sets another number of sites (a quick check run).
 #include <QImage>
 #include <QPainter>
@@ -424,5 +426,57 @@ void BM_ScheduleCurrentRecordChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScheduleCurrentRecordChange)->Unit(benchmark::kMillisecond);
+
+// The floor of a change of row and of a saved entry: the predictions of the
+// rows they draw again, nothing drawn.
+void PredictRows(std::initializer_list<std::int32_t> rows) {
+    ScheduleWindowLogic& w = *Loaded().logic;
+    for (std::int32_t r : rows) {
+        Seasons().Sites().FindRID(w.Record(r).SiteID, false);
+        RecordPrediction work;
+        if (work.Extra.CalculateAll("bench")) work.Predict.DoPredictions();
+        benchmark::DoNotOptimize(work.Predict.GainCount());
+    }
+}
+
+void BM_ScheduleTwoRowsPredicted(benchmark::State& state) {
+    Season();
+    for (auto _ : state) PredictRows({2, 3});
+}
+BENCHMARK(BM_ScheduleTwoRowsPredicted)->Unit(benchmark::kMillisecond);
+
+// The user types an amount into the second row and leaves the box: the
+// amount saved with its tick, the row predicted and drawn again, and the
+// totals below the rows drawn again.
+void BM_ScheduleSavedEntry(benchmark::State& state) {
+    Season();
+    ScheduleWindowLogic& w = *Loaded().logic;
+    w.SetCurrentRecord(2);
+    bool odd = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.ConfigureDataEntry(2, w.fi_ScheduleAmtColumn);
+        state.ResumeTiming();
+        w.Txt_DataEntry_Change(w.fi_EntryBox, (odd = !odd) ? "25" : "30");
+        w.Txt_DataEntry_LostFocus(w.fi_EntryBox);
+    }
+    if (w.fb_EntryChanged) state.SkipWithError("the amount was not saved");
+}
+BENCHMARK(BM_ScheduleSavedEntry)->Unit(benchmark::kMillisecond);
+
+// Its floor: the same amount saved through the sites, the row predicted.
+void BM_ScheduleSavedEntryFloor(benchmark::State& state) {
+    Season();
+    ScheduleWindowLogic& w = *Loaded().logic;
+    CSites& sites = Seasons().Sites();
+    bool odd = false;
+    for (auto _ : state) {
+        if (!sites.FindRID(w.Record(2).SiteID, false)) state.SkipWithError("no site");
+        sites.SaveScheduleQuantity((odd = !odd) ? "25" : "30");
+        sites.SetSiteOption(52, 1);
+        PredictRows({2});
+    }
+}
+BENCHMARK(BM_ScheduleSavedEntryFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

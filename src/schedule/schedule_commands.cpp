@@ -37,6 +37,31 @@ int TickSlot(int menu) {
 constexpr double kDWUHighs[] = {14, 12, 10, 8, 6};
 constexpr double kDWUPositions[] = {50, 25, 0};
 
+// The unit items in menu order: the label shown and the factor from the
+// program's own units (mm, kilolitres, litres an hour) to it.
+struct UnitChoice {
+    const char* label;
+    double factor;
+};
+constexpr UnitChoice kDepthUnits[] = {{"mm", 1}, {"ins", 25.4}};
+constexpr UnitChoice kVolumeUnits[] = {{"Kl", 1},
+                                       {"Ml", 1000},
+                                       {"KGal (UK)", 4.54609},
+                                       {"MGal (UK)", 4546.09},
+                                       {"KGal (US)", 3.785411784},
+                                       {"MGal (US)", 3785.411784},
+                                       {"Acre Feet", 1233.48183754752}};
+constexpr UnitChoice kEmitterUnits[] = {{"l", 1}, {"gal (UK)", 4.54609}, {"gal (US)", 3.785411784}};
+
+// The chosen unit for the whole program, its decimal places kept.
+template <std::size_t N>
+void ChooseUnit(int code, const UnitChoice (&choices)[N], int index) {
+    if (index < 0 || index >= static_cast<int>(N)) return;
+    SetUnitLabel(code, choices[index].label);
+    SetUnitFactor(code, choices[index].factor);
+    SaveUnits();
+}
+
 IScheduleCommands& Fallback() {
     static NoScheduleOutput none;
     return none;
@@ -202,8 +227,17 @@ void ScheduleWindowLogic::MenuClick(int menu, int index) {
             case kMenuIrrigationBlockStyle: RefreshAll(); break;
             case kMenuIrrigationTimePrecision: LoadDisplayOptions(); break;
             case kMenuIrrigationDepth:
+                ChooseUnit(11, kDepthUnits, index);
+                RefreshAll();
+                break;
             case kMenuIrrigationVolumeUnits:
-            case kMenuEmitterUnits: RefreshAll(); break;
+                ChooseUnit(13, kVolumeUnits, index);
+                RefreshAll();
+                break;
+            case kMenuEmitterUnits:
+                ChooseUnit(16, kEmitterUnits, index);
+                RefreshAll();
+                break;
             case kMenuIrrigationDepthPlaces:
                 SetUnitDecimals(11, static_cast<std::int16_t>(index));
                 RefreshAll();

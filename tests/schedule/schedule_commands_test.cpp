@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "runtime/settings/settings.h"
+#include "runtime/units/units.h"
 #include "schedule/outbox.h"
 #include "schedule/schedule_commands.h"
 #include "schedule_fixture.h"
@@ -156,6 +158,36 @@ TEST_F(ScheduleCommandsTest, DailyWaterUseItemsTickAloneAndSetTheScale) {
     EXPECT_DOUBLE_EQ(w.fd_DWUPosition, 50);
     EXPECT_TRUE(w.MenuChecked(kMenuDWUPosition, 0));
     EXPECT_FALSE(w.MenuChecked(kMenuDWUPosition, 2));
+}
+
+TEST_F(ScheduleCommandsTest, UnitItemsChangeTheProgramsUnitAndKeepItsPlaces) {
+    ScheduleWindowLogic& w = Ready();
+    struct Case {
+        ScheduleMenu menu;
+        int item, code;
+        const char* label;
+        double standard, shown;
+    };
+    const Case cases[] = {
+        {kMenuIrrigationDepth, 1, 11, "ins", 50.8, 2},
+        {kMenuIrrigationVolumeUnits, 1, 13, "Ml", 2500, 2.5},
+        {kMenuIrrigationVolumeUnits, 6, 13, "Acre Feet", 1233.48183754752, 1},
+        {kMenuEmitterUnits, 2, 16, "gal (US)", 3.785411784 * 4, 4},
+        {kMenuIrrigationDepth, 0, 11, "mm", 25, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUnitDecimals(c.code, 2);
+        w.MenuClick(c.menu, c.item);
+        EXPECT_EQ(UnitLabel(c.code), c.label);
+        EXPECT_EQ(UnitDecimals(c.code), 2);
+        EXPECT_NEAR(c.standard / UnitFactor(c.code), c.shown, 1e-9);
+    }
+    // The choice is the program's: it is kept in the settings.
+    EXPECT_EQ(GetLocalSetting("UNITS", "VOL", Variant("")).ToText().rfind("Acre Feet,2,1233.4818", 0), 0U);
+    // An item beyond the table changes nothing.
+    w.MenuClick(kMenuEmitterUnits, 7);
+    EXPECT_EQ(UnitLabel(16), "gal (US)");
 }
 
 TEST_F(ScheduleCommandsTest, SetByHandItemsFlipTheSiteOptionsAndTheCellFollows) {

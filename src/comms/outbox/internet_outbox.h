@@ -235,8 +235,15 @@ private:
         std::erase_if(rows, [](const auto& r) { return r.selected; });
     }
     bool SendFiles(int command);
-    bool SendEmails(int command);
-    bool SendSmsRun(int command);
+    // What differs between the e-mail and the SMS queue in their commands
+    // and send runs.
+    struct MessageQueue;
+    template <class Rows>
+    bool QueueCommand(Rows& rows, const MessageQueue& queue, int command);
+    template <class Rows>
+    bool SendQueueRun(Rows& rows, const MessageQueue& queue, int command);
+    MessageQueue EmailQueue();
+    MessageQueue SmsQueue();
     bool Download(const std::string& url, const std::string& local, std::string& error);
     void SaveSettings();
 

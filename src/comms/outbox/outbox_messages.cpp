@@ -1,5 +1,7 @@
 // The e-mail and SMS queues: queueing by grower and site, the edit fields
 // bound to the selected row, and the send runs through the window's senders.
+#include <functional>
+
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
@@ -174,32 +176,101 @@ void InternetOutbox::ListClicked(int list) {
     Changed();
 }
 
-bool InternetOutbox::DoEmail(int command) {
+struct InternetOutbox::MessageQueue {
+    std::int16_t sendingAll = 0;
+    std::int16_t sendingSelected = 0;
+    // "Remove 2 email(s)", "3 SMS(s) sent...".
+    const char* removed = "";
+    const char* sent = "";
+    const char* settingsMissing = "";
+    const char* procedure = "";
+    // The box a new row's user types into first.
+    const char* firstBox = "";
+    // A new e-mail starts with empty fields; a new SMS keeps the last text.
+    bool newRowClearsFields = false;
+    // An e-mail run also looks at events before each message and past each
+    // row it skips; an SMS run only after each message.
+    bool pumpsBeforeEach = false;
+    std::function<bool()> settingsReady;
+    std::function<void()> clearFields;
+    std::function<void()> forgetGrower;
+    std::function<void()> resetCancel;
+    std::function<void(int)> load;
+    std::function<bool(int)> sendAndDelete;
+};
+
+InternetOutbox::MessageQueue InternetOutbox::EmailQueue() {
+    MessageQueue q;
+    q.sendingAll = SendingAllEmails;
+    q.sendingSelected = SendingSelectedEmails;
+    q.removed = " email(s)";
+    q.sent = " email(s) sent...";
+    q.settingsMissing = "Email settings are incomplete: nothing sent";
+    q.procedure = "DoEmail";
+    q.firstBox = "Txt_EmailTo";
+    q.newRowClearsFields = true;
+    q.pumpsBeforeEach = true;
+    q.settingsReady = [this] {
+        SaveSettings();
+        return EmailSettingsReady();
+    };
+    q.clearFields = [this] { ClearEmailFields(); };
+    q.forgetGrower = [this] { emailGrower = -1; };
+    q.resetCancel = [this] { Mail().UserCancel = false; };
+    q.load = [this](int row) { LoadEmailRecord(row); };
+    q.sendAndDelete = [this](int row) { return SendEmailAndDelete(row); };
+    return q;
+}
+
+InternetOutbox::MessageQueue InternetOutbox::SmsQueue() {
+    MessageQueue q;
+    q.sendingAll = SendingAllSms;
+    q.sendingSelected = SendingSelectedSms;
+    q.removed = " SMS";
+    q.sent = " SMS(s) sent...";
+    q.settingsMissing = "SMS settings are incomplete: nothing sent";
+    q.procedure = "DoSMSCommand";
+    q.firstBox = "txt_SMSNumber";
+    q.settingsReady = [this] { return SMSSettingsReady(); };
+    q.clearFields = [this] { ClearSMSFields(); };
+    q.forgetGrower = [this] { smsGrower = -1; };
+    q.resetCancel = [this] { SmsSender().UserCancel = false; };
+    q.load = [this](int row) { LoadSMSRecord(row); };
+    q.sendAndDelete = [this](int row) { return SendSMSAndDelete(row); };
+    return q;
+}
+
+bool InternetOutbox::DoEmail(int command) { return QueueCommand(emails_, EmailQueue(), command); }
+
+bool InternetOutbox::DoSMSCommand(int command) { return QueueCommand(sms_, SmsQueue(), command); }
+
+template <class Rows>
+bool InternetOutbox::QueueCommand(Rows& rows, const MessageQueue& q, int command) {
     try {
         switch (command) {
             case 3:
-                for (auto& r : emails_) r.selected = false;
-                emails_.push_back({});
-                emails_.back().selected = true;
-                ClearEmailFields();
-                emailGrower = -1;
-                if (focus) focus("Txt_EmailTo");
+                for (auto& r : rows) r.selected = false;
+                rows.push_back({});
+                rows.back().selected = true;
+                if (q.newRowClearsFields) q.clearFields();
+                q.forgetGrower();
+                if (focus) focus(q.firstBox);
                 break;
             case 2: {
-                const int n = SelectedCount(emails_);
-                if (ConfirmIfRequired("Remove " + std::to_string(n) + " email(s)")) {
-                    RemoveSelected(emails_);
-                    ClearEmailFields();
+                const int n = SelectedCount(rows);
+                if (ConfirmIfRequired("Remove " + std::to_string(n) + q.removed)) {
+                    RemoveSelected(rows);
+                    q.clearFields();
                 }
                 break;
             }
             case 0:
             case 1:
-                if (commandState_ == SendingAllEmails || commandState_ == SendingSelectedEmails) {
+                if (commandState_ == q.sendingAll || commandState_ == q.sendingSelected) {
                     CancelSending();
                     commandState_ = Idle;
                 } else {
-                    SendEmails(command);
+                    SendQueueRun(rows, q, command);
                 }
                 break;
             default:
@@ -208,59 +279,62 @@ bool InternetOutbox::DoEmail(int command) {
         Changed();
         return !stopRequested_;
     } catch (...) {
-        return ErrorIn("DoEmail" + std::to_string(command));
+        return ErrorIn(q.procedure + std::to_string(command));
     }
 }
 
-bool InternetOutbox::SendEmails(int command) {
-    SaveSettings();
+// Sends all (0) or the selected (1) rows, each deleted once it has gone; a
+// row that fails stays, unselected. The cancel click is seen between rows.
+template <class Rows>
+bool InternetOutbox::SendQueueRun(Rows& rows, const MessageQueue& q, int command) {
     stopRequested_ = false;
-    if (!EmailSettingsReady()) {
+    if (!q.settingsReady()) {
         commandState_ = Idle;
         // Nothing can go: in an automatic run that is a failure to report.
-        if (!emails_.empty()) {
+        if (!rows.empty()) {
             stopRequested_ = automatic_;
-            if (automatic_) Message("Email settings are incomplete: nothing sent");
+            if (automatic_) Message(q.settingsMissing);
         }
         return false;
     }
-    const int n = command == 0 ? static_cast<int>(emails_.size()) : SelectedCount(emails_);
-    commandState_ = command == 0 ? SendingAllEmails : SendingSelectedEmails;
+    const int n = command == 0 ? static_cast<int>(rows.size()) : SelectedCount(rows);
+    commandState_ = command == 0 ? q.sendingAll : q.sendingSelected;
     if (n < 1) {
         commandState_ = Idle;
         return true;
     }
-    Mail().UserCancel = false;
+    q.resetCancel();
     EnableControls();
     if (refresh) refresh();
     int sent = 0;
     int failed = 0;
     std::size_t i = 0;
-    while (i < emails_.size()) {
-        if (command == 1 && !emails_[i].selected) {
+    while (i < rows.size()) {
+        if (command == 1 && !rows[i].selected) {
             ++i;
-            if (pumpEvents) pumpEvents();
+            if (q.pumpsBeforeEach && pumpEvents) pumpEvents();
             continue;
         }
         if (command == 0) {
-            for (auto& r : emails_) r.selected = false;
-            emails_[i].selected = true;
-            if (pumpEvents) pumpEvents();
+            for (auto& r : rows) r.selected = false;
+            rows[i].selected = true;
+            if (q.pumpsBeforeEach && pumpEvents) pumpEvents();
             if (stopRequested_) break;
         }
-        LoadEmailRecord(static_cast<int>(i) + 1);
-        if (SendEmailAndDelete(static_cast<int>(i) + 1)) {
+        q.load(static_cast<int>(i) + 1);
+        if (q.sendAndDelete(static_cast<int>(i) + 1)) {
             ++sent;
         } else {
-            if (i < emails_.size()) emails_[i].selected = false;
+            if (i < rows.size()) rows[i].selected = false;
             ++i;
             ++failed;
         }
         if (stopRequested_) break;
         if (pumpEvents) pumpEvents();
+        if (stopRequested_) break;
     }
-    ClearEmailFields();
-    Status(std::to_string(sent) + " email(s) sent..." + FailedText(failed), 2);
+    q.clearFields();
+    Status(std::to_string(sent) + q.sent + FailedText(failed), 2);
     commandState_ = Idle;
     return failed == 0;
 }
@@ -310,93 +384,6 @@ bool InternetOutbox::SendEmailAndDelete(int row) {
     } catch (...) {
         return ErrorIn("SendEmailAndDelete");
     }
-}
-
-bool InternetOutbox::DoSMSCommand(int command) {
-    try {
-        switch (command) {
-            case 3:
-                for (auto& r : sms_) r.selected = false;
-                sms_.push_back({});
-                sms_.back().selected = true;
-                smsGrower = -1;
-                if (focus) focus("txt_SMSNumber");
-                break;
-            case 2: {
-                const int n = SelectedCount(sms_);
-                if (ConfirmIfRequired("Remove " + std::to_string(n) + " SMS")) {
-                    RemoveSelected(sms_);
-                    ClearSMSFields();
-                }
-                break;
-            }
-            case 0:
-            case 1:
-                if (commandState_ == SendingAllSms || commandState_ == SendingSelectedSms) {
-                    CancelSending();
-                    commandState_ = Idle;
-                } else {
-                    SendSmsRun(command);
-                }
-                break;
-            default:
-                break;
-        }
-        Changed();
-        return !stopRequested_;
-    } catch (...) {
-        return ErrorIn("DoSMSCommand" + std::to_string(command));
-    }
-}
-
-bool InternetOutbox::SendSmsRun(int command) {
-    stopRequested_ = false;
-    if (!SMSSettingsReady()) {
-        commandState_ = Idle;
-        if (!sms_.empty()) {
-            stopRequested_ = automatic_;
-            if (automatic_) Message("SMS settings are incomplete: nothing sent");
-        }
-        return false;
-    }
-    const int n = command == 0 ? static_cast<int>(sms_.size()) : SelectedCount(sms_);
-    commandState_ = command == 0 ? SendingAllSms : SendingSelectedSms;
-    if (n < 1) {
-        commandState_ = Idle;
-        return true;
-    }
-    SmsSender().UserCancel = false;
-    EnableControls();
-    if (refresh) refresh();
-    int sent = 0;
-    int failed = 0;
-    std::size_t i = 0;
-    while (i < sms_.size()) {
-        if (command == 1 && !sms_[i].selected) {
-            ++i;
-            continue;
-        }
-        if (command == 0) {
-            for (auto& r : sms_) r.selected = false;
-            sms_[i].selected = true;
-        }
-        LoadSMSRecord(static_cast<int>(i) + 1);
-        if (SendSMSAndDelete(static_cast<int>(i) + 1)) {
-            ++sent;
-        } else {
-            if (i < sms_.size()) sms_[i].selected = false;
-            ++i;
-            ++failed;
-        }
-        if (stopRequested_) break;
-        // The cancel click is seen here, between two messages.
-        if (pumpEvents) pumpEvents();
-        if (stopRequested_) break;
-    }
-    ClearSMSFields();
-    Status(std::to_string(sent) + " SMS(s) sent..." + FailedText(failed), 2);
-    commandState_ = Idle;
-    return failed == 0;
 }
 
 bool InternetOutbox::SendSMSAndDelete(int row) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "base/kernel/errors.h"
+#include "draw/ui/qt_print_job.h"
 #include "runtime/ui/qt_text.h"
 
 namespace terva::draw {
@@ -72,11 +73,9 @@ QtDevice::QtDevice(std::string name, QPrinter* printer)
 }
 
 QtDevice::~QtDevice() {
-    if (painter_.isActive()) {
-        // A document never ended is not sent half-drawn.
-        if (printer_ != nullptr) printer_->abort();
-        painter_.end();
-    }
+    // A document never ended is not sent half-drawn.
+    if (painter_.isActive()) painter_.end();
+    job_.reset();
 }
 
 void QtDevice::TakePrinterGeometry() {
@@ -155,7 +154,11 @@ const QFont& QtDevice::FontFor(const FontSpec& spec) const {
 
 void QtDevice::StartDocument() {
     if (printer_ == nullptr) return;
-    if (!painter_.begin(printer_)) Raise(PrinterJobError, "The printer cannot start the job");
+    job_ = std::make_unique<PrintJob>(*printer_);
+    if (!painter_.begin(printer_)) {
+        job_.reset();
+        Raise(PrinterJobError, "The printer cannot start the job");
+    }
     painter_.setRenderHint(QPainter::Antialiasing, false);
     usedPen_.reset();
     usedBrush_.reset();
@@ -169,13 +172,17 @@ void QtDevice::FinishPage() {
 
 void QtDevice::FinishDocument() {
     if (printer_ == nullptr || !painter_.isActive()) return;
-    if (!painter_.end()) Raise(482, "Printer error");
+    const bool drawn = painter_.end();
+    std::unique_ptr<PrintJob> job = std::move(job_);
+    if (!drawn) Raise(482, "Printer error");
+    std::string whyNot;
+    if (job && !job->Finish(whyNot)) Raise(482, "Printer error: " + whyNot);
 }
 
 void QtDevice::CancelDocument() {
     if (printer_ == nullptr) return;
-    printer_->abort();
     if (painter_.isActive()) painter_.end();
+    job_.reset();
 }
 
 // --- surface

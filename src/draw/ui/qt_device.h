@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,8 @@
 class QPrinter;
 
 namespace terva::draw {
+
+class PrintJob;
 
 class QtDevice : public BasicDevice {
 public:
@@ -67,6 +70,8 @@ private:
     std::string name_;
     QImage* image_ = nullptr;
     QPrinter* printer_ = nullptr;
+    // The open document, drawn aside until it is finished.
+    std::unique_ptr<PrintJob> job_;
     mutable QPainter painter_;
     // The painter's pen and brush as last set, so unchanged state costs nothing.
     std::optional<PenSpec> usedPen_;

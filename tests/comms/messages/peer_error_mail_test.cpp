@@ -10,24 +10,15 @@
 #include "comms/messages/error_mail.h"
 #include "comms/outbox/web_settings.h"
 #include "runtime/settings/settings.h"
+#include "support/peers.h"
 #include "support/test_program.h"
 
 namespace terva {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string PeersDir() {
-    const char* dir = std::getenv("TERVA_PEERS_DIR");
-    return dir ? std::string(dir) + "/" : std::string();
-}
-
-std::string PeerWord(const std::string& file, int index = 0) {
-    std::istringstream words(test::ReadFile(PeersDir() + file));
-    std::string word;
-    for (int i = 0; i <= index; ++i) words >> word;
-    return word;
-}
+using test::PeersDir;
+using test::PeerWord;
 
 std::vector<std::string> Mails() {
     std::vector<std::string> mails;
@@ -42,13 +33,7 @@ protected:
     void SetUp() override {
         if (PeersDir().empty()) GTEST_SKIP() << "the servers run under ctest (fixture transfer_peers)";
         fs::create_directories(program.Home() + "Shared");
-        SaveLocalSetting("Web", "HTTPCAFile", Variant(PeersDir() + "http/ca.pem"));
-        SaveLocalSetting("Web", "TransferTimeout", Variant("5"));
-        SaveSharedSetting("Web", "SMTPSendMode", Variant("4"));
-        SaveSharedSetting("Web", "SMTPServer", Variant("127.0.0.1"));
-        SaveSharedSetting("Web", "SMTPAuthentication", Variant("1"));
-        SaveSharedSetting("Web", "SMTPUserID", Variant(PeerWord("smtp/user")));
-        SaveSharedSetting("Web", "SMTPPassword", Variant(ScrambledPassword(PeerWord("smtp/password"))));
+        test::UsePeerMailSettings();
         // No TLS asked for in the settings.
         SaveSharedSetting("Web", "UseSSL", Variant("0"));
     }

@@ -13,32 +13,16 @@
 #include "comms/outbox/web_settings.h"
 #include "runtime/files/file_ops.h"
 #include "runtime/settings/settings.h"
+#include "support/peers.h"
 #include "support/test_program.h"
 
 namespace terva {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string PeersDir() {
-    const char* dir = std::getenv("TERVA_PEERS_DIR");
-    return dir ? std::string(dir) + "/" : std::string();
-}
-
-// A word of a file the peers wrote, blanks separating words.
-std::string PeerWord(const std::string& file, int index = 0) {
-    std::istringstream words(test::ReadFile(PeersDir() + file));
-    std::string word;
-    for (int i = 0; i <= index; ++i) words >> word;
-    return word;
-}
-
-std::size_t MailCount() {
-    std::size_t n = 0;
-    for (const auto& entry : fs::directory_iterator(PeersDir() + "smtp/mail"))
-        if (entry.path().extension() == ".eml") ++n;
-    return n;
-}
+using test::MailCount;
+using test::PeersDir;
+using test::PeerWord;
 
 class PeerMessagesTest : public test::ProgramTest {
 protected:
@@ -46,14 +30,8 @@ protected:
         if (PeersDir().empty()) GTEST_SKIP() << "the servers run under ctest (fixture transfer_peers)";
         fs::create_directories(program.Home() + "Shared");
         program.SetNow(46000.5);
-        SaveLocalSetting("Web", "HTTPCAFile", Variant(PeersDir() + "http/ca.pem"));
-        SaveLocalSetting("Web", "TransferTimeout", Variant("5"));
+        test::UsePeerMailSettings();
         SaveSharedSetting("Web", "ChangeLogName", Variant("0"));
-        SaveSharedSetting("Web", "SMTPSendMode", Variant("4"));
-        SaveSharedSetting("Web", "SMTPServer", Variant("127.0.0.1"));
-        SaveSharedSetting("Web", "SMTPAuthentication", Variant("1"));
-        SaveSharedSetting("Web", "SMTPUserID", Variant(PeerWord("smtp/user")));
-        SaveSharedSetting("Web", "SMTPPassword", Variant(ScrambledPassword(PeerWord("smtp/password"))));
         SaveSharedSetting("Web", "EmailFrom", Variant("me@farm.test"));
         SaveSharedSetting("Web", "ReplyTo", Variant("office@farm.test"));
     }

@@ -18,35 +18,20 @@
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/ftp_service.h"
 #include "runtime/settings/settings.h"
+#include "support/peers.h"
 #include "support/test_program.h"
 
 namespace terva {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string PeersDir() {
-    const char* dir = std::getenv("TERVA_PEERS_DIR");
-    return dir ? std::string(dir) + "/" : std::string();
-}
-
-std::string PeerWord(const std::string& file, int index = 0) {
-    std::istringstream words(test::ReadFile(PeersDir() + file));
-    std::string word;
-    for (int i = 0; i <= index; ++i) words >> word;
-    return word;
-}
+using test::MailCount;
+using test::PeersDir;
+using test::PeerWord;
 
 int Count(const std::string& text, const std::string& what) {
     int n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
-std::size_t MailCount() {
-    std::size_t n = 0;
-    for (const auto& entry : fs::directory_iterator(PeersDir() + "smtp/mail"))
-        if (entry.path().extension() == ".eml") ++n;
     return n;
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <regex>
+#include <thread>
 
 #include "cups_daemon.h"
 #include "draw/cprinter.h"
@@ -131,6 +133,68 @@ TEST_F(QtPrinterKeeperTest, RealPrintOnThePdfFallback) {
     EXPECT_TRUE(program.Messages().shown.empty());
     ASSERT_TRUE(fs::exists(out));
     CheckSeasonReport(out, "pdf-season-report");
+}
+
+// The jobs the print server holds for a queue, finished or not.
+int JobsOf(const std::string& queue) {
+    std::string out;
+    test::RunCommand({"lpstat", "-W", "all", "-o", queue}, &out);
+    int jobs = 0;
+    for (char c : out) jobs += c == '\n';
+    return jobs;
+}
+
+// A line and a page break, then the document abandoned or finished.
+void DrawTwoPages(draw::Device& page, bool finish) {
+    page.Line(100, 100, 2000, 2000);
+    page.NewPage();
+    page.Print("second page");
+    if (finish) {
+        page.EndDoc();
+    } else {
+        page.AbortDoc();
+    }
+}
+
+TEST_F(QtPrinterKeeperTest, AnAbandonedJobNeverReachesTheQueue) {
+    QtPrinterKeeper* keeper = OverCups();
+    if (keeper == nullptr) GTEST_SKIP() << "no print server";
+    if (test::RunCommand({"sh", "-c", "command -v lpstat"}) != 0) GTEST_SKIP() << "lpstat is not installed";
+    test::CupsDaemon* cups = test::CupsDaemon::Get();
+    ProgramPrinter().SetPrinter("Laser1");
+    ProgramPrinter().SetOrientation(2);
+    const std::string output = cups->Output("Laser1");
+    fs::remove(output);
+    const int before = JobsOf("Laser1");
+    DrawTwoPages(keeper->PrinterDevice(), false);
+    EXPECT_FALSE(keeper->DocumentOpen());
+    // Qt's own engine hands the job over as the painter ends: give it time to show.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(JobsOf("Laser1"), before);
+    EXPECT_FALSE(fs::exists(output));
+    // The printer is as it was: the next document is sent whole, landscape.
+    DrawTwoPages(keeper->PrinterDevice(), true);
+    ASSERT_TRUE(cups->WaitForOutput("Laser1"));
+    EXPECT_EQ(JobsOf("Laser1"), before + 1);
+    const std::string info = Info(output);
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
+    EXPECT_EQ(keeper->PrinterName(), "Laser1");
+    EXPECT_EQ(ProgramPrinter().Orientation(), 2);
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(QtPrinterKeeperTest, AnAbandonedJobLeavesTheChosenFileAsItWas) {
+    const std::string out = program.Home() + "kept.pdf";
+    program.WriteFile("kept.pdf", "an earlier document");
+    SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", out}}));
+    DrawTwoPages(PrinterKeeper().PrinterDevice(), false);
+    EXPECT_EQ(test::ReadFile(out), "an earlier document");
+    // Nothing drawn aside is left in the folder.
+    for (const auto& entry : fs::directory_iterator(program.Home()))
+        EXPECT_EQ(entry.path().string().find(".terva-print"), std::string::npos) << entry.path();
+    DrawTwoPages(PrinterKeeper().PrinterDevice(), true);
+    const std::string info = Info(out);
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
 }
 
 TEST_F(QtPrinterKeeperTest, PageCannotChangeWhileAJobIsOpen) {

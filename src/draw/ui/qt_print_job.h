@@ -1,0 +1,54 @@
+#pragma once
+// A print job drawn into a private PDF first. Qt hands a CUPS job to the
+// print server when the painter ends, whether the job was finished or
+// abandoned, and a file job overwrites the chosen file as it draws; here
+// nothing leaves the job until it is finished: then the document goes to the
+// CUPS queue, or takes the place of the chosen file.
+#include <QPageLayout>
+#include <QPrinter>
+#include <QString>
+#include <string>
+
+namespace terva::draw {
+
+class PrintJob {
+public:
+    // Points the printer's output at the private file; the printer's page,
+    // copies, sides and colour stay as they were.
+    explicit PrintJob(QPrinter& printer);
+    // An unfinished job is abandoned.
+    ~PrintJob();
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+
+    // The painter has ended: sends the document on; false with the reason
+    // when it could not.
+    bool Finish(std::string& whyNot);
+    // Drops the drawn document.
+    void Abandon();
+
+private:
+    struct Settings {
+        QPageLayout layout;
+        int copies = 1;
+        QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
+        QPrinter::ColorMode colour = QPrinter::Color;
+        int resolution = 0;
+        QString docName;
+    };
+    Settings Keep() const;
+    void Apply(const Settings& s);
+    void RestorePrinter();
+    bool SendToQueue(std::string& whyNot) const;
+
+    QPrinter& printer_;
+    Settings settings_;
+    // The CUPS queue, or empty for a job into a file.
+    QString queue_;
+    // The file the user chose.
+    QString target_;
+    QString temp_;
+    bool done_ = false;
+};
+
+}  // namespace terva::draw
