@@ -147,10 +147,9 @@ void frm_Schedule::Build() {
 
     Pic_ViewPort = new QWidget(this);
     Pic_ViewPort->setObjectName("Pic_ViewPort");
+    // Where no pane reaches (right of the last column, below a short
+    // list) the window's own background shows.
     Pic_ViewPort->setAutoFillBackground(true);
-    QPalette yellow = Pic_ViewPort->palette();
-    yellow.setColor(QPalette::Window, QColor(255, 255, 0));
-    Pic_ViewPort->setPalette(yellow);
     for (int i = 0; i < kPaneCount; ++i) {
         // Pane 6 is drawn on off the screen.
         auto* pane = new draw::QtPictureSurface(i == 6 ? static_cast<QWidget*>(this) : Pic_ViewPort);
