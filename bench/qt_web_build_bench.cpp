@@ -14,6 +14,8 @@
 #include "app/program_objects.h"
 #include "bench_support.h"
 #include "db/table_procedures.h"
+#include "draw/image_codec.h"
+#include "draw/ui/qt_image_codec.h"
 #include "draw/ui/qt_surfaces.h"
 #include "qt_bench_support.h"
 #include "reports/web/web_build.h"
@@ -55,6 +57,7 @@ const Fixture& Files() {
         terva::bench::NeedQtApplication();
         Fixture f;
         f.folder = terva::bench::StartSeasonsFolder();
+        terva::draw::SetImageCodec(std::make_unique<terva::draw::QtImageCodec>());
         const std::string all = f.folder + "ALLSEAS.MDB";
         Open(all)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                         std::to_string(kGrowers) +
@@ -69,6 +72,9 @@ const Fixture& Files() {
                            "CRNTAMT, REFILL) SELECT i, 'Site ' || i, 1 + i % " +
                            std::to_string(kGrowers) + ", 0, 'R' || i, 172 + i / 1000.0, -43 - i / 1000.0, 45979, 300, "
                            "200 + i % 50, 180 FROM n");
+        for (int site = 1; site <= kSites; ++site) {
+            terva::bench::Table(season, ("R" + std::to_string(site)).c_str(), "READINGS.DEF");
+        }
         terva::Seasons().SetDatabaseName(all);
         if (!terva::Seasons().RefreshSeasons() || !terva::Seasons().FindRID(1) || !terva::Seasons().RefreshSites()) {
             std::abort();
