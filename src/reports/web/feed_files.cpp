@@ -225,7 +225,7 @@ bool WebBuild::XMLCloseFile(int kind) {
                     WriteFeedLine(2, "<script src=" + web_text::Attribute(RelativeToWebRoot("terva.js")) +
                                          " ></script> <!-- include terva.js, or your own -->");
                     WriteFeedLine(2, "<script async defer src=\"" + options_.mapScriptURL + "/maps/api/js?key=" +
-                                         XMLEscape(URLEncode(options_.googleMapKey)) + "&callback=initMap\"></script>");
+                                         XMLEscape(URLEncode(options_.googleMapKey)) + "&amp;callback=initMap\"></script>");
                     WriteFeedLine(1, "</body>");
                     WriteFeedLine(0, "</html>");
                     break;

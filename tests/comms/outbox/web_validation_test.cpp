@@ -22,6 +22,14 @@ int Status(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A Python that has the module; empty when none has.
+std::string PythonWith(const std::string& module) {
+    for (const char* python : {"python3", "/usr/bin/python3"}) {
+        if (Have(std::string(python) + " -c 'import " + module + "'")) return python;
+    }
+    return {};
+}
+
 std::string Schema(const char* name) { return std::string(TERVA_TEST_DATA_DIR) + "/../../schemas/" + name; }
 
 class WebValidation : public WebTest {
@@ -94,12 +102,12 @@ TEST_F(WebValidation, PagesGraphPageAndMapPageHaveNoHtmlErrors) {
         // 2 means errors; warnings (1) are the old attributes the pages keep.
         for (const auto& page : pages) EXPECT_LT(Status("tidy -q -e " + Path(page) + " 2> /dev/null"), 2) << page;
     }
-    if (Have("python3 -c 'import html5lib'")) {
+    if (const std::string python = PythonWith("html5lib"); !python.empty()) {
         checked = true;
         for (const auto& page : pages) {
-            EXPECT_EQ(Status("python3 -c 'import sys, html5lib; html5lib.HTMLParser(strict=True).parse(open(sys.argv[1], "
-                             "\"rb\"))' " +
-                             Path(page) + " 2> /dev/null"),
+            EXPECT_EQ(Status(python + " -c 'import sys, html5lib; html5lib.HTMLParser(strict=True).parse(open(sys.argv[1], "
+                                      "\"rb\"))' " +
+                             Path(page)),
                       0)
                 << page;
         }
@@ -108,8 +116,9 @@ TEST_F(WebValidation, PagesGraphPageAndMapPageHaveNoHtmlErrors) {
 }
 
 TEST_F(WebValidation, AFeedReaderReadsTheFeedWithoutComplaint) {
-    if (!Have("python3 -c 'import feedparser'")) GTEST_SKIP() << "feedparser is not installed";
-    EXPECT_EQ(Status("python3 -c 'import sys, feedparser; sys.exit(feedparser.parse(sys.argv[1]).bozo)' " +
+    const std::string python = PythonWith("feedparser");
+    if (python.empty()) GTEST_SKIP() << "feedparser is not installed";
+    EXPECT_EQ(Status(python + " -c 'import sys, feedparser; sys.exit(feedparser.parse(sys.argv[1]).bozo)' " +
                      Path("north7/weekly.rss")),
               0);
 }

@@ -24,6 +24,6 @@ html, body {height: 100%;width: 100%; padding: 0;margin: 0;}
        | <a href="..//login/login.php?logout&caller=../north7/weekly.php">Logout</a>
     </p> <!-- /footer -->
     <script src="../terva.js" ></script> <!-- include terva.js, or your own -->
-    <script async defer src="https://maps.googleapis.com/maps/api/js?key=KEY&callback=initMap"></script>
+    <script async defer src="https://maps.googleapis.com/maps/api/js?key=KEY&amp;callback=initMap"></script>
   </body>
 </html>
