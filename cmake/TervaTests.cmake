@@ -71,7 +71,8 @@ function(terva_add_test target top)
   # The tests under a failing disk run apart, under their own label.
   # Tests against the transfer servers (Peer*) run apart, with their fixture.
   # The real-time serial cases against a simulated logger run under their own label.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-WriteFailures*:Peer*:SerialPty*"
+  # The outside validators of the web build run under their own label.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-WriteFailures*:Peer*:SerialPty*:WebValidation*"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
@@ -95,6 +96,13 @@ endforeach()
 if(TARGET test_intake)
   gtest_discover_tests(test_intake DISCOVERY_MODE PRE_TEST TEST_FILTER "SerialPty*" TEST_LIST test_intake_serial
     PROPERTIES LABELS serial TIMEOUT 60)
+endif()
+
+# The web build checked by outside validators (xmllint, tidy, html5lib,
+# feedparser, a headless browser), each skipped when not installed.
+if(TARGET test_comms)
+  gtest_discover_tests(test_comms DISCOVERY_MODE PRE_TEST TEST_FILTER "WebValidation*" TEST_LIST test_comms_web
+    PROPERTIES LABELS web)
 endif()
 
 # Tests that start the real program find it here.

@@ -65,6 +65,16 @@ public:
     void SetHTMLReportTitle(std::string_view title) override { html.HTMLReportTitle(title); }
     std::string Folder() const override { return html.Folder(); }
     void SetFolder(std::string_view folder) override { html.Folder(folder); }
+    bool OpenHTMLFile() override { return html.OpenHTMLFile(); }
+    bool HTMLFileOpen() const override { return html.HTMLFileOpen(); }
+    bool CloseHTMLFile() override { return html.CloseHTMLFile(); }
+    void DoPrint(std::string_view line) override { html.DoPrint(line); }
+    void StartTable() override { html.StartTable(); }
+    void EndTable() override { html.EndTable(); }
+    int DoingTable() const override { return html.DoingTable(); }
+    void SetDoingTable(int value) override { html.DoingTable(static_cast<std::int16_t>(value)); }
+    std::string HTMExtension() const override { return html.HTMExtension(); }
+    std::string RemoteRelativeFileName() const override { return html.RemoteRelativeFileName(); }
 
     CHTML html;
 };

@@ -29,6 +29,22 @@ public:
     // The folder of the pages below the local web root.
     virtual std::string Folder() const = 0;
     virtual void SetFolder(std::string_view folder) = 0;
+
+    // The page itself, for web runs: opened with its head under the local
+    // web root, written line by line, closed with its tail.
+    virtual bool OpenHTMLFile() = 0;
+    virtual bool HTMLFileOpen() const = 0;
+    // False when no page was open or the page could not be written.
+    virtual bool CloseHTMLFile() = 0;
+    virtual void DoPrint(std::string_view line) = 0;
+    virtual void StartTable() = 0;
+    virtual void EndTable() = 0;
+    // Above 0 from StartTable to EndTable.
+    virtual int DoingTable() const = 0;
+    virtual void SetDoingTable(int value) = 0;
+    virtual std::string HTMExtension() const = 0;
+    // The open (or last) page's name relative to the web root.
+    virtual std::string RemoteRelativeFileName() const = 0;
 };
 
 // A plain-text e-mail about an error.

@@ -45,6 +45,17 @@ public:
     virtual void ShowPrinterSettings() {}
 };
 
+// The web build's procedures that the run set-up and the record loop call;
+// attached while a web build runs (src/reports/web/).
+class IWebRun {
+public:
+    virtual ~IWebRun() = default;
+    virtual bool InitialiseHTML() = 0;
+    virtual bool DoHTMLSection(int section) = 0;
+    virtual bool InitialiseTempPicture(int item) = 0;
+    virtual bool HandleWebImage(int item) = 0;
+};
+
 struct DesignerState {
     bool SettingUp = false;
     bool Dirty = false;
@@ -148,6 +159,9 @@ public:
     void SetView(ReportWriterView* view) { view_ = view ? view : &noView_; }
     // The scratch picture on which text heights and pictures are measured.
     void SetScratchPicture(draw::Surface* picture) { scratch_ = picture; }
+    draw::Surface* ScratchPicture() const { return scratch_; }
+    // The web build whose procedures a web run calls; null for none.
+    void AttachWebRun(IWebRun* web) { web_ = web; }
 
     // --- The definition
     void AddPrintObject();
@@ -228,6 +242,11 @@ public:
     // the current site, as a gauge item shows them.
     std::array<double, 6> GaugeAmounts(int item);
     void PlotProfile(int item, int kind, int border);
+    // The current site's gauge in the item's box.
+    virtual void PlotGauge(int item, int kind, int border);
+    // The current site's graph on the mini canvas, ready for a graph
+    // report: for the printer or preview, or for a web picture.
+    bool DoPrepareGraph(int item, bool printer);
 
     // --- The printer
     bool OpenPrinter();
@@ -243,17 +262,12 @@ public:
     void SendErrorEmail(std::string_view text);
 
 protected:
-    // Calls into the page outputs and web pictures, filled by their own
-    // code; here they do nothing.
-    virtual bool InitialiseHTML() { return true; }
-    virtual bool DoHTMLSection(int /*section*/) { return true; }
-    virtual bool InitialiseTempPicture(int /*item*/) { return true; }
-    virtual bool HandleWebImage(int /*item*/) { return true; }
-    // The current site's graph on the mini canvas, ready for a graph
-    // report; none yet.
-    virtual bool DoPrepareGraph(int /*item*/, bool /*printer*/) { return false; }
-    // The current site's gauge in the item's box.
-    virtual void PlotGauge(int item, int kind, int border);
+    // Calls into the page outputs and web pictures of an attached web
+    // build; without one they do nothing.
+    virtual bool InitialiseHTML() { return web_ ? web_->InitialiseHTML() : true; }
+    virtual bool DoHTMLSection(int section) { return web_ ? web_->DoHTMLSection(section) : true; }
+    virtual bool InitialiseTempPicture(int item) { return web_ ? web_->InitialiseTempPicture(item) : true; }
+    virtual bool HandleWebImage(int item) { return web_ ? web_->HandleWebImage(item) : true; }
     // Prints the section, on a new page when it does not fit.
     virtual bool OutputGDISectionIfSpace(int section);
 
@@ -280,6 +294,7 @@ private:
     ReportWriterView noView_;
     ReportWriterView* view_ = &noView_;
     draw::Surface* scratch_ = nullptr;
+    IWebRun* web_ = nullptr;
     // Set while MoveNext lets the window process events, so that a click
     // handled there cannot start a second run inside this one.
     bool inEvents_ = false;

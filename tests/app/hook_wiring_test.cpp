@@ -47,6 +47,7 @@
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "reports/page_writer.h"
+#include "reports/web/web_build.h"
 #include "schedule/outbox.h"
 #include "runtime/controls/common_dialog.h"
 #include "runtime/settings/option_hooks.h"
@@ -86,6 +87,7 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"SiteEditorHooksOf().showGps", 49, "the GPS and map window"},
     {"FarmsWindowHooksOf().editLocation", 36, "the forecast window"},
     {"FarmsWindowHooksOf().showGps", 49, "the GPS and map window"},
+    {"WebBuildHooksOf().makeKmzArchive", 47, "the archive writer (CZip)"},
 };
 
 // Hooks the program's entry (src/app/main.cpp) fills around StartProgram:
@@ -365,6 +367,11 @@ std::vector<HookGroup> HookTable() {
          {
              HOOK(ReportsHooksOf(), makePageWriter),
              HOOK(ReportsHooksOf(), sendErrorEmail),
+         }},
+        {"WebBuildHooksOf()",
+         FunctionMembers<WebBuildHooks>(),
+         {
+             HOOK(WebBuildHooksOf(), makeKmzArchive),
          }},
         {"OutboxWindow()",
          FunctionMembers<OutboxWindowHooks>(),

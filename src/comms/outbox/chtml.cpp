@@ -171,20 +171,21 @@ bool CHTML::Finish() {
     return true;
 }
 
-void CHTML::CloseHTMLFile() {
+bool CHTML::CloseHTMLFile() {
     try {
         if (!HTMLFileOpen()) {
             MyMsgBox("CloseHTMLFile(), but file=" + std::to_string(fileNumber_), vbOKOnly);
-            return;
+            return false;
         }
         DoPrint("<!-- /CHTML.CloseHTMLFile() -->");
         DoPrint("  </div> <!-- content -->");
         DoPrint(" </body>");
         DoPrint("</html>");
         Trace("CloseHTMLFile():file=" + std::to_string(fileNumber_));
-        Finish();
+        return Finish();
     } catch (...) {
         Fail("CloseHTMLFile");
+        return false;
     }
 }
 

@@ -38,7 +38,8 @@ public:
     void HandHeld(bool on) { handHeld_ = on; }
     void LoadControlWithClasses(IListControl& control, std::string_view styleSheet);
     void DoHTMLReportHeader();
-    void CloseHTMLFile();
+    // False when no page was open or it could not be written.
+    bool CloseHTMLFile();
     void DoPrint(std::string_view text);
     void HTMLFileMode(std::int16_t mode) { htmlFileMode_ = mode; }
     void RequireLogin(bool on) { requireLogin_ = on; }

@@ -13,7 +13,9 @@
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
+#include "graphs/engine/vq_graph.h"
 #include "graphs/reports/graph_reports.h"
+#include "graphs/reports/report_site.h"
 #include "readings/profile_data.h"
 #include "readings/update/update_engine.h"
 #include "reports/report_writer.h"
@@ -196,6 +198,37 @@ void ReportWriter::PlotGauge(int item, int kind, int border) {
                                   static_cast<std::int16_t>(kind), static_cast<std::int16_t>(border));
     } catch (...) {
         FormErrorReport("PlotGauge");
+    }
+}
+
+bool ReportWriter::DoPrepareGraph(int item, bool printer) {
+    try {
+        if (!Seasons().Sites().Readings().RefreshReadings(0)) return false;
+        GReports().Initialise();
+        CVQGraph* graph = ReportSite().Graph();
+        if (graph == nullptr) {
+            FormTrace("DoPrepareGraph():the site has no graph", TraceError);
+            return false;
+        }
+        graph->SetGraphUserMode(false);
+        CCanvas& canvas = graph->C();
+        CMiniCanvas& mini = run_.MiniCanvas;
+        canvas.SetCanvas(mini.CanvasReference());
+        if (printer) {
+            const ReportItem& it = def_.Item(item);
+            canvas.SetDestination(mini.IsPrinter() ? 1 : 3);
+            const float x = mini.CurrentSectionX();
+            const float y = mini.CurrentSectionY();
+            canvas.ViewPort(x + it.RunX1, y + it.RunY1, x + it.RunX2, y + it.RunY2);
+        } else {
+            canvas.SetDestination(4);
+            canvas.Margins(0, 0, 0, 0);
+        }
+        graph->InitialiseGraphs();
+        return canvas.OpenPort();
+    } catch (...) {
+        FormErrorReport("DoPrepareGraph");
+        return false;
     }
 }
 

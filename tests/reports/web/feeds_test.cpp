@@ -1,0 +1,252 @@
+// The feed outputs of a web build: RSS channels and items, KML folders and
+// placemarks packed as KMZ, the map page, and the growers' and sites' e-mails
+// and SMS messages.
+#include <fstream>
+
+#include "formulas/evaluate.h"
+#include "reports/web/web_fixture.h"
+#include "seasons/seasons.h"
+
+namespace terva::test {
+namespace {
+
+class FeedsTest : public WebTest {
+protected:
+    void SetUp() override {
+        WebTest::SetUp();
+        writer.Output().SendFiles = 2;
+    }
+    // A value item of the site's name for the output's item option.
+    void NameFor(int option) {
+        ReportItem& item = Name(report_section::Detail);
+        SetItemOption(item.Options, option, 1);
+    }
+    std::string Golden(const std::string& name) {
+        std::string bytes;
+        std::string why;
+        whole_file::ReadRegularFile(std::string(TERVA_TEST_DATA_DIR) + "/reports/web/" + name, 1u << 20, bytes, why);
+        return bytes;
+    }
+    static std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+    bool Queued(const std::string& name) {
+        return std::find(outbox.files.begin(), outbox.files.end(), name) != outbox.files.end();
+    }
+};
+
+TEST_F(FeedsTest, PerGrowerRssChannelsNameTheOwnerAndLinkEachSiteToItsPageElement) {
+    ReportDefinition& d = writer.Definition();
+    d.HTMLFileMode = 1;
+    d.WebOutput[web_output::Rss] = 1;
+    NameFor(item_option::Rss);
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    EXPECT_EQ(File("north7/weekly.rss"), Golden("north7_weekly.rss"));
+    EXPECT_TRUE(Queued("north7/weekly.rss"));
+    EXPECT_NE(File("g8/weekly.rss").find("<title>Smith: weekly</title>"), std::string::npos);
+    // The element the link names is on the page.
+    EXPECT_NE(store.pages["north7/weekly.htm"].find("id=\"site2208\""), std::string::npos);
+}
+
+TEST_F(FeedsTest, AnEmptyChannelStillHasItsHeadAndEndAndIsQueued) {
+    writer.Definition().WebOutput[web_output::Rss] = 1;
+    writer.Run().AbsoluteLinks = true;
+    ASSERT_TRUE(build.XMLOpenFile(web_output::Rss, ""));
+    ASSERT_TRUE(build.XMLCloseFile(web_output::Rss));
+    const std::string rss = File("weekly.rss");
+    EXPECT_EQ(rss.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \r\n<rss version=\"2.0\">\r\n   <channel>\r\n", 0), 0u)
+        << rss;
+    EXPECT_NE(rss.find("<generator>VOMA</generator>\r\n   </channel>\r\n</rss>\r\n"), std::string::npos) << rss;
+    EXPECT_TRUE(Queued("weekly.rss"));
+}
+
+TEST_F(FeedsTest, RssDescriptionsArePlainEscapedTextOrMarkupInCData) {
+    ReportDefinition& d = writer.Definition();
+    d.WebOutput[web_output::Rss] = 1;
+    ReportItem& a = Add(report_section::Detail, 21, "A&B", "Deficit");
+    SetItemOption(a.Options, item_option::Rss, 1);
+    ReportItem& b = Add(report_section::Detail, 21, "3 Mar", "Due");
+    SetItemOption(b.Options, item_option::Rss, 1);
+    ReportItem& off = Add(report_section::Detail, 21, "hidden", "Off");
+    SetItemOption(off.Options, item_option::Rss, 1);
+    off.Active = false;
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    EXPECT_NE(File("weekly.rss").find("<description>Deficit:A&amp;BDue:3 Mar</description>"), std::string::npos);
+
+    build.Options().rssAllowHTML = true;
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    EXPECT_NE(File("weekly.rss").find("<description><![CDATA[Deficit:A&amp;B<br>Due:3 Mar]]></description>"),
+              std::string::npos)
+        << File("weekly.rss");
+}
+
+TEST_F(FeedsTest, KmlHasAFolderPerGrowerAndPlacemarksOnlyWherePositionsAreUsable) {
+    ReportDefinition& d = writer.Definition();
+    d.WebOutput[web_output::GoogleMap] = 1;
+    d.WebOutput[web_output::Rss] = 1;
+    NameFor(item_option::Kml);
+    writer.Definition().Item(1).OptionValue[item_option::Rss] = 1;
+    SetItemOption(writer.Definition().Item(1).Options, item_option::Rss, 1);
+    std::ofstream(root + "office.png") << "o";
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    const std::string kml = File("weekly.kml");
+    EXPECT_EQ(kml, Golden("weekly.kml"));
+    // Site 3 stands at longitude 0: no placemark, but its feed item.
+    EXPECT_EQ(kml.find("\"S3\""), std::string::npos);
+    EXPECT_NE(File("weekly.rss").find("<title>Hill 3</title>"), std::string::npos);
+
+    ASSERT_EQ(archives.size(), 1u);
+    std::vector<std::string> packed;
+    for (const auto& f : archives[0].files) packed.push_back(FileName(f));
+    // No gauge.png in the root: the archive is made without it.
+    const std::vector<std::string> expected{"weekly.kml", "office.png", "i2207.png", "i2208.png", "i3.png", "i4.png"};
+    EXPECT_EQ(packed, expected);
+    EXPECT_EQ(FileName(archives[0].name), "weekly.kmz");
+    EXPECT_TRUE(Queued("weekly.kmz"));
+    EXPECT_TRUE(Queued("weekly.kml"));
+}
+
+TEST_F(FeedsTest, EachGrowersKmzHoldsOnlyItsOwnIcons) {
+    ReportDefinition& d = writer.Definition();
+    d.HTMLFileMode = 1;
+    d.WebOutput[web_output::GoogleMap] = 1;
+    NameFor(item_option::Kml);
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    ASSERT_EQ(archives.size(), 3u);
+    std::vector<std::string> north;
+    for (const auto& f : archives[0].files) north.push_back(FileName(f));
+    const std::vector<std::string> expected{"weekly.kml", "i2207.png", "i2208.png"};
+    EXPECT_EQ(north, expected);
+    EXPECT_TRUE(Queued("north7/weekly.kmz"));
+    EXPECT_TRUE(Queued("vale-dir/weekly.kmz"));
+}
+
+TEST_F(FeedsTest, WithoutAnArchiveWriterTheKmlIsPublishedAndTheMissingKmzTold) {
+    WebBuildHooksOf().makeKmzArchive = {};
+    writer.Definition().WebOutput[web_output::GoogleMap] = 1;
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    EXPECT_TRUE(Queued("weekly.kml"));
+    EXPECT_FALSE(Queued("weekly.kmz"));
+    ASSERT_EQ(build.Problems().size(), 1u);
+    EXPECT_NE(build.Problems()[0].find("KMZ"), std::string::npos);
+    EXPECT_NE(Shown().find("No KMZ file is made"), std::string::npos);
+}
+
+TEST_F(FeedsTest, UnusableSitePositionsGiveNoPlacemarkAndDoNotStopTheBuild) {
+    Change(season, "UPDATE SITES SET LONGITUDE = 1e308 WHERE SITE = 2208");
+    writer.Definition().WebOutput[web_output::GoogleMap] = 1;
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    const std::string kml = File("weekly.kml");
+    EXPECT_EQ(kml.find("\"S2208\""), std::string::npos);
+    EXPECT_NE(kml.find("\"S2207\""), std::string::npos);
+}
+
+TEST_F(FeedsTest, TheMapPageCarriesTheCentreAndTheKmzAddressOfItsGrower) {
+    ReportDefinition& d = writer.Definition();
+    d.HTMLFileMode = 1;
+    d.RequireLogin = 1;
+    d.WebOutput[web_output::Map] = 1;
+    d.WebOutput[web_output::GoogleMap] = 1;
+    build.Options().googleMapKey = "KEY";
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    EXPECT_EQ(File("north7/weekly_map.php"), Golden("north7_weekly_map.php"));
+    EXPECT_TRUE(Queued("north7/weekly_map.php"));
+}
+
+TEST_F(FeedsTest, OneMapPageHasTheCentreOfAllAndAFooterPerGrower) {
+    ReportDefinition& d = writer.Definition();
+    d.WebOutput[web_output::Map] = 1;
+    d.HandHeld = 1;
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    const std::string map = File("weekly_map.htm");
+    EXPECT_NE(map.find("id=\"latitude\" value=\"-43.90625\""), std::string::npos) << map;
+    EXPECT_NE(map.find("id=\"longitude\" value=\"172.03125\""), std::string::npos);
+    EXPECT_NE(map.find("value=\"1\" size=\"2\">"), std::string::npos);
+    EXPECT_NE(map.find("<div class=\"mapmobile\" id=\"map\">"), std::string::npos);
+    EXPECT_EQ(map.find("<h2"), std::string::npos);
+    EXPECT_EQ(Count(map, "</p> <!-- /footer -->"), 3);
+}
+
+TEST_F(FeedsTest, SmsToGrowerJoinsItsSitesAndSmsEachSiteSendsOnePerSite) {
+    ReportDefinition& d = writer.Definition();
+    d.WebOutput[web_output::SmsToGrower] = 1;
+    d.WebOutput[web_output::SmsEachSite] = 1;
+    ReportItem& due = Add(report_section::Detail, 21, "due %NAME%", "Due");
+    SetItemOption(due.Options, item_option::Sms, 1);
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    ASSERT_EQ(outbox.sms.size(), 7u);
+    const auto grower = std::find_if(outbox.sms.begin(), outbox.sms.end(), [](const QueuedMessage& m) {
+        return m.farm == 7 && m.site == -2;
+    });
+    ASSERT_NE(grower, outbox.sms.end());
+    EXPECT_EQ(grower->text, "Paddock A:due Paddock A|Paddock B:due Paddock B");
+    const auto site = std::find_if(outbox.sms.begin(), outbox.sms.end(), [](const QueuedMessage& m) {
+        return m.site == 2208;
+    });
+    ASSERT_NE(site, outbox.sms.end());
+    EXPECT_EQ(site->farm, 7);
+    EXPECT_EQ(site->text, "Paddock B:due Paddock B");
+}
+
+TEST_F(FeedsTest, SiteEmailsNameTheSiteAndGrowerEmailsCarryTheMessageAndLinks) {
+    ReportDefinition& d = writer.Definition();
+    d.HTMLFileMode = 1;
+    d.WebOutput[web_output::EmailEachSite] = 1;
+    d.WebOutput[web_output::EmailToGrower] = 1;
+    d.WebOutput[web_output::Rss] = 1;
+    d.EmailMessage = "Hello %FarmOwner%|read on";
+    ReportItem& deficit = Add(report_section::Detail, 21, "12", "Deficit");
+    SetItemOption(deficit.Options, item_option::Email, 1);
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    const std::string d3 = VQ().FindTextVariable("D3");
+    const auto site = std::find_if(outbox.emails.begin(), outbox.emails.end(),
+                                   [](const QueuedMessage& m) { return m.site == 2207; });
+    ASSERT_NE(site, outbox.emails.end());
+    EXPECT_EQ(site->subject, "weekly: Paddock A - " + d3);
+    EXPECT_EQ(site->text,
+              "Deficit: 12\r\n\r\nLinks:\r\n<a href=\"http://example.com/growers/north7/weekly.htm\">Web</a>\r\n<a "
+              "href=\"http://example.com/growers/north7/weekly.rss\">RSS</a>");
+    const auto grower = std::find_if(outbox.emails.begin(), outbox.emails.end(),
+                                     [](const QueuedMessage& m) { return m.farm == 9 && m.site == -2; });
+    ASSERT_NE(grower, outbox.emails.end());
+    EXPECT_EQ(grower->subject, "weekly: Vale: " + d3);
+    EXPECT_EQ(grower->text.rfind("Hello Jones\r\nread on\r\n\r\nVale 4\r\nDeficit: 12\r\n\r\n", 0), 0u) << grower->text;
+}
+
+TEST_F(FeedsTest, AFeedThatCannotBeWrittenIsToldAndNotQueued) {
+    ReportDefinition& d = writer.Definition();
+    d.HTMLFileMode = 1;
+    d.WebOutput[web_output::Rss] = 1;
+    d.WebOutput[web_output::GoogleMap] = 1;
+    std::filesystem::create_directories(root + "north7/weekly.rss");
+    build.BuildWeb();
+    EXPECT_FALSE(Queued("north7/weekly.rss"));
+    ASSERT_FALSE(build.Problems().empty());
+    EXPECT_NE(build.Problems()[0].find("weekly.rss cannot be written"), std::string::npos);
+    // The other outputs still run.
+    EXPECT_TRUE(Queued("north7/weekly.kml"));
+}
+
+TEST_F(FeedsTest, NamesWithMarkupCharactersLeaveEveryFeedWellFormed) {
+    Change(all, "UPDATE FARMS SET FarmName = 'A&B <\"x\">', FarmOwner = 'O''Neil & <Sons>' WHERE ID = 7");
+    Change(season, "UPDATE SITES SET NAME = 'P&Q <''y''>' WHERE SITE = 2207");
+    ReportDefinition& d = writer.Definition();
+    d.HTMLFileMode = 1;
+    d.WebBase = "we&ek";
+    for (int kind : {web_output::Rss, web_output::GoogleMap, web_output::Map}) d.WebOutput[static_cast<std::size_t>(kind)] = 1;
+    NameFor(item_option::Kml);
+    SetItemOption(writer.Definition().Item(1).Options, item_option::Rss, 1);
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    for (const char* file : {"north7/we&ek.rss", "north7/we&ek.kml"}) {
+        const std::string text = File(file);
+        ASSERT_FALSE(text.empty()) << file;
+        EXPECT_EQ(text.find("<\"x\">"), std::string::npos) << text;
+        EXPECT_EQ(text.find("P&Q"), std::string::npos) << text;
+    }
+    if (std::system("command -v xmllint > /dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint is not installed";
+    for (const char* file : {"north7/we&ek.rss", "north7/we&ek.kml"}) {
+        const std::string command = "xmllint --noout --nonet '" + root + file + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << file;
+    }
+}
+
+}  // namespace
+}  // namespace terva::test
