@@ -4,7 +4,6 @@
 #include <cmath>
 #include <random>
 
-#include "base/kernel/current_season.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
@@ -26,6 +25,7 @@
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
 #include "runtime/units/text_conversions.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 
@@ -125,7 +125,10 @@ void Frm_GPSLogic::Load() {
         fb_Loading = true;
         c.tab = 1;
         LoadAllSeasons();
-        c.allSeasons = AppRelativePath(GOptions().RecentFiles(1));
+        // Recent file 1; the open register when the list is empty.
+        std::string recent = GOptions().RecentFiles(1);
+        if (recent.empty()) recent = Seasons().DatabaseName();
+        c.allSeasons = AppRelativePath(recent);
         LoadSeasonNames();
         ControlsLoad();
         fb_Loading = false;
@@ -382,7 +385,7 @@ void Frm_GPSLogic::RefreshSiteList() {
 void Frm_GPSLogic::ControlsLoad() {
     Guarded("FGPS:ControlsLoad", [&] {
         fb_Loading = true;
-        const long rid = CurrentSeason().RID();
+        const long rid = Seasons().RID();
         c.seasonIndex = -1;
         for (std::size_t i = 0; i < c.seasons.size(); ++i)
             if (c.seasons[i].second == rid) c.seasonIndex = static_cast<int>(i);

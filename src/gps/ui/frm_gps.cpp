@@ -158,6 +158,8 @@ void Frm_GPS::Build() {
     SSTab1->addTab(LocationPage(), "User location");
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
+    // Room for a grower's name and a site's number and name.
+    splitter->setSizes({240, 640});
     outer->addWidget(splitter, 1);
 
     auto* buttons = new QHBoxLayout;
