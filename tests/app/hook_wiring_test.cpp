@@ -84,9 +84,7 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"MainWindowHooksOf().doAutomaticBackup", 47, "the backup window"},
     {"ForecastWindow().showModal", 36, "the forecast window"},
     {"ForecastWindow().editLocation", 36, "the forecast window"},
-    {"SiteEditorHooksOf().showGps", 49, "the GPS and map window"},
     {"FarmsWindowHooksOf().editLocation", 36, "the forecast window"},
-    {"FarmsWindowHooksOf().showGps", 49, "the GPS and map window"},
     {"WebBuildHooksOf().makeKmzArchive", 47, "the archive writer (CZip)"},
 };
 

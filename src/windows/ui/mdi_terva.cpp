@@ -49,6 +49,7 @@
 #include "editors/crops/ui/frm_crops_editor.h"
 #include "editors/farms/ui/frm_farms_editor.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
+#include "gps/ui/frm_gps.h"
 #include "editors/site_editor/ui/frm_get_season_site.h"
 #include "editors/groups/ui/frm_group_editor.h"
 #include "seasons/ui/frm_seasons.h"
@@ -186,6 +187,7 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_Farms", [this] { ShowFarmsEditor(this, false, 0); }},
         {"frm_Farms:AddMode", [this] { ShowFarmsEditor(this, true, 0); }},
         {"frm_Communications", [this] { ShowCommunications(this); }},
+        {"Frm_GPS", [this] { ShowGpsWindow(this, 0, 0); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);
@@ -204,6 +206,8 @@ void MDIForm_Terva::RegisterDialogs() {
     RegisterGroupEditor(this);
     // Producers that queued web files show the outbox through it.
     RegisterInternetWindow(this);
+    // The farms window and the site editor open the GPS window too.
+    RegisterGpsWindow(this);
 }
 
 MDIForm_Terva::~MDIForm_Terva() {
@@ -224,6 +228,7 @@ MDIForm_Terva::~MDIForm_Terva() {
         RegisterLayoutEditor(nullptr);
         RegisterLoggerUpload(nullptr);
         UnregisterInternetWindow();
+        UnregisterGpsWindow();
     }
     // The children go while the logic still stands.
     for (QMdiSubWindow* sub : mdi_->subWindowList()) delete sub;

@@ -1,0 +1,120 @@
+#pragma once
+// "Import GPS": the modal window over Frm_GPSLogic. The tree view mirrors
+// the logic's node tree; the map is a picture inside a scrolling viewport.
+#include <QDialog>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "gps/gps_window.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QScrollBar;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace terva {
+
+namespace draw {
+class QtPictureSurface;
+}
+
+class Frm_GPS : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_GPS(QWidget* parent = nullptr, IGpsBaseMaps* baseMaps = nullptr);
+    ~Frm_GPS() override;
+
+    Frm_GPSLogic& Logic() { return *logic_; }
+    // What each showing does; tests call it after show().
+    void Activate();
+    // Shows the logic's state in the widgets.
+    void ShowState();
+
+    QMenuBar* menuBar = nullptr;
+    QComboBox* Cmb_AllSeasons = nullptr;
+    QComboBox* Cmb_WhichSeason = nullptr;
+    QTreeWidget* TreeView1 = nullptr;
+    QTabWidget* SSTab1 = nullptr;
+    std::array<QWidget*, 4> Frame_Tab = {};
+    // Map page.
+    QWidget* Pic_ViewPort = nullptr;
+    draw::QtPictureSurface* Pic_Map = nullptr;
+    QScrollBar* HScroll1 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QLineEdit* Txt_MapFile = nullptr;
+    QPushButton* Cmd_OpenFile = nullptr;
+    QPushButton* Cmd_Plot = nullptr;
+    QCheckBox* Chk_PlotKm = nullptr;
+    QCheckBox* chk_PlotGrid = nullptr;
+    QCheckBox* Chk_WhiteLabels = nullptr;
+    // Manual entry page.
+    std::array<QLineEdit*, 2> Txt_Coordinate = {};
+    std::array<QPushButton*, 2> Cmd_Save = {};
+    std::array<QPushButton*, 2> Cmd_ClearGPS = {};
+    std::array<QLabel*, 3> Lbl_ItemName = {};
+    QCheckBox* Chk_EditCoordinates = nullptr;
+    std::array<QLineEdit*, 2> Txt_Min = {};
+    std::array<QLineEdit*, 2> Txt_Max = {};
+    std::array<QLabel*, 4> Lbl_Edge = {};
+    QLabel* Lbl_GraphicFile = nullptr;
+    QPushButton* Cmd_SaveGraphicAsKML = nullptr;
+    QCheckBox* Chk_ResizeJPG = nullptr;
+    // GPS device page.
+    QComboBox* Cmb_Port = nullptr;
+    QComboBox* Cmb_BaudRate = nullptr;
+    QPushButton* Cmd_FindPort = nullptr;
+    QCheckBox* Chk_ShowLive = nullptr;
+    QCheckBox* Chk_Trace = nullptr;
+    std::array<QLabel*, 2> Lbl_Coordinate = {};
+    QPushButton* Cmd_WhereAreYou = nullptr;
+    // User location page.
+    QLineEdit* Txt_Owner = nullptr;
+    std::array<QLineEdit*, 2> Txt_BaseCoordinate = {};
+    QPushButton* Cmd_CopyGPSToBase = nullptr;
+    QLineEdit* Txt_SiteRadius = nullptr;
+    QLineEdit* Txt_GrowerRadius = nullptr;
+    std::array<QLabel*, 2> Lbl_FileName = {};
+    // Below the pages.
+    QLabel* Lbl_Status = nullptr;
+    QPushButton* Cmd_Help = nullptr;
+    QPushButton* Cmd_Import = nullptr;
+    QPushButton* Cmd_Export = nullptr;
+    QPushButton* Cmd_MoveSites = nullptr;
+    QPushButton* Cmd_Close = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void done(int result) override;
+
+private:
+    void Build();
+    QWidget* MapPage();
+    QWidget* ManualPage();
+    QWidget* DevicePage();
+    QWidget* LocationPage();
+    void Connect();
+    void MirrorTree();
+
+    std::unique_ptr<Frm_GPSLogic> logic_;
+    std::vector<QTreeWidgetItem*> items_;
+    bool activated_ = false;
+    bool showing_ = false;
+};
+
+// Opens the one GPS window modally, on the grower (when above 0) or the site.
+void ShowGpsWindow(QWidget* parent, long growerID, long siteID);
+// Hands the window to the menus, the farms window and the site editor.
+void RegisterGpsWindow(QWidget* owner);
+void UnregisterGpsWindow();
+
+}  // namespace terva

@@ -1,0 +1,172 @@
+// The GPS window as a new user meets it on the demonstration season: opened
+// from the site editor, a site's coordinates typed and saved, the site on
+// the map, then cleared.
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "db/quillon.h"
+#include "draw/ui/qt_surfaces.h"
+#include "editors/site_editor/site_editor_hooks.h"
+#include "gps/ui/frm_gps.h"
+#include "seasons/seasons.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/controls_inside.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+// Types as a user would: each key through the box's own key handling.
+void Type(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(box, &erase);
+    for (const QChar ch : text) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(box, &key);
+    }
+}
+
+QImage Save(QWidget& widget, const std::string& name) {
+    QApplication::processEvents();
+    const QImage image = widget.grab().toImage();
+    std::filesystem::create_directories(test::ArtefactFolder());
+    image.save(QString::fromStdString(test::ArtefactFolder() + "/" + name));
+    return image;
+}
+
+// Pixels of the picture that are not white.
+int Drawn(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++count;
+    return count;
+}
+
+
+class FrmGpsTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::UseDemoSeason(program));
+        std::filesystem::copy_file(std::string(TERVA_RESOURCES_DIR) + "/ENG.LNG", program.Home() + "ENG.LNG",
+                                   std::filesystem::copy_options::overwrite_existing);
+        RegisterGpsWindow(nullptr);
+    }
+    void TearDown() override { UnregisterGpsWindow(); }
+
+    // Opens the window the way the site editor does and runs the check on
+    // it while it is shown, then closes it.
+    void WhileOpen(const std::function<void(Frm_GPS&)>& check) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            Frm_GPS* window = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "Frm_GPS" && w->isVisible()) window = qobject_cast<Frm_GPS*>(w);
+            if (window == nullptr) return;
+            ran = true;
+            check(*window);
+            window->Cmd_Close->click();
+        });
+        ASSERT_TRUE(SiteEditorHooksOf().showGps);
+        SiteEditorHooksOf().showGps();
+        EXPECT_TRUE(ran);
+    }
+};
+
+TEST_F(FrmGpsTest, FirstLookShowsTheDemoGrowersAndSitesOnFourPages) {
+    WhileOpen([&](Frm_GPS& w) {
+        EXPECT_TRUE(w.windowTitle().endsWith("Import GPS")) << w.windowTitle().toStdString();
+        EXPECT_EQ(w.Cmb_WhichSeason->currentText().toStdString(), "Demo season 2025-26");
+        ASSERT_EQ(w.TreeView1->topLevelItemCount(), 1);
+        QTreeWidgetItem* owner = w.TreeView1->topLevelItem(0);
+        EXPECT_EQ(owner->childCount(), 3);
+        int sites = 0;
+        for (int i = 0; i < owner->childCount(); ++i) sites += owner->child(i)->childCount();
+        EXPECT_EQ(sites, 12);
+        EXPECT_EQ(owner->background(0).color(), QColor(255, 0, 0));
+        const char* pages[] = {"gps_map.png", "gps_manual.png", "gps_device.png", "gps_location.png"};
+        for (int page = 0; page < 4; ++page) {
+            w.SSTab1->setCurrentIndex(page);
+            Save(w, pages[page]);
+            for (QLabel* label : w.SSTab1->widget(page)->findChildren<QLabel*>()) {
+                EXPECT_FALSE(label->text().startsWith("NT")) << label->text().toStdString();
+            }
+        }
+        EXPECT_FALSE(program.Shown("Cannot find form ID"));
+        EXPECT_EQ(w.Cmd_ClearGPS[1]->text().toStdString(), "Clear &All");
+        EXPECT_EQ(w.Cmd_OpenFile->toolTip().toStdString(), "Choose the grower's map file");
+        EXPECT_FALSE(w.Cmd_Save[0]->isEnabled());
+        EXPECT_FALSE(w.Cmd_ClearGPS[0]->isEnabled());
+        EXPECT_TRUE(w.Cmd_ClearGPS[1]->isEnabled());
+    });
+}
+
+TEST_F(FrmGpsTest, ATypedSiteIsSavedShownOnTheMapAndCleared) {
+    WhileOpen([&](Frm_GPS& w) {
+        QTreeWidgetItem* grower = w.TreeView1->topLevelItem(0)->child(0);
+        ASSERT_NE(grower, nullptr);
+        QTreeWidgetItem* site = grower->child(0);
+        w.TreeView1->setCurrentItem(site);
+        QApplication::processEvents();
+        EXPECT_EQ(w.Lbl_ItemName[1]->text(), site->text(0));
+        w.SSTab1->setCurrentIndex(1);
+        Type(w.Txt_Coordinate[0], "147,25");
+        Type(w.Txt_Coordinate[1], "-35.45");
+        ASSERT_TRUE(w.Cmd_Save[0]->isEnabled());
+        w.Cmd_Save[0]->click();
+        EXPECT_EQ(w.Txt_Coordinate[0]->text().toStdString(), "147.250000");
+        EXPECT_FALSE(w.Cmd_Save[0]->isEnabled());
+        EXPECT_EQ(site->toolTip(0).toStdString(), "147.25,-35.45");
+        Save(w, "gps_saved.png");
+
+        w.SSTab1->setCurrentIndex(0);
+        const QImage map = Save(*w.Pic_Map, "gps_map_site.png");
+        EXPECT_GT(Drawn(map), 50);
+        Save(w, "gps_map_page_site.png");
+        // The teal of a site symbol is on the map.
+        bool teal = false;
+        for (int y = 0; y < map.height() && !teal; ++y)
+            for (int x = 0; x < map.width() && !teal; ++x) teal = QColor(map.pixel(x, y)) == QColor(0, 196, 196);
+        EXPECT_TRUE(teal);
+
+        w.SSTab1->setCurrentIndex(1);
+        w.Cmd_ClearGPS[0]->click();
+        EXPECT_EQ(w.Txt_Coordinate[0]->text().toStdString(), "0.0");
+        EXPECT_EQ(site->toolTip(0).toStdString(), "0,0");
+    });
+    long count = 0;
+    RecordsetPtr rs;
+    ASSERT_TRUE(OpenRecordset(Seasons().Sites().DatabaseName().ToText(), "SELECT COUNT(*) FROM SITES WHERE LONGITUDE <> 0",
+                              2, count, rs));
+    EXPECT_EQ(rs->Value(0).Number(), 0);
+}
+
+TEST_F(FrmGpsTest, SmallestSizeKeepsEveryControlInsideWithWholeCaptions) {
+    WhileOpen([&](Frm_GPS& w) {
+        w.resize(w.minimumSizeHint());
+        for (int page = 0; page < 4; ++page) {
+            w.SSTab1->setCurrentIndex(page);
+            QApplication::processEvents();
+            test::ExpectControlsInsideWithWholeCaptions(w);
+        }
+        Save(w, "gps_smallest.png");
+        EXPECT_GE(w.Logic().c.viewportWidth, 0);
+    });
+}
+
+}  // namespace
+}  // namespace terva
