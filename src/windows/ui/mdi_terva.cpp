@@ -22,6 +22,9 @@
 #include "base/vb/application.h"
 #include "comms/outbox/ui/frm_internet.h"
 #include "comms/transfer/ui/frm_ftp_services.h"
+#include "transfer/run/transfer_window.h"
+#include "transfer/ui/frm_backup.h"
+#include "transfer/ui/frm_transfer.h"
 #include "options/ui/frm_about.h"
 #include "options/ui/frm_graph_global_options.h"
 #include "options/ui/frm_graph_options.h"
@@ -186,6 +189,8 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_Farms", [this] { ShowFarmsEditor(this, false, 0); }},
         {"frm_Farms:AddMode", [this] { ShowFarmsEditor(this, true, 0); }},
         {"frm_Communications", [this] { ShowCommunications(this); }},
+        {"Frm_Backup", [this] { ShowBackupWindow(this); }},
+        {"frm_Transfer", [this] { ShowTransferWindow(this); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);
@@ -204,6 +209,9 @@ void MDIForm_Terva::RegisterDialogs() {
     RegisterGroupEditor(this);
     // Producers that queued web files show the outbox through it.
     RegisterInternetWindow(this);
+    // The transfer at start and exit and the backup at exit show their windows over this one.
+    TransferHooksOf().showTransferWindow = [this] { ShowTransferWindow(this); };
+    TransferHooksOf().showBackupWindow = [this] { ShowBackupWindow(this); };
 }
 
 MDIForm_Terva::~MDIForm_Terva() {
@@ -224,6 +232,8 @@ MDIForm_Terva::~MDIForm_Terva() {
         RegisterLayoutEditor(nullptr);
         RegisterLoggerUpload(nullptr);
         UnregisterInternetWindow();
+        TransferHooksOf().showTransferWindow = nullptr;
+        TransferHooksOf().showBackupWindow = nullptr;
     }
     // The children go while the logic still stands.
     for (QMdiSubWindow* sub : mdi_->subWindowList()) delete sub;
