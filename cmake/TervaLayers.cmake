@@ -71,6 +71,8 @@ target_compile_definitions(terva_base PUBLIC
   TERVA_VERSION_REVISION=${PROJECT_VERSION_PATCH}
   TERVA_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
 target_link_libraries(terva_platform PUBLIC PkgConfig::HUNSPELL SQLite::SQLite3)
+# Only src/platform/zip/ includes zip.h.
+target_link_libraries(terva_platform PRIVATE PkgConfig::LIBZIP)
 target_link_libraries(terva_comms PUBLIC CURL::libcurl)
 target_link_libraries(terva_comms PRIVATE nlohmann_json::nlohmann_json)
 
@@ -103,6 +105,7 @@ set(TERVA_LAYER_schedule_WIRING WireScheduleLayer)
 set(TERVA_LAYER_reports_WIRING WireReportsLayer)
 set(TERVA_LAYER_comms_WIRING WireCommsLayer)
 set(TERVA_LAYER_intake_WIRING WireIntakeLayer)
+set(TERVA_LAYER_transfer_WIRING WireTransferLayer)
 set(TERVA_LAYER_windows_WIRING WireWindowsLayer)
 set(TERVA_LAYER_gps_WIRING WireGpsLayer)
 set(declarations "")

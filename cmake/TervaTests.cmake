@@ -154,6 +154,13 @@ foreach(dir ${TERVA_TEST_AREAS})
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2")
 endforeach()
 
+# Backups and transfer runs against the same servers.
+if(TARGET test_transfer AND DEFINED peers_dir)
+  gtest_discover_tests(test_transfer DISCOVERY_MODE PRE_TEST TEST_FILTER "Peer*" TEST_LIST test_transfer_peers
+    PROPERTIES LABELS comms FIXTURES_REQUIRED transfer_peers RESOURCE_LOCK transfer_peers
+               ENVIRONMENT "TERVA_PEERS_DIR=${peers_dir};QT_QPA_PLATFORM=offscreen")
+endif()
+
 # The services window is tried against the same servers.
 if(TARGET test_comms_ui AND DEFINED peers_dir)
   gtest_discover_tests(test_comms_ui DISCOVERY_MODE PRE_TEST TEST_FILTER "Peer*" TEST_LIST test_comms_ui_peers

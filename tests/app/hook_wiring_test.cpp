@@ -58,6 +58,7 @@
 #include "seasons/sites/site_services.h"
 #include "seasons/sites/site_source.h"
 #include "support/test_program.h"
+#include "transfer/run/transfer_window.h"
 #include "windows/command_window.h"
 #include "windows/main_window_hooks.h"
 #include "windows/readings/readings_window_link.h"
@@ -79,9 +80,6 @@ struct Later {
     const char* what;
 };
 const std::vector<Later> kSetByLaterSubsystem = {
-    {"SystemOptions().hooks.setBackupDataFile", 47, "the backup window"},
-    {"MainWindowHooksOf().autoTransferFiles", 47, "the transfer window"},
-    {"MainWindowHooksOf().doAutomaticBackup", 47, "the backup window"},
     {"ForecastWindow().showModal", 36, "the forecast window"},
     {"ForecastWindow().editLocation", 36, "the forecast window"},
     {"FarmsWindowHooksOf().editLocation", 36, "the forecast window"},
@@ -113,6 +111,8 @@ const std::vector<FromEntry> kSetByProgramEntry = {
     {"EditorOpeners().group", "the main window (RegisterGroupEditor), while it is open"},
     {"OutboxWindow().showModal", "the main window (RegisterInternetWindow), while it is open"},
     {"ImportWindowHooksOf().showUpdateOptions", "the main window (RegisterImportWindow), while it is open"},
+    {"TransferHooksOf().showTransferWindow", "the main window (RegisterTransferWindows), while it is open"},
+    {"TransferHooksOf().showBackupWindow", "the main window (RegisterTransferWindows), while it is open"},
 };
 
 struct Hook {
@@ -354,6 +354,13 @@ std::vector<HookGroup> HookTable() {
              HOOK(MainWindowHooksOf(), sitesLayout),
              HOOK(MainWindowHooksOf(), autoTransferFiles),
              HOOK(MainWindowHooksOf(), doAutomaticBackup),
+         }},
+        {"TransferHooksOf()",
+         FunctionMembers<TransferHooks>(),
+         {
+             HOOK(TransferHooksOf(), reloadSeasonsList),
+             HOOK(TransferHooksOf(), showTransferWindow),
+             HOOK(TransferHooksOf(), showBackupWindow),
          }},
         {"ReadingsWindowLinkOf()",
          FunctionMembers<ReadingsWindowLink>(),

@@ -22,6 +22,9 @@
 #include "base/vb/application.h"
 #include "comms/outbox/ui/frm_internet.h"
 #include "comms/transfer/ui/frm_ftp_services.h"
+#include "transfer/run/transfer_window.h"
+#include "transfer/ui/frm_backup.h"
+#include "transfer/ui/frm_transfer.h"
 #include "options/ui/frm_about.h"
 #include "options/ui/frm_graph_global_options.h"
 #include "options/ui/frm_graph_options.h"
@@ -188,6 +191,8 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_Farms:AddMode", [this] { ShowFarmsEditor(this, true, 0); }},
         {"frm_Communications", [this] { ShowCommunications(this); }},
         {"Frm_GPS", [this] { ShowGpsWindow(this, 0, 0); }},
+        {"Frm_Backup", [this] { ShowBackupWindow(this); }},
+        {"frm_Transfer", [this] { ShowTransferWindow(this); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);
@@ -208,6 +213,9 @@ void MDIForm_Terva::RegisterDialogs() {
     RegisterInternetWindow(this);
     // The farms window and the site editor open the GPS window too.
     RegisterGpsWindow(this);
+    // The transfer at start and exit and the backup at exit show their windows over this one.
+    TransferHooksOf().showTransferWindow = [this] { ShowTransferWindow(this); };
+    TransferHooksOf().showBackupWindow = [this] { ShowBackupWindow(this); };
 }
 
 MDIForm_Terva::~MDIForm_Terva() {
@@ -229,6 +237,8 @@ MDIForm_Terva::~MDIForm_Terva() {
         RegisterLoggerUpload(nullptr);
         UnregisterInternetWindow();
         UnregisterGpsWindow();
+        TransferHooksOf().showTransferWindow = nullptr;
+        TransferHooksOf().showBackupWindow = nullptr;
     }
     // The children go while the logic still stands.
     for (QMdiSubWindow* sub : mdi_->subWindowList()) delete sub;

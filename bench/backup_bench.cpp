@@ -1,0 +1,253 @@
+// Backups and transfer lists:
+// - the backup archive of a 200 MB data folder (a 50 MB season database,
+//   compacted first, and 150 MB of other files), beside `zip -r` of the
+//   same folder;
+// - a transfer run sending 20 files, one of them the 50 MB database, over a
+//   local FTP server, beside the bare PutFile loop of the same files;
+// - a 2,000-record transfer list loaded, sorted and saved, beside reading
+//   the lines, sorting the texts and writing them.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program_objects.h"
+#include "base/paths/file_paths.h"
+#include "bench_peers.h"
+#include "bench_support.h"
+#include "comms/transfer/cftp.h"
+#include "comms/transfer/ftp_service.h"
+#include "db/quillon.h"
+#include "transfer/lists/transfer_list.h"
+#include "transfer/run/transfer_window.h"
+#include "transfer/zip/czip.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string StartBenchProgram() {
+    char folder[] = "/tmp/terva-bench-XXXXXX";
+    if (!::mkdtemp(folder)) std::abort();
+    const std::string home = std::string(folder) + "/";
+    terva::StartProgram(home).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+    fs::create_directories(fs::path(terva::SharedFullPath("x")).parent_path());
+    return home;
+}
+
+// A season database of about the size asked for, with deleted rows that
+// compaction gives back.
+void MakeDatabase(const std::string& file, std::size_t bytes) {
+    terva::Database db;
+    if (!terva::CreateDatabaseFile(file, db)) std::abort();
+    db->Exec("CREATE TABLE READINGS (N INTEGER, T TEXT)");
+    db->Exec("BEGIN");
+    const std::string row(900, 'r');
+    for (std::size_t i = 0; i * 1000 < bytes; ++i) {
+        db->Exec("INSERT INTO READINGS VALUES (" + std::to_string(i) + ", '" + row + "')");
+    }
+    db->Exec("COMMIT");
+    db->Exec("DELETE FROM READINGS WHERE N % 10 = 0");
+    terva::CloseDatabase(file);
+}
+
+// Files that do not pack to nothing.
+void MakeFiles(const std::string& folder, int count, std::size_t bytes) {
+    fs::create_directories(folder);
+    std::mt19937 random(7);
+    std::string text(bytes, ' ');
+    for (int f = 0; f < count; ++f) {
+        for (char& c : text) c = static_cast<char>('a' + random() % 20);
+        std::ofstream(folder + "/file" + std::to_string(f) + ".csv", std::ios::binary) << text;
+    }
+}
+
+int Run(std::vector<std::string> args, const std::string& folder) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct DataFolder {
+    std::string home;
+    std::string data;
+    DataFolder() {
+        home = StartBenchProgram();
+        data = home + "data";
+        fs::create_directories(data);
+        MakeDatabase(data + "/S2026.MDB", 50u << 20);
+        MakeFiles(data + "/reports", 150, 1u << 20);
+        terva::EndProgram();
+    }
+};
+
+DataFolder& TheDataFolder() {
+    static DataFolder folder;
+    return folder;
+}
+
+void BM_BackupZip200MB(benchmark::State& state) {
+    DataFolder& d = TheDataFolder();
+    terva::StartProgram(d.home).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+    for (auto _ : state) {
+        terva::CZip zip;
+        zip.CompactMDB(1);
+        zip.AddFilesToZip(d.data + "/S2026.MDB", 0);
+        zip.AddFilesToZip(d.data + "/reports/*.*", 0);
+        zip.ZipFileName(d.home + "backup.zip");
+        if (!zip.Add(1)) state.SkipWithError("the archive was not written");
+    }
+    terva::EndProgram();
+}
+
+void BM_BackupZip200MBFloor(benchmark::State& state) {
+    DataFolder& d = TheDataFolder();
+    for (auto _ : state) {
+        fs::remove(d.home + "floor.zip");
+        if (Run({"zip", "-r", "-q", d.home + "floor.zip", "data"}, d.home) != 0) state.SkipWithError("zip failed");
+    }
+}
+
+// ------------------------------------------------------------ FTP run
+
+struct FtpFiles {
+    std::string home;
+    std::vector<std::string> files;
+    std::int64_t bytes = 0;
+    FtpFiles() {
+        home = StartBenchProgram();
+        MakeDatabase(home + "data/S2026.MDB", 50u << 20);
+        MakeFiles(home + "data/sites", 19, 200u << 10);
+        files.push_back(home + "data/S2026.MDB");
+        for (int f = 0; f < 19; ++f) files.push_back(home + "data/sites/file" + std::to_string(f) + ".csv");
+        for (const auto& f : files) bytes += static_cast<std::int64_t>(fs::file_size(f));
+        terva::EndProgram();
+    }
+};
+
+FtpFiles& TheFtpFiles() {
+    static FtpFiles files;
+    return files;
+}
+
+void WriteFtpService() {
+    terva::bench::PeerServers& peers = terva::bench::ThePeerServers();
+    terva::FTPService s;
+    s.Name = "Bench";
+    s.ServerName = "127.0.0.1";
+    s.UserName = peers.File("ftp", "user");
+    s.Password = peers.File("ftp", "password");
+    s.Protocol = terva::ProtocolFtp;
+    s.Port = peers.File("ftp", "port");
+    std::ofstream(terva::SharedFullPath(terva::kServicesFileName)) << terva::ServiceLine(s) << "\r\n";
+}
+
+void BM_TransferRun20Files(benchmark::State& state) {
+    FtpFiles& f = TheFtpFiles();
+    terva::StartProgram(f.home).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+    WriteFtpService();
+    terva::Ftp().Unattended = true;
+    for (auto _ : state) {
+        terva::TransferLogic t;
+        t.Cmb_FTPService = "Bench";
+        for (const auto& file : f.files) {
+            t.AddNew(file);
+            t.list.Record(t.list.FileCount()).SendFlag = 1;
+        }
+        t.FixAllFiles();
+        t.Direction = 0;
+        if (!t.DoTransfer() || t.TransferredCount != 20) state.SkipWithError("the run did not send every file");
+    }
+    state.counters["bytes_per_second"] =
+        benchmark::Counter(static_cast<double>(f.bytes) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    terva::EndProgram();
+}
+
+void BM_TransferRun20FilesFloor(benchmark::State& state) {
+    FtpFiles& f = TheFtpFiles();
+    terva::StartProgram(f.home).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+    WriteFtpService();
+    terva::Ftp().Unattended = true;
+    for (auto _ : state) {
+        if (!terva::Ftp().ConfigureService("Bench", true)) state.SkipWithError("cannot connect");
+        for (const auto& file : f.files) {
+            if (!terva::Ftp().PutFile(file, terva::RelativePath(file, f.home), true)) state.SkipWithError("put failed");
+        }
+    }
+    state.counters["bytes_per_second"] =
+        benchmark::Counter(static_cast<double>(f.bytes) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    terva::EndProgram();
+}
+
+// ------------------------------------------------------------ lists
+
+constexpr int kRecords = 2000;
+
+std::string ListText() {
+    std::mt19937 random(11);
+    std::string text = "FTPSERVICE~svc\r\n";
+    for (int i = 0; i < kRecords; ++i) {
+        text += "/srv/terva/data/site" + std::to_string(random() % 100000) + ".csv~note~ 1 ~ 0 ~ " +
+                std::to_string(i % 2) + " \r\n";
+    }
+    return text;
+}
+
+void BM_ListLoadSortSave2000(benchmark::State& state) {
+    const std::string home = StartBenchProgram();
+    std::ofstream(terva::SharedFullPath("bench.tfr"), std::ios::binary) << ListText();
+    for (auto _ : state) {
+        terva::TransferLogic t;
+        if (!t.LoadTFRfile("bench")) state.SkipWithError("load failed");
+        t.Sort();
+        if (!t.SaveTFRfile()) state.SkipWithError("save failed");
+    }
+    terva::EndProgram();
+    fs::remove_all(home);
+}
+
+void BM_ListLoadSortSave2000Floor(benchmark::State& state) {
+    const std::string home = StartBenchProgram();
+    const std::string path = terva::SharedFullPath("bench.tfr");
+    std::ofstream(path, std::ios::binary) << ListText();
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::sort(lines.begin() + 1, lines.end());
+        std::ofstream out(path + ".floor", std::ios::binary | std::ios::trunc);
+        for (const auto& l : lines) out << l << '\n';
+    }
+    terva::EndProgram();
+    fs::remove_all(home);
+}
+
+BENCHMARK(BM_BackupZip200MB)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_BackupZip200MBFloor)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_TransferRun20Files)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_TransferRun20FilesFloor)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ListLoadSortSave2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListLoadSortSave2000Floor)->Unit(benchmark::kMillisecond);
+
+}  // namespace

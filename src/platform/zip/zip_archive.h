@@ -1,0 +1,99 @@
+#pragma once
+// Zip archives over libzip, the one place that knows it. A writer gathers
+// files under the names they are stored by and writes the archive whole at
+// the end, through a temporary beside it that is renamed over the target,
+// so a run killed at any moment leaves the previous archive. A reader lists
+// an archive and unpacks it below one folder, refusing any archive whose
+// names or sizes could reach outside that folder or fill the disk.
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace terva::zip {
+
+// What extraction accepts before it writes anything.
+struct Limits {
+    std::uint64_t maxEntries = 20000;
+    std::uint64_t maxTotalBytes = 8ULL << 30;
+};
+
+struct EntryInfo {
+    std::string name;
+    std::time_t modified = 0;
+    std::uint64_t size = 0;
+    bool folder = false;
+};
+
+class ZipWriter {
+public:
+    ZipWriter() = default;
+    ~ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    // Starts a new, empty archive of that name; an existing file of the name
+    // is replaced only when Write succeeds.
+    bool Create(const std::string& path);
+    // Queues one plain file under the stored name ("/" separated, relative).
+    bool AddFile(const std::string& source, const std::string& storedName);
+    // Writes the archive and closes it. False leaves any earlier archive.
+    bool Write();
+    // Drops what was queued without writing.
+    void Discard();
+    std::size_t Count() const { return files_.size(); }
+    const std::string& LastError() const { return error_; }
+
+private:
+    struct Queued {
+        std::string source;
+        std::string stored;
+    };
+    std::string path_;
+    std::vector<Queued> files_;
+    std::string error_;
+    bool open_ = false;
+};
+
+class ZipReader {
+public:
+    ZipReader();
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const;
+    std::int64_t Count() const;
+    EntryInfo Entry(std::int64_t index) const;
+    // Unpacks every entry below the folder (created when missing). Each file
+    // goes to a temporary beside its target and is renamed over it; existing
+    // files are replaced only when overwrite is set. The whole archive is
+    // checked first: an entry named absolute, with a drive, with a ".."
+    // component or a control character, a link or device entry, more entries
+    // or more bytes than the limits allow, refuse it before anything is
+    // written. Answers the files written, or -1 (LastError says why).
+    std::int64_t ExtractAll(const std::string& folder, bool overwrite, const Limits& limits = {});
+    const std::string& LastError() const { return error_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string error_;
+};
+
+// Why an archive entry's name is refused below a folder; empty when it is
+// safe. Backslashes count as separators.
+std::string RefusedEntryName(const std::string& name);
+
+// The plain files of a folder whose names match the pattern ("*" and "?",
+// letter case ignored), sorted; with recurse those of every subfolder too
+// (links to folders are not followed). Paths are full.
+std::vector<std::string> MatchingFiles(const std::string& folder, const std::string& pattern, bool recurse);
+
+// The stored form of a full path: separators "/", no drive, no leading "/".
+std::string StoredPathOf(const std::string& path);
+
+}  // namespace terva::zip

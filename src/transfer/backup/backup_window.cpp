@@ -1,0 +1,707 @@
+#include "transfer/backup/backup_window.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/dates/date_helpers.h"
+#include "base/vb/application.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
+#include "comms/messages/send_email.h"
+#include "comms/transfer/cftp.h"
+#include "comms/transfer/ftp_service.h"
+#include "editors/crops/frm_crops.h"
+#include "editors/groups/frm_groups.h"
+#include "intake/posting/post_file_names.h"
+#include "intake/posting/posting_options.h"
+#include "options/graph_options.h"
+#include "options/system_options.h"
+#include "platform/ini/safe_file.h"
+#include "platform/zip/zip_archive.h"
+#include "readings/calibrations_window.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/owner.h"
+#include "runtime/system/questions.h"
+#include "seasons/seasons.h"
+#include "transfer/run/transfer_window.h"
+#include "transfer/zip/czip.h"
+
+namespace terva {
+
+namespace {
+
+constexpr const char* kTag = "FBackup";
+constexpr const char* kSection = "Backup";
+constexpr const char* kCrLf = "\r\n";
+
+std::string Shared(const char* key, const char* fallback) {
+    return GetSharedSetting(kSection, key, Variant(std::string(fallback)));
+}
+void SaveShared(const char* key, const std::string& value) { SaveSharedSetting(kSection, key, Variant(value)); }
+void SaveShared(const char* key, int value) { SaveSharedSetting(kSection, key, Variant(std::to_string(value))); }
+
+int OptionIndex(const std::string& text, int count, int fallback) {
+    const int v = static_cast<int>(NumberOrZero(text));
+    return (v >= 0 && v < count && IsNumericText(text)) ? v : fallback;
+}
+
+int CheckValue(const std::string& text) { return IsNonZero(Variant(text)) ? 1 : 0; }
+
+// The remote folder's separator rule: none after an empty folder or one
+// that ends in "\", ":\" or "/".
+std::string RemoteFolderWithSlash(const std::string& folder) {
+    if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return folder;
+    return folder + "\\";
+}
+
+std::string Notify(std::string_view to, std::string_view subject, std::string_view body) {
+    CSendEmail mail;
+    mail.EmailTo = to;
+    mail.EmailSubject = subject;
+    mail.EmailBody = body;
+    return mail.Send() ? std::string() : (mail.ErrorMessage().empty() ? "not sent" : mail.ErrorMessage());
+}
+
+// The old default folder "\\" stood for the current drive's root, which is
+// no place to put backups on this system.
+bool IsRootFolder(const std::string& folder) {
+    return folder.empty() || folder.find_first_not_of("\\/") == std::string::npos;
+}
+
+bool ServiceIsPlainFtp(const std::string& service) {
+    return Ftp().FindCurrentService(service) && Ftp().ServiceProtocol() == ProtocolFtp;
+}
+
+// Fetches an archive to a temporary beside the local name and puts it in
+// place only once it reads as a whole archive, so an earlier file of that
+// name survives a broken or cut-off download.
+bool DownloadArchive(const std::string& remote, const std::string& local) {
+    const std::string native = NativePath(local);
+    ini::RemoveStaleTemporaries(native);
+    std::string temp;
+    const int held = ini::CreateTemporaryFor(native, temp, 0644);
+    if (held < 0) {
+        MyMsgBox(local + " cannot be written: " + ini::WriteErrorText(errno), vbExclamation);
+        return false;
+    }
+    bool ok = Ftp().GetFile(remote, temp, false);
+    if (ok) {
+        zip::ZipReader check;
+        ok = check.Open(temp);
+        if (!ok) MyMsgBox("The downloaded file is not a whole zip archive: " + check.LastError(), vbExclamation);
+    }
+    if (ok && ::rename(temp.c_str(), native.c_str()) != 0) {
+        MyMsgBox(local + " cannot be written: " + ini::WriteErrorText(errno), vbExclamation);
+        ok = false;
+    }
+    if (!ok) ::unlink(temp.c_str());
+    ::close(held);
+    return ok;
+}
+
+}  // namespace
+
+BackupLogic::BackupLogic() {
+    sendMail = [](const std::string& to, const std::string& subject, const std::string& body) {
+        return Notify(to, subject, body).empty();
+    };
+}
+
+BackupLogic::~BackupLogic() = default;
+
+void BackupLogic::Trace(std::string_view text, int lineType) const {
+    if (traceOn_) ProcedureTraceL(TraceWeb, kTag, lineType, text);
+}
+
+std::string BackupLogic::DateStamp(double when) {
+    std::string day = std::to_string(Day(when));
+    if (day.size() < 2) day = "0" + day;
+    return day + "_" + MonthName(Month(when), true) + "_" + std::to_string(Year(when));
+}
+
+// ------------------------------------------------------------ public members
+
+int BackupLogic::AutomaticBackup() const { return static_cast<int>(NumberOrZero(Shared("AutomaticBackup", "2"))); }
+
+double BackupLogic::LastBackup() {
+    lastBackup_ = DateTimeValue(Variant(GetSharedSetting("General", "LastBackup", Variant(std::string("1/1/1900")))));
+    return lastBackup_;
+}
+
+void BackupLogic::SetLastBackup(double value) {
+    lastBackup_ = value;
+    SaveSharedSetting("General", "LastBackup", Variant(FormatDateTime(value, "General Date")));
+}
+
+std::string BackupLogic::BackupInterval() const { return Shared("BackupInterval", "7"); }
+std::string BackupLogic::BackupFile() const { return Shared("BackupFile", "DATA.MDB"); }
+void BackupLogic::SetBackupFile(std::string_view file) { SaveShared("BackupFile", std::string(file)); }
+
+void BackupLogic::Status(std::string_view text, int level) {
+    statusText = text;
+    progress.StatusMessage(text, static_cast<std::int16_t>(level));
+    Refresh();
+}
+
+// ------------------------------------------------------------ the window
+
+void BackupLogic::Load() {
+    Guarded("FBackup:Load", [&] {
+        traceOn_ = true;
+        TraceEvent("General", "Load()");
+        Trace("Load()", TraceStart);
+        tab = 0;
+        serviceNames.clear();
+        for (int i = 1; i <= Ftp().FTPServiceCount(); ++i) serviceNames.push_back(Ftp().FTPServiceName(i));
+        Trace("/Load()", TraceExit);
+        TraceEvent("General", "/Load()");
+    });
+}
+
+void BackupLogic::Activate() {
+    Guarded("FBackup:Activate", [&] {
+        TraceEvent("General", "Activate()");
+        Trace(std::string("Activate():BackFromOtherForm=") + (BackFromOtherForm ? "True" : "False"), TraceStart);
+        if (BackFromOtherForm) {
+            BackFromOtherForm = false;
+        } else {
+            CancelRequested = false;
+            ControlsLoad();
+            AssembleFileNames();
+            if (AutomaticRun) {
+                ControlsEnable(1);
+                const bool ok = DoBackupData(false);
+                if (ok) {
+                    Trace("DoBackupData():ok:DoAutomaticBackup=True, so Vb.Unload form", TraceLog);
+                    AutomaticRun = false;
+                    if (unload) unload();
+                    return;
+                }
+                Trace("DoBackupData():fail, so leave form open", TraceLog);
+                ControlsEnable(0);
+                AutomaticRun = false;
+            } else {
+                ControlsEnable(0);
+            }
+        }
+        Trace("/Activate()", TraceExit);
+        TraceEvent("General", "/Activate()");
+        Refresh();
+    });
+}
+
+void BackupLogic::ControlsLoad() {
+    try {
+        Loading = true;
+        txt_File[0] = BackupFile();
+        txt_File[1] = Shared("RestoreFile", "");
+        txt_File[2] = Shared("WebFile", "");
+        Txt_BackupInterval = BackupInterval();
+        Opt_Backup = OptionIndex(Shared("AutomaticBackup", "2"), 3, 2);
+        lbl_Destination[0] = Shared("BackupDirectory", "\\");
+        lbl_Destination[1] = Shared("RestoreDirectory", "\\");
+        LastBackup();
+        lbl_LastBackup = LastBackupText();
+        Chk_CompactDatabase = CheckValue(Shared("CompactDatabase", "1"));
+        Chk_IncludeDate = CheckValue(Shared("IncludeDate", "1"));
+        Chk_IncludeOthers[1] = CheckValue(Shared("IncludeOthers", "0"));
+        Chk_IncludeOthers[2] = CheckValue(Shared("IncludeOthers2", "0"));
+        Chk_IncludeOthers[3] = CheckValue(Shared("IncludeOthers3", "0"));
+        Opt_Destination = OptionIndex(Shared("Destination", "0"), 3, 0);
+        opt_From = OptionIndex(Shared("From", "0"), 2, 0);
+        Cmb_FTPService = Shared("Service", "");
+        txt_RemoteFolder = Shared("RemoteFolder", "backup/username");
+        Chk_SendNotificationEmail = static_cast<int>(NumberOrZero(Shared("SendNotificationEmail", "0"))) != 0 ? 1 : 0;
+        Txt_NotificationEmail = Shared("NotificationEmail", "someone@example.com");
+        Loading = false;
+    } catch (...) {
+        // Loading stays set: the names are not assembled from half-loaded boxes.
+        ErrorReport("FBackup:ControlsLoad");
+    }
+    Refresh();
+}
+
+void BackupLogic::ControlsSave() {
+    Guarded("FBackup:ControlsSave", [&] {
+        SaveShared("AutomaticBackup", Opt_Backup);
+        SaveShared("BackupFile", txt_File[0]);
+        SaveShared("RestoreFile", txt_File[1]);
+        SaveShared("WebFile", txt_File[2]);
+        SaveShared("BackupInterval", Txt_BackupInterval);
+        SaveShared("BackupDirectory", lbl_Destination[0]);
+        SaveShared("RestoreDirectory", lbl_Destination[1]);
+        SaveShared("CompactDatabase", Chk_CompactDatabase);
+        SaveShared("IncludeDate", Chk_IncludeDate);
+        SaveShared("IncludeOthers", Chk_IncludeOthers[1]);
+        SaveShared("IncludeOthers2", Chk_IncludeOthers[2]);
+        SaveShared("IncludeOthers3", Chk_IncludeOthers[3]);
+        SaveShared("Destination", Opt_Destination);
+        SaveShared("From", opt_From);
+        SaveShared("Service", Cmb_FTPService);
+        SaveShared("RemoteFolder", txt_RemoteFolder);
+        SaveShared("SendNotificationEmail", Chk_SendNotificationEmail);
+        SaveShared("NotificationEmail", Txt_NotificationEmail);
+    });
+}
+
+std::string BackupLogic::LastBackupText() const {
+    if (lastBackup_ < 100) return GetLanguageText(46020);
+    return FormatDateTime(lastBackup_, "dd mmm yyyy HH:MM");
+}
+
+void BackupLogic::ControlsEnable(int doing) {
+    Guarded("FBackup:ControlsEnable", [&] {
+        RunState = doing;
+        Cmd_DoIt[0].enabled = doing == 0;
+        Cmd_DoIt[1].enabled = doing == 0 || doing == 1;
+        Cmd_DoIt[1].caption = GetLanguageText(doing == 1 ? 108 : 46004);
+        Cmd_DoIt[2].enabled = doing == 0 || doing == 2;
+        Cmd_DoIt[2].caption = GetLanguageText(doing == 2 ? 108 : 46003);
+        cmd_FolderEnabled = doing == 0;
+        Cmd_NewServiceEnabled = doing == 0;
+        const bool smtp = !GetSharedSetting("web", "SMTPServer", Variant(std::string())).empty();
+        Chk_SendNotificationEmailEnabled = smtp;
+        Cmd_SendEmailEnabled = smtp && doing == 0;
+        Refresh();
+    });
+}
+
+void BackupLogic::Cmd_DoIt_Click(int index) {
+    Guarded("FBackup:ZipFunction:" + std::to_string(index), [&] {
+        Trace("Cmd_Doit_Click():index=" + std::to_string(index), TraceStart);
+        ControlsSave();
+        const bool cancelling = (index == 1 && RunState == 1) || (index == 2 && RunState == 2);
+        if (!cancelling) CancelRequested = false;
+        switch (index) {
+            case 0:
+                Ftp().PublicDisconnect();
+                ControlsSave();
+                if (hide) hide();
+                break;
+            case 1:
+            case 2:
+                if (cancelling) {
+                    Ftp().UserCancel(true);
+                    CancelRequested = true;
+                } else if (index == 1) {
+                    ControlsEnable(1);
+                    if (DoBackupData(true)) ControlsSave();
+                    ControlsEnable(0);
+                } else {
+                    ControlsEnable(2);
+                    DoRestoreData();
+                    ControlsEnable(0);
+                }
+                break;
+            case 3:
+                ShowHelp("Backup");
+                break;
+            default:
+                break;
+        }
+        Trace("/Cmd_Doit_Click()", TraceExit);
+    });
+}
+
+void BackupLogic::Cmd_NewService_Click() {
+    Guarded("FBackup:FTPService", [&] {
+        BackFromOtherForm = true;
+        if (editServices) editServices();
+        serviceNames.clear();
+        for (int i = 1; i <= Ftp().FTPServiceCount(); ++i) serviceNames.push_back(Ftp().FTPServiceName(i));
+        ConfigureFTP(false);
+        Refresh();
+    });
+}
+
+void BackupLogic::Cmb_FTPService_Click() {
+    if (Loading) return;
+    Guarded("FBackup:Cmb_FTPService_Click", [&] {
+        if (!Cmb_FTPService.empty()) Ftp().ConfigureService(Cmb_FTPService, false);
+    });
+}
+
+void BackupLogic::Cmd_SendEmail_Click() {
+    Guarded("FBackup:SendEmail", [&] {
+        if (RunMessage.empty()) {
+            MyMsgBox("No message to send");
+            return;
+        }
+        ControlsEnable(3);
+        SendNotificationEmail();
+        ControlsEnable(0);
+    });
+}
+
+void BackupLogic::Chk_IncludeDate_Click() {
+    if (!Loading) AssembleFileNames();
+}
+
+void BackupLogic::NamesChanged() { AssembleFileNames(); }
+
+void BackupLogic::QueryUnload() {
+    TraceEvent("General", "QueryUnload()");
+    Guarded("FBackup:QueryUnload", [&] {
+        Ftp().ClearStatusConnections();
+        Ftp().PublicDisconnect();
+    });
+    TraceEvent("General", "/QueryUnload()");
+    traceOn_ = false;
+}
+
+// ------------------------------------------------------------ the runs
+
+void BackupLogic::AssembleFileNames() {
+    if (Loading) return;
+    Guarded("FBackup:AssembleFileNames", [&] {
+        if (Opt_Destination == 0 && lbl_Destination[0].empty()) {
+            MyMsgBox(GetLanguageText(46042), vbInformation);
+            return;
+        }
+        if (Opt_Destination == 1 && Cmb_FTPService.empty()) {
+            MyMsgBox("Select FTP service", vbInformation);
+            return;
+        }
+        Loading = true;
+        std::string drive, folder, name, ext;
+        SplitFileName(txt_File[0], drive, folder, name, ext);
+        std::string zip = name;
+        if (Chk_IncludeDate != 0) zip += "_" + DateStamp(Now());
+        zip += ".zip";
+        Lbl_ZipFile = drive + folder + zip;
+        // No service chosen (a copy to a drive) is no remote name, and no
+        // box saying so at every keystroke.
+        std::string remote;
+        if (!Cmb_FTPService.empty() && Ftp().ConfigureService(Cmb_FTPService, false)) {
+            remote = RemoteFolderWithSlash(txt_RemoteFolder) + zip;
+            Ftp().FixRemotePath(remote);
+        }
+        lbl_RemoteFileName = remote;
+        Loading = false;
+        Refresh();
+    });
+    Loading = false;
+}
+
+bool BackupLogic::DoBackupData(bool message) {
+    bool result = false;
+    bool ok = true;
+    Trace(std::string("DoBackupData():message=") + (message ? "True" : "False"), TraceStart);
+    CMousePointer pointer;
+    try {
+        pointer.MousePointer(vbHourglass);
+        ControlsEnable(1);
+        tab = 0;
+        AssembleFileNames();
+        const std::string remote = lbl_RemoteFileName;
+        const std::string archive = Lbl_ZipFile;
+        const std::string copyTarget = WithTrailingSlash(lbl_Destination[0]) + FileNameOfPath(archive);
+        const std::string dataFile = txt_File[0];
+        std::string question;
+        if (Chk_CompactDatabase != 0 && EqualNoCase(FileExtensionUpper(dataFile), "MDB")) {
+            question = GetLanguageText(46043) + ", ";
+        }
+        question += GetLanguageText(46044) + kCrLf + kCrLf + GetLanguageText(116) + ": " + dataFile;
+
+        CZip zip;
+        zip.AddFilesToZip(dataFile, 0);
+        if (Chk_IncludeOthers[1] == 1) {
+            zip.AddFilesToZip(GOptions().RecentFiles(1), 0);
+            zip.AddFilesToZip(Crops().DatabaseName(), 0);
+            zip.AddFilesToZip(CalibrationsLogic::DatabaseName(), 0);
+            zip.AddFilesToZip(Groups().DatabaseName(), 0);
+            Seasons().RefreshSeasons();
+            zip.AddFilesToZip(SystemOptions().FarmFile(1), 0);
+        }
+        const std::string program = App().Path();
+        if (Chk_IncludeOthers[2] == 1) {
+            const std::string all = GetLocalSetting("PostReadings", "PostFileFolder", Variant(DefaultPostFileFolder())).ToText();
+            const std::string posts =
+                PostFileFolder(all, GetLocalSetting("PostReadings", "CurrentPostFolder", Variant(all)).ToText());
+            if (posts != program) zip.AddFilesToZip(WithTrailingSlash(posts) + "*.ps*", 1);
+        }
+        if (Chk_IncludeOthers[3] == 1) {
+            const std::string reports = SystemOptions().FullReportsPath();
+            if (reports != program) zip.AddFilesToZip(WithTrailingSlash(reports) + "*.*", 0);
+            const std::string shared = SystemOptions().FullSharedPath();
+            if (shared != program) zip.AddFilesToZip(WithTrailingSlash(shared) + "*.*", 0);
+        }
+        const int queued = zip.FilesToZipCount();
+        question += std::string("+") + std::to_string(queued) + " file(s)" + kCrLf + "Zip file: " + archive;
+        if (Opt_Destination == 0) question += std::string(kCrLf) + "Copy to: " + copyTarget;
+        if (Opt_Destination == 1) question += std::string(kCrLf) + "FTP to : " + Cmb_FTPService;
+        std::string statusText = std::to_string(queued) + " file(s) zipped ";
+
+        if (queued == 0) {
+            // The wrapper has said which file is missing; an empty archive
+            // is no backup.
+            AddToTrace("ERROR:zip: nothing to zip");
+            Status("", 0);
+            Trace("/DoBackupData():ok=False", TraceExit);
+            Refresh();
+            return false;
+        }
+        if (message && !AskYesNo(question)) {
+            Trace("/DoBackupData():ok=False", TraceExit);
+            Status("", 0);
+            return false;
+        }
+        Trace("--zip:ipFile=" + archive + ":count=" + std::to_string(queued), TraceDetail1);
+        RunMessage = dataFile + " -> " + archive;
+        progress.ProgressStatus("zip " + std::to_string(queued) + " file(s)", 1, 1, queued);
+        Refresh();
+
+        zip.CompactMDB(static_cast<std::int16_t>(Chk_CompactDatabase));
+        zip.DataPath(SystemOptions().FullDataPath());
+        zip.ZipFileName(archive);
+        if (!zip.Add(1)) {
+            MyMsgBox(zip.ErrorMessage());
+            AddToTrace("ERROR:zip: " + archive + zip.ErrorMessage());
+            ok = false;
+        } else {
+            RunMessage += kCrLf + std::to_string(zip.FilesInZipCount()) + " file(s) in: " + archive;
+            AddToTrace("Zipped ok: " + std::to_string(zip.FilesInZipCount()) + " file(s) in: " + archive);
+            SetLastBackup(Now());
+            lbl_LastBackup = FormatDateTime(lastBackup_, "hh:nn  d mmm yyyy");
+        }
+        progress.Clear();
+        if (pumpEvents) pumpEvents();
+        if (!CancelRequested && ok) {
+            if (Opt_Destination == 0) {
+                if (IsRootFolder(lbl_Destination[0])) {
+                    // The stored default "\" is no folder chosen, not the root.
+                    MyMsgBox(GetLanguageText(46042), vbInformation);
+                    ok = false;
+                } else if (!CopyFile(archive, copyTarget)) {
+                    ok = false;
+                } else {
+                    txt_File[1] = copyTarget;
+                    AddToTrace("copy to: " + copyTarget);
+                    statusText += ",copied";
+                }
+            } else if (Opt_Destination == 1) {
+                if (Chk_IncludeOthers[1] == 1 && ServiceIsPlainFtp(Cmb_FTPService)) {
+                    // The growers' file holds people's names and addresses.
+                    MyMsgBox("The backup holds the growers file: send it over SFTP, not plain FTP", vbExclamation);
+                    AddToTrace("ERROR:send: plain FTP refused for " + archive);
+                    ok = false;
+                } else if (!ConfigureFTP(true)) {
+                    // Not sent is not a backup copied away.
+                    AddToTrace("ERROR:send: no connection to " + Cmb_FTPService);
+                    ok = false;
+                } else {
+                    ActionWord = "ftp";
+                    RunMessage = archive + " -> [" + Ftp().ConnectionDetails() + "]" + remote;
+                    Status(ActionWord + " " + RunMessage + "...", 1);
+                    if (!Ftp().PutFile(archive, remote, true)) {
+                        RunMessage = "NotSent:" + RunMessage;
+                        AddToTrace("ERROR:send:" + RunMessage);
+                        ok = false;
+                    } else {
+                        txt_File[2] = remote;
+                        AddToTrace("send: [" + Ftp().ConnectionDetails() + "]" + remote);
+                        statusText += ",uploaded";
+                        Trace(RunMessage, TraceLog);
+                    }
+                }
+            } else {
+                txt_File[1] = archive;
+                Trace("--do not copy", TraceLog);
+            }
+        }
+        if (!CancelRequested && Chk_SendNotificationEmail == 1 && ok) {
+            if (SendNotificationEmail()) statusText += ",email sent";
+        }
+        result = ok && !CancelRequested;
+        Status("", 0);
+        Status(statusText, 2);
+        Trace(std::string("/DoBackupData():ok=") + (ok ? "True" : "False"), TraceExit);
+    } catch (...) {
+        ErrorReport("FBackup:DoBackupData" + txt_File[0]);
+        result = false;
+    }
+    Refresh();
+    return result;
+}
+
+bool BackupLogic::CopyFile(const std::string& source, const std::string& target) {
+    try {
+        Status("copy to: " + target, 1);
+        // A copy that fails halfway leaves the earlier copy of that name.
+        const auto r = ini::ReplaceFileWithCopy(NativePath(source), NativePath(target));
+        if (!r) Raise(vberr::PathFileAccess, target + " cannot be written: " + ini::WriteErrorText(r.error));
+        Status("copied to: " + target, 2);
+        Trace("--CopyFile():file= " + source + " :to= " + target, TraceLog);
+        return true;
+    } catch (...) {
+        ErrorReport("FBackup:CopyFile: " + source + " to: " + target);
+        return false;
+    }
+}
+
+bool BackupLogic::ConfigureFTP(bool connect) {
+    return Guarded("FBackup:ConfigureFTP", false, [&] {
+        Ftp().SetTrace(static_cast<std::int16_t>(Chk_TraceStatus), static_cast<std::int16_t>(Chk_TraceDetail));
+        Ftp().Progress(&progress);
+        Ftp().ConnectedStatusLabel = [this](bool, std::string_view caption, std::uint32_t) {
+            Lbl_FTPConnected = caption;
+            Refresh();
+        };
+        return Ftp().ConfigureService(Cmb_FTPService, connect);
+    });
+}
+
+bool BackupLogic::SendNotificationEmail() {
+    return Guarded("FBackup:SendNotificationEmail", false, [&] {
+        const std::string when = FormatDateTime(Now(), "d mmm yyyy HH:MM");
+        const std::string by = GOptions().NotifyName();
+        const std::string subject = "Backup on: " + when + " by: " + by;
+        const std::string body =
+            "Date: " + when + kCrLf + "By: " + by + kCrLf + "Backup: " + RunMessage;
+        if (sendMail(Txt_NotificationEmail, subject, body)) {
+            AddToTrace("email: " + Txt_NotificationEmail);
+            return true;
+        }
+        MyMsgBox("Email not sent", vbExclamation);
+        AddToTrace("ERROR:email: " + Txt_NotificationEmail);
+        return false;
+    });
+}
+
+void BackupLogic::AddToTrace(std::string_view text) {
+    Lst_Trace.push_back(FormatDateTime(Now(), "HH:MM:SS") + ":" + std::string(text));
+    Trace("AddToTrace():" + std::string(text), TraceLog);
+    Refresh();
+}
+
+void BackupLogic::DoRestoreData() {
+    Trace("DoRestoreData()", TraceStart);
+    auto finish = [&] {
+        Status("", 0);
+        ControlsEnable(0);
+        Trace("/DoRestoreData()", TraceExit);
+    };
+    try {
+        const std::string folder = lbl_Destination[1];
+        std::string local;
+        std::string question;
+        std::string remote;
+        if (opt_From == 0) {
+            if (txt_File[1].empty()) {
+                MyMsgBox(GetLanguageText(46046), vbInformation);
+                return;
+            }
+            local = DataFullPath(txt_File[1]);
+            question = GetLanguageText(46047) + ": " + local + kCrLf + " => " + folder;
+        } else {
+            remote = txt_File[2];
+            if (remote.empty()) {
+                MyMsgBox("Enter a remote filename to restore", vbInformation);
+                return;
+            }
+            if (!Ftp().ConfigureService(Cmb_FTPService, false)) return;
+            // The transfer object reads every remote name below the
+            // service's initial folder already, as the upload wrote it:
+            // putting the folder in front would name it twice.
+            std::string path, file;
+            CFtp::ParseRemoteFileName(remote, path, file);
+            // Only the archive's own name: a remote path never picks a
+            // local folder.
+            local = WithTrailingSlash(folder) + FileNameOfPath(file);
+            question = "Get: " + remote + kCrLf + "To: " + local + kCrLf + GetLanguageText(46047) + ": " + local;
+        }
+        if (MyMsgBox(question, vbOKCancel + vbQuestion) != vbOK) {
+            finish();
+            return;
+        }
+        if (opt_From == 1 && IsRootFolder(folder)) {
+            MyMsgBox(GetLanguageText(46042), vbInformation);
+            finish();
+            return;
+        }
+        if (opt_From == 1 && ConfigureFTP(true)) {
+            ActionWord = "Download";
+            Status("Download " + remote + "...", 1);
+            if (!DownloadArchive(remote, local)) {
+                finish();
+                return;
+            }
+        }
+        Status("", 0);
+        progress.Clear();
+        MyMsgBox("Un-zip file: " + local);
+        finish();
+    } catch (...) {
+        ControlsEnable(0);
+        ErrorReport("FBackup:DoRestoreData");
+    }
+}
+
+int BackupLogic::DoAutomaticBackup() {
+    int answer = vbNo;
+    AutomaticRun = false;
+    try {
+        if (AutomaticBackup() == 2) return vbNo;
+        const double last = LastBackup();
+        const std::string interval = BackupInterval();
+        if (!IsNumericText(interval)) Raise(vberr::TypeMismatch, "BackupInterval '" + interval + "' is not a number");
+        if (Now() <= last + Val(interval) && AutomaticBackup() != 1) return vbNo;
+        answer = MyMsgBox(GetLanguageText(46040) + ": " + BackupFile() + kCrLf + kCrLf + GetLanguageText(46041) + ": " +
+                              LastBackupText(),
+                          vbYesNoCancel + vbQuestion);
+        if (answer == vbYes) {
+            AutomaticRun = true;
+            if (showModal) {
+                showModal();
+            } else if (TransferHooksOf().showBackupWindow) {
+                TransferHooksOf().showBackupWindow();
+            } else {
+                // Without a window the backup runs where it was asked for.
+                Load();
+                Activate();
+            }
+            AutomaticRun = false;
+        }
+    } catch (...) {
+        ErrorReport("FBackup:DoAutomaticBackup");
+        AutomaticRun = false;
+        return vbNo;
+    }
+    return answer;
+}
+
+// ------------------------------------------------------------ the instance
+
+namespace {
+struct BackupWindowHolder {
+    std::unique_ptr<BackupLogic> logic;
+};
+}  // namespace
+
+BackupLogic& BackupWindow() {
+    auto& holder = Program().Object<BackupWindowHolder>();
+    if (!holder.logic) holder.logic = std::make_unique<BackupLogic>();
+    return *holder.logic;
+}
+
+void ReleaseBackupWindow() {
+    if (auto* holder = Program().Existing<BackupWindowHolder>()) holder->logic.reset();
+}
+
+}  // namespace terva

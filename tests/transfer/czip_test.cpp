@@ -1,0 +1,264 @@
+// The archive class: its queue, the derived archive name, the writing with
+// and without paths, compaction, and extraction.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/paths/file_paths.h"
+#include "db/quillon.h"
+#include "platform/zip/zip_archive.h"
+#include "support/kill_midway.h"
+#include "support/test_program.h"
+#include "transfer/zip/czip.h"
+
+extern char** environ;
+
+namespace terva {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a program with its arguments; its exit status (-1 when not started).
+int RunProgram(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> EntryNames(const std::string& archive) {
+    zip::ZipReader r;
+    std::vector<std::string> names;
+    if (!r.Open(archive)) return names;
+    for (std::int64_t i = 0; i < r.Count(); ++i) names.push_back(r.Entry(i).name);
+    return names;
+}
+
+void MakeDatabase(const std::string& file, int rows) {
+    Database db;
+    ASSERT_TRUE(CreateDatabaseFile(file, db));
+    db->Exec("CREATE TABLE T (N INTEGER, S TEXT)");
+    db->Exec("BEGIN");
+    for (int i = 0; i < rows; ++i) db->Exec("INSERT INTO T VALUES (" + std::to_string(i) + ", 'row')");
+    db->Exec("COMMIT");
+    db->Exec("DELETE FROM T WHERE N % 2 = 0");
+    CloseDatabase(file);
+}
+
+class CZipTest : public test::ProgramTest {
+protected:
+    std::string Home(const std::string& rel) { return program.Home() + rel; }
+};
+
+TEST_F(CZipTest, QueueRefusesDuplicatesFoldersAndMissingFiles) {
+    program.WriteFile("data/S2026.MDB", "x");
+    program.WriteFile("data/notes.txt", "n");
+    struct Step {
+        std::string entry;
+        int countAfter;
+        const char* said;
+    };
+    const Step steps[] = {
+        {Home("data/S2026.MDB"), 1, nullptr},
+        {Home("DATA/s2026.mdb"), 1, "already in queue !"},
+        {Home("data"), 1, "This is a folder, not a file"},
+        {Home("data/none.txt"), 1, "File not found"},
+        {"", 1, "No file name was given"},
+        {Home("data/*.*"), 2, nullptr},
+        // A relative name lies below the program folder.
+        {"data/notes.txt", 3, nullptr},
+    };
+    CZip zip;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.entry);
+        EXPECT_EQ(zip.AddFilesToZip(s.entry, 0), 0);
+        EXPECT_EQ(zip.FilesToZipCount(), s.countAfter);
+        if (s.said) {
+            EXPECT_TRUE(program.Shown(s.said) || program.Traced("CZip", s.said));
+        }
+    }
+    EXPECT_EQ(zip.Entry(3), Home("data/notes.txt"));
+}
+
+TEST_F(CZipTest, TheTwentyFirstEntryGrowsTheQueueKeepingTheOthers) {
+    CZip zip;
+    for (int i = 1; i <= 21; ++i) {
+        const std::string f = program.WriteFile("q/f" + std::to_string(i) + ".txt", "x");
+        zip.AddFilesToZip(f, static_cast<std::int16_t>(i % 2));
+    }
+    EXPECT_EQ(zip.FilesToZipCount(), 21);
+    EXPECT_EQ(zip.UpperIndex(), 31);
+    EXPECT_EQ(zip.Entry(20), Home("q/f20.txt"));
+}
+
+TEST_F(CZipTest, DerivedArchiveNameUsesTheFilesOwnExtensionOnly) {
+    struct Case {
+        const char* first;
+        const char* archive;
+    };
+    const Case cases[] = {
+        {"srv/terva/data/S2026.MDB", "srv/terva/data/S2026.zip"},
+        {"srv/terva/data/README", "srv/terva/data/README.zip"},
+        // A "." in a folder name does not start an extension.
+        {"home/.local/terva/DATA", "home/.local/terva/DATA.zip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        program.WriteFile(c.first, "content");
+        CZip zip;
+        zip.CompactMDB(0);
+        zip.AddFilesToZip(Home(c.first), 0);
+        ASSERT_TRUE(zip.Add(1));
+        EXPECT_EQ(zip.ZipFileName(), Home(c.archive));
+        EXPECT_TRUE(fs::exists(Home(c.archive)));
+        EXPECT_EQ(zip.FilesToZipCount(), 0);
+        EXPECT_EQ(zip.FilesInZipCount(), 1);
+    }
+}
+
+TEST_F(CZipTest, PathsKeptOrDroppedAndOtherToolsAcceptTheArchive) {
+    program.WriteFile("rep/a.htm", "a");
+    program.WriteFile("rep/b.htm", "b");
+    program.WriteFile("rep/c.txt", "c");
+    program.WriteFile("one.csv", "1");
+    for (int savePaths : {0, 1}) {
+        SCOPED_TRACE(savePaths);
+        CZip zip;
+        zip.AddFilesToZip(Home("rep/*.htm"), 0);
+        zip.AddFilesToZip(Home("one.csv"), 0);
+        zip.ZipFileName(Home("out" + std::to_string(savePaths) + ".zip"));
+        ASSERT_TRUE(zip.Add(static_cast<std::int16_t>(savePaths)));
+        const std::string base = zip::StoredPathOf(program.Home());
+        const std::vector<std::string> expected =
+            savePaths ? std::vector<std::string>{base + "rep/a.htm", base + "rep/b.htm", base + "one.csv"}
+                      : std::vector<std::string>{"a.htm", "b.htm", "one.csv"};
+        EXPECT_EQ(EntryNames(zip.ZipFileName()), expected);
+        EXPECT_EQ(RunProgram({"unzip", "-tq", zip.ZipFileName()}), 0);
+        EXPECT_EQ(RunProgram({"zipinfo", zip.ZipFileName()}), 0);
+    }
+}
+
+TEST_F(CZipTest, MissingMiddleEntryLeavesNoArchiveAndSaysWhich) {
+    const std::string a = program.WriteFile("m/a.txt", "a");
+    const std::string b = program.WriteFile("m/b.txt", "b");
+    const std::string c = program.WriteFile("m/c.txt", "c");
+    CZip zip;
+    for (const auto& f : {a, b, c}) zip.AddFilesToZip(f, 0);
+    fs::remove(b);
+    zip.ZipFileName(Home("m/out.zip"));
+    EXPECT_FALSE(zip.Add(0));
+    EXPECT_TRUE(program.Shown("CZip:ZipError: AppendFile '" + b + "')"));
+    EXPECT_FALSE(zip.ErrorMessage().empty());
+    EXPECT_EQ(zip.FilesToZipCount(), 0);
+    EXPECT_FALSE(fs::exists(Home("m/out.zip")));
+}
+
+TEST_F(CZipTest, CompactionShrinksQueuedDatabasesOnlyWhenAsked) {
+    for (int compact : {0, 1}) {
+        SCOPED_TRACE(compact);
+        const std::string db = Home("c" + std::to_string(compact) + "/S.MDB");
+        fs::create_directories(fs::path(db).parent_path());
+        MakeDatabase(db, 3000);
+        const auto before = fs::file_size(db);
+        CZip zip;
+        zip.CompactMDB(static_cast<std::int16_t>(compact));
+        zip.AddFilesToZip(db, 0);
+        ASSERT_TRUE(zip.Add(0));
+        if (compact) {
+            EXPECT_LT(fs::file_size(db), before);
+        } else {
+            EXPECT_EQ(fs::file_size(db), before);
+        }
+        // The archive holds a whole database either way, and no copy of it
+        // is left beside the file.
+        const std::string out = Home("c" + std::to_string(compact) + "/x");
+        zip.ZipFileName(FileNameWithoutExtension(db) + ".zip");
+        zip.ExtractDirectory(out);
+        ASSERT_TRUE(zip.Extract(99));
+        Database check;
+        ASSERT_TRUE(OpenDatabase(out + "/S.MDB", check));
+        EXPECT_EQ(DCount(out + "/S.MDB", "*", "T"), 1500);
+        CloseDatabase(out + "/S.MDB");
+        EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(db).parent_path()), fs::directory_iterator()), 3);
+    }
+}
+
+TEST_F(CZipTest, ExtractReportsAnArchiveThatCannotBeOpened) {
+    CZip zip;
+    zip.ZipFileName(Home("none.zip"));
+    zip.ExtractDirectory(Home("out"));
+    EXPECT_FALSE(zip.Extract(99));
+    EXPECT_TRUE(program.Shown("CZip:ZipError: OpenZip('" + Home("none.zip") + "')"));
+}
+
+TEST_F(CZipTest, HostileArchiveIsRefusedThroughExtract) {
+    CZip zip;
+    zip.ZipFileName(std::string(TERVA_TEST_DATA_DIR) + "/zip/dotdot.zip");
+    zip.ExtractDirectory(Home("in/target"));
+    EXPECT_FALSE(zip.Extract(99));
+    EXPECT_TRUE(program.Shown("CZip:ZipError: UnzipInto: '" + Home("in/target") + "')"));
+    EXPECT_FALSE(fs::exists(Home("in/evil")));
+}
+
+TEST_F(CZipTest, KilledWhileZippingLeavesThePreviousArchiveWhole) {
+    const std::string db = Home("k/S.MDB");
+    fs::create_directories(Home("k"));
+    MakeDatabase(db, 2000);
+    const std::string big = program.WriteFile("k/big.bin", std::string(4 << 20, 'z'));
+    CZip first;
+    first.AddFilesToZip(db, 0);
+    first.AddFilesToZip(big, 0);
+    first.ZipFileName(Home("k/S.zip"));
+    ASSERT_TRUE(first.Add(1));
+    const std::string before = test::ReadFile(Home("k/S.zip"));
+    const std::string data = test::ReadFile(db);
+    for (int run = 0; run < 10; ++run) {
+        ASSERT_TRUE(test::KillMidway([&](int) {
+            CZip zip;
+            zip.CompactMDB(0);
+            zip.AddFilesToZip(db, 0);
+            zip.AddFilesToZip(big, 0);
+            zip.ZipFileName(Home("k/S.zip"));
+            return zip.Add(1);
+        }));
+        // The archive is the old one or a new one, both whole.
+        EXPECT_EQ(RunProgram({"unzip", "-tq", Home("k/S.zip")}), 0);
+        EXPECT_EQ(test::ReadFile(db), data);
+    }
+    (void)before;
+    // The next write clears what the killed ones left, once it is old
+    // enough that no live writer can own it.
+    for (const auto& e : fs::directory_iterator(Home("k"))) {
+        fs::last_write_time(e.path(), fs::last_write_time(e.path()) - std::chrono::minutes(1));
+    }
+    CZip last;
+    last.CompactMDB(0);
+    last.AddFilesToZip(db, 0);
+    last.AddFilesToZip(big, 0);
+    last.ZipFileName(Home("k/S.zip"));
+    ASSERT_TRUE(last.Add(0));
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(Home("k"))) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"S.MDB", "S.zip", "big.bin"}));
+}
+
+}  // namespace
+}  // namespace terva

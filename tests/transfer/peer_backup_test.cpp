@@ -1,0 +1,144 @@
+// Backups and transfer runs against real servers on 127.0.0.1 (pyftpdlib,
+// a private sshd and aiosmtpd, started by tests/peers/peers.sh for ctest).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/paths/file_paths.h"
+#include "comms/outbox/web_settings.h"
+#include "base/vb/application.h"
+#include "base/vb/vb_date.h"
+#include "comms/transfer/ftp_service.h"
+#include "runtime/settings/settings.h"
+#include "support/test_program.h"
+#include "transfer/backup/backup_window.h"
+#include "transfer/run/transfer_window.h"
+
+namespace terva {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string PeersDir() {
+    const char* dir = std::getenv("TERVA_PEERS_DIR");
+    return dir ? std::string(dir) + "/" : std::string();
+}
+
+std::string PeerWord(const std::string& file, int index = 0) {
+    std::istringstream words(test::ReadFile(PeersDir() + file));
+    std::string word;
+    for (int i = 0; i <= index; ++i) words >> word;
+    return word;
+}
+
+std::vector<std::string> Mails() {
+    std::vector<std::string> mails;
+    for (const auto& entry : fs::directory_iterator(PeersDir() + "smtp/mail")) {
+        if (entry.path().extension() == ".eml") mails.push_back(test::ReadFile(entry.path().string()));
+    }
+    return mails;
+}
+
+class PeerBackupTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        if (PeersDir().empty()) GTEST_SKIP() << "the servers run under ctest (fixture transfer_peers)";
+        fs::create_directories(fs::path(SharedFullPath("x")).parent_path());
+        program.SetNow(DateSerial(2026, 11, 9) + TimeSerial(14, 5, 0));
+        SaveLocalSetting("Web", "TransferTimeout", Variant("5"));
+        SaveSharedSetting("Web", "SMTPSendMode", Variant("4"));
+        SaveSharedSetting("Web", "SMTPServer", Variant("127.0.0.1"));
+        SaveSharedSetting("Web", "SMTPAuthentication", Variant("1"));
+        SaveSharedSetting("Web", "SMTPUserID", Variant(PeerWord("smtp/user")));
+        SaveSharedSetting("Web", "SMTPPassword", Variant(ScrambledPassword(PeerWord("smtp/password"))));
+        SaveSharedSetting("Web", "UseSSL", Variant("0"));
+        SaveSharedSetting("Web", "SMTPPort", Variant(PeerWord("smtp/port", 1)));
+        run = "run" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+    void WriteService(const std::string& peer, std::int16_t protocol) {
+        FTPService s;
+        s.Name = "Peer";
+        s.ServerName = "127.0.0.1";
+        s.UserName = PeerWord(peer + "/user");
+        s.Password = PeerWord(peer + "/password");
+        s.InitialFolder = protocol == ProtocolSftp ? PeerWord(peer + "/root") : "";
+        s.Protocol = protocol;
+        s.Port = PeerWord(peer + "/port");
+        std::ofstream(SharedFullPath(kServicesFileName), std::ios::binary) << ServiceLine(s) << "\r\n";
+        if (protocol == ProtocolSftp) fs::copy_file(PeersDir() + "sftp/known_hosts", program.Home() + "known_hosts");
+    }
+    std::string run;
+};
+
+TEST_F(PeerBackupTest, BackupUploadsUnderTheRemoteNameAndMailsTheNotification) {
+    struct Case {
+        const char* peer;
+        std::int16_t protocol;
+        std::string served;  // where the server keeps the files
+    };
+    const Case cases[] = {
+        {"ftp", ProtocolFtp, PeersDir() + "ftp/root/"},
+        {"sftp", ProtocolSftp, PeerWord("sftp/root") + "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.peer);
+        fs::remove(program.Home() + "known_hosts");
+        WriteService(c.peer, c.protocol);
+        const std::string data = program.WriteFile("terva/S2026.MDB", std::string("season ") + c.peer);
+        BackupLogic logic;
+        logic.Load();
+        logic.ControlsLoad();
+        logic.txt_File[0] = data;
+        logic.Chk_CompactDatabase = 0;
+        logic.Opt_Destination = 1;
+        logic.Cmb_FTPService = "Peer";
+        logic.txt_RemoteFolder = run + "/" + c.peer;
+        logic.Chk_SendNotificationEmail = 1;
+        logic.Txt_NotificationEmail = "office@farm.test";
+        const std::size_t mailsBefore = Mails().size();
+        ASSERT_TRUE(logic.DoBackupData(false)) << logic.RunMessage;
+        const std::string remote = c.served + run + "/" + c.peer + "/S2026_09_Nov_2026.zip";
+        ASSERT_TRUE(fs::exists(remote)) << remote;
+        EXPECT_EQ(test::ReadFile(remote), test::ReadFile(program.Home() + "terva/S2026_09_Nov_2026.zip"));
+        const auto mails = Mails();
+        ASSERT_EQ(mails.size(), mailsBefore + 1);
+        bool found = false;
+        for (const std::string& eml : mails) {
+            if (eml.find("Subject: Backup on: 9 Nov 2026 14:05 by: UserName") == std::string::npos) continue;
+            found = eml.find("Date: 9 Nov 2026 14:05") != std::string::npos && eml.find("By: UserName") != std::string::npos &&
+                    eml.find("Backup: ") != std::string::npos;
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+TEST_F(PeerBackupTest, TransferRunOverFtpSendsZippedAndGetsItBack) {
+    WriteService("ftp", ProtocolFtp);
+    const std::string home = WithTrailingSlash(App().Path());
+    const std::string file = home + run + "/S2026.MDB";
+    fs::create_directories(home + run);
+    std::ofstream(file, std::ios::binary) << "not a database";
+    TransferLogic t;
+    t.Cmb_FTPService = "Peer";
+    t.AddNew(file);
+    t.list.Record(1).SendFlag = 1;
+    t.list.Record(1).GetFlag = 1;
+    t.list.Record(1).ZipFlag = 1;
+    t.FixAllFiles();
+    t.Direction = 0;
+    ASSERT_TRUE(t.DoTransfer());
+    EXPECT_TRUE(fs::exists(PeersDir() + "ftp/root/" + run + "/S2026.zip"));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "older";
+    t.Direction = 1;
+    ASSERT_TRUE(t.DoTransfer());
+    EXPECT_EQ(test::ReadFile(file), "not a database");
+}
+
+}  // namespace
+}  // namespace terva

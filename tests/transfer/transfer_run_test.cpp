@@ -1,0 +1,287 @@
+// The transfer run against a folder service, the window's list commands
+// and the automatic transfer at start and exit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/paths/file_paths.h"
+#include "base/vb/application.h"
+#include "base/vb/vb_date.h"
+#include "comms/transfer/cftp.h"
+#include "comms/transfer/ftp_service.h"
+#include "db/quillon.h"
+#include "support/test_program.h"
+#include "transfer/run/transfer_window.h"
+
+namespace terva {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TransferRunTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        program.SetNow(DateSerial(2026, 11, 9) + TimeSerial(14, 5, 0));
+        fs::create_directories(fs::path(SharedFullPath("x")).parent_path());
+        server = program.Home() + "server";
+        fs::create_directories(server + "/htdocs");
+        FTPService s;
+        s.Name = "Folder";
+        s.ServerName = server;
+        s.InitialFolder = "htdocs";
+        s.Protocol = ProtocolFolder;
+        FTPService nowhere = s;
+        nowhere.Name = "Nowhere";
+        nowhere.ServerName = "127.0.0.1";
+        nowhere.Port = "1";
+        nowhere.Protocol = ProtocolFtp;
+        std::ofstream(SharedFullPath(kServicesFileName), std::ios::binary)
+            << ServiceLine(s) << "\r\n"
+            << ServiceLine(nowhere) << "\r\n";
+        t.Cmb_FTPService = "Folder";
+        t.sendMail = [this](const std::string& to, const std::string& subject, const std::string& body, std::string& shown) {
+            mails.push_back({to, subject, body});
+            shown = "sent";
+            return true;
+        };
+        home = WithTrailingSlash(App().Path());
+    }
+    int Add(const std::string& rel, const std::string& content, int get, int send, int zip) {
+        const std::string path = home + rel;
+        if (!content.empty()) program.WriteFile(fs::relative(path, program.Home()).string(), content);
+        t.AddNew(path);
+        TransferRecord& r = t.list.Record(t.list.FileCount());
+        r.GetFlag = static_cast<std::int16_t>(get);
+        r.SendFlag = static_cast<std::int16_t>(send);
+        r.ZipFlag = static_cast<std::int16_t>(zip);
+        t.FixAllFiles();
+        return t.list.FileCount();
+    }
+    std::string Remote(const std::string& rel) { return server + "/htdocs/" + rel; }
+    struct Mail {
+        std::string to, subject, body;
+    };
+    TransferLogic t;
+    std::string server;
+    std::string home;
+    std::vector<Mail> mails;
+};
+
+TEST_F(TransferRunTest, SendWithFailuresSaysHowManyAndWhich) {
+    Add("data/a.csv", "a", 0, 1, 0);
+    Add("data/gone1.csv", "", 0, 1, 0);
+    Add("data/gone2.csv", "", 0, 1, 0);
+    Add("data/only_get.csv", "g", 1, 0, 0);
+    t.Chk_NotifyEmail[0] = 1;
+    t.Direction = 0;
+    EXPECT_TRUE(t.DoTransfer());
+    EXPECT_EQ(test::ReadFile(Remote("data/a.csv")), "a");
+    EXPECT_FALSE(fs::exists(Remote("data/only_get.csv")));
+    EXPECT_TRUE(program.Shown("2 files not send\r\n" + home + "data/gone1.csv\r\n" + home + "data/gone2.csv"));
+    ASSERT_EQ(mails.size(), 1U);
+    EXPECT_EQ(mails[0].subject, "1 file sent on: 9 Nov 2026 14:05 by: UserName");
+    EXPECT_NE(mails[0].body.find("\r\n*NOT* sent: "), std::string::npos);
+    EXPECT_FALSE(t.DoingSomething);
+}
+
+TEST_F(TransferRunTest, ZippedSendAndGetReplaceTheFileInItsOwnFolder) {
+    const std::string db = home + "data/S2026.MDB";
+    fs::create_directories(home + "data");
+    {
+        Database d;
+        ASSERT_TRUE(CreateDatabaseFile(db, d));
+        d->Exec("CREATE TABLE T (N INTEGER)");
+        d->Exec("INSERT INTO T VALUES (42)");
+        CloseDatabase(db);
+    }
+    t.AddNew(db);
+    t.list.Record(1).SendFlag = 1;
+    t.list.Record(1).GetFlag = 1;
+    t.list.Record(1).ZipFlag = 1;
+    t.FixAllFiles();
+    t.Direction = 0;
+    ASSERT_TRUE(t.DoTransfer());
+    ASSERT_TRUE(fs::exists(Remote("data/S2026.zip")));
+    // The receiving side has an older file of the same name.
+    { std::ofstream(db, std::ios::binary | std::ios::trunc) << "older"; }
+    t.Chk_Archive[1] = 1;
+    t.Direction = 1;
+    ASSERT_TRUE(t.DoTransfer());
+    EXPECT_NE(test::ReadFile(db), "older");
+    EXPECT_EQ(DCount(db, "*", "T"), 1);
+    CloseDatabase(db);
+    // The older file went to the archive folder first.
+    bool archived = false;
+    for (const auto& e : fs::recursive_directory_iterator(home + "data")) {
+        if (e.path().string().find("archive_2026") != std::string::npos && e.is_regular_file()) {
+            archived = test::ReadFile(e.path().string()) == "older";
+        }
+    }
+    EXPECT_TRUE(archived);
+    EXPECT_EQ(t.TransferredCount, 1);
+}
+
+TEST_F(TransferRunTest, UnzipFailureIsNotCountedAsReceived) {
+    Add("data/r.csv", "old", 1, 0, 1);
+    fs::create_directories(Remote("data"));
+    std::ofstream(Remote("data/r.zip"), std::ios::binary) << "not a zip";
+    t.Chk_NotifyEmail[1] = 1;
+    t.Direction = 1;
+    EXPECT_TRUE(t.DoTransfer());
+    EXPECT_EQ(t.TransferredCount, 0);
+    EXPECT_TRUE(program.Shown("1 file not receive"));
+    EXPECT_EQ(test::ReadFile(home + "data/r.csv"), "old");
+    ASSERT_EQ(mails.size(), 1U);
+    EXPECT_EQ(mails[0].subject.substr(0, 16), "0 file received ");
+}
+
+TEST_F(TransferRunTest, DamagedDatabaseDownloadKeepsTheWorkingFile) {
+    Add("data/W.MDB", "", 1, 0, 0);
+    fs::create_directories(home + "data");
+    {
+        Database d;
+        ASSERT_TRUE(CreateDatabaseFile(home + "data/W.MDB", d));
+        d->Exec("CREATE TABLE T (N INTEGER)");
+        CloseDatabase(home + "data/W.MDB");
+    }
+    const std::string before = test::ReadFile(home + "data/W.MDB");
+    fs::create_directories(Remote("data"));
+    std::ofstream(Remote("data/W.MDB"), std::ios::binary) << before.substr(0, before.size() / 2) << "torn";
+    t.Direction = 1;
+    t.DoTransfer();
+    EXPECT_EQ(test::ReadFile(home + "data/W.MDB"), before);
+    EXPECT_EQ(t.TransferredCount, 0);
+}
+
+TEST_F(TransferRunTest, ListFetchedFromTheServiceCannotNameOutsideFiles) {
+    const std::string outside = program.Home() + "../outside_" + std::to_string(::getpid()) + ".txt";
+    std::ofstream(Remote("outside.txt"), std::ios::binary) << "evil";
+    t.AddNew(outside);
+    t.list.Record(1).GetFlag = 1;
+    t.listFromWeb = true;
+    t.Direction = 1;
+    t.DoTransfer();
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_TRUE(program.Shown("1 file not receive"));
+}
+
+TEST_F(TransferRunTest, RunThatCannotConnectIsNoSuccess) {
+    Add("data/a.csv", "a", 0, 1, 0);
+    t.Cmb_FTPService = "Nowhere";
+    t.Direction = 0;
+    EXPECT_FALSE(t.DoTransfer());
+    EXPECT_FALSE(t.DoingSomething);
+}
+
+TEST_F(TransferRunTest, CheckRemoteFoldersMakesEachFolderOnce) {
+    Add("data/a.csv", "a", 0, 0, 0);
+    Add("data/b.csv", "b", 0, 0, 0);
+    Add("x/y/c.csv", "c", 0, 0, 0);
+    t.AddNew("/elsewhere/top.csv");
+    EXPECT_TRUE(t.CheckRemoteFolders());
+    EXPECT_TRUE(fs::is_directory(Remote("data")));
+    EXPECT_TRUE(fs::is_directory(Remote("x/y")));
+    int checked = 0;
+    for (const auto& line : t.Lst_Trace) checked += line.find("checked folder: ") != std::string::npos;
+    EXPECT_EQ(checked, 2);
+}
+
+TEST_F(TransferRunTest, GridClickTogglesTheFlagUnderThePointerAndCaptionsFollow) {
+    Add("data/a.csv", "a", 0, 0, 0);
+    t.list.TFRFileDirty = false;
+    t.EnableControls();
+    EXPECT_EQ(t.getCaption, "<Get 0 file<");
+    EXPECT_FALSE(t.cmdEnabled[CmdGet]);
+    t.ColumnAtX(1);
+    t.GridClick(1);
+    EXPECT_EQ(t.list.Record(1).GetFlag, 1);
+    EXPECT_TRUE(t.list.TFRFileDirty);
+    EXPECT_EQ(t.getCaption, "<Get 1 file<");
+    EXPECT_TRUE(t.cmdEnabled[CmdGet]);
+    t.ColumnAtX(4);
+    t.GridClick(1);
+    EXPECT_EQ(t.list.Record(1).GetFlag, 1);
+}
+
+TEST_F(TransferRunTest, DroppedFilesAppendInOrderWithTheChosenService) {
+    t.DropFiles({"/d/1.csv", "/d/2.csv", "/d/3.csv"});
+    ASSERT_EQ(t.list.FileCount(), 3);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(t.list.Record(i).FileName, "/d/" + std::to_string(i) + ".csv");
+        EXPECT_EQ(t.list.Record(i).Service, "Folder");
+        EXPECT_EQ(t.list.Record(i).GetFlag + t.list.Record(i).SendFlag + t.list.Record(i).ZipFlag, 0);
+        EXPECT_EQ(t.list.Record(i).SizeText, "-1");
+    }
+}
+
+TEST_F(TransferRunTest, NewRefusesAnExistingListAndSaveAsOverwrites) {
+    std::ofstream(SharedFullPath("two_words.tfr"), std::ios::binary) << "FTPSERVICE~\r\n";
+    program.Messages().inputs = {std::string("two words")};
+    t.DoCommand(CmdNew);
+    EXPECT_TRUE(program.Shown("File: " + SharedFullPath("two_words") + ".tfr already exists"));
+    Add("data/a.csv", "a", 1, 0, 0);
+    program.Messages().inputs = {std::string("two words")};
+    t.DoCommand(CmdSaveAs);
+    EXPECT_EQ(test::ReadFile(SharedFullPath("two_words.tfr")),
+              "FTPSERVICE~Folder\r\n" + home + "data/a.csv~~ 0 ~ 1 ~ 0 \r\n");
+    EXPECT_EQ(t.list.ListName, "two_words");
+}
+
+TEST_F(TransferRunTest, AutomaticTransferAtStartAndExit) {
+    std::ofstream(SharedFullPath("auto.tfr"), std::ios::binary)
+        << "FTPSERVICE~Folder\r\n"
+        << home << "g1.csv~~0~1~0\r\n"
+        << home << "g2.csv~~1~1~0\r\n"
+        << home << "s1.csv~~1~0~0\r\n"
+        << home << "s2.csv~~1~0~0\r\n"
+        << home << "s3.csv~~1~0~0\r\n";
+    for (const char* f : {"g1.csv", "g2.csv"}) std::ofstream(Remote(f), std::ios::binary) << "remote " << f;
+    for (const char* f : {"g2.csv", "s1.csv", "s2.csv", "s3.csv"}) program.WriteFile(fs::relative(home + f, program.Home()).string(), f);
+    SaveTransferSetting("ListName", "auto");
+    SaveTransferSetting("FTPService", "Folder");
+    // Off: nothing is loaded or asked.
+    EXPECT_EQ(t.AutoTransferFiles(1), vbNo);
+    EXPECT_TRUE(program.Messages().shown.empty());
+
+    SaveTransferSetting("GetAtStart", "1");
+    SaveTransferSetting("SendAtExit", "1");
+    bool hidden = false, unloaded = false;
+    t.hide = [&] { hidden = true; };
+    t.unload = [&] { unloaded = true; };
+    program.Messages().answers = {vbNo};
+    EXPECT_EQ(t.AutoTransferFiles(1), vbNo);
+    EXPECT_EQ(program.Messages().shown.back().text, "receive 2 file(s) ?");
+    EXPECT_EQ(program.Messages().shown.back().buttons, vbYesNo + vbQuestion);
+    EXPECT_FALSE(fs::exists(home + "g1.csv"));
+
+    program.Messages().answers = {vbYes};
+    EXPECT_EQ(t.AutoTransferFiles(1), vbYes);
+    EXPECT_EQ(test::ReadFile(home + "g1.csv"), "remote g1.csv");
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(t.DoAutoTransfer, fiDoAuto_DoNothing);
+
+    program.Messages().answers = {vbCancel};
+    EXPECT_EQ(t.AutoTransferFiles(0), vbCancel);
+    EXPECT_EQ(program.Messages().shown.back().text, "send 4 file(s) ?");
+    EXPECT_EQ(program.Messages().shown.back().buttons, vbYesNoCancel + vbQuestion);
+    EXPECT_FALSE(fs::exists(Remote("s1.csv")));
+
+    SaveTransferSetting("ConfirmTransfer", "0");
+    const auto asked = program.Messages().shown.size();
+    EXPECT_EQ(t.AutoTransferFiles(0), vbYes);
+    EXPECT_EQ(program.Messages().shown.size(), asked);
+    EXPECT_TRUE(fs::exists(Remote("s3.csv")));
+    EXPECT_TRUE(unloaded);
+
+    // A list whose file has gone empties the setting; later calls are quiet.
+    fs::remove(SharedFullPath("auto.tfr"));
+    EXPECT_EQ(t.AutoTransferFiles(0), vbNo);
+    EXPECT_EQ(GetTransferSetting("ListName", "example"), "");
+    EXPECT_EQ(t.DoList("", 0), true);
+}
+
+}  // namespace
+}  // namespace terva

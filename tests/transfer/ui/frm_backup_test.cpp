@@ -1,0 +1,123 @@
+// The backup window as a new user meets it on the demonstration season:
+// the season's database backed up into a chosen folder and fetched back.
+#include "transfer/ui/frm_backup.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <filesystem>
+
+#include "base/kernel/current_season.h"
+#include "base/kernel/message_box.h"
+#include "base/paths/path_resolver.h"
+#include "base/vb/vb_date.h"
+#include "platform/zip/zip_archive.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/controls_inside.h"
+#include "support/ui/demo_season.h"
+#include "transfer/backup/backup_window.h"
+
+namespace terva {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BackupWindowTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::UseDemoSeason(program));
+        program.SetNow(DateSerial(2026, 11, 9) + TimeSerial(14, 5, 0));
+    }
+    QImage Grab(QWidget& w, const std::string& name) {
+        QApplication::processEvents();
+        QImage image = w.grab().toImage();
+        image.save(QString::fromStdString(test::ArtefactFolder() + "/Frm_Backup_" + name + ".png"));
+        return image;
+    }
+};
+
+TEST_F(BackupWindowTest, FirstLookShowsTheShippedCaptionsAndDefaults) {
+    Frm_Backup w;
+    w.show();
+    EXPECT_EQ(w.windowTitle().right(17), "Backup data files");
+    for (QWidget* control : w.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
+        if (auto* l = qobject_cast<QLabel*>(control)) text = l->text();
+        EXPECT_FALSE(text.startsWith("NT")) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(w.SSTab1->tabText(3), "Trace");
+    EXPECT_EQ(w.txt_File[0]->text(), "DATA.MDB");
+    EXPECT_EQ(w.lbl_LastBackup->text(), "No backup yet");
+    EXPECT_TRUE(w.Chk_IncludeDate->isChecked());
+    EXPECT_TRUE(w.Opt_Destination[0]->isChecked());
+    EXPECT_EQ(w.Lbl_ZipFile->text(), "DATA_09_Nov_2026.zip");
+    EXPECT_EQ(w.Cmd_DoIt[1]->text(), "&Backup");
+    Grab(w, "first_look");
+    w.close();
+}
+
+TEST_F(BackupWindowTest, BackupOfTheDemonstrationSeasonAndItsRestore) {
+    const std::string season = NativePath(CurrentSeason().DatabaseName());
+    ASSERT_TRUE(fs::exists(season)) << season;
+    const std::string copies = program.Home() + "copies";
+    fs::create_directories(copies);
+    Frm_Backup w;
+    w.show();
+    w.txt_File[0]->setText(QString::fromStdString(season));
+    w.txt_File[0]->textEdited(w.txt_File[0]->text());
+    w.lbl_Destination[0]->setText(QString::fromStdString(copies));
+    w.Opt_Destination[0]->click();
+    const QString archive = w.Lbl_ZipFile->text();
+    EXPECT_TRUE(archive.endsWith("_09_Nov_2026.zip")) << archive.toStdString();
+    program.Messages().answers = {vbYes};
+    w.Cmd_DoIt[1]->click();
+    // The one question, then the result on the status line and the trace.
+    ASSERT_EQ(program.Messages().shown.size(), 1U);
+    EXPECT_NE(program.Messages().shown[0].text.find("+1 file(s)"), std::string::npos);
+    const std::string copy = copies + "/" + fs::path(archive.toStdString()).filename().string();
+    ASSERT_TRUE(fs::exists(copy));
+    zip::ZipReader r;
+    ASSERT_TRUE(r.Open(copy));
+    EXPECT_EQ(r.Count(), 1);
+    EXPECT_EQ(w.lbl_LastBackup->text(), "14:05  9 Nov 2026");
+    EXPECT_EQ(BackupWindow().statusText, "1 file(s) zipped ,copied");
+    EXPECT_EQ(w.txt_File[1]->text().toStdString(), copy);
+    EXPECT_TRUE(w.Cmd_DoIt[0]->isEnabled());
+    Grab(w, "backed_up");
+
+    // Restore from the drive names the archive to unpack.
+    w.SSTab1->setCurrentIndex(1);
+    w.opt_From[0]->click();
+    program.Messages().answers = {vbOK, vbOK};
+    w.Cmd_DoIt[2]->click();
+    EXPECT_TRUE(program.Shown("Un-zip file: " + copy));
+    Grab(w, "restore");
+    w.Cmd_DoIt[0]->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(BackupWindowTest, SmallestSizeKeepsEveryControlInside) {
+    Frm_Backup w;
+    w.show();
+    w.resize(10, 10);
+    QApplication::processEvents();
+    for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
+        w.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        test::ExpectControlsInsideWithWholeCaptions(w);
+    }
+    Grab(w, "smallest");
+    w.close();
+}
+
+}  // namespace
+}  // namespace terva

@@ -1,0 +1,131 @@
+// The transfer window as a new user meets it: a list made, files dropped on
+// the grid, a flag clicked and the list sent to a folder service.
+#include "transfer/ui/frm_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <filesystem>
+#include <fstream>
+
+#include "base/paths/file_paths.h"
+#include "base/vb/application.h"
+#include "comms/transfer/ftp_service.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/controls_inside.h"
+#include "support/ui/demo_season.h"
+#include "transfer/run/transfer_window.h"
+
+namespace terva {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TransferWindowTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::UseDemoSeason(program));
+        fs::create_directories(fs::path(SharedFullPath("x")).parent_path());
+        server = program.Home() + "server";
+        fs::create_directories(server + "/htdocs");
+        FTPService s;
+        s.Name = "Office";
+        s.ServerName = server;
+        s.InitialFolder = "htdocs";
+        s.Protocol = ProtocolFolder;
+        std::ofstream(SharedFullPath(kServicesFileName), std::ios::binary) << ServiceLine(s) << "\r\n";
+    }
+    QImage Grab(QWidget& w, const std::string& name) {
+        QApplication::processEvents();
+        QImage image = w.grab().toImage();
+        image.save(QString::fromStdString(test::ArtefactFolder() + "/frm_Transfer_" + name + ".png"));
+        return image;
+    }
+    std::string server;
+};
+
+TEST_F(TransferWindowTest, NewListDroppedFilesGetFlagAndSend) {
+    frm_Transfer w;
+    w.show();
+    EXPECT_EQ(w.windowTitle().right(14), "Transfer files");
+    for (QWidget* control : w.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
+        if (auto* l = qobject_cast<QLabel*>(control)) text = l->text();
+        EXPECT_FALSE(text.startsWith("NT")) << control->objectName().toStdString();
+    }
+    // Nothing to sort or move yet.
+    EXPECT_FALSE(w.Cmd_Doit[CmdSort]->isEnabled());
+    EXPECT_FALSE(w.Cmd_Doit[CmdGet]->isEnabled());
+    EXPECT_EQ(w.Cmd_Doit[CmdGet]->text(), "<Get 0 file<");
+
+    program.Messages().inputs = {std::string("north farm")};
+    w.Cmd_Doit[CmdNew]->click();
+    EXPECT_EQ(TransferWindow().list.ListName, "north_farm");
+    w.Cmb_FTPService->setCurrentIndex(w.Cmb_FTPService->findText("Office"));
+    w.Cmb_FTPService->activated(w.Cmb_FTPService->currentIndex());
+
+    const std::string home = WithTrailingSlash(App().Path());
+    QStringList files;
+    for (const char* name : {"a.csv", "b.csv", "c.csv"}) {
+        const std::string path = home + "exports/" + name;
+        fs::create_directories(home + "exports");
+        std::ofstream(path) << name;
+        files << QString::fromStdString(path);
+    }
+    w.DropFiles(files);
+    ASSERT_EQ(w.MSFlexGrid1->rowCount(), 3);
+    EXPECT_EQ(w.MSFlexGrid1->item(0, 4)->text(), "exports/a.csv");
+    EXPECT_EQ(w.MSFlexGrid1->item(2, 4)->text(), "exports/c.csv");
+    EXPECT_EQ(w.MSFlexGrid1->item(1, 7)->text(), "Office");
+
+    // A click in the Get column of the first row marks it.
+    w.MSFlexGrid1->cellClicked(0, 1);
+    EXPECT_EQ(w.Cmd_Doit[CmdGet]->text(), "<Get 1 file<");
+    EXPECT_TRUE(w.Cmd_Doit[CmdSave]->isEnabled());
+    EXPECT_FALSE(w.MSFlexGrid1->item(0, 1)->icon().isNull());
+    EXPECT_TRUE(w.MSFlexGrid1->item(1, 1)->icon().isNull());
+    // Send the other two.
+    w.MSFlexGrid1->cellClicked(1, 2);
+    w.MSFlexGrid1->cellClicked(2, 2);
+    EXPECT_EQ(w.Cmd_Doit[CmdSend]->text(), ">Send 2 files>");
+    const QImage image = Grab(w, "list");
+    // The grid's own back colour shows below the rows.
+    const QPoint below = w.MSFlexGrid1->viewport()->mapTo(&w, QPoint(4, w.MSFlexGrid1->viewport()->height() - 4));
+    EXPECT_EQ(image.pixelColor(below * image.devicePixelRatio()), QColor(255, 251, 240));
+
+    w.Cmd_Doit[CmdSend]->click();
+    EXPECT_EQ(test::ReadFile(server + "/htdocs/exports/b.csv"), "b.csv");
+    EXPECT_EQ(test::ReadFile(server + "/htdocs/exports/c.csv"), "c.csv");
+    EXPECT_FALSE(fs::exists(server + "/htdocs/exports/a.csv"));
+    EXPECT_TRUE(w.Cmd_Doit[CmdClose]->isEnabled());
+    Grab(w, "sent");
+    w.Cmd_Doit[CmdClose]->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_NE(test::ReadFile(SharedFullPath("north_farm.tfr")).find("exports/c.csv~~ 1 ~ 0 ~ 0 "), std::string::npos);
+}
+
+TEST_F(TransferWindowTest, SmallestSizeKeepsEveryControlInside) {
+    frm_Transfer w;
+    w.show();
+    w.resize(10, 10);
+    QApplication::processEvents();
+    for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
+        w.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        test::ExpectControlsInsideWithWholeCaptions(w);
+    }
+    Grab(w, "smallest");
+    w.close();
+}
+
+}  // namespace
+}  // namespace terva
