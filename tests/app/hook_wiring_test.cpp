@@ -83,7 +83,6 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"ForecastWindow().showModal", 36, "the forecast window"},
     {"ForecastWindow().editLocation", 36, "the forecast window"},
     {"FarmsWindowHooksOf().editLocation", 36, "the forecast window"},
-    {"WebBuildHooksOf().makeKmzArchive", 47, "the archive writer (CZip)"},
 };
 
 // Hooks the program's entry (src/app/main.cpp) fills around StartProgram:

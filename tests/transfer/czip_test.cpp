@@ -17,9 +17,14 @@
 #include "platform/zip/zip_archive.h"
 #include "support/kill_midway.h"
 #include "support/test_program.h"
+#include "reports/web/web_build.h"
 #include "transfer/zip/czip.h"
 
 extern char** environ;
+
+namespace terva {
+void WireTransferLayer();
+}
 
 namespace terva {
 namespace {
@@ -258,6 +263,27 @@ TEST_F(CZipTest, KilledWhileZippingLeavesThePreviousArchiveWhole) {
     for (const auto& e : fs::directory_iterator(Home("k"))) left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"S.MDB", "S.zip", "big.bin"}));
+}
+
+// A report's web build packs its KML with the program's archive writer:
+// each file by its name alone, the KMZ written whole.
+TEST_F(CZipTest, TheWebBuildsKmzIsWrittenByTheArchiveWriter) {
+    WireTransferLayer();
+    ASSERT_TRUE(WebBuildHooksOf().makeKmzArchive);
+    const std::string kml = program.WriteFile("web/north7/weekly.kml", "<kml/>");
+    const std::string icon = program.WriteFile("web/office.png", "png");
+    std::unique_ptr<IKmzArchive> archive = WebBuildHooksOf().makeKmzArchive();
+    EXPECT_EQ(archive->AddFilesToZip(kml, false), 1);
+    EXPECT_EQ(archive->AddFilesToZip(icon, false), 2);
+    const std::string kmz = program.Home() + "web/north7/weekly.kmz";
+    archive->SetZipFileName(kmz);
+    ASSERT_TRUE(archive->Add(false));
+    zip::ZipReader reader;
+    ASSERT_TRUE(reader.Open(kmz));
+    ASSERT_EQ(reader.Count(), 2);
+    EXPECT_EQ(reader.Entry(0).name, "weekly.kml");
+    EXPECT_EQ(reader.Entry(1).name, "office.png");
+    WebBuildHooksOf().makeKmzArchive = nullptr;
 }
 
 }  // namespace
