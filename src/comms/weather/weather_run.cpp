@@ -28,7 +28,10 @@ namespace {
 // The program's transfer object, reached at each call: it is made on first use.
 class ProgramTransfer : public IWeatherFileTransfer {
 public:
-    std::string FTPServiceName(int ai_Service) override { return Ftp().FTPServiceName(ai_Service); }
+    // The count reads the services file when it has not been read yet.
+    std::string FTPServiceName(int ai_Service) override {
+        return Ftp().FTPServiceCount() >= ai_Service ? Ftp().FTPServiceName(ai_Service) : std::string();
+    }
     bool ConfigureService(std::string_view as_Name, bool ab_Connect) override {
         return Ftp().ConfigureService(as_Name, ab_Connect);
     }

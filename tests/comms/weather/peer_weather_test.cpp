@@ -149,7 +149,9 @@ TEST_F(PeerWeather, ATransferServiceFetchesOverFtp) {
     std::ofstream(SharedFullPath(std::string(kServicesFileName)), std::ios::binary) << ServiceLine(s) << "\r\n";
     std::ofstream(PeersDir() + "ftp/root/htdocs/ftp_rain.csv", std::ios::binary) << "Date,Rain\r\n2025/11/20,4\r\n";
     wx->DownloadZ("all");
-    EXPECT_EQ(wx->FailedFiles(), "");
+    std::string shown;
+    for (const auto& m : program.Messages().shown) shown += m.text + "\n";
+    EXPECT_EQ(wx->FailedFiles(), "") << shown;
     EXPECT_EQ(Shared("ftp_rain.csv"), "Date,Rain\r\n2025/11/20,4\r\n");
 }
 
@@ -176,7 +178,9 @@ TEST_F(PeerWeather, TheNoticeReachesTheMailServer) {
     int count = 0;
     for (const auto& entry : fs::directory_iterator(PeersDir() + "smtp/mail")) {
         ++count;
-        const std::string text = ReadFile(entry.path().string());
+        // The body travels quoted-printable: its soft line breaks go.
+        std::string text = ReadFile(entry.path().string());
+        for (auto at = text.find("=\r\n"); at != std::string::npos; at = text.find("=\r\n", at)) text.erase(at, 3);
         if (text.find("X-Envelope-Rcpt: agronomist@farm.test") != std::string::npos) mail = text;
     }
     EXPECT_EQ(count, before + 1);
