@@ -1,6 +1,6 @@
 // What the mail subsystem hands down at start-up: the e-mail and SMS
-// senders of the sites' alerts to growers, and the mail to support of the
-// system settings window.
+// senders of the sites' alerts to growers, the mail to support of the
+// system settings window, and the weather downloads of the scenario store.
 #include <memory>
 #include <string>
 
@@ -12,6 +12,7 @@
 #include "comms/outbox/outbox_service.h"
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/curl_carrier.h"
+#include "comms/weather/weather_downloads.h"
 #include "forecast/forecast.h"
 #include "options/system_options.h"
 #include "reports/page_writer.h"
@@ -91,6 +92,7 @@ void WireCommsLayer() {
         static const TransferServiceNames names;
         return &names;
     };
+    ForecastWeatherDownloads() = MakeWeatherDownloads;
     SystemOptions().hooks.sendEmailToSupport = [] { SendEmailToSupport(nullptr); };
     Outbox() = &OutboxInterface();
 }

@@ -286,6 +286,17 @@ const ScenarioRecord* CForecast::CurrentScenario(int ai_Scenario) const {
     return ScenarioOK(ai_Scenario) ? &locations_[useLocation_].Scenarios[ai_Scenario] : nullptr;
 }
 
+ScenarioRecord* CForecast::LocationScenario(int ai_Location, int ai_Scenario) {
+    if (!LocationOK(ai_Location) || ai_Scenario < 1 || ai_Scenario > locations_[ai_Location].ScenarioCount()) {
+        return nullptr;
+    }
+    return &locations_[ai_Location].Scenarios[ai_Scenario];
+}
+
+MethodRecord* CForecast::Method(int ai_Method) {
+    return ai_Method >= 0 && static_cast<std::size_t>(ai_Method) < methods_.size() ? &methods_[ai_Method] : nullptr;
+}
+
 std::int16_t CForecast::LocationScenarioOption(int ai_Location, int ai_Scenario, int ai_Option) {
     if (!LocationOK(ai_Location) || ai_Scenario < 1 || ai_Scenario > locations_[ai_Location].ScenarioCount()) {
         Raise(vberr::Subscript);
@@ -318,6 +329,11 @@ public:
 
 }  // namespace
 
+std::function<std::unique_ptr<IWeatherDownloads>(CForecast&)>& ForecastWeatherDownloads() {
+    static std::function<std::unique_ptr<IWeatherDownloads>(CForecast&)> source;
+    return source;
+}
+
 std::function<const IFileTransferServices*()>& ForecastTransferServices() {
     static std::function<const IFileTransferServices*()> source;
     return source;
@@ -329,6 +345,7 @@ CForecast& Forecast() {
         static ProgramSeasonFiles seasonFiles;
         forecast->SetSeasonFiles(&seasonFiles);
         if (ForecastTransferServices()) forecast->SetTransferServices(ForecastTransferServices()());
+        if (ForecastWeatherDownloads()) forecast->AdoptWeatherDownloads(ForecastWeatherDownloads()(*forecast));
         return forecast;
     });
 }

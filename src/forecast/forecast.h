@@ -130,6 +130,8 @@ struct DownloadItem {
     std::string File;
     std::int16_t Location = 0;
     std::int16_t Scenario = 0;
+    // Why its fetch failed; empty otherwise.
+    std::string Problem;
 };
 
 // The names of the file-transfer services, which a scenario may name as its
@@ -142,11 +144,15 @@ public:
     virtual std::string FTPServiceName(int ai_Service) const = 0;
 };
 
-// A window that shows the store's status texts.
+// A window that shows the store's status texts and, during a download run,
+// its progress. The names keep the spelling every caller uses.
 class IForecastStatus {
 public:
     virtual ~IForecastStatus() = default;
     virtual void Status(std::string_view as_Text) = 0;
+    virtual void ProgessMin(std::int32_t) {}
+    virtual void ProgessMax(std::int32_t) {}
+    virtual void ProgessStatus(std::string_view, std::int32_t) {}
 };
 
 // A menu control array that the scenario menu fills: besides checks and
@@ -188,6 +194,7 @@ public:
 
     ForecastSettings settings;
     void SetParent(IForecastStatus* a_Parent) { parent_ = a_Parent; }
+    IForecastStatus* Parent() const { return parent_; }
     void SetTransferServices(const IFileTransferServices* a_Services) { transfer_ = a_Services; }
     const IFileTransferServices* TransferServices() const { return transfer_; }
 
@@ -427,9 +434,25 @@ public:
     void SetSeasonFiles(ISeasonFileStore* a_Files) { seasonFiles_ = a_Files; }
     ISeasonFileStore* SeasonFiles() const { return seasonFiles_; }
     void SetWeatherDownloads(IWeatherDownloads* a_Downloads) { weatherDownloads_ = a_Downloads; }
+    // Keeps the downloads for the store's life and uses them.
+    void AdoptWeatherDownloads(std::unique_ptr<IWeatherDownloads> a_Downloads) {
+        ownedDownloads_ = std::move(a_Downloads);
+        weatherDownloads_ = ownedDownloads_.get();
+    }
     IWeatherDownloads* WeatherDownloads() const { return weatherDownloads_; }
     // 1 while a download run only checks.
     std::int16_t TestDownload() const { return testDownload_; }
+    void SetTestDownload(std::int16_t ai_Value) { testDownload_ = ai_Value; }
+    // Any location's scenario and any method record, for the downloads;
+    // nullptr outside the tables.
+    ScenarioRecord* LocationScenario(int ai_Location, int ai_Scenario);
+    MethodRecord* Method(int ai_Method);
+    // The text with the methods' keys and any address's key values and
+    // passwords hidden, for traces, files and messages.
+    std::string HideKeys(std::string text) const;
+    // Reads the scenario's data file into its events (first and last dates,
+    // count); true on success.
+    bool LoadScenarioFile(int ai_Location, int ai_Scenario) { return LoadFile(ai_Location, ai_Scenario); }
 
     // --- Scenario data files ---
     // Fills the forecast window's column boxes (option 1: the time column's)
@@ -535,7 +558,6 @@ private:
     void DoReportList(std::string& out, const std::string& as_List, std::string_view as_Kind,
                       std::string_view as_What);
     void DoReportScenario(std::string& out, int ai_Count, int ai_Location, int ai_Scenario);
-    std::string HideKeys(std::string text) const;
     bool Tracing(int ai_LineType) const;
 
     bool ErrorReport(std::string_view as_Procedure) const;
@@ -571,6 +593,7 @@ private:
 
     ISeasonFileStore* seasonFiles_ = nullptr;
     IWeatherDownloads* weatherDownloads_ = nullptr;
+    std::unique_ptr<IWeatherDownloads> ownedDownloads_;
     std::int16_t testDownload_ = 0;
     double startDate_ = 0;
     double endDate_ = 0;
@@ -592,6 +615,9 @@ CForecast& Forecast();
 // The transfer services the store names its download methods by, handed to
 // it when it is made; the comms layer registers it.
 std::function<const IFileTransferServices*()>& ForecastTransferServices();
+// The weather downloads the store is handed when it is made; the comms layer
+// registers them.
+std::function<std::unique_ptr<IWeatherDownloads>(CForecast&)>& ForecastWeatherDownloads();
 // The store as the formula parser's forecast source.
 IForecastSource& ForecastFormulaSource();
 

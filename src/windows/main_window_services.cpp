@@ -59,6 +59,9 @@ class SplashStatus : public IForecastStatus {
 public:
     explicit SplashStatus(IProgessHost& splash) : splash_(splash) {}
     void Status(std::string_view text) override { splash_.Status(text); }
+    void ProgessMin(std::int32_t value) override { splash_.SetProgessMin(static_cast<std::int16_t>(value)); }
+    void ProgessMax(std::int32_t value) override { splash_.SetProgessMax(value); }
+    void ProgessStatus(std::string_view text, std::int32_t value) override { splash_.ProgessStatus(text, value); }
 
 private:
     IProgessHost& splash_;

@@ -406,6 +406,7 @@ std::vector<HookGroup> HookTable() {
              {"SetPredictionOutputsSource", [] { return CurrentPredictionOutputs() != nullptr; }},
              {"SetSiteIrrigation", [] { return SiteIrrigation() != nullptr; }},
              {"ForecastTransferServices()", [] { return Forecast().TransferServices() != nullptr; }},
+             {"ForecastWeatherDownloads()", [] { return Forecast().WeatherDownloads() != nullptr; }},
              {"PrintCurrentRecordHook()", [] { return static_cast<bool>(PrintCurrentRecordHook()); }},
              {"SetSerialDeviceResolver", [] { return SerialDeviceResolverSet(); }},
          }},
@@ -461,6 +462,7 @@ void ForgetEveryHook() {
     SetPredictionOutputsSource({});
     SetSiteIrrigation(nullptr);
     ForecastTransferServices() = {};
+    ForecastWeatherDownloads() = {};
     PrintCurrentRecordHook() = {};
     SetSerialDeviceResolver({});
     Outbox() = nullptr;

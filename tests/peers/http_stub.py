@@ -3,6 +3,12 @@
 system chooses, replies from the table below. Writes "HTTP HTTPS" ports to
 PORTFILE once both listen.
 
+Every GET is appended to requests.log beside PORTFILE as one JSON line
+(method, path, the raw query as sent, headers). Tests may add routes in
+routes.json there, read at each request: path -> {"status", "body" or
+"body_file" (a file of the www folder), "delay" (seconds before the reply),
+"close" (drop the connection without a reply)}.
+
     http_stub.py CERT KEY PORTFILE
 """
 import http.server
@@ -11,9 +17,12 @@ import os
 import ssl
 import sys
 import threading
+import time
 import urllib.parse
 
 POSTS = ""
+# The folder of PORTFILE: the request log and the tests' routes.
+HERE = ""
 # Files under "/site/" come from this folder (HTTP_DIR/www), which tests fill.
 SITE = ""
 
@@ -26,9 +35,45 @@ ROUTES = {
 }
 
 
+LOCK = threading.Lock()
+
+
+def log_request(handler, path, query):
+    entry = {"method": handler.command, "path": path, "query": query,
+             "headers": {k: v for k, v in handler.headers.items()}}
+    with LOCK:
+        with open(os.path.join(HERE, "requests.log"), "a") as f:
+            f.write(json.dumps(entry) + "\n")
+
+
+def test_route(path):
+    try:
+        with open(os.path.join(HERE, "routes.json")) as f:
+            return json.load(f).get(path)
+    except (OSError, ValueError):
+        return None
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
-        path = self.path.split("?")[0]
+        path, _, query = self.path.partition("?")
+        log_request(self, path, query)
+        route = test_route(path)
+        if route is not None:
+            time.sleep(route.get("delay", 0))
+            if route.get("close"):
+                self.close_connection = True
+                return
+            body = route.get("body", "").encode()
+            if "body_file" in route:
+                with open(os.path.join(SITE, route["body_file"]), "rb") as f:
+                    body = f.read()
+            self.send_response(route.get("status", 200))
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            return
         status, body = ROUTES.get(path, (404, b"no such route"))
         if path.startswith("/site/"):
             name = os.path.realpath(os.path.join(SITE, urllib.parse.unquote(path[len("/site/"):])))
@@ -71,8 +116,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    global POSTS, SITE
+    global POSTS, SITE, HERE
     cert, key, port_file = sys.argv[1:4]
+    HERE = os.path.dirname(port_file)
     POSTS = os.path.join(os.path.dirname(port_file), "posts.log")
     SITE = os.path.realpath(os.path.join(os.path.dirname(port_file), "www"))
     os.makedirs(SITE, exist_ok=True)

@@ -21,6 +21,21 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* us
     return bytes;
 }
 
+// The host name of an address as curl reads it; "" when it does not parse.
+std::string HostOf(const std::string& url) {
+    std::string host;
+    CURLU* u = curl_url();
+    if (!u) return host;
+    char* part = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
+        host = part;
+    }
+    curl_free(part);
+    curl_url_cleanup(u);
+    return host;
+}
+
 }  // namespace
 
 CurlHandle::CurlHandle() {
@@ -46,6 +61,10 @@ HttpReply HttpGet(const std::string& url, const HttpOptions& options) {
         reply.error = "the HTTP client could not start";
         return reply;
     }
+    if (!options.onlyHost.empty() && HostOf(url) != options.onlyHost) {
+        reply.error = "the host of " + url + " is not allowed here";
+        return reply;
+    }
     char detail[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -59,10 +78,15 @@ HttpReply HttpGet(const std::string& url, const HttpOptions& options) {
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, options.timeoutSeconds);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, options.timeoutSeconds);
+    if (options.totalTimeoutSeconds > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT, options.totalTimeoutSeconds);
+    curl_slist* headers = nullptr;
+    for (const std::string& header : options.headers) headers = curl_slist_append(headers, header.c_str());
+    if (headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply.body);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detail);
     const CURLcode code = curl_easy_perform(h);
+    if (headers) curl_slist_free_all(headers);
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply.status);
     if (code != CURLE_OK) {
         reply.error = CurlErrorText(code, detail);

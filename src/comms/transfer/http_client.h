@@ -3,6 +3,7 @@
 // certificates always verified, with a connect and a stall time-out. The
 // downloads of the transfer services and the senders' gateway calls use it.
 #include <string>
+#include <vector>
 
 namespace terva {
 
@@ -12,6 +13,13 @@ struct HttpOptions {
     // A file of trusted certificates in place of the system's (tests use their
     // own authority).
     std::string caFile;
+    // Seconds the whole request may take; 0 for no limit beyond the stall.
+    long totalTimeoutSeconds = 0;
+    // Request headers, "Name: value" each.
+    std::vector<std::string> headers;
+    // When set, any other host is refused before a connection is made (tests
+    // keep every request on their own peers).
+    std::string onlyHost;
 };
 
 struct HttpReply {

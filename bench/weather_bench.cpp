@@ -1,0 +1,204 @@
+// Weather replies into cooked forecast files: an IrriMAX Live reply of
+// 52,000 lines of 39 columns, a 16-day hourly Open-Meteo reply, and a whole
+// download run of 50 locations with 4 scenarios each against a scripted
+// HTTP client (no network). Each beside the plainest code that splits the
+// same reply and writes the same lines.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "bench_support.h"
+#include "app/program_objects.h"
+#include "base/paths/file_paths.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "comms/weather/weather_downloads.h"
+#include "forecast/forecast.h"
+
+namespace {
+
+constexpr int kIrrimaxLines = 52000;
+constexpr int kLocations = 50;
+
+void Start() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    char folder[] = "/tmp/terva-bench-XXXXXX";
+    if (!::mkdtemp(folder)) std::abort();
+    const std::string home = std::string(folder) + "/";
+    std::filesystem::create_directories(home + "Shared");
+    terva::ProgramContext& p = terva::StartProgram(home);
+    p.SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+    p.SetClock([] { return terva::DateSerial(2025, 11, 20) + 0.25; });
+    std::string config;
+    for (int l = 1; l <= kLocations; ++l) {
+        const std::string n = std::to_string(l);
+        config += "LOCATION,1," + n + ",Block " + n + ",-35.45,147.25\r\n";
+        const int methods[] = {8, 3, 2, 6};
+        for (int s = 1; s <= 4; ++s) {
+            config += "SCENARIO_" + std::to_string(s) + ",1," + std::to_string(s) + ",0,1,wx_" + n + "_" +
+                      std::to_string(s) + ".csv,1,1,2,0,1,0,0,1," + std::to_string(methods[s - 1]) +
+                      ",Logger,GGGGGGGGGGGGGGGGGG\r\n";
+        }
+    }
+    std::ofstream(terva::SharedFullPath("forecasts.txt"), std::ios::binary) << config;
+}
+
+const std::string& IrrimaxReply() {
+    static const std::string reply = [] {
+        std::string r = "Logger North\r\nESReadings\r\nDate Time";
+        for (int c = 1; c <= 38; ++c) r += ",C" + std::to_string(c);
+        r += "\r\n";
+        for (int i = 0; i < kIrrimaxLines; ++i) {
+            r += terva::FormatDateTime(terva::DateSerial(2025, 6, 1) + i / 288.0, "yyyy/mm/dd HH:nn");
+            for (int c = 1; c <= 38; ++c) r += "," + std::to_string(30 + (i + c) % 17) + ".25";
+            r += "\r\n";
+        }
+        return r;
+    }();
+    return reply;
+}
+
+const std::string& OpenMeteoReply() {
+    static const std::string reply = [] {
+        std::string r = "latitude,longitude,elevation\n-35.45,147.25,190.0\n\ntime";
+        const char* fields[] = {"precipitation", "precipitation_probability", "rain", "evapotranspiration",
+                                "et0_fao_evapotranspiration", "temperature_2m", "relative_humidity_2m",
+                                "dew_point_2m", "apparent_temperature", "cloud_cover", "soil_temperature_0cm",
+                                "soil_moisture_0_to_1cm"};
+        for (const char* f : fields) r += std::string(",") + f;
+        r += "\n";
+        for (int h = 0; h < 16 * 24; ++h) {
+            r += terva::FormatDateTime(terva::DateSerial(2025, 11, 20) + h / 24.0, "yyyy-mm-ddTHH:nn");
+            for (int c = 0; c < 12; ++c) r += "," + std::to_string(c + h % 7) + ".10";
+            r += "\n";
+        }
+        return r;
+    }();
+    return reply;
+}
+
+// The floor: split at the line breaks, keep or change the first item, write.
+void SplitAndWrite(std::string_view reply, char breakAt, int skip, const std::string& path) {
+    std::string out;
+    out.reserve(reply.size() + reply.size() / 16);
+    std::size_t from = 0;
+    int k = 0;
+    while (from < reply.size()) {
+        std::size_t end = reply.find(breakAt, from);
+        if (end == std::string_view::npos) end = reply.size();
+        std::string_view line = reply.substr(from, end - from);
+        if (!line.empty() && line.front() == '\n') line.remove_prefix(1);
+        if (k++ >= skip) {
+            out.append(line);
+            out += "\r\n";
+        }
+        from = end + 1;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(out.data(), 1, out.size(), f);
+    std::fclose(f);
+}
+
+void BM_IrrimaxReplyToCookedFile(benchmark::State& state) {
+    Start();
+    terva::CForecast store;
+    terva::CWeatherDownloads wx(store);
+    const std::string& reply = IrrimaxReply();
+    for (auto _ : state) {
+        if (!wx.IrrimaxProcess(reply, 1, 3)) std::abort();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply.size()));
+}
+
+void BM_IrrimaxReplyToCookedFile_Floor(benchmark::State& state) {
+    Start();
+    const std::string& reply = IrrimaxReply();
+    const std::string path = terva::SharedFullPath("floor_irrimax.csv");
+    for (auto _ : state) SplitAndWrite(reply, '\r', 2, path);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply.size()));
+}
+
+void BM_OpenMeteo16DaysToCookedFile(benchmark::State& state) {
+    Start();
+    terva::CForecast store;
+    terva::CWeatherDownloads wx(store);
+    const std::string& reply = OpenMeteoReply();
+    for (auto _ : state) {
+        if (!wx.OpenMeteoProcess(reply, 1, 1)) std::abort();
+    }
+}
+
+void BM_OpenMeteo16DaysToCookedFile_Floor(benchmark::State& state) {
+    Start();
+    const std::string& reply = OpenMeteoReply();
+    const std::string path = terva::SharedFullPath("floor_openmeteo.csv");
+    for (auto _ : state) SplitAndWrite(reply, '\n', 3, path);
+}
+
+// 200 files, each fetched from the scripted client and cooked.
+void BM_DownloadAll50Locations4Scenarios(benchmark::State& state) {
+    Start();
+    terva::CForecast store;
+    terva::CWeatherDownloads wx(store);
+    store.settings.LogDownloads = 0;
+    const std::string openWeather =
+        R"({"daily":[{"dt":1763640000,"rain":2.5,"pop":0.8,"temp":{"max":30},"clouds":5,"humidity":40}]})";
+    const std::string norway =
+        R"({"properties":{"timeseries":[{"time":"2025-11-20T22:00:00Z","data":{"instant":{"details":)"
+        R"({"air_temperature":12.5}},"next_1_hours":{"details":{"precipitation_amount":0.4}}}}]}})";
+    const std::string irrimax = "ESReadings\r\nDate Time,C1\r\n2025/11/20 06:00,31.2\r\n";
+    wx.httpGet = [&](const std::string& url, const terva::HttpOptions&) {
+        terva::HttpReply r;
+        r.ok = true;
+        r.status = 200;
+        if (url.find("open-meteo") != std::string::npos) {
+            r.body = OpenMeteoReply();
+        } else if (url.find("openweathermap") != std::string::npos) {
+            r.body = openWeather;
+        } else if (url.find("met.no") != std::string::npos) {
+            r.body = norway;
+        } else {
+            r.body = irrimax;
+        }
+        return r;
+    };
+    for (auto _ : state) {
+        wx.SetDownloadOptions(1, 0);
+        wx.DownloadZ("all");
+        if (wx.ProcessedCount() != kLocations * 4 || !wx.FailedFiles().empty()) std::abort();
+    }
+    state.counters["files"] = kLocations * 4;
+}
+
+void BM_DownloadAll50Locations4Scenarios_Floor(benchmark::State& state) {
+    Start();
+    const std::string& reply = OpenMeteoReply();
+    for (auto _ : state) {
+        for (int l = 1; l <= kLocations; ++l) {
+            // One reply of each size a scenario gets: the Open-Meteo one and
+            // three small ones.
+            SplitAndWrite(reply, '\n', 3, terva::SharedFullPath("floor_" + std::to_string(l) + "_1.csv"));
+            for (int s = 2; s <= 4; ++s) {
+                SplitAndWrite("Date,Rain\n2025/11/20,2.5\n", '\n', 0,
+                              terva::SharedFullPath("floor_" + std::to_string(l) + "_" + std::to_string(s) + ".csv"));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_IrrimaxReplyToCookedFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IrrimaxReplyToCookedFile_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMeteo16DaysToCookedFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMeteo16DaysToCookedFile_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadAll50Locations4Scenarios)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadAll50Locations4Scenarios_Floor)->Unit(benchmark::kMillisecond);
