@@ -46,6 +46,7 @@
 #include "readings/readings_services.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
+#include "reports/designer/export_logic.h"
 #include "reports/page_writer.h"
 #include "schedule/outbox.h"
 #include "runtime/controls/common_dialog.h"
@@ -86,6 +87,7 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"SiteEditorHooksOf().showGps", 49, "the GPS and map window"},
     {"FarmsWindowHooksOf().editLocation", 36, "the forecast window"},
     {"FarmsWindowHooksOf().showGps", 49, "the GPS and map window"},
+    {"ReportWebOutput()", 45, "the web build of a report"},
 };
 
 // Hooks the program's entry (src/app/main.cpp) fills around StartProgram:
@@ -420,6 +422,7 @@ std::vector<HookGroup> HookTable() {
              Hook{"LoggerUpload()", [] { return LoggerUpload() != nullptr; }},
              Hook{"PostReadingsWindow()", [] { return PostReadingsWindow() != nullptr; }},
              Hook{"Outbox()", [] { return Outbox() != nullptr; }},
+             Hook{"ReportWebOutput()", [] { return ReportWebOutput() != nullptr; }},
          }},
     };
 }
