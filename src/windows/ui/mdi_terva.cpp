@@ -66,6 +66,7 @@
 #include "draw/ui/frm_select_row.h"
 #include "graphs/ui/frm_edit_gpt_file.h"
 #include "graphs/ui/frm_graph_reports.h"
+#include "reports/designer/ui/frm_export.h"
 #include "graphs/ui/frm_summary.h"
 #include "intake/upload/ui/frm_communications.h"
 #include "layouts/ui/frm_edit_spt.h"
@@ -186,6 +187,7 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_Farms", [this] { ShowFarmsEditor(this, false, 0); }},
         {"frm_Farms:AddMode", [this] { ShowFarmsEditor(this, true, 0); }},
         {"frm_Communications", [this] { ShowCommunications(this); }},
+        {"frm_Export", [this] { ShowExportWindow(this, MenuWindowArgumentsOf().exportDefinitionFile); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);
