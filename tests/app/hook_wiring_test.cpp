@@ -46,6 +46,7 @@
 #include "readings/readings_services.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
+#include "reports/designer/export_logic.h"
 #include "reports/page_writer.h"
 #include "reports/web/web_build.h"
 #include "schedule/outbox.h"
@@ -83,6 +84,7 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"ForecastWindow().showModal", 36, "the forecast window"},
     {"ForecastWindow().editLocation", 36, "the forecast window"},
     {"FarmsWindowHooksOf().editLocation", 36, "the forecast window"},
+    {"ReportWebOutput()", 45, "the web build of a report"},
 };
 
 // Hooks the program's entry (src/app/main.cpp) fills around StartProgram:
@@ -432,6 +434,7 @@ std::vector<HookGroup> HookTable() {
              Hook{"LoggerUpload()", [] { return LoggerUpload() != nullptr; }},
              Hook{"PostReadingsWindow()", [] { return PostReadingsWindow() != nullptr; }},
              Hook{"Outbox()", [] { return Outbox() != nullptr; }},
+             Hook{"ReportWebOutput()", [] { return ReportWebOutput() != nullptr; }},
          }},
     };
 }

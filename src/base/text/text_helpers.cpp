@@ -147,6 +147,18 @@ std::string Quote(std::string_view text) {
     return result;
 }
 
+std::string CsvQuote(std::string_view text) {
+    std::string result;
+    result.reserve(text.size() + 2);
+    result += '"';
+    for (char c : text) {
+        if (c == '"') result += '"';
+        result += c;
+    }
+    result += '"';
+    return result;
+}
+
 std::string SignedNumberText(double value) {
     std::string digits = StrText(std::fabs(value));
     if (!digits.empty() && digits.front() == ' ') digits.erase(0, 1);

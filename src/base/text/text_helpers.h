@@ -33,6 +33,8 @@ std::string PadRight(std::string_view text, int n, std::string_view fill);
 void PadRightInPlace(std::string& text, int n, std::string_view fill);
 
 std::string Quote(std::string_view text);
+// A delimited file's field in double quotes, inner quotes doubled (RFC 4180).
+std::string CsvQuote(std::string_view text);
 // "+.5", "-2.25", "+0": "." decimal and no "0" before the point.
 std::string SignedNumberText(double value);
 // "" when the password is to be seen, else "*".

@@ -138,7 +138,8 @@ std::string ReportWriter::FormatText(int item, bool forFile) {
     try {
         const ReportItem& it = def_.Item(item);
         auto quoted = [&](std::string value) {
-            return forFile && output_.QuotesAroundText ? Quote(value) : value;
+            // A quote inside is doubled, so that the field reads back whole.
+            return forFile && output_.QuotesAroundText ? CsvQuote(value) : value;
         };
         switch (it.OpCode) {
             case 20:
@@ -158,7 +159,7 @@ std::string ReportWriter::FormatText(int item, bool forFile) {
                 } else if (it.IsDateFormat) {
                     if (output_.DateFormatted) {
                         text = Format(Variant::Date(d), output_.DateFormat);
-                        if (output_.DateQuotes) text = Quote(text);
+                        if (output_.DateQuotes) text = CsvQuote(text);
                     } else {
                         text = NumberText(d);
                     }

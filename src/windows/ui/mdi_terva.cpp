@@ -70,6 +70,7 @@
 #include "draw/ui/frm_select_row.h"
 #include "graphs/ui/frm_edit_gpt_file.h"
 #include "graphs/ui/frm_graph_reports.h"
+#include "reports/designer/ui/frm_export.h"
 #include "graphs/ui/frm_summary.h"
 #include "intake/upload/ui/frm_communications.h"
 #include "layouts/ui/frm_edit_spt.h"
@@ -193,6 +194,7 @@ void MDIForm_Terva::RegisterDialogs() {
         {"Frm_GPS", [this] { ShowGpsWindow(this, 0, 0); }},
         {"Frm_Backup", [this] { ShowBackupWindow(this); }},
         {"frm_Transfer", [this] { ShowTransferWindow(this); }},
+        {"frm_Export", [this] { ShowExportWindow(this, MenuWindowArgumentsOf().exportDefinitionFile); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);

@@ -60,6 +60,7 @@ TEST_F(ItemOutputTest, ValuesAsTextForThePageAndForAFile) {
         {"a text that is Null", 20, Variant::Null(), false, ""},
         {"a text to a file, quoted", 20, Variant("abc"), true, "\"abc\"", true},
         {"the same text printed", 20, Variant("abc"), false, "abc", true},
+        {"a quote inside a quoted text is doubled", 20, Variant("say \"hi\""), true, "\"say \"\"hi\"\"\"", true},
         {"a raw number to a file", 22, Variant(2.25), true, "2.25", false, 2},
         {"a raw number just above the marker", 22, Variant(-31999.5), true, "-31999.5", false, 2},
         {"a line has no text", 30, Variant(5.0), false, ""},

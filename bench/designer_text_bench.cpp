@@ -1,0 +1,139 @@
+// The report designer's text file: 500 sites of 20 values each, joined to a
+// lookup file of two rows a site, beside a plain loop that walks the same
+// sites with SQLite, matches the same rows and writes the same values.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "reports/designer/export_logic.h"
+#include "runtime/units/code_tables.h"
+#include "seasons/seasons.h"
+
+namespace {
+
+constexpr int kSites = 500;
+constexpr int kItems = 20;
+
+struct Fixture {
+    std::string folder;
+    std::string season;
+    std::string lookup;
+};
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+const Fixture& Files() {
+    static Fixture fixture = [] {
+        Fixture f;
+        f.folder = terva::bench::StartSeasonsFolder();
+        terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+        std::ofstream(f.folder + "OPCODES2.TXT") << ReadBytes(std::string(TERVA_RESOURCES_DIR) + "/OPCODES2.TXT");
+        terva::LoadAlignCodes();
+        auto all = terva::bench::OpenOrStop(f.folder + "ALLSEAS.MDB");
+        all->Exec("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2001', 'One', 'S1.MDB')");
+        f.season = f.folder + "S1.MDB";
+        terva::bench::SeasonTables(f.season);
+        terva::bench::OpenOrStop(f.season)->Exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kSites) +
+            ") INSERT INTO SITES (SITE, NAME, FARM, SELECTED, [FROM]) SELECT i, 'Site ' || i, 1, 0, 'R' || i FROM n");
+        f.lookup = f.folder + "valves.lkp";
+        std::ofstream lookup(f.lookup);
+        lookup << "SITEID,VALVE\r\n";
+        for (int site = 1; site <= kSites; ++site)
+            lookup << site << ",A" << site << "\r\n" << site << ",B" << site << "\r\n";
+        lookup.close();
+        terva::Seasons().SetDatabaseName(f.folder + "ALLSEAS.MDB");
+        if (!terva::Seasons().RefreshSeasons() || !terva::Seasons().FindRID(1) || !terva::Seasons().RefreshSites()) {
+            std::abort();
+        }
+        return f;
+    }();
+    return fixture;
+}
+
+void BM_TextOutput500SitesJoined(benchmark::State& state) {
+    const Fixture& f = Files();
+    terva::ExportLogic logic;
+    logic.Load();
+    terva::ReportDefinition& d = logic.Definition();
+    d.RecordSourceType = 1;
+    d.WhichSeason = 2;
+    d.WhichSite = 0;
+    d.SortField[1] = "SITE";
+    d.JoinLookup = 1;
+    d.LookupFile = f.lookup;
+    d.JoinField = {"SITE", "SITEID", "", ""};
+    for (int n = 1; n <= kItems; ++n) {
+        logic.Writer().AddPrintObject();
+        terva::ReportItem& item = d.Item(n);
+        item = terva::ReportItem{};
+        item.Active = true;
+        item.Section = terva::report_section::Columns;
+        item.OpCode = n == 1 ? 20 : n == 2 ? 20 : 22;
+        item.Source = n == 1 ? "NAME" : n == 2 ? "VALVE" : "SITE * " + std::to_string(n);
+        item.Title = "Column " + std::to_string(n);
+        item.Format = "0.0";
+        item.Options = terva::kDefaultItemOptions;
+    }
+    const std::string out = f.folder + "designer.txt";
+    logic.chooseOutputFile = [&out](std::string& file) {
+        file = out;
+        return true;
+    };
+    for (auto _ : state) {
+        if (!logic.DoOutputToFile()) state.SkipWithError("output failed");
+    }
+}
+BENCHMARK(BM_TextOutput500SitesJoined)->Unit(benchmark::kMillisecond);
+
+void BM_TextOutput500SitesJoinedFloor(benchmark::State& state) {
+    const Fixture& f = Files();
+    const std::string out = f.folder + "plain.txt";
+    for (auto _ : state) {
+        std::multimap<std::string, std::string> rows;
+        std::ifstream in(f.lookup);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const auto comma = line.find(',');
+            rows.emplace(line.substr(0, comma), line.substr(comma + 1));
+        }
+        std::FILE* file = std::fopen(out.c_str(), "wb");
+        for (int n = 1; n <= kItems; ++n) std::fprintf(file, n == 1 ? "Column %d" : ",Column %d", n);
+        std::fputs("\r\n", file);
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(f.season.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT SITE, NAME FROM SITES ORDER BY SITE", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const int site = sqlite3_column_int(st, 0);
+            const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            const auto range = rows.equal_range(std::to_string(site));
+            for (auto it = range.first; it != range.second; ++it) {
+                std::fprintf(file, "\"%s\",\"%s\"", name.c_str(), it->second.c_str());
+                for (int n = 3; n <= kItems; ++n) std::fprintf(file, ",%.1f", site * static_cast<double>(n));
+                std::fputs("\r\n", file);
+            }
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        std::fclose(file);
+    }
+}
+BENCHMARK(BM_TextOutput500SitesJoinedFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,1117 @@
+// The report designer window's state, settings, definitions, commands, web
+// build, page diagram and season and site choice.
+#include "reports/designer/export_logic.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
+#include "draw/printer_keeper.h"
+#include "editors/farms/frm_farms.h"
+#include "formulas/evaluate.h"
+#include "lookups/lookup_text.h"
+#include "options/system_options.h"
+#include "platform/ini/safe_file.h"
+#include "reports/designer/serial_tables.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/files/file_ops.h"
+#include "seasons/seasons.h"
+#include "draw/recording_device.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/questions.h"
+#include "schedule/outbox.h"
+
+namespace terva {
+
+namespace {
+
+constexpr std::string_view kSection = "Export";
+constexpr float kTwipsPerCm = 566.929F;
+
+std::string LocalText(std::string_view key, std::string_view fallback) {
+    return GetLocalSetting(kSection, key, Variant(std::string(fallback))).ToText();
+}
+
+// A check box takes 0, 1 or 2 only; anything else is an error of the
+// settings file.
+int CheckValue(const std::string& text) {
+    if (!IsNumericText(text)) Raise(vberr::TypeMismatch, "not a check value: " + text);
+    const double value = Val(text);
+    if (value != 0 && value != 1 && value != 2) Raise(vberr::InvalidCall, "not a check value: " + text);
+    return static_cast<int>(value);
+}
+
+// An option group keeps its selection for an index it has no button of;
+// text that is no number counts as 0.
+int OptionIndex(const std::string& text, int current, int highest) {
+    const int index = IsNumericText(text) ? static_cast<int>(Val(text)) : 0;
+    return index >= 0 && index <= highest ? index : current;
+}
+
+std::optional<int> BorderIndex(const std::string& points) {
+    const long thousandths = std::lround(NumberOrZero(points) * 1000);
+    for (std::size_t n = 0; n < kBorderWidths.size(); ++n) {
+        if (kBorderWidths[n] == thousandths) return static_cast<int>(n);
+    }
+    return std::nullopt;
+}
+
+bool NeedsQuoting(std::string_view text, std::string_view delimiter) {
+    if (text.find_first_of("\"\r\n") != std::string_view::npos) return true;
+    return !delimiter.empty() && text.find(delimiter) != std::string_view::npos;
+}
+
+std::string CrLfToBar(std::string text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += '|';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The text output's file: written beside the target under a temporary name
+// and put in place when the run ends, so that a failed run leaves the old
+// file as it was.
+class TextOutput {
+public:
+    explicit TextOutput(std::string path) : path_(std::move(path)) {
+        const int refused = ini::RefusedWriteTarget(path_);
+        if (refused != 0) Fail(refused);
+        fd_ = ini::CreateTemporaryFor(path_, temp_, 0644);
+        if (fd_ < 0) Fail(errno);
+    }
+    ~TextOutput() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!temp_.empty()) ::unlink(temp_.c_str());
+    }
+    TextOutput(const TextOutput&) = delete;
+    TextOutput& operator=(const TextOutput&) = delete;
+
+    void Write(std::string& buffer) {
+        std::size_t done = 0;
+        while (done < buffer.size()) {
+            const ssize_t n = ::write(fd_, buffer.data() + done, buffer.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                Fail(errno);
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        buffer.clear();
+    }
+    void Commit() {
+        if (::fsync(fd_) != 0) Fail(errno);
+        if (::close(fd_) != 0) {
+            fd_ = -1;
+            Fail(errno);
+        }
+        fd_ = -1;
+        if (::rename(temp_.c_str(), path_.c_str()) != 0) Fail(errno);
+        temp_.clear();
+        ini::SyncFolderOf(path_);
+    }
+
+private:
+    [[noreturn]] void Fail(int error) {
+        Raise(vberr::PathFileAccess, path_ + " cannot be written: " + ini::WriteErrorText(error));
+    }
+    std::string path_;
+    std::string temp_;
+    int fd_ = -1;
+};
+
+}  // namespace
+
+IReportWebOutput*& ReportWebOutput() {
+    static IReportWebOutput* output = nullptr;
+    return output;
+}
+
+// --------------------------------------------------------------- page diagram
+
+PageDiagram PageLayout(float pageWidthCm, float pageHeightCm, const std::array<float, 4>& marginsCm) {
+    PageDiagram d;
+    d.pageWidth = pageWidthCm;
+    d.pageHeight = pageHeightCm;
+    d.widthTwips = static_cast<int>(std::lround(pageWidthCm * 40));
+    d.heightTwips = static_cast<int>(std::lround(pageHeightCm * 40));
+    const float left = marginsCm[0];
+    const float right = pageWidthCm - marginsCm[1];
+    const float top = marginsCm[2];
+    const float bottom = pageHeightCm - marginsCm[3];
+    d.margins[0] = {left, 0, left, pageHeightCm};
+    d.margins[1] = {right, 0, right, pageHeightCm};
+    d.margins[2] = {0, top, pageWidthCm, top};
+    d.margins[3] = {0, bottom, pageWidthCm, bottom};
+    return d;
+}
+
+void DrawPageDiagram(draw::Device& device, const PageDiagram& diagram) {
+    device.SetPersistent(true);
+    device.Clear();
+    if (diagram.pageWidth <= 0 || diagram.pageHeight <= 0) return;
+    device.SetUserScale(0, 0, diagram.pageWidth, diagram.pageHeight);
+    device.SetDrawWidth(1);
+    device.SetDrawStyle(2);  // dotted
+    device.SetForeColor(0);
+    for (const PageDiagram::Line& line : diagram.margins) device.Line(line.x1, line.y1, line.x2, line.y2);
+    device.SetDrawStyle(0);
+    device.Refresh();
+}
+
+ScrollBarLayout ConfigureScrollBar(int pictureTwips, int viewportTwips) {
+    ScrollBarLayout bar;
+    if (pictureTwips > viewportTwips) {
+        // Scroll bars count in 16 bits.
+        bar.maximum = std::min(pictureTwips - viewportTwips, 32767);
+        bar.smallChange = std::max(1, static_cast<int>(std::nearbyint(bar.maximum / 50.0)));
+        bar.largeChange = std::max(1, static_cast<int>(std::nearbyint(bar.maximum / 10.0)));
+        bar.enabled = true;
+    } else {
+        bar.centredEdge = (viewportTwips - pictureTwips) / 2;
+    }
+    return bar;
+}
+
+// --------------------------------------------------------------- load, state
+
+ExportLogic::ExportLogic() {
+    writer_.SetView(this);
+}
+
+ExportLogic::~ExportLogic() {
+    writer_.SetView(nullptr);
+}
+
+void ExportLogic::Load() {
+    writer_.FormTrace("Load()", TraceStart);
+    SetSettingUp(true);
+    InitialiseSections(Definition());
+    // The footers of the second group, the report and the page start empty.
+    for (int slot : {report_section::Group2Footer, report_section::ReportFooter, report_section::PageFooter}) {
+        Definition().Section(slot).Height = 0;
+    }
+    ControlsLoad();
+    SetSettingUp(false);
+    ShowPageLayout();
+    writer_.FormTrace("/Load()", TraceExit);
+}
+
+std::vector<SectionEntry> ExportLogic::SectionsList() const {
+    std::vector<SectionEntry> list;
+    const ReportDefinition& d = writer_.Definition();
+    for (int slot = 1; slot <= kReportSections; ++slot) {
+        if (slot == report_section::ColumnHeaders || d.Section(slot).Caption.empty()) continue;
+        list.push_back({d.Section(slot).Caption, slot});
+    }
+    return list;
+}
+
+bool ExportLogic::FormErrorReport(std::string_view procedure) {
+    runState_ = run_state::Idle;
+    return writer_.FormErrorReport(procedure);
+}
+
+void ExportLogic::SetDirty() {
+    if (SettingUp() || IsDirty()) return;
+    writer_.SetDirty();
+    if (refresh) refresh();
+}
+
+void ExportLogic::ClearDirty() {
+    writer_.ClearDirty();
+    if (refresh) refresh();
+}
+
+bool ExportLogic::QueryUnload() {
+    writer_.FormTrace("QueryUnload()", TraceStart);
+    SaveCurrentEdits();
+    if (RunState() != run_state::Idle) {
+        // The run ends at its next record; the user closes again.
+        SetStopRun();
+        return false;
+    }
+    const bool close = SaveFileIfDirty();
+    writer_.FormTrace("/QueryUnload()", TraceExit);
+    return close;
+}
+
+int ExportLogic::RunState() const {
+    return runState_ != run_state::Idle ? runState_ : writer_.Run().ActiveRun;
+}
+
+void ExportLogic::SelectSection(int slot) {
+    if (SettingUp()) return;
+    DesignerState& s = writer_.Designer();
+    s.CurrentSection = slot;
+    s.CurrentItem = -1;
+    s.FirstItemOfSection = Definition().ItemCount + 1;
+    for (int n = 1; n <= Definition().ItemCount; ++n) {
+        if (Definition().Item(n).Section == slot) {
+            s.FirstItemOfSection = n;
+            s.CurrentItem = n;
+            break;
+        }
+    }
+    EnableControls();
+}
+
+void ExportLogic::SelectItem(int listPosition) {
+    if (SettingUp()) return;
+    int seen = 0;
+    for (int n = 1; n <= Definition().ItemCount; ++n) {
+        if (Definition().Item(n).Section != CurrentSection()) continue;
+        if (seen++ == listPosition) {
+            writer_.Designer().CurrentItem = n;
+            break;
+        }
+    }
+    EnableControls();
+}
+
+std::vector<std::string> ExportLogic::ItemsList() const {
+    std::vector<std::string> list;
+    for (int n = 1; n <= writer_.Definition().ItemCount; ++n) {
+        if (writer_.Definition().Item(n).Section == writer_.Designer().CurrentSection) {
+            list.push_back(writer_.ItemDescription(n));
+        }
+    }
+    return list;
+}
+
+std::vector<std::string> ExportLogic::LookupFieldNames() {
+    try {
+        const ReportDefinition& d = Definition();
+        if (d.LookupFile.empty()) return {};
+        VQ().SetScope(5, "-");
+        CLookupText lookup;
+        const std::string join = d.JoinField[0] + "," + d.JoinField[1] + "," + d.JoinField[2] + "," + d.JoinField[3];
+        // Missing join fields are told by the join; the names still come.
+        lookup.LoadJoin(SharedFullPath(d.LookupFile), join, CInt(RoundHalfEven(NumberOrZero(d.LookupHeaderLines))));
+        return lookup.ColumnNames();
+    } catch (...) {
+        FormErrorReport("LoadLookupCombos");
+        return {};
+    }
+}
+
+void ExportLogic::EnableControls() {
+    if (enableControls) enableControls();
+}
+
+// ------------------------------------------------------------ definitions
+
+bool ExportLogic::LoadRPTFile(std::string name) {
+    try {
+        if (FileExtensionUpper(name).empty()) name += ".rpt";
+        const std::string full = ReportsFullPath(name);
+        if (EqualNoCase(full, definitionFile_) && IsDirty()) {
+            if (!AskYesNo("Lose changes to:" + definitionFile_)) return false;
+            ClearDirty();
+        }
+        if (!SaveFileIfDirty()) return false;
+        SetSettingUp(true);
+        // A file that cannot be read whole leaves the shown definition as it
+        // was, so that nothing half read can be saved over the old file.
+        ReportDefinition kept = Definition();
+        const DesignerState keptState = writer_.Designer();
+        if (!writer_.LoadReportDefinition(full)) {
+            Definition() = std::move(kept);
+            writer_.Designer() = keptState;
+            SetSettingUp(false);
+            if (refresh) refresh();
+            return false;
+        }
+        definitionFile_ = full;
+        Definition().FileName = full;
+        AddRecentFile(full);
+        controls_.Caption = "Export: " + full;
+        SetSettingUp(false);
+        SelectSection(report_section::Columns);
+        ClearDirty();
+        ShowOutputURL();
+        ShowPageLayout();
+        if (refresh) refresh();
+        return true;
+    } catch (...) {
+        SetSettingUp(false);
+        FormErrorReport("LoadRPTFile");
+        return false;
+    }
+}
+
+void ExportLogic::AddRecentFile(const std::string& file) {
+    const std::string name = ReportsRelativePath(file);
+    auto& files = controls_.RecentFiles;
+    for (std::size_t n = 1; n < files.size(); ++n) {
+        if (!EqualNoCase(files[n], name)) continue;
+        for (std::size_t m = n; m + 1 < files.size(); ++m) files[m] = files[m + 1];
+        files.back().clear();
+        break;
+    }
+    for (std::size_t n = files.size() - 1; n > 1; --n) files[n] = files[n - 1];
+    files[1] = name;
+}
+
+std::vector<std::string> ExportLogic::RecentFileCaptions() const {
+    std::vector<std::string> captions;
+    for (std::size_t n = 1; n < controls_.RecentFiles.size(); ++n) {
+        const std::string& tag = controls_.RecentFiles[n];
+        captions.push_back(tag.empty() ? std::string() : "&" + std::to_string(n) + " " + tag);
+    }
+    return captions;
+}
+
+void ExportLogic::SetSpecificDefinitionFile(int kind) {
+    try {
+        userDefinitionFile_ = SystemOptions().SpecificReport(kind);
+    } catch (...) {
+        FormErrorReport("Let:SpecificDefinitionFile");
+    }
+}
+
+bool ExportLogic::DoEventExport(const std::string& file, int whichSeason, long /*spare*/, int whichSite, long farm,
+                                long group, long crop, const std::function<void()>& show) {
+    writer_.FormTrace("DoEventExport()", TraceStart);
+    bool result = false;
+    try {
+        userDefinitionFile_ = file;
+        eventWhichSeason_ = whichSeason;
+        eventWhichSite_ = whichSite;
+        eventFarm_ = farm;
+        eventGroup_ = group;
+        eventCrop_ = crop;
+        eventExport_ = true;
+        writer_.Run().AutomaticRun = true;
+        writer_.FormTrace("DoEventExport():show modal", TraceDetail1);
+        if (show) show();
+        writer_.FormTrace("DoEventExport():back", TraceDetail1);
+        result = true;
+    } catch (...) {
+        FormErrorReport("DoEventExport");
+    }
+    eventExport_ = false;
+    writer_.Run().AutomaticRun = false;
+    writer_.FormTrace("/DoEventExport()", TraceExit);
+    return result;
+}
+
+// ------------------------------------------------------------ settings
+
+void ExportLogic::ControlsLoad() {
+    SetSettingUp(true);
+    try {
+        ReportDefinition& d = Definition();
+        OutputSettings& o = writer_.Output();
+        for (std::size_t n = 1; n < controls_.RecentFiles.size(); ++n) {
+            controls_.RecentFiles[n] = LocalText("File" + std::to_string(n), "");
+        }
+        controls_.EmailHeader = GetSharedSetting(kSection, "EmailHeader", Variant("%OWNER1%"));
+        controls_.EmailFooter = GetSharedSetting(kSection, "EmailFooter", Variant("%OWNER2%|%OWNER3%"));
+        d.LocalDataRoot = GetSharedSetting(kSection, "LocalDataRoot", Variant(SharedFullPath("web")));
+        d.WebAddress = GetSharedSetting(kSection, "WebAddress", Variant("www.example.com"));
+        d.WebDataRoot = GetSharedSetting(kSection, "WebDataRoot", Variant("web"));
+        controls_.GoogleMapKey = GetSharedSetting(kSection, "GoogleMapKey", Variant(""));
+        d.CSSFile = GetSharedSetting(kSection, "CSSFile", Variant(WithTrailingSlash(d.LocalDataRoot) + "terva.css"));
+        auto sharedFlag = [](std::string_view key, std::string_view fallback) {
+            return NumberOrZero(GetSharedSetting(kSection, key, Variant(std::string(fallback)))) != 0 ? 1 : 0;
+        };
+        d.HandHeld = sharedFlag("HandHeld", "0");
+        d.CanDoTables = sharedFlag("CanDoTables", "1");
+        controls_.EmailHTML = sharedFlag("EmailHTML", "1");
+        controls_.UseCSSFile = sharedFlag("UseCSSFile", "0");
+        controls_.RSSAllowHTML = sharedFlag("RSSAllowHTML", "1");
+        d.RequireLogin = sharedFlag("RequireLogin", "0");
+        d.FileDateSuffix[0] = sharedFlag("FileDateSuffix", "0");
+        d.FileDateSuffix[1] = sharedFlag("FileDateSuffix1", "0");
+
+        o.SendFiles = OptionIndex(LocalText("FTPAutomatic", "0"), o.SendFiles, 2);
+        d.SeasonSiteRPT = CheckValue(LocalText("SeasonSiteRPT", "0")) == 1;
+        if (!d.SeasonSiteRPT) {
+            d.WhichSeason = OptionIndex(LocalText("WhichSeason", "2"), d.WhichSeason, 2);
+            d.WhichSite = OptionIndex(LocalText("WhichSite", "2"), d.WhichSite, 5);
+            d.SiteGroup = NumberText(NumberOrZero(LocalText("GroupID", "0")));
+            controls_.GroupToolTip = "GroupID=" + d.SiteGroup;
+            d.SiteFarm = LocalText("FarmID", "0");
+            controls_.FarmToolTip = d.SiteFarm;
+            d.SiteCrop = NumberText(NumberOrZero(LocalText("CropID", "0")));
+            controls_.CropToolTip = d.SiteCrop;
+            // Selecting the site option by code runs its click as a user's does.
+            EnableWhichSeason(d.WhichSite);
+        }
+        std::array<int, 6> print{};
+        constexpr std::array<const char*, 6> kPrintDefaults{"", "1", "1", "1", "0", "1"};
+        for (int n = 1; n <= 5; ++n) {
+            print[static_cast<std::size_t>(n)] =
+                CheckValue(LocalText("PrintOption" + std::to_string(n), kPrintDefaults[static_cast<std::size_t>(n)]));
+        }
+        controls_.Delimited = print[1] == 1;
+        controls_.ColumnHeaders = print[2] == 1;
+        o.QuotesAroundText = print[3] == 1;
+        o.DateQuotes = print[4] == 1;
+        o.DateFormatted = print[5] == 1;
+        d.Delimiter = LocalText("Delimiter", ",");
+        o.DateFormat = LocalText("DateFormat", "d mmm yyyy HH:MM");
+        d.AutomaticColumnWidths = NumberOrZero(LocalText("AutomaticColumnWidths", "0")) != 0 ? 1 : 0;
+        const std::array<std::string, 2> borders{GetSharedSetting(kSection, "TableBorder", Variant("1")),
+                                                 GetSharedSetting(kSection, "ItemBorder", Variant("0.5"))};
+        for (std::size_t n = 0; n < 2; ++n) {
+            controls_.Border[n] = BorderIndex(borders[n]);
+            if (controls_.Border[n]) {
+                const float points =
+                    static_cast<float>(kBorderWidths[static_cast<std::size_t>(*controls_.Border[n])]) / 1000;
+                (n == 0 ? o.TableBorder : o.ItemBorder) = points;
+            }
+        }
+    } catch (...) {
+        // A bad setting leaves the window usable: its handlers work again.
+        SetSettingUp(false);
+        FormErrorReport("ControlsLoad");
+        return;
+    }
+    SetSettingUp(false);
+}
+
+void ExportLogic::ControlsSave() {
+    SetSettingUp(true);
+    try {
+        const ReportDefinition& d = Definition();
+        const OutputSettings& o = writer_.Output();
+        auto local = [](std::string_view key, const std::string& value) {
+            SaveLocalSetting(kSection, key, Variant(value));
+        };
+        auto shared = [](std::string_view key, const std::string& value) {
+            SaveSharedSetting(kSection, key, Variant(value));
+        };
+        auto flag = [](int value) { return std::string(value ? "1" : "0"); };
+        for (int n = 1; n <= 5; ++n)
+            local("ShowGuide" + std::to_string(n), flag(o.ShowGuides[static_cast<std::size_t>(n)]));
+        for (std::size_t n = 1; n < controls_.RecentFiles.size(); ++n) {
+            if (!controls_.RecentFiles[n].empty()) local("File" + std::to_string(n), controls_.RecentFiles[n]);
+        }
+        shared("EmailHeader", controls_.EmailHeader);
+        shared("EmailFooter", controls_.EmailFooter);
+        shared("LocalDataRoot", d.LocalDataRoot);
+        shared("CSSFile", d.CSSFile);
+        shared("WebDataRoot", d.WebDataRoot);
+        shared("WebAddress", d.WebAddress);
+        shared("GoogleMapKey", controls_.GoogleMapKey);
+        shared("HandHeld", flag(d.HandHeld));
+        shared("CanDoTables", flag(d.CanDoTables));
+        shared("EmailHTML", flag(controls_.EmailHTML));
+        shared("UseCSSFile", flag(controls_.UseCSSFile));
+        shared("RSSAllowHTML", flag(controls_.RSSAllowHTML));
+        shared("RequireLogin", flag(d.RequireLogin));
+        shared("FileDateSuffix", flag(d.FileDateSuffix[0]));
+        shared("FileDateSuffix1", flag(d.FileDateSuffix[1]));
+        local("FTPAutomatic", std::to_string(o.SendFiles));
+        local("SeasonSiteRPT", flag(d.SeasonSiteRPT));
+        local("WhichSeason", std::to_string(d.WhichSeason));
+        local("WhichSite", std::to_string(d.WhichSite));
+        local("GroupID", d.SiteGroup);
+        local("FarmID", d.SiteFarm);
+        local("CropID", d.SiteCrop);
+        const std::array<bool, 6> print{false,        controls_.Delimited, controls_.ColumnHeaders, o.QuotesAroundText,
+                                        o.DateQuotes, o.DateFormatted};
+        for (int n = 1; n <= 5; ++n) local("PrintOption" + std::to_string(n), flag(print[static_cast<std::size_t>(n)]));
+        local("Delimiter", d.Delimiter);
+        local("NumberFormat", std::to_string(o.NumberFormat));
+        local("DateFormat", o.DateFormat);
+        local("AutomaticColumnWidths", flag(d.AutomaticColumnWidths));
+        for (std::size_t n = 0; n < 2; ++n) {
+            if (!controls_.Border[n]) continue;
+            const double points = kBorderWidths[static_cast<std::size_t>(*controls_.Border[n])] / 1000.0;
+            shared(n == 0 ? "TableBorder" : "ItemBorder", NumberText(points));
+        }
+    } catch (...) {
+        SetSettingUp(false);
+        FormErrorReport("ControlsSave");
+        return;
+    }
+    SetSettingUp(false);
+}
+
+void ExportLogic::SaveCurrentEdits() {
+    ControlsSave();
+    // The section and item controls write straight into their records.
+}
+
+bool ExportLogic::SaveFileIfDirty() {
+    try {
+        if (!IsDirty()) return true;
+        const int answer = MyMsgBox(definitionFile_ + ": " + GetLanguageText(143), vbYesNoCancel + vbQuestion);
+        if (answer == vbCancel) return false;
+        if (answer == vbNo) {
+            ClearDirty();
+            return true;
+        }
+        return writer_.SaveReportDefinition();
+    } catch (...) {
+        FormErrorReport("SaveFileIfDirty");
+        return false;
+    }
+}
+
+// ------------------------------------------------------------ text output
+
+std::string ExportLogic::FileDelimiter() const {
+    return controls_.Delimited ? frm_SystemOptions::ExpandControl(writer_.Definition().Delimiter) : std::string();
+}
+
+bool ExportLogic::IsItemForFile(int item) const {
+    const ReportItem& it = writer_.Definition().Item(item);
+    if (!it.Active || it.Source.empty()) return false;
+    if (it.Section != report_section::Group1Header && it.Section != report_section::Columns) return false;
+    return it.OpCode == 20 || it.OpCode == 21 || it.OpCode == 22 || it.OpCode == 25;
+}
+
+void ExportLogic::DoStrippedHeaders(std::string& out) {
+    try {
+        const std::string delimiter = FileDelimiter();
+        std::string separator;
+        for (int n = 1; n <= Definition().ItemCount; ++n) {
+            if (!IsItemForFile(n)) continue;
+            std::string title = CrLfToBar(Definition().Item(n).Title);
+            // A title is quoted only where it would otherwise break the line.
+            if (NeedsQuoting(title, delimiter)) title = CsvQuote(title);
+            out += separator + title;
+            separator = delimiter;
+        }
+        out += "\r\n";
+    } catch (...) {
+        FormErrorReport("DoStrippedHeaders");
+    }
+}
+
+void ExportLogic::DoStrippedDetail(std::string& out) {
+    try {
+        const std::string& where = Definition().Where;
+        if (!where.empty() && !VQ().DoWhere(Variant(where))) {
+            writer_.FormTrace("DoStrippedDetail():VQ.DoWhere():fail:where=" + where, TraceDetail1);
+            return;
+        }
+        const std::string delimiter = FileDelimiter();
+        const OutputSettings& o = writer_.Output();
+        std::string separator;
+        for (int n = 1; n <= Definition().ItemCount; ++n) {
+            if (!IsItemForFile(n)) continue;
+            const ReportItem& it = Definition().Item(n);
+            std::string text = writer_.FormatText(n, true);
+            const bool quotedByOption = ((it.OpCode == 20 || it.OpCode == 21) && o.QuotesAroundText) ||
+                                        ((it.OpCode == 22 || it.OpCode == 25) && it.IsDateFormat && o.DateFormatted &&
+                                         o.DateQuotes && text != "-");
+            if (!quotedByOption && NeedsQuoting(text, delimiter)) text = CsvQuote(text);
+            out += separator + text;
+            separator = delimiter;
+        }
+        out += "\r\n";
+        writer_.FormTrace("DoStrippedDetail()", TraceDetail1);
+    } catch (...) {
+        FormErrorReport("DoStrippedDetail");
+    }
+}
+
+bool ExportLogic::DoOutputToFile() {
+    ReportDefinition& d = Definition();
+    std::string file = d.OutputFile;
+    const bool chosen = chooseOutputFile ? chooseOutputFile(file) : BrowseFile(BrowseNew, file, "Text", "TXT");
+    if (!chosen) return false;
+    if (!EqualNoCase(file, d.OutputFile)) {
+        d.OutputFile = file;
+        SetDirty();
+    }
+    if (!writer_.ReportsInitialise(destination::TextFile)) return false;
+    bool ok = false;
+    try {
+        TextOutput output(AppFullPath(d.OutputFile));
+        runState_ = run_state::TextFile;
+        EnableControls();
+        std::string lines;
+        if (controls_.ColumnHeaders) DoStrippedHeaders(lines);
+        do {
+            if (d.JoinLookup == 1 && writer_.Run().LookupTable) {
+                CLookupText& lookup = *writer_.Run().LookupTable;
+                lookup.TopOfLookup();
+                bool matched = false;
+                std::string message;
+                while (lookup.FindJoinRecord(message)) {
+                    DoStrippedDetail(lines);
+                    matched = true;
+                }
+                if (!matched && d.OuterJoin) DoStrippedDetail(lines);
+            } else {
+                DoStrippedDetail(lines);
+            }
+            // Whole records only: the stop is looked at between them.
+            if (lines.size() >= 64 * 1024) output.Write(lines);
+            if (StopRun()) break;
+        } while (writer_.MoveNext());
+        output.Write(lines);
+        output.Commit();
+        ok = true;
+    } catch (...) {
+        writer_.EndBatch();
+        runState_ = run_state::Idle;
+        EnableControls();
+        FormErrorReport("DoOutputToFile");
+        return false;
+    }
+    writer_.EndBatch();
+    runState_ = run_state::Idle;
+    EnableControls();
+    return ok;
+}
+
+// ------------------------------------------------------------ commands
+
+void ExportLogic::DoCommand(int command) {
+    try {
+        SaveCurrentEdits();
+        switch (command) {
+            case 1: {
+                // The printer's pages need no picture of the window.
+                draw::RecordingSurface unused("Pic_Preview", 1, 1);
+                writer_.PrintReport(unused, 1, 1);
+                break;
+            }
+            case 2:
+                if (showPreviewWindow) showPreviewWindow();
+                backfromOtherForm_ = true;
+                break;
+            case 4:
+                if (previewInWindow) previewInWindow();
+                break;
+            case 6:
+                backfromOtherForm_ = true;
+                if (Outbox()) Outbox()->ShowModal();
+                ControlsLoad();
+                break;
+            case 7:
+                MakeSerialTable(SerialNumberTables::kAllSerial);
+                break;
+            case 8:
+                MakeSerialTable(SerialNumberTables::kSnRz1);
+                break;
+            default:
+                break;
+        }
+    } catch (...) {
+        FormErrorReport("DoCommand");
+    }
+    EnableControls();
+}
+
+void ExportLogic::MakeSerialTable(int kind) {
+    SerialNumberTables tables;
+    tables.showStatus = [this](const std::string& text) {
+        if (showStatus) showStatus(text);
+    };
+    tables.MakeTable(kind);
+}
+
+void ExportLogic::PrintClick() {
+    if (RunState() == run_state::Printing) {
+        SetStopRun();
+        return;
+    }
+    DoCommand(1);
+}
+
+void ExportLogic::PreviewClick() {
+    if (RunState() == run_state::Previewing) {
+        SetStopRun();
+        return;
+    }
+    DoCommand(maximised && maximised() ? 4 : 2);
+}
+
+void ExportLogic::SetWhere(const std::string& where) {
+    Definition().Where = where;
+    SetDirty();
+    if (refresh) refresh();
+}
+
+void ExportLogic::FieldsClick(const std::string& field) {
+    SetWhere(field + "=");
+}
+
+void ExportLogic::CriteriaClick(int index, double today) {
+    const std::string& value = controls_.CriteriaValue[static_cast<std::size_t>(index)];
+    switch (index) {
+        case 0:
+        case 1: {
+            // The value goes into the criterion: a number, or no criterion.
+            if (!IsNumericText(value)) {
+                MyMsgBox("\"" + value + "\" is not a number: no criterion was made.", vbExclamation);
+                return;
+            }
+            const double number = Val(value);
+            if (index == 0) {
+                SetWhere("(CRNTAMT-LOWERAMT) < " + NumberText(number));
+            } else {
+                const double day = std::floor(today) + number;
+                SetWhere("EPIDATE < #" + Format(Variant::Date(day), "d mmm yyyy HH:MM") + "#");
+            }
+            break;
+        }
+        case 2:
+            SetWhere("CRNTAMT < LOWERAMT");
+            break;
+        default:
+            break;
+    }
+}
+
+void ExportLogic::Activate(IListControl* farms, IListControl* groups, IListControl* crops) {
+    writer_.FormTrace("Activate():BackfromOtherForm=" + std::string(backfromOtherForm_ ? "True" : "False"), TraceStart);
+    try {
+        if (backfromOtherForm_) {
+            backfromOtherForm_ = false;
+            writer_.FormTrace("/Activate()", TraceExit);
+            return;
+        }
+        SetSettingUp(true);
+        if (farms && groups && crops)
+            Seasons().LoadFarmsGroupsCropsCombos(Definition().WhichSeason, *farms, *groups, *crops);
+        ClearDirty();
+        if (!eventExport_) {
+            SetSettingUp(false);
+            if (!userDefinitionFile_.empty()) LoadRPTFile(userDefinitionFile_);
+            userDefinitionFile_.clear();
+        } else if (!LoadRPTFile(userDefinitionFile_)) {
+            userDefinitionFile_.clear();
+        } else {
+            ReportDefinition& d = Definition();
+            d.WhichSeason = eventWhichSeason_;
+            d.WhichSite = eventWhichSite_;
+            if (eventWhichSite_ == 3) d.SiteGroup = std::to_string(eventGroup_);
+            if (eventWhichSite_ == 4) {
+                d.SiteFarm = std::to_string(eventFarm_);
+                controls_.FarmToolTip = d.SiteFarm;
+            }
+            if (eventWhichSite_ == 5) d.SiteCrop = std::to_string(eventCrop_);
+            EnableWhichSeason(d.WhichSite);
+            ClearDirty();
+            writer_.FormTrace("call BuildWeb()", TraceDetail1);
+            if (!BuildWeb()) {
+                userDefinitionFile_.clear();
+            } else {
+                writer_.FormTrace("BuildWeb():ok, so VB.Unload Me", TraceDetail1);
+                SetSettingUp(false);
+                if (unload) unload();
+                return;
+            }
+        }
+    } catch (...) {
+        FormErrorReport("Activate");
+    }
+    SetSettingUp(false);
+    if (refresh) refresh();
+    writer_.FormTrace("/Activate()", TraceExit);
+}
+
+// ------------------------------------------------------------ web build
+
+std::string ExportLogic::LocalOutputFile(int kind) const {
+    const ReportDefinition& d = writer_.Definition();
+    const std::string& folder = writer_.Run().PageFolder;
+    return WithTrailingSlash(d.LocalDataRoot) + (folder.empty() ? std::string() : WithTrailingSlash(folder)) +
+           d.WebBase + writer_.OutputFileSuffix(kind);
+}
+
+void ExportLogic::ShowOutputURL() {
+    if (IReportWebOutput* web = ReportWebOutput()) {
+        controls_.FinalURL = web->OutputURL(writer_, output_kind::WebPage, true);
+        return;
+    }
+    const ReportDefinition& d = writer_.Definition();
+    std::string address = WithHttpPrefix(d.WebAddress);
+    if (!address.empty() && address.back() != '/') address += '/';
+    std::string root = d.WebDataRoot;
+    if (!root.empty() && root.back() != '/') root += '/';
+    controls_.FinalURL = address + root + d.WebBase + writer_.OutputFileSuffix(output_kind::WebPage);
+}
+
+void ExportLogic::WebBaseChanged(const std::string& base) {
+    Definition().WebBase = base;
+    SetDirty();
+    ShowOutputURL();
+}
+
+void ExportLogic::OutputToFileOrStop() {
+    if (RunState() == run_state::TextFile) {
+        SetStopRun();
+        return;
+    }
+    DoOutputToFile();
+}
+
+void ExportLogic::CheckOutput(int kind) {
+    try {
+        const std::string file = LocalOutputFile(kind);
+        if (FileExistsAPI(file)) {
+            if (openFile) openFile(file);
+        } else {
+            MyMsgBox(file + " does not exist");
+        }
+    } catch (...) {
+        FormErrorReport("CheckOutput");
+    }
+}
+
+void ExportLogic::FinalClick() {
+    if (copyToClipboard) copyToClipboard(controls_.FinalURL);
+    MyMsgBox("url on clipboard");
+}
+
+bool ExportLogic::BuildWeb() {
+    writer_.FormTrace("BuildWeb()", TraceStart);
+    doKMZ_ = true;
+    bool result = false;
+    auto closing = [this, &result](bool idle) {
+        if (idle) runState_ = run_state::Idle;
+        webBuilt_ = true;
+        EnableControls();
+        writer_.FormTrace("/BuildWeb():Built=True", TraceExit);
+        return result;
+    };
+    if (runState_ == run_state::Web) {
+        // Pressed again during a build: that build stops at its next record
+        // and keeps its run state to the end of its own steps.
+        SetStopRun();
+        return closing(false);
+    }
+    try {
+        CMousePointer pointer;
+        pointer.MousePointer(vbHourglass);
+        SaveCurrentEdits();
+        ControlsSave();
+        const ReportDefinition& d = Definition();
+        if (!CreateLocalDirectoriesIfNotExist(d.LocalDataRoot)) {
+            writer_.FormTrace("CreateLocalDirectoriesIfNotExist(root)(" + d.LocalDataRoot + "):fail", TraceError);
+            return closing(true);
+        }
+        IOutbox* box = Outbox();
+        if (box) {
+            box->SetWebDataRoot(d.WebDataRoot);
+            box->SetLocalDataRoot(d.LocalDataRoot);
+            box->SetLocalCSSFile(d.CSSFile);
+        }
+        if (d.RequireLogin) {
+            const std::string login = WithTrailingSlash(d.LocalDataRoot) + "login";
+            if (!CreateLocalDirectoriesIfNotExist(login)) return false;
+            if (Farms().OutputUsers(WithTrailingSlash(login) + "users.dat") && box) box->AddFile("login/users.dat");
+        }
+        if (!writer_.ReportsInitialise(destination::Web)) {
+            result = true;
+            return closing(true);
+        }
+        IReportWebOutput* web = ReportWebOutput();
+        if (web) web->DoImagesRequired(writer_);
+        runState_ = run_state::Web;
+        EnableControls();
+        if (web) web->DoHTMLOutput(writer_);
+        writer_.EndBatch();
+        writer_.FormTrace("BuildWeb():pages done", TraceDetail1);
+        if (!StopRun() && web) web->XMLOutput(writer_, doKMZ_);
+        runState_ = run_state::Idle;
+        EnableControls();
+        if (box && box->FileCount() > 0 && !StopRun()) {
+            if (writer_.ConfirmSendFiles("Send " + std::to_string(box->FileCount()) + " files, email and SMS now")) {
+                box->DoSendFiles();
+                backfromOtherForm_ = true;
+                box->ShowModal();
+                ControlsLoad();
+            }
+        }
+        writer_.EndBatch();
+        result = true;
+    } catch (...) {
+        writer_.EndBatch();
+        FormErrorReport("BuildWeb");
+    }
+    return closing(true);
+}
+
+// ------------------------------------------------------------ printer page
+
+void ExportLogic::DoPrintSetup() {
+    try {
+        backfromOtherForm_ = true;
+        ReportDefinition& d = Definition();
+        CDoPrinter printer;
+        const int paper = static_cast<int>(std::lround(NumberOrZero(d.PaperSize)));
+        const bool chosen =
+            printerSetup
+                ? printerSetup(printer, d.PrinterChoice, d.PrinterName, d.Orientation, paper)
+                : printer.DoPrinterSetup(0, static_cast<std::int16_t>(d.PrinterChoice), d.PrinterName,
+                                         static_cast<std::int16_t>(d.Orientation), static_cast<std::int16_t>(paper));
+        if (!chosen) return;
+        SetSettingUp(true);
+        d.Orientation = printer.SpecificOrientation();
+        d.PrinterChoice = printer.SpecificPrinter();
+        d.PrinterName = printer.SpecificName();
+        d.PaperSize = std::to_string(printer.SpecificPaperSize());
+        SetSettingUp(false);
+        ShowPageLayout();
+        if (refresh) refresh();
+    } catch (...) {
+        SetSettingUp(false);
+        FormErrorReport("DoPrintSetup");
+    }
+}
+
+PageDiagram ExportLogic::ShowPageLayout() {
+    if (SettingUp()) return {};
+    const ReportDefinition& d = Definition();
+    std::array<float, 2> size{21.0F, 29.7F};
+    try {
+        if (pageSize) {
+            size = pageSize();
+        } else {
+            CDoPrinter printer;
+            printer.ChangePrinter(static_cast<std::int16_t>(d.PrinterChoice), d.PrinterName,
+                                  static_cast<std::int16_t>(d.Orientation),
+                                  static_cast<std::int16_t>(std::lround(NumberOrZero(d.PaperSize))));
+            draw::Device& device = PrinterKeeper().PrinterDevice();
+            size = {static_cast<float>(device.WidthTwips()) / kTwipsPerCm,
+                    static_cast<float>(device.HeightTwips()) / kTwipsPerCm};
+        }
+    } catch (...) {
+        // The diagram shows the last page size it knew.
+    }
+    std::array<float, 4> margins{};
+    for (std::size_t n = 0; n < 4; ++n) margins[n] = d.Margin[n].value_or(0.0F);
+    return PageLayout(size[0], size[1], margins);
+}
+
+void ExportLogic::OrientationClick(int orientation) {
+    if (SettingUp()) return;
+    Definition().Orientation = orientation;
+    SetDirty();
+    if (refresh) refresh();
+}
+
+void ExportLogic::SpecificPrinterClick(int specific) {
+    if (SettingUp()) return;
+    Definition().PrinterChoice = specific;
+    SetDirty();
+    if (refresh) refresh();
+}
+
+void ExportLogic::MarginChanged(int index, std::optional<float> value) {
+    if (SettingUp()) return;
+    Definition().Margin[static_cast<std::size_t>(index)] = value;
+    SetDirty();
+    if (refresh) refresh();
+}
+
+// ------------------------------------------------------------ season and site
+
+bool ExportLogic::SeasonSiteDirty() {
+    if (Definition().SeasonSiteRPT) SetDirty();
+    return Definition().SeasonSiteRPT;
+}
+
+void ExportLogic::EnableWhichSeason(int whichSite) {
+    if (whichSite == 2) Definition().WhichSeason = 2;
+    controls_.WhichSeasonEnabled = whichSite != 2;
+}
+
+void ExportLogic::WhichSeasonClick(int index) {
+    SeasonSiteDirty();
+    Definition().WhichSeason = index;
+}
+
+void ExportLogic::WhichSiteClick(int index) {
+    SeasonSiteDirty();
+    Definition().WhichSite = index;
+    EnableWhichSeason(index);
+}
+
+void ExportLogic::GroupChosen(long id) {
+    if (SettingUp()) return;
+    SeasonSiteDirty();
+    Definition().SiteGroup = std::to_string(id);
+    controls_.GroupToolTip = "GroupID=" + Definition().SiteGroup;
+    WhichSiteClick(3);
+}
+
+void ExportLogic::FarmChosen(long id) {
+    if (SettingUp()) return;
+    SeasonSiteDirty();
+    Definition().SiteFarm = std::to_string(id);
+    controls_.FarmToolTip = "[Farms.ID=" + Definition().SiteFarm + "]";
+    WhichSiteClick(4);
+}
+
+void ExportLogic::CropChosen(long id) {
+    if (SettingUp()) return;
+    SeasonSiteDirty();
+    Definition().SiteCrop = std::to_string(id);
+    controls_.CropToolTip = Definition().SiteCrop;
+    WhichSiteClick(5);
+}
+
+// ------------------------------------------------------------ control events
+
+int ExportLogic::SectionActiveClick(bool active) {
+    if (SettingUp()) return 0;
+    Definition().Section(CurrentSection()).Active = active;
+    SetDirty();
+    int level = 0;
+    if (CurrentSection() == report_section::Group1Header) level = 1;
+    if (CurrentSection() == report_section::Group2Header) level = 2;
+    if (level == 0) return 0;
+    if ((Definition().BreakOnChange[static_cast<std::size_t>(level)] != 0) == active) return 0;
+    GroupBreakClick(level, active);
+    return level;
+}
+
+void ExportLogic::GroupBreakClick(int level, bool on) {
+    if (SettingUp()) return;
+    SetDirty();
+    Definition().BreakOnChange[static_cast<std::size_t>(level)] = on ? 1 : 0;
+    Definition().Section(level == 1 ? report_section::Group1Header : report_section::Group2Header).Active = on;
+    if (refresh) refresh();
+}
+
+std::string ExportLogic::InsertField(int opCode, const std::string& formula, int selStart, int selLength,
+                                     const std::string& field) {
+    if (opCode == 20) return field;
+    const std::string wrapped = opCode == 21 ? "%" + field + "%" : " " + field + " ";
+    const std::size_t start = std::min(formula.size(), static_cast<std::size_t>(std::max(0, selStart)));
+    const std::size_t length = std::min(formula.size() - start, static_cast<std::size_t>(std::max(0, selLength)));
+    std::string out = formula.substr(0, start) + wrapped + formula.substr(start + length);
+    const auto first = out.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return out.substr(first, out.find_last_not_of(' ') - first + 1);
+}
+
+void ExportLogic::OutputToClick(int kind) {
+    if (SettingUp()) return;
+    ControlsSave();
+    exampleKind_ = kind;
+    ControlsLoad();
+    EnableControls();
+}
+
+}  // namespace terva

@@ -1,0 +1,140 @@
+// A new user opens the report designer on the demonstration season with the
+// shipped soil water report, chooses every site, writes the text file and
+// looks at each tab; and the window at its smallest.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "base/paths/program_home.h"
+#include "draw/printer_keeper.h"
+#include "reports/designer/export_logic.h"
+#include "reports/designer/ui/frm_export.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/controls_inside.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+class ExportNewUser : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        SetPrinterKeeper(std::make_unique<MemoryPrinterKeeper>());
+        LoadFormatCodes();
+        InitialiseUnits();
+        LoadAlignCodes();
+    }
+    void TearDown() override { SetPrinterKeeper(nullptr); }
+    static QImage Save(QWidget& widget, const std::string& name) {
+        const QImage image = widget.grab().toImage();
+        image.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
+        return image;
+    }
+    static void NoMissingTexts(QWidget& w) {
+        for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+            EXPECT_FALSE(b->text().startsWith("NT")) << b->objectName().toStdString();
+        }
+        for (QLabel* l : w.findChildren<QLabel*>()) {
+            EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
+        }
+        for (QGroupBox* g : w.findChildren<QGroupBox*>()) {
+            EXPECT_FALSE(g->title().startsWith("NT")) << g->objectName().toStdString();
+        }
+    }
+};
+
+TEST_F(ExportNewUser, OpensTheSoilWaterReportChoosesEverySiteAndWritesTheTextFile) {
+    frm_Export w;
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.resize(900, 620);
+    w.show();
+    QApplication::processEvents();
+    const std::string file = program.Home() + "Reports/Soil water.rpt";
+    EXPECT_EQ(w.windowTitle().toStdString(), "Export: " + file);
+    ASSERT_EQ(w.Lst_Sections->count(), 10);
+    EXPECT_EQ(w.Lst_Sections->currentItem()->text(), "Columns");
+    EXPECT_EQ(w.Lst_Items->count(), 3);
+    // The settings of a first start.
+    EXPECT_TRUE(w.Opt_WhichSite[2]->isChecked());
+    EXPECT_FALSE(w.Frame_Which[0]->isEnabled());
+    EXPECT_EQ(w.Cmb_Delimiter->currentText(), ",");
+    EXPECT_EQ(w.Cmb_Border[0]->currentText(), "1 pt");
+    EXPECT_TRUE(w.Opt_FTPAutomatic[0]->isChecked());
+
+    w.SSTab1->setCurrentIndex(1);
+    w.Opt_WhichSite[0]->click();
+    EXPECT_TRUE(w.Frame_Which[0]->isEnabled());
+    EXPECT_FALSE(w.Logic().IsDirty());
+    w.SSTab1->setCurrentIndex(2);
+    const std::string out = program.Home() + "soil water.txt";
+    w.Logic().chooseOutputFile = [&](std::string& name) {
+        name = out;
+        return true;
+    };
+    w.cmd_DoOutputToFile->click();
+    const std::string text = test::ReadFile(out);
+    int lines = 0;
+    for (char c : text) lines += c == '\n' ? 1 : 0;
+    std::string shown;
+    for (const auto& m : program.Messages().shown) shown += m.text + "\n";
+    EXPECT_EQ(lines, 13) << text << shown;  // the titles and the twelve sites
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "Site,Name,Soil water");
+    EXPECT_EQ(w.cmd_DoOutputToFile->text(), "&Output to File");
+    EXPECT_TRUE(w.cmd_DoOutputToFile->isEnabled());
+
+    static const char* kTabs[] = {"sections", "sites", "text", "web", "printer"};
+    for (int tab = 0; tab < 5; ++tab) {
+        w.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        const QImage image = Save(w, std::string("frm_Export_") + kTabs[tab]);
+        EXPECT_GT(test::DarkPixels(image, image.rect()), 500) << kTabs[tab];
+        NoMissingTexts(w);
+    }
+    // The section list keeps the definition lists' colour.
+    const QImage list = w.Lst_Sections->viewport()->grab().toImage();
+    EXPECT_EQ(list.pixelColor(list.width() - 3, list.height() - 3), QColor(192, 220, 192));
+    w.close();
+}
+
+TEST_F(ExportNewUser, PickingAFarmSelectsItAndCheckingAMissingPageSaysSo) {
+    frm_Export w;
+    w.show();
+    QApplication::processEvents();
+    ASSERT_GT(w.Cmb_Farms->count(), 0);
+    w.Cmb_Farms->setCurrentIndex(0);
+    emit w.Cmb_Farms->activated(0);
+    EXPECT_TRUE(w.Opt_WhichSite[4]->isChecked());
+    const int id = w.Cmb_Farms->itemData(0).toInt();
+    EXPECT_EQ(w.Opt_WhichSite[4]->toolTip().toStdString(), "[Farms.ID=" + std::to_string(id) + "]");
+    EXPECT_FALSE(w.Logic().IsDirty());
+}
+
+TEST_F(ExportNewUser, SmallestSizeKeepsEveryControlInside) {
+    frm_Export w;
+    w.show();
+    w.resize(w.minimumSizeHint());
+    QApplication::processEvents();
+    for (int tab = 0; tab < 5; ++tab) {
+        w.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        test::ExpectControlsInsideWithWholeCaptions(w);
+    }
+    Save(w, "frm_Export_smallest");
+}
+
+}  // namespace
+}  // namespace terva
