@@ -46,6 +46,7 @@
 #include "readings/readings_services.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
+#include "reports/allocation/allocation_window.h"
 #include "reports/page_writer.h"
 #include "schedule/outbox.h"
 #include "runtime/controls/common_dialog.h"
@@ -86,6 +87,9 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"SiteEditorHooksOf().showGps", 49, "the GPS and map window"},
     {"FarmsWindowHooksOf().editLocation", 36, "the forecast window"},
     {"FarmsWindowHooksOf().showGps", 49, "the GPS and map window"},
+    {"allocation::AllocationReportHooksOf().printReport", 48, "the allocation printed report"},
+    {"allocation::AllocationReportHooksOf().previewReport", 48, "the allocation printed report"},
+    {"allocation::AllocationReportHooksOf().webOutput", 48, "the allocation web output"},
 };
 
 // Hooks the program's entry (src/app/main.cpp) fills around StartProgram:
@@ -359,6 +363,13 @@ std::vector<HookGroup> HookTable() {
          FunctionMembers<ReadingsWindowLink>(),
          {
              HOOK(ReadingsWindowLinkOf(), reConfigure),
+         }},
+        {"AllocationReportHooksOf()",
+         FunctionMembers<allocation::AllocationReportHooks>(),
+         {
+             HOOK(allocation::AllocationReportHooksOf(), printReport),
+             HOOK(allocation::AllocationReportHooksOf(), previewReport),
+             HOOK(allocation::AllocationReportHooksOf(), webOutput),
          }},
         {"ReportsHooksOf()",
          FunctionMembers<ReportsHooks>(),

@@ -17,10 +17,18 @@ public:
     bool RefreshSeasons() override { return Seasons().RefreshSeasons(); }
     bool RefreshSites() override { return Seasons().RefreshSites(); }
     bool BigLoopCreate(int whichSeason, int whichSite, long id) override {
-        return Seasons().BigLoopCreate(static_cast<std::int16_t>(whichSeason), static_cast<std::int16_t>(whichSite), id,
-                                       false);
+        // The register's batch stands on its first entry once made.
+        atFirst_ = Seasons().BigLoopCreate(static_cast<std::int16_t>(whichSeason), static_cast<std::int16_t>(whichSite),
+                                           id, false);
+        return atFirst_;
     }
-    bool BigLoopMoveNext() override { return Seasons().BigLoopMoveNext(); }
+    bool BigLoopMoveNext() override {
+        if (atFirst_) {
+            atFirst_ = false;
+            return true;
+        }
+        return Seasons().BigLoopMoveNext();
+    }
     bool BigLoopDoGrowerHeader() override { return Seasons().BigLoopDoGrowerHeader(); }
     bool BigLoopDoGrowerFooter() override { return Seasons().BigLoopDoGrowerFooter(); }
     long BigLoopCount() override { return Seasons().BigLoopCount(); }
@@ -97,6 +105,7 @@ public:
 private:
     static CSites& Sites() { return Seasons().Sites(); }
     CVCRData* store_ = nullptr;
+    bool atFirst_ = false;
 };
 
 }  // namespace

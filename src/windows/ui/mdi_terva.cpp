@@ -35,6 +35,7 @@
 #include "intake/legacy/ui/frm_import_np.h"
 #include "readings/ui/frm_season_files.h"
 #include "readings/ui/frm_update.h"
+#include "reports/allocation/ui/frm_allocation.h"
 #include "runtime/controls/cwindow.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
@@ -186,6 +187,7 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_Farms", [this] { ShowFarmsEditor(this, false, 0); }},
         {"frm_Farms:AddMode", [this] { ShowFarmsEditor(this, true, 0); }},
         {"frm_Communications", [this] { ShowCommunications(this); }},
+        {"frm_Allocation", [this] { ShowAllocationWindow(this, MenuWindowArgumentsOf().allocationReportType); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);
