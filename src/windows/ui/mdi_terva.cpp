@@ -38,6 +38,7 @@
 #include "intake/legacy/ui/frm_import_np.h"
 #include "readings/ui/frm_season_files.h"
 #include "readings/ui/frm_update.h"
+#include "reports/allocation/ui/frm_allocation.h"
 #include "runtime/controls/cwindow.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
@@ -195,6 +196,7 @@ void MDIForm_Terva::RegisterDialogs() {
         {"Frm_Backup", [this] { ShowBackupWindow(this); }},
         {"frm_Transfer", [this] { ShowTransferWindow(this); }},
         {"frm_Export", [this] { ShowExportWindow(this, MenuWindowArgumentsOf().exportDefinitionFile); }},
+        {"frm_Allocation", [this] { ShowAllocationWindow(this, MenuWindowArgumentsOf().allocationReportType); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);

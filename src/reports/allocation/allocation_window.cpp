@@ -1,0 +1,520 @@
+// The allocation window's logic: settings, commands, the date range search,
+// the date buttons and the page sample.
+#include "reports/allocation/allocation_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/paths/file_paths.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/rgb_colours.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_date_read.h"
+#include "base/vb/vb_format.h"
+#include "draw/device.h"
+#include "draw/styles/plot_styles.h"
+#include "options/graph_options.h"
+#include "options/system_options.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/questions.h"
+#include "runtime/units/colours.h"
+#include "runtime/units/units.h"
+
+namespace terva::allocation {
+
+namespace {
+
+constexpr std::string_view kSection = "Allocation";
+constexpr const char* kBoxDate = "d mmm yyyy";
+constexpr const char* kTipDate = "dddd, dd mmm yyyy";
+constexpr double kNotFoundEarly = 999999;
+
+std::string BoxDate(double date) { return FormatDateTime(date, kBoxDate); }
+
+bool Flag(const std::string& text) { return !text.empty() && NumberOrZero(text) != 0; }
+
+std::string IntText(long value) { return std::to_string(value); }
+
+// The stored text of a number box: cm without needless places.
+std::string NumberText(double value) { return Format(Variant(value)); }
+
+}  // namespace
+
+AllocationReportHooks& AllocationReportHooksOf() {
+    static AllocationReportHooks hooks;
+    return hooks;
+}
+
+AllocationWindowLogic::AllocationWindowLogic(AllocationControls controls, IAllocationSource& source)
+    : c_(controls), src_(source), model_(state_, choices_, source), text_(model_, choices_, source) {
+    // Close during a run is a click that arrives between two sites.
+    text_.betweenSites = [this] {
+        if (doEvents) doEvents();
+    };
+    model_.status = [this](const std::string& text) { view_.status = text; };
+}
+
+AllocationWindowLogic::~AllocationWindowLogic() {
+    Guarded("FAllocation:Unload", [&] { src_.ReleaseBigLoopProgress(&progress_); });
+}
+
+bool AllocationWindowLogic::FormErrorReport(std::string_view procedure) {
+    IgnoreEvents = false;
+    return ErrorReport("FAllocation:" + std::string(procedure));
+}
+
+std::string AllocationWindowLogic::Setting(std::string_view key, std::string_view defaultValue) const {
+    return GetLocalSetting(kSection, key, Variant(std::string(defaultValue))).ToText();
+}
+
+void AllocationWindowLogic::Save(std::string_view key, const std::string& value) const {
+    SaveLocalSetting(kSection, key, Variant(value));
+}
+
+// --- Life -------------------------------------------------------------------------------
+
+void AllocationWindowLogic::Load() {
+    try {
+        if (!src_.RefreshSites()) {
+            // An empty register still shows the window with its settings.
+        }
+        if (c_.Cmb_Delimiter) frm_SystemOptions::LoadDelimiters(*c_.Cmb_Delimiter);
+        src_.SetBigLoopProgress(&progress_);
+        if (c_.Lst_Seasons && c_.TV_Sites && c_.Cmb_Farms && c_.Cmb_Groups && c_.Cmb_Crops)
+            src_.LoadSelectionLists(choices_.WhichSeason, c_.lbl_CurrentSeason, *c_.Lst_Seasons, *c_.TV_Sites,
+                                    *c_.Cmb_Farms, *c_.Cmb_Groups, *c_.Cmb_Crops);
+        ControlsLoad();
+        CaptionsLoad();
+        GetDateRange(0);
+    } catch (...) {
+        FormErrorReport("Load");
+    }
+}
+
+void AllocationWindowLogic::ControlsLoad() {
+    IgnoreEvents = true;
+    try {
+        AllocationChoices& v = choices_;
+        const auto option = [&](std::string_view key, std::string_view def, std::initializer_list<int> allowed, int& into) {
+            const int stored = static_cast<int>(NumberOrZero(Setting(key, def)));
+            if (std::find(allowed.begin(), allowed.end(), stored) != allowed.end()) into = stored;
+        };
+        option("ReportType", "0", {0, 1}, v.ReportType);
+        option("PlotMode", "1", {0, 1}, v.PlotMode);
+        option("SiteIrrUnits", "0", {0, 1, 2, 3}, v.SiteIrrUnits);
+        option("FarmIrrUnits", "0", {0, 1, 4, 22}, v.FarmIrrUnits);
+        option("SiteRainUnits", "2", {0, 1, 2}, v.SiteRainUnits);
+        option("FarmRainUnits", "0", {0, 4, 11, 22}, v.FarmRainUnits);
+        option("Rate", "1", {0, 1, 2}, v.Rate);
+        option("GaugeScaleMode", "1", {0, 1}, v.GaugeScaleMode);
+        option("WhichDWU", "1", {0, 1, 2, 3, 10}, v.WhichDWU);
+        option("WhichSite", "2", {0, 1, 2, 3, 4, 5}, v.WhichSite);
+        v.Delimiter = Setting("Delimiter", ",");
+        for (std::size_t i = 0; i < window_.Colour.size(); ++i) {
+            if (i == 3) continue;
+            window_.Colour[i] = GOptions().Colour(kColourNumbers[i]);
+            view_.colourTip[i] = ColourDescription(window_.Colour[i]);
+        }
+        RefreshStyleColours();
+        static const std::array<const char*, 3> kHeights{"2", "2", "4"};
+        for (std::size_t i = 0; i < 3; ++i) v.HeightFactor[i] = Setting("HeightFactor" + IntText(static_cast<long>(i)), kHeights[i]);
+        v.ColumnDateFormat = Setting("ColumnDateFormat", "d mmm");
+        v.DueDateFormat = Setting("DueDateFormat", "d mmm");
+        v.SymbolScaleFactor = Setting("SymbolScaleFactor", "0.01");
+        v.CropID = static_cast<long>(NumberOrZero(Setting("Crops", "")));
+        v.GroupID = static_cast<long>(NumberOrZero(Setting("Groups", "")));
+        v.FarmID = static_cast<long>(NumberOrZero(Setting("Farms", "")));
+        // An ID no entry has leaves the combo unselected.
+        if (c_.Cmb_Crops) SetValue(*c_.Cmb_Crops, Variant(v.CropID));
+        if (c_.Cmb_Groups) SetValue(*c_.Cmb_Groups, Variant(v.GroupID));
+        if (c_.Cmb_Farms) SetValue(*c_.Cmb_Farms, Variant(v.FarmID));
+        v.File = Setting("File", "TEST.TXT");
+        const double today = Today();
+        v.FromDate[0] = Setting("FromDate0", BoxDate(today));
+        v.ToDate[0] = Setting("ToDate0", BoxDate(today + 14));
+        v.FromDate[1] = Setting("FromDate1", BoxDate(today - 90));
+        v.ToDate[1] = Setting("ToDate1", BoxDate(today));
+        v.DeltaDate[0] = Setting("DeltaDate0", "1");
+        v.DeltaDate[1] = Setting("DeltaDate1", "7");
+        static const std::array<const char*, 6> kMarginKeys{"LeftMargin", "RightMargin", "TopMargin",
+                                                            "BottomMargin", "PageHeaderHeight", "PageFooterHeight"};
+        for (std::size_t i = 0; i < kMarginKeys.size(); ++i) window_.Margin[i] = Setting(kMarginKeys[i], "1.0");
+        window_.Margin[6] = Setting("ImageWidth", "20.0");
+        window_.Font = Setting("Font", "Arial");
+        window_.FontSize = Setting("FontSize", "8");
+        for (std::size_t i = 0; i < v.Option.size(); ++i) v.Option[i] = Flag(Setting("Option" + IntText(static_cast<long>(i)), "1"));
+        for (std::size_t i = 1; i < v.Option2.size(); ++i) v.Option2[i] = Flag(Setting("Option2_" + IntText(static_cast<long>(i)), "1"));
+        window_.MakeNarrower = Flag(Setting("MakeNarrower", "1"));
+        for (std::size_t i = 1; i < v.ShowGuides.size(); ++i)
+            v.ShowGuides[i] = NumberOrZero(Setting("ShowGuides" + IntText(static_cast<long>(i)), "0")) != 0;
+        view_.rootFolder = GetSharedSetting("export", "LocalDataRoot", Variant(SharedFullPath("web")));
+        option("HTMLFileMode", "1", {0, 1}, v.HTMLFileMode);
+    } catch (...) {
+        FormErrorReport("ControlsLoad");
+    }
+    IgnoreEvents = false;
+    EnableControls();
+    if (refresh) refresh();
+}
+
+void AllocationWindowLogic::CaptionsLoad() {
+    try {
+        auto& u = view_.unitCaption;
+        const std::string depth = "&Depth (" + UnitLabel(11) + ")";
+        const std::string volume = "&Volume (" + UnitLabel(13) + ")";
+        const std::string large = "&Volume (" + UnitLabel(31) + ")";
+        u[0][2] = u[2][2] = depth;
+        u[0][0] = u[1][0] = u[2][0] = u[3][0] = volume;
+        u[1][4] = u[3][4] = large;
+        u[0][1] = u[1][1] = "&Time (HH:MM)";
+        u[0][3] = "&Vol/Emitter (" + UnitLabel(16) + ")";
+        u[2][1] = u[3][11] = "&Time (hh:nn)";
+        u[1][22] = u[3][22] = "&Depth (mm)";
+    } catch (...) {
+        FormErrorReport("CaptionsLoad");
+    }
+}
+
+void AllocationWindowLogic::ControlsSave() {
+    try {
+        const AllocationChoices& v = choices_;
+        Save("Delimiter", v.Delimiter);
+        Save("Crops", IntText(v.CropID));
+        Save("Groups", IntText(v.GroupID));
+        Save("Farms", IntText(v.FarmID));
+        Save("ReportType", IntText(v.ReportType));
+        Save("PlotMode", IntText(v.PlotMode));
+        Save("SiteIrrUnits", IntText(v.SiteIrrUnits));
+        Save("FarmIrrUnits", IntText(v.FarmIrrUnits));
+        Save("SiteRainUnits", IntText(v.SiteRainUnits));
+        Save("FarmRainUnits", IntText(v.FarmRainUnits));
+        Save("Rate", IntText(v.Rate));
+        Save("GaugeScaleMode", IntText(v.GaugeScaleMode));
+        Save("WhichDWU", IntText(v.WhichDWU));
+        for (std::size_t i = 0; i < 3; ++i) Save("HeightFactor" + IntText(static_cast<long>(i)), v.HeightFactor[i]);
+        Save("FromDate0", v.FromDate[0]);
+        Save("FromDate1", v.FromDate[1]);
+        Save("ToDate0", v.ToDate[0]);
+        Save("ToDate1", v.ToDate[1]);
+        Save("DeltaDate0", v.DeltaDate[0]);
+        Save("DeltaDate1", v.DeltaDate[1]);
+        Save("ColumnDateFormat", v.ColumnDateFormat);
+        Save("DueDateFormat", v.DueDateFormat);
+        // "Soil" and "Low water:" show one colour; the one changed last wins.
+        for (std::size_t i = 0; i < window_.Colour.size(); ++i) {
+            if (i == 3) continue;
+            if (GOptions().Colour(kColourNumbers[i]) != window_.Colour[i]) GOptions().SetColour(kColourNumbers[i], window_.Colour[i]);
+        }
+        Save("SymbolScaleFactor", v.SymbolScaleFactor);
+        Save("WhichSite", IntText(v.WhichSite));
+        Save("File", v.File);
+        static const std::array<const char*, 6> kMarginKeys{"LeftMargin", "RightMargin", "TopMargin",
+                                                            "BottomMargin", "PageHeaderHeight", "PageFooterHeight"};
+        for (std::size_t i = 0; i < kMarginKeys.size(); ++i) Save(kMarginKeys[i], NumberText(NumberOrZero(window_.Margin[i])));
+        Save("ImageWidth", NumberText(NumberOrZero(window_.Margin[6])));
+        Save("Font", window_.Font);
+        Save("FontSize", window_.FontSize);
+        for (std::size_t i = 0; i < v.Option.size(); ++i) Save("Option" + IntText(static_cast<long>(i)), v.Option[i] ? "1" : "0");
+        for (std::size_t i = 1; i < v.Option2.size(); ++i) Save("Option2_" + IntText(static_cast<long>(i)), v.Option2[i] ? "1" : "0");
+        Save("MakeNarrower", window_.MakeNarrower ? "1" : "0");
+        for (std::size_t i = 1; i < v.ShowGuides.size(); ++i) Save("ShowGuides" + IntText(static_cast<long>(i)), v.ShowGuides[i] ? "1" : "0");
+        // Kept like every other choice, so a changed web file mode survives
+        // the window's next load.
+        Save("HTMLFileMode", IntText(v.HTMLFileMode));
+    } catch (...) {
+        FormErrorReport("ControlsSave");
+    }
+}
+
+// --- Commands ---------------------------------------------------------------------------------
+
+void AllocationWindowLogic::DoCommand(int index) {
+    try {
+        AllocationReportHooks& hooks = AllocationReportHooksOf();
+        switch (index) {
+            case 0:
+                if (state_.RunState == 1) {
+                    state_.RunState = 0;
+                    EnableControls();
+                    return;
+                }
+                ControlsSave();
+                break;
+            case 2:
+                if (showHelp) showHelp();
+                break;
+            case 3:
+                if (printerSetup) printerSetup();
+                break;
+            case 1:
+            case 4:
+            case 5:
+            case 6:
+            case 7:
+            case 8: {
+                if (Busy()) return;
+                if (c_.Lst_Seasons) window_.SeasonID = Get_Value(*c_.Lst_Seasons);
+                if (c_.TV_Sites) {
+                    const int node = c_.TV_Sites->SelectedNode();
+                    const std::string key = node > 0 ? c_.TV_Sites->NodeKey(node) : std::string();
+                    window_.SiteID = key.size() > 1 && key[0] == 'S' ? static_cast<long>(NumberOrZero(key.substr(1))) : -1;
+                }
+                if (!src_.DoCurrentSeasonSite(choices_.WhichSeason, choices_.WhichSite, window_.SeasonID, window_.SiteID))
+                    break;
+                state_.RunState = 1;
+                EnableControls();
+                if (refresh) refresh();
+                bool webDone = false;
+                switch (index) {
+                    case 1:
+                        if (hooks.printReport) hooks.printReport();
+                        break;
+                    case 4:
+                        if (hooks.previewReport) hooks.previewReport();
+                        break;
+                    case 5: text_.DoStrippedAllocationOutput(OutputFile); break;
+                    case 6: text_.DoStrippedAllocationOutput(OutputClipboard); break;
+                    case 7: webDone = hooks.webOutput && hooks.webOutput(); break;
+                    default:
+                        if (showOutbox) showOutbox();
+                        break;
+                }
+                if (webDone && outboxCount) {
+                    const long count = outboxCount();
+                    if (count > 0 && AskYesNo("Upload " + std::to_string(count) + "  files now")) {
+                        if (sendOutbox) sendOutbox();
+                        if (showOutbox) showOutbox();
+                    }
+                }
+                view_.status = GetLanguageText(133) + "...";
+                progress_.StatusMessage(view_.status);
+                break;
+            }
+            default: break;
+        }
+    } catch (...) {
+        FormErrorReport("DoCommand");
+    }
+    state_.RunState = 0;
+    EnableControls();
+}
+
+void AllocationWindowLogic::EnableControls() {
+    const bool running = state_.RunState == 1;
+    view_.commandsEnabled = !running && !searching_;
+    view_.closeCaption = GetLanguageText(running ? 109 : 107);
+    view_.symbolsEnabled = !running && state_.PlotMode == 1;
+    if (refresh) refresh();
+}
+
+void AllocationWindowLogic::opt_ReportType_Click(int type) {
+    if (IgnoreEvents) return;
+    choices_.ReportType = type == Historical ? Historical : Prediction;
+    EnableControls();
+    UpdateDateToolTips();
+}
+
+// --- Selection -------------------------------------------------------------------------------------
+
+void AllocationWindowLogic::Opt_WhichSeason_Click() {
+    if (IgnoreEvents) return;
+    IgnoreEvents = true;
+    if (c_.Cmb_Farms && c_.Cmb_Groups && c_.Cmb_Crops)
+        src_.LoadFarmsGroupsCrops(choices_.WhichSeason, *c_.Cmb_Farms, *c_.Cmb_Groups, *c_.Cmb_Crops);
+    IgnoreEvents = false;
+}
+
+void AllocationWindowLogic::Opt_WhichSite_Click() {
+    if (IgnoreEvents) return;
+    GetDateRange(1);
+}
+
+void AllocationWindowLogic::Cmb_Selection_Click(int whichSite) {
+    if (IgnoreEvents) return;
+    choices_.WhichSite = whichSite;
+    if (refresh) refresh();
+    GetDateRange(1);
+}
+
+void AllocationWindowLogic::TV_Sites_NodeClick(int node) {
+    if (IgnoreEvents || !c_.TV_Sites) return;
+    src_.NodeCheck(*c_.TV_Sites, node);
+}
+
+void AllocationWindowLogic::cmd_DeselectAll_Click() {
+    if (!c_.TV_Sites) return;
+    IgnoreEvents = true;
+    src_.DeSelectAll(*c_.TV_Sites);
+    IgnoreEvents = false;
+}
+
+void AllocationWindowLogic::cmd_EditFGC_Click(int /*index*/) {
+    if (!c_.Cmb_Farms || !c_.Cmb_Groups || !c_.Cmb_Crops) return;
+    IgnoreEvents = true;
+    src_.EditFarmsGroupsCrops(choices_.WhichSeason, choices_.WhichSite, *c_.Cmb_Farms, *c_.Cmb_Groups, *c_.Cmb_Crops);
+    IgnoreEvents = false;
+}
+
+// --- Dates ---------------------------------------------------------------------------------------------
+
+void AllocationWindowLogic::GetDateRange(int which) {
+    // One search at a time, and none while a report runs: both let the
+    // window's events in between sites and work on the same batch.
+    if (Busy()) return;
+    CMousePointer hourglass;
+    hourglass.MousePointer(11);
+    searching_ = true;
+    EnableControls();
+    state_.StartEarliest = state_.EndEarliest = kNotFoundEarly;
+    state_.EndLatest = state_.MaxDelivery = 0;
+    try {
+        if (model_.InitialiseData() && src_.BigLoopCreate(state_.WhichSeason, state_.WhichSite, state_.SelectionID)) {
+            const bool schedules = which == 1 && choices_.ReportType == Prediction;
+            while (src_.BigLoopMoveNext()) {
+                const double last = NumberOrZero(src_.Field("CRNTDATE"));
+                const double start = src_.SeasonStart();
+                state_.StartEarliest = std::min(state_.StartEarliest, start);
+                state_.EndLatest = std::max(state_.EndLatest, last);
+                state_.EndEarliest = std::min(state_.EndEarliest, last);
+                if (schedules && src_.RefreshReadings()) {
+                    src_.UpdateReadings();
+                    state_.EndLatest = std::max(state_.EndLatest, src_.ScheduleDate(state_.WhichDWU));
+                    state_.MaxDelivery = std::max(state_.MaxDelivery, src_.MaxDeliveryVolume());
+                }
+            }
+            src_.BigLoopEnd();
+        }
+    } catch (...) {
+        FormErrorReport("GetDateRange");
+    }
+    view_.siteCount = std::to_string(src_.BigLoopCount());
+    view_.status.clear();
+    progress_.StatusMessage(view_.status);
+    ShowFoundDates();
+    searching_ = false;
+    EnableControls();
+}
+
+void AllocationWindowLogic::ShowFoundDates() {
+    const std::array<double, 3> dates{state_.StartEarliest, state_.EndEarliest, state_.EndLatest};
+    const std::array<bool, 3> found{dates[0] != kNotFoundEarly, dates[1] != kNotFoundEarly, dates[2] != 0};
+    static const std::array<const char*, 3> kMissing{"no 'start earliest' date", "no 'end earliest' date",
+                                                     "no 'end latest' date"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        view_.dateText[i] = found[i] ? FormatDateTime(dates[i], kBoxDate) : "-";
+        view_.dateTip[i] = found[i] ? FormatDateTime(dates[i], kTipDate) : kMissing[i];
+    }
+}
+
+void AllocationWindowLogic::Cmd_Date_Click(int index) {
+    const auto type = static_cast<std::size_t>(choices_.ReportType == Historical ? 1 : 0);
+    std::string& from = choices_.FromDate[type];
+    std::string& to = choices_.ToDate[type];
+    switch (index) {
+        case 0: from = BoxDate(Today()); break;
+        case 1:
+            if (const auto start = ReadDateTime(from)) to = BoxDate(std::floor(*start) + 14);
+            break;
+        case 2:
+            // Dates the last search did not find leave the boxes as they are.
+            if (type == 1) {
+                if (state_.StartEarliest != kNotFoundEarly) from = BoxDate(state_.StartEarliest - 1);
+            } else if (state_.EndEarliest != kNotFoundEarly) {
+                from = BoxDate(state_.EndEarliest);
+            }
+            if (state_.EndLatest != 0) to = BoxDate(state_.EndLatest + 1);
+            break;
+        case 3: GetDateRange(1); break;
+        default: break;
+    }
+    UpdateDateToolTips();
+    if (refresh) refresh();
+}
+
+void AllocationWindowLogic::Cmd_DateChange_Click(int index) {
+    const auto type = static_cast<std::size_t>(choices_.ReportType == Historical ? 1 : 0);
+    if (index >= 4) {
+        const double delta = NumberOrZero(choices_.DeltaDate[type]) + (index == 5 ? 1 : -1);
+        choices_.DeltaDate[type] = Format(Variant(delta));
+    } else {
+        std::string& box = index < 2 ? choices_.FromDate[type] : choices_.ToDate[type];
+        if (const auto date = ReadDateTime(box)) box = BoxDate(*date + (index % 2 == 1 ? 1 : -1));
+    }
+    UpdateDateToolTips();
+    if (refresh) refresh();
+}
+
+void AllocationWindowLogic::UpdateDateToolTips() {
+    const auto type = static_cast<std::size_t>(choices_.ReportType == Historical ? 1 : 0);
+    if (const auto from = ReadDateTime(choices_.FromDate[type])) {
+        view_.fromTip = FormatDateTime(*from, kTipDate);
+        view_.arrowTip[0] = "Change to " + FormatDateTime(*from - 1, kTipDate);
+        view_.arrowTip[1] = "Change to " + FormatDateTime(*from + 1, kTipDate);
+    }
+    if (const auto to = ReadDateTime(choices_.ToDate[type])) {
+        view_.toTip = FormatDateTime(*to, kTipDate);
+        view_.arrowTip[2] = "Change to " + FormatDateTime(*to - 1, kTipDate);
+        view_.arrowTip[3] = "Change to " + FormatDateTime(*to + 1, kTipDate);
+    }
+}
+
+// --- Colours and sample ---------------------------------------------------------------------------------
+
+void AllocationWindowLogic::SetColour(int index, std::int32_t colour) {
+    if (index < 0 || index >= static_cast<int>(window_.Colour.size()) || index == 3) return;
+    const auto i = static_cast<std::size_t>(index);
+    window_.Colour[i] = colour;
+    view_.colourTip[i] = ColourDescription(colour);
+    // "Soil" and "Low water:" are the one colour.
+    if (i == 0 || i == 4) {
+        window_.Colour[4 - i] = colour;
+        view_.colourTip[4 - i] = view_.colourTip[i];
+    }
+}
+
+void AllocationWindowLogic::RefreshStyleColours() {
+    try {
+        for (std::size_t i = 0; i < kStyleNumbers.size(); ++i) {
+            view_.styleColour[i] = PlotStyles().GetStyleColour(kStyleNumbers[i]);
+            view_.styleTip[i] = ColourDescription(view_.styleColour[i]);
+        }
+    } catch (...) {
+        FormErrorReport("GetStyleColour");
+    }
+}
+
+void AllocationWindowLogic::PlotSample(draw::Device& picture, draw::Device& printer, int orientation) {
+    try {
+        const std::int16_t mode = printer.ScaleMode();
+        printer.SetScaleMode(draw::ScaleCentimetres);
+        const float pageWidth = printer.ScaleWidth();
+        const float pageHeight = printer.ScaleHeight();
+        printer.SetScaleMode(mode);
+        const auto margin = [&](std::size_t i) { return static_cast<float>(NumberOrZero(window_.Margin[i])); };
+        const float left = margin(0), right = margin(1), top = margin(2), bottom = margin(3);
+        picture.Clear();
+        if (orientation == 1) {
+            picture.ResizeTwips(1500, 2000);
+        } else {
+            picture.ResizeTwips(2000, 1500);
+        }
+        picture.SetUserScale(0, 0, pageWidth, pageHeight);
+        picture.Clear();
+        picture.SetDrawStyle(2);
+        picture.SetForeColor(RGB(0, 0, 255));
+        picture.Line(left, 0, left, pageHeight);
+        picture.Line(0, top, pageWidth, top);
+        picture.Line(pageWidth - right, 0, pageWidth - right, pageHeight);
+        picture.Line(left, pageHeight - bottom, pageWidth, pageHeight - bottom);
+        picture.Refresh();
+    } catch (...) {
+        FormErrorReport("PlotSample");
+    }
+}
+
+}  // namespace terva::allocation

@@ -1,0 +1,170 @@
+#pragma once
+// The allocation window without its widgets: its settings, the commands, the
+// date range search and the date buttons, the enabled state of its controls
+// and the page sample. The window copies its boxes and ticks into Values()
+// before an event and shows Values() and View() after it.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "reports/allocation/allocation_model.h"
+#include "reports/allocation/allocation_text.h"
+#include "runtime/controls/progress.h"
+
+namespace terva {
+
+class IControl;
+class IListControl;
+class ITextControl;
+class ITreeControl;
+
+namespace draw {
+class Device;
+}
+
+namespace allocation {
+
+// The printed, previewed and web report, built above this window's core;
+// each answers whether it completed.
+struct AllocationReportHooks {
+    std::function<bool()> printReport;
+    std::function<bool()> previewReport;
+    std::function<bool()> webOutput;
+};
+AllocationReportHooks& AllocationReportHooksOf();
+
+// The lists and tree the register fills.
+struct AllocationControls {
+    ITextControl* lbl_CurrentSeason = nullptr;
+    IControl* Lst_Seasons = nullptr;
+    ITreeControl* TV_Sites = nullptr;
+    IListControl* Cmb_Farms = nullptr;
+    IListControl* Cmb_Groups = nullptr;
+    IListControl* Cmb_Crops = nullptr;
+    IListControl* Cmb_Delimiter = nullptr;
+};
+
+// What the window keeps beyond the run's choices.
+struct AllocationWindowValues {
+    // Margin boxes 0 left, 1 right, 2 top, 3 bottom, 4 header, 5 footer,
+    // 6 web picture width; cm.
+    std::array<std::string, 7> Margin{"1.0", "1.0", "1.0", "1.0", "1.0", "1.0", "20.0"};
+    std::string Font = "Arial", FontSize = "8";
+    bool MakeNarrower = true;
+    // lbl_Colour(0..4) back colours (index 3 unused).
+    std::array<std::int32_t, 5> Colour{};
+    // The season and site chosen in the list and the tree (-1 none).
+    long SeasonID = -1, SiteID = -1;
+};
+
+// What the window shows that the user does not edit.
+struct AllocationView {
+    std::string status;
+    std::string closeCaption;
+    bool commandsEnabled = true;
+    bool symbolsEnabled = false;
+    // Lbl_Date(0..2) and their tooltips; "Sites:".
+    std::array<std::string, 3> dateText, dateTip;
+    std::string siteCount;
+    // The current type's start and end boxes and the arrow buttons 0 to 3.
+    std::string fromTip, toTip;
+    std::array<std::string, 4> arrowTip;
+    std::array<std::string, 5> colourTip;
+    std::array<std::int32_t, 6> styleColour{};
+    std::array<std::string, 6> styleTip;
+    std::string rootFolder;
+    // Unit option captions by group (0 site irrigation, 1 farm irrigation,
+    // 2 site rain, 3 farm rain) and option index.
+    std::array<std::array<std::string, 23>, 4> unitCaption;
+};
+
+// Colour numbers of the lbl_Colour boxes and style numbers of the style boxes.
+constexpr std::array<int, 5> kColourNumbers{4, 5, 21, 0, 4};
+constexpr std::array<int, 6> kStyleNumbers{13, 12, 78, 77, 11, 10};
+
+class AllocationWindowLogic {
+public:
+    explicit AllocationWindowLogic(AllocationControls controls, IAllocationSource& source = ProgramAllocationSource());
+    ~AllocationWindowLogic();
+    AllocationWindowLogic(const AllocationWindowLogic&) = delete;
+    AllocationWindowLogic& operator=(const AllocationWindowLogic&) = delete;
+
+    AllocationChoices& Values() { return choices_; }
+    AllocationWindowValues& WindowValues() { return window_; }
+    const AllocationView& View() const { return view_; }
+    AllocationState& State() { return state_; }
+    AllocationModel& Model() { return model_; }
+    AllocationTextRun& TextRun() { return text_; }
+    CProgress& Progress() { return progress_; }
+
+    // Tells the window that Values() changed by code.
+    std::function<void()> refresh;
+    // Lets the window's events in during long work (between sites).
+    std::function<void()> doEvents;
+    // What the window reaches above this layer: help, the printer set-up and
+    // the outbox (files, e-mails and messages waiting to go).
+    std::function<void()> showHelp;
+    std::function<void()> printerSetup;
+    std::function<long()> outboxCount;
+    std::function<void()> sendOutbox;
+    std::function<void()> showOutbox;
+
+    bool IgnoreEvents = false;
+
+    // --- Life ------------------------------------------------------------------------
+    void Load();
+    void Activate() { IgnoreEvents = false; }
+    void QueryUnload() { ControlsSave(); }
+    void ControlsLoad();
+    void CaptionsLoad();
+    void ControlsSave();
+
+    // --- Commands ----------------------------------------------------------------------
+    void DoCommand(int index);
+    void EnableControls();
+    void opt_ReportType_Click(int type);
+    // A search or a run is in progress.
+    bool Busy() const { return searching_ || state_.RunState == 1; }
+
+    // --- Selection -------------------------------------------------------------------------
+    void Opt_WhichSeason_Click();
+    void Opt_WhichSite_Click();
+    // 3 group, 4 farm, 5 crop.
+    void Cmb_Selection_Click(int whichSite);
+    void TV_Sites_NodeClick(int node);
+    void cmd_DeselectAll_Click();
+    void cmd_EditFGC_Click(int index);
+
+    // --- Dates ---------------------------------------------------------------------------------
+    void GetDateRange(int which);
+    void Cmd_Date_Click(int index);
+    void Cmd_DateChange_Click(int index);
+    void UpdateDateToolTips();
+
+    // --- Colours and sample ----------------------------------------------------------------------
+    void SetColour(int index, std::int32_t colour);
+    void RefreshStyleColours();
+    // Where the margins fall on the printer's page.
+    void PlotSample(draw::Device& picture, draw::Device& printer, int orientation);
+
+private:
+    bool FormErrorReport(std::string_view procedure);
+    std::string Setting(std::string_view key, std::string_view defaultValue) const;
+    void Save(std::string_view key, const std::string& value) const;
+    void ShowFoundDates();
+
+    AllocationControls c_;
+    IAllocationSource& src_;
+    AllocationChoices choices_;
+    AllocationWindowValues window_;
+    AllocationState state_;
+    AllocationModel model_;
+    AllocationTextRun text_;
+    AllocationView view_;
+    CProgress progress_;
+    bool searching_ = false;
+};
+
+}  // namespace allocation
+}  // namespace terva

@@ -1,0 +1,181 @@
+// The allocation window's logic: its settings and defaults, the date range
+// search and the date buttons, and the commands.
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "reports/allocation/allocation_window.h"
+#include "reports/allocation/fake_allocation_source.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
+#include "support/test_program.h"
+
+namespace terva::test {
+namespace {
+
+using allocation::AllocationWindowLogic;
+
+class AllocationWindowTest : public ProgramTest {
+protected:
+    AllocationWindowTest() { program.SetNow(DateSerial(2026, 3, 15) + 0.5); }
+
+    FakeAllocationSite& AddSite(std::string name, double seasonStart, Variant lastReading) {
+        FakeAllocationSite site;
+        site.name = std::move(name);
+        site.seasonStart = seasonStart;
+        site.fields["CRNTDATE"] = std::move(lastReading);
+        source.sites.push_back(site);
+        return source.sites.back();
+    }
+
+    FakeAllocationSource source;
+    AllocationWindowLogic logic{{}, source};
+};
+
+TEST_F(AllocationWindowTest, ANewUserGetsTheDefaults) {
+    logic.Load();
+    const auto& v = logic.Values();
+    EXPECT_EQ(v.ReportType, 0);
+    EXPECT_EQ(v.FromDate[0], "15 Mar 2026");
+    EXPECT_EQ(v.ToDate[0], "29 Mar 2026");
+    EXPECT_EQ(v.DeltaDate[0], "1");
+    EXPECT_EQ(v.FromDate[1], "15 Dec 2025");
+    EXPECT_EQ(v.ToDate[1], "15 Mar 2026");
+    EXPECT_EQ(v.DeltaDate[1], "7");
+    EXPECT_EQ(logic.WindowValues().Font, "Arial");
+    EXPECT_EQ(logic.WindowValues().FontSize, "8");
+    EXPECT_EQ(logic.WindowValues().Margin[0], "1.0");
+    EXPECT_EQ(logic.WindowValues().Margin[6], "20.0");
+    EXPECT_EQ(v.File, "TEST.TXT");
+    EXPECT_EQ(v.Delimiter, ",");
+    EXPECT_EQ(v.WhichSite, 2);
+    for (bool ticked : v.Option) EXPECT_TRUE(ticked);
+    for (std::size_t i = 1; i < v.ShowGuides.size(); ++i) EXPECT_FALSE(v.ShowGuides[i]);
+    // No run yet: the symbol boxes wait for one at exact times.
+    EXPECT_FALSE(logic.View().symbolsEnabled);
+}
+
+TEST_F(AllocationWindowTest, ChoicesSurviveASaveAndALoad) {
+    logic.Load();
+    logic.Values().ReportType = 1;
+    logic.Values().FromDate[1] = "2 Jan 2026";
+    logic.Values().Option[3] = false;
+    logic.Values().HTMLFileMode = 0;
+    logic.Values().FarmRainUnits = 11;
+    logic.DoCommand(0);
+    AllocationWindowLogic again{{}, source};
+    again.Load();
+    EXPECT_EQ(again.Values().ReportType, 1);
+    EXPECT_EQ(again.Values().FromDate[1], "2 Jan 2026");
+    EXPECT_FALSE(again.Values().Option[3]);
+    EXPECT_EQ(again.Values().FarmRainUnits, 11);
+    // The web file mode is kept like the rest.
+    EXPECT_EQ(again.Values().HTMLFileMode, 0);
+}
+
+TEST_F(AllocationWindowTest, UseDatesTakesTheFoundRangeByReportType) {
+    AddSite("A", DateSerial(2025, 9, 1), Variant(DateSerial(2026, 3, 10)));
+    AddSite("B", DateSerial(2025, 10, 1), Variant(DateSerial(2026, 3, 12)));
+    FakeAllocationSite& c = AddSite("C", DateSerial(2025, 11, 1), Variant(DateSerial(2026, 3, 11)));
+    c.scheduleDate = DateSerial(2026, 3, 20);
+    c.maxDelivery = 50;
+    logic.Load();
+    EXPECT_EQ(logic.View().dateText[0], "1 Sep 2025");
+    EXPECT_EQ(logic.View().dateText[2], "12 Mar 2026");
+    EXPECT_EQ(logic.View().siteCount, "3");
+    // Opening reads the site records only.
+    EXPECT_EQ(source.refreshedReadings, 0);
+
+    logic.Values().ReportType = 1;
+    logic.Cmd_Date_Click(2);
+    EXPECT_EQ(logic.Values().FromDate[1], "31 Aug 2025");
+    EXPECT_EQ(logic.Values().ToDate[1], "13 Mar 2026");
+
+    logic.Values().ReportType = 0;
+    logic.Cmd_Date_Click(3);  // "Get dates" consults the schedules
+    EXPECT_EQ(source.refreshedReadings, 3);
+    EXPECT_EQ(logic.State().MaxDelivery, 50);
+    logic.Cmd_Date_Click(2);
+    EXPECT_EQ(logic.Values().FromDate[0], "10 Mar 2026");
+    EXPECT_EQ(logic.Values().ToDate[0], "21 Mar 2026");
+}
+
+TEST_F(AllocationWindowTest, AnEmptyLastReadingCountsAsDayZero) {
+    AddSite("A", DateSerial(2025, 9, 1), Variant(DateSerial(2026, 3, 10)));
+    AddSite("B", DateSerial(2025, 9, 1), Variant(""));
+    logic.Load();
+    EXPECT_EQ(logic.State().EndEarliest, 0);
+    EXPECT_EQ(logic.View().dateText[2], "10 Mar 2026");
+}
+
+TEST_F(AllocationWindowTest, NothingFoundShowsDashesWithTheirTips) {
+    source.createFails = true;
+    logic.Load();
+    for (const std::string& text : logic.View().dateText) EXPECT_EQ(text, "-");
+    EXPECT_EQ(logic.View().dateTip[0], "no 'start earliest' date");
+    EXPECT_EQ(logic.View().dateTip[2], "no 'end latest' date");
+}
+
+TEST_F(AllocationWindowTest, TodayButtonsAndArrows) {
+    logic.Load();
+    auto& v = logic.Values();
+    v.FromDate[0] = "1 Apr 2026";
+    logic.Cmd_Date_Click(1);  // from the start box, not from today
+    EXPECT_EQ(v.ToDate[0], "15 Apr 2026");
+    logic.Cmd_Date_Click(0);
+    EXPECT_EQ(v.FromDate[0], "15 Mar 2026");
+    logic.Cmd_DateChange_Click(0);
+    EXPECT_EQ(v.FromDate[0], "14 Mar 2026");
+    logic.Cmd_DateChange_Click(3);
+    EXPECT_EQ(v.ToDate[0], "16 Apr 2026");
+    EXPECT_EQ(logic.View().arrowTip[1], "Change to Sunday, 15 Mar 2026");
+    logic.Cmd_DateChange_Click(4);
+    EXPECT_EQ(v.DeltaDate[0], "0");
+    // Text that is no date leaves the box and its tips alone.
+    v.FromDate[0] = "31 Feb";
+    logic.Cmd_DateChange_Click(1);
+    logic.UpdateDateToolTips();
+    EXPECT_EQ(v.FromDate[0], "31 Feb");
+    EXPECT_EQ(logic.View().arrowTip[1], "Change to Sunday, 15 Mar 2026");
+}
+
+// A search lets the window's events in between sites; a second search or a
+// run started from there must wait.
+TEST_F(AllocationWindowTest, ASearchAndARunNeverOverlap) {
+    for (int i = 0; i < 3; ++i) AddSite("S" + std::to_string(i), DateSerial(2025, 9, 1), Variant(DateSerial(2026, 3, 1)));
+    logic.Load();
+    int nested = 0;
+    source.onMove = [&] {
+        if (nested++ == 0) {
+            logic.GetDateRange(1);
+            logic.DoCommand(6);
+        }
+    };
+    std::vector<std::string> clipboard;
+    logic.TextRun().setClipboard = [&](const std::string& text) { clipboard.push_back(text); };
+    logic.Cmd_Date_Click(3);
+    EXPECT_EQ(nested, 3);
+    EXPECT_TRUE(clipboard.empty());
+    EXPECT_TRUE(logic.View().commandsEnabled);
+}
+
+TEST_F(AllocationWindowTest, CloseDuringARunCancelsIt) {
+    for (int i = 0; i < 4; ++i) AddSite("S" + std::to_string(i), DateSerial(2025, 9, 1), Variant(DateSerial(2026, 3, 1)));
+    logic.Load();
+    std::vector<std::string> clipboard;
+    logic.TextRun().setClipboard = [&](const std::string& text) { clipboard.push_back(text); };
+    source.onMove = [&] {
+        if (source.position == 2) {
+            EXPECT_EQ(logic.View().closeCaption, GetLanguageText(109));
+            EXPECT_FALSE(logic.View().commandsEnabled);
+            logic.DoCommand(0);
+        }
+    };
+    logic.DoCommand(6);
+    ASSERT_EQ(clipboard.size(), 2u);
+    EXPECT_EQ(clipboard[1].find("S2"), std::string::npos);
+    EXPECT_NE(clipboard[1].find("S1"), std::string::npos);
+    EXPECT_EQ(logic.View().closeCaption, GetLanguageText(107));
+    EXPECT_TRUE(logic.View().commandsEnabled);
+}
+
+}  // namespace
+}  // namespace terva::test
