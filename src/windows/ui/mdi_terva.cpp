@@ -71,6 +71,8 @@
 #include "layouts/ui/frm_edit_spt.h"
 #include "schedule/ui/frm_schedule.h"
 #include "predict/predictions/ui/frm_predictions.h"
+#include "reports/readings_export/ui/frm_export_mdb.h"
+#include "reports/readings_export/ui/frm_readings_export.h"
 
 namespace terva {
 
@@ -186,6 +188,8 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_Farms", [this] { ShowFarmsEditor(this, false, 0); }},
         {"frm_Farms:AddMode", [this] { ShowFarmsEditor(this, true, 0); }},
         {"frm_Communications", [this] { ShowCommunications(this); }},
+        {"frm_ReadingsExport", [this] { ShowReadingsExport(this); }},
+        {"Frm_ExportMDB", [this] { ShowExportMDB(this); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);
