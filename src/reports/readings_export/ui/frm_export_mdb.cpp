@@ -246,7 +246,10 @@ Frm_ExportMDB::Frm_ExportMDB(QWidget* parent)
     WindowLoadState(this, kPlaceSection, 9000, 6600, 0);
 }
 
-Frm_ExportMDB::~Frm_ExportMDB() = default;
+Frm_ExportMDB::~Frm_ExportMDB() {
+    // The boxes go before the logic their focus events reach.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void Frm_ExportMDB::LoadLists(int whichSeason) {
     const bool was = showing_;

@@ -28,6 +28,7 @@
 #include "reports/readings_export/readings_export.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/common_dialog.h"
+#include "runtime/controls/list_routines.h"
 #include "runtime/controls/progress.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
@@ -148,7 +149,10 @@ Frm_ReadingsExport::Frm_ReadingsExport(QWidget* parent)
     WindowLoadState(this, kPlaceSection, 9600, 7800, 0);
 }
 
-Frm_ReadingsExport::~Frm_ReadingsExport() = default;
+Frm_ReadingsExport::~Frm_ReadingsExport() {
+    // The boxes go before the logic their focus events reach.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 QWidget* Frm_ReadingsExport::BuildSitesTab() {
     auto* page = new QWidget;
