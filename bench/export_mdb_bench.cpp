@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/kernel/message_box.h"
 #include "bench_support.h"
 #include "reports/readings_export/export_mdb.h"
 #include "seasons/seasons.h"

@@ -19,6 +19,7 @@
 #include "reports/readings_export/fake_export_sources.h"
 #include "reports/readings_export/readings_export.h"
 #include "support/fake_controls.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/program_objects.h"
+#include "base/kernel/message_box.h"
 #include "bench_support.h"
 #include "draw/printer_keeper.h"
 #include "reports/readings_export/fake_export_sources.h"
