@@ -409,7 +409,7 @@ bool LinkedSource::Columns(std::string_view table, std::vector<std::string>& col
 }
 
 bool LinkedSource::Run(std::string_view sql, std::string_view alias, std::string_view table,
-                       const std::function<bool()>& handled) {
+                       const std::function<bool()>& handled, const std::vector<Variant>& values) {
     try {
         if (!db_ || !db_->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
         if (!db_->HasTableIn(schema_, table)) dberr::Raise(dberr::TableNotFound, std::string(table));
@@ -423,7 +423,7 @@ bool LinkedSource::Run(std::string_view sql, std::string_view alias, std::string
                 info.source = source;
             }
             return info;
-        });
+        }, values);
         return true;
     } catch (...) {
         if (handled && handled()) return false;

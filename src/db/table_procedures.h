@@ -82,7 +82,7 @@ public:
     // failure is reported unless `handled`, asked inside the error's
     // handling (CurrentError), answers that the caller deals with it.
     bool Run(std::string_view sql, std::string_view alias, std::string_view table,
-             const std::function<bool()>& handled = {});
+             const std::function<bool()>& handled = {}, const std::vector<Variant>& values = {});
     void Release();
     const std::string& File() const { return file_; }
 

@@ -82,14 +82,19 @@ bool CSeasons::InitialiseBLAggregate(bool readings) {
     }
 }
 
-bool CSeasons::BLCopyTable(std::string_view condition) {
+bool CSeasons::BLCopyTable(std::string_view condition) { return BLCopyTable(condition, {}); }
+
+bool CSeasons::BLCopyTable(std::string_view condition, const std::vector<Variant>& bound) {
     try {
         const Database& db = batch_.aggregate;
         if (!db) return false;
         // A condition refused once is refused for every item, told once.
         if (batch_.conditionShown) return false;
         std::string reason;
-        if (!IsReadOnlyCondition(condition, reason)) {
+        // A bound value stands where a literal could.
+        std::string probe(condition);
+        if (!bound.empty()) std::replace(probe.begin(), probe.end(), '?', '0');
+        if (!IsReadOnlyCondition(probe, reason)) {
             ConditionRefused(condition, reason);
             return false;
         }
@@ -137,7 +142,7 @@ bool CSeasons::BLCopyTable(std::string_view condition) {
             if (condition.empty() || !IsConditionFault(error)) return false;
             ConditionRefused(condition, error.description);
             return true;
-        });
+        }, bound);
     } catch (...) {
         BLError("CopyField");
         return false;
@@ -155,13 +160,28 @@ bool CSeasons::AddToSitesTable() {
         if (!batch_.source) batch_.source = std::make_shared<LinkedSource>();
         LinkedSource& source = *batch_.source;
         if (!source.Use(db, RDatabaseNameFull())) return false;
+        std::vector<std::string> columns;
+        if (!source.Columns("SITES", columns)) return false;
+        // The copies carry the season in YEAR; the season's own table is
+        // only read.
+        const std::string year = std::to_string(season);
         db::Transaction transaction(*db);
-        if (!source.Run("UPDATE DISTINCTROW TEMP SET TEMP.YEAR =" + std::to_string(season), "TEMP", "SITES")) {
-            return false;
+        if (batch_.firstSitesCopy) {
+            if (!source.Run("SELECT DISTINCTROW TEMP.* INTO SITES FROM TEMP", "TEMP", "SITES")) return false;
+            db->RunAction("UPDATE SITES SET [YEAR] = " + year);
+        } else {
+            std::string names, values;
+            for (const std::string& column : columns) {
+                if (column.find(']') != std::string::npos) Raise(vberr::InvalidCall, "Column name: " + column);
+                const std::string sep = names.empty() ? "" : ", ";
+                names += sep + "[" + column + "]";
+                values += sep + (EqualNoCase(column, "YEAR") ? year : "TEMP.[" + column + "]");
+            }
+            if (!source.Run("INSERT INTO SITES (" + names + ") SELECT DISTINCTROW " + values + " FROM TEMP", "TEMP",
+                            "SITES")) {
+                return false;
+            }
         }
-        const std::string copy = batch_.firstSitesCopy ? "SELECT DISTINCTROW TEMP.* INTO SITES FROM TEMP"
-                                                       : "INSERT INTO SITES SELECT DISTINCTROW TEMP.* FROM TEMP";
-        if (!source.Run(copy, "TEMP", "SITES")) return false;
         transaction.Commit();
         batch_.firstSitesCopy = false;
         batch_.seasonsCopied.insert(season);

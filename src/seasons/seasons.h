@@ -224,6 +224,9 @@ public:
     // --- Batch aggregate tables (aggregate_tables.cpp) ------------------------
     bool InitialiseBLAggregate(bool readings);
     bool BLCopyTable(std::string_view condition);
+    // The same with the program's own condition, whose "?" take the values
+    // in order.
+    bool BLCopyTable(std::string_view condition, const std::vector<Variant>& values);
     bool AddToSitesTable();
     void CleanupBLAggregate(bool readings);
 

@@ -70,6 +70,27 @@ TEST_F(AggregateTest, ReadingsOfEveryItemGoIntoOneTableTaggedBySeasonAndSite) {
     EXPECT_TRUE(program.Messages().shown.empty());
 }
 
+TEST_F(AggregateTest, BoundValuesFilterTheReadingsAsValuesOnly) {
+    CSeasons& s = Seasons();
+    auto copy = [&](std::string_view condition, const std::vector<Variant>& values) {
+        if (!s.BigLoopCreate(2, 0, 0, false) || !s.InitialiseBLAggregate(true)) return -1L;
+        do {
+            if (!s.BLCopyTable(condition, values)) return -2L;
+        } while (s.BigLoopMoveNext());
+        s.BigLoopEnd();
+        s.CleanupBLAggregate(true);
+        return DCount(all, "SITEID", "READINGS");
+    };
+    // Each site of season 5 has a type 1 on 45000 and a type 2 on 45001.
+    EXPECT_EQ(copy("TYPE = ? AND [DATE] >= ?", {Variant(1), Variant(45000.0)}), 3);
+    EXPECT_EQ(copy("TYPE = ? AND [DATE] >= ?", {Variant(1), Variant(45000.5)}), 0);
+    EXPECT_EQ(copy("[DATE] >= ? AND [DATE] <= ?", {Variant(45000.0), Variant(45001.0)}), 6);
+    // A text value stays a value.
+    EXPECT_EQ(copy("COMMENT3 = ?", {Variant("c' OR 'a' = 'a")}), 0);
+    EXPECT_EQ(copy("COMMENT3 = ?", {Variant("c")}), 6);
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
 TEST_F(AggregateTest, TheExportLinksNothingAndLeavesNoFileAttached) {
     Database db;
     ASSERT_TRUE(OpenDatabase(all, db));
@@ -134,7 +155,9 @@ TEST_F(AggregateTest, TheSitesOfEachSeasonGoInOnceWithTheirSeasonInYear) {
     EXPECT_EQ(DCount(all, "SITE", "SITES"), 4);
     EXPECT_EQ(DCount(all, "SITE", "SITES", "YEAR=5"), 3);
     EXPECT_EQ(DLookUp(all, "NAME", "SITES", "YEAR=6").ToText(), "Other");
-    EXPECT_EQ(DCount(s6, "SITE", "SITES", "YEAR=6"), 1);
+    // The seasons' own tables are only read.
+    EXPECT_EQ(DCount(s6, "SITE", "SITES", "YEAR=6"), 0);
+    EXPECT_EQ(DCount(s5, "SITE", "SITES", "YEAR=5"), 0);
 }
 
 TEST_F(AggregateTest, AnExportNeverReplacesTablesASeasonKeepsInTheAllSeasonsFile) {

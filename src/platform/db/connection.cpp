@@ -352,7 +352,7 @@ JetTranslation Connection::Translate(std::string_view jet) { return JetToSqlite(
 
 long Connection::RunAction(std::string_view jet) { return RunAction(jet, JetNameLookup()); }
 
-long Connection::RunAction(std::string_view jet, const JetNameLookup& first) {
+long Connection::RunAction(std::string_view jet, const JetNameLookup& first, const std::vector<Variant>& values) {
     JetTranslation t;
     if (first) {
         const JetNameLookup own = Lookup();
@@ -364,6 +364,7 @@ long Connection::RunAction(std::string_view jet, const JetNameLookup& first) {
         t = Translate(jet);
     }
     if (!t.intoTable.empty()) {
+        if (!values.empty()) throw VbError(3061, "Too few parameters.");
         if (IsLocalTable(t.intoTable) || FindLink(t.intoTable)) {
             throw VbError(3010, "Table '" + t.intoTable + "' already exists.");
         }
@@ -391,6 +392,7 @@ long Connection::RunAction(std::string_view jet, const JetNameLookup& first) {
         return changed;
     }
     Statement st(*this, t.sql);
+    for (std::size_t i = 0; i < values.size(); ++i) st.Bind(static_cast<int>(i + 1), values[i]);
     while (st.Step()) {
     }
     return sqlite3_changes(db_);

@@ -114,8 +114,9 @@ public:
     // number of rows changed.
     long RunAction(std::string_view jet);
     // The same, where the names the lookup knows stand for what it gives
-    // (tables of an attached source); other names are the file's own.
-    long RunAction(std::string_view jet, const JetNameLookup& first);
+    // (tables of an attached source); other names are the file's own. The
+    // values are bound to the query's "?" in order (not with INTO).
+    long RunAction(std::string_view jet, const JetNameLookup& first, const std::vector<Variant>& values = {});
 
     // Raises the data engine's error for an SQLite result code.
     [[noreturn]] void Fail(int rc, std::string_view context = {}) const;

@@ -77,6 +77,8 @@
 #include "layouts/ui/frm_edit_spt.h"
 #include "schedule/ui/frm_schedule.h"
 #include "predict/predictions/ui/frm_predictions.h"
+#include "reports/readings_export/ui/frm_export_mdb.h"
+#include "reports/readings_export/ui/frm_readings_export.h"
 
 namespace terva {
 
@@ -197,6 +199,8 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_Transfer", [this] { ShowTransferWindow(this); }},
         {"frm_Export", [this] { ShowExportWindow(this, MenuWindowArgumentsOf().exportDefinitionFile); }},
         {"frm_Allocation", [this] { ShowAllocationWindow(this, MenuWindowArgumentsOf().allocationReportType); }},
+        {"frm_ReadingsExport", [this] { ShowReadingsExport(this); }},
+        {"Frm_ExportMDB", [this] { ShowExportMDB(this); }},
     };
     for (const auto& [name, open] : dialogs) {
         ChildWindows().SetOpener(name, open);

@@ -1,0 +1,131 @@
+// The readings as delimited text: 300 sites of 50 readings and 8 depths
+// written by the export to one file and to a clipboard held in memory,
+// beside the plainest code building the same lines from the same cells and
+// writing them once.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/program_objects.h"
+#include "base/kernel/message_box.h"
+#include "bench_support.h"
+#include "draw/printer_keeper.h"
+#include "reports/readings_export/fake_export_sources.h"
+#include "reports/readings_export/readings_export.h"
+#include "support/fake_controls.h"
+#include "support/scripted_dialogs.h"
+
+namespace {
+
+constexpr int kSites = 300;
+constexpr int kReadings = 50;
+constexpr int kDepths = 8;
+
+class QuietUi : public terva::IMessageUi {
+public:
+    int ShowMessage(std::string_view, int, std::string_view) override { return terva::vbOK; }
+    int MousePointer() const override { return 0; }
+    void SetMousePointer(int) override {}
+};
+
+const std::string& Folder() {
+    static const std::string folder = [] {
+        char name[] = "/tmp/terva-bench-XXXXXX";
+        if (!::mkdtemp(name)) std::abort();
+        terva::StartProgram(name);
+        terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+        terva::Program().SetUi(std::make_unique<QuietUi>());
+        terva::SetPrinterKeeper(std::make_unique<terva::MemoryPrinterKeeper>());
+        return std::string(name) + "/";
+    }();
+    return folder;
+}
+
+terva::test::FakeExportSeasons& Sites() {
+    static terva::test::FakeExportSeasons seasons = [] {
+        terva::test::FakeExportSeasons s;
+        s.folder = Folder() + "S1";
+        for (long id = 1; id <= kSites; ++id) {
+            terva::test::FakeSite site;
+            site.id = id;
+            site.name = "Site " + std::to_string(id);
+            site.readings.records = kReadings;
+            site.readings.depths = kDepths;
+            s.sites.push_back(site);
+        }
+        return s;
+    }();
+    return seasons;
+}
+
+struct Export {
+    terva::ReadingsExportLogic logic{Sites()};
+    std::array<terva::test::FakeTextControl, 6> margins;
+    std::array<terva::test::FakeTextControl, 2> widths;
+    terva::test::MemoryClipboard clipboard;
+    Export() {
+        terva::ReadingsExportControls c;
+        for (std::size_t i = 0; i < margins.size(); ++i) c.txtMargin[i] = &margins[i];
+        c.txtColWidth = {&widths[0], &widths[1]};
+        logic.Bind(c);
+        logic.ControlsLoad();
+        logic.Choices().whichSite = 0;
+        logic.clipboardSink = [this] { return clipboard.Sink(); };
+    }
+};
+
+void BM_TextExportToFile(benchmark::State& state) {
+    Export e;
+    terva::test::ScriptedDialogs dialogs;
+    const std::string file = Sites().folder + "/readings.csv";
+    for (auto _ : state) {
+        terva::test::DialogAnswer answer;
+        answer.fileName = file;
+        dialogs.answers.push_back(answer);
+        e.logic.DoCommand(5);
+    }
+    if (e.logic.SitesWritten() != kSites) state.SkipWithError("not every site was written");
+}
+BENCHMARK(BM_TextExportToFile)->Unit(benchmark::kMillisecond);
+
+void BM_TextExportToClipboard(benchmark::State& state) {
+    Export e;
+    for (auto _ : state) e.logic.DoCommand(6);
+    if (e.logic.SitesWritten() != kSites) state.SkipWithError("not every site was written");
+}
+BENCHMARK(BM_TextExportToClipboard)->Unit(benchmark::kMillisecond);
+
+// The same cells joined by commas, their commas dropped, and written once.
+void BM_TextExportFloor(benchmark::State& state) {
+    terva::test::FakeExportSeasons& s = Sites();
+    const std::string file = Sites().folder + "/floor.csv";
+    for (auto _ : state) {
+        std::string text;
+        for (terva::test::FakeSite& site : s.sites) {
+            terva::test::FakeReadings& r = site.readings;
+            const int fields = r.FieldCount();
+            for (int c = -2; c <= r.records; ++c) {
+                if (c == 0) continue;
+                text += std::to_string(site.id);
+                for (int row = 1; row <= fields; ++row) {
+                    if (row == 2 || row == 3) continue;
+                    std::string cell = r.Text(row, c);
+                    std::erase(cell, ',');
+                    text += ',';
+                    text += cell;
+                }
+                text += "\r\n";
+            }
+        }
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_TextExportFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,582 @@
+#include "reports/readings_export/ui/frm_readings_export.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
+#include "draw/ui/frm_preview_reports.h"
+#include "draw/ui/qt_surfaces.h"
+#include "options/system_options.h"
+#include "readings/ui/qt_form_names.h"
+#include "reports/readings_export/readings_export.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/controls/common_dialog.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/controls/progress.h"
+#include "runtime/system/owner.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text_control.h"
+#include "seasons/seasons.h"
+#include "seasons/site_lists.h"
+
+namespace terva {
+
+namespace {
+
+constexpr const char* kPlaceSection = "frm_ReadingsExport";
+
+QPointer<Frm_ReadingsExport>& Instance() {
+    static QPointer<Frm_ReadingsExport> window;
+    return window;
+}
+
+QButtonGroup* Options(QObject* owner, const char* name, std::initializer_list<std::pair<const char*, int>> items,
+                      QLayout* into) {
+    auto* group = new QButtonGroup(owner);
+    group->setObjectName(name);
+    int index = 0;
+    for (const auto& [caption, tag] : items) {
+        auto* button = Element(new QRadioButton(QString::fromUtf8(caption)), name, index, tag);
+        group->addButton(button, index);
+        into->addWidget(button);
+        ++index;
+    }
+    return group;
+}
+
+void Choose(QButtonGroup* group, int id) {
+    if (QAbstractButton* button = group->button(id)) button->setChecked(true);
+}
+
+QLabel* Label(const char* text, const char* name, int tag, QWidget* buddy) {
+    auto* label = Named(new QLabel(QString::fromUtf8(text)), name, tag);
+    label->setBuddy(buddy);
+    return label;
+}
+
+class ClipboardSink : public ITextSink {
+public:
+    bool Open(const std::string&, std::string&) override {
+        QApplication::clipboard()->clear();
+        text_.clear();
+        open_ = true;
+        return true;
+    }
+    void Write(std::string_view text) override { text_ += text; }
+    bool Close(std::string&) override {
+        open_ = false;
+        QApplication::clipboard()->setText(QString::fromUtf8(text_.data(), static_cast<int>(text_.size())));
+        text_.clear();
+        return true;
+    }
+    bool IsOpen() const override { return open_; }
+
+private:
+    std::string text_;
+    bool open_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ITextSink> ClipboardTextSink() { return std::make_unique<ClipboardSink>(); }
+
+Frm_ReadingsExport::Frm_ReadingsExport(QWidget* parent)
+    : QDialog(parent),
+      seasons_(ProgramReadingsExportSeasons()),
+      logic_(std::make_unique<ReadingsExportLogic>(*seasons_)),
+      progress_(std::make_unique<CProgress>()) {
+    setObjectName("frm_ReadingsExport");
+    setProperty("Tag", "46100");
+    setWindowTitle("ReadingsExport");
+    setSizeGripEnabled(true);
+
+    SSTab1 = Named(new QTabWidget, "SSTab1", 46101);
+    SSTab1->addTab(BuildSitesTab(), "Sites");
+    SSTab1->addTab(BuildColumnsTab(), "Columns and rows");
+    SSTab1->addTab(BuildPageTab(), "Page");
+    SSTab1->addTab(BuildTextTab(), "Text");
+
+    Pic_Status = Named(new QtPictureBox, "Pic_Status");
+    Pic_Status->setMinimumHeight(fontMetrics().height() + 6);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Pic_Status, 1);
+    const std::pair<const char*, int> commands[7] = {{"&Close", 46180},     {"&Print", 46181},   {"&Help", 46182},
+                                                     {"Print &Setup", 46183}, {"Pre&view", 46184}, {"&File", 46185},
+                                                     {"Clip&board", 46186}};
+    for (int i : {2, 3, 4, 1, 5, 6, 0}) {
+        cmd_docmd[static_cast<std::size_t>(i)] =
+            Element(new QPushButton(QString::fromUtf8(commands[i].first)), "cmd_docmd", i, commands[i].second);
+        cmd_docmd[static_cast<std::size_t>(i)]->setAutoDefault(false);
+        buttons->addWidget(cmd_docmd[static_cast<std::size_t>(i)]);
+    }
+    cmd_docmd[4]->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SSTab1, 1);
+    layout->addLayout(buttons);
+
+    Bind();
+    Connect();
+    LoadCaptions(this);
+    SSTab1->setCurrentIndex(0);
+    Guarded("FReadingsExport:Load", [&] {
+        frm_SystemOptions::LoadDelimiters(*delimiters_);
+        LoadLists();
+        logic_->ControlsLoad();
+        // "Latest" is kept when stored but not offered.
+        Opt_WhichColumn->button(1)->setEnabled(false);
+    });
+    WindowLoadState(this, kPlaceSection, 9600, 7800, 0);
+}
+
+Frm_ReadingsExport::~Frm_ReadingsExport() {
+    // The boxes go before the logic their focus events reach.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+QWidget* Frm_ReadingsExport::BuildSitesTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    auto* seasonFrame = Named(new QGroupBox("Which Season"), "Frame_WhichSeason", 46110);
+    auto* seasonBox = new QVBoxLayout(seasonFrame);
+    auto* seasonOptions = new QHBoxLayout;
+    Opt_WhichSeason = Options(this, "Opt_WhichSeason", {{"All", 46120}, {"Selected", 46121}, {"Current", 46122}}, seasonOptions);
+    seasonBox->addLayout(seasonOptions);
+    lbl_CurrentSeason = Named(new QLabel, "lbl_CurrentSeason");
+    seasonBox->addWidget(lbl_CurrentSeason);
+    Lst_Seasons = Named(new QListWidget, "Lst_Seasons");
+    seasonBox->addWidget(Lst_Seasons, 1);
+    grid->addWidget(seasonFrame, 0, 0);
+
+    auto* siteFrame = Named(new QGroupBox("Which Site"), "Frame_WhichSite", 46111);
+    auto* siteBox = new QGridLayout(siteFrame);
+    auto* siteOptions = new QVBoxLayout;
+    Opt_WhichSite = Options(this, "Opt_WhichSite",
+                            {{"&All", 46123}, {"&Select", 46124}, {"&Current", 46125}, {"&Group", 46126}, {"&Farm", 46127},
+                             {"C&rop", 46128}},
+                            siteOptions);
+    siteBox->addLayout(siteOptions, 0, 0, 4, 1);
+    Cmb_Groups = Named(new QComboBox, "Cmb_Groups");
+    Cmb_Farms = Named(new QComboBox, "Cmb_Farms");
+    Cmb_Crops = Named(new QComboBox, "Cmb_Crops");
+    int row = 0;
+    for (auto [combo, index] : {std::pair{Cmb_Groups, 3}, std::pair{Cmb_Farms, 4}, std::pair{Cmb_Crops, 5}}) {
+        combo->setMinimumContentsLength(12);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cmd_EditFGC[static_cast<std::size_t>(index)] = Element(new QPushButton("..."), "cmd_EditFGC", index, 46187);
+        cmd_EditFGC[static_cast<std::size_t>(index)]->setAutoDefault(false);
+        siteBox->addWidget(combo, row, 1);
+        siteBox->addWidget(cmd_EditFGC[static_cast<std::size_t>(index)], row, 2);
+        ++row;
+    }
+    TV_Sites = Named(new QTreeWidget, "TV_Sites");
+    TV_Sites->setHeaderHidden(true);
+    siteBox->addWidget(TV_Sites, 4, 0, 1, 3);
+    siteBox->setRowStretch(4, 1);
+    cmd_DeselectAll = Named(new QPushButton("clear"), "cmd_DeselectAll", 46188);
+    cmd_DeselectAll->setAutoDefault(false);
+    siteBox->addWidget(cmd_DeselectAll, 5, 2);
+    grid->addWidget(siteFrame, 0, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* Frm_ReadingsExport::BuildColumnsTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    auto* columnFrame = Named(new QGroupBox("Which Column"), "Frame_WhichColumn", 46112);
+    auto* columnBox = new QVBoxLayout(columnFrame);
+    Opt_WhichColumn = Options(this, "Opt_WhichColumn", {{"All", 46129}, {"Latest", 46130}, {"Selected", 46131}}, columnBox);
+    txt_NumLatest = Named(new QLineEdit, "txt_NumLatest");
+    txt_NumLatest->setMaximumWidth(60);
+    auto* latest = new QHBoxLayout;
+    latest->addWidget(Label("Latest:", "lbl_NumLatest", 46160, txt_NumLatest));
+    latest->addWidget(txt_NumLatest);
+    columnBox->addLayout(latest);
+    columnBox->addStretch();
+    grid->addWidget(columnFrame, 0, 0);
+
+    auto* optionFrame = Named(new QGroupBox("Print options"), "Frame_PrintOptions", 46113);
+    auto* optionBox = new QVBoxLayout(optionFrame);
+    const char* const captions[10] = {"",
+                                      "Delimited with",
+                                      "Quotes around text",
+                                      "Quotes around date",
+                                      "Formatted numbers",
+                                      "Field Names in first line",
+                                      "Vertical Lines after Full/Refill",
+                                      "Vertical line at each column",
+                                      "Site Number",
+                                      "Full, Refill , PWP"};
+    for (int i = 1; i <= 9; ++i) {
+        chk_PrintOption[static_cast<std::size_t>(i)] =
+            Element(new QCheckBox(QString::fromUtf8(captions[i])), "chk_PrintOption", i, 46140 + i);
+        optionBox->addWidget(chk_PrintOption[static_cast<std::size_t>(i)]);
+    }
+    grid->addWidget(optionFrame, 0, 1, 2, 1);
+
+    auto* rows = new QVBoxLayout;
+    chk_Keydata = Named(new QCheckBox("Keydata items"), "chk_Keydata", 46150);
+    Chk_PrintSN = Named(new QCheckBox("SN"), "Chk_PrintSN", 46151);
+    Chk_ShowPWP = Named(new QCheckBox("PWP"), "Chk_ShowPWP", 46152);
+    Chk_OutputCounts = Named(new QCheckBox("Output counts"), "Chk_OutputCounts", 46154);
+    for (QCheckBox* box : {chk_Keydata, Chk_PrintSN, Chk_ShowPWP, Chk_OutputCounts}) rows->addWidget(box);
+    rows->addStretch();
+    grid->addLayout(rows, 1, 0);
+    grid->setColumnStretch(2, 1);
+    return page;
+}
+
+QWidget* Frm_ReadingsExport::BuildPageTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    auto* marginFrame = Named(new QGroupBox("Margins"), "Frame_Margins", 46115);
+    auto* marginBox = new QGridLayout(marginFrame);
+    const char* const margins[6] = {"Left:", "Right:", "Top:", "Bottom:", "Page header:", "Page footer:"};
+    for (int i = 0; i < 6; ++i) {
+        Txt_margin[static_cast<std::size_t>(i)] = Element(new QLineEdit, "Txt_margin", i);
+        Txt_margin[static_cast<std::size_t>(i)]->setMaximumWidth(90);
+        const std::string name = "lbl_margin" + std::to_string(i);
+        marginBox->addWidget(Label(margins[i], name.c_str(), 46165 + i, Txt_margin[static_cast<std::size_t>(i)]), i, 0);
+        marginBox->addWidget(Txt_margin[static_cast<std::size_t>(i)], i, 1);
+    }
+    const char* const widths[2] = {"Label column:", "Data column:"};
+    for (int i = 0; i < 2; ++i) {
+        Txt_ColWidth[static_cast<std::size_t>(i)] = Element(new QLineEdit, "Txt_ColWidth", i);
+        Txt_ColWidth[static_cast<std::size_t>(i)]->setMaximumWidth(90);
+        const std::string name = "lbl_ColWidth" + std::to_string(i);
+        marginBox->addWidget(Label(widths[i], name.c_str(), 46171 + i, Txt_ColWidth[static_cast<std::size_t>(i)]), 6 + i, 0);
+        marginBox->addWidget(Txt_ColWidth[static_cast<std::size_t>(i)], 6 + i, 1);
+    }
+    txt_Font = Named(new QLineEdit, "txt_Font");
+    txt_FontSize = Named(new QLineEdit, "txt_FontSize");
+    txt_FontSize->setMaximumWidth(50);
+    cmd_GetFont = Named(new QPushButton("..."), "cmd_GetFont", 46191);
+    cmd_GetFont->setAutoDefault(false);
+    auto* font = new QHBoxLayout;
+    font->addWidget(txt_Font, 1);
+    font->addWidget(Label("Size:", "lbl_FontSize", 46164, txt_FontSize));
+    font->addWidget(txt_FontSize);
+    font->addWidget(cmd_GetFont);
+    marginBox->addWidget(Label("Font:", "lbl_Font", 46163, txt_Font), 8, 0);
+    marginBox->addLayout(font, 8, 1);
+    Chk_SitePerPage = Named(new QCheckBox("Site per page"), "Chk_SitePerPage", 46153);
+    marginBox->addWidget(Chk_SitePerPage, 9, 0, 1, 2);
+    grid->addWidget(marginFrame, 0, 0);
+
+    auto* guideFrame = Named(new QGroupBox("Guides"), "Frame_Guides", 46114);
+    auto* guideBox = new QVBoxLayout(guideFrame);
+    const char* const guides[6] = {"", "Margins", "Page Header/Footer", "Text boxes", "Grid", "Columns"};
+    for (int i = 1; i <= 5; ++i) {
+        Chk_ShowGuides[static_cast<std::size_t>(i)] =
+            Element(new QCheckBox(QString::fromUtf8(guides[i])), "Chk_ShowGuides", i, 46154 + i);
+        guideBox->addWidget(Chk_ShowGuides[static_cast<std::size_t>(i)]);
+    }
+    grid->addWidget(guideFrame, 1, 0);
+    grid->setRowStretch(2, 1);
+
+    Pic_Sample = new draw::QtPictureSurface;
+    Pic_Sample->setObjectName("Pic_Sample");
+    // 1500 x 2000 twips, as the sample sizes itself for a portrait page.
+    Pic_Sample->setFixedSize(100, 134);
+    grid->addWidget(Pic_Sample, 0, 1, 3, 1, Qt::AlignTop | Qt::AlignHCenter);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* Frm_ReadingsExport::BuildTextTab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    Cmb_Delimiter = Named(new QComboBox, "Cmb_Delimiter");
+    Cmb_Delimiter->setEditable(true);
+    grid->addWidget(Label("Delimiter:", "lbl_Delimiter", 46161, Cmb_Delimiter), 0, 0);
+    grid->addWidget(Cmb_Delimiter, 0, 1);
+    auto* fileFrame = Named(new QGroupBox("Output file"), "Frame_File", 46116);
+    auto* fileBox = new QGridLayout(fileFrame);
+    txt_File = Named(new QLineEdit, "txt_File");
+    txt_File->setProperty("Tag", "txt;csv~Readings export");
+    Cmd_GetFile = Named(new QPushButton("..."), "Cmd_GetFile", 46189);
+    Cmd_Edit = Named(new QPushButton("&edit"), "Cmd_Edit", 46190);
+    for (QPushButton* b : {Cmd_GetFile, Cmd_Edit}) b->setAutoDefault(false);
+    fileBox->addWidget(Label("File:", "lbl_File", 46162, txt_File), 0, 0);
+    fileBox->addWidget(txt_File, 0, 1);
+    fileBox->addWidget(Cmd_GetFile, 0, 2);
+    fileBox->addWidget(Cmd_Edit, 0, 3);
+    auto* fileOptions = new QVBoxLayout;
+    opt_FileOption = Options(this, "opt_FileOption",
+                             {{"All readings in same file", 46132}, {"Separate file each site in folder", 46133}}, fileOptions);
+    fileBox->addLayout(fileOptions, 1, 0, 1, 4);
+    Lbl_SeasonDataFolder = Named(new QLabel, "Lbl_SeasonDataFolder");
+    Lbl_SeasonDataFolder->setWordWrap(true);
+    fileBox->addWidget(Named(new QLabel("Data folder:"), "lbl_DataFolder", 46173), 2, 0);
+    fileBox->addWidget(Lbl_SeasonDataFolder, 2, 1, 1, 3);
+    fileBox->setColumnStretch(1, 1);
+    grid->addWidget(fileFrame, 1, 0, 1, 2);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+void Frm_ReadingsExport::Bind() {
+    groups_ = std::make_unique<QtComboBox>(Cmb_Groups);
+    farms_ = std::make_unique<QtComboBox>(Cmb_Farms);
+    crops_ = std::make_unique<QtComboBox>(Cmb_Crops);
+    delimiters_ = std::make_unique<QtComboBox>(Cmb_Delimiter);
+    seasonList_ = std::make_unique<QtListBox>(Lst_Seasons, true);
+    siteTree_ = std::make_unique<QtTreeView>(TV_Sites);
+    currentSeason_ = std::make_unique<QtTextControl>(lbl_CurrentSeason);
+    progress_->Initialise(Pic_Status, 0, 100);
+    ReadingsExportControls c;
+    c.cmbFarms = farms_.get();
+    c.cmbGroups = groups_.get();
+    c.cmbCrops = crops_.get();
+    for (std::size_t i = 0; i < Txt_margin.size(); ++i) {
+        boxes_.push_back(std::make_unique<QtTextControl>(Txt_margin[i]));
+        c.txtMargin[i] = boxes_.back().get();
+    }
+    for (std::size_t i = 0; i < Txt_ColWidth.size(); ++i) {
+        boxes_.push_back(std::make_unique<QtTextControl>(Txt_ColWidth[i]));
+        c.txtColWidth[i] = boxes_.back().get();
+    }
+    c.picSample = Pic_Sample;
+    c.progress = progress_.get();
+    logic_->Bind(c);
+
+    ReadingsExportLogic& logic = *logic_;
+    logic.showChoices = [this] { ShowChoices(); };
+    logic.setButtons = [this](bool running, const std::string& caption) { SetButtons(running, caption); };
+    logic.status = [this](const std::string& text) { progress_->Status(text, 0); };
+    logic.showHelp = [] { ShowHelp("readings"); };
+    logic.closeWindow = [this] {
+        WindowSaveState(this, kPlaceSection);
+        QDialog::done(QDialog::Accepted);
+    };
+    logic.printerSetup = [this] {
+        returnReason_ = 2;
+        return CommonDialogWindow().GetPrinterSetup(0);
+    };
+    logic.showPreview = [this, &logic] {
+        returnReason_ = 3;
+        Frm_PreviewReports preview(this);
+        preview.SetParent(&logic);
+        preview.exec();
+    };
+    logic.clipboardSink = [] { return ClipboardTextSink(); };
+}
+
+void Frm_ReadingsExport::Connect() {
+    ReadingsExportLogic& logic = *logic_;
+    for (int i = 0; i < 7; ++i) {
+        connect(cmd_docmd[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
+            Take();
+            logic_->DoCommand(i);
+        });
+    }
+    connect(Opt_WhichSeason, &QButtonGroup::idClicked, this, [this](int id) {
+        if (showing_ || logic_->Loading()) return;
+        logic_->Choices().whichSeason = id;
+        showing_ = true;
+        Seasons().LoadFarmsGroupsCropsCombos(id, *farms_, *groups_, *crops_);
+        showing_ = false;
+    });
+    connect(Opt_WhichSite, &QButtonGroup::idClicked, this, [this](int id) {
+        if (!showing_) logic_->Choices().whichSite = id;
+    });
+    connect(Opt_WhichColumn, &QButtonGroup::idClicked, this, [this](int id) {
+        if (!showing_) logic_->Choices().whichColumn = id;
+    });
+    connect(opt_FileOption, &QButtonGroup::idClicked, this, [this](int id) {
+        if (!showing_) logic_->Choices().fileOption = id;
+    });
+    const std::pair<QComboBox*, int> picks[] = {{Cmb_Groups, 3}, {Cmb_Farms, 4}, {Cmb_Crops, 5}};
+    for (const auto& [combo, choice] : picks) {
+        connect(combo, &QComboBox::activated, this, [this, choice = choice] {
+            if (!showing_) logic_->FilterClick(choice);
+        });
+        connect(cmd_EditFGC[static_cast<std::size_t>(choice)], &QPushButton::clicked, this, [this, choice = choice] {
+            returnReason_ = 1;
+            showing_ = true;
+            Seasons().EditFarmsGroupsCrops(logic_->Choices().whichSeason, choice, *farms_, *groups_, *crops_);
+            showing_ = false;
+        });
+    }
+    connect(Lst_Seasons, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (showing_ || logic_->Loading() || item == nullptr) return;
+        Seasons().DoSeasonSelected(item->data(Qt::UserRole).toInt(), item->checkState() == Qt::Checked);
+    });
+    connect(TV_Sites, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
+        if (showing_ || item == nullptr) return;
+        const int node = siteTree_->FindNode(item->data(0, Qt::UserRole).toString().toStdString());
+        if (node > 0) Seasons().NodeCheck(*siteTree_, node);
+    });
+    connect(TV_Sites, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (showing_ || item == nullptr || logic_->Choices().whichSeason != 2) return;
+        const int node = siteTree_->FindNode(item->data(0, Qt::UserRole).toString().toStdString());
+        if (node > 0) NodeClick(Seasons().Sites(), *siteTree_, node);
+    });
+    connect(cmd_DeselectAll, &QPushButton::clicked, this, [this] {
+        showing_ = true;
+        DeSelectAllSitesConfirm(Seasons().Sites(), *siteTree_);
+        showing_ = false;
+    });
+    connect(Cmd_GetFile, &QPushButton::clicked, this, [this] {
+        QtTextControl file(txt_File);
+        Guarded("FReadingsExport:GetFile", [&] { BrowseFileIntoControl(1, file); });
+    });
+    connect(Cmd_Edit, &QPushButton::clicked, this, [this] {
+        Guarded("FReadingsExport:Edit", [&] { ShellEdit(SeasonFullPath(txt_File->text().toStdString())); });
+    });
+    connect(cmd_GetFont, &QPushButton::clicked, this, [this] {
+        QtTextControl name(txt_Font);
+        QtTextControl size(txt_FontSize);
+        Guarded("FReadingsExport:GetFont", [&] { ChooseFontIntoControl(name, size, 2, 6, 16); });
+    });
+    auto redraw = [this, &logic](QCheckBox* box) {
+        connect(box, &QCheckBox::toggled, this, [this, &logic] {
+            if (showing_ || logic.Loading()) return;
+            Take();
+            logic.PlotSample();
+        });
+    };
+    for (int i = 1; i <= 9; ++i) redraw(chk_PrintOption[static_cast<std::size_t>(i)]);
+    redraw(chk_Keydata);
+    for (std::size_t i = 0; i < Txt_margin.size(); ++i) {
+        new QtFormattedTextBoxLink(Txt_margin[i], logic.Margin(static_cast<int>(i)));
+        connect(Txt_margin[i], &QLineEdit::textEdited, this, [&logic, i] { logic.MarginChange(static_cast<int>(i)); });
+        connect(Txt_margin[i], &QLineEdit::editingFinished, this, [&logic, i] {
+            logic.Margin(static_cast<int>(i)).LostFocus();
+        });
+    }
+    for (std::size_t i = 0; i < Txt_ColWidth.size(); ++i) {
+        new QtFormattedTextBoxLink(Txt_ColWidth[i], logic.ColWidth(static_cast<int>(i)));
+        connect(Txt_ColWidth[i], &QLineEdit::textEdited, this, [&logic, i] { logic.ColWidthChange(static_cast<int>(i)); });
+        connect(Txt_ColWidth[i], &QLineEdit::editingFinished, this, [&logic, i] {
+            logic.ColWidth(static_cast<int>(i)).LostFocus();
+        });
+    }
+}
+
+void Frm_ReadingsExport::LoadLists() {
+    const bool was = showing_;
+    showing_ = true;
+    Seasons().LoadSeasonSitesFarmsGroupsCropsCombos(logic_->Choices().whichSeason, currentSeason_.get(), *seasonList_,
+                                                    *siteTree_, *farms_, *groups_, *crops_);
+    showing_ = was;
+}
+
+int Frm_ReadingsExport::CheckedSeason() const {
+    QListWidgetItem* item = Lst_Seasons->currentItem();
+    return item != nullptr ? item->data(Qt::UserRole).toInt() : -1;
+}
+
+void Frm_ReadingsExport::ShowChoices() {
+    const bool was = showing_;
+    showing_ = true;
+    const ReadingsExportChoices& c = logic_->Choices();
+    Choose(Opt_WhichSeason, c.whichSeason);
+    Choose(Opt_WhichSite, c.whichSite);
+    Choose(Opt_WhichColumn, c.whichColumn);
+    Choose(opt_FileOption, c.fileOption);
+    Cmb_Delimiter->setEditText(QString::fromStdString(c.delimiter));
+    txt_NumLatest->setText(QString::fromStdString(c.numLatest));
+    txt_File->setText(QString::fromStdString(c.file));
+    txt_Font->setText(QString::fromStdString(c.font));
+    txt_FontSize->setText(QString::fromStdString(c.fontSize));
+    for (int i = 1; i <= 9; ++i) chk_PrintOption[static_cast<std::size_t>(i)]->setChecked(c.printOption[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= 5; ++i) Chk_ShowGuides[static_cast<std::size_t>(i)]->setChecked(c.showGuides[static_cast<std::size_t>(i)] != 0);
+    chk_Keydata->setChecked(c.keydata);
+    Chk_PrintSN->setChecked(c.printSN);
+    Chk_ShowPWP->setChecked(c.showPWP);
+    Chk_SitePerPage->setChecked(c.sitePerPage);
+    Chk_OutputCounts->setChecked(c.outputCounts);
+    showing_ = was;
+}
+
+void Frm_ReadingsExport::Take() {
+    ReadingsExportChoices& c = logic_->Choices();
+    c.whichSeason = Opt_WhichSeason->checkedId() >= 0 ? Opt_WhichSeason->checkedId() : c.whichSeason;
+    c.whichSite = Opt_WhichSite->checkedId() >= 0 ? Opt_WhichSite->checkedId() : c.whichSite;
+    c.whichColumn = Opt_WhichColumn->checkedId() >= 0 ? Opt_WhichColumn->checkedId() : c.whichColumn;
+    c.fileOption = opt_FileOption->checkedId() >= 0 ? opt_FileOption->checkedId() : 0;
+    c.delimiter = Cmb_Delimiter->currentText().toStdString();
+    c.numLatest = txt_NumLatest->text().toStdString();
+    c.file = txt_File->text().toStdString();
+    c.font = txt_Font->text().toStdString();
+    c.fontSize = txt_FontSize->text().toStdString();
+    for (int i = 1; i <= 9; ++i) c.printOption[static_cast<std::size_t>(i)] = chk_PrintOption[static_cast<std::size_t>(i)]->isChecked();
+    for (int i = 1; i <= 5; ++i) c.showGuides[static_cast<std::size_t>(i)] = Chk_ShowGuides[static_cast<std::size_t>(i)]->isChecked() ? 1 : 0;
+    c.keydata = chk_Keydata->isChecked();
+    c.printSN = Chk_PrintSN->isChecked();
+    c.showPWP = Chk_ShowPWP->isChecked();
+    c.sitePerPage = Chk_SitePerPage->isChecked();
+    c.outputCounts = Chk_OutputCounts->isChecked();
+    c.seasonID = CheckedSeason();
+    QTreeWidgetItem* node = TV_Sites->currentItem();
+    c.siteID = -1;
+    if (node != nullptr) {
+        const int index = siteTree_->FindNode(node->data(0, Qt::UserRole).toString().toStdString());
+        if (index > 0) c.siteID = Get_Value(*siteTree_);
+    }
+}
+
+void Frm_ReadingsExport::SetButtons(bool running, const std::string& closeCaption) {
+    for (std::size_t i = 1; i < cmd_docmd.size(); ++i) cmd_docmd[i]->setEnabled(!running);
+    cmd_docmd[0]->setEnabled(true);
+    cmd_docmd[0]->setText(QString::fromStdString(closeCaption));
+}
+
+void Frm_ReadingsExport::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Activate();
+}
+
+void Frm_ReadingsExport::Activate() {
+    Guarded("FReadingsExport:Activate", [&] {
+        if (returnReason_ == 1) {
+            logic_->SetLoading(true);
+            LoadLists();
+        }
+        Lbl_SeasonDataFolder->setText(QString::fromStdString(SeasonFolder()));
+        logic_->SetLoading(false);
+        Take();
+        logic_->PlotSample();
+        Pic_Sample->update();
+    });
+    activated_ = true;
+}
+
+void Frm_ReadingsExport::done(int result) {
+    // Closing the frame during a run stops the run and keeps the window.
+    Take();
+    if (!logic_->QueryUnload()) return;
+    WindowSaveState(this, kPlaceSection);
+    QDialog::done(result);
+}
+
+void ShowReadingsExport(QWidget* parent) {
+    QPointer<Frm_ReadingsExport>& window = Instance();
+    if (!window) window = new Frm_ReadingsExport(parent);
+    window->exec();
+}
+
+}  // namespace terva

@@ -1,0 +1,247 @@
+// The printed and previewed readings report on an A4 page of 100 pixels a
+// cm: the column table, blocks of reading columns, pages and the preview's
+// page steps, the printer's copies and a run stopped from the window.
+#include <regex>
+
+#include "reports/readings_export/readings_export_fixture.h"
+
+namespace terva::test {
+namespace {
+
+class ReadingsPrintTest : public ReadingsExportTest {
+protected:
+    // The preview's page request on the page picture; the log keeps that page's calls only.
+    void Preview(int request) {
+        page.Recorder().ClearLog();
+        logic.PrintReport(page, static_cast<std::int16_t>(request), 3);
+    }
+    // The cells drawn since the last Clear of the picture.
+    std::vector<std::string> LastPageCells() {
+        const auto& calls = page.Recorder().Calls();
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i].op == "Clear") from = i;
+        }
+        std::vector<std::string> texts;
+        for (std::size_t i = from; i < calls.size(); ++i) {
+            if (calls[i].op != "DrawText") continue;
+            const auto open = calls[i].args.find('"');
+            texts.push_back(calls[i].args.substr(open + 1, calls[i].args.find('"', open + 1) - open - 1));
+        }
+        return texts;
+    }
+    static DialogAnswer PrintDialog(int copies) {
+        DialogAnswer answer;
+        PrinterDialogSettings chosen;
+        chosen.deviceName = "Laser1";
+        chosen.copies = static_cast<std::int16_t>(copies);
+        answer.printer = chosen;
+        return answer;
+    }
+};
+
+TEST_F(ReadingsPrintTest, ColumnsPerLineFollowTheWidthsAndThePWPColumn) {
+    AddSite(1, 3);
+    Geometry(false);
+    Preview(1);
+    EXPECT_NEAR(logic.PrintableWidth(), 19.0, 1e-3);
+    EXPECT_EQ(logic.ColumnsPerLine(), 9);
+    EXPECT_EQ(logic.LastFixedColumn(), -1);
+    EXPECT_DOUBLE_EQ(logic.Column(0).width, 0);
+    EXPECT_DOUBLE_EQ(logic.Column(-3).right, 2.5);
+    EXPECT_DOUBLE_EQ(logic.Column(1).left, 5.5);
+
+    Geometry(true);
+    Preview(1);
+    EXPECT_EQ(logic.ColumnsPerLine(), 8);
+    EXPECT_EQ(logic.LastFixedColumn(), 0);
+    EXPECT_DOUBLE_EQ(logic.Column(0).width, 1.5);
+}
+
+TEST_F(ReadingsPrintTest, ReadingColumnsBreakIntoBlocksOfAPageWidth) {
+    struct Case {
+        int records;
+        int blocks;
+        std::vector<std::string> typeCells;
+    };
+    const Case cases[] = {
+        {20, 3, {"1/1", "9/9", "1/10", "9/18", "1/19", "2/20"}},
+        {18, 2, {"1/1", "9/9", "1/10", "9/18"}},
+        {0, 1, {}},
+    };
+    for (const Case& c : cases) {
+        seasons.sites.clear();
+        AddSite(1, c.records);
+        Geometry(false);
+        Preview(1);
+        const std::vector<std::string> cells = LastPageCells();
+        // Each block starts its TYPE row with the label cell.
+        EXPECT_EQ(Count(cells, "-3/-3"), c.blocks) << c.records;
+        for (const std::string& t : c.typeCells) EXPECT_EQ(Count(cells, t), 1) << c.records << " " << t;
+        EXPECT_EQ(Count(cells, "3/21"), 0);
+        EXPECT_EQ(Count(cells, "0/0"), 0) << "the hidden PWP column draws nothing";
+    }
+}
+
+TEST_F(ReadingsPrintTest, ABlockThatDoesNotFitAboveTheFooterMovesWholeToTheNextPage) {
+    // Ten sites of 20 columns, no page per site: blocks fill the pages.
+    for (long id = 1; id <= 10; ++id) AddSite(id, 20);
+    logic.Choices().sitePerPage = false;
+    Geometry(false);
+    // The top of the page footer: no cell runs into it.
+    const int bottomPx = static_cast<int>((29.7 - 1.0 - 0.5) * 100);
+    for (int request : {1, 3, 3}) {
+        Preview(request);
+        std::smatch m;
+        int blocks = 0;
+        for (const draw::DeviceCall& call : page.Recorder().Calls()) {
+            if (call.op != "DrawText") continue;
+            ASSERT_TRUE(std::regex_search(call.args, m, std::regex(R"(^(-?\d+),(-?\d+)-(-?\d+),(-?\d+))")));
+            EXPECT_LE(std::stoi(m[4]), bottomPx) << "page " << logic.PageNumber() << ": " << call.args;
+            blocks += call.args.find("\"-3/-3\"") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_GT(blocks, 0);
+    }
+    EXPECT_EQ(logic.PageNumber(), 3);
+}
+
+TEST_F(ReadingsPrintTest, PreviewStepsThroughPagesAndStaysOnTheLast) {
+    for (long id = 1; id <= 3; ++id) AddSite(id, 4);
+    EXPECT_EQ(logic.PageDetails(), "");
+    EXPECT_FALSE(logic.CanDoPage(2));
+    Preview(1);
+    EXPECT_EQ(logic.PageDetails(), "Page 1");
+    EXPECT_TRUE(seasons.pages.size() >= 1 && seasons.pages[0] == "Page 1");
+    Preview(3);
+    EXPECT_EQ(logic.PageDetails(), "Page 2");
+    EXPECT_TRUE(logic.CanDoPage(2));
+    Preview(3);
+    Preview(3);
+    EXPECT_EQ(logic.PageDetails(), "Page 3") << "one site a page: three pages, Next stays on the last";
+    EXPECT_TRUE(logic.CanDoPage(3));
+    Preview(2);
+    EXPECT_EQ(logic.PageDetails(), "Page 2");
+    Preview(4);
+    EXPECT_EQ(logic.PageDetails(), "Page 2");
+    EXPECT_EQ(logic.Running(), 0);
+    EXPECT_EQ(seasons.batchesEnded, 6);
+}
+
+TEST_F(ReadingsPrintTest, EveryCopyIsOnePassAndThePrinterPrintsEachOnce) {
+    AddSite(1, 4);
+    AddSite(2, 4);
+    dialogs.answers.push_back(PrintDialog(3));
+    logic.DoCommand(1);
+    EXPECT_EQ(printer->Copies(), 1) << "the dialog's copies would multiply the passes";
+    const std::string log = printer->page.Text();
+    std::size_t pages = 0;
+    for (std::size_t at = log.find("NewPage"); at != std::string::npos; at = log.find("NewPage", at + 1)) ++pages;
+    // Two sites a pass, one page each: six pages, five feeds.
+    EXPECT_EQ(pages, 5U);
+    EXPECT_NE(log.find("EndDoc"), std::string::npos);
+    EXPECT_EQ(logic.Running(), 0);
+}
+
+TEST_F(ReadingsPrintTest, CloseDuringPrintingCancelsTheDocument) {
+    for (long id = 1; id <= 5; ++id) AddSite(id, 4);
+    dialogs.answers.push_back(PrintDialog(1));
+    seasons.beforeNext = [&](long position) {
+        if (position == 1) logic.DoCommand(0);
+    };
+    logic.DoCommand(1);
+    const std::string log = printer->page.Text();
+    EXPECT_NE(log.find("AbortDoc"), std::string::npos);
+    EXPECT_EQ(log.find("EndDoc"), std::string::npos);
+    EXPECT_EQ(logic.Running(), 0);
+    EXPECT_FALSE(seasons.batchOpen);
+}
+
+TEST_F(ReadingsPrintTest, ACancelledPrintDialogDrawsNothing) {
+    AddSite(1, 4);
+    dialogs.answers.push_back(DialogAnswer::Cancel());
+    logic.DoCommand(1);
+    EXPECT_EQ(printer->page.Text().find("DrawText"), std::string::npos);
+    EXPECT_FALSE(seasons.batchOpen);
+    EXPECT_EQ(logic.Running(), 0);
+}
+
+TEST_F(ReadingsPrintTest, ALatestColumnPastTheLastReadingLeavesTheFixedColumns) {
+    AddSite(1, 5);
+    logic.Choices().whichColumn = 1;
+    logic.Choices().numLatest = "2";
+    Preview(1);
+    std::vector<std::string> cells = LastPageCells();
+    EXPECT_EQ(Count(cells, "1/4"), 1) << "the second-latest reading starts the block";
+    EXPECT_EQ(Count(cells, "2/5"), 1);
+    EXPECT_EQ(Count(cells, "1/1"), 0);
+
+    // A store whose latest column lies well beyond its readings.
+    seasons.sites[0].readings.records = 2;
+    seasons.sites[0].readings.latestColumn = 9;
+    Preview(1);
+    cells = LastPageCells();
+    EXPECT_EQ(Count(cells, "-3/-3"), 1);
+    EXPECT_EQ(Count(cells, "-1/-1"), 1);
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown[0].text;
+}
+
+TEST_F(ReadingsPrintTest, BadCountsAndFontSizesAreToldOnceAndNothingRuns) {
+    struct Case {
+        std::string latest;
+        std::string fontSize;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"abc", "8", "number of latest readings"},
+        {"0", "8", "number of latest readings"},
+        {"2", "x", "font size"},
+    };
+    for (const Case& c : cases) {
+        seasons.sites.clear();
+        for (long id = 1; id <= 4; ++id) AddSite(id, 4);
+        program.Messages().shown.clear();
+        logic.Choices().whichColumn = 1;
+        logic.Choices().numLatest = c.latest;
+        logic.Choices().fontSize = c.fontSize;
+        Preview(1);
+        ASSERT_EQ(program.Messages().shown.size(), 1U) << c.latest << c.fontSize;
+        EXPECT_NE(program.Messages().shown[0].text.find(c.told), std::string::npos);
+        EXPECT_EQ(LastPageCells().size(), 0U);
+        EXPECT_FALSE(seasons.batchOpen);
+    }
+}
+
+TEST_F(ReadingsPrintTest, ASiteWhoseReadingsCannotLoadIsSkipped) {
+    AddSite(1, 4).readings.refreshes = false;
+    AddSite(2, 4);
+    Preview(1);
+    EXPECT_EQ(Count(LastPageCells(), "-3/-3"), 1);
+    EXPECT_EQ(logic.PageDetails(), "Page 1");
+}
+
+TEST_F(ReadingsPrintTest, RowsFollowTheKeydataAndSNChoices) {
+    FakeSite& site = AddSite(1, 2);
+    site.readings.keys = 2;
+    site.readings.zones = 2;
+    struct Case {
+        bool keydata;
+        bool sn;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {true, true, {"SN", "K1", "K2", "COMMENT3", "RZ2"}, {"RZ3", "ID", "SELECTED"}},
+        {false, false, {"EstimatedDWU", "Deficit"}, {"SN", "K1", "COMMENT3"}},
+    };
+    for (const Case& c : cases) {
+        logic.Choices().keydata = c.keydata;
+        logic.Choices().printSN = c.sn;
+        Preview(1);
+        const std::vector<std::string> cells = LastPageCells();
+        for (const std::string& p : c.present) EXPECT_EQ(Count(cells, p), 1) << p;
+        for (const std::string& a : c.absent) EXPECT_EQ(Count(cells, a), 0) << a;
+    }
+}
+
+}  // namespace
+}  // namespace terva::test

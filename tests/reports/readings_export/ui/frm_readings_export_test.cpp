@@ -1,0 +1,198 @@
+// The readings export window offscreen on the demonstration season of a
+// first start: what a new user sees, the sample page, a previewed page of
+// the demo sites, the current site as text on the clipboard and in a file,
+// and the window at its smallest size.
+#include "reports/readings_export/ui/frm_readings_export.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/paths/file_paths.h"
+#include "draw/printer_keeper.h"
+#include "draw/program_printer.h"
+#include "draw/ui/qt_printer_keeper.h"
+#include "draw/ui/qt_surfaces.h"
+#include "reports/readings_export/readings_export.h"
+#include "seasons/season_register_source.h"
+#include "seasons/sites/site_source.h"
+#include "seasons/seasons.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/controls_inside.h"
+#include "support/ui/cups_daemon.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+class FrmReadingsExportTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::UseDemoSeason(program));
+        BindProgramSeasonRegister();
+        auto keeper = std::make_unique<MemoryPrinterKeeper>();
+        keeper->printerName = "Laser1";
+        SetPrinterKeeper(std::move(keeper));
+        window = std::make_unique<Frm_ReadingsExport>();
+        window->show();
+        QApplication::processEvents();
+        program.Messages().shown.clear();
+    }
+    void TearDown() override {
+        window.reset();
+        ReleaseProgramPrinter();
+        SetPrinterKeeper(nullptr);
+        BindSeasonRegister({});
+    }
+    QImage Grab(QWidget& w, const std::string& name) {
+        QApplication::processEvents();
+        const QImage shot = w.grab().toImage();
+        shot.save(QString::fromStdString(test::ArtefactFolder() + "/readings-export-" + name + ".png"));
+        return shot;
+    }
+
+    std::unique_ptr<Frm_ReadingsExport> window;
+};
+
+TEST_F(FrmReadingsExportTest, FirstLookShowsTheDefaultsAndTheSample) {
+    EXPECT_TRUE(window->windowTitle().endsWith("ReadingsExport")) << window->windowTitle().toStdString();
+    EXPECT_NE(window->lbl_CurrentSeason->text().toStdString().find("Demo season 2025-26"), std::string::npos)
+        << window->lbl_CurrentSeason->text().toStdString();
+    EXPECT_EQ(window->SSTab1->tabText(0).toStdString(), "Sites");
+    EXPECT_EQ(window->SSTab1->tabText(3).toStdString(), "Text");
+    EXPECT_TRUE(window->Opt_WhichSite->button(2)->isChecked());
+    EXPECT_TRUE(window->Opt_WhichColumn->button(0)->isChecked());
+    EXPECT_FALSE(window->Opt_WhichColumn->button(1)->isEnabled());
+    EXPECT_EQ(window->Cmb_Delimiter->currentText().toStdString(), ",");
+    EXPECT_EQ(window->txt_File->text().toStdString(), "readings.csv");
+    EXPECT_EQ(window->txt_Font->text().toStdString(), "l");
+    EXPECT_DOUBLE_EQ(window->Logic().ColWidth(1).ValueD(), 1.2);
+    EXPECT_TRUE(window->chk_PrintOption[9]->isChecked());
+    EXPECT_FALSE(window->Chk_ShowPWP->isChecked());
+    EXPECT_GT(window->TV_Sites->topLevelItemCount(), 0);
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) EXPECT_FALSE(b->text().startsWith("NT")) << b->objectName().toStdString();
+    for (QLabel* l : window->findChildren<QLabel*>()) EXPECT_FALSE(l->text().startsWith("NT"));
+    EXPECT_FALSE(program.Shown("Cannot find form ID"));
+
+    // Picking a farm chooses "&Farm".
+    ASSERT_GT(window->Cmb_Farms->count(), 0);
+    window->Cmb_Farms->setCurrentIndex(0);
+    emit window->Cmb_Farms->activated(0);
+    EXPECT_TRUE(window->Opt_WhichSite->button(4)->isChecked());
+
+    window->SSTab1->setCurrentIndex(2);
+    const QImage shot = Grab(*window, "page-tab");
+    const QRect sample(window->Pic_Sample->mapTo(window.get(), QPoint(0, 0)), window->Pic_Sample->size() * shot.devicePixelRatio());
+    EXPECT_GT(test::DarkPixels(shot, sample), 100) << "the sample's lines";
+    // The page header's foot is drawn in blue.
+    const QImage& image = static_cast<draw::QtPictureSurface*>(window->Pic_Sample)->grab().toImage();
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            blue += c.blue() > 200 && c.red() < 80 && c.green() < 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blue, 20);
+}
+
+TEST_F(FrmReadingsExportTest, APreviewedPageOfTheDemoSites) {
+    window->Opt_WhichSite->button(0)->click();
+    window->Chk_SitePerPage->setChecked(false);
+    draw::QtImageSurface page("Pic_HiddenPicture", 794, 1123);
+    window->Logic().Choices().whichSite = 0;
+    window->Logic().Choices().sitePerPage = false;
+    window->Logic().PrintReport(page, 1, 3);
+    EXPECT_EQ(window->Logic().PageDetails(), "Page 1");
+    const QImage& image = page.Image();
+    image.save(QString::fromStdString(test::ArtefactFolder() + "/readings-export-preview-page1.png"));
+    EXPECT_GT(test::DarkPixels(image, image.rect()), 5000);
+    window->Logic().PrintReport(page, 3, 3);
+    EXPECT_EQ(window->Logic().PageDetails(), "Page 2");
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown[0].text;
+}
+
+// Printed to a PDF queue of a private print server: a run stopped by Close
+// after its first site leaves no document open, and a whole run makes one.
+TEST_F(FrmReadingsExportTest, CloseDuringPrintingLeavesNoDocumentInTheQueue) {
+    std::string why;
+    test::CupsDaemon* cups = test::CupsDaemon::Get(&why);
+    if (cups == nullptr) GTEST_SKIP() << "no print server: " << why;
+    static const bool added = cups->AddQueue("Terva-PDF");
+    ASSERT_TRUE(added);
+    const std::string pdf = cups->Output("Terva-PDF");
+    SetPrinterKeeper(std::make_unique<QtPrinterKeeper>());
+    PrinterKeeper().SetPrinter("Terva-PDF");
+    ASSERT_EQ(PrinterKeeper().PrinterName(), "Terva-PDF");
+    window->Opt_WhichSite->button(0)->click();
+    test::ScriptedDialogs dialogs;
+    auto print = [&] {
+        test::DialogAnswer answer;
+        PrinterDialogSettings chosen;
+        chosen.deviceName = "Terva-PDF";
+        chosen.copies = 1;
+        answer.printer = chosen;
+        dialogs.answers.push_back(answer);
+        window->cmd_docmd[1]->click();
+    };
+
+    std::filesystem::remove(pdf);
+    int moves = 0;
+    Seasons().WindowHooks().eventPump = [&] {
+        if (++moves == 1) window->cmd_docmd[0]->click();
+    };
+    print();
+    Seasons().WindowHooks().eventPump = nullptr;
+    EXPECT_FALSE(PrinterKeeper().DocumentOpen());
+    EXPECT_EQ(moves, 1);
+    EXPECT_TRUE(window->isVisible()) << "Close stopped the run, not the window";
+
+    print();
+    EXPECT_TRUE(cups->WaitForOutput("Terva-PDF")) << "the queue wrote no document";
+}
+
+TEST_F(FrmReadingsExportTest, TheCurrentSiteAsTextOnTheClipboardAndInAFile) {
+    const long site = Seasons().Sites().CurrentRID();
+    QApplication::clipboard()->setText("earlier");
+    window->cmd_docmd[6]->click();
+    const std::string text = QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(text.rfind(std::to_string(site) + ",\"Full\"", 0), 0U) << text.substr(0, 80);
+    EXPECT_EQ(text.find("earlier"), std::string::npos);
+    EXPECT_TRUE(program.Shown("Readings from 1 sites on the clipboard"));
+
+    test::ScriptedDialogs dialogs;
+    std::filesystem::create_directories(SeasonFolder());
+    test::DialogAnswer answer;
+    answer.fileName = SeasonFullPath("demo.csv");
+    dialogs.answers.push_back(answer);
+    window->cmd_docmd[5]->click();
+    const std::string file = test::ReadFile(SeasonFullPath("demo.csv"));
+    EXPECT_EQ(file.rfind("SITE,TYPE,DATE,", 0), 0U) << file.substr(0, 80);
+    EXPECT_EQ(window->txt_File->text().toStdString(), "demo.csv");
+    EXPECT_EQ(window->cmd_docmd[0]->text().toStdString(), "&Close");
+}
+
+TEST_F(FrmReadingsExportTest, AtItsSmallestSizeEveryControlShows) {
+    window->resize(window->minimumSizeHint());
+    for (int tab = 0; tab < window->SSTab1->count(); ++tab) {
+        window->SSTab1->setCurrentIndex(tab);
+        Grab(*window, "smallest-" + std::to_string(tab));
+        test::ExpectControlsInsideWithWholeCaptions(*window);
+    }
+}
+
+}  // namespace
+}  // namespace terva
