@@ -40,6 +40,9 @@
 #include "runtime/controls/scroll_bars.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
+#include "schedule/outbox.h"
 #include "schedule/schedule_options.h"
 #include "schedule/schedule_prediction.h"
 #include "schedule/schedule_window.h"
@@ -79,6 +82,19 @@ constexpr const char* kLayout =
     " 1 ,8,Value,CRNTAMT, 1.8 ,AMT,Right,GGGGGGGGGGGGGGGGGGGG,RZ1\n"
     " 1 ,9,Value,FULL, 1.8 ,AMT,Right,GGGGGGGGGGGGGGGGGGGG,Full\n"
     " 1 ,10,Value,REFILL, 1.8 ,AMT,Right,GGGGGGGGGGGGGGGGGGGG,Refill\n";
+
+// The printed and web pages' layout: name, amount, gauge and diagram.
+constexpr const char* kPrinterLayout =
+    " 2 ,0,REPORTTITLE,SchedulingPrinter, 1 \n"
+    " 2 ,0,FIXEDCOLUMN, 1 \n"
+    " 2 ,0,ROWHEIGHT, 1.2 \n"
+    " 2 ,0,RATESHEIGHT, 2.5 \n"
+    "2,0,PRINTERMARGIN,1.5,1.5,1,1.5\n"
+    "2,0,LAYOUTSIZE,0,1.2,1.5,1,1,2,2.5,-1,-1,-1,15,15,-1\n"
+    " 2 ,1,Text,NAME, 3.6 ,,Left,GGGGGGGGGGGGGGGGGGGG,Site\n"
+    " 2 ,2,Value,SCHEDULEAMT, 1.8 ,AMT,Right,GGGGHGGGGGGGGGGGGGGG,Amount\n"
+    " 2 ,3,Gauge,CRNTAMT, 1.3 ,,Centre,GGGGGGGGGGGGGGGGGGGG,Soil\n"
+    " 2 ,4,ScheduleDiagram,-, 9 ,,Left,GGGGGGGGGGGGGGGGGGGG,Predicted\n";
 
 struct BenchBar : IScrollBar {
     void SetRange(int lo, int hi) override {
@@ -188,7 +204,7 @@ void Season() {
         InitialiseUnits();
         if (!PlotStyles().Initialise()) std::abort();
         std::filesystem::create_directories(home + "Reports");
-        std::ofstream(home + "Reports/SCHEDULE.SPT", std::ios::binary) << kLayout;
+        std::ofstream(home + "Reports/SCHEDULE.SPT", std::ios::binary) << kLayout << kPrinterLayout;
         return true;
     }();
     (void)ready;
@@ -478,5 +494,90 @@ void BM_ScheduleSavedEntryFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScheduleSavedEntryFloor)->Unit(benchmark::kMillisecond);
+
+// --- Output: the previewed pages and the web pages of the 200 sites -----------------
+
+struct CountingOutbox : IOutbox {
+    void SetWebDataRoot(std::string_view) override {}
+    void SetLocalDataRoot(std::string_view) override {}
+    void SetLocalCSSFile(std::string_view) override {}
+    void AddFile(std::string_view name) override { names.emplace_back(name); }
+    void AddEmail(long, long, std::string_view, std::string_view) override {}
+    void AddSMS(long, long, std::string_view) override {}
+    int FileCount() const override { return static_cast<int>(names.size()); }
+    void DoSendFiles() override {}
+    void ShowModal() override {}
+    void SetUserCancel(bool) override {}
+    std::vector<std::string> names;
+};
+
+// The farm of the season's sites, as the output dialog gives it.
+std::string FarmOfSites(ScheduleWindowLogic& w) {
+    Seasons().Sites().FindRID(w.Record(1).SiteID, false);
+    return std::to_string(static_cast<long>(NumberOrZero(Seasons().Sites().Farm())));
+}
+
+void BM_SchedulePreviewPages(benchmark::State& state) {
+    Season();
+    ScheduleWindowLogic& w = *Loaded().logic;
+    for (auto _ : state) w.PrintReport(0, kOutputPreview);
+    state.counters["pages"] = w.PreviewPageCount();
+    state.counters["rows"] = w.RecordCount();
+}
+BENCHMARK(BM_SchedulePreviewPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Styles 1 and 2, or 4 for all three styles one after the other.
+int WebRun(ScheduleWindowLogic& w, int style, const std::string& farm) {
+    int files = 0;
+    if (style == 4) {
+        for (int s : {0, 1, 2}) files += w.WebReport(s, farm);
+    } else {
+        files = w.WebReport(style, farm);
+    }
+    return files;
+}
+
+void BM_ScheduleWebPages(benchmark::State& state) {
+    Season();
+    ScheduleWindowLogic& w = *Loaded().logic;
+    const std::string farm = FarmOfSites(w);
+    CountingOutbox outbox;
+    Outbox() = &outbox;
+    int files = 0;
+    for (auto _ : state) files = WebRun(w, static_cast<int>(state.range(0)), farm);
+    Outbox() = nullptr;
+    state.counters["files"] = files;
+    state.counters["periods"] = w.Gains().PeriodsCount();
+    state.counters["rows"] = w.RecordCount();
+}
+BENCHMARK(BM_ScheduleWebPages)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor: the same pictures saved with QImage::save and the same pages
+// written with std::ofstream.
+void BM_ScheduleWebPagesFloor(benchmark::State& state) {
+    Season();
+    ScheduleWindowLogic& w = *Loaded().logic;
+    CountingOutbox outbox;
+    Outbox() = &outbox;
+    WebRun(w, static_cast<int>(state.range(0)), FarmOfSites(w));
+    Outbox() = nullptr;
+    std::vector<std::pair<std::string, QImage>> pictures;
+    std::vector<std::pair<std::string, std::string>> pages;
+    for (const std::string& name : outbox.names) {
+        const std::string path = w.fs_LocalDataRoot + name;
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".png") {
+            pictures.emplace_back(path, QImage(QString::fromStdString(path)));
+        } else {
+            std::ifstream in(path, std::ios::binary);
+            pages.emplace_back(path, std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+    }
+    for (auto _ : state) {
+        for (const auto& [path, image] : pictures) image.save(QString::fromStdString(path), "PNG");
+        for (const auto& [path, text] : pages) std::ofstream(path, std::ios::binary) << text;
+    }
+    state.counters["files"] = static_cast<double>(outbox.names.size());
+}
+BENCHMARK(BM_ScheduleWebPagesFloor)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

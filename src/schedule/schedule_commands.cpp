@@ -80,16 +80,20 @@ void ScheduleWindowLogic::DoOutput(int destination) {
     int style = 0;
     int orientation = 0;
     bool busy = false;
+    bool webRun = false;
     // The screen gets its destination and the printer its orientation back
     // however the run ends: a failed report must not leave the window
     // drawing nowhere.
     const auto restore = [&] {
+        keepPreviewPages_ = false;
         if (busy) view_.SetHourglass(false);
         if (orientation == 1 || orientation == 2) commands.SetPrinterOrientation(orientation);
         canvas_.fi_Destination = kOutputScreen;
     };
     try {
         orientation = commands.PrinterOrientation();
+        // The activation when the dialog closes must not redraw over a preview.
+        fi_BackFromOtherForm = kBackOutput;
         const ScheduleOutputChoice choice =
             commands.AskOutput(Get_Value(view_.SeasonCombo()), Get_Value(view_.FarmCombo()), destination);
         style = choice.style;
@@ -100,22 +104,30 @@ void ScheduleWindowLogic::DoOutput(int destination) {
             view_.SetHourglass(true);
             busy = true;
             canvas_.fi_Destination = static_cast<std::int16_t>(choice.destination);
+            webRun = choice.destination == kOutputWeb;
             std::vector<int> styles{style};
             if (style == 4) styles = {0, 1, 2};
+            // Every file of the run counts, over all its styles; the pages
+            // of every style of a preview are kept together.
+            int queued = 0;
+            previewPages_.clear();
+            keepPreviewPages_ = true;
             for (int s : styles) {
-                switch (choice.destination) {
-                    case kOutputPreview:
-                    case kOutputPrinter:
-                        if (choice.destination == kOutputPreview) fb_Previewing = true;
-                        commands.SetPrinterOrientation(choice.orientation);
-                        commands.PrintReport(s, choice.destination);
-                        break;
-                    case kOutputWeb: commands.WebReport(s, choice.growerIDs); break;
-                    default: break;
+                if (choice.destination == kOutputWeb) {
+                    queued += commands.WebReport(s, choice.growerIDs);
+                    continue;
                 }
+                if (choice.destination != kOutputPreview && choice.destination != kOutputPrinter) break;
+                if (choice.destination == kOutputPreview) fb_Previewing = true;
+                commands.SetPrinterOrientation(choice.orientation);
+                commands.PrintReport(s, choice.destination);
+                // The printer refuses every style alike: it says so once.
+                if (choice.destination == kOutputPrinter) break;
             }
+            // The output loaded the printer layout over the screen's.
+            fb_LayoutReloadRequired = true;
             if (choice.destination == kOutputWeb && Outbox()) {
-                const int files = Outbox()->FileCount();
+                const int files = queued;
                 if (files > 0 && AskYesNo("Send " + std::to_string(files) + " files now")) {
                     Outbox()->DoSendFiles();
                     fi_BackFromOtherForm = kBackInternet;
@@ -130,6 +142,9 @@ void ScheduleWindowLogic::DoOutput(int destination) {
         return;
     }
     restore();
+    // The web pages drew on the window's own panes' layout: the screen is
+    // drawn again from its layout.
+    if (webRun) RefreshAll();
     FormTrace("/DoOutput():destination=" + std::to_string(canvas_.fi_Destination) +
                   ":ReportStyle=" + std::to_string(style),
               TraceExit);

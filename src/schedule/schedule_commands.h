@@ -46,8 +46,9 @@ public:
     virtual ScheduleOutputChoice AskOutput(std::int32_t seasonID, std::int32_t farm, int destination) = 0;
     // A printed (1 preview, 2 printer) report of a style.
     virtual void PrintReport(int style, int destination) = 0;
-    // The web pages of a style, queued in the outbox.
-    virtual void WebReport(int style, const std::string& growerIDs) = 0;
+    // The web pages of a style, queued in the outbox; answers how many files
+    // it queued.
+    virtual int WebReport(int style, const std::string& growerIDs) = 0;
     virtual int PrinterOrientation() = 0;
     virtual void SetPrinterOrientation(int orientation) = 0;
     virtual void PrintSetup() = 0;
@@ -63,7 +64,7 @@ class NoScheduleOutput : public IScheduleCommands {
 public:
     ScheduleOutputChoice AskOutput(std::int32_t, std::int32_t, int) override;
     void PrintReport(int, int) override {}
-    void WebReport(int, const std::string&) override {}
+    int WebReport(int, const std::string&) override { return 0; }
     int PrinterOrientation() override { return orientation_; }
     void SetPrinterOrientation(int orientation) override { orientation_ = orientation; }
     void PrintSetup() override {}

@@ -616,6 +616,14 @@ int ScheduleWindowLogic::PlotGauge(int mode, std::int32_t r, std::int32_t c) {
         if (mode == 0) {
             const LayoutColumn& column = Columns_.at(static_cast<std::size_t>(c - 1));
             x = (column.Left + column.Right) / 2;
+            if (canvas_.fi_Destination == kOutputWeb) {
+                // A web gauge is a picture of its own, the cell's size.
+                canvas_.fi_Canvas = 6;
+                draw::Device& picture = view_.Pane(6);
+                picture.ResizeTwips((column.Right - column.Left) * 15.0, (rec.Bottom - rec.Top) * 15.0);
+                picture.Clear();
+                x = (column.Right - column.Left) / 2;
+            }
         } else {
             x = Nearest(DateScale.AnswerX(previous ? rec.PreviousDate : rec.CurrentDate));
         }

@@ -176,10 +176,7 @@ void ScheduleWindowLogic::DoCommand(int index) {
                 break;
             case 1: view_.ShowWindow("Frm_Readings"); break;
             case 2: view_.ShowWindow("frm_Graphs"); break;
-            case 3:
-                fb_Previewing = false;
-                RefreshAll();
-                break;
+            case 3: RefreshAll(); break;
             case 4:
             case 5: DoOutput(index == 4 ? kOutputPreview : kOutputPrinter); break;
             case 6: view_.ShowOptions(); break;
@@ -469,8 +466,15 @@ void ScheduleWindowLogic::DrawListBox() {
     FormTrace(std::string("DrawListBox():SettingUp=") + (fi_SettingUp ? "True" : "False"), TraceStart);
     if (fi_SettingUp || canvas_.fi_Destination != kOutputScreen) return;
     try {
+        // Leaving a preview: the panes and bars come back.
+        const bool wasPreviewing = fb_Previewing;
         fb_Previewing = false;
+        if (wasPreviewing) {
+            fb_ConfigureRequired = true;
+            fb_RefreshAllRequired = true;
+        }
         if (!ConfigureListBox()) return;
+        if (wasPreviewing) ArrangeAndScroll();
         if (fb_RefreshAllRequired) {
             view_.SetHourglass(true);
             Status("plotting...");
@@ -588,6 +592,12 @@ void ScheduleWindowLogic::VScrollDoValue() {
         const std::int32_t sites = view_.BarValue(kBarSites);
         const std::int32_t totals = view_.BarValue(kBarSubTotals);
         PaneBox b;
+        if (fb_Previewing) {
+            b = PaneRect(0);
+            b.top = -sites;
+            SetPane(0, b);
+            return;
+        }
         for (int pane : {0, 1}) {
             b = PaneRect(pane);
             b.top = 0;
@@ -612,6 +622,12 @@ void ScheduleWindowLogic::VScrollDoValue() {
 void ScheduleWindowLogic::HScrollDoValue() {
     try {
         const std::int32_t value = view_.BarValue(kBarHorizontal);
+        if (fb_Previewing) {
+            PaneBox b = PaneRect(0);
+            b.left = -value;
+            SetPane(0, b);
+            return;
+        }
         for (int pane : {0, 2, 4}) {
             PaneBox b = PaneRect(pane);
             b.left = 0;
@@ -923,7 +939,9 @@ void ScheduleWindowLogic::ConfigureScrollBars() {
         in.pane2 = PaneRect(2);
         in.pane4 = PaneRect(4);
         in.rowHeight = fl_RowHeight;
-        const ScrollLayout out = LayOutScrollBars(in);
+        // A previewed page scrolls as a whole in the viewport.
+        const ScrollLayout out = fb_Previewing ? LayOutPreviewScrollBars(in, PaneRect(0).width, PaneRect(0).height)
+                                               : LayOutScrollBars(in);
         for (const std::string& line : out.trace) FormTrace(line, TraceDetail1);
         splitter_ = out.splitter;
         view_.PlaceBar(kBarSites, out.sites, true);

@@ -122,6 +122,7 @@ enum BackFromForm : std::int16_t {
     kBackLayoutEditor = 3,
     kBackComments = 4,
     kBackSiteDelivery = 5,
+    kBackOutput = 6,
 };
 
 class ScheduleWindowLogic {
@@ -306,6 +307,69 @@ public:
     bool MenuChecked(int menu, int index) const;
     void ControlsLoadAgain() { ControlsLoad(); }
 
+    // --- Printed pages. A preview draws on pane 0 as the page picture and
+    // keeps every page, so the user can step through them; the printer only
+    // says it cannot print yet.
+    bool OutputInitialise(int style, int destination);
+    void PrintReport(int style, int destination);
+    // The footer band is left free: a row that would run into it opens a page.
+    bool FitsOnPage(float height) const;
+    bool PrintNewPageIfRequired(float height);
+    void PrintPageHeader();
+    void PrintPageFooter();
+    void PrintColumnHeaders(int style);
+    void PrintRecord(std::int32_t record);
+    void PrintTotalsRecord(int style, std::int32_t index);
+    void PrintTotalsFooter(int style);
+    float PageWidthCm = 0;
+    float PageHeightCm = 0;
+    float PrintableWidthCm = 0;
+    float PrintableHeightCm = 0;
+    std::int32_t LineHeightPx = 0;
+    std::int32_t LeftMarginPx = 0;
+    bool fb_PreviewOutput = false;
+    int PreviewPageCount() const { return static_cast<int>(previewPages_.size()); }
+    // The page on show, from 1; 0 when no preview is.
+    int PreviewPageShown() const { return previewPageShown_; }
+    // Puts a kept page back on the page picture; false when there is none.
+    bool ShowPreviewPage(int page);
+
+    // --- Web pages: per farm and style a page with pictures of its cells,
+    // every file queued in the outbox.
+    struct WebFarm {
+        std::int32_t ID = 0;
+        std::string FarmName;
+        std::string Folder;
+    };
+    // Answers the number of files handed to the outbox.
+    int WebReport(int style, const std::string& farmIDs);
+    bool FarmsInitialise(const std::string& farmIDs);
+    bool FarmsNext();
+    void WebPageHeader();
+    void WebColumnHeaders(int style);
+    void WebRecord(std::int32_t record);
+    void WebTotalsRecord(int style, std::int32_t index);
+    void WebTotalsFooter(int style);
+    void WebPageFooter(int style);
+    void WebMenuLink(const std::string& href, const std::string& text, const std::string& alt);
+    std::string WebFilePath(int kind);
+    std::string WebFilename(int style, int kind);
+    bool WebOpenFile(int style);
+    void WebOutput(std::string_view value, std::string_view comment = {});
+    void WebElement(std::string_view tag, std::string_view text, std::string_view cssClass = {},
+                    std::string_view comment = {});
+    bool WebCloseFile(int style);
+    std::string WebImageFilename(std::int32_t record, std::int32_t column, int kind, std::string_view extra);
+    std::string WebImage(std::int32_t record, std::int32_t column, std::string_view extra,
+                         std::string_view comment = {});
+    void WebSaveToPNG(std::int32_t record, std::int32_t column, std::string_view extra);
+    std::vector<WebFarm> Farms;
+    int FarmCount = 0;
+    int FarmCurrent = 0;
+    int WebUploadCount = 0;
+    // Set while a page is open (the page is written whole when it closes).
+    bool WebFileOpen() const { return webOpen_; }
+
     // --- Form state (shared by all the window's procedures)
     bool fb_Loaded = false;
     bool fi_SettingUp = false;
@@ -445,6 +509,17 @@ private:
     std::array<int, 5> menuTicks_{2, 2, -1, -1, -1};
     bool showRZ1Line_ = true, showRZ1Label_ = false;
     void ShowEntry(int box, bool focus);
+    // Output helpers.
+    void PositionOutputColumns(draw::Device& surface, std::int32_t left);
+    void KeepPreviewPage();
+    const WebFarm* CurrentFarm() const;
+    void SelectFarm();
+    std::vector<draw::Pixels> previewPages_;
+    int previewPageShown_ = 0;
+    // Set while an output run previews several styles: their pages go together.
+    bool keepPreviewPages_ = false;
+    std::string webPage_;
+    bool webOpen_ = false;
 };
 
 // The schedule window that is loaded; null when none is.

@@ -24,7 +24,10 @@ public:
         if (failPrint) throw std::runtime_error("no printer");
         printed.push_back({style, destination, orientation});
     }
-    void WebReport(int style, const std::string& growers) override { web.push_back(style); }
+    int WebReport(int style, const std::string& growers) override {
+        web.push_back(style);
+        return queuedPerStyle;
+    }
     int PrinterOrientation() override { return orientation; }
     void SetPrinterOrientation(int o) override { orientation = o; }
     void PrintSetup() override { ++printSetups; }
@@ -37,6 +40,7 @@ public:
     };
     ScheduleOutputChoice answer;
     bool failPrint = false;
+    int queuedPerStyle = 0;
     int orientation = 1;
     std::vector<int> asked;
     std::vector<Printed> printed;
@@ -107,6 +111,13 @@ TEST_F(ScheduleCommandsTest, AllStylesPreviewedInTurnAndTheOrientationGivenBack)
     EXPECT_EQ(w.Canvas().fi_Destination, kOutputScreen);
 }
 
+TEST_F(ScheduleCommandsTest, AllStylesToThePrinterAreRefusedOnce) {
+    ScheduleWindowLogic& w = Ready();
+    commands.answer = {4, kOutputPrinter, "", 1};
+    w.DoOutput(kOutputPrinter);
+    EXPECT_EQ(commands.printed.size(), 1u);
+}
+
 TEST_F(ScheduleCommandsTest, AFailedReportGivesTheScreenAndPrinterBack) {
     ScheduleWindowLogic& w = Ready();
     commands.answer = {0, kOutputPrinter, "", 2};
@@ -131,7 +142,9 @@ TEST_F(ScheduleCommandsTest, WebOutputAsksOnlyWhenFilesWaitAndNoLeavesThemQueued
     EXPECT_EQ(commands.web, std::vector<int>{1});
     EXPECT_EQ(program.Messages().shown.size(), shown);
 
-    outbox.files = 3;
+    // Files waiting from earlier runs are not this run's.
+    outbox.files = 5;
+    commands.queuedPerStyle = 3;
     program.Messages().answers = {vbNo};
     w.DoOutput(kOutputPreview);
     EXPECT_EQ(MessagesHolding("Send 3 files now ?"), 1);
@@ -143,6 +156,19 @@ TEST_F(ScheduleCommandsTest, WebOutputAsksOnlyWhenFilesWaitAndNoLeavesThemQueued
     EXPECT_EQ(outbox.sends, 1);
     EXPECT_EQ(outbox.shown, 1);
     EXPECT_EQ(w.BackFromOtherForm(), kBackInternet);
+}
+
+TEST_F(ScheduleCommandsTest, AllStylesAskOnceAboutEveryFileOfTheRun) {
+    ScheduleWindowLogic& w = Ready();
+    CountingOutbox outbox;
+    Outbox() = &outbox;
+    commands.answer = {4, kOutputWeb, "3", 1};
+    commands.queuedPerStyle = 2;
+    program.Messages().answers = {vbNo};
+    w.DoOutput(kOutputPreview);
+    EXPECT_EQ(commands.web, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(MessagesHolding("files now ?"), 1);
+    EXPECT_EQ(MessagesHolding("Send 6 files now ?"), 1);
 }
 
 TEST_F(ScheduleCommandsTest, DailyWaterUseItemsTickAloneAndSetTheScale) {

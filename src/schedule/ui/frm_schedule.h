@@ -29,6 +29,7 @@ namespace terva {
 class QtComboBox;
 class QtScrollBar;
 class frm_ScheduleOptions;
+class Frm_ScheduleOutput;
 namespace draw {
 class QtPictureSurface;
 }
@@ -41,6 +42,10 @@ public:
 
     ScheduleWindowLogic& Logic() { return *logic_; }
     frm_ScheduleOptions& Options() { return *options_; }
+    // The output dialog, made on first use and kept.
+    Frm_ScheduleOutput& OutputDialog();
+    // Steps through the previewed pages (PageUp, PageDown).
+    void StepPreviewPage(int step);
     void Activate();
 
     std::array<QWidget*, 2> Pic_Controls{};
@@ -116,6 +121,7 @@ private:
     // events are not the user's.
     bool applyingEntry_ = false;
     std::unique_ptr<IScheduleCommands> commands_;
+    QPointer<Frm_ScheduleOutput> outputDialog_;
     // Menu arrays' items by (menu, index).
     std::vector<std::tuple<int, int, QAction*>> menuItems_;
 };

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QShortcut>
 
 #include "draw/program_printer.h"
 #include "draw/ui/qt_surfaces.h"
@@ -18,6 +19,8 @@
 #include "runtime/ui/qt_picture_box.h"
 #include "schedule/ui/frm_edit_site_irrigations.h"
 #include "schedule/ui/frm_schedule.h"
+#include "schedule/ui/frm_schedule_options.h"
+#include "schedule/ui/frm_schedule_output.h"
 #include "windows/child_windows.h"
 #include "windows/sites/sites_window.h"
 
@@ -25,11 +28,25 @@ namespace terva {
 
 namespace {
 
-// Output is not there yet; the printer, the print setup and the modal
-// windows are the program's.
+// The output dialog and reports, the printer, the print setup and the
+// modal windows of the program.
 class QtScheduleCommands : public NoScheduleOutput {
 public:
-    explicit QtScheduleCommands(QWidget* owner) : owner_(owner) {}
+    explicit QtScheduleCommands(frm_Schedule* owner) : owner_(owner) {}
+    ScheduleOutputChoice AskOutput(std::int32_t seasonID, std::int32_t farm, int destination) override {
+        if (!owner_) return {};
+        Frm_ScheduleOutput& dialog = owner_->OutputDialog();
+        dialog.Logic().reportName = owner_->Options().Logic().LayoutName(1);
+        dialog.Logic().SetCurrent(seasonID, farm, destination);
+        dialog.exec();
+        return dialog.Logic().Choice();
+    }
+    void PrintReport(int style, int destination) override {
+        if (owner_) owner_->Logic().PrintReport(style, destination);
+    }
+    int WebReport(int style, const std::string& growerIDs) override {
+        return owner_ ? owner_->Logic().WebReport(style, growerIDs) : 0;
+    }
     int PrinterOrientation() override { return ProgramPrinter().Orientation(); }
     void SetPrinterOrientation(int orientation) override {
         ProgramPrinter().SetOrientation(static_cast<std::int16_t>(orientation));
@@ -49,7 +66,7 @@ public:
     }
 
 private:
-    QPointer<QWidget> owner_;
+    QPointer<frm_Schedule> owner_;
 };
 
 int Buttons(Qt::MouseButtons buttons) {
@@ -235,6 +252,23 @@ void frm_Schedule::BuildMenus() {
     }
     commands_ = std::make_unique<QtScheduleCommands>(this);
     logic_->SetCommands(commands_.get());
+    // A preview of several pages is read a page at a time.
+    auto* next = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
+    next->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(next, &QShortcut::activated, this, [this] { StepPreviewPage(1); });
+    auto* previous = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
+    previous->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(previous, &QShortcut::activated, this, [this] { StepPreviewPage(-1); });
+}
+
+Frm_ScheduleOutput& frm_Schedule::OutputDialog() {
+    if (!outputDialog_) outputDialog_ = new Frm_ScheduleOutput(this);
+    return *outputDialog_;
+}
+
+void frm_Schedule::StepPreviewPage(int step) {
+    if (!logic_->fb_Previewing || logic_->PreviewPageCount() < 2) return;
+    logic_->ShowPreviewPage(logic_->PreviewPageShown() + step);
 }
 
 void frm_Schedule::SyncMenuTicks() {

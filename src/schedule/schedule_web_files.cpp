@@ -1,0 +1,118 @@
+#include "schedule/schedule_web_files.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "base/text/case_text.h"
+#include "base/text/text_helpers.h"
+#include "base/vb/vb_format.h"
+
+namespace terva {
+
+std::string WebPageBase(int style) {
+    switch (style) {
+        case 0: return "sch";
+        case 1: return "sch_dh";
+        case 2: return "sch_sh";
+        default: return "xyz";
+    }
+}
+
+std::string WebRowClass(std::int32_t index) { return index % 2 == 0 ? "oddrow" : "evenrow"; }
+
+std::string WebLine(std::string_view value, std::string_view comment) {
+    std::string line(value);
+    if (!comment.empty()) {
+        line += " <!-- ";
+        line += comment;
+        line += " -->";
+    }
+    return line;
+}
+
+std::string WebElementText(std::string_view tag, std::string_view text, std::string_view cssClass) {
+    std::string line = "<" + std::string(tag);
+    if (!cssClass.empty()) line += " class=\"" + std::string(cssClass) + "\"";
+    line += ">";
+    line += text;
+    line += "</" + std::string(tag) + ">";
+    return line;
+}
+
+std::vector<std::string> WebHeadLines(std::string_view farmName) {
+    return {
+        "<!DOCTYPE html>",
+        "<html>",
+        " <head>",
+        " <meta charset=\"utf-8\">",
+        WebElementText("title", XMLEscape(farmName) + " SCHEDULE", ""),
+        " <link rel=\"alternate\" type=\"application/rss+xml\" title=\"Schedule\" href=\"Schedule.rss\">",
+        WebLine(" <script src=\"../terva.js\" ></script>", "terva.js, or your own"),
+        " <link rel=\"stylesheet\" href=\"../terva.css\" type=\"text/css\">",
+        " <style>",
+        " th.scheduleday {",
+        "  font-size:x-small;",
+        "  font-size:0.6em;",
+        "  font-weight:normal;",
+        "  background-color:gray !important;",
+        " }",
+        ".weekend {background-color:pink !important;}",
+        " </style>",
+        "</head>",
+        "<body>",
+    };
+}
+
+bool IsPlainFolderName(std::string_view folder) {
+    if (folder.empty()) return true;
+    if (folder == "." || folder == "..") return false;
+    for (const char c : folder) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7F) return false;
+    }
+    return true;
+}
+
+std::vector<std::int32_t> ParseFarmIDs(std::string_view ids, std::vector<std::string>* refused) {
+    std::vector<std::int32_t> out;
+    std::size_t start = 0;
+    while (start <= ids.size()) {
+        std::size_t end = ids.find(',', start);
+        if (end == std::string_view::npos) end = ids.size();
+        std::string_view item = ids.substr(start, end - start);
+        while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
+        if (!item.empty()) {
+            std::int32_t value = 0;
+            const auto [at, error] = std::from_chars(item.data(), item.data() + item.size(), value);
+            if (error == std::errc{} && at == item.data() + item.size()) {
+                out.push_back(value);
+            } else if (refused) {
+                refused->emplace_back(item);
+            }
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string WebPictureBase(int opCode, std::string_view source, int reportNumber, int& dateSuffixKind) {
+    dateSuffixKind = -1;
+    switch (opCode) {
+        case 36: dateSuffixKind = 1; return EqualNoCase(source, "PREVAMT") ? "gp" : "g";
+        case 38: return "sch";
+        case 41: dateSuffixKind = 1; return "pg";
+        case 45:
+            dateSuffixKind = 0;
+            return reportNumber >= 0 ? "gr" + std::to_string(reportNumber) + "_" : std::string();
+        case 52: dateSuffixKind = 1; return "b";
+        default: return {};
+    }
+}
+
+std::string WebDateSuffix(double date) {
+    if (!(date > 0)) return {};
+    return "_" + FormatDateTime(std::floor(date), "yyyymmdd");
+}
+
+}  // namespace terva

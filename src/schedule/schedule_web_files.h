@@ -1,0 +1,47 @@
+#pragma once
+// What the schedule's web pages need that no window state decides: page and
+// picture names, the page head, row classes, farm IDs and folders checked
+// before they reach a query or a path.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace terva {
+
+// The page's name before ".htm" by report style: 0 "sch", 1 "sch_dh",
+// 2 "sch_sh", any other "xyz".
+std::string WebPageBase(int style);
+
+// "oddrow" for an even index, "evenrow" for an odd one.
+std::string WebRowClass(std::int32_t index);
+
+// One page line: the value, then " <!-- comment -->" when there is one.
+std::string WebLine(std::string_view value, std::string_view comment);
+// "<tag class="...">text</tag>"; neither text nor class is escaped here:
+// callers escape what comes from sites, farms and layouts.
+std::string WebElementText(std::string_view tag, std::string_view text, std::string_view cssClass);
+
+// The nineteen head lines of a farm's page; the farm name is escaped.
+std::vector<std::string> WebHeadLines(std::string_view farmName);
+
+// A farm's folder goes into paths: it must be one plain folder name (empty
+// means the web root). Separators, "." and "..", drive colons and control
+// characters are refused.
+bool IsPlainFolderName(std::string_view folder);
+
+// The farm IDs of a comma-separated list as integers; anything that is not
+// a whole number is left out (and listed in refused).
+std::vector<std::int32_t> ParseFarmIDs(std::string_view ids, std::vector<std::string>* refused = nullptr);
+
+// A picture's base name by the layout column's operation code and source:
+// 36 "g" ("gp" for the source PREVAMT, any case), 38 "sch", 41 "pg",
+// 45 "gr" + report + "_" (empty without a report, number below 0),
+// 52 "b", any other empty. dateSuffixKind says which date option applies:
+// 0 the graph reports', 1 the gauges', -1 none.
+std::string WebPictureBase(int opCode, std::string_view source, int reportNumber, int& dateSuffixKind);
+
+// "_YYYYMMDD" of a day number above 0, else "".
+std::string WebDateSuffix(double date);
+
+}  // namespace terva

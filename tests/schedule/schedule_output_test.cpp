@@ -1,0 +1,480 @@
+// The schedule's previewed pages and its web pages per farm, on the fake
+// window: a printer layout of name, diagram and notes over season S1,
+// pictures written by a codec that records their size, files queued in a
+// recording outbox.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
+#include "draw/image_codec.h"
+#include "runtime/settings/settings.h"
+#include "schedule/outbox.h"
+#include "schedule/schedule_commands.h"
+#include "schedule/schedule_web_files.h"
+#include "schedule_fixture.h"
+#include "seasons/seasons.h"
+
+namespace terva::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A picture file holds "PNG <width>x<height>".
+class SizeCodec : public draw::IImageCodec {
+public:
+    draw::Picture Decode(const std::string&) const override { return {}; }
+    void Encode(const draw::Pixels& p, const std::string& path, std::string_view, int) const override {
+        std::ofstream(path) << Bytes(p);
+    }
+    std::string EncodeBytes(const draw::Pixels& p, std::string_view, int) const override { return Bytes(p); }
+    static std::string Bytes(const draw::Pixels& p) {
+        return "PNG " + std::to_string(p.width) + "x" + std::to_string(p.height);
+    }
+};
+
+class RecordingOutbox : public IOutbox {
+public:
+    void SetWebDataRoot(std::string_view) override {}
+    void SetLocalDataRoot(std::string_view) override {}
+    void SetLocalCSSFile(std::string_view) override {}
+    void AddFile(std::string_view name) override { files.emplace_back(name); }
+    void AddEmail(long, long, std::string_view, std::string_view) override {}
+    void AddSMS(long, long, std::string_view) override {}
+    int FileCount() const override { return static_cast<int>(files.size()); }
+    void DoSendFiles() override {}
+    void ShowModal() override { ++shown; }
+    void SetUserCancel(bool) override {}
+    std::vector<std::string> files;
+    int shown = 0;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The screen layout of the program, and a printer layout of the site's
+// name, the diagram and a notes column (the site's import name).
+std::string Layouts(float recordHeight) {
+    const std::string rh = StrText(recordHeight);
+    std::string screen = ReadFile(std::string(TERVA_RESOURCES_DIR) + "/Reports/SCHEDULE.SPT");
+    screen = screen.substr(0, screen.find(" 2 ,0,REPORTTITLE"));
+    return screen +
+           " 2 ,0,REPORTTITLE,SchedulingPrinter, 1 \r\n"
+           " 2 ,0,FIXEDCOLUMN, 1 \r\n"
+           " 2 ,0,ROWHEIGHT, " + rh + " \r\n"
+           " 2 ,0,RATESHEIGHT, 2.5 \r\n"
+           "2,0,PRINTERMARGIN,1.5,1.5,1,1.5\r\n"
+           "2,0,LAYOUTSIZE,0," + rh + ",1.5,1,1,2,2.5,-1,-1,-1,15,15,-1\r\n"
+           " 2 ,1,Text,NAME, 3.6 ,,Left,GGGGGGGGGGGGGGGGGGGG,Site|name 'The name\r\n"
+           " 2 ,2,ScheduleDiagram,-, 9 ,,Left,GGGGGGGGGGGGGGGGGGGG,Predicted soil water 'Diagram\r\n"
+           " 2 ,3,Text,FROM, 2 ,,Left,GGGGGGGGGGGGGGGGGGGG,Notes 'Notes\r\n";
+}
+
+class ScheduleOutputTest : public ScheduleWindowTest {
+protected:
+    void SetUp() override {
+        ScheduleWindowTest::SetUp();
+        program.WriteFile("Reports/SCHEDULE.SPT", Layouts(1.2F));
+        // The sites have no readings: the date window starts today and runs 20 days.
+        program.SetNow(DateSerial(2026, 2, 10) + 9.0 / 24 + 5.0 / 1440);
+        Run(all, "UPDATE FARMS SET Folder='north7' WHERE ID=3");
+        webRoot = program.Home() + "web/";
+        SaveSharedSetting("Export", "LocalDataRoot", Variant(webRoot));
+        auto codec = std::make_unique<SizeCodec>();
+        draw::SetImageCodec(std::move(codec));
+        Outbox() = &outbox;
+    }
+    void TearDown() override {
+        Outbox() = nullptr;
+        draw::SetImageCodec(nullptr);
+        ScheduleWindowTest::TearDown();
+    }
+    ScheduleWindowLogic& Ready() {
+        ScheduleWindowLogic& w = Load();
+        options->ChooseFromDate(4);
+        options->ChooseToDate(2);
+        return w;
+    }
+    draw::RecordingDevice& Page() { return *view.panes[0]; }
+    std::string Web(const std::string& relative) { return Slurp(webRoot + relative); }
+
+    RecordingOutbox outbox;
+    std::string webRoot;
+};
+
+// --- Names and lines -----------------------------------------------------------
+
+TEST(ScheduleWebFiles, NamesClassesAndLines) {
+    EXPECT_EQ(WebPageBase(0), "sch");
+    EXPECT_EQ(WebPageBase(1), "sch_dh");
+    EXPECT_EQ(WebPageBase(2), "sch_sh");
+    EXPECT_EQ(WebPageBase(3), "xyz");
+    EXPECT_EQ(WebRowClass(1), "evenrow");
+    EXPECT_EQ(WebRowClass(2), "oddrow");
+    EXPECT_EQ(WebLine("</div>", "footer"), "</div> <!-- footer -->");
+    EXPECT_EQ(WebLine("</div>", ""), "</div>");
+    EXPECT_EQ(WebElementText("td", "Qty", ""), "<td>Qty</td>");
+    EXPECT_EQ(WebElementText("div", "x", "grower"), "<div class=\"grower\">x</div>");
+    EXPECT_EQ(WebDateSuffix(DateSerial(2026, 2, 17) + 0.4), "_20260217");
+    EXPECT_EQ(WebDateSuffix(0), "");
+}
+
+TEST(ScheduleWebFiles, PictureBasesByOperationCode) {
+    struct Case {
+        int op;
+        const char* source;
+        int report;
+        const char* base;
+        int suffix;
+    };
+    for (const Case c : {Case{36, "CRNTAMT", -1, "g", 1}, Case{36, "prevamt", -1, "gp", 1}, Case{38, "-", -1, "sch", -1},
+                         Case{41, "", -1, "pg", 1}, Case{45, "Weekly", 3, "gr3_", 0}, Case{45, "none", -1, "", 0},
+                         Case{52, "", -1, "b", 1}, Case{1, "NAME", -1, "", -1}}) {
+        int suffix = 99;
+        EXPECT_EQ(WebPictureBase(c.op, c.source, c.report, suffix), c.base) << c.op << c.source;
+        EXPECT_EQ(suffix, c.suffix) << c.op;
+    }
+}
+
+TEST(ScheduleWebFiles, FolderNamesAndFarmIDsAreCheckedBeforeUse) {
+    for (const char* good : {"", "north7", "12g", "Farm one"}) EXPECT_TRUE(IsPlainFolderName(good)) << good;
+    for (const char* bad : {"..", ".", "..\\x", "../x", "/tmp/x", "a/b", "C:", "x\ty"}) {
+        EXPECT_FALSE(IsPlainFolderName(bad)) << bad;
+    }
+    std::vector<std::string> refused;
+    EXPECT_EQ(ParseFarmIDs(" 3, 4 ,,12", &refused), (std::vector<std::int32_t>{3, 4, 12}));
+    EXPECT_TRUE(refused.empty());
+    EXPECT_EQ(ParseFarmIDs("3) OR (1=1", &refused), std::vector<std::int32_t>{});
+    EXPECT_EQ(refused.size(), 1u);
+    EXPECT_TRUE(ParseFarmIDs("").empty());
+}
+
+// --- Previewed pages ----------------------------------------------------------
+
+TEST_F(ScheduleOutputTest, PreviewPageHasItsFrameHeaderRuleAndFooter) {
+    ScheduleWindowLogic& w = Ready();
+    ASSERT_TRUE(w.SetCurrentRecord(1));
+    Page().ClearLog();
+    w.PrintReport(0, kOutputPreview);
+    const std::string log = Page().Text();
+    const std::string window = FormatDateTime(w.fd_ScheduleStartDate, "ddd, d mmm") + " to " +
+                               FormatDateTime(w.fd_ScheduleEndDate, "ddd, d mmm yyyy");
+    EXPECT_NE(log.find("DrawText 59,57-754,113 \"Creek   " + window + "\" flags=32 font=MS Sans Serif/13/700"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Printed: 10 Feb 2026 09:05"), std::string::npos);
+    EXPECT_NE(log.find("beta"), std::string::npos);
+    EXPECT_NE(log.find("delta"), std::string::npos);
+    EXPECT_EQ(w.PreviewPageCount(), 1);
+    EXPECT_NEAR(w.PrintableWidthCm, 21.0 - 1.5 - 1.0, 0.01);
+    EXPECT_NEAR(w.PrintableHeightCm, 29.7 - 3.0, 0.01);
+    EXPECT_TRUE(w.fb_Previewing);
+    EXPECT_FALSE(view.paneShown[2]);
+    // Refresh gives the schedule back.
+    w.DoCommand(3);
+    EXPECT_FALSE(w.fb_Previewing);
+    EXPECT_TRUE(view.paneShown[2]);
+    EXPECT_EQ(view.placed[0].height, w.fi_HeaderHeight);
+}
+
+TEST_F(ScheduleOutputTest, RowsKeepClearOfTheFooterBand) {
+    ScheduleWindowLogic& w = Ready();
+    w.PrintReport(3, kOutputPreview);
+    const float bottom = w.PrintableHeightCm - w.LayoutSizes[3];
+    struct Case {
+        float pageY, height;
+        bool fits;
+    };
+    // Exactly to the footer's top stays; into the footer does not.
+    for (const Case c : {Case{0.5F, bottom - 0.5F, true}, Case{0.5F, bottom - 0.4F, false},
+                         Case{w.PrintableHeightCm - 1.2F, 1.2F, false}}) {
+        w.Canvas().PageY = c.pageY;
+        EXPECT_EQ(w.FitsOnPage(c.height), c.fits) << c.pageY << "+" << c.height;
+    }
+}
+
+TEST_F(ScheduleOutputTest, RowsThatDoNotFitOpenPagesAndEveryPageIsKept) {
+    // Six-centimetre rows: three to a page, the five sites on two.
+    program.WriteFile("Reports/SCHEDULE.SPT", Layouts(6));
+    ScheduleWindowLogic& w = Ready();
+    w.LetWhereID(kWhereAll, 0);
+    Page().ClearLog();
+    w.PrintReport(0, kOutputPreview);
+    ASSERT_EQ(w.RecordCount(), 5);
+    EXPECT_EQ(w.PreviewPageCount(), 2);
+    const std::string log = Page().Text();
+    std::size_t headers = 0;
+    for (std::size_t at = log.find("Printed: "); at != std::string::npos; at = log.find("Printed: ", at + 1)) ++headers;
+    EXPECT_EQ(headers, 2u);
+    EXPECT_EQ(w.PreviewPageShown(), 1);
+    EXPECT_TRUE(w.ShowPreviewPage(2));
+    EXPECT_FALSE(w.ShowPreviewPage(3));
+    EXPECT_EQ(view.status, "Page 2 of 2");
+}
+
+// The output dialog's answer, the reports run by the window itself.
+class WindowCommands : public NoScheduleOutput {
+public:
+    explicit WindowCommands(ScheduleOutputChoice choice) : choice_(std::move(choice)) {}
+    ScheduleOutputChoice AskOutput(std::int32_t, std::int32_t, int) override { return choice_; }
+    void PrintReport(int style, int destination) override { window->PrintReport(style, destination); }
+    int WebReport(int style, const std::string& ids) override { return window->WebReport(style, ids); }
+    ScheduleWindowLogic* window = nullptr;
+
+private:
+    ScheduleOutputChoice choice_;
+};
+
+TEST_F(ScheduleOutputTest, PreviewOfAllStylesKeepsThePagesOfEach) {
+    ScheduleWindowLogic& w = Ready();
+    WindowCommands commands({4, kOutputPreview, "", 1});
+    commands.window = &w;
+    w.SetCommands(&commands);
+    w.DoOutput(kOutputPreview);
+    // A page each of the diagram and dates across; twenty days take two pages of sites across.
+    EXPECT_EQ(w.PreviewPageCount(), 4);
+    EXPECT_EQ(w.PreviewPageShown(), 1);
+    EXPECT_TRUE(w.fb_Previewing);
+    EXPECT_EQ(w.Canvas().fi_Destination, kOutputScreen);
+    w.SetCommands(nullptr);
+}
+
+TEST_F(ScheduleOutputTest, PrintSaysSoAndDrawsNothing) {
+    ScheduleWindowLogic& w = Ready();
+    Page().ClearLog();
+    w.PrintReport(0, kOutputPrinter);
+    EXPECT_TRUE(program.Shown("No Printing yet !"));
+    EXPECT_EQ(Page().Text(), "");
+    EXPECT_EQ(w.PreviewPageCount(), 0);
+}
+
+TEST_F(ScheduleOutputTest, SpareStyleDrawsOnlyFrameHeaderRuleAndFooter) {
+    ScheduleWindowLogic& w = Ready();
+    Page().ClearLog();
+    w.PrintReport(3, kOutputPreview);
+    const std::string log = Page().Text();
+    EXPECT_NE(log.find("Printed: "), std::string::npos);
+    EXPECT_EQ(log.find("beta"), std::string::npos);
+    EXPECT_EQ(log.find("Site"), std::string::npos);
+}
+
+// --- Web pages ------------------------------------------------------------------
+
+TEST_F(ScheduleOutputTest, BuildWebWritesAFarmsPicturesAndPageQueuedInOrder) {
+    ScheduleWindowLogic& w = Ready();
+    const std::vector<int> before = Sites();
+    EXPECT_EQ(w.WebReport(0, "3"), 7);
+    EXPECT_EQ(outbox.files, (std::vector<std::string>{"north7/sch_periods.png", "north7/sch1.png", "north7/sch5.png",
+                                                       "north7/sch_rates.png", "north7/sch_periodtotals.png",
+                                                       "north7/sch_legend.png", "north7/sch.htm"}));
+    for (const std::string& f : outbox.files) EXPECT_TRUE(fs::exists(webRoot + f)) << f;
+    // The window lists what it listed before.
+    EXPECT_EQ(Sites(), before);
+    const std::string page = Web("north7/sch.htm");
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n<html>\r\n <head>\r\n <meta charset=\"utf-8\">\r\n<title>Creek SCHEDULE</title>\r\n", 0), 0u);
+    EXPECT_NE(page.find("<th>Site<br>name</th>"), std::string::npos);
+    EXPECT_NE(page.find("<tr class=\"evenrow\" >\r\n<td>beta</td>\r\n<td><img src=\"sch1.png\""), std::string::npos);
+    EXPECT_NE(page.find("<td colspan=\"1\" align=\"right\" >Period totals:</td>"), std::string::npos);
+    EXPECT_EQ(page.find("Alpha"), std::string::npos);
+    EXPECT_EQ(page.substr(page.size() - 18), "</body>\r\n</html>\r\n");
+}
+
+TEST_F(ScheduleOutputTest, WebPicturesHaveTheSizesOfWhatTheyShow) {
+    ScheduleWindowLogic& w = Ready();
+    w.WebReport(0, "3");
+    const auto size = [&](const std::string& name) { return Web("north7/" + name); };
+    const std::string diagram = std::to_string(w.fl_ScheduleWidth);
+    EXPECT_EQ(size("sch1.png"), "PNG " + diagram + "x" + std::to_string(w.fl_RowHeight));
+    EXPECT_EQ(size("sch_periods.png"), "PNG " + diagram + "x" + std::to_string(w.fi_DatesHeight));
+    EXPECT_EQ(size("sch_periodtotals.png"), "PNG " + diagram + "x" + std::to_string(w.fi_HalfCm));
+    EXPECT_EQ(size("sch_rates.png"), "PNG " + diagram + "x" + std::to_string(w.fl_RatesHeight));
+    EXPECT_EQ(w.fl_ScheduleWidth, 340);  // 9 cm at 96 dpi
+    EXPECT_EQ(w.fi_HalfCm, 19);
+}
+
+TEST_F(ScheduleOutputTest, AllStylesGivePagesPerFarmWithTheirLinks) {
+    ScheduleWindowLogic& w = Ready();
+    int queued = 0;
+    for (int style : {0, 1, 2, 3}) queued += w.WebReport(style, "3,4");
+    for (const char* page : {"sch.htm", "sch_dh.htm", "sch_sh.htm", "xyz.htm"}) {
+        EXPECT_TRUE(fs::exists(webRoot + "north7/" + page)) << page;
+        EXPECT_TRUE(fs::exists(webRoot + page)) << page;  // Hillside has no folder
+    }
+    EXPECT_EQ(queued, static_cast<int>(outbox.files.size()));
+    const std::string spare = Web("xyz.htm");
+    EXPECT_NE(spare.find("<tr> <!-- column headers:reportstyle=3 -->\r\n</tr> <!-- column headers -->"),
+              std::string::npos);
+    for (const char* link : {"href=\"sch.htm\"", "href=\"sch_dh.htm\"", "href=\"sch_sh.htm\""}) {
+        EXPECT_NE(spare.find(link), std::string::npos) << link;
+    }
+    EXPECT_EQ(Web("sch_dh.htm").find("href=\"sch_dh.htm\""), std::string::npos);
+}
+
+TEST_F(ScheduleOutputTest, SpareStylePageIsTheFrameOnly) {
+    ScheduleWindowLogic& w = Ready();
+    w.WebReport(3, "3");
+    EXPECT_EQ(Web("north7/xyz.htm"),
+              "<!DOCTYPE html>\r\n"
+              "<html>\r\n"
+              " <head>\r\n"
+              " <meta charset=\"utf-8\">\r\n"
+              "<title>Creek SCHEDULE</title>\r\n"
+              " <link rel=\"alternate\" type=\"application/rss+xml\" title=\"Schedule\" href=\"Schedule.rss\">\r\n"
+              " <script src=\"../terva.js\" ></script> <!-- terva.js, or your own -->\r\n"
+              " <link rel=\"stylesheet\" href=\"../terva.css\" type=\"text/css\">\r\n"
+              " <style>\r\n"
+              " th.scheduleday {\r\n"
+              "  font-size:x-small;\r\n"
+              "  font-size:0.6em;\r\n"
+              "  font-weight:normal;\r\n"
+              "  background-color:gray !important;\r\n"
+              " }\r\n"
+              ".weekend {background-color:pink !important;}\r\n"
+              " </style>\r\n"
+              "</head>\r\n"
+              "<body>\r\n"
+              "<div class=\"grower\">Creek</div>\r\n"
+              "<p>" + FormatDateTime(w.fd_ScheduleStartDate, "ddd, d mmm") + " to " +
+                  FormatDateTime(w.fd_ScheduleEndDate, "ddd, d mmm yyyy") + "</p>\r\n"
+              "<table class=\"report\">\r\n"
+              "<tr> <!-- column headers:reportstyle=3 -->\r\n"
+              "</tr> <!-- column headers -->\r\n"
+              "</table>\r\n"
+              "<div class=\"footer\">\r\n"
+              "<span class=\"right\">Printed: 10 Feb 2026 09:05</span>\r\n"
+              "<span class=\"menu\"><a href=\"schedule.htm\" alt=\"main report\" >Schedule</a></span>\r\n"
+              "<span class=\"menu\"><a href=\"schedule_map.htm\" alt=\"Google map\" >Map</a></span>\r\n"
+              "<span class=\"menu\"><a href=\"sch.htm\" alt=\"Details\" >Main</a></span>\r\n"
+              "<span class=\"menu\"><a href=\"sch_dh.htm\" alt=\"Summary with Days horizontal, Sites vertical\" "
+              ">Summary by Day</a></span>\r\n"
+              "<span class=\"menu\"><a href=\"sch_sh.htm\" alt=\"Summary with Sites horizontal, Days vertical\" "
+              ">Summary by Site</a></span>\r\n"
+              "</div> <!-- footer -->\r\n"
+              "</body>\r\n"
+              "</html>\r\n");
+    EXPECT_EQ(outbox.files, std::vector<std::string>{"north7/xyz.htm"});
+}
+
+TEST_F(ScheduleOutputTest, EveryStylesPagePassesTheHtmlChecker) {
+    if (std::system("command -v xmllint >/dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+    Run(all, "UPDATE FARMS SET FarmName='A&B <x>' WHERE ID=3");
+    ScheduleWindowLogic& w = Ready();
+    for (int style : {0, 1, 2, 3}) w.WebReport(style, "3");
+    for (const char* page : {"sch.htm", "sch_dh.htm", "sch_sh.htm", "xyz.htm"}) {
+        const std::string path = webRoot + "north7/" + page;
+        const std::string command = "xmllint --html --noout '" + path + "' 2>'" + path + ".lint'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << page;
+        EXPECT_EQ(Slurp(path + ".lint"), "") << page;
+    }
+}
+
+TEST_F(ScheduleOutputTest, SummaryQuantitiesAreFormattedInBothStyles) {
+    ScheduleWindowLogic& w = Ready();
+    w.WebReport(1, "3");
+    w.WebReport(2, "3");
+    // Nothing is scheduled in the window: both styles show the empty quantity.
+    const std::string dates = Web("north7/sch_dh.htm");
+    const std::string sites = Web("north7/sch_sh.htm");
+    EXPECT_NE(sites.find("<td>[-]</td>"), std::string::npos);
+    EXPECT_NE(dates.find("<td>[-]</td>"), std::string::npos);
+    EXPECT_EQ(dates.find("<td>0</td>"), std::string::npos);
+}
+
+TEST_F(ScheduleOutputTest, FarmAndSiteNamesAreEscapedButLineBreaksStay) {
+    Run(all, "UPDATE FARMS SET FarmName='A&B <x>' WHERE ID=3");
+    Run(season, "UPDATE SITES SET NAME='<b>beta</b>' WHERE SITE=1");
+    CloseAllDatabases();
+    ASSERT_TRUE(Open(1));
+    ScheduleWindowLogic& w = Ready();
+    w.WebReport(0, "3");
+    w.WebReport(2, "3");
+    const std::string page = Web("north7/sch.htm");
+    EXPECT_NE(page.find("<title>A&amp;B &lt;x&gt; SCHEDULE</title>"), std::string::npos);
+    EXPECT_NE(page.find("<div class=\"grower\">A&amp;B &lt;x&gt;</div>"), std::string::npos);
+    EXPECT_NE(page.find("<td>&lt;b&gt;beta&lt;/b&gt;</td>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<th>Site<br>name</th>"), std::string::npos);
+    EXPECT_EQ(page.find("<b>"), std::string::npos);
+    EXPECT_NE(Web("north7/sch_sh.htm").find("<td colspan=\"2\">&lt;b&gt;beta&lt;/b&gt;</td>"), std::string::npos);
+}
+
+TEST_F(ScheduleOutputTest, FarmFoldersOutsideTheWebFolderAreRefused) {
+    for (const char* folder : {"..\\x", "/tmp/terva-north7"}) {
+        Run(all, std::string("UPDATE FARMS SET Folder='") + folder + "' WHERE ID=3");
+        Run(all, "UPDATE FARMS SET Folder='hill' WHERE ID=4");
+        ScheduleWindowLogic& w = Ready();
+        outbox.files.clear();
+        const std::size_t shown = program.Messages().shown.size();
+        w.WebReport(0, "3,4");
+        EXPECT_EQ(program.Messages().shown.size(), shown + 1) << folder;
+        EXPECT_TRUE(program.Shown("is not a plain folder name")) << folder;
+        for (const std::string& f : outbox.files) EXPECT_EQ(f.rfind("hill/", 0), 0u) << f;
+        EXPECT_TRUE(fs::exists(webRoot + "hill/sch.htm"));
+        EXPECT_FALSE(fs::exists("/tmp/terva-north7"));
+        EXPECT_FALSE(fs::exists(program.Home() + "x"));
+        window.reset();
+    }
+}
+
+TEST_F(ScheduleOutputTest, NullNamesAndFoldersDoNotStopTheOtherFarms) {
+    Run(all, "UPDATE FARMS SET Folder=NULL, FarmName=NULL WHERE ID=3");
+    Run(all, "UPDATE FARMS SET Folder='hill' WHERE ID=4");
+    ScheduleWindowLogic& w = Ready();
+    w.WebReport(0, "3,4");
+    EXPECT_TRUE(fs::exists(webRoot + "sch.htm"));
+    EXPECT_TRUE(fs::exists(webRoot + "hill/sch.htm"));
+    EXPECT_NE(Web("sch.htm").find("<title> SCHEDULE</title>"), std::string::npos);
+}
+
+TEST_F(ScheduleOutputTest, NoFarmChosenAsksForOneAndRunsNoQuery) {
+    ScheduleWindowLogic& w = Ready();
+    const std::size_t shown = program.Messages().shown.size();
+    EXPECT_EQ(w.WebReport(0, ""), 0);
+    // One box saying what to do, no failed query behind it.
+    ASSERT_EQ(program.Messages().shown.size(), shown + 1);
+    EXPECT_EQ(program.Messages().shown.back().text, "Choose at least one farm");
+    EXPECT_TRUE(outbox.files.empty());
+    EXPECT_FALSE(fs::exists(webRoot));
+}
+
+TEST_F(ScheduleOutputTest, AnUnwritableWebFolderIsReportedOnceAndNothingIsQueued) {
+    // A file where the web folder should be.
+    program.WriteFile("blocked", "x");
+    SaveSharedSetting("Export", "LocalDataRoot", Variant(program.Home() + "blocked/web/"));
+    ScheduleWindowLogic& w = Ready();
+    const std::size_t shown = program.Messages().shown.size();
+    program.Messages().answers = {vbCancel};
+    EXPECT_EQ(w.WebReport(0, "3,4"), 0);
+    EXPECT_EQ(program.Messages().shown.size(), shown + 1);
+    EXPECT_TRUE(outbox.files.empty());
+}
+
+TEST_F(ScheduleOutputTest, GaugePicturesCarryTheLatestReadingDateWhenAsked) {
+    SaveSharedSetting("Export", "FileDateSuffix1", Variant("1"));
+    Run(season, "UPDATE SITES SET LPRBDATE=" + StrText(DateSerial(2026, 2, 17)) + " WHERE SITE=1");
+    CloseAllDatabases();
+    ASSERT_TRUE(Open(1));
+    program.WriteFile("Reports/SCHEDULE.SPT",
+                      Layouts(1.2F) + " 2 ,4,Gauge,CRNTAMT, 1.3 ,,Centre,GGGGGGGGGGGGGGGGGGGG,Now 'Gauge\r\n" +
+                          " 2 ,5,Gauge,PREVAMT, 1.3 ,,Centre,GGGGGGGGGGGGGGGGGGGG,Before 'Gauge\r\n");
+    ScheduleWindowLogic& w = Ready();
+    w.WebReport(0, "3");
+    for (const char* name : {"north7/g1_20260217.png", "north7/gp1_20260217.png", "north7/g5.png", "north7/gp5.png"}) {
+        EXPECT_NE(std::find(outbox.files.begin(), outbox.files.end(), name), outbox.files.end())
+            << name << " among " << ::testing::PrintToString(outbox.files);
+    }
+    const float gauge = 1.3F * 96 / 2.54F;
+    EXPECT_EQ(Web("north7/g5.png"), "PNG " + std::to_string(static_cast<int>(std::lround(gauge))) + "x" +
+                                        std::to_string(w.fl_RowHeight));
+}
+
+}  // namespace
+}  // namespace terva::test

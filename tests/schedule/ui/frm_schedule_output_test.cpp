@@ -1,0 +1,206 @@
+// A new user on the demonstration season previews the schedule of the
+// current grower and builds the web pages of one grower through the
+// "Schedule Output" dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <filesystem>
+
+#include "base/paths/program_home.h"
+#include "draw/styles/plot_styles.h"
+#include "draw/ui/qt_surfaces.h"
+#include "runtime/settings/settings.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+#include "schedule/outbox.h"
+#include "schedule/ui/frm_schedule.h"
+#include "schedule/ui/frm_schedule_output.h"
+#include "seasons/seasons.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/controls_inside.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+class QueueOutbox : public IOutbox {
+public:
+    void SetWebDataRoot(std::string_view) override {}
+    void SetLocalDataRoot(std::string_view) override {}
+    void SetLocalCSSFile(std::string_view) override {}
+    void AddFile(std::string_view name) override { files.emplace_back(name); }
+    void AddEmail(long, long, std::string_view, std::string_view) override {}
+    void AddSMS(long, long, std::string_view) override {}
+    int FileCount() const override { return static_cast<int>(files.size()); }
+    void DoSendFiles() override {}
+    void ShowModal() override {}
+    void SetUserCancel(bool) override {}
+    std::vector<std::string> files;
+};
+
+class ScheduleOutputNewUser : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        ASSERT_TRUE(PlotStyles().Initialise());
+        LoadAlignCodes();
+        LoadFormatCodes();
+        InitialiseUnits();
+        Outbox() = &outbox;
+    }
+    void TearDown() override { Outbox() = nullptr; }
+    static QImage Grab(QWidget& w, const std::string& name) {
+        QApplication::processEvents();
+        const QImage image = w.grab().toImage();
+        image.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
+        return image;
+    }
+    // Presses the dialog's button once the schedule's command has shown it.
+    static void AnswerDialog(frm_Schedule& window, int style, int button, bool* seen) {
+        QTimer::singleShot(0, [&window, style, button, seen] {
+            Frm_ScheduleOutput& d = window.OutputDialog();
+            *seen = d.isVisible();
+            d.Opt_ReportStyle->button(style)->setChecked(true);
+            d.Cmd_DoIt[static_cast<std::size_t>(button)]->click();
+        });
+    }
+    QueueOutbox outbox;
+};
+
+TEST_F(ScheduleOutputNewUser, PreviewsTheGrowersScheduleAsAPage) {
+    frm_Schedule window;
+    window.resize(1000, 800);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    ASSERT_EQ(logic.RecordCount(), 4);
+    bool seen = false;
+    AnswerDialog(window, 0, kOutputPreview, &seen);
+    window.MenuItem(kMenuFile, 1)->trigger();
+    EXPECT_TRUE(seen);
+    ASSERT_TRUE(logic.fb_Previewing);
+    ASSERT_EQ(logic.PreviewPageCount(), 1);
+    QWidget* page = window.Pic_ListBox[0];
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(window.Pic_ListBox[2]->isVisible());
+    const QImage image = Grab(window, "frm_Schedule_preview");
+    const double ratio = image.devicePixelRatio();
+    const QPoint origin = page->mapTo(&window, QPoint(0, 0));
+    const auto at = [&](int x, int y) {
+        return image.pixelColor(static_cast<int>((origin.x() + x) * ratio), static_cast<int>((origin.y() + y) * ratio));
+    };
+    // The dotted red frame down the left margin.
+    int red = 0;
+    for (int y = logic.LeftMarginPx; y < logic.LeftMarginPx + 200; ++y) {
+        for (int dx = -1; dx <= 1; ++dx) red += at(logic.LeftMarginPx + dx, y) == QColor(255, 0, 0) ? 1 : 0;
+    }
+    EXPECT_GE(red, 20);
+    // The bold header text in its band.
+    const int headerBottom = static_cast<int>(logic.LayoutSizes[2] * 96 / 2.54);
+    const QPoint top = origin + QPoint(logic.LeftMarginPx + 2, logic.LeftMarginPx);
+    EXPECT_GT(test::DarkPixels(image, QRect(top * ratio, QSize(300, headerBottom) * ratio)), 100);
+    // One ruled row per site under the column headers: black rules across
+    // the page, at the right edge of the printable area's last column.
+    const int x = logic.Canvas().PageRightPx - 3;
+    int rules = 0;
+    bool inRule = false;
+    for (int y = logic.LeftMarginPx + headerBottom; y < page->height() - 80; ++y) {
+        const bool black = at(x, y).lightness() < 60;
+        if (black && !inRule) ++rules;
+        inRule = black;
+    }
+    // Header rule, column headers' rule, four rows, the totals' rules and the footer.
+    EXPECT_GE(rules, 1 + 4);
+    window.close();
+}
+
+TEST_F(ScheduleOutputNewUser, BuildsTheWebPagesOfOneGrower) {
+    frm_Schedule window;
+    window.resize(1000, 700);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    bool seen = false;
+    program.Messages().answers = {vbNo};
+    AnswerDialog(window, 0, kOutputWeb, &seen);
+    window.MenuItem(kMenuFile, 1)->trigger();
+    EXPECT_TRUE(seen);
+    ASSERT_FALSE(outbox.files.empty());
+    EXPECT_TRUE(program.Shown("Send " + std::to_string(outbox.files.size()) + " files now ?"));
+    EXPECT_EQ(outbox.files.back().substr(outbox.files.back().size() - 7), "sch.htm");
+    const std::string root = logic.fs_LocalDataRoot;
+    int diagrams = 0;
+    for (const std::string& f : outbox.files) {
+        ASSERT_TRUE(std::filesystem::exists(root + f)) << f;
+        const std::string name = std::filesystem::path(f).filename().string();
+        if (name.rfind("sch", 0) != 0 || name.find('_') != std::string::npos || name.size() < 8) continue;
+        if (name == "sch.htm") continue;
+        QImage picture(QString::fromStdString(root + f));
+        ASSERT_FALSE(picture.isNull()) << f;
+        // A site's diagram: the diagram column's width by a row's height.
+        EXPECT_EQ(picture.width(), logic.fl_ScheduleWidth) << f;
+        EXPECT_EQ(picture.height(), logic.fl_RowHeight) << f;
+        ++diagrams;
+    }
+    EXPECT_EQ(diagrams, 4) << ::testing::PrintToString(outbox.files);
+    // The screen shows the grower's rows again.
+    EXPECT_EQ(logic.RecordCount(), 4);
+    window.close();
+}
+
+TEST_F(ScheduleOutputNewUser, CancelAndTheCloseBoxRunNothing) {
+    frm_Schedule window;
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    for (int how = 0; how < 2; ++how) {
+        QTimer::singleShot(0, [&window, how] {
+            Frm_ScheduleOutput& d = window.OutputDialog();
+            if (how == 0) d.Cmd_Cancel->click();
+            if (how == 1) d.close();
+        });
+        window.MenuItem(kMenuFile, 1)->trigger();
+        EXPECT_EQ(window.OutputDialog().Logic().Destination(), -1) << how;
+        EXPECT_FALSE(window.Logic().fb_Previewing);
+        EXPECT_TRUE(outbox.files.empty());
+    }
+    window.close();
+}
+
+TEST_F(ScheduleOutputNewUser, OutputDialogSmallestSizeShowsEveryCaption) {
+    Frm_ScheduleOutput d;
+    d.Logic().SetCurrent(1, 0, kOutputPreview);
+    d.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(d.windowTitle().endsWith("Schedule Output")) << d.windowTitle().toStdString();
+    EXPECT_GE(d.Lst_Farms->count(), 3);
+    for (int tab = 0; tab < d.SSTab1->count(); ++tab) {
+        d.SSTab1->setCurrentIndex(tab);
+        d.resize(1, 1);
+        QApplication::processEvents();
+        test::ExpectControlsInsideWithWholeCaptions(d);
+        Grab(d, "Frm_ScheduleOutput_tab" + std::to_string(tab) + "-x" + std::to_string(static_cast<int>(d.devicePixelRatio())));
+    }
+    for (QWidget* w : d.findChildren<QWidget*>()) {
+        if (auto* l = qobject_cast<QLabel*>(w)) EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) EXPECT_FALSE(b->text().startsWith("NT"));
+    }
+    EXPECT_TRUE(d.Cmd_DoIt[1]->isDefault());
+    EXPECT_FALSE(program.Shown("Cannot find"));
+    d.hide();
+}
+
+}  // namespace
+}  // namespace terva
