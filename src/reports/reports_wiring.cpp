@@ -34,7 +34,11 @@ ReportsHooks& ReportsHooksOf() {
     return hooks;
 }
 
+void RegisterDesignerWebOutput();
+
 void WireReportsLayer() {
+    // The report designer's Build Web runs on the web build.
+    RegisterDesignerWebOutput();
     AddDefaultFormulaSources("reports", [](FormulaSources& sources) { sources.exportFields = &TheReportFields(); });
     // A parser made before this wiring takes the source too.
     if (CEvaluate* parser = Program().Existing<CEvaluate>()) {

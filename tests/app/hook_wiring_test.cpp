@@ -85,7 +85,6 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"ForecastWindow().showModal", 36, "the forecast window"},
     {"ForecastWindow().editLocation", 36, "the forecast window"},
     {"FarmsWindowHooksOf().editLocation", 36, "the forecast window"},
-    {"ReportWebOutput()", 45, "the web build of a report"},
     {"allocation::AllocationReportHooksOf().printReport", 48, "the allocation printed report"},
     {"allocation::AllocationReportHooksOf().previewReport", 48, "the allocation printed report"},
     {"allocation::AllocationReportHooksOf().webOutput", 48, "the allocation web output"},

@@ -198,6 +198,7 @@ ExportLogic::ExportLogic() {
 }
 
 ExportLogic::~ExportLogic() {
+    if (IReportWebOutput* web = ReportWebOutput()) web->Detach(writer_);
     writer_.SetView(nullptr);
 }
 
@@ -909,6 +910,7 @@ bool ExportLogic::BuildWeb() {
             writer_.FormTrace("CreateLocalDirectoriesIfNotExist(root)(" + d.LocalDataRoot + "):fail", TraceError);
             return closing(true);
         }
+        if (IReportWebOutput* web = ReportWebOutput()) web->Attach(writer_);
         IOutbox* box = Outbox();
         if (box) {
             box->SetWebDataRoot(d.WebDataRoot);

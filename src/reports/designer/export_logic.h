@@ -22,6 +22,10 @@ class IListControl;
 class IReportWebOutput {
 public:
     virtual ~IReportWebOutput() = default;
+    // A build starts on the writer, before its run is set up; a writer
+    // going away is let go.
+    virtual void Attach(ReportWriter& /*writer*/) {}
+    virtual void Detach(ReportWriter& /*writer*/) {}
     virtual void DoImagesRequired(ReportWriter& writer) = 0;
     // The pages of every record, queuing the growers' e-mails and SMS.
     virtual void DoHTMLOutput(ReportWriter& writer) = 0;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 
 #include "draw/program_printer.h"
 #include "draw/ui/qt_surfaces.h"
@@ -58,7 +60,22 @@ public:
             editor->ShowModal();
         }
     }
-    void ShowComments() override { ChildWindows().Open(window_names::kComments); }
+    // The comments are a child window of the main window; the schedule
+    // waits for them as for a dialog, kept from input meanwhile, and draws
+    // the site's row again once they close.
+    void ShowComments() override {
+        ChildWindows().Open(window_names::kComments);
+        if (!ChildWindows().FormLoaded(window_names::kComments)) return;
+        if (owner_) owner_->setEnabled(false);
+        QEventLoop wait;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &wait, [&wait] {
+            if (!ChildWindows().FormLoaded(window_names::kComments) || QCoreApplication::closingDown()) wait.quit();
+        });
+        poll.start(100);
+        wait.exec();
+        if (owner_) owner_->setEnabled(true);
+    }
     void ShowSiteDelivery(std::int32_t whereID, std::int32_t site) override {
         Frm_EditSiteIrrigations& window = SiteDeliveryWindow(owner_);
         window.Logic().SetCurrent(whereID, site);

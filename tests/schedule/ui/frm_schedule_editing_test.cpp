@@ -129,6 +129,35 @@ TEST_F(ScheduleEditing, AnAmountTypedOnADripSiteIsTickedAndKept) {
     EXPECT_EQ(shown, redrawn) << "the amount cell still shows its old text";
 }
 
+// "Recommendations" waits for the comments as for a dialog: the schedule
+// takes no input meanwhile, and the command ends only once they close.
+TEST_F(ScheduleEditing, RecommendationsHoldTheScheduleUntilTheCommentsClose) {
+    frm_Schedule window;
+    window.resize(1200, 600);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    ASSERT_TRUE(logic.SetCurrentRecord(1));
+    test::FakeChildWindow comments(window_names::kComments, 0);
+    bool enabledWhileOpen = true;
+    bool closed = false;
+    ChildWindows().SetOpener(window_names::kComments, [&] {
+        comments.visible = true;
+        ChildWindows().Register(comments);
+        QTimer::singleShot(300, [&] {
+            enabledWhileOpen = window.isEnabled();
+            comments.Unload();
+            closed = true;
+        });
+    });
+    logic.MenuClick(kMenuSite, 1);
+    EXPECT_TRUE(closed) << "the command ended while the comments were open";
+    EXPECT_FALSE(enabledWhileOpen);
+    EXPECT_TRUE(window.isEnabled());
+    ChildWindows().SetOpener(window_names::kComments, nullptr);
+}
+
 TEST_F(ScheduleEditing, AColumnEdgeDraggedWidensTheColumn) {
     frm_Schedule window;
     window.resize(1200, 600);

@@ -1,0 +1,57 @@
+// The report designer's web output: each build runs on a web build of its
+// own, attached to the designer's writer before the run is set up, so that
+// the run's page set-up and pictures go through it.
+#include <memory>
+
+#include "base/kernel/message_box.h"
+#include "reports/designer/export_logic.h"
+#include "reports/web/web_build.h"
+
+namespace terva {
+
+namespace {
+
+class DesignerWebOutput : public IReportWebOutput {
+public:
+    void Attach(ReportWriter& writer) override {
+        build_.reset();
+        build_ = std::make_unique<WebBuild>(writer);
+        writer_ = &writer;
+    }
+    void Detach(ReportWriter& writer) override {
+        if (&writer != writer_) return;
+        build_.reset();
+        writer_ = nullptr;
+    }
+    void DoImagesRequired(ReportWriter& writer) override { Build(writer).DoImagesRequired(); }
+    void DoHTMLOutput(ReportWriter& writer) override { Build(writer).DoHTMLOutput(); }
+    void XMLOutput(ReportWriter& writer, bool /*kmz*/) override {
+        WebBuild& build = Build(writer);
+        build.XMLOutput();
+        if (!build.Problems().empty()) {
+            std::string text = "The web build passed over:";
+            for (const std::string& p : build.Problems()) text += "\r\n" + p;
+            MyMsgBox(text, vbExclamation);
+        }
+    }
+    std::string OutputURL(ReportWriter& writer, int kind, bool full) override { return Build(writer).OutputURL(kind, full); }
+
+private:
+    // A writer not yet attached (the address shown before any build) gets its build now.
+    WebBuild& Build(ReportWriter& writer) {
+        if (writer_ != &writer || !build_) Attach(writer);
+        return *build_;
+    }
+    // One build at a time, on the writer of the designer that runs it.
+    std::unique_ptr<WebBuild> build_;
+    ReportWriter* writer_ = nullptr;
+};
+
+}  // namespace
+
+void RegisterDesignerWebOutput() {
+    static DesignerWebOutput output;
+    ReportWebOutput() = &output;
+}
+
+}  // namespace terva
