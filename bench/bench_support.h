@@ -3,7 +3,9 @@
 // none, and a site of one season file with fixed answers.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -45,6 +47,17 @@ public:
     std::string ImportDataFile() override { return {}; }
     bool GetAssociated(int, long&, long&) override { return false; }
 };
+
+// The settings reader looks at a file again on every read while it is
+// seconds old (another write may follow within the same tick); a user's
+// files come from an earlier session. Dates a fixture's files a minute back.
+inline void AgeFiles(const std::string& dir) {
+    namespace fs = std::filesystem;
+    const auto then = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (entry.is_regular_file()) fs::last_write_time(entry.path(), then);
+    }
+}
 
 // The database, or the benchmark stops.
 inline Database OpenOrStop(const std::string& file) {

@@ -37,6 +37,9 @@ const std::string& Home() {
         fs::remove_all(dir);
         fs::create_directories(dir / "Shared");
         fs::create_directories(dir / "Reports");
+        // An installed program has its settings file; without one every
+        // setting read looks for it on the disk again.
+        std::ofstream(dir / "TERVA2.INI", std::ios::binary) << "[General]\r\n";
         terva::StartProgram(dir.string()).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         terva::GOptions().Initialise();
         terva::LoadAlignCodes();
@@ -99,6 +102,7 @@ void BM_PlotStylesInitialise(benchmark::State& state) {
     terva::MPlotStyles& styles = terva::PlotStyles();
     // The first start writes the merged user file; later ones only read.
     styles.Initialise();
+    terva::bench::AgeFiles(Home());
     for (auto _ : state) {
         if (!styles.Initialise() || styles.NumStyles != kUserStyles - 1) state.SkipWithError("styles not loaded");
         benchmark::DoNotOptimize(styles.NumStyles);

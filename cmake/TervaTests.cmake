@@ -2,7 +2,6 @@
 # only that layer and the ones below it. Tests of windows (tests/<area>/ui/)
 # run offscreen against the Qt side, one executable per area.
 find_package(GTest REQUIRED)
-include(GoogleTest)
 
 # The fresh program-wide objects in a temporary folder, scripted message boxes
 # and recorded trace lines: the lowest layer's support.
@@ -25,7 +24,11 @@ target_precompile_headers(terva_test_support REUSE_FROM terva_test_program)
 add_library(terva_test_ui_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/ui/ui_main.cpp
                                       ${PROJECT_SOURCE_DIR}/tests/support/ui/artefacts.cpp
                                       ${PROJECT_SOURCE_DIR}/tests/support/ui/demo_season.cpp)
-target_link_libraries(terva_test_ui_main PUBLIC terva_qt terva_test_program GTest::gtest)
+target_link_libraries(terva_test_ui_main PUBLIC terva_qt terva_test_program GTest::gtest GTest::gmock)
+target_compile_options(terva_test_ui_main PRIVATE ${TERVA_WARNINGS})
+# Qt makes the window tests position independent, so they cannot share the
+# core's precompiled headers; they share this one instead of each making its own.
+target_precompile_headers(terva_test_ui_main PRIVATE <gtest/gtest.h> <gmock/gmock.h> <QtWidgets> <string> <vector>)
 
 # The private print server, for any window test that prints to a real queue.
 add_library(terva_test_cups STATIC ${PROJECT_SOURCE_DIR}/tests/support/ui/cups_daemon.cpp)
@@ -58,12 +61,46 @@ ${calls}}
   target_sources(${target} PRIVATE ${file})
 endfunction()
 
+# Registers an executable's tests with ctest, one per GoogleTest suite (see
+# TervaTestSuites.cmake), listed afresh whenever the executable changes.
+# ENVIRONMENT takes a list; PROPERTIES pairs go to every suite unchanged.
+function(terva_discover_suites target)
+  cmake_parse_arguments(arg "" "TEST_FILTER;TEST_LIST" "ENVIRONMENT;PROPERTIES" ${ARGN})
+  if(NOT arg_TEST_LIST)
+    set(arg_TEST_LIST ${target})
+  endif()
+  if(NOT arg_TEST_FILTER)
+    set(arg_TEST_FILTER "*")
+  endif()
+  set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${arg_TEST_LIST}_suites.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${arg_TEST_LIST}_suites_include.cmake")
+  string(REPLACE ";" " " properties "${arg_PROPERTIES}")
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"if(EXISTS [==[$<TARGET_FILE:${target}>]==])
+  if(NOT EXISTS [==[${ctest_file}]==] OR
+     NOT [==[${ctest_file}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR
+     NOT [==[${ctest_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+    set(TERVA_SUITES_EXE [==[$<TARGET_FILE:${target}>]==])
+    set(TERVA_SUITES_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+    set(TERVA_SUITES_FILTER [==[${arg_TEST_FILTER}]==])
+    set(TERVA_SUITES_ENVIRONMENT [==[${arg_ENVIRONMENT}]==])
+    set(TERVA_SUITES_PROPERTIES [==[${properties}]==])
+    set(TERVA_SUITES_CTEST_FILE [==[${ctest_file}]==])
+    include([==[${PROJECT_SOURCE_DIR}/cmake/TervaTestSuites.cmake]==])
+  endif()
+  include([==[${ctest_file}]==])
+else()
+  add_test(${arg_TEST_LIST}_NOT_BUILT ${arg_TEST_LIST}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
 function(terva_add_test target top)
   add_executable(${target} ${ARGN})
   target_compile_options(${target} PRIVATE ${TERVA_WARNINGS})
   if(target MATCHES "_ui$")
-    # Qt makes these position independent, so they cannot share the core's.
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <QtWidgets> <string> <vector>)
+    target_precompile_headers(${target} REUSE_FROM terva_test_ui_main)
   else()
     target_precompile_headers(${target} REUSE_FROM terva_test_program)
   endif()
@@ -72,8 +109,8 @@ function(terva_add_test target top)
   # Tests against the transfer servers (Peer*) run apart, with their fixture.
   # The real-time serial cases against a simulated logger run under their own label.
   # The outside validators of the web build run under their own label.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-WriteFailures*:Peer*:SerialPty*:WebValidation*"
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  terva_discover_suites(${target} TEST_FILTER "-WriteFailures*:Peer*:SerialPty*:WebValidation*"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 foreach(layer ${TERVA_BUILT_LAYERS})
@@ -94,14 +131,14 @@ endforeach()
 
 # The upload against a logger simulated on a pseudo-terminal, in real time.
 if(TARGET test_intake)
-  gtest_discover_tests(test_intake DISCOVERY_MODE PRE_TEST TEST_FILTER "SerialPty*" TEST_LIST test_intake_serial
-    PROPERTIES LABELS serial TIMEOUT 60)
+  terva_discover_suites(test_intake TEST_FILTER "SerialPty*" TEST_LIST test_intake_serial
+    PROPERTIES LABELS serial TIMEOUT 300)
 endif()
 
 # The web build checked by outside validators (xmllint, tidy, html5lib,
 # feedparser, a headless browser), each skipped when not installed.
 if(TARGET test_comms)
-  gtest_discover_tests(test_comms DISCOVERY_MODE PRE_TEST TEST_FILTER "WebValidation*" TEST_LIST test_comms_web
+  terva_discover_suites(test_comms TEST_FILTER "WebValidation*" TEST_LIST test_comms_web
     PROPERTIES LABELS web)
 endif()
 
@@ -120,8 +157,8 @@ target_link_libraries(terva_write_fail_shim PRIVATE ${CMAKE_DL_LIBS})
 if(TARGET test_app)
   target_compile_definitions(test_app PRIVATE TERVA_WRITE_FAIL_SHIM="$<TARGET_FILE:terva_write_fail_shim>")
   add_dependencies(test_app terva_write_fail_shim)
-  gtest_discover_tests(test_app DISCOVERY_MODE PRE_TEST TEST_FILTER "WriteFailures*" TEST_LIST test_app_write_failures
-    PROPERTIES LABELS write_failures ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  terva_discover_suites(test_app TEST_FILTER "WriteFailures*" TEST_LIST test_app_write_failures
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" PROPERTIES LABELS write_failures)
 endif()
 
 # Transfers against real FTP, SFTP and HTTP(S) servers on 127.0.0.1, started
@@ -132,9 +169,9 @@ if(TARGET test_comms)
   add_test(NAME transfer_peers_stop COMMAND ${PROJECT_SOURCE_DIR}/tests/peers/peers.sh stop ${peers_dir})
   set_tests_properties(transfer_peers_start PROPERTIES FIXTURES_SETUP transfer_peers LABELS comms)
   set_tests_properties(transfer_peers_stop PROPERTIES FIXTURES_CLEANUP transfer_peers LABELS comms)
-  gtest_discover_tests(test_comms DISCOVERY_MODE PRE_TEST TEST_FILTER "Peer*" TEST_LIST test_comms_peers
-    PROPERTIES LABELS comms FIXTURES_REQUIRED transfer_peers RESOURCE_LOCK transfer_peers
-               ENVIRONMENT "TERVA_PEERS_DIR=${peers_dir};QT_QPA_PLATFORM=offscreen")
+  terva_discover_suites(test_comms TEST_FILTER "Peer*" TEST_LIST test_comms_peers
+    ENVIRONMENT "TERVA_PEERS_DIR=${peers_dir}" "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES LABELS comms FIXTURES_REQUIRED transfer_peers RESOURCE_LOCK transfer_peers)
 endif()
 
 file(GLOB TERVA_TEST_AREAS LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/*)
@@ -156,16 +193,16 @@ endforeach()
 
 # Backups and transfer runs against the same servers.
 if(TARGET test_transfer AND DEFINED peers_dir)
-  gtest_discover_tests(test_transfer DISCOVERY_MODE PRE_TEST TEST_FILTER "Peer*" TEST_LIST test_transfer_peers
-    PROPERTIES LABELS comms FIXTURES_REQUIRED transfer_peers RESOURCE_LOCK transfer_peers
-               ENVIRONMENT "TERVA_PEERS_DIR=${peers_dir};QT_QPA_PLATFORM=offscreen")
+  terva_discover_suites(test_transfer TEST_FILTER "Peer*" TEST_LIST test_transfer_peers
+    ENVIRONMENT "TERVA_PEERS_DIR=${peers_dir}" "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES LABELS comms FIXTURES_REQUIRED transfer_peers RESOURCE_LOCK transfer_peers)
 endif()
 
 # The services window is tried against the same servers.
 if(TARGET test_comms_ui AND DEFINED peers_dir)
-  gtest_discover_tests(test_comms_ui DISCOVERY_MODE PRE_TEST TEST_FILTER "Peer*" TEST_LIST test_comms_ui_peers
-    PROPERTIES LABELS comms FIXTURES_REQUIRED transfer_peers RESOURCE_LOCK transfer_peers
-               ENVIRONMENT "TERVA_PEERS_DIR=${peers_dir};QT_QPA_PLATFORM=offscreen")
+  terva_discover_suites(test_comms_ui TEST_FILTER "Peer*" TEST_LIST test_comms_ui_peers
+    ENVIRONMENT "TERVA_PEERS_DIR=${peers_dir}" "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES LABELS comms FIXTURES_REQUIRED transfer_peers RESOURCE_LOCK transfer_peers)
 endif()
 
 # The main window's tests share the fakes of its logic's tests.

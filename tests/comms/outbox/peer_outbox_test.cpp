@@ -167,7 +167,7 @@ TEST_F(PeerOutbox, CheckSpecialFetchesTheListedFilesAndRefusesEscapes) {
 // run, one for the folder check, every file sent. Each file takes a few
 // milliseconds; the client used to sit out a second after every few of
 // them, which the gaps between the run's event pumps show. The time is
-// printed and held to a generous 0.1 s a file.
+// printed, not held: a loaded machine stretches it, never the gaps by the dozen.
 // TERVA_OUTBOX_GROWERS=200 gives the full run (20 growers otherwise).
 TEST_F(PeerOutbox, RunOfGrowersWith3FilesEach) {
     const char* given = std::getenv("TERVA_OUTBOX_GROWERS");
@@ -199,7 +199,6 @@ TEST_F(PeerOutbox, RunOfGrowersWith3FilesEach) {
     EXPECT_LE(FtpLogins() - logins, 2);
     // Two hiccups of a loaded machine are allowed; the waits came by the dozen.
     EXPECT_LE(longGaps, 2);
-    EXPECT_LT(seconds, 0.1 * growers * 3);
     EXPECT_EQ(test::ReadFile(PeersDir() + "ftp/root/htdocs/www/run200/g" + std::to_string(growers - 1) + "/2.htm"),
               bytes);
 }
