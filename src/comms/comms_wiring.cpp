@@ -13,6 +13,8 @@
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/curl_carrier.h"
 #include "comms/weather/weather_downloads.h"
+#include "comms/weather/weather_window_link.h"
+#include "forecast/window/forecast_window_downloads.h"
 #include "forecast/forecast.h"
 #include "options/system_options.h"
 #include "reports/page_writer.h"
@@ -93,6 +95,7 @@ void WireCommsLayer() {
         return &names;
     };
     ForecastWeatherDownloads() = MakeWeatherDownloads;
+    ForecastWindowDownloads() = ProgramWindowDownloads;
     SystemOptions().hooks.sendEmailToSupport = [] { SendEmailToSupport(nullptr); };
     Outbox() = &OutboxInterface();
 }

@@ -16,6 +16,8 @@
 #include "editors/crops/frm_crops.h"
 #include "editors/farms/frm_farms.h"
 #include "editors/groups/frm_groups.h"
+#include "editors/farms/farms_window.h"
+#include "forecast/forecast_window.h"
 #include "options/system_options.h"
 #include "base/paths/file_paths.h"
 #include "base/kernel/current_season.h"
@@ -38,6 +40,8 @@ EditorWindowOpeners& EditorOpeners() {
 }
 
 void RegisterEditorHooks() {
+    // The farms window's location "Edit" opens the forecast window on it.
+    FarmsWindowHooksOf().editLocation = [](long location) { ForecastWindow().EditLocation(location); };
     DataHooks& data = Hooks();
     data.editFarmGroupCrop = [](int which, long id) {
         const EditorWindowOpeners& open = EditorOpeners();

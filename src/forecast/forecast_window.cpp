@@ -20,6 +20,11 @@ void ForecastWindowHooks::EditLocation(long location) const {
     }
 }
 
+std::function<void(long)>& ForecastWindowOpener() {
+    static std::function<void(long)> opener;
+    return opener;
+}
+
 ForecastWindowHooks& ForecastWindow() {
     static ForecastWindowHooks hooks;
     return hooks;

@@ -16,4 +16,8 @@ struct ForecastWindowHooks {
 
 ForecastWindowHooks& ForecastWindow();
 
+// The window itself, registered by the main window while it is open: shows
+// it modally, on the location with that ID when it is above 0.
+std::function<void(long location)>& ForecastWindowOpener();
+
 }  // namespace terva

@@ -3,6 +3,8 @@
 // the location names and rain-scenario key the sites read.
 #include "db/data_hooks.h"
 #include "forecast/forecast.h"
+#include "forecast/forecast_window.h"
+#include "base/kernel/message_box.h"
 #include "formulas/evaluate.h"
 #include "readings/extra/extra_sources.h"
 #include "seasons/sites/site_services.h"
@@ -44,7 +46,23 @@ IForecastSource& ForecastFormulaSource() {
     return source;
 }
 
+namespace {
+
+void OpenForecastWindow(long location) {
+    if (ForecastWindowOpener()) {
+        ForecastWindowOpener()(location);
+    } else {
+        MyMsgBox("The forecast window is not available.");
+    }
+}
+
+}  // namespace
+
 void WireForecastLayer() {
+    // The menu, the schedule window and its options open it plainly; the
+    // predictions and farms windows on their location.
+    ForecastWindow().showModal = [] { OpenForecastWindow(0); };
+    ForecastWindow().editLocation = [](long location) { OpenForecastWindow(location); };
     AddDefaultFormulaSources("forecast", [](FormulaSources& sources) { sources.forecast = &ForecastFormulaSource(); });
     ExtraHooks().forecast = []() -> IExtraForecast* {
         static ExtraForecast source;

@@ -33,6 +33,7 @@
 #include "draw/styles/plot_style_table.h"
 #include "forecast/forecast.h"
 #include "forecast/forecast_window.h"
+#include "forecast/window/forecast_window_downloads.h"
 #include "formulas/evaluate.h"
 #include "layouts/screens.h"
 #include "options/graph_options.h"
@@ -82,9 +83,6 @@ struct Later {
     const char* what;
 };
 const std::vector<Later> kSetByLaterSubsystem = {
-    {"ForecastWindow().showModal", 36, "the forecast window"},
-    {"ForecastWindow().editLocation", 36, "the forecast window"},
-    {"FarmsWindowHooksOf().editLocation", 36, "the forecast window"},
     {"allocation::AllocationReportHooksOf().printReport", 48, "the allocation printed report"},
     {"allocation::AllocationReportHooksOf().previewReport", 48, "the allocation printed report"},
     {"allocation::AllocationReportHooksOf().webOutput", 48, "the allocation web output"},
@@ -419,6 +417,7 @@ std::vector<HookGroup> HookTable() {
              {"SetSiteIrrigation", [] { return SiteIrrigation() != nullptr; }},
              {"ForecastTransferServices()", [] { return Forecast().TransferServices() != nullptr; }},
              {"ForecastWeatherDownloads()", [] { return Forecast().WeatherDownloads() != nullptr; }},
+             {"ForecastWindowDownloads()", [] { return static_cast<bool>(ForecastWindowDownloads()); }},
              {"PrintCurrentRecordHook()", [] { return static_cast<bool>(PrintCurrentRecordHook()); }},
              {"SetSerialDeviceResolver", [] { return SerialDeviceResolverSet(); }},
          }},
@@ -476,6 +475,7 @@ void ForgetEveryHook() {
     SetSiteIrrigation(nullptr);
     ForecastTransferServices() = {};
     ForecastWeatherDownloads() = {};
+    ForecastWindowDownloads() = {};
     PrintCurrentRecordHook() = {};
     SetSerialDeviceResolver({});
     Outbox() = nullptr;

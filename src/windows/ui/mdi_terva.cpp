@@ -54,6 +54,7 @@
 #include "editors/farms/ui/frm_farms_editor.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "gps/ui/frm_gps.h"
+#include "forecast/ui/frm_forecast.h"
 #include "editors/site_editor/ui/frm_get_season_site.h"
 #include "editors/groups/ui/frm_group_editor.h"
 #include "seasons/ui/frm_seasons.h"
@@ -195,6 +196,7 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_Farms:AddMode", [this] { ShowFarmsEditor(this, true, 0); }},
         {"frm_Communications", [this] { ShowCommunications(this); }},
         {"Frm_GPS", [this] { ShowGpsWindow(this, 0, 0); }},
+        {"Frm_Forecast", [this] { ShowForecastWindow(this, 0); }},
         {"Frm_Backup", [this] { ShowBackupWindow(this); }},
         {"frm_Transfer", [this] { ShowTransferWindow(this); }},
         {"frm_Export", [this] { ShowExportWindow(this, MenuWindowArgumentsOf().exportDefinitionFile); }},
@@ -221,6 +223,8 @@ void MDIForm_Terva::RegisterDialogs() {
     RegisterInternetWindow(this);
     // The farms window and the site editor open the GPS window too.
     RegisterGpsWindow(this);
+    // The schedule, its options, the predictions and the farms open it too.
+    RegisterForecastWindow(this);
     // The transfer at start and exit and the backup at exit show their windows over this one.
     TransferHooksOf().showTransferWindow = [this] { ShowTransferWindow(this); };
     TransferHooksOf().showBackupWindow = [this] { ShowBackupWindow(this); };
@@ -245,6 +249,7 @@ MDIForm_Terva::~MDIForm_Terva() {
         RegisterLoggerUpload(nullptr);
         UnregisterInternetWindow();
         UnregisterGpsWindow();
+        UnregisterForecastWindow();
         TransferHooksOf().showTransferWindow = nullptr;
         TransferHooksOf().showBackupWindow = nullptr;
     }

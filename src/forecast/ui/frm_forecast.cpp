@@ -1,0 +1,893 @@
+#include "forecast/ui/frm_forecast.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "forecast/forecast_window.h"
+#include "readings/ui/qt_form_names.h"
+#include "runtime/system/monitors.h"
+#include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text_control.h"
+
+namespace terva {
+
+namespace {
+
+constexpr const char* kPlaceSection = "Frm_Forecast";
+constexpr int kFormID = 36000;
+
+std::string Key(std::string_view name, int index) { return std::string(name) + "(" + std::to_string(index) + ")"; }
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+
+// A button's caption as a text control.
+class ButtonCaption : public QtTextControl {
+public:
+    explicit ButtonCaption(QAbstractButton* button) : QtTextControl(button), button_(button) {}
+    std::string Text() const override { return button_ ? button_->text().toStdString() : std::string(); }
+    void SetText(std::string_view text) override {
+        if (button_) button_->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    }
+
+private:
+    QPointer<QAbstractButton> button_;
+};
+
+// The problem list takes the colour of the kind of entries it shows.
+class ColouredListBox : public QtListBox {
+public:
+    explicit ColouredListBox(QListWidget* list) : QtListBox(list), list_(list) {}
+    void SetBackColor(std::int32_t colour) override {
+        if (!list_) return;
+        QPalette palette = list_->palette();
+        palette.setColor(QPalette::Base, QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+        list_->setPalette(palette);
+    }
+
+private:
+    QPointer<QListWidget> list_;
+};
+
+QLabel* Caption(const char* text, int tag, QWidget* buddy = nullptr) {
+    auto* label = Element(new QLabel(Q(text)), "Label1", tag - kFormID, tag);
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
+// A value the window shows: a sunken label.
+QLabel* Value(const char* name, int index = -1, const char* design = "") {
+    auto* label = index < 0 ? Named(new QLabel(Q(design)), name) : Element(new QLabel(Q(design)), name, index);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setMinimumWidth(60);
+    label->setAutoFillBackground(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Paths and file dates can be long: they wrap rather than widen the window.
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel* Help(const char* text, int tag) {
+    auto* label = Named(new QLabel(Q(text)), "Lbl_Help", tag);
+    label->setProperty("Index", tag - kFormID);
+    label->setWordWrap(true);
+    label->setStyleSheet("color: #404040;");
+    return label;
+}
+
+QLineEdit* Box(const char* name, int index = -1) {
+    auto* box = index < 0 ? Named(new QLineEdit, name) : Element(new QLineEdit, name, index);
+    box->setMinimumWidth(70);
+    return box;
+}
+
+QComboBox* Combo(const char* name, int index = -1, bool editable = false) {
+    auto* combo = index < 0 ? Named(new QComboBox, name) : Element(new QComboBox, name, index);
+    combo->setEditable(editable);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(12);
+    return combo;
+}
+
+QPushButton* Button(const char* caption, const char* name, int index, int tag, bool narrow = false) {
+    auto* button = index < 0 ? Named(new QPushButton(Q(caption)), name, tag)
+                             : Element(new QPushButton(Q(caption)), name, index, tag);
+    button->setAutoDefault(false);
+    if (narrow) button->setMaximumWidth(button->fontMetrics().horizontalAdvance(Q(caption)) + 24);
+    return button;
+}
+
+QCheckBox* Check(const char* caption, const char* name, int index, int tag) {
+    return index < 0 ? Named(new QCheckBox(Q(caption)), name, tag)
+                     : Element(new QCheckBox(Q(caption)), name, index, tag);
+}
+
+QGroupBox* Frame(const char* caption, const char* name, int tag) {
+    return Named(new QGroupBox(Q(caption)), name, tag);
+}
+
+QListWidget* ListBox(const char* name) {
+    auto* list = Named(new QListWidget, name);
+    list->setMinimumHeight(60);
+    return list;
+}
+
+// A row of caption and control in a grid.
+void Row(QGridLayout* grid, int row, const char* caption, int tag, QWidget* control, int span = 1) {
+    grid->addWidget(Caption(caption, tag, control), row, 0);
+    grid->addWidget(control, row, 1, 1, span);
+}
+
+QPointer<Frm_Forecast>& TheWindow() {
+    static QPointer<Frm_Forecast> window;
+    return window;
+}
+
+QPointer<QWidget>& Owner() {
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+}  // namespace
+
+Frm_Forecast::Frm_Forecast(QWidget* parent, CForecast* forecast, IForecastWindowDownloads* downloads)
+    : QDialog(parent) {
+    setObjectName("Frm_Forecast");
+    setProperty("Tag", QString::number(kFormID));
+    setWindowTitle("Forecast");
+    setSizeGripEnabled(true);
+    Build();
+    IndexControls();
+    LoadCaptions(this);
+    logic_ = std::make_unique<Frm_ForecastLogic>(*this, forecast, downloads);
+    logic_->Load();
+    Connect();
+    WindowLoadState(this, kPlaceSection, 12600, 8400, 0);
+}
+
+Frm_Forecast* Frm_Forecast::Loaded() { return TheWindow().data(); }
+
+Frm_Forecast::~Frm_Forecast() {
+    // The logic detaches from the store while the widgets still stand.
+    logic_.reset();
+}
+
+void Frm_Forecast::Build() {
+    auto* top = new QHBoxLayout;
+    // Locations and scenarios, always visible.
+    auto* left = new QVBoxLayout;
+    auto* locations = ListBox("Lst_Locations");
+    left->addWidget(Caption("&Locations:", 36001, locations));
+    left->addWidget(locations, 2);
+    auto* locationButtons = new QHBoxLayout;
+    locationButtons->addWidget(Button("new", "cmd_DoLocation", 1, 36002, true));
+    locationButtons->addWidget(Button("delete", "cmd_DoLocation", 2, 36003, true));
+    locationButtons->addWidget(Button("copy", "cmd_DoLocation", 5, 36004, true));
+    locationButtons->addWidget(Button("up", "cmd_DoLocation", 3, 36005, true));
+    locationButtons->addWidget(Button("down", "cmd_DoLocation", 4, 36006, true));
+    left->addLayout(locationButtons);
+    auto* scenarios = ListBox("Lst_Scenarios");
+    left->addWidget(Caption("S&cenarios:", 36007, scenarios));
+    left->addWidget(scenarios, 1);
+    auto* scenarioButtons = new QHBoxLayout;
+    scenarioButtons->addWidget(Button("new", "cmd_DoScenario", 1, 36008, true));
+    scenarioButtons->addWidget(Button("delete", "cmd_DoScenario", 2, 36009, true));
+    scenarioButtons->addWidget(Button("up", "cmd_DoScenario", 3, 36020, true));
+    scenarioButtons->addWidget(Button("down", "cmd_DoScenario", 4, 36021, true));
+    left->addLayout(scenarioButtons);
+    top->addLayout(left, 1);
+
+    SSTab1 = Named(new QTabWidget, "SSTab1", 36010);
+    // Every tab's caption shows: the window is no narrower than its tab bar.
+    SSTab1->setUsesScrollButtons(false);
+    SSTab1->addTab(BuildLocationsTab(), "Locations");
+    SSTab1->addTab(BuildScenariosTab(), "Scenarios");
+    SSTab1->addTab(BuildValuesTab(), "Values");
+    SSTab1->addTab(BuildDownloadTab(), "Download");
+    SSTab1->addTab(BuildMethodsTab(), "Methods");
+    SSTab1->addTab(BuildReportTab(), "Report");
+    SSTab1->addTab(BuildFilesTab(), "Files");
+    SSTab1->addTab(BuildSchedulingTab(), "Scheduling");
+    top->addWidget(SSTab1, 3);
+
+    auto* bottom = new QHBoxLayout;
+    Pic_Status = Named(new QtPictureBox, "Pic_Status");
+    Pic_Status->setMinimumHeight(22);
+    Pic_Status->setMinimumWidth(200);
+    bottom->addWidget(Pic_Status, 1);
+    bottom->addWidget(Element(new QLabel("Amount:"), "Label1", 29, 36022));
+    bottom->addWidget(Value("Lbl_Amount", 1));
+    auto* save = Button("&Save", "Cmd_Save", -1, 36023);
+    bottom->addWidget(save);
+    bottom->addWidget(Button("&Help", "cmd_Help", -1, 36024));
+    auto* close = Button("&Close", "cmd_Close", -1, 36025);
+    bottom->addWidget(close);
+
+    auto* whole = new QVBoxLayout(this);
+    whole->addLayout(top, 1);
+    whole->addLayout(bottom);
+}
+
+QWidget* Frm_Forecast::BuildLocationsTab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* frame = Frame("Location", "Frame3", 36030);
+    auto* g = new QGridLayout(frame);
+    Row(g, 0, "&Name:", 36031, Box("Txt_LocationName"));
+    Row(g, 1, "I&D:", 36032, Box("Txt_LocationID"));
+    g->addWidget(Check("&Active", "Chk_LocationActive", -1, 36033), 2, 1);
+    Row(g, 3, "La&titude:", 36034, Box("Txt_Latitude"));
+    Row(g, 4, "Lon&gitude:", 36035, Box("Txt_Longitude"));
+    g->addWidget(Help("OpenWeather, NorwayMet, MeteoBlue", 36036), 3, 2, 2, 1);
+    auto* gps = Frame("Copy GPS locations", "Frame5", 36037);
+    auto* gh = new QHBoxLayout(gps);
+    gh->addWidget(Button("from Sites", "cmd_CopyGPS", 0, 36038));
+    gh->addWidget(Button("from Growers", "cmd_CopyGPS", 1, 36039));
+    g->addWidget(gps, 5, 0, 1, 3);
+    g->setColumnStretch(1, 1);
+    v->addWidget(frame);
+    v->addStretch(1);
+    return page;
+}
+
+QWidget* Frm_Forecast::BuildScenariosTab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* frame = Frame("Scenario", "Frame_Scenario", 36040);
+    auto* g = new QGridLayout(frame);
+    Row(g, 0, "ID:", 36041, Box("Txt_ScenarioID"));
+    g->addWidget(Check("Active", "Chk_Active", -1, 36042), 0, 2);
+    Row(g, 1, "&Type:", 36043, Combo("Cmb_Type"));
+    Row(g, 2, "&Used:", 36044, Combo("Cmb_Used"));
+    auto* fileRow = new QHBoxLayout;
+    auto* file = Combo("Cmb_File", -1, true);
+    fileRow->addWidget(file, 1);
+    fileRow->addWidget(Button("...", "Cmd_GetFile", -1, 36046, true));
+    fileRow->addWidget(Button("edit", "Cmd_EditFile", -1, 36047, true));
+    g->addWidget(Caption("&File:", 36045, file), 3, 0);
+    g->addLayout(fileRow, 3, 1, 1, 2);
+    Row(g, 4, "File date:", 36048, Value("Lbl_FileDate", 1), 2);
+    Row(g, 5, "&Header lines:", 36049, Box("Txt_Headers"));
+    g->addWidget(Help("Header lines to skip", 36050), 5, 2);
+    Row(g, 6, "&Date column:", 36051, Combo("Cmb_DateColumn"));
+    Row(g, 7, "T&ime column:", 36052, Combo("Cmb_TimeColumn"));
+    Row(g, 8, "&Value column:", 36053, Combo("Cmb_ValueColumn"));
+    Row(g, 9, "Fa&ctor:", 36054, Box("Txt_Factor"));
+    g->addWidget(Help("Value in file is multiplied by factor", 36055), 9, 2);
+    auto* units = Frame("Units", "Frame_Units", 36056);
+    auto* uh = new QHBoxLayout(units);
+    OptionButtons(this, "Opt_Units", {"mm", "ins"}, 36057, uh);
+    g->addWidget(units, 10, 1);
+    Row(g, 11, "Day a&ggregate:", 36059, Combo("Cmb_Aggregate"));
+    g->addWidget(Check("Adjust year", "Chk_ScenarioOption", 1, 36060), 12, 1);
+    g->addWidget(Help("Adjust year to the current season", 36061), 12, 2);
+    g->addWidget(Check("can be edited on schedule", "Chk_ScenarioOption", 2, 36062), 13, 1);
+    g->addWidget(Check("Automatic", "Chk_ScenarioOption", 7, 36063), 14, 1);
+    g->addWidget(Check("{Spare 9}", "Chk_ScenarioOption", 9, 36064), 15, 1);
+    auto* plus = new QHBoxLayout;
+    auto* associated = Combo("Cmb_AssociatedLocation");
+    plus->addWidget(associated);
+    plus->addWidget(Combo("Cmb_AssociatedScenario"));
+    g->addWidget(Caption("&Plus:", 36065, associated), 16, 0);
+    g->addLayout(plus, 16, 1, 1, 2);
+    g->addWidget(Help("Values also used from this scenario", 36066), 17, 1, 1, 2);
+    g->setColumnStretch(1, 1);
+    v->addWidget(frame);
+    v->addWidget(Help("Total all rainfalls in a day to give just 1 rainfall event per day", 36067));
+    v->addWidget(Help("Adjust year to make rainfal this year", 36068));
+    v->addStretch(1);
+    return page;
+}
+
+QWidget* Frm_Forecast::BuildValuesTab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* frame = Frame("Values", "Frame_Values", 36070);
+    auto* g = new QGridLayout(frame);
+    Row(g, 0, "File:", 36071, Value("Lbl_File", 2), 4);
+    Row(g, 1, "File date:", 36072, Value("Lbl_FileDate", 2), 4);
+    auto* events = ListBox("Lst_Events");
+    Row(g, 2, "&Events:", 36073, events, 4);
+    g->addWidget(Help("Events in the file. Events used in period total are highlighted", 36074), 3, 1, 1, 4);
+    Row(g, 4, "Count:", 36075, Value("Lbl_Count", 0));
+    g->addWidget(Help("total number of events in file", 36076), 4, 2, 1, 3);
+    auto* period = new QHBoxLayout;
+    auto* date = Box("Txt_Date");
+    period->addWidget(date);
+    period->addWidget(Element(new QLabel("next"), "Label1", 78, 36078));
+    auto* days = Box("Txt_Days");
+    days->setMaximumWidth(60);
+    period->addWidget(days);
+    period->addWidget(Element(new QLabel("days ="), "Label1", 79, 36079));
+    period->addWidget(Value("Lbl_Amount", 0));
+    auto* help8 = Help("Total in this period", 36080);
+    help8->setAutoFillBackground(true);
+    period->addWidget(help8, 1);
+    g->addWidget(Caption("F&rom:", 36077, date), 5, 0);
+    g->addLayout(period, 5, 1, 1, 4);
+    auto* aggregate = Combo("Cmb_PeriodAggregate");
+    g->addWidget(Named(new QLabel("7 day aggregate:"), "Lbl_PeriodAggregate"), 6, 0);
+    g->addWidget(aggregate, 6, 1);
+    g->addWidget(Help("Average or Total the values in the 7 day period", 36081), 6, 2, 1, 3);
+    Row(g, 7, "Period:", 36082, Value("Lbl_Count", 1));
+    g->addWidget(Help("number of events in period", 36083), 7, 2, 1, 3);
+    Row(g, 8, "Year offset:", 36084, Value("Lbl_Count", 2));
+    g->addWidget(Help("number of years data has been offset", 36085), 8, 2, 1, 3);
+    auto* variable = Named(new QLabel("Value in: %FORECASTRAIN%"), "Lbl_Help");
+    variable->setProperty("Index", 21);
+    g->addWidget(variable, 9, 1, 1, 4);
+    g->addWidget(Value("Lbl_Amount", 2), 10, 1, 1, 2);
+    g->addWidget(Value("Lbl_Amount", 3), 10, 3, 1, 2);
+    g->addWidget(Check("{extra info}", "Chk_ShowTrace", -1, 36086), 11, 1);
+    g->addWidget(Button("Calculate", "cmd_Load", 0, 36087), 11, 4);
+    g->setColumnStretch(2, 1);
+    // The help beside the period total: its own index, for the logic.
+    help8->setObjectName("Lbl_Help");
+    help8->setProperty("Index", 8);
+    v->addWidget(frame, 1);
+    return page;
+}
+
+QWidget* Frm_Forecast::BuildDownloadTab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* when = Frame("Download when", "Frame_DownloadWhen", 36090);
+    auto* wg = new QGridLayout(when);
+    auto* group = new QButtonGroup(this);
+    group->setObjectName("Opt_DownloadWhen");
+    const char* options[] = {"&Manual", "At s&tartup", "As re&quired"};
+    const char* helps[] = {"All files downloaded here", "All files downloaded at startup",
+                           "Each file downloaded as it is used"};
+    for (int i = 0; i < 3; ++i) {
+        auto* option = Element(new QRadioButton(Q(options[i])), "Opt_DownloadWhen", i, 36091 + i);
+        group->addButton(option, i);
+        wg->addWidget(option, i, 0);
+        wg->addWidget(Help(helps[i], 36094 + i), i, 1);
+    }
+    wg->addWidget(Check("Archive files", "Chk_Archive", -1, 36097), 0, 2);
+    wg->addWidget(Check("Even if not required", "Chk_DownloadAllways", -1, 36098), 1, 2);
+    wg->addWidget(Check("{Test download}", "Chk_TestDownload", -1, 36099), 2, 2);
+    wg->addWidget(Button(" Download All", "cmd_DownLoad", 1, 36100), 3, 2);
+    wg->setColumnStretch(1, 1);
+    v->addWidget(when);
+
+    auto* download = Frame("Download", "Frame4", 36101);
+    auto* dg = new QGridLayout(download);
+    Row(dg, 0, "Method:", 36102, Combo("Cmb_MethodID"));
+    Row(dg, 1, "Server:", 36103, Box("Txt_Server"));
+    dg->addWidget(Button("Download", "cmd_DownLoad", 0, 36104), 0, 2);
+    dg->addWidget(Value("Lbl_DownloadStatus", 0), 1, 2);
+    Row(dg, 2, "File:", 36105, Value("Lbl_File", 3), 2);
+    Row(dg, 3, "File date:", 36106, Value("Lbl_FileDate", 3), 2);
+    dg->setColumnStretch(1, 1);
+    v->addWidget(download);
+
+    // The status labels over the problem list, placed by the logic.
+    statusPane_ = new QWidget;
+    statusPane_->setObjectName("Pic_DownloadStatus");
+    const char* designs[] = {"download status", "downloaded today", "download problems"};
+    for (int i = 1; i <= 3; ++i) {
+        auto* label = Element(new QLabel(Q(designs[i - 1]), statusPane_), "Lbl_DownloadStatus", i);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Raised);
+        label->setAutoFillBackground(true);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setCursor(Qt::PointingHandCursor);
+        label->setToolTip("Click to list these files");
+        label->installEventFilter(this);
+    }
+    statusPane_->setMinimumHeight(QFontMetrics(font()).height() + 8);
+    v->addWidget(statusPane_);
+    Lst_Problems = ListBox("Lst_Problems");
+    v->addWidget(Lst_Problems, 1);
+    return page;
+}
+
+QWidget* Frm_Forecast::BuildMethodsTab() {
+    auto* page = new QWidget;
+    auto* v = new QHBoxLayout(page);
+    auto* methods = Frame("Download methods", "Frame10", 36110);
+    auto* mg = new QGridLayout(methods);
+    mg->addWidget(ListBox("Lst_Methods"), 0, 0, 1, 3);
+    Row(mg, 1, "ID:", 36111, Value("Lbl_MethodID"));
+    Row(mg, 2, "Name:", 36112, Value("Lbl_MethodName"));
+    Row(mg, 3, "&Key:", 36113, Box("Txt_APIKey"), 2);
+    Row(mg, 4, "U&RL:", 36114, Box("Txt_URL"), 2);
+    mg->addWidget(Caption("MeteoBlue:", 36115), 5, 0);
+    mg->addWidget(Check("Agronomy package", "Chk_MethodOption", 1, 36116), 5, 1, 1, 2);
+    auto* from = Combo("Cmb_DownloadFromDate");
+    Row(mg, 6, "From date:", 36117, from, 2);
+    mg->addWidget(Box("txt_DownloadFromDate"), 7, 1);
+    mg->addWidget(Value("Lbl_DownloadFromDate"), 7, 1);
+    mg->addWidget(Button("save", "Cmd_SaveGSeasonStart", -1, 36118, true), 7, 2);
+    mg->setColumnStretch(1, 1);
+    v->addWidget(methods, 3);
+
+    auto* right = new QVBoxLayout;
+    auto* used = Frame("Scenario Used", "Frame9", 36120);
+    auto* ug = new QGridLayout(used);
+    ug->addWidget(ListBox("Lst_Used"), 0, 0, 1, 3);
+    Row(ug, 1, "ID:", 36121, Value("Lbl_UsedID"));
+    Row(ug, 2, "Name:", 36122, Box("Txt_Used", 0), 2);
+    Row(ug, 3, "Description:", 36123, Box("Txt_Used", 1), 2);
+    ug->addWidget(Check("Used Option 1", "Chk_UsedOption", 1, 36124), 4, 1);
+    auto* uh = new QHBoxLayout;
+    uh->addWidget(Button("new", "cmd_DoUsed", 1, 36125, true));
+    uh->addWidget(Button("delete", "cmd_DoUsed", 2, 36126, true));
+    ug->addLayout(uh, 5, 1, 1, 2);
+    ug->setColumnStretch(1, 1);
+    right->addWidget(used);
+
+    auto* types = Frame("Scenario types", "Frame1", 36130);
+    auto* tg = new QGridLayout(types);
+    tg->addWidget(ListBox("Lst_ScenarioTypes"), 0, 0, 1, 3);
+    Row(tg, 1, "ID:", 36131, Value("Lbl_ScenarioTypeID"));
+    auto* typeName = Box("Txt_ScenarioType", 0);
+    typeName->setText("Typename");
+    Row(tg, 2, "Name:", 36132, typeName, 2);
+    auto* typeUnits = Box("Txt_ScenarioType", 1);
+    typeUnits->setText("mm");
+    Row(tg, 3, "Units:", 36133, typeUnits, 2);
+    Row(tg, 4, "Format:", 36134, Combo("cmb_Format", -1, true), 2);
+    auto* style = Combo("Cmb_GraphStyleID");
+    style->setToolTip("Select a graph style");
+    Row(tg, 5, "Graph style:", 36135, style, 2);
+    tg->addWidget(Help("Only used when selected", 36137), 6, 1, 1, 2);
+    auto* th = new QHBoxLayout;
+    th->addWidget(Button("new", "cmd_DoType", 1, 36138, true));
+    th->addWidget(Button("delete", "cmd_DoType", 2, 36139, true));
+    tg->addLayout(th, 7, 1, 1, 2);
+    tg->setColumnStretch(1, 1);
+    right->addWidget(types);
+    v->addLayout(right, 2);
+    return page;
+}
+
+QWidget* Frm_Forecast::BuildReportTab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* notice = Frame("Notification email", "Frame7", 36140);
+    auto* ng = new QGridLayout(notice);
+    auto* row = new QHBoxLayout;
+    OptionButtons(this, "Opt_NotificationEmail", {"None", "Always", "If problem"}, 36141, row);
+    ng->addLayout(row, 0, 0, 1, 2);
+    Row(ng, 1, "To:", 36144, Box("Txt_NotifyEmail"));
+    v->addWidget(notice);
+
+    auto* generate = Frame("Generate test forecast file", "Frame8", 36150);
+    auto* gg = new QGridLayout(generate);
+    Row(gg, 0, "From:", 36151, Box("Txt_StartDate"));
+    auto* rain = Box("Txt_GenerateRain");
+    rain->setText("9");
+    Row(gg, 1, "Rain:", 36152, rain);
+    auto* et = Box("txt_GenerateET");
+    et->setText("3.5");
+    Row(gg, 2, "Et:", 36153, et);
+    gg->addWidget(Button("Generate", "Cmd_Generate", -1, 36154), 0, 2);
+    gg->addWidget(Button("Adjust", "Cmd_AdjustDate", -1, 36155), 1, 2);
+    auto* name = Box("Txt_GenerateFilename");
+    name->setReadOnly(true);
+    name->setEnabled(false);
+    gg->addWidget(name, 3, 1);
+    auto* view = Button("view", "Cmd_ViewGenerateFile", -1, 36156);
+    view->setEnabled(false);
+    gg->addWidget(view, 3, 2);
+    gg->setColumnStretch(1, 1);
+    v->addWidget(generate);
+
+    auto* report = Frame("Report", "Frame6", 36160);
+    auto* rg = new QGridLayout(report);
+    auto* delimiter = Combo("Cmb_Delimiter", -1, true);
+    for (const char* d : {",", "{TAB}", ";", "~"}) delimiter->addItem(Q(d));
+    Row(rg, 0, "Delimiter:", 36161, delimiter);
+    rg->addWidget(Button("Report", "Cmd_DoReport", -1, 36162), 0, 2);
+    Row(rg, 1, "Output:", 36163, Value("Lbl_ForecastsFilename", 1));
+    rg->addWidget(Button("view", "Cmd_EditReport", -1, 36164), 1, 2);
+    rg->setColumnStretch(1, 1);
+    v->addWidget(report);
+    v->addStretch(1);
+    return page;
+}
+
+QWidget* Frm_Forecast::BuildFilesTab() {
+    auto* page = new QWidget;
+    auto* g = new QGridLayout(page);
+    auto* automatic = Frame("Automatic file name", "Frame_Automaticfilename", 36170);
+    auto* ag = new QHBoxLayout(automatic);
+    ag->addWidget(Check("Method", "Chk_GlobalOption", 1, 36171));
+    ag->addWidget(Check("Date", "Chk_GlobalOption", 2, 36172));
+    ag->addWidget(Value("Lbl_AutomaticFilename", -1, "Location_Metod&DDYY.csv"), 1);
+    g->addWidget(automatic, 0, 0, 1, 3);
+    Row(g, 1, "Forecasts file:", 36173, Value("Lbl_ForecastsFilename", 0));
+    g->addWidget(Button("...", "Cmd_GetConfigureFile", -1, 36174, true), 1, 2);
+    Row(g, 2, "Download folder:", 36175, Value("Lbl_SharedPath", -1, "shared\\"));
+    Row(g, 3, "Archive folders:", 36176, Combo("Cmb_ArchiveFolders"));
+    Row(g, 4, "Archive files:", 36177, ListBox("Lst_ArchiveFiles"));
+    g->addWidget(Check("Log downloads", "Chk_LogDownloads", -1, 36178), 5, 1);
+    g->addWidget(Button("view", "Cmd_ViewLog", -1, 36179, true), 5, 2);
+    g->addWidget(Check("Save response", "Chk_SaveResponse", -1, 36180), 6, 1);
+    g->addWidget(Help("Save raw response for checking", 36181), 7, 1, 1, 2);
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(4, 1);
+    return page;
+}
+
+QWidget* Frm_Forecast::BuildSchedulingTab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* frame = Frame("Which scenario to use for scheduling...", "Frame11", 36190);
+    auto* g = new QGridLayout(frame);
+    auto* group = new QButtonGroup(this);
+    group->setObjectName("Opt_UseWhichLocation");
+    auto* each = Element(new QRadioButton("Each location"), "Opt_UseWhichLocation", 0, 36191);
+    auto* one = Element(new QRadioButton("One location for all sites:"), "Opt_UseWhichLocation", 1, 36192);
+    group->addButton(each, 0);
+    group->addButton(one, 1);
+    g->addWidget(each, 0, 0);
+    Row(g, 1, "Use:", 36193, Combo("Cmb_Use", 0));
+    g->addWidget(one, 2, 0);
+    g->addWidget(Combo("Cmb_UseLocationID"), 2, 1);
+    Row(g, 3, "Use:", 36194, Combo("Cmb_Use", 1));
+    g->addWidget(Help("Allows scheduling to use other scenarios ", 36195), 4, 0, 1, 2);
+    g->setColumnStretch(1, 1);
+    v->addWidget(frame);
+    v->addStretch(1);
+    return page;
+}
+
+void Frm_Forecast::IndexControls() {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith("qt_")) continue;
+        const QVariant index = w->property("Index");
+        controls_.emplace(Key(name.toStdString(), index.isValid() ? index.toInt() : -1), w);
+    }
+    for (QButtonGroup* g : findChildren<QButtonGroup*>()) groups_[g->objectName().toStdString()] = g;
+}
+
+QWidget* Frm_Forecast::Control(std::string_view name, int index) const {
+    const auto it = controls_.find(Key(name, index));
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+QButtonGroup* Frm_Forecast::Group(std::string_view name) const {
+    const auto it = groups_.find(name);
+    return it == groups_.end() ? nullptr : it->second;
+}
+
+// ------------------------------------------------------- IForecastView
+
+ITextControl& Frm_Forecast::Text(std::string_view name, int index) {
+    const std::string key = Key(name, index);
+    auto& slot = texts_[key];
+    if (!slot) {
+        QWidget* w = Control(name, index);
+        if (w == nullptr) Raise(ErrNoSuchProperty, "No control " + key);
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            slot = std::make_unique<ButtonCaption>(button);
+        } else {
+            slot = std::make_unique<QtTextControl>(w);
+        }
+    }
+    return *slot;
+}
+
+IListControl& Frm_Forecast::List(std::string_view name, int index) {
+    const std::string key = Key(name, index);
+    auto& slot = lists_[key];
+    if (!slot) {
+        QWidget* w = Control(name, index);
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            slot = std::make_unique<QtComboBox>(combo);
+        } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+            if (list == Lst_Problems) {
+                slot = std::make_unique<ColouredListBox>(list);
+            } else {
+                slot = std::make_unique<QtListBox>(list);
+            }
+        } else {
+            Raise(ErrNoSuchProperty, "No list " + key);
+        }
+    }
+    return *slot;
+}
+
+bool Frm_Forecast::Checked(std::string_view name, int index) {
+    auto* box = qobject_cast<QAbstractButton*>(Control(name, index));
+    if (box == nullptr) Raise(ErrNoSuchProperty, "No check box " + Key(name, index));
+    return box->isChecked();
+}
+
+void Frm_Forecast::SetChecked(std::string_view name, int index, bool on) {
+    auto* box = qobject_cast<QAbstractButton*>(Control(name, index));
+    if (box == nullptr) Raise(ErrNoSuchProperty, "No check box " + Key(name, index));
+    box->setChecked(on);
+}
+
+int Frm_Forecast::Option(std::string_view name) {
+    QButtonGroup* group = Group(name);
+    if (group == nullptr) Raise(ErrNoSuchProperty, "No option group " + std::string(name));
+    return group->checkedId();
+}
+
+void Frm_Forecast::SetOption(std::string_view name, int index) {
+    QButtonGroup* group = Group(name);
+    if (group == nullptr) Raise(ErrNoSuchProperty, "No option group " + std::string(name));
+    if (QAbstractButton* button = group->button(index)) button->setChecked(true);
+}
+
+void Frm_Forecast::SetEnabled(std::string_view name, int index, bool on) {
+    if (QButtonGroup* group = Group(name)) {
+        if (QAbstractButton* button = group->button(index)) button->setEnabled(on);
+        return;
+    }
+    if (QWidget* w = Control(name, index)) w->setEnabled(on);
+}
+
+void Frm_Forecast::SetVisible(std::string_view name, int index, bool on) {
+    if (QWidget* w = Control(name, index)) w->setVisible(on);
+}
+
+int Frm_Forecast::Tab() { return SSTab1->currentIndex(); }
+
+void Frm_Forecast::SetTab(int tab) { SSTab1->setCurrentIndex(tab); }
+
+int Frm_Forecast::ProblemsLeft() { return 0; }
+
+int Frm_Forecast::ProblemsWidth() {
+    // Before the first layout the list has no width of its own yet.
+    const int pixels = Lst_Problems->isVisible() ? Lst_Problems->width() : SSTab1->width() - 24;
+    return static_cast<int>(std::lround(pixels * TwipsPerPixelX()));
+}
+
+void Frm_Forecast::PlaceStatusLabel(int index, int left, int width) {
+    statusPlaces_[index][0] = left;
+    statusPlaces_[index][1] = width;
+    PlaceStatusLabels();
+}
+
+void Frm_Forecast::PlaceStatusLabels() {
+    const double tpp = TwipsPerPixelX();
+    const int height = statusPane_->height() > 4 ? statusPane_->height() : statusPane_->minimumHeight();
+    for (int i = 1; i <= 3; ++i) {
+        if (QWidget* label = Control("Lbl_DownloadStatus", i)) {
+            label->setGeometry(static_cast<int>(std::lround(statusPlaces_[i][0] / tpp)), 0,
+                               static_cast<int>(std::lround(statusPlaces_[i][1] / tpp)), height);
+        }
+    }
+}
+
+void Frm_Forecast::PlaceAmount(int widthTwips, int helpRows, bool raised) {
+    const int width = static_cast<int>(std::lround(widthTwips / TwipsPerPixelX()));
+    for (int i = 0; i <= 1; ++i) {
+        if (QWidget* amount = Control("Lbl_Amount", i)) amount->setMinimumWidth(width);
+    }
+    if (QWidget* help = Control("Lbl_Help", 8)) {
+        help->setMinimumHeight(QFontMetrics(help->font()).height() * helpRows + 4);
+        help->setProperty("Raised", raised);
+    }
+}
+
+IPictureBox* Frm_Forecast::StatusPicture() { return Pic_Status; }
+
+void Frm_Forecast::PumpEvents() { QApplication::processEvents(); }
+
+void Frm_Forecast::Hide() {
+    closing_ = true;
+    WindowSaveState(this, kPlaceSection);
+    QDialog::done(QDialog::Accepted);
+    closing_ = false;
+    activated_ = false;
+}
+
+// ---------------------------------------------------------------- life
+
+void Frm_Forecast::Activate() {
+    activated_ = true;
+    logic_->Activate();
+}
+
+void Frm_Forecast::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!activated_) Activate();
+}
+
+void Frm_Forecast::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // Shown labels share the list's new width, in their order.
+    if (statusPane_ == nullptr || Lst_Problems == nullptr) return;
+    int shown = 0;
+    for (int i = 1; i <= 3; ++i) {
+        if (QWidget* label = Control("Lbl_DownloadStatus", i); label && !label->isHidden()) ++shown;
+    }
+    if (shown == 0) return;
+    const int width = ProblemsWidth() / shown;
+    int x = ProblemsLeft();
+    for (int i = 1; i <= 3; ++i) {
+        QWidget* label = Control("Lbl_DownloadStatus", i);
+        if (label == nullptr || label->isHidden()) continue;
+        statusPlaces_[i][0] = x;
+        statusPlaces_[i][1] = width;
+        x += width;
+    }
+    PlaceStatusLabels();
+}
+
+void Frm_Forecast::reject() { done(QDialog::Rejected); }
+
+void Frm_Forecast::done(int result) {
+    if (!closing_ && !logic_->QueryUnload()) return;
+    WindowSaveState(this, kPlaceSection);
+    activated_ = false;
+    QDialog::done(result);
+}
+
+bool Frm_Forecast::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w == nullptr) return QDialog::eventFilter(watched, event);
+    const std::string name = w->objectName().toStdString();
+    if (event->type() == QEvent::MouseButtonRelease && name == "Lbl_DownloadStatus") {
+        logic_->Lbl_DownloadStatus_Click(w->property("Index").toInt());
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn) {
+        if (name == "Txt_Latitude" || name == "Txt_Longitude" || name == "Cmb_File") logic_->Coordinate_GotFocus();
+    } else if (event->type() == QEvent::FocusOut) {
+        Frm_ForecastLogic& l = *logic_;
+        if (name == "Txt_Latitude") l.Txt_Latitude_LostFocus();
+        else if (name == "Txt_Longitude") l.Txt_Longitude_LostFocus();
+        else if (name == "Txt_LocationID") l.Txt_LocationID_LostFocus();
+        else if (name == "Txt_LocationName") l.Txt_LocationName_LostFocus();
+        else if (name == "Txt_Date" || name == "Txt_Days") l.Txt_Period_LostFocus();
+        else if (name == "Txt_Factor") l.Txt_Factor_LostFocus();
+        else if (name == "Txt_Headers") l.Txt_Headers_LostFocus();
+        else if (name == "Txt_Server") l.Txt_Server_LostFocus();
+        else if (name == "Txt_ScenarioID") l.SaveOnEdit();
+        else if (name == "Cmb_File") l.Cmb_File_LostFocus();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Frm_Forecast::Connect() {
+    Frm_ForecastLogic* l = logic_.get();
+    auto list = [&](const char* name, void (Frm_ForecastLogic::*handler)()) {
+        auto* w = qobject_cast<QListWidget*>(Control(name));
+        connect(w, &QListWidget::currentRowChanged, this, [l, handler](int) { (l->*handler)(); });
+    };
+    list("Lst_Locations", &Frm_ForecastLogic::Lst_Locations_Click);
+    list("Lst_Scenarios", &Frm_ForecastLogic::Lst_Scenarios_Click);
+    list("Lst_ScenarioTypes", &Frm_ForecastLogic::Lst_ScenarioTypes_Click);
+    list("Lst_Used", &Frm_ForecastLogic::Lst_Used_Click);
+    list("Lst_Methods", &Frm_ForecastLogic::Lst_Methods_Click);
+    connect(Lst_Problems, &QListWidget::itemClicked, this, [l](QListWidgetItem*) { l->Lst_Problems_Click(); });
+
+    auto combo = [&](const char* name, int index, void (Frm_ForecastLogic::*handler)()) {
+        auto* w = qobject_cast<QComboBox*>(Control(name, index));
+        connect(w, &QComboBox::activated, this, [l, handler](int) { (l->*handler)(); });
+    };
+    combo("Cmb_Type", -1, &Frm_ForecastLogic::Cmb_TypeOrUsed_Click);
+    combo("Cmb_Used", -1, &Frm_ForecastLogic::Cmb_TypeOrUsed_Click);
+    combo("Cmb_DateColumn", -1, &Frm_ForecastLogic::Cmb_ColumnOrPeriod_Click);
+    combo("Cmb_TimeColumn", -1, &Frm_ForecastLogic::Cmb_ColumnOrPeriod_Click);
+    combo("Cmb_PeriodAggregate", -1, &Frm_ForecastLogic::Cmb_ColumnOrPeriod_Click);
+    combo("Cmb_Aggregate", -1, &Frm_ForecastLogic::Cmb_Aggregate_Click);
+    combo("Cmb_ValueColumn", -1, &Frm_ForecastLogic::Cmb_ValueColumn_Click);
+    combo("Cmb_AssociatedScenario", -1, &Frm_ForecastLogic::Cmb_AssociatedScenario_Click);
+    combo("Cmb_AssociatedLocation", -1, &Frm_ForecastLogic::Cmb_AssociatedLocation_Click);
+    combo("Cmb_MethodID", -1, &Frm_ForecastLogic::Cmb_MethodID_Click);
+    combo("cmb_Format", -1, &Frm_ForecastLogic::TypeFormatOrStyle_Click);
+    combo("Cmb_GraphStyleID", -1, &Frm_ForecastLogic::TypeFormatOrStyle_Click);
+    combo("Cmb_DownloadFromDate", -1, &Frm_ForecastLogic::Cmb_DownloadFromDate_Click);
+    combo("Cmb_ArchiveFolders", -1, &Frm_ForecastLogic::Cmb_ArchiveFolders_Click);
+    combo("Cmb_UseLocationID", -1, &Frm_ForecastLogic::SchedulingChoice_Click);
+    combo("Cmb_Use", 0, &Frm_ForecastLogic::SchedulingChoice_Click);
+    combo("Cmb_Use", 1, &Frm_ForecastLogic::SchedulingChoice_Click);
+    if (auto* file = qobject_cast<QComboBox*>(Control("Cmb_File"))) {
+        connect(file->lineEdit(), &QLineEdit::textEdited, this, [l] { l->Cmb_File_Change(); });
+        connect(file, &QComboBox::activated, this, [l] { l->Cmb_File_Change(); });
+        file->installEventFilter(this);
+    }
+
+    auto edited = [&](const char* name, int index, std::function<void()> handler) {
+        auto* w = qobject_cast<QLineEdit*>(Control(name, index));
+        connect(w, &QLineEdit::textEdited, this, [handler] { handler(); });
+    };
+    edited("Txt_LocationName", -1, [l] { l->Txt_LocationName_Change(); });
+    edited("Txt_ScenarioType", 0, [l] { l->Txt_ScenarioType_Change(0); });
+    edited("Txt_ScenarioType", 1, [l] { l->Txt_ScenarioType_Change(1); });
+    edited("Txt_URL", -1, [l] { l->Txt_URL_Change(); });
+    edited("Txt_APIKey", -1, [l] { l->Txt_APIKey_Change(); });
+    edited("Txt_Used", 0, [l] { l->Txt_Used_Change(0); });
+    edited("Txt_Used", 1, [l] { l->Txt_Used_Change(1); });
+    for (const char* name : {"Txt_Latitude", "Txt_Longitude", "Txt_LocationID", "Txt_LocationName", "Txt_Date",
+                             "Txt_Days", "Txt_Factor", "Txt_Headers", "Txt_Server", "Txt_ScenarioID"}) {
+        Control(name)->installEventFilter(this);
+    }
+    if (auto* format = qobject_cast<QComboBox*>(Control("cmb_Format"))) {
+        connect(format->lineEdit(), &QLineEdit::textEdited, this, [l] { l->TypeFormatOrStyle_Click(); });
+    }
+
+    auto clicked = [&](const char* name, int index, std::function<void()> handler) {
+        auto* w = qobject_cast<QAbstractButton*>(Control(name, index));
+        connect(w, &QAbstractButton::clicked, this, [handler] { handler(); });
+    };
+    clicked("Chk_LocationActive", -1, [l] { l->SaveOnEdit(); });
+    clicked("Chk_Active", -1, [l] { l->SaveOnEdit(); });
+    for (int k : {1, 2, 7, 9}) clicked("Chk_ScenarioOption", k, [l] { l->Chk_ScenarioOption_Click(); });
+    clicked("Chk_MethodOption", 1, [l] { l->Chk_MethodOption_Click(); });
+    clicked("Chk_UsedOption", 1, [l] { l->Chk_UsedOption_Click(); });
+    for (int k : {1, 2}) clicked("Chk_GlobalOption", k, [l] { l->Chk_GlobalOption_Click(); });
+    clicked("Chk_ShowTrace", -1, [l] { l->Chk_ShowTrace_Click(); });
+    clicked("Chk_DownloadAllways", -1, [l] { l->Chk_DownloadAllways_Click(); });
+    for (int i : {1, 2, 3, 4, 5}) clicked("cmd_DoLocation", i, [l, i] { l->cmd_DoLocation_Click(i); });
+    for (int i : {1, 2, 3, 4}) clicked("cmd_DoScenario", i, [l, i] { l->cmd_DoScenario_Click(i); });
+    for (int i : {1, 2}) clicked("cmd_DoType", i, [l, i] { l->cmd_DoType_Click(i); });
+    for (int i : {1, 2}) clicked("cmd_DoUsed", i, [l, i] { l->cmd_DoUsed_Click(i); });
+    for (int i : {0, 1}) clicked("cmd_CopyGPS", i, [l, i] { l->cmd_CopyGPS_Click(i); });
+    for (int i : {0, 1}) clicked("cmd_DownLoad", i, [l, i] { l->cmd_DownLoad_Click(i); });
+    clicked("Cmd_SaveGSeasonStart", -1, [l] { l->Cmd_SaveGSeasonStart_Click(); });
+    clicked("Cmd_ViewLog", -1, [l] { l->Cmd_ViewLog_Click(); });
+    clicked("Cmd_DoReport", -1, [l] { l->Cmd_DoReport_Click(); });
+    clicked("Cmd_EditReport", -1, [l] { l->Cmd_EditReport_Click(); });
+    clicked("Cmd_Generate", -1, [l] { l->Cmd_Generate_Click(); });
+    clicked("Cmd_AdjustDate", -1, [l] { l->Cmd_AdjustDate_Click(); });
+    clicked("Cmd_ViewGenerateFile", -1, [l] { l->Cmd_ViewGenerateFile_Click(); });
+    clicked("Cmd_GetFile", -1, [l] { l->Cmd_GetFile_Click(); });
+    clicked("Cmd_EditFile", -1, [l] { l->Cmd_EditFile_Click(); });
+    clicked("Cmd_GetConfigureFile", -1, [l] { l->Cmd_GetConfigureFile_Click(); });
+    clicked("Cmd_Save", -1, [l] { l->Cmd_Save_Click(); });
+    clicked("cmd_Close", -1, [l] { l->cmd_Close_Click(); });
+    clicked("cmd_Help", -1, [l] { l->cmd_Help_Click(); });
+    clicked("cmd_Load", 0, [l] { l->cmd_Load_Click(0); });
+
+    connect(Group("Opt_Units"), &QButtonGroup::idClicked, this, [l](int) { l->Opt_Units_Click(); });
+    connect(Group("Opt_UseWhichLocation"), &QButtonGroup::idClicked, this, [l](int) { l->SchedulingChoice_Click(); });
+}
+
+// ------------------------------------------------------- registration
+
+void ShowForecastWindow(QWidget* parent, long locationID) {
+    QPointer<Frm_Forecast>& window = TheWindow();
+    // "Close" hides the window and it stays loaded; a closed one is made anew.
+    if (!window) window = new Frm_Forecast(parent ? parent : Owner().data());
+    window->Logic().EditLocation(static_cast<std::int32_t>(locationID));
+    const int result = window->exec();
+    if (result == QDialog::Rejected && window) delete window.data();
+}
+
+void RegisterForecastWindow(QWidget* owner) {
+    Owner() = owner;
+    ForecastWindowOpener() = [](long location) { ShowForecastWindow(Owner().data(), location); };
+}
+
+void UnregisterForecastWindow() {
+    ForecastWindowOpener() = nullptr;
+    delete TheWindow().data();
+    Owner() = nullptr;
+}
+
+}  // namespace terva

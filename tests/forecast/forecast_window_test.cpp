@@ -1,0 +1,400 @@
+// The forecast window's rules over fake controls: its settings, the file
+// status, the download status labels and problem list, the download with its
+// cancel, the record saving and the configuration commands.
+#include <filesystem>
+#include <optional>
+
+#include "base/vb/vb_date.h"
+#include "forecast_window_fixture.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/files/file_ops.h"
+#include "runtime/settings/settings.h"
+
+namespace terva::test {
+namespace {
+
+// The stored "Tab" chooses the tab shown; anything out of range is the
+// download tab.
+TEST_F(ForecastWindowTest, StoredTabChoosesTheTabShown) {
+    // Nothing stored comes first: each case stores its value.
+    const std::pair<std::optional<const char*>, int> cases[] = {
+        {std::nullopt, TabDownload}, {"0", TabLocations}, {"7", TabScheduling}, {"12", TabDownload}, {"-3", TabDownload}};
+    for (const auto& [stored, tab] : cases) {
+        if (stored) SaveLocalSetting(forecast_keys::Tab, Variant(std::string(*stored)));
+        FakeForecastView fresh;
+        store = Load(TwoLocations());
+        Frm_ForecastLogic logic(fresh, store.get(), &run);
+        logic.LoadSettings();
+        EXPECT_EQ(fresh.tab, tab) << (stored ? *stored : "none");
+    }
+}
+
+TEST_F(ForecastWindowTest, AStoredTabThatIsNoNumberIsReportedAndEndsTheSettingsLoad) {
+    SaveLocalSetting(forecast_keys::Tab, Variant(std::string("abc")));
+    store = Load(TwoLocations());
+    Frm_ForecastLogic logic(view, store.get(), &run);
+    logic.LoadSettings();
+    EXPECT_TRUE(program.Shown("FRain:LoadSettings()"));
+    // The switches after the tab were not loaded (the store has logging on).
+    EXPECT_FALSE(view.checks.count("Chk_LogDownloads(-1)"));
+    EXPECT_FALSE(logic.fi_Loading);
+}
+
+TEST_F(ForecastWindowTest, SavedSettingsComeBackAtTheNextLoad) {
+    Open();
+    view.options["Opt_DownloadWhen"] = 2;
+    view.checks["Chk_Archive(-1)"] = true;
+    view.options["Opt_NotificationEmail"] = 2;
+    view.TextOf("Txt_NotifyEmail").text = "agronomist@example.com";
+    view.checks["Chk_LogDownloads(-1)"] = false;
+    view.checks["Chk_SaveResponse(-1)"] = true;
+    view.options["Opt_UseWhichLocation"] = 1;
+    view.ListOf("Cmb_Use", 0).SetListIndex(1);
+    view.ListOf("Cmb_Use", 1).SetListIndex(2);
+    view.ListOf("Cmb_UseLocationID").SetListIndex(1);
+    view.tab = TabFiles;
+    const std::int32_t use0 = view.ListOf("Cmb_Use", 0).ItemData(1);
+    const std::int32_t use1 = view.ListOf("Cmb_Use", 1).ItemData(2);
+    window->SaveSettings();
+
+    FakeForecastView again;
+    Frm_ForecastLogic reopened(again, store.get(), &run);
+    reopened.Load();
+    reopened.Activate();
+    EXPECT_EQ(again.Option("Opt_DownloadWhen"), 2);
+    EXPECT_TRUE(again.Checked("Chk_Archive", -1));
+    EXPECT_EQ(again.Option("Opt_NotificationEmail"), 2);
+    EXPECT_EQ(again.TextOf("Txt_NotifyEmail").text, "agronomist@example.com");
+    EXPECT_FALSE(again.Checked("Chk_LogDownloads", -1));
+    EXPECT_TRUE(again.Checked("Chk_SaveResponse", -1));
+    EXPECT_EQ(again.Option("Opt_UseWhichLocation"), 1);
+    EXPECT_EQ(Get_Value(again.ListOf("Cmb_Use", 0)), use0);
+    EXPECT_EQ(Get_Value(again.ListOf("Cmb_Use", 1)), use1);
+    EXPECT_EQ(Get_Value(again.ListOf("Cmb_UseLocationID")), 4);
+    EXPECT_EQ(again.tab, TabFiles);
+}
+
+// The file status by the file's date, with the clock at 20 Nov 2025.
+TEST_F(ForecastWindowTest, FileStatusTellsHowOldTheScenarioFileIs) {
+    program.SetNow(At(2025, 11, 20, 10));
+    const std::string path = Data("north_rain.csv", "2025/11/20 00:00,1\r\n");
+    Open();
+    struct Case {
+        double modified;
+        const char* suffix;
+        std::int32_t colour;
+    };
+    const Case cases[] = {
+        {At(2025, 11, 20, 7), " (downloaded today)", Frm_ForecastLogic::kColourOK},
+        {At(2025, 11, 19, 23), " (downloaded yesterday)", Frm_ForecastLogic::kColourWarn},
+        {At(2025, 10, 6, 9), " (downloaded 45 days ago)", Frm_ForecastLogic::kColourWarn},
+        {At(2025, 9, 22, 9), " (downloaded 59 days ago)", Frm_ForecastLogic::kColourWarn},
+        {At(2025, 9, 21, 9), " (downloaded: 21 Sep 2025)", Frm_ForecastLogic::kColourWarn},
+        {At(2025, 9, 6, 9), " (downloaded: 06 Sep 2025)", Frm_ForecastLogic::kColourWarn},
+        {At(2025, 11, 22, 9), " (downloaded -2 days ago)", Frm_ForecastLogic::kColourWarn},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SetFileModifiedDate(path, c.modified));
+        window->ShowFileStatus();
+        const std::string caption = view.TextOf("Lbl_FileDate", 1).text;
+        EXPECT_TRUE(caption.ends_with(c.suffix)) << caption;
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(view.TextOf("Lbl_FileDate", i).text, caption);
+            EXPECT_EQ(view.TextOf("Lbl_FileDate", i).backColor, c.colour);
+        }
+    }
+    view.ListOf("Cmb_File").text.clear();
+    window->Cmb_File_Change();
+    EXPECT_EQ(view.TextOf("Lbl_FileDate", 2).text, "no file");
+    EXPECT_EQ(view.TextOf("Lbl_FileDate", 3).backColor, Frm_ForecastLogic::kColourProblem);
+    view.ListOf("Cmb_File").text = "gone.csv";
+    window->Cmb_File_Change();
+    EXPECT_EQ(view.TextOf("Lbl_FileDate", 1).text, "not exists");
+}
+
+TEST_F(ForecastWindowTest, OnlyTheLabelsWithCountsShareTheProblemListsWidth) {
+    Open();
+    auto queue = [&](int files) {
+        downloads.onCheck = [this, files] {
+            store->Downloads().assign(1, DownloadItem{});
+            for (int i = 0; i < files; ++i) store->Downloads().push_back(DownloadItem{"f.csv", 1, 1, ""});
+        };
+    };
+    queue(4);
+    run.counts[1] = 4;
+    window->RefreshDownloadStatus("test");
+    EXPECT_TRUE(view.IsVisible("Lbl_DownloadStatus", 1));
+    EXPECT_FALSE(view.IsVisible("Lbl_DownloadStatus", 2));
+    EXPECT_FALSE(view.IsVisible("Lbl_DownloadStatus", 3));
+    EXPECT_EQ(view.places[1], std::make_pair(120, 6001));
+    EXPECT_EQ(view.TextOf("Lbl_DownloadStatus", 1).text, "4 files need downloading");
+
+    queue(1);
+    run.counts[1] = 1;
+    run.counts[2] = 1;
+    run.counts[3] = 1;
+    downloads.lists.problem = "101";
+    view.places.clear();
+    window->RefreshDownloadStatus("test");
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(view.IsVisible("Lbl_DownloadStatus", i));
+    EXPECT_EQ(view.places[1], std::make_pair(120, 2000));
+    EXPECT_EQ(view.places[2], std::make_pair(2120, 2000));
+    EXPECT_EQ(view.places[3], std::make_pair(4120, 2000));
+    EXPECT_EQ(view.TextOf("Lbl_DownloadStatus", 1).text, "1 file need downloading");
+    EXPECT_EQ(view.TextOf("Lbl_DownloadStatus", 2).text, "1 downloaded today");
+    EXPECT_EQ(view.TextOf("Lbl_DownloadStatus", 3).text, "1 Scenario with problem");
+}
+
+TEST_F(ForecastWindowTest, AProblemEntryGoesToItsLocationAndScenario) {
+    std::string text = TwoLocations() + "LOCATION,1,5,East,-35,147\r\n";
+    text += "LOCATION,1,6,West,-35,146\r\n";
+    for (int s = 1; s <= 12; ++s) {
+        ScenarioLine line;
+        line.id = s;
+        line.file = "west" + std::to_string(s) + ".csv";
+        text += line.Text(s);
+    }
+    Open(text);
+    FakeListControl& problems = view.ListOf("Lst_Problems");
+    problems.Add("west 12: not exist", 412).Add("3 files", 100);
+    problems.SetListIndex(1);
+    window->Lst_Problems_Click();
+    EXPECT_EQ(window->fi_LoadedLocation, 1);
+    problems.SetListIndex(0);
+    window->Lst_Problems_Click();
+    EXPECT_EQ(view.ListOf("Lst_Locations").ListIndex(), 3);
+    EXPECT_EQ(view.ListOf("Lst_Scenarios").ListIndex(), 11);
+    EXPECT_EQ(window->fi_LoadedLocation, 4);
+    EXPECT_EQ(window->fi_LoadedScenario, 12);
+    EXPECT_EQ(view.ListOf("Cmb_File").text, "west12.csv");
+}
+
+// A run over three files whose pump lets the test click again.
+class SteppedRun : public FakeWeatherDownloads {
+public:
+    int DownloadZ(std::string_view which) override {
+        // The status checks around the run fetch nothing.
+        if (store.TestDownload() == 1) return 0;
+        asked = std::string(which);
+        for (int file = 1; file <= 3; ++file) {
+            ++fetched;
+            if (window.pump) window.pump();
+            if (window.cancel) break;
+        }
+        window.downloading = false;
+        return 3;
+    }
+    SteppedRun(CForecast& s, FakeWindowDownloads& w) : store(s), window(w) {}
+    CForecast& store;
+    FakeWindowDownloads& window;
+    std::string asked;
+    int fetched = 0;
+};
+
+TEST_F(ForecastWindowTest, ASecondClickCancelsTheRunningDownloadAfterItsFile) {
+    Open();
+    SteppedRun stepped(*store, run);
+    store->SetWeatherDownloads(&stepped);
+    std::vector<std::string> captions;
+    bool refusedClose = false;
+    view.pump = [&] {
+        if (stepped.fetched != 1) return;
+        captions = {view.TextOf("cmd_DownLoad", 0).text, view.TextOf("cmd_DownLoad", 1).text};
+        refusedClose = !window->QueryUnload();
+        window->cmd_DownLoad_Click(1);
+    };
+    window->cmd_DownLoad_Click(1);
+    EXPECT_EQ(stepped.asked, "all");
+    EXPECT_EQ(captions, (std::vector<std::string>{"Cancel", "Cancel"}));
+    EXPECT_TRUE(refusedClose);
+    EXPECT_EQ(stepped.fetched, 1);
+    EXPECT_EQ(view.TextOf("cmd_DownLoad", 0).text, "Download");
+    EXPECT_EQ(view.TextOf("cmd_DownLoad", 1).text, "Download All");
+    EXPECT_TRUE(window->QueryUnload());
+}
+
+TEST_F(ForecastWindowTest, ABadScenarioIDEndsTheSaveAfterTheLocationFields) {
+    Open();
+    view.TextOf("Txt_LocationName").text = "North Paddock";
+    view.TextOf("Txt_Latitude").text = "abc";
+    view.TextOf("Txt_ScenarioID").text = "x1";
+    view.TextOf("Txt_Factor").text = "2.5";
+    window->SaveRecord();
+    EXPECT_TRUE(program.Shown("FRain:SaveRecord"));
+    EXPECT_EQ(store->LocationName(1), "North Paddock");
+    EXPECT_EQ(store->Latitude(1), "0");
+    store->SetUseLocation(1);
+    EXPECT_EQ(store->Factor(1), "1");
+    EXPECT_EQ(window->LastStatus().rfind("saved...", 0), std::string::npos);
+}
+
+TEST_F(ForecastWindowTest, AfterTheLastLocationIsDeletedNoScenarioStaysEditable) {
+    ScenarioLine rain;
+    Open("LOCATION,1,3,Only,-35,147\r\n" + rain.Text(1));
+    program.Messages().answers = {vbYes};
+    window->cmd_DoLocation_Click(2);
+    EXPECT_EQ(store->LocationCount(), 0);
+    EXPECT_EQ(view.ListOf("Lst_Scenarios").ListCount(), 0);
+    EXPECT_EQ(window->fi_LoadedLocation, 0);
+    EXPECT_EQ(window->fi_LoadedScenario, 0);
+    EXPECT_FALSE(view.IsEnabled("Chk_Active"));
+    EXPECT_FALSE(view.IsEnabled("Txt_LocationName"));
+    view.TextOf("Txt_LocationName").text = "ghost";
+    window->SaveRecord();
+    EXPECT_EQ(store->LocationCount(), 0);
+}
+
+TEST_F(ForecastWindowTest, DeleteWithNoLocationSelectedRemovesNothing) {
+    Open();
+    view.ListOf("Lst_Locations").SetListIndex(-1);
+    program.Messages().shown.clear();
+    window->cmd_DoLocation_Click(2);
+    EXPECT_EQ(store->LocationCount(), 2);
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(ForecastWindowTest, LocationCommandsKeepTheListInTheConfigurationsOrder) {
+    Open();
+    window->cmd_DoLocation_Click(5);  // copy North after it
+    EXPECT_EQ(store->LocationName(2), "North(copy)");
+    EXPECT_EQ(view.ListOf("Lst_Locations").List(1), "North(copy)");
+    EXPECT_EQ(view.ListOf("Lst_Locations").ListIndex(), 1);
+    window->cmd_DoLocation_Click(4);  // and down below South
+    EXPECT_EQ(store->LocationName(3), "North(copy)");
+    EXPECT_EQ(view.ListOf("Lst_Locations").List(2), "North(copy)");
+    EXPECT_EQ(view.ListOf("Lst_Locations").ItemData(2), 5);
+    EXPECT_EQ(window->fi_LoadedLocation, 3);
+    EXPECT_EQ(view.tab, TabLocations);
+}
+
+TEST_F(ForecastWindowTest, PickingAScenarioOnTheLocationTabShowsTheScenarioTab) {
+    Open();
+    for (const auto& [from, to] : {std::pair{TabLocations, TabScenarios}, std::pair{TabValues, TabValues}}) {
+        view.tab = from;
+        view.ListOf("Lst_Scenarios").SetListIndex(1);
+        window->Lst_Scenarios_Click();
+        EXPECT_EQ(view.tab, to);
+        EXPECT_EQ(view.ListOf("Cmb_File").text, "north_et.csv");
+    }
+}
+
+TEST_F(ForecastWindowTest, LeavingACoordinateUnchangedRunsNoStatusCheck) {
+    Open();
+    const int runs = window->StatusRuns();
+    window->Coordinate_GotFocus();
+    window->Txt_Latitude_LostFocus();
+    EXPECT_EQ(window->StatusRuns(), runs);
+    window->Coordinate_GotFocus();
+    view.TextOf("Txt_Latitude").text = "-35.6";
+    window->Txt_Latitude_LostFocus();
+    EXPECT_EQ(window->StatusRuns(), runs + 1);
+    EXPECT_EQ(store->Latitude(1), "-35.6");
+}
+
+TEST_F(ForecastWindowTest, ChoosingAnotherConfigurationFileAsksToSaveAndShowsAllItsLists) {
+    Open();
+    view.TextOf("Txt_LocationName").text = "Edited";
+    window->SaveRecord();
+    program.WriteFile("Shared/forecast2.txt",
+                      "TYPE,11,Wind,m/s,0.0,42,GGGGGGGGGGGG\r\nLOCATION,1,9,Hilltop,-34,148\r\n");
+    ScriptedDialogs dialogs;
+    DialogAnswer chosen;
+    chosen.fileName = SharedFullPath("forecast2.txt");
+    dialogs.answers.push_back(chosen);
+    program.Messages().answers = {vbNo};
+    window->Cmd_GetConfigureFile_Click();
+    EXPECT_TRUE(program.Shown("Save "));
+    EXPECT_EQ(view.ListOf("Lst_Locations").List(0), "Hilltop");
+    FakeListControl& types = view.ListOf("Lst_ScenarioTypes");
+    bool wind = false;
+    for (int i = 0; i < types.ListCount(); ++i) wind = wind || types.List(i) == "Wind";
+    EXPECT_TRUE(wind);
+    EXPECT_TRUE(view.TextOf("Lbl_ForecastsFilename", 0).text.ends_with("forecast2.txt"));
+}
+
+TEST_F(ForecastWindowTest, AMissingConfigurationFileLeavesTheOneInUse) {
+    Open();
+    ScriptedDialogs dialogs;
+    DialogAnswer chosen;
+    chosen.fileName = SharedFullPath("forecast_missing.txt");
+    dialogs.answers.push_back(chosen);
+    window->Cmd_GetConfigureFile_Click();
+    EXPECT_TRUE(program.Shown("forecast_missing.txt"));
+    EXPECT_EQ(store->LocationName(1), "North");
+    EXPECT_EQ(view.ListOf("Lst_Locations").List(0), "North");
+    EXPECT_EQ(view.TextOf("Lbl_ForecastsFilename", 0).text, store->ForecastsFilename());
+}
+
+TEST_F(ForecastWindowTest, GenerateRefusesRainOrEtThatIsNoNumber) {
+    Open();
+    view.TextOf("Txt_GenerateRain").text = "nine";
+    view.TextOf("txt_GenerateET").text = "3.5";
+    window->Cmd_Generate_Click();
+    EXPECT_TRUE(program.Shown("Rain and Et must be numbers"));
+    EXPECT_TRUE(store->GenerateRainfallFilename().empty());
+}
+
+TEST_F(ForecastWindowTest, TheReportUsesTheExpandedDelimiter) {
+    Open();
+    view.ListOf("Cmb_Delimiter").text = "{TAB}";
+    window->Cmd_DoReport_Click();
+    const std::string report = ReadFile(SharedFullPath(store->ReportFilename()));
+    EXPECT_EQ(report.rfind("  Type\tUsed\tFile:ValueCol", 0), 0u) << report.substr(0, 60);
+    EXPECT_TRUE(program.Shown("Report in: "));
+    EXPECT_TRUE(view.IsEnabled("Cmd_EditReport"));
+}
+
+TEST_F(ForecastWindowTest, NewTypesAndUsesAreSelectedAndTheFirstOnesCannotBeDeleted) {
+    Open();
+    window->cmd_DoType_Click(1);
+    FakeListControl& types = view.ListOf("Lst_ScenarioTypes");
+    EXPECT_EQ(types.ListIndex(), types.ListCount() - 1);
+    EXPECT_EQ(view.TextOf("Txt_ScenarioType", 0).text, "new type");
+    EXPECT_TRUE(view.IsEnabled("cmd_DoType", 2));
+    types.SetListIndex(1);
+    window->ControlsEnable();
+    EXPECT_FALSE(view.IsEnabled("cmd_DoType", 2));
+    window->cmd_DoUsed_Click(1);
+    EXPECT_EQ(view.TextOf("Txt_Used", 0).text, "new Used");
+}
+
+TEST_F(ForecastWindowTest, CloseIsRefusedWhileDownloadingAndSavesAfterAsking) {
+    Open();
+    run.downloading = true;
+    EXPECT_FALSE(window->QueryUnload());
+    EXPECT_TRUE(run.cancel);
+    run.downloading = false;
+    view.TextOf("Txt_LocationName").text = "Kept";
+    window->SaveRecord();
+    program.Messages().answers = {vbYes};
+    window->cmd_Close_Click();
+    EXPECT_TRUE(view.hidden);
+    EXPECT_EQ(window->fi_LoadedLocation, -1);
+    EXPECT_NE(ReadFile(ConfigPath()).find("Kept"), std::string::npos);
+}
+
+// The date controls follow the method shown; its date is the scenario's own
+// only when the scenario uses that method.
+TEST_F(ForecastWindowTest, TheDownloadFromDateFollowsTheMethodShown) {
+    ScenarioLine irrimax;
+    irrimax.method = 2;
+    Open("LOCATION,1,3,North,-35,147\r\n" + irrimax.Text(1));
+    run.fromDate[store->FindMethodIndex(2)] = 2;
+    struct Case {
+        std::int32_t method;
+        const char* date;
+        bool seasonStartBox;
+    };
+    const Case cases[] = {{2, "15 Mar 2023", true}, {7, "", false}};
+    for (const Case& c : cases) {
+        SetValue2(view.ListOf("Lst_Methods"), c.method);
+        window->Lst_Methods_Click();
+        EXPECT_EQ(view.TextOf(c.seasonStartBox ? "txt_DownloadFromDate" : "Lbl_DownloadFromDate").text, c.date);
+        EXPECT_EQ(view.IsVisible("txt_DownloadFromDate"), c.seasonStartBox);
+        EXPECT_EQ(view.IsVisible("Lbl_DownloadFromDate"), !c.seasonStartBox);
+        EXPECT_EQ(view.IsEnabled("Cmb_DownloadFromDate"), c.method == 2);
+    }
+}
+
+}  // namespace
+}  // namespace terva::test
