@@ -2,11 +2,15 @@
 // The servers of the peers (pyftpdlib, aiosmtpd, sshd and the HTTP stub on
 // 127.0.0.1), started by tests/peers/peers.sh under ctest; TERVA_PEERS_DIR
 // names the folder with their ports, users, passwords and logs.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "base/paths/file_paths.h"
 #include "comms/outbox/web_settings.h"
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"
@@ -35,6 +39,15 @@ inline std::size_t MailCount() {
     return n;
 }
 
+// Their texts, as the SMTP peer saved them.
+inline std::vector<std::string> Mails() {
+    std::vector<std::string> mails;
+    for (const auto& entry : std::filesystem::directory_iterator(PeersDir() + "smtp/mail")) {
+        if (entry.path().extension() == ".eml") mails.push_back(ReadFile(entry.path().string()));
+    }
+    return mails;
+}
+
 // The program's mail settings pointed at the SMTP peer with its login (the
 // port and TLS left to the test), the peers' CA trusted.
 inline void UsePeerMailSettings() {
@@ -46,5 +59,17 @@ inline void UsePeerMailSettings() {
     SaveSharedSetting("Web", "SMTPUserID", Variant(PeerWord("smtp/user")));
     SaveSharedSetting("Web", "SMTPPassword", Variant(ScrambledPassword(PeerWord("smtp/password"))));
 }
+
+// A test that mails through the SMTP peer: skipped outside ctest's fixture.
+// A fixture built on it returns from its SetUp when IsSkipped().
+class PeerMailTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        if (PeersDir().empty()) GTEST_SKIP() << "the servers run under ctest (fixture transfer_peers)";
+        // The shared settings live there.
+        std::filesystem::create_directories(std::filesystem::path(SharedFullPath("x")).parent_path());
+        UsePeerMailSettings();
+    }
+};
 
 }  // namespace terva::test

@@ -19,6 +19,7 @@
 #include "support/kill_midway.h"
 #include "support/test_program.h"
 #include "transfer/backup/backup_window.h"
+#include "transfer/transfer_fixtures.h"
 
 namespace terva {
 namespace {
@@ -31,22 +32,7 @@ class BackupTest : public test::ProgramTest {
 protected:
     void SetUp() override {
         program.SetNow(kNov9);
-        fs::create_directories(fs::path(SharedFullPath("x")).parent_path());
-        server = program.Home() + "server";
-        fs::create_directories(server + "/htdocs");
-        FTPService s;
-        s.Name = "Folder";
-        s.ServerName = server;
-        s.InitialFolder = "htdocs";
-        s.Protocol = ProtocolFolder;
-        FTPService plain = s;
-        plain.Name = "Plain";
-        plain.Protocol = ProtocolFtp;
-        plain.ServerName = "127.0.0.1";
-        plain.Port = "1";
-        std::ofstream(SharedFullPath(kServicesFileName), std::ios::binary)
-            << ServiceLine(s) << "\r\n"
-            << ServiceLine(plain) << "\r\n";
+        server = test::WriteFolderServices(program, "Folder", "Plain");
         data = program.WriteFile("terva/S2026.MDB", "not a database, just bytes");
         logic.sendMail = [this](const std::string& to, const std::string& subject, const std::string& body) {
             mails.push_back({to, subject, body});

@@ -19,6 +19,7 @@
 #include "support/test_program.h"
 #include "transfer/backup/backup_window.h"
 #include "transfer/run/transfer_window.h"
+#include "transfer/transfer_fixtures.h"
 
 namespace terva {
 namespace {
@@ -26,23 +27,14 @@ namespace {
 namespace fs = std::filesystem;
 using test::PeersDir;
 using test::PeerWord;
+using test::Mails;
 
-std::vector<std::string> Mails() {
-    std::vector<std::string> mails;
-    for (const auto& entry : fs::directory_iterator(PeersDir() + "smtp/mail")) {
-        if (entry.path().extension() == ".eml") mails.push_back(test::ReadFile(entry.path().string()));
-    }
-    return mails;
-}
-
-class PeerBackupTest : public test::ProgramTest {
+class PeerBackupTest : public test::PeerMailTest {
 protected:
     void SetUp() override {
-        if (PeersDir().empty()) GTEST_SKIP() << "the servers run under ctest (fixture transfer_peers)";
-        fs::create_directories(fs::path(SharedFullPath("x")).parent_path());
+        PeerMailTest::SetUp();
+        if (IsSkipped()) return;
         program.SetNow(DateSerial(2026, 11, 9) + TimeSerial(14, 5, 0));
-        // The mail peer's login, and its certificate trusted for STARTTLS.
-        test::UsePeerMailSettings();
         SaveSharedSetting("Web", "EmailFrom", Variant("me@farm.test"));
         // The mail peer on port 1 takes STARTTLS only.
         SaveSharedSetting("Web", "UseSSL", Variant("1"));
@@ -102,10 +94,10 @@ TEST_F(PeerBackupUpload, OverFtpUnderTheRemoteNameWithTheNoticeMailed) {
     BackupAndNotify("ftp", ProtocolFtp, PeersDir() + "ftp/root/");
 }
 
-// The upload is reported done, yet no file is found under the SFTP peer's
-// folder (nor elsewhere on the disk): not explained yet. The case runs
-// again once it is.
-TEST_F(PeerBackupUpload, DISABLED_OverSftpUnderTheRemoteNameWithTheNoticeMailed) {
+// A case of its own: the transfer object reads the services file once a
+// run, so a file rewritten for a second server in the same run would still
+// send to the first.
+TEST_F(PeerBackupUpload, OverSftpUnderTheRemoteNameWithTheNoticeMailed) {
     BackupAndNotify("sftp", ProtocolSftp, PeerWord("sftp/root") + "/");
 }
 
@@ -117,12 +109,7 @@ TEST_F(PeerBackupTest, TransferRunOverFtpSendsZippedAndGetsItBack) {
     std::ofstream(file, std::ios::binary) << "not a database";
     TransferLogic t;
     t.Cmb_FTPService = "Peer";
-    t.AddNew(file);
-    t.list.Record(1).SendFlag = 1;
-    t.list.Record(1).GetFlag = 1;
-    t.list.Record(1).ZipFlag = 1;
-    t.FixAllFiles();
-    t.Direction = 0;
+    test::ListToSendZippedAndGetBack(t, file);
     ASSERT_TRUE(t.DoTransfer());
     EXPECT_TRUE(fs::exists(PeersDir() + "ftp/root/" + run + "/S2026.zip"));
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "older";

@@ -15,6 +15,7 @@
 #include "db/quillon.h"
 #include "support/test_program.h"
 #include "transfer/run/transfer_window.h"
+#include "transfer/transfer_fixtures.h"
 
 namespace terva {
 namespace {
@@ -25,22 +26,7 @@ class TransferRunTest : public test::ProgramTest {
 protected:
     void SetUp() override {
         program.SetNow(DateSerial(2026, 11, 9) + TimeSerial(14, 5, 0));
-        fs::create_directories(fs::path(SharedFullPath("x")).parent_path());
-        server = program.Home() + "server";
-        fs::create_directories(server + "/htdocs");
-        FTPService s;
-        s.Name = "Folder";
-        s.ServerName = server;
-        s.InitialFolder = "htdocs";
-        s.Protocol = ProtocolFolder;
-        FTPService nowhere = s;
-        nowhere.Name = "Nowhere";
-        nowhere.ServerName = "127.0.0.1";
-        nowhere.Port = "1";
-        nowhere.Protocol = ProtocolFtp;
-        std::ofstream(SharedFullPath(kServicesFileName), std::ios::binary)
-            << ServiceLine(s) << "\r\n"
-            << ServiceLine(nowhere) << "\r\n";
+        server = test::WriteFolderServices(program, "Folder", "Nowhere");
         t.Cmb_FTPService = "Folder";
         t.sendMail = [this](const std::string& to, const std::string& subject, const std::string& body, std::string& shown) {
             mails.push_back({to, subject, body});
@@ -97,12 +83,7 @@ TEST_F(TransferRunTest, ZippedSendAndGetReplaceTheFileInItsOwnFolder) {
         d->Exec("INSERT INTO T VALUES (42)");
         CloseDatabase(db);
     }
-    t.AddNew(db);
-    t.list.Record(1).SendFlag = 1;
-    t.list.Record(1).GetFlag = 1;
-    t.list.Record(1).ZipFlag = 1;
-    t.FixAllFiles();
-    t.Direction = 0;
+    test::ListToSendZippedAndGetBack(t, db);
     ASSERT_TRUE(t.DoTransfer());
     ASSERT_TRUE(fs::exists(Remote("data/S2026.zip")));
     // The receiving side has an older file of the same name.

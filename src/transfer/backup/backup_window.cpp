@@ -40,6 +40,7 @@
 #include "runtime/system/questions.h"
 #include "seasons/seasons.h"
 #include "transfer/run/transfer_window.h"
+#include "transfer/window_logic.h"
 #include "transfer/zip/czip.h"
 
 namespace terva {
@@ -688,20 +689,8 @@ int BackupLogic::DoAutomaticBackup() {
 
 // ------------------------------------------------------------ the instance
 
-namespace {
-struct BackupWindowHolder {
-    std::unique_ptr<BackupLogic> logic;
-};
-}  // namespace
+BackupLogic& BackupWindow() { return window_logic::Instance<BackupLogic>(); }
 
-BackupLogic& BackupWindow() {
-    auto& holder = Program().Object<BackupWindowHolder>();
-    if (!holder.logic) holder.logic = std::make_unique<BackupLogic>();
-    return *holder.logic;
-}
-
-void ReleaseBackupWindow() {
-    if (auto* holder = Program().Existing<BackupWindowHolder>()) holder->logic.reset();
-}
+void ReleaseBackupWindow() { window_logic::Release<BackupLogic>(); }
 
 }  // namespace terva

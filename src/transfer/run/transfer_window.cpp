@@ -34,6 +34,7 @@
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
 #include "seasons/seasons.h"
+#include "transfer/window_logic.h"
 #include "transfer/zip/czip.h"
 
 namespace terva {
@@ -1170,26 +1171,11 @@ void TransferLogic::CountFiles() {
 
 // ------------------------------------------------------------ the instance
 
-namespace {
-struct TransferWindowHolder {
-    std::unique_ptr<TransferLogic> logic;
-};
-}  // namespace
+TransferLogic& TransferWindow() { return window_logic::Instance<TransferLogic>(); }
 
-TransferLogic& TransferWindow() {
-    auto& holder = Program().Object<TransferWindowHolder>();
-    if (!holder.logic) holder.logic = std::make_unique<TransferLogic>();
-    return *holder.logic;
-}
+TransferLogic* ExistingTransferWindow() { return window_logic::Existing<TransferLogic>(); }
 
-TransferLogic* ExistingTransferWindow() {
-    auto* holder = Program().Existing<TransferWindowHolder>();
-    return holder ? holder->logic.get() : nullptr;
-}
-
-void ReleaseTransferWindow() {
-    if (auto* holder = Program().Existing<TransferWindowHolder>()) holder->logic.reset();
-}
+void ReleaseTransferWindow() { window_logic::Release<TransferLogic>(); }
 
 TransferHooks& TransferHooksOf() { return Program().Object<TransferHooks>(); }
 

@@ -28,30 +28,23 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
 #include "transfer/backup/backup_window.h"
+#include "transfer/ui/transfer_form_parts.h"
 
 namespace terva {
 
 namespace {
 
+using transfer_form::CaptionLabel;
+using transfer_form::Named;
+using transfer_form::PathLabel;
+
 constexpr const char* kSection = "Backup";
 QPointer<Frm_Backup> g_instance;
 
-template <class W>
-W* Named(W* widget, const char* name, int tag, int index = -1) {
-    widget->setObjectName(name);
-    if (tag) widget->setProperty("Tag", QString::number(tag));
-    if (index >= 0) widget->setProperty("Index", index);
-    return widget;
-}
-
-// A label that shows a path: selectable, framed like a field.
-QLabel* PathLabel(QWidget* parent, const char* name, int index) {
-    auto* l = Named(new QLabel(parent), name, 0, index);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+// Path labels keep a width that shows a folder's name.
+QLabel* WidePathLabel(QWidget* parent, const char* name, int index) {
+    QLabel* l = PathLabel(parent, name, index);
     l->setMinimumWidth(160);
-    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return l;
 }
 
@@ -64,11 +57,7 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
     BackupLogic& logic = Logic();
 
     SSTab1 = Named(new QTabWidget(this), "SSTab1", 46005);
-    auto label = [this](int tag, QWidget* buddy) {
-        auto* l = Named(new QLabel(this), "Label1", tag);
-        if (buddy) l->setBuddy(buddy);
-        return l;
-    };
+    auto label = [this](int tag, QWidget* buddy) { return CaptionLabel(this, tag, buddy); };
 
     // Backup tab.
     auto* backupTab = new QWidget;
@@ -76,7 +65,7 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 3; ++i) txt_File[static_cast<std::size_t>(i)] = Named(new QLineEdit(this), "txt_File", 0, i);
     cmd_file[0] = Named(new QPushButton(this), "cmd_file", 46012, 0);
     cmd_file[1] = Named(new QPushButton(this), "cmd_file", 46030, 1);
-    Lbl_ZipFile = PathLabel(this, "Lbl_ZipFile", -1);
+    Lbl_ZipFile = WidePathLabel(this, "Lbl_ZipFile", -1);
     Chk_IncludeOthers[1] = Named(new QCheckBox(this), "Chk_IncludeOthers", 46014, 1);
     Chk_IncludeOthers[2] = Named(new QCheckBox(this), "Chk_IncludeOthers", 46015, 2);
     Chk_IncludeOthers[3] = Named(new QCheckBox(this), "Chk_IncludeOthers", 46016, 3);
@@ -87,12 +76,12 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
     Opt_Destination[2] = Named(new QRadioButton(copyFrame), "Opt_Destination", 46022, 2);
     destination_ = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) destination_->addButton(Opt_Destination[static_cast<std::size_t>(i)], i);
-    lbl_Destination[0] = PathLabel(this, "lbl_Destination", 0);
-    lbl_Destination[1] = PathLabel(this, "lbl_Destination", 1);
+    lbl_Destination[0] = WidePathLabel(this, "lbl_Destination", 0);
+    lbl_Destination[1] = WidePathLabel(this, "lbl_Destination", 1);
     cmd_Folder[0] = Named(new QPushButton(this), "cmd_Folder", 46023, 0);
     cmd_Folder[1] = Named(new QPushButton(this), "cmd_Folder", 46032, 1);
     txt_RemoteFolder = Named(new QLineEdit(this), "txt_RemoteFolder", 0);
-    lbl_RemoteFileName = PathLabel(this, "lbl_RemoteFileName", -1);
+    lbl_RemoteFileName = WidePathLabel(this, "lbl_RemoteFileName", -1);
     Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected", 0);
     Lbl_FTPConnected->setAutoFillBackground(true);
     for (QPushButton* b : {cmd_file[0], cmd_file[1], cmd_Folder[0], cmd_Folder[1]}) b->setMaximumWidth(40);
@@ -238,10 +227,7 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
 
     logic.progress.Initialise(Pic_Status, 0, 100);
     logic.refresh = [this] { Show(); };
-    logic.hide = [this] {
-        WindowSaveState(this, kSection);
-        hide();
-    };
+    logic.hide = [this] { transfer_form::HideKeepingPlace(*this, kSection); };
     logic.unload = [this] { Unload(); };
     logic.editServices = [this] { ShowFtpServices(this); };
     logic.pumpEvents = [] { QCoreApplication::processEvents(); };
@@ -355,12 +341,7 @@ void Frm_Backup::reject() {
     if (Logic().RunState == 0) close();
 }
 
-void Frm_Backup::Unload() {
-    WindowSaveState(this, kSection);
-    hide();
-    if (g_instance == this) g_instance = nullptr;
-    deleteLater();
-}
+void Frm_Backup::Unload() { transfer_form::UnloadWindow(*this, g_instance, kSection); }
 
 void Frm_Backup::Show() {
     const BackupLogic& l = Logic();
@@ -388,11 +369,7 @@ void Frm_Backup::Show() {
     lbl_RemoteFileName->setText(ToQt(l.lbl_RemoteFileName));
     lbl_LastBackup->setText(ToQt(l.lbl_LastBackup));
     Lbl_FTPConnected->setText(ToQt(l.Lbl_FTPConnected));
-    if (Lst_Trace->count() != static_cast<int>(l.Lst_Trace.size())) {
-        Lst_Trace->clear();
-        for (const std::string& line : l.Lst_Trace) Lst_Trace->addItem(ToQt(line));
-        Lst_Trace->scrollToBottom();
-    }
+    transfer_form::ShowTraceLines(*Lst_Trace, l.Lst_Trace);
     SSTab1->setCurrentIndex(l.tab);
     for (std::size_t i = 0; i < 4; ++i) {
         Cmd_DoIt[i]->setEnabled(l.Cmd_DoIt[i].enabled);

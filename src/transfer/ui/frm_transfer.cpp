@@ -33,30 +33,18 @@
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text.h"
 #include "transfer/run/transfer_window.h"
+#include "transfer/ui/transfer_form_parts.h"
 
 namespace terva {
 
 namespace {
 
+using transfer_form::CaptionLabel;
+using transfer_form::Named;
+using transfer_form::PathLabel;
+
 constexpr const char* kSection = "Transfer";
 QPointer<frm_Transfer> g_instance;
-
-template <class W>
-W* Named(W* widget, const char* name, int tag, int index = -1) {
-    widget->setObjectName(name);
-    if (tag) widget->setProperty("Tag", QString::number(tag));
-    if (index >= 0) widget->setProperty("Index", index);
-    return widget;
-}
-
-QLabel* FieldLabel(QWidget* parent, const char* name) {
-    auto* l = Named(new QLabel(parent), name, 0);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return l;
-}
 
 // Width of a column given in twips, in pixels of this screen.
 int Twips(const QWidget* w, int twips) { return twips * w->logicalDpiX() / 1440; }
@@ -79,11 +67,7 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
         });
         return b;
     };
-    auto label = [this](int tag, QWidget* buddy) {
-        auto* l = Named(new QLabel(this), "Label1", tag);
-        if (buddy) l->setBuddy(buddy);
-        return l;
-    };
+    auto label = [this](int tag, QWidget* buddy) { return CaptionLabel(this, tag, buddy); };
     const int tags[CmdCount] = {46501, 46502, 46503, 46504, 46505, 46506, 46507, 46508, 46509,
                                 46510, 46511, 46512, 46513, 46514, 46515, 46516, 46517};
     for (int i = 0; i < CmdCount; ++i) button(i, tags[i]);
@@ -100,7 +84,7 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     Cmb_FTPService->setMinimumWidth(120);
     cmd_EditService = Named(new QPushButton(this), "cmd_EditService", 46543);
     cmd_EditService->setMaximumWidth(40);
-    Lbl_InitialFolder = FieldLabel(this, "Lbl_InitialFolder");
+    Lbl_InitialFolder = PathLabel(this, "Lbl_InitialFolder");
     Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected", 0);
     Lbl_FTPConnected->setAutoFillBackground(true);
     MSFlexGrid1 = Named(new QTableWidget(this), "MSFlexGrid1", 0);
@@ -120,8 +104,8 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     MSFlexGrid1->viewport()->setAcceptDrops(true);
     MSFlexGrid1->viewport()->installEventFilter(this);
     MSFlexGrid1->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(255,251,240); }"));
-    Lbl_LocalFilename = FieldLabel(this, "Lbl_LocalFilename");
-    Lbl_RemoteFilename = FieldLabel(this, "Lbl_RemoteFilename");
+    Lbl_LocalFilename = PathLabel(this, "Lbl_LocalFilename");
+    Lbl_RemoteFilename = PathLabel(this, "Lbl_RemoteFilename");
     ListView_RemoteFiles = Named(new QTreeWidget(this), "ListView_RemoteFiles", 0);
     ListView_RemoteFiles->setRootIsDecorated(false);
     ListView_RemoteFiles->setColumnCount(3);
@@ -173,7 +157,7 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
 
     // Options tab.
     auto* optionsTab = new QWidget;
-    Lbl_NetworkFolder = FieldLabel(this, "Lbl_NetworkFolder");
+    Lbl_NetworkFolder = PathLabel(this, "Lbl_NetworkFolder");
     Cmd_GetFolder = Named(new QPushButton(this), "Cmd_GetFolder", 46530);
     Cmd_GetFolder->setMaximumWidth(40);
     auto* tip = Named(new QLabel(this), "Lbl_ToolTip", 46531);
@@ -278,10 +262,7 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
         filling_ = false;
         QCoreApplication::processEvents();
     };
-    logic.hide = [this] {
-        WindowSaveState(this, kSection);
-        hide();
-    };
+    logic.hide = [this] { transfer_form::HideKeepingPlace(*this, kSection); };
     logic.unload = [this] { Unload(); };
     logic.editServices = [this] { ShowFtpServices(this); };
     logic.chooseFolder = [this](std::string& folder) {
@@ -383,12 +364,7 @@ void frm_Transfer::reject() {
     Logic().DoCommand(CmdCancel);
 }
 
-void frm_Transfer::Unload() {
-    WindowSaveState(this, kSection);
-    hide();
-    if (g_instance == this) g_instance = nullptr;
-    deleteLater();
-}
+void frm_Transfer::Unload() { transfer_form::UnloadWindow(*this, g_instance, kSection); }
 
 bool frm_Transfer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MSFlexGrid1->viewport()) {
@@ -488,11 +464,7 @@ void frm_Transfer::Show() {
     if (!l.sendCaption.empty()) Cmd_Doit[CmdSend]->setText(ToQt(l.sendCaption));
     for (QCheckBox* c : {Chk_GetAtStart, Chk_SendAtExit}) c->setEnabled(l.startExitEnabled);
     Chk_ConfirmTransfer->setEnabled(l.confirmEnabled);
-    if (Lst_Trace->count() != static_cast<int>(l.Lst_Trace.size())) {
-        Lst_Trace->clear();
-        for (const std::string& line : l.Lst_Trace) Lst_Trace->addItem(ToQt(line));
-        Lst_Trace->scrollToBottom();
-    }
+    transfer_form::ShowTraceLines(*Lst_Trace, l.Lst_Trace);
     filling_ = false;
 }
 

@@ -3,10 +3,6 @@
 // settings' server, STARTTLS whenever it is offered.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
-
 #include "comms/messages/error_mail.h"
 #include "comms/outbox/web_settings.h"
 #include "runtime/settings/settings.h"
@@ -16,24 +12,14 @@
 namespace terva {
 namespace {
 
-namespace fs = std::filesystem;
-using test::PeersDir;
+using test::Mails;
 using test::PeerWord;
 
-std::vector<std::string> Mails() {
-    std::vector<std::string> mails;
-    for (const auto& entry : fs::directory_iterator(PeersDir() + "smtp/mail")) {
-        if (entry.path().extension() == ".eml") mails.push_back(test::ReadFile(entry.path().string()));
-    }
-    return mails;
-}
-
-class PeerErrorMailTest : public test::ProgramTest {
+class PeerErrorMailTest : public test::PeerMailTest {
 protected:
     void SetUp() override {
-        if (PeersDir().empty()) GTEST_SKIP() << "the servers run under ctest (fixture transfer_peers)";
-        fs::create_directories(program.Home() + "Shared");
-        test::UsePeerMailSettings();
+        PeerMailTest::SetUp();
+        if (IsSkipped()) return;
         // No TLS asked for in the settings.
         SaveSharedSetting("Web", "UseSSL", Variant("0"));
     }

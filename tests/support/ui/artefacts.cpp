@@ -1,8 +1,10 @@
 #include "support/ui/artefacts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QRect>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 
@@ -25,6 +27,13 @@ int DarkPixels(const QImage& image, const QRect& area) {
         for (int x = box.left(); x <= box.right(); ++x) dark += qGray(image.pixel(x, y)) < 100;
     }
     return dark;
+}
+
+QImage GrabArtefact(QWidget& window, const std::string& name) {
+    QApplication::processEvents();
+    QImage image = window.grab().toImage();
+    image.save(QString::fromStdString(ArtefactFolder() + "/" + name + ".png"));
+    return image;
 }
 
 }  // namespace terva::test

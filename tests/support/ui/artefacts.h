@@ -3,6 +3,7 @@
 
 class QImage;
 class QRect;
+class QWidget;
 
 namespace terva::test {
 
@@ -13,5 +14,9 @@ std::string ArtefactFolder();
 // Pixels clearly darker than a window's background (text and lines) inside
 // an area of a grabbed picture.
 int DarkPixels(const QImage& image, const QRect& area);
+
+// The window as it shows now, once pending events are through, saved as
+// "<name>.png" in the artefact folder.
+QImage GrabArtefact(QWidget& window, const std::string& name);
 
 }  // namespace terva::test

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QTabWidget>
 #include <QWidget>
 #include <string>
 
@@ -24,6 +26,29 @@ inline void ExpectControlsInsideWithWholeCaptions(QWidget& window) {
         if (text.isEmpty()) continue;
         const int needed = control->fontMetrics().horizontalAdvance(QString(text).remove('&'));
         EXPECT_GE(control->contentsRect().width(), needed) << name << " \"" << text.toStdString() << "\"";
+    }
+}
+
+// The window made as small as it lets itself be, checked as above on each
+// page of its tabs in turn.
+inline void ExpectEveryTabInsideAtSmallestSize(QWidget& window, QTabWidget& tabs) {
+    window.show();
+    window.resize(10, 10);
+    QApplication::processEvents();
+    for (int tab = 0; tab < tabs.count(); ++tab) {
+        tabs.setCurrentIndex(tab);
+        QApplication::processEvents();
+        ExpectControlsInsideWithWholeCaptions(window);
+    }
+}
+
+// No button or label shows a caption ID the language file lacks ("NT...").
+inline void ExpectNoMissingCaptions(QWidget& window) {
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
+        if (auto* l = qobject_cast<QLabel*>(control)) text = l->text();
+        EXPECT_FALSE(text.startsWith("NT")) << control->objectName().toStdString();
     }
 }
 

@@ -36,24 +36,14 @@ protected:
         ASSERT_TRUE(test::UseDemoSeason(program));
         program.SetNow(DateSerial(2026, 11, 9) + TimeSerial(14, 5, 0));
     }
-    QImage Grab(QWidget& w, const std::string& name) {
-        QApplication::processEvents();
-        QImage image = w.grab().toImage();
-        image.save(QString::fromStdString(test::ArtefactFolder() + "/Frm_Backup_" + name + ".png"));
-        return image;
-    }
+    QImage Grab(QWidget& w, const std::string& name) { return test::GrabArtefact(w, "Frm_Backup_" + name); }
 };
 
 TEST_F(BackupWindowTest, FirstLookShowsTheShippedCaptionsAndDefaults) {
     Frm_Backup w;
     w.show();
     EXPECT_EQ(w.windowTitle().right(17), "Backup data files");
-    for (QWidget* control : w.findChildren<QWidget*>()) {
-        QString text;
-        if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
-        if (auto* l = qobject_cast<QLabel*>(control)) text = l->text();
-        EXPECT_FALSE(text.startsWith("NT")) << control->objectName().toStdString();
-    }
+    test::ExpectNoMissingCaptions(w);
     EXPECT_EQ(w.SSTab1->tabText(3), "Trace");
     EXPECT_EQ(w.txt_File[0]->text(), "DATA.MDB");
     EXPECT_EQ(w.lbl_LastBackup->text(), "No backup yet");
@@ -107,14 +97,7 @@ TEST_F(BackupWindowTest, BackupOfTheDemonstrationSeasonAndItsRestore) {
 
 TEST_F(BackupWindowTest, SmallestSizeKeepsEveryControlInside) {
     Frm_Backup w;
-    w.show();
-    w.resize(10, 10);
-    QApplication::processEvents();
-    for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
-        w.SSTab1->setCurrentIndex(tab);
-        QApplication::processEvents();
-        test::ExpectControlsInsideWithWholeCaptions(w);
-    }
+    test::ExpectEveryTabInsideAtSmallestSize(w, *w.SSTab1);
     Grab(w, "smallest");
     w.close();
 }

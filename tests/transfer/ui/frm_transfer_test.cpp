@@ -23,6 +23,7 @@
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
 #include "transfer/run/transfer_window.h"
+#include "transfer/transfer_fixtures.h"
 
 namespace terva {
 namespace {
@@ -33,22 +34,9 @@ class TransferWindowTest : public test::ProgramTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(test::UseDemoSeason(program));
-        fs::create_directories(fs::path(SharedFullPath("x")).parent_path());
-        server = program.Home() + "server";
-        fs::create_directories(server + "/htdocs");
-        FTPService s;
-        s.Name = "Office";
-        s.ServerName = server;
-        s.InitialFolder = "htdocs";
-        s.Protocol = ProtocolFolder;
-        std::ofstream(SharedFullPath(kServicesFileName), std::ios::binary) << ServiceLine(s) << "\r\n";
+        server = test::WriteFolderServices(program, "Office");
     }
-    QImage Grab(QWidget& w, const std::string& name) {
-        QApplication::processEvents();
-        QImage image = w.grab().toImage();
-        image.save(QString::fromStdString(test::ArtefactFolder() + "/frm_Transfer_" + name + ".png"));
-        return image;
-    }
+    QImage Grab(QWidget& w, const std::string& name) { return test::GrabArtefact(w, "frm_Transfer_" + name); }
     std::string server;
 };
 
@@ -56,12 +44,7 @@ TEST_F(TransferWindowTest, NewListDroppedFilesGetFlagAndSend) {
     frm_Transfer w;
     w.show();
     EXPECT_EQ(w.windowTitle().right(14), "Transfer files");
-    for (QWidget* control : w.findChildren<QWidget*>()) {
-        QString text;
-        if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
-        if (auto* l = qobject_cast<QLabel*>(control)) text = l->text();
-        EXPECT_FALSE(text.startsWith("NT")) << control->objectName().toStdString();
-    }
+    test::ExpectNoMissingCaptions(w);
     // Nothing to sort or move yet.
     EXPECT_FALSE(w.Cmd_Doit[CmdSort]->isEnabled());
     EXPECT_FALSE(w.Cmd_Doit[CmdGet]->isEnabled());
@@ -115,14 +98,7 @@ TEST_F(TransferWindowTest, NewListDroppedFilesGetFlagAndSend) {
 
 TEST_F(TransferWindowTest, SmallestSizeKeepsEveryControlInside) {
     frm_Transfer w;
-    w.show();
-    w.resize(10, 10);
-    QApplication::processEvents();
-    for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
-        w.SSTab1->setCurrentIndex(tab);
-        QApplication::processEvents();
-        test::ExpectControlsInsideWithWholeCaptions(w);
-    }
+    test::ExpectEveryTabInsideAtSmallestSize(w, *w.SSTab1);
     Grab(w, "smallest");
     w.close();
 }
