@@ -23,6 +23,7 @@
 #include "layouts/op_codes.h"
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
+#include "base/kernel/errors.h"
 #include "base/paths/file_paths.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/list_routines.h"
@@ -33,7 +34,10 @@
 #include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "runtime/units/code_tables.h"
+// Its table has a member named as a Qt keyword.
+#undef slots
 #include "runtime/units/colours.h"
+#define slots Q_SLOTS
 #include "runtime/units/value_formats.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
