@@ -26,6 +26,8 @@
 #include "platform/ini/safe_file.h"
 #include "reports/designer/serial_tables.h"
 #include "runtime/controls/choosers.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
 #include "runtime/files/file_ops.h"
 #include "seasons/seasons.h"
 #include "draw/recording_device.h"
@@ -195,6 +197,31 @@ ScrollBarLayout ConfigureScrollBar(int pictureTwips, int viewportTwips) {
 
 ExportLogic::ExportLogic() {
     writer_.SetView(this);
+    editing_.addRecentFile = [this](const std::string& file) { AddRecentFile(file); };
+    editing_.showDefinitionFile = [this](const std::string& caption) {
+        definitionFile_ = Definition().FileName;
+        controls_.Caption = caption;
+    };
+    editing_.dirtyChanged = [this] {
+        if (refresh) refresh();
+    };
+    editing_.saveFileIfDirty = [this] { return SaveFileIfDirty(); };
+    editing_.loadRPTFile = [this](const std::string& file) { return LoadRPTFile(file); };
+    editing_.runInputs = [this] {
+        EnableInputs in;
+        in.run = RunState();
+        in.webBuilt = webBuilt_;
+        in.webPagesTick = writer_.Definition().WebOutput[web_output::WebPages];
+        for (int kind : {output_kind::WebPage, output_kind::Rss, output_kind::Map}) {
+            in.checkFiles[static_cast<std::size_t>(kind)] = LocalOutputFile(kind);
+        }
+        return in;
+    };
+}
+
+void ExportLogic::SaveSectionAndItemRecords() {
+    editing_.SaveSectionRecord();
+    editing_.SaveItemRecord();
 }
 
 ExportLogic::~ExportLogic() {
@@ -261,6 +288,14 @@ int ExportLogic::RunState() const {
 
 void ExportLogic::SelectSection(int slot) {
     if (SettingUp()) return;
+    if (editing_.Bound()) {
+        {
+            DesignerEditing::SettingUpGuard choosing(editing_);
+            SetValue(*editing_.Controls().Lst_Sections, Variant(slot));
+        }
+        editing_.SectionsClick();
+        return;
+    }
     DesignerState& s = writer_.Designer();
     s.CurrentSection = slot;
     s.CurrentItem = -1;
@@ -277,6 +312,14 @@ void ExportLogic::SelectSection(int slot) {
 
 void ExportLogic::SelectItem(int listPosition) {
     if (SettingUp()) return;
+    if (editing_.Bound()) {
+        {
+            DesignerEditing::SettingUpGuard choosing(editing_);
+            editing_.Controls().Lst_Items->SetListIndex(listPosition);
+        }
+        editing_.ItemsClick();
+        return;
+    }
     int seen = 0;
     for (int n = 1; n <= Definition().ItemCount; ++n) {
         if (Definition().Item(n).Section != CurrentSection()) continue;
@@ -341,12 +384,15 @@ bool ExportLogic::LoadRPTFile(std::string name) {
             if (refresh) refresh();
             return false;
         }
-        definitionFile_ = full;
         Definition().FileName = full;
-        AddRecentFile(full);
-        controls_.Caption = "Export: " + full;
-        SetSettingUp(false);
-        SelectSection(report_section::Columns);
+        editing_.ShowDefinitionFile();
+        if (editing_.Bound()) {
+            editing_.ShowLoadedDefinition();
+            SetSettingUp(false);
+        } else {
+            SetSettingUp(false);
+            SelectSection(report_section::Columns);
+        }
         ClearDirty();
         ShowOutputURL();
         ShowPageLayout();
@@ -552,7 +598,7 @@ void ExportLogic::ControlsSave() {
 
 void ExportLogic::SaveCurrentEdits() {
     ControlsSave();
-    // The section and item controls write straight into their records.
+    SaveSectionAndItemRecords();
 }
 
 bool ExportLogic::SaveFileIfDirty() {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reports/designer/designer_editing.h"
 #include "reports/report_writer.h"
 
 namespace terva {
@@ -119,6 +120,9 @@ public:
     ReportDefinition& Definition() { return writer_.Definition(); }
     ExportControls& Controls() { return controls_; }
     const ExportControls& Controls() const { return controls_; }
+    // The section and item records, their controls' enabling, the item
+    // list and the New, Open and Save as commands.
+    DesignerEditing& Editing() { return editing_; }
 
     // --- State
     bool SettingUp() const { return writer_.Designer().SettingUp; }
@@ -245,7 +249,7 @@ public:
 
 private:
     // ReportWriterView
-    void SaveSectionAndItemRecords() override {}
+    void SaveSectionAndItemRecords() override;
     void ShowFinalURL() override { ShowOutputURL(); }
     void EnableControls() override;
 
@@ -254,6 +258,7 @@ private:
 
     // The writer's accessors are not const; reading state through them is.
     mutable ReportWriter writer_;
+    DesignerEditing editing_{writer_};
     ExportControls controls_;
     std::string definitionFile_;
     std::string userDefinitionFile_;

@@ -93,7 +93,7 @@ TEST_F(ExportNewUser, OpensTheSoilWaterReportChoosesEverySiteAndWritesTheTextFil
     for (const auto& m : program.Messages().shown) shown += m.text + "\n";
     EXPECT_EQ(lines, 13) << text << shown;  // the titles and the twelve sites
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "Site,Name,Soil water");
-    EXPECT_EQ(w.cmd_DoOutputToFile->text(), "&Output to File");
+    EXPECT_EQ(w.cmd_DoOutputToFile->text(), "&Output To File");
     EXPECT_TRUE(w.cmd_DoOutputToFile->isEnabled());
 
     static const char* kTabs[] = {"sections", "sites", "text", "web", "printer"};

@@ -42,6 +42,7 @@
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text.h"
+#include "runtime/ui/qt_text_control.h"
 #include "runtime/units/value_formats.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
@@ -239,8 +240,14 @@ frm_Export::frm_Export(QWidget* parent) : QDialog(parent), logic_(std::make_uniq
         QtComboBox fields(cmb_Fields);
         LoadSitesFieldNames(Seasons().Sites(), fields);
     });
+    BindEditing();
+    FillItemLists();
     logic.Load();
+    logic.Editing().LoadSectionsListBox();
+    // An empty definition opens on its Columns, ready for a first item.
+    logic.Editing().ShowLoadedDefinition();
     Connect();
+    ConnectEditing();
     LoadCaptions(this);
     ShowControls();
     setMinimumSize(minimumSizeHint());
@@ -289,6 +296,8 @@ QWidget* frm_Export::SectionsTab() {
     }
     tables->addStretch();
     grid->addLayout(tables, 6, 0, 1, 2);
+    grid->addWidget(ItemsPanel(tab), 0, 2, 7, 1);
+    grid->setColumnStretch(2, 1);
     return tab;
 }
 
@@ -513,6 +522,7 @@ void frm_Export::BuildMenu() {
                 mnu_Export[static_cast<std::size_t>(e)] = exportMenu->addAction(Caption(23111 + e));
                 mnu_Export[static_cast<std::size_t>(e)]->setObjectName("mnu_Export");
                 mnu_Export[static_cast<std::size_t>(e)]->setProperty("Tag", 23111 + e);
+                mnu_Export[static_cast<std::size_t>(e)]->setProperty("Index", e);
                 connect(mnu_Export[static_cast<std::size_t>(e)], &QAction::triggered, this, [this, e] {
                     if (e == 0) logic_->OutputToFileOrStop();
                     if (e == 1) logic_->BuildWeb();
@@ -528,10 +538,6 @@ void frm_Export::BuildMenu() {
     }
     mnu_File[2]->setShortcut(QKeySequence::Save);
     mnu_File[5]->setShortcut(QKeySequence::Print);
-    // New definitions and saving under another name come with the section
-    // and item editing.
-    mnu_File[0]->setVisible(false);
-    mnu_File[3]->setVisible(false);
     mnu_RecentFile[0] = file->addSeparator();
     for (int n = 1; n <= 6; ++n) {
         mnu_RecentFile[static_cast<std::size_t>(n)] = file->addAction(QString());
@@ -544,11 +550,17 @@ void frm_Export::BuildMenu() {
 void frm_Export::FileMenu(int index) {
     ExportLogic& logic = *logic_;
     switch (index) {
-        case 1: {
-            std::string file;
-            if (BrowseReportFile(BrowseLocate, file, "RPT")) logic.LoadRPTFile(file);
+        case 0:
+            logic.Editing().NewReportDefinition();
+            ShowControls();
             break;
-        }
+        case 1:
+            logic.Editing().OpenReportDefinition();
+            break;
+        case 3:
+            logic.Editing().SaveReportDefinitionAs();
+            ShowControls();
+            break;
         case 2:
             logic.Writer().SaveReportDefinition();
             ShowControls();
@@ -574,12 +586,12 @@ void frm_Export::Connect() {
     connect(Lst_Sections, &QListWidget::currentRowChanged, this, [this](int row) {
         if (logic_->SettingUp()) return;
         if (row < 0) return;
-        logic_->SelectSection(Lst_Sections->item(row)->data(Qt::UserRole).toInt());
+        logic_->Editing().SectionsClick();
         ShowControls();
     });
     connect(Lst_Items, &QListWidget::currentRowChanged, this, [this](int row) {
         if (logic_->SettingUp()) return;
-        if (row >= 0) logic_->SelectItem(row);
+        if (row >= 0) logic_->Editing().ItemsClick();
     });
     connect(Chk_SectionActive, &QCheckBox::toggled, this, [this](bool on) {
         if (logic_->SettingUp()) return;
@@ -769,15 +781,16 @@ void frm_Export::ShowControls() {
     const ExportControls& c = logic.Controls();
     setWindowTitle(ToQt(c.Caption));
 
-    const auto sections = logic.SectionsList();
-    if (Lst_Sections->count() != static_cast<int>(sections.size())) {
+    // The editing half keeps the two lists.
+    const auto sections = logic.Editing().Bound() ? std::vector<SectionEntry>{} : logic.SectionsList();
+    if (!logic.Editing().Bound() && Lst_Sections->count() != static_cast<int>(sections.size())) {
         Lst_Sections->clear();
         for (const SectionEntry& s : sections) {
             auto* item = new QListWidgetItem(ToQt(s.name), Lst_Sections);
             item->setData(Qt::UserRole, s.slot);
         }
     }
-    for (int row = 0; row < Lst_Sections->count(); ++row) {
+    for (int row = 0; row < Lst_Sections->count() && !logic.Editing().Bound(); ++row) {
         if (Lst_Sections->item(row)->data(Qt::UserRole).toInt() == logic.CurrentSection())
             Lst_Sections->setCurrentRow(row);
     }
@@ -860,6 +873,7 @@ void frm_Export::ShowFinalURL() {
 }
 
 void frm_Export::ShowItems() {
+    if (logic_->Editing().Bound()) return;
     const auto items = logic_->ItemsList();
     Lst_Items->clear();
     for (const std::string& item : items) Lst_Items->addItem(ToQt(item));
@@ -867,6 +881,10 @@ void frm_Export::ShowItems() {
 }
 
 void frm_Export::EnableControls() {
+    if (logic_->Editing().Bound()) {
+        logic_->Editing().EnableControls();
+        return;
+    }
     const int state = logic_->RunState();
     const QString stop = ToQt(GetLanguageText(108));
     auto run = [&](QPushButton* button, int kind, int captionId) {

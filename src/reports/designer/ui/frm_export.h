@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -16,6 +17,8 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
+class QObject;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -23,6 +26,11 @@ class QTabWidget;
 namespace terva {
 
 class ExportLogic;
+class ICheckControl;
+class IListControl;
+class IOptionGroup;
+class ITextControl;
+struct ControlState;
 namespace draw {
 class QtPictureSurface;
 }
@@ -96,6 +104,32 @@ public:
     QLabel* Lbl_Dirty = nullptr;
     QLabel* lbl_Status = nullptr;
 
+    // Section and item editing (frm_export_items.cpp).
+    std::array<QCheckBox*, 6> Chk_SectionOption{};  // 1 to 5
+    std::array<QComboBox*, 2> Cmb_CSSClasses{};
+    std::array<QLineEdit*, 6> Txt_ItemSize{};
+    QLabel* Lbl_ActualHeight = nullptr;
+    QLabel* Lbl_ItemID = nullptr;
+    QComboBox* Cmb_Opcodes = nullptr;
+    QComboBox* Cmb_GraphReports = nullptr;
+    QComboBox* Cmb_AvailableFields = nullptr;
+    std::array<QLabel*, 2> Lbl_Source{};
+    std::array<QWidget*, 4> txt_Edit{};  // 2 is many lines
+    QLineEdit* Txt_FontName = nullptr;
+    QLineEdit* txt_FontSize = nullptr;
+    QPushButton* cmd_GetFont = nullptr;
+    QLabel* Lbl_Font = nullptr;
+    QComboBox* cmb_Alignment = nullptr;
+    QComboBox* Cmb_Format = nullptr;
+    QLabel* Pic_Colour = nullptr;
+    QPushButton* Cmd_GetColour = nullptr;
+    std::array<QCheckBox*, 15> Chk_Option{};  // 1 to 14, not 6
+    QComboBox* Cmb_VerticalAlign = nullptr;
+    QGroupBox* Frame_Graphic = nullptr;
+    std::array<QRadioButton*, 2> Opt_GraphicEmbedded{};
+    QCheckBox* Chk_ItemActive = nullptr;
+    std::array<QPushButton*, 4> Cmd_EditCommand{};
+
     QMenuBar* menuBar = nullptr;
     std::array<QAction*, 11> mnu_File{};
     std::array<QAction*, 7> mnu_RecentFile{};
@@ -117,6 +151,17 @@ private:
     void ShowFinalURL();
     void DrawPage();
     void FileMenu(int index);
+    // Section and item editing (frm_export_items.cpp).
+    QWidget* ItemsPanel(QWidget* tab);
+    void BindEditing();
+    void ConnectEditing();
+    void FillItemLists();
+    void ApplyStates(const std::vector<ControlState>& states);
+    void ShowDirty();
+    std::vector<std::unique_ptr<IListControl>> lists_;
+    std::vector<std::unique_ptr<ITextControl>> texts_;
+    std::vector<std::unique_ptr<ICheckControl>> checks_;
+    std::unique_ptr<IOptionGroup> graphicGroup_;
 
     std::unique_ptr<ExportLogic> logic_;
     bool activated_ = false;

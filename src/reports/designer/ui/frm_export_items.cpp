@@ -1,0 +1,494 @@
+// The designer's section and item controls of the report designer window:
+// built here, bound to the editing half, their events passed on and the
+// enabling rules applied to them.
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "graphs/reports/graph_reports.h"
+#include "layouts/op_codes.h"
+#include "reports/designer/export_logic.h"
+#include "reports/designer/ui/frm_export.h"
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/files/file_lists.h"
+#include "runtime/language/language.h"
+#include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
+#include "runtime/ui/qt_text_control.h"
+#include "runtime/units/code_tables.h"
+// Its table has a member named as a Qt keyword.
+#undef slots
+#include "runtime/units/colours.h"
+#define slots Q_SLOTS
+#include "runtime/units/value_formats.h"
+#include "seasons/seasons.h"
+#include "seasons/site_lists.h"
+
+namespace terva {
+
+namespace {
+
+// The captions of the editing controls by their language IDs; resources/
+// ENG.LNG holds the same.
+struct Text {
+    int id;
+    const char* caption;
+};
+constexpr Text kTexts[] = {
+    {23200, "Height:"},
+    {23201, "Class:"},
+    {23202, "New page before"},
+    {23203, "<Div>"},
+    {23204, "New page after"},
+    {23205, "Print page header"},
+    {23206, "Print page footer"},
+    {23207, "Type:"},
+    {23208, "Source:"},
+    {23209, "Fields:"},
+    {23210, "Left:"},
+    {23211, "Top:"},
+    {23212, "Right:"},
+    {23213, "Bottom:"},
+    {23214, "Width:"},
+    {23215, "Font:"},
+    {23216, "Align:"},
+    {23217, "Format:"},
+    {23218, "Title:"},
+    {23219, "Colour:"},
+    {23220, "Link text:"},
+    {23221, "Class:"},
+    {23222, "Comment:"},
+    {23223, "Active"},
+    {23224, "Vertical:"},
+    {23225, "Graphic"},
+    {23226, "Embedded"},
+    {23227, "Separate"},
+    {23228, "Web output"},
+    {23229, "..."},
+    {23230, "..."},
+    {23231, "Highlight negative"},
+    {23232, "Hide Duplicates"},
+    {23233, "Bold"},
+    {23234, "Units"},
+    {23235, "Break after"},
+    {23237, "Border"},
+    {23238, "&Printer"},
+    {23239, "&Web"},
+    {23240, "&RSS"},
+    {23241, "&WAP"},
+    {23242, "&KML"},
+    {23243, "&Email"},
+    {23244, "&SMS"},
+    {23250, "&Del"},
+    {23251, "&New"},
+    {23252, ""},
+    {23253, ""},
+    {23254, "Item"},
+};
+
+QString Caption(int id) {
+    for (const Text& t : kTexts) {
+        if (t.id == id) return QString::fromUtf8(t.caption);
+    }
+    return {};
+}
+
+template <class W>
+W* Named(W* widget, const char* name, int id = 0, int index = -1) {
+    widget->setObjectName(QString::fromLatin1(name));
+    if (id != 0) widget->setProperty("Tag", id);
+    if (index >= 0) widget->setProperty("Index", index);
+    return widget;
+}
+
+QLabel* Label(int id, QWidget* parent, QWidget* buddy = nullptr) {
+    auto* label = Named(new QLabel(Caption(id), parent), "Label", id);
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
+// A check box of 0 clear, 1 ticked, 2 greyed; greyed only while it shows it,
+// so that a user's click never greys a box.
+class QtCheckControl : public ICheckControl {
+public:
+    explicit QtCheckControl(QCheckBox* box) : box_(box) {}
+    int Value() const override {
+        switch (box_->checkState()) {
+            case Qt::Checked: return 1;
+            case Qt::PartiallyChecked: return 2;
+            default: return 0;
+        }
+    }
+    void SetValue(int value) override {
+        box_->setTristate(value == 2);
+        box_->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    }
+
+private:
+    QCheckBox* box_;
+};
+
+}  // namespace
+
+QWidget* frm_Export::ItemsPanel(QWidget* tab) {
+    auto* panel = new QWidget(tab);
+    // Section controls beside the section list.
+    Txt_ItemSize[0] = Named(new QLineEdit(panel), "Txt_ItemSize", 0, 0);
+    Lbl_ActualHeight = Named(new QLabel(panel), "Lbl_ActualHeight");
+    Cmb_CSSClasses[0] = Named(new QComboBox(panel), "Cmb_CSSClasses", 0, 0);
+    Cmb_CSSClasses[0]->setEditable(true);
+    for (int n = 1; n <= 5; ++n) {
+        Chk_SectionOption[static_cast<std::size_t>(n)] =
+            Named(new QCheckBox(Caption(23201 + n), panel), "Chk_SectionOption", 23201 + n, n);
+    }
+
+    // Item controls.
+    Lbl_ItemID = Named(new QLabel(panel), "Lbl_ItemID");
+    Cmb_Opcodes = Named(new QComboBox(panel), "Cmb_Opcodes");
+    Cmb_GraphReports = Named(new QComboBox(panel), "Cmb_GraphReports");
+    Cmb_AvailableFields = Named(new QComboBox(panel), "Cmb_AvailableFields");
+    for (int n = 0; n < 4; ++n) {
+        QWidget* edit = n == 2 ? static_cast<QWidget*>(new QPlainTextEdit(panel)) : new QLineEdit(panel);
+        txt_Edit[static_cast<std::size_t>(n)] = Named(edit, "txt_Edit", 0, n);
+    }
+    auto* title = static_cast<QPlainTextEdit*>(txt_Edit[2]);
+    title->setTabChangesFocus(true);
+    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 3 + 12);
+    Lbl_Source[0] = Named(new QLabel(Caption(23208), panel), "Lbl_Source", 23208, 0);
+    Lbl_Source[0]->setBuddy(txt_Edit[3]);
+    Lbl_Source[1] = Named(new QLabel(Caption(23209), panel), "Lbl_Source", 23209, 1);
+    Lbl_Source[1]->setBuddy(Cmb_AvailableFields);
+    for (int n = 1; n <= 5; ++n) {
+        Txt_ItemSize[static_cast<std::size_t>(n)] = Named(new QLineEdit(panel), "Txt_ItemSize", 0, n);
+        Txt_ItemSize[static_cast<std::size_t>(n)]->setMaximumWidth(90);
+    }
+    Txt_FontName = Named(new QLineEdit(panel), "Txt_FontName", 0, 2);
+    txt_FontSize = Named(new QLineEdit(panel), "txt_FontSize", 0, 2);
+    txt_FontSize->setMaximumWidth(50);
+    cmd_GetFont = Named(new QPushButton(Caption(23230), panel), "cmd_GetFont", 23230, 2);
+    Lbl_Font = Named(new QLabel(Caption(23215), panel), "Lbl_Font", 23215);
+    Lbl_Font->setBuddy(Txt_FontName);
+    cmb_Alignment = Named(new QComboBox(panel), "cmb_Alignment");
+    Cmb_VerticalAlign = Named(new QComboBox(panel), "Cmb_VerticalAlign");
+    Cmb_Format = Named(new QComboBox(panel), "Cmb_Format");
+    Cmb_Format->setEditable(true);
+    Pic_Colour = Named(new QLabel(panel), "Pic_Colour", 0, 1);
+    Pic_Colour->setAutoFillBackground(true);
+    Pic_Colour->setFrameShape(QFrame::Box);
+    Pic_Colour->setFixedSize(40, 20);
+    Cmd_GetColour = Named(new QPushButton(Caption(23229), panel), "Cmd_GetColour", 23229, 1);
+    Chk_ItemActive = Named(new QCheckBox(Caption(23223), panel), "Chk_ItemActive", 23223);
+    for (int n = 1; n <= 14; ++n) {
+        if (n == 6) continue;
+        Chk_Option[static_cast<std::size_t>(n)] =
+            Named(new QCheckBox(Caption(23230 + n), panel), "Chk_Option", 23230 + n, n);
+    }
+    Frame_Graphic = Named(new QGroupBox(Caption(23225), panel), "Frame_Graphic", 23225);
+    auto* graphicLayout = new QHBoxLayout(Frame_Graphic);
+    auto* graphicGroup = new QButtonGroup(this);
+    for (int n = 0; n < 2; ++n) {
+        Opt_GraphicEmbedded[static_cast<std::size_t>(n)] =
+            Named(new QRadioButton(Caption(23226 + n), Frame_Graphic), "Opt_GraphicEmbedded", 23226 + n, n);
+        graphicGroup->addButton(Opt_GraphicEmbedded[static_cast<std::size_t>(n)], n);
+        graphicLayout->addWidget(Opt_GraphicEmbedded[static_cast<std::size_t>(n)]);
+    }
+    graphicGroup_ = std::make_unique<QtOptionGroup>(graphicGroup);
+    for (int n = 0; n < 4; ++n) {
+        Cmd_EditCommand[static_cast<std::size_t>(n)] =
+            Named(new QPushButton(Caption(23250 + n), panel), "Cmd_EditCommand", 23250 + n, n);
+    }
+    Cmd_EditCommand[2]->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    Cmd_EditCommand[3]->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    // The two moves have no caption: Ctrl+Up and Ctrl+Down reach them.
+    Cmd_EditCommand[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+    Cmd_EditCommand[3]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+
+    auto* section = new QGridLayout;
+    section->addWidget(Label(23200, panel, Txt_ItemSize[0]), 0, 0);
+    section->addWidget(Txt_ItemSize[0], 0, 1);
+    section->addWidget(Lbl_ActualHeight, 0, 2);
+    section->addWidget(Label(23201, panel, Cmb_CSSClasses[0]), 0, 3);
+    section->addWidget(Cmb_CSSClasses[0], 0, 4);
+    for (int n = 1; n <= 5; ++n) section->addWidget(Chk_SectionOption[static_cast<std::size_t>(n)], 1 + (n - 1) / 3, (n - 1) % 3);
+
+    auto* item = Named(new QGroupBox(Caption(23254), panel), "Frame_Item", 23254);
+    auto* form = new QGridLayout(item);
+    int row = 0;
+    auto* head = new QHBoxLayout;
+    head->addWidget(Lbl_ItemID);
+    head->addWidget(Label(23207, item, Cmb_Opcodes));
+    head->addWidget(Cmb_Opcodes, 1);
+    head->addWidget(Chk_ItemActive);
+    form->addLayout(head, row++, 0, 1, 4);
+    auto* source = new QHBoxLayout;
+    source->addWidget(txt_Edit[3], 2);
+    source->addWidget(Cmb_GraphReports, 2);
+    source->addWidget(Lbl_Source[1]);
+    source->addWidget(Cmb_AvailableFields, 1);
+    form->addWidget(Lbl_Source[0], row, 0);
+    form->addLayout(source, row++, 1, 1, 3);
+    form->addWidget(Label(23218, item, txt_Edit[2]), row, 0);
+    form->addWidget(txt_Edit[2], row++, 1, 1, 3);
+    auto* box = new QHBoxLayout;
+    for (int n = 1; n <= 5; ++n) {
+        box->addWidget(Label(23209 + n, item, Txt_ItemSize[static_cast<std::size_t>(n)]));
+        box->addWidget(Txt_ItemSize[static_cast<std::size_t>(n)]);
+    }
+    box->addStretch();
+    form->addLayout(box, row++, 0, 1, 4);
+    auto* font = new QHBoxLayout;
+    font->addWidget(Lbl_Font);
+    font->addWidget(Txt_FontName, 1);
+    font->addWidget(txt_FontSize);
+    font->addWidget(cmd_GetFont);
+    font->addWidget(Label(23219, item, Cmd_GetColour));
+    font->addWidget(Pic_Colour);
+    font->addWidget(Cmd_GetColour);
+    form->addLayout(font, row++, 0, 1, 4);
+    form->addWidget(Label(23216, item, cmb_Alignment), row, 0);
+    form->addWidget(cmb_Alignment, row, 1);
+    form->addWidget(Label(23224, item, Cmb_VerticalAlign), row, 2);
+    form->addWidget(Cmb_VerticalAlign, row++, 3);
+    form->addWidget(Label(23217, item, Cmb_Format), row, 0);
+    form->addWidget(Cmb_Format, row, 1);
+    form->addWidget(Frame_Graphic, row++, 2, 1, 2);
+    auto* options = new QGridLayout;
+    int at = 0;
+    for (int n : {1, 2, 3, 4, 5, 7}) {
+        options->addWidget(Chk_Option[static_cast<std::size_t>(n)], at / 3, at % 3);
+        ++at;
+    }
+    form->addLayout(options, row++, 0, 1, 4);
+    auto* web = Named(new QGroupBox(Caption(23228), item), "Frame_Web", 23228);
+    auto* webLayout = new QGridLayout(web);
+    at = 0;
+    for (int n = 8; n <= 14; ++n) {
+        webLayout->addWidget(Chk_Option[static_cast<std::size_t>(n)], 0, at++);
+    }
+    webLayout->addWidget(Label(23220, web, txt_Edit[0]), 1, 0);
+    webLayout->addWidget(txt_Edit[0], 1, 1, 1, 3);
+    Cmb_CSSClasses[1] = Named(new QComboBox(web), "Cmb_CSSClasses", 0, 1);
+    Cmb_CSSClasses[1]->setEditable(true);
+    webLayout->addWidget(Label(23221, web, Cmb_CSSClasses[1]), 1, 4);
+    webLayout->addWidget(Cmb_CSSClasses[1], 1, 5, 1, 2);
+    form->addWidget(web, row++, 0, 1, 4);
+    form->addWidget(Label(23222, item, txt_Edit[1]), row, 0);
+    form->addWidget(txt_Edit[1], row++, 1, 1, 3);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+
+    auto* commands = new QHBoxLayout;
+    for (QPushButton* button : Cmd_EditCommand) commands->addWidget(button);
+    commands->addStretch();
+
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(section);
+    layout->addLayout(commands);
+    layout->addWidget(item, 1);
+    return panel;
+}
+
+void frm_Export::FillItemLists() {
+    const bool was = logic_->SettingUp();
+    logic_->SetSettingUp(true);
+    Guarded("FExport: Load", [&] {
+        QtComboBox codes(Cmb_Opcodes);
+        OpCodes().LoadCombo(codes, static_cast<int>(OpCodeGroup::Reports));
+        QtComboBox alignment(cmb_Alignment);
+        AlignmentsLoadList(alignment);
+        QtComboBox vertical(Cmb_VerticalAlign);
+        VerticalAlignLoadCombo(vertical);
+        QtComboBox formats(Cmb_Format);
+        FormatsLoadCombo(formats);
+        QtComboBox graphs(Cmb_GraphReports);
+        GReports().LoadNames(graphs, 2);
+        QtComboBox fields(Cmb_AvailableFields);
+        LoadSitesFieldNames(Seasons().Sites(), fields);
+        // The classes the sections start with.
+        ReportDefinition fresh;
+        InitialiseSections(fresh);
+        for (QComboBox* css : Cmb_CSSClasses) {
+            for (int n = 1; n <= kReportSections; ++n) css->addItem(ToQt(fresh.Section(n).CSSClass));
+            css->setCurrentIndex(-1);
+        }
+    });
+    logic_->SetSettingUp(was);
+}
+
+void frm_Export::BindEditing() {
+    auto list = [this](QListWidget* widget) {
+        lists_.push_back(std::make_unique<QtListBox>(widget));
+        return lists_.back().get();
+    };
+    auto combo = [this](QComboBox* widget) {
+        lists_.push_back(std::make_unique<QtComboBox>(widget));
+        return lists_.back().get();
+    };
+    auto text = [this](QWidget* widget) {
+        texts_.push_back(std::make_unique<QtTextControl>(widget));
+        return texts_.back().get();
+    };
+    auto check = [this](QCheckBox* widget) {
+        checks_.push_back(std::make_unique<QtCheckControl>(widget));
+        return checks_.back().get();
+    };
+    DesignerControls c;
+    c.Lst_Sections = list(Lst_Sections);
+    c.Lst_Items = list(Lst_Items);
+    c.Lbl_SectionID = text(Lbl_SectionID);
+    c.Chk_SectionActive = check(Chk_SectionActive);
+    c.Lbl_ActualHeight = text(Lbl_ActualHeight);
+    for (std::size_t n = 1; n <= 5; ++n) c.Chk_SectionOption[n] = check(Chk_SectionOption[n]);
+    for (std::size_t n = 0; n < 2; ++n) c.Cmb_CSSClasses[n] = combo(Cmb_CSSClasses[n]);
+    for (std::size_t n = 0; n < 6; ++n) c.Txt_ItemSize[n] = text(Txt_ItemSize[n]);
+    c.Lbl_ItemID = text(Lbl_ItemID);
+    c.Cmb_Opcodes = combo(Cmb_Opcodes);
+    c.Cmb_GraphReports = combo(Cmb_GraphReports);
+    for (std::size_t n = 0; n < 4; ++n) c.txt_Edit[n] = text(txt_Edit[n]);
+    c.Txt_FontName = text(Txt_FontName);
+    c.txt_FontSize = text(txt_FontSize);
+    c.cmb_Alignment = combo(cmb_Alignment);
+    c.Cmb_Format = combo(Cmb_Format);
+    c.Pic_Colour = text(Pic_Colour);
+    for (std::size_t n = 1; n <= 14; ++n) {
+        if (n != 6) c.Chk_Option[n] = check(Chk_Option[n]);
+    }
+    c.Cmb_VerticalAlign = combo(Cmb_VerticalAlign);
+    c.Opt_GraphicEmbedded = graphicGroup_.get();
+    c.Chk_ItemActive = check(Chk_ItemActive);
+
+    DesignerEditing& editing = logic_->Editing();
+    editing.Bind(c);
+    // A file made current shows in the report-name list too.
+    editing.showDefinitionFile = [this, shown = editing.showDefinitionFile](const std::string& caption) {
+        if (shown) shown(caption);
+        Guarded("FExport: ShowDefinitionFile", [&] {
+            QtComboBox reports(Cmb_ReportName);
+            LoadComboWithFiles(reports, "", "RPT", false, FolderReports);
+            Set_TextValue(reports, FileNameWithoutExtension(ReportsRelativePath(logic_->Definition().FileName)));
+        });
+        setWindowTitle(ToQt(caption));
+    };
+    editing.applyStates = [this](const std::vector<ControlState>& states) { ApplyStates(states); };
+    editing.dirtyChanged = [this] { ShowDirty(); };
+}
+
+void frm_Export::ConnectEditing() {
+    DesignerEditing& editing = logic_->Editing();
+    auto changed = [&editing] { editing.ControlChanged(); };
+    for (int n = 1; n <= 5; ++n) {
+        connect(Chk_SectionOption[static_cast<std::size_t>(n)], &QCheckBox::toggled, this,
+                [&editing] { editing.SectionOptionClick(); });
+    }
+    for (QComboBox* css : Cmb_CSSClasses) connect(css, &QComboBox::currentTextChanged, this, changed);
+    for (int n = 0; n <= 5; ++n) {
+        connect(Txt_ItemSize[static_cast<std::size_t>(n)], &QLineEdit::textChanged, this,
+                [&editing, n] { editing.SizeTyped(n); });
+    }
+    connect(Cmb_Opcodes, &QComboBox::currentIndexChanged, this, [&editing] { editing.OpcodeChanged(); });
+    for (QComboBox* list : {Cmb_GraphReports, cmb_Alignment, Cmb_VerticalAlign}) {
+        connect(list, &QComboBox::currentIndexChanged, this, changed);
+    }
+    connect(Cmb_Format, &QComboBox::currentTextChanged, this, changed);
+    for (std::size_t n = 0; n < 4; ++n) {
+        if (auto* line = qobject_cast<QLineEdit*>(txt_Edit[n])) {
+            connect(line, &QLineEdit::textChanged, this, changed);
+        } else {
+            connect(static_cast<QPlainTextEdit*>(txt_Edit[n]), &QPlainTextEdit::textChanged, this, changed);
+        }
+    }
+    connect(Txt_FontName, &QLineEdit::textChanged, this, changed);
+    connect(txt_FontSize, &QLineEdit::textChanged, this, changed);
+    for (QCheckBox* box : Chk_Option) {
+        if (box) connect(box, &QCheckBox::toggled, this, changed);
+    }
+    connect(Chk_ItemActive, &QCheckBox::toggled, this, changed);
+    for (QRadioButton* button : Opt_GraphicEmbedded) {
+        connect(button, &QRadioButton::toggled, this, [&editing](bool on) {
+            if (on) editing.OpcodeChanged();
+        });
+    }
+    for (int n = 0; n < 4; ++n) {
+        connect(Cmd_EditCommand[static_cast<std::size_t>(n)], &QPushButton::clicked, this,
+                [&editing, n] { editing.EditCommand(n); });
+    }
+    connect(Cmd_GetColour, &QPushButton::clicked, this, [this, &editing] {
+        Guarded("FExport: Cmd_GetColour_Click", [&] {
+            QtTextControl colour(Pic_Colour);
+            if (!ChooseColourIntoControl(colour)) return;
+            colour.SetToolTipText(ColourDescription(colour.BackColor()));
+            editing.ControlChanged();
+        });
+    });
+    connect(cmd_GetFont, &QPushButton::clicked, this, [this] {
+        Guarded("FExport: cmd_GetFont_Click", [&] {
+            QtTextControl name(Txt_FontName);
+            QtTextControl size(txt_FontSize);
+            ChooseFontIntoControl(name, size, 0, 4, 72);
+        });
+    });
+    connect(Cmb_AvailableFields, &QComboBox::activated, this, [this](int) {
+        if (logic_->SettingUp()) return;
+        auto* source = static_cast<QLineEdit*>(txt_Edit[3]);
+        const int start = source->hasSelectedText() ? source->selectionStart() : source->cursorPosition();
+        const int length = source->hasSelectedText() ? static_cast<int>(source->selectedText().size()) : 0;
+        const int code = Cmb_Opcodes->currentIndex() < 0 ? -1 : Cmb_Opcodes->currentData().toInt();
+        source->setText(ToQt(ExportLogic::InsertField(code, source->text().toStdString(), start, length,
+                                                      Cmb_AvailableFields->currentText().toStdString())));
+        logic_->Editing().EnableControls();
+    });
+}
+
+void frm_Export::ApplyStates(const std::vector<ControlState>& states) {
+    for (const ControlState& state : states) {
+        const QString name = QString::fromLatin1(state.name.c_str());
+        for (QObject* object : findChildren<QObject*>(name)) {
+            const QVariant index = object->property("Index");
+            if ((index.isValid() ? index.toInt() : -1) != state.index) continue;
+            if (auto* action = qobject_cast<QAction*>(object)) {
+                if (state.enabled) action->setEnabled(*state.enabled);
+                if (state.visible) action->setVisible(*state.visible);
+                if (state.caption) action->setText(ToQt(*state.caption));
+                continue;
+            }
+            auto* widget = qobject_cast<QWidget*>(object);
+            if (!widget) continue;
+            if (state.enabled) widget->setEnabled(*state.enabled);
+            if (state.visible) widget->setVisible(*state.visible);
+            if (state.toolTip) widget->setToolTip(ToQt(*state.toolTip));
+            if (state.caption) {
+                if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(ToQt(*state.caption));
+                if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(ToQt(*state.caption));
+            }
+        }
+    }
+}
+
+void frm_Export::ShowDirty() {
+    const bool dirty = logic_->IsDirty();
+    mnu_File[2]->setEnabled(dirty);
+    QPalette palette = Lbl_Dirty->palette();
+    palette.setColor(QPalette::Window, dirty ? Qt::white : this->palette().color(QPalette::Window));
+    Lbl_Dirty->setPalette(palette);
+}
+
+}  // namespace terva

@@ -1,0 +1,161 @@
+// A new user edits a shipped report definition on the demonstration season:
+// adds a Detail text item, moves it into the columns, saves, reopens; and
+// the controls follow the chosen section and item.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "base/paths/program_home.h"
+#include "draw/printer_keeper.h"
+#include "reports/designer/export_logic.h"
+#include "reports/designer/ui/frm_export.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+class ExportEditing : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        SetPrinterKeeper(std::make_unique<MemoryPrinterKeeper>());
+        LoadFormatCodes();
+        InitialiseUnits();
+        LoadAlignCodes();
+    }
+    void TearDown() override { SetPrinterKeeper(nullptr); }
+
+    static void ChooseSection(frm_Export& w, const QString& caption) {
+        const auto found = w.Lst_Sections->findItems(caption, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        w.Lst_Sections->setCurrentItem(found.front());
+    }
+    static QStringList Items(frm_Export& w) {
+        QStringList texts;
+        for (int n = 0; n < w.Lst_Items->count(); ++n) texts << w.Lst_Items->item(n)->text();
+        return texts;
+    }
+    static QColor At(QWidget& window, QWidget& control) {
+        const QImage image = window.grab().toImage();
+        const QPoint centre = control.mapTo(&window, control.rect().center()) * window.devicePixelRatio();
+        return image.pixelColor(centre);
+    }
+};
+
+TEST_F(ExportEditing, ANewDetailItemMovedIntoTheColumnsIsSavedAndReadBack) {
+    const std::string file = program.Home() + "Reports/Soil water.rpt";
+    {
+        frm_Export w;
+        w.Logic().SetUserDefinitionFile("Soil water");
+        w.resize(1100, 700);
+        w.show();
+        QApplication::processEvents();
+        ASSERT_EQ(w.windowTitle().toStdString(), "Export: " + file);
+        ASSERT_EQ(w.Lst_Sections->count(), 10);
+        const QStringList columns = Items(w);
+        ASSERT_EQ(columns.size(), 3);
+        EXPECT_EQ(w.Lst_Items->currentRow(), 0);
+        EXPECT_TRUE(w.txt_Edit[3]->isVisible());
+        EXPECT_FALSE(w.Logic().IsDirty());
+
+        ChooseSection(w, "Detail");
+        const QStringList detail = Items(w);
+        w.Cmd_EditCommand[1]->click();
+        EXPECT_EQ(Items(w).size(), detail.size() + 1);
+        EXPECT_EQ(w.Lst_Items->currentItem()->text(), "New");
+        EXPECT_EQ(static_cast<QPlainTextEdit*>(w.txt_Edit[2])->toPlainText(), "New");
+        EXPECT_TRUE(w.Logic().IsDirty());
+        EXPECT_TRUE(w.mnu_File[2]->isEnabled());
+        // The marker shows white while there are unsaved changes.
+        EXPECT_EQ(At(w, *w.Lbl_Dirty), QColor(Qt::white));
+
+        static_cast<QPlainTextEdit*>(w.txt_Edit[2])->setPlainText("Deficit");
+        static_cast<QLineEdit*>(w.txt_Edit[3])->setText("DEFICIT");
+        // Down to the last Detail entry, then into the columns.
+        while (w.Lst_Items->currentRow() < w.Lst_Items->count() - 1) w.Cmd_EditCommand[3]->click();
+        w.Cmd_EditCommand[3]->click();
+        EXPECT_EQ(w.Lst_Sections->currentItem()->text(), "Columns");
+        EXPECT_EQ(Items(w), QStringList{"Deficit"} + columns);
+        EXPECT_EQ(w.Lst_Items->currentRow(), 0);
+
+        w.SSTab1->setCurrentIndex(0);
+        QApplication::processEvents();
+        const QImage image = w.grab().toImage();
+        image.save(QString::fromStdString(test::ArtefactFolder() + "/frm_Export_items.png"));
+        EXPECT_GT(test::DarkPixels(image, image.rect()), 500);
+        // The item list shows its entries where the user looks for them.
+        const QRect row = w.Lst_Items->visualItemRect(w.Lst_Items->item(0));
+        const QRect listed(w.Lst_Items->viewport()->mapTo(&w, row.topLeft()) * w.devicePixelRatio(),
+                           row.size() * w.devicePixelRatio());
+        EXPECT_GT(test::DarkPixels(image, listed), 10);
+
+        w.mnu_File[2]->trigger();
+        EXPECT_FALSE(w.Logic().IsDirty());
+        w.close();
+    }
+    frm_Export again;
+    again.Logic().SetUserDefinitionFile("Soil water");
+    again.show();
+    QApplication::processEvents();
+    ASSERT_EQ(again.Lst_Items->count(), 4);
+    EXPECT_EQ(again.Lst_Items->item(0)->text(), "Deficit");
+    EXPECT_EQ(static_cast<QLineEdit*>(again.txt_Edit[3])->text(), "DEFICIT");
+    EXPECT_EQ(again.Cmb_Opcodes->currentData().toInt(), 22);
+    again.close();
+}
+
+TEST_F(ExportEditing, ControlsFollowTheSectionTheItemAndTheRun) {
+    frm_Export w;
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.resize(1100, 700);
+    w.show();
+    QApplication::processEvents();
+    // A text column: its box is the column's, only its width is set.
+    ASSERT_GT(w.Lst_Items->count(), 0);
+    EXPECT_FALSE(w.Txt_ItemSize[1]->isEnabled());
+    EXPECT_FALSE(w.Txt_ItemSize[4]->isEnabled());
+    EXPECT_TRUE(w.Txt_ItemSize[5]->isEnabled());
+    EXPECT_FALSE(w.Pic_Colour->isVisible());
+    EXPECT_TRUE(w.Cmd_GetColour->isEnabled());
+    EXPECT_TRUE(w.Chk_Option[2]->isEnabled());
+    EXPECT_EQ(w.cmd_DoOutputToFile->text(), "&Output To File");
+
+    // The report footer: a page header ticks "New page before".
+    ChooseSection(w, "Report Footer");
+    EXPECT_EQ(w.Lst_Items->count(), 0);
+    EXPECT_FALSE(w.Cmd_EditCommand[0]->isEnabled());
+    EXPECT_EQ(w.Chk_Option[3]->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(w.Chk_SectionOption[4]->isEnabled());
+    EXPECT_FALSE(w.Chk_SectionOption[3]->isEnabled());
+    w.Chk_SectionOption[1]->setChecked(false);
+    w.Chk_SectionOption[4]->setChecked(true);
+    EXPECT_TRUE(w.Chk_SectionOption[1]->isChecked());
+    EXPECT_TRUE(w.Logic().IsDirty());
+
+    // Choosing a graph report type shows the report list in the source's place.
+    ChooseSection(w, "Columns");
+    ASSERT_GT(w.Lst_Items->count(), 0);
+    w.Cmb_Opcodes->setCurrentIndex(w.Cmb_Opcodes->findData(45));
+    EXPECT_TRUE(w.Cmb_GraphReports->isVisible());
+    EXPECT_FALSE(w.txt_Edit[3]->isVisible());
+    EXPECT_EQ(w.Lbl_Source[0]->text(), "Report:");
+    w.close();
+}
+
+}  // namespace
+}  // namespace terva
