@@ -12,10 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "draw/recording_device.h"
+#include "report_fixture.h"
 #include "reports/designer/export_logic.h"
-#include "runtime/units/code_tables.h"
-#include "seasons/seasons.h"
 
 namespace {
 
@@ -28,37 +27,19 @@ struct Fixture {
     std::string lookup;
 };
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 const Fixture& Files() {
     static Fixture fixture = [] {
+        const terva::bench::ReportSeason season = terva::bench::StartReportSeason(kSites, "1");
         Fixture f;
-        f.folder = terva::bench::StartSeasonsFolder();
-        terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
-        std::ofstream(f.folder + "OPCODES2.TXT") << ReadBytes(std::string(TERVA_RESOURCES_DIR) + "/OPCODES2.TXT");
-        terva::LoadAlignCodes();
-        auto all = terva::bench::OpenOrStop(f.folder + "ALLSEAS.MDB");
-        all->Exec("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2001', 'One', 'S1.MDB')");
-        f.season = f.folder + "S1.MDB";
-        terva::bench::SeasonTables(f.season);
-        terva::bench::OpenOrStop(f.season)->Exec(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kSites) +
-            ") INSERT INTO SITES (SITE, NAME, FARM, SELECTED, [FROM]) SELECT i, 'Site ' || i, 1, 0, 'R' || i FROM n");
+        f.folder = season.folder;
+        f.season = season.season;
         f.lookup = f.folder + "valves.lkp";
         std::ofstream lookup(f.lookup);
         lookup << "SITEID,VALVE\r\n";
         for (int site = 1; site <= kSites; ++site)
             lookup << site << ",A" << site << "\r\n" << site << ",B" << site << "\r\n";
         lookup.close();
-        terva::Seasons().SetDatabaseName(f.folder + "ALLSEAS.MDB");
-        if (!terva::Seasons().RefreshSeasons() || !terva::Seasons().FindRID(1) || !terva::Seasons().RefreshSites()) {
-            std::abort();
-        }
+        terva::bench::OpenReportSeason(season);
         return f;
     }();
     return fixture;
@@ -68,6 +49,10 @@ void BM_TextOutput500SitesJoined(benchmark::State& state) {
     const Fixture& f = Files();
     terva::ExportLogic logic;
     logic.Load();
+    // The run lays its items out on a picture, as the window's is.
+    terva::draw::RecordingSurface picture("Pic_Preview", 100, 100);
+    logic.Writer().Run().MiniCanvas.SetCanvas(&picture);
+    logic.Writer().SetScratchPicture(&picture);
     terva::ReportDefinition& d = logic.Definition();
     d.RecordSourceType = 1;
     d.WhichSeason = 2;

@@ -12,10 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "report_fixture.h"
 #include "reports/report_writer.h"
-#include "runtime/units/code_tables.h"
-#include "seasons/seasons.h"
 
 namespace {
 
@@ -30,20 +28,13 @@ struct Fixture {
     std::string lookup;
 };
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 const Fixture& Files() {
     static Fixture fixture = [] {
+        // 300 sites of 30 farms in the current season, a lookup of 5,000 rows.
+        const terva::bench::ReportSeason season = terva::bench::StartReportSeason(kSites, "1 + i % 30");
         Fixture f;
-        f.folder = terva::bench::StartSeasonsFolder();
-        terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
-        std::ofstream(f.folder + "OPCODES2.TXT") << ReadBytes(std::string(TERVA_RESOURCES_DIR) + "/OPCODES2.TXT");
-        terva::LoadAlignCodes();
+        f.folder = season.folder;
+        f.season = season.season;
         // A definition of 300 items over the sections, as the writer writes it.
         terva::ReportWriter writer;
         for (int n = 1; n <= kItems; ++n) {
@@ -61,28 +52,15 @@ const Fixture& Files() {
         f.rpt = f.folder + "bench.rpt";
         writer.Definition().FileName = f.rpt;
         if (!writer.SaveReportDefinition()) std::abort();
-
-        // 300 sites of 30 farms in the current season, a lookup of 5,000 rows.
-        auto all = terva::bench::OpenOrStop(f.folder + "ALLSEAS.MDB");
-        // The database layer runs one statement a call.
-        all->Exec("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2001', 'One', 'S1.MDB')");
-        all->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30)"
+        terva::bench::OpenOrStop(f.folder + "ALLSEAS.MDB")
+            ->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30)"
                    " INSERT INTO FARMS (ID, FarmName) SELECT i, 'Farm ' || i FROM n");
-        f.season = f.folder + "S1.MDB";
-        terva::bench::SeasonTables(f.season);
-        terva::bench::OpenOrStop(f.season)
-            ->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kSites) +
-                   ") INSERT INTO SITES (SITE, NAME, FARM, SELECTED, [FROM]) SELECT i, 'Site ' || i, 1 + i % 30, 0,"
-                   " 'R' || i FROM n");
         f.lookup = f.folder + "valves.lkp";
         std::ofstream lookup(f.lookup);
         lookup << "SITEID,VALVE\r\n";
         for (int r = 0; r < kLookupRows; ++r) lookup << (1 + r % (kSites * 10)) << ",V" << r << "\r\n";
         lookup.close();
-        terva::Seasons().SetDatabaseName(f.folder + "ALLSEAS.MDB");
-        if (!terva::Seasons().RefreshSeasons() || !terva::Seasons().FindRID(1) || !terva::Seasons().RefreshSites()) {
-            std::abort();
-        }
+        terva::bench::OpenReportSeason(season);
         return f;
     }();
     return fixture;
@@ -102,7 +80,7 @@ BENCHMARK(BM_LoadSave300Items)->Unit(benchmark::kMillisecond);
 void BM_LoadSave300ItemsFloor(benchmark::State& state) {
     const Fixture& f = Files();
     for (auto _ : state) {
-        const std::string bytes = ReadBytes(f.rpt);
+        const std::string bytes = terva::bench::ReadBytes(f.rpt);
         std::vector<std::string> lines;
         std::istringstream in(bytes);
         for (std::string line; std::getline(in, line);) lines.push_back(line);

@@ -53,6 +53,16 @@ bool ReportWriter::ItemOptionActive(int section, int item, int option) const {
     return GetItemOption(it.Options, option) != 0;
 }
 
+void ReportWriter::FindItemSlot(ReportItem& it) {
+    if (it.OpCode == 20 || it.OpCode == 22) {
+        it.Slot = VQ().GetSlot(it.Source);
+        it.HasSlot = it.Slot.Found();
+    } else {
+        it.Slot = VarRef{};
+        it.HasSlot = false;
+    }
+}
+
 bool ReportWriter::ConfigureObjects() {
     try {
         SetItemOption(def_.Section(report_section::ReportHeader).Options, 1, 0);
@@ -71,13 +81,7 @@ bool ReportWriter::ConfigureObjects() {
             for (int k = 1; k <= 22; ++k) it.OptionValue[static_cast<std::size_t>(k)] = GetItemOption(it.Options, k);
             it.DisplayFormat = FormatCodeText(it.Format, it.OptionValue[item_option::Units] != 0, it.FormatCode);
             it.IsDateFormat = IsMSFormat(it.DisplayFormat);
-            if (it.OpCode == 20 || it.OpCode == 22) {
-                it.Slot = VQ().GetSlot(it.Source);
-                it.HasSlot = it.Slot.Found();
-            } else {
-                it.Slot = VarRef{};
-                it.HasSlot = false;
-            }
+            FindItemSlot(it);
             if (ObjectIsGraphicAndSeparate(n)) {
                 if (it.X2 - it.X1 <= 0) {
                     it.X2 = it.X1 + 20;

@@ -2,6 +2,8 @@
 // loading a record into the items and variables, group breaks, and the
 // despatch of a record once, once per joined lookup row, or once unmatched
 // under an outer join.
+#include <functional>
+
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
@@ -91,39 +93,45 @@ bool ReportWriter::MoveNext() {
     }
 }
 
+void ReportWriter::LoadItemValues() {
+    CEvaluate& vq = VQ();
+    const bool sqlRun = run_.Recordset != nullptr;
+    for (int n = 1; n <= run_.TotalObjects; ++n) {
+        ReportItem& it = def_.Item(n);
+        if (!it.Active) continue;
+        if (sqlRun) {
+            if (it.OpCode == 20 || it.OpCode == 22) it.Value = run_.Recordset->Value(it.Source);
+            continue;
+        }
+        switch (it.OpCode) {
+            case 20: it.Value = Variant(it.HasSlot ? vq.GetTextVariable(it.Slot) : vq.Expand(it.Source)); break;
+            case 21: it.Value = Variant(vq.Expand(it.Source)); break;
+            case 22:
+                if (it.HasSlot) {
+                    double value = 0;
+                    it.Value = vq.GetNumericVariable(it.Slot, value) ? Variant(value) : Variant::Null();
+                } else {
+                    it.Value = Variant(vq.Evaluate(it.Source, false));
+                }
+                break;
+            case 25: it.Value = Variant(vq.Evaluate(vq.FindTextVariable(it.Source), false)); break;
+            default: break;
+        }
+    }
+    if (!sqlRun) {
+        for (int n = 1; n <= run_.TotalObjects; ++n) {
+            const ReportItem& it = def_.Item(n);
+            if (it.Active && it.Column >= 1) vq.AssignText("C" + std::to_string(it.Column), Format(it.Value));
+        }
+    }
+}
+
 void ReportWriter::LoadData() {
     FormTrace("LoadData():TotalObjects=" + std::to_string(run_.TotalObjects), TraceStart);
     try {
+        LoadItemValues();
         CEvaluate& vq = VQ();
         const bool sqlRun = run_.Recordset != nullptr;
-        for (int n = 1; n <= run_.TotalObjects; ++n) {
-            ReportItem& it = def_.Item(n);
-            if (!it.Active) continue;
-            if (sqlRun) {
-                if (it.OpCode == 20 || it.OpCode == 22) it.Value = run_.Recordset->Value(it.Source);
-                continue;
-            }
-            switch (it.OpCode) {
-                case 20: it.Value = Variant(it.HasSlot ? vq.GetTextVariable(it.Slot) : vq.Expand(it.Source)); break;
-                case 21: it.Value = Variant(vq.Expand(it.Source)); break;
-                case 22:
-                    if (it.HasSlot) {
-                        double value = 0;
-                        it.Value = vq.GetNumericVariable(it.Slot, value) ? Variant(value) : Variant::Null();
-                    } else {
-                        it.Value = Variant(vq.Evaluate(it.Source, false));
-                    }
-                    break;
-                case 25: it.Value = Variant(vq.Evaluate(vq.FindTextVariable(it.Source), false)); break;
-                default: break;
-            }
-        }
-        if (!sqlRun) {
-            for (int n = 1; n <= run_.TotalObjects; ++n) {
-                const ReportItem& it = def_.Item(n);
-                if (it.Active && it.Column >= 1) vq.AssignText("C" + std::to_string(it.Column), Format(it.Value));
-            }
-        }
 
         // An SQL run does not move the batch: its first record is its one
         // grower header.
@@ -196,27 +204,34 @@ bool ReportWriter::GroupBreak(int level) {
     }
 }
 
+void ReportWriter::ForEachJoinedRow(const std::function<void()>& output) {
+    if (def_.JoinLookup != 1 || !run_.LookupTable) {
+        FormTrace("no lookup, so just do 1 record", TraceDetail1);
+        output();
+        return;
+    }
+    bool found = false;
+    CLookupText& lookup = *run_.LookupTable;
+    lookup.TopOfLookup();
+    std::string message;
+    while (!run_.RunError && lookup.FindJoinRecord(message)) {
+        FormTrace("FindJoin():ok:" + message, TraceDetail1);
+        // Items that name the row's columns take this row's values.
+        LoadItemValues();
+        output();
+        found = true;
+    }
+    if (!found && def_.OuterJoin) {
+        FormTrace("OuterJoin, no output so far, so output once", TraceDetail1);
+        LoadItemValues();
+        output();
+    }
+}
+
 void ReportWriter::DoDespatch(int which) {
     try {
-        if (def_.JoinLookup != 1 || !run_.LookupTable) {
-            FormTrace("DoDespatch:no lookup. so just do 1 record. call DoDetail(" + std::to_string(which) + ")", TraceDetail1);
-            DoDetail(which);
-            return;
-        }
-        FormTrace("DoDespatch():DoLookup", TraceDetail1);
-        bool found = false;
-        CLookupText& lookup = *run_.LookupTable;
-        lookup.TopOfLookup();
-        std::string message;
-        while (!run_.RunError && lookup.FindJoinRecord(message)) {
-            FormTrace("FindJoin():ok, so call DoDetail(" + std::to_string(which) + ")", TraceDetail1);
-            DoDetail(which);
-            found = true;
-        }
-        if (!found && def_.OuterJoin) {
-            FormTrace("OuterJoin, no output so far, so call DoDetail(" + std::to_string(which) + ")", TraceDetail1);
-            DoDetail(which);
-        }
+        FormTrace("DoDespatch():which=" + std::to_string(which), TraceDetail1);
+        ForEachJoinedRow([this, which] { DoDetail(which); });
     } catch (...) {
         FormErrorReport("DoDespatch");
     }

@@ -6,6 +6,7 @@
 // needs of the window goes through ReportWriterView.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -208,8 +209,14 @@ public:
     bool MoveFirst();
     bool MoveNext();
     void LoadData();
+    // The items' values from the record and the lookup row the run stands on.
+    void LoadItemValues();
     bool GroupBreak(int level);
     void DoDespatch(int which);
+    // Runs the output once for each lookup row joined to the record, with
+    // that row's values loaded; once for a record an outer join finds no row
+    // for; once when there is no join.
+    void ForEachJoinedRow(const std::function<void()>& output);
     void DoDetail(int which);
     std::string XMLLink(int kind, bool absolute);
     std::string OutputFileSuffix(int kind) const;
@@ -276,6 +283,8 @@ private:
     bool OpenBatchSource();
     void SetPageWriterSettings();
     bool LoadJoin();
+    // The variable an item of operation 20 or 22 reads, when there is one.
+    void FindItemSlot(ReportItem& item);
     // Moves the band's top on the page and the canvas with it.
     void SetSectionTop(float top);
     void ResetPassState();

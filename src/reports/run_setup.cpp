@@ -192,7 +192,11 @@ bool ReportWriter::ReportsInitialise(int destination) {
         run_.WebRootURL =
             ToForwardSlashes(WithHttpPrefix(def_.WebAddress) + WithTrailingSlash(WithLeadingSlash(def_.WebDataRoot)));
         InitialiseMiscellaneous();
-        if (def_.JoinLookup == 1 && !LoadJoin()) return fail();
+        if (def_.JoinLookup == 1) {
+            if (!LoadJoin()) return fail();
+            // The lookup file's columns became variables only now.
+            for (int n = 1; n <= def_.ItemCount; ++n) FindItemSlot(def_.Item(n));
+        }
         MoveFirst();
         FormTrace("/ReportsInitialise()", TraceExit);
         return true;

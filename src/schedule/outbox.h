@@ -17,6 +17,10 @@ public:
     virtual void SetWebDataRoot(std::string_view folder) = 0;
     virtual void SetLocalDataRoot(std::string_view folder) = 0;
     virtual void SetLocalCSSFile(std::string_view file) = 0;
+    // The growers' e-mails: in HTML or plain text, and styled from the style
+    // sheet or not. Producers that never send e-mails leave them alone.
+    virtual void SetEmailHTML(bool /*html*/) {}
+    virtual void SetUseCSSFile(bool /*use*/) {}
 
     // A file by its name relative to the local web folder; "\" become "/",
     // and a name already queued is not queued again.

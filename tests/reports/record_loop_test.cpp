@@ -93,6 +93,36 @@ TEST_F(RecordLoopTest, AnOuterJoinDespatchesAnUnmatchedRecordOnceWithNull) {
     w.EndBatch();
 }
 
+TEST_F(RecordLoopTest, AJoinedItemTakesTheValueOfEachLookupRow) {
+    // What the item naming the lookup column holds at each despatch.
+    class ItemWriter : public ReportWriter {
+    public:
+        std::vector<std::string> values;
+
+    protected:
+        bool OutputGDISectionIfSpace(int section) override {
+            if (section == report_section::Detail) values.push_back(Definition().Item(1).Value.ToText());
+            return true;
+        }
+    };
+    ItemWriter w;
+    w.Run().MiniCanvas.SetCanvas(&page);
+    w.Definition() = writer.Definition();
+    Join(w, false);
+    w.AddPrintObject();
+    ReportItem& valve = w.Definition().Item(1);
+    valve.Active = true;
+    valve.Section = report_section::Detail;
+    valve.OpCode = 20;
+    valve.Source = "VALVE";
+    valve.Options = kDefaultItemOptions;
+    ASSERT_TRUE(w.ReportsInitialise(destination::Printer));
+    Pass(w);
+    const std::vector<std::string> expected{"V1a", "V1b", "V4"};
+    EXPECT_EQ(w.values, expected);
+    w.EndBatch();
+}
+
 TEST_F(RecordLoopTest, ColumnsAndDetailPrintForEachRecord) {
     ReportDefinition& d = recorded.Definition();
     d.AutomaticColumnWidths = 1;

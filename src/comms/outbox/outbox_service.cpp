@@ -16,6 +16,8 @@ public:
     void SetWebDataRoot(std::string_view folder) override { TheOutbox().webDataRoot = std::string(folder); }
     void SetLocalDataRoot(std::string_view folder) override { TheOutbox().localDataRoot = std::string(folder); }
     void SetLocalCSSFile(std::string_view file) override { TheOutbox().cssFile = std::string(file); }
+    void SetEmailHTML(bool html) override { TheOutbox().settings.EmailHTML = html ? 1 : 0; }
+    void SetUseCSSFile(bool use) override { TheOutbox().settings.UseCSSFile = use ? 1 : 0; }
     void AddFile(std::string_view relativeName) override { TheOutbox().AddFile(relativeName); }
     void AddEmail(long farmId, long siteId, std::string_view subject, std::string_view body) override {
         TheOutbox().AddEmail(farmId, siteId, subject, body);

@@ -471,6 +471,7 @@ void ExportLogic::ControlsLoad() {
         for (std::size_t n = 1; n < controls_.RecentFiles.size(); ++n) {
             controls_.RecentFiles[n] = LocalText("File" + std::to_string(n), "");
         }
+        LoadGlobalControls();
         controls_.EmailHeader = GetSharedSetting(kSection, "EmailHeader", Variant("%OWNER1%"));
         controls_.EmailFooter = GetSharedSetting(kSection, "EmailFooter", Variant("%OWNER2%|%OWNER3%"));
         d.LocalDataRoot = GetSharedSetting(kSection, "LocalDataRoot", Variant(SharedFullPath("web")));
@@ -554,6 +555,7 @@ void ExportLogic::ControlsSave() {
         for (std::size_t n = 1; n < controls_.RecentFiles.size(); ++n) {
             if (!controls_.RecentFiles[n].empty()) local("File" + std::to_string(n), controls_.RecentFiles[n]);
         }
+        SaveGlobalControls();
         shared("EmailHeader", controls_.EmailHeader);
         shared("EmailFooter", controls_.EmailFooter);
         shared("LocalDataRoot", d.LocalDataRoot);
@@ -694,19 +696,7 @@ bool ExportLogic::DoOutputToFile() {
         std::string lines;
         if (controls_.ColumnHeaders) DoStrippedHeaders(lines);
         do {
-            if (d.JoinLookup == 1 && writer_.Run().LookupTable) {
-                CLookupText& lookup = *writer_.Run().LookupTable;
-                lookup.TopOfLookup();
-                bool matched = false;
-                std::string message;
-                while (lookup.FindJoinRecord(message)) {
-                    DoStrippedDetail(lines);
-                    matched = true;
-                }
-                if (!matched && d.OuterJoin) DoStrippedDetail(lines);
-            } else {
-                DoStrippedDetail(lines);
-            }
+            writer_.ForEachJoinedRow([this, &lines] { DoStrippedDetail(lines); });
             // Whole records only: the stop is looked at between them.
             if (lines.size() >= 64 * 1024) output.Write(lines);
             if (StopRun()) break;
@@ -836,8 +826,11 @@ void ExportLogic::Activate(IListControl* farms, IListControl* groups, IListContr
             return;
         }
         SetSettingUp(true);
-        if (farms && groups && crops)
+        if (loadSiteChoiceLists) {
+            loadSiteChoiceLists();
+        } else if (farms && groups && crops) {
             Seasons().LoadFarmsGroupsCropsCombos(Definition().WhichSeason, *farms, *groups, *crops);
+        }
         ClearDirty();
         if (!eventExport_) {
             SetSettingUp(false);
@@ -962,6 +955,8 @@ bool ExportLogic::BuildWeb() {
             box->SetWebDataRoot(d.WebDataRoot);
             box->SetLocalDataRoot(d.LocalDataRoot);
             box->SetLocalCSSFile(d.CSSFile);
+            box->SetEmailHTML(controls_.EmailHTML != 0);
+            box->SetUseCSSFile(controls_.UseCSSFile != 0);
         }
         if (d.RequireLogin) {
             const std::string login = WithTrailingSlash(d.LocalDataRoot) + "login";

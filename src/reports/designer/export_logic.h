@@ -5,6 +5,7 @@
 // web build, the page diagram and the season and site choice. The window
 // shows what this holds and passes each user action to it.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,7 +17,10 @@
 
 namespace terva {
 
+class IControl;
 class IListControl;
+class ITextControl;
+class ITreeControl;
 
 // The web pages and feeds of a run. The web output registers itself here;
 // without it a build writes no pages.
@@ -107,7 +111,18 @@ struct ExportControls {
     std::array<std::string, 3> CriteriaValue{"20", "10", "20"};
     std::string FinalURL;
     std::string Caption = "Export";
+
+    // Kept by the global options: the web graphs' font, the report colours
+    // by their box numbers and "Disable printer shading".
+    std::string WebFont;
+    float WebFontSize = 0;
+    std::array<std::int32_t, 24> Colours{};
+    std::array<bool, 2> PrinterShading{};
 };
+
+// The colour boxes of the window, by their numbers in the global options;
+// 15 and 16 colour the e-mail header and footer.
+inline constexpr std::array<int, 15> kReportColourBoxes{0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 23};
 
 class ExportLogic : public ReportWriterView {
 public:
@@ -247,13 +262,57 @@ public:
                                    const std::string& field);
     void OutputToClick(int kind);
 
+    // --- Season and site marks
+    // The season list, the site tree and the group, farm and crop lists for
+    // the season choice, the current season and site selected.
+    void LoadSiteChoiceLists(ITextControl* currentSeason, IControl& seasons, ITreeControl& sites, IListControl& farms,
+                             IListControl& groups, IListControl& crops);
+    // The window's lists loaded at activation; without it only the farm,
+    // group and crop lists handed to Activate are.
+    std::function<void()> loadSiteChoiceLists;
+    void SeasonTicked(long seasonID, bool ticked);
+    void SeasonsClick();
+    // A site clicked becomes the current site under the current season only.
+    void SiteNodeClick(ITreeControl& tree, int node);
+    void SiteNodeCheck(ITreeControl& tree, int node);
+    void DeselectAllSites(ITreeControl& tree);
+    // The group (3), farm (4) or crop (5) editor on the list's entry.
+    void EditFarmsGroupsCrops(int whichSite, IListControl& farms, IListControl& groups, IListControl& crops);
+
+    // --- Files, fonts and colours of the settings
+    // The lookup file of the join, kept relative to the shared folder.
+    void LookupFileChosen(const std::string& file);
+    void JoinClick(bool join);
+    void OuterJoinClick(bool outer);
+    void FirstLineClick(bool names);
+    void JoinFieldChanged(int index, const std::string& field);
+    // Opens the output (0), style sheet (1) or lookup (2) file in the editor.
+    void EditFile(int index);
+    void CSSFileChosen(const std::string& file);
+    // A colour chosen for a box; false when the box is not one of the window's.
+    bool ColourChosen(int box, std::int32_t colour);
+    // "Revert to default colours" asked first.
+    bool SetDefaultColours();
+    // The box's colour described on the clipboard.
+    void CopyColour(int box);
+    // The example pictures redrawn (0 all) after their settings changed.
+    std::function<void(int which)> showExamples;
+    // Sizes the window's preview area to the printer's paper before a
+    // preview drawn inside the window.
+    std::function<void()> configureTempPreview;
+
 private:
     // ReportWriterView
     void SaveSectionAndItemRecords() override;
     void ShowFinalURL() override { ShowOutputURL(); }
     void EnableControls() override;
+    void ConfigureTempPreview() override {
+        if (configureTempPreview) configureTempPreview();
+    }
 
     void ApplySiteChoice();
+    void LoadGlobalControls();
+    void SaveGlobalControls();
     bool SeasonSiteDirty();
 
     // The writer's accessors are not const; reading state through them is.

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "base/vb/vb_date.h"
+#include "base/paths/file_paths.h"
 #include "base/vb/vb_format.h"
+#include "options/graph_options.h"
 #include "reports/designer/export_logic.h"
 #include "reports/print/print_fixture.h"
 #include "reports/run_fixture.h"
@@ -12,6 +14,7 @@
 #include "runtime/settings/settings.h"
 #include "schedule/outbox.h"
 #include "seasons/seasons.h"
+#include "support/fake_controls.h"
 
 namespace terva::test {
 namespace {
@@ -21,6 +24,8 @@ public:
     void SetWebDataRoot(std::string_view) override {}
     void SetLocalDataRoot(std::string_view) override {}
     void SetLocalCSSFile(std::string_view) override {}
+    void SetEmailHTML(bool html) override { emailHTML = html; }
+    void SetUseCSSFile(bool use) override { useCSSFile = use; }
     void AddFile(std::string_view name) override { queued.emplace_back(name); }
     void AddEmail(long, long, std::string_view, std::string_view) override {}
     void AddSMS(long, long, std::string_view) override {}
@@ -31,6 +36,8 @@ public:
     std::vector<std::string> queued;
     bool armed = false;
     int shows = 0;
+    std::optional<bool> emailHTML;
+    std::optional<bool> useCSSFile;
 };
 
 class FakeWeb : public IReportWebOutput {
@@ -455,6 +462,166 @@ TEST_F(ExportLogicTest, AFieldGoesIntoTheFormulaAsItsOperationWants) {
         SCOPED_TRACE(c.formula);
         EXPECT_EQ(ExportLogic::InsertField(c.op, c.formula, c.start, c.length, "SITE"), c.expected);
     }
+}
+
+TEST_F(ExportLogicTest, JoinedItemsTakeTheValuesOfEachLookupRow) {
+    Start();
+    program.WriteFile("flows.lkp", "SITEID,VALVE,FLOW\r\n1,V1a,2.5\r\n1,V1b,4\r\n4,V4,1\r\n");
+    ReportDefinition& d = logic.Definition();
+    d.JoinLookup = 1;
+    d.LookupFile = program.Home() + "flows.lkp";
+    d.JoinField = {"SITE", "SITEID", "", ""};
+    logic.Controls().ColumnHeaders = false;
+    AddTo(logic, report_section::Columns, 20, "SITE", "Site");
+    // A field and a number of the lookup row, not of the record's first look.
+    AddTo(logic, report_section::Columns, 20, "VALVE", "Valve");
+    AddTo(logic, report_section::Columns, 22, "FLOW", "Flow").Format = "0.0";
+    EXPECT_EQ(WriteText(), "1,V1a,2.5\r\n1,V1b,4.0\r\n4,V4,1.0\r\n");
+}
+
+// The season list, the site tree and the growers' lists as the season
+// register fills them.
+struct SiteChoiceLists {
+    FakeListControl seasons{ListKind::ListBox, 1};
+    FakeTreeControl sites;
+    FakeListControl farms{ListKind::ComboBox, 2};
+    FakeListControl groups{ListKind::ComboBox, 2};
+    FakeListControl crops{ListKind::ComboBox, 2};
+    int Node(const std::string& key) const {
+        for (std::size_t n = 0; n < sites.nodes.size(); ++n) {
+            if (sites.nodes[n].key == key) return static_cast<int>(n) + 1;
+        }
+        return 0;
+    }
+};
+
+TEST_F(ExportLogicTest, SitesTickedInTheTreeAreTheOnesASelectRunWrites) {
+    Start();
+    AddTo(logic, report_section::Columns, 20, "SITE", "Site");
+    SiteChoiceLists lists;
+    logic.LoadSiteChoiceLists(nullptr, lists.seasons, lists.sites, lists.farms, lists.groups, lists.crops);
+    ASSERT_GT(lists.Node("S3"), 0);
+    ASSERT_GT(lists.Node("S5"), 0);
+    EXPECT_FALSE(logic.SettingUp());
+    // A tick the window makes while it fills its controls is not the user's.
+    logic.SetSettingUp(true);
+    lists.sites.SetNodeChecked(lists.Node("S5"), true);
+    logic.SiteNodeCheck(lists.sites, lists.Node("S5"));
+    logic.SetSettingUp(false);
+    lists.sites.SetNodeChecked(lists.Node("S3"), true);
+    logic.SiteNodeCheck(lists.sites, lists.Node("S3"));
+    EXPECT_FALSE(logic.IsDirty());
+    logic.Definition().WhichSite = 1;
+    EXPECT_EQ(WriteText(), "Site\r\n3\r\n");
+}
+
+TEST_F(ExportLogicTest, ATickedGrowerTicksItsSitesAndClearAsksFirst) {
+    Start();
+    AddTo(logic, report_section::Columns, 20, "SITE", "Site");
+    SiteChoiceLists lists;
+    logic.LoadSiteChoiceLists(nullptr, lists.seasons, lists.sites, lists.farms, lists.groups, lists.crops);
+    const int grower = lists.sites.ParentNode(lists.Node("S2"));
+    ASSERT_GT(grower, 0);
+    lists.sites.SetNodeChecked(grower, true);
+    logic.SiteNodeCheck(lists.sites, grower);
+    EXPECT_FALSE(logic.IsDirty());
+    logic.Definition().WhichSite = 1;
+    EXPECT_EQ(WriteText(), "Site\r\n2\r\n4\r\n6\r\n");
+    program.Messages().answers = {vbNo, vbYes};
+    logic.DeselectAllSites(lists.sites);
+    EXPECT_EQ(program.Messages().shown.back().text, "De-select all sites ?");
+    EXPECT_TRUE(lists.sites.NodeChecked(lists.Node("S4")));
+    logic.DeselectAllSites(lists.sites);
+    EXPECT_FALSE(lists.sites.NodeChecked(lists.Node("S4")));
+    EXPECT_FALSE(logic.SettingUp());
+}
+
+TEST_F(ExportLogicTest, TickedSeasonsAreTheOnesASelectedRunGoesThrough) {
+    Start();
+    AddTo(logic, report_section::Columns, 20, "SITE", "Site");
+    logic.Definition().WhichSeason = 1;
+    logic.Definition().WhichSite = 0;
+    logic.Controls().ColumnHeaders = false;
+    logic.SetSettingUp(true);
+    logic.SeasonTicked(1, true);
+    logic.SetSettingUp(false);
+    // No season is ticked, so the run has nothing to go through.
+    logic.chooseOutputFile = [this](std::string& file) {
+        file = program.Home() + "none.txt";
+        return true;
+    };
+    EXPECT_FALSE(logic.DoOutputToFile());
+    logic.SeasonTicked(1, true);
+    EXPECT_EQ(WriteText(), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
+    // A season's tick is data, not the definition, unless the choice is.
+    logic.ClearDirty();
+    logic.SeasonsClick();
+    EXPECT_FALSE(logic.IsDirty());
+    logic.Definition().SeasonSiteRPT = true;
+    logic.SeasonsClick();
+    EXPECT_TRUE(logic.IsDirty());
+}
+
+TEST_F(ExportLogicTest, AClickedSiteBecomesCurrentUnderTheCurrentSeasonOnly) {
+    logic.Load();
+    SiteChoiceLists lists;
+    logic.LoadSiteChoiceLists(nullptr, lists.seasons, lists.sites, lists.farms, lists.groups, lists.crops);
+    const long before = Seasons().CurrentSiteRID();
+    const long other = before == 4 ? 5 : 4;
+    logic.Definition().WhichSeason = 0;
+    logic.SiteNodeClick(lists.sites, lists.Node("S" + std::to_string(other)));
+    EXPECT_EQ(Seasons().CurrentSiteRID(), before);
+    logic.Definition().WhichSeason = 2;
+    logic.SiteNodeClick(lists.sites, lists.Node("S" + std::to_string(other)));
+    EXPECT_EQ(Seasons().CurrentSiteRID(), other);
+}
+
+TEST_F(ExportLogicTest, TheWebBuildHandsTheEmailFormatToTheOutbox) {
+    Start();
+    logic.Definition().LocalDataRoot = program.Home() + "web";
+    logic.Controls().EmailHTML = 0;
+    logic.Controls().UseCSSFile = 1;
+    logic.Writer().Output().SendFiles = 2;  // "Never"
+    EXPECT_TRUE(logic.BuildWeb());
+    EXPECT_EQ(box.emailHTML, std::optional<bool>(false));
+    EXPECT_EQ(box.useCSSFile, std::optional<bool>(true));
+}
+
+TEST_F(ExportLogicTest, ColoursFontsAndShadingAreKeptByTheGlobalOptions) {
+    logic.Load();
+    ASSERT_TRUE(logic.ColourChosen(4, 0x123456));
+    EXPECT_EQ(GOptions().Colour(4), 0x123456);
+    EXPECT_FALSE(logic.IsDirty());
+    // The item's own colour is not one of the window's settings.
+    EXPECT_FALSE(logic.ColourChosen(1, 0x654321));
+    logic.Controls().WebFont = "Courier";
+    logic.Controls().WebFontSize = 9;
+    logic.Controls().PrinterShading = {true, false};
+    logic.ControlsSave();
+    ExportLogic other;
+    other.Load();
+    EXPECT_EQ(other.Controls().WebFont, "Courier");
+    EXPECT_EQ(other.Controls().WebFontSize, 9.0F);
+    EXPECT_EQ(other.Controls().PrinterShading, (std::array<bool, 2>{true, false}));
+    EXPECT_EQ(other.Controls().Colours[4], 0x123456);
+    program.Messages().answers = {vbNo};
+    EXPECT_FALSE(logic.SetDefaultColours());
+    EXPECT_EQ(GOptions().Colour(4), 0x123456);
+    program.Messages().answers = {vbYes};
+    EXPECT_TRUE(logic.SetDefaultColours());
+    EXPECT_EQ(GOptions().Colour(4), CGraphOptions::DefaultColour(4));
+    std::string clipboard;
+    logic.copyToClipboard = [&](const std::string& text) { clipboard = text; };
+    logic.CopyColour(4);
+    EXPECT_FALSE(clipboard.empty());
+    EXPECT_EQ(program.Messages().shown.back().text, "Colour copied");
+}
+
+TEST_F(ExportLogicTest, TheLookupFileIsKeptRelativeToTheSharedFolder) {
+    logic.Load();
+    logic.LookupFileChosen(SharedFullPath("valves.lkp"));
+    EXPECT_EQ(logic.Definition().LookupFile, "valves.lkp");
+    EXPECT_TRUE(logic.IsDirty());
 }
 
 // A preview run counts as a run: the window will not close and its button

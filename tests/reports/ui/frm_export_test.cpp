@@ -12,9 +12,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 
+#include "base/kernel/message_box.h"
 #include "base/paths/program_home.h"
+#include "draw/ui/qt_surfaces.h"
 #include "draw/printer_keeper.h"
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
@@ -96,8 +100,9 @@ TEST_F(ExportNewUser, OpensTheSoilWaterReportChoosesEverySiteAndWritesTheTextFil
     EXPECT_EQ(w.cmd_DoOutputToFile->text(), "&Output To File");
     EXPECT_TRUE(w.cmd_DoOutputToFile->isEnabled());
 
-    static const char* kTabs[] = {"sections", "sites", "text", "web", "printer"};
-    for (int tab = 0; tab < 5; ++tab) {
+    static const char* kTabs[] = {"sections", "sites", "text", "web", "printer", "colours", "pictures"};
+    ASSERT_EQ(w.SSTab1->count(), 7);
+    for (int tab = 0; tab < 7; ++tab) {
         w.SSTab1->setCurrentIndex(tab);
         QApplication::processEvents();
         const QImage image = Save(w, std::string("frm_Export_") + kTabs[tab]);
@@ -123,12 +128,87 @@ TEST_F(ExportNewUser, PickingAFarmSelectsItAndCheckingAMissingPageSaysSo) {
     EXPECT_FALSE(w.Logic().IsDirty());
 }
 
+// The text file's lines.
+int Lines(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n' ? 1 : 0;
+    return lines;
+}
+
+TEST_F(ExportNewUser, TicksOneSiteInTheTreeAndWritesOnlyThatSite) {
+    frm_Export w;
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.resize(900, 620);
+    w.show();
+    QApplication::processEvents();
+    w.SSTab1->setCurrentIndex(1);
+    ASSERT_GT(w.Lst_Seasons->count(), 0);
+    ASSERT_GT(w.TV_Sites->topLevelItemCount(), 0);
+    QTreeWidgetItem* grower = w.TV_Sites->topLevelItem(0);
+    ASSERT_GT(grower->childCount(), 0);
+    program.Messages().answers = {vbYes};
+    w.cmd_DeselectAll->click();
+    EXPECT_EQ(grower->child(0)->checkState(0), Qt::Unchecked);
+    grower->child(0)->setCheckState(0, Qt::Checked);
+    w.Opt_WhichSite[1]->click();
+    QApplication::processEvents();
+    Save(w, "frm_Export_sites_ticked");
+    const std::string out = program.Home() + "one site.txt";
+    w.Logic().chooseOutputFile = [&](std::string& name) {
+        name = out;
+        return true;
+    };
+    w.cmd_DoOutputToFile->click();
+    EXPECT_EQ(Lines(test::ReadFile(out)), 2) << test::ReadFile(out);
+    w.close();
+}
+
+TEST_F(ExportNewUser, ThePageDiagramIsDrawnWholeOnceItsTabShows) {
+    frm_Export w;
+    w.show();
+    QApplication::processEvents();
+    // The diagram was sized while its tab was hidden.
+    w.SSTab1->setCurrentIndex(4);
+    QApplication::processEvents();
+    const QImage page = w.Pic_Printer->grab().toImage();
+    page.save(QString::fromStdString(test::ArtefactFolder() + "/frm_Export_page_diagram.png"));
+    ASSERT_GT(page.width(), 100);
+    ASSERT_GT(page.height(), 100);
+    // The right and bottom margins run into the far corner.
+    const QRect corner(page.width() * 3 / 4, page.height() * 3 / 4, page.width() / 4, page.height() / 4);
+    EXPECT_GT(test::DarkPixels(page, corner), 10);
+    EXPECT_FALSE(w.Lbl_PageSize[0]->text().isEmpty());
+}
+
+TEST_F(ExportNewUser, AMaximisedWindowPreviewsThePageInsideItself) {
+    frm_Export w;
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.showMaximized();
+    QApplication::processEvents();
+    if (!w.isMaximized()) GTEST_SKIP() << "this platform does not maximise";
+    EXPECT_TRUE(w.Pic_ViewPort->isVisible());
+    w.cmd_Preview->click();
+    QApplication::processEvents();
+    ASSERT_EQ(w.Pic_Preview->parentWidget(), w.Pic_ViewPort);
+    EXPECT_TRUE(w.Pic_Preview->isVisible());
+    // The page has the paper's size, so it scrolls down in the window.
+    EXPECT_GT(w.Pic_Preview->height(), w.Pic_Preview->width());
+    EXPECT_EQ(w.VScroll1->isEnabled(), w.Pic_Preview->height() > w.Pic_ViewPort->height());
+    const QImage image = Save(w, "frm_Export_preview_maximised");
+    const QImage preview = w.Pic_Preview->grab().toImage();
+    EXPECT_GT(test::DarkPixels(preview, preview.rect()), 50);
+    w.showNormal();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.Pic_ViewPort->isVisible());
+    w.close();
+}
+
 TEST_F(ExportNewUser, SmallestSizeKeepsEveryControlInside) {
     frm_Export w;
     w.show();
     w.resize(w.minimumSizeHint());
     QApplication::processEvents();
-    for (int tab = 0; tab < 5; ++tab) {
+    for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
         w.SSTab1->setCurrentIndex(tab);
         QApplication::processEvents();
         test::ExpectControlsInsideWithWholeCaptions(w);

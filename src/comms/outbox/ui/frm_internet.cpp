@@ -887,7 +887,11 @@ void Frm_Internet::Unload() {
 Frm_Internet* LoadedInternetWindow() { return g_instance.data(); }
 
 void ShowInternetWindow(QWidget* parent) {
-    if (!g_instance) g_instance = new Frm_Internet(parent);
+    if (!g_instance) {
+        g_instance = new Frm_Internet(parent);
+    } else {
+        g_instance->PushSettings();
+    }
     g_instance->exec();
 }
 

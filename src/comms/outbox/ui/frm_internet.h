@@ -33,6 +33,9 @@ public:
     // Becoming the active window: sizes, log lists and the automatic run.
     void Activate();
     InternetOutbox& Logic() { return logic_; }
+    // The settings model to the controls: a window shown again takes what
+    // producers handed over while it was hidden.
+    void PushSettings();
 
     QTabWidget* SSTab1 = nullptr;
     QTreeWidget* ListView_FilesToSend = nullptr;
@@ -81,7 +84,6 @@ private:
     void Wire();
     // Controls to the settings model and back.
     void PullSettings();
-    void PushSettings();
     // The model to the window: lists, counts, edit fields, buttons.
     void Refresh();
     void RefreshLists();

@@ -36,6 +36,7 @@
 #include "draw/ui/qt_surfaces.h"
 #include "options/system_options.h"
 #include "reports/designer/export_logic.h"
+#include "reports/designer/ui/export_parts.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/ui/qt_captions.h"
@@ -49,13 +50,11 @@
 
 namespace terva {
 
+using namespace export_ui;
+
 namespace {
 
 // The window's texts by their language IDs; resources/ENG.LNG holds the same.
-struct Text {
-    int id;
-    const char* caption;
-};
 constexpr Text kTexts[] = {
     {23000, "Export"},
     {23001, "Report designer"},
@@ -139,28 +138,21 @@ constexpr Text kTexts[] = {
     {23114, "&File"},
 };
 
-QString Caption(int id) {
-    for (const Text& t : kTexts) {
-        if (t.id == id) return QString::fromUtf8(t.caption);
+// The page diagram draws again once the picture has its size: a picture
+// sized while its tab is hidden only gets that size when the tab shows.
+class PagePicture : public draw::QtPictureSurface {
+public:
+    PagePicture(QWidget* parent, std::function<void()> draw) : QtPictureSurface(parent), draw_(std::move(draw)) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QtPictureSurface::resizeEvent(event);
+        if (draw_) draw_();
     }
-    return {};
-}
 
-template <class W>
-W* Tagged(W* widget, int id, const char* name, int index = -1) {
-    if (id != 0) widget->setProperty("Tag", id);
-    widget->setObjectName(QString::fromLatin1(name));
-    if (index >= 0) widget->setProperty("Index", index);
-    return widget;
-}
-
-QLabel* Label(int id, QWidget* parent) {
-    return Tagged(new QLabel(Caption(id), parent), id, "Label");
-}
-
-std::string Std(const QString& text) {
-    return text.toStdString();
-}
+private:
+    std::function<void()> draw_;
+};
 
 std::optional<float> Cm(const QString& text) {
     const std::string s = Std(text.trimmed());
@@ -169,6 +161,18 @@ std::optional<float> Cm(const QString& text) {
 }
 
 }  // namespace
+
+QString export_ui::CaptionIn(std::span<const Text> table, int id) {
+    for (const Text& t : table) {
+        if (t.id == id) return QString::fromUtf8(t.caption);
+    }
+    return {};
+}
+
+QString export_ui::Caption(int id) {
+    const QString own = CaptionIn(kTexts, id);
+    return own.isEmpty() ? CaptionIn(SettingsTexts(), id) : own;
+}
 
 frm_Export::frm_Export(QWidget* parent) : QDialog(parent), logic_(std::make_unique<ExportLogic>()) {
     Tagged(this, 23000, "frm_Export");
@@ -181,6 +185,8 @@ frm_Export::frm_Export(QWidget* parent) : QDialog(parent), logic_(std::make_uniq
     SSTab1->addTab(TextTab(), Caption(23004));
     SSTab1->addTab(WebTab(), Caption(23005));
     SSTab1->addTab(PrinterTab(), Caption(23006));
+    SSTab1->addTab(ColoursTab(), Caption(23149));
+    SSTab1->addTab(PicturesTab(), Caption(23150));
 
     cmd_Print = Tagged(new QPushButton(Caption(23090), this), 23090, "cmd_Print");
     cmd_Preview = Tagged(new QPushButton(Caption(23091), this), 23091, "cmd_Preview");
@@ -203,6 +209,7 @@ frm_Export::frm_Export(QWidget* parent) : QDialog(parent), logic_(std::make_uniq
     layout->setMenuBar(menuBar);
     layout->addWidget(SSTab1, 1);
     layout->addLayout(buttons);
+    BuildPreviewArea(layout);
 
     ExportLogic& logic = *logic_;
     logic.refresh = [this] { ShowControls(); };
@@ -242,6 +249,7 @@ frm_Export::frm_Export(QWidget* parent) : QDialog(parent), logic_(std::make_uniq
     });
     BindEditing();
     FillItemLists();
+    WireSiteMarks();
     logic.Load();
     logic.Editing().LoadSectionsListBox();
     // An empty definition opens on its Columns, ready for a first item.
@@ -312,6 +320,7 @@ QWidget* frm_Export::SitesTab() {
         seasonGroup->addButton(Opt_WhichSeason[n], n);
         seasons->addWidget(Opt_WhichSeason[n]);
     }
+    AddSeasonList(seasons);
     Frame_Which[1] = Tagged(new QGroupBox(Caption(23024), tab), 23024, "Frame_Which", 1);
     auto* sites = new QGridLayout(Frame_Which[1]);
     auto* siteGroup = new QButtonGroup(this);
@@ -331,6 +340,7 @@ QWidget* frm_Export::SitesTab() {
             sites->addWidget(lists[n], n, 1);
         }
     }
+    AddSiteTree(sites);
     Chk_SeasonSiteRPT = Tagged(new QCheckBox(Caption(23031), tab), 23031, "Chk_SeasonSiteRPT");
     txt_Where = new QLineEdit(tab);
     txt_Where->setObjectName("txt_Where");
@@ -396,7 +406,8 @@ QWidget* frm_Export::TextTab() {
     layout->addLayout(options, 1, 0, Qt::AlignTop);
     layout->addWidget(numbers, 1, 1, Qt::AlignTop);
     layout->addWidget(cmd_DoOutputToFile, 2, 1, Qt::AlignRight);
-    layout->setRowStretch(3, 1);
+    layout->addWidget(LookupFrame(tab), 3, 0, 1, 2);
+    layout->setRowStretch(4, 1);
     return tab;
 }
 
@@ -447,12 +458,15 @@ QWidget* frm_Export::WebTab() {
     form->addRow(QString(), Lbl_Final);
     form->addRow(Label(23071, tab), Cmb_Border[0]);
     form->addRow(Label(23072, tab), Cmb_Border[1]);
-    auto* layout = new QVBoxLayout(tab);
+    auto* layout = new QVBoxLayout;
     layout->addLayout(form);
     layout->addWidget(Chk_RequireLogin);
     layout->addWidget(send);
     layout->addLayout(checks);
     layout->addStretch();
+    auto* columns = new QHBoxLayout(tab);
+    columns->addLayout(layout, 3);
+    columns->addWidget(WebSettingsColumn(tab), 2);
     return tab;
 }
 
@@ -489,7 +503,7 @@ QWidget* frm_Export::PrinterTab() {
         margins->addWidget(Txt_margin[n]);
     }
     margins->addStretch();
-    Pic_Printer = new draw::QtPictureSurface(tab);
+    Pic_Printer = new PagePicture(tab, [this] { DrawPage(); });
     Pic_Printer->setObjectName("Pic_Printer");
     cmd_PrinterSetup = Tagged(new QPushButton(Caption(23085), tab), 23085, "cmd_PrinterSetup");
     auto* layout = new QGridLayout(tab);
@@ -499,6 +513,7 @@ QWidget* frm_Export::PrinterTab() {
     layout->addWidget(Lbl_PaperSizeText, 1, 0, 1, 3);
     layout->addLayout(margins, 2, 0, 1, 3);
     layout->addWidget(Pic_Printer, 3, 0, 1, 3, Qt::AlignCenter);
+    layout->addWidget(PrinterSettingsColumn(tab), 0, 3, 4, 1);
     layout->setRowStretch(3, 1);
     return tab;
 }
@@ -765,6 +780,8 @@ void frm_Export::Connect() {
             ShowControls();
         });
     }
+    ConnectSiteMarks();
+    ConnectSettings();
     connect(cmd_Print, &QPushButton::clicked, this, [this] { logic_->PrintClick(); });
     connect(cmd_Preview, &QPushButton::clicked, this, [this] { logic_->PreviewClick(); });
     connect(cmd_Close, &QPushButton::clicked, this, [this] { close(); });
@@ -861,6 +878,7 @@ void frm_Export::ShowControls() {
     QPalette palette = Lbl_Dirty->palette();
     palette.setColor(QPalette::Window, logic.IsDirty() ? Qt::white : this->palette().color(QPalette::Window));
     Lbl_Dirty->setPalette(palette);
+    ShowSettings();
     logic.SetSettingUp(was);
     EnableControls();
     DrawPage();
@@ -905,6 +923,8 @@ void frm_Export::EnableControls() {
 void frm_Export::DrawPage() {
     const PageDiagram diagram = logic_->ShowPageLayout();
     if (diagram.widthTwips <= 0) return;
+    Lbl_PageSize[0]->setText(QString::number(diagram.pageWidth, 'f', 2));
+    Lbl_PageSize[1]->setText(QString::number(diagram.pageHeight, 'f', 2));
     Pic_Printer->setFixedSize(static_cast<int>(diagram.widthTwips / TwipsPerPixelX()),
                               static_cast<int>(diagram.heightTwips / TwipsPerPixelY()));
     DrawPageDiagram(Pic_Printer->Dev(), diagram);

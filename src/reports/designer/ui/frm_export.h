@@ -21,7 +21,11 @@ class QPlainTextEdit;
 class QObject;
 class QPushButton;
 class QRadioButton;
+class QScrollBar;
 class QTabWidget;
+class QTreeWidget;
+class QGridLayout;
+class QVBoxLayout;
 
 namespace terva {
 
@@ -31,6 +35,8 @@ class IListControl;
 class IOptionGroup;
 class ITextControl;
 struct ControlState;
+class ExamplePicturesPanel;
+struct SiteMarkControls;
 namespace draw {
 class QtPictureSurface;
 }
@@ -135,8 +141,58 @@ public:
     std::array<QAction*, 7> mnu_RecentFile{};
     std::array<QAction*, 3> mnu_Export{};
 
+    // --- Season list and site tree (frm_export_sites.cpp)
+    QLabel* lbl_CurrentSeason = nullptr;
+    QListWidget* Lst_Seasons = nullptr;
+    QTreeWidget* TV_Sites = nullptr;
+    QPushButton* cmd_DeselectAll = nullptr;
+    // The "..." editors of the group, farm and crop lists at 3, 4 and 5.
+    std::array<QPushButton*, 6> cmd_EditFGC{};
+
+    // --- Files, fonts, colours and pictures (frm_export_settings.cpp)
+    QGroupBox* Frame_Lookup = nullptr;
+    QCheckBox* chk_Alter = nullptr;
+    QCheckBox* chk_Outer = nullptr;
+    QCheckBox* chk_FirstLine = nullptr;
+    QLineEdit* Txt_LookupHeaderLines = nullptr;
+    std::array<QComboBox*, 4> cmb_Join{};
+    std::array<QPushButton*, 3> Cmd_Edit{};
+    QPushButton* Cmd_GetFile = nullptr;
+    QPushButton* cmd_GetCSSFile = nullptr;
+    QPushButton* Cmd_GetFolder = nullptr;
+    std::array<QLineEdit*, 2> Txt_EmailHeader{};
+    QLineEdit* txt_GoogleMapKey = nullptr;
+    QCheckBox* Chk_HandHeld = nullptr;
+    QCheckBox* Chk_CanDoTables = nullptr;
+    QCheckBox* Chk_EmailHTML = nullptr;
+    QCheckBox* Chk_UseCSSFile = nullptr;
+    QCheckBox* Chk_RSSAllowHTML = nullptr;
+    std::array<QCheckBox*, 2> Chk_FileDateSuffix{};
+    // 0 the report's printer font, 1 the web graphs' font.
+    std::array<QLineEdit*, 2> Txt_FontName{};
+    std::array<QLineEdit*, 2> txt_FontSize{};
+    std::array<QPushButton*, 2> cmd_GetFont{};
+    std::array<QCheckBox*, 2> Chk_PrinterShading{};
+    QCheckBox* Chk_AutomaticColumnWidths = nullptr;
+    std::array<QCheckBox*, 6> Chk_ShowGuides{};
+    QLabel* lbl_DefaultPrinter = nullptr;
+    std::array<QLabel*, 2> Lbl_PageSize{};
+    // By the colour's number in the global options.
+    std::array<QPushButton*, 24> Pic_Colour{};
+    QPushButton* Cmd_SetDefaults = nullptr;
+    ExamplePicturesPanel* Examples = nullptr;
+
+    // --- The preview area of a maximised window (frm_export_preview.cpp)
+    QWidget* Pic_ViewPort = nullptr;
+    QScrollBar* HScroll1 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    // Lays the preview area out for the printer's paper; nothing unless the
+    // window is maximised.
+    void ConfigureTempPreview();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
 
 private:
@@ -163,8 +219,32 @@ private:
     std::vector<std::unique_ptr<ICheckControl>> checks_;
     std::unique_ptr<IOptionGroup> graphicGroup_;
 
+    // Season list and site tree.
+    void AddSeasonList(QVBoxLayout* frame);
+    void AddSiteTree(QGridLayout* frame);
+    void WireSiteMarks();
+    void ConnectSiteMarks();
+    // Files, fonts, colours and pictures.
+    QWidget* LookupFrame(QWidget* tab);
+    QWidget* WebSettingsColumn(QWidget* tab);
+    QWidget* PrinterSettingsColumn(QWidget* tab);
+    QWidget* ColoursTab();
+    QWidget* PicturesTab();
+    void ConnectSettings();
+    void ShowSettings();
+    void LoadLookupCombos();
+    void ShowColour(int box);
+    // The preview area.
+    void BuildPreviewArea(QVBoxLayout* layout);
+    void PreviewInWindow();
+    void ScrollPreview();
+
     std::unique_ptr<ExportLogic> logic_;
     bool activated_ = false;
+    // The controls' wrappers the season register fills.
+    std::shared_ptr<SiteMarkControls> siteMarks_;
+    // The preview page shown in the window; 0 before the first.
+    int previewPage_ = 0;
 };
 
 // Shows the window modally, opening the definition when one is named.

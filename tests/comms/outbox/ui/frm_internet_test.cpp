@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "comms/transfer/ftp_service.h"
 #include "editors/farms/frm_farms.h"
 #include "runtime/settings/settings.h"
+#include "schedule/outbox.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -169,6 +171,30 @@ TEST_F(InternetWindowTest, NewUserAddsPagesChoosesAGrowerAndSeesEachTab) {
     w.show();
     w.close();
     EXPECT_EQ(LoadedOutbox(), nullptr);
+}
+
+TEST_F(InternetWindowTest, AWindowShownAgainShowsTheEmailFormatAReportHandedOver) {
+    // "&Close" hides the window and keeps it for the next showing.
+    auto closeLater = [](bool* html) {
+        QTimer::singleShot(100, [html] {
+            Frm_Internet* w = LoadedInternetWindow();
+            if (!w) return;
+            if (html) *html = w->checks["chk_EmailHTML"]->isChecked();
+            w->Cmd_DoIt[0]->click();
+        });
+    };
+    closeLater(nullptr);
+    ShowInternetWindow(nullptr);
+    ASSERT_NE(LoadedInternetWindow(), nullptr);
+    const bool before = LoadedInternetWindow()->checks["chk_EmailHTML"]->isChecked();
+    OutboxInterface().SetEmailHTML(!before);
+    bool shown = before;
+    closeLater(&shown);
+    ShowInternetWindow(nullptr);
+    EXPECT_EQ(shown, !before);
+    ASSERT_NE(LoadedOutbox(), nullptr);
+    EXPECT_EQ(LoadedOutbox()->settings.EmailHTML != 0, !before);
+    if (Frm_Internet* w = LoadedInternetWindow()) w->close();
 }
 
 }  // namespace

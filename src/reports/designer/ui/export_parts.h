@@ -1,0 +1,39 @@
+#pragma once
+// What the report designer window's source files share: its texts by their
+// language IDs and the naming of its controls.
+#include <QLabel>
+#include <QString>
+#include <span>
+#include <string>
+
+namespace terva::export_ui {
+
+struct Text {
+    int id;
+    const char* caption;
+};
+
+// The caption of the ID in the table; empty when the table has none.
+QString CaptionIn(std::span<const Text> table, int id);
+// The window's English texts, resources/ENG.LNG holds the same; the window
+// and its panels each keep a table.
+QString Caption(int id);
+std::span<const Text> SettingsTexts();
+
+template <class W>
+W* Tagged(W* widget, int id, const char* name, int index = -1) {
+    if (id != 0) widget->setProperty("Tag", id);
+    widget->setObjectName(QString::fromLatin1(name));
+    if (index >= 0) widget->setProperty("Index", index);
+    return widget;
+}
+
+inline QLabel* Label(int id, QWidget* parent) {
+    return Tagged(new QLabel(Caption(id), parent), id, "Label");
+}
+
+inline std::string Std(const QString& text) {
+    return text.toStdString();
+}
+
+}  // namespace terva::export_ui
