@@ -75,6 +75,7 @@ target_link_libraries(terva_platform PUBLIC PkgConfig::HUNSPELL SQLite::SQLite3)
 target_link_libraries(terva_platform PRIVATE PkgConfig::LIBZIP)
 target_link_libraries(terva_comms PUBLIC CURL::libcurl)
 target_link_libraries(terva_comms PRIVATE nlohmann_json::nlohmann_json)
+target_link_libraries(terva_gps PUBLIC pugixml::pugixml)
 
 # The whole core, for the program and the Qt side.
 add_library(terva_core INTERFACE)

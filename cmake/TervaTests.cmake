@@ -135,6 +135,12 @@ if(TARGET test_intake)
     PROPERTIES LABELS serial TIMEOUT 300)
 endif()
 
+# The GPS unit on a pseudo-terminal, in real time.
+if(TARGET test_gps)
+  gtest_discover_tests(test_gps DISCOVERY_MODE PRE_TEST TEST_FILTER "SerialPty*" TEST_LIST test_gps_serial
+    PROPERTIES LABELS serial TIMEOUT 60)
+endif()
+
 # The web build checked by outside validators (xmllint, tidy, html5lib,
 # feedparser, a headless browser), each skipped when not installed.
 if(TARGET test_comms)
@@ -206,6 +212,11 @@ if(TARGET test_comms_ui AND DEFINED peers_dir)
 endif()
 
 # The main window's tests share the fakes of its logic's tests.
+# The GPS window with its unit on a pseudo-terminal, in real time.
+if(TARGET test_gps_ui)
+  gtest_discover_tests(test_gps_ui DISCOVERY_MODE PRE_TEST TEST_FILTER "SerialPty*" TEST_LIST test_gps_ui_serial
+    PROPERTIES LABELS serial TIMEOUT 60 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()
 if(TARGET test_windows_ui)
   target_sources(test_windows_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/windows/main_window_fakes.cpp)
 endif()

@@ -16,6 +16,21 @@ inline constexpr SettingKey GpsGrowerRadius{"GPS", "GrowerRadius", "50"};
 inline constexpr SettingKey GpsWhiteLabels{"GPS", "WhiteLabels", "0"};
 inline constexpr SettingKey GpsPlotGrid{"GPS", "PlotGrid", "0"};
 inline constexpr SettingKey GpsPlotKm{"GPS", "PlotKm", "0"};
+// Addresses the exported files name: the styles' icons, the KML 2.0
+// namespace and the maker's web address in the GPX creator.
+inline constexpr SettingKey GpsSiteIcon{"GPS", "SiteIcon", "https://www.terva.net/gauge.png"};
+inline constexpr SettingKey GpsTubeIcon{"GPS", "TubeIcon", "https://www.terva.net/tube.png"};
+inline constexpr SettingKey GpsOfficeIcon{"GPS", "OfficeIcon",
+                                          "https://maps.google.com/mapfiles/kml/shapes/ranger_station.png"};
+inline constexpr SettingKey GpsKmlNamespace{"GPS", "KmlNamespace", "http://earth.google.com/kml/2.0"};
+inline constexpr SettingKey GpsMakerAddress{"GPS", "MakerAddress", "https://www.terva.net"};
+// The static map service (scheme and host, e.g. https://maps.googleapis.com;
+// empty, as it starts, asks nothing) and the
+// centre of a farm without a position, "latitude,longitude".
+inline constexpr SettingKey GpsStaticMapService{"GPS", "StaticMapService", ""};
+inline constexpr SettingKey GpsDefaultMapCentre{"GPS", "DefaultMapCentre", "-35.1,147.37"};
+// The web map page "Where are you" opens.
+inline constexpr SettingKey GpsMapPage{"GPS", "MapPage", "https://maps.google.com"};
 // Shared settings: the local root of the generated web site.
 inline constexpr SettingKey GpsLocalDataRoot{"Export", "LocalDataRoot", "web"};
 

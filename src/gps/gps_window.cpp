@@ -437,7 +437,8 @@ void Frm_GPSLogic::EnableControls() {
         c.openFile = idle && selected;
         c.close = c.help = idle;
         c.whereAreYou = c.copyGpsToBase = idle && live;
-        c.findPort = idle;
+        // Find Device stays clickable while it searches: it stops the search.
+        c.findPort = idle || fi_Busy == 1;
     });
 }
 

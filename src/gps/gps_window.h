@@ -57,6 +57,8 @@ struct GpsControls {
     std::array<std::string, 2> fileName;                  // Lbl_FileName: import, export
     long baud = -1, port = -1;                            // item data chosen
     bool whiteLabels = false, plotGrid = false, plotKm = false, editCoordinates = false;
+    // Chk_ResizeJPG: a base map's overlay picture fills its box.
+    bool resizeJpg = true;
     int tab = 1;
     // Enabled states, and the one caption that changes.
     bool saveManual = false, saveGps = false, clear = false, clearAll = false, exportFiles = false,

@@ -1,6 +1,9 @@
 #include "gps/ui/frm_gps.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,6 +24,12 @@
 #include <QVBoxLayout>
 
 #include "draw/ui/qt_surfaces.h"
+#include "gps/gps_base_maps.h"
+#include "gps/gps_files.h"
+#include "gps/gps_keys.h"
+#include "gps/gps_unit.h"
+#include "platform/serial/termios_serial_port.h"
+#include "runtime/settings/setting_key.h"
 #include "editors/ui/named_widgets.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
@@ -30,6 +39,8 @@ namespace terva {
 namespace {
 
 constexpr int kFormID = 49100;
+// The narrowest a wrapped label of the "User location" page gets.
+constexpr int kWrappedWidth = 240;
 
 using editor_widgets::Button;
 using editor_widgets::Check;
@@ -75,6 +86,13 @@ void SetText(QLineEdit* box, const std::string& text) {
     if (box->text() != q) box->setText(q);
 }
 
+// A grid does not grow a row for a wrapped label's lines at the dialog's
+// smallest size: the label asks for the height its narrowest width needs.
+void FitWrapped(QLabel* label) {
+    const int height = label->heightForWidth(label->minimumWidth());
+    if (height > 0 && label->minimumHeight() != height) label->setMinimumHeight(height);
+}
+
 void SetLabel(QLabel* label, const std::string& text) {
     const QString q = Q(text);
     if (label->text() != q) label->setText(q);
@@ -82,7 +100,7 @@ void SetLabel(QLabel* label, const std::string& text) {
 
 }  // namespace
 
-Frm_GPS::Frm_GPS(QWidget* parent, IGpsBaseMaps* baseMaps) : QDialog(parent) {
+Frm_GPS::Frm_GPS(QWidget* parent, IGpsBaseMaps* baseMaps, SerialPort* port) : QDialog(parent) {
     setObjectName("Frm_GPS");
     setProperty("Tag", kFormID);
     setWindowTitle("Import GPS");
@@ -93,7 +111,23 @@ Frm_GPS::Frm_GPS(QWidget* parent, IGpsBaseMaps* baseMaps) : QDialog(parent) {
     view.refresh = [this] { ShowState(); };
     view.resizeMap = [this](int width, int height) { Pic_Map->resize(width, height); };
     view.close = [this] { close(); };
+    if (!baseMaps) {
+        ownMaps_ = std::make_unique<GpsBaseMaps>();
+        baseMaps = ownMaps_.get();
+    }
+    if (!port) {
+        ownPort_ = std::make_unique<TermiosSerialPort>();
+        port = ownPort_.get();
+    }
+    port_ = port;
     logic_ = std::make_unique<Frm_GPSLogic>(*Pic_Map, std::move(view), baseMaps);
+    unit_ = std::make_unique<GpsUnit>(*logic_, *port_);
+    unit_->mapPageBase = GetLocalSetting(keys::GpsMapPage).ToText();
+    files_ = std::make_unique<GpsCoordinateFiles>(*logic_);
+    files_->pumpEvents = [] { QCoreApplication::processEvents(); };
+    searchTimer_ = new QTimer(this);
+    searchTimer_->setSingleShot(true);
+    connect(searchTimer_, &QTimer::timeout, this, [this] { StepSearch(); });
     LoadCaptions(this);
     showing_ = true;
     logic_->Load();
@@ -103,7 +137,42 @@ Frm_GPS::Frm_GPS(QWidget* parent, IGpsBaseMaps* baseMaps) : QDialog(parent) {
     resize(880, 560);
 }
 
-Frm_GPS::~Frm_GPS() = default;
+Frm_GPS::~Frm_GPS() {
+    delete portWatch_;
+    portWatch_ = nullptr;
+    unit_.reset();
+}
+
+void Frm_GPS::StepSearch() {
+    const int wait = unit_->Step();
+    if (wait >= 0) searchTimer_->start(wait);
+    WatchPort();
+    ShowState();
+}
+
+void Frm_GPS::WatchPort() {
+    const int fd = port_->IsOpen() ? port_->Descriptor() : -1;
+    if (portWatch_ && portWatch_->socket() == fd) return;
+    if (portWatch_) {
+        // It may be the notifier whose signal runs now.
+        portWatch_->setEnabled(false);
+        portWatch_->deleteLater();
+        portWatch_ = nullptr;
+    }
+    if (fd < 0) return;
+    portWatch_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(portWatch_, &QSocketNotifier::activated, this, [this] {
+        port_->DispatchEvents();
+        // A sentence heard during a search ends its wait at once.
+        if (unit_->Searching()) {
+            StepSearch();
+            return;
+        }
+        if (port_->HungUp()) unit_->ClosePort();
+        WatchPort();
+        ShowState();
+    });
+}
 
 void Frm_GPS::Build() {
     auto* outer = new QVBoxLayout(this);
@@ -116,11 +185,10 @@ void Frm_GPS::Build() {
     open->addAction("&Image")->setObjectName("mnu_Open_3");
     QAction* import = file->addAction("&Import");
     import->setObjectName("mnu_File_1");
-    import->setEnabled(false);
     QMenu* exportMenu = file->addMenu("E&xport");
-    exportMenu->setEnabled(false);
-    exportMenu->addAction("&KML");
-    exportMenu->addAction("&GPX");
+    exportMenu->setObjectName("mnu_Export");
+    exportMenu->addAction("&KML")->setObjectName("mnu_Export_1");
+    exportMenu->addAction("&GPX")->setObjectName("mnu_Export_2");
     file->addSeparator();
     file->addAction("&Close")->setObjectName("mnu_File_4");
     QMenu* help = menuBar->addMenu("&Help");
@@ -171,9 +239,6 @@ void Frm_GPS::Build() {
     Cmd_Export = Button(this, "Cmd_Export", -1, kFormID + 72, "E&xport");
     Cmd_MoveSites = Button(this, "Cmd_MoveSites", -1, kFormID + 73, "&Move Sites");
     Cmd_Close = Button(this, "Cmd_Close", -1, kFormID + 74, "Close");
-    // Coordinates of another kind of file come in and go out elsewhere.
-    Cmd_Import->setEnabled(false);
-    Cmd_Export->setEnabled(false);
     buttons->addWidget(Lbl_Status, 1);
     for (QPushButton* b : {Cmd_MoveSites, Cmd_Help, Cmd_Import, Cmd_Export, Cmd_Close}) buttons->addWidget(b);
     outer->addLayout(buttons);
@@ -278,7 +343,7 @@ QWidget* Frm_GPS::ManualPage() {
     grid->addWidget(Lbl_GraphicFile, 8, 0, 1, 3);
     grid->addWidget(Cmd_SaveGraphicAsKML, 8, 3);
     Chk_ResizeJPG = Tagged(Check(page, "Chk_ResizeJPG", -1, "Resize JPG"), kFormID + 42);
-    Chk_ResizeJPG->setVisible(false);
+    grid->addWidget(Chk_ResizeJPG, 5, 2, 1, 2);
     grid->setRowStretch(9, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
@@ -313,20 +378,37 @@ QWidget* Frm_GPS::DevicePage() {
     Chk_Trace = Tagged(Check(page, "Chk_Trace", -1, "trace"), kFormID + 55);
     Cmd_Save[1] = Button(page, "Cmd_Save", 1, kFormID + 56, "Save");
     Cmd_WhereAreYou = Button(page, "Cmd_WhereAreYou", -1, kFormID + 57, "Where are you");
-    // The unit on a serial port is not read by this program yet.
-    for (QWidget* w : std::initializer_list<QWidget*>{Cmd_FindPort, Chk_ShowLive, Chk_Trace, Cmd_WhereAreYou})
-        w->setEnabled(false);
     grid->addWidget(Cmd_FindPort, 2, 2);
+    Lbl_NMEAStatus = Label(page, "", "Lbl_NMEAStatus");
+    Lbl_NMEAStatus->setAutoFillBackground(true);
+    Lbl_NMEAStatus->setFixedSize(18, 18);
+    Lbl_NMEAStatus->setFrameShape(QFrame::Panel);
+    Lbl_NMEAStatus->setFrameShadow(QFrame::Sunken);
+    Lbl_NMEAStatus->setToolTip("Green: a position; pink: the unit has no fix");
+    grid->addWidget(Lbl_NMEAStatus, 3, 2, Qt::AlignLeft);
     grid->addWidget(Chk_ShowLive, 4, 0);
     grid->addWidget(Chk_Trace, 4, 1);
     for (int i = 0; i < 2; ++i) {
         Lbl_Coordinate[i] = Label(page, "", "Lbl_Coordinate", i);
+        Lbl_DebugCoordinate[i] = Label(page, "", "Lbl_DebugCoordinate", i);
         grid->addWidget(Tagged(Label(page, i == 0 ? "Longitude:" : "Latitude:"), kFormID + 58 + i), 5 + i, 0);
         grid->addWidget(Lbl_Coordinate[i], 5 + i, 1);
+        grid->addWidget(Lbl_DebugCoordinate[i], 5 + i, 2);
     }
-    grid->addWidget(Cmd_Save[1], 7, 0);
-    grid->addWidget(Cmd_WhereAreYou, 7, 1);
-    grid->setRowStretch(8, 1);
+    Lbl_UTCDate = Label(page, "", "Lbl_UTCDate");
+    Lbl_Satellites = Label(page, "", "Lbl_Satellites");
+    grid->addWidget(Tagged(Label(page, "Time:"), kFormID + 75), 7, 0);
+    grid->addWidget(Lbl_UTCDate, 7, 1, 1, 2);
+    grid->addWidget(Tagged(Label(page, "Satellites:"), kFormID + 76), 8, 0);
+    grid->addWidget(Lbl_Satellites, 8, 1);
+    Lbl_DataLine = Label(page, "", "Lbl_DataLine");
+    // A sentence is longer than the page is wide: its end is cut, never the page.
+    Lbl_DataLine->setMinimumWidth(1);
+    Lbl_DataLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    grid->addWidget(Lbl_DataLine, 9, 0, 1, 3);
+    grid->addWidget(Cmd_Save[1], 10, 0);
+    grid->addWidget(Cmd_WhereAreYou, 10, 1);
+    grid->setRowStretch(11, 1);
     grid->setColumnStretch(1, 1);
     return page;
 }
@@ -369,13 +451,16 @@ QWidget* Frm_GPS::LocationPage() {
     for (int i = 0; i < 2; ++i) {
         Lbl_FileName[i] = Label(page, "", "Lbl_FileName", i);
         Lbl_FileName[i]->setWordWrap(true);
+        Lbl_FileName[i]->setMinimumWidth(kWrappedWidth);
         grid->addWidget(Tagged(Label(page, "File:"), kFormID + 68), 6 + i, 0);
         grid->addWidget(Lbl_FileName[i], 6 + i, 1, 1, 2);
     }
     QLabel* hint = Tagged(
-        Label(page, "Export as kml to GoogleMaps to set exact position, and then re-import the new coordinates."),
+        Label(page, "Export as kml to GoogleMaps to set exact position, and then re-import the new coordinates.",
+              "Lbl_Hint"),
         kFormID + 69);
     hint->setWordWrap(true);
+    hint->setMinimumWidth(kWrappedWidth);
     grid->addWidget(hint, 8, 0, 1, 3);
     grid->setRowStretch(9, 1);
     grid->setColumnStretch(1, 1);
@@ -424,6 +509,34 @@ void Frm_GPS::Connect() {
     connect(Cmd_CopyGPSToBase, &QPushButton::clicked, this, [this] { logic_->Cmd_CopyGPSToBase_Click(); });
     connect(Cmd_MoveSites, &QPushButton::clicked, this, [this] { logic_->Cmd_MoveSites_Click(); });
     connect(Cmd_Help, &QPushButton::clicked, this, [] { ShowHelp("GPS"); });
+    connect(Cmd_Import, &QPushButton::clicked, this, [this] {
+        files_->Cmd_Import_Click();
+        ShowState();
+    });
+    connect(Cmd_Export, &QPushButton::clicked, this, [this] {
+        files_->ExportCoordinates(0);
+        ShowState();
+    });
+    connect(Chk_ResizeJPG, &QCheckBox::toggled, this, [this](bool on) {
+        if (showing_) return;
+        logic_->c.resizeJpg = on;
+        logic_->DrawingOptionChanged();
+    });
+    connect(Cmd_FindPort, &QPushButton::clicked, this, [this] {
+        const bool searching = unit_->Searching();
+        unit_->FindPortClicked();
+        // The search's first step runs from the event loop, as every later one.
+        if (!searching && unit_->Searching()) searchTimer_->start(0);
+        WatchPort();
+        ShowState();
+    });
+    connect(Chk_ShowLive, &QCheckBox::clicked, this, [this](bool on) {
+        unit_->ShowLiveClicked(on);
+        WatchPort();
+        ShowState();
+    });
+    connect(Chk_Trace, &QCheckBox::toggled, this, [this](bool on) { unit_->d.trace = on; });
+    connect(Cmd_WhereAreYou, &QPushButton::clicked, this, [this] { unit_->WhereAreYouClicked(); });
     connect(Cmd_Close, &QPushButton::clicked, this, [this] { close(); });
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { if (!showing_) logic_->HScroll(v); });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { if (!showing_) logic_->VScroll(v); });
@@ -438,6 +551,18 @@ void Frm_GPS::Connect() {
         if (name == "mnu_Open_1") connect(action, &QAction::triggered, this, [this] { logic_->OpenAllSeasons(); });
         if (name == "mnu_Open_2") connect(action, &QAction::triggered, this, [this] { logic_->OpenFarmFarmMapFile(); });
         if (name == "mnu_File_4") connect(action, &QAction::triggered, this, [this] { close(); });
+        if (name == "mnu_File_1") connect(action, &QAction::triggered, this, [this] {
+            // While an import runs the item starts nothing.
+            if (!files_->Importing()) files_->Import();
+            ShowState();
+        });
+        for (int which = 1; which <= 2; ++which) {
+            if (name == "mnu_Export_" + QString::number(which))
+                connect(action, &QAction::triggered, this, [this, which] {
+                    files_->ExportCoordinates(which);
+                    ShowState();
+                });
+        }
     }
 }
 
@@ -524,6 +649,9 @@ void Frm_GPS::ShowState() {
     SetText(Txt_GrowerRadius, c.growerRadius);
     SetLabel(Lbl_GraphicFile, c.graphicFile);
     SetLabel(Lbl_Status, c.status);
+    for (QLabel* wrapped : Frame_Tab[3]->findChildren<QLabel*>()) {
+        if (wrapped->wordWrap()) FitWrapped(wrapped);
+    }
     Chk_PlotKm->setChecked(c.plotKm);
     chk_PlotGrid->setChecked(c.plotGrid);
     Chk_WhiteLabels->setChecked(c.whiteLabels);
@@ -541,6 +669,32 @@ void Frm_GPS::ShowState() {
     Cmd_Close->setEnabled(c.close);
     Cmd_Help->setEnabled(c.help);
     Cmd_CopyGPSToBase->setEnabled(c.copyGpsToBase);
+    const bool importing = files_ && files_->Importing();
+    Cmd_Import->setText(Q(files_ ? files_->ImportCaption() : "Import"));
+    Cmd_Import->setEnabled(importing || (c.exportFiles && c.close));
+    Cmd_Export->setEnabled(c.exportFiles && !importing);
+    for (QAction* action : menuBar->findChildren<QAction*>()) {
+        if (action->objectName() == "mnu_File_1") action->setEnabled(!importing && c.exportFiles);
+    }
+    if (auto* exportMenu = menuBar->findChild<QMenu*>("mnu_Export")) exportMenu->setEnabled(c.exportFiles && !importing);
+    Chk_ResizeJPG->setChecked(c.resizeJpg);
+    if (unit_) {
+        const GpsDeviceLabels& d = unit_->d;
+        const bool searching = unit_->Searching();
+        Cmd_FindPort->setEnabled(c.findPort);
+        Cmd_FindPort->setText(searching ? "Cancel" : "Find Device");
+        Chk_ShowLive->setChecked(d.showLive);
+        Chk_ShowLive->setEnabled(logic_->fi_Busy == 0);
+        Chk_Trace->setChecked(d.trace);
+        Cmd_WhereAreYou->setEnabled(c.whereAreYou);
+        for (int i = 0; i < 2; ++i) SetLabel(Lbl_DebugCoordinate[i], d.debugCoordinate[i]);
+        SetLabel(Lbl_DataLine, d.dataLine);
+        SetLabel(Lbl_UTCDate, d.utcDate);
+        SetLabel(Lbl_Satellites, d.satellites);
+        QPalette lamp = Lbl_NMEAStatus->palette();
+        lamp.setColor(QPalette::Window, d.lamp < 0 ? palette().color(QPalette::Button) : Colour(d.lamp));
+        Lbl_NMEAStatus->setPalette(lamp);
+    }
     if (SSTab1->currentIndex() != c.tab) SSTab1->setCurrentIndex(c.tab);
     Pic_Map->setGeometry(c.mapLeft, c.mapTop, std::max(1, c.mapWidth), std::max(1, c.mapHeight));
     const std::pair<QScrollBar*, const GpsScrollBar*> bars[] = {{HScroll1, &c.hScroll}, {VScroll1, &c.vScroll}};
@@ -584,8 +738,16 @@ bool Frm_GPS::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Frm_GPS::done(int result) {
-    // Escape and Close ask first, as the close box does.
+    // Escape and Close ask first, as the close box does; a running import
+    // is asked to stop.
+    if (files_->Importing()) {
+        files_->fb_CancelImport = true;
+        return;
+    }
     if (isVisible() && !logic_->QueryUnload()) return;
+    searchTimer_->stop();
+    unit_->ClosePort();
+    WatchPort();
     activated_ = false;
     QDialog::done(result);
 }

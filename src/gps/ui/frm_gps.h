@@ -13,6 +13,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
+class QSocketNotifier;
+class QTimer;
 class QPushButton;
 class QScrollBar;
 class QTabWidget;
@@ -24,14 +26,21 @@ namespace terva {
 namespace draw {
 class QtPictureSurface;
 }
+class GpsCoordinateFiles;
+class GpsUnit;
+class SerialPort;
 
 class Frm_GPS : public QDialog {
     Q_OBJECT
 public:
-    explicit Frm_GPS(QWidget* parent = nullptr, IGpsBaseMaps* baseMaps = nullptr);
+    // Without base maps given, the window reads KML base maps and fetches
+    // static maps itself; without a port, it opens the serial ports.
+    explicit Frm_GPS(QWidget* parent = nullptr, IGpsBaseMaps* baseMaps = nullptr, SerialPort* port = nullptr);
     ~Frm_GPS() override;
 
     Frm_GPSLogic& Logic() { return *logic_; }
+    GpsUnit& Unit() { return *unit_; }
+    GpsCoordinateFiles& Files() { return *files_; }
     // What each showing does; tests call it after show().
     void Activate();
     // Shows the logic's state in the widgets.
@@ -73,6 +82,11 @@ public:
     QCheckBox* Chk_ShowLive = nullptr;
     QCheckBox* Chk_Trace = nullptr;
     std::array<QLabel*, 2> Lbl_Coordinate = {};
+    std::array<QLabel*, 2> Lbl_DebugCoordinate = {};
+    QLabel* Lbl_DataLine = nullptr;
+    QLabel* Lbl_NMEAStatus = nullptr;
+    QLabel* Lbl_UTCDate = nullptr;
+    QLabel* Lbl_Satellites = nullptr;
     QPushButton* Cmd_WhereAreYou = nullptr;
     // User location page.
     QLineEdit* Txt_Owner = nullptr;
@@ -104,8 +118,18 @@ private:
     QWidget* LocationPage();
     void Connect();
     void MirrorTree();
+    // Steps the port search and watches the open port's descriptor.
+    void StepSearch();
+    void WatchPort();
 
+    std::unique_ptr<IGpsBaseMaps> ownMaps_;
+    std::unique_ptr<SerialPort> ownPort_;
     std::unique_ptr<Frm_GPSLogic> logic_;
+    std::unique_ptr<GpsUnit> unit_;
+    std::unique_ptr<GpsCoordinateFiles> files_;
+    SerialPort* port_ = nullptr;
+    QTimer* searchTimer_ = nullptr;
+    QSocketNotifier* portWatch_ = nullptr;
     std::vector<QTreeWidgetItem*> items_;
     bool activated_ = false;
     bool showing_ = false;

@@ -222,6 +222,45 @@ EntryInfo ZipReader::Entry(std::int64_t index) const {
     return info;
 }
 
+bool ZipReader::ReadEntry(std::int64_t index, std::uint64_t maxBytes, std::string& out) {
+    out.clear();
+    if (!impl_->za || index < 0) {
+        error_ = "no archive is open";
+        return false;
+    }
+    const EntryInfo info = Entry(index);
+    if (info.size > maxBytes) {
+        error_ = info.name + " is larger than " + std::to_string(maxBytes) + " bytes";
+        return false;
+    }
+    zip_file_t* zf = zip_fopen_index(impl_->za, static_cast<zip_uint64_t>(index), 0);
+    if (!zf) {
+        error_ = zip_strerror(impl_->za);
+        return false;
+    }
+    std::vector<char> buffer(64 * 1024);
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t got = zip_fread(zf, buffer.data(), buffer.size());
+        if (got < 0) {
+            error_ = zip_file_strerror(zf);
+            ok = false;
+            break;
+        }
+        if (got == 0) break;
+        // The header's size is not to be trusted: count what comes out.
+        if (out.size() + static_cast<std::uint64_t>(got) > maxBytes) {
+            error_ = info.name + " is larger than " + std::to_string(maxBytes) + " bytes";
+            ok = false;
+            break;
+        }
+        out.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    zip_fclose(zf);
+    if (!ok) out.clear();
+    return ok;
+}
+
 std::string RefusedEntryName(const std::string& name) {
     if (name.empty()) return "an empty name";
     if (name[0] == '/' || name[0] == '\\') return "an absolute name";

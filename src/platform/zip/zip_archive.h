@@ -68,6 +68,9 @@ public:
     bool IsOpen() const;
     std::int64_t Count() const;
     EntryInfo Entry(std::int64_t index) const;
+    // Unpacks one entry into memory. False (LastError says why) when it
+    // cannot be read or holds more than maxBytes, whatever its header claims.
+    bool ReadEntry(std::int64_t index, std::uint64_t maxBytes, std::string& out);
     // Unpacks every entry below the folder (created when missing). Each file
     // goes to a temporary beside its target and is renamed over it; existing
     // files are replaced only when overwrite is set. The whole archive is

@@ -12,13 +12,21 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "db/quillon.h"
 #include "draw/ui/qt_surfaces.h"
 #include "editors/site_editor/site_editor_hooks.h"
+#include "gps/gps_files.h"
+#include "gps/gps_unit.h"
 #include "gps/ui/frm_gps.h"
+#include "platform/serial/serial_port.h"
 #include "seasons/seasons.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -162,10 +170,97 @@ TEST_F(FrmGpsTest, SmallestSizeKeepsEveryControlInsideWithWholeCaptions) {
             w.SSTab1->setCurrentIndex(page);
             QApplication::processEvents();
             test::ExpectControlsInsideWithWholeCaptions(w);
+            test::ExpectWrappedLabelsWhole(w);
         }
         Save(w, "gps_smallest.png");
         EXPECT_GE(w.Logic().c.viewportWidth, 0);
     });
+}
+
+TEST_F(FrmGpsTest, AnExportedFileComesBackThroughImportWithItsNodesMarked) {
+    WhileOpen([&](Frm_GPS& w) {
+        const std::string kml = program.Home() + "demo.kml";
+        ASSERT_TRUE(w.Files().ExportKML(kml));
+        program.Messages().answers = {vbYes};
+        w.Files().ImportFile(kml);
+        w.ShowState();
+        EXPECT_TRUE(w.Lbl_Status->text().endsWith(QString::fromStdString(" GPS coordinates imported from: " + kml)))
+            << w.Lbl_Status->text().toStdString();
+        EXPECT_EQ(w.Cmd_Import->text().toStdString(), "Import");
+        EXPECT_TRUE(w.Cmd_Import->isEnabled());
+        EXPECT_TRUE(w.Cmd_Export->isEnabled());
+        QTreeWidgetItem* site = w.TreeView1->topLevelItem(0)->child(0)->child(0);
+        EXPECT_EQ(site->foreground(0).color(), QColor(255, 0, 0));
+        w.SSTab1->setCurrentIndex(3);
+        EXPECT_EQ(w.Lbl_FileName[0]->text().toStdString(), kml);
+        Save(w, "gps_imported.png");
+    });
+}
+
+// A GPS unit on a pseudo-terminal mapped to port 2.
+class SerialPtyGpsWindowTest : public FrmGpsTest {
+protected:
+    void SetUp() override {
+        FrmGpsTest::SetUp();
+        termios raw{};
+        cfmakeraw(&raw);
+        char name[256] = {};
+        ASSERT_EQ(openpty(&master_, &slave_, name, &raw, nullptr), 0);
+        path_ = name;
+        SetSerialDeviceResolver([this](int p) { return p == 2 ? path_ : std::string("/nonexistent/tty"); });
+    }
+    void TearDown() override {
+        SetSerialDeviceResolver(nullptr);
+        close(master_);
+        close(slave_);
+        FrmGpsTest::TearDown();
+    }
+    int master_ = -1, slave_ = -1;
+    std::string path_;
+};
+
+TEST_F(SerialPtyGpsWindowTest, FindDeviceFindsTheUnitAndShowsItsFix) {
+    setenv("TZ", "Australia/Brisbane", 1);
+    tzset();
+    WhileOpen([&](Frm_GPS& w) {
+        w.SSTab1->setCurrentIndex(2);
+        const std::string fix = "$GPRMC,081536.000,A,3712.450,S,14518.300,E,000.7,054.7,150725,011.3,E*76\r\n";
+        // The unit talks once a second: its first sentence comes while port 2 is listened to.
+        QTimer::singleShot(300, [&] { ASSERT_EQ(write(master_, fix.data(), 30), 30); });
+        QTimer::singleShot(500, [&] { ASSERT_EQ(write(master_, fix.data() + 30, fix.size() - 30), static_cast<ssize_t>(fix.size() - 30)); });
+        w.Cmd_FindPort->click();
+        EXPECT_EQ(w.Cmd_FindPort->text().toStdString(), "Cancel");
+        for (int i = 0; i < 60 && w.Unit().Searching(); ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            usleep(50000);
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(w.Unit().Searching());
+        EXPECT_TRUE(program.Shown("Found GPS unit"));
+        EXPECT_TRUE(program.Traced("FGPS", "Checking Port 2 at 4800 baud"));
+        EXPECT_EQ(w.Cmb_Port->currentText().toStdString(), "Port 2");
+        EXPECT_TRUE(w.Chk_ShowLive->isChecked());
+        EXPECT_EQ(w.Lbl_Coordinate[0]->text().toStdString(), "145.305000");
+        EXPECT_EQ(w.Lbl_Coordinate[1]->text().toStdString(), "-37.207500");
+        EXPECT_EQ(w.Lbl_UTCDate->text().toStdString(), "15 Jul 2025 18:15 (15 Jul 2025 08:15:36 UTC)");
+        EXPECT_TRUE(w.Cmd_WhereAreYou->isEnabled());
+        const QImage page = Save(w, "gps_device_fix.png");
+        const QPoint lamp = w.Lbl_NMEAStatus->mapTo(&w, w.Lbl_NMEAStatus->rect().center());
+        EXPECT_EQ(QColor(page.pixel(lamp)), QColor(0, 128, 0));
+        // A sentence without a fix turns the lamp pink and keeps the position.
+        const std::string noFix = "$GPRMC,081536.000,V,3712.450,S,14518.300,E,000.7,054.7,150725,011.3,E*61\r\n";
+        ASSERT_EQ(write(master_, noFix.data(), noFix.size()), static_cast<ssize_t>(noFix.size()));
+        for (int i = 0; i < 20 && w.Lbl_Status->text() != "No signal:verb=$GPRMC"; ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            usleep(20000);
+        }
+        EXPECT_EQ(w.Lbl_Status->text().toStdString(), "No signal:verb=$GPRMC");
+        const QImage pink = Save(w, "gps_device_nofix.png");
+        EXPECT_EQ(QColor(pink.pixel(lamp)), QColor(240, 128, 128));
+        EXPECT_EQ(w.Lbl_Coordinate[0]->text().toStdString(), "145.305000");
+    });
+    unsetenv("TZ");
+    tzset();
 }
 
 }  // namespace

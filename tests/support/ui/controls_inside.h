@@ -52,4 +52,17 @@ inline void ExpectNoMissingCaptions(QWidget& window) {
     }
 }
 
+// Every wrapped label that shows is tall enough for all its lines at the
+// width it has, so no line hides under the control below.
+inline void ExpectWrappedLabelsWhole(QWidget& window) {
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisible() || !label->wordWrap() || label->text().isEmpty()) continue;
+        const int width = label->contentsRect().width();
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap,
+                                                               QString(label->text()).remove('&'));
+        EXPECT_GE(label->contentsRect().height(), needed.height())
+            << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\"";
+    }
+}
+
 }  // namespace terva::test

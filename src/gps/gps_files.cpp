@@ -1,0 +1,470 @@
+#include "gps/gps_files.h"
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
+#include "base/text/text_helpers.h"
+#include "gps/gps_keys.h"
+#include "gps/gps_kml.h"
+#include "gps/gps_text.h"
+#include "platform/ini/safe_file.h"
+#include "runtime/controls/choosers.h"
+#include "runtime/settings/setting_key.h"
+#include "runtime/system/questions.h"
+#include "runtime/units/text_conversions.h"
+
+namespace terva {
+
+using gps::CoordinateText;
+using gps::FormatCoordinate;
+using gps::ReadCoordinate;
+
+namespace {
+
+constexpr std::int32_t kRed = RGB(255, 0, 0);
+constexpr double kPumpEveryMs = 100;
+
+void Trace(const std::string& text) { ProcedureTraceL(0, "FGPS", 4, text); }
+
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A number of a file or a box; 0 for anything that is none.
+double NumberOf(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return ReadCoordinate(text).value_or(0);
+}
+
+std::vector<std::string_view> SplitCommas(std::string_view text) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        parts.push_back(text.substr(0, comma));
+        if (comma == std::string_view::npos) return parts;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+std::string Setting(const SettingKey& key) { return GetLocalSetting(key).ToText(); }
+
+std::string LocalTimeText(std::time_t moment) {
+    std::tm t{};
+    localtime_r(&moment, &t);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d  %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec);
+    return text;
+}
+
+}  // namespace
+
+GpsCoordinateFiles::GpsCoordinateFiles(Frm_GPSLogic& window) : w_(window) {
+    now = [] { return std::time(nullptr); };
+}
+
+bool GpsCoordinateFiles::PumpDue() {
+    const double t = NowMs();
+    if (t - lastPump_ < kPumpEveryMs) return false;
+    lastPump_ = t;
+    if (pumpEvents) pumpEvents();
+    return true;
+}
+
+void GpsCoordinateFiles::ResetPassCounts() {
+    fi_ImportSiteCount = fi_ImportGrowerCount = fi_ImportOwnerCount = 0;
+}
+
+// ------------------------------------------------------------------ import
+
+void GpsCoordinateFiles::Cmd_Import_Click() {
+    if (importing_) {
+        fb_CancelImport = true;
+        return;
+    }
+    Import();
+}
+
+void GpsCoordinateFiles::Import() {
+    if (importing_) return;
+    Guarded("FGPS:Import", [&] {
+        std::string path = w_.c.fileName[0];
+        if (!BrowseFile(0, path, "Files with GPS coordinates", "kml;kmz;gpx;csv;txt;dat")) return;
+        ImportFile(path);
+    });
+}
+
+void GpsCoordinateFiles::ImportFile(const std::string& path) {
+    if (importing_) return;
+    Guarded("FGPS:Import", [&] {
+        ResetPassCounts();
+        fi_ImportTotal = 0;
+        fs_ImportMessage.clear();
+        fb_CancelImport = false;
+        importing_ = true;
+        importCaption_ = "Cancel";
+        // The window's other commands wait while the file is walked.
+        w_.fi_Busy = 3;
+        w_.EnableControls();
+        lastPump_ = NowMs();
+        const std::string kind = FileExtensionUpper(path);
+        if (kind == "KML" || kind == "KMZ") {
+            ImportKML(path);
+        } else if (kind == "GPX") {
+            ImportGPX(path);
+        } else {
+            MyMsgBox("Import ." + kind + " not implemented");
+        }
+        w_.c.fileName[0] = path;
+        const std::string text =
+            fi_ImportTotal != 0
+                ? std::to_string(fi_ImportSiteCount) + " site(s), " + std::to_string(fi_ImportGrowerCount) +
+                      " grower(s), " + std::to_string(fi_ImportOwnerCount) +
+                      " owner(s) GPS coordinates imported from: " + path
+                : "No sites found in: " + path + "\r\nSites in file: " + fs_ImportMessage;
+        MyMsgBox(text);
+        w_.ShowStatus(text);
+    });
+    w_.fi_Busy = 0;
+    w_.LoadRecord();
+    fb_CancelImport = false;
+    importing_ = false;
+    importCaption_ = "Import";
+    w_.EnableControls();
+}
+
+// One walk of a document's points, in document order, for one pass. The
+// visitor answers false to stop; events run by time between elements.
+namespace {
+
+struct KmlPoint {
+    std::string id;
+    bool grower = false;
+};
+
+}  // namespace
+
+void GpsCoordinateFiles::ImportKML(const std::string& path) {
+    Guarded("FGPS:ImportKML", [&] {
+        pugi::xml_document document;
+        gps::ParseFailure failure;
+        if (!gps::ReadKML(path, "KML", document, failure)) {
+            MyMsgBox("Could not load: " + path + "\r\n" + std::to_string(failure.code) + "\r\n" + failure.reason +
+                     "\r\n:LINE=" + std::to_string(failure.line));
+            return;
+        }
+        Trace("Loaded:" + path);
+        Trace("ParseError=0");
+        long elements = 0;
+        gps::ForEachElement(document, [&](const pugi::xml_node&) {
+            ++elements;
+            return true;
+        });
+        Trace("Placemarks count=" + std::to_string(elements));
+        for (fi_ImportPass = 1; fi_ImportPass <= 2; ++fi_ImportPass) {
+            Trace("pass=" + std::to_string(fi_ImportPass));
+            ResetPassCounts();
+            KmlPoint pending;
+            gps::ForEachElement(document, [&](const pugi::xml_node& element) {
+                const std::string_view name = element.name();
+                if (name == "Placemark") {
+                    pending = {};
+                } else if (name == "name" || name == "siteid") {
+                    pending = {gps::ElementText(element), false};
+                } else if (name == "growerid") {
+                    pending = {gps::ElementText(element), true};
+                } else if (name == "coordinates") {
+                    const std::string text = gps::ElementText(element);
+                    const std::vector<std::string_view> parts = SplitCommas(text);
+                    if (parts.size() >= 3) {
+                        const double longitude = gps::KmlNumber(parts[0]);
+                        const double latitude = gps::KmlNumber(parts[1]);
+                        Trace("name=" + pending.id + ":lon=" + CoordinateText(longitude) +
+                              ":lat=" + CoordinateText(latitude));
+                        IdentifyPointAndSave(pending.id, longitude, latitude, pending.grower);
+                    }
+                }
+                PumpDue();
+                return !fb_CancelImport;
+            });
+            fi_ImportTotal = fi_ImportSiteCount + fi_ImportGrowerCount + fi_ImportOwnerCount;
+            if (fb_CancelImport || fi_ImportPass == 2 || fi_ImportTotal == 0) break;
+            if (!AskYesNo("Update " + std::to_string(fi_ImportSiteCount) + " site(s), " +
+                          std::to_string(fi_ImportGrowerCount) + " grower(s), " +
+                          std::to_string(fi_ImportOwnerCount) + " owner(s) GPS coordinates found in: " + path +
+                          "\r\nSites in file: " + fs_ImportMessage)) {
+                break;
+            }
+        }
+    });
+}
+
+void GpsCoordinateFiles::ImportGPX(const std::string& path) {
+    pugi::xml_document document;
+    gps::ParseFailure failure;
+    if (!gps::LoadXmlFile(path, document, failure)) {
+        Trace("ImportGPX:not loaded:" + failure.reason);
+        return;
+    }
+    // Counted and asked, then updated, as a KML file is: nothing is stored
+    // before the user has seen what the file holds.
+    const bool ok = Guarded("FGPS:ImportGPX:" + path, [&] {
+        for (fi_ImportPass = 1; fi_ImportPass <= 2; ++fi_ImportPass) {
+            ResetPassCounts();
+            gps::ForEachElement(document, [&](const pugi::xml_node& element) {
+                if (std::string_view(element.name()) == "wpt") {
+                    const pugi::xml_attribute lat = element.attribute("lat");
+                    const pugi::xml_attribute lon = element.attribute("lon");
+                    const pugi::xml_node name = element.child("name");
+                    if (!lat || !lon || !name) Raise(vberr::InvalidUseOfNull, "A waypoint without lat, lon or name");
+                    const auto latitude = ReadCoordinate(lat.value());
+                    const auto longitude = ReadCoordinate(lon.value());
+                    if (!latitude || !longitude) Raise(vberr::TypeMismatch, "A waypoint position that is no number");
+                    IdentifyPointAndSave(gps::ElementText(name), *longitude, *latitude);
+                }
+                PumpDue();
+                return !fb_CancelImport;
+            });
+            fi_ImportTotal = fi_ImportSiteCount + fi_ImportGrowerCount + fi_ImportOwnerCount;
+            if (fb_CancelImport || fi_ImportPass == 2 || fi_ImportTotal == 0) break;
+            if (!AskYesNo("Update " + std::to_string(fi_ImportSiteCount) + " site(s), " +
+                          std::to_string(fi_ImportGrowerCount) + " grower(s), " +
+                          std::to_string(fi_ImportOwnerCount) + " owner(s) GPS coordinates found in: " + path +
+                          "\r\nSites in file: " + fs_ImportMessage)) {
+                break;
+            }
+        }
+    });
+    // A broken file stored nothing in its first pass: it does not claim to.
+    if (!ok && fi_ImportPass == 1) fi_ImportTotal = 0;
+}
+
+void GpsCoordinateFiles::IdentifyPointAndSave(const std::string& name, double longitude, double latitude,
+                                              bool grower) {
+    if (name.empty()) return;
+    fs_ImportMessage += "," + name;
+    int node = 0;
+    bool found = false;
+    std::string siteKey;
+    const double number = ReadCoordinate(name).value_or(0);
+    if (grower) {
+        found = w_.FindNode(0, "G" + CoordinateText(NumberOf(name)), node);
+    } else if (number > 0) {
+        siteKey = "S" + CoordinateText(number);
+        found = w_.FindNode(0, siteKey, node);
+    } else if (name.size() > 2 && name.ends_with("_G")) {
+        // A grower by its id ("21_G") or its name ("Barker (21)_G").
+        const std::string stem = name.substr(0, name.size() - 2);
+        const double id = ReadCoordinate(stem).value_or(0);
+        if (id > 0) {
+            found = w_.FindNode(0, "G" + CoordinateText(id), node);
+        } else {
+            found = w_.FindNode(1, stem, node) && w_.tree.Node(node).key.starts_with("G");
+        }
+    } else {
+        found = w_.FindNode(1, name, node);
+    }
+    if (found) {
+        gps::GpsNode& n = w_.tree.Node(node);
+        n.foreColour = kRed;
+        w_.tree.Touch();
+        if (fi_ImportPass == 2) w_.NodeSaveCoordinates(node, longitude, latitude);
+        const std::string& key = w_.tree.Node(node).key;
+        if (key == "OWNER") {
+            ++fi_ImportOwnerCount;
+        } else if (key.starts_with("S")) {
+            ++fi_ImportSiteCount;
+        } else if (key.starts_with("G")) {
+            ++fi_ImportGrowerCount;
+        }
+    } else if (EqualNoCase(name, w_.c.owner)) {
+        w_.c.baseCoordinate[0] = FormatCoordinate(longitude);
+        w_.c.baseCoordinate[1] = FormatCoordinate(latitude);
+        ++fi_ImportOwnerCount;
+    }
+    Trace("IdentifyPointAndSave:Site=" + siteKey + ":lat=" + CoordinateText(latitude) +
+          ":lon=" + CoordinateText(longitude) + ":Found=" + (found ? "True" : "False"));
+}
+
+// ------------------------------------------------------------------ export
+
+void GpsCoordinateFiles::WriteFileLine(int level, const std::string& text) {
+    out_.append(static_cast<std::size_t>(level), ' ');
+    out_ += text;
+    out_ += "\r\n";
+}
+
+void GpsCoordinateFiles::ExportCoordinates(int which) {
+    Guarded("FGPS:ExportCoordinates", [&] {
+        const char* kind = which == 1 ? "kml" : which == 2 ? "gpx" : "kml or gpx";
+        const char* extensions = which == 1 ? "kml" : which == 2 ? "gpx" : "kml;gpx";
+        std::string path = w_.c.fileName[1];
+        if (!BrowseFile(1, path, kind, extensions)) return;
+        const std::string type = FileExtensionUpper(path);
+        if (type == "KML") {
+            if (ExportKML(path)) w_.c.fileName[1] = w_.c.fileName[0] = path;
+        } else if (type == "GPX") {
+            if (ExportGPX(path)) w_.c.fileName[1] = path;
+        }
+    });
+    w_.EnableControls();
+}
+
+bool GpsCoordinateFiles::ExportKML(const std::string& path) {
+    out_.clear();
+    const bool ok = Guarded("FGPS:ExportKML", false, [&] {
+        const auto style = [&](const char* id, const SettingKey& icon) {
+            WriteFileLine(2, std::string("  <Style id=\"") + id + "\">");
+            WriteFileLine(3, "   <IconStyle>");
+            WriteFileLine(4, "    <scale>1.0</scale>");
+            WriteFileLine(4, "    <Icon>");
+            WriteFileLine(5, "     <href>" + Setting(icon) + "</href>");
+            WriteFileLine(4, "    </Icon>");
+            WriteFileLine(3, "   </IconStyle>");
+            WriteFileLine(2, "  </Style>");
+        };
+        const double baseLongitude = NumberOf(w_.c.baseCoordinate[0]);
+        const double baseLatitude = NumberOf(w_.c.baseCoordinate[1]);
+        const std::string owner = XMLEscape(w_.c.owner);
+        WriteFileLine(0, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
+        WriteFileLine(0, "<kml xmlns=\"" + Setting(keys::GpsKmlNamespace) + "\">");
+        WriteFileLine(1, " <Document>");
+        WriteFileLine(2, "  <open>1</open>");
+        style("site", keys::GpsSiteIcon);
+        style("office", keys::GpsOfficeIcon);
+        style("tube", keys::GpsTubeIcon);
+        WriteFileLine(2, "  <Folder>");
+        WriteFileLine(3, "   <name>" + owner + "</name>");
+        WriteFileLine(3, "   <open>1</open>");
+        WriteFileLine(4, "    <Placemark>");
+        WriteFileLine(5, "     <name>" + owner + "</name>");
+        WriteFileLine(5, "     <visibility>1</visibility>");
+        WriteFileLine(5, "     <styleUrl>#office</styleUrl>");
+        WriteFileLine(5, "     <Point>");
+        WriteFileLine(5, "      <coordinates>" + FormatCoordinate(baseLongitude) + "," + FormatCoordinate(baseLatitude) +
+                             ",0</coordinates>");
+        WriteFileLine(5, "     </Point>");
+        WriteFileLine(4, "    </Placemark>");
+        bool folderOpen = false;
+        double grower[2] = {0, 0};
+        const double growerRadius = NumberOf(w_.c.growerRadius);
+        const double siteRadius = NumberOf(w_.c.siteRadius);
+        for (int i = 1; i <= w_.tree.Count(); ++i) {
+            const gps::GpsNode& n = w_.tree.Node(i);
+            const bool isGrower = n.key.starts_with("G");
+            if (!isGrower && !n.key.starts_with("S")) continue;
+            double longitude = w_.NodeCoordinate(i, 0);
+            double latitude = w_.NodeCoordinate(i, 1);
+            const std::string text = XMLEscape(n.text);
+            const std::string id = n.key.substr(1);
+            if (isGrower) {
+                if (folderOpen) WriteFileLine(2, "  </Folder>");
+                if (longitude == 0) longitude = AddRandomVariation(baseLongitude, growerRadius, 1);
+                if (latitude == 0) latitude = AddRandomVariation(baseLatitude, growerRadius, 1);
+                grower[0] = longitude;
+                grower[1] = latitude;
+                WriteFileLine(2, "  <Folder>");
+                WriteFileLine(3, "   <name>" + text + "</name>");
+                WriteFileLine(3, "   <open>1</open>");
+                WriteFileLine(4, "    <Placemark>");
+                WriteFileLine(5, "     <name>" + text + "</name>");
+                WriteFileLine(5, "     <growerid>" + id + "</growerid>");
+                WriteFileLine(5, "     <visibility>1</visibility>");
+                WriteFileLine(5, "     <styleUrl>#office</styleUrl>");
+                folderOpen = true;
+            } else {
+                if (longitude == 0) longitude = AddRandomVariation(grower[0], siteRadius, 1);
+                if (latitude == 0) latitude = AddRandomVariation(grower[1], siteRadius, 1);
+                WriteFileLine(4, "    <Placemark>");
+                WriteFileLine(5, "     <name>" + text + "</name>");
+                WriteFileLine(5, "     <description></description>");
+                WriteFileLine(5, "     <siteid>" + id + "</siteid>");
+                WriteFileLine(5, "     <visibility>1</visibility>");
+                WriteFileLine(5, "     <styleUrl>#site</styleUrl>");
+            }
+            WriteFileLine(5, "     <Point>");
+            WriteFileLine(5, "      <coordinates>" + CoordinateText(longitude) + "," + CoordinateText(latitude) +
+                                 ",0</coordinates>");
+            WriteFileLine(5, "     </Point>");
+            WriteFileLine(4, "    </Placemark>");
+        }
+        if (folderOpen) WriteFileLine(2, "  </Folder> <!-- owner -->");
+        WriteFileLine(2, "  </Folder>");
+        WriteFileLine(1, " </Document>");
+        WriteFileLine(0, "</kml>");
+        const ini::ReplaceResult written = ini::ReplaceFileContents(path, out_);
+        if (!written) Raise(vberr::PathFileAccess, path + " cannot be written: " + ini::WriteErrorText(written.error));
+        return true;
+    });
+    out_.clear();
+    return ok;
+}
+
+bool GpsCoordinateFiles::ExportGPX(const std::string& path) {
+    out_.clear();
+    const bool ok = Guarded("FGPS:ExportGPX", false, [&] {
+        w_.ScanNodes(0);
+        WriteFileLine(0, "<?xml version=\"1.0\"?>");
+        WriteFileLine(0, "<gpx  Version=" + gps::Quoted("1.0") + " creator=" +
+                             gps::Quoted("VOMA/Terva - " + Setting(keys::GpsMakerAddress)) + " >");
+        WriteFileLine(0, "<time>" + LocalTimeText(now ? now() : std::time(nullptr)) + "</time>");
+        WriteFileLine(0, "<bounds minlat=" + gps::Quoted(FormatCoordinate(w_.fd_NodeMin[1])) +
+                             " minlon=" + gps::Quoted(FormatCoordinate(w_.fd_NodeMin[0])) +
+                             " maxlat=" + gps::Quoted(FormatCoordinate(w_.fd_NodeMax[1])) +
+                             " maxlon=" + gps::Quoted(FormatCoordinate(w_.fd_NodeMax[0])) + " />");
+        WriteFileLine(1, " <wpt lat=" + gps::Quoted(FormatCoordinate(NumberOf(w_.c.baseCoordinate[1]))) +
+                             " lon=" + gps::Quoted(FormatCoordinate(NumberOf(w_.c.baseCoordinate[0]))) + " > ");
+        WriteFileLine(2, "  <name>" + XMLEscape(w_.c.owner) + "</name>");
+        WriteFileLine(2, "  <type>owner</type>");
+        WriteFileLine(2, "  <sym>office</sym>");
+        WriteFileLine(1, " </wpt>");
+        for (int i = 1; i <= w_.tree.Count(); ++i) {
+            const gps::GpsNode& n = w_.tree.Node(i);
+            WriteFileLine(1, " <wpt lat=" + gps::Quoted(w_.NodeCoordinateText(i, 1)) +
+                                 " lon=" + gps::Quoted(w_.NodeCoordinateText(i, 0)) + " > ");
+            WriteFileLine(2, "  <name>" + XMLEscape(n.text) + "</name>");
+            const bool isGrower = n.key.starts_with("G");
+            WriteFileLine(2, isGrower                  ? "  <type>grower</type>"
+                             : n.key.starts_with("S") ? "  <type>site</type>"
+                                                      : "  <type>unknown</type>");
+            if (isGrower) WriteFileLine(0, "  <sym>office</sym>");
+            WriteFileLine(1, "</wpt>");
+        }
+        WriteFileLine(0, "</gpx>");
+        const ini::ReplaceResult written = ini::ReplaceFileContents(path, out_);
+        if (!written) Raise(vberr::PathFileAccess, path + " cannot be written: " + ini::WriteErrorText(written.error));
+        return true;
+    });
+    out_.clear();
+    return ok;
+}
+
+// ------------------------------------------------------------- the reader
+
+bool CKMLToTerva::LoadKML(const std::string& path) {
+    return Guarded("CReadKML:LoadKML", false, [&] {
+        pugi::xml_document document;
+        gps::ParseFailure failure;
+        placemarks = 0;
+        if (!gps::LoadXmlFile(path, document, failure)) return true;
+        gps::ForEachElement(document, [&](const pugi::xml_node& element) {
+            if (std::string_view(element.name()) != "Placemark") return true;
+            ++placemarks;
+            Trace("CKMLToTerva:name=" + gps::ElementText(element.child("name")));
+            const pugi::xml_node point = element.child("Point").child("coordinates");
+            if (point) Trace("CKMLToTerva:parts=" + std::to_string(SplitCommas(gps::ElementText(point)).size()));
+            return true;
+        });
+        return true;
+    });
+}
+
+}  // namespace terva
