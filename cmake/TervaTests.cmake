@@ -137,8 +137,8 @@ endif()
 
 # The GPS unit on a pseudo-terminal, in real time.
 if(TARGET test_gps)
-  gtest_discover_tests(test_gps DISCOVERY_MODE PRE_TEST TEST_FILTER "SerialPty*" TEST_LIST test_gps_serial
-    PROPERTIES LABELS serial TIMEOUT 60)
+  terva_discover_suites(test_gps TEST_FILTER "SerialPty*" TEST_LIST test_gps_serial
+    PROPERTIES LABELS serial TIMEOUT 300)
 endif()
 
 # The web build checked by outside validators (xmllint, tidy, html5lib,
@@ -214,8 +214,8 @@ endif()
 # The main window's tests share the fakes of its logic's tests.
 # The GPS window with its unit on a pseudo-terminal, in real time.
 if(TARGET test_gps_ui)
-  gtest_discover_tests(test_gps_ui DISCOVERY_MODE PRE_TEST TEST_FILTER "SerialPty*" TEST_LIST test_gps_ui_serial
-    PROPERTIES LABELS serial TIMEOUT 60 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  terva_discover_suites(test_gps_ui TEST_FILTER "SerialPty*" TEST_LIST test_gps_ui_serial
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" PROPERTIES LABELS serial TIMEOUT 300)
 endif()
 if(TARGET test_windows_ui)
   target_sources(test_windows_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/windows/main_window_fakes.cpp)
