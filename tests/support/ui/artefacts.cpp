@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QRect>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 
@@ -25,6 +26,12 @@ int DarkPixels(const QImage& image, const QRect& area) {
         for (int x = box.left(); x <= box.right(); ++x) dark += qGray(image.pixel(x, y)) < 100;
     }
     return dark;
+}
+
+QRect AreaInGrab(QWidget& window, QWidget* control) {
+    const qreal ratio = window.devicePixelRatioF();
+    const QRect r(control->mapTo(&window, QPoint(0, 0)), control->size());
+    return QRect(QPoint(qRound(r.left() * ratio), qRound(r.top() * ratio)), r.size() * ratio);
 }
 
 }  // namespace terva::test

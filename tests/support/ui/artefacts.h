@@ -3,6 +3,7 @@
 
 class QImage;
 class QRect;
+class QWidget;
 
 namespace terva::test {
 
@@ -13,5 +14,9 @@ std::string ArtefactFolder();
 // Pixels clearly darker than a window's background (text and lines) inside
 // an area of a grabbed picture.
 int DarkPixels(const QImage& image, const QRect& area);
+
+// Where a control lies in a grab of the window holding it, in the grab's
+// pixels (the window's device pixel ratio applied).
+QRect AreaInGrab(QWidget& window, QWidget* control);
 
 }  // namespace terva::test
