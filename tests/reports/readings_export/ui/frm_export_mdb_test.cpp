@@ -190,8 +190,8 @@ TEST_F(FrmExportMDBTest, ProbeReadingsBetweenTwoTypedDatesGoIntoReadings) {
     EXPECT_EQ(window->Cmd_DoIt[2]->text().toStdString(), "Export &Readings");
     EXPECT_TRUE(window->Cmd_DoIt[0]->isEnabled());
     EXPECT_TRUE(window->Frame_WhichSite->isEnabled());
-    EXPECT_EQ(TextOrEmpty(GetLocalSetting("ExportMDB", "WhichDate")), "2");
-    EXPECT_DOUBLE_EQ(NumberOrZero(GetLocalSetting("ExportMDB", "Date1")), last);
+    EXPECT_EQ(TextOrEmpty(GetLocalSetting("ExportMDB", "WhichDate", Variant(""))), "2");
+    EXPECT_DOUBLE_EQ(NumberOrZero(GetLocalSetting("ExportMDB", "Date1", Variant(0.0))), last);
     Grab("after-readings");
 
     // Every record after a date replaces them.
