@@ -1,6 +1,7 @@
 #pragma once
 // What benchmarks share: a trace sink that builds only error lines and keeps
-// none, and a site of one season file with fixed answers.
+// none, message boxes answered unseen, the program started in a folder of
+// its own, and a site of one season file with fixed answers.
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "db/table_procedures.h"
 #include "seasons/sites/site_source.h"
 #include "options/system_options.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 
 namespace terva::bench {
@@ -24,6 +26,30 @@ public:
     void WriteLine(std::string_view) override {}
     bool Admits(int, int lineType) const override { return lineType == TraceError; }
 };
+
+// Yes to every question and OK to every other box, nothing shown.
+class QuietUi : public IMessageUi {
+public:
+    int ShowMessage(std::string_view, int buttons, std::string_view) override {
+        return (buttons & 7) == vbYesNo || (buttons & 7) == vbYesNoCancel ? vbYes : vbOK;
+    }
+    int MousePointer() const override { return 0; }
+    void SetMousePointer(int) override {}
+};
+
+// The program started once per run in a new temporary folder, its trace
+// quiet and its boxes answered by QuietUi; the folder, ending in "/".
+inline const std::string& QuietProgramFolder() {
+    static const std::string folder = [] {
+        char name[] = "/tmp/terva-bench-XXXXXX";
+        if (!::mkdtemp(name)) std::abort();
+        StartProgram(name);
+        Program().SetTraceSink(std::make_unique<QuietTrace>());
+        Program().SetUi(std::make_unique<QuietUi>());
+        return std::string(name) + "/";
+    }();
+    return folder;
+}
 
 // One site in the file; its fields are what the benchmark puts in.
 class BenchSite : public ISiteSource {

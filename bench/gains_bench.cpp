@@ -35,25 +35,7 @@ constexpr int kColumns = 5000;
 constexpr int kWrites = 100000;
 constexpr int kFlood = 26;
 
-// Answers every box with its first button, without showing anything.
-class QuietUi : public terva::IMessageUi {
-public:
-    int ShowMessage(std::string_view, int, std::string_view) override { return terva::vbOK; }
-    int MousePointer() const override { return 0; }
-    void SetMousePointer(int) override {}
-};
-
-const std::string& Folder() {
-    static const std::string folder = [] {
-        char name[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
-        terva::StartProgram(name);
-        terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
-        terva::Program().SetUi(std::make_unique<QuietUi>());
-        return std::string(name) + "/";
-    }();
-    return folder;
-}
+const std::string& Folder() { return terva::bench::QuietProgramFolder(); }
 
 // Column types in turn: probe, irrigation, rain, flood.
 int TypeOfColumn(int c) {

@@ -33,10 +33,7 @@ struct Preview {
     std::array<terva::test::FakeTextControl, 2> widths;
 
     Preview() {
-        char name[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
-        terva::StartProgram(name);
-        terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+        terva::bench::QuietProgramFolder();
         terva::SetPrinterKeeper(std::make_unique<terva::MemoryPrinterKeeper>());
         for (long id = 1; id <= kSites; ++id) {
             terva::test::FakeSite site;

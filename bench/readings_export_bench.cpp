@@ -24,22 +24,11 @@ constexpr int kSites = 300;
 constexpr int kReadings = 50;
 constexpr int kDepths = 8;
 
-class QuietUi : public terva::IMessageUi {
-public:
-    int ShowMessage(std::string_view, int, std::string_view) override { return terva::vbOK; }
-    int MousePointer() const override { return 0; }
-    void SetMousePointer(int) override {}
-};
-
 const std::string& Folder() {
     static const std::string folder = [] {
-        char name[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
-        terva::StartProgram(name);
-        terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
-        terva::Program().SetUi(std::make_unique<QuietUi>());
+        const std::string home = terva::bench::QuietProgramFolder();
         terva::SetPrinterKeeper(std::make_unique<terva::MemoryPrinterKeeper>());
-        return std::string(name) + "/";
+        return home;
     }();
     return folder;
 }

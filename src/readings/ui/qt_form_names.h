@@ -2,12 +2,14 @@
 // Naming a window's widgets as the forms name their controls: the object
 // name, the language ID in "Tag", and for an element of a control array the
 // array's name with its "Index".
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLayout>
 #include <QRadioButton>
 #include <QString>
 #include <QWidget>
 #include <initializer_list>
+#include <span>
 
 namespace terva {
 
@@ -43,7 +45,7 @@ W* Element(W* widget, const char* name, int index, const char* tag) {
 // An option-button array: buttons named as the array with their Index as
 // the group's id and consecutive Tags from the first; added to the layout
 // when one is given.
-inline QButtonGroup* OptionButtons(QObject* owner, const char* name, std::initializer_list<const char*> captions,
+inline QButtonGroup* OptionButtons(QObject* owner, const char* name, std::span<const char* const> captions,
                                    int firstTag, QLayout* layout = nullptr) {
     auto* group = new QButtonGroup(owner);
     group->setObjectName(QString::fromLatin1(name));
@@ -55,6 +57,16 @@ inline QButtonGroup* OptionButtons(QObject* owner, const char* name, std::initia
         ++i;
     }
     return group;
+}
+
+inline QButtonGroup* OptionButtons(QObject* owner, const char* name, std::initializer_list<const char*> captions,
+                                   int firstTag, QLayout* layout = nullptr) {
+    return OptionButtons(owner, name, std::span<const char* const>(captions.begin(), captions.size()), firstTag, layout);
+}
+
+// Checks the button of the id (none when the group has no such button).
+inline void ChooseOption(QButtonGroup* group, int id) {
+    if (QAbstractButton* button = group->button(id)) button->setChecked(true);
 }
 
 }  // namespace terva

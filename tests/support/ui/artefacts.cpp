@@ -36,4 +36,10 @@ QImage GrabArtefact(QWidget& window, const std::string& name) {
     return image;
 }
 
+QRect AreaInGrab(QWidget& window, QWidget* control) {
+    const qreal ratio = window.devicePixelRatioF();
+    const QRect r(control->mapTo(&window, QPoint(0, 0)), control->size());
+    return QRect(QPoint(qRound(r.left() * ratio), qRound(r.top() * ratio)), r.size() * ratio);
+}
+
 }  // namespace terva::test

@@ -18,5 +18,8 @@ int DarkPixels(const QImage& image, const QRect& area);
 // The window as it shows now, once pending events are through, saved as
 // "<name>.png" in the artefact folder.
 QImage GrabArtefact(QWidget& window, const std::string& name);
+// Where a control lies in a grab of the window holding it, in the grab's
+// pixels (the window's device pixel ratio applied).
+QRect AreaInGrab(QWidget& window, QWidget* control);
 
 }  // namespace terva::test

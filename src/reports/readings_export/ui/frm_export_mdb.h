@@ -7,14 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "reports/readings_export/ui/season_site_frames.h"
+
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
-class QTreeWidget;
 
 namespace terva {
 
@@ -22,12 +21,10 @@ class CProgress;
 class ExportMDBLogic;
 class IReadingsExportSeasons;
 class QtComboBox;
-class QtListBox;
 class QtPictureBox;
 class QtTextControl;
-class QtTreeView;
 
-class Frm_ExportMDB : public QDialog {
+class Frm_ExportMDB : public QDialog, public SeasonSiteFrames {
     Q_OBJECT
 public:
     explicit Frm_ExportMDB(QWidget* parent = nullptr);
@@ -37,19 +34,7 @@ public:
     ExportMDBLogic& Logic() { return *logic_; }
 
     std::array<QPushButton*, 4> Cmd_DoIt{};
-    QGroupBox* Frame_WhichSeason = nullptr;
-    QGroupBox* Frame_WhichSite = nullptr;
     QGroupBox* Frame_WhichColumn = nullptr;
-    QButtonGroup* Opt_WhichSeason = nullptr;
-    QListWidget* Lst_Seasons = nullptr;
-    QLabel* lbl_CurrentSeason = nullptr;
-    QButtonGroup* Opt_WhichSite = nullptr;
-    QTreeWidget* TV_Sites = nullptr;
-    QPushButton* cmd_DeselectAll = nullptr;
-    QComboBox* Cmb_Groups = nullptr;
-    QComboBox* Cmb_Farms = nullptr;
-    QComboBox* Cmb_Crops = nullptr;
-    std::array<QPushButton*, 6> cmd_EditFGC{};
     QButtonGroup* Opt_WhichColumn = nullptr;
     QComboBox* cmb_ColumnTypes = nullptr;
     QButtonGroup* Opt_WhichDate = nullptr;
@@ -63,17 +48,12 @@ protected:
 private:
     void ShowChoices();
     void SetControls(int state);
-    void LoadLists(int whichSeason);
 
     std::unique_ptr<IReadingsExportSeasons> seasons_;
     std::unique_ptr<ExportMDBLogic> logic_;
     std::unique_ptr<CProgress> progress_;
-    std::unique_ptr<QtComboBox> groups_, farms_, crops_, types_;
-    std::unique_ptr<QtListBox> seasonList_;
-    std::unique_ptr<QtTreeView> siteTree_;
-    std::unique_ptr<QtTextControl> currentSeason_;
+    std::unique_ptr<QtComboBox> types_;
     std::vector<std::unique_ptr<QtTextControl>> dates_;
-    bool showing_ = false;
 };
 
 void ShowExportMDB(QWidget* parent);

@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -37,7 +36,6 @@
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text_control.h"
 #include "seasons/seasons.h"
-#include "seasons/site_lists.h"
 
 namespace terva {
 
@@ -48,24 +46,6 @@ constexpr const char* kPlaceSection = "frm_ReadingsExport";
 QPointer<Frm_ReadingsExport>& Instance() {
     static QPointer<Frm_ReadingsExport> window;
     return window;
-}
-
-QButtonGroup* Options(QObject* owner, const char* name, std::initializer_list<std::pair<const char*, int>> items,
-                      QLayout* into) {
-    auto* group = new QButtonGroup(owner);
-    group->setObjectName(name);
-    int index = 0;
-    for (const auto& [caption, tag] : items) {
-        auto* button = Element(new QRadioButton(QString::fromUtf8(caption)), name, index, tag);
-        group->addButton(button, index);
-        into->addWidget(button);
-        ++index;
-    }
-    return group;
-}
-
-void Choose(QButtonGroup* group, int id) {
-    if (QAbstractButton* button = group->button(id)) button->setChecked(true);
 }
 
 QLabel* Label(const char* text, const char* name, int tag, QWidget* buddy) {
@@ -116,19 +96,10 @@ Frm_ReadingsExport::Frm_ReadingsExport(QWidget* parent)
     SSTab1->addTab(BuildPageTab(), "Page");
     SSTab1->addTab(BuildTextTab(), "Text");
 
-    Pic_Status = Named(new QtPictureBox, "Pic_Status");
-    Pic_Status->setMinimumHeight(fontMetrics().height() + 6);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Pic_Status, 1);
     const std::pair<const char*, int> commands[7] = {{"&Close", 46180},     {"&Print", 46181},   {"&Help", 46182},
                                                      {"Print &Setup", 46183}, {"Pre&view", 46184}, {"&File", 46185},
                                                      {"Clip&board", 46186}};
-    for (int i : {2, 3, 4, 1, 5, 6, 0}) {
-        cmd_docmd[static_cast<std::size_t>(i)] =
-            Element(new QPushButton(QString::fromUtf8(commands[i].first)), "cmd_docmd", i, commands[i].second);
-        cmd_docmd[static_cast<std::size_t>(i)]->setAutoDefault(false);
-        buttons->addWidget(cmd_docmd[static_cast<std::size_t>(i)]);
-    }
+    QHBoxLayout* buttons = CommandRow(this, Pic_Status, "cmd_docmd", commands, {2, 3, 4, 1, 5, 6, 0}, cmd_docmd);
     cmd_docmd[4]->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -141,7 +112,7 @@ Frm_ReadingsExport::Frm_ReadingsExport(QWidget* parent)
     SSTab1->setCurrentIndex(0);
     Guarded("FReadingsExport:Load", [&] {
         frm_SystemOptions::LoadDelimiters(*delimiters_);
-        LoadLists();
+        LoadSeasonSiteLists(logic_->Choices().whichSeason);
         logic_->ControlsLoad();
         // "Latest" is kept when stored but not offered.
         Opt_WhichColumn->button(1)->setEnabled(false);
@@ -157,46 +128,18 @@ Frm_ReadingsExport::~Frm_ReadingsExport() {
 QWidget* Frm_ReadingsExport::BuildSitesTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    auto* seasonFrame = Named(new QGroupBox("Which Season"), "Frame_WhichSeason", 46110);
-    auto* seasonBox = new QVBoxLayout(seasonFrame);
-    auto* seasonOptions = new QHBoxLayout;
-    Opt_WhichSeason = Options(this, "Opt_WhichSeason", {{"All", 46120}, {"Selected", 46121}, {"Current", 46122}}, seasonOptions);
-    seasonBox->addLayout(seasonOptions);
-    lbl_CurrentSeason = Named(new QLabel, "lbl_CurrentSeason");
-    seasonBox->addWidget(lbl_CurrentSeason);
-    Lst_Seasons = Named(new QListWidget, "Lst_Seasons");
-    seasonBox->addWidget(Lst_Seasons, 1);
-    grid->addWidget(seasonFrame, 0, 0);
-
-    auto* siteFrame = Named(new QGroupBox("Which Site"), "Frame_WhichSite", 46111);
-    auto* siteBox = new QGridLayout(siteFrame);
-    auto* siteOptions = new QVBoxLayout;
-    Opt_WhichSite = Options(this, "Opt_WhichSite",
-                            {{"&All", 46123}, {"&Select", 46124}, {"&Current", 46125}, {"&Group", 46126}, {"&Farm", 46127},
-                             {"C&rop", 46128}},
-                            siteOptions);
-    siteBox->addLayout(siteOptions, 0, 0, 4, 1);
-    Cmb_Groups = Named(new QComboBox, "Cmb_Groups");
-    Cmb_Farms = Named(new QComboBox, "Cmb_Farms");
-    Cmb_Crops = Named(new QComboBox, "Cmb_Crops");
-    int row = 0;
-    for (auto [combo, index] : {std::pair{Cmb_Groups, 3}, std::pair{Cmb_Farms, 4}, std::pair{Cmb_Crops, 5}}) {
-        combo->setMinimumContentsLength(12);
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        cmd_EditFGC[static_cast<std::size_t>(index)] = Element(new QPushButton("..."), "cmd_EditFGC", index, 46187);
-        cmd_EditFGC[static_cast<std::size_t>(index)]->setAutoDefault(false);
-        siteBox->addWidget(combo, row, 1);
-        siteBox->addWidget(cmd_EditFGC[static_cast<std::size_t>(index)], row, 2);
-        ++row;
-    }
-    TV_Sites = Named(new QTreeWidget, "TV_Sites");
-    TV_Sites->setHeaderHidden(true);
-    siteBox->addWidget(TV_Sites, 4, 0, 1, 3);
-    siteBox->setRowStretch(4, 1);
-    cmd_DeselectAll = Named(new QPushButton("clear"), "cmd_DeselectAll", 46188);
-    cmd_DeselectAll->setAutoDefault(false);
-    siteBox->addWidget(cmd_DeselectAll, 5, 2);
-    grid->addWidget(siteFrame, 0, 1);
+    SeasonSiteCaptions frames;
+    frames.seasonFrameTag = 46110;
+    frames.siteFrameTag = 46111;
+    frames.seasons = {"All", "Selected", "Current"};
+    frames.firstSeasonTag = 46120;
+    frames.sites = {"&All", "&Select", "&Current", "&Group", "&Farm", "C&rop"};
+    frames.firstSiteTag = 46123;
+    frames.editTag = 46187;
+    frames.clearTag = 46188;
+    BuildSeasonSiteFrames(this, frames);
+    grid->addWidget(Frame_WhichSeason, 0, 0);
+    grid->addWidget(Frame_WhichSite, 0, 1);
     grid->setColumnStretch(1, 1);
     return page;
 }
@@ -206,7 +149,7 @@ QWidget* Frm_ReadingsExport::BuildColumnsTab() {
     auto* grid = new QGridLayout(page);
     auto* columnFrame = Named(new QGroupBox("Which Column"), "Frame_WhichColumn", 46112);
     auto* columnBox = new QVBoxLayout(columnFrame);
-    Opt_WhichColumn = Options(this, "Opt_WhichColumn", {{"All", 46129}, {"Latest", 46130}, {"Selected", 46131}}, columnBox);
+    Opt_WhichColumn = OptionButtons(this, "Opt_WhichColumn", {"All", "Latest", "Selected"}, 46129, columnBox);
     txt_NumLatest = Named(new QLineEdit, "txt_NumLatest");
     txt_NumLatest->setMaximumWidth(60);
     auto* latest = new QHBoxLayout;
@@ -323,8 +266,8 @@ QWidget* Frm_ReadingsExport::BuildTextTab() {
     fileBox->addWidget(Cmd_GetFile, 0, 2);
     fileBox->addWidget(Cmd_Edit, 0, 3);
     auto* fileOptions = new QVBoxLayout;
-    opt_FileOption = Options(this, "opt_FileOption",
-                             {{"All readings in same file", 46132}, {"Separate file each site in folder", 46133}}, fileOptions);
+    opt_FileOption = OptionButtons(this, "opt_FileOption", {"All readings in same file", "Separate file each site in folder"},
+                                   46132, fileOptions);
     fileBox->addLayout(fileOptions, 1, 0, 1, 4);
     Lbl_SeasonDataFolder = Named(new QLabel, "Lbl_SeasonDataFolder");
     Lbl_SeasonDataFolder->setWordWrap(true);
@@ -338,13 +281,7 @@ QWidget* Frm_ReadingsExport::BuildTextTab() {
 }
 
 void Frm_ReadingsExport::Bind() {
-    groups_ = std::make_unique<QtComboBox>(Cmb_Groups);
-    farms_ = std::make_unique<QtComboBox>(Cmb_Farms);
-    crops_ = std::make_unique<QtComboBox>(Cmb_Crops);
     delimiters_ = std::make_unique<QtComboBox>(Cmb_Delimiter);
-    seasonList_ = std::make_unique<QtListBox>(Lst_Seasons, true);
-    siteTree_ = std::make_unique<QtTreeView>(TV_Sites);
-    currentSeason_ = std::make_unique<QtTextControl>(lbl_CurrentSeason);
     progress_->Initialise(Pic_Status, 0, 100);
     ReadingsExportControls c;
     c.cmbFarms = farms_.get();
@@ -408,37 +345,9 @@ void Frm_ReadingsExport::Connect() {
     connect(opt_FileOption, &QButtonGroup::idClicked, this, [this](int id) {
         if (!showing_) logic_->Choices().fileOption = id;
     });
-    const std::pair<QComboBox*, int> picks[] = {{Cmb_Groups, 3}, {Cmb_Farms, 4}, {Cmb_Crops, 5}};
-    for (const auto& [combo, choice] : picks) {
-        connect(combo, &QComboBox::activated, this, [this, choice = choice] {
-            if (!showing_) logic_->FilterClick(choice);
-        });
-        connect(cmd_EditFGC[static_cast<std::size_t>(choice)], &QPushButton::clicked, this, [this, choice = choice] {
-            returnReason_ = 1;
-            showing_ = true;
-            Seasons().EditFarmsGroupsCrops(logic_->Choices().whichSeason, choice, *farms_, *groups_, *crops_);
-            showing_ = false;
-        });
-    }
-    connect(Lst_Seasons, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        if (showing_ || logic_->Loading() || item == nullptr) return;
-        Seasons().DoSeasonSelected(item->data(Qt::UserRole).toInt(), item->checkState() == Qt::Checked);
-    });
-    connect(TV_Sites, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
-        if (showing_ || item == nullptr) return;
-        const int node = siteTree_->FindNode(item->data(0, Qt::UserRole).toString().toStdString());
-        if (node > 0) Seasons().NodeCheck(*siteTree_, node);
-    });
-    connect(TV_Sites, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        if (showing_ || item == nullptr || logic_->Choices().whichSeason != 2) return;
-        const int node = siteTree_->FindNode(item->data(0, Qt::UserRole).toString().toStdString());
-        if (node > 0) NodeClick(Seasons().Sites(), *siteTree_, node);
-    });
-    connect(cmd_DeselectAll, &QPushButton::clicked, this, [this] {
-        showing_ = true;
-        DeSelectAllSitesConfirm(Seasons().Sites(), *siteTree_);
-        showing_ = false;
-    });
+    SeasonSiteHandlers handlers = SeasonSiteHandlersOf(*logic_);
+    handlers.beforeEdit = [this] { returnReason_ = 1; };
+    ConnectSeasonSiteFrames(this, std::move(handlers));
     connect(Cmd_GetFile, &QPushButton::clicked, this, [this] {
         QtTextControl file(txt_File);
         Guarded("FReadingsExport:GetFile", [&] { BrowseFileIntoControl(1, file); });
@@ -476,14 +385,6 @@ void Frm_ReadingsExport::Connect() {
     }
 }
 
-void Frm_ReadingsExport::LoadLists() {
-    const bool was = showing_;
-    showing_ = true;
-    Seasons().LoadSeasonSitesFarmsGroupsCropsCombos(logic_->Choices().whichSeason, currentSeason_.get(), *seasonList_,
-                                                    *siteTree_, *farms_, *groups_, *crops_);
-    showing_ = was;
-}
-
 int Frm_ReadingsExport::CheckedSeason() const {
     QListWidgetItem* item = Lst_Seasons->currentItem();
     return item != nullptr ? item->data(Qt::UserRole).toInt() : -1;
@@ -493,10 +394,10 @@ void Frm_ReadingsExport::ShowChoices() {
     const bool was = showing_;
     showing_ = true;
     const ReadingsExportChoices& c = logic_->Choices();
-    Choose(Opt_WhichSeason, c.whichSeason);
-    Choose(Opt_WhichSite, c.whichSite);
-    Choose(Opt_WhichColumn, c.whichColumn);
-    Choose(opt_FileOption, c.fileOption);
+    ChooseOption(Opt_WhichSeason, c.whichSeason);
+    ChooseOption(Opt_WhichSite, c.whichSite);
+    ChooseOption(Opt_WhichColumn, c.whichColumn);
+    ChooseOption(opt_FileOption, c.fileOption);
     Cmb_Delimiter->setEditText(QString::fromStdString(c.delimiter));
     txt_NumLatest->setText(QString::fromStdString(c.numLatest));
     txt_File->setText(QString::fromStdString(c.file));
@@ -554,7 +455,7 @@ void Frm_ReadingsExport::Activate() {
     Guarded("FReadingsExport:Activate", [&] {
         if (returnReason_ == 1) {
             logic_->SetLoading(true);
-            LoadLists();
+            LoadSeasonSiteLists(logic_->Choices().whichSeason);
         }
         Lbl_SeasonDataFolder->setText(QString::fromStdString(SeasonFolder()));
         logic_->SetLoading(false);

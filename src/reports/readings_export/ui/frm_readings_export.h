@@ -7,15 +7,15 @@
 #include <memory>
 #include <vector>
 
+#include "reports/readings_export/ui/season_site_frames.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
 
 namespace terva {
 
@@ -27,17 +27,15 @@ class CProgress;
 class IReadingsExportSeasons;
 class ITextSink;
 class QtComboBox;
-class QtListBox;
 class QtPictureBox;
 class QtTextControl;
-class QtTreeView;
 class ReadingsExportLogic;
 
 // The clipboard as the text runs write it: emptied when a run opens it, its
 // text set once when the run closes it.
 std::unique_ptr<ITextSink> ClipboardTextSink();
 
-class Frm_ReadingsExport : public QDialog {
+class Frm_ReadingsExport : public QDialog, public SeasonSiteFrames {
     Q_OBJECT
 public:
     explicit Frm_ReadingsExport(QWidget* parent = nullptr);
@@ -49,17 +47,6 @@ public:
     ReadingsExportLogic& Logic() { return *logic_; }
 
     QTabWidget* SSTab1 = nullptr;
-    QButtonGroup* Opt_WhichSeason = nullptr;
-    QListWidget* Lst_Seasons = nullptr;
-    QLabel* lbl_CurrentSeason = nullptr;
-    QButtonGroup* Opt_WhichSite = nullptr;
-    QTreeWidget* TV_Sites = nullptr;
-    QComboBox* Cmb_Groups = nullptr;
-    QComboBox* Cmb_Farms = nullptr;
-    QComboBox* Cmb_Crops = nullptr;
-    // Indexed 3 group, 4 farm, 5 crop.
-    std::array<QPushButton*, 6> cmd_EditFGC{};
-    QPushButton* cmd_DeselectAll = nullptr;
     QButtonGroup* Opt_WhichColumn = nullptr;
     QLineEdit* txt_NumLatest = nullptr;
     std::array<QCheckBox*, 10> chk_PrintOption{};
@@ -95,7 +82,6 @@ private:
     QWidget* BuildTextTab();
     void Bind();
     void Connect();
-    void LoadLists();
     // The choices into the widgets, their handlers resting.
     void ShowChoices();
     // The widgets into the choices.
@@ -106,12 +92,8 @@ private:
     std::unique_ptr<IReadingsExportSeasons> seasons_;
     std::unique_ptr<ReadingsExportLogic> logic_;
     std::unique_ptr<CProgress> progress_;
-    std::unique_ptr<QtComboBox> groups_, farms_, crops_, delimiters_;
-    std::unique_ptr<QtListBox> seasonList_;
-    std::unique_ptr<QtTreeView> siteTree_;
-    std::unique_ptr<QtTextControl> currentSeason_;
+    std::unique_ptr<QtComboBox> delimiters_;
     std::vector<std::unique_ptr<QtTextControl>> boxes_;
-    bool showing_ = false;
     bool activated_ = false;
     int returnReason_ = 0;
 };

@@ -22,9 +22,11 @@
 #include "base/paths/file_paths.h"
 #include "draw/printer_keeper.h"
 #include "draw/program_printer.h"
+#include "draw/recording_device.h"
 #include "draw/ui/qt_printer_keeper.h"
 #include "draw/ui/qt_surfaces.h"
 #include "reports/readings_export/readings_export.h"
+#include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
 #include "seasons/sites/site_source.h"
 #include "seasons/seasons.h"
@@ -41,6 +43,10 @@ namespace {
 class FrmReadingsExportTest : public test::ProgramTest {
 protected:
     void SetUp() override {
+        // As the program's start does before it opens a season: the depth
+        // rows are named through the format codes and the depth unit.
+        LoadFormatCodes();
+        InitialiseUnits();
         ASSERT_TRUE(test::UseDemoSeason(program));
         BindProgramSeasonRegister();
         auto keeper = std::make_unique<MemoryPrinterKeeper>();
@@ -123,6 +129,24 @@ TEST_F(FrmReadingsExportTest, APreviewedPageOfTheDemoSites) {
     window->Logic().PrintReport(page, 3, 3);
     EXPECT_EQ(window->Logic().PageDetails(), "Page 2");
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown[0].text;
+}
+
+// The label column names each depth row by its depth in the depth unit, as
+// the readings window does; not the depth read as a date.
+TEST_F(FrmReadingsExportTest, ThePreviewNamesTheDepthRowsByTheirDepths) {
+    draw::RecordingSurface page("Pic_HiddenPicture", 794, 1123);
+    window->Logic().PrintReport(page, 1, 3);
+    std::vector<std::string> labels;
+    const std::string left = "flags=" + std::to_string(draw::DtWordBreak | draw::DtExpandTabs | draw::DtLeft) + " ";
+    for (const draw::DeviceCall& call : page.Recorder().Calls()) {
+        if (call.op != "DrawText" || call.args.find(left) == std::string::npos) continue;
+        const auto open = call.args.find('"');
+        labels.push_back(call.args.substr(open + 1, call.args.find('"', open + 1) - open - 1));
+    }
+    for (const char* depth : {"10 cm", "20 cm", "30 cm", "40 cm", "60 cm", "80 cm", "100 cm"}) {
+        EXPECT_NE(std::find(labels.begin(), labels.end(), depth), labels.end()) << depth;
+    }
+    for (const std::string& label : labels) EXPECT_EQ(label.find("EPT"), std::string::npos) << label;
 }
 
 // Printed to a PDF queue of a private print server: a run stopped by Close
