@@ -41,8 +41,8 @@ void StartOnce() {
 
 // A table of one row per day from 1 Jan 2000, dates written d/m/yyyy.
 // The plain load: "d/m/yyyy,value" lines into (date, value) pairs sorted by
-// date, then the total of each row's last 7 days.
-double PlainTotalLoad(const std::string& path) {
+// date.
+std::vector<std::pair<double, double>> PlainSortedRows(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::pair<double, double>> rows;
     rows.reserve(32000);
@@ -58,6 +58,12 @@ double PlainTotalLoad(const std::string& path) {
         rows.emplace_back(terva::DateSerial(y, m, d), value);
     }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return rows;
+}
+
+// The plain load, then the total of each row's last 7 days.
+double PlainTotalLoad(const std::string& path) {
+    const std::vector<std::pair<double, double>> rows = PlainSortedRows(path);
     std::vector<double> totals(rows.size());
     double sum = 0;
     std::size_t first = 0;
@@ -162,21 +168,7 @@ BENCHMARK(BM_Load32000RowsReversed)->Unit(benchmark::kMillisecond);
 void BM_Load32000RowsReversedFloor(benchmark::State& state) {
     const std::string& path = ReversedTable();
     for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<std::pair<double, double>> rows;
-        rows.reserve(32000);
-        for (std::string line; std::getline(in, line);) {
-            const char* p = line.data();
-            const char* end = p + line.size();
-            int d = 0, m = 0, y = 0;
-            p = std::from_chars(p, end, d).ptr + 1;
-            p = std::from_chars(p, end, m).ptr + 1;
-            p = std::from_chars(p, end, y).ptr + 1;
-            double value = 0;
-            std::from_chars(p, end, value);
-            rows.emplace_back(terva::DateSerial(y, m, d), value);
-        }
-        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const std::vector<std::pair<double, double>> rows = PlainSortedRows(path);
         benchmark::DoNotOptimize(rows.data());
     }
     state.SetItemsProcessed(state.iterations() * 32000);

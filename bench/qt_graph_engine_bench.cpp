@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "graph_bench_setup.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "draw/hot_spots.h"
@@ -89,10 +90,7 @@ public:
 double Value(int row, int day) { return 80 + 10 * row + 15 * std::sin(day / 15.0 + row); }
 
 // The graph options every plot takes up from the site.
-std::string& SiteCodes() {
-    static std::string codes;
-    return codes;
-}
+std::string& SiteCodes() { return terva::bench::GraphSiteCodes(); }
 
 // The season file with a 365-column and a 100-column site, and the options
 // of the plots: field list 1 of the 20 rows, the graph positions.
@@ -146,36 +144,9 @@ Season& TheSeason() {
         season.time.table = "R1";
         season.depth.table = "R2";
         season.full.table = "R3";
-        std::string items = "ListID,FieldName,gStyle,ScaleMax,ScaleMin,gType\r\n";
-        for (const std::string& r : season.rows) items += "1,\"" + r + "\",0,\"\",\"\",0\r\n";
-        terva::ReadFieldListItems(items);
-        terva::CGraphOptions& options = terva::GOptions();
-        std::string& codes = SiteCodes();
-        codes.assign(70, 'G');
-        codes[9] = 'I';   // the rows of a field list
-        codes[27] = 'G';  // every profile
-        codes[28] = 'I';
-        options.hooks.siteOptions = [] { return SiteCodes(); };
-        options.SetListID(1);
-        terva::MPlotStyles& styles = terva::PlotStyles();
-        // A style number beyond the table's count is refused by the plot, so
-        // the table must reach the series style; the limit shading reads its
-        // options through the drawing layer's binding.
-        styles.NumStyles = 120;
-        terva::draw::BindPlotStyleTable([]() -> terva::draw::IPlotStyleTable* { return &terva::PlotStyles(); });
-        terva::PlotStyle& line = styles.Style(101);
-        line.PlotLines = 1;
-        line.PlotSymbols = 1;
-        line.StartLabel = 1;
-        line.EndLabel = 1;
-        line.Legend = 1;
-        line.Colour = -1;
-        line.Width = 1;
-        line.ShadeLimits = 1;
-        terva::PlotStyle& profile = styles.Style(7);
-        profile.PlotLines = 1;
-        profile.PlotSymbols = 1;
-        profile.Width = 1;
+        const terva::bench::GraphBenchStyles styles = terva::bench::SetUpGraphRows(season.rows);
+        styles.line.StartLabel = 1;
+        styles.profile.PlotSymbols = 1;
         return season;
     }();
     return s;

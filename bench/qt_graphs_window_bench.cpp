@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "graph_bench_setup.h"
 #include "draw/styles/plot_style_table.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
@@ -131,11 +132,6 @@ constexpr int kHeight = 800;
 
 double Value(int row, int column) { return 80 + 10 * row + 15 * std::sin(column / 15.0 + row); }
 
-std::string& SiteCodes() {
-    static std::string codes;
-    return codes;
-}
-
 // A season file with one site of 1,500 readings: 7 depths and RZ1, RZ2 and
 // DEFICIT, every row in the graph's field list, every profile on the depth
 // graph.
@@ -165,29 +161,7 @@ terva::bench::BenchSite& TheSite() {
         for (int i = 1; i <= kDepths; ++i) depths += std::to_string(i * 10) + "~";
         s.fields = {{"DEPTHS", depths}, {"KEYS", ""}, {"ZONES", "0-70~25-70~0-70"},
                     {"TGRAPH", "Bench~400~0~43999~45501~"}, {"DGRAPH", "Bench~0~400~0~80"}};
-        std::string items = "ListID,FieldName,gStyle,ScaleMax,ScaleMin,gType\r\n";
-        for (const std::string& r : rows) items += "1,\"" + r + "\",0,\"\",\"\",0\r\n";
-        terva::ReadFieldListItems(items);
-        SiteCodes().assign(70, 'G');
-        SiteCodes()[9] = 'I';   // the rows of a field list
-        SiteCodes()[28] = 'I';  // every profile
-        terva::CGraphOptions& options = terva::GOptions();
-        options.hooks.siteOptions = [] { return SiteCodes(); };
-        options.SetListID(1);
-        terva::MPlotStyles& styles = terva::PlotStyles();
-        styles.NumStyles = 120;
-        terva::draw::BindPlotStyleTable([]() -> terva::draw::IPlotStyleTable* { return &terva::PlotStyles(); });
-        terva::PlotStyle& line = styles.Style(101);
-        line.PlotLines = 1;
-        line.PlotSymbols = 1;
-        line.EndLabel = 1;
-        line.Legend = 1;
-        line.Colour = -1;
-        line.Width = 1;
-        line.ShadeLimits = 1;
-        terva::PlotStyle& profile = styles.Style(7);
-        profile.PlotLines = 1;
-        profile.Width = 1;
+        terva::bench::SetUpGraphRows(rows);
         return s;
     }();
     return site;

@@ -526,6 +526,21 @@ void BM_SchedulePreviewPages(benchmark::State& state) {
 }
 BENCHMARK(BM_SchedulePreviewPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The summary styles over 180 days (a period a day), the window's own 60
+// days given back after.
+struct SummaryWindow {
+    SummaryWindow(Window& w, int style) : window(w), on(style == 1 || style == 2) {
+        if (on) w.options.SetDate(1, storyEnd + 170);
+    }
+    ~SummaryWindow() {
+        if (on) window.options.SetDate(1, storyEnd + 50);
+    }
+    SummaryWindow(const SummaryWindow&) = delete;
+    SummaryWindow& operator=(const SummaryWindow&) = delete;
+    Window& window;
+    bool on;
+};
+
 // Styles 1 and 2, or 4 for all three styles one after the other.
 int WebRun(ScheduleWindowLogic& w, int style, const std::string& farm) {
     int files = 0;
@@ -540,6 +555,7 @@ int WebRun(ScheduleWindowLogic& w, int style, const std::string& farm) {
 void BM_ScheduleWebPages(benchmark::State& state) {
     Season();
     ScheduleWindowLogic& w = *Loaded().logic;
+    const SummaryWindow days(Loaded(), static_cast<int>(state.range(0)));
     const std::string farm = FarmOfSites(w);
     CountingOutbox outbox;
     Outbox() = &outbox;
@@ -557,6 +573,7 @@ BENCHMARK(BM_ScheduleWebPages)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillise
 void BM_ScheduleWebPagesFloor(benchmark::State& state) {
     Season();
     ScheduleWindowLogic& w = *Loaded().logic;
+    const SummaryWindow days(Loaded(), static_cast<int>(state.range(0)));
     CountingOutbox outbox;
     Outbox() = &outbox;
     WebRun(w, static_cast<int>(state.range(0)), FarmOfSites(w));

@@ -125,6 +125,7 @@ void ScheduleWindowLogic::PrintReport(int style, int destination) {
         RunStep(canvas_.errorReport, "PrintReport", [&] {
             canvas_.TileRequired = false;
             canvas_.SetCanvasDefaults();
+            if (style == 1 || style == 2) PrepareSummaryTotals();
             PrintPageHeader();
             PrintColumnHeaders(style);
             const float row = LayoutSizes[1];
@@ -167,6 +168,19 @@ void ScheduleWindowLogic::PrintReport(int style, int destination) {
     }
     canvas_.fi_Destination = keptDestination;
     FormTrace("/PrintReport()", TraceExit);
+}
+
+void ScheduleWindowLogic::PrepareSummaryTotals() {
+    FormTrace("PrepareSummaryTotals():records=" + std::to_string(fi_RecordCount), TraceStart);
+    KeepCurrentSite keep;
+    CSites& sites = Seasons().Sites();
+    for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
+        if (Seasons().RID() <= 0 || !sites.FindRID(Records_.at(static_cast<std::size_t>(r)).SiteID, true)) continue;
+        VQ().SetScope(scope::Dictionary | scope::Site, "-");
+        InitialiseRecord(r);
+    }
+    gains_.CalculateGrandTotals();
+    FormTrace("/PrepareSummaryTotals():TotalVolume=" + StrText(gains_.TotalVolume()), TraceExit);
 }
 
 bool ScheduleWindowLogic::FitsOnPage(float height) const {

@@ -61,6 +61,7 @@ int ScheduleWindowLogic::WebReport(int style, const std::string& farmIDs) {
             if (!OutputInitialise(style, kOutputWeb)) return;
             if (!FarmsInitialise(farmIDs)) return;
             do {
+                if (style == 1 || style == 2) PrepareSummaryTotals();
                 if (!WebOpenFile(style)) break;
                 WebPageHeader();
                 WebColumnHeaders(style);

@@ -321,6 +321,9 @@ public:
     void PrintRecord(std::int32_t record);
     void PrintTotalsRecord(int style, std::int32_t index);
     void PrintTotalsFooter(int style);
+    // Puts every listed site's irrigations into the period totals, which the
+    // set-up of an output has just emptied: the summary styles read them.
+    void PrepareSummaryTotals();
     float PageWidthCm = 0;
     float PageHeightCm = 0;
     float PrintableWidthCm = 0;

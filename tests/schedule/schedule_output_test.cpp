@@ -104,12 +104,86 @@ protected:
         options->ChooseToDate(2);
         return w;
     }
+    // Tuesday 10 to Thursday 12 February: three periods.
+    ScheduleWindowLogic& ReadyThreeDays() {
+        ScheduleWindowLogic& w = Load();
+        for (const auto& [box, date] : {std::pair{0, "10 Feb 2026"}, std::pair{1, "12 Feb 2026"}}) {
+            optionsView.dates[static_cast<std::size_t>(box)].text = date;
+            options->DateChanged(box);
+            options->DateLostFocus(box);
+        }
+        options->ChooseFromDate(4);
+        options->ChooseToDate(2);
+        return w;
+    }
     draw::RecordingDevice& Page() { return *view.panes[0]; }
     std::string Web(const std::string& relative) { return Slurp(webRoot + relative); }
 
     RecordingOutbox outbox;
     std::string webRoot;
 };
+
+// A page as the lines it must hold, each ended by CR LF.
+std::string PageText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+void Append(std::vector<std::string>& lines, const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+}
+
+// Everything a farm's page holds before its column headers.
+std::vector<std::string> PageTop(const std::string& farm, const std::string& dateWindow) {
+    return {
+        "<!DOCTYPE html>",
+        "<html>",
+        " <head>",
+        " <meta charset=\"utf-8\">",
+        "<title>" + farm + " SCHEDULE</title>",
+        " <link rel=\"alternate\" type=\"application/rss+xml\" title=\"Schedule\" href=\"Schedule.rss\">",
+        " <script src=\"../terva.js\" ></script> <!-- terva.js, or your own -->",
+        " <link rel=\"stylesheet\" href=\"../terva.css\" type=\"text/css\">",
+        " <style>",
+        " th.scheduleday {",
+        "  font-size:x-small;",
+        "  font-size:0.6em;",
+        "  font-weight:normal;",
+        "  background-color:gray !important;",
+        " }",
+        ".weekend {background-color:pink !important;}",
+        " </style>",
+        "</head>",
+        "<body>",
+        "<div class=\"grower\">" + farm + "</div>",
+        "<p>" + dateWindow + "</p>",
+        "<table class=\"report\">",
+    };
+}
+
+const std::string kMainLink = "<span class=\"menu\"><a href=\"sch.htm\" alt=\"Details\" >Main</a></span>";
+const std::string kByDayLink =
+    "<span class=\"menu\"><a href=\"sch_dh.htm\" alt=\"Summary with Days horizontal, Sites vertical\" >Summary by "
+    "Day</a></span>";
+const std::string kBySiteLink =
+    "<span class=\"menu\"><a href=\"sch_sh.htm\" alt=\"Summary with Sites horizontal, Days vertical\" >Summary by "
+    "Site</a></span>";
+
+// The end of a page printed at 09:05 on 10 Feb 2026, with its links to the
+// other styles' pages.
+std::vector<std::string> PageEnd(const std::vector<std::string>& styleLinks) {
+    std::vector<std::string> lines = {
+        "</table>",
+        "<div class=\"footer\">",
+        "<span class=\"right\">Printed: 10 Feb 2026 09:05</span>",
+        "<span class=\"menu\"><a href=\"schedule.htm\" alt=\"main report\" >Schedule</a></span>",
+        "<span class=\"menu\"><a href=\"schedule_map.htm\" alt=\"Google map\" >Map</a></span>",
+    };
+    Append(lines, styleLinks);
+    Append(lines, {"</div> <!-- footer -->", "</body>", "</html>"});
+    return lines;
+}
 
 // --- Names and lines -----------------------------------------------------------
 
@@ -322,46 +396,119 @@ TEST_F(ScheduleOutputTest, AllStylesGivePagesPerFarmWithTheirLinks) {
 TEST_F(ScheduleOutputTest, SpareStylePageIsTheFrameOnly) {
     ScheduleWindowLogic& w = Ready();
     w.WebReport(3, "3");
-    EXPECT_EQ(Web("north7/xyz.htm"),
-              "<!DOCTYPE html>\r\n"
-              "<html>\r\n"
-              " <head>\r\n"
-              " <meta charset=\"utf-8\">\r\n"
-              "<title>Creek SCHEDULE</title>\r\n"
-              " <link rel=\"alternate\" type=\"application/rss+xml\" title=\"Schedule\" href=\"Schedule.rss\">\r\n"
-              " <script src=\"../terva.js\" ></script> <!-- terva.js, or your own -->\r\n"
-              " <link rel=\"stylesheet\" href=\"../terva.css\" type=\"text/css\">\r\n"
-              " <style>\r\n"
-              " th.scheduleday {\r\n"
-              "  font-size:x-small;\r\n"
-              "  font-size:0.6em;\r\n"
-              "  font-weight:normal;\r\n"
-              "  background-color:gray !important;\r\n"
-              " }\r\n"
-              ".weekend {background-color:pink !important;}\r\n"
-              " </style>\r\n"
-              "</head>\r\n"
-              "<body>\r\n"
-              "<div class=\"grower\">Creek</div>\r\n"
-              "<p>" + FormatDateTime(w.fd_ScheduleStartDate, "ddd, d mmm") + " to " +
-                  FormatDateTime(w.fd_ScheduleEndDate, "ddd, d mmm yyyy") + "</p>\r\n"
-              "<table class=\"report\">\r\n"
-              "<tr> <!-- column headers:reportstyle=3 -->\r\n"
-              "</tr> <!-- column headers -->\r\n"
-              "</table>\r\n"
-              "<div class=\"footer\">\r\n"
-              "<span class=\"right\">Printed: 10 Feb 2026 09:05</span>\r\n"
-              "<span class=\"menu\"><a href=\"schedule.htm\" alt=\"main report\" >Schedule</a></span>\r\n"
-              "<span class=\"menu\"><a href=\"schedule_map.htm\" alt=\"Google map\" >Map</a></span>\r\n"
-              "<span class=\"menu\"><a href=\"sch.htm\" alt=\"Details\" >Main</a></span>\r\n"
-              "<span class=\"menu\"><a href=\"sch_dh.htm\" alt=\"Summary with Days horizontal, Sites vertical\" "
-              ">Summary by Day</a></span>\r\n"
-              "<span class=\"menu\"><a href=\"sch_sh.htm\" alt=\"Summary with Sites horizontal, Days vertical\" "
-              ">Summary by Site</a></span>\r\n"
-              "</div> <!-- footer -->\r\n"
-              "</body>\r\n"
-              "</html>\r\n");
+    std::vector<std::string> lines = PageTop("Creek", FormatDateTime(w.fd_ScheduleStartDate, "ddd, d mmm") + " to " +
+                                                          FormatDateTime(w.fd_ScheduleEndDate, "ddd, d mmm yyyy"));
+    Append(lines, {"<tr> <!-- column headers:reportstyle=3 -->", "</tr> <!-- column headers -->"});
+    Append(lines, PageEnd({kMainLink, kByDayLink, kBySiteLink}));
+    EXPECT_EQ(Web("north7/xyz.htm"), PageText(lines));
     EXPECT_EQ(outbox.files, std::vector<std::string>{"north7/xyz.htm"});
+}
+
+// Each style's page of Creek (beta, site 1, and delta, site 5) over three
+// days with nothing scheduled, whole and byte for byte.
+TEST_F(ScheduleOutputTest, EachStylesPageIsWholeAsWorkedOut) {
+    ScheduleWindowLogic& w = ReadyThreeDays();
+    const auto img = [&](const std::string& name) {
+        return "<img src=\"" + name + "\" alt=\"{" + webRoot + "north7/" + name + "}\" >";
+    };
+    const std::vector<std::string> diagram = {
+        "<tr> <!-- column headers:reportstyle=0 -->",
+        "<th>Site<br>name</th>",
+        "<th>Predicted soil water<br>" + img("sch_periods.png") + "</th>",
+        "<th>Notes</th>",
+        "</tr> <!-- column headers -->",
+        "<tr class=\"evenrow\" >",
+        "<td>beta</td>",
+        "<td>" + img("sch1.png") + "</td>",
+        "<td>R1</td>",
+        "</tr> <!-- /record=1 -->",
+        "<tr class=\"oddrow\" >",
+        "<td>delta</td>",
+        "<td>" + img("sch5.png") + "</td>",
+        "<td>R5</td>",
+        "</tr> <!-- /record=2 -->",
+        "<tr class=\"groupfooter\" > <!-- groupfooter row 1 -->",
+        "<td colspan=\"1\" align=\"right\" >Period totals:</td>",
+        "<td>" + img("sch_periodtotals.png") + "</td>",
+        " <td colspan=\"1\" align=\"right\" >/{Period totals}</td>",
+        "</tr> <!-- groupfooter row 1 -->",
+        "<tr class=\"groupfooter\" > <!-- groupfooter row 2 -->",
+        "<td colspan=\"1\" align=\"right\" >Delivery rate Kl/hr</td>",
+        "<td colspan=\"1\" >" + img("sch_rates.png") + "</td>",
+        "<td colspan=\"1\" align=\"left\" >" + img("sch_legend.png") + "</td>",
+        "</tr> <!-- rates groupfooter -->",
+        "<tr class=\"groupfooter\" > <!-- groupfooter -->",
+        " <td colspan=\"1\" align=\"right\" >Periods:</td>",
+        " <td colspan=\"1\" >" + img("sch_periods.png") + "</td>",
+        " <td colspan=\"1\" align=\"right\" >{/Periods}</td>",
+        "</tr> <!-- periods groupfooter -->",
+    };
+    // Nothing scheduled: no start, the empty quantity, no volume.
+    const std::vector<std::string> noDelivery = {"<td></td>", "<td>[-]</td>"};
+    std::vector<std::string> datesAcross = {
+        "<tr> <!-- column headers:reportstyle=1 -->",
+        "<th rowspan=\"2\">Site</th>",
+        "<td colspan=\"2\">10 Feb</td>",
+        "<td colspan=\"2\">11 Feb</td>",
+        "<td colspan=\"2\">12 Feb</td>",
+        "<th rowspan=\"2\">Total</th>",
+        "</tr> <!-- header columns, row 1 -->",
+        "<tr> <!-- header columns row 2 -->",
+    };
+    for (int p = 0; p < 3; ++p) Append(datesAcross, {"<td>Start</td>", "<td>Qty</td>"});
+    Append(datesAcross, {"</tr> <!-- column headers -->"});
+    for (const auto& [r, site] : {std::pair{1, "beta"}, std::pair{2, "delta"}}) {
+        Append(datesAcross, {"<tr class=\"" + WebRowClass(r) + "\" > <!-- WebTotalsRecord:Style=1/" +
+                                 std::to_string(r) + " -->",
+                             std::string("<td>") + site + "</td>"});
+        for (int p = 0; p < 3; ++p) Append(datesAcross, noDelivery);
+        Append(datesAcross, {"<td>-</td>", "</tr>"});
+    }
+    Append(datesAcross, {"<tr class=\"groupfooter\" > <!-- groupfooter -->", "<td align=\"right\" >Totals:</td>",
+                         "<td colspan=\"2\" >-</td>", "<td colspan=\"2\" >-</td>", "<td colspan=\"2\" >-</td>",
+                         "<td>-</td>", "</tr> <!-- groupfooter -->"});
+    std::vector<std::string> sitesAcross = {
+        "<tr> <!-- column headers:reportstyle=2 -->",
+        "<th rowspan=\"2\">Date</th>",
+        "<td colspan=\"2\">beta</td>",
+        "<td colspan=\"2\">delta</td>",
+        "<th rowspan=\"2\" align=\"right\">Total</th>",
+        "</tr> <!-- header row 1 -->",
+        "<tr> <!-- header row 2 -->",
+        "<td>Start</td>",
+        "<td>Qty</td>",
+        "<td>Start</td>",
+        "<td>Qty</td>",
+        "</tr> <!-- column headers -->",
+    };
+    for (const auto& [p, day] : {std::pair{1, "Tue, 10 Feb"}, std::pair{2, "Wed, 11 Feb"}, std::pair{3, "Thu, 12 Feb"}}) {
+        Append(sitesAcross, {"<tr class=\"" + WebRowClass(p) + "\" > <!-- WebTotalsRecord:Style=2/" +
+                                 std::to_string(p) + " -->",
+                             std::string("<td>") + day + "</td>"});
+        for (int r = 0; r < 2; ++r) Append(sitesAcross, noDelivery);
+        Append(sitesAcross, {"<td>-</td>", "</tr>"});
+    }
+    Append(sitesAcross, {"<tr class=\"groupfooter\" > <!-- groupfooter -->", "<td align=\"right\" >Totals:</td>",
+                         "<td colspan=\"2\" align=\"right\">-</td>", "<td colspan=\"2\" align=\"right\">-</td>",
+                         "<td>-</td>", "</tr> <!-- groupfooter -->"});
+    struct Case {
+        int style;
+        std::string page;
+        std::vector<std::string> table;
+        std::vector<std::string> links;
+    };
+    const Case cases[] = {
+        {0, "sch.htm", diagram, {kByDayLink, kBySiteLink}},
+        {1, "sch_dh.htm", datesAcross, {kMainLink, kBySiteLink}},
+        {2, "sch_sh.htm", sitesAcross, {kMainLink, kByDayLink}},
+    };
+    for (const Case& c : cases) {
+        w.WebReport(c.style, "3");
+        std::vector<std::string> lines = PageTop("Creek", "Tue, 10 Feb to Thu, 12 Feb 2026");
+        Append(lines, c.table);
+        Append(lines, PageEnd(c.links));
+        EXPECT_EQ(Web("north7/" + c.page), PageText(lines)) << c.page;
+    }
 }
 
 TEST_F(ScheduleOutputTest, EveryStylesPagePassesTheHtmlChecker) {

@@ -13,6 +13,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 
 #include "draw/image_codec.h"
 #include "draw/ui/qt_image_codec.h"
@@ -172,6 +175,36 @@ TEST_F(ScheduleOutputNewUser, BuildsTheWebPagesOfOneGrower) {
     EXPECT_EQ(diagrams, 4) << ::testing::PrintToString(outbox.files);
     // The screen shows the grower's rows again.
     EXPECT_EQ(logic.RecordCount(), 4);
+    window.close();
+}
+
+// The summaries show the grower's irrigations: the set-up of an output
+// empties the period totals, so they must be worked out again for them.
+TEST_F(ScheduleOutputNewUser, SummaryPagesShowTheGrowersIrrigations) {
+    frm_Schedule window;
+    window.resize(1000, 700);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    bool seen = false;
+    program.Messages().answers = {vbNo};
+    AnswerDialog(window, 1, kOutputWeb, &seen);
+    window.MenuItem(kMenuFile, 1)->trigger();
+    ASSERT_TRUE(seen);
+    ASSERT_FALSE(outbox.files.empty());
+    ASSERT_EQ(std::filesystem::path(outbox.files.back()).filename(), "sch_dh.htm");
+    std::ifstream in(logic.fs_LocalDataRoot + outbox.files.back(), std::ios::binary);
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(std::regex_search(page, std::regex("<td>[0-2][0-9]:[0-5][0-9]</td>"))) << page;
+    // The grand total closes the totals row.
+    const std::size_t end = page.find("</tr> <!-- groupfooter -->");
+    ASSERT_NE(end, std::string::npos);
+    const std::size_t cell = page.rfind("<td>", end);
+    EXPECT_NE(page.substr(cell, end - cell), "<td>-</td>\r\n");
+    // The previewed summary adds up the same.
+    logic.PrintReport(2, kOutputPreview);
+    EXPECT_GT(logic.Gains().TotalVolume(), 0);
     window.close();
 }
 
