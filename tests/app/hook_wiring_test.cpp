@@ -47,7 +47,6 @@
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "reports/designer/export_logic.h"
-#include "reports/allocation/allocation_window.h"
 #include "reports/page_writer.h"
 #include "reports/web/web_build.h"
 #include "schedule/outbox.h"
@@ -85,9 +84,6 @@ const std::vector<Later> kSetByLaterSubsystem = {
     {"ForecastWindow().showModal", 36, "the forecast window"},
     {"ForecastWindow().editLocation", 36, "the forecast window"},
     {"FarmsWindowHooksOf().editLocation", 36, "the forecast window"},
-    {"allocation::AllocationReportHooksOf().printReport", 48, "the allocation printed report"},
-    {"allocation::AllocationReportHooksOf().previewReport", 48, "the allocation printed report"},
-    {"allocation::AllocationReportHooksOf().webOutput", 48, "the allocation web output"},
 };
 
 // Hooks the program's entry (src/app/main.cpp) fills around StartProgram:
@@ -370,13 +366,6 @@ std::vector<HookGroup> HookTable() {
          FunctionMembers<ReadingsWindowLink>(),
          {
              HOOK(ReadingsWindowLinkOf(), reConfigure),
-         }},
-        {"AllocationReportHooksOf()",
-         FunctionMembers<allocation::AllocationReportHooks>(),
-         {
-             HOOK(allocation::AllocationReportHooksOf(), printReport),
-             HOOK(allocation::AllocationReportHooksOf(), previewReport),
-             HOOK(allocation::AllocationReportHooksOf(), webOutput),
          }},
         {"ReportsHooksOf()",
          FunctionMembers<ReportsHooks>(),
