@@ -1,14 +1,20 @@
 // The allocation report's spreading of gains: 500 sites of 60 irrigations
 // each over 365 one-day columns, into the site and farm cells and totals,
-// beside its floor, a plain loop over every column's overlap.
+// beside its floor, a plain loop over every column's overlap. And the
+// window's search for the usable dates of 300 sites, beside a plain loop
+// over the same sites' dates.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <random>
+#include <unistd.h>
 #include <vector>
 
+#include "app/program_objects.h"
+#include "bench_support.h"
 #include "reports/allocation/allocation_model.h"
+#include "reports/allocation/allocation_window.h"
 #include "reports/allocation/fake_allocation_source.h"
 
 namespace {
@@ -96,5 +102,56 @@ void BM_AllocateToDaysFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AllocateToDaysFloor)->Unit(benchmark::kMillisecond);
+
+constexpr int kRangeSites = 300;
+
+terva::test::FakeAllocationSource& RangeSites() {
+    static terva::test::FakeAllocationSource source = [] {
+        char name[] = "/tmp/terva-bench-XXXXXX";
+        if (!::mkdtemp(name)) std::abort();
+        terva::StartProgram(name);
+        terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+        terva::test::FakeAllocationSource s;
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> day(0, 200);
+        for (int i = 0; i < kRangeSites; ++i) {
+            terva::test::FakeAllocationSite site;
+            site.name = "Site " + std::to_string(i + 1);
+            site.farm = i / 15 + 1;
+            site.seasonStart = kFrom + day(random);
+            site.fields = {{"CRNTDATE", terva::Variant(kFrom + 200 + day(random))}};
+            s.sites.push_back(site);
+        }
+        return s;
+    }();
+    return source;
+}
+
+void BM_GetDateRange(benchmark::State& state) {
+    terva::test::FakeAllocationSource& source = RangeSites();
+    terva::allocation::AllocationWindowLogic logic({}, source);
+    logic.Values().WhichSite = 0;
+    for (auto _ : state) {
+        logic.GetDateRange(0);
+        benchmark::DoNotOptimize(logic.State().EndLatest);
+    }
+    state.counters["sites"] = static_cast<double>(source.BigLoopCount());
+}
+BENCHMARK(BM_GetDateRange)->Unit(benchmark::kMicrosecond);
+
+void BM_GetDateRangeFloor(benchmark::State& state) {
+    terva::test::FakeAllocationSource& source = RangeSites();
+    for (auto _ : state) {
+        double startEarliest = 999999, endEarliest = 999999, endLatest = 0;
+        for (const auto& site : source.sites) {
+            const double last = site.fields.at("CRNTDATE").Number();
+            startEarliest = std::min(startEarliest, site.seasonStart);
+            endEarliest = std::min(endEarliest, last);
+            endLatest = std::max(endLatest, last);
+        }
+        benchmark::DoNotOptimize(startEarliest + endEarliest + endLatest);
+    }
+}
+BENCHMARK(BM_GetDateRangeFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -48,7 +48,6 @@
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "reports/designer/export_logic.h"
-#include "reports/allocation/allocation_window.h"
 #include "reports/page_writer.h"
 #include "reports/web/web_build.h"
 #include "schedule/outbox.h"
@@ -83,9 +82,6 @@ struct Later {
     const char* what;
 };
 const std::vector<Later> kSetByLaterSubsystem = {
-    {"allocation::AllocationReportHooksOf().printReport", 48, "the allocation printed report"},
-    {"allocation::AllocationReportHooksOf().previewReport", 48, "the allocation printed report"},
-    {"allocation::AllocationReportHooksOf().webOutput", 48, "the allocation web output"},
 };
 
 // Hooks the program's entry (src/app/main.cpp) fills around StartProgram:
@@ -368,13 +364,6 @@ std::vector<HookGroup> HookTable() {
          FunctionMembers<ReadingsWindowLink>(),
          {
              HOOK(ReadingsWindowLinkOf(), reConfigure),
-         }},
-        {"AllocationReportHooksOf()",
-         FunctionMembers<allocation::AllocationReportHooks>(),
-         {
-             HOOK(allocation::AllocationReportHooksOf(), printReport),
-             HOOK(allocation::AllocationReportHooksOf(), previewReport),
-             HOOK(allocation::AllocationReportHooksOf(), webOutput),
          }},
         {"ReportsHooksOf()",
          FunctionMembers<ReportsHooks>(),

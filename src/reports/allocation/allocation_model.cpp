@@ -254,8 +254,12 @@ void AllocationModel::ResetFarm() {
     s_.FarmNumRain = 0;
     static const std::array<const char*, 9> kCodes{"ID", "IE", "RD", "RE", "I%", "IS", "R%", "RS", "RATE"};
     for (std::size_t i = 0; i < kCodes.size(); ++i) s_.RowCodes[i] = kCodes[i];
-    // Each farm's delivery rates are its own sites' deliveries.
+    // Each farm's delivery rates are its own sites' deliveries, and so is
+    // the peak its plot is scaled to and labelled at.
     s_.RateStepCount = 0;
+    s_.MaxRate = 0;
+    s_.MaxRateDate = 0;
+    s_.MaxRateIndex = 0;
 }
 
 // --- Allocation ------------------------------------------------------------------------

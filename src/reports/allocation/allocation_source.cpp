@@ -70,6 +70,9 @@ public:
     }
     double MaxDeliveryVolume() override { return Sites().MaxDeliveryVolume(); }
     double SeasonStart() override { return Sites().SeasonStart(); }
+    std::string WebFolder() override { return Sites().Folder(); }
+    std::string SeasonField(std::string_view name) override { return Seasons().GetFieldS(name); }
+    long BigLoopGrowerSiteCount() override { return Seasons().BigLoopGrowerSiteCount(); }
 
     bool RefreshReadings() override {
         store_ = StoreOfSiteReadings(Sites().Readings());

@@ -68,6 +68,12 @@ public:
     virtual bool GetIrrigationStartEnd(double delivered, double date, double& start, double& end) = 0;
     virtual double MaxDeliveryVolume() = 0;
     virtual double SeasonStart() = 0;
+    // The current site's web folder below the local web root.
+    virtual std::string WebFolder() { return {}; }
+    // A field of the current season ("SEASONNUMBER").
+    virtual std::string SeasonField(std::string_view /*name*/) { return {}; }
+    // The sites of the current farm or group in the batch.
+    virtual long BigLoopGrowerSiteCount() { return 1; }
 
     // --- The current site's readings ------------------------------------------------
     virtual bool RefreshReadings() = 0;

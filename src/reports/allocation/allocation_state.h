@@ -74,6 +74,27 @@ struct AllocationChoices {
     std::string File = "TEST.TXT";
 };
 
+// What the window keeps beyond the run's choices.
+struct AllocationWindowValues {
+    // Margin boxes 0 left, 1 right, 2 top, 3 bottom, 4 header, 5 footer,
+    // 6 web picture width: as typed, in the user's paper units. MarginCm
+    // reads them; the settings keep cm.
+    std::array<std::string, 7> Margin{"1", "1", "1", "1", "1", "1", "20"};
+    // The local web site's root folder.
+    std::string RootFolder;
+    std::string Font = "Arial", FontSize = "8";
+    bool MakeNarrower = true;
+    // lbl_Colour(0..4) back colours (index 3 unused).
+    std::array<std::int32_t, 5> Colour{};
+    // The season and site chosen in the list and the tree (-1 none).
+    long SeasonID = -1, SiteID = -1;
+};
+
+// A margin box's value in cm (0 when it holds no number).
+double MarginCm(const std::string& text);
+// A value in cm as a margin box shows it, in the user's paper units.
+std::string MarginText(double cm);
+
 // Output modes of a run.
 enum OutputMode : int { OutputPrinter = 1, OutputClipboard = 2, OutputPreview = 3, OutputFile = 4, OutputWeb = 5 };
 

@@ -14,6 +14,10 @@
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
 #include "draw/device.h"
+#include "draw/do_printer.h"
+#include "draw/printer_keeper.h"
+#include "draw/surface.h"
+#include "reports/page_writer.h"
 #include "draw/styles/plot_styles.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
@@ -24,6 +28,7 @@
 #include "runtime/system/questions.h"
 #include "runtime/units/colours.h"
 #include "runtime/units/units.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva::allocation {
 
@@ -33,6 +38,8 @@ constexpr std::string_view kSection = "Allocation";
 constexpr const char* kBoxDate = "d mmm yyyy";
 constexpr const char* kTipDate = "dddd, dd mmm yyyy";
 constexpr double kNotFoundEarly = 999999;
+// No page numbers, no selection, no print to file offered.
+constexpr std::int32_t kPrintDialogFlags = 0x8010C;
 
 std::string BoxDate(double date) { return FormatDateTime(date, kBoxDate); }
 
@@ -45,13 +52,40 @@ std::string NumberText(double value) { return Format(Variant(value)); }
 
 }  // namespace
 
-AllocationReportHooks& AllocationReportHooksOf() {
-    static AllocationReportHooks hooks;
-    return hooks;
+double MarginCm(const std::string& text) {
+    if (text.find_first_not_of(" \t") == std::string::npos) return 0;
+    const double value = ParseUserValue(Variant(text));
+    // Before the units are read a box is taken in cm.
+    return UnitFactor(FormatCodePaper) > 0 ? UserToStandard(FormatCodePaper, value) : value;
 }
 
+std::string MarginText(double cm) { return MyFormatN(Variant(cm), "", FormatCodePaper, true); }
+
 AllocationWindowLogic::AllocationWindowLogic(AllocationControls controls, IAllocationSource& source)
-    : c_(controls), src_(source), model_(state_, choices_, source), text_(model_, choices_, source) {
+    : c_(controls),
+      src_(source),
+      model_(state_, choices_, source),
+      text_(model_, choices_, source),
+      report_(model_, choices_, window_, source) {
+    AllocationReportServices& services = report_.Services();
+    services.getPrinter = [](int& copies, bool& toFile) {
+        CDoPrinter dialog;
+        std::int16_t count = 1, from = 1, to = 9999;
+        if (!dialog.GetPrinter(0, kPrintDialogFlags, count, toFile, from, to)) return false;
+        // Each copy is a pass of the report: a count left on the printer
+        // would print every pass that many times over.
+        PrinterKeeper().SetCopies(1);
+        copies = count;
+        return true;
+    };
+    services.printer = [] { return &PrinterKeeper().PrinterDevice(); };
+    services.makePageWriter = []() -> std::unique_ptr<IPageWriter> {
+        return ReportsHooksOf().makePageWriter ? ReportsHooksOf().makePageWriter() : nullptr;
+    };
+    services.enableControls = [this] { EnableControls(); };
+    services.betweenSites = [this] {
+        if (doEvents) doEvents();
+    };
     // Close during a run is a click that arrives between two sites.
     text_.betweenSites = [this] {
         if (doEvents) doEvents();
@@ -143,8 +177,8 @@ void AllocationWindowLogic::ControlsLoad() {
         v.DeltaDate[1] = Setting("DeltaDate1", "7");
         static const std::array<const char*, 6> kMarginKeys{"LeftMargin", "RightMargin", "TopMargin",
                                                             "BottomMargin", "PageHeaderHeight", "PageFooterHeight"};
-        for (std::size_t i = 0; i < kMarginKeys.size(); ++i) window_.Margin[i] = Setting(kMarginKeys[i], "1.0");
-        window_.Margin[6] = Setting("ImageWidth", "20.0");
+        for (std::size_t i = 0; i < kMarginKeys.size(); ++i) window_.Margin[i] = MarginText(NumberOrZero(Setting(kMarginKeys[i], "1.0")));
+        window_.Margin[6] = MarginText(NumberOrZero(Setting("ImageWidth", "20.0")));
         window_.Font = Setting("Font", "Arial");
         window_.FontSize = Setting("FontSize", "8");
         for (std::size_t i = 0; i < v.Option.size(); ++i) v.Option[i] = Flag(Setting("Option" + IntText(static_cast<long>(i)), "1"));
@@ -153,6 +187,7 @@ void AllocationWindowLogic::ControlsLoad() {
         for (std::size_t i = 1; i < v.ShowGuides.size(); ++i)
             v.ShowGuides[i] = NumberOrZero(Setting("ShowGuides" + IntText(static_cast<long>(i)), "0")) != 0;
         view_.rootFolder = GetSharedSetting("export", "LocalDataRoot", Variant(SharedFullPath("web")));
+        window_.RootFolder = view_.rootFolder;
         option("HTMLFileMode", "1", {0, 1}, v.HTMLFileMode);
     } catch (...) {
         FormErrorReport("ControlsLoad");
@@ -215,8 +250,8 @@ void AllocationWindowLogic::ControlsSave() {
         Save("File", v.File);
         static const std::array<const char*, 6> kMarginKeys{"LeftMargin", "RightMargin", "TopMargin",
                                                             "BottomMargin", "PageHeaderHeight", "PageFooterHeight"};
-        for (std::size_t i = 0; i < kMarginKeys.size(); ++i) Save(kMarginKeys[i], NumberText(NumberOrZero(window_.Margin[i])));
-        Save("ImageWidth", NumberText(NumberOrZero(window_.Margin[6])));
+        for (std::size_t i = 0; i < kMarginKeys.size(); ++i) Save(kMarginKeys[i], NumberText(MarginCm(window_.Margin[i])));
+        Save("ImageWidth", NumberText(MarginCm(window_.Margin[6])));
         Save("Font", window_.Font);
         Save("FontSize", window_.FontSize);
         for (std::size_t i = 0; i < v.Option.size(); ++i) Save("Option" + IntText(static_cast<long>(i)), v.Option[i] ? "1" : "0");
@@ -235,7 +270,6 @@ void AllocationWindowLogic::ControlsSave() {
 
 void AllocationWindowLogic::DoCommand(int index) {
     try {
-        AllocationReportHooks& hooks = AllocationReportHooksOf();
         switch (index) {
             case 0:
                 if (state_.RunState == 1) {
@@ -271,15 +305,13 @@ void AllocationWindowLogic::DoCommand(int index) {
                 if (refresh) refresh();
                 bool webDone = false;
                 switch (index) {
-                    case 1:
-                        if (hooks.printReport) hooks.printReport();
-                        break;
+                    case 1: report_.Run(nullptr, 0, OutputPrinter); break;
                     case 4:
-                        if (hooks.previewReport) hooks.previewReport();
+                        if (showPreview) showPreview(report_);
                         break;
                     case 5: text_.DoStrippedAllocationOutput(OutputFile); break;
                     case 6: text_.DoStrippedAllocationOutput(OutputClipboard); break;
-                    case 7: webDone = hooks.webOutput && hooks.webOutput(); break;
+                    case 7: webDone = WebOutput(); break;
                     default:
                         if (showOutbox) showOutbox();
                         break;
@@ -302,6 +334,19 @@ void AllocationWindowLogic::DoCommand(int index) {
     }
     state_.RunState = 0;
     EnableControls();
+}
+
+bool AllocationWindowLogic::WebOutput() {
+    draw::Surface* picture = webPicture ? webPicture() : nullptr;
+    if (picture == nullptr) return false;
+    const bool done = report_.WebOutput(*picture);
+    const std::vector<std::string>& problems = report_.WebProblems();
+    if (!problems.empty()) {
+        std::string text = "The web output passed over:";
+        for (const std::string& problem : problems) text += "\n" + problem;
+        MyMsgBox(text, vbExclamation);
+    }
+    return done;
 }
 
 void AllocationWindowLogic::EnableControls() {
@@ -495,7 +540,7 @@ void AllocationWindowLogic::PlotSample(draw::Device& picture, draw::Device& prin
         const float pageWidth = printer.ScaleWidth();
         const float pageHeight = printer.ScaleHeight();
         printer.SetScaleMode(mode);
-        const auto margin = [&](std::size_t i) { return static_cast<float>(NumberOrZero(window_.Margin[i])); };
+        const auto margin = [&](std::size_t i) { return static_cast<float>(MarginCm(window_.Margin[i])); };
         const float left = margin(0), right = margin(1), top = margin(2), bottom = margin(3);
         picture.Clear();
         if (orientation == 1) {

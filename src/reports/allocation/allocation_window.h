@@ -9,6 +9,7 @@
 #include <string>
 
 #include "reports/allocation/allocation_model.h"
+#include "reports/allocation/allocation_report.h"
 #include "reports/allocation/allocation_text.h"
 #include "runtime/controls/progress.h"
 
@@ -21,18 +22,10 @@ class ITreeControl;
 
 namespace draw {
 class Device;
+class Surface;
 }
 
 namespace allocation {
-
-// The printed, previewed and web report, built above this window's core;
-// each answers whether it completed.
-struct AllocationReportHooks {
-    std::function<bool()> printReport;
-    std::function<bool()> previewReport;
-    std::function<bool()> webOutput;
-};
-AllocationReportHooks& AllocationReportHooksOf();
 
 // The lists and tree the register fills.
 struct AllocationControls {
@@ -43,19 +36,6 @@ struct AllocationControls {
     IListControl* Cmb_Groups = nullptr;
     IListControl* Cmb_Crops = nullptr;
     IListControl* Cmb_Delimiter = nullptr;
-};
-
-// What the window keeps beyond the run's choices.
-struct AllocationWindowValues {
-    // Margin boxes 0 left, 1 right, 2 top, 3 bottom, 4 header, 5 footer,
-    // 6 web picture width; cm.
-    std::array<std::string, 7> Margin{"1.0", "1.0", "1.0", "1.0", "1.0", "1.0", "20.0"};
-    std::string Font = "Arial", FontSize = "8";
-    bool MakeNarrower = true;
-    // lbl_Colour(0..4) back colours (index 3 unused).
-    std::array<std::int32_t, 5> Colour{};
-    // The season and site chosen in the list and the tree (-1 none).
-    long SeasonID = -1, SiteID = -1;
 };
 
 // What the window shows that the user does not edit.
@@ -96,6 +76,7 @@ public:
     AllocationState& State() { return state_; }
     AllocationModel& Model() { return model_; }
     AllocationTextRun& TextRun() { return text_; }
+    AllocationReport& Report() { return report_; }
     CProgress& Progress() { return progress_; }
 
     // Tells the window that Values() changed by code.
@@ -109,6 +90,10 @@ public:
     std::function<long()> outboxCount;
     std::function<void()> sendOutbox;
     std::function<void()> showOutbox;
+    // The report preview, modal, paging through the report.
+    std::function<void(AllocationReport& report)> showPreview;
+    // The hidden picture the web run draws each farm's block on.
+    std::function<draw::Surface*()> webPicture;
 
     bool IgnoreEvents = false;
 
@@ -123,6 +108,8 @@ public:
     // --- Commands ----------------------------------------------------------------------
     void DoCommand(int index);
     void EnableControls();
+    // The web output on webPicture; the farms it passed over are told.
+    bool WebOutput();
     void opt_ReportType_Click(int type);
     // A search or a run is in progress.
     bool Busy() const { return searching_ || state_.RunState == 1; }
@@ -161,6 +148,7 @@ private:
     AllocationState state_;
     AllocationModel model_;
     AllocationTextRun text_;
+    AllocationReport report_;
     AllocationView view_;
     CProgress progress_;
     bool searching_ = false;

@@ -2,10 +2,13 @@
 // search and the date buttons, and the commands.
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
+#include "draw/printer_keeper.h"
+#include "draw/program_printer.h"
 #include "reports/allocation/allocation_window.h"
 #include "reports/allocation/fake_allocation_source.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 
 namespace terva::test {
@@ -42,8 +45,9 @@ TEST_F(AllocationWindowTest, ANewUserGetsTheDefaults) {
     EXPECT_EQ(v.DeltaDate[1], "7");
     EXPECT_EQ(logic.WindowValues().Font, "Arial");
     EXPECT_EQ(logic.WindowValues().FontSize, "8");
-    EXPECT_EQ(logic.WindowValues().Margin[0], "1.0");
-    EXPECT_EQ(logic.WindowValues().Margin[6], "20.0");
+    EXPECT_EQ(logic.WindowValues().Margin[0], allocation::MarginText(1.0));
+    EXPECT_DOUBLE_EQ(allocation::MarginCm(logic.WindowValues().Margin[0]), 1.0);
+    EXPECT_DOUBLE_EQ(allocation::MarginCm(logic.WindowValues().Margin[6]), 20.0);
     EXPECT_EQ(v.File, "TEST.TXT");
     EXPECT_EQ(v.Delimiter, ",");
     EXPECT_EQ(v.WhichSite, 2);
@@ -175,6 +179,39 @@ TEST_F(AllocationWindowTest, CloseDuringARunCancelsIt) {
     EXPECT_NE(clipboard[1].find("S1"), std::string::npos);
     EXPECT_EQ(logic.View().closeCaption, GetLanguageText(107));
     EXPECT_TRUE(logic.View().commandsEnabled);
+}
+
+// Print asks the printer dialog; three copies are three passes of the
+// report in one document, and the printer keeps a count of one so that it
+// does not print each pass three times again.
+TEST_F(AllocationWindowTest, PrintMakesOnePassPerCopyOnAPrinterSetToOne) {
+    auto keeper = std::make_unique<MemoryPrinterKeeper>();
+    keeper->printers = {{"Laser1", "Generic PCL", "CUPS"}};
+    keeper->printerName = "Laser1";
+    MemoryPrinterKeeper* printer = keeper.get();
+    SetPrinterKeeper(std::move(keeper));
+    ScriptedDialogs dialogs;
+    DialogAnswer answer;
+    PrinterDialogSettings chosen;
+    chosen.deviceName = "Laser1";
+    chosen.copies = 3;
+    answer.printer = chosen;
+    dialogs.answers.push_back(answer);
+    AddSite("S1", DateSerial(2025, 9, 1), Variant(DateSerial(2026, 3, 1))).fields["FarmName"] = Variant("Riverbend");
+    logic.Load();
+    logic.Values().ReportType = allocation::Historical;
+    logic.Values().FromDate[1] = "1 Mar 2026";
+    logic.Values().ToDate[1] = "14 Mar 2026";
+    logic.DoCommand(1);
+    EXPECT_EQ(printer->Copies(), 1);
+    const std::string log = printer->page.Text();
+    std::size_t sheets = 0, ends = 0;
+    for (std::size_t at = log.find("NewPage"); at != std::string::npos; at = log.find("NewPage", at + 1)) ++sheets;
+    for (std::size_t at = log.find("EndDoc"); at != std::string::npos; at = log.find("EndDoc", at + 1)) ++ends;
+    EXPECT_EQ(sheets, 2U) << "three one-page passes";
+    EXPECT_EQ(ends, 1U);
+    ReleaseProgramPrinter();
+    SetPrinterKeeper(nullptr);
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ struct FakeAllocationSite {
     // A fixed run in days instead, when not below 0.
     double runDays = -1;
     std::vector<FakeGainColumn> columns;
+    // The farm's web folder.
+    std::string folder;
     std::map<int, double> displayFactor{{1, 1}, {2, 1}, {3, 1}};
     bool readingsFail = false;
 };
@@ -42,6 +44,7 @@ public:
     std::vector<FakeAllocationSite> sites;
     long position = 0;
     bool createFails = false;
+    std::string seasonNumber = "2025/26";
     int refreshedReadings = 0, updated = 0;
     // Called as the batch moves on (the window's events between sites).
     std::function<void()> onMove;
@@ -94,6 +97,13 @@ public:
     }
     double MaxDeliveryVolume() override { return Site().maxDelivery; }
     double SeasonStart() override { return Site().seasonStart; }
+    std::string WebFolder() override { return Site().folder; }
+    std::string SeasonField(std::string_view name) override { return name == "SEASONNUMBER" ? seasonNumber : ""; }
+    long BigLoopGrowerSiteCount() override {
+        long n = 0;
+        for (const auto& site : sites) n += site.farm == Site().farm ? 1 : 0;
+        return n;
+    }
 
     bool RefreshReadings() override {
         ++refreshedReadings;

@@ -14,11 +14,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <filesystem>
+#include <set>
+#include <cstdlib>
+#include <cmath>
 
 #include "base/paths/program_home.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
+#include "draw/styles/plot_styles.h"
+#include "draw/ui/frm_preview_reports.h"
 #include "draw/ui/qt_surfaces.h"
+#include "runtime/ui/qt_picture_box.h"
 #include "reports/allocation/allocation_window.h"
 #include "reports/allocation/ui/frm_allocation.h"
 #include "runtime/units/units.h"
@@ -89,7 +96,7 @@ TEST_F(AllocationNewUser, SeesTheTabsTheDefaultsAndTheFoundDates) {
     QApplication::processEvents();
     EXPECT_EQ(w.txt_Font->text().toStdString(), "Arial");
     EXPECT_EQ(w.txt_FontSize->text().toStdString(), "8");
-    EXPECT_EQ(w.Txt_margin[0]->text().toStdString(), "1.0");
+    EXPECT_EQ(w.Txt_margin[0]->text().toStdString(), allocation::MarginText(1.0)) << "in the user's paper units";
     const QImage sample = w.Pic_Sample->grab().toImage();
     Save(w, "allocation_print_options");
     // The margins are drawn in blue on the page sample.
@@ -102,7 +109,7 @@ TEST_F(AllocationNewUser, SeesTheTabsTheDefaultsAndTheFoundDates) {
     EXPECT_GT(blue, 20);
     w.SSTab1->setCurrentIndex(6);
     QApplication::processEvents();
-    EXPECT_EQ(w.Txt_margin[6]->text().toStdString(), "20.0");
+    EXPECT_EQ(w.Txt_margin[6]->text().toStdString(), allocation::MarginText(20.0));
 }
 
 TEST_F(AllocationNewUser, DateButtonsFollowTheStartBox) {
@@ -151,6 +158,107 @@ TEST_F(AllocationNewUser, WritesTheDemonstrationFarmsToTheClipboard) {
     EXPECT_NE(text.find("\"Riverbend North Block\",\"ID\","), std::string::npos) << text.substr(0, 400);
     EXPECT_EQ(w.cmd_docmd[0]->text().toStdString(), "&Close");
     EXPECT_TRUE(w.cmd_docmd[6]->isEnabled());
+}
+
+// The historical report of the three demonstration growers, page by page.
+class AllocationPreview : public AllocationNewUser {
+protected:
+    void Choose(frm_Allocation& w) {
+        w.show();
+        QApplication::processEvents();
+        w.opt_ReportType[1]->click();
+        w.Opt_WhichSite[0]->click();
+        w.Cmd_Date[2]->click();
+        QApplication::processEvents();
+    }
+    // Pixels of a colour (within a few levels) inside an area.
+    static int ColourPixels(const QImage& image, const QRect& area, QColor colour) {
+        int n = 0;
+        for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y)
+            for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 12;
+            }
+        return n;
+    }
+};
+
+TEST_F(AllocationPreview, ShowsEachGrowerOnItsOwnPageWithRowsAndRates) {
+    frm_Allocation w(nullptr);
+    Choose(w);
+    Frm_PreviewReports preview;
+    preview.SetParent(&w.Logic().Report());
+    preview.resize(900, 760);
+    preview.show();
+    QApplication::processEvents();
+    EXPECT_EQ(preview.lbl_Page->text(), "Page 1");
+    EXPECT_FALSE(preview.Cmd_DoCmd[4]->isEnabled()) << "no page before the first";
+    ASSERT_TRUE(preview.grab().toImage().save(QString::fromStdString(test::ArtefactFolder() + "/allocation-preview-window.png")));
+    const QImage page = preview.Pic_HiddenPicture->pixmap().toImage();
+    ASSERT_FALSE(page.isNull());
+    ASSERT_TRUE(page.save(QString::fromStdString(test::ArtefactFolder() + "/allocation-preview-page1.png")));
+    const allocation::AllocationReport& report = w.Logic().Report();
+    const double perCm = page.width() / (report.NetWidth() + 2.0);
+    const auto band = [&](double top, double height) {
+        return QRect(static_cast<int>(1 * perCm), static_cast<int>((1 + top) * perCm), static_cast<int>(report.NetWidth() * perCm),
+                     static_cast<int>(height * perCm));
+    };
+    EXPECT_GT(test::DarkPixels(page, band(0, 1.0)), 200) << "the page header: farm and title";
+    // Below the headings: the first site's rows with their coloured labels.
+    const double sitesTop = 1.0 + report.GrowerHeaderHeight();
+    EXPECT_GT(test::DarkPixels(page, band(sitesTop, report.DetailBlockHeight())), 300) << "the first site's rows";
+    const QColor delivered = ToQColor(static_cast<std::uint32_t>(PlotStyles().GetStyleColour(13)));
+    EXPECT_GT(ColourPixels(page, band(sitesTop, report.DetailBlockHeight()), delivered), 20) << "the ID label cell";
+    const int withRates = ColourPixels(page, band(0, report.NetHeight()), delivered);
+    EXPECT_GT(test::DarkPixels(page, band(report.NetHeight() - 1.0, 1.0)), 20) << "the footer and page number";
+
+    // The second page is the second grower's.
+    preview.Cmd_DoCmd[5]->click();
+    QApplication::processEvents();
+    EXPECT_EQ(preview.lbl_Page->text(), "Page 2");
+    EXPECT_TRUE(preview.Cmd_DoCmd[4]->isEnabled());
+    preview.Cmd_DoCmd[5]->click();
+    preview.Cmd_DoCmd[5]->click();
+    QApplication::processEvents();
+    EXPECT_EQ(preview.lbl_Page->text(), "Page 3/3") << "three growers, and Next past the last learns the count";
+
+    // Without the rate row, the first page holds less of the delivered colour.
+    w.Chk_Option[8]->setChecked(false);
+    preview.Cmd_DoCmd[0]->click();
+    Frm_PreviewReports again;
+    w.Logic().Values().Option[8] = false;
+    again.SetParent(&w.Logic().Report());
+    again.show();
+    QApplication::processEvents();
+    const QImage plain = again.Pic_HiddenPicture->pixmap().toImage();
+    EXPECT_LT(ColourPixels(plain, band(0, report.NetHeight()), delivered), withRates) << "the rate plot's steps";
+}
+
+TEST_F(AllocationPreview, PublishesAPictureOfEachGrowerAsHighAsItsBlock) {
+    frm_Allocation w(nullptr);
+    Choose(w);
+    const std::string root = program.Home() + "webroot";
+    w.Logic().WindowValues().RootFolder = root;
+    ASSERT_TRUE(w.Logic().WebOutput());
+    const allocation::AllocationReport& report = w.Logic().Report();
+    int pictures = 0;
+    std::set<int> sites;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().filename() != "AH.PNG") continue;
+        ++pictures;
+        const QImage image(QString::fromStdString(entry.path().string()));
+        ASSERT_FALSE(image.isNull()) << entry.path();
+        if (pictures == 1) image.save(QString::fromStdString(test::ArtefactFolder() + "/allocation-web-picture.png"));
+        EXPECT_NEAR(image.width(), 20.1 / 2.54 * 96, 2);
+        // Its height is the planned block of a whole number of sites.
+        const double cm = image.height() * 2.54 / 96 - 0.1 - report.GrowerHeaderHeight() - report.TotalsBlockHeight() -
+                          report.NotesHeight();
+        const double n = cm / report.DetailBlockHeight();
+        EXPECT_NEAR(n, std::round(n), 0.1) << entry.path();
+        sites.insert(static_cast<int>(std::round(n)));
+    }
+    EXPECT_GE(pictures, 1);
+    EXPECT_TRUE(report.WebProblems().empty()) << report.WebProblems().front();
 }
 
 TEST_F(AllocationNewUser, SmallestSizeShowsEveryControlWhole) {

@@ -30,6 +30,7 @@
 #include "options/graph_options.h"
 #include "readings/ui/frm_update.h"
 #include "readings/ui/qt_form_names.h"
+#include "readings/ui/qt_form_texts.h"
 #include "runtime/controls/controls.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
@@ -48,14 +49,6 @@ constexpr const char* kPlaceSection = "Import";
 QPointer<Frm_Import>& Instance() {
     static QPointer<Frm_Import> window;
     return window;
-}
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QLabel* Caption(const char* text, const char* name, int tag, QWidget* buddy = nullptr) {
-    auto* label = Named(new QLabel(QString::fromUtf8(text)), name, tag);
-    if (buddy) label->setBuddy(buddy);
-    return label;
 }
 
 QComboBox* Combo(QComboBox* combo, bool editable) {
@@ -83,14 +76,6 @@ QLabel* Swatch(int index) {
     swatch->setAutoFillBackground(true);
     swatch->hide();
     return swatch;
-}
-
-void SetText(QLineEdit* box, const std::string& text) {
-    if (box->text() != Q(text)) box->setText(Q(text));
-}
-
-void SetText(QLabel* label, const std::string& text) {
-    if (label->text() != Q(text)) label->setText(Q(text));
 }
 
 int ToPixels(QWidget* w, double twips) { return static_cast<int>(twips * w->logicalDpiX() / 1440.0 + 0.5); }

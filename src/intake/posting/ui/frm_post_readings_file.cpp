@@ -23,6 +23,7 @@
 #include "intake/posting/ui/frm_check_np.h"
 #include "readings/ui/frm_update.h"
 #include "readings/ui/qt_form_names.h"
+#include "readings/ui/qt_form_texts.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/system/shell.h"
 #include "runtime/controls/choosers.h"
@@ -43,12 +44,6 @@ constexpr const char* kAttention = "background-color: rgb(241,151,159);";
 QPointer<frm_PostReadingsFile>& Instance() {
     static QPointer<frm_PostReadingsFile> window;
     return window;
-}
-
-QLabel* Caption(const char* text, const char* name, int tag, QWidget* buddy = nullptr) {
-    auto* label = Named(new QLabel(QString::fromUtf8(text)), name, tag);
-    if (buddy) label->setBuddy(buddy);
-    return label;
 }
 
 QComboBox* Combo(const char* name, bool editable, int index = -1) {

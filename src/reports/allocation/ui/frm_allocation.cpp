@@ -27,8 +27,10 @@
 #include "runtime/controls/common_dialog.h"
 #include "draw/printer_keeper.h"
 #include "draw/ui/frm_graph_style.h"
+#include "draw/ui/frm_preview_reports.h"
 #include "draw/ui/qt_surfaces.h"
 #include "readings/ui/qt_form_names.h"
+#include "readings/ui/qt_form_texts.h"
 #include "reports/allocation/allocation_window.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
@@ -52,22 +54,6 @@ constexpr const char* kPlaceSection = "Allocation";
 QPointer<frm_Allocation>& Instance() {
     static QPointer<frm_Allocation> window;
     return window;
-}
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QLabel* Caption(const char* text, const char* name, int tag, QWidget* buddy = nullptr) {
-    auto* label = Named(new QLabel(QString::fromUtf8(text)), name, tag);
-    if (buddy) label->setBuddy(buddy);
-    return label;
-}
-
-void SetText(QLineEdit* box, const std::string& text) {
-    if (box->text() != Q(text)) box->setText(Q(text));
-}
-
-void SetText(QLabel* label, const std::string& text) {
-    if (label->text() != Q(text)) label->setText(Q(text));
 }
 
 // A box showing a colour; its tooltip names it.
@@ -533,6 +519,15 @@ void frm_Allocation::Bind(allocation::IAllocationSource& source) {
     l.outboxCount = [] { return static_cast<long>(TheOutbox().FileCount()); };
     l.sendOutbox = [] { TheOutbox().DoSendFiles(); };
     l.showOutbox = [this] { ShowInternetWindow(this); };
+    l.showPreview = [this](allocation::AllocationReport& report) {
+        Frm_PreviewReports preview(this);
+        preview.SetParent(&report);
+        preview.exec();
+    };
+    l.webPicture = [this]() -> draw::Surface* {
+        if (!picTemp_) picTemp_ = std::make_unique<draw::QtImageSurface>("Pic_Temp", 100, 100);
+        return picTemp_.get();
+    };
 }
 
 template <class F>

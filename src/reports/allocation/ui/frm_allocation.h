@@ -29,6 +29,7 @@ class ITextControl;
 class ITreeControl;
 class QtPictureBox;
 namespace draw {
+class QtImageSurface;
 class QtPictureSurface;
 }
 namespace allocation {
@@ -134,6 +135,8 @@ private:
     void Command(int index);
 
     std::unique_ptr<allocation::AllocationWindowLogic> logic_;
+    // The hidden picture a web run draws each farm's block on.
+    std::unique_ptr<draw::QtImageSurface> picTemp_;
     std::vector<std::unique_ptr<IListControl>> lists_;
     std::unique_ptr<ITreeControl> tree_;
     std::unique_ptr<ITextControl> seasonLabel_;

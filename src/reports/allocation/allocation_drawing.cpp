@@ -1,0 +1,357 @@
+// What the allocation report draws at dates: texts and gain symbols of the
+// historical report, the bar and gauge of the prediction, the legend
+// symbols, turned text through a font of its own, and the farm's
+// delivery-rate plot.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/numbers/scales.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "draw/device.h"
+#include "draw/styles/plot_styles.h"
+#include "options/graph_options.h"
+#include "reports/allocation/allocation_report.h"
+#include "runtime/units/units.h"
+
+namespace terva::allocation {
+
+namespace {
+
+constexpr draw::Rgb kBlack = 0;
+constexpr draw::Rgb kRed = 255;
+constexpr draw::Rgb kGreen = 255 * 256;
+constexpr draw::Rgb kBlue = 255 * 65536;
+
+}  // namespace
+
+float AllocationReport::ThinPixels() const { return static_cast<float>(PointsInPixels(thinLineWidth_)); }
+
+// --- Texts and symbols at a date ------------------------------------------------------------
+
+void AllocationReport::PlotText(const std::string& text, double date, int line) {
+    Guarded("FAllocation:PlotText", [&] {
+        if (date < s_.FromDate || date > s_.ToDate || dev_ == nullptr) return;
+        const auto x = static_cast<float>(dateScale_.AnswerX(date) - dev_->TextWidth(text) / 2);
+        const float y = topMargin_ + blockY_ + RowOffset(line) + PointsToCmY(2);
+        dev_->SetCurrentX(x);
+        dev_->SetCurrentY(y);
+        // Over the vertical lines the text keeps its own background.
+        dev_->SetFontTransparent(!c_.Option2[8]);
+        dev_->Print(text);
+        dev_->SetFontTransparent(true);
+    });
+}
+
+void AllocationReport::PlotGainSymbol(double start, double end, double date, double effective, double delivered,
+                                      int line, bool rain) {
+    Guarded("FAllocation:PlotGainSymbol", [&] {
+        if (start < s_.FromDate || end > s_.ToDate || dev_ == nullptr) return;
+        SaveDrawState();
+        const float w = PointsToCmX(2);
+        auto x1 = static_cast<float>(dateScale_.AnswerX(start));
+        auto x2 = static_cast<float>(dateScale_.AnswerX(end));
+        if (x2 - x1 < w) {
+            const auto x = static_cast<float>(dateScale_.AnswerX(date));
+            x1 = x - w;
+            x2 = x + w;
+        }
+        const float y0 = topMargin_ + blockY_ + RowOffset(line) + RowHeight(line) - PointsToCmY(2);
+        const float yDelivered = y0 - s_.SymbolScaleFactor * static_cast<float>(delivered);
+        const float yEffective = y0 - s_.SymbolScaleFactor * static_cast<float>(effective);
+        dev_->SetForeColor(kBlack);
+        dev_->SetDrawStyle(0);
+        dev_->SetFillStyle(0);
+        dev_->SetDrawWidth(static_cast<std::int16_t>(ThinPixels()));
+        const int deliveredStyle = RowStyleNumber(rain ? DeliveredRain : DeliveredIrrigation);
+        const int effectiveStyle = RowStyleNumber(rain ? EffectiveRain : EffectiveIrrigation);
+        const float shift = rain || !s_.Drip ? dev_->ScaleX(1, draw::ScalePixels, draw::ScaleCentimetres) : 0;
+        const auto box = [&](bool isDelivered) {
+            const float dx = isDelivered ? -shift : shift;
+            dev_->SetFillColor(PlotStyles().GetStyleColour(isDelivered ? deliveredStyle : effectiveStyle));
+            dev_->LineBox(x1 + dx, y0, x2 + dx, isDelivered ? yDelivered : yEffective, kBlack);
+        };
+        // The smaller box goes on top.
+        const bool deliveredFirst = effective < delivered;
+        box(deliveredFirst);
+        box(!deliveredFirst);
+        RestoreDrawState();
+    });
+}
+
+bool AllocationReport::IsInReportPeriod(double start, double end) const { return end >= s_.FromDate && start <= s_.ToDate; }
+
+void AllocationReport::PlotIrrigationBar(double start, double end, double date, double amount) {
+    PlotIrrigationBarDrawn(start, end, date, amount);
+}
+
+bool AllocationReport::PlotIrrigationBarDrawn(double start, double end, double date, double amount) {
+    return Guarded("FAllocation:PlotIrrigationBar", false, [&] {
+        if (!IsInReportPeriod(start, end) || dev_ == nullptr) return false;
+        SaveDrawState();
+        const double volume = src_.DisplayFactor(1) * s_.ScheduleDelivered;
+        const float yT = topMargin_ + blockY_ + PointsToCmY(2);
+        const float yB = yT + lineHeight_ - PointsToCmY(4);
+        // Without a largest delivery the bar fills its band.
+        const double top = s_.MaxDelivery > 0 ? 1.2 * s_.MaxDelivery : (volume > 0 ? volume : 1);
+        barScale_.SetOriginalYScale(0, top);
+        barScale_.SetAnswerYScale(yB, yT);
+        dev_->SetDrawWidth(1);
+        dev_->SetForeColor(kBlack);
+        dev_->SetFillColor(PlotStyles().GetStyleColour(RowStyleNumber(DeliveredIrrigation)));
+        dev_->SetFillStyle(0);
+        const auto xs = static_cast<float>(dateScale_.AnswerX(start));
+        const auto xe = static_cast<float>(dateScale_.AnswerX(end));
+        const auto yV = static_cast<float>(barScale_.AnswerY(volume));
+        dev_->LineBox(xs, yB, xe, yV, kBlack);
+        const auto xd = static_cast<float>(dateScale_.AnswerX(date));
+        dev_->SetForeColor(kRed);
+        dev_->Line(xd, yB, xd, yV);
+        dev_->SetForeColor(kBlack);
+        PrintAtXY(Format(Variant(amount)), (xs + xe) / 2, (yV + yB) / 2, 0, 0);
+        RestoreDrawState();
+        return true;
+    });
+}
+
+// --- Gauge ------------------------------------------------------------------------------------------
+
+float AllocationReport::GaugeY(double amount) const {
+    const float base = topMargin_ + blockY_ + lineHeight_ - PointsToCmY(2);
+    const double range = s_.Full - s_.Refill;
+    // A site without a range between its points has no level to show:
+    // the middle of the line keeps every coordinate on the page.
+    if (range == 0 || !std::isfinite(range)) return base - (lineHeight_ - PointsToCmY(4)) / 2;
+    const auto fraction = static_cast<float>((amount - s_.Refill) / range);
+    const float height =
+        s_.GaugeScaleMode == 1 ? static_cast<float>(range) * s_.SymbolScaleFactor : lineHeight_;
+    return base - (height - PointsToCmY(4)) * fraction;
+}
+
+void AllocationReport::PlotGauge(double date) {
+    Guarded("FAllocation:PlotGauge", [&] {
+        if (date < s_.FromDate || date > s_.ToDate || dev_ == nullptr) return;
+        if (s_.Full == s_.Refill) {
+            Trace("PlotGauge: no gauge, Full = Refill = " + Format(Variant(s_.Full)), 4);
+            return;
+        }
+        SaveDrawState();
+        const float h = static_cast<float>(dev_->TextWidth("X")) / 4;
+        const auto x = static_cast<float>(dateScale_.AnswerX(date));
+        dev_->SetDrawWidth(static_cast<std::int16_t>(PointsInPixels(1)));
+        dev_->SetForeColor(kBlack);
+        dev_->SetFillStyle(0);
+        dev_->SetFillColor(GOptions().Colour(4));
+        dev_->LineBox(x - h, GaugeY(s_.Refill), x + h, GaugeY(s_.Full), kBlack);
+        dev_->SetFillColor(GOptions().Colour(s_.CrntAmt >= s_.Refill ? 5 : 6));
+        dev_->LineBox(x - h, GaugeY(s_.Refill), x + h, GaugeY(s_.CrntAmt), kBlack);
+        dev_->SetDrawWidth(1);
+        const auto mark = [&](double amount, draw::Rgb colour) {
+            dev_->SetDrawWidth(static_cast<std::int16_t>(PointsInPixels(1)));
+            dev_->SetForeColor(colour);
+            dev_->Line(x - h, GaugeY(amount), x + h, GaugeY(amount));
+        };
+        if (s_.UpperAmt > 0 && std::fabs(s_.UpperAmt - s_.Full) > 1) mark(s_.UpperAmt, kGreen);
+        if (s_.LowerAmt > 0 && std::fabs(s_.LowerAmt - s_.Refill) > 1) mark(s_.LowerAmt, kRed);
+        RestoreDrawState();
+    });
+}
+
+// --- Legend ----------------------------------------------------------------------------------------
+
+void AllocationReport::PlotLegendSymbol(bool rain, bool effective) {
+    Guarded("FAllocation:PlotLegendSymbol", [&] {
+        SaveDrawState();
+        const float y = dev_->CurrentY();
+        dev_->SetForeColor(kBlack);
+        dev_->SetFillStyle(0);
+        dev_->SetDrawStyle(0);
+        dev_->SetDrawWidth(static_cast<std::int16_t>(ThinPixels()));
+        const std::string word = effective ? " effective" : " delivered";
+        const float x = dev_->CurrentX();
+        dev_->Print(word);
+        dev_->SetCurrentX(x + static_cast<float>(dev_->TextWidth(word)));
+        dev_->SetCurrentY(y);
+        float pixels = 4, factor = 0.9F;
+        if (rain) {
+            if (effective) factor = 0.8F;
+        } else if (s_.Drip) {
+            pixels = 8;
+            factor = effective ? 0.3F : 0.5F;
+        }
+        const int style = RowStyleNumber(rain ? (effective ? EffectiveRain : DeliveredRain)
+                                              : (effective ? EffectiveIrrigation : DeliveredIrrigation));
+        const float w = dev_->ScaleX(pixels, draw::ScalePixels, draw::ScaleCentimetres);
+        const float x1 = dev_->CurrentX() + w / 2, x2 = x1 + w;
+        const float bottom = y + 0.75F * TextHeightX();
+        const float top = bottom - factor * TextHeightX();
+        dev_->SetFillColor(PlotStyles().GetStyleColour(style));
+        dev_->LineBox(x1, bottom, x2, top, kBlack);
+        dev_->SetCurrentX(x2 + w / 2);
+        dev_->SetCurrentY(y);
+        RestoreDrawState();
+    });
+}
+
+// --- Text at a point ------------------------------------------------------------------------------------
+
+void AllocationReport::PrintAtXY(const std::string& text, float x, float y, int position, float angle) {
+    Guarded("FAllocation:PrintAtXY", [&] {
+        if (text.empty()) return;
+        if (!CreateFont(angle)) return;
+        const float g = position < 0 ? 0.5F : 0;
+        const int code = std::abs(position);
+        float x0 = 0, y0 = 0;
+        if (angle == 0) {
+            const auto w = static_cast<float>(dev_->TextWidth(text) / 2);
+            const auto h = static_cast<float>(dev_->TextHeight(text) / 2);
+            x0 = x - w;
+            y0 = y - h;
+            if (code >= 1 && code <= 3) x0 = x + g * w;
+            if (code >= 5 && code <= 7) x0 = x - 2 * w - g * w;
+            if (code == 1 || code == 7 || code == 8) y0 = y - 2 * h - g * h;
+            if (code >= 3 && code <= 5) y0 = y + g * h;
+        } else {
+            const auto t = static_cast<float>(dev_->TextHeight(text));
+            const float e = TextHeightX() / 2;
+            std::size_t chars = 0;
+            for (unsigned char c : text) chars += (c & 0xC0) != 0x80 ? 1 : 0;
+            const float length = 0.7F * static_cast<float>(chars) * t / 2;
+            const float gap = g * 0.7F * t / 2;
+            if (code == 0 || code == 4 || code == 8) x0 = x - e;
+            else if (code >= 1 && code <= 3) x0 = x + g * e;
+            else x0 = x - 2 * e - g * e;
+            if (code == 0 || code == 2 || code == 6) y0 = y - length;
+            else if (code == 1 || code == 7 || code == 8) y0 = y - gap;
+            else y0 = y - length - gap;
+        }
+        dev_->TextOut(PixelsX(x0), PixelsY(y0), text);
+        RestoreOldFont();
+    });
+}
+
+bool AllocationReport::CreateFont(float angle) {
+    return Guarded("FAllocation:CreateFont", false, [&] {
+        draw::FontSpec font;
+        font.charHeightPx = static_cast<int>(std::lround(dev_->ScaleY(dev_->FontSize(), draw::ScalePoints, draw::ScalePixels)));
+        font.escapementTenths = static_cast<int>(std::lround(angle * 10));
+        font.weight = dev_->FontBold() ? 700 : 400;
+        font.face = "Arial";
+        dev_->SelectFont(font);
+        ++oldFontDepth_;
+        return true;
+    });
+}
+
+void AllocationReport::RestoreOldFont() {
+    Guarded("FAllocation:RestoreOldFont", [&] {
+        if (oldFontDepth_ == 0) {
+            ProcedureTraceL(8, "FAllocation", 3, "Assert:RestoreOldFont but fl_OldFont=0  !");
+            return;
+        }
+        --oldFontDepth_;
+        dev_->RestoreFont();
+    });
+}
+
+void AllocationReport::PlotMarker(double /*amount*/, double date) {
+    Guarded("FAllocation:PlotMarker", [&] {
+        SaveDrawState();
+        const auto x = static_cast<float>(dateScale_.AnswerX(date));
+        dev_->SetForeColor(kBlue);
+        dev_->SetDrawWidth(static_cast<std::int16_t>(PointsInPixels(1)));
+        dev_->Line(x, topMargin_ + blockY_, x, topMargin_ + blockY_ + lineHeight_);
+        RestoreDrawState();
+    });
+}
+
+// --- Delivery rates ------------------------------------------------------------------------------------------
+
+std::string AllocationReport::DeliveryRateText(double rate) const { return FormatRateValue(rate); }
+
+void AllocationReport::PlotDeliveryRates() {
+    Trace("PlotTotalDeliveryRates():CurrentY=" + Format(Variant(static_cast<double>(blockY_))), 4);
+    const float kept = lineHeight_;
+    Guarded("FAllocation:PlotDeliveryRates", [&] {
+        m_.SortGains();
+        lineHeight_ = kept * s_.HeightFactor[2];
+        s_.InFarmRows = false;
+        DrawRowVerticalLines();
+        s_.InFarmRows = true;
+        align_ = 0;
+        OutputColumnItem("Delivery Rate\r\n" + UnitLabelCompound(17), siteColumn_);
+        double scaleMax = 0, scaleMin = 0, step = 0;
+        SetReasonableScale(0, s_.MaxRate, 4, scaleMax, scaleMin, step);
+        const float top = topMargin_ + blockY_, bottom = top + lineHeight_;
+        dateScale_.SetOriginalYScale(scaleMin, scaleMax);
+        dateScale_.SetAnswerYScale(bottom - PointsToCmY(2), top + PointsToCmY(4));
+        PlotDeliverRateAxis();
+        dev_->SetFillColor(PlotStyles().GetStyleColour(RowStyleNumber(DeliveredIrrigation)));
+        dev_->SetForeColor(kBlack);
+        dev_->SetFillStyle(0);
+        dev_->SetDrawStyle(0);
+        dev_->SetDrawWidth(static_cast<std::int16_t>(ThinPixels()));
+        dev_->SetFontBold(false);
+        dev_->SetFontTransparent(false);
+        const auto& steps = s_.RateSteps;
+        if (s_.RateStepCount >= 1) {
+            float level = static_cast<float>(steps[1].StepSign * steps[1].StepRate);
+            for (int i = 2; i <= s_.RateStepCount; ++i) {
+                const RateStep& step1 = steps[static_cast<std::size_t>(i)];
+                const float next = level + static_cast<float>(step1.StepSign * step1.StepRate);
+                PlotTotalGainRectangle(steps[static_cast<std::size_t>(i) - 1].StepTime, step1.StepTime, level, i);
+                level = next;
+            }
+        }
+        s_.MaxTotalRate = s_.MaxRate;
+        maxTotalRateTime_ = s_.MaxRateDate;
+        maxRateFresh_ = true;
+        InitialiseGraphics();
+        blockY_ += lineHeight_;
+        DrawRuleFromColumn(thinLineWidth_, 0);
+    });
+    lineHeight_ = kept;
+    align_ = 0;
+}
+
+void AllocationReport::PlotDeliverRateAxis() {
+    Guarded("FAllocation:PlotDeliverRateAxis", [&] {
+        const double top = dateScale_.ProblemY2();
+        if (!(top > 0)) return;
+        dev_->SetForeColor(kBlack);
+        dev_->SetDrawWidth(static_cast<std::int16_t>(ThinPixels()));
+        const auto x = static_cast<float>(dateScale_.AnswerX(s_.FromDate));
+        dev_->Line(x, static_cast<float>(dateScale_.AnswerY(top)), x, static_cast<float>(dateScale_.AnswerY(0)));
+        const double step = GetScaleDelta();
+        if (!(step > 0)) return;
+        const float tick = PointsToCmX(3);
+        // A fixed count of ticks: a tiny step cannot run for ever.
+        for (int n = 1; n <= 1000; ++n) {
+            const double value = dateScale_.ProblemY1() + n * step;
+            if (value > top + step * 1e-9) break;
+            const auto y = static_cast<float>(dateScale_.AnswerY(value));
+            dev_->Line(x, y, x + tick, y);
+            PrintAtXY(Format(Variant(value), "#,###"), x, y, -6, 0);
+        }
+    });
+}
+
+void AllocationReport::PlotTotalGainRectangle(double from, double to, double rate, int position) {
+    Guarded("FAllocation:PlotTotalGainRectangle", [&] {
+        if (from < s_.FromDate || to > s_.ToDate) return;
+        // A stretch without any delivery has nothing to fill.
+        if (!(rate > 0)) return;
+        const auto x1 = static_cast<float>(dateScale_.AnswerX(from));
+        const auto x2 = static_cast<float>(dateScale_.AnswerX(to));
+        const auto y = static_cast<float>(dateScale_.AnswerY(rate));
+        dev_->LineBox(x1, static_cast<float>(dateScale_.AnswerY(0)), x2, y, kBlack);
+        if (position - 1 == s_.MaxRateIndex) {
+            PrintAtXY(DeliveryRateText(rate) + " on " + FormatDateTime(s_.MaxRateDate, "d mmm"), x2, y, 1, 0);
+        }
+    });
+}
+
+}  // namespace terva::allocation

@@ -1,0 +1,235 @@
+// The allocation report's page geometry: margins, the column table and its
+// narrowing, block heights and row offsets, the date scale, and the end of
+// a printed page.
+#include <algorithm>
+#include <cmath>
+
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/paths/file_paths.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_format.h"
+#include "draw/device.h"
+#include "options/graph_options.h"
+#include "reports/allocation/allocation_report.h"
+#include "reports/page_writer.h"
+#include "runtime/language/language.h"
+#include "runtime/system/questions.h"
+
+namespace terva::allocation {
+
+namespace {
+
+// Widths in widths of "X": site, label, date, total and count columns of
+// the historical report; due, DWU, %Full and spacer of the prediction.
+constexpr int kSiteChars = 7, kLabelChars = 3, kDateChars = 4, kTotalChars = 6, kCountChars = 5;
+constexpr int kDueChars = 5, kDWUChars = 4, kFullChars = 5, kSpacerChars = 1;
+// The narrowest date column a narrowed table may have.
+constexpr float kNarrowestColumn = 0.2F;
+
+std::string Number(double value) { return Format(Variant(value)); }
+
+}  // namespace
+
+const AllocationColumn& AllocationReport::Column(int index) const {
+    return columns_.at(static_cast<std::size_t>(index - firstColumn_));
+}
+
+bool AllocationReport::Initialise() {
+    if (!m_.Initialise()) return false;
+    return Guarded("FAllocation:Initialise", false, [&] {
+        headingsAfterBreak_ = true;
+        blockY_ = 0;
+        narrowed_ = false;
+        maxRateFresh_ = false;
+        const bool web = s_.OutputMode == OutputWeb;
+        if (web) {
+            leftMargin_ = rightMargin_ = topMargin_ = bottomMargin_ = 0;
+            pageHeaderHeight_ = pageFooterHeight_ = 0;
+            if (!html_ && services_.makePageWriter) html_ = services_.makePageWriter();
+            if (html_) {
+                PageWriterSettings settings;
+                settings.canDoTables = true;
+                settings.handHeld = false;
+                settings.cssFile = "terva.css";
+                settings.localWebDataRoot = w_.RootFolder;
+                settings.htmlFileMode = s_.HTMLFileMode;
+                html_->Configure(settings);
+                html_->SetHTMLFileMode(s_.HTMLFileMode);
+            }
+            if (!w_.RootFolder.empty()) CreateLocalDirectoriesIfNotExist(w_.RootFolder);
+        } else {
+            pageFooterHeight_ = static_cast<float>(MarginCm(w_.Margin[5]));
+            pageHeaderHeight_ = static_cast<float>(MarginCm(w_.Margin[4]));
+            leftMargin_ = static_cast<float>(MarginCm(w_.Margin[0]));
+            rightMargin_ = static_cast<float>(MarginCm(w_.Margin[1]));
+            topMargin_ = static_cast<float>(MarginCm(w_.Margin[2]));
+            bottomMargin_ = static_cast<float>(MarginCm(w_.Margin[3]));
+        }
+        BuildColumnTable();
+        if (s_.OutputMode == OutputPrinter || s_.OutputMode == OutputPreview || web) {
+            if (!PageGeometry()) return false;
+        }
+        dateScale_.SetOriginalScale(s_.FromDate, 0, s_.ToDate, 1);
+        dateScale_.SetAnswerScale(leftMargin_ + Column(1).Left, 0, leftMargin_ + Column(s_.NColumns).Left, 1);
+        return true;
+    });
+}
+
+void AllocationReport::BuildColumnTable() {
+    const bool historical = s_.ReportType == Historical;
+    const int n = s_.NColumns;
+    firstColumn_ = historical ? -1 : -4;
+    lastColumn_ = n + 2;
+    columns_.assign(static_cast<std::size_t>(lastColumn_ - firstColumn_ + 1), AllocationColumn{});
+    totalColumn_ = n + 1;
+    countColumn_ = n + 2;
+    const auto chars = [&](int index, int width) { columns_[static_cast<std::size_t>(index - firstColumn_)].Chars = width; };
+    if (historical) {
+        siteColumn_ = -1;
+        labelColumn_ = 0;
+        dueColumn_ = dwuColumn_ = fullColumn_ = spacerColumn_ = -99;
+        chars(-1, kSiteChars);
+        chars(0, kLabelChars);
+    } else {
+        siteColumn_ = -4;
+        dueColumn_ = -3;
+        dwuColumn_ = -2;
+        fullColumn_ = -1;
+        spacerColumn_ = 0;
+        labelColumn_ = -99;
+        chars(-4, kSiteChars);
+        chars(-3, kDueChars);
+        chars(-2, kDWUChars);
+        chars(-1, kFullChars);
+        chars(0, kSpacerChars);
+    }
+    for (int i = 1; i <= n; ++i) chars(i, kDateChars);
+    chars(totalColumn_, kTotalChars);
+    chars(countColumn_, kCountChars);
+}
+
+bool AllocationReport::PageGeometry() {
+    dev_->SetScaleMode(draw::ScaleCentimetres);
+    padX_ = static_cast<int>(std::lround(dev_->ScaleX(1, draw::ScalePoints, draw::ScalePixels)));
+    padY_ = static_cast<int>(std::lround(dev_->ScaleY(1, draw::ScalePoints, draw::ScalePixels)));
+    const double size = NumberOrZero(w_.FontSize);
+    if (!(size >= 1 && size <= 200)) {
+        MyMsgBox("The font size must be a number of points from 1 to 200: \"" + w_.FontSize + "\"", vbExclamation);
+        return false;
+    }
+    InitialiseGraphics();
+    fontSize_ = static_cast<float>(size);
+    lineHeight_ = 1.5F * TextHeightX();
+    charWidth_ = static_cast<float>(dev_->TextWidth("X"));
+    BlockHeights();
+    if (s_.OutputMode == OutputWeb) {
+        dev_->SetBackColor(GOptions().Colour(21));
+        const long count = src_.BigLoopCount();
+        netHeight_ = static_cast<float>(count) * detailBlockHeight_ + growerHeaderHeight_ + totalsBlockHeight_ + notesHeight_;
+        netWidth_ = static_cast<float>(MarginCm(w_.Margin[6]));
+        Trace("Initialise:HTML:netwidth=" + Number(netWidth_) + "\r\n:netheight=" + Number(netHeight_) +
+                  "\r\n:site(s)=" + std::to_string(count),
+              4);
+        if (!(netWidth_ > 0) || netWidth_ > 500) {
+            MyMsgBox("The web picture's width must be a length above 0: \"" + w_.Margin[6] + "\"", vbExclamation);
+            return false;
+        }
+        const double twipsPerCm = 1440 / 2.54;
+        dev_->ResizeTwips((netWidth_ + 0.1) * twipsPerCm, (std::max(netHeight_, 1.0F) + 0.1) * twipsPerCm);
+        dev_->SetScaleMode(draw::ScaleCentimetres);
+    } else {
+        netHeight_ = dev_->ScaleHeight() - topMargin_ - bottomMargin_;
+        netWidth_ = dev_->ScaleWidth() - leftMargin_ - rightMargin_;
+        // Margins that leave no room would put every block on a page of
+        // its own, past the paper's edge.
+        if (!(netWidth_ > 0) || !(netHeight_ - pageHeaderHeight_ - pageFooterHeight_ > 0)) {
+            MyMsgBox("The margins leave no room on the page for the report: make them smaller", vbExclamation);
+            return false;
+        }
+    }
+    float x = 0;
+    for (AllocationColumn& column : columns_) {
+        column.Left = x;
+        column.Right = static_cast<float>(column.Chars) * charWidth_ + column.Left;
+        x = column.Right;
+    }
+    narrowed_ = false;
+    if (Column(lastColumn_).Right > netWidth_) {
+        if (!w_.MakeNarrower) {
+            if (!AskYesNo(GetLanguageText(50121))) return false;
+            w_.MakeNarrower = true;
+        }
+        narrowed_ = true;
+        const int n = s_.NColumns;
+        const float width =
+            (Column(1).Right - Column(1).Left) - (Column(lastColumn_).Right - netWidth_) / static_cast<float>(n);
+        if (width < kNarrowestColumn - 1e-5F) {
+            MyMsgBox(std::to_string(n) + " columns, so width = " + Format(Variant(static_cast<double>(width)), "0.00") +
+                     "cm -  too narrow");
+            return false;
+        }
+        for (int i = 1; i <= lastColumn_; ++i) {
+            AllocationColumn& column = columns_[static_cast<std::size_t>(i - firstColumn_)];
+            column.Left = Column(i - 1).Right;
+            column.Right = column.Left + (i <= n ? width : static_cast<float>(column.Chars) * charWidth_);
+        }
+    }
+    return true;
+}
+
+float AllocationReport::RowHeight(int kind) const {
+    switch (kind) {
+        case 3: return s_.PlotMode == 1 ? lineHeight_ * s_.HeightFactor[0] : 0;
+        case 7: return s_.PlotMode == 1 ? lineHeight_ * s_.HeightFactor[1] : 0;
+        case 8: return lineHeight_ * s_.HeightFactor[2];
+        default: return lineHeight_;
+    }
+}
+
+void AllocationReport::BlockHeights() {
+    rowOffset_.fill(0);
+    const bool rates = Ticked(8);
+    if (s_.ReportType != Historical) {
+        detailBlockHeight_ = lineHeight_;
+        totalsBlockHeight_ = rates ? lineHeight_ * s_.HeightFactor[2] : lineHeight_;
+    } else {
+        detailBlockHeight_ = 0;
+        for (int kind = 0; kind <= 7; ++kind)
+            if (Ticked(kind)) detailBlockHeight_ += RowHeight(kind);
+        totalsBlockHeight_ = 0;
+        for (int kind : {0, 1, 4, 5, 8})
+            if (Ticked(kind)) totalsBlockHeight_ += RowHeight(kind);
+    }
+    if (c_.Option2[9]) {
+        const float points = s_.ReportType != Historical && rates ? 54.0F : 44.0F;
+        notesHeight_ = PointsToCmY(points);
+    } else {
+        notesHeight_ = 0;
+    }
+    if (s_.ReportType == Historical) {
+        for (int i = 0; i <= 7; ++i) {
+            if (!Ticked(i)) continue;
+            for (int j = i + 1; j <= 7; ++j) rowOffset_[static_cast<std::size_t>(j)] += RowHeight(i);
+        }
+    }
+    growerHeaderHeight_ = PointsToCmY(54);
+    Trace("DetailBlockHeight=" + Number(detailBlockHeight_) + "\r\nGrowerHeaderHeight=" + Number(growerHeaderHeight_) +
+              "\r\nTotalsBlockHeight=" + Number(totalsBlockHeight_) + "\r\nNotesHeight=" + Number(notesHeight_),
+          4);
+}
+
+bool AllocationReport::EndPage() {
+    if (!PrintPageFooter()) return false;
+    return MorePagesWanted();
+}
+
+bool AllocationReport::MorePagesWanted() {
+    if (s_.OutputMode == OutputPreview && s_.PageNumber == wantedPage_) {
+        s_.PreviewDone = true;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace terva::allocation

@@ -1,0 +1,625 @@
+// The allocation report on recording devices: the column table and its
+// narrowing, block heights, pages and the preview's page steps, copies on
+// the printer, the blocks' cells, the symbols, bars, gauges and the
+// delivery-rate plot, and the web pages with their pictures.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <regex>
+
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "draw/image_codec.h"
+#include "draw/recording_device.h"
+#include "draw/styles/plot_styles.h"
+#include "reports/allocation/allocation_report.h"
+#include "reports/allocation/fake_allocation_source.h"
+#include "reports/web/web_fixture.h"
+#include "runtime/language/language.h"
+#include "runtime/units/units.h"
+#include "schedule/outbox.h"
+#include "support/test_program.h"
+
+namespace terva::test {
+namespace {
+
+using allocation::AllocationChoices;
+using allocation::AllocationModel;
+using allocation::AllocationReport;
+using allocation::AllocationState;
+using allocation::AllocationWindowValues;
+
+double Mar(int day, double hours = 0) { return DateSerial(2026, 3, day) + hours / 24; }
+
+// The quoted text of a logged call ("" when it has none).
+std::string Quoted(const std::string& args) {
+    const auto open = args.find('"');
+    if (open == std::string::npos) return {};
+    return args.substr(open + 1, args.find('"', open + 1) - open - 1);
+}
+
+class AllocationReportTest : public ProgramTest {
+protected:
+    AllocationReportTest() {
+        LoadFormatCodes();
+        InitialiseUnits();
+        choices.ReportType = allocation::Historical;
+        choices.FromDate[1] = "1 Mar 2026";
+        choices.ToDate[1] = "12 Mar 2026";
+        choices.DeltaDate[1] = "1";
+        choices.FromDate[0] = "1 Mar 2026";
+        choices.ToDate[0] = "12 Mar 2026";
+        choices.DeltaDate[0] = "1";
+        choices.SiteIrrUnits = choices.FarmIrrUnits = 2;
+        choices.SiteRainUnits = choices.FarmRainUnits = 2;
+        choices.PlotMode = 0;
+        choices.WhichSite = 0;
+        choices.Option.fill(true);
+        choices.Option2.fill(false);
+        window.Margin = {"1", "1", "1", "1", "1", "1", "20"};
+        window.FontSize = "8";
+        window.RootFolder = program.Home() + "web";
+        report.Services().getPrinter = [this](int& copies, bool& toFile) {
+            copies = printCopies;
+            toFile = false;
+            return true;
+        };
+        report.Services().printer = [this] { return &printer; };
+    }
+
+    FakeAllocationSite& AddSite(std::string name, long farm = 1, std::string farmName = "Riverbend") {
+        FakeAllocationSite site;
+        site.name = std::move(name);
+        site.farm = farm;
+        site.runDays = 0.5;
+        site.fields = {{"FarmName", Variant(farmName)}, {"DelivIrri", Variant(40.0)}, {"EffIrri", Variant(30.0)}};
+        source.sites.push_back(site);
+        return source.sites.back();
+    }
+
+    bool Preview(int request, draw::RecordingSurface& on) {
+        on.Recorder().ClearLog();
+        return report.Run(&on.Dev(), request, allocation::OutputPreview);
+    }
+    bool Preview(int request) { return Preview(request, page); }
+
+    // The texts of one kind of call since the log was cleared.
+    std::vector<std::string> Texts(const draw::RecordingDevice& device, const std::string& op) const {
+        std::vector<std::string> texts;
+        for (const draw::DeviceCall& call : device.Calls())
+            if (call.op == op) texts.push_back(Quoted(call.args));
+        return texts;
+    }
+    // The cells of the page drawn last.
+    std::vector<std::string> Cells() {
+        const auto& calls = page.Recorder().Calls();
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].op == "Clear") from = i;
+        std::vector<std::string> texts;
+        for (std::size_t i = from; i < calls.size(); ++i)
+            if (calls[i].op == "DrawText") texts.push_back(Quoted(calls[i].args));
+        return texts;
+    }
+    static int Count(const std::vector<std::string>& texts, const std::string& text) {
+        return static_cast<int>(std::count(texts.begin(), texts.end(), text));
+    }
+    int Calls(const draw::RecordingDevice& device, const std::string& op) const {
+        int n = 0;
+        for (const draw::DeviceCall& call : device.Calls()) n += call.op == op ? 1 : 0;
+        return n;
+    }
+
+    FakeAllocationSource source;
+    AllocationChoices choices;
+    AllocationWindowValues window;
+    AllocationState state;
+    AllocationModel model{state, choices, source};
+    AllocationReport report{model, choices, window, source};
+    // A4 at 100 pixels a cm.
+    draw::RecordingSurface page{"Pic_HiddenPicture", 2100, 2970, 254};
+    draw::RecordingDevice printer = draw::RecordingDevice::PrinterPage("Laser1");
+    int printCopies = 1;
+};
+
+// --- Geometry --------------------------------------------------------------------------------
+
+TEST_F(AllocationReportTest, DateColumnsNarrowOnlyWhenThePageIsTooNarrow) {
+    AddSite("North 1");
+    ASSERT_TRUE(Preview(1));
+    const float dateWidth = report.Column(1).Right - report.Column(1).Left;
+    const float tableWidth = report.Column(report.LastColumn()).Right;
+    EXPECT_FALSE(report.Narrowed());
+    EXPECT_NEAR(dateWidth, 4 * page.Dev().TextWidth("X"), 1e-4);
+    EXPECT_EQ(state.NColumns, 12);
+
+    // A page 3 cm narrower than the table (margins of 1 cm each side).
+    const int widthPx = static_cast<int>(std::lround((tableWidth - 3 + 2) * 100));
+    draw::RecordingSurface narrow{"Pic_HiddenPicture", widthPx, 2970, 254};
+    ASSERT_TRUE(Preview(1, narrow));
+    EXPECT_TRUE(report.Narrowed());
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_NEAR(report.Column(i).Right - report.Column(i).Left, dateWidth - 0.25, 0.002) << i;
+    EXPECT_NEAR(report.Column(report.LastColumn()).Right, report.NetWidth(), 1e-4);
+    EXPECT_TRUE(program.Messages().shown.empty()) << "ticked: no question";
+
+    // Not ticked: the question; No stops the run before anything is drawn.
+    window.MakeNarrower = false;
+    program.Messages().answers.push_back(vbNo);
+    EXPECT_FALSE(Preview(1, narrow));
+    EXPECT_TRUE(program.Shown(GetLanguageText(50121) + " ?"));
+    EXPECT_EQ(Calls(narrow.Recorder(), "DrawText"), 0);
+    EXPECT_FALSE(window.MakeNarrower);
+    // Yes ticks the box and narrows.
+    program.Messages().answers.push_back(vbYes);
+    EXPECT_TRUE(Preview(1, narrow));
+    EXPECT_TRUE(window.MakeNarrower);
+    EXPECT_TRUE(report.Narrowed());
+}
+
+TEST_F(AllocationReportTest, SixtyColumnsOnANarrowPageAreTooNarrowToDraw) {
+    AddSite("North 1");
+    choices.ToDate[1] = "29 Apr 2026";
+    ASSERT_TRUE(Preview(1));
+    ASSERT_EQ(state.NColumns, 60);
+    // The table before narrowing: 7 + 3 + 60 x 4 + 6 + 5 widths of "X".
+    const double x = page.Dev().TextWidth("X");
+    const double dateWidth = 4 * x;
+    const double tableWidth = 261 * x;
+    // A page of 10 cm leaves 8: each column must give up more than it has.
+    draw::RecordingSurface narrow{"Pic_HiddenPicture", 1000, 2970, 254};
+    EXPECT_FALSE(Preview(1, narrow));
+    const double width = dateWidth - (tableWidth - 8.0) / 60;
+    ASSERT_LT(width, 0.2);
+    EXPECT_TRUE(program.Shown("60 columns, so width = " + Format(Variant(width), "0.00") + "cm -  too narrow"));
+    EXPECT_EQ(Calls(narrow.Recorder(), "DrawText"), 0);
+}
+
+TEST_F(AllocationReportTest, BlockHeightsFollowTheTickedRowsAndPlotMode) {
+    AddSite("North 1");
+    choices.HeightFactor = {"2", "3", "4"};
+    struct Case {
+        int type;
+        int plotMode;
+        bool rates;
+        float detailLines, totalsLines;
+    };
+    const Case cases[] = {
+        {allocation::Historical, 0, true, 6, 4 + 4},
+        {allocation::Historical, 1, true, 6 + 2 + 3, 4 + 4},
+        {allocation::Historical, 0, false, 6, 4},
+        {allocation::Prediction, 0, false, 1, 1},
+        {allocation::Prediction, 0, true, 1, 4},
+    };
+    for (const Case& c : cases) {
+        choices.ReportType = c.type;
+        choices.PlotMode = c.plotMode;
+        choices.Option[8] = c.rates;
+        ASSERT_TRUE(Preview(1)) << c.type;
+        const float line = report.LineHeight();
+        EXPECT_NEAR(report.DetailBlockHeight(), c.detailLines * line, 1e-4) << c.type << "/" << c.plotMode;
+        EXPECT_NEAR(report.TotalsBlockHeight(), c.totalsLines * line, 1e-4) << c.type << "/" << c.rates;
+    }
+    // Rain delivered (kind 4) sits under the three irrigation rows and,
+    // with exact dates, the irrigation symbols.
+    choices.ReportType = allocation::Historical;
+    choices.PlotMode = 1;
+    ASSERT_TRUE(Preview(1));
+    EXPECT_NEAR(report.RowOffset(4), 5 * report.LineHeight(), 1e-4);
+    EXPECT_NEAR(report.RowOffset(0), 0, 1e-6);
+}
+
+TEST_F(AllocationReportTest, MarginBoxesAreReadInTheUsersPaperUnits) {
+    EXPECT_DOUBLE_EQ(allocation::MarginCm("2.5"), 2.5);
+    EXPECT_DOUBLE_EQ(allocation::MarginCm(""), 0);
+    EXPECT_NEAR(allocation::MarginCm(allocation::MarginText(1.5)), 1.5, 1e-9);
+    // A user who works in inches types inches; the run lays out in cm.
+    SetUnitFromText(FormatCodePaper, "in,2,2.54");
+    EXPECT_NEAR(allocation::MarginCm("1"), 2.54, 1e-9);
+    EXPECT_NEAR(allocation::MarginCm(allocation::MarginText(2.54)), 2.54, 1e-9);
+    EXPECT_NE(allocation::MarginText(2.54).find("1.00"), std::string::npos) << allocation::MarginText(2.54);
+    SetUnitFromText(FormatCodePaper, "cm,1,1");
+    AddSite("North 1");
+    window.Margin[0] = "3";
+    ASSERT_TRUE(Preview(1));
+    EXPECT_NEAR(report.NetWidth(), 21 - 3 - 1, 1e-3);
+}
+
+// --- Pages ---------------------------------------------------------------------------------------
+
+TEST_F(AllocationReportTest, EachFarmStartsAPageAndTheCountShowsAfterACompleteRun) {
+    AddSite("North 1", 1, "Riverbend");
+    AddSite("North 2", 1, "Riverbend");
+    AddSite("Hill 1", 2, "Hilltop");
+    AddSite("Vale 1", 3, "Vale");
+    AddSite("Plain 1", 4, "Plains");
+    AddSite("Bay 1", 5, "Bayside");
+    ASSERT_TRUE(Preview(1));
+    EXPECT_EQ(report.PageDetails(), "Page 1");
+    EXPECT_FALSE(report.CanDoPage(2));
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Riverbend: "), 1);
+    // Next past the last page completes the run and learns the count.
+    for (int i = 0; i < 5; ++i) Preview(3);
+    EXPECT_EQ(report.PageCount(), 5);
+    EXPECT_EQ(report.PageDetails(), "Page 5/5");
+    Preview(1);
+    Preview(3);
+    EXPECT_EQ(report.PageDetails(), "Page 2/5");
+    EXPECT_TRUE(report.CanDoPage(2));
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Hilltop: "), 1) << "page 2 is the second farm's";
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Page 2/5"), 1);
+    // A shorter selection that runs to its end gives its own count.
+    source.sites.resize(3);
+    for (int i = 0; i < 4; ++i) Preview(3);
+    EXPECT_EQ(report.PageDetails(), "Page 2/2");
+}
+
+TEST_F(AllocationReportTest, RedrawAskedPastTheKnownCountDrawsTheLastPage) {
+    for (long farm = 1; farm <= 8; ++farm) AddSite("Site " + std::to_string(farm), farm, "Farm" + std::to_string(farm));
+    for (int i = 0; i < 8; ++i) Preview(i == 0 ? 1 : 3);
+    ASSERT_EQ(state.PageNumber, 8);
+    // The selection shrinks to six farms; Next runs it to its end.
+    source.sites.resize(6);
+    Preview(3);
+    ASSERT_EQ(report.PageCount(), 6);
+    ASSERT_GT(report.WantedPage(), 6);
+    Preview(4);
+    EXPECT_EQ(state.PageNumber, 6);
+    EXPECT_EQ(report.WantedPage(), 6);
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Farm6: "), 1);
+}
+
+TEST_F(AllocationReportTest, ABlockThatDoesNotFitGoesWholeToANewPageWithHeadings) {
+    for (int i = 1; i <= 12; ++i) AddSite("Site " + std::to_string(i));
+    ASSERT_TRUE(Preview(1));
+    const std::vector<std::string> first = Cells();
+    const int sitesOnFirst = Count(first, "ID") ;
+    ASSERT_GT(sitesOnFirst, 1);
+    ASSERT_LT(sitesOnFirst, 12);
+    Preview(3);
+    const std::vector<std::string> second = Cells();
+    EXPECT_EQ(Count(second, "Site"), 1) << "the headings come again";
+    EXPECT_EQ(Count(second, "Site " + std::to_string(sitesOnFirst + 1)), 1) << "no site is lost at the break";
+    EXPECT_EQ(Count(first, "Site " + std::to_string(sitesOnFirst + 1)), 0) << "and none is split";
+    // Every cell stays above the footer of its page.
+    const int footerTopPx = static_cast<int>((1 + report.NetHeight() - 1) * 100);
+    for (const draw::DeviceCall& call : page.Recorder().Calls()) {
+        if (call.op != "DrawText") continue;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(call.args, m, std::regex(R"(^(-?\d+),(-?\d+)-(-?\d+),(-?\d+))")));
+        EXPECT_LE(std::stoi(m[4]), footerTopPx) << call.args;
+    }
+}
+
+TEST_F(AllocationReportTest, ABlockExactlyFillingTheRoomStaysOnThePage) {
+    AddSite("North 1");
+    ASSERT_TRUE(Preview(1));
+    const float room = report.NetHeight() - 2;  // header and footer of 1 cm
+    page.Recorder().ClearLog();
+    report.SetBlockY(room - 1.5F);
+    EXPECT_TRUE(report.CheckBlockWillFit(1.5F));
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Page 1"), 0) << "no footer: the page goes on";
+    report.SetBlockY(room - 1.4F);
+    EXPECT_FALSE(report.CheckBlockWillFit(1.5F)) << "0.1 cm over: the page ends, and it is the one wanted";
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Page 1"), 1);
+}
+
+TEST_F(AllocationReportTest, CopiesArePassesOfOneDocumentAndCancelDiscardsIt) {
+    AddSite("North 1", 1, "Riverbend");
+    AddSite("Hill 1", 2, "Hilltop");
+    printCopies = 2;
+    ASSERT_TRUE(report.Run(nullptr, 0, allocation::OutputPrinter));
+    EXPECT_EQ(report.Copies(), 2);
+    // Four pages over two passes: three new sheets, one document.
+    EXPECT_EQ(Calls(printer, "NewPage"), 3);
+    EXPECT_EQ(Calls(printer, "EndDoc"), 1);
+    EXPECT_EQ(Count(Texts(printer, "Print"), "Riverbend: "), 2);
+
+    printer.ClearLog();
+    int moves = 0;
+    report.Services().betweenSites = [&] {
+        if (++moves == 3) state.RunState = 0;
+    };
+    EXPECT_FALSE(report.Run(nullptr, 0, allocation::OutputPrinter));
+    EXPECT_EQ(Calls(printer, "AbortDoc"), 1);
+    EXPECT_EQ(Calls(printer, "EndDoc"), 0);
+    EXPECT_EQ(state.RunState, 0);
+}
+
+TEST_F(AllocationReportTest, ACancelledPrinterDialogDrawsNothing) {
+    AddSite("North 1");
+    report.Services().getPrinter = [](int&, bool&) { return false; };
+    EXPECT_FALSE(report.Run(nullptr, 0, allocation::OutputPrinter));
+    report.Services().getPrinter = [](int&, bool& toFile) { return toFile = true; };
+    EXPECT_FALSE(report.Run(nullptr, 0, allocation::OutputPrinter));
+    EXPECT_TRUE(program.Shown("Use Export-to-File"));
+    EXPECT_TRUE(printer.Calls().empty());
+}
+
+TEST_F(AllocationReportTest, NoSitesAndAPageTooShortEndQuietly) {
+    EXPECT_FALSE(Preview(1)) << "no site: nothing to draw";
+    EXPECT_TRUE(program.Shown("No sites to report: choose the seasons and sites on the Main tab"));
+    AddSite("North 1");
+    window.Margin[2] = "20";
+    window.Margin[3] = "9";
+    EXPECT_FALSE(Preview(1));
+    EXPECT_TRUE(program.Shown("The margins leave no room on the page for the report: make them smaller"));
+    EXPECT_EQ(state.RunState, 0);
+}
+
+// --- Blocks -----------------------------------------------------------------------------------------
+
+TEST_F(AllocationReportTest, LabelHeadingAndCountTexts) {
+    EXPECT_EQ(AllocationReport::LabelHeading(1), "");
+    EXPECT_EQ(AllocationReport::LabelHeading(7), "week begin");
+    EXPECT_EQ(AllocationReport::LabelHeading(14), "begin");
+    EXPECT_EQ(AllocationReport::BracketedCount(10500), "[10,500]");
+    EXPECT_EQ(AllocationReport::BracketedCount(3), "[3]");
+}
+
+TEST_F(AllocationReportTest, WeekendHeadingsAreShadedGreen) {
+    AddSite("North 1");
+    ASSERT_TRUE(Preview(1));
+    // Sunday 1 Mar is shaded, Monday 2 Mar is not; 7 and 8 Mar are again.
+    std::vector<int> shaded;
+    int column = 0;
+    const auto& calls = page.Recorder().Calls();
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].op != "DrawText") continue;
+        const std::string text = Quoted(calls[i].args);
+        if (text.size() < 5 || text.substr(text.size() - 3) != "Mar") continue;
+        ++column;
+        const bool green = i > 0 && calls[i - 1].op == "LineBox" && calls[i - 1].args.find("brush=solid/C4FFC4") != std::string::npos;
+        if (green) shaded.push_back(column);
+        if (column == 12) break;
+    }
+    EXPECT_EQ(shaded, (std::vector<int>{1, 7, 8}));
+}
+
+TEST_F(AllocationReportTest, SiteAndTotalsRowsCarryTheirNamesOnce) {
+    auto& a = AddSite("North 1");
+    a.columns.push_back({allocation::ColumnIrrigation, Mar(3, 12), Variant(20.0), Variant(15.0)});
+    a.fields["NumIrri"] = Variant(10500.0);
+    AddSite("North 2");
+    ASSERT_TRUE(Preview(1));
+    const std::vector<std::string> cells = Cells();
+    EXPECT_EQ(Count(cells, "North 1"), 1);
+    EXPECT_EQ(Count(cells, "Totals for Riverbend"), 1);
+    EXPECT_EQ(Count(cells, "[10,500]"), 3) << "the site's ID row and both irrigation totals rows";
+    // Rows of a site: ID, IE, E%, RD, RE, E%; totals: ID, IE, E%, RD, RE, E%.
+    EXPECT_EQ(Count(cells, "ID"), 3);
+    EXPECT_EQ(Count(cells, "E%"), 6);
+    // The irrigation lands on 3 Mar: 20 delivered, and 15 effective (75 %).
+    EXPECT_GE(Count(cells, "20"), 1);
+    EXPECT_GE(Count(cells, "75"), 1);
+}
+
+TEST_F(AllocationReportTest, ANarrowRotatedCellWritesOnlyForItsAlignments) {
+    AddSite("North 1");
+    ASSERT_TRUE(Preview(1));
+    struct Case {
+        float width;
+        int align;
+        int drawText, textOut;
+    };
+    const Case cases[] = {{0.69F, 3, 0, 0}, {0.69F, 1, 0, 1}, {0.69F, 0, 0, 1}, {0.70F, 3, 1, 0}};
+    for (const Case& c : cases) {
+        page.Recorder().ClearLog();
+        report.SetRotateNarrowText(true);
+        report.SetAlign(c.align);
+        report.OutputItem("7 Mar", 1, 1 + c.width);
+        EXPECT_EQ(Calls(page.Recorder(), "DrawText"), c.drawText) << c.width << "/" << c.align;
+        EXPECT_EQ(Calls(page.Recorder(), "TextOut"), c.textOut) << c.width << "/" << c.align;
+    }
+}
+
+TEST_F(AllocationReportTest, TheUnitsNoteSaysWhenNoRateWasWorkedOut) {
+    AddSite("North 1");
+    choices.Option2[9] = true;
+    choices.Option[8] = false;  // no rate row, yet the symbol row asks for the rate line
+    ASSERT_TRUE(Preview(1));
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), GetLanguageText(50142) + ": -"), 1);
+    choices.Option[8] = true;
+    ASSERT_TRUE(Preview(1));
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), GetLanguageText(50142) + ": -"), 0);
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), GetLanguageText(50142) + ": "), 1);
+}
+
+// --- Drawing ----------------------------------------------------------------------------------------
+
+class AllocationDrawingTest : public AllocationReportTest {
+protected:
+    void SetUp() override {
+        // Colours of their own for the gain styles, apart from black lines.
+        const std::pair<int, int> colours[] = {{13, 0x0000C0}, {12, 0x00C000}, {11, 0xC00000}, {10, 0xC0C000}};
+        for (const auto& [style, colour] : colours) PlotStyles().Style(style).Colour = colour;
+        AddSite("North 1");
+        ASSERT_TRUE(Preview(1));
+        page.Recorder().ClearLog();
+    }
+    // The fill colours of the boxes drawn, in order.
+    std::vector<std::string> BoxFills() {
+        std::vector<std::string> fills;
+        for (const draw::DeviceCall& call : page.Recorder().Calls()) {
+            if (call.op != "LineBox") continue;
+            fills.push_back(call.args.substr(call.args.find("brush=") + 6));
+        }
+        return fills;
+    }
+    static std::string Fill(int style) {
+        std::string hex;
+        const int colour = PlotStyles().GetStyleColour(style);
+        static const char* digits = "0123456789ABCDEF";
+        for (int i = 0; i < 3; ++i) {
+            const int byte = (colour >> (8 * i)) & 0xFF;
+            hex += digits[byte >> 4];
+            hex += digits[byte & 0xF];
+        }
+        return "solid/" + hex;
+    }
+};
+
+TEST_F(AllocationDrawingTest, TheSmallerGainBoxIsDrawnOnTop) {
+    report.PlotGainSymbol(Mar(3), Mar(3, 12), Mar(3, 12), 15, 25, 3, false);
+    EXPECT_EQ(BoxFills(), (std::vector<std::string>{Fill(13), Fill(12)})) << "delivered first, effective over it";
+    page.Recorder().ClearLog();
+    report.PlotGainSymbol(Mar(3), Mar(3, 12), Mar(3, 12), 25, 15, 3, false);
+    EXPECT_EQ(BoxFills(), (std::vector<std::string>{Fill(12), Fill(13)}));
+    page.Recorder().ClearLog();
+    report.PlotGainSymbol(Mar(3), Mar(3, 12), Mar(3, 12), 5, 8, 7, true);
+    EXPECT_EQ(BoxFills(), (std::vector<std::string>{Fill(11), Fill(10)}));
+    page.Recorder().ClearLog();
+    report.PlotGainSymbol(Mar(0), Mar(1, 12), Mar(1, 12), 5, 8, 3, false);
+    EXPECT_TRUE(BoxFills().empty()) << "a start before the period is not drawn";
+}
+
+TEST_F(AllocationDrawingTest, ABarEndingBeforeThePeriodIsNotDrawn) {
+    state.ScheduleDelivered = 10;
+    EXPECT_FALSE(report.PlotIrrigationBarDrawn(Mar(0, 1), Mar(0, 20), Mar(0, 20), 10));
+    EXPECT_TRUE(page.Recorder().Calls().empty());
+    EXPECT_TRUE(report.PlotIrrigationBarDrawn(Mar(0, 20), Mar(1, 6), Mar(1, 6), 10));
+    EXPECT_EQ(Count(Texts(page.Recorder(), "TextOut"), "10"), 1);
+}
+
+TEST_F(AllocationDrawingTest, TextAtAPointNeedsAText) {
+    report.PrintAtXY("", 5, 5, -6, 0);
+    EXPECT_EQ(Calls(page.Recorder(), "SelectFont"), 0);
+    report.PrintAtXY("12", 5, 5, -6, 90);
+    EXPECT_EQ(Calls(page.Recorder(), "SelectFont"), 1);
+    EXPECT_EQ(Calls(page.Recorder(), "RestoreFont"), 1);
+    EXPECT_NE(page.Recorder().Calls()[0].args.find("/900"), std::string::npos) << "turned by 90 degrees";
+}
+
+TEST_F(AllocationDrawingTest, OverlappingIrrigationsGiveThreeRateStepsLabelledAtThePeak) {
+    // A farm of higher rates came before: its peak is not this farm's.
+    model.AddDeliveryRateStep(30, Mar(1), Mar(2));
+    model.SortGains();
+    model.ResetFarm();
+    model.AddDeliveryRateStep(18, Mar(3), Mar(6));  // 6 a day
+    model.AddDeliveryRateStep(27, Mar(5), Mar(8));  // 9 a day
+    report.PlotDeliveryRates();
+    const std::vector<std::string> fills = BoxFills();
+    // The label cell's box is not filled; the steps are.
+    EXPECT_EQ(Count(fills, Fill(13)), 3);
+    EXPECT_EQ(Count(Texts(page.Recorder(), "TextOut"), report.DeliveryRateText(15) + " on 5 Mar"), 1);
+    EXPECT_EQ(report.DeliveryRateText(15), "15.0");
+    EXPECT_DOUBLE_EQ(state.MaxTotalRate, 15);
+
+    page.Recorder().ClearLog();
+    model.ResetFarm();
+    report.PlotDeliveryRates();
+    EXPECT_EQ(Count(BoxFills(), Fill(13)), 0) << "no irrigation, no step";
+    EXPECT_DOUBLE_EQ(state.MaxRate, 100);
+}
+
+TEST_F(AllocationDrawingTest, AGaugeWithoutARangeIsLeftOut) {
+    state.Full = 80;
+    state.Refill = 80;
+    state.CrntAmt = 60;
+    EXPECT_TRUE(std::isfinite(report.GaugeY(60)));
+    report.PlotGauge(Mar(4));
+    EXPECT_TRUE(BoxFills().empty());
+    state.Refill = 40;
+    report.PlotGauge(Mar(4));
+    EXPECT_EQ(BoxFills().size(), 2U);
+    state.CrntAmt = 20;
+    EXPECT_GT(report.GaugeY(20), report.GaugeY(40)) << "below Refill hangs down";
+    page.Recorder().ClearLog();
+    report.PlotGauge(Mar(20));
+    EXPECT_TRUE(page.Recorder().Calls().empty()) << "after the period";
+}
+
+// --- Web ---------------------------------------------------------------------------------------------
+
+class AllocationWebTest : public AllocationReportTest {
+protected:
+    void SetUp() override {
+        draw::SetImageCodec(std::make_unique<TextCodec>());
+        Outbox() = &outbox;
+        report.Services().makePageWriter = [this] { return std::make_unique<MemoryPageWriter>(pages); };
+    }
+    void TearDown() override {
+        Outbox() = nullptr;
+        draw::SetImageCodec(nullptr);
+    }
+    bool Web() { return report.WebOutput(picture); }
+
+    PageStore pages;
+    RecordingOutbox outbox;
+    draw::RecordingSurface picture{"Pic_Temp", 100, 100, 96};
+};
+
+TEST_F(AllocationWebTest, OneFileNamesThePageBySeasonAndLinksEachFarmsPicture) {
+    AddSite("North 1").folder = "riverbend";
+    AddSite("North 2").folder = "riverbend";
+    AddSite("Hill 1", 2, "Hill & Co").folder = "hill";
+    choices.HTMLFileMode = 0;
+    ASSERT_TRUE(Web());
+    ASSERT_EQ(pages.pages.count("AH202526_.htm"), 1U);
+    const std::string& html = pages.pages["AH202526_.htm"];
+    EXPECT_NE(html.find("<img src=\"riverbend/AH.PNG\" alt=\"riverbend/AH.PNG\" >"), std::string::npos) << html;
+    EXPECT_NE(html.find("<h2 class=\"grower\">Hill &amp; Co</h2>"), std::string::npos) << "names are escaped";
+    // The style block: ten lines.
+    const auto from = html.find("<style>"), to = html.find("</style>");
+    EXPECT_EQ(std::count(html.begin() + static_cast<std::ptrdiff_t>(from), html.begin() + static_cast<std::ptrdiff_t>(to), '\n'), 9);
+    // The farm folders are made on a fresh root.
+    const std::string file = window.RootFolder + "/riverbend/AH.PNG";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    // Two sites: the picture is as high as the planned block.
+    const double heightCm = report.GrowerHeaderHeight() + 2 * report.DetailBlockHeight() + report.TotalsBlockHeight() +
+                            report.NotesHeight() + 0.1;
+    const std::string bytes = ReadFile(file);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(bytes, m, std::regex(R"((?:png|PNG):(\d+)x(\d+))"))) << bytes;
+    EXPECT_NEAR(std::stoi(m[2]), heightCm * 96 / 2.54, 2);
+    EXPECT_NEAR(std::stoi(m[1]), 20.1 * 96 / 2.54, 2);
+    EXPECT_EQ(outbox.files, (std::vector<std::string>{"riverbend/AH.PNG", "hill/AH.PNG", "AH202526_.htm"}));
+}
+
+TEST_F(AllocationWebTest, PerGrowerPagesLinkThePictureBesideThem) {
+    AddSite("North 1").folder = "riverbend";
+    choices.HTMLFileMode = 1;
+    ASSERT_TRUE(Web());
+    ASSERT_EQ(pages.pages.count("riverbend/AH202526_.htm"), 1U);
+    EXPECT_NE(pages.pages["riverbend/AH202526_.htm"].find("<img src=\"AH.PNG\" alt=\"AH.PNG\" >"), std::string::npos);
+}
+
+TEST_F(AllocationWebTest, FileNamesByReportTypeAndSeason) {
+    AddSite("North 1").folder = "riverbend";
+    struct Case {
+        const char* season;
+        int type;
+        const char* base;
+    };
+    const Case cases[] = {{"2025/26", allocation::Historical, "AH202526_"},
+                          {"25%", allocation::Historical, "AH25EFFICIENCY_"},
+                          {"2025\\26", allocation::Historical, "AH202526_"},
+                          {"2025/26", allocation::Prediction, "AP"}};
+    ASSERT_TRUE(source.BigLoopMoveNext());
+    for (const Case& c : cases) {
+        source.seasonNumber = c.season;
+        state.ReportType = c.type;
+        EXPECT_EQ(report.HTMLFileName(false, 3), c.base) << c.season;
+    }
+    state.ReportType = allocation::Prediction;
+    EXPECT_EQ(report.HTMLFileName(true, 1), "riverbend/AP.PNG");
+}
+
+TEST_F(AllocationWebTest, AFarmWhoseFolderIsRefusedOrUnwritableIsLeftOut) {
+    AddSite("North 1", 1, "Riverbend").folder = "../outside";
+    AddSite("Hill 1", 2, "Hilltop").folder = "hill";
+    AddSite("Vale 1", 3, "Vale").folder = "vale";
+    // The vale folder's place holds a file: no picture can go in it.
+    std::filesystem::create_directories(window.RootFolder);
+    program.WriteFile("web/vale", "a file, not a folder");
+    choices.HTMLFileMode = 0;
+    EXPECT_TRUE(Web());
+    EXPECT_EQ(outbox.files, (std::vector<std::string>{"hill/AH.PNG", "AH202526_.htm"}));
+    EXPECT_FALSE(std::filesystem::exists(program.Home() + "outside"));
+    ASSERT_EQ(report.WebProblems().size(), 2U);
+    EXPECT_NE(report.WebProblems()[0].find("Riverbend"), std::string::npos);
+    EXPECT_NE(report.WebProblems()[1].find("Vale"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace terva::test
