@@ -61,7 +61,7 @@ std::int32_t ComposeColour(int r, int g, int b) {
 ReportColourTable& Table() { return Program().Object<ReportColourTable>(); }
 
 void SetSlot(int slot, const char* name, std::int32_t colour) {
-    ReportColour& entry = Table().slots[static_cast<std::size_t>(slot)];
+    ReportColour& entry = Table().entries[static_cast<std::size_t>(slot)];
     entry.Name = name;
     entry.Colour = colour;
 }
@@ -130,7 +130,7 @@ void InitialiseReportColours(std::int16_t ai_which) {
 
 const ReportColour& ReportColourSlot(int slot) {
     if (slot < 0 || slot >= ReportColourSlots) Raise(vberr::Subscript);
-    return Table().slots[static_cast<std::size_t>(slot)];
+    return Table().entries[static_cast<std::size_t>(slot)];
 }
 
 std::int32_t ReportColourCount() { return Table().count; }
@@ -155,7 +155,7 @@ std::int32_t ReportColourFromName(std::string_view as_Name) {
     const ReportColourTable& table = Table();
     const int last = table.count < ReportColourSlots - 1 ? table.count : ReportColourSlots - 1;
     for (int slot = 1; slot <= last; ++slot) {
-        const ReportColour& entry = table.slots[static_cast<std::size_t>(slot)];
+        const ReportColour& entry = table.entries[static_cast<std::size_t>(slot)];
         if (EqualNoCase(entry.Name, as_Name)) return entry.Colour;
     }
     try {

@@ -25,7 +25,7 @@ struct ReportColour {
 // with the program-wide objects.
 inline constexpr int ReportColourSlots = 41;
 struct ReportColourTable {
-    std::array<ReportColour, ReportColourSlots> slots{};
+    std::array<ReportColour, ReportColourSlots> entries{};  // "slots" is a word Qt takes
     std::int32_t count = 0;
 };
 

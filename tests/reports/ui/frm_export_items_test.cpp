@@ -130,7 +130,7 @@ TEST_F(ExportEditing, ControlsFollowTheSectionTheItemAndTheRun) {
     EXPECT_FALSE(w.Txt_ItemSize[1]->isEnabled());
     EXPECT_FALSE(w.Txt_ItemSize[4]->isEnabled());
     EXPECT_TRUE(w.Txt_ItemSize[5]->isEnabled());
-    EXPECT_FALSE(w.Pic_Colour->isVisible());
+    EXPECT_FALSE(w.Pic_ItemColour->isVisible());
     EXPECT_TRUE(w.Cmd_GetColour->isEnabled());
     EXPECT_TRUE(w.Chk_Option[2]->isEnabled());
     EXPECT_EQ(w.cmd_DoOutputToFile->text(), "&Output To File");

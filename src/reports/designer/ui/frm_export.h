@@ -121,13 +121,11 @@ public:
     QComboBox* Cmb_AvailableFields = nullptr;
     std::array<QLabel*, 2> Lbl_Source{};
     std::array<QWidget*, 4> txt_Edit{};  // 2 is many lines
-    QLineEdit* Txt_FontName = nullptr;
-    QLineEdit* txt_FontSize = nullptr;
-    QPushButton* cmd_GetFont = nullptr;
     QLabel* Lbl_Font = nullptr;
     QComboBox* cmb_Alignment = nullptr;
     QComboBox* Cmb_Format = nullptr;
-    QLabel* Pic_Colour = nullptr;
+    // The item's colour: "Pic_Colour" index 1 (the colour boxes are the others).
+    QLabel* Pic_ItemColour = nullptr;
     QPushButton* Cmd_GetColour = nullptr;
     std::array<QCheckBox*, 15> Chk_Option{};  // 1 to 14, not 6
     QComboBox* Cmb_VerticalAlign = nullptr;
@@ -168,10 +166,10 @@ public:
     QCheckBox* Chk_UseCSSFile = nullptr;
     QCheckBox* Chk_RSSAllowHTML = nullptr;
     std::array<QCheckBox*, 2> Chk_FileDateSuffix{};
-    // 0 the report's printer font, 1 the web graphs' font.
-    std::array<QLineEdit*, 2> Txt_FontName{};
-    std::array<QLineEdit*, 2> txt_FontSize{};
-    std::array<QPushButton*, 2> cmd_GetFont{};
+    // 0 the report's printer font, 1 the web graphs' font, 2 the item's font.
+    std::array<QLineEdit*, 3> Txt_FontName{};
+    std::array<QLineEdit*, 3> txt_FontSize{};
+    std::array<QPushButton*, 3> cmd_GetFont{};
     std::array<QCheckBox*, 2> Chk_PrinterShading{};
     QCheckBox* Chk_AutomaticColumnWidths = nullptr;
     std::array<QCheckBox*, 6> Chk_ShowGuides{};

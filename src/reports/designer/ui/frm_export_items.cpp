@@ -180,20 +180,20 @@ QWidget* frm_Export::ItemsPanel(QWidget* tab) {
         Txt_ItemSize[static_cast<std::size_t>(n)] = Named(new QLineEdit(panel), "Txt_ItemSize", 0, n);
         Txt_ItemSize[static_cast<std::size_t>(n)]->setMaximumWidth(90);
     }
-    Txt_FontName = Named(new QLineEdit(panel), "Txt_FontName", 0, 2);
-    txt_FontSize = Named(new QLineEdit(panel), "txt_FontSize", 0, 2);
-    txt_FontSize->setMaximumWidth(50);
-    cmd_GetFont = Named(new QPushButton(Caption(23230), panel), "cmd_GetFont", 23230, 2);
+    Txt_FontName[2] = Named(new QLineEdit(panel), "Txt_FontName", 0, 2);
+    txt_FontSize[2] = Named(new QLineEdit(panel), "txt_FontSize", 0, 2);
+    txt_FontSize[2]->setMaximumWidth(50);
+    cmd_GetFont[2] = Named(new QPushButton(Caption(23230), panel), "cmd_GetFont", 23230, 2);
     Lbl_Font = Named(new QLabel(Caption(23215), panel), "Lbl_Font", 23215);
-    Lbl_Font->setBuddy(Txt_FontName);
+    Lbl_Font->setBuddy(Txt_FontName[2]);
     cmb_Alignment = Named(new QComboBox(panel), "cmb_Alignment");
     Cmb_VerticalAlign = Named(new QComboBox(panel), "Cmb_VerticalAlign");
     Cmb_Format = Named(new QComboBox(panel), "Cmb_Format");
     Cmb_Format->setEditable(true);
-    Pic_Colour = Named(new QLabel(panel), "Pic_Colour", 0, 1);
-    Pic_Colour->setAutoFillBackground(true);
-    Pic_Colour->setFrameShape(QFrame::Box);
-    Pic_Colour->setFixedSize(40, 20);
+    Pic_ItemColour = Named(new QLabel(panel), "Pic_Colour", 0, 1);
+    Pic_ItemColour->setAutoFillBackground(true);
+    Pic_ItemColour->setFrameShape(QFrame::Box);
+    Pic_ItemColour->setFixedSize(40, 20);
     Cmd_GetColour = Named(new QPushButton(Caption(23229), panel), "Cmd_GetColour", 23229, 1);
     Chk_ItemActive = Named(new QCheckBox(Caption(23223), panel), "Chk_ItemActive", 23223);
     for (int n = 1; n <= 14; ++n) {
@@ -256,11 +256,11 @@ QWidget* frm_Export::ItemsPanel(QWidget* tab) {
     form->addLayout(box, row++, 0, 1, 4);
     auto* font = new QHBoxLayout;
     font->addWidget(Lbl_Font);
-    font->addWidget(Txt_FontName, 1);
-    font->addWidget(txt_FontSize);
-    font->addWidget(cmd_GetFont);
+    font->addWidget(Txt_FontName[2], 1);
+    font->addWidget(txt_FontSize[2]);
+    font->addWidget(cmd_GetFont[2]);
     font->addWidget(Label(23219, item, Cmd_GetColour));
-    font->addWidget(Pic_Colour);
+    font->addWidget(Pic_ItemColour);
     font->addWidget(Cmd_GetColour);
     form->addLayout(font, row++, 0, 1, 4);
     form->addWidget(Label(23216, item, cmb_Alignment), row, 0);
@@ -364,11 +364,11 @@ void frm_Export::BindEditing() {
     c.Cmb_Opcodes = combo(Cmb_Opcodes);
     c.Cmb_GraphReports = combo(Cmb_GraphReports);
     for (std::size_t n = 0; n < 4; ++n) c.txt_Edit[n] = text(txt_Edit[n]);
-    c.Txt_FontName = text(Txt_FontName);
-    c.txt_FontSize = text(txt_FontSize);
+    c.Txt_FontName = text(Txt_FontName[2]);
+    c.txt_FontSize = text(txt_FontSize[2]);
     c.cmb_Alignment = combo(cmb_Alignment);
     c.Cmb_Format = combo(Cmb_Format);
-    c.Pic_Colour = text(Pic_Colour);
+    c.Pic_Colour = text(Pic_ItemColour);
     for (std::size_t n = 1; n <= 14; ++n) {
         if (n != 6) c.Chk_Option[n] = check(Chk_Option[n]);
     }
@@ -416,8 +416,8 @@ void frm_Export::ConnectEditing() {
             connect(static_cast<QPlainTextEdit*>(txt_Edit[n]), &QPlainTextEdit::textChanged, this, changed);
         }
     }
-    connect(Txt_FontName, &QLineEdit::textChanged, this, changed);
-    connect(txt_FontSize, &QLineEdit::textChanged, this, changed);
+    connect(Txt_FontName[2], &QLineEdit::textChanged, this, changed);
+    connect(txt_FontSize[2], &QLineEdit::textChanged, this, changed);
     for (QCheckBox* box : Chk_Option) {
         if (box) connect(box, &QCheckBox::toggled, this, changed);
     }
@@ -433,16 +433,16 @@ void frm_Export::ConnectEditing() {
     }
     connect(Cmd_GetColour, &QPushButton::clicked, this, [this, &editing] {
         Guarded("FExport: Cmd_GetColour_Click", [&] {
-            QtTextControl colour(Pic_Colour);
+            QtTextControl colour(Pic_ItemColour);
             if (!ChooseColourIntoControl(colour)) return;
             colour.SetToolTipText(ColourDescription(colour.BackColor()));
             editing.ControlChanged();
         });
     });
-    connect(cmd_GetFont, &QPushButton::clicked, this, [this] {
+    connect(cmd_GetFont[2], &QPushButton::clicked, this, [this] {
         Guarded("FExport: cmd_GetFont_Click", [&] {
-            QtTextControl name(Txt_FontName);
-            QtTextControl size(txt_FontSize);
+            QtTextControl name(Txt_FontName[2]);
+            QtTextControl size(txt_FontSize[2]);
             ChooseFontIntoControl(name, size, 0, 4, 72);
         });
     });
