@@ -187,7 +187,12 @@ void ExportMDBLogic::Cmd_DoIt_Click(int index) {
             message_ = "Export sites";
         } else {
             const int needed = choices_.whichDate == 1 || choices_.whichDate == 2 ? 0 : choices_.whichDate == 3 ? 1 : -1;
-            if (needed >= 0 && dates_[static_cast<std::size_t>(needed)].Value().IsNull()) {
+            // An emptied box reads as Empty, not Null: both are no date.
+            const auto missing = [this](int n) {
+                const Variant value = dates_[static_cast<std::size_t>(n)].Value();
+                return value.IsNull() || value.IsEmpty() || dates_[static_cast<std::size_t>(n)].Text().empty();
+            };
+            if (needed >= 0 && missing(needed)) {
                 MyMsgBox("enter a date");
                 if (focusDate) focusDate(needed);
                 return;

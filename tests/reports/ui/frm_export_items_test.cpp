@@ -98,8 +98,9 @@ TEST_F(ExportEditing, ANewDetailItemMovedIntoTheColumnsIsSavedAndReadBack) {
         const QImage image = w.grab().toImage();
         image.save(QString::fromStdString(test::ArtefactFolder() + "/frm_Export_items.png"));
         EXPECT_GT(test::DarkPixels(image, image.rect()), 500);
-        // The item list shows its entries where the user looks for them.
-        const QRect row = w.Lst_Items->visualItemRect(w.Lst_Items->item(0));
+        // The item list shows its entries where the user looks for them (the
+        // second row: the chosen first shows light text on the highlight).
+        const QRect row = w.Lst_Items->visualItemRect(w.Lst_Items->item(1));
         const QRect listed(w.Lst_Items->viewport()->mapTo(&w, row.topLeft()) * w.devicePixelRatio(),
                            row.size() * w.devicePixelRatio());
         EXPECT_GT(test::DarkPixels(image, listed), 10);

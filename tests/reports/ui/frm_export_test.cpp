@@ -172,8 +172,9 @@ TEST_F(ExportNewUser, ThePageDiagramIsDrawnWholeOnceItsTabShows) {
     QApplication::processEvents();
     const QImage page = w.Pic_Printer->grab().toImage();
     page.save(QString::fromStdString(test::ArtefactFolder() + "/frm_Export_page_diagram.png"));
-    ASSERT_GT(page.width(), 100);
-    ASSERT_GT(page.height(), 100);
+    // A4 at 40 twips a centimetre: 56 by 79 pixels.
+    ASSERT_GE(page.width(), 56);
+    ASSERT_GE(page.height(), 79);
     // The right and bottom margins run into the far corner.
     const QRect corner(page.width() * 3 / 4, page.height() * 3 / 4, page.width() / 4, page.height() / 4);
     EXPECT_GT(test::DarkPixels(page, corner), 10);

@@ -106,6 +106,9 @@ QLabel* FileLabel(QWidget* parent, int index) {
     label->setFrameShape(QFrame::StyledPanel);
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString(20, QLatin1Char('x'))));
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A long path breaks at its spaces in a narrow window rather than
+    // widening it.
+    label->setWordWrap(true);
     return label;
 }
 

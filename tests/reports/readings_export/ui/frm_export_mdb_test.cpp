@@ -126,7 +126,7 @@ protected:
 };
 
 TEST_F(FrmExportMDBTest, FirstLookShowsTheStoredChoicesOfAFirstStart) {
-    EXPECT_EQ(window->windowTitle().toStdString(), "Export to MDB");
+    EXPECT_EQ(window->windowTitle().toStdString(), "Terva: Export to MDB");
     EXPECT_EQ(window->findChild<QLabel*>("Label1")->text().toStdString(), "Export data to MDB file");
     EXPECT_NE(window->lbl_CurrentSeason->text().toStdString().find("Demo season 2025-26"), std::string::npos)
         << window->lbl_CurrentSeason->text().toStdString();
