@@ -12,8 +12,11 @@ namespace terva::gps {
 namespace {
 
 std::string Chars(double value, std::chars_format format, int precision) {
-    char buffer[64];
+    // Room for any double written out in full (309 digits, a sign and 40
+    // decimals); a failed conversion must not hand back the buffer's bytes.
+    char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    if (result.ec != std::errc()) return "0";
     return std::string(buffer, result.ptr);
 }
 
@@ -51,7 +54,9 @@ std::optional<double> ReadCoordinate(std::string_view text) {
     while (start < end && (text[start] == ' ' || text[start] == '\t')) ++start;
     while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
     std::string plain(text.substr(start, end - start));
-    if (plain.empty() || plain.size() > 64) return std::nullopt;
+    // Long enough for any number the tag writer writes out in full (up to
+    // 309 digits and a sign), so every value read back reads again.
+    if (plain.empty() || plain.size() > 330) return std::nullopt;
     bool negative = false;
     std::size_t i = 0;
     if (plain[0] == '+' || plain[0] == '-') {

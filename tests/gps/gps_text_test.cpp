@@ -43,6 +43,17 @@ TEST(GpsText, ReadsAPointOrACommaAsTheDecimalMarkAndNothingElse) {
     for (const auto& c : cases) EXPECT_EQ(ReadCoordinate(c.text), c.value) << '"' << c.text << '"';
 }
 
+// A number typed with many digits is written to the tag in full, and that
+// tag must read back: the writer's buffer was too short for it (its bytes
+// came back unwritten) and the reader refused texts over 64 characters.
+TEST(GpsText, AHugeNumberReadsBackFromTheTagItsWrittenTo) {
+    const auto value = ReadCoordinate(std::string(62, '9') + "44");
+    ASSERT_TRUE(value);
+    const auto again = ReadCoordinate(CoordinateText(*value));
+    ASSERT_TRUE(again) << CoordinateText(*value);
+    EXPECT_NEAR(*again, *value, 1e-13 * *value);
+}
+
 TEST(GpsText, GridLabelsNameTheNearestMinute) {
     const struct {
         double value;
