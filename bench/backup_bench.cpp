@@ -137,8 +137,9 @@ struct FtpFiles {
     std::int64_t bytes = 0;
     FtpFiles() {
         home = StartBenchProgram();
-        MakeDatabase(home + "data/S2026.MDB", 50u << 20);
+        // The data folder first: a new program folder has none.
         MakeFiles(home + "data/sites", 19, 200u << 10);
+        MakeDatabase(home + "data/S2026.MDB", 50u << 20);
         files.push_back(home + "data/S2026.MDB");
         for (int f = 0; f < 19; ++f) files.push_back(home + "data/sites/file" + std::to_string(f) + ".csv");
         for (const auto& f : files) bytes += static_cast<std::int64_t>(fs::file_size(f));
