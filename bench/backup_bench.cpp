@@ -38,11 +38,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string StartBenchProgram() {
-    char folder[] = "/tmp/terva-bench-XXXXXX";
-    if (!::mkdtemp(folder)) std::abort();
-    const std::string home = std::string(folder) + "/";
-    terva::StartProgram(home).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
-    fs::create_directories(fs::path(terva::SharedFullPath("x")).parent_path());
+    std::string home;
+    terva::bench::StartInFreshFolder(home);
     return home;
 }
 

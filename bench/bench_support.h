@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,18 @@ inline void AgeFiles(const std::string& dir) {
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         if (entry.is_regular_file()) fs::last_write_time(entry.path(), then);
     }
+}
+
+// The program started in a fresh folder under /tmp, its Shared folder made,
+// with a quiet trace; `home` gets the folder, ending in "/".
+inline ProgramContext& StartInFreshFolder(std::string& home) {
+    char folder[] = "/tmp/terva-bench-XXXXXX";
+    if (!::mkdtemp(folder)) std::abort();
+    home = std::string(folder) + "/";
+    std::filesystem::create_directories(home + "Shared");
+    ProgramContext& program = StartProgram(home);
+    program.SetTraceSink(std::make_unique<QuietTrace>());
+    return program;
 }
 
 // The database, or the benchmark stops.

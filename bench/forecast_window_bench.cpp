@@ -30,12 +30,8 @@ void Start() {
     static bool started = false;
     if (started) return;
     started = true;
-    char folder[] = "/tmp/terva-bench-XXXXXX";
-    if (!::mkdtemp(folder)) std::abort();
-    const std::string home = std::string(folder) + "/";
-    std::filesystem::create_directories(home + "Shared");
-    terva::ProgramContext& p = terva::StartProgram(home);
-    p.SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+    std::string home;
+    terva::ProgramContext& p = terva::bench::StartInFreshFolder(home);
     p.SetClock([] { return terva::DateSerial(2025, 11, 20) + 0.25; });
     std::string data = "Logger North\r\nDate Time,C1,C2\r\n";
     for (int i = 0; i < kLines; ++i) {

@@ -24,16 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kQueue = "Terva-Allocation-PDF";
 
-std::string CommandOutput(const std::string& command) {
-    std::string text;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, p)) text += buffer;
-        pclose(p);
-    }
-    return text;
-}
-
 class AllocationPdfTest : public ProgramTest {
 protected:
     void SetUp() override {

@@ -18,16 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string CommandOutput(const std::string& command) {
-    std::string text;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, p)) text += buffer;
-        pclose(p);
-    }
-    return text;
-}
-
 class ReportPdfTest : public PrintTest {
 protected:
     void SetUp() override {

@@ -10,6 +10,10 @@
 
 namespace terva::test {
 
+// What a shell command prints (pdfinfo on a printed file, say); empty when
+// it cannot run.
+std::string CommandOutput(const std::string& command);
+
 class CupsDaemon {
 public:
     // The running daemon, or null with the reason when it cannot start.
