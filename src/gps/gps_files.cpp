@@ -30,7 +30,9 @@ namespace {
 constexpr std::int32_t kRed = RGB(255, 0, 0);
 constexpr double kPumpEveryMs = 100;
 
-void Trace(const std::string& text) { ProcedureTraceL(0, "FGPS", 4, text); }
+void Trace(const std::string& text) { ProcedureTraceL(TraceGeneral, "FGPS", TraceDetail1, text); }
+// Whether Trace writes: the lines of every point are built only then.
+bool Traced() { return TraceAdmits(TraceGeneral, TraceDetail1); }
 
 double NowMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -69,10 +71,11 @@ std::string LocalTimeText(std::time_t moment) {
 
 GpsCoordinateFiles::GpsCoordinateFiles(Frm_GPSLogic& window) : w_(window) {
     now = [] { return std::time(nullptr); };
+    clockMs = NowMs;
 }
 
 bool GpsCoordinateFiles::PumpDue() {
-    const double t = NowMs();
+    const double t = clockMs();
     if (t - lastPump_ < kPumpEveryMs) return false;
     lastPump_ = t;
     if (pumpEvents) pumpEvents();
@@ -114,7 +117,7 @@ void GpsCoordinateFiles::ImportFile(const std::string& path) {
         // The window's other commands wait while the file is walked.
         w_.fi_Busy = 3;
         w_.EnableControls();
-        lastPump_ = NowMs();
+        lastPump_ = clockMs();
         const std::string kind = FileExtensionUpper(path);
         if (kind == "KML" || kind == "KMZ") {
             ImportKML(path);
@@ -141,8 +144,6 @@ void GpsCoordinateFiles::ImportFile(const std::string& path) {
     w_.EnableControls();
 }
 
-// One walk of a document's points, in document order, for one pass. The
-// visitor answers false to stop; events run by time between elements.
 namespace {
 
 struct KmlPoint {
@@ -151,6 +152,42 @@ struct KmlPoint {
 };
 
 }  // namespace
+
+// Pass 1 counts and asks, pass 2 stores; each walks the document in order,
+// events running by time between elements. Pass 2 stores in one transaction
+// of the season, and a pass stopped or failed half-way keeps what it stored.
+template <class Start, class Visit>
+void GpsCoordinateFiles::WalkPasses(const std::string& path, const pugi::xml_node& document, Start&& startPass,
+                                    Visit&& visit) {
+    const auto walk = [&] {
+        startPass();
+        gps::ForEachElement(document, [&](const pugi::xml_node& element) {
+            visit(element);
+            PumpDue();
+            return !fb_CancelImport;
+        });
+    };
+    for (fi_ImportPass = 1; fi_ImportPass <= 2; ++fi_ImportPass) {
+        // Only sites and growers are kept in the season.
+        const bool stores = fi_ImportPass == 2 && fi_ImportSiteCount + fi_ImportGrowerCount > 0;
+        ResetPassCounts();
+        const bool batch = stores && w_.BeginSaves();
+        try {
+            walk();
+        } catch (...) {
+            if (batch) w_.EndSaves();
+            throw;
+        }
+        if (batch) w_.EndSaves();
+        fi_ImportTotal = fi_ImportSiteCount + fi_ImportGrowerCount + fi_ImportOwnerCount;
+        if (fb_CancelImport || fi_ImportPass == 2 || fi_ImportTotal == 0) break;
+        if (!AskYesNo("Update " + std::to_string(fi_ImportSiteCount) + " site(s), " +
+                      std::to_string(fi_ImportGrowerCount) + " grower(s), " + std::to_string(fi_ImportOwnerCount) +
+                      " owner(s) GPS coordinates found in: " + path + "\r\nSites in file: " + fs_ImportMessage)) {
+            break;
+        }
+    }
+}
 
 void GpsCoordinateFiles::ImportKML(const std::string& path) {
     Guarded("FGPS:ImportKML", [&] {
@@ -169,41 +206,33 @@ void GpsCoordinateFiles::ImportKML(const std::string& path) {
             return true;
         });
         Trace("Placemarks count=" + std::to_string(elements));
-        for (fi_ImportPass = 1; fi_ImportPass <= 2; ++fi_ImportPass) {
+        KmlPoint pending;
+        const auto startPass = [&] {
             Trace("pass=" + std::to_string(fi_ImportPass));
-            ResetPassCounts();
-            KmlPoint pending;
-            gps::ForEachElement(document, [&](const pugi::xml_node& element) {
-                const std::string_view name = element.name();
-                if (name == "Placemark") {
-                    pending = {};
-                } else if (name == "name" || name == "siteid") {
-                    pending = {gps::ElementText(element), false};
-                } else if (name == "growerid") {
-                    pending = {gps::ElementText(element), true};
-                } else if (name == "coordinates") {
-                    const std::string text = gps::ElementText(element);
-                    const std::vector<std::string_view> parts = SplitCommas(text);
-                    if (parts.size() >= 3) {
-                        const double longitude = gps::KmlNumber(parts[0]);
-                        const double latitude = gps::KmlNumber(parts[1]);
+            pending = {};
+        };
+        WalkPasses(path, document, startPass, [&](const pugi::xml_node& element) {
+            const std::string_view name = element.name();
+            if (name == "Placemark") {
+                pending = {};
+            } else if (name == "name" || name == "siteid") {
+                pending = {gps::ElementText(element), false};
+            } else if (name == "growerid") {
+                pending = {gps::ElementText(element), true};
+            } else if (name == "coordinates") {
+                const std::string text = gps::ElementText(element);
+                const std::vector<std::string_view> parts = SplitCommas(text);
+                if (parts.size() >= 3) {
+                    const double longitude = gps::KmlNumber(parts[0]);
+                    const double latitude = gps::KmlNumber(parts[1]);
+                    if (Traced()) {
                         Trace("name=" + pending.id + ":lon=" + CoordinateText(longitude) +
                               ":lat=" + CoordinateText(latitude));
-                        IdentifyPointAndSave(pending.id, longitude, latitude, pending.grower);
                     }
+                    IdentifyPointAndSave(pending.id, longitude, latitude, pending.grower);
                 }
-                PumpDue();
-                return !fb_CancelImport;
-            });
-            fi_ImportTotal = fi_ImportSiteCount + fi_ImportGrowerCount + fi_ImportOwnerCount;
-            if (fb_CancelImport || fi_ImportPass == 2 || fi_ImportTotal == 0) break;
-            if (!AskYesNo("Update " + std::to_string(fi_ImportSiteCount) + " site(s), " +
-                          std::to_string(fi_ImportGrowerCount) + " grower(s), " +
-                          std::to_string(fi_ImportOwnerCount) + " owner(s) GPS coordinates found in: " + path +
-                          "\r\nSites in file: " + fs_ImportMessage)) {
-                break;
             }
-        }
+        });
     });
 }
 
@@ -217,31 +246,17 @@ void GpsCoordinateFiles::ImportGPX(const std::string& path) {
     // Counted and asked, then updated, as a KML file is: nothing is stored
     // before the user has seen what the file holds.
     const bool ok = Guarded("FGPS:ImportGPX:" + path, [&] {
-        for (fi_ImportPass = 1; fi_ImportPass <= 2; ++fi_ImportPass) {
-            ResetPassCounts();
-            gps::ForEachElement(document, [&](const pugi::xml_node& element) {
-                if (std::string_view(element.name()) == "wpt") {
-                    const pugi::xml_attribute lat = element.attribute("lat");
-                    const pugi::xml_attribute lon = element.attribute("lon");
-                    const pugi::xml_node name = element.child("name");
-                    if (!lat || !lon || !name) Raise(vberr::InvalidUseOfNull, "A waypoint without lat, lon or name");
-                    const auto latitude = ReadCoordinate(lat.value());
-                    const auto longitude = ReadCoordinate(lon.value());
-                    if (!latitude || !longitude) Raise(vberr::TypeMismatch, "A waypoint position that is no number");
-                    IdentifyPointAndSave(gps::ElementText(name), *longitude, *latitude);
-                }
-                PumpDue();
-                return !fb_CancelImport;
-            });
-            fi_ImportTotal = fi_ImportSiteCount + fi_ImportGrowerCount + fi_ImportOwnerCount;
-            if (fb_CancelImport || fi_ImportPass == 2 || fi_ImportTotal == 0) break;
-            if (!AskYesNo("Update " + std::to_string(fi_ImportSiteCount) + " site(s), " +
-                          std::to_string(fi_ImportGrowerCount) + " grower(s), " +
-                          std::to_string(fi_ImportOwnerCount) + " owner(s) GPS coordinates found in: " + path +
-                          "\r\nSites in file: " + fs_ImportMessage)) {
-                break;
-            }
-        }
+        WalkPasses(path, document, [] {}, [&](const pugi::xml_node& element) {
+            if (std::string_view(element.name()) != "wpt") return;
+            const pugi::xml_attribute lat = element.attribute("lat");
+            const pugi::xml_attribute lon = element.attribute("lon");
+            const pugi::xml_node name = element.child("name");
+            if (!lat || !lon || !name) Raise(vberr::InvalidUseOfNull, "A waypoint without lat, lon or name");
+            const auto latitude = ReadCoordinate(lat.value());
+            const auto longitude = ReadCoordinate(lon.value());
+            if (!latitude || !longitude) Raise(vberr::TypeMismatch, "A waypoint position that is no number");
+            IdentifyPointAndSave(gps::ElementText(name), *longitude, *latitude);
+        });
     });
     // A broken file stored nothing in its first pass: it does not claim to.
     if (!ok && fi_ImportPass == 1) fi_ImportTotal = 0;
@@ -290,8 +305,10 @@ void GpsCoordinateFiles::IdentifyPointAndSave(const std::string& name, double lo
         w_.c.baseCoordinate[1] = FormatCoordinate(latitude);
         ++fi_ImportOwnerCount;
     }
-    Trace("IdentifyPointAndSave:Site=" + siteKey + ":lat=" + CoordinateText(latitude) +
-          ":lon=" + CoordinateText(longitude) + ":Found=" + (found ? "True" : "False"));
+    if (Traced()) {
+        Trace("IdentifyPointAndSave:Site=" + siteKey + ":lat=" + CoordinateText(latitude) +
+              ":lon=" + CoordinateText(longitude) + ":Found=" + (found ? "True" : "False"));
+    }
 }
 
 // ------------------------------------------------------------------ export
@@ -318,9 +335,23 @@ void GpsCoordinateFiles::ExportCoordinates(int which) {
     w_.EnableControls();
 }
 
-bool GpsCoordinateFiles::ExportKML(const std::string& path) {
+// The lines the writer adds to out_ replace the file whole; false, reported
+// under the procedure, when anything failed.
+template <class Lines>
+bool GpsCoordinateFiles::WriteExport(const char* procedure, const std::string& path, Lines&& writeLines) {
     out_.clear();
-    const bool ok = Guarded("FGPS:ExportKML", false, [&] {
+    const bool ok = Guarded(procedure, false, [&] {
+        writeLines();
+        const ini::ReplaceResult written = ini::ReplaceFileContents(path, out_);
+        if (!written) Raise(vberr::PathFileAccess, path + " cannot be written: " + ini::WriteErrorText(written.error));
+        return true;
+    });
+    out_.clear();
+    return ok;
+}
+
+bool GpsCoordinateFiles::ExportKML(const std::string& path) {
+    return WriteExport("FGPS:ExportKML", path, [&] {
         const auto style = [&](const char* id, const SettingKey& icon) {
             WriteFileLine(2, std::string("  <Style id=\"") + id + "\">");
             WriteFileLine(3, "   <IconStyle>");
@@ -400,17 +431,11 @@ bool GpsCoordinateFiles::ExportKML(const std::string& path) {
         WriteFileLine(2, "  </Folder>");
         WriteFileLine(1, " </Document>");
         WriteFileLine(0, "</kml>");
-        const ini::ReplaceResult written = ini::ReplaceFileContents(path, out_);
-        if (!written) Raise(vberr::PathFileAccess, path + " cannot be written: " + ini::WriteErrorText(written.error));
-        return true;
     });
-    out_.clear();
-    return ok;
 }
 
 bool GpsCoordinateFiles::ExportGPX(const std::string& path) {
-    out_.clear();
-    const bool ok = Guarded("FGPS:ExportGPX", false, [&] {
+    return WriteExport("FGPS:ExportGPX", path, [&] {
         w_.ScanNodes(0);
         WriteFileLine(0, "<?xml version=\"1.0\"?>");
         WriteFileLine(0, "<gpx  Version=" + gps::Quoted("1.0") + " creator=" +
@@ -439,12 +464,7 @@ bool GpsCoordinateFiles::ExportGPX(const std::string& path) {
             WriteFileLine(1, "</wpt>");
         }
         WriteFileLine(0, "</gpx>");
-        const ini::ReplaceResult written = ini::ReplaceFileContents(path, out_);
-        if (!written) Raise(vberr::PathFileAccess, path + " cannot be written: " + ini::WriteErrorText(written.error));
-        return true;
     });
-    out_.clear();
-    return ok;
 }
 
 // ------------------------------------------------------------- the reader

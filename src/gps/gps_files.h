@@ -9,6 +9,10 @@
 
 #include "gps/gps_window.h"
 
+namespace pugi {
+class xml_node;
+}
+
 namespace terva {
 
 class GpsCoordinateFiles {
@@ -30,6 +34,8 @@ public:
     // Lets the window's events run; called every few tenths of a second
     // while a file is walked, never per element.
     std::function<void()> pumpEvents;
+    // Milliseconds of a steady clock, which tell when events are due.
+    std::function<double()> clockMs;
     // The local time the GPX file names.
     std::function<std::time_t()> now;
 
@@ -50,8 +56,12 @@ public:
 
 private:
     void WriteFileLine(int level, const std::string& text);
+    template <class Lines>
+    bool WriteExport(const char* procedure, const std::string& path, Lines&& writeLines);
     bool PumpDue();
     void ResetPassCounts();
+    template <class Start, class Visit>
+    void WalkPasses(const std::string& path, const pugi::xml_node& document, Start&& startPass, Visit&& visit);
 
     Frm_GPSLogic& w_;
     std::string out_;

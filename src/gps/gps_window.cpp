@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 
 #include "base/kernel/errors.h"
@@ -79,13 +80,39 @@ std::string Trimmed(std::string_view text) {
 
 bool HasFolder(std::string_view name) { return name.find_first_of("\\/:") != std::string_view::npos; }
 
-// Runs an update with the values bound, never spliced into its text.
-void RunBound(const std::string& file, const std::string& sql, const std::vector<Variant>& values) {
+void BindAndStep(db::Statement& st, const std::vector<Variant>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) st.Bind(static_cast<int>(i + 1), values[i]);
+    st.Step();
+}
+
+}  // namespace
+
+// A run of saves in one transaction of the season. The statements go before
+// the transaction ends.
+struct GpsSaveRun {
+    std::string file;
+    Database db;
+    std::unique_ptr<db::Transaction> transaction;
+    std::map<std::string, std::unique_ptr<db::Statement>, std::less<>> statements;
+};
+
+namespace {
+
+// Runs an update with the values bound, never spliced into its text; within
+// a run of saves on the file, through the run's statement.
+void RunBound(const std::string& file, const std::string& sql, const std::vector<Variant>& values,
+               GpsSaveRun* run = nullptr) {
+    if (run && run->file == file) {
+        std::unique_ptr<db::Statement>& st = run->statements[sql];
+        if (!st) st = std::make_unique<db::Statement>(*run->db, run->db->Translate(sql).sql);
+        st->Reset();
+        BindAndStep(*st, values);
+        return;
+    }
     Database db;
     if (!OpenDatabase(file, db)) Raise(vberr::FileNotFound, "Cannot open the season file " + file);
     db::Statement st(*db, db->Translate(sql).sql);
-    for (std::size_t i = 0; i < values.size(); ++i) st.Bind(static_cast<int>(i + 1), values[i]);
-    st.Step();
+    BindAndStep(st, values);
 }
 
 }  // namespace
@@ -101,6 +128,8 @@ Frm_GPSLogic::Frm_GPSLogic(draw::Surface& map, View view, IGpsBaseMaps* baseMaps
         return std::uniform_real_distribution<double>(0.0, 1.0)(*engine);
     };
 }
+
+Frm_GPSLogic::~Frm_GPSLogic() = default;
 
 void Frm_GPSLogic::Refresh() {
     if (view_.refresh) view_.refresh();
@@ -507,10 +536,18 @@ bool Frm_GPSLogic::SelectNode(const std::string& key) {
 
 bool Frm_GPSLogic::FindNode(int mode, const std::string& text, int& node) {
     return Guarded("FGPS:FindNode", false, [&] {
+        // Each node examined has its trace line; without the trace a key is
+        // looked up at once (keys are unique, so the first match is the only one).
+        const bool traced = TraceAdmits(TraceGeneral, TraceDetail1);
+        if (mode == 0 && !traced) {
+            const int found = tree.Find(text);
+            if (found != 0) node = found;
+            return found != 0;
+        }
         const bool number = ReadCoordinate(text).has_value();
         for (int i = 1; i <= tree.Count(); ++i) {
             const gps::GpsNode& n = tree.Node(i);
-            GpsTrace(std::to_string(i) + "\t" + n.key + "\t" + n.text, 4);
+            if (traced) GpsTrace(std::to_string(i) + "\t" + n.key + "\t" + n.text, 4);
             bool match = false;
             if (mode == 0) {
                 match = n.key == text;
@@ -561,16 +598,37 @@ bool Frm_GPSLogic::SaveCoordinates(int node) {
         }
         if (n.key.starts_with("S")) {
             RunBound(fs_DatabaseName, "UPDATE SITES SET Longitude = ?1, Latitude = ?2 WHERE SITE = ?3",
-                     {Variant(longitude), Variant(latitude), Variant(static_cast<double>(id))});
+                     {Variant(longitude), Variant(latitude), Variant(static_cast<double>(id))}, saves_.get());
             return true;
         }
         if (n.key.starts_with("G")) {
             RunBound(fs_DatabaseName, "UPDATE FARMS SET FLongitude = ?1, FLatitude = ?2 WHERE ID = ?3",
-                     {Variant(longitude), Variant(latitude), Variant(static_cast<double>(id))});
+                     {Variant(longitude), Variant(latitude), Variant(static_cast<double>(id))}, saves_.get());
             return true;
         }
         MyMsgBox("Assert:Key not recognised" + n.key);
         return false;
+    });
+}
+
+bool Frm_GPSLogic::BeginSaves() {
+    return Guarded("FGPS:SaveCoordinates", false, [&] {
+        saves_.reset();
+        auto run = std::make_unique<GpsSaveRun>();
+        run->file = fs_DatabaseName;
+        if (!OpenDatabase(run->file, run->db)) return false;
+        run->transaction = std::make_unique<db::Transaction>(*run->db);
+        saves_ = std::move(run);
+        return true;
+    });
+}
+
+void Frm_GPSLogic::EndSaves() {
+    Guarded("FGPS:SaveCoordinates", [&] {
+        const std::unique_ptr<GpsSaveRun> run = std::move(saves_);
+        if (!run) return;
+        run->statements.clear();
+        run->transaction->Commit();
     });
 }
 

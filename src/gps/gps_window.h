@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 namespace terva {
 
 class Frm_GPSLogic;
+struct GpsSaveRun;
 
 // Base maps drawn from KML and KMZ files and the static map of a farm's
 // area: what the map needs of them, given by the window's owner.
@@ -85,6 +87,9 @@ public:
     static constexpr int kMaxMapPixels = 16000;
 
     Frm_GPSLogic(draw::Surface& map, View view, IGpsBaseMaps* baseMaps = nullptr);
+    ~Frm_GPSLogic();
+    Frm_GPSLogic(const Frm_GPSLogic&) = delete;
+    Frm_GPSLogic& operator=(const Frm_GPSLogic&) = delete;
 
     GpsControls c;
     gps::GpsTree tree;
@@ -158,6 +163,12 @@ public:
     void NodeSetCoordinates(int node, double longitude, double latitude);
     bool NodeSaveCoordinates(int node, double longitude, double latitude);
     bool SaveCoordinates(int node);
+    // The saves between BeginSaves and EndSaves go to the season in one
+    // transaction, each query prepared once. False when the season cannot be
+    // opened: the saves then run one by one as ever.
+    bool BeginSaves();
+    // Keeps what those saves stored.
+    void EndSaves();
     void SaveCoordinatesWhich(int which);
 
     // The map frame.
@@ -199,6 +210,7 @@ private:
     draw::Surface& map_;
     View view_;
     IGpsBaseMaps* baseMaps_;
+    std::unique_ptr<GpsSaveRun> saves_;
 };
 
 // Opens the GPS window modally on a grower (when above 0) or a site; the Qt

@@ -197,6 +197,49 @@ TEST_F(GpsFilesTest, NoStoresNothingAndYesStoresWhatTheFileSays) {
     EXPECT_EQ(Stored("SELECT FLATITUDE FROM FARMS WHERE ID = 5"), -34.5);
 }
 
+// A stored value as another program sees it: what is committed only.
+double Committed(const std::string& file, const std::string& sql) {
+    const RecordsetPtr rs = OpenReadOnlyQuery(file, sql);
+    return rs && !rs->Eof() && rs->Value(0).IsNumber() ? rs->Value(0).Number() : -1;
+}
+
+// The update keeps what it stored however it ends: stopped by Cancel after
+// a site, or past a row the season refuses.
+TEST_F(GpsFilesTest, WhatTheUpdateStoredStaysStoredWhenItStopsOrARowFails) {
+    const std::string kml = program.Home() + "three.kml";
+    WriteText(kml, Kml("<Placemark><name>1</name><coordinates>146.1,-36.1,0</coordinates></Placemark>\n"
+                       "<Placemark><name>2</name><coordinates>146.2,-36.2,0</coordinates></Placemark>\n"
+                       "<Placemark><name>4</name><coordinates>146.4,-36.4,0</coordinates></Placemark>\n"));
+    const auto longitudes = [&] {
+        return std::vector<double>{Committed(season, "SELECT LONGITUDE FROM SITES WHERE SITE = 1"),
+                                   Committed(season, "SELECT LONGITUDE FROM SITES WHERE SITE = 2"),
+                                   Committed(season, "SELECT LONGITUDE FROM SITES WHERE SITE = 4")};
+    };
+    // Every element finds events due; the click comes once the first site is stored.
+    files->clockMs = [t = 0.0]() mutable { return t += 1000; };
+    files->pumpEvents = [&] {
+        if (files->fi_ImportPass == 2 && files->fi_ImportSiteCount == 1) files->Cmd_Import_Click();
+    };
+    program.Messages().answers = {vbYes};
+    files->ImportFile(kml);
+    EXPECT_EQ(longitudes(), (std::vector<double>{146.1, 147.3, -1}));
+    EXPECT_EQ(LastShown(), "1 site(s), 0 grower(s), 0 owner(s) GPS coordinates imported from: " + kml);
+    EXPECT_EQ(files->ImportCaption(), "Import");
+
+    files->pumpEvents = nullptr;
+    Exec("UPDATE SITES SET LONGITUDE = 0 WHERE SITE = 1");
+    Exec("CREATE TRIGGER refuse BEFORE UPDATE ON SITES WHEN OLD.SITE = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    program.Messages().shown.clear();
+    program.Messages().answers = {vbYes};
+    files->ImportFile(kml);
+    EXPECT_TRUE(program.Shown("FGPS:SaveCoordinates"));
+    EXPECT_EQ(longitudes(), (std::vector<double>{146.1, 147.3, 146.4}));
+    EXPECT_EQ(LastShown(), "3 site(s), 0 grower(s), 0 owner(s) GPS coordinates imported from: " + kml);
+    Database db;
+    ASSERT_TRUE(OpenDatabase(season, db));
+    EXPECT_EQ(db->TransactionDepth(), 0);
+}
+
 // A zip of the named entries; an empty list gives an archive of no entry.
 void MakeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries,
              const std::string& scratch) {

@@ -353,12 +353,31 @@ TEST_F(GpsFixture, FindNodeMatchesKeysNumbersAndNames) {
         const char* key;
     } cases[] = {{0, "S2", "S2"}, {1, "2", "S2"}, {1, "top paddock", "S1"}, {1, "1: TOP PADDOCK", "S1"},
                  {0, "s2", nullptr}, {2, "S2", nullptr}, {1, "Nowhere", nullptr}};
-    for (const auto& c : cases) {
-        int node = -1;
-        const bool found = gps->FindNode(c.mode, c.text, node);
-        EXPECT_EQ(found, c.key != nullptr) << c.text;
-        if (c.key) EXPECT_EQ(gps->tree.Node(node).key, c.key) << c.text;
-        else EXPECT_EQ(node, -1) << c.text;
+    // With the trace on every node examined has its line; off, the same answers.
+    struct Switched : ITraceSink {
+        void WriteLine(std::string_view line) override { lines.emplace_back(line); }
+        bool Admits(int, int) const override { return on; }
+        bool on = true;
+        std::vector<std::string> lines;
+    };
+    auto owned = std::make_unique<Switched>();
+    Switched& trace = *owned;
+    Program().SetTraceSink(std::move(owned));
+    const auto tracedOwner = [&] {
+        return std::any_of(trace.lines.begin(), trace.lines.end(),
+                           [](const std::string& line) { return line.find("1\tOWNER\t") != std::string::npos; });
+    };
+    for (const bool traced : {true, false}) {
+        trace.on = traced;
+        for (const auto& c : cases) {
+            trace.lines.clear();
+            int node = -1;
+            const bool found = gps->FindNode(c.mode, c.text, node);
+            EXPECT_EQ(found, c.key != nullptr) << c.text << " traced " << traced;
+            if (c.key) EXPECT_EQ(gps->tree.Node(node).key, c.key) << c.text << " traced " << traced;
+            else EXPECT_EQ(node, -1) << c.text << " traced " << traced;
+            EXPECT_EQ(tracedOwner(), traced) << c.text;
+        }
     }
 }
 
