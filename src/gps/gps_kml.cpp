@@ -104,16 +104,10 @@ double KmlNumber(std::string_view text) {
 
 std::string ElementText(const pugi::xml_node& element) {
     std::string text;
-    for (pugi::xml_node node = element.first_child(); node;) {
+    ForEachNode(element, [&](const pugi::xml_node& node) {
         if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) text += node.value();
-        if (node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node && !node.next_sibling() && node != element) node = node.parent();
-        if (!node || node == element) break;
-        node = node.next_sibling();
-    }
+        return true;
+    });
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     const auto first = std::find_if_not(text.begin(), text.end(), blank);
     const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();

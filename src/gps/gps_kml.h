@@ -33,14 +33,13 @@ bool LoadXmlFile(const std::string& path, pugi::xml_document& document, ParseFai
 bool ReadKML(const std::string& path, const std::string& extensionWanted, pugi::xml_document& document,
              ParseFailure& failure);
 
-// The elements of a document in document order, each before its children.
+// The nodes below the root in document order, each before its children;
+// the visitor answers false to stop.
 template <class F>
-void ForEachElement(const pugi::xml_node& root, F&& visit) {
+void ForEachNode(const pugi::xml_node& root, F&& visit) {
     pugi::xml_node node = root.first_child();
     while (node) {
-        if (node.type() == pugi::node_element) {
-            if (!visit(node)) return;
-        }
+        if (!visit(node)) return;
         if (node.first_child()) {
             node = node.first_child();
             continue;
@@ -49,6 +48,12 @@ void ForEachElement(const pugi::xml_node& root, F&& visit) {
         if (!node || node == root) return;
         node = node.next_sibling();
     }
+}
+
+// The elements of a document in the same order.
+template <class F>
+void ForEachElement(const pugi::xml_node& root, F&& visit) {
+    ForEachNode(root, [&](const pugi::xml_node& node) { return node.type() != pugi::node_element || visit(node); });
 }
 
 // A number of a coordinates text: blanks and line ends around it, cut at the
