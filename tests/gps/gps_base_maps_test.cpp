@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -213,6 +214,25 @@ TEST_F(GpsStaticMapTest, AFailedDownloadIsTracedAndKeepsThePictureBefore) {
     maps.FetchStaticMap(*gps, -35.45, 147.20);
     EXPECT_EQ(ReadFile(log), asked);
     EXPECT_EQ(ReadFile(maps.StaticMapFile()), before);
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(GpsStaticMapTest, AServiceThatNeverAnswersIsGivenUpAndThePictureKept) {
+    maps.FetchStaticMap(*gps, -35.45, 147.20);
+    const std::string before = ReadFile(maps.StaticMapFile());
+    ASSERT_FALSE(before.empty());
+    const int painted = Count("PaintPicture");
+    SaveLocalSetting(keys::GpsStaticMapService, Variant(service + "/silent"));
+    const auto start = std::chrono::steady_clock::now();
+    maps.FetchStaticMap(*gps, -35.45, 147.20);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The request was taken and waited on for its 10 seconds without a byte.
+    EXPECT_NE(ReadFile(log).find("GET /silent/maps/api/staticmap?center=-35.45,147.2&"), std::string::npos);
+    EXPECT_GE(seconds, 9.5);
+    EXPECT_LT(seconds, 20.0);
+    EXPECT_TRUE(program.Traced("FGPS", "Download:ret=0:"));
+    EXPECT_EQ(ReadFile(maps.StaticMapFile()), before);
+    EXPECT_EQ(Count("PaintPicture"), painted);
     EXPECT_TRUE(program.Messages().shown.empty());
 }
 
