@@ -372,18 +372,24 @@ bool GpsCoordinateFiles::ExportKML(const std::string& path) {
         style("site", keys::GpsSiteIcon);
         style("office", keys::GpsOfficeIcon);
         style("tube", keys::GpsTubeIcon);
-        WriteFileLine(2, "  <Folder>");
-        WriteFileLine(3, "   <name>" + owner + "</name>");
-        WriteFileLine(3, "   <open>1</open>");
-        WriteFileLine(4, "    <Placemark>");
-        WriteFileLine(5, "     <name>" + owner + "</name>");
+        // A folder that opens with its own placemark, of the same name.
+        const auto folder = [&](const std::string& name) {
+            WriteFileLine(2, "  <Folder>");
+            WriteFileLine(3, "   <name>" + name + "</name>");
+            WriteFileLine(3, "   <open>1</open>");
+            WriteFileLine(4, "    <Placemark>");
+            WriteFileLine(5, "     <name>" + name + "</name>");
+        };
+        const auto point = [&](const std::string& longitude, const std::string& latitude) {
+            WriteFileLine(5, "     <Point>");
+            WriteFileLine(5, "      <coordinates>" + longitude + "," + latitude + ",0</coordinates>");
+            WriteFileLine(5, "     </Point>");
+            WriteFileLine(4, "    </Placemark>");
+        };
+        folder(owner);
         WriteFileLine(5, "     <visibility>1</visibility>");
         WriteFileLine(5, "     <styleUrl>#office</styleUrl>");
-        WriteFileLine(5, "     <Point>");
-        WriteFileLine(5, "      <coordinates>" + FormatCoordinate(baseLongitude) + "," + FormatCoordinate(baseLatitude) +
-                             ",0</coordinates>");
-        WriteFileLine(5, "     </Point>");
-        WriteFileLine(4, "    </Placemark>");
+        point(FormatCoordinate(baseLongitude), FormatCoordinate(baseLatitude));
         bool folderOpen = false;
         double grower[2] = {0, 0};
         const double growerRadius = NumberOf(w_.c.growerRadius);
@@ -402,11 +408,7 @@ bool GpsCoordinateFiles::ExportKML(const std::string& path) {
                 if (latitude == 0) latitude = AddRandomVariation(baseLatitude, growerRadius, 1);
                 grower[0] = longitude;
                 grower[1] = latitude;
-                WriteFileLine(2, "  <Folder>");
-                WriteFileLine(3, "   <name>" + text + "</name>");
-                WriteFileLine(3, "   <open>1</open>");
-                WriteFileLine(4, "    <Placemark>");
-                WriteFileLine(5, "     <name>" + text + "</name>");
+                folder(text);
                 WriteFileLine(5, "     <growerid>" + id + "</growerid>");
                 WriteFileLine(5, "     <visibility>1</visibility>");
                 WriteFileLine(5, "     <styleUrl>#office</styleUrl>");
@@ -421,11 +423,7 @@ bool GpsCoordinateFiles::ExportKML(const std::string& path) {
                 WriteFileLine(5, "     <visibility>1</visibility>");
                 WriteFileLine(5, "     <styleUrl>#site</styleUrl>");
             }
-            WriteFileLine(5, "     <Point>");
-            WriteFileLine(5, "      <coordinates>" + CoordinateText(longitude) + "," + CoordinateText(latitude) +
-                                 ",0</coordinates>");
-            WriteFileLine(5, "     </Point>");
-            WriteFileLine(4, "    </Placemark>");
+            point(CoordinateText(longitude), CoordinateText(latitude));
         }
         if (folderOpen) WriteFileLine(2, "  </Folder> <!-- owner -->");
         WriteFileLine(2, "  </Folder>");
