@@ -1,6 +1,7 @@
 // What the mail subsystem hands down at start-up: the e-mail and SMS
 // senders of the sites' alerts to growers, the mail to support of the
-// system settings window, and the weather downloads of the scenario store.
+// system settings window, the weather downloads of the scenario store, and
+// the report designer's page writer and style-sheet classes.
 #include <memory>
 #include <string>
 
@@ -87,6 +88,9 @@ public:
 void WireCommsLayer() {
     ReportsHooksOf().makePageWriter = [] { return std::make_unique<ReportPageWriter>(); };
     ReportsHooksOf().sendErrorEmail = SendErrorEmailBySmtp;
+    ReportsHooksOf().loadControlWithClasses = [](IListControl& list, const std::string& styleSheet) {
+        CHTML().LoadControlWithClasses(list, styleSheet);
+    };
     SiteHooks().makeEmailSender = [] { return std::make_unique<SiteEmail>(); };
     SiteHooks().makeSmsSender = [] { return std::make_unique<SiteSms>(); };
     CFtp::SetCarrierFactory(MakeCurlCarrier);

@@ -2,13 +2,16 @@
 // What a report run asks of the HTML page writer, which lives with the
 // internet outbox above this layer: its settings before a page opens and
 // the current grower's folder. The outbox registers a maker; until it does,
-// web runs keep the settings without a writer.
+// web runs keep the settings without a writer. The designer's class lists
+// read a style sheet through it too.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace terva {
+
+class IListControl;
 
 struct PageWriterSettings {
     bool canDoTables = false;
@@ -60,6 +63,9 @@ struct ReportsHooks {
     // Sends through the SMTP server of the mail settings; false with the
     // reason when it did not go.
     std::function<bool(const ErrorEmail& mail, std::string& reason)> sendErrorEmail;
+    // Fills the list with the selectors of the style sheet (a full path);
+    // leaves it as it was when the sheet cannot be read.
+    std::function<void(IListControl& list, const std::string& styleSheet)> loadControlWithClasses;
 };
 
 ReportsHooks& ReportsHooksOf();

@@ -370,6 +370,7 @@ std::vector<HookGroup> HookTable() {
          {
              HOOK(ReportsHooksOf(), makePageWriter),
              HOOK(ReportsHooksOf(), sendErrorEmail),
+             HOOK(ReportsHooksOf(), loadControlWithClasses),
          }},
         {"WebBuildHooksOf()",
          FunctionMembers<WebBuildHooks>(),

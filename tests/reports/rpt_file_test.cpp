@@ -104,7 +104,9 @@ TEST_F(RptFileTest, TheWriterWritesTheGoldenFile) {
 TEST_F(RptFileTest, SaveLoadSaveGivesTheSameBytes) {
     // Comments and the WAP output come back too; an empty margin would come
     // back as 0, and the window keeps its own style sheet and selection.
+    // No column-headers entry chosen is written as -1 and read back so.
     FillDefinition();
+    writer.Definition().ColumnHeadersPosition = -1;
     writer.Definition().Margin[3] = 2.5F;
     writer.Definition().Item(2).Comment = "checked by Ann";
     writer.Definition().WebOutput[web_output::Wap] = 1;
@@ -114,6 +116,7 @@ TEST_F(RptFileTest, SaveLoadSaveGivesTheSameBytes) {
     ASSERT_TRUE(writer.LoadReportDefinition(Path()));
     EXPECT_EQ(writer.Definition().Item(2).Comment, "checked by Ann");
     EXPECT_EQ(writer.Definition().WebOutput[web_output::Wap], 1);
+    EXPECT_EQ(writer.Definition().ColumnHeadersPosition, -1);
     writer.Definition().FileName = Path("again.rpt");
     ASSERT_TRUE(writer.SaveReportDefinition());
     EXPECT_EQ(ReadFile(Path("again.rpt")), first);
@@ -130,6 +133,7 @@ TEST_F(RptFileTest, AFreshLoadTakesWhatTheFileHolds) {
     EXPECT_EQ(b.OutputFile, "out.txt") << "stored relative to the program folder";
     EXPECT_EQ(b.SQL, a.SQL);
     EXPECT_EQ(b.Margin[2], 1.5F);
+    EXPECT_EQ(b.ColumnHeadersPosition, 1);
     EXPECT_EQ(b.Margin[3], 0.0F) << "an empty box comes back as 0";
     EXPECT_EQ(b.CSSFile, "") << "the HTML line is not read";
     EXPECT_EQ(b.SiteGroup, "") << "the selection is read only under its option";
@@ -241,6 +245,11 @@ TEST_F(RptFileTest, TheReaderTakesEachKindOfLine) {
              EXPECT_EQ(d.WebOutput[web_output::Wap], 1) << "field 7 gives the WAP output back";
              EXPECT_EQ(d.WebOutput[web_output::Map], 1) << "the map page follows Google Map";
          }},
+        {{"COLUMNHEADERS~ 3 "}, [](const ReportDefinition& d) { EXPECT_EQ(d.ColumnHeadersPosition, 3); }},
+        {{"COLUMNHEADERS~ 2 "},
+         [](const ReportDefinition& d) { EXPECT_EQ(d.ColumnHeadersPosition, 2) << "first page only"; }},
+        {{"COLUMNHEADERS~ 9 "},
+         [](const ReportDefinition& d) { EXPECT_EQ(d.ColumnHeadersPosition, -1) << "no entry has it"; }},
         {{"GROUP~7", "SELECT~ 2 ~ 3 "},
          [](const ReportDefinition& d) {
              EXPECT_EQ(d.SiteGroup, "") << "without the option the selection is not taken";

@@ -181,6 +181,24 @@ TEST_F(PageFitTest, ColumnHeadersGetTheirItemsAndHost) {
     writer.EndBatch();
 }
 
+TEST_F(PageFitTest, TheColumnHeadersPositionNamesTheirHostSection) {
+    ReportDefinition& d = writer.Definition();
+    d.AutomaticColumnWidths = 1;
+    struct Case {
+        int position;
+        int host;  // 0 none
+    };
+    // "First page only" prints them once, after the report header; a file's
+    // -1 (no entry chosen) or an unknown number prints them nowhere.
+    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 4}, Case{-1, 0}, Case{7, 0}}) {
+        SCOPED_TRACE(c.position);
+        d.ColumnHeadersPosition = c.position;
+        ASSERT_TRUE(writer.ReportsInitialise(destination::Printer)) << Shown();
+        for (int n = 1; n <= kReportSections; ++n) EXPECT_EQ(d.Section(n).ColumnHeadersAfter, n == c.host) << n;
+        writer.EndBatch();
+    }
+}
+
 TEST_F(RunSetupTest, AReportWithoutColumnsHasNoColumnHeaders) {
     writer.Definition().Section(6).Active = true;
     Add(5, 21, "x");

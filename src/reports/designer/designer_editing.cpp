@@ -8,7 +8,9 @@
 #include "base/paths/file_paths.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/vb/rgb_colours.h"
 #include "base/vb/vb_number.h"
+#include "reports/page_writer.h"
 #include "reports/report_writer.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
@@ -27,6 +29,21 @@ constexpr int kGraphReportCode = 45;
 constexpr int kTextItemCode = 22;
 constexpr std::int32_t kWhite = 0xFFFFFF;
 constexpr std::array<int, 13> kItemOptionBoxes{1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14};
+constexpr std::array<int, 5> kSectionOptionBoxes{1, 2, 3, 4, 5};
+constexpr std::size_t kItemFont = 2;
+
+// The item's box and width by the size box that shows each.
+struct ItemBox {
+    std::size_t box;
+    float ReportItem::*field;
+};
+constexpr ItemBox kItemBoxes[] = {
+    {1, &ReportItem::X1}, {2, &ReportItem::Y1}, {3, &ReportItem::X2}, {4, &ReportItem::Y2}, {5, &ReportItem::Width},
+};
+
+// "Print column headers on:" by its item data.
+constexpr const char* kColumnHeadersPositions[] = {"None", "Top of each page", "First page only", "Group1 header",
+                                                   "Group2 header"};
 
 bool IsTextCode(int c) { return c >= 20 && c <= 22; }
 bool IsAlignable(int c) {
@@ -43,6 +60,18 @@ bool IsFormulaCode(int c) {
 }
 
 int ChosenData(IListControl& list) { return static_cast<int>(Get_Value(list)); }
+
+// Option letters in their check boxes, ticked when the option is not 0, and
+// back.
+template <std::size_t N, std::size_t M>
+void ShowOptions(const std::string& options, const std::array<ICheckControl*, N>& boxes,
+                 const std::array<int, M>& numbers) {
+    for (int n : numbers) boxes[static_cast<std::size_t>(n)]->SetValue(GetItemOption(options, n) != 0 ? 1 : 0);
+}
+template <std::size_t N, std::size_t M>
+void StoreOptions(std::string& options, const std::array<ICheckControl*, N>& boxes, const std::array<int, M>& numbers) {
+    for (int n : numbers) SetItemOption(options, n, boxes[static_cast<std::size_t>(n)]->Value());
+}
 
 void ChooseData(IListControl& list, int data) { SetValue(list, Variant(data)); }
 
@@ -304,9 +333,7 @@ void DesignerEditing::LoadSectionRecord() {
         sizes_[0].SetValue(Variant(static_cast<double>(s.Height)));
         sizes_[6].SetValue(Variant(static_cast<double>(s.ActualHeight)));
         c_.Cmb_CSSClasses[0]->SetText(s.CSSClass);
-        for (int n = 1; n <= 5; ++n) {
-            c_.Chk_SectionOption[static_cast<std::size_t>(n)]->SetValue(GetItemOption(s.Options, n) != 0 ? 1 : 0);
-        }
+        ShowOptions(s.Options, c_.Chk_SectionOption, kSectionOptionBoxes);
     } catch (...) {
         Report("LoadSectionRecord");
     }
@@ -323,9 +350,7 @@ void DesignerEditing::SaveSectionRecord() {
         // for its web pages.
         const std::string css = c_.Cmb_CSSClasses[0]->Text();
         if (!css.empty()) s.CSSClass = css;
-        for (int n = 1; n <= 5; ++n) {
-            SetItemOption(s.Options, n, c_.Chk_SectionOption[static_cast<std::size_t>(n)]->Value());
-        }
+        StoreOptions(s.Options, c_.Chk_SectionOption, kSectionOptionBoxes);
     } catch (...) {
         Report("SaveSectionRecord");
     }
@@ -346,29 +371,19 @@ void DesignerEditing::LoadItemRecord() {
         } else {
             c_.txt_Edit[3]->SetText(it.Source);
         }
-        sizes_[5].SetValue(Variant(static_cast<double>(it.Width)));
-        sizes_[1].SetValue(Variant(static_cast<double>(it.X1)));
-        sizes_[3].SetValue(Variant(static_cast<double>(it.X2)));
-        sizes_[2].SetValue(Variant(static_cast<double>(it.Y1)));
-        sizes_[4].SetValue(Variant(static_cast<double>(it.Y2)));
-        c_.Txt_FontName->SetText(it.Font);
-        c_.txt_FontSize->SetText(NumberText(static_cast<double>(it.Size)));
+        for (const ItemBox& b : kItemBoxes) sizes_[b.box].SetValue(Variant(static_cast<double>(it.*b.field)));
+        c_.Txt_FontName[kItemFont]->SetText(it.Font);
+        c_.txt_FontSize[kItemFont]->SetText(NumberText(static_cast<double>(it.Size)));
         ChooseData(*c_.cmb_Alignment, it.Align);
         c_.Cmb_Format->SetText(it.Format);
         c_.txt_Edit[2]->SetText(it.Title);
-        c_.Pic_Colour->SetBackColor(it.Colour);
-        c_.Pic_Colour->SetToolTipText(ColourDescription(it.Colour));
+        c_.Pic_ItemColour->SetBackColor(it.Colour);
+        c_.Pic_ItemColour->SetToolTipText(ColourDescription(it.Colour));
         c_.txt_Edit[0]->SetText(it.LinkText);
         c_.Cmb_CSSClasses[1]->SetText(it.CSSClass);
         c_.txt_Edit[1]->SetText(it.Comment);
-        for (int n : kItemOptionBoxes) {
-            c_.Chk_Option[static_cast<std::size_t>(n)]->SetValue(GetItemOption(it.Options, n) != 0 ? 1 : 0);
-        }
-        const int separate = GetItemOption(it.Options, item_option::SeparateImage);
-        IOptionGroup& graphic = *c_.Opt_GraphicEmbedded;
-        for (int p = 0; p < graphic.Count(); ++p) {
-            if (graphic.Index(p) == separate) graphic.SetValue(p, true);
-        }
+        ShowOptions(it.Options, c_.Chk_Option, kItemOptionBoxes);
+        Set_Option(*c_.Opt_GraphicEmbedded, Variant(GetItemOption(it.Options, item_option::SeparateImage)));
         ChooseData(*c_.Cmb_VerticalAlign, GetItemOption(it.Options, item_option::VerticalAlign));
         c_.Chk_ItemActive->SetValue(it.Active ? 1 : 0);
     } catch (...) {
@@ -383,28 +398,17 @@ void DesignerEditing::SaveItemRecord() {
         ReportItem& it = writer_.Definition().Item(current);
         it.OpCode = ChosenData(*c_.Cmb_Opcodes);
         it.Source = it.OpCode == kGraphReportCode ? c_.Cmb_GraphReports->Text() : c_.txt_Edit[3]->Text();
-        it.Width = BoxNumber(sizes_[5]);
-        it.X1 = BoxNumber(sizes_[1]);
-        it.X2 = BoxNumber(sizes_[3]);
-        it.Y1 = BoxNumber(sizes_[2]);
-        it.Y2 = BoxNumber(sizes_[4]);
-        it.Font = c_.Txt_FontName->Text();
-        it.Size = LeadingNumber(c_.txt_FontSize->Text());
+        for (const ItemBox& b : kItemBoxes) it.*b.field = BoxNumber(sizes_[b.box]);
+        it.Font = c_.Txt_FontName[kItemFont]->Text();
+        it.Size = LeadingNumber(c_.txt_FontSize[kItemFont]->Text());
         it.Align = ChosenData(*c_.cmb_Alignment);
         it.Format = c_.Cmb_Format->Text();
         it.Title = c_.txt_Edit[2]->Text();
-        it.Colour = c_.Pic_Colour->BackColor();
+        it.Colour = c_.Pic_ItemColour->BackColor();
         it.LinkText = c_.txt_Edit[0]->Text();
         it.CSSClass = c_.Cmb_CSSClasses[1]->Text();
-        for (int n : kItemOptionBoxes) {
-            SetItemOption(it.Options, n, c_.Chk_Option[static_cast<std::size_t>(n)]->Value());
-        }
-        int separate = 0;
-        IOptionGroup& graphic = *c_.Opt_GraphicEmbedded;
-        for (int p = 0; p < graphic.Count(); ++p) {
-            if (graphic.Value(p)) separate = graphic.Index(p);
-        }
-        SetItemOption(it.Options, item_option::SeparateImage, separate);
+        StoreOptions(it.Options, c_.Chk_Option, kItemOptionBoxes);
+        SetItemOption(it.Options, item_option::SeparateImage, Option_Value(*c_.Opt_GraphicEmbedded));
         SetItemOption(it.Options, item_option::VerticalAlign, ChosenData(*c_.Cmb_VerticalAlign));
         it.Comment = c_.txt_Edit[1]->Text();
         it.Active = c_.Chk_ItemActive->Value() != 0;
@@ -421,14 +425,14 @@ void DesignerEditing::ClearItemrecord() {
         c_.txt_Edit[3]->SetText("");
         c_.Cmb_GraphReports->SetListIndex(-1);
         c_.Cmb_Opcodes->SetListIndex(-1);
-        for (std::size_t n = 1; n <= 5; ++n) c_.Txt_ItemSize[n]->SetText("");
-        c_.Txt_FontName->SetText("");
-        c_.txt_FontSize->SetText("");
+        for (const ItemBox& b : kItemBoxes) c_.Txt_ItemSize[b.box]->SetText("");
+        c_.Txt_FontName[kItemFont]->SetText("");
+        c_.txt_FontSize[kItemFont]->SetText("");
         c_.cmb_Alignment->SetListIndex(-1);
         c_.Cmb_VerticalAlign->SetListIndex(-1);
         c_.Cmb_Format->SetText("");
         c_.txt_Edit[2]->SetText("");
-        c_.Pic_Colour->SetBackColor(kWhite);
+        c_.Pic_ItemColour->SetBackColor(kWhite);
         c_.txt_Edit[0]->SetText("");
         c_.Cmb_CSSClasses[1]->SetText("");
         for (int n : kItemOptionBoxes) c_.Chk_Option[static_cast<std::size_t>(n)]->SetValue(2);
@@ -436,6 +440,65 @@ void DesignerEditing::ClearItemrecord() {
         c_.txt_Edit[1]->SetText("");
     } catch (...) {
         Report("ClearItemrecord");
+    }
+}
+
+// ---------------------------------------------------------------- section settings
+
+void DesignerEditing::LoadColumnHeadersPositions() {
+    if (!bound_) return;
+    try {
+        SettingUpGuard guard(*this);
+        IListControl& list = *c_.Cmb_ColumnHeadersPosition;
+        list.Clear();
+        list.SetBackColor(StandardBackColour);
+        int data = 0;
+        for (const char* text : kColumnHeadersPositions) list.SetItemData(list.AddItem(text), data++);
+        ShowColumnHeadersPosition();
+    } catch (...) {
+        Report("Load");
+    }
+}
+
+void DesignerEditing::ShowColumnHeadersPosition() {
+    if (!bound_) return;
+    SettingUpGuard guard(*this);
+    // A stored number that names no entry leaves none chosen.
+    SetValue2(*c_.Cmb_ColumnHeadersPosition, writer_.Definition().ColumnHeadersPosition);
+}
+
+void DesignerEditing::ColumnHeadersPositionClick() {
+    if (SettingUp() || !bound_) return;
+    IListControl& list = *c_.Cmb_ColumnHeadersPosition;
+    writer_.Definition().ColumnHeadersPosition = list.ListIndex() < 0 ? -1 : ChosenData(list);
+    SetDirty();
+}
+
+void DesignerEditing::LoadCSSCombos() {
+    if (!bound_) return;
+    try {
+        SettingUpGuard guard(*this);
+        IListControl& section = *c_.Cmb_CSSClasses[0];
+        IListControl& item = *c_.Cmb_CSSClasses[1];
+        // The classes of another sheet are no choice for this one; the
+        // classes shown stay.
+        const std::string shown[2] = {section.Text(), item.Text()};
+        for (IListControl* css : c_.Cmb_CSSClasses) {
+            css->Clear();
+            css->SetBackColor(StandardBackColour);
+        }
+        // A sheet not made yet (a web site without one) offers no classes,
+        // and says nothing.
+        const std::string sheet = AppFullPath(writer_.Definition().CSSFile);
+        const auto& load = ReportsHooksOf().loadControlWithClasses;
+        if (load && FileExistsAPI(sheet)) load(section, sheet);
+        // The item's list offers the same: the sheet is read, and a bad one
+        // told, once.
+        for (int n = 0; n < section.ListCount(); ++n) item.AddItem(section.List(n));
+        section.SetText(shown[0]);
+        item.SetText(shown[1]);
+    } catch (...) {
+        Report("LoadCSSCombos");
     }
 }
 
@@ -454,11 +517,7 @@ EnableInputs DesignerEditing::Inputs() const {
     in.storedGraphic = writer_.ObjectIsGraphic(state.CurrentItem);
     in.storedLine = writer_.ObjectIsLine(state.CurrentItem);
     in.storedText = writer_.ObjectIsText(state.CurrentItem);
-    in.graphic = 0;
-    const IOptionGroup& graphic = *c_.Opt_GraphicEmbedded;
-    for (int p = 0; p < graphic.Count(); ++p) {
-        if (graphic.Value(p)) in.graphic = graphic.Index(p);
-    }
+    in.graphic = Option_Value(*c_.Opt_GraphicEmbedded);
     in.pageHeaderTick = c_.Chk_SectionOption[4]->Value();
     in.pageFooterTick = c_.Chk_SectionOption[5]->Value();
     if (in.stopCaption.empty()) in.stopCaption = English(108, "&Stop");
@@ -560,18 +619,23 @@ void DesignerEditing::SectionsClick() {
         SaveItemRecord();
         SaveSectionRecord();
         state.CurrentSection = ChosenData(*c_.Lst_Sections);
-        UpdateFirstItemOfSection();
-        LoadSectionRecord();
-        LoadItemsListBox();
-        if (c_.Lst_Items->ListCount() > 0) {
-            c_.Lst_Items->SetListIndex(0);
-            LoadItemRecord();
-        } else {
-            state.CurrentItem = -1;
-            ClearItemrecord();
-        }
+        ShowSection();
     }
     EnableControls();
+}
+
+void DesignerEditing::ShowSection() {
+    DesignerState& state = writer_.Designer();
+    UpdateFirstItemOfSection();
+    LoadSectionRecord();
+    LoadItemsListBox();
+    if (c_.Lst_Items->ListCount() == 0) {
+        state.CurrentItem = -1;
+        ClearItemrecord();
+        return;
+    }
+    c_.Lst_Items->SetListIndex(0);
+    LoadItemRecord();
 }
 
 void DesignerEditing::ItemsClick() {
@@ -726,9 +790,12 @@ void DesignerEditing::MoveItem(int direction) {
 
 // ---------------------------------------------------------------- file commands
 
+bool DesignerEditing::BrowseDefinition(std::int16_t mode, std::string& file) {
+    return chooseReportFile ? chooseReportFile(mode, file) : BrowseReportFile(mode, file, "RPT");
+}
+
 bool DesignerEditing::ChooseFile(std::string& file) {
-    const bool chosen = chooseReportFile ? chooseReportFile(BrowseNew, file) : BrowseReportFile(BrowseNew, file, "RPT");
-    if (!chosen) return false;
+    if (!BrowseDefinition(BrowseNew, file)) return false;
     // The save dialog does not ask before another definition is replaced.
     const std::string full = ReportsFullPath(file);
     if (EqualNoCase(full, writer_.Definition().FileName) || !FileExistsAPI(full)) return true;
@@ -761,8 +828,7 @@ void DesignerEditing::OpenReportDefinition() {
     try {
         // Open looks for a file that exists, unlike New and Save as.
         std::string file;
-        if (!(chooseReportFile ? chooseReportFile(BrowseLocate, file) : BrowseReportFile(BrowseLocate, file, "RPT")))
-            return;
+        if (!BrowseDefinition(BrowseLocate, file)) return;
         if (loadRPTFile) loadRPTFile(file);
     } catch (...) {
         Report("OpenReportDefinition");
@@ -795,17 +861,8 @@ void DesignerEditing::ShowLoadedDefinition() {
     SettingUpGuard guard(*this);
     ChooseData(*c_.Lst_Sections, report_section::Columns);
     state.CurrentSection = ChosenData(*c_.Lst_Sections);
-    LoadSectionRecord();
-    UpdateFirstItemOfSection();
-    LoadItemsListBox();
-    if (c_.Lst_Items->ListCount() == 0) {
-        state.CurrentItem = -1;
-        ClearItemrecord();
-    } else {
-        c_.Lst_Items->SetListIndex(0);
-        state.CurrentItem = state.FirstItemOfSection;
-        LoadItemRecord();
-    }
+    ShowSection();
+    ShowColumnHeadersPosition();
     ClearDirty();
 }
 

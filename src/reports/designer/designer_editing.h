@@ -31,36 +31,59 @@ public:
     virtual void SetValue(int value) = 0;
 };
 
-// The designer's section and item controls. Every pointer must be bound
-// before the editing procedures run.
-struct DesignerControls {
-    IListControl* Lst_Sections = nullptr;
-    IListControl* Lst_Items = nullptr;
+// The designer's section and item controls, named once for the editing half
+// and the window: Kinds gives the type that side holds each kind of control
+// by (List, Combo, Label, Line, Edit, Picture, Check, and Options for the
+// Embedded/Separate buttons).
+template <class Kinds>
+struct DesignerControlSet {
+    typename Kinds::List* Lst_Sections = nullptr;
+    typename Kinds::List* Lst_Items = nullptr;
     // Section.
-    ITextControl* Lbl_SectionID = nullptr;
-    ICheckControl* Chk_SectionActive = nullptr;
-    ITextControl* Lbl_ActualHeight = nullptr;
-    std::array<ICheckControl*, 6> Chk_SectionOption{};  // 1 to 5
+    typename Kinds::Label* Lbl_SectionID = nullptr;
+    typename Kinds::Check* Chk_SectionActive = nullptr;
+    typename Kinds::Label* Lbl_ActualHeight = nullptr;
+    std::array<typename Kinds::Check*, 6> Chk_SectionOption{};  // 1 to 5
     // 0 the section's, 1 the item's.
-    std::array<IListControl*, 2> Cmb_CSSClasses{};
+    std::array<typename Kinds::Combo*, 2> Cmb_CSSClasses{};
     // 0 the section's height, 1 to 5 left, top, right, bottom, width.
-    std::array<ITextControl*, 6> Txt_ItemSize{};
+    std::array<typename Kinds::Line*, 6> Txt_ItemSize{};
+    // "Print column headers on:", shown with the Columns section.
+    typename Kinds::Combo* Cmb_ColumnHeadersPosition = nullptr;
     // Item.
-    ITextControl* Lbl_ItemID = nullptr;
-    IListControl* Cmb_Opcodes = nullptr;
-    IListControl* Cmb_GraphReports = nullptr;
+    typename Kinds::Label* Lbl_ItemID = nullptr;
+    typename Kinds::Combo* Cmb_Opcodes = nullptr;
+    typename Kinds::Combo* Cmb_GraphReports = nullptr;
     // 0 link text, 1 comment, 2 title, 3 source.
-    std::array<ITextControl*, 4> txt_Edit{};
-    ITextControl* Txt_FontName = nullptr;
-    ITextControl* txt_FontSize = nullptr;
-    IListControl* cmb_Alignment = nullptr;
-    IListControl* Cmb_Format = nullptr;
-    ITextControl* Pic_Colour = nullptr;
-    std::array<ICheckControl*, 15> Chk_Option{};  // 1 to 14, not 6
-    IListControl* Cmb_VerticalAlign = nullptr;
-    IOptionGroup* Opt_GraphicEmbedded = nullptr;
-    ICheckControl* Chk_ItemActive = nullptr;
+    std::array<typename Kinds::Edit*, 4> txt_Edit{};
+    // 2 the item's font; 0 and 1 are the printer's and the web graphs',
+    // settings the window keeps.
+    std::array<typename Kinds::Line*, 3> Txt_FontName{};
+    std::array<typename Kinds::Line*, 3> txt_FontSize{};
+    typename Kinds::Combo* cmb_Alignment = nullptr;
+    typename Kinds::Combo* Cmb_Format = nullptr;
+    // The item's colour patch, "Pic_Colour" index 1 on screen.
+    typename Kinds::Picture* Pic_ItemColour = nullptr;
+    std::array<typename Kinds::Check*, 15> Chk_Option{};  // 1 to 14, not 6
+    typename Kinds::Combo* Cmb_VerticalAlign = nullptr;
+    typename Kinds::Options Opt_GraphicEmbedded{};
+    typename Kinds::Check* Chk_ItemActive = nullptr;
 };
+
+struct DesignerInterfaces {
+    using List = IListControl;
+    using Combo = IListControl;
+    using Label = ITextControl;
+    using Line = ITextControl;
+    using Edit = ITextControl;
+    using Picture = ITextControl;
+    using Check = ICheckControl;
+    using Options = IOptionGroup*;
+};
+
+// What the editing half works on. Every pointer must be bound before the
+// editing procedures run, but for the fonts 0 and 1.
+using DesignerControls = DesignerControlSet<DesignerInterfaces>;
 
 // ---------------------------------------------------------------- enabling
 
@@ -175,6 +198,17 @@ public:
     void SaveItemRecord();
     void ClearItemrecord();
 
+    // --- Section settings
+    // "Print column headers on:" filled with its five entries, the
+    // definition's chosen; shown again for a definition loaded; a choice
+    // stored in the definition.
+    void LoadColumnHeadersPositions();
+    void ShowColumnHeadersPosition();
+    void ColumnHeadersPositionClick();
+    // The section's and the item's class lists offer the classes of the
+    // style sheet, resolved against the program folder.
+    void LoadCSSCombos();
+
     // --- Enabling
     EnableInputs Inputs() const;
     // Runs the rules, ticks the coupled section options and hands the
@@ -218,6 +252,11 @@ private:
     void DeleteItem();
     void AddItem();
     void MoveItem(int direction);
+    // The chosen section's record and items, its first item chosen.
+    void ShowSection();
+    // The report file chooser in its mode; false when cancelled.
+    bool BrowseDefinition(std::int16_t mode, std::string& file);
+    // A name for New or Save as; replacing another definition asks first.
     bool ChooseFile(std::string& file);
     bool Running() const;
     void Report(std::string_view procedure);

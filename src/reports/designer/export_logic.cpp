@@ -238,6 +238,8 @@ void ExportLogic::Load() {
         Definition().Section(slot).Height = 0;
     }
     ControlsLoad();
+    editing_.LoadCSSCombos();
+    editing_.LoadColumnHeadersPositions();
     SetSettingUp(false);
     ShowPageLayout();
     writer_.FormTrace("/Load()", TraceExit);

@@ -286,8 +286,10 @@ public:
     void OuterJoinClick(bool outer);
     void FirstLineClick(bool names);
     void JoinFieldChanged(int index, const std::string& field);
-    // Opens the output (0), style sheet (1) or lookup (2) file in the editor.
+    // Opens the output (0), style sheet (1) or lookup (2) file in the editor;
+    // the class lists read an edited style sheet again.
     void EditFile(int index);
+    // The class lists offer the classes of the style sheet chosen.
     void CSSFileChosen(const std::string& file);
     // A colour chosen for a box; false when the box is not one of the window's.
     bool ColourChosen(int box, std::int32_t colour);

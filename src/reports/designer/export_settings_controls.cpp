@@ -64,7 +64,10 @@ void ExportLogic::EditFile(int index) {
         const ReportDefinition& d = Definition();
         switch (index) {
             case 0: ShellEdit(AppFullPath(d.OutputFile)); break;
-            case 1: ShellEdit(AppFullPath(d.CSSFile)); break;
+            case 1:
+                ShellEdit(AppFullPath(d.CSSFile));
+                editing_.LoadCSSCombos();
+                break;
             case 2: ShellEdit(SharedFullPath(d.LookupFile)); break;
             default: break;
         }
@@ -75,6 +78,7 @@ void ExportLogic::EditFile(int index) {
 
 void ExportLogic::CSSFileChosen(const std::string& file) {
     Definition().CSSFile = file;
+    editing_.LoadCSSCombos();
 }
 
 bool ExportLogic::ColourChosen(int box, std::int32_t colour) {

@@ -7,6 +7,7 @@
 #include "reports/designer/designer_editing.h"
 #include "reports/designer/designer_fakes.h"
 #include "reports/designer/export_logic.h"
+#include "reports/page_writer.h"
 #include "reports/reports_fixture.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/list_routines.h"
@@ -267,6 +268,68 @@ TEST_F(DesignerEditingTest, ItemFieldsRoundTripThroughTheirControls) {
               std::tie(before.Size, before.Align, before.Colour, before.OpCode));
 }
 
+TEST_F(DesignerEditingTest, TheColumnHeadersChoiceIsItsItemDataOrNone) {
+    writer.Definition().ColumnHeadersPosition = 3;
+    editing.LoadColumnHeadersPositions();
+    const FakeListControl& list = fakes.columnHeaders;
+    ASSERT_EQ(list.ListCount(), 5);
+    const char* texts[] = {"None", "Top of each page", "First page only", "Group1 header", "Group2 header"};
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_EQ(list.List(n), texts[n]);
+        EXPECT_EQ(list.ItemData(n), n);
+    }
+    EXPECT_EQ(list.ListIndex(), 3);
+    EXPECT_FALSE(editing.Dirty()) << "filling the list is no edit";
+
+    fakes.columnHeaders.SetListIndex(1);
+    editing.ColumnHeadersPositionClick();
+    EXPECT_EQ(writer.Definition().ColumnHeadersPosition, 1);
+    EXPECT_TRUE(editing.Dirty());
+    fakes.columnHeaders.SetListIndex(-1);
+    editing.ColumnHeadersPositionClick();
+    EXPECT_EQ(writer.Definition().ColumnHeadersPosition, -1) << "no entry chosen";
+
+    // A definition read with a number no entry has shows none chosen.
+    writer.Definition().ColumnHeadersPosition = 7;
+    editing.ShowLoadedDefinition();
+    EXPECT_EQ(fakes.columnHeaders.ListIndex(), -1);
+    EXPECT_EQ(writer.Definition().ColumnHeadersPosition, 7) << "showing it changes nothing";
+    EXPECT_FALSE(editing.Dirty());
+}
+
+TEST_F(DesignerEditingTest, TheClassListsOfferTheStyleSheetsClassesOrNone) {
+    std::vector<std::string> asked;
+    ReportsHooksOf().loadControlWithClasses = [&asked](IListControl& list, const std::string& sheet) {
+        asked.push_back(sheet);
+        list.Clear();
+        list.AddItem(".amount");
+        list.AddItem("h1");
+    };
+    ChooseSection(report_section::Detail);
+    fakes.css[0].Add("stale", 0);
+    program.WriteFile("web/site.css", "h1 {}\r\n");
+    writer.Definition().CSSFile = "web/site.css";
+    editing.LoadCSSCombos();
+    EXPECT_EQ(asked, std::vector<std::string>{program.Home() + "web/site.css"})
+        << "resolved against the program folder, read once for both lists";
+    for (const FakeListControl& css : fakes.css) {
+        ASSERT_EQ(css.ListCount(), 2);
+        EXPECT_EQ(css.List(0), ".amount");
+    }
+    EXPECT_EQ(fakes.css[0].Text(), "detail") << "the section's class stays shown";
+    EXPECT_FALSE(editing.Dirty());
+
+    // A sheet not made yet: nothing offered, nothing asked, nothing said.
+    writer.Definition().CSSFile = "web/none.css";
+    editing.LoadCSSCombos();
+    EXPECT_EQ(asked.size(), 1U);
+    EXPECT_EQ(fakes.css[0].ListCount(), 0);
+    EXPECT_EQ(fakes.css[1].ListCount(), 0);
+    EXPECT_EQ(fakes.css[0].Text(), "detail");
+    EXPECT_TRUE(program.Messages().shown.empty());
+    ReportsHooksOf().loadControlWithClasses = {};
+}
+
 TEST_F(DesignerEditingTest, SetDirtyWhileSettingUpLeavesTheDefinitionClean) {
     int shown = 0;
     editing.dirtyChanged = [&shown] { ++shown; };
@@ -363,6 +426,13 @@ TEST(DesignerEnablingTest, RulesFollowSectionItemCodeAndRun) {
          true, {}},
         {"save is on when idle", [](EnableInputs&) {}, "mnu_File", 2, true, {}, {}},
         {"save is off during a run", [](EnableInputs& in) { in.run = 4; }, "mnu_File", 2, false, {}, {}},
+        {"columns: column headers position", [](EnableInputs& in) { in.section = 7; }, "Cmb_ColumnHeadersPosition",
+         -1, true, true, {}},
+        {"columns: its label", [](EnableInputs& in) { in.section = 7; }, "Lbl_ColumnHeaders", -1, {}, true, {}},
+        {"detail: no column headers position", [](EnableInputs&) {}, "Cmb_ColumnHeadersPosition", -1, false, false,
+         {}},
+        {"page header: its label hidden too", [](EnableInputs& in) { in.section = 1; }, "Lbl_ColumnHeaders", -1, {},
+         false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

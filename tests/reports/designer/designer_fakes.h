@@ -26,6 +26,7 @@ struct DesignerFakes {
     FakeListControl alignment{ListKind::ComboBox, 2};
     FakeListControl vertical{ListKind::ComboBox, 2};
     FakeListControl format{ListKind::ComboBox, 0};
+    FakeListControl columnHeaders{ListKind::ComboBox, 2};
     std::array<FakeListControl, 2> css{FakeListControl{ListKind::ComboBox, 0}, FakeListControl{ListKind::ComboBox, 0}};
     FakeTextControl sectionId{TextControlKind::Label};
     FakeTextControl actualHeight{TextControlKind::Label};
@@ -59,15 +60,16 @@ struct DesignerFakes {
         for (std::size_t n = 1; n <= 5; ++n) c.Chk_SectionOption[n] = &sectionOption[n];
         c.Cmb_CSSClasses = {&css[0], &css[1]};
         for (std::size_t n = 0; n < 6; ++n) c.Txt_ItemSize[n] = &sizes[n];
+        c.Cmb_ColumnHeadersPosition = &columnHeaders;
         c.Lbl_ItemID = &itemId;
         c.Cmb_Opcodes = &opcodes;
         c.Cmb_GraphReports = &graphReports;
         for (std::size_t n = 0; n < 4; ++n) c.txt_Edit[n] = &edit[n];
-        c.Txt_FontName = &fontName;
-        c.txt_FontSize = &fontSize;
+        c.Txt_FontName[2] = &fontName;
+        c.txt_FontSize[2] = &fontSize;
         c.cmb_Alignment = &alignment;
         c.Cmb_Format = &format;
-        c.Pic_Colour = &colour;
+        c.Pic_ItemColour = &colour;
         for (std::size_t n = 1; n <= 14; ++n) c.Chk_Option[n] = &option[n];
         c.Cmb_VerticalAlign = &vertical;
         c.Opt_GraphicEmbedded = &graphic;

@@ -1,7 +1,11 @@
 // A new user edits a shipped report definition on the demonstration season:
-// adds a Detail text item, moves it into the columns, saves, reopens; and
-// the controls follow the chosen section and item.
+// adds a Detail text item, moves it into the columns, saves, reopens; the
+// controls follow the chosen section and item; the column headers' place is
+// chosen with the columns and kept in the file; the class lists offer the
+// style sheet's classes.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTabWidget>
 
 #include "base/paths/program_home.h"
@@ -23,6 +28,7 @@
 #include "runtime/units/units.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/scripted_dialogs.h"
 #include "support/ui/demo_season.h"
 
 namespace terva {
@@ -48,6 +54,11 @@ protected:
     static QStringList Items(frm_Export& w) {
         QStringList texts;
         for (int n = 0; n < w.Lst_Items->count(); ++n) texts << w.Lst_Items->item(n)->text();
+        return texts;
+    }
+    static QStringList Entries(QComboBox& combo) {
+        QStringList texts;
+        for (int n = 0; n < combo.count(); ++n) texts << combo.itemText(n);
         return texts;
     }
     static QColor At(QWidget& window, QWidget& control) {
@@ -155,6 +166,98 @@ TEST_F(ExportEditing, ControlsFollowTheSectionTheItemAndTheRun) {
     EXPECT_TRUE(w.Cmb_GraphReports->isVisible());
     EXPECT_FALSE(w.txt_Edit[3]->isVisible());
     EXPECT_EQ(w.Lbl_Source[0]->text(), "Report:");
+    w.close();
+}
+
+TEST_F(ExportEditing, TheColumnHeadersPlaceShowsWithTheColumnsAndIsKeptInTheFile) {
+    const std::string file = program.Home() + "Reports/Headers.rpt";
+    program.WriteFile("Reports/Headers.rpt",
+                      test::ReadFile(program.Home() + "Reports/Soil water.rpt") + "COLUMNHEADERS~ 3 \r\n");
+    {
+        frm_Export w;
+        w.Logic().SetUserDefinitionFile("Headers");
+        w.resize(1100, 700);
+        w.show();
+        QApplication::processEvents();
+        ASSERT_EQ(w.Lst_Sections->currentItem()->text(), "Columns");
+        QComboBox& place = *w.Cmb_ColumnHeadersPosition;
+        EXPECT_EQ(Entries(place),
+                  (QStringList{"None", "Top of each page", "First page only", "Group1 header", "Group2 header"}));
+        EXPECT_TRUE(place.isVisible());
+        EXPECT_TRUE(place.isEnabled());
+        EXPECT_EQ(place.currentText(), "Group1 header");
+        EXPECT_TRUE(w.Lbl_ColumnHeaders->isVisible());
+        EXPECT_EQ(w.Lbl_ColumnHeaders->text(), "Print column headers on:");
+        const QImage image = test::GrabArtefact(w, "frm_Export_column_headers");
+        EXPECT_GT(test::DarkPixels(image, test::AreaInGrab(w, w.Lbl_ColumnHeaders)), 20);
+        EXPECT_GT(test::DarkPixels(image, test::AreaInGrab(w, &place)), 20);
+        EXPECT_GE(place.width(), place.sizeHint().width()) << "no place's name is cut";
+        EXPECT_FALSE(w.Logic().IsDirty());
+
+        // Another section hides the choice and its caption.
+        ChooseSection(w, "Detail");
+        EXPECT_FALSE(place.isVisible());
+        EXPECT_FALSE(w.Lbl_ColumnHeaders->isVisible());
+        ChooseSection(w, "Columns");
+        ASSERT_TRUE(place.isVisible());
+        place.setCurrentIndex(place.findText("Top of each page"));
+        EXPECT_TRUE(w.Logic().IsDirty());
+        w.mnu_File[2]->trigger();
+        EXPECT_FALSE(w.Logic().IsDirty());
+        w.close();
+    }
+    EXPECT_NE(test::ReadFile(file).find("\r\nCOLUMNHEADERS~ 1 \r\n"), std::string::npos);
+    frm_Export again;
+    again.Logic().SetUserDefinitionFile("Headers");
+    again.show();
+    QApplication::processEvents();
+    EXPECT_EQ(again.Cmb_ColumnHeadersPosition->currentText(), "Top of each page");
+    EXPECT_EQ(again.Logic().Definition().ColumnHeadersPosition, 1);
+    again.close();
+}
+
+TEST_F(ExportEditing, TheClassListsOfferTheChosenStyleSheetsClasses) {
+    const std::string sheet = program.WriteFile(
+        "web/site.css", "/* the growers' pages */\r\nh1, .amount {color: navy}\r\ntd.negative {color: red}\r\n");
+    frm_Export w;
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.resize(1100, 700);
+    w.show();
+    QApplication::processEvents();
+    // The style sheet named at first is not made yet: nothing offered, nothing said.
+    for (QComboBox* css : w.Cmb_CSSClasses) EXPECT_EQ(css->count(), 0);
+    EXPECT_FALSE(program.Shown("style sheet"));
+    const std::size_t boxes = program.Messages().shown.size();
+    const QString sectionClass = w.Cmb_CSSClasses[0]->currentText();
+    EXPECT_FALSE(sectionClass.isEmpty());
+
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer chosen;
+    chosen.fileName = sheet;
+    dialogs.answers.push_back(chosen);
+    w.cmd_GetCSSFile->click();
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(w.Lbl_File[1]->text().toStdString(), sheet);
+    for (QComboBox* css : w.Cmb_CSSClasses) EXPECT_EQ(Entries(*css), (QStringList{"h1", ".amount", "td.negative"}));
+    EXPECT_EQ(w.Cmb_CSSClasses[0]->currentText(), sectionClass) << "the section keeps its class";
+    EXPECT_FALSE(w.Logic().IsDirty());
+    w.SSTab1->setCurrentIndex(0);
+    test::GrabArtefact(w, "frm_Export_classes");
+
+    // A sheet gone since leaves the lists empty, without a word.
+    std::filesystem::remove(sheet);
+    dialogs.answers.push_back(chosen);
+    w.cmd_GetCSSFile->click();
+    for (QComboBox* css : w.Cmb_CSSClasses) EXPECT_EQ(css->count(), 0);
+    EXPECT_EQ(program.Messages().shown.size(), boxes);
+    EXPECT_EQ(w.Cmb_CSSClasses[0]->currentText(), sectionClass);
+    // A folder of that name is no style sheet: the user is told, once.
+    std::filesystem::create_directories(sheet);
+    dialogs.answers.push_back(chosen);
+    w.cmd_GetCSSFile->click();
+    for (QComboBox* css : w.Cmb_CSSClasses) EXPECT_EQ(css->count(), 0);
+    ASSERT_EQ(program.Messages().shown.size(), boxes + 1);
+    EXPECT_NE(program.Messages().shown.back().text.find("Cannot read the style sheet"), std::string::npos);
     w.close();
 }
 

@@ -19,6 +19,7 @@ QString CaptionIn(std::span<const Text> table, int id);
 // and its panels each keep a table.
 QString Caption(int id);
 std::span<const Text> SettingsTexts();
+std::span<const Text> ItemsTexts();
 
 template <class W>
 W* Tagged(W* widget, int id, const char* name, int index = -1) {
@@ -28,8 +29,11 @@ W* Tagged(W* widget, int id, const char* name, int index = -1) {
     return widget;
 }
 
-inline QLabel* Label(int id, QWidget* parent) {
-    return Tagged(new QLabel(Caption(id), parent), id, "Label");
+// A caption, and the control its mnemonic reaches when it has one.
+inline QLabel* Label(int id, QWidget* parent, QWidget* buddy = nullptr) {
+    auto* label = Tagged(new QLabel(Caption(id), parent), id, "Label");
+    if (buddy) label->setBuddy(buddy);
+    return label;
 }
 
 inline std::string Std(const QString& text) {

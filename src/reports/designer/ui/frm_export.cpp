@@ -170,8 +170,11 @@ QString export_ui::CaptionIn(std::span<const Text> table, int id) {
 }
 
 QString export_ui::Caption(int id) {
-    const QString own = CaptionIn(kTexts, id);
-    return own.isEmpty() ? CaptionIn(SettingsTexts(), id) : own;
+    for (std::span<const Text> table : {std::span<const Text>(kTexts), SettingsTexts(), ItemsTexts()}) {
+        const QString caption = CaptionIn(table, id);
+        if (!caption.isEmpty()) return caption;
+    }
+    return {};
 }
 
 frm_Export::frm_Export(QWidget* parent) : QDialog(parent), logic_(std::make_unique<ExportLogic>()) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "reports/designer/designer_editing.h"
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -30,18 +32,28 @@ class QVBoxLayout;
 namespace terva {
 
 class ExportLogic;
-class ICheckControl;
-class IListControl;
-class IOptionGroup;
-class ITextControl;
-struct ControlState;
 class ExamplePicturesPanel;
 struct SiteMarkControls;
 namespace draw {
 class QtPictureSurface;
 }
 
-class frm_Export : public QDialog {
+// The widgets of the designer's section and item controls.
+struct DesignerWidgets {
+    using List = QListWidget;
+    using Combo = QComboBox;
+    using Label = QLabel;
+    using Line = QLineEdit;
+    using Edit = QWidget;  // txt_Edit(2) is many lines
+    using Picture = QLabel;
+    using Check = QCheckBox;
+    using Options = std::array<QRadioButton*, 2>;
+};
+
+// The section and item controls are the editing half's set, as widgets: the
+// Sections tab builds the two lists, the section's ID and "Active", and
+// frm_export_items.cpp the others.
+class frm_Export : public QDialog, public DesignerControlSet<DesignerWidgets> {
     Q_OBJECT
 public:
     explicit frm_Export(QWidget* parent = nullptr);
@@ -55,10 +67,6 @@ public:
     void EnableControls();
 
     QTabWidget* SSTab1 = nullptr;
-    QListWidget* Lst_Sections = nullptr;
-    QListWidget* Lst_Items = nullptr;
-    QLabel* Lbl_SectionID = nullptr;
-    QCheckBox* Chk_SectionActive = nullptr;
     QCheckBox* Chk_GroupBreak[3] = {};
     QComboBox* Cmb_ReportName = nullptr;
 
@@ -110,28 +118,13 @@ public:
     QLabel* Lbl_Dirty = nullptr;
     QLabel* lbl_Status = nullptr;
 
-    // Section and item editing (frm_export_items.cpp).
-    std::array<QCheckBox*, 6> Chk_SectionOption{};  // 1 to 5
-    std::array<QComboBox*, 2> Cmb_CSSClasses{};
-    std::array<QLineEdit*, 6> Txt_ItemSize{};
-    QLabel* Lbl_ActualHeight = nullptr;
-    QLabel* Lbl_ItemID = nullptr;
-    QComboBox* Cmb_Opcodes = nullptr;
-    QComboBox* Cmb_GraphReports = nullptr;
+    // Section and item editing beside the set's controls (frm_export_items.cpp).
+    QLabel* Lbl_ColumnHeaders = nullptr;
     QComboBox* Cmb_AvailableFields = nullptr;
     std::array<QLabel*, 2> Lbl_Source{};
-    std::array<QWidget*, 4> txt_Edit{};  // 2 is many lines
     QLabel* Lbl_Font = nullptr;
-    QComboBox* cmb_Alignment = nullptr;
-    QComboBox* Cmb_Format = nullptr;
-    // The item's colour: "Pic_Colour" index 1 (the colour boxes are the others).
-    QLabel* Pic_ItemColour = nullptr;
     QPushButton* Cmd_GetColour = nullptr;
-    std::array<QCheckBox*, 15> Chk_Option{};  // 1 to 14, not 6
-    QComboBox* Cmb_VerticalAlign = nullptr;
     QGroupBox* Frame_Graphic = nullptr;
-    std::array<QRadioButton*, 2> Opt_GraphicEmbedded{};
-    QCheckBox* Chk_ItemActive = nullptr;
     std::array<QPushButton*, 4> Cmd_EditCommand{};
 
     QMenuBar* menuBar = nullptr;
@@ -166,16 +159,16 @@ public:
     QCheckBox* Chk_UseCSSFile = nullptr;
     QCheckBox* Chk_RSSAllowHTML = nullptr;
     std::array<QCheckBox*, 2> Chk_FileDateSuffix{};
-    // 0 the report's printer font, 1 the web graphs' font, 2 the item's font.
-    std::array<QLineEdit*, 3> Txt_FontName{};
-    std::array<QLineEdit*, 3> txt_FontSize{};
+    // 0 the report's printer font, 1 the web graphs' font, 2 the item's font
+    // (Txt_FontName and txt_FontSize are the set's).
     std::array<QPushButton*, 3> cmd_GetFont{};
     std::array<QCheckBox*, 2> Chk_PrinterShading{};
     QCheckBox* Chk_AutomaticColumnWidths = nullptr;
     std::array<QCheckBox*, 6> Chk_ShowGuides{};
     QLabel* lbl_DefaultPrinter = nullptr;
     std::array<QLabel*, 2> Lbl_PageSize{};
-    // By the colour's number in the global options.
+    // By the colour's number in the global options; the item's colour is
+    // Pic_ItemColour.
     std::array<QPushButton*, 24> Pic_Colour{};
     QPushButton* Cmd_SetDefaults = nullptr;
     ExamplePicturesPanel* Examples = nullptr;

@@ -22,6 +22,7 @@
 #include "graphs/reports/graph_reports.h"
 #include "layouts/op_codes.h"
 #include "reports/designer/export_logic.h"
+#include "reports/designer/ui/export_parts.h"
 #include "reports/designer/ui/frm_export.h"
 #include "base/kernel/errors.h"
 #include "base/paths/file_paths.h"
@@ -44,14 +45,12 @@
 
 namespace terva {
 
+using namespace export_ui;
+
 namespace {
 
 // The captions of the editing controls by their language IDs; resources/
 // ENG.LNG holds the same.
-struct Text {
-    int id;
-    const char* caption;
-};
 constexpr Text kTexts[] = {
     {23200, "Height:"},
     {23201, "Class:"},
@@ -102,28 +101,8 @@ constexpr Text kTexts[] = {
     {23252, ""},
     {23253, ""},
     {23254, "Item"},
+    {23255, "Print column headers on:"},
 };
-
-QString Caption(int id) {
-    for (const Text& t : kTexts) {
-        if (t.id == id) return QString::fromUtf8(t.caption);
-    }
-    return {};
-}
-
-template <class W>
-W* Named(W* widget, const char* name, int id = 0, int index = -1) {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (id != 0) widget->setProperty("Tag", id);
-    if (index >= 0) widget->setProperty("Index", index);
-    return widget;
-}
-
-QLabel* Label(int id, QWidget* parent, QWidget* buddy = nullptr) {
-    auto* label = Named(new QLabel(Caption(id), parent), "Label", id);
-    if (buddy) label->setBuddy(buddy);
-    return label;
-}
 
 // A check box of 0 clear, 1 ticked, 2 greyed; greyed only while it shows it,
 // so that a user's click never greys a box.
@@ -148,72 +127,80 @@ private:
 
 }  // namespace
 
+std::span<const Text> export_ui::ItemsTexts() {
+    return kTexts;
+}
+
 QWidget* frm_Export::ItemsPanel(QWidget* tab) {
     auto* panel = new QWidget(tab);
     // Section controls beside the section list.
-    Txt_ItemSize[0] = Named(new QLineEdit(panel), "Txt_ItemSize", 0, 0);
-    Lbl_ActualHeight = Named(new QLabel(panel), "Lbl_ActualHeight");
-    Cmb_CSSClasses[0] = Named(new QComboBox(panel), "Cmb_CSSClasses", 0, 0);
+    Txt_ItemSize[0] = Tagged(new QLineEdit(panel), 0, "Txt_ItemSize", 0);
+    Lbl_ActualHeight = Tagged(new QLabel(panel), 0, "Lbl_ActualHeight");
+    Cmb_CSSClasses[0] = Tagged(new QComboBox(panel), 0, "Cmb_CSSClasses", 0);
     Cmb_CSSClasses[0]->setEditable(true);
+    Cmb_ColumnHeadersPosition = Tagged(new QComboBox(panel), 0, "Cmb_ColumnHeadersPosition");
+    // Never narrower than its longest place, "Top of each page".
+    Cmb_ColumnHeadersPosition->setMinimumContentsLength(16);
+    Cmb_ColumnHeadersPosition->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (int n = 1; n <= 5; ++n) {
         Chk_SectionOption[static_cast<std::size_t>(n)] =
-            Named(new QCheckBox(Caption(23201 + n), panel), "Chk_SectionOption", 23201 + n, n);
+            Tagged(new QCheckBox(Caption(23201 + n), panel), 23201 + n, "Chk_SectionOption", n);
     }
 
     // Item controls.
-    Lbl_ItemID = Named(new QLabel(panel), "Lbl_ItemID");
-    Cmb_Opcodes = Named(new QComboBox(panel), "Cmb_Opcodes");
-    Cmb_GraphReports = Named(new QComboBox(panel), "Cmb_GraphReports");
-    Cmb_AvailableFields = Named(new QComboBox(panel), "Cmb_AvailableFields");
+    Lbl_ItemID = Tagged(new QLabel(panel), 0, "Lbl_ItemID");
+    Cmb_Opcodes = Tagged(new QComboBox(panel), 0, "Cmb_Opcodes");
+    Cmb_GraphReports = Tagged(new QComboBox(panel), 0, "Cmb_GraphReports");
+    Cmb_AvailableFields = Tagged(new QComboBox(panel), 0, "Cmb_AvailableFields");
     for (int n = 0; n < 4; ++n) {
         QWidget* edit = n == 2 ? static_cast<QWidget*>(new QPlainTextEdit(panel)) : new QLineEdit(panel);
-        txt_Edit[static_cast<std::size_t>(n)] = Named(edit, "txt_Edit", 0, n);
+        txt_Edit[static_cast<std::size_t>(n)] = Tagged(edit, 0, "txt_Edit", n);
     }
     auto* title = static_cast<QPlainTextEdit*>(txt_Edit[2]);
     title->setTabChangesFocus(true);
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 3 + 12);
-    Lbl_Source[0] = Named(new QLabel(Caption(23208), panel), "Lbl_Source", 23208, 0);
+    Lbl_Source[0] = Tagged(new QLabel(Caption(23208), panel), 23208, "Lbl_Source", 0);
     Lbl_Source[0]->setBuddy(txt_Edit[3]);
-    Lbl_Source[1] = Named(new QLabel(Caption(23209), panel), "Lbl_Source", 23209, 1);
+    Lbl_Source[1] = Tagged(new QLabel(Caption(23209), panel), 23209, "Lbl_Source", 1);
     Lbl_Source[1]->setBuddy(Cmb_AvailableFields);
     for (int n = 1; n <= 5; ++n) {
-        Txt_ItemSize[static_cast<std::size_t>(n)] = Named(new QLineEdit(panel), "Txt_ItemSize", 0, n);
+        Txt_ItemSize[static_cast<std::size_t>(n)] = Tagged(new QLineEdit(panel), 0, "Txt_ItemSize", n);
         Txt_ItemSize[static_cast<std::size_t>(n)]->setMaximumWidth(90);
     }
-    Txt_FontName[2] = Named(new QLineEdit(panel), "Txt_FontName", 0, 2);
-    txt_FontSize[2] = Named(new QLineEdit(panel), "txt_FontSize", 0, 2);
+    Txt_FontName[2] = Tagged(new QLineEdit(panel), 0, "Txt_FontName", 2);
+    txt_FontSize[2] = Tagged(new QLineEdit(panel), 0, "txt_FontSize", 2);
     txt_FontSize[2]->setMaximumWidth(50);
-    cmd_GetFont[2] = Named(new QPushButton(Caption(23230), panel), "cmd_GetFont", 23230, 2);
-    Lbl_Font = Named(new QLabel(Caption(23215), panel), "Lbl_Font", 23215);
+    cmd_GetFont[2] = Tagged(new QPushButton(Caption(23230), panel), 23230, "cmd_GetFont", 2);
+    Lbl_Font = Tagged(new QLabel(Caption(23215), panel), 23215, "Lbl_Font");
     Lbl_Font->setBuddy(Txt_FontName[2]);
-    cmb_Alignment = Named(new QComboBox(panel), "cmb_Alignment");
-    Cmb_VerticalAlign = Named(new QComboBox(panel), "Cmb_VerticalAlign");
-    Cmb_Format = Named(new QComboBox(panel), "Cmb_Format");
+    cmb_Alignment = Tagged(new QComboBox(panel), 0, "cmb_Alignment");
+    Cmb_VerticalAlign = Tagged(new QComboBox(panel), 0, "Cmb_VerticalAlign");
+    Cmb_Format = Tagged(new QComboBox(panel), 0, "Cmb_Format");
     Cmb_Format->setEditable(true);
-    Pic_ItemColour = Named(new QLabel(panel), "Pic_Colour", 0, 1);
+    Pic_ItemColour = Tagged(new QLabel(panel), 0, "Pic_Colour", 1);
     Pic_ItemColour->setAutoFillBackground(true);
     Pic_ItemColour->setFrameShape(QFrame::Box);
     Pic_ItemColour->setFixedSize(40, 20);
-    Cmd_GetColour = Named(new QPushButton(Caption(23229), panel), "Cmd_GetColour", 23229, 1);
-    Chk_ItemActive = Named(new QCheckBox(Caption(23223), panel), "Chk_ItemActive", 23223);
+    Cmd_GetColour = Tagged(new QPushButton(Caption(23229), panel), 23229, "Cmd_GetColour", 1);
+    Chk_ItemActive = Tagged(new QCheckBox(Caption(23223), panel), 23223, "Chk_ItemActive");
     for (int n = 1; n <= 14; ++n) {
         if (n == 6) continue;
         Chk_Option[static_cast<std::size_t>(n)] =
-            Named(new QCheckBox(Caption(23230 + n), panel), "Chk_Option", 23230 + n, n);
+            Tagged(new QCheckBox(Caption(23230 + n), panel), 23230 + n, "Chk_Option", n);
     }
-    Frame_Graphic = Named(new QGroupBox(Caption(23225), panel), "Frame_Graphic", 23225);
+    Frame_Graphic = Tagged(new QGroupBox(Caption(23225), panel), 23225, "Frame_Graphic");
     auto* graphicLayout = new QHBoxLayout(Frame_Graphic);
     auto* graphicGroup = new QButtonGroup(this);
     for (int n = 0; n < 2; ++n) {
         Opt_GraphicEmbedded[static_cast<std::size_t>(n)] =
-            Named(new QRadioButton(Caption(23226 + n), Frame_Graphic), "Opt_GraphicEmbedded", 23226 + n, n);
+            Tagged(new QRadioButton(Caption(23226 + n), Frame_Graphic), 23226 + n, "Opt_GraphicEmbedded", n);
         graphicGroup->addButton(Opt_GraphicEmbedded[static_cast<std::size_t>(n)], n);
         graphicLayout->addWidget(Opt_GraphicEmbedded[static_cast<std::size_t>(n)]);
     }
     graphicGroup_ = std::make_unique<QtOptionGroup>(graphicGroup);
     for (int n = 0; n < 4; ++n) {
         Cmd_EditCommand[static_cast<std::size_t>(n)] =
-            Named(new QPushButton(Caption(23250 + n), panel), "Cmd_EditCommand", 23250 + n, n);
+            Tagged(new QPushButton(Caption(23250 + n), panel), 23250 + n, "Cmd_EditCommand", n);
     }
     Cmd_EditCommand[2]->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     Cmd_EditCommand[3]->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
@@ -228,8 +215,12 @@ QWidget* frm_Export::ItemsPanel(QWidget* tab) {
     section->addWidget(Label(23201, panel, Cmb_CSSClasses[0]), 0, 3);
     section->addWidget(Cmb_CSSClasses[0], 0, 4);
     for (int n = 1; n <= 5; ++n) section->addWidget(Chk_SectionOption[static_cast<std::size_t>(n)], 1 + (n - 1) / 3, (n - 1) % 3);
+    Lbl_ColumnHeaders = Label(23255, panel, Cmb_ColumnHeadersPosition);
+    Lbl_ColumnHeaders->setObjectName("Lbl_ColumnHeaders");
+    section->addWidget(Lbl_ColumnHeaders, 2, 2, Qt::AlignRight);
+    section->addWidget(Cmb_ColumnHeadersPosition, 2, 3, 1, 2);
 
-    auto* item = Named(new QGroupBox(Caption(23254), panel), "Frame_Item", 23254);
+    auto* item = Tagged(new QGroupBox(Caption(23254), panel), 23254, "Frame_Item");
     auto* form = new QGridLayout(item);
     int row = 0;
     auto* head = new QHBoxLayout;
@@ -277,7 +268,7 @@ QWidget* frm_Export::ItemsPanel(QWidget* tab) {
         ++at;
     }
     form->addLayout(options, row++, 0, 1, 4);
-    auto* web = Named(new QGroupBox(Caption(23228), item), "Frame_Web", 23228);
+    auto* web = Tagged(new QGroupBox(Caption(23228), item), 23228, "Frame_Web");
     auto* webLayout = new QGridLayout(web);
     at = 0;
     for (int n = 8; n <= 14; ++n) {
@@ -285,7 +276,7 @@ QWidget* frm_Export::ItemsPanel(QWidget* tab) {
     }
     webLayout->addWidget(Label(23220, web, txt_Edit[0]), 1, 0);
     webLayout->addWidget(txt_Edit[0], 1, 1, 1, 3);
-    Cmb_CSSClasses[1] = Named(new QComboBox(web), "Cmb_CSSClasses", 0, 1);
+    Cmb_CSSClasses[1] = Tagged(new QComboBox(web), 0, "Cmb_CSSClasses", 1);
     Cmb_CSSClasses[1]->setEditable(true);
     webLayout->addWidget(Label(23221, web, Cmb_CSSClasses[1]), 1, 4);
     webLayout->addWidget(Cmb_CSSClasses[1], 1, 5, 1, 2);
@@ -323,13 +314,6 @@ void frm_Export::FillItemLists() {
         GReports().LoadNames(graphs, 2);
         QtComboBox fields(Cmb_AvailableFields);
         LoadSitesFieldNames(Seasons().Sites(), fields);
-        // The classes the sections start with.
-        ReportDefinition fresh;
-        InitialiseSections(fresh);
-        for (QComboBox* css : Cmb_CSSClasses) {
-            for (int n = 1; n <= kReportSections; ++n) css->addItem(ToQt(fresh.Section(n).CSSClass));
-            css->setCurrentIndex(-1);
-        }
     });
     logic_->SetSettingUp(was);
 }
@@ -360,15 +344,16 @@ void frm_Export::BindEditing() {
     for (std::size_t n = 1; n <= 5; ++n) c.Chk_SectionOption[n] = check(Chk_SectionOption[n]);
     for (std::size_t n = 0; n < 2; ++n) c.Cmb_CSSClasses[n] = combo(Cmb_CSSClasses[n]);
     for (std::size_t n = 0; n < 6; ++n) c.Txt_ItemSize[n] = text(Txt_ItemSize[n]);
+    c.Cmb_ColumnHeadersPosition = combo(Cmb_ColumnHeadersPosition);
     c.Lbl_ItemID = text(Lbl_ItemID);
     c.Cmb_Opcodes = combo(Cmb_Opcodes);
     c.Cmb_GraphReports = combo(Cmb_GraphReports);
     for (std::size_t n = 0; n < 4; ++n) c.txt_Edit[n] = text(txt_Edit[n]);
-    c.Txt_FontName = text(Txt_FontName[2]);
-    c.txt_FontSize = text(txt_FontSize[2]);
+    c.Txt_FontName[2] = text(Txt_FontName[2]);
+    c.txt_FontSize[2] = text(txt_FontSize[2]);
     c.cmb_Alignment = combo(cmb_Alignment);
     c.Cmb_Format = combo(Cmb_Format);
-    c.Pic_Colour = text(Pic_ItemColour);
+    c.Pic_ItemColour = text(Pic_ItemColour);
     for (std::size_t n = 1; n <= 14; ++n) {
         if (n != 6) c.Chk_Option[n] = check(Chk_Option[n]);
     }
@@ -400,6 +385,8 @@ void frm_Export::ConnectEditing() {
                 [&editing] { editing.SectionOptionClick(); });
     }
     for (QComboBox* css : Cmb_CSSClasses) connect(css, &QComboBox::currentTextChanged, this, changed);
+    connect(Cmb_ColumnHeadersPosition, &QComboBox::currentIndexChanged, this,
+            [&editing] { editing.ColumnHeadersPositionClick(); });
     for (int n = 0; n <= 5; ++n) {
         connect(Txt_ItemSize[static_cast<std::size_t>(n)], &QLineEdit::textChanged, this,
                 [&editing, n] { editing.SizeTyped(n); });
