@@ -35,24 +35,28 @@ std::vector<std::string> StyleSheetSelectors(std::string_view sheet) {
     std::vector<std::string> names;
     std::unordered_set<std::string> folded;
     const std::string text = StripBetween(StripBetween(sheet, "/*", "*/"), "{", "}");
+    // Lines end in LF or CR LF: a sheet saved here has LF alone, and cutting
+    // only at CR LF made its whole text one entry.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     std::size_t start = 0;
     while (start <= text.size()) {
-        std::size_t end = text.find("\r\n", start);
+        std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        const std::string_view line(text.data() + start, end - start);
+        std::string_view line(text.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!line.empty()) {
             std::size_t from = 0;
             while (from <= line.size()) {
                 std::size_t comma = line.find(',', from);
                 if (comma == std::string_view::npos) comma = line.size();
                 std::string_view part = line.substr(from, comma - from);
-                while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
-                while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+                while (!part.empty() && blank(part.front())) part.remove_prefix(1);
+                while (!part.empty() && blank(part.back())) part.remove_suffix(1);
                 AddClassName(names, folded, part);
                 from = comma + 1;
             }
         }
-        start = end + 2;
+        start = end + 1;
     }
     return names;
 }

@@ -328,8 +328,9 @@ TEST(StyleSheetSelectors, CommentsBodiesCommasAndCase) {
     const std::vector<std::string> expected = {"h1", ".left", "div.email p"};
     EXPECT_EQ(CHTML::SelectorsOf("/* site */\r\nh1, .left {color:red}\r\n.Left {x}\r\ndiv.email p {margin:0}\r\n"),
               expected);
-    // Lines are split at CR LF only.
-    EXPECT_EQ(CHTML::SelectorsOf("h1 {x}\n.left {y}\n"), std::vector<std::string>{"h1 \n.left \n"});
+    // A sheet with LF line ends, and tabs before the bodies, gives the same names.
+    EXPECT_EQ(CHTML::SelectorsOf("h1,\t.left\t{x}\n.Left {y}\ndiv.email p {margin:0}\n"),
+              (std::vector<std::string>{"h1", ".left", "div.email p"}));
     EXPECT_EQ(CHTML::SelectorsOf("h1 {x} /* open"), std::vector<std::string>{"h1"});
 }
 

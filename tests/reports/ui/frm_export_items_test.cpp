@@ -227,6 +227,8 @@ TEST_F(ExportEditing, TheClassListsOfferTheChosenStyleSheetsClasses) {
     // The style sheet named at first is not made yet: nothing offered, nothing said.
     for (QComboBox* css : w.Cmb_CSSClasses) EXPECT_EQ(css->count(), 0);
     EXPECT_FALSE(program.Shown("style sheet"));
+    // A first start has its graph-reports file, so the graph report list says nothing either.
+    for (const auto& box : program.Messages().shown) ADD_FAILURE() << box.text;
     const std::size_t boxes = program.Messages().shown.size();
     const QString sectionClass = w.Cmb_CSSClasses[0]->currentText();
     EXPECT_FALSE(sectionClass.isEmpty());
