@@ -267,7 +267,8 @@ bool AllocationReport::PrintPageHeader() {
             dev_->LineBox(leftMargin_, topMargin_, leftMargin_ + netWidth_, topMargin_ + pageHeaderHeight_, kRed);
         }
         InitialiseGraphics();
-        PrintHeaderItem(FarmName() + ": " + s_.ReportTitle, 0, 12, true);
+        // The farm alone heads a run without a title of its own.
+        PrintHeaderItem(s_.ReportTitle.empty() ? FarmName() : FarmName() + ": " + s_.ReportTitle, 0, 12, true);
         blockY_ = pageHeaderHeight_;
         DrawFullWidthRule(lineWidths_[3]);
         return true;

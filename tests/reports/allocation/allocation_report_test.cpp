@@ -237,7 +237,7 @@ TEST_F(AllocationReportTest, EachFarmStartsAPageAndTheCountShowsAfterACompleteRu
     ASSERT_TRUE(Preview(1));
     EXPECT_EQ(report.PageDetails(), "Page 1");
     EXPECT_FALSE(report.CanDoPage(2));
-    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Riverbend: "), 1);
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Riverbend"), 1) << "a run over all sites is headed by the farm alone";
     // Next past the last page completes the run and learns the count.
     for (int i = 0; i < 5; ++i) Preview(3);
     EXPECT_EQ(report.PageCount(), 5);
@@ -246,12 +246,28 @@ TEST_F(AllocationReportTest, EachFarmStartsAPageAndTheCountShowsAfterACompleteRu
     Preview(3);
     EXPECT_EQ(report.PageDetails(), "Page 2/5");
     EXPECT_TRUE(report.CanDoPage(2));
-    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Hilltop: "), 1) << "page 2 is the second farm's";
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Hilltop"), 1) << "page 2 is the second farm's";
     EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Page 2/5"), 1);
     // A shorter selection that runs to its end gives its own count.
     source.sites.resize(3);
     for (int i = 0; i < 4; ++i) Preview(3);
     EXPECT_EQ(report.PageDetails(), "Page 2/2");
+}
+
+// A run over one site, a group or a crop has a title beside the farm; one
+// over all, chosen or a farm's sites is headed by the farm alone, not by
+// the site an earlier run was titled with.
+TEST_F(AllocationReportTest, TheHeaderNamesTheFarmAndTheTitleOfTheSelection) {
+    AddSite("North 1", 1, "Riverbend");
+    choices.GroupText = "Young trees";
+    choices.CropText = "Pears";
+    const std::pair<int, std::string> cases[] = {{2, "Riverbend: North 1"}, {0, "Riverbend"}, {3, "Riverbend: Group: Young trees"},
+                                                 {4, "Riverbend"},          {5, "Riverbend: Pears"}, {1, "Riverbend"}};
+    for (const auto& [whichSite, header] : cases) {
+        choices.WhichSite = whichSite;
+        ASSERT_TRUE(Preview(1));
+        EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), header), 1) << whichSite;
+    }
 }
 
 TEST_F(AllocationReportTest, RedrawAskedPastTheKnownCountDrawsTheLastPage) {
@@ -266,7 +282,7 @@ TEST_F(AllocationReportTest, RedrawAskedPastTheKnownCountDrawsTheLastPage) {
     Preview(4);
     EXPECT_EQ(state.PageNumber, 6);
     EXPECT_EQ(report.WantedPage(), 6);
-    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Farm6: "), 1);
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Farm6"), 1);
 }
 
 TEST_F(AllocationReportTest, ABlockThatDoesNotFitGoesWholeToANewPageWithHeadings) {
@@ -313,7 +329,7 @@ TEST_F(AllocationReportTest, CopiesArePassesOfOneDocumentAndCancelDiscardsIt) {
     // Four pages over two passes: three new sheets, one document.
     EXPECT_EQ(Calls(printer, "NewPage"), 3);
     EXPECT_EQ(Calls(printer, "EndDoc"), 1);
-    EXPECT_EQ(Count(Texts(printer, "Print"), "Riverbend: "), 2);
+    EXPECT_EQ(Count(Texts(printer, "Print"), "Riverbend"), 2);
 
     printer.ClearLog();
     int moves = 0;
@@ -423,6 +439,12 @@ TEST_F(AllocationReportTest, TheUnitsNoteSaysWhenNoRateWasWorkedOut) {
     ASSERT_TRUE(Preview(1));
     EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), GetLanguageText(50142) + ": -"), 0);
     EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), GetLanguageText(50142) + ": "), 1);
+    // The rates are the farm's unit a day (no irrigation: the scale's 100),
+    // on the plot's caption and in the note alike.
+    const std::string unit = state.FarmIrrLabel + GetLanguageText(50138);
+    EXPECT_EQ(unit, "mm/day");
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "100.0" + unit), 1);
+    EXPECT_EQ(Count(Texts(page.Recorder(), "DrawText"), "Delivery Rate\r\n" + unit), 1);
 }
 
 // --- Drawing ----------------------------------------------------------------------------------------
