@@ -206,6 +206,8 @@ private:
     float TextHeightX() const;
     void SaveDrawState();
     void RestoreDrawState();
+    // A black box between margin-relative corners, the draw state kept.
+    void DrawRuleBox(float x1, float y1, float x2, float y2);
     std::string FarmName();
     bool Ticked(int kind) const { return c_.Option[static_cast<std::size_t>(kind)]; }
     void WebProblem(const std::string& text);

@@ -175,6 +175,8 @@ TEST_F(AllocationReportTest, SixtyColumnsOnANarrowPageAreTooNarrowToDraw) {
     EXPECT_EQ(Calls(narrow.Recorder(), "DrawText"), 0);
 }
 
+// A block is as high as its rows draw it: the rows, the light rule under
+// each, the rule closing the block; the totals hold their efficiency rows.
 TEST_F(AllocationReportTest, BlockHeightsFollowTheTickedRowsAndPlotMode) {
     AddSite("North 1");
     choices.HeightFactor = {"2", "3", "4"};
@@ -182,24 +184,49 @@ TEST_F(AllocationReportTest, BlockHeightsFollowTheTickedRowsAndPlotMode) {
         int type;
         int plotMode;
         bool rates;
-        float detailLines, totalsLines;
+        float detailLines, detailRows, detailClose, totalsLines, totalsRows, totalsClose;
     };
     const Case cases[] = {
-        {allocation::Historical, 0, true, 6, 4 + 4},
-        {allocation::Historical, 1, true, 6 + 2 + 3, 4 + 4},
-        {allocation::Historical, 0, false, 6, 4},
-        {allocation::Prediction, 0, false, 1, 1},
-        {allocation::Prediction, 0, true, 1, 4},
+        {allocation::Historical, 0, true, 6, 6, 0.5F, 6 + 4, 7, 2},
+        {allocation::Historical, 1, true, 6 + 2 + 3, 8, 0.5F, 6 + 4, 7, 2},
+        {allocation::Historical, 0, false, 6, 6, 0.5F, 6, 6, 2},
+        {allocation::Prediction, 0, false, 1, 1, 0, 1, 1, 0},
+        {allocation::Prediction, 0, true, 1, 1, 0, 1 + 4, 2, 0},
     };
+    const float cmPerPoint = 2.54F / 72;
     for (const Case& c : cases) {
         choices.ReportType = c.type;
         choices.PlotMode = c.plotMode;
         choices.Option[8] = c.rates;
         ASSERT_TRUE(Preview(1)) << c.type;
         const float line = report.LineHeight();
-        EXPECT_NEAR(report.DetailBlockHeight(), c.detailLines * line, 1e-4) << c.type << "/" << c.plotMode;
-        EXPECT_NEAR(report.TotalsBlockHeight(), c.totalsLines * line, 1e-4) << c.type << "/" << c.rates;
+        const float rule = 0.2F * cmPerPoint;
+        EXPECT_NEAR(report.DetailBlockHeight(), c.detailLines * line + c.detailRows * rule + c.detailClose * cmPerPoint, 1e-4)
+            << c.type << "/" << c.plotMode;
+        EXPECT_NEAR(report.TotalsBlockHeight(), c.totalsLines * line + c.totalsRows * rule + c.totalsClose * cmPerPoint, 1e-4)
+            << c.type << "/" << c.rates;
     }
+    // The units note: its schedule line in the prediction, its rate line with
+    // the delivery rates there or the irrigation symbols here.
+    choices.Option2[9] = true;
+    struct Note {
+        int type;
+        bool rates, symbols;
+        float points;
+    };
+    const Note notes[] = {{allocation::Historical, true, true, 54},
+                          {allocation::Historical, true, false, 44},
+                          {allocation::Prediction, false, true, 54},
+                          {allocation::Prediction, true, true, 64}};
+    for (const Note& n : notes) {
+        choices.ReportType = n.type;
+        choices.Option[8] = n.rates;
+        choices.Option[3] = n.symbols;
+        ASSERT_TRUE(Preview(1));
+        EXPECT_NEAR(report.NotesHeight(), n.points * cmPerPoint, 1e-4) << n.type << "/" << n.rates << "/" << n.symbols;
+    }
+    choices.Option2[9] = false;
+    choices.Option.fill(true);
     // Rain delivered (kind 4) sits under the three irrigation rows and,
     // with exact dates, the irrigation symbols.
     choices.ReportType = allocation::Historical;

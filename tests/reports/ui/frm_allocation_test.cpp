@@ -184,14 +184,14 @@ protected:
         QApplication::processEvents();
     }
     // Every page of a run from the first, each saved as a picture: Next
-    // until it learns the count, which redraws the last page.
+    // until the page shown stays the last one.
     static std::vector<QImage> Pages(Frm_PreviewReports& preview, const std::string& name) {
+        const auto shown = [&] { return preview.lbl_Page->text().section(' ', 1).section('/', 0, 0).toInt(); };
         std::vector<QImage> pages;
-        for (int i = 0; i < 20 && !preview.lbl_Page->text().contains('/'); ++i) {
+        for (int last = 0; shown() > last && pages.size() < 20; preview.Cmd_DoCmd[5]->click(), QApplication::processEvents()) {
+            last = shown();
             pages.push_back(preview.Pic_HiddenPicture->pixmap().toImage());
             pages.back().save(QString::fromStdString(test::ArtefactFolder() + "/" + name + std::to_string(pages.size()) + ".png"));
-            preview.Cmd_DoCmd[5]->click();
-            QApplication::processEvents();
         }
         return pages;
     }
@@ -251,11 +251,13 @@ TEST_F(AllocationPreview, ShowsEachGrowerFromANewPageWithColouredRowsAndRates) {
     EXPECT_EQ(preview.lbl_Page->text(), "Page 6/6") << "two pages for each of three growers";
     EXPECT_TRUE(preview.Cmd_DoCmd[4]->isEnabled());
 
-    // The rate plot's steps are the delivered colour: the run holds less of
-    // it without the rate row.
+    // The rate plot's steps are the delivered colour, of drip when the
+    // farm's last site is one: the run holds less of it without the row.
+    const QColor drip = ToQColor(static_cast<std::uint32_t>(PlotStyles().GetStyleColour(78)));
     const auto deliveredOnAllPages = [&](const std::vector<QImage>& run) {
         int n = 0;
-        for (const QImage& image : run) n += ColourPixels(image, band(0, report.NetHeight()), delivered);
+        for (const QImage& image : run)
+            n += ColourPixels(image, band(0, report.NetHeight()), delivered) + ColourPixels(image, band(0, report.NetHeight()), drip);
         return n;
     };
     const int withRates = deliveredOnAllPages(pages);
@@ -266,7 +268,9 @@ TEST_F(AllocationPreview, ShowsEachGrowerFromANewPageWithColouredRowsAndRates) {
     again.SetParent(&w.Logic().Report());
     again.show();
     QApplication::processEvents();
-    EXPECT_LT(deliveredOnAllPages(Pages(again, "allocation-preview-without-rates")), withRates) << "the rate plot's steps";
+    const std::vector<QImage> without = Pages(again, "allocation-preview-without-rates");
+    EXPECT_EQ(without.size(), 6u);
+    EXPECT_LT(deliveredOnAllPages(without), withRates) << "the rate plot's steps";
 }
 
 TEST_F(AllocationPreview, PublishesAPictureOfEachGrowerAsHighAsItsBlock) {
