@@ -15,25 +15,14 @@
 #include "reports/allocation/allocation_state.h"
 #include "runtime/units/units.h"
 
-namespace {
-
-std::string Line(const std::string& text, std::size_t& at) {
-    const std::size_t end = text.find('\n', at);
-    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    at = end == std::string::npos ? text.size() : end + 1;
-    return line;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string& home = terva::fuzz::StartQuietProgram("allocation_web_names");
     (void)home;
     const std::string text = terva::fuzz::FileText(data, size);
     std::size_t at = 0;
-    const std::string season = Line(text, at);
-    const std::string folder = Line(text, at);
-    const std::string margin = Line(text, at);
+    const std::string season = terva::fuzz::NextLine(text, at);
+    const std::string folder = terva::fuzz::NextLine(text, at);
+    const std::string margin = terva::fuzz::NextLine(text, at);
     using namespace terva::allocation;
 
     const std::string base = AllocationPageBase(Historical, season);
@@ -41,10 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (AllocationFolderUsable(folder)) {
         const std::filesystem::path root("/web");
-        const std::filesystem::path file =
-            (root / AllocationPictureName(Historical, 1, 0, folder, "")).lexically_normal();
-        const std::filesystem::path expected = folder.empty() ? root : root / folder;
-        if (file.parent_path() != expected || file.filename() != "AH.PNG") std::abort();
+        const std::filesystem::path file = root / AllocationPictureName(Historical, 1, 0, folder, "");
+        if (!terva::fuzz::StaysInWebFolder(file, root, folder) || file.lexically_normal().filename() != "AH.PNG") std::abort();
         const std::string link = AllocationPictureName(Historical, 0, 1, folder, "");
         if (link != "AH.PNG") std::abort();
     }

@@ -105,6 +105,23 @@ inline std::string FileText(const std::uint8_t* data, std::size_t size) {
     return whole_file::DecodeFileText(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
+// The input's next line from at, without its "\n"; at moves past it, to
+// the end after the last line.
+inline std::string NextLine(const std::string& text, std::size_t& at) {
+    const std::size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    return line;
+}
+
+// Whether a web file written for a folder stays in it: one folder below the
+// web root, or in the root itself for no folder.
+inline bool StaysInWebFolder(const std::filesystem::path& file, const std::filesystem::path& root,
+                             const std::string& folder) {
+    const std::filesystem::path expected = folder.empty() ? root : root / folder;
+    return file.lexically_normal().parent_path() == expected && (folder.empty() || expected.parent_path() == root);
+}
+
 // The program started quietly once; answers the full name of a file of that
 // name in its folder, which each run writes its input to.
 inline const std::string& StartWithFile(const char* harness, std::string_view fileName) {

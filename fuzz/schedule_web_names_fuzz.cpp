@@ -12,23 +12,12 @@
 #include "fuzz_support.h"
 #include "schedule/schedule_web_files.h"
 
-namespace {
-
-std::string Line(const std::string& text, std::size_t& at) {
-    const std::size_t end = text.find('\n', at);
-    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    at = end == std::string::npos ? text.size() : end + 1;
-    return line;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = terva::fuzz::FileText(data, size);
     std::size_t at = 0;
-    const std::string ids = Line(text, at);
-    const std::string folder = Line(text, at);
-    const std::string name = Line(text, at);
+    const std::string ids = terva::fuzz::NextLine(text, at);
+    const std::string folder = terva::fuzz::NextLine(text, at);
+    const std::string name = terva::fuzz::NextLine(text, at);
 
     for (const std::int32_t id : terva::ParseFarmIDs(ids)) {
         const std::string digits = std::to_string(id);
@@ -37,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (terva::IsPlainFolderName(folder) && !folder.empty()) {
         const std::filesystem::path root("/web");
-        const std::filesystem::path page = (root / folder / "sch.htm").lexically_normal();
-        if (page.parent_path() != (root / folder) || page.parent_path().parent_path() != root) std::abort();
+        if (!terva::fuzz::StaysInWebFolder(root / folder / "sch.htm", root, folder)) std::abort();
     }
 
     const std::string title = terva::WebHeadLines(name).at(4);

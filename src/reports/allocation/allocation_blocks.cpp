@@ -1,6 +1,7 @@
 // The allocation report's blocks: a farm's or group's header with the
 // column headings, each site's rows, the totals rows with the delivery-rate
 // plot, and the units note.
+#include <algorithm>
 #include <cmath>
 
 #include "base/kernel/errors.h"
@@ -32,9 +33,13 @@ std::string AllocationReport::BracketedCount(long count) { return "[" + Format(V
 std::string AllocationReport::FormatRateValue(double rate) const {
     if (!(rate > 0)) return {};
     std::string text = Format(Variant(rate), "#,###.0");
-    if (unitLabelsOn_) text += UnitLabelCompound(17);
+    if (unitLabelsOn_) text += RateUnit();
     return text;
 }
+
+// The rates are the farm's irrigation unit a day, whatever the pump rate's
+// own unit: every rate is captioned with the unit it is in.
+std::string AllocationReport::RateUnit() const { return s_.FarmIrrLabel + GetLanguageText(50138); }
 
 int AllocationReport::RowStyleNumber(int row) const {
     const bool historical = s_.ReportType == Historical;
@@ -91,10 +96,18 @@ bool AllocationReport::PrintHeadings() {
         align_ = 1;
         const float keptLine = lineHeight_;
         const float headingHeight = narrowed_ ? 2.5F * lineHeight_ : 2 * lineHeight_;
-        rotateNarrowText_ = narrowed_;
         if (s_.ReportType == Historical) {
-            OutputColumnItem(LabelHeading(s_.DeltaDate), labelColumn_);
-        } else {
+            // The label column is three characters wide: its heading takes
+            // the room of the site column beside it, on the headings' last
+            // line next to the dates it names, written across.
+            const float top = blockY_;
+            blockY_ += headingHeight - lineHeight_;
+            dev_->SetFontSize(fontSize_);
+            OutputItem(LabelHeading(s_.DeltaDate), Column(siteColumn_).Left, Column(labelColumn_).Right);
+            blockY_ = top;
+        }
+        rotateNarrowText_ = narrowed_;
+        if (s_.ReportType != Historical) {
             OutputColumnItem("Due", dueColumn_);
             OutputColumnItem("DWU", dwuColumn_);
             OutputColumnItem("%Full", fullColumn_);
@@ -150,7 +163,18 @@ void AllocationReport::PrintTotalsNameCell() {
     if (totalsNamePrinted_) return;
     align_ = 0;
     dev_->SetFontBold(true);
+    // The name wraps over the rows of its group (irrigation, or rain when
+    // no irrigation row is ticked), above the rate plot's own caption.
+    const float kept = lineHeight_;
+    int rows = 1;
+    if (s_.ReportType == Historical) {
+        const bool irrigation = Ticked(0) || Ticked(1) || Ticked(2);
+        const int first = irrigation ? 0 : 4;
+        rows = std::max(1, int{Ticked(first)} + int{Ticked(first + 1)} + int{Ticked(first + 2)});
+    }
+    lineHeight_ = kept * static_cast<float>(rows);
     OutputColumnItem("Totals for " + FarmName(), siteColumn_);
+    lineHeight_ = kept;
     totalsNamePrinted_ = true;
     dev_->SetFontBold(false);
     align_ = 1;
@@ -207,45 +231,53 @@ void AllocationReport::ReservedRow(int kind) {
     lineHeight_ = kept;
 }
 
-void AllocationReport::PrintSiteIrrigationRow(int row) {
-    const auto r = static_cast<std::size_t>(row);
-    DrawRowVerticalLines();
-    PrintSiteNameCell();
-    PrintRowLabelCell(row);
-    align_ = 1;
-    if (s_.PlotMode == 0)
-        for (int i = 1; i <= s_.NColumns; ++i) OutputColumnItem(m_.FormatValue(s_.SiteValues[r][static_cast<std::size_t>(i)]), i);
-    OutputColumnItem(m_.FormatValue(s_.SiteTotals[r]), totalColumn_);
-    OutputColumnItem(row == 0 ? BracketedCount(s_.NumIrri) : std::string(), countColumn_);
-    NextRow();
-}
+void AllocationReport::PrintSiteIrrigationRow(int row) { PrintValueRow(row, row, IrrigationValues, false); }
 
-void AllocationReport::PrintSiteRainRow(int row) {
-    const auto r = static_cast<std::size_t>(row);
-    DrawRowVerticalLines();
-    PrintSiteNameCell();
-    PrintRowLabelCell(row);
-    align_ = 1;
-    if (s_.PlotMode == 0)
-        for (int i = 1; i <= s_.NColumns; ++i) OutputColumnItem(m_.FormatRainValue(s_.SiteValues[r][static_cast<std::size_t>(i)]), i);
-    OutputColumnItem(m_.FormatRainValue(s_.SiteTotals[r]), totalColumn_);
-    NextRow();
-}
+void AllocationReport::PrintSiteRainRow(int row) { PrintValueRow(row, row, RainValues, false); }
 
-void AllocationReport::PrintSiteEfficiencyRow(int row, int base) {
+void AllocationReport::PrintSiteEfficiencyRow(int row, int base) { PrintValueRow(row, base, EfficiencyValues, false); }
+
+// A row of a site's or a totals block: its lines, the block's name cell,
+// the row's label, the date cells, the total and the count. The site rows'
+// date cells wait for the allocation at exact dates to draw the amounts.
+void AllocationReport::PrintValueRow(int row, int base, RowValues kind, bool totals) {
     const auto r = static_cast<std::size_t>(row), b = static_cast<std::size_t>(base);
+    const auto& values = totals ? s_.FarmValues : s_.SiteValues;
+    const auto& sums = totals ? s_.FarmTotals : s_.SiteTotals;
+    const auto text = [&](const Amount& amount, const Amount& partner) {
+        switch (kind) {
+            case IrrigationValues: return m_.FormatValue(amount);
+            case RainValues: return m_.FormatRainValue(amount);
+            default: return m_.Efficiency(amount, partner);
+        }
+    };
     DrawRowVerticalLines();
-    PrintSiteNameCell();
+    if (totals) {
+        PrintTotalsNameCell();
+    } else {
+        PrintSiteNameCell();
+    }
+    if (kind == EfficiencyValues) {
+        align_ = 1;
+        OutputColumnItem(s_.RowCodes[r].substr(s_.RowCodes[r].size() - 1) + "%", labelColumn_);
+    } else {
+        PrintRowLabelCell(row);
+    }
     align_ = 1;
-    OutputColumnItem(s_.RowCodes[r].substr(s_.RowCodes[r].size() - 1) + "%", labelColumn_);
-    if (s_.PlotMode == 0) {
+    if (totals || s_.PlotMode == 0) {
         for (int i = 1; i <= s_.NColumns; ++i) {
             const auto c = static_cast<std::size_t>(i);
-            OutputColumnItem(m_.Efficiency(s_.SiteValues[r][c], s_.SiteValues[b][c]), i);
+            OutputColumnItem(text(values[r][c], values[b][c]), i);
         }
     }
-    OutputColumnItem(m_.Efficiency(s_.SiteTotals[r], s_.SiteTotals[b]), totalColumn_);
-    OutputColumnItem("-", countColumn_);
+    OutputColumnItem(text(sums[r], sums[b]), totalColumn_);
+    std::string count;
+    if (kind == IrrigationValues) {
+        if (totals || row == DeliveredIrrigation) count = BracketedCount(totals ? s_.FarmNumIrri : s_.NumIrri);
+    } else if (totals || kind == EfficiencyValues) {
+        count = "-";
+    }
+    OutputColumnItem(count, countColumn_);
     NextRow();
 }
 
@@ -298,44 +330,11 @@ bool AllocationReport::DoFarmGroupFooter() {
     });
 }
 
-void AllocationReport::PrintTotalsIrrigationRow(int row) {
-    const auto r = static_cast<std::size_t>(row);
-    DrawRowVerticalLines();
-    PrintTotalsNameCell();
-    PrintRowLabelCell(row);
-    align_ = 1;
-    for (int i = 1; i <= s_.NColumns; ++i) OutputColumnItem(m_.FormatValue(s_.FarmValues[r][static_cast<std::size_t>(i)]), i);
-    OutputColumnItem(m_.FormatValue(s_.FarmTotals[r]), totalColumn_);
-    OutputColumnItem(BracketedCount(s_.FarmNumIrri), countColumn_);
-    NextRow();
-}
+void AllocationReport::PrintTotalsIrrigationRow(int row) { PrintValueRow(row, row, IrrigationValues, true); }
 
-void AllocationReport::PrintTotalsRainRow(int row) {
-    const auto r = static_cast<std::size_t>(row);
-    DrawRowVerticalLines();
-    PrintTotalsNameCell();
-    PrintRowLabelCell(row);
-    align_ = 1;
-    for (int i = 1; i <= s_.NColumns; ++i) OutputColumnItem(m_.FormatRainValue(s_.FarmValues[r][static_cast<std::size_t>(i)]), i);
-    OutputColumnItem(m_.FormatRainValue(s_.FarmTotals[r]), totalColumn_);
-    OutputColumnItem("-", countColumn_);
-    NextRow();
-}
+void AllocationReport::PrintTotalsRainRow(int row) { PrintValueRow(row, row, RainValues, true); }
 
-void AllocationReport::PrintTotalsEfficiencyRow(int row, int base) {
-    const auto r = static_cast<std::size_t>(row), b = static_cast<std::size_t>(base);
-    DrawRowVerticalLines();
-    PrintTotalsNameCell();
-    align_ = 1;
-    OutputColumnItem(s_.RowCodes[r].substr(s_.RowCodes[r].size() - 1) + "%", labelColumn_);
-    for (int i = 1; i <= s_.NColumns; ++i) {
-        const auto c = static_cast<std::size_t>(i);
-        OutputColumnItem(m_.Efficiency(s_.FarmValues[r][c], s_.FarmValues[b][c]), i);
-    }
-    OutputColumnItem(m_.Efficiency(s_.FarmTotals[r], s_.FarmTotals[b]), totalColumn_);
-    OutputColumnItem("-", countColumn_);
-    NextRow();
-}
+void AllocationReport::PrintTotalsEfficiencyRow(int row, int base) { PrintValueRow(row, base, EfficiencyValues, true); }
 
 void AllocationReport::PrintTotalsPredictionRow() {
     DrawRowVerticalLines();

@@ -282,7 +282,7 @@ void AllocationReport::PlotDeliveryRates() {
         DrawRowVerticalLines();
         s_.InFarmRows = true;
         align_ = 0;
-        OutputColumnItem("Delivery Rate\r\n" + UnitLabelCompound(17), siteColumn_);
+        OutputColumnItem("Delivery Rate\r\n" + RateUnit(), siteColumn_);
         double scaleMax = 0, scaleMin = 0, step = 0;
         SetReasonableScale(0, s_.MaxRate, 4, scaleMax, scaleMin, step);
         const float top = topMargin_ + blockY_, bottom = top + lineHeight_;

@@ -3,6 +3,7 @@
 // a printed page.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -187,23 +188,32 @@ float AllocationReport::RowHeight(int kind) const {
     }
 }
 
+// The heights a block takes as its rows draw it: each row and the light
+// rule under it, the rules that close the block, the totals' efficiency
+// rows and the units note's schedule and rate lines. A page break or a web
+// picture planned on less would let a block run into the footer or off the
+// picture.
 void AllocationReport::BlockHeights() {
     rowOffset_.fill(0);
     const bool rates = Ticked(8);
+    const float thin = PointsToCmY(thinLineWidth_);
+    const auto rows = [&](std::initializer_list<int> kinds) {
+        float height = 0;
+        for (int kind : kinds)
+            if (Ticked(kind) && RowHeight(kind) > 0) height += RowHeight(kind) + thin;
+        return height;
+    };
     if (s_.ReportType != Historical) {
-        detailBlockHeight_ = lineHeight_;
-        totalsBlockHeight_ = rates ? lineHeight_ * s_.HeightFactor[2] : lineHeight_;
+        detailBlockHeight_ = lineHeight_ + thin;
+        totalsBlockHeight_ = lineHeight_ + thin + rows({8});
     } else {
-        detailBlockHeight_ = 0;
-        for (int kind = 0; kind <= 7; ++kind)
-            if (Ticked(kind)) detailBlockHeight_ += RowHeight(kind);
-        totalsBlockHeight_ = 0;
-        for (int kind : {0, 1, 4, 5, 8})
-            if (Ticked(kind)) totalsBlockHeight_ += RowHeight(kind);
+        detailBlockHeight_ = rows({0, 1, 2, 3, 4, 5, 6, 7}) + PointsToCmY(lineWidths_[1]);
+        totalsBlockHeight_ = rows({0, 1, 2, 8, 4, 5, 6}) + PointsToCmY(lineWidths_[4]);
     }
     if (c_.Option2[9]) {
-        const float points = s_.ReportType != Historical && rates ? 54.0F : 44.0F;
-        notesHeight_ = PointsToCmY(points);
+        const bool prediction = s_.ReportType != Historical;
+        const bool rateLine = prediction ? rates : Ticked(3);
+        notesHeight_ = PointsToCmY(44.0F + (prediction ? 10.0F : 0.0F) + (rateLine ? 10.0F : 0.0F));
     } else {
         notesHeight_ = 0;
     }

@@ -78,12 +78,17 @@ bool AllocationModel::InitialiseData() {
                 s_.SelectionID = c_.GroupID;
                 s_.ReportTitle = "Group: " + c_.GroupText;
                 break;
-            case 4: s_.SelectionID = c_.FarmID; break;
+            case 4:
+                s_.SelectionID = c_.FarmID;
+                s_.ReportTitle.clear();
+                break;
             case 5:
                 s_.SelectionID = c_.CropID;
                 s_.ReportTitle = c_.CropText;
                 break;
-            default: break;
+            // All or chosen sites have no title of their own: an earlier
+            // run's site would head every farm's pages.
+            default: s_.ReportTitle.clear(); break;
         }
         return true;
     });

@@ -267,7 +267,8 @@ bool AllocationReport::PrintPageHeader() {
             dev_->LineBox(leftMargin_, topMargin_, leftMargin_ + netWidth_, topMargin_ + pageHeaderHeight_, kRed);
         }
         InitialiseGraphics();
-        PrintHeaderItem(FarmName() + ": " + s_.ReportTitle, 0, 12, true);
+        // The farm alone heads a run without a title of its own.
+        PrintHeaderItem(s_.ReportTitle.empty() ? FarmName() : FarmName() + ": " + s_.ReportTitle, 0, 12, true);
         blockY_ = pageHeaderHeight_;
         DrawFullWidthRule(lineWidths_[3]);
         return true;
@@ -402,30 +403,27 @@ int AllocationReport::PointsInPixels(float points) const {
 // so every device draws them the same weight.
 void AllocationReport::DrawHorizontalLine(float x1, float x2, float y, float width) {
     Guarded("FAllocation:DrawHorizontalLine", [&] {
-        SaveDrawState();
         const float half = std::max(PointsToCmY(width), dev_->ScaleY(1, draw::ScalePixels, draw::ScaleCentimetres)) / 2;
-        dev_->SetDrawWidth(1);
-        dev_->SetDrawStyle(0);
-        dev_->SetFillStyle(0);
-        dev_->SetFillColor(kBlack);
-        dev_->SetForeColor(kBlack);
-        dev_->LineBox(leftMargin_ + x1, topMargin_ + y - half, leftMargin_ + x2, topMargin_ + y + half, kBlack);
-        RestoreDrawState();
+        DrawRuleBox(x1, y - half, x2, y + half);
     });
 }
 
 void AllocationReport::DrawVerticalLine(float x, float y1, float y2, float width) {
     Guarded("FAllocation:DrawVerticalLine", [&] {
-        SaveDrawState();
         const float half = std::max(PointsToCmX(width), dev_->ScaleX(1, draw::ScalePixels, draw::ScaleCentimetres)) / 2;
-        dev_->SetDrawWidth(1);
-        dev_->SetDrawStyle(0);
-        dev_->SetFillStyle(0);
-        dev_->SetFillColor(kBlack);
-        dev_->SetForeColor(kBlack);
-        dev_->LineBox(leftMargin_ + x - half, topMargin_ + y1, leftMargin_ + x + half, topMargin_ + y2, kBlack);
-        RestoreDrawState();
+        DrawRuleBox(x - half, y1, x + half, y2);
     });
+}
+
+void AllocationReport::DrawRuleBox(float x1, float y1, float x2, float y2) {
+    SaveDrawState();
+    dev_->SetDrawWidth(1);
+    dev_->SetDrawStyle(0);
+    dev_->SetFillStyle(0);
+    dev_->SetFillColor(kBlack);
+    dev_->SetForeColor(kBlack);
+    dev_->LineBox(leftMargin_ + x1, topMargin_ + y1, leftMargin_ + x2, topMargin_ + y2, kBlack);
+    RestoreDrawState();
 }
 
 void AllocationReport::DrawRuleAndMoveDown(float width, float x1, float x2) {

@@ -151,6 +151,8 @@ public:
     void PlotTotalGainRectangle(double from, double to, double rate, int position);
     // The rate with its unit caption and the time, for the plot's label.
     std::string DeliveryRateText(double rate) const;
+    // The unit caption of the rates.
+    std::string RateUnit() const;
 
     // --- Web output -------------------------------------------------------------------------
     std::string HTMLFileName(bool picture, int kind);
@@ -204,6 +206,8 @@ private:
     float TextHeightX() const;
     void SaveDrawState();
     void RestoreDrawState();
+    // A black box between margin-relative corners, the draw state kept.
+    void DrawRuleBox(float x1, float y1, float x2, float y2);
     std::string FarmName();
     bool Ticked(int kind) const { return c_.Option[static_cast<std::size_t>(kind)]; }
     void WebProblem(const std::string& text);
@@ -216,6 +220,8 @@ private:
     void PrintTotalsRainRow(int row);
     void PrintTotalsEfficiencyRow(int row, int base);
     void PrintTotalsPredictionRow();
+    enum RowValues { IrrigationValues, RainValues, EfficiencyValues };
+    void PrintValueRow(int row, int base, RowValues kind, bool totals);
     void ReservedRow(int kind);
     float ThinPixels() const;
 

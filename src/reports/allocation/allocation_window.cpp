@@ -421,7 +421,8 @@ void AllocationWindowLogic::GetDateRange(int which) {
         if (model_.InitialiseData() && src_.BigLoopCreate(state_.WhichSeason, state_.WhichSite, state_.SelectionID)) {
             const bool schedules = which == 1 && choices_.ReportType == Prediction;
             while (src_.BigLoopMoveNext()) {
-                const double last = NumberOrZero(src_.Field("CRNTDATE"));
+                // The field is a date: read as its day number, 0 when empty.
+                const double last = src_.FieldD("CRNTDATE");
                 const double start = src_.SeasonStart();
                 state_.StartEarliest = std::min(state_.StartEarliest, start);
                 state_.EndLatest = std::max(state_.EndLatest, last);

@@ -175,6 +175,8 @@ TEST_F(AllocationReportTest, SixtyColumnsOnANarrowPageAreTooNarrowToDraw) {
     EXPECT_EQ(Calls(narrow.Recorder(), "DrawText"), 0);
 }
 
+// A block is as high as its rows draw it: the rows, the light rule under
+// each, the rule closing the block; the totals hold their efficiency rows.
 TEST_F(AllocationReportTest, BlockHeightsFollowTheTickedRowsAndPlotMode) {
     AddSite("North 1");
     choices.HeightFactor = {"2", "3", "4"};
@@ -182,24 +184,49 @@ TEST_F(AllocationReportTest, BlockHeightsFollowTheTickedRowsAndPlotMode) {
         int type;
         int plotMode;
         bool rates;
-        float detailLines, totalsLines;
+        float detailLines, detailRows, detailClose, totalsLines, totalsRows, totalsClose;
     };
     const Case cases[] = {
-        {allocation::Historical, 0, true, 6, 4 + 4},
-        {allocation::Historical, 1, true, 6 + 2 + 3, 4 + 4},
-        {allocation::Historical, 0, false, 6, 4},
-        {allocation::Prediction, 0, false, 1, 1},
-        {allocation::Prediction, 0, true, 1, 4},
+        {allocation::Historical, 0, true, 6, 6, 0.5F, 6 + 4, 7, 2},
+        {allocation::Historical, 1, true, 6 + 2 + 3, 8, 0.5F, 6 + 4, 7, 2},
+        {allocation::Historical, 0, false, 6, 6, 0.5F, 6, 6, 2},
+        {allocation::Prediction, 0, false, 1, 1, 0, 1, 1, 0},
+        {allocation::Prediction, 0, true, 1, 1, 0, 1 + 4, 2, 0},
     };
+    const float cmPerPoint = 2.54F / 72;
     for (const Case& c : cases) {
         choices.ReportType = c.type;
         choices.PlotMode = c.plotMode;
         choices.Option[8] = c.rates;
         ASSERT_TRUE(Preview(1)) << c.type;
         const float line = report.LineHeight();
-        EXPECT_NEAR(report.DetailBlockHeight(), c.detailLines * line, 1e-4) << c.type << "/" << c.plotMode;
-        EXPECT_NEAR(report.TotalsBlockHeight(), c.totalsLines * line, 1e-4) << c.type << "/" << c.rates;
+        const float rule = 0.2F * cmPerPoint;
+        EXPECT_NEAR(report.DetailBlockHeight(), c.detailLines * line + c.detailRows * rule + c.detailClose * cmPerPoint, 1e-4)
+            << c.type << "/" << c.plotMode;
+        EXPECT_NEAR(report.TotalsBlockHeight(), c.totalsLines * line + c.totalsRows * rule + c.totalsClose * cmPerPoint, 1e-4)
+            << c.type << "/" << c.rates;
     }
+    // The units note: its schedule line in the prediction, its rate line with
+    // the delivery rates there or the irrigation symbols here.
+    choices.Option2[9] = true;
+    struct Note {
+        int type;
+        bool rates, symbols;
+        float points;
+    };
+    const Note notes[] = {{allocation::Historical, true, true, 54},
+                          {allocation::Historical, true, false, 44},
+                          {allocation::Prediction, false, true, 54},
+                          {allocation::Prediction, true, true, 64}};
+    for (const Note& n : notes) {
+        choices.ReportType = n.type;
+        choices.Option[8] = n.rates;
+        choices.Option[3] = n.symbols;
+        ASSERT_TRUE(Preview(1));
+        EXPECT_NEAR(report.NotesHeight(), n.points * cmPerPoint, 1e-4) << n.type << "/" << n.rates << "/" << n.symbols;
+    }
+    choices.Option2[9] = false;
+    choices.Option.fill(true);
     // Rain delivered (kind 4) sits under the three irrigation rows and,
     // with exact dates, the irrigation symbols.
     choices.ReportType = allocation::Historical;
@@ -237,7 +264,7 @@ TEST_F(AllocationReportTest, EachFarmStartsAPageAndTheCountShowsAfterACompleteRu
     ASSERT_TRUE(Preview(1));
     EXPECT_EQ(report.PageDetails(), "Page 1");
     EXPECT_FALSE(report.CanDoPage(2));
-    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Riverbend: "), 1);
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Riverbend"), 1) << "a run over all sites is headed by the farm alone";
     // Next past the last page completes the run and learns the count.
     for (int i = 0; i < 5; ++i) Preview(3);
     EXPECT_EQ(report.PageCount(), 5);
@@ -246,12 +273,28 @@ TEST_F(AllocationReportTest, EachFarmStartsAPageAndTheCountShowsAfterACompleteRu
     Preview(3);
     EXPECT_EQ(report.PageDetails(), "Page 2/5");
     EXPECT_TRUE(report.CanDoPage(2));
-    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Hilltop: "), 1) << "page 2 is the second farm's";
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Hilltop"), 1) << "page 2 is the second farm's";
     EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Page 2/5"), 1);
     // A shorter selection that runs to its end gives its own count.
     source.sites.resize(3);
     for (int i = 0; i < 4; ++i) Preview(3);
     EXPECT_EQ(report.PageDetails(), "Page 2/2");
+}
+
+// A run over one site, a group or a crop has a title beside the farm; one
+// over all, chosen or a farm's sites is headed by the farm alone, not by
+// the site an earlier run was titled with.
+TEST_F(AllocationReportTest, TheHeaderNamesTheFarmAndTheTitleOfTheSelection) {
+    AddSite("North 1", 1, "Riverbend");
+    choices.GroupText = "Young trees";
+    choices.CropText = "Pears";
+    const std::pair<int, std::string> cases[] = {{2, "Riverbend: North 1"}, {0, "Riverbend"}, {3, "Riverbend: Group: Young trees"},
+                                                 {4, "Riverbend"},          {5, "Riverbend: Pears"}, {1, "Riverbend"}};
+    for (const auto& [whichSite, header] : cases) {
+        choices.WhichSite = whichSite;
+        ASSERT_TRUE(Preview(1));
+        EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), header), 1) << whichSite;
+    }
 }
 
 TEST_F(AllocationReportTest, RedrawAskedPastTheKnownCountDrawsTheLastPage) {
@@ -266,7 +309,7 @@ TEST_F(AllocationReportTest, RedrawAskedPastTheKnownCountDrawsTheLastPage) {
     Preview(4);
     EXPECT_EQ(state.PageNumber, 6);
     EXPECT_EQ(report.WantedPage(), 6);
-    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Farm6: "), 1);
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Farm6"), 1);
 }
 
 TEST_F(AllocationReportTest, ABlockThatDoesNotFitGoesWholeToANewPageWithHeadings) {
@@ -313,7 +356,7 @@ TEST_F(AllocationReportTest, CopiesArePassesOfOneDocumentAndCancelDiscardsIt) {
     // Four pages over two passes: three new sheets, one document.
     EXPECT_EQ(Calls(printer, "NewPage"), 3);
     EXPECT_EQ(Calls(printer, "EndDoc"), 1);
-    EXPECT_EQ(Count(Texts(printer, "Print"), "Riverbend: "), 2);
+    EXPECT_EQ(Count(Texts(printer, "Print"), "Riverbend"), 2);
 
     printer.ClearLog();
     int moves = 0;
@@ -423,6 +466,12 @@ TEST_F(AllocationReportTest, TheUnitsNoteSaysWhenNoRateWasWorkedOut) {
     ASSERT_TRUE(Preview(1));
     EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), GetLanguageText(50142) + ": -"), 0);
     EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), GetLanguageText(50142) + ": "), 1);
+    // The rates are the farm's unit a day (no irrigation: the scale's 100),
+    // on the plot's caption and in the note alike.
+    const std::string unit = state.FarmIrrLabel + GetLanguageText(50138);
+    EXPECT_EQ(unit, "mm/day");
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "100.0" + unit), 1);
+    EXPECT_EQ(Count(Texts(page.Recorder(), "DrawText"), "Delivery Rate\r\n" + unit), 1);
 }
 
 // --- Drawing ----------------------------------------------------------------------------------------

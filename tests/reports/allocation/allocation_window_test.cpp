@@ -77,7 +77,8 @@ TEST_F(AllocationWindowTest, ChoicesSurviveASaveAndALoad) {
 
 TEST_F(AllocationWindowTest, UseDatesTakesTheFoundRangeByReportType) {
     AddSite("A", DateSerial(2025, 9, 1), Variant(DateSerial(2026, 3, 10)));
-    AddSite("B", DateSerial(2025, 10, 1), Variant(DateSerial(2026, 3, 12)));
+    // The site register holds the last reading as a date.
+    AddSite("B", DateSerial(2025, 10, 1), Variant::Date(DateSerial(2026, 3, 12)));
     FakeAllocationSite& c = AddSite("C", DateSerial(2025, 11, 1), Variant(DateSerial(2026, 3, 11)));
     c.scheduleDate = DateSerial(2026, 3, 20);
     c.maxDelivery = 50;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text/line_parsing.h"
 #include "reports/allocation/allocation_source.h"
 
 namespace terva::test {
@@ -80,8 +81,11 @@ public:
         return it == f.end() ? Variant() : it->second;
     }
     double FieldD(std::string_view name) override {
+        // As the site register reads a field: numbers, dates and flags as
+        // their numbers, texts by their leading number.
         const Variant v = Field(name);
-        return v.IsNumber() ? v.Number() : 0;
+        if (v.IsNumber() || v.IsDate() || v.IsBoolean()) return v.Number();
+        return NumberOrZero(v);
     }
     bool Drip() override { return Site().drip; }
     int SiteOption(int option) override { return option == 41 ? Site().keyRowGains : 0; }

@@ -18,6 +18,7 @@
 #include <set>
 #include <cstdlib>
 #include <cmath>
+#include <vector>
 
 #include "base/paths/program_home.h"
 #include "base/vb/vb_date.h"
@@ -47,6 +48,9 @@ protected:
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
         LoadFormatCodes();
         InitialiseUnits();
+        // The style table as the program's start reads it: the row labels
+        // and symbols take their colours from it.
+        ASSERT_TRUE(PlotStyles().Initialise());
     }
 
     static QImage Save(QWidget& widget, const std::string& name) {
@@ -179,6 +183,18 @@ protected:
         w.Cmd_Date[2]->click();
         QApplication::processEvents();
     }
+    // Every page of a run from the first, each saved as a picture: Next
+    // until the page shown stays the last one.
+    static std::vector<QImage> Pages(Frm_PreviewReports& preview, const std::string& name) {
+        const auto shown = [&] { return preview.lbl_Page->text().section(' ', 1).section('/', 0, 0).toInt(); };
+        std::vector<QImage> pages;
+        for (int last = 0; shown() > last && pages.size() < 20; preview.Cmd_DoCmd[5]->click(), QApplication::processEvents()) {
+            last = shown();
+            pages.push_back(preview.Pic_HiddenPicture->pixmap().toImage());
+            pages.back().save(QString::fromStdString(test::ArtefactFolder() + "/" + name + std::to_string(pages.size()) + ".png"));
+        }
+        return pages;
+    }
     // Pixels of a colour (within a few levels) inside an area.
     static int ColourPixels(const QImage& image, const QRect& area, QColor colour) {
         int n = 0;
@@ -191,9 +207,10 @@ protected:
     }
 };
 
-// Off until the preview's drawing is gone over: its label cells show black
-// and the run has a fourth page where this expects three.
-TEST_F(AllocationPreview, DISABLED_ShowsEachGrowerOnItsOwnPageWithRowsAndRates) {
+// The demonstration growers have four sites each, ten lines a site with the
+// symbols at exact dates: a grower's totals and units note do not fit below
+// its sites on an A4 page, so each grower takes two pages.
+TEST_F(AllocationPreview, ShowsEachGrowerFromANewPageWithColouredRowsAndRates) {
     frm_Allocation w(nullptr);
     Choose(w);
     Frm_PreviewReports preview;
@@ -204,44 +221,56 @@ TEST_F(AllocationPreview, DISABLED_ShowsEachGrowerOnItsOwnPageWithRowsAndRates) 
     EXPECT_EQ(preview.lbl_Page->text(), "Page 1");
     EXPECT_FALSE(preview.Cmd_DoCmd[4]->isEnabled()) << "no page before the first";
     ASSERT_TRUE(preview.grab().toImage().save(QString::fromStdString(test::ArtefactFolder() + "/allocation-preview-window.png")));
-    const QImage page = preview.Pic_HiddenPicture->pixmap().toImage();
+    const std::vector<QImage> pages = Pages(preview, "allocation-preview-page");
+    ASSERT_FALSE(pages.empty());
+    const QImage& page = pages[0];
     ASSERT_FALSE(page.isNull());
-    ASSERT_TRUE(page.save(QString::fromStdString(test::ArtefactFolder() + "/allocation-preview-page1.png")));
     const allocation::AllocationReport& report = w.Logic().Report();
     const double perCm = page.width() / (report.NetWidth() + 2.0);
-    const auto band = [&](double top, double height) {
-        return QRect(static_cast<int>(1 * perCm), static_cast<int>((1 + top) * perCm), static_cast<int>(report.NetWidth() * perCm),
-                     static_cast<int>(height * perCm));
+    const auto area = [&](double left, double right, double top, double height) {
+        return QRect(static_cast<int>((1 + left) * perCm), static_cast<int>((1 + top) * perCm),
+                     static_cast<int>((right - left) * perCm), static_cast<int>(height * perCm));
     };
-    EXPECT_GT(test::DarkPixels(page, band(0, 1.0)), 200) << "the page header: farm and title";
+    const auto band = [&](double top, double height) { return area(0, report.NetWidth(), top, height); };
+    EXPECT_GT(test::DarkPixels(page, band(0, 1.0)), 200) << "the page header: the farm";
     // Below the headings: the first site's rows with their coloured labels.
     const double sitesTop = 1.0 + report.GrowerHeaderHeight();
     EXPECT_GT(test::DarkPixels(page, band(sitesTop, report.DetailBlockHeight())), 300) << "the first site's rows";
     const QColor delivered = ToQColor(static_cast<std::uint32_t>(PlotStyles().GetStyleColour(13)));
-    EXPECT_GT(ColourPixels(page, band(sitesTop, report.DetailBlockHeight()), delivered), 20) << "the ID label cell";
-    const int withRates = ColourPixels(page, band(0, report.NetHeight()), delivered);
+    ASSERT_NE(delivered, QColor(Qt::black)) << "the styles as the program reads them";
+    const allocation::AllocationColumn& label = report.Column(0);
+    const QRect idCell = area(label.Left, label.Right, sitesTop, report.LineHeight()).adjusted(2, 2, -2, -2);
+    EXPECT_GT(ColourPixels(page, idCell, delivered), idCell.width() * idCell.height() / 2) << "the ID label on its colour";
+    EXPECT_GT(test::DarkPixels(page, idCell), 5) << "and its code written on it";
     EXPECT_GT(test::DarkPixels(page, band(report.NetHeight() - 1.0, 1.0)), 20) << "the footer and page number";
 
-    // The second page is the second grower's.
-    preview.Cmd_DoCmd[5]->click();
-    QApplication::processEvents();
-    EXPECT_EQ(preview.lbl_Page->text(), "Page 2");
+    // Next past the last page learns the count.
+    const double room = report.NetHeight() - 2.0;
+    ASSERT_GT(1.0 + report.GrowerHeaderHeight() + 4 * report.DetailBlockHeight() + report.TotalsBlockHeight(), room);
+    EXPECT_EQ(pages.size(), 6u);
+    EXPECT_EQ(preview.lbl_Page->text(), "Page 6/6") << "two pages for each of three growers";
     EXPECT_TRUE(preview.Cmd_DoCmd[4]->isEnabled());
-    preview.Cmd_DoCmd[5]->click();
-    preview.Cmd_DoCmd[5]->click();
-    QApplication::processEvents();
-    EXPECT_EQ(preview.lbl_Page->text(), "Page 3/3") << "three growers, and Next past the last learns the count";
 
-    // Without the rate row, the first page holds less of the delivered colour.
-    w.Chk_Option[8]->setChecked(false);
+    // The rate plot's steps are the delivered colour, of drip when the
+    // farm's last site is one: the run holds less of it without the row.
+    const QColor drip = ToQColor(static_cast<std::uint32_t>(PlotStyles().GetStyleColour(78)));
+    const auto deliveredOnAllPages = [&](const std::vector<QImage>& run) {
+        int n = 0;
+        for (const QImage& image : run)
+            n += ColourPixels(image, band(0, report.NetHeight()), delivered) + ColourPixels(image, band(0, report.NetHeight()), drip);
+        return n;
+    };
+    const int withRates = deliveredOnAllPages(pages);
     preview.Cmd_DoCmd[0]->click();
-    Frm_PreviewReports again;
+    w.Chk_Option[8]->setChecked(false);
     w.Logic().Values().Option[8] = false;
+    Frm_PreviewReports again;
     again.SetParent(&w.Logic().Report());
     again.show();
     QApplication::processEvents();
-    const QImage plain = again.Pic_HiddenPicture->pixmap().toImage();
-    EXPECT_LT(ColourPixels(plain, band(0, report.NetHeight()), delivered), withRates) << "the rate plot's steps";
+    const std::vector<QImage> without = Pages(again, "allocation-preview-without-rates");
+    EXPECT_EQ(without.size(), 6u);
+    EXPECT_LT(deliveredOnAllPages(without), withRates) << "the rate plot's steps";
 }
 
 TEST_F(AllocationPreview, PublishesAPictureOfEachGrowerAsHighAsItsBlock) {
