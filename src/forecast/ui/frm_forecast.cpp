@@ -15,9 +15,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QSpacerItem>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -38,6 +40,15 @@ namespace {
 
 constexpr const char* kPlaceSection = "Frm_Forecast";
 constexpr int kFormID = 36000;
+// Pixels between the period total's text and its frame, and from the total to its help.
+constexpr int kAmountIndent = 3;
+constexpr int kHelpGap = 6;
+constexpr const char* kPeriodHelpDesign = "Total in this period";
+
+// The width of a period total without a note, in pixels.
+int PlainTotalWidth() {
+    return static_cast<int>(std::lround(PlacePeriodTotal(false, false).amountWidth / TwipsPerPixelX()));
+}
 
 std::string Key(std::string_view name, int index) { return std::string(name) + "(" + std::to_string(index) + ")"; }
 
@@ -164,6 +175,7 @@ Frm_Forecast::Frm_Forecast(QWidget* parent, CForecast* forecast, IForecastWindow
     LoadCaptions(this);
     logic_ = std::make_unique<Frm_ForecastLogic>(*this, forecast, downloads);
     logic_->Load();
+    PlaceAmount(periodPlace_);
     Connect();
     WindowLoadState(this, kPlaceSection, 12600, 8400, 0);
 }
@@ -307,46 +319,79 @@ QWidget* Frm_Forecast::BuildValuesTab() {
     auto* v = new QVBoxLayout(page);
     auto* frame = Frame("Values", "Frame_Values", 36070);
     auto* g = new QGridLayout(frame);
-    Row(g, 0, "File:", 36071, Value("Lbl_File", 2), 4);
-    Row(g, 1, "File date:", 36072, Value("Lbl_FileDate", 2), 4);
-    auto* events = ListBox("Lst_Events");
-    Row(g, 2, "&Events:", 36073, events, 4);
-    g->addWidget(Help("Events in the file. Events used in period total are highlighted", 36074), 3, 1, 1, 4);
-    Row(g, 4, "Count:", 36075, Value("Lbl_Count", 0));
-    g->addWidget(Help("total number of events in file", 36076), 4, 2, 1, 3);
-    auto* period = new QHBoxLayout;
+    Row(g, 0, "File:", 36071, Value("Lbl_File", 2), 2);
+    Row(g, 1, "File date:", 36072, Value("Lbl_FileDate", 2), 2);
+    // The events' values stand over the period total: the list's indent
+    // follows the total (AlignPeriodTotal).
+    Lst_Events = ListBox("Lst_Events");
+    eventsRow_ = new QHBoxLayout;
+    eventsRow_->addWidget(Lst_Events);
+    g->addWidget(Caption("&Events:", 36073, Lst_Events), 2, 0, Qt::AlignTop);
+    g->addLayout(eventsRow_, 2, 1, 1, 2);
+    auto* counts = new QVBoxLayout;
+    auto* count = new QHBoxLayout;
+    count->addWidget(Caption("Count:", 36075));
+    count->addWidget(Value("Lbl_Count", 0));
+    count->addStretch(1);
+    counts->addLayout(count);
+    counts->addWidget(Help("total number of events in file", 36076));
+    counts->addWidget(Help("Events in the file. Events used in period total are highlighted", 36074));
+    counts->addStretch(1);
+    // The rows the total's help rises into, over the total's right.
+    helpRoom_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    counts->addSpacerItem(helpRoom_);
+    eventsRow_->addLayout(counts, 1);
+
+    auto* period = periodRow_ = new QHBoxLayout;
+    // Fixed widths: the total, and so the list's indent, stays put when the window widens.
     auto* date = Box("Txt_Date");
+    date->setFixedWidth(date->fontMetrics().horizontalAdvance("30 Sep 2025") + 16);
     period->addWidget(date);
     period->addWidget(Element(new QLabel("next"), "Label1", 78, 36078));
     auto* days = Box("Txt_Days");
-    days->setMaximumWidth(60);
+    days->setFixedWidth(60);
     period->addWidget(days);
     period->addWidget(Element(new QLabel("days ="), "Label1", 79, 36079));
-    period->addWidget(Value("Lbl_Amount", 0));
-    auto* help8 = Help("Total in this period", 36080);
-    help8->setAutoFillBackground(true);
-    period->addWidget(help8, 1);
-    g->addWidget(Caption("F&rom:", 36077, date), 5, 0);
-    g->addLayout(period, 5, 1, 1, 4);
+    periodAmount_ = Value("Lbl_Amount", 0);
+    periodAmount_->setWordWrap(false);
+    periodAmount_->setIndent(kAmountIndent);
+    periodAmount_->installEventFilter(this);
+    period->addWidget(periodAmount_);
+    // The help beside the total is placed, not laid out: it moves up over
+    // the rows above for a wide total or an explanation.
+    periodHelp_ = Help(kPeriodHelpDesign, 36080);
+    periodHelp_->setParent(frame);
+    periodHelp_->setAutoFillBackground(true);
+    periodHelp_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room on the total's row for the help beside it.
+    helpBeside_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    period->addSpacerItem(helpBeside_);
+    period->addStretch(1);
+    g->addWidget(Caption("F&rom:", 36077, date), 3, 0);
+    g->addLayout(period, 3, 1, 1, 2);
     auto* aggregate = Combo("Cmb_PeriodAggregate");
-    g->addWidget(Named(new QLabel("7 day aggregate:"), "Lbl_PeriodAggregate"), 6, 0);
-    g->addWidget(aggregate, 6, 1);
-    g->addWidget(Help("Average or Total the values in the 7 day period", 36081), 6, 2, 1, 3);
-    Row(g, 7, "Period:", 36082, Value("Lbl_Count", 1));
-    g->addWidget(Help("number of events in period", 36083), 7, 2, 1, 3);
-    Row(g, 8, "Year offset:", 36084, Value("Lbl_Count", 2));
-    g->addWidget(Help("number of years data has been offset", 36085), 8, 2, 1, 3);
+    g->addWidget(Named(new QLabel("7 day aggregate:"), "Lbl_PeriodAggregate"), 4, 0);
+    g->addWidget(aggregate, 4, 1);
+    g->addWidget(Help("Average or Total the values in the 7 day period", 36081), 4, 2);
+    Row(g, 5, "Period:", 36082, Value("Lbl_Count", 1));
+    g->addWidget(Help("number of events in period", 36083), 5, 2);
+    Row(g, 6, "Year offset:", 36084, Value("Lbl_Count", 2));
+    g->addWidget(Help("number of years data has been offset", 36085), 6, 2);
     auto* variable = Named(new QLabel("Value in: %FORECASTRAIN%"), "Lbl_Help");
     variable->setProperty("Index", 21);
-    g->addWidget(variable, 9, 1, 1, 4);
-    g->addWidget(Value("Lbl_Amount", 2), 10, 1, 1, 2);
-    g->addWidget(Value("Lbl_Amount", 3), 10, 3, 1, 2);
-    g->addWidget(Check("{extra info}", "Chk_ShowTrace", -1, 36086), 11, 1);
-    g->addWidget(Button("Calculate", "cmd_Load", 0, 36087), 11, 4);
+    g->addWidget(variable, 7, 1, 1, 2);
+    auto* shown = new QHBoxLayout;
+    shown->addWidget(Value("Lbl_Amount", 2));
+    shown->addWidget(Value("Lbl_Amount", 3));
+    g->addLayout(shown, 8, 1, 1, 2);
+    g->addWidget(Check("{extra info}", "Chk_ShowTrace", -1, 36086), 9, 1);
+    g->addWidget(Button("Calculate", "cmd_Load", 0, 36087), 9, 2, Qt::AlignRight);
     g->setColumnStretch(2, 1);
+    g->setRowStretch(2, 1);
     // The help beside the period total: its own index, for the logic.
-    help8->setObjectName("Lbl_Help");
-    help8->setProperty("Index", 8);
+    periodHelp_->setObjectName("Lbl_Help");
+    periodHelp_->setProperty("Index", 8);
+    frame->installEventFilter(this);
     v->addWidget(frame, 1);
     return page;
 }
@@ -681,15 +726,67 @@ void Frm_Forecast::PlaceStatusLabels() {
     }
 }
 
-void Frm_Forecast::PlaceAmount(int widthTwips, int helpRows, bool raised) {
-    const int width = static_cast<int>(std::lround(widthTwips / TwipsPerPixelX()));
+void Frm_Forecast::PlaceAmount(const PeriodTotalPlace& place) {
+    periodPlace_ = place;
+    // The Part's width, or the text's when the font needs more.
+    const QFontMetrics metrics(periodAmount_->font());
+    const int needed = metrics.horizontalAdvance(periodAmount_->text()) + 2 * AmountTextInset(*periodAmount_);
+    const int width = std::max(static_cast<int>(std::lround(place.amountWidth / TwipsPerPixelX())), needed);
     for (int i = 0; i <= 1; ++i) {
-        if (QWidget* amount = Control("Lbl_Amount", i)) amount->setMinimumWidth(width);
+        if (QWidget* amount = Control("Lbl_Amount", i)) amount->setFixedWidth(width);
     }
-    if (QWidget* help = Control("Lbl_Help", 8)) {
-        help->setMinimumHeight(QFontMetrics(help->font()).height() * helpRows + 4);
-        help->setProperty("Raised", raised);
+    // Room for the help: on the total's row beyond where a plain total ends,
+    // unless it is raised; above the total, as wide as its longest line and
+    // as high as it ever goes.
+    const QFontMetrics helpMetrics(periodHelp_->font());
+    int helpWidth = helpMetrics.horizontalAdvance(kPeriodHelpDesign);
+    for (const QString& line : periodHelp_->text().split(QLatin1Char('\n'))) {
+        helpWidth = std::max(helpWidth, helpMetrics.horizontalAdvance(line.trimmed()));
     }
+    helpWidth += 2 * kHelpGap;
+    const int beside = place.helpTop < 0 ? PlainTotalWidth() : width;
+    helpBeside_->changeSize(std::max(0, beside + helpWidth - width), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    const int above = static_cast<int>(std::lround(-PlacePeriodTotal(true, true).helpTop * PeriodRowScale()));
+    helpRoom_->changeSize(helpWidth, above, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    periodHelp_->parentWidget()->layout()->invalidate();
+    AlignPeriodTotal();
+}
+
+int Frm_Forecast::AmountTextInset(const QLabel& amount) { return amount.contentsRect().left() + amount.indent(); }
+
+double Frm_Forecast::PeriodRowScale() const {
+    // A row of the Part is 255 twips, or the font's line when that is taller.
+    constexpr int kRowTwips = 255;
+    const int row = std::max(static_cast<int>(std::lround(kRowTwips / TwipsPerPixelY())),
+                             periodHelp_->fontMetrics().lineSpacing());
+    return row / static_cast<double>(kRowTwips);
+}
+
+void Frm_Forecast::AlignPeriodTotal() {
+    if (periodAmount_ == nullptr || periodHelp_ == nullptr) return;
+    const int narrow = PlainTotalWidth();
+    // The events list's first tab stop over the total's text, the list
+    // ending where a plain total ends.
+    const int stop = ListFirstTabStopX(*Lst_Events);
+    if (stop >= 0) {
+        const int inset = AmountTextInset(*periodAmount_);
+        Lst_Events->setFixedWidth(std::max(stop + narrow - inset, Lst_Events->minimumSizeHint().width()));
+        // Both rows start at the same column; the total's row is laid out already.
+        const int columnLeft = periodRow_->geometry().left();
+        const int indent = std::max(0, periodAmount_->x() + inset - stop - columnLeft);
+        if (indent != eventsRow_->contentsMargins().left()) eventsRow_->setContentsMargins(indent, 0, 0, 0);
+    }
+
+    // The help: beside the total, or over it from where a plain total ends.
+    const double row = PeriodRowScale();
+    const bool raised = periodPlace_.helpTop < 0;
+    const int left = periodAmount_->x() + (raised ? narrow : periodAmount_->width()) + kHelpGap;
+    const int top = periodAmount_->y() + static_cast<int>(std::lround(periodPlace_.helpTop * row));
+    const int height = static_cast<int>(std::lround(periodPlace_.helpHeight * row));
+    const QWidget* frame = periodHelp_->parentWidget();
+    const int right = frame->contentsRect().right() - frame->layout()->contentsMargins().right();
+    periodHelp_->setGeometry(left, top, std::max(right - left, 0), height);
+    periodHelp_->raise();
 }
 
 IPictureBox* Frm_Forecast::StatusPicture() { return Pic_Status; }
@@ -749,6 +846,12 @@ void Frm_Forecast::done(int result) {
 bool Frm_Forecast::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w == nullptr) return QDialog::eventFilter(watched, event);
+    // The total or its frame moved or changed size: the list and the help follow.
+    if (periodHelp_ != nullptr && (w == periodAmount_ || w == periodHelp_->parentWidget()) &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        AlignPeriodTotal();
+        return QDialog::eventFilter(watched, event);
+    }
     const std::string name = w->objectName().toStdString();
     if (event->type() == QEvent::MouseButtonRelease && name == "Lbl_DownloadStatus") {
         logic_->Lbl_DownloadStatus_Click(w->property("Index").toInt());
