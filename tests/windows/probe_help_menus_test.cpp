@@ -173,7 +173,8 @@ TEST_F(ProbeHelpMenusTest, HelpHandsTheAddressToTheDesktopAsOneArgument) {
     const test::RecordingOpener opener(program);
     SaveLocalSetting("GENERAL", "AppURL", "http://127.0.0.1:8080\\docs");
     menus.mnu_Help_Click(0);
-    EXPECT_EQ(opener.Starts(1), (std::vector<test::RecordingOpener::Start>{{"http://127.0.0.1:8080/docs/helpindex.htm"}}));
+    using Starts = std::vector<test::RecordingOpener::Start>;
+    EXPECT_EQ(opener.Starts(1), (Starts{{"http://127.0.0.1:8080/docs/helpindex.htm"}}));
 
     // No agronomy help file: the user is told, nothing is opened.
     opener.Clear();
@@ -184,7 +185,7 @@ TEST_F(ProbeHelpMenusTest, HelpHandsTheAddressToTheDesktopAsOneArgument) {
     EXPECT_TRUE(opener.Starts().empty());
     program.WriteFile("AGRONOMY.HLP", "help");
     menus.mnu_Help_Click(2);
-    EXPECT_EQ(opener.Starts(1), (std::vector<test::RecordingOpener::Start>{{program.Home() + "AGRONOMY.HLP"}}));
+    EXPECT_EQ(opener.Starts(1), (Starts{{program.Home() + "AGRONOMY.HLP"}}));
 }
 
 TEST_F(ProbeHelpMenusTest, TextFileWaitsForTheEditorAndGivesItNoFile) {

@@ -4,12 +4,14 @@
 // scheduling choice on the right. Always modal; "&Close" hides it.
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "forecast/window/forecast_window_logic.h"
 
+class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
 class QLabel;
@@ -80,7 +82,13 @@ private:
     QWidget* BuildSchedulingTab();
     void IndexControls();
     void Connect();
+    // Runs the handler on the user's act on the control: a row or entry
+    // chosen, text typed, a click.
+    void ConnectUserAct(QWidget* control, const std::function<void()>& handler);
     QButtonGroup* Group(std::string_view name) const;
+    // The check box or option group of that name; VbError 438 when there is none.
+    QAbstractButton& CheckBox(std::string_view name, int index) const;
+    QButtonGroup& OptionGroup(std::string_view name) const;
     // The status labels sit over the problem list's width, placed by the logic.
     void PlaceStatusLabels();
     // The events list and the total's help, placed after the period total.
@@ -105,6 +113,7 @@ private:
     QSpacerItem* helpRoom_ = nullptr;
     QSpacerItem* helpBeside_ = nullptr;
     PeriodTotalPlace periodPlace_ = PlacePeriodTotal(false, false);
+    int periodHelpWidth_ = 0;
     int statusPlaces_[4][2] = {};
     bool activated_ = false;
     bool closing_ = false;

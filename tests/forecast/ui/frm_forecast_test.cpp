@@ -260,7 +260,8 @@ TEST_F(FrmForecastTest, ViewCommandsHandTheirFileToTheEditorAndHelpItsPageToTheD
     click("Cmd_Generate");
     ASSERT_TRUE(w.Control("Cmd_ViewGenerateFile")->isEnabled());
     click("Cmd_ViewGenerateFile");
-    EXPECT_EQ(opener.Starts(1), (Starts{{program.Home() + "Shared/" + TextOf(w, "Txt_GenerateFilename").toStdString()}}));
+    const std::string generated = program.Home() + "Shared/" + TextOf(w, "Txt_GenerateFilename").toStdString();
+    EXPECT_EQ(opener.Starts(1), (Starts{{generated}}));
 
     // The scenario's file: blanks and a dollar reach the editor as they are.
     opener.Clear();
@@ -298,26 +299,16 @@ TEST_F(FrmForecastTest, ViewCommandsHandTheirFileToTheEditorAndHelpItsPageToTheD
     w.reject();
 }
 
-// The left edge of what is drawn in a row of the grab, right of `from`:
-// the first column whose pixels differ from the row's back colour.
-int InkLeft(const QImage& image, const QRect& row, int from, QRgb back) {
-    for (int x = from; x <= row.right(); ++x) {
-        for (int y = row.top(); y <= row.bottom(); ++y) {
-            const QRgb p = image.pixel(x, y);
-            if (std::abs(qGray(p) - qGray(back)) > 60) return x;
-        }
-    }
-    return -1;
-}
-
-// The left edges of the words drawn in a row: ink after a gap of at least
-// `gap` blank columns.
+// The left edges of the words drawn in a row of the grab: columns that
+// differ from the back colour after a gap of at least `gap` that do not.
 std::vector<int> WordLefts(const QImage& image, const QRect& row, QRgb back, int gap = 3) {
     std::vector<int> lefts;
     int blank = gap;
     for (int x = row.left(); x <= row.right(); ++x) {
         bool ink = false;
-        for (int y = row.top(); y <= row.bottom() && !ink; ++y) ink = std::abs(qGray(image.pixel(x, y)) - qGray(back)) > 60;
+        for (int y = row.top(); y <= row.bottom() && !ink; ++y) {
+            ink = std::abs(qGray(image.pixel(x, y)) - qGray(back)) > 60;
+        }
         if (ink && blank >= gap) lefts.push_back(x);
         blank = ink ? 0 : blank + 1;
     }
@@ -382,7 +373,10 @@ TEST_F(FrmForecastTest, ThePeriodTotalStandsUnderTheEventValuesWithItsHelpBeside
         const int value = words[4];
         const QRect total(amount->mapTo(&w, amount->contentsRect().topLeft()) * ratio,
                           amount->mapTo(&w, amount->contentsRect().bottomRight()) * ratio);
-        const int text = InkLeft(image, total, total.left(), image.pixel(total.right() - 1, total.top() + 1));
+        const std::vector<int> totalWords =
+            WordLefts(image, total, image.pixel(total.right() - 1, total.top() + 1), static_cast<int>(3 * ratio));
+        ASSERT_FALSE(totalWords.empty()) << c.name;
+        const int text = totalWords.front();
         EXPECT_NEAR(text, value, 2 * ratio) << c.name << " " << TextOf(w, "Lbl_Amount", 0).toStdString();
 
         // Where the help stands.
