@@ -379,7 +379,7 @@ QWidget* Frm_Forecast::BuildValuesTab() {
     auto* period = periodRow_ = new QHBoxLayout;
     // Fixed widths: the total, and so the list's indent, stays put when the window widens.
     auto* date = Box("Txt_Date");
-    date->setFixedWidth(date->fontMetrics().horizontalAdvance("30 Sep 2025") + 16);
+    date->setFixedWidth(date->fontMetrics().horizontalAdvance("30 May 2025") + 16);
     period->addWidget(date);
     period->addWidget(Element(new QLabel("next"), "Label1", 78, 36078));
     auto* days = Box("Txt_Days");
