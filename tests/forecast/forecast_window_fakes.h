@@ -49,10 +49,7 @@ public:
     int ProblemsLeft() override { return 120; }
     int ProblemsWidth() override { return problemsWidth; }
     void PlaceStatusLabel(int index, int left, int width) override { places[index] = {left, width}; }
-    void PlaceAmount(int width, int rows, bool) override {
-        amountWidth = width;
-        helpRows = rows;
-    }
+    void PlaceAmount(const PeriodTotalPlace& place) override { amountPlace = place; }
     IPictureBox* StatusPicture() override { return nullptr; }
     void PumpEvents() override {
         if (pump) pump();
@@ -74,8 +71,7 @@ public:
     std::map<int, std::pair<int, int>> places;
     int tab = -1;
     int problemsWidth = 6001;
-    int amountWidth = 0;
-    int helpRows = 0;
+    PeriodTotalPlace amountPlace;
     bool hidden = false;
     std::function<void()> pump;
 };

@@ -325,6 +325,28 @@ TEST_F(ForecastWindowTest, AMissingConfigurationFileLeavesTheOneInUse) {
     EXPECT_EQ(view.TextOf("Lbl_ForecastsFilename", 0).text, store->ForecastsFilename());
 }
 
+// The help stands beside a plain total, a row higher beside a wide one, and
+// three rows tall above either for an explanation.
+TEST(PeriodTotalPlaceTest, TheHelpMakesRoomForAWideTotalAndGrowsUpwardsForAnExplanation) {
+    struct Case {
+        bool wide;
+        bool explained;
+        int width, top, height;
+    };
+    const Case cases[] = {
+        {false, false, 1100, 0, 255},
+        {true, false, 2500, -255, 255},
+        {false, true, 1100, -765, 765},
+        {true, true, 2500, -1020, 765},
+    };
+    for (const Case& c : cases) {
+        const PeriodTotalPlace place = PlacePeriodTotal(c.wide, c.explained);
+        EXPECT_EQ(place.amountWidth, c.width) << c.wide << c.explained;
+        EXPECT_EQ(place.helpTop, c.top) << c.wide << c.explained;
+        EXPECT_EQ(place.helpHeight, c.height) << c.wide << c.explained;
+    }
+}
+
 TEST_F(ForecastWindowTest, GenerateRefusesRainOrEtThatIsNoNumber) {
     Open();
     view.TextOf("Txt_GenerateRain").text = "nine";

@@ -6,15 +6,13 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "base/kernel/errors.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
 #include "support/fake_forms.h"
+#include "support/recording_opener.h"
 #include "support/test_program.h"
 #include "windows/probe_help_menus.h"
 
@@ -59,16 +57,6 @@ protected:
         const std::string path = program.WriteFile(name, "#!/bin/sh\n" + body);
         ::chmod(path.c_str(), 0755);
         return path;
-    }
-    static std::string ReadWhenThere(const std::string& file) {
-        for (int i = 0; i < 500; ++i) {
-            std::ifstream in(file);
-            std::stringstream text;
-            text << in.rdbuf();
-            if (!text.str().empty() && text.str().back() == '\n') return text.str();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return {};
     }
     RecordingTarget target;
     ProbeHelpMenus menus{target};
@@ -182,25 +170,22 @@ TEST(HelpIndexAddressTest, OneSlashBeforeThePageWhateverTheAddressEndsIn) {
 }
 
 TEST_F(ProbeHelpMenusTest, HelpHandsTheAddressToTheDesktopAsOneArgument) {
-    // A desktop opener that writes what it was given.
-    const std::string out = program.Home() + "opened.txt";
-    Script("bin/xdg-open", "echo \"$# $1\" > \"" + out + ".part\" && mv \"" + out + ".part\" \"" + out + "\"\n");
-    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (program.Home() + "bin:" + path).c_str(), 1);
+    const test::RecordingOpener opener(program);
     SaveLocalSetting("GENERAL", "AppURL", "http://127.0.0.1:8080\\docs");
     menus.mnu_Help_Click(0);
-    EXPECT_EQ(ReadWhenThere(out), "1 http://127.0.0.1:8080/docs/helpindex.htm\n");
+    using Starts = std::vector<test::RecordingOpener::Start>;
+    EXPECT_EQ(opener.Starts(1), (Starts{{"http://127.0.0.1:8080/docs/helpindex.htm"}}));
 
     // No agronomy help file: the user is told, nothing is opened.
-    std::remove(out.c_str());
+    opener.Clear();
     SaveLocalSetting("GENERAL", "AgronomyHelp", "AGRONOMY.HLP");
     program.Messages().answers = {vbOK};
     menus.mnu_Help_Click(2);
     EXPECT_TRUE(program.Shown("AGRONOMY.HLP"));
+    EXPECT_TRUE(opener.Starts().empty());
     program.WriteFile("AGRONOMY.HLP", "help");
     menus.mnu_Help_Click(2);
-    EXPECT_EQ(ReadWhenThere(out), "1 " + program.Home() + "AGRONOMY.HLP\n");
-    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(opener.Starts(1), (Starts{{program.Home() + "AGRONOMY.HLP"}}));
 }
 
 TEST_F(ProbeHelpMenusTest, TextFileWaitsForTheEditorAndGivesItNoFile) {

@@ -15,11 +15,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QSpacerItem>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -38,6 +41,15 @@ namespace {
 
 constexpr const char* kPlaceSection = "Frm_Forecast";
 constexpr int kFormID = 36000;
+// Pixels between the period total's text and its frame, and from the total to its help.
+constexpr int kAmountIndent = 3;
+constexpr int kHelpGap = 6;
+constexpr const char* kPeriodHelpDesign = "Total in this period";
+
+// The width of a period total without a note, in pixels.
+int PlainTotalWidth() {
+    return static_cast<int>(std::lround(PlacePeriodTotal(false, false).amountWidth / TwipsPerPixelX()));
+}
 
 std::string Key(std::string_view name, int index) { return std::string(name) + "(" + std::to_string(index) + ")"; }
 
@@ -71,6 +83,12 @@ private:
     QPointer<QListWidget> list_;
 };
 
+// A widget named as its control, an element of its array for an index of 0 or more.
+template <class W>
+W* Place(W* widget, const char* name, int index, int tag = 0) {
+    return index < 0 ? Named(widget, name, tag) : Element(widget, name, index, tag);
+}
+
 QLabel* Caption(const char* text, int tag, QWidget* buddy = nullptr) {
     auto* label = Element(new QLabel(Q(text)), "Label1", tag - kFormID, tag);
     if (buddy) label->setBuddy(buddy);
@@ -79,7 +97,7 @@ QLabel* Caption(const char* text, int tag, QWidget* buddy = nullptr) {
 
 // A value the window shows: a sunken label.
 QLabel* Value(const char* name, int index = -1, const char* design = "") {
-    auto* label = index < 0 ? Named(new QLabel(Q(design)), name) : Element(new QLabel(Q(design)), name, index);
+    auto* label = Place(new QLabel(Q(design)), name, index);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     label->setMinimumWidth(60);
@@ -98,14 +116,14 @@ QLabel* Help(const char* text, int tag) {
     return label;
 }
 
-QLineEdit* Box(const char* name, int index = -1) {
-    auto* box = index < 0 ? Named(new QLineEdit, name) : Element(new QLineEdit, name, index);
+QLineEdit* Box(const char* name, int index = -1, const char* design = "") {
+    auto* box = Place(new QLineEdit(Q(design)), name, index);
     box->setMinimumWidth(70);
     return box;
 }
 
 QComboBox* Combo(const char* name, int index = -1, bool editable = false) {
-    auto* combo = index < 0 ? Named(new QComboBox, name) : Element(new QComboBox, name, index);
+    auto* combo = Place(new QComboBox, name, index);
     combo->setEditable(editable);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(12);
@@ -113,16 +131,14 @@ QComboBox* Combo(const char* name, int index = -1, bool editable = false) {
 }
 
 QPushButton* Button(const char* caption, const char* name, int index, int tag, bool narrow = false) {
-    auto* button = index < 0 ? Named(new QPushButton(Q(caption)), name, tag)
-                             : Element(new QPushButton(Q(caption)), name, index, tag);
+    auto* button = Place(new QPushButton(Q(caption)), name, index, tag);
     button->setAutoDefault(false);
     if (narrow) button->setMaximumWidth(button->fontMetrics().horizontalAdvance(Q(caption)) + 24);
     return button;
 }
 
 QCheckBox* Check(const char* caption, const char* name, int index, int tag) {
-    return index < 0 ? Named(new QCheckBox(Q(caption)), name, tag)
-                     : Element(new QCheckBox(Q(caption)), name, index, tag);
+    return Place(new QCheckBox(Q(caption)), name, index, tag);
 }
 
 QGroupBox* Frame(const char* caption, const char* name, int tag) {
@@ -139,6 +155,53 @@ QListWidget* ListBox(const char* name) {
 void Row(QGridLayout* grid, int row, const char* caption, int tag, QWidget* control, int span = 1) {
     grid->addWidget(Caption(caption, tag, control), row, 0);
     grid->addWidget(control, row, 1, 1, span);
+}
+
+// A row of narrow buttons of one control array.
+struct ButtonSpec {
+    const char* caption;
+    int index;
+    int tag;
+};
+QHBoxLayout* Buttons(const char* array, std::initializer_list<ButtonSpec> buttons) {
+    auto* row = new QHBoxLayout;
+    for (const ButtonSpec& b : buttons) row->addWidget(Button(b.caption, array, b.index, b.tag, true));
+    return row;
+}
+
+// A tab page whose frames stand one under another.
+QVBoxLayout* Page(QWidget*& page) {
+    page = new QWidget;
+    return new QVBoxLayout(page);
+}
+
+// A frame of captions and controls added to a layout; the column of the
+// controls (or another) takes the width.
+QGridLayout* FrameGrid(QBoxLayout* into, const char* caption, const char* name, int tag, int stretch = 0,
+                       int wideColumn = 1) {
+    auto* frame = Frame(caption, name, tag);
+    auto* grid = new QGridLayout(frame);
+    grid->setColumnStretch(wideColumn, 1);
+    into->addWidget(frame, stretch);
+    return grid;
+}
+
+// A frame listing records over the fields of the chosen one, its ID first.
+QGridLayout* RecordsFrame(QBoxLayout* into, const char* caption, const char* name, int tag, int stretch,
+                          const char* list, int idTag, const char* id) {
+    QGridLayout* grid = FrameGrid(into, caption, name, tag, stretch);
+    grid->addWidget(ListBox(list), 0, 0, 1, 3);
+    Row(grid, 1, "ID:", idTag, Value(id));
+    return grid;
+}
+
+// A captioned list over its row of buttons.
+void ListWithButtons(QVBoxLayout* column, const char* caption, int tag, const char* name, int stretch,
+                     QLayout* buttons) {
+    auto* list = ListBox(name);
+    column->addWidget(Caption(caption, tag, list));
+    column->addWidget(list, stretch);
+    column->addLayout(buttons);
 }
 
 QPointer<Frm_Forecast>& TheWindow() {
@@ -164,6 +227,7 @@ Frm_Forecast::Frm_Forecast(QWidget* parent, CForecast* forecast, IForecastWindow
     LoadCaptions(this);
     logic_ = std::make_unique<Frm_ForecastLogic>(*this, forecast, downloads);
     logic_->Load();
+    PlaceAmount(periodPlace_);
     Connect();
     WindowLoadState(this, kPlaceSection, 12600, 8400, 0);
 }
@@ -179,25 +243,15 @@ void Frm_Forecast::Build() {
     auto* top = new QHBoxLayout;
     // Locations and scenarios, always visible.
     auto* left = new QVBoxLayout;
-    auto* locations = ListBox("Lst_Locations");
-    left->addWidget(Caption("&Locations:", 36001, locations));
-    left->addWidget(locations, 2);
-    auto* locationButtons = new QHBoxLayout;
-    locationButtons->addWidget(Button("new", "cmd_DoLocation", 1, 36002, true));
-    locationButtons->addWidget(Button("delete", "cmd_DoLocation", 2, 36003, true));
-    locationButtons->addWidget(Button("copy", "cmd_DoLocation", 5, 36004, true));
-    locationButtons->addWidget(Button("up", "cmd_DoLocation", 3, 36005, true));
-    locationButtons->addWidget(Button("down", "cmd_DoLocation", 4, 36006, true));
-    left->addLayout(locationButtons);
-    auto* scenarios = ListBox("Lst_Scenarios");
-    left->addWidget(Caption("S&cenarios:", 36007, scenarios));
-    left->addWidget(scenarios, 1);
-    auto* scenarioButtons = new QHBoxLayout;
-    scenarioButtons->addWidget(Button("new", "cmd_DoScenario", 1, 36008, true));
-    scenarioButtons->addWidget(Button("delete", "cmd_DoScenario", 2, 36009, true));
-    scenarioButtons->addWidget(Button("up", "cmd_DoScenario", 3, 36020, true));
-    scenarioButtons->addWidget(Button("down", "cmd_DoScenario", 4, 36021, true));
-    left->addLayout(scenarioButtons);
+    ListWithButtons(left, "&Locations:", 36001, "Lst_Locations", 2,
+                    Buttons("cmd_DoLocation", {{"new", 1, 36002},
+                                               {"delete", 2, 36003},
+                                               {"copy", 5, 36004},
+                                               {"up", 3, 36005},
+                                               {"down", 4, 36006}}));
+    ListWithButtons(left, "S&cenarios:", 36007, "Lst_Scenarios", 1,
+                    Buttons("cmd_DoScenario",
+                            {{"new", 1, 36008}, {"delete", 2, 36009}, {"up", 3, 36020}, {"down", 4, 36021}}));
     top->addLayout(left, 1);
 
     SSTab1 = Named(new QTabWidget, "SSTab1", 36010);
@@ -232,10 +286,9 @@ void Frm_Forecast::Build() {
 }
 
 QWidget* Frm_Forecast::BuildLocationsTab() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    auto* frame = Frame("Location", "Frame3", 36030);
-    auto* g = new QGridLayout(frame);
+    QWidget* page = nullptr;
+    QVBoxLayout* v = Page(page);
+    QGridLayout* g = FrameGrid(v, "Location", "Frame3", 36030);
     Row(g, 0, "&Name:", 36031, Box("Txt_LocationName"));
     Row(g, 1, "I&D:", 36032, Box("Txt_LocationID"));
     g->addWidget(Check("&Active", "Chk_LocationActive", -1, 36033), 2, 1);
@@ -247,17 +300,14 @@ QWidget* Frm_Forecast::BuildLocationsTab() {
     gh->addWidget(Button("from Sites", "cmd_CopyGPS", 0, 36038));
     gh->addWidget(Button("from Growers", "cmd_CopyGPS", 1, 36039));
     g->addWidget(gps, 5, 0, 1, 3);
-    g->setColumnStretch(1, 1);
-    v->addWidget(frame);
     v->addStretch(1);
     return page;
 }
 
 QWidget* Frm_Forecast::BuildScenariosTab() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    auto* frame = Frame("Scenario", "Frame_Scenario", 36040);
-    auto* g = new QGridLayout(frame);
+    QWidget* page = nullptr;
+    QVBoxLayout* v = Page(page);
+    QGridLayout* g = FrameGrid(v, "Scenario", "Frame_Scenario", 36040);
     Row(g, 0, "ID:", 36041, Box("Txt_ScenarioID"));
     g->addWidget(Check("Active", "Chk_Active", -1, 36042), 0, 2);
     Row(g, 1, "&Type:", 36043, Combo("Cmb_Type"));
@@ -278,8 +328,7 @@ QWidget* Frm_Forecast::BuildScenariosTab() {
     Row(g, 9, "Fa&ctor:", 36054, Box("Txt_Factor"));
     g->addWidget(Help("Value in file is multiplied by factor", 36055), 9, 2);
     auto* units = Frame("Units", "Frame_Units", 36056);
-    auto* uh = new QHBoxLayout(units);
-    OptionButtons(this, "Opt_Units", {"mm", "ins"}, 36057, uh);
+    OptionButtons(this, "Opt_Units", {"mm", "ins"}, 36057, new QHBoxLayout(units));
     g->addWidget(units, 10, 1);
     Row(g, 11, "Day a&ggregate:", 36059, Combo("Cmb_Aggregate"));
     g->addWidget(Check("Adjust year", "Chk_ScenarioOption", 1, 36060), 12, 1);
@@ -294,8 +343,6 @@ QWidget* Frm_Forecast::BuildScenariosTab() {
     g->addWidget(Caption("&Plus:", 36065, associated), 16, 0);
     g->addLayout(plus, 16, 1, 1, 2);
     g->addWidget(Help("Values also used from this scenario", 36066), 17, 1, 1, 2);
-    g->setColumnStretch(1, 1);
-    v->addWidget(frame);
     v->addWidget(Help("Total all rainfalls in a day to give just 1 rainfall event per day", 36067));
     v->addWidget(Help("Adjust year to make rainfal this year", 36068));
     v->addStretch(1);
@@ -303,87 +350,107 @@ QWidget* Frm_Forecast::BuildScenariosTab() {
 }
 
 QWidget* Frm_Forecast::BuildValuesTab() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    auto* frame = Frame("Values", "Frame_Values", 36070);
-    auto* g = new QGridLayout(frame);
-    Row(g, 0, "File:", 36071, Value("Lbl_File", 2), 4);
-    Row(g, 1, "File date:", 36072, Value("Lbl_FileDate", 2), 4);
-    auto* events = ListBox("Lst_Events");
-    Row(g, 2, "&Events:", 36073, events, 4);
-    g->addWidget(Help("Events in the file. Events used in period total are highlighted", 36074), 3, 1, 1, 4);
-    Row(g, 4, "Count:", 36075, Value("Lbl_Count", 0));
-    g->addWidget(Help("total number of events in file", 36076), 4, 2, 1, 3);
-    auto* period = new QHBoxLayout;
+    QWidget* page = nullptr;
+    QGridLayout* g = FrameGrid(Page(page), "Values", "Frame_Values", 36070, 1, 2);
+    QWidget* frame = g->parentWidget();
+    Row(g, 0, "File:", 36071, Value("Lbl_File", 2), 2);
+    Row(g, 1, "File date:", 36072, Value("Lbl_FileDate", 2), 2);
+    // The events' values stand over the period total: the list's indent
+    // follows the total (AlignPeriodTotal).
+    Lst_Events = ListBox("Lst_Events");
+    eventsRow_ = new QHBoxLayout;
+    eventsRow_->addWidget(Lst_Events);
+    g->addWidget(Caption("&Events:", 36073, Lst_Events), 2, 0, Qt::AlignTop);
+    g->addLayout(eventsRow_, 2, 1, 1, 2);
+    auto* counts = new QVBoxLayout;
+    auto* count = new QHBoxLayout;
+    count->addWidget(Caption("Count:", 36075));
+    count->addWidget(Value("Lbl_Count", 0));
+    count->addStretch(1);
+    counts->addLayout(count);
+    counts->addWidget(Help("total number of events in file", 36076));
+    counts->addWidget(Help("Events in the file. Events used in period total are highlighted", 36074));
+    counts->addStretch(1);
+    // The rows the total's help rises into, over the total's right.
+    helpRoom_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    counts->addSpacerItem(helpRoom_);
+    eventsRow_->addLayout(counts, 1);
+
+    auto* period = periodRow_ = new QHBoxLayout;
+    // Fixed widths: the total, and so the list's indent, stays put when the window widens.
     auto* date = Box("Txt_Date");
+    date->setFixedWidth(date->fontMetrics().horizontalAdvance("30 May 2025") + 16);
     period->addWidget(date);
     period->addWidget(Element(new QLabel("next"), "Label1", 78, 36078));
     auto* days = Box("Txt_Days");
-    days->setMaximumWidth(60);
+    days->setFixedWidth(60);
     period->addWidget(days);
     period->addWidget(Element(new QLabel("days ="), "Label1", 79, 36079));
-    period->addWidget(Value("Lbl_Amount", 0));
-    auto* help8 = Help("Total in this period", 36080);
-    help8->setAutoFillBackground(true);
-    period->addWidget(help8, 1);
-    g->addWidget(Caption("F&rom:", 36077, date), 5, 0);
-    g->addLayout(period, 5, 1, 1, 4);
+    periodAmount_ = Value("Lbl_Amount", 0);
+    periodAmount_->setWordWrap(false);
+    periodAmount_->setIndent(kAmountIndent);
+    periodAmount_->installEventFilter(this);
+    period->addWidget(periodAmount_);
+    // The help beside the total is placed, not laid out: it moves up over
+    // the rows above for a wide total or an explanation.
+    periodHelp_ = Help(kPeriodHelpDesign, 36080);
+    periodHelp_->setParent(frame);
+    periodHelp_->setAutoFillBackground(true);
+    periodHelp_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room on the total's row for the help beside it.
+    helpBeside_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    period->addSpacerItem(helpBeside_);
+    period->addStretch(1);
+    g->addWidget(Caption("F&rom:", 36077, date), 3, 0);
+    g->addLayout(period, 3, 1, 1, 2);
     auto* aggregate = Combo("Cmb_PeriodAggregate");
-    g->addWidget(Named(new QLabel("7 day aggregate:"), "Lbl_PeriodAggregate"), 6, 0);
-    g->addWidget(aggregate, 6, 1);
-    g->addWidget(Help("Average or Total the values in the 7 day period", 36081), 6, 2, 1, 3);
-    Row(g, 7, "Period:", 36082, Value("Lbl_Count", 1));
-    g->addWidget(Help("number of events in period", 36083), 7, 2, 1, 3);
-    Row(g, 8, "Year offset:", 36084, Value("Lbl_Count", 2));
-    g->addWidget(Help("number of years data has been offset", 36085), 8, 2, 1, 3);
+    g->addWidget(Named(new QLabel("7 day aggregate:"), "Lbl_PeriodAggregate"), 4, 0);
+    g->addWidget(aggregate, 4, 1);
+    g->addWidget(Help("Average or Total the values in the 7 day period", 36081), 4, 2);
+    Row(g, 5, "Period:", 36082, Value("Lbl_Count", 1));
+    g->addWidget(Help("number of events in period", 36083), 5, 2);
+    Row(g, 6, "Year offset:", 36084, Value("Lbl_Count", 2));
+    g->addWidget(Help("number of years data has been offset", 36085), 6, 2);
     auto* variable = Named(new QLabel("Value in: %FORECASTRAIN%"), "Lbl_Help");
     variable->setProperty("Index", 21);
-    g->addWidget(variable, 9, 1, 1, 4);
-    g->addWidget(Value("Lbl_Amount", 2), 10, 1, 1, 2);
-    g->addWidget(Value("Lbl_Amount", 3), 10, 3, 1, 2);
-    g->addWidget(Check("{extra info}", "Chk_ShowTrace", -1, 36086), 11, 1);
-    g->addWidget(Button("Calculate", "cmd_Load", 0, 36087), 11, 4);
-    g->setColumnStretch(2, 1);
+    g->addWidget(variable, 7, 1, 1, 2);
+    auto* shown = new QHBoxLayout;
+    shown->addWidget(Value("Lbl_Amount", 2));
+    shown->addWidget(Value("Lbl_Amount", 3));
+    g->addLayout(shown, 8, 1, 1, 2);
+    g->addWidget(Check("{extra info}", "Chk_ShowTrace", -1, 36086), 9, 1);
+    g->addWidget(Button("Calculate", "cmd_Load", 0, 36087), 9, 2, Qt::AlignRight);
+    g->setRowStretch(2, 1);
     // The help beside the period total: its own index, for the logic.
-    help8->setObjectName("Lbl_Help");
-    help8->setProperty("Index", 8);
-    v->addWidget(frame, 1);
+    periodHelp_->setObjectName("Lbl_Help");
+    periodHelp_->setProperty("Index", 8);
+    frame->installEventFilter(this);
     return page;
 }
 
 QWidget* Frm_Forecast::BuildDownloadTab() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    auto* when = Frame("Download when", "Frame_DownloadWhen", 36090);
-    auto* wg = new QGridLayout(when);
-    auto* group = new QButtonGroup(this);
-    group->setObjectName("Opt_DownloadWhen");
-    const char* options[] = {"&Manual", "At s&tartup", "As re&quired"};
+    QWidget* page = nullptr;
+    QVBoxLayout* v = Page(page);
+    QGridLayout* wg = FrameGrid(v, "Download when", "Frame_DownloadWhen", 36090);
+    QButtonGroup* when = OptionButtons(this, "Opt_DownloadWhen", {"&Manual", "At s&tartup", "As re&quired"}, 36091);
     const char* helps[] = {"All files downloaded here", "All files downloaded at startup",
                            "Each file downloaded as it is used"};
     for (int i = 0; i < 3; ++i) {
-        auto* option = Element(new QRadioButton(Q(options[i])), "Opt_DownloadWhen", i, 36091 + i);
-        group->addButton(option, i);
-        wg->addWidget(option, i, 0);
+        wg->addWidget(when->button(i), i, 0);
         wg->addWidget(Help(helps[i], 36094 + i), i, 1);
     }
     wg->addWidget(Check("Archive files", "Chk_Archive", -1, 36097), 0, 2);
     wg->addWidget(Check("Even if not required", "Chk_DownloadAllways", -1, 36098), 1, 2);
     wg->addWidget(Check("{Test download}", "Chk_TestDownload", -1, 36099), 2, 2);
     wg->addWidget(Button(" Download All", "cmd_DownLoad", 1, 36100), 3, 2);
-    wg->setColumnStretch(1, 1);
-    v->addWidget(when);
 
-    auto* download = Frame("Download", "Frame4", 36101);
-    auto* dg = new QGridLayout(download);
+    QGridLayout* dg = FrameGrid(v, "Download", "Frame4", 36101);
     Row(dg, 0, "Method:", 36102, Combo("Cmb_MethodID"));
     Row(dg, 1, "Server:", 36103, Box("Txt_Server"));
     dg->addWidget(Button("Download", "cmd_DownLoad", 0, 36104), 0, 2);
     dg->addWidget(Value("Lbl_DownloadStatus", 0), 1, 2);
     Row(dg, 2, "File:", 36105, Value("Lbl_File", 3), 2);
     Row(dg, 3, "File date:", 36106, Value("Lbl_FileDate", 3), 2);
-    dg->setColumnStretch(1, 1);
-    v->addWidget(download);
 
     // The status labels over the problem list, placed by the logic.
     statusPane_ = new QWidget;
@@ -410,83 +477,52 @@ QWidget* Frm_Forecast::BuildDownloadTab() {
 QWidget* Frm_Forecast::BuildMethodsTab() {
     auto* page = new QWidget;
     auto* v = new QHBoxLayout(page);
-    auto* methods = Frame("Download methods", "Frame10", 36110);
-    auto* mg = new QGridLayout(methods);
-    mg->addWidget(ListBox("Lst_Methods"), 0, 0, 1, 3);
-    Row(mg, 1, "ID:", 36111, Value("Lbl_MethodID"));
+    QGridLayout* mg =
+        RecordsFrame(v, "Download methods", "Frame10", 36110, 3, "Lst_Methods", 36111, "Lbl_MethodID");
     Row(mg, 2, "Name:", 36112, Value("Lbl_MethodName"));
     Row(mg, 3, "&Key:", 36113, Box("Txt_APIKey"), 2);
     Row(mg, 4, "U&RL:", 36114, Box("Txt_URL"), 2);
     mg->addWidget(Caption("MeteoBlue:", 36115), 5, 0);
     mg->addWidget(Check("Agronomy package", "Chk_MethodOption", 1, 36116), 5, 1, 1, 2);
-    auto* from = Combo("Cmb_DownloadFromDate");
-    Row(mg, 6, "From date:", 36117, from, 2);
+    Row(mg, 6, "From date:", 36117, Combo("Cmb_DownloadFromDate"), 2);
     mg->addWidget(Box("txt_DownloadFromDate"), 7, 1);
     mg->addWidget(Value("Lbl_DownloadFromDate"), 7, 1);
     mg->addWidget(Button("save", "Cmd_SaveGSeasonStart", -1, 36118, true), 7, 2);
-    mg->setColumnStretch(1, 1);
-    v->addWidget(methods, 3);
 
     auto* right = new QVBoxLayout;
-    auto* used = Frame("Scenario Used", "Frame9", 36120);
-    auto* ug = new QGridLayout(used);
-    ug->addWidget(ListBox("Lst_Used"), 0, 0, 1, 3);
-    Row(ug, 1, "ID:", 36121, Value("Lbl_UsedID"));
+    QGridLayout* ug = RecordsFrame(right, "Scenario Used", "Frame9", 36120, 0, "Lst_Used", 36121, "Lbl_UsedID");
     Row(ug, 2, "Name:", 36122, Box("Txt_Used", 0), 2);
     Row(ug, 3, "Description:", 36123, Box("Txt_Used", 1), 2);
     ug->addWidget(Check("Used Option 1", "Chk_UsedOption", 1, 36124), 4, 1);
-    auto* uh = new QHBoxLayout;
-    uh->addWidget(Button("new", "cmd_DoUsed", 1, 36125, true));
-    uh->addWidget(Button("delete", "cmd_DoUsed", 2, 36126, true));
-    ug->addLayout(uh, 5, 1, 1, 2);
-    ug->setColumnStretch(1, 1);
-    right->addWidget(used);
+    ug->addLayout(Buttons("cmd_DoUsed", {{"new", 1, 36125}, {"delete", 2, 36126}}), 5, 1, 1, 2);
 
-    auto* types = Frame("Scenario types", "Frame1", 36130);
-    auto* tg = new QGridLayout(types);
-    tg->addWidget(ListBox("Lst_ScenarioTypes"), 0, 0, 1, 3);
-    Row(tg, 1, "ID:", 36131, Value("Lbl_ScenarioTypeID"));
-    auto* typeName = Box("Txt_ScenarioType", 0);
-    typeName->setText("Typename");
-    Row(tg, 2, "Name:", 36132, typeName, 2);
-    auto* typeUnits = Box("Txt_ScenarioType", 1);
-    typeUnits->setText("mm");
-    Row(tg, 3, "Units:", 36133, typeUnits, 2);
+    QGridLayout* tg =
+        RecordsFrame(right, "Scenario types", "Frame1", 36130, 0, "Lst_ScenarioTypes", 36131, "Lbl_ScenarioTypeID");
+    Row(tg, 2, "Name:", 36132, Box("Txt_ScenarioType", 0, "Typename"), 2);
+    Row(tg, 3, "Units:", 36133, Box("Txt_ScenarioType", 1, "mm"), 2);
     Row(tg, 4, "Format:", 36134, Combo("cmb_Format", -1, true), 2);
     auto* style = Combo("Cmb_GraphStyleID");
     style->setToolTip("Select a graph style");
     Row(tg, 5, "Graph style:", 36135, style, 2);
     tg->addWidget(Help("Only used when selected", 36137), 6, 1, 1, 2);
-    auto* th = new QHBoxLayout;
-    th->addWidget(Button("new", "cmd_DoType", 1, 36138, true));
-    th->addWidget(Button("delete", "cmd_DoType", 2, 36139, true));
-    tg->addLayout(th, 7, 1, 1, 2);
-    tg->setColumnStretch(1, 1);
-    right->addWidget(types);
+    tg->addLayout(Buttons("cmd_DoType", {{"new", 1, 36138}, {"delete", 2, 36139}}), 7, 1, 1, 2);
     v->addLayout(right, 2);
     return page;
 }
 
 QWidget* Frm_Forecast::BuildReportTab() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    auto* notice = Frame("Notification email", "Frame7", 36140);
-    auto* ng = new QGridLayout(notice);
+    QWidget* page = nullptr;
+    QVBoxLayout* v = Page(page);
+    QGridLayout* ng = FrameGrid(v, "Notification email", "Frame7", 36140);
     auto* row = new QHBoxLayout;
     OptionButtons(this, "Opt_NotificationEmail", {"None", "Always", "If problem"}, 36141, row);
     ng->addLayout(row, 0, 0, 1, 2);
     Row(ng, 1, "To:", 36144, Box("Txt_NotifyEmail"));
-    v->addWidget(notice);
 
-    auto* generate = Frame("Generate test forecast file", "Frame8", 36150);
-    auto* gg = new QGridLayout(generate);
+    QGridLayout* gg = FrameGrid(v, "Generate test forecast file", "Frame8", 36150);
     Row(gg, 0, "From:", 36151, Box("Txt_StartDate"));
-    auto* rain = Box("Txt_GenerateRain");
-    rain->setText("9");
-    Row(gg, 1, "Rain:", 36152, rain);
-    auto* et = Box("txt_GenerateET");
-    et->setText("3.5");
-    Row(gg, 2, "Et:", 36153, et);
+    Row(gg, 1, "Rain:", 36152, Box("Txt_GenerateRain", -1, "9"));
+    Row(gg, 2, "Et:", 36153, Box("txt_GenerateET", -1, "3.5"));
     gg->addWidget(Button("Generate", "Cmd_Generate", -1, 36154), 0, 2);
     gg->addWidget(Button("Adjust", "Cmd_AdjustDate", -1, 36155), 1, 2);
     auto* name = Box("Txt_GenerateFilename");
@@ -496,19 +532,14 @@ QWidget* Frm_Forecast::BuildReportTab() {
     auto* view = Button("view", "Cmd_ViewGenerateFile", -1, 36156);
     view->setEnabled(false);
     gg->addWidget(view, 3, 2);
-    gg->setColumnStretch(1, 1);
-    v->addWidget(generate);
 
-    auto* report = Frame("Report", "Frame6", 36160);
-    auto* rg = new QGridLayout(report);
+    QGridLayout* rg = FrameGrid(v, "Report", "Frame6", 36160);
     auto* delimiter = Combo("Cmb_Delimiter", -1, true);
     for (const char* d : {",", "{TAB}", ";", "~"}) delimiter->addItem(Q(d));
     Row(rg, 0, "Delimiter:", 36161, delimiter);
     rg->addWidget(Button("Report", "Cmd_DoReport", -1, 36162), 0, 2);
     Row(rg, 1, "Output:", 36163, Value("Lbl_ForecastsFilename", 1));
     rg->addWidget(Button("view", "Cmd_EditReport", -1, 36164), 1, 2);
-    rg->setColumnStretch(1, 1);
-    v->addWidget(report);
     v->addStretch(1);
     return page;
 }
@@ -537,24 +568,17 @@ QWidget* Frm_Forecast::BuildFilesTab() {
 }
 
 QWidget* Frm_Forecast::BuildSchedulingTab() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    auto* frame = Frame("Which scenario to use for scheduling...", "Frame11", 36190);
-    auto* g = new QGridLayout(frame);
-    auto* group = new QButtonGroup(this);
-    group->setObjectName("Opt_UseWhichLocation");
-    auto* each = Element(new QRadioButton("Each location"), "Opt_UseWhichLocation", 0, 36191);
-    auto* one = Element(new QRadioButton("One location for all sites:"), "Opt_UseWhichLocation", 1, 36192);
-    group->addButton(each, 0);
-    group->addButton(one, 1);
-    g->addWidget(each, 0, 0);
+    QWidget* page = nullptr;
+    QVBoxLayout* v = Page(page);
+    QGridLayout* g = FrameGrid(v, "Which scenario to use for scheduling...", "Frame11", 36190);
+    QButtonGroup* which =
+        OptionButtons(this, "Opt_UseWhichLocation", {"Each location", "One location for all sites:"}, 36191);
+    g->addWidget(which->button(0), 0, 0);
     Row(g, 1, "Use:", 36193, Combo("Cmb_Use", 0));
-    g->addWidget(one, 2, 0);
+    g->addWidget(which->button(1), 2, 0);
     g->addWidget(Combo("Cmb_UseLocationID"), 2, 1);
     Row(g, 3, "Use:", 36194, Combo("Cmb_Use", 1));
     g->addWidget(Help("Allows scheduling to use other scenarios ", 36195), 4, 0, 1, 2);
-    g->setColumnStretch(1, 1);
-    v->addWidget(frame);
     v->addStretch(1);
     return page;
 }
@@ -616,28 +640,26 @@ IListControl& Frm_Forecast::List(std::string_view name, int index) {
     return *slot;
 }
 
-bool Frm_Forecast::Checked(std::string_view name, int index) {
+QAbstractButton& Frm_Forecast::CheckBox(std::string_view name, int index) const {
     auto* box = qobject_cast<QAbstractButton*>(Control(name, index));
     if (box == nullptr) Raise(ErrNoSuchProperty, "No check box " + Key(name, index));
-    return box->isChecked();
+    return *box;
 }
 
-void Frm_Forecast::SetChecked(std::string_view name, int index, bool on) {
-    auto* box = qobject_cast<QAbstractButton*>(Control(name, index));
-    if (box == nullptr) Raise(ErrNoSuchProperty, "No check box " + Key(name, index));
-    box->setChecked(on);
-}
-
-int Frm_Forecast::Option(std::string_view name) {
+QButtonGroup& Frm_Forecast::OptionGroup(std::string_view name) const {
     QButtonGroup* group = Group(name);
     if (group == nullptr) Raise(ErrNoSuchProperty, "No option group " + std::string(name));
-    return group->checkedId();
+    return *group;
 }
+
+bool Frm_Forecast::Checked(std::string_view name, int index) { return CheckBox(name, index).isChecked(); }
+
+void Frm_Forecast::SetChecked(std::string_view name, int index, bool on) { CheckBox(name, index).setChecked(on); }
+
+int Frm_Forecast::Option(std::string_view name) { return OptionGroup(name).checkedId(); }
 
 void Frm_Forecast::SetOption(std::string_view name, int index) {
-    QButtonGroup* group = Group(name);
-    if (group == nullptr) Raise(ErrNoSuchProperty, "No option group " + std::string(name));
-    if (QAbstractButton* button = group->button(index)) button->setChecked(true);
+    if (QAbstractButton* button = OptionGroup(name).button(index)) button->setChecked(true);
 }
 
 void Frm_Forecast::SetEnabled(std::string_view name, int index, bool on) {
@@ -681,15 +703,68 @@ void Frm_Forecast::PlaceStatusLabels() {
     }
 }
 
-void Frm_Forecast::PlaceAmount(int widthTwips, int helpRows, bool raised) {
-    const int width = static_cast<int>(std::lround(widthTwips / TwipsPerPixelX()));
+void Frm_Forecast::PlaceAmount(const PeriodTotalPlace& place) {
+    periodPlace_ = place;
+    // The Part's width, or the text's when the font needs more.
+    const QFontMetrics metrics(periodAmount_->font());
+    const int needed = metrics.horizontalAdvance(periodAmount_->text()) + 2 * AmountTextInset(*periodAmount_);
+    const int width = std::max(static_cast<int>(std::lround(place.amountWidth / TwipsPerPixelX())), needed);
     for (int i = 0; i <= 1; ++i) {
-        if (QWidget* amount = Control("Lbl_Amount", i)) amount->setMinimumWidth(width);
+        if (QWidget* amount = Control("Lbl_Amount", i)) amount->setFixedWidth(width);
     }
-    if (QWidget* help = Control("Lbl_Help", 8)) {
-        help->setMinimumHeight(QFontMetrics(help->font()).height() * helpRows + 4);
-        help->setProperty("Raised", raised);
+    // Room for the help: on the total's row beyond where a plain total ends,
+    // unless it is raised; above the total, as wide as its longest line and
+    // as high as it ever goes.
+    const QFontMetrics helpMetrics(periodHelp_->font());
+    int helpWidth = helpMetrics.horizontalAdvance(kPeriodHelpDesign);
+    for (const QString& line : periodHelp_->text().split(QLatin1Char('\n'))) {
+        helpWidth = std::max(helpWidth, helpMetrics.horizontalAdvance(line.trimmed()));
     }
+    helpWidth += 2 * kHelpGap;
+    periodHelpWidth_ = helpWidth;
+    const int beside = place.helpTop < 0 ? PlainTotalWidth() : width;
+    helpBeside_->changeSize(std::max(0, beside + helpWidth - width), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    const int above = static_cast<int>(std::lround(-PlacePeriodTotal(true, true).helpTop * PeriodRowScale()));
+    helpRoom_->changeSize(helpWidth, above, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    periodHelp_->parentWidget()->layout()->invalidate();
+    AlignPeriodTotal();
+}
+
+int Frm_Forecast::AmountTextInset(const QLabel& amount) { return amount.contentsRect().left() + amount.indent(); }
+
+double Frm_Forecast::PeriodRowScale() const {
+    // A row of the Part is 255 twips, or the font's line when that is taller.
+    constexpr int kRowTwips = 255;
+    const int row = std::max(static_cast<int>(std::lround(kRowTwips / TwipsPerPixelY())),
+                             periodHelp_->fontMetrics().lineSpacing());
+    return row / static_cast<double>(kRowTwips);
+}
+
+void Frm_Forecast::AlignPeriodTotal() {
+    if (periodAmount_ == nullptr || periodHelp_ == nullptr) return;
+    const int narrow = PlainTotalWidth();
+    // The events list's first tab stop over the total's text, the list
+    // ending where a plain total ends.
+    const int stop = ListFirstTabStopX(*Lst_Events);
+    if (stop >= 0) {
+        const int inset = AmountTextInset(*periodAmount_);
+        Lst_Events->setFixedWidth(std::max(stop + narrow - inset, Lst_Events->minimumSizeHint().width()));
+        // Both rows start at the same column; the total's row is laid out already.
+        const int columnLeft = periodRow_->geometry().left();
+        const int indent = std::max(0, periodAmount_->x() + inset - stop - columnLeft);
+        if (indent != eventsRow_->contentsMargins().left()) eventsRow_->setContentsMargins(indent, 0, 0, 0);
+    }
+
+    // The help: beside the total, or over it from where a plain total ends.
+    const double row = PeriodRowScale();
+    const bool raised = periodPlace_.helpTop < 0;
+    const int left = periodAmount_->x() + (raised ? narrow : periodAmount_->width()) + kHelpGap;
+    const int top = periodAmount_->y() + static_cast<int>(std::lround(periodPlace_.helpTop * row));
+    const int height = static_cast<int>(std::lround(periodPlace_.helpHeight * row));
+    const QWidget* frame = periodHelp_->parentWidget();
+    const int right = frame->contentsRect().right() - frame->layout()->contentsMargins().right();
+    periodHelp_->setGeometry(left, top, std::clamp(right - left, 0, periodHelpWidth_), height);
+    periodHelp_->raise();
 }
 
 IPictureBox* Frm_Forecast::StatusPicture() { return Pic_Status; }
@@ -749,6 +824,12 @@ void Frm_Forecast::done(int result) {
 bool Frm_Forecast::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w == nullptr) return QDialog::eventFilter(watched, event);
+    // The total or its frame moved or changed size: the list and the help follow.
+    if (periodHelp_ != nullptr && (w == periodAmount_ || w == periodHelp_->parentWidget()) &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        AlignPeriodTotal();
+        return QDialog::eventFilter(watched, event);
+    }
     const std::string name = w->objectName().toStdString();
     if (event->type() == QEvent::MouseButtonRelease && name == "Lbl_DownloadStatus") {
         logic_->Lbl_DownloadStatus_Click(w->property("Index").toInt());
@@ -773,99 +854,109 @@ bool Frm_Forecast::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Frm_Forecast::Connect() {
-    Frm_ForecastLogic* l = logic_.get();
-    auto list = [&](const char* name, void (Frm_ForecastLogic::*handler)()) {
-        auto* w = qobject_cast<QListWidget*>(Control(name));
-        connect(w, &QListWidget::currentRowChanged, this, [l, handler](int) { (l->*handler)(); });
-    };
-    list("Lst_Locations", &Frm_ForecastLogic::Lst_Locations_Click);
-    list("Lst_Scenarios", &Frm_ForecastLogic::Lst_Scenarios_Click);
-    list("Lst_ScenarioTypes", &Frm_ForecastLogic::Lst_ScenarioTypes_Click);
-    list("Lst_Used", &Frm_ForecastLogic::Lst_Used_Click);
-    list("Lst_Methods", &Frm_ForecastLogic::Lst_Methods_Click);
+    using L = Frm_ForecastLogic;
+    L* l = logic_.get();
+    // What the user's act on each control runs: choosing a list row or a
+    // drop-down entry, typing in a box, clicking a box or a button.
+    const struct {
+        const char* name;
+        int index;
+        void (L::*handler)();
+    } events[] = {{"Lst_Locations", -1, &L::Lst_Locations_Click},
+                  {"Lst_Scenarios", -1, &L::Lst_Scenarios_Click},
+                  {"Lst_ScenarioTypes", -1, &L::Lst_ScenarioTypes_Click},
+                  {"Lst_Used", -1, &L::Lst_Used_Click},
+                  {"Lst_Methods", -1, &L::Lst_Methods_Click},
+                  {"Cmb_Type", -1, &L::Cmb_TypeOrUsed_Click},
+                  {"Cmb_Used", -1, &L::Cmb_TypeOrUsed_Click},
+                  {"Cmb_DateColumn", -1, &L::Cmb_ColumnOrPeriod_Click},
+                  {"Cmb_TimeColumn", -1, &L::Cmb_ColumnOrPeriod_Click},
+                  {"Cmb_PeriodAggregate", -1, &L::Cmb_ColumnOrPeriod_Click},
+                  {"Cmb_Aggregate", -1, &L::Cmb_Aggregate_Click},
+                  {"Cmb_ValueColumn", -1, &L::Cmb_ValueColumn_Click},
+                  {"Cmb_AssociatedScenario", -1, &L::Cmb_AssociatedScenario_Click},
+                  {"Cmb_AssociatedLocation", -1, &L::Cmb_AssociatedLocation_Click},
+                  {"Cmb_MethodID", -1, &L::Cmb_MethodID_Click},
+                  {"cmb_Format", -1, &L::TypeFormatOrStyle_Click},
+                  {"Cmb_GraphStyleID", -1, &L::TypeFormatOrStyle_Click},
+                  {"Cmb_DownloadFromDate", -1, &L::Cmb_DownloadFromDate_Click},
+                  {"Cmb_ArchiveFolders", -1, &L::Cmb_ArchiveFolders_Click},
+                  {"Cmb_UseLocationID", -1, &L::SchedulingChoice_Click},
+                  {"Cmb_Use", 0, &L::SchedulingChoice_Click},
+                  {"Cmb_Use", 1, &L::SchedulingChoice_Click},
+                  {"Cmb_File", -1, &L::Cmb_File_Change},
+                  {"Txt_LocationName", -1, &L::Txt_LocationName_Change},
+                  {"Txt_URL", -1, &L::Txt_URL_Change},
+                  {"Txt_APIKey", -1, &L::Txt_APIKey_Change},
+                  {"Chk_LocationActive", -1, &L::SaveOnEdit},
+                  {"Chk_Active", -1, &L::SaveOnEdit},
+                  {"Chk_ScenarioOption", 1, &L::Chk_ScenarioOption_Click},
+                  {"Chk_ScenarioOption", 2, &L::Chk_ScenarioOption_Click},
+                  {"Chk_ScenarioOption", 7, &L::Chk_ScenarioOption_Click},
+                  {"Chk_ScenarioOption", 9, &L::Chk_ScenarioOption_Click},
+                  {"Chk_MethodOption", 1, &L::Chk_MethodOption_Click},
+                  {"Chk_UsedOption", 1, &L::Chk_UsedOption_Click},
+                  {"Chk_GlobalOption", 1, &L::Chk_GlobalOption_Click},
+                  {"Chk_GlobalOption", 2, &L::Chk_GlobalOption_Click},
+                  {"Chk_ShowTrace", -1, &L::Chk_ShowTrace_Click},
+                  {"Chk_DownloadAllways", -1, &L::Chk_DownloadAllways_Click},
+                  {"Cmd_SaveGSeasonStart", -1, &L::Cmd_SaveGSeasonStart_Click},
+                  {"Cmd_ViewLog", -1, &L::Cmd_ViewLog_Click},
+                  {"Cmd_DoReport", -1, &L::Cmd_DoReport_Click},
+                  {"Cmd_EditReport", -1, &L::Cmd_EditReport_Click},
+                  {"Cmd_Generate", -1, &L::Cmd_Generate_Click},
+                  {"Cmd_AdjustDate", -1, &L::Cmd_AdjustDate_Click},
+                  {"Cmd_ViewGenerateFile", -1, &L::Cmd_ViewGenerateFile_Click},
+                  {"Cmd_GetFile", -1, &L::Cmd_GetFile_Click},
+                  {"Cmd_EditFile", -1, &L::Cmd_EditFile_Click},
+                  {"Cmd_GetConfigureFile", -1, &L::Cmd_GetConfigureFile_Click},
+                  {"Cmd_Save", -1, &L::Cmd_Save_Click},
+                  {"cmd_Close", -1, &L::cmd_Close_Click},
+                  {"cmd_Help", -1, &L::cmd_Help_Click}};
+    for (const auto& e : events) ConnectUserAct(Control(e.name, e.index), [l, h = e.handler] { (l->*h)(); });
+    // The arrays whose handler takes the element's index.
+    const struct {
+        const char* name;
+        std::vector<int> indexes;
+        void (L::*handler)(int);
+    } arrays[] = {{"cmd_DoLocation", {1, 2, 3, 4, 5}, &L::cmd_DoLocation_Click},
+                  {"cmd_DoScenario", {1, 2, 3, 4}, &L::cmd_DoScenario_Click},
+                  {"cmd_DoType", {1, 2}, &L::cmd_DoType_Click},
+                  {"cmd_DoUsed", {1, 2}, &L::cmd_DoUsed_Click},
+                  {"cmd_CopyGPS", {0, 1}, &L::cmd_CopyGPS_Click},
+                  {"cmd_DownLoad", {0, 1}, &L::cmd_DownLoad_Click},
+                  {"cmd_Load", {0}, &L::cmd_Load_Click},
+                  {"Txt_ScenarioType", {0, 1}, &L::Txt_ScenarioType_Change},
+                  {"Txt_Used", {0, 1}, &L::Txt_Used_Change}};
+    for (const auto& a : arrays) {
+        for (int i : a.indexes) ConnectUserAct(Control(a.name, i), [l, h = a.handler, i] { (l->*h)(i); });
+    }
     connect(Lst_Problems, &QListWidget::itemClicked, this, [l](QListWidgetItem*) { l->Lst_Problems_Click(); });
-
-    auto combo = [&](const char* name, int index, void (Frm_ForecastLogic::*handler)()) {
-        auto* w = qobject_cast<QComboBox*>(Control(name, index));
-        connect(w, &QComboBox::activated, this, [l, handler](int) { (l->*handler)(); });
-    };
-    combo("Cmb_Type", -1, &Frm_ForecastLogic::Cmb_TypeOrUsed_Click);
-    combo("Cmb_Used", -1, &Frm_ForecastLogic::Cmb_TypeOrUsed_Click);
-    combo("Cmb_DateColumn", -1, &Frm_ForecastLogic::Cmb_ColumnOrPeriod_Click);
-    combo("Cmb_TimeColumn", -1, &Frm_ForecastLogic::Cmb_ColumnOrPeriod_Click);
-    combo("Cmb_PeriodAggregate", -1, &Frm_ForecastLogic::Cmb_ColumnOrPeriod_Click);
-    combo("Cmb_Aggregate", -1, &Frm_ForecastLogic::Cmb_Aggregate_Click);
-    combo("Cmb_ValueColumn", -1, &Frm_ForecastLogic::Cmb_ValueColumn_Click);
-    combo("Cmb_AssociatedScenario", -1, &Frm_ForecastLogic::Cmb_AssociatedScenario_Click);
-    combo("Cmb_AssociatedLocation", -1, &Frm_ForecastLogic::Cmb_AssociatedLocation_Click);
-    combo("Cmb_MethodID", -1, &Frm_ForecastLogic::Cmb_MethodID_Click);
-    combo("cmb_Format", -1, &Frm_ForecastLogic::TypeFormatOrStyle_Click);
-    combo("Cmb_GraphStyleID", -1, &Frm_ForecastLogic::TypeFormatOrStyle_Click);
-    combo("Cmb_DownloadFromDate", -1, &Frm_ForecastLogic::Cmb_DownloadFromDate_Click);
-    combo("Cmb_ArchiveFolders", -1, &Frm_ForecastLogic::Cmb_ArchiveFolders_Click);
-    combo("Cmb_UseLocationID", -1, &Frm_ForecastLogic::SchedulingChoice_Click);
-    combo("Cmb_Use", 0, &Frm_ForecastLogic::SchedulingChoice_Click);
-    combo("Cmb_Use", 1, &Frm_ForecastLogic::SchedulingChoice_Click);
-    if (auto* file = qobject_cast<QComboBox*>(Control("Cmb_File"))) {
-        connect(file->lineEdit(), &QLineEdit::textEdited, this, [l] { l->Cmb_File_Change(); });
-        connect(file, &QComboBox::activated, this, [l] { l->Cmb_File_Change(); });
-        file->installEventFilter(this);
-    }
-
-    auto edited = [&](const char* name, int index, std::function<void()> handler) {
-        auto* w = qobject_cast<QLineEdit*>(Control(name, index));
-        connect(w, &QLineEdit::textEdited, this, [handler] { handler(); });
-    };
-    edited("Txt_LocationName", -1, [l] { l->Txt_LocationName_Change(); });
-    edited("Txt_ScenarioType", 0, [l] { l->Txt_ScenarioType_Change(0); });
-    edited("Txt_ScenarioType", 1, [l] { l->Txt_ScenarioType_Change(1); });
-    edited("Txt_URL", -1, [l] { l->Txt_URL_Change(); });
-    edited("Txt_APIKey", -1, [l] { l->Txt_APIKey_Change(); });
-    edited("Txt_Used", 0, [l] { l->Txt_Used_Change(0); });
-    edited("Txt_Used", 1, [l] { l->Txt_Used_Change(1); });
-    for (const char* name : {"Txt_Latitude", "Txt_Longitude", "Txt_LocationID", "Txt_LocationName", "Txt_Date",
-                             "Txt_Days", "Txt_Factor", "Txt_Headers", "Txt_Server", "Txt_ScenarioID"}) {
-        Control(name)->installEventFilter(this);
-    }
-    if (auto* format = qobject_cast<QComboBox*>(Control("cmb_Format"))) {
-        connect(format->lineEdit(), &QLineEdit::textEdited, this, [l] { l->TypeFormatOrStyle_Click(); });
-    }
-
-    auto clicked = [&](const char* name, int index, std::function<void()> handler) {
-        auto* w = qobject_cast<QAbstractButton*>(Control(name, index));
-        connect(w, &QAbstractButton::clicked, this, [handler] { handler(); });
-    };
-    clicked("Chk_LocationActive", -1, [l] { l->SaveOnEdit(); });
-    clicked("Chk_Active", -1, [l] { l->SaveOnEdit(); });
-    for (int k : {1, 2, 7, 9}) clicked("Chk_ScenarioOption", k, [l] { l->Chk_ScenarioOption_Click(); });
-    clicked("Chk_MethodOption", 1, [l] { l->Chk_MethodOption_Click(); });
-    clicked("Chk_UsedOption", 1, [l] { l->Chk_UsedOption_Click(); });
-    for (int k : {1, 2}) clicked("Chk_GlobalOption", k, [l] { l->Chk_GlobalOption_Click(); });
-    clicked("Chk_ShowTrace", -1, [l] { l->Chk_ShowTrace_Click(); });
-    clicked("Chk_DownloadAllways", -1, [l] { l->Chk_DownloadAllways_Click(); });
-    for (int i : {1, 2, 3, 4, 5}) clicked("cmd_DoLocation", i, [l, i] { l->cmd_DoLocation_Click(i); });
-    for (int i : {1, 2, 3, 4}) clicked("cmd_DoScenario", i, [l, i] { l->cmd_DoScenario_Click(i); });
-    for (int i : {1, 2}) clicked("cmd_DoType", i, [l, i] { l->cmd_DoType_Click(i); });
-    for (int i : {1, 2}) clicked("cmd_DoUsed", i, [l, i] { l->cmd_DoUsed_Click(i); });
-    for (int i : {0, 1}) clicked("cmd_CopyGPS", i, [l, i] { l->cmd_CopyGPS_Click(i); });
-    for (int i : {0, 1}) clicked("cmd_DownLoad", i, [l, i] { l->cmd_DownLoad_Click(i); });
-    clicked("Cmd_SaveGSeasonStart", -1, [l] { l->Cmd_SaveGSeasonStart_Click(); });
-    clicked("Cmd_ViewLog", -1, [l] { l->Cmd_ViewLog_Click(); });
-    clicked("Cmd_DoReport", -1, [l] { l->Cmd_DoReport_Click(); });
-    clicked("Cmd_EditReport", -1, [l] { l->Cmd_EditReport_Click(); });
-    clicked("Cmd_Generate", -1, [l] { l->Cmd_Generate_Click(); });
-    clicked("Cmd_AdjustDate", -1, [l] { l->Cmd_AdjustDate_Click(); });
-    clicked("Cmd_ViewGenerateFile", -1, [l] { l->Cmd_ViewGenerateFile_Click(); });
-    clicked("Cmd_GetFile", -1, [l] { l->Cmd_GetFile_Click(); });
-    clicked("Cmd_EditFile", -1, [l] { l->Cmd_EditFile_Click(); });
-    clicked("Cmd_GetConfigureFile", -1, [l] { l->Cmd_GetConfigureFile_Click(); });
-    clicked("Cmd_Save", -1, [l] { l->Cmd_Save_Click(); });
-    clicked("cmd_Close", -1, [l] { l->cmd_Close_Click(); });
-    clicked("cmd_Help", -1, [l] { l->cmd_Help_Click(); });
-    clicked("cmd_Load", 0, [l] { l->cmd_Load_Click(0); });
-
+    // Typing in the editable drop-downs.
+    ConnectUserAct(qobject_cast<QComboBox*>(Control("Cmb_File"))->lineEdit(), [l] { l->Cmb_File_Change(); });
+    ConnectUserAct(qobject_cast<QComboBox*>(Control("cmb_Format"))->lineEdit(), [l] { l->TypeFormatOrStyle_Click(); });
     connect(Group("Opt_Units"), &QButtonGroup::idClicked, this, [l](int) { l->Opt_Units_Click(); });
     connect(Group("Opt_UseWhichLocation"), &QButtonGroup::idClicked, this, [l](int) { l->SchedulingChoice_Click(); });
+
+    // Leaving a box: the event filter.
+    for (const char* name : {"Txt_Latitude", "Txt_Longitude", "Txt_LocationID", "Txt_LocationName", "Txt_Date",
+                             "Txt_Days", "Txt_Factor", "Txt_Headers", "Txt_Server", "Txt_ScenarioID", "Cmb_File"}) {
+        Control(name)->installEventFilter(this);
+    }
+}
+
+void Frm_Forecast::ConnectUserAct(QWidget* control, const std::function<void()>& handler) {
+    if (auto* list = qobject_cast<QListWidget*>(control)) {
+        connect(list, &QListWidget::currentRowChanged, this, handler);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        connect(combo, &QComboBox::activated, this, handler);
+    } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        connect(box, &QLineEdit::textEdited, this, handler);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        connect(button, &QAbstractButton::clicked, this, handler);
+    } else {
+        Raise(ErrNoSuchProperty, "No control for an event");
+    }
 }
 
 // ------------------------------------------------------- registration

@@ -4,16 +4,20 @@
 // scheduling choice on the right. Always modal; "&Close" hides it.
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "forecast/window/forecast_window_logic.h"
 
+class QAbstractButton;
 class QButtonGroup;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QSpacerItem;
 class QTabWidget;
 class QWidget;
 
@@ -50,7 +54,7 @@ public:
     int ProblemsLeft() override;
     int ProblemsWidth() override;
     void PlaceStatusLabel(int index, int left, int width) override;
-    void PlaceAmount(int widthTwips, int helpRows, bool raised) override;
+    void PlaceAmount(const PeriodTotalPlace& place) override;
     IPictureBox* StatusPicture() override;
     void PumpEvents() override;
     void Hide() override;
@@ -78,9 +82,20 @@ private:
     QWidget* BuildSchedulingTab();
     void IndexControls();
     void Connect();
+    // Runs the handler on the user's act on the control: a row or entry
+    // chosen, text typed, a click.
+    void ConnectUserAct(QWidget* control, const std::function<void()>& handler);
     QButtonGroup* Group(std::string_view name) const;
+    // The check box or option group of that name; VbError 438 when there is none.
+    QAbstractButton& CheckBox(std::string_view name, int index) const;
+    QButtonGroup& OptionGroup(std::string_view name) const;
     // The status labels sit over the problem list's width, placed by the logic.
     void PlaceStatusLabels();
+    // The events list and the total's help, placed after the period total.
+    void AlignPeriodTotal();
+    // Pixels a twip of the Part's rows takes.
+    double PeriodRowScale() const;
+    static int AmountTextInset(const QLabel& amount);
 
     std::unique_ptr<Frm_ForecastLogic> logic_;
     std::map<std::string, QWidget*, std::less<>> controls_;
@@ -90,6 +105,15 @@ private:
     QtPictureBox* Pic_Status = nullptr;
     QWidget* statusPane_ = nullptr;
     QListWidget* Lst_Problems = nullptr;
+    QListWidget* Lst_Events = nullptr;
+    QLabel* periodAmount_ = nullptr;
+    QLabel* periodHelp_ = nullptr;
+    QHBoxLayout* eventsRow_ = nullptr;
+    QHBoxLayout* periodRow_ = nullptr;
+    QSpacerItem* helpRoom_ = nullptr;
+    QSpacerItem* helpBeside_ = nullptr;
+    PeriodTotalPlace periodPlace_ = PlacePeriodTotal(false, false);
+    int periodHelpWidth_ = 0;
     int statusPlaces_[4][2] = {};
     bool activated_ = false;
     bool closing_ = false;

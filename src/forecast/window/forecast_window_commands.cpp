@@ -233,7 +233,12 @@ void Frm_ForecastLogic::Cmb_ArchiveFolders_Click() {
 }
 
 void Frm_ForecastLogic::Cmd_ViewLog_Click() {
-    Run("Cmd_ViewLog_Click()", [&] { ShellEdit(Store().LogFilename()); });
+    Run("Cmd_ViewLog_Click()", [&] { ViewFile(Store().LogFilename()); });
+}
+
+void Frm_ForecastLogic::ViewFile(const std::string& as_Path) {
+    // The editor would start on nothing, or offer to make the file.
+    if (FileExistsOrWarn(as_Path)) ShellEdit(as_Path);
 }
 
 // ------------------------------------------------------------- commands
@@ -449,7 +454,7 @@ void Frm_ForecastLogic::Cmd_DoReport_Click() {
 }
 
 void Frm_ForecastLogic::Cmd_EditReport_Click() {
-    Run("Cmd_EditReport_Click()", [&] { ShellEdit(view_.Text("Lbl_ForecastsFilename", 1).Text()); });
+    Run("Cmd_EditReport_Click()", [&] { ViewFile(view_.Text("Lbl_ForecastsFilename", 1).Text()); });
 }
 
 void Frm_ForecastLogic::Cmd_Generate_Click() {
@@ -480,7 +485,7 @@ void Frm_ForecastLogic::Cmd_AdjustDate_Click() {
 }
 
 void Frm_ForecastLogic::Cmd_ViewGenerateFile_Click() {
-    Run("Cmd_ViewGenerateFile_Click()", [&] { ShellEdit(SharedFullPath(Store().GenerateRainfallFilename())); });
+    Run("Cmd_ViewGenerateFile_Click()", [&] { ViewFile(SharedFullPath(Store().GenerateRainfallFilename())); });
 }
 
 void Frm_ForecastLogic::Cmd_GetFile_Click() {
@@ -499,7 +504,9 @@ void Frm_ForecastLogic::Cmd_GetFile_Click() {
 
 void Frm_ForecastLogic::Cmd_EditFile_Click() {
     Run("Cmd_EditFile_Click()", [&] {
-        ShellEdit(SharedFullPath(view_.List("Cmb_File").Text()));
+        const std::string name = view_.List("Cmb_File").Text();
+        // No name is no file, not the shared folder.
+        ViewFile(name.empty() ? name : SharedFullPath(name));
         Store().Clear();
     });
 }

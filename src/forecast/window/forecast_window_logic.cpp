@@ -436,6 +436,17 @@ void Frm_ForecastLogic::LoadScenarioRecord() {
     Trace("/LoadScenarioRecord()", TraceExit);
 }
 
+PeriodTotalPlace PlacePeriodTotal(bool wide, bool explained) {
+    constexpr int kRow = 255;
+    PeriodTotalPlace place;
+    place.amountWidth = wide ? 2500 : 1100;
+    // A wide total reaches under the help: the help goes a row up.
+    place.helpTop = wide ? -kRow : 0;
+    place.helpHeight = explained ? 3 * kRow : kRow;
+    if (explained) place.helpTop -= place.helpHeight;
+    return place;
+}
+
 void Frm_ForecastLogic::ShowPeriodTotal() {
     const std::string total = Store().TotalAmount(fi_LoadedLocation, fi_LoadedScenario, 1);
     const std::string why = Store().TotalAmount(fi_LoadedLocation, fi_LoadedScenario, 2);
@@ -453,7 +464,7 @@ void Frm_ForecastLogic::ShowPeriodTotal() {
         help.SetText("total in period");
         help.SetBackColor(kColourPeriod);
     }
-    view_.PlaceAmount(wide ? 2500 : 1100, why.empty() ? 1 : 3, wide);
+    view_.PlaceAmount(PlacePeriodTotal(wide, !why.empty()));
 }
 
 void Frm_ForecastLogic::SaveRecord() {

@@ -39,6 +39,17 @@ enum ForecastTab : int {
     TabScheduling = 7,
 };
 
+// Where the period total and the help beside it stand, in twips: the
+// total's width, and the help's top (from the total's top) and height. The
+// help shares the total's row, stands a row higher when the total is wide
+// and grows upwards, three rows, for an explanation.
+struct PeriodTotalPlace {
+    int amountWidth = 0;
+    int helpTop = 0;
+    int helpHeight = 0;
+};
+PeriodTotalPlace PlacePeriodTotal(bool wide, bool explained);
+
 // The window's controls by name and index (-1 outside an array). A name the
 // window lacks throws VbError 438.
 class IForecastView {
@@ -62,9 +73,8 @@ public:
     virtual int ProblemsLeft() = 0;
     virtual int ProblemsWidth() = 0;
     virtual void PlaceStatusLabel(int index, int left, int width) = 0;
-    // The period total's width in twips and the rows of the help label
-    // beside it, raised by a row when the total is wide.
-    virtual void PlaceAmount(int widthTwips, int helpRows, bool raised) = 0;
+    // Places the period total and its help label.
+    virtual void PlaceAmount(const PeriodTotalPlace& place) = 0;
     // The status picture; nullptr when there is none.
     virtual IPictureBox* StatusPicture() = 0;
     // Lets the window take clicks during a download.
@@ -220,6 +230,8 @@ private:
     std::int32_t SelectedData(std::string_view as_List);
     void SelectData(std::string_view as_List, std::int32_t al_Data);
     void ShowPeriodTotal();
+    // Opens a file in the text editor; a missing one is named to the user instead.
+    void ViewFile(const std::string& as_Path);
     void RefillTypeUseMethodLists();
     void RefillLocationCombos();
     void ClearShownLocation();

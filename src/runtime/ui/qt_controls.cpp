@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <cmath>
+
 #include "base/kernel/errors.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/ui/qt_text.h"
@@ -87,8 +89,34 @@ public:
         opt.text.clear();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
-        // A dialog template unit is a quarter of the average character width.
-        const double unit = opt.fontMetrics.averageCharWidth() / 4.0;
+        const QTextOption textOption = TabbedText(opt.fontMetrics);
+        painter->save();
+        const bool selected = opt.state & QStyle::State_Selected;
+        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(opt.font);
+        painter->drawText(QRectF(textRect), text, textOption);
+        painter->restore();
+    }
+
+    // As wide as the text drawn at the stops, so the list scrolls only for what it cannot show.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        if (stops.empty() || !opt.text.contains(QLatin1Char('\t')) || opt.widget == nullptr) return size;
+        opt.rect = QRect(QPoint(0, 0), size);
+        const QRect textRect = opt.widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+        const QFontMetricsF metrics(opt.font);
+        const qreal text = metrics.horizontalAdvance(opt.text, TabbedText(opt.fontMetrics));
+        size.setWidth(textRect.left() + static_cast<int>(std::ceil(text)) + 2);
+        return size;
+    }
+
+private:
+    // The text's layout at the stops; a dialog template unit is a quarter
+    // of the average character width.
+    QTextOption TabbedText(const QFontMetrics& metrics) const {
+        const double unit = metrics.averageCharWidth() / 4.0;
         QTextOption textOption(Qt::AlignLeft | Qt::AlignVCenter);
         textOption.setWrapMode(QTextOption::NoWrap);
         if (stops.size() == 1) {
@@ -98,12 +126,7 @@ public:
             for (int s : stops) tabs.append(QTextOption::Tab(s * unit, QTextOption::LeftTab));
             textOption.setTabs(tabs);
         }
-        painter->save();
-        const bool selected = opt.state & QStyle::State_Selected;
-        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->setFont(opt.font);
-        painter->drawText(QRectF(textRect), text, textOption);
-        painter->restore();
+        return textOption;
     }
 };
 
@@ -128,6 +151,21 @@ public:
 };
 
 }  // namespace
+
+int ListFirstTabStopX(const QListWidget& list) {
+    const auto* delegate = dynamic_cast<const TabStopDelegate*>(list.itemDelegate());
+    if (delegate == nullptr || delegate->stops.empty()) return -1;
+    // The text rectangle the delegate draws in, as for an item of the list.
+    QStyleOptionViewItem opt;
+    opt.initFrom(&list);
+    opt.features = QStyleOptionViewItem::HasDisplay;
+    opt.text = QStringLiteral("x");
+    opt.rect = list.count() > 0 ? list.visualItemRect(list.item(0))
+                                : QRect(0, 0, list.viewport()->width(), list.fontMetrics().height());
+    const QRect text = list.style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, &list);
+    const double unit = list.fontMetrics().averageCharWidth() / 4.0;
+    return list.viewport()->x() + text.left() + static_cast<int>(std::lround(delegate->stops.front() * unit));
+}
 
 ControlType ControlTypeOf(const QObject* object) {
     if (!object) return ControlType::Other;

@@ -67,6 +67,10 @@ private:
     bool checkBoxes_;
 };
 
+// Where a list's first tab stop stands, in the list's own pixels: the left
+// of the text after an item's first tab. -1 when the list has no stops.
+int ListFirstTabStopX(const QListWidget& list);
+
 // The owner-drawn list: rows with their own text and back colours, bold
 // headings and an indent, over a list widget. Style 4 chooses one row,
 // 5 several by clicks, 6 several with Ctrl and Shift as usual.

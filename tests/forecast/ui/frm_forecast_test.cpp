@@ -2,11 +2,14 @@
 // start, with a forecasts file whose every service address is on this
 // machine and a scripted HTTP client: opened as the menu opens it, every
 // tab looked at, a download cancelled by a second click, coordinates copied
-// from the growers, its captions and its smallest size.
+// from the growers, what its view and help commands hand to the editor and
+// the desktop, the period total under the events' values, its captions and
+// its smallest size.
 #include "forecast/ui/frm_forecast.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -25,7 +28,11 @@
 #include "forecast/forecast.h"
 #include "forecast/forecast_window.h"
 #include "options/graph_options.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/monitors.h"
+#include "runtime/system/owner.h"
 #include "seasons/seasons.h"
+#include "support/recording_opener.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
@@ -207,6 +214,196 @@ TEST_F(FrmForecastTest, CopyGpsFromGrowersAveragesThoseOfEachLocation) {
     EXPECT_EQ(Forecast().Longitude(1), "147.2");
     EXPECT_EQ(Forecast().Latitude(2), "-34.9");
     EXPECT_EQ(TextOf(w, "Txt_Latitude"), "-35.4");
+    w.reject();
+}
+
+using Starts = std::vector<test::RecordingOpener::Start>;
+
+// The text editor of the system options and the desktop's opener are the
+// recording stand-in; each view command hands it its file as one argument,
+// a missing file is named to the user and opens nothing.
+TEST_F(FrmForecastTest, ViewCommandsHandTheirFileToTheEditorAndHelpItsPageToTheDesktop) {
+    FirstStart();
+    const test::RecordingOpener opener(program);
+    SaveLocalSetting("GENERAL", "TextEditor", "xdg-open");
+    SaveLocalSetting("GENERAL", "AppURL", "http://127.0.0.1:8080\\docs");
+    bool connected = true;
+    SetConnectionProbe([&connected](std::string& state) {
+        state = connected ? "LAN" : "";
+        return connected;
+    });
+    Frm_Forecast w;
+    w.show();
+    QApplication::processEvents();
+    auto click = [&w](const char* name) { qobject_cast<QAbstractButton*>(w.Control(name))->click(); };
+    program.Messages().shown.clear();
+
+    // The download log: none yet, then the one the downloads write.
+    const std::string log = Forecast().LogFilename();
+    click("Cmd_ViewLog");
+    EXPECT_TRUE(program.Shown("File not found: " + log));
+    EXPECT_TRUE(opener.Starts().empty());
+    program.WriteFile(log.substr(program.Home().size()), "log\r\n");
+    click("Cmd_ViewLog");
+    EXPECT_EQ(opener.Starts(1), (Starts{{log}}));
+
+    // The report, once written.
+    opener.Clear();
+    click("Cmd_DoReport");
+    const std::string report = TextOf(w, "Lbl_ForecastsFilename", 1).toStdString();
+    EXPECT_EQ(report, program.Home() + "Shared/forecasts_report.txt");
+    click("Cmd_EditReport");
+    EXPECT_EQ(opener.Starts(1), (Starts{{report}}));
+
+    // The generated test file, in the shared folder.
+    opener.Clear();
+    click("Cmd_Generate");
+    ASSERT_TRUE(w.Control("Cmd_ViewGenerateFile")->isEnabled());
+    click("Cmd_ViewGenerateFile");
+    const std::string generated = program.Home() + "Shared/" + TextOf(w, "Txt_GenerateFilename").toStdString();
+    EXPECT_EQ(opener.Starts(1), (Starts{{generated}}));
+
+    // The scenario's file: blanks and a dollar reach the editor as they are.
+    opener.Clear();
+    program.Messages().shown.clear();
+    auto* file = qobject_cast<QComboBox*>(w.Control("Cmb_File"));
+    auto type = [file](const QString& name) {
+        file->lineEdit()->setText(name);
+        emit file->lineEdit()->textEdited(name);
+    };
+    type("Riverbend rain $1.csv");
+    click("Cmd_EditFile");
+    const std::string scenarioFile = program.Home() + "Shared/Riverbend rain $1.csv";
+    EXPECT_TRUE(program.Shown("File not found: " + scenarioFile));
+    type("");
+    click("Cmd_EditFile");
+    EXPECT_TRUE(program.Shown("No file name was given"));
+    EXPECT_TRUE(opener.Starts().empty());
+    program.WriteFile("Shared/Riverbend rain $1.csv", "2025/11/20 06:00,1.5\r\n");
+    type("Riverbend rain $1.csv");
+    click("Cmd_EditFile");
+    EXPECT_EQ(opener.Starts(1), (Starts{{scenarioFile}}));
+
+    // Help: the help address of the system options and the topic's page;
+    // without a connection the user is told the address instead.
+    opener.Clear();
+    click("cmd_Help");
+    EXPECT_EQ(opener.Starts(1), (Starts{{"http://127.0.0.1:8080/docs/forecast/index.htm"}}));
+    opener.Clear();
+    connected = false;
+    click("cmd_Help");
+    EXPECT_TRUE(program.Shown("No internet connection for: http://127.0.0.1:8080/docs/forecast/index.htm"));
+    EXPECT_TRUE(opener.Starts().empty());
+    EXPECT_FALSE(program.Shown("FRain:"));
+    SetConnectionProbe(nullptr);
+    w.reject();
+}
+
+// The left edges of the words drawn in a row of the grab: columns that
+// differ from the back colour after a gap of at least `gap` that do not.
+std::vector<int> WordLefts(const QImage& image, const QRect& row, QRgb back, int gap = 3) {
+    std::vector<int> lefts;
+    int blank = gap;
+    for (int x = row.left(); x <= row.right(); ++x) {
+        bool ink = false;
+        for (int y = row.top(); y <= row.bottom() && !ink; ++y) {
+            ink = std::abs(qGray(image.pixel(x, y)) - qGray(back)) > 60;
+        }
+        if (ink && blank >= gap) lefts.push_back(x);
+        blank = ink ? 0 : blank + 1;
+    }
+    return lefts;
+}
+
+// The period total stands under the events' values; its help beside it,
+// a row up beside a wide total, three rows tall above it for an
+// explanation, never over another control and never cut.
+TEST_F(FrmForecastTest, ThePeriodTotalStandsUnderTheEventValuesWithItsHelpBesideIt) {
+    FirstStart();
+    program.WriteFile("Shared/Riverbend_rain.csv",
+                      "2025/11/18 06:00,9.5\r\n2025/11/20 06:00,1.5\r\n2025/11/22 18:00,12.25\r\n"
+                      "2025/11/25 06:00,0.5\r\n2025/12/03 06:00,4\r\n");
+    Frm_Forecast w;
+    w.show();
+    w.SSTab1->setCurrentIndex(TabValues);
+    auto* events = qobject_cast<QListWidget*>(w.Control("Lst_Events"));
+    auto* aggregate = qobject_cast<QComboBox*>(w.Control("Cmb_PeriodAggregate"));
+    auto* date = qobject_cast<QLineEdit*>(w.Control("Txt_Date"));
+    QWidget* amount = w.Control("Lbl_Amount", 0);
+    auto* help = qobject_cast<QLabel*>(w.Control("Lbl_Help", 8));
+    ASSERT_EQ(events->count(), 5);
+    struct Case {
+        const char* name;
+        int aggregate;
+        const char* from;
+        int top;  // the help's top from the total's, in rows
+        int rows;
+        int widen;  // pixels the user widens the window by first
+    };
+    const Case cases[] = {
+        {"total", 1, "20 Nov 2025", 0, 1, 0},
+        {"maximum", 3, "20 Nov 2025", -1, 1, 0},
+        {"before", 1, "1 Nov 2025", -3, 3, 0},
+        {"wider", 1, "20 Nov 2025", 0, 1, 200},
+    };
+    for (const Case& c : cases) {
+        aggregate->setCurrentIndex(c.aggregate);
+        emit aggregate->activated(c.aggregate);
+        date->setText(c.from);
+        QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+        QApplication::sendEvent(date, &out);
+        if (c.widen) w.resize(w.width() + c.widen, w.height());
+        const QImage image = Grab(w, TabValues, std::string("values-") + c.name);
+        // What the user sees has settled: nothing moves on.
+        const QPoint listAt = events->mapTo(&w, QPoint(0, 0));
+        const QPoint amountAt = amount->mapTo(&w, QPoint(0, 0));
+        QApplication::processEvents();
+        EXPECT_EQ(events->mapTo(&w, QPoint(0, 0)), listAt) << c.name;
+        EXPECT_EQ(amount->mapTo(&w, QPoint(0, 0)), amountAt) << c.name;
+        const qreal ratio = image.devicePixelRatio();
+
+        // The total's text starts where the events' values start.
+        const QRect item = events->visualItemRect(events->item(1)) & events->viewport()->rect();
+        const QRect row(events->viewport()->mapTo(&w, item.topLeft()) * ratio,
+                        events->viewport()->mapTo(&w, item.bottomRight()) * ratio);
+        // "20 Nov 2025 06:00", a tab, "1.5 mm": the value is the fifth word.
+        const std::vector<int> words =
+            WordLefts(image, row, image.pixel(row.right(), row.center().y()), static_cast<int>(3 * ratio));
+        ASSERT_EQ(words.size(), 6u) << c.name;
+        const int value = words[4];
+        const QRect total(amount->mapTo(&w, amount->contentsRect().topLeft()) * ratio,
+                          amount->mapTo(&w, amount->contentsRect().bottomRight()) * ratio);
+        const std::vector<int> totalWords =
+            WordLefts(image, total, image.pixel(total.right() - 1, total.top() + 1), static_cast<int>(3 * ratio));
+        ASSERT_FALSE(totalWords.empty()) << c.name;
+        const int text = totalWords.front();
+        EXPECT_NEAR(text, value, 2 * ratio) << c.name << " " << TextOf(w, "Lbl_Amount", 0).toStdString();
+
+        // Where the help stands.
+        const int rowHeight = std::max(static_cast<int>(std::lround(255 / TwipsPerPixelY())),
+                                       help->fontMetrics().lineSpacing());
+        const QRect h(help->mapTo(&w, QPoint(0, 0)), help->size());
+        const QRect a(amount->mapTo(&w, QPoint(0, 0)), amount->size());
+        EXPECT_EQ(h.height(), c.rows * rowHeight) << c.name;
+        EXPECT_EQ(help->text().count('\n') + 1, c.rows) << help->text().toStdString();
+        EXPECT_EQ(h.top(), a.top() + c.top * rowHeight) << c.name;
+        if (c.top == 0) {
+            EXPECT_GT(h.left(), a.right()) << c.name;
+        } else {
+            EXPECT_GE(h.left(), events->mapTo(&w, QPoint(events->width(), 0)).x()) << c.name;
+        }
+        // Nothing else under it, and all of its text shows.
+        for (QWidget* other : w.findChildren<QWidget*>()) {
+            if (other == help || !other->isVisible() || other->objectName().isEmpty() || other->isAncestorOf(help) ||
+                other->objectName().startsWith("qt_")) {
+                continue;
+            }
+            const QRect o(other->mapTo(&w, QPoint(0, 0)), other->size());
+            EXPECT_FALSE(o.intersects(h)) << c.name << " covers " << other->objectName().toStdString();
+        }
+        test::ExpectWrappedLabelsWhole(w);
+        EXPECT_EQ(amount->width(), w.Control("Lbl_Amount", 1)->width()) << c.name;
+    }
     w.reject();
 }
 

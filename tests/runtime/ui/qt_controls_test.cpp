@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <memory>
 
@@ -218,6 +220,32 @@ TEST_F(QtControlsTest, TabStopsPlaceTheTextAfterATab) {
     // One stop every 40 average characters: the X begins at about 40 of them.
     EXPECT_GE(x, row.left() + 38 * charWidth);
     EXPECT_LE(x, row.left() + 44 * charWidth);
+}
+
+// The first stop is where the text after a tab is drawn; a list as wide as
+// its drawn lines has nothing to scroll to.
+TEST_F(QtControlsTest, TheFirstTabStopIsWhereTextAfterATabStandsAndNothingScrollsPastTheText) {
+    QListWidget widget;
+    widget.addItem("\tX");
+    widget.addItem("20 Nov 2025 06:00\t12.3 mm");
+    QtListBox list(&widget);
+    EXPECT_EQ(ListFirstTabStopX(widget), -1);
+    SetListBoxTabStops(list, {0, 20});
+    widget.resize(600, 100);
+    widget.show();
+    QApplication::processEvents();
+    const int stop = ListFirstTabStopX(widget);
+    const QImage image = widget.grab().toImage();
+    const QRect row(widget.viewport()->mapToParent(widget.visualItemRect(widget.item(0)).topLeft()),
+                    widget.visualItemRect(widget.item(0)).size());
+    const int x = FirstInkColumn(image, row);
+    if (x < 0) GTEST_SKIP() << "no fonts to draw with";
+    EXPECT_NEAR(x, stop, 2);
+
+    const int line = stop + widget.fontMetrics().horizontalAdvance("12.3 mm");
+    widget.setFixedWidth(line + 2 * widget.frameWidth() + 4);
+    QApplication::processEvents();
+    EXPECT_FALSE(widget.horizontalScrollBar()->isVisible());
 }
 
 }  // namespace
