@@ -3,6 +3,8 @@
 // beside the plainest code building the same lines from the same cells and
 // writing them once.
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,6 +39,9 @@ terva::test::FakeExportSeasons& Sites() {
     static terva::test::FakeExportSeasons seasons = [] {
         terva::test::FakeExportSeasons s;
         s.folder = Folder() + "S1";
+        // The season's folder is there before any benchmark runs: the floor
+        // may be the first of an interleaved run, before the export makes it.
+        std::filesystem::create_directories(s.folder);
         for (long id = 1; id <= kSites; ++id) {
             terva::test::FakeSite site;
             site.id = id;
@@ -110,6 +115,10 @@ void BM_TextExportFloor(benchmark::State& state) {
             }
         }
         std::FILE* f = std::fopen(file.c_str(), "wb");
+        if (!f) {
+            state.SkipWithError("cannot write the floor's file");
+            break;
+        }
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
         benchmark::DoNotOptimize(text.data());
