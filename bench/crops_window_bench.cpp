@@ -67,12 +67,13 @@ struct Window {
         lists[used] = std::make_unique<terva::test::FakeListControl>(kind, 2);
         return lists[used++].get();
     }
-    // With depths, the crop saved from the window keeps its depths and horizons.
-    explicit Window(terva::CropsView view = {}, bool depths = false) {
+    // Every depth and horizon box is there, as in the window: a crop with
+    // depths loaded into a window without them reports each missing box.
+    explicit Window(terva::CropsView view = {}) {
         // The boxes the crop fills most: its values, zones, depths and keys.
         for (int i = 2; i <= 41; ++i) c.crop[i] = Text(terva::CropsWindowLogic::BoxTag(i));
         for (int i = 1; i <= 8; ++i) c.rootZone[i] = Text("DEPTH");
-        for (int k = 1; depths && k <= 16; ++k) {
+        for (int k = 1; k <= 16; ++k) {
             c.depth[k] = Text("DEPTH");
             c.horizon[k] = Text();
         }
@@ -212,7 +213,7 @@ const std::string& CopySeason() {
             std::abort();
         // The crop's copy boxes as the user ticks them in the window: its
         // dates, limits, zones and depths. Both copies below read them.
-        Window w({}, true);
+        Window w;
         w.logic->SetCurrent(kCopiedCrop);
         w.logic->Activate();
         for (int n : {1, 2, 12, 13, 22, 23, 24, 32}) w.logic->CopyOptionClick(n, true);
@@ -232,7 +233,7 @@ void BM_CopyToAllSites(benchmark::State& state) {
     CopySeason();
     terva::CropsView view;
     view.chooseBatch = [](const terva::CropBatchChoice&) { return terva::CropBatchChoice{true, 2, 0, 0}; };
-    Window w(std::move(view), true);
+    Window w(std::move(view));
     w.logic->SetCurrent(kCopiedCrop);
     w.logic->Activate();
     for (auto _ : state) {
