@@ -1154,6 +1154,16 @@ void Frm_GPSLogic::MoveSites(int which) {
             bounds.SetOriginalScale(fd_NodeMin[0], fd_NodeMin[1], fd_NodeMax[0], fd_NodeMax[1]);
             bounds.SetAnswerScale(fd_Min[0], fd_Min[1], fd_Max[0], fd_Max[1], "Bounds");
         }
+        // One transaction for the grower's nodes, not a commit per node;
+        // what was stored before a failure stays stored.
+        const bool batch = BeginSaves();
+        struct KeepSaves {
+            Frm_GPSLogic& w;
+            bool on;
+            ~KeepSaves() {
+                if (on) w.EndSaves();
+            }
+        } keep{*this, batch};
         for (int i = 1; i <= tree.Count(); ++i) {
             if (!NodeInFilter(which, i)) continue;
             double longitude = NodeCoordinate(i, 0);
