@@ -15,13 +15,24 @@ namespace terva {
 PredictStep& PredictSteps::at(std::size_t step) {
     if (step >= bounds_) throw std::out_of_range("step past the bounds");
     if (step >= made_) {
+        // Kept steps are emptied in place (their texts keep their memory);
+        // steps the vector grows by are new already.
+        const std::size_t kept = std::min(items_.size(), step + 1);
+        for (std::size_t i = made_; i < kept; ++i) {
+            PredictStep& s = items_[i];
+            std::string etSource = std::move(s.ETSource), note = std::move(s.Note);
+            etSource.clear();
+            note.clear();
+            s = PredictStep{};
+            s.ETSource = std::move(etSource);
+            s.Note = std::move(note);
+        }
         if (step >= items_.size()) {
             // Room for a gain's usual steps at once, then half as many more.
             if (step >= items_.capacity())
                 items_.reserve(std::max({step + 1, items_.capacity() + items_.capacity() / 2, std::size_t{8}}));
             items_.resize(step + 1);
         }
-        for (std::size_t i = made_; i <= step; ++i) items_[i] = PredictStep{};
         made_ = step + 1;
     }
     return items_[step];
