@@ -19,13 +19,13 @@ PredictStep& PredictSteps::at(std::size_t step) {
         // steps the vector grows by are new already.
         const std::size_t kept = std::min(items_.size(), step + 1);
         for (std::size_t i = made_; i < kept; ++i) {
+            // Every field of a step is here: a field added to it goes here too.
+            static_assert(sizeof(PredictStep) == 8 * sizeof(double) + 2 * sizeof(std::string) + 8);
             PredictStep& s = items_[i];
-            std::string etSource = std::move(s.ETSource), note = std::move(s.Note);
-            etSource.clear();
-            note.clear();
-            s = PredictStep{};
-            s.ETSource = std::move(etSource);
-            s.Note = std::move(note);
+            s.DWU = s.ET = s.CropFactor = s.Ks = s.Amount = s.Date = s.Pump = s.Drainage = 0;
+            s.ETSource.clear();
+            s.Note.clear();
+            s.UseCropFactor = s.UseKs = false;
         }
         if (step >= items_.size()) {
             // Room for a gain's usual steps at once, then half as many more.
