@@ -171,14 +171,10 @@ void GpsCoordinateFiles::WalkPasses(const std::string& path, const pugi::xml_nod
         // Only sites and growers are kept in the season.
         const bool stores = fi_ImportPass == 2 && fi_ImportSiteCount + fi_ImportGrowerCount > 0;
         ResetPassCounts();
-        const bool batch = stores && w_.BeginSaves();
-        try {
+        {
+            const Frm_GPSLogic::SaveBatch batch(w_, stores);
             walk();
-        } catch (...) {
-            if (batch) w_.EndSaves();
-            throw;
         }
-        if (batch) w_.EndSaves();
         fi_ImportTotal = fi_ImportSiteCount + fi_ImportGrowerCount + fi_ImportOwnerCount;
         if (fb_CancelImport || fi_ImportPass == 2 || fi_ImportTotal == 0) break;
         if (!AskYesNo("Update " + std::to_string(fi_ImportSiteCount) + " site(s), " +

@@ -1156,14 +1156,7 @@ void Frm_GPSLogic::MoveSites(int which) {
         }
         // One transaction for the grower's nodes, not a commit per node;
         // what was stored before a failure stays stored.
-        const bool batch = BeginSaves();
-        struct KeepSaves {
-            Frm_GPSLogic& w;
-            bool on;
-            ~KeepSaves() {
-                if (on) w.EndSaves();
-            }
-        } keep{*this, batch};
+        const SaveBatch batch(*this);
         for (int i = 1; i <= tree.Count(); ++i) {
             if (!NodeInFilter(which, i)) continue;
             double longitude = NodeCoordinate(i, 0);

@@ -169,6 +169,21 @@ public:
     bool BeginSaves();
     // Keeps what those saves stored.
     void EndSaves();
+    // The saves made while it lives, in one transaction, kept however the
+    // scope ends (a failure keeps what was stored before it).
+    class SaveBatch {
+    public:
+        SaveBatch(Frm_GPSLogic& w, bool wanted = true) : w_(w), on_(wanted && w.BeginSaves()) {}
+        ~SaveBatch() {
+            if (on_) w_.EndSaves();
+        }
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        Frm_GPSLogic& w_;
+        bool on_;
+    };
     void SaveCoordinatesWhich(int which);
 
     // The map frame.
