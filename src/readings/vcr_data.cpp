@@ -30,8 +30,6 @@ std::vector<CVCRData*>& Stores() {
 // Codes of the column words of a cell reference, by position.
 constexpr std::array<long, 8> kColumnCodes{-2, -1, 0, -4, -5, -6, -7, -8};
 
-const Variant kEmptyCell;
-
 }  // namespace
 
 CVCRData::CVCRData() {
@@ -126,7 +124,9 @@ void CVCRData::RedimArrays(bool keep) {
             dataCountUsed_ = recordCount_;
             gridRows_ = fieldCount_;
             gridStride_ = static_cast<std::size_t>(dataCountUsed_ + 4);
-            grid_.assign(gridStride_ * static_cast<std::size_t>(gridRows_ > 0 ? gridRows_ : 0), Variant());
+            grid_.assign(gridStride_ * static_cast<std::size_t>(gridRows_ > 0 ? gridRows_ : 0), GridCell());
+            texts_.clear();
+            freeTexts_.clear();
             columnIndex_.assign(static_cast<std::size_t>(recordCount_ + 4), 0);
             dirty_.assign(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
             populated_.assign(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
@@ -138,7 +138,7 @@ void CVCRData::RedimArrays(bool keep) {
             if (needed > gridStride_) {
                 const auto rows = static_cast<std::size_t>(gridRows_ > 0 ? gridRows_ : 0);
                 const std::size_t stride = std::max(needed, gridStride_ + gridStride_ / 2 + 16);
-                std::vector<Variant> grown(stride * rows);
+                std::vector<GridCell> grown(stride * rows);
                 for (std::size_t r = 0; r < rows; ++r) {
                     std::move(grid_.begin() + static_cast<std::ptrdiff_t>(r * gridStride_),
                               grid_.begin() + static_cast<std::ptrdiff_t>((r + 1) * gridStride_),
@@ -159,18 +159,30 @@ void CVCRData::RedimArrays(bool keep) {
     }
 }
 
-long CVCRData::Physical(long column) const {
-    if (column < -3 || column > boundColumns_) return kNoColumn;
-    const auto i = static_cast<std::size_t>(column + 3);
-    return i < columnIndex_.size() ? columnIndex_[i] : kNoColumn;
-}
-
-Variant& CVCRData::At(int dataRow, long physical) {
-    return grid_[static_cast<std::size_t>(dataRow) * gridStride_ + static_cast<std::size_t>(physical + 3)];
-}
-
-const Variant& CVCRData::At(int dataRow, long physical) const {
-    return grid_[static_cast<std::size_t>(dataRow) * gridStride_ + static_cast<std::size_t>(physical + 3)];
+void CVCRData::Put(int dataRow, long physical, const Variant& value) {
+    GridCell& cell = At(dataRow, physical);
+    if (value.IsText()) {
+        if (cell.text < 0) {
+            if (!freeTexts_.empty()) {
+                cell.text = freeTexts_.back();
+                freeTexts_.pop_back();
+            } else {
+                texts_.emplace_back();
+                cell.text = static_cast<std::int32_t>(texts_.size() - 1);
+            }
+        }
+        texts_[static_cast<std::size_t>(cell.text)] = value.TextValue();
+        cell.number = 0;
+    } else {
+        if (cell.text >= 0) {
+            // The text's room is kept for the next text cell.
+            texts_[static_cast<std::size_t>(cell.text)].clear();
+            freeTexts_.push_back(cell.text);
+            cell.text = -1;
+        }
+        cell.number = value.Number();
+    }
+    cell.kind = value.kind();
 }
 
 void CVCRData::ClearContents() {
@@ -202,14 +214,6 @@ CGraphLine& CVCRData::RowAt(int row) {
 const CGraphLine& CVCRData::RowAt(int row) const {
     if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) Raise(vberr::Subscript);
     return rows_[static_cast<std::size_t>(row)];
-}
-
-const Variant& CVCRData::Cell(int row, long column) const {
-    if (row < 1 || row > fieldCount_) return kEmptyCell;
-    const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
-    const long p = Physical(column);
-    if (p == kNoColumn || dataRow < 0 || dataRow >= gridRows_) return kEmptyCell;
-    return At(dataRow, p);
 }
 
 long CVCRData::AddColumn() {

@@ -42,6 +42,13 @@ public:
     virtual void Load(int index) = 0;
 };
 
+// A cell of the readings grid: its number, or its text kept apart.
+struct GridCell {
+    double number = 0;
+    std::int32_t text = -1;
+    Variant::Kind kind = Variant::Kind::Empty;
+};
+
 class CVCRData : public IReadingsStore {
 public:
     // FirstDirty after a load: no column changed.
@@ -143,7 +150,7 @@ public:
 
     // --- Cells ------------------------------------------------------------
     // The stored cell of a row (1 to FieldCount) and column; Empty outside.
-    const Variant& Cell(int row, long column) const;
+    Variant Cell(int row, long column) const;
     // The store's one cell write: the delivered-gain handling first, then the
     // value is stored and the column marked changed. A write outside the field
     // rows or the stored columns is ignored.
@@ -404,10 +411,24 @@ private:
     // A new layout stamp; the journal starts again from it.
     void NewLayout();
     long Physical(long column) const;
-    // The stored cell as Data reads it for any column but -5, without a copy.
-    const Variant& Stored(int row, long column) const;
-    Variant& At(int dataRow, long physical);
-    const Variant& At(int dataRow, long physical) const;
+    // The stored cell as Data reads it for any column but -5.
+    Variant Stored(int row, long column) const;
+    // The grid's cell of a row and column; none outside the cells.
+    const GridCell* CellAt(int row, long column) const;
+    Variant VariantOf(const GridCell& cell) const;
+    Variant Get(int dataRow, long physical) const { return VariantOf(At(dataRow, physical)); }
+    void Put(int dataRow, long physical, const Variant& value);
+    // The slower paths of the inlined accessors: a type or date that is
+    // not a plain number, a stored value that is not one, a row shown under
+    // the display mode.
+    static std::int16_t TypeOfOther(const Variant& v);
+    static double DateOfText(const Variant& v);
+    bool StoredValueOther(const Variant& v, double& value);
+    bool ShownValueRC(int row, long column, double& value);
+    // Whether the display mode shows root zones as percents (2 to 5).
+    static bool PercentModeShown();
+    GridCell& At(int dataRow, long physical);
+    const GridCell& At(int dataRow, long physical) const;
     void ClearContents();
     CGraphLine& RowAt(int row);
     const CGraphLine& RowAt(int row) const;
@@ -502,8 +523,12 @@ private:
 
     // Cells: gridRows_ rows of physical columns -3..dataCountUsed_, a row
     // after another with room for gridStride_ columns each. The update pass
-    // walks a few rows along every column: a row's cells lie together.
-    std::vector<Variant> grid_;
+    // walks a few rows along every column: a row's cells lie together, and
+    // are small (their texts, rare, apart), so that a long site's rows stay
+    // in the processor's caches.
+    std::vector<GridCell> grid_;
+    std::vector<std::string> texts_;
+    std::vector<std::int32_t> freeTexts_;
     int gridRows_ = 0;
     std::size_t gridStride_ = 0;
     std::vector<long> columnIndex_;  // logical -3..recordCount_
@@ -565,5 +590,109 @@ private:
     std::int16_t handleDeliveredGainSource_ = 0;
     bool calculateEffectiveRequired_ = false;
 };
+
+// The cell accessors the update pass calls for every column: here, so that
+// they are inlined.
+
+inline long CVCRData::Physical(long column) const {
+    if (column < -3 || column > boundColumns_) return kNoColumn;
+    const auto i = static_cast<std::size_t>(column + 3);
+    return i < columnIndex_.size() ? columnIndex_[i] : kNoColumn;
+}
+
+inline GridCell& CVCRData::At(int dataRow, long physical) {
+    return grid_[static_cast<std::size_t>(dataRow) * gridStride_ + static_cast<std::size_t>(physical + 3)];
+}
+
+inline const GridCell& CVCRData::At(int dataRow, long physical) const {
+    return grid_[static_cast<std::size_t>(dataRow) * gridStride_ + static_cast<std::size_t>(physical + 3)];
+}
+
+inline const GridCell* CVCRData::CellAt(int row, long column) const {
+    if (row < 1 || row > fieldCount_) return nullptr;
+    const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
+    const long p = Physical(column);
+    if (p == kNoColumn || dataRow < 0 || dataRow >= gridRows_) return nullptr;
+    return &At(dataRow, p);
+}
+
+inline Variant CVCRData::VariantOf(const GridCell& cell) const {
+    switch (cell.kind) {
+        case Variant::Kind::Empty: return Variant();
+        case Variant::Kind::Null: return Variant::Null();
+        case Variant::Kind::Number: return Variant(cell.number);
+        case Variant::Kind::Date: return Variant::Date(cell.number);
+        case Variant::Kind::Boolean: return Variant(cell.number != 0);
+        case Variant::Kind::Text: return Variant(texts_[static_cast<std::size_t>(cell.text)]);
+    }
+    return Variant();
+}
+
+inline Variant CVCRData::Cell(int row, long column) const {
+    const GridCell* cell = CellAt(row, column);
+    return cell ? VariantOf(*cell) : Variant();
+}
+
+inline Variant CVCRData::Stored(int row, long column) const {
+    if (row < 1 || row > fieldCount_) return Variant();
+    const long p = Physical(column);
+    if (p == kNoColumn) return Variant(-99);
+    const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
+    if (dataRow < 0 || dataRow >= gridRows_) return Variant();
+    return Get(dataRow, p);
+}
+
+inline std::uint64_t CVCRData::ColumnStamp(long column) const {
+    const long p = Physical(column);
+    return p == kNoColumn ? 0 : stamps_[static_cast<std::size_t>(p + 3)];
+}
+
+inline std::int16_t CVCRData::TypeOf(long column) const {
+    const GridCell* cell = CellAt(typeRow_, column);
+    if (!cell || cell->kind == Variant::Kind::Empty) return 0;
+    // A whole number is itself: the pass asks for column types often.
+    if (cell->kind == Variant::Kind::Number) {
+        const double n = cell->number;
+        if (n >= -32768 && n <= 32767 && n == static_cast<double>(static_cast<int>(n)))
+            return static_cast<std::int16_t>(n);
+    }
+    return TypeOfOther(VariantOf(*cell));
+}
+
+inline double CVCRData::ColumnDate(long column) const {
+    const GridCell* cell = CellAt(dateRow_, column);
+    if (!cell) return 0.0;
+    if (cell->kind == Variant::Kind::Number || cell->kind == Variant::Kind::Date) return cell->number;
+    return cell->kind == Variant::Kind::Text ? DateOfText(VariantOf(*cell)) : 0.0;
+}
+
+inline bool CVCRData::ModeFree(int row) const {
+    const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
+    return line.DataType == 0 && line.CalType == 0 && !(rz1Row_ > 0 && row >= rz1Row_ && row <= rz1Row_ + 2);
+}
+
+inline bool CVCRData::GetValueRC(int row, long column, double& value) {
+    if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) return false;
+    // The update pass reads thousands of values of stored rows: those that
+    // read the same in the display mode (any row but the root zones, the
+    // root zones too outside the percent modes) are read in place, without
+    // the mode and the format, which only showing uses (GetShownValueRC).
+    if (column >= 1) {
+        const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
+        if (line.DataType == 0 && line.CalType == 0 &&
+            (!(rz1Row_ > 0 && row >= rz1Row_ && row <= rz1Row_ + 2) || !PercentModeShown())) {
+            const GridCell* cell = CellAt(row, column);
+            if (cell && (cell->kind == Variant::Kind::Number || cell->kind == Variant::Kind::Date)) {
+                cellValue_ = cell->number;
+                // The range IsReasonableValue allows.
+                if (!(cellValue_ > -1e30 && cellValue_ < 1e30)) return false;
+                value = cellValue_;
+                return true;
+            }
+            return StoredValueOther(Stored(row, column), value);
+        }
+    }
+    return ShownValueRC(row, column, value);
+}
 
 }  // namespace terva

@@ -59,7 +59,7 @@ void CVCRData::SetCell(int row, long column, const Variant& value) {
         Variant stored = value;
         bool handled = false;
         HandleDeliveredGain(row, column, stored, handled);
-        At(dataRow, p) = std::move(stored);
+        Put(dataRow, p, stored);
         MarkDirty(column);
         if (tracing) Trace(TraceReadings, TraceDetail2, "/Let Data()");
     } catch (...) {

@@ -258,7 +258,7 @@ bool CVCRData::LoadReadingsData(int special) {
         if (recordCount_ > 0) {
             rs->MoveFirst();
             for (long c = 1; c <= recordCount_ && !rs->Eof(); ++c) {
-                for (int d = 0; d < fieldCount_; ++d) At(d, c) = rs->Value(d);
+                for (int d = 0; d < fieldCount_; ++d) Put(d, c, rs->Value(d));
                 rs->MoveNext();
             }
         }

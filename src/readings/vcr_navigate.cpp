@@ -16,28 +16,14 @@
 
 namespace terva {
 
-std::int16_t CVCRData::TypeOf(long column) const {
-    const Variant& v = Cell(typeRow_, column);
-    if (v.IsEmpty()) return 0;
-    // A whole number reads back as itself through its text: the pass asks
-    // for column types often enough for that round trip to show.
-    if (v.IsNumber()) {
-        const double n = v.Number();
-        if (n == std::trunc(n) && n >= -32768 && n <= 32767) return static_cast<std::int16_t>(n);
-    }
-    return NullToInteger(v);
-}
+std::int16_t CVCRData::TypeOfOther(const Variant& v) { return NullToInteger(v); }
+
+double CVCRData::DateOfText(const Variant& v) { return NumberOrZero(v); }
 
 long CVCRData::ColumnID(long column) const {
     const Variant& v = Cell(idRow_, column);
     if (v.IsNull() || v.IsEmpty()) return 0;
     return static_cast<long>(RoundHalfEven(v.IsText() ? NumberOrZero(v) : v.Number()));
-}
-
-double CVCRData::ColumnDate(long column) const {
-    const Variant& v = Cell(dateRow_, column);
-    if (v.IsNumber() || v.IsDate()) return v.Number();
-    return v.IsText() ? NumberOrZero(v) : 0.0;
 }
 
 // -------------------------------------------------------------- the cursor
@@ -305,11 +291,6 @@ bool CVCRData::ColumnsChangedSince(std::uint64_t stamp, std::vector<long>& colum
                                         [](std::uint64_t s, const Change& change) { return s < change.stamp; });
     for (auto it = first; it != changes_.end(); ++it) columns.push_back(it->column);
     return true;
-}
-
-std::uint64_t CVCRData::ColumnStamp(long column) const {
-    const long p = Physical(column);
-    return p == kNoColumn ? 0 : stamps_[static_cast<std::size_t>(p + 3)];
 }
 
 bool CVCRData::ColumnDirty(long column) const {

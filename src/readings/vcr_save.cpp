@@ -82,9 +82,9 @@ bool CVCRData::LoadFixedData() {
                 CGraphLine& line = rows_[static_cast<std::size_t>(r)];
                 const int d = line.DataRow;
                 switch (type) {
-                    case -6: At(d, Physical(-2)) = rs->Value(d); break;
-                    case -5: At(d, Physical(-1)) = rs->Value(d); break;
-                    case -7: At(d, Physical(0)) = rs->Value(d); break;
+                    case -6: Put(d, Physical(-2), rs->Value(d)); break;
+                    case -5: Put(d, Physical(-1), rs->Value(d)); break;
+                    case -7: Put(d, Physical(0), rs->Value(d)); break;
                     case -10: line.ScaleMax = rs->Value(d); break;
                     case -15: line.ScaleMin = rs->Value(d); break;
                     case -19: line.gType = Variant(FieldNumber(rs->Value(d))); break;
@@ -96,9 +96,9 @@ bool CVCRData::LoadFixedData() {
         }
         NewLayout();
         if (typeRow_ > 0) {
-            At(typeDataRow_, Physical(-2)) = Variant(-6);
-            At(typeDataRow_, Physical(-1)) = Variant(-5);
-            At(typeDataRow_, Physical(0)) = Variant(-7);
+            Put(typeDataRow_, Physical(-2), Variant(-6));
+            Put(typeDataRow_, Physical(-1), Variant(-5));
+            Put(typeDataRow_, Physical(0), Variant(-7));
         }
         rs->Close();
         return true;
@@ -125,9 +125,9 @@ void CVCRData::SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type) {
         const CGraphLine& line = rows_[static_cast<std::size_t>(r)];
         const int d = line.DataRow;
         switch (type) {
-            case -6: rs->SetValue(d, At(d, Physical(-2))); break;
-            case -5: rs->SetValue(d, At(d, Physical(-1))); break;
-            case -7: rs->SetValue(d, At(d, Physical(0))); break;
+            case -6: rs->SetValue(d, Get(d, Physical(-2))); break;
+            case -5: rs->SetValue(d, Get(d, Physical(-1))); break;
+            case -7: rs->SetValue(d, Get(d, Physical(0))); break;
             case -10: rs->SetValue(d, line.ScaleMax); break;
             case -15: rs->SetValue(d, line.ScaleMin); break;
             case -19: rs->SetValue(d, line.gType); break;
@@ -198,7 +198,7 @@ bool CVCRData::SaveData() {
             for (int r = 1; r <= fieldCount_; ++r) {
                 if (r == idRow_) continue;
                 const int d = rows_[static_cast<std::size_t>(r)].DataRow;
-                rs->SetValue(d, At(d, p));
+                rs->SetValue(d, Get(d, p));
             }
             rs->Update();
             if (added) {
@@ -248,7 +248,7 @@ bool CVCRData::WriteChanges() {
     for (const Column& column : pending) {
         const long p = Physical(column.column);
         if (idRow_ > 0 && p != kNoColumn) {
-            At(idDataRow_, p) = column.id;
+            Put(idDataRow_, p, Variant(column.id));
             Restamp(p, column.column);
         }
         SetColumnDirty(column.column, true);

@@ -53,16 +53,6 @@ int IrrigationUnitsOf(std::int16_t code) {
 
 // ---------------------------------------------------------------- stored
 
-const Variant& CVCRData::Stored(int row, long column) const {
-    static const Variant empty, outside(-99);
-    if (row < 1 || row > fieldCount_) return empty;
-    const long p = Physical(column);
-    if (p == kNoColumn) return outside;
-    const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
-    if (dataRow < 0 || dataRow >= gridRows_) return empty;
-    return At(dataRow, p);
-}
-
 Variant CVCRData::Data(int row, long column) {
     try {
         if (row < 1 || row > fieldCount_) return Variant();
@@ -272,12 +262,11 @@ int CVCRData::DoValue(int row, long column) {
                 if (rows) rows->pop_back();
             }
         } resolving(formula ? &resolving_ : nullptr, row);
-        // Stored values are read in place: the update pass reads many.
         Variant computed;
         const Variant* v = &computed;
         switch (line.DataType) {
             case 0:
-                v = &Stored(row, column);
+                computed = Stored(row, column);
                 if (Blank(*v)) return kResultNone;
                 break;
             case 1: computed = Variant(NumberOrZero(line.Alias)); break;
@@ -330,24 +319,15 @@ double CVCRData::ValueD(int row, int column) {
     return v.IsNull() ? 0.0 : v.Number();
 }
 
-bool CVCRData::ModeFree(int row) const {
-    const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
-    return line.DataType == 0 && line.CalType == 0 && !(rz1Row_ > 0 && row >= rz1Row_ && row <= rz1Row_ + 2);
+bool CVCRData::StoredValueOther(const Variant& v, double& value) {
+    if (Blank(v)) return false;
+    cellValue_ = AsNumber(v);
+    if (!IsReasonableValue(cellValue_)) return false;
+    value = cellValue_;
+    return true;
 }
 
-bool CVCRData::GetValueRC(int row, long column, double& value) {
-    if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) return false;
-    // The update pass reads thousands of values of rows that no display mode
-    // changes: those are read in place, without the mode and the format,
-    // which only showing uses (GetShownValueRC).
-    if (column >= 1 && ModeFree(row)) {
-        const Variant& v = Stored(row, column);
-        if (Blank(v)) return false;
-        cellValue_ = AsNumber(v);
-        if (!IsReasonableValue(cellValue_)) return false;
-        value = cellValue_;
-        return true;
-    }
+bool CVCRData::ShownValueRC(int row, long column, double& value) {
     mode_ = ReadingsDisplayMode();
     SetCellFormat(row, column);
     if (DoValue(row, column) != kResultValue) return false;
@@ -355,13 +335,20 @@ bool CVCRData::GetValueRC(int row, long column, double& value) {
     return true;
 }
 
+bool CVCRData::PercentModeShown() {
+    const std::int16_t mode = ReadingsDisplayMode();
+    return mode >= 2 && mode <= 5;
+}
+
 bool CVCRData::GetShownValueRC(int row, long column, double& value) {
-    if (!GetValueRC(row, column, value)) return false;
+    if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) return false;
     if (column >= 1 && ModeFree(row)) {
+        if (!GetValueRC(row, column, value)) return false;
         mode_ = ReadingsDisplayMode();
         SetCellFormat(row, column);
+        return true;
     }
-    return true;
+    return ShownValueRC(row, column, value);
 }
 
 bool CVCRData::GetValue(int row, double& value) { return GetValueRC(row, current_, value); }

@@ -58,6 +58,37 @@ TEST_F(EditTest, TypedSoilWaterIsStoredAsTheCount) {
     EXPECT_TRUE(store.ReadingsDirty());
 }
 
+// The grid keeps numbers in place and texts apart: every kind reads back as
+// written, a cell that stops being a text gives its text up without touching
+// another cell's, and the cells survive the grid growing by a column.
+TEST_F(EditTest, EveryKindOfCellReadsBackAsWrittenThroughOverwritesAndGrowth) {
+    const int k1 = store.KeyRow();
+    const std::string longText(40, 'x');
+    const Variant values[] = {Variant(-0.0),         Variant(2.5),  Variant::Date(45000.25), Variant(true),
+                              Variant(false),        Variant::Null(), Variant(),             Variant("note"),
+                              Variant(longText)};
+    for (const Variant& first : values) {
+        for (const Variant& second : values) {
+            store.SetCell(k1, 1, first);
+            store.SetCell(k1, 2, Variant("other"));
+            store.SetCell(k1, 1, second);
+            const Variant got = store.Cell(k1, 1);
+            EXPECT_EQ(got.kind(), second.kind()) << first.ToText() << " then " << second.ToText();
+            EXPECT_EQ(std::signbit(got.Number()), std::signbit(second.Number()));
+            EXPECT_TRUE(got == second) << first.ToText() << " then " << second.ToText();
+            EXPECT_EQ(store.Cell(k1, 2).TextValue(), "other");
+        }
+    }
+    store.SetCell(k1, 3, Variant("kept"));
+    const long added = store.AddColumn();
+    for (int i = 0; i < 200; ++i) store.AddColumn();
+    store.SetCell(k1, added, Variant("new"));
+    EXPECT_EQ(store.Cell(k1, 3).TextValue(), "kept");
+    EXPECT_EQ(store.Cell(k1, 2).TextValue(), "other");
+    EXPECT_EQ(store.Cell(k1, added).TextValue(), "new");
+    EXPECT_TRUE(store.Cell(k1, added + 1).IsEmpty());
+}
+
 TEST_F(EditTest, TypedTextByModeAndRow) {
     store.SetCell(r1, -2, Variant(35));
     store.SetCell(r1, 0, Variant(15));

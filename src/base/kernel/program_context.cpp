@@ -69,7 +69,7 @@ IMessageUi& ProgramContext::Ui() {
 
 void ProgramContext::SetUi(std::unique_ptr<IMessageUi> ui) { ui_ = std::move(ui); }
 
-ITraceSink& ProgramContext::TraceSink() {
+ITraceSink& ProgramContext::MemoryTrace() {
     if (!trace_) trace_ = std::make_unique<MemoryTraceSink>();
     return *trace_;
 }
@@ -78,17 +78,24 @@ void ProgramContext::SetTraceSink(std::unique_ptr<ITraceSink> sink) { trace_ = s
 
 double ProgramContext::Now() const { return clock_ ? clock_() : SystemNow(); }
 
+ProgramContext* detail::currentProgram = nullptr;
+
 ProgramContext& StartProgramContext(const std::string& home) {
+    detail::currentProgram = nullptr;
     Current().reset();
     Current() = std::make_unique<ProgramContext>(home);
+    detail::currentProgram = Current().get();
     return *Current();
 }
 
-void EndProgramContext() { Current().reset(); }
+void EndProgramContext() {
+    detail::currentProgram = nullptr;
+    Current().reset();
+}
 
 bool ProgramStarted() { return Current() != nullptr; }
 
-ProgramContext& Program() {
+ProgramContext& detail::ProgramOutsideAStart() {
     if (!Current()) {
         // Code run outside a started program (a tool, a benchmark) still gets
         // a place of its own.
@@ -96,6 +103,7 @@ ProgramContext& Program() {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         Current() = std::make_unique<ProgramContext>(dir.string());
+        detail::currentProgram = Current().get();
     }
     return *Current();
 }

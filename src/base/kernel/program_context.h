@@ -69,7 +69,7 @@ public:
     IMessageUi& Ui();
     void SetUi(std::unique_ptr<IMessageUi> ui);
 
-    ITraceSink& TraceSink();
+    ITraceSink& TraceSink() { return trace_ ? *trace_ : MemoryTrace(); }
     void SetTraceSink(std::unique_ptr<ITraceSink> sink);
 
     const LocaleProfile& Locale() const { return locale_; }
@@ -80,6 +80,7 @@ public:
     void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
 private:
+    ITraceSink& MemoryTrace();
     static std::size_t NextSlot();
     template <class T>
     static std::size_t SlotOf() {
@@ -100,8 +101,16 @@ private:
 ProgramContext& StartProgramContext(const std::string& home);
 // Releases it.
 void EndProgramContext();
+namespace detail {
+// The started context, asked for everywhere: read inline.
+extern ProgramContext* currentProgram;
+ProgramContext& ProgramOutsideAStart();
+}  // namespace detail
+
 // The current context; started in a temporary folder when none was.
-ProgramContext& Program();
+inline ProgramContext& Program() {
+    return detail::currentProgram ? *detail::currentProgram : detail::ProgramOutsideAStart();
+}
 bool ProgramStarted();
 
 }  // namespace terva
