@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -67,8 +68,19 @@ double Gain(int c) { return c % 7 == 0 ? 25.0 : 3.0; }
 
 std::string Folder() {
     static const std::string folder = [] {
-        char name[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
+        // In memory where there is a memory file system: the update run and
+        // its floor both save every site, and the disk's sync times vary by
+        // more than the run's own cost, which is what they are compared for.
+        char shm[] = "/dev/shm/terva-bench-XXXXXX";
+        char tmp[] = "/tmp/terva-bench-XXXXXX";
+        char* name = std::filesystem::is_directory("/dev/shm") && ::mkdtemp(shm) ? shm : tmp;
+        if (name == tmp && !::mkdtemp(tmp)) std::abort();
+        static char made[sizeof shm];
+        std::snprintf(made, sizeof made, "%s", name);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(made, ec);
+        });
         // The settings file lives in the shared folder.
         std::filesystem::create_directories(std::string(name) + "/Shared");
         terva::StartProgram(name).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());

@@ -5,6 +5,9 @@
 // same reply and writes the same lines.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -82,7 +85,22 @@ const std::string& OpenMeteoReply() {
 }
 
 // The floor: split at the line breaks, keep or change the first item, write.
-void SplitAndWrite(std::string_view reply, char breakAt, int skip, const std::string& path) {
+// The plainest whole-file replacement that survives a crash, as the program
+// must write each cooked file: a temporary beside it, synced, renamed over
+// it, and the folder synced.
+void SafeWrite(const std::string& out, const std::string& path) {
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::write(fd, out.data(), out.size()) != static_cast<ssize_t>(out.size()) || ::fsync(fd) != 0)
+        std::abort();
+    ::close(fd);
+    if (::rename(temp.c_str(), path.c_str()) != 0) std::abort();
+    const int dir = ::open(std::filesystem::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) std::abort();
+    ::close(dir);
+}
+
+void SplitAndWrite(std::string_view reply, char breakAt, int skip, const std::string& path, bool safely = false) {
     std::string out;
     out.reserve(reply.size() + reply.size() / 16);
     std::size_t from = 0;
@@ -97,6 +115,10 @@ void SplitAndWrite(std::string_view reply, char breakAt, int skip, const std::st
             out += "\r\n";
         }
         from = end + 1;
+    }
+    if (safely) {
+        SafeWrite(out, path);
+        return;
     }
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(out.data(), 1, out.size(), f);
@@ -181,10 +203,11 @@ void BM_DownloadAll50Locations4Scenarios_Floor(benchmark::State& state) {
         for (int l = 1; l <= kLocations; ++l) {
             // One reply of each size a scenario gets: the Open-Meteo one and
             // three small ones.
-            SplitAndWrite(reply, '\n', 3, terva::SharedFullPath("floor_" + std::to_string(l) + "_1.csv"));
+            SplitAndWrite(reply, '\n', 3, terva::SharedFullPath("floor_" + std::to_string(l) + "_1.csv"), true);
             for (int s = 2; s <= 4; ++s) {
                 SplitAndWrite("Date,Rain\n2025/11/20,2.5\n", '\n', 0,
-                              terva::SharedFullPath("floor_" + std::to_string(l) + "_" + std::to_string(s) + ".csv"));
+                              terva::SharedFullPath("floor_" + std::to_string(l) + "_" + std::to_string(s) + ".csv"),
+                              true);
             }
         }
     }
