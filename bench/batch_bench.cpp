@@ -250,6 +250,8 @@ void BM_SqliteExport(benchmark::State& state) {
         sqlite3_exec(db, ("ATTACH '" + f.files[11] + "' AS s").c_str(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, "CREATE TABLE READINGS AS SELECT 0 AS SEASONID, 0 AS SITEID, * FROM s.R1 WHERE 0", nullptr,
                      nullptr, nullptr);
+        // The all-seasons table's one index, which every copied row goes into.
+        sqlite3_exec(db, "CREATE INDEX SeasonSite ON READINGS (SEASONID, SITEID, ID)", nullptr, nullptr, nullptr);
         for (int site = 1; site <= kExportSites; ++site) {
             const std::string sql = "INSERT INTO READINGS SELECT 12, " + std::to_string(site) + ", * FROM s.R" +
                                     std::to_string(site);

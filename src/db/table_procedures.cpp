@@ -368,6 +368,7 @@ void LinkedSource::Release() {
     const Database db = std::move(db_);
     db_.reset();
     file_.clear();
+    found_.clear();
     if (db && db->IsOpen() && !schema_.empty()) db->DetachSource(schema_);
     schema_.clear();
 }
@@ -396,8 +397,10 @@ bool LinkedSource::Use(const Database& db, std::string_view sourceFile) {
 bool LinkedSource::Columns(std::string_view table, std::vector<std::string>& columns) {
     try {
         if (!db_ || !db_->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
+        found_.clear();
         columns = db_->TableColumns(schema_, table);
         if (columns.empty()) dberr::Raise(dberr::TableNotFound, std::string(table));
+        found_ = table;
         return true;
     } catch (...) {
         const bool show = !missingTableShown_;
@@ -412,7 +415,8 @@ bool LinkedSource::Run(std::string_view sql, std::string_view alias, std::string
                        const std::function<bool()>& handled, const std::vector<Variant>& values) {
     try {
         if (!db_ || !db_->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
-        if (!db_->HasTableIn(schema_, table)) dberr::Raise(dberr::TableNotFound, std::string(table));
+        // A table that went since Columns found it fails the statement.
+        if (found_ != table && !db_->HasTableIn(schema_, table)) dberr::Raise(dberr::TableNotFound, std::string(table));
         const std::string schema = schema_;
         const std::string source(table);
         db_->RunAction(sql, [&](std::string_view name) {

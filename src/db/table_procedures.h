@@ -90,6 +90,8 @@ private:
     Database db_;
     std::string file_;
     std::string schema_;
+    // The table Columns last found, so that Run need not look for it again.
+    std::string found_;
     bool missingTableShown_ = false;
 };
 

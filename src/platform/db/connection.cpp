@@ -607,8 +607,11 @@ void Connection::DetachSource(std::string_view schema) {
 
 std::vector<std::string> Connection::TableColumns(std::string_view schema, std::string_view table) {
     std::vector<std::string> columns;
-    if (!HasTable(schema, table, false)) return columns;
-    Statement st(*this, "SELECT name FROM pragma_table_info(?1, ?2)");
+    // Tables only, in one statement: an export reads the columns of every
+    // site's table.
+    const std::string master = schema == "temp" ? "sqlite_temp_master" : QuoteIdentifier(schema) + ".sqlite_master";
+    Statement st(*this, "SELECT name FROM pragma_table_info(?1, ?2) WHERE EXISTS (SELECT 1 FROM " + master +
+                            " WHERE type = 'table' AND name = ?1 COLLATE NOCASE AND substr(name, 1, 2) <> '__')");
     st.Bind(1, Variant(table));
     st.Bind(2, Variant(schema));
     while (st.Step()) columns.push_back(ReadColumn(st.Get(), 0, DefType::Text).ToText());
