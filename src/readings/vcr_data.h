@@ -18,6 +18,7 @@
 #include "readings/graph_line.h"
 #include "readings/readings_services.h"
 #include "runtime/controls/forms.h"
+#include "base/numbers/scales.h"
 #include "base/vb/variant.h"
 
 namespace terva {
@@ -463,6 +464,8 @@ private:
     // Whether the row's values read the same in every display mode: stored,
     // not calibrated and no root zone, so never shown as a percent.
     bool ModeFree(int row) const;
+    // RZ1 to RZ3.
+    bool RootZoneRow(int row) const;
     // GetValueRC with the cell's display mode and format worked out, for a
     // caller that shows the value.
     bool GetShownValueRC(int row, long column, double& value);
@@ -666,9 +669,11 @@ inline double CVCRData::ColumnDate(long column) const {
     return cell->kind == Variant::Kind::Text ? DateOfText(VariantOf(*cell)) : 0.0;
 }
 
+inline bool CVCRData::RootZoneRow(int row) const { return rz1Row_ > 0 && row >= rz1Row_ && row <= rz1Row_ + 2; }
+
 inline bool CVCRData::ModeFree(int row) const {
     const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
-    return line.DataType == 0 && line.CalType == 0 && !(rz1Row_ > 0 && row >= rz1Row_ && row <= rz1Row_ + 2);
+    return line.DataType == 0 && line.CalType == 0 && !RootZoneRow(row);
 }
 
 inline bool CVCRData::GetValueRC(int row, long column, double& value) {
@@ -679,13 +684,11 @@ inline bool CVCRData::GetValueRC(int row, long column, double& value) {
     // the mode and the format, which only showing uses (GetShownValueRC).
     if (column >= 1) {
         const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
-        if (line.DataType == 0 && line.CalType == 0 &&
-            (!(rz1Row_ > 0 && row >= rz1Row_ && row <= rz1Row_ + 2) || !PercentModeShown())) {
+        if (line.DataType == 0 && line.CalType == 0 && (!RootZoneRow(row) || !PercentModeShown())) {
             const GridCell* cell = CellAt(row, column);
             if (cell && (cell->kind == Variant::Kind::Number || cell->kind == Variant::Kind::Date)) {
                 cellValue_ = cell->number;
-                // The range IsReasonableValue allows.
-                if (!(cellValue_ > -1e30 && cellValue_ < 1e30)) return false;
+                if (!IsReasonableValue(cellValue_)) return false;
                 value = cellValue_;
                 return true;
             }

@@ -178,7 +178,7 @@ bool CVCRData::IsGainAmountCell(int row, long column) {
 bool CVCRData::IsPercentCell(int row, long column) {
     const std::int16_t mode = mode_;
     if (mode < 2 || mode > 5) return false;
-    if (rz1Row_ > 0 && row >= rz1Row_ && row <= rz1Row_ + 2) return true;
+    if (RootZoneRow(row)) return true;
     return rows_[static_cast<std::size_t>(row)].CalType != 0 && !IsGainAmountCell(row, column);
 }
 

@@ -36,17 +36,21 @@ TEST_F(ValuesTest, ModesShowCountsSoilWaterAndPercents) {
     struct Case {
         int mode;
         std::string probe, rz1, full, pwp;
+        double rz1Value;  // as the update pass reads it
     } cases[] = {
-        {0, "30.0", "80", "35.0", "15.0"},
-        {1, "30", "80", "35", "15"},  // the fixed columns keep their soil water
-        {2, "75", "60", "100", "0"},
-        {3, "25", "40", "0", "100"},
-        {4, "67", "50", "100", "-33"},
-        {5, "33", "50", "0", "133"},
-        {6, "30", "80", "35", "15"},
+        {0, "30.0", "80", "35.0", "15.0", 80},
+        {1, "30", "80", "35", "15", 80},  // the fixed columns keep their soil water
+        {2, "75", "60", "100", "0", 60},
+        {3, "25", "40", "0", "100", 40},
+        {4, "67", "50", "100", "-33", 50},
+        {5, "33", "50", "0", "133", 50},
+        {6, "30", "80", "35", "15", 80},
     };
     for (const auto& c : cases) {
         Mode(c.mode);
+        double rz1 = 0;
+        ASSERT_TRUE(store.GetValueRC(store.RZ1Row(), 1, rz1)) << c.mode;
+        EXPECT_NEAR(rz1, c.rz1Value, 1e-9) << c.mode;
         EXPECT_EQ(store.Text(r1, 1), c.probe) << c.mode;
         EXPECT_EQ(store.Text(store.RZ1Row(), 1), c.rz1) << c.mode;
         EXPECT_EQ(store.Text(r1, -2), c.full) << c.mode;

@@ -21,8 +21,8 @@ std::int32_t PositiveOr(std::int32_t a, std::int32_t b);
 // The straight line through (x1, y1) and (x2, y2) at x, not clamped; the mean
 // of y1 and y2 when x1 equals x2.
 void InterpolateLinear(double x1, double x, double x2, double y1, double& y, double y2);
-// -1E30 < x < 1E30.
-bool IsReasonableValue(double x);
+// -1E30 < x < 1E30. Inline: the update pass asks it of every cell it reads.
+inline bool IsReasonableValue(double x) { return x > -1e30 && x < 1e30; }
 std::int32_t MinOfLong(std::int32_t a, std::int32_t b);
 double MaxOf(double a, double b);
 double MinOf(double a, double b);

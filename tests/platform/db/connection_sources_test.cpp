@@ -31,6 +31,9 @@ TEST_F(ConnectionSourcesTest, AnAttachedSourceIsCopiedFromWithoutLinksAndGoesWhe
     EXPECT_FALSE(target->HasTableIn(schema, "OUT"));
     EXPECT_EQ(target->TableColumns(schema, "R 1'x"), std::vector<std::string>{"V"});
     EXPECT_TRUE(target->TableColumns(schema, "nothing").empty());
+    // A view is no table, whatever its columns.
+    target->Exec("CREATE TEMP VIEW W AS SELECT 1 AS X");
+    EXPECT_TRUE(target->TableColumns("temp", "W").empty());
 
     // "T" stands for the source table; the file's own names stay its own.
     const long changed = target->RunAction("INSERT INTO OUT (SITE, V) SELECT 7, T.V FROM T WHERE V > 4",
