@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -368,12 +369,14 @@ Season& RunSeason() {
     return season;
 }
 
+// The sites first to last - 1 of the season, or all 300.
 class RunSites final : public terva::IUpdateRunSeasons {
 public:
-    explicit RunSites(Season& season) : season_(season) {}
+    explicit RunSites(Season& season, int first = 0, int last = kRunSites)
+        : season_(season), first_(first), last_(last) {}
     void BigLoopProgress(terva::CProgress*) override {}
     bool BigLoopCreate(int, int, long) override {
-        at_ = 0;
+        at_ = first_;
         return true;
     }
     std::string BigLoopMessage() override { return "Sites: All"; }
@@ -381,13 +384,15 @@ public:
     bool Update(bool wholeSeason) override { return Pass(Store(), wholeSeason); }
     bool ExportSchedule(bool, bool) override { return true; }
     bool SaveReadings() override { return Store().SaveReadings(); }
-    bool BigLoopMoveNext() override { return ++at_ < kRunSites; }
+    bool BigLoopMoveNext() override { return ++at_ < last_; }
     void BigLoopEnd() override {}
     void BLUserCancel() override {}
 
 private:
     terva::CVCRData& Store() { return *season_.stores[static_cast<std::size_t>(at_)]; }
     Season& season_;
+    int first_;
+    int last_;
     int at_ = 0;
 };
 
@@ -414,5 +419,52 @@ void BM_FloorUpdateAndSave300Sites(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRunSites);
 }
 BENCHMARK(BM_FloorUpdateAndSave300Sites)->Unit(benchmark::kMillisecond);
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// What the run adds to the same updates and saves, the two taking turns over
+// every 10 sites (in turn first), so both meet the same speed of a host whose
+// speed changes from one second to the next.
+void BM_UpdateRunBesideFloor300Sites(benchmark::State& state) {
+    Season& season = RunSeason();
+    constexpr int kChunk = 10;
+    terva::UpdateRunChoice choice;
+    choice.wholeSeason = true;
+    double runSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        for (int first = 0; first < kRunSites; first += kChunk) {
+            const auto runTurn = [&] {
+                RunSites sites(season, first, first + kChunk);
+                terva::UpdateRun run(sites);
+                const double start = CpuSeconds();
+                if (!run.Run(choice, nullptr).completed) state.SkipWithError("run failed");
+                runSeconds += CpuSeconds() - start;
+            };
+            const auto floorTurn = [&] {
+                const double start = CpuSeconds();
+                for (int i = first; i < first + kChunk; ++i) {
+                    terva::CVCRData& store = *season.stores[static_cast<std::size_t>(i)];
+                    if (!Pass(store, true) || !store.SaveReadings()) state.SkipWithError("pass failed");
+                }
+                floorSeconds += CpuSeconds() - start;
+            };
+            if ((first / kChunk) % 2 == 0) {
+                runTurn();
+                floorTurn();
+            } else {
+                floorTurn();
+                runTurn();
+            }
+        }
+    }
+    state.counters["added_percent"] = floorSeconds > 0 ? 100.0 * (runSeconds / floorSeconds - 1.0) : 0.0;
+    state.SetItemsProcessed(state.iterations() * kRunSites);
+}
+BENCHMARK(BM_UpdateRunBesideFloor300Sites)->Unit(benchmark::kMillisecond);
 
 }  // namespace

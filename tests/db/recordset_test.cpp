@@ -90,6 +90,34 @@ TEST_F(RecordsetTest, FindsByJetCriteria) {
     EXPECT_EQ(rs->Value("SITE").Number(), 10);
 }
 
+TEST_F(RecordsetTest, FindsReadFieldsByTheirNameTheirTableAndTheirAlias) {
+    const auto file = MakeSites();
+    struct Case {
+        const char* sql;
+        const char* criteria;
+        double site;  // the site found; 0 for no match
+    };
+    const Case cases[] = {
+        {"SELECT SITE, NAME, SELECTED AS RSELECTED FROM SITES ORDER BY SITE", "RSELECTED = True", 12},
+        {"SELECT SITE, NAME, SELECTED AS RSELECTED FROM SITES ORDER BY SITE", "SITES.NAME = 'south'", 14},
+        {"SELECT SITE, NAME, SELECTED AS RSELECTED FROM SITES ORDER BY SITE", "SELECTED = True AND SITE > 10", 12},
+        {"SELECT SITE, SITE * 2 AS TWICE FROM SITES ORDER BY SITE", "TWICE = 28", 14},
+        {"SELECT SITE, SITE * 2 AS TWICE FROM SITES ORDER BY SITE", "TWICE = 13", 0},
+        // An alias that is another field's name: the name is the field's.
+        {"SELECT SITE, FARM AS NAME, NAME AS FARMNAME FROM SITES ORDER BY SITE", "SITES.NAME = 'east'", 12},
+        {"SELECT SITES.SITE, SITES.COMMENT, FARMS.FarmName FROM SITES, FARMS WHERE SITES.FARM = FARMS.ID"
+         " ORDER BY SITE",
+         "FarmName = 'Hill' AND SITES.COMMENT LIKE '*twelve'", 12},
+    };
+    for (const Case& c : cases) {
+        auto rs = Open(file, c.sql);
+        ASSERT_TRUE(rs) << c.sql;
+        rs->FindFirst(c.criteria);
+        EXPECT_EQ(rs->NoMatch(), c.site == 0) << c.sql << " / " << c.criteria;
+        if (c.site != 0) EXPECT_EQ(rs->Value("SITE").Number(), c.site) << c.sql << " / " << c.criteria;
+    }
+}
+
 TEST_F(RecordsetTest, BookmarksBelongToTheirRecordset) {
     const auto file = MakeSites();
     auto rs = Open(file, "SELECT * FROM SITES ORDER BY SITE");

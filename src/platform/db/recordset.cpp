@@ -413,18 +413,37 @@ std::string Recordset::FindSql(std::string_view criteria) const {
     // Each table's fields under its own name, so "SITES.COMMENT" and "SITE"
     // both read; aliases and expressions in a part of their own.
     std::vector<std::string> parts(tables_.size() + 1);
+    std::vector<std::string_view> origins;
+    std::vector<std::string_view> aliases;
     int param = 1;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const Column& col = columns_[i];
-        const std::string item = "?" + std::to_string(param++);
+        // Text compares without case here as in the tables' own columns.
+        const std::string item = "?" + std::to_string(param++) + " COLLATE NOCASE";
         if (col.table >= 0) {
             std::string& part = parts[static_cast<std::size_t>(col.table)];
             part += (part.empty() ? "" : ", ") + item + " AS " + QuoteIdentifier(col.origin);
+            origins.push_back(col.origin);
             if (!EqualNoCase(col.name, col.origin) && col.name.find('.') == std::string::npos) {
                 parts.back() += (parts.back().empty() ? "" : ", ") + item + " AS " + QuoteIdentifier(col.name);
+                aliases.push_back(col.name);
             }
         } else {
             parts.back() += (parts.back().empty() ? "" : ", ") + item + " AS " + QuoteIdentifier(col.name);
+            aliases.push_back(col.name);
+        }
+    }
+    // SQLite keeps a second part of the join in a temporary table, opened and
+    // dropped for every row tested; one table's aliases go beside its fields
+    // instead, unless an alias is also a field's name.
+    if (tables_.size() == 1 && !parts[0].empty() && !parts.back().empty()) {
+        bool clash = false;
+        for (const std::string_view alias : aliases) {
+            for (const std::string_view origin : origins) clash = clash || EqualNoCase(alias, origin);
+        }
+        if (!clash) {
+            parts[0] += ", " + parts.back();
+            parts.back().clear();
         }
     }
     std::string from;
