@@ -184,6 +184,12 @@ LongSite& OneLongSite(int columns = kLongColumns) {
     return *one;
 }
 
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 bool Pass(terva::CVCRData& store, bool wholeSeason) {
     terva::CUpdateEngine& engine = terva::UpdateEngine();
     engine.SetReadings(store);
@@ -244,6 +250,52 @@ void BM_UpdateLongKeydataSiteFirstPass(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * columns);
 }
 BENCHMARK(BM_UpdateLongKeydataSiteFirstPass)->Arg(1000)->Arg(kLongColumns)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The cost per column at 20,000 columns against 1,000: twenty passes over the
+// short site and one over the long one take turns (in turn first), so both
+// meet the same speed of a host whose speed changes from one second to the
+// next. first: each pass over a freshly loaded site (the loads not counted);
+// else passes repeated on the same store.
+void LongKeydataPerColumnInTurns(benchmark::State& state, bool first) {
+    constexpr int kShort = 1000;
+    constexpr int kLong = 20000;
+    LongSite& shortSite = OneLongSite(kShort);
+    LongSite& longSite = OneLongSite(kLong);
+    double seconds[2] = {0, 0};
+    const auto passes = [&](LongSite& one, int columns, int count, double& total) {
+        // The update keeps what it knows of one site's columns, the last one
+        // it passed: a repeat starts after an untimed pass over its site.
+        if (!first && !Pass(one.store, true)) state.SkipWithError("pass failed");
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<terva::CVCRData> fresh;
+            if (first) {
+                fresh = std::make_unique<terva::CVCRData>();
+                LoadStore(*fresh, one.site, columns, true);
+            }
+            const double start = CpuSeconds();
+            if (!Pass(first ? *fresh : one.store, true)) state.SkipWithError("pass failed");
+            total += CpuSeconds() - start;
+        }
+    };
+    int turn = 0;
+    for (auto _ : state) {
+        if (turn++ % 2 == 0) {
+            passes(shortSite, kShort, kLong / kShort, seconds[0]);
+            passes(longSite, kLong, 1, seconds[1]);
+        } else {
+            passes(longSite, kLong, 1, seconds[1]);
+            passes(shortSite, kShort, kLong / kShort, seconds[0]);
+        }
+    }
+    // Both sides passed the same number of columns.
+    state.counters["per_column_ratio"] = seconds[0] > 0 ? seconds[1] / seconds[0] : 0.0;
+    state.counters["long_ms"] = 1e3 * seconds[1] / static_cast<double>(state.iterations());
+}
+void BM_LongKeydataPerColumnInTurns(benchmark::State& state) { LongKeydataPerColumnInTurns(state, false); }
+void BM_LongKeydataFirstPassPerColumnInTurns(benchmark::State& state) { LongKeydataPerColumnInTurns(state, true); }
+// Five repetitions: the goals on these medians leave little room.
+BENCHMARK(BM_LongKeydataPerColumnInTurns)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_LongKeydataFirstPassPerColumnInTurns)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // The same site with the engine's own work alone.
 void BM_UpdateLongKeydataSiteEngineOnly(benchmark::State& state) {
@@ -420,12 +472,6 @@ void BM_FloorUpdateAndSave300Sites(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorUpdateAndSave300Sites)->Unit(benchmark::kMillisecond);
 
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // What the run adds to the same updates and saves, the two taking turns over
 // every 10 sites (in turn first), so both meet the same speed of a host whose
 // speed changes from one second to the next.
@@ -465,6 +511,7 @@ void BM_UpdateRunBesideFloor300Sites(benchmark::State& state) {
     state.counters["added_percent"] = floorSeconds > 0 ? 100.0 * (runSeconds / floorSeconds - 1.0) : 0.0;
     state.SetItemsProcessed(state.iterations() * kRunSites);
 }
-BENCHMARK(BM_UpdateRunBesideFloor300Sites)->Unit(benchmark::kMillisecond);
+// Five repetitions: the goal on this median leaves little room.
+BENCHMARK(BM_UpdateRunBesideFloor300Sites)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace

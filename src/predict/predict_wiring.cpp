@@ -47,9 +47,11 @@ private:
         auto& live = LiveStores();
         if (auto it = std::find(live.begin(), live.end(), store_); it != live.end()) live.erase(it);
         // The program's inputs must not go on reading a store that is gone
-        // (the first start's demonstration pass drops its store).
-        if (store_ && ProgramStarted() && SitePredictionInputs().Store() == store_)
-            SitePredictionInputs().SetStore(nullptr);
+        // (the first start's demonstration pass drops its store). Inputs not
+        // made yet read no store, and none is made here: this runs while
+        // the program's objects are released.
+        CSitePredictionInputs* inputs = store_ && ProgramStarted() ? Program().Existing<CSitePredictionInputs>() : nullptr;
+        if (inputs && inputs->Store() == store_) inputs->SetStore(nullptr);
         store_ = nullptr;
     }
     CVCRData* store_ = nullptr;

@@ -13,9 +13,19 @@ namespace terva {
 
 namespace {
 
+// At exit the context is released while it is still the current one, and is
+// not asked for afterwards.
+struct CurrentHolder {
+    std::unique_ptr<ProgramContext> context;
+    ~CurrentHolder() {
+        if (context) context->ReleaseObjects();
+        detail::currentProgram = nullptr;
+    }
+};
+
 std::unique_ptr<ProgramContext>& Current() {
-    static std::unique_ptr<ProgramContext> current;
-    return current;
+    static CurrentHolder current;
+    return current.context;
 }
 
 // Keeps the last lines in memory until the trace file is set up.
@@ -52,9 +62,18 @@ ProgramContext::ProgramContext(std::string home) : home_(std::move(home)) {
     if (!home_.empty() && home_.back() != '/') home_ += '/';
 }
 
-ProgramContext::~ProgramContext() {
-    // Last made, first released: later objects may use earlier ones as they go.
-    for (auto it = order_.rbegin(); it != order_.rend(); ++it) objects_[*it].reset();
+ProgramContext::~ProgramContext() { ReleaseObjects(); }
+
+void ProgramContext::ReleaseObjects() {
+    // Last made, first released: later objects may use earlier ones as they
+    // go. Each leaves the table before it goes, and one made while another
+    // goes is released in turn.
+    while (!order_.empty()) {
+        const std::size_t slot = order_.back();
+        order_.pop_back();
+        std::shared_ptr<void> gone = std::move(objects_[slot]);
+        gone.reset();
+    }
 }
 
 std::size_t ProgramContext::NextSlot() {
@@ -81,14 +100,15 @@ double ProgramContext::Now() const { return clock_ ? clock_() : SystemNow(); }
 ProgramContext* detail::currentProgram = nullptr;
 
 ProgramContext& StartProgramContext(const std::string& home) {
-    detail::currentProgram = nullptr;
-    Current().reset();
+    EndProgramContext();
     Current() = std::make_unique<ProgramContext>(home);
     detail::currentProgram = Current().get();
     return *Current();
 }
 
 void EndProgramContext() {
+    // Its objects still find it, and each other, as they go.
+    if (Current()) Current()->ReleaseObjects();
     detail::currentProgram = nullptr;
     Current().reset();
 }

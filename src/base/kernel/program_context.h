@@ -20,6 +20,8 @@ class ProgramContext {
 public:
     explicit ProgramContext(std::string home);
     ~ProgramContext();
+    // Releases every object, last made first, as the end of the context does.
+    void ReleaseObjects();
     ProgramContext(const ProgramContext&) = delete;
     ProgramContext& operator=(const ProgramContext&) = delete;
 
