@@ -118,6 +118,48 @@ TEST_F(RecordsetTest, FindsReadFieldsByTheirNameTheirTableAndTheirAlias) {
     }
 }
 
+// A find by "NAME=number" is answered without a statement: it must find what
+// the statement finds ("(...)" makes the same criteria go to the statement),
+// over numbers, dates, missing values, texts and Yes/No values.
+TEST_F(RecordsetTest, FindsByKeyFindWhatTheStatementFinds) {
+    const auto file = Make("KEYS.MDB", {
+        "CREATE TABLE K (ID INTEGER, AMOUNT DOUBLE, ON_DATE DATETIME, LABEL TEXT(20) COLLATE NOCASE, FLAG YESNO)",
+        "INSERT INTO K VALUES (1, 2.5, 45000, 'a', 0), (2, NULL, NULL, '7', 1), (3, -6, 45001.5, NULL, 0),"
+        " (2, 0, 45000, 'b', 1), (NULL, 2.5, NULL, '2', 0)",
+    });
+    const char* criteria[] = {"ID=2",      "ID = 3",    "ID=9",      "AMOUNT=2.5", "AMOUNT=-6",  "AMOUNT=+0",
+                              "AMOUNT=0.0", "ON_DATE=45000", "ON_DATE=45001.5", "LABEL=7", "LABEL=2", "FLAG=1",
+                              "flag = 0",  "id=2"};
+    auto rs = Open(file, "SELECT ID, AMOUNT, ON_DATE, LABEL, FLAG FROM K");
+    const auto position = [&] { return rs->NoMatch() ? -1L : rs->AbsolutePosition(); };
+    for (const char* c : criteria) {
+        const std::string statement = "(" + std::string(c) + ")";
+        for (int kind = 0; kind < 4; ++kind) {
+            long found[2] = {0, 0};
+            for (int side = 0; side < 2; ++side) {
+                const std::string text = side == 0 ? std::string(c) : statement;
+                rs->SetAbsolutePosition(2);
+                switch (kind) {
+                    case 0: rs->FindFirst(text); break;
+                    case 1: rs->FindLast(text); break;
+                    case 2: rs->FindNext(text); break;
+                    default: rs->FindPrevious(text); break;
+                }
+                found[side] = position();
+            }
+            EXPECT_EQ(found[0], found[1]) << c << ", find kind " << kind;
+        }
+    }
+    rs->FindFirst("ID=2");
+    EXPECT_EQ(rs->AbsolutePosition(), 1);
+    rs->FindNext("ID=2");
+    EXPECT_EQ(rs->AbsolutePosition(), 3);
+    rs->FindNext("ID=2");
+    EXPECT_TRUE(rs->NoMatch());
+    EXPECT_EQ(rs->AbsolutePosition(), 3);  // the position stays
+    EXPECT_EQ(ErrorOf([&] { rs->FindFirst("NOSUCH=1"); }), 3070);
+}
+
 TEST_F(RecordsetTest, BookmarksBelongToTheirRecordset) {
     const auto file = MakeSites();
     auto rs = Open(file, "SELECT * FROM SITES ORDER BY SITE");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 
@@ -465,8 +466,89 @@ bool Recordset::Matches(void* stmtPtr, const Row& row) const {
     return sqlite3_column_double(stmt, 0) != 0;
 }
 
+namespace {
+
+// "NAME=number" (blanks allowed, a sign, a decimal part), the finds by key the
+// program makes most: the field's name and the number, when criteria is one.
+bool KeyEquality(std::string_view criteria, std::string_view& name, double& number) {
+    std::size_t i = 0;
+    const auto blanks = [&] {
+        while (i < criteria.size() && criteria[i] == ' ') ++i;
+    };
+    const auto isDigit = [&](std::size_t at) { return at < criteria.size() && std::isdigit(static_cast<unsigned char>(criteria[at])); };
+    blanks();
+    const std::size_t nameStart = i;
+    if (i >= criteria.size() || !(std::isalpha(static_cast<unsigned char>(criteria[i])) || criteria[i] == '_')) return false;
+    while (i < criteria.size() && (std::isalnum(static_cast<unsigned char>(criteria[i])) || criteria[i] == '_')) ++i;
+    name = criteria.substr(nameStart, i - nameStart);
+    blanks();
+    if (i >= criteria.size() || criteria[i] != '=') return false;
+    ++i;
+    blanks();
+    const std::size_t numberStart = i;
+    if (i < criteria.size() && (criteria[i] == '-' || criteria[i] == '+')) ++i;
+    if (!isDigit(i)) return false;
+    while (isDigit(i)) ++i;
+    if (i < criteria.size() && criteria[i] == '.') {
+        ++i;
+        if (!isDigit(i)) return false;
+        while (isDigit(i)) ++i;
+    }
+    const std::string literal(criteria.substr(numberStart, i - numberStart));
+    blanks();
+    if (i != criteria.size()) return false;
+    number = std::strtod(literal.c_str(), nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool Recordset::FindByKey(std::string_view criteria, long start, int step) {
+    std::string_view name;
+    double number = 0;
+    if (!KeyEquality(criteria, name, number)) return false;
+    // The one field the name stands for in the find's statement; none or
+    // several, and the statement says what it makes of them.
+    int field = -1;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const Column& col = columns_[i];
+        if (EqualNoCase(col.name, name) || (col.table >= 0 && EqualNoCase(col.origin, name))) {
+            if (field >= 0) return false;
+            field = static_cast<int>(i);
+        }
+    }
+    if (field < 0) return false;
+    // Numbers and dates compare as numbers there, and a missing value
+    // matches nothing; a text or a Yes/No value goes to the statement.
+    long found = -1;
+    for (long i = start; i >= 0 && i < static_cast<long>(rows_.size()); i += step) {
+        const Variant& value = rows_[static_cast<std::size_t>(i)].values[field];
+        switch (value.kind()) {
+            case Variant::Kind::Number:
+            case Variant::Kind::Date:
+                if (value.Number() == number) found = i;
+                break;
+            case Variant::Kind::Null:
+            case Variant::Kind::Empty: break;
+            default: return false;
+        }
+        if (found >= 0) break;
+    }
+    DiscardEdit();
+    if (found >= 0) {
+        pos_ = found;
+        afterDelete_ = false;
+        noMatch_ = false;
+    } else {
+        noMatch_ = true;  // the position stays
+    }
+    return true;
+}
+
 void Recordset::Find(std::string_view criteria, long start, int step) {
     CheckOpen();
+    // A find by key needs no statement of its own.
+    if (FindByKey(criteria, start, step)) return;
     const std::string sql = FindSql(criteria);
     sqlite3_stmt* raw = nullptr;
     const int rc = sqlite3_prepare_v2(connection_->Handle(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);

@@ -163,6 +163,9 @@ private:
     int CheckIndex(int index) const;
     const Row& Current() const;
     void Find(std::string_view criteria, long start, int step);
+    // Find for "NAME=number" over number fields, without a statement; false
+    // when criteria or the field's values are not of that kind.
+    bool FindByKey(std::string_view criteria, long start, int step);
     bool Matches(void* stmt, const Row& row) const;
     std::string FindSql(std::string_view criteria) const;
     void DiscardEdit() { editMode_ = dbEditNone; }
