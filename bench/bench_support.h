@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,6 +22,13 @@
 #include "base/kernel/trace.h"
 
 namespace terva::bench {
+
+// The process's CPU time, for a benchmark that times its sides in turns.
+inline double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 class QuietTrace : public ITraceSink {
 public:

@@ -34,11 +34,7 @@ double SteadyMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+double ProcessCpuMs() { return 1e3 * terva::bench::ProcessCpuSeconds(); }
 
 class NoParent : public IUploadParent {
 public:

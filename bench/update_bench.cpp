@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -184,12 +183,6 @@ LongSite& OneLongSite(int columns = kLongColumns) {
     return *one;
 }
 
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 bool Pass(terva::CVCRData& store, bool wholeSeason) {
     terva::CUpdateEngine& engine = terva::UpdateEngine();
     engine.SetReadings(store);
@@ -272,9 +265,9 @@ void LongKeydataPerColumnInTurns(benchmark::State& state, bool first) {
                 fresh = std::make_unique<terva::CVCRData>();
                 LoadStore(*fresh, one.site, columns, true);
             }
-            const double start = CpuSeconds();
+            const double start = terva::bench::ProcessCpuSeconds();
             if (!Pass(first ? *fresh : one.store, true)) state.SkipWithError("pass failed");
-            total += CpuSeconds() - start;
+            total += terva::bench::ProcessCpuSeconds() - start;
         }
     };
     int turn = 0;
@@ -487,17 +480,17 @@ void BM_UpdateRunBesideFloor300Sites(benchmark::State& state) {
             const auto runTurn = [&] {
                 RunSites sites(season, first, first + kChunk);
                 terva::UpdateRun run(sites);
-                const double start = CpuSeconds();
+                const double start = terva::bench::ProcessCpuSeconds();
                 if (!run.Run(choice, nullptr).completed) state.SkipWithError("run failed");
-                runSeconds += CpuSeconds() - start;
+                runSeconds += terva::bench::ProcessCpuSeconds() - start;
             };
             const auto floorTurn = [&] {
-                const double start = CpuSeconds();
+                const double start = terva::bench::ProcessCpuSeconds();
                 for (int i = first; i < first + kChunk; ++i) {
                     terva::CVCRData& store = *season.stores[static_cast<std::size_t>(i)];
                     if (!Pass(store, true) || !store.SaveReadings()) state.SkipWithError("pass failed");
                 }
-                floorSeconds += CpuSeconds() - start;
+                floorSeconds += terva::bench::ProcessCpuSeconds() - start;
             };
             if ((first / kChunk) % 2 == 0) {
                 runTurn();

@@ -115,7 +115,6 @@ void InterpolateLinear(double x1, double x, double x2, double y1, double& y, dou
     }
 }
 
-
 std::int32_t MinOfLong(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
 
 double MaxOf(double a, double b) { return a > b ? a : b; }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cstdlib>
+#include <charconv>
 #include <mutex>
 #include <new>
 
@@ -494,11 +494,12 @@ bool KeyEquality(std::string_view criteria, std::string_view& name, double& numb
         if (!isDigit(i)) return false;
         while (isDigit(i)) ++i;
     }
-    const std::string literal(criteria.substr(numberStart, i - numberStart));
+    const std::size_t numberEnd = i;
     blanks();
     if (i != criteria.size()) return false;
-    number = std::strtod(literal.c_str(), nullptr);
-    return true;
+    // Whatever the process's locale says of decimal points.
+    const char* first = criteria.data() + numberStart + (criteria[numberStart] == '+' ? 1 : 0);
+    return std::from_chars(first, criteria.data() + numberEnd, number).ec == std::errc();
 }
 
 }  // namespace
