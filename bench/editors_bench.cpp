@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "editors/crops/frm_crops.h"
@@ -271,39 +272,94 @@ BENCHMARK(BM_ImportCrops)->Unit(benchmark::kMillisecond);
 // the other file's table written, the rows copied, the link removed), each
 // the plainest statement: a row of the link table, one INSERT ... SELECT of
 // every column under new IDs, the row deleted.
-void BM_FloorImportCrops(benchmark::State& state) {
-    const Fixture& f = Files();
-    terva::CloseAllDatabases();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(f.crops.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const std::string attach = "ATTACH '" + f.other + "' AS o";
-    sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
-    std::string columns;
-    sqlite3_stmt* info = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA main.table_info(CROPS)", -1, &info, nullptr);
-    while (sqlite3_step(info) == SQLITE_ROW) {
-        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
-        if (sqlite3_stricmp(name.c_str(), "CropID") != 0) columns += ", [" + name + "]";
-    }
-    sqlite3_finalize(info);
-    const std::string copy = "BEGIN; INSERT INTO main.CROPS (CropID" + columns + ") SELECT CropID + 200" + columns +
-                             " FROM o.CROPS ORDER BY CropName; COMMIT";
-    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS main.__links (name TEXT PRIMARY KEY COLLATE NOCASE, source_table TEXT, connect TEXT)",
-                 nullptr, nullptr, nullptr);
-    const std::string link = "INSERT OR REPLACE INTO main.__links (name, source_table, connect) VALUES ('TEMP', 'CROPS', "
-                             "';DATABASE=" + f.other + ";')";
-    for (auto _ : state) {
-        if (sqlite3_exec(db, link.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_exec(db, copy.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_exec(db, "DELETE FROM main.__links WHERE name = 'TEMP'", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            state.SkipWithError("not copied");
+class FloorImport {
+public:
+    explicit FloorImport(const Fixture& f) {
+        sqlite3_open_v2(f.crops.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        const std::string attach = "ATTACH '" + f.other + "' AS o";
+        sqlite3_exec(db_, attach.c_str(), nullptr, nullptr, nullptr);
+        std::string columns;
+        sqlite3_stmt* info = nullptr;
+        sqlite3_prepare_v2(db_, "PRAGMA main.table_info(CROPS)", -1, &info, nullptr);
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
+            if (sqlite3_stricmp(name.c_str(), "CropID") != 0) columns += ", [" + name + "]";
         }
+        sqlite3_finalize(info);
+        copy_ = "BEGIN; INSERT INTO main.CROPS (CropID" + columns + ") SELECT CropID + 200" + columns +
+                " FROM o.CROPS ORDER BY CropName; COMMIT";
+        sqlite3_exec(db_,
+                     "CREATE TABLE IF NOT EXISTS main.__links (name TEXT PRIMARY KEY COLLATE NOCASE, "
+                     "source_table TEXT, connect TEXT)",
+                     nullptr, nullptr, nullptr);
+        link_ = "INSERT OR REPLACE INTO main.__links (name, source_table, connect) VALUES ('TEMP', 'CROPS', "
+                "';DATABASE=" + f.other + ";')";
+    }
+    ~FloorImport() { sqlite3_close(db_); }
+    FloorImport(const FloorImport&) = delete;
+    FloorImport& operator=(const FloorImport&) = delete;
+
+    bool Copy() {
+        return sqlite3_exec(db_, link_.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+               sqlite3_exec(db_, copy_.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+               sqlite3_exec(db_, "DELETE FROM main.__links WHERE name = 'TEMP'", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    void Clean() { sqlite3_exec(db_, "DELETE FROM CROPS WHERE CropID > 200", nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::string copy_;
+    std::string link_;
+};
+
+void BM_FloorImportCrops(benchmark::State& state) {
+    terva::CloseAllDatabases();
+    FloorImport floor(Files());
+    for (auto _ : state) {
+        if (!floor.Copy()) state.SkipWithError("not copied");
         state.PauseTiming();
-        sqlite3_exec(db, "DELETE FROM CROPS WHERE CropID > 200", nullptr, nullptr, nullptr);
+        floor.Clean();
         state.ResumeTiming();
     }
-    sqlite3_close(db);
 }
 BENCHMARK(BM_FloorImportCrops)->Unit(benchmark::kMillisecond);
+
+// The import and its floor taking turns (in turn first), each timed on the
+// process's CPU clock, so both meet the same speed of a host whose speed
+// changes from one second to the next.
+void BM_ImportCropsBesideFloor(benchmark::State& state) {
+    const Fixture& f = Files();
+    terva::Crops().SetDatabaseName(f.crops);
+    FloorImport floor(f);
+    double importSeconds = 0;
+    double floorSeconds = 0;
+    bool importFirst = true;
+    for (auto _ : state) {
+        const auto importTurn = [&] {
+            const double start = terva::bench::ProcessCpuSeconds();
+            if (!terva::Crops().Import()) state.SkipWithError("not imported");
+            importSeconds += terva::bench::ProcessCpuSeconds() - start;
+            terva::Crops().CloseRecordset();
+            terva::DoActionQuery("DELETE FROM CROPS WHERE CropID > " + std::to_string(kCrops), f.crops);
+        };
+        const auto floorTurn = [&] {
+            const double start = terva::bench::ProcessCpuSeconds();
+            if (!floor.Copy()) state.SkipWithError("not copied");
+            floorSeconds += terva::bench::ProcessCpuSeconds() - start;
+            floor.Clean();
+        };
+        if (importFirst) {
+            importTurn();
+            floorTurn();
+        } else {
+            floorTurn();
+            importTurn();
+        }
+        importFirst = !importFirst;
+    }
+    state.counters["times_floor"] = floorSeconds > 0 ? importSeconds / floorSeconds : 0.0;
+}
+// Five repetitions: the goal on this median leaves little room.
+BENCHMARK(BM_ImportCropsBesideFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace

@@ -197,6 +197,47 @@ TEST_F(RecordsetTest, AddNewKeepsTheCurrentRecordAndGivesTheCounter) {
     EXPECT_EQ(rs->Value("ID").Number(), 4);
 }
 
+TEST_F(RecordsetTest, RowsAddedAndEditedInALoopKeepTheirOwnFields) {
+    // Each write statement is kept for the next row with the same fields:
+    // a row setting other fields, or none, must not reuse another's.
+    const auto file = Make("L.MDB", {"CREATE TABLE L (ID INTEGER PRIMARY KEY AUTOINCREMENT, A SMALLINT, "
+                                     "B TEXT(20) COLLATE NOCASE, C SMALLINT DEFAULT 7)"});
+    auto rs = Open(file, "SELECT * FROM L ORDER BY ID");
+    struct Added {
+        Variant a, b, c;  // Empty: not set
+    };
+    const std::vector<Added> rows = {
+        {Variant(1), Variant("one"), Variant()}, {Variant(2), Variant("two"), Variant()},
+        {Variant(), Variant("three"), Variant(30)}, {Variant(), Variant(), Variant()},
+        {Variant(5), Variant("five"), Variant()},
+    };
+    for (const Added& r : rows) {
+        rs->AddNew();
+        if (!r.a.IsEmpty()) rs->SetValue("A", r.a);
+        if (!r.b.IsEmpty()) rs->SetValue("B", r.b);
+        if (!r.c.IsEmpty()) rs->SetValue("C", r.c);
+        rs->Update();
+    }
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        rs->Edit();
+        if (rs->Value("ID").Number() == 2) rs->SetValue("C", Variant(20));
+        else rs->SetValue("B", Variant(rs->Value("B").IsNull() ? "none" : rs->Value("B").ToText() + "!"));
+        rs->Update();
+    }
+    const std::vector<std::string> want = {"1|one!|7", "2|two|20", "Null|three!|30", "Null|none|7", "5|five!|7"};
+    for (const auto& stored : {rs, Open(file, "SELECT * FROM L ORDER BY ID")}) {
+        std::vector<std::string> got;
+        for (stored->MoveFirst(); !stored->Eof(); stored->MoveNext()) {
+            auto text = [&](const char* name) {
+                const Variant v = stored->Value(name);
+                return v.IsNull() ? std::string("Null") : v.ToText();
+            };
+            got.push_back(text("A") + "|" + text("B") + "|" + text("C"));
+        }
+        EXPECT_EQ(got, want);
+    }
+}
+
 TEST_F(RecordsetTest, DeleteLeavesNoCurrentRecordUntilTheNextMove) {
     const auto file = MakeSites();
     auto rs = Open(file, "SELECT * FROM SITES ORDER BY SITE");

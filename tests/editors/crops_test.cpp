@@ -224,6 +224,24 @@ TEST_F(CropsImportTest, AddsUnderNewIDsInTheOtherFilesNameOrder) {
     EXPECT_TRUE(Crops().FindRID(22));
 }
 
+TEST_F(CropsImportTest, TakesEachFieldByItsNameWhereverTheOtherTableHasIt) {
+    const std::string other = MakeOther("OTHER.MDB");
+    {
+        // The same fields one place further on, after one of its own.
+        Database db;
+        ASSERT_TRUE(OpenDatabase(other, db));
+        db->Exec("ALTER TABLE CROPS RENAME TO OLDCROPS");
+        db->Exec("CREATE TABLE CROPS AS SELECT 'x' AS EXTRA, * FROM OLDCROPS");
+        db->Exec("DROP TABLE OLDCROPS");
+    }
+    CloseAllDatabases();
+    const std::string own = MakeCrops("OWN.MDB", {{4, "Kale"}});
+    Choose(other);
+    EXPECT_TRUE(Crops().Import());
+    EXPECT_EQ(Rows(own, "SELECT CropID, CropName, Area FROM CROPS ORDER BY CropID"),
+              (std::vector<std::string>{"4:Kale:", "5:Apple:3.5", "6:Zinnia:"}));
+}
+
 TEST_F(CropsImportTest, BadFilesAddNothing) {
     const std::string own = MakeCrops("OWN.MDB", {{20, "Apple"}});
     const std::string noCrops = Make("NOCROPS.MDB", {"CREATE TABLE SITES (SITE INTEGER)"});

@@ -339,13 +339,20 @@ bool Frm_Crops::Import() {
                         db::Transaction tx(*db);
                         long id = firstID;
                         try {
+                            // Each field's place in the other table, found once; a
+                            // field it lacks is asked for by name, which raises the
+                            // error at the first record.
+                            std::vector<std::pair<int, int>> copies;
+                            for (int i = 0; i < rs_->FieldCount(); ++i) {
+                                if (db::JetNamesEqual(rs_->FieldName(i), "CROPID")) continue;
+                                copies.emplace_back(i, temp->FieldIndex(rs_->FieldName(i)));
+                            }
                             for (temp->MoveFirst(); !temp->Eof() && count > 0; temp->MoveNext()) {
                                 rs_->AddNew();
                                 rs_->SetValue("CROPID", Variant(id));
-                                for (int i = 0; i < rs_->FieldCount(); ++i) {
-                                    const std::string name = rs_->FieldName(i);
-                                    if (db::JetNamesEqual(name, "CROPID")) continue;
-                                    rs_->SetValue(i, temp->Value(name));
+                                for (const auto& [mine, theirs] : copies) {
+                                    rs_->SetValue(mine, theirs >= 0 ? temp->Value(theirs)
+                                                                    : temp->Value(rs_->FieldName(mine)));
                                 }
                                 rs_->Update();
                                 ++id;

@@ -173,24 +173,59 @@ void Recordset::Invalidate() {
     editMode_ = dbEditNone;
 }
 
-Statement& Recordset::UpdateStatement(std::size_t table, const std::vector<std::size_t>& cols) {
-    // Rows edited in a loop change the same fields: the statement is found
-    // without building its text again.
+Statement* Recordset::Kept(Write kind, std::size_t table, const std::vector<std::size_t>& cols) {
+    // Rows edited or added in a loop set the same fields: the statement is
+    // found without building its text again.
     for (const UpdateKey& key : updates_) {
-        if (key.table == table && key.columns == cols) {
+        if (key.kind == kind && key.table == table && key.columns == cols) {
             key.statement->Reset();
-            return *key.statement;
+            return key.statement;
         }
     }
+    return nullptr;
+}
+
+Statement& Recordset::Keep(Write kind, std::size_t table, const std::vector<std::size_t>& cols,
+                           const std::string& sql) {
+    Statement& st = Cached(sql);
+    updates_.push_back({kind, table, cols, &st});
+    return st;
+}
+
+Statement& Recordset::UpdateStatement(std::size_t table, const std::vector<std::size_t>& cols) {
+    if (Statement* kept = Kept(Write::Update, table, cols)) return *kept;
     std::string set;
     for (std::size_t j = 0; j < cols.size(); ++j) {
         set += (set.empty() ? "" : ", ") + QuoteIdentifier(columns_[cols[j]].origin) + " = ?" + std::to_string(j + 1);
     }
-    Statement& st = Cached("UPDATE " + QuoteIdentifier(tables_[table].schema) + "." +
-                           QuoteIdentifier(tables_[table].source) + " SET " + set + " WHERE rowid = ?" +
-                           std::to_string(cols.size() + 1));
-    updates_.push_back({table, cols, &st});
-    return st;
+    return Keep(Write::Update, table, cols,
+                "UPDATE " + QuoteIdentifier(tables_[table].schema) + "." + QuoteIdentifier(tables_[table].source) +
+                    " SET " + set + " WHERE rowid = ?" + std::to_string(cols.size() + 1));
+}
+
+Statement& Recordset::InsertStatement(std::size_t table, const std::vector<std::size_t>& cols) {
+    if (Statement* kept = Kept(Write::Insert, table, cols)) return *kept;
+    const std::string qualified = QuoteIdentifier(tables_[table].schema) + "." + QuoteIdentifier(tables_[table].source);
+    if (cols.empty()) return Keep(Write::Insert, table, cols, "INSERT INTO " + qualified + " DEFAULT VALUES");
+    std::string names, params;
+    for (std::size_t j = 0; j < cols.size(); ++j) {
+        names += (j ? ", " : "") + QuoteIdentifier(columns_[cols[j]].origin);
+        params += (j ? ", ?" : "?") + std::to_string(j + 1);
+    }
+    return Keep(Write::Insert, table, cols, "INSERT INTO " + qualified + " (" + names + ") VALUES (" + params + ")");
+}
+
+Statement& Recordset::RereadStatement(std::size_t table) {
+    static const std::vector<std::size_t> kAll;
+    if (Statement* kept = Kept(Write::Reread, table, kAll)) return *kept;
+    std::string select;
+    for (const Column& col : columns_) {
+        if (col.table != static_cast<int>(table)) continue;
+        select += (select.empty() ? "" : ", ") + QuoteIdentifier(col.origin);
+    }
+    return Keep(Write::Reread, table, kAll,
+                "SELECT " + select + " FROM " + QuoteIdentifier(tables_[table].schema) + "." +
+                    QuoteIdentifier(tables_[table].source) + " WHERE rowid = ?1");
 }
 
 Statement& Recordset::Cached(const std::string& sql) {
@@ -708,19 +743,13 @@ void Recordset::Update() {
         target = columns_[i].table;
     }
     if (target < 0) target = 0;
-    const Table& table = tables_[static_cast<std::size_t>(target)];
-    const std::string qualified = QuoteIdentifier(table.schema) + "." + QuoteIdentifier(table.source);
-    std::string names, params;
-    std::vector<std::size_t> cols;
+    std::vector<std::size_t>& cols = updateColumns_;
+    cols.clear();
     for (std::size_t i = 0; i < columns_.size(); ++i) {
-        if (!changed_[i]) continue;
-        names += (names.empty() ? "" : ", ") + QuoteIdentifier(columns_[i].origin);
-        params += (params.empty() ? "?" : ", ?") + std::to_string(cols.size() + 1);
-        cols.push_back(i);
+        if (changed_[i]) cols.push_back(i);
     }
     {
-        Statement& st = Cached(cols.empty() ? "INSERT INTO " + qualified + " DEFAULT VALUES"
-                                            : "INSERT INTO " + qualified + " (" + names + ") VALUES (" + params + ")");
+        Statement& st = InsertStatement(static_cast<std::size_t>(target), cols);
         for (std::size_t j = 0; j < cols.size(); ++j) st.Bind(static_cast<int>(j + 1), pending_[cols[j]]);
         st.Step();
     }
@@ -731,19 +760,16 @@ void Recordset::Update() {
     std::uninitialized_fill_n(row.values, columns_.size(), Variant::Null());
     store_.Constructed();
     row.rowids[static_cast<std::size_t>(target)] = rowid;
-    std::string select;
-    std::vector<std::size_t> mine;
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        if (columns_[i].table != target) continue;
-        select += (select.empty() ? "" : ", ") + QuoteIdentifier(columns_[i].origin);
-        mine.push_back(i);
-    }
-    if (!mine.empty()) {
-        Statement& st = Cached("SELECT " + select + " FROM " + qualified + " WHERE rowid = ?1");
+    bool mine = false;
+    for (const Column& col : columns_) mine = mine || col.table == target;
+    if (mine) {
+        Statement& st = RereadStatement(static_cast<std::size_t>(target));
         st.Bind(1, Variant(static_cast<double>(rowid)));
         if (st.Step()) {
-            for (std::size_t j = 0; j < mine.size(); ++j) {
-                row.values[mine[j]] = ReadColumn(st.Get(), static_cast<int>(j), columns_[mine[j]].type);
+            int j = 0;
+            for (std::size_t i = 0; i < columns_.size(); ++i) {
+                if (columns_[i].table != target) continue;
+                row.values[i] = ReadColumn(st.Get(), j++, columns_[i].type);
             }
         }
     }
