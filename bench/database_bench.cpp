@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "platform/db/db_value.h"
@@ -127,51 +128,54 @@ void BM_SqliteReadReadings(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteReadReadings)->Unit(benchmark::kMillisecond)->Arg(500)->Arg(5000)->Arg(50000);
 
-void BM_LayerWriteEditedRows(benchmark::State& state) {
-    const Fixture& f = Season();
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+// 1,000 rows edited through a recordset in one transaction; Open is not
+// timed.
+class LayerEdits {
+public:
+    bool Open(const Fixture& f) {
         terva::CloseAllDatabases();
-        terva::Database db;
         long count = 0;
-        terva::RecordsetPtr rs;
-        if (!terva::OpenDatabase(f.file, db) ||
-            !terva::OpenRecordsetDB(db, "SELECT * FROM R1 ORDER BY ID", 2, count, rs)) {
-            state.SkipWithError("no recordset");
-            return;
-        }
-        ++round;
-        state.ResumeTiming();
-        db->Begin();
-        rs->MoveFirst();
-        for (int r = 0; r < kEdits; ++r, rs->MoveNext()) {
-            rs->Edit();
-            rs->SetValue("R1", terva::Variant(round + r * 0.5));
-            rs->SetValue("R2", terva::Variant(round + r * 0.25));
-            rs->SetValue("SELECTED", terva::Variant(true));
-            rs->SetValue("COMMENT3", terva::Variant("edited"));
-            rs->Update();
-        }
-        db->Commit();
+        rs_.reset();
+        return terva::OpenDatabase(f.file, db_) &&
+               terva::OpenRecordsetDB(db_, "SELECT * FROM R1 ORDER BY ID", 2, count, rs_);
     }
-}
-BENCHMARK(BM_LayerWriteEditedRows)->Unit(benchmark::kMillisecond);
+    void Write(int round) {
+        db_->Begin();
+        rs_->MoveFirst();
+        for (int r = 0; r < kEdits; ++r, rs_->MoveNext()) {
+            rs_->Edit();
+            rs_->SetValue("R1", terva::Variant(round + r * 0.5));
+            rs_->SetValue("R2", terva::Variant(round + r * 0.25));
+            rs_->SetValue("SELECTED", terva::Variant(true));
+            rs_->SetValue("COMMENT3", terva::Variant("edited"));
+            rs_->Update();
+        }
+        db_->Commit();
+    }
 
-void BM_SqliteWriteEditedRows(benchmark::State& state) {
-    const Fixture& f = Season();
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+private:
+    terva::Database db_;
+    terva::RecordsetPtr rs_;
+};
+
+// The floor: the same rows edited by one prepared UPDATE on the sqlite3 C
+// API; opening and closing the file are not timed.
+class SqliteEdits {
+public:
+    SqliteEdits() = default;
+    SqliteEdits(const SqliteEdits&) = delete;
+    SqliteEdits& operator=(const SqliteEdits&) = delete;
+    ~SqliteEdits() { Close(); }
+    void Open(const Fixture& f) {
+        Close();
         terva::CloseAllDatabases();
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(f.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-        ++round;
-        state.ResumeTiming();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_open_v2(f.file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    }
+    void Write(int round) {
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "UPDATE R1 SET R1 = ?1, R2 = ?2, SELECTED = ?3, COMMENT3 = ?4 WHERE ID = ?5", -1, &st,
+        sqlite3_prepare_v2(db_, "UPDATE R1 SET R1 = ?1, R2 = ?2, SELECTED = ?3, COMMENT3 = ?4 WHERE ID = ?5", -1, &st,
                            nullptr);
         for (int r = 0; r < kEdits; ++r) {
             sqlite3_bind_double(st, 1, round + r * 0.5);
@@ -183,12 +187,86 @@ void BM_SqliteWriteEditedRows(benchmark::State& state) {
             sqlite3_reset(st);
         }
         sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    void Close() {
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+void BM_LayerWriteEditedRows(benchmark::State& state) {
+    const Fixture& f = Season();
+    LayerEdits edits;
+    int round = 0;
+    for (auto _ : state) {
         state.PauseTiming();
-        sqlite3_close(db);
+        if (!edits.Open(f)) {
+            state.SkipWithError("no recordset");
+            return;
+        }
+        state.ResumeTiming();
+        edits.Write(++round);
+    }
+}
+BENCHMARK(BM_LayerWriteEditedRows)->Unit(benchmark::kMillisecond);
+
+void BM_SqliteWriteEditedRows(benchmark::State& state) {
+    const Fixture& f = Season();
+    SqliteEdits edits;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        edits.Open(f);
+        state.ResumeTiming();
+        edits.Write(++round);
+        state.PauseTiming();
+        edits.Close();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_SqliteWriteEditedRows)->Unit(benchmark::kMillisecond);
+
+// The two taking turns (in turn first), each timed on the process's CPU
+// clock, so both meet the same speed of a host whose speed changes from one
+// second to the next.
+void BM_LayerWriteEditedRowsBesideFloor(benchmark::State& state) {
+    const Fixture& f = Season();
+    LayerEdits layer;
+    SqliteEdits floor;
+    double layerSeconds = 0;
+    double floorSeconds = 0;
+    int round = 0;
+    bool layerFirst = true;
+    for (auto _ : state) {
+        const auto layerTurn = [&] {
+            if (!layer.Open(f)) state.SkipWithError("no recordset");
+            const double start = terva::bench::ProcessCpuSeconds();
+            layer.Write(++round);
+            layerSeconds += terva::bench::ProcessCpuSeconds() - start;
+        };
+        const auto floorTurn = [&] {
+            floor.Open(f);
+            const double start = terva::bench::ProcessCpuSeconds();
+            floor.Write(++round);
+            floorSeconds += terva::bench::ProcessCpuSeconds() - start;
+            floor.Close();
+        };
+        if (layerFirst) {
+            layerTurn();
+            floorTurn();
+        } else {
+            floorTurn();
+            layerTurn();
+        }
+        layerFirst = !layerFirst;
+    }
+    state.counters["times_floor"] = floorSeconds > 0 ? layerSeconds / floorSeconds : 0.0;
+}
+// Five repetitions: the goal on this median leaves little room.
+BENCHMARK(BM_LayerWriteEditedRowsBesideFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace

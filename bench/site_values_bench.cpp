@@ -166,12 +166,16 @@ void BM_CopyCrop500FieldByField(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyCrop500FieldByField)->Unit(benchmark::kMillisecond);
 
-// The floor: one UPDATE a site, all in one transaction.
-void BM_SqliteCopy500OneTransaction(benchmark::State& state) {
+// The floor: the same durable work, one UPDATE of the same fields a site,
+// each committed (and synced) on its own as a copy into one site is saved.
+// Every round writes new values: SQLite writes nothing for a row rewritten
+// with the values it holds.
+void BM_SqliteCopy500CommitEach(benchmark::State& state) {
     const Fixture& f = Season();
     sqlite3* db = nullptr;
     sqlite3_open_v2(f.season.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(db, 5000);
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
                        "UPDATE SITES SET SITEREPORT=?, UPPER=?, LOWER=?, AREA=?, POSITION=?, WATERTIME=?, WATERVOL=?, "
@@ -179,19 +183,19 @@ void BM_SqliteCopy500OneTransaction(benchmark::State& state) {
                        "KSoilFile=?, WEATHER=?, LASTYEAR=?, ASSOCDEP=?, ImportFileName=?, CropNum=?, MethodID=?, "
                        "OPTIONS=? WHERE SITE=?",
                        -1, &st, nullptr);
+    int round = 0;
     for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        const std::string value = std::to_string(++round);
         for (int site = 1; site <= kSites; ++site) {
-            for (int c = 1; c <= 22; ++c) sqlite3_bind_text(st, c, "1", -1, SQLITE_STATIC);
+            for (int c = 1; c <= 22; ++c) sqlite3_bind_text(st, c, value.c_str(), -1, SQLITE_STATIC);
             sqlite3_bind_int(st, 23, site);
             sqlite3_step(st);
             sqlite3_reset(st);
         }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
-BENCHMARK(BM_SqliteCopy500OneTransaction)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteCopy500CommitEach)->Unit(benchmark::kMillisecond);
 
 }  // namespace
