@@ -30,6 +30,37 @@ inline double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Two sides of one measure taking turns, the one to go first changing every
+// round, so both meet the same speed of a host whose speed changes from one
+// second to the next. Each side adds the CPU time of its timed part.
+class Turns {
+public:
+    template <class Ours, class Floor>
+    void Round(Ours&& oursTurn, Floor&& floorTurn) {
+        if (oursFirst_) {
+            oursTurn();
+            floorTurn();
+        } else {
+            floorTurn();
+            oursTurn();
+        }
+        oursFirst_ = !oursFirst_;
+    }
+    template <class Work>
+    static void Time(double& seconds, Work&& work) {
+        const double start = ProcessCpuSeconds();
+        work();
+        seconds += ProcessCpuSeconds() - start;
+    }
+    double Ratio() const { return floor > 0 ? ours / floor : 0.0; }
+
+    double ours = 0;
+    double floor = 0;
+
+private:
+    bool oursFirst_ = true;
+};
+
 class QuietTrace : public ITraceSink {
 public:
     void WriteLine(std::string_view) override {}

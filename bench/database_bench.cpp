@@ -230,41 +230,26 @@ void BM_SqliteWriteEditedRows(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteWriteEditedRows)->Unit(benchmark::kMillisecond);
 
-// The two taking turns (in turn first), each timed on the process's CPU
-// clock, so both meet the same speed of a host whose speed changes from one
-// second to the next.
+// The two taking turns, each timed on the process's CPU clock.
 void BM_LayerWriteEditedRowsBesideFloor(benchmark::State& state) {
     const Fixture& f = Season();
     LayerEdits layer;
     SqliteEdits floor;
-    double layerSeconds = 0;
-    double floorSeconds = 0;
+    terva::bench::Turns turns;
     int round = 0;
-    bool layerFirst = true;
     for (auto _ : state) {
-        const auto layerTurn = [&] {
-            if (!layer.Open(f)) state.SkipWithError("no recordset");
-            const double start = terva::bench::ProcessCpuSeconds();
-            layer.Write(++round);
-            layerSeconds += terva::bench::ProcessCpuSeconds() - start;
-        };
-        const auto floorTurn = [&] {
-            floor.Open(f);
-            const double start = terva::bench::ProcessCpuSeconds();
-            floor.Write(++round);
-            floorSeconds += terva::bench::ProcessCpuSeconds() - start;
-            floor.Close();
-        };
-        if (layerFirst) {
-            layerTurn();
-            floorTurn();
-        } else {
-            floorTurn();
-            layerTurn();
-        }
-        layerFirst = !layerFirst;
+        turns.Round(
+            [&] {
+                if (!layer.Open(f)) state.SkipWithError("no recordset");
+                terva::bench::Turns::Time(turns.ours, [&] { layer.Write(++round); });
+            },
+            [&] {
+                floor.Open(f);
+                terva::bench::Turns::Time(turns.floor, [&] { floor.Write(++round); });
+                floor.Close();
+            });
     }
-    state.counters["times_floor"] = floorSeconds > 0 ? layerSeconds / floorSeconds : 0.0;
+    state.counters["times_floor"] = turns.Ratio();
 }
 // Five repetitions: the goal on this median leaves little room.
 BENCHMARK(BM_LayerWriteEditedRowsBesideFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -324,40 +324,30 @@ void BM_FloorImportCrops(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorImportCrops)->Unit(benchmark::kMillisecond);
 
-// The import and its floor taking turns (in turn first), each timed on the
-// process's CPU clock, so both meet the same speed of a host whose speed
-// changes from one second to the next.
+// The import and its floor taking turns, each timed on the process's CPU
+// clock.
 void BM_ImportCropsBesideFloor(benchmark::State& state) {
     const Fixture& f = Files();
     terva::Crops().SetDatabaseName(f.crops);
     FloorImport floor(f);
-    double importSeconds = 0;
-    double floorSeconds = 0;
-    bool importFirst = true;
+    terva::bench::Turns turns;
     for (auto _ : state) {
-        const auto importTurn = [&] {
-            const double start = terva::bench::ProcessCpuSeconds();
-            if (!terva::Crops().Import()) state.SkipWithError("not imported");
-            importSeconds += terva::bench::ProcessCpuSeconds() - start;
-            terva::Crops().CloseRecordset();
-            terva::DoActionQuery("DELETE FROM CROPS WHERE CropID > " + std::to_string(kCrops), f.crops);
-        };
-        const auto floorTurn = [&] {
-            const double start = terva::bench::ProcessCpuSeconds();
-            if (!floor.Copy()) state.SkipWithError("not copied");
-            floorSeconds += terva::bench::ProcessCpuSeconds() - start;
-            floor.Clean();
-        };
-        if (importFirst) {
-            importTurn();
-            floorTurn();
-        } else {
-            floorTurn();
-            importTurn();
-        }
-        importFirst = !importFirst;
+        turns.Round(
+            [&] {
+                terva::bench::Turns::Time(turns.ours, [&] {
+                    if (!terva::Crops().Import()) state.SkipWithError("not imported");
+                });
+                terva::Crops().CloseRecordset();
+                terva::DoActionQuery("DELETE FROM CROPS WHERE CropID > " + std::to_string(kCrops), f.crops);
+            },
+            [&] {
+                terva::bench::Turns::Time(turns.floor, [&] {
+                    if (!floor.Copy()) state.SkipWithError("not copied");
+                });
+                floor.Clean();
+            });
     }
-    state.counters["times_floor"] = floorSeconds > 0 ? importSeconds / floorSeconds : 0.0;
+    state.counters["times_floor"] = turns.Ratio();
 }
 // Five repetitions: the goal on this median leaves little room.
 BENCHMARK(BM_ImportCropsBesideFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
