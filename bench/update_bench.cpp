@@ -245,16 +245,16 @@ void BM_UpdateLongKeydataSiteFirstPass(benchmark::State& state) {
 BENCHMARK(BM_UpdateLongKeydataSiteFirstPass)->Arg(1000)->Arg(kLongColumns)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The cost per column at 20,000 columns against 1,000: twenty passes over the
-// short site and one over the long one take turns (in turn first), so both
-// meet the same speed of a host whose speed changes from one second to the
-// next. first: each pass over a freshly loaded site (the loads not counted);
-// else passes repeated on the same store.
+// short site and one over the long one take turns. first: each pass over a
+// freshly loaded site (the loads not counted); else passes repeated on the
+// same store.
 void LongKeydataPerColumnInTurns(benchmark::State& state, bool first) {
     constexpr int kShort = 1000;
     constexpr int kLong = 20000;
     LongSite& shortSite = OneLongSite(kShort);
     LongSite& longSite = OneLongSite(kLong);
-    double seconds[2] = {0, 0};
+    // Ours: the long site; its floor: the short one.
+    terva::bench::Turns turns;
     const auto passes = [&](LongSite& one, int columns, int count, double& total) {
         // The update keeps what it knows of one site's columns, the last one
         // it passed: a repeat starts after an untimed pass over its site.
@@ -265,24 +265,18 @@ void LongKeydataPerColumnInTurns(benchmark::State& state, bool first) {
                 fresh = std::make_unique<terva::CVCRData>();
                 LoadStore(*fresh, one.site, columns, true);
             }
-            const double start = terva::bench::ProcessCpuSeconds();
-            if (!Pass(first ? *fresh : one.store, true)) state.SkipWithError("pass failed");
-            total += terva::bench::ProcessCpuSeconds() - start;
+            terva::bench::Turns::Time(total, [&] {
+                if (!Pass(first ? *fresh : one.store, true)) state.SkipWithError("pass failed");
+            });
         }
     };
-    int turn = 0;
     for (auto _ : state) {
-        if (turn++ % 2 == 0) {
-            passes(shortSite, kShort, kLong / kShort, seconds[0]);
-            passes(longSite, kLong, 1, seconds[1]);
-        } else {
-            passes(longSite, kLong, 1, seconds[1]);
-            passes(shortSite, kShort, kLong / kShort, seconds[0]);
-        }
+        turns.Round([&] { passes(longSite, kLong, 1, turns.ours); },
+                    [&] { passes(shortSite, kShort, kLong / kShort, turns.floor); });
     }
     // Both sides passed the same number of columns.
-    state.counters["per_column_ratio"] = seconds[0] > 0 ? seconds[1] / seconds[0] : 0.0;
-    state.counters["long_ms"] = 1e3 * seconds[1] / static_cast<double>(state.iterations());
+    state.counters["per_column_ratio"] = turns.Ratio();
+    state.counters["long_ms"] = 1e3 * turns.ours / static_cast<double>(state.iterations());
 }
 void BM_LongKeydataPerColumnInTurns(benchmark::State& state) { LongKeydataPerColumnInTurns(state, false); }
 void BM_LongKeydataFirstPassPerColumnInTurns(benchmark::State& state) { LongKeydataPerColumnInTurns(state, true); }
@@ -466,42 +460,34 @@ void BM_FloorUpdateAndSave300Sites(benchmark::State& state) {
 BENCHMARK(BM_FloorUpdateAndSave300Sites)->Unit(benchmark::kMillisecond);
 
 // What the run adds to the same updates and saves, the two taking turns over
-// every 10 sites (in turn first), so both meet the same speed of a host whose
-// speed changes from one second to the next.
+// every 10 sites.
 void BM_UpdateRunBesideFloor300Sites(benchmark::State& state) {
     Season& season = RunSeason();
     constexpr int kChunk = 10;
     terva::UpdateRunChoice choice;
     choice.wholeSeason = true;
-    double runSeconds = 0;
-    double floorSeconds = 0;
+    terva::bench::Turns turns;
     for (auto _ : state) {
         for (int first = 0; first < kRunSites; first += kChunk) {
-            const auto runTurn = [&] {
-                RunSites sites(season, first, first + kChunk);
-                terva::UpdateRun run(sites);
-                const double start = terva::bench::ProcessCpuSeconds();
-                if (!run.Run(choice, nullptr).completed) state.SkipWithError("run failed");
-                runSeconds += terva::bench::ProcessCpuSeconds() - start;
-            };
-            const auto floorTurn = [&] {
-                const double start = terva::bench::ProcessCpuSeconds();
-                for (int i = first; i < first + kChunk; ++i) {
-                    terva::CVCRData& store = *season.stores[static_cast<std::size_t>(i)];
-                    if (!Pass(store, true) || !store.SaveReadings()) state.SkipWithError("pass failed");
-                }
-                floorSeconds += terva::bench::ProcessCpuSeconds() - start;
-            };
-            if ((first / kChunk) % 2 == 0) {
-                runTurn();
-                floorTurn();
-            } else {
-                floorTurn();
-                runTurn();
-            }
+            turns.Round(
+                [&] {
+                    RunSites sites(season, first, first + kChunk);
+                    terva::UpdateRun run(sites);
+                    terva::bench::Turns::Time(turns.ours, [&] {
+                        if (!run.Run(choice, nullptr).completed) state.SkipWithError("run failed");
+                    });
+                },
+                [&] {
+                    terva::bench::Turns::Time(turns.floor, [&] {
+                        for (int i = first; i < first + kChunk; ++i) {
+                            terva::CVCRData& store = *season.stores[static_cast<std::size_t>(i)];
+                            if (!Pass(store, true) || !store.SaveReadings()) state.SkipWithError("pass failed");
+                        }
+                    });
+                });
         }
     }
-    state.counters["added_percent"] = floorSeconds > 0 ? 100.0 * (runSeconds / floorSeconds - 1.0) : 0.0;
+    state.counters["added_percent"] = turns.floor > 0 ? 100.0 * (turns.Ratio() - 1.0) : 0.0;
     state.SetItemsProcessed(state.iterations() * kRunSites);
 }
 // Five repetitions: the goal on this median leaves little room.

@@ -760,9 +760,7 @@ void Recordset::Update() {
     std::uninitialized_fill_n(row.values, columns_.size(), Variant::Null());
     store_.Constructed();
     row.rowids[static_cast<std::size_t>(target)] = rowid;
-    bool mine = false;
-    for (const Column& col : columns_) mine = mine || col.table == target;
-    if (mine) {
+    if (std::any_of(columns_.begin(), columns_.end(), [&](const Column& col) { return col.table == target; })) {
         Statement& st = RereadStatement(static_cast<std::size_t>(target));
         st.Bind(1, Variant(static_cast<double>(rowid)));
         if (st.Step()) {
