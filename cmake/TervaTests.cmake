@@ -23,7 +23,8 @@ target_precompile_headers(terva_test_support REUSE_FROM terva_test_program)
 # and opens the demonstration season (made by the top CMakeLists).
 add_library(terva_test_ui_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/ui/ui_main.cpp
                                       ${PROJECT_SOURCE_DIR}/tests/support/ui/artefacts.cpp
-                                      ${PROJECT_SOURCE_DIR}/tests/support/ui/demo_season.cpp)
+                                      ${PROJECT_SOURCE_DIR}/tests/support/ui/demo_season.cpp
+                                      ${PROJECT_SOURCE_DIR}/tests/support/ui/when_shown.cpp)
 target_link_libraries(terva_test_ui_main PUBLIC terva_qt terva_test_program GTest::gtest GTest::gmock)
 target_compile_options(terva_test_ui_main PRIVATE ${TERVA_WARNINGS})
 # Qt makes the window tests position independent, so they cannot share the

@@ -1,5 +1,6 @@
 #include "support/kill_midway.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,8 +24,12 @@ bool KillMidway(const std::function<bool(int round)>& work) {
         }
     }
     close(ready[1]);
+    // A child that never finishes its first round (stuck on a lock it took
+    // over from another thread at the fork) fails the test instead of
+    // holding it up.
+    pollfd first{ready[0], POLLIN, 0};
     char c = 0;
-    const bool started = read(ready[0], &c, 1) == 1;
+    const bool started = poll(&first, 1, 60000) == 1 && read(ready[0], &c, 1) == 1;
     close(ready[0]);
     if (started) std::this_thread::sleep_for(std::chrono::milliseconds(30));
     kill(child, SIGKILL);

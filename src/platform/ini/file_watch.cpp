@@ -51,6 +51,9 @@ bool PlainFolder(const std::string& folder) {
     return same;
 }
 
+class Watcher;
+Watcher& TheWatcher();
+
 class Watcher {
 public:
     const FileWatch* Watch(const std::string& path) {
@@ -63,6 +66,8 @@ public:
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return nullptr;
         if (!PlainFolder(folder) || !LocalFileSystem(folder)) return nullptr;
+        // A forked copy looks at its files itself (see Started).
+        if (!FileWatch::Working()) return nullptr;
         std::lock_guard lock(mutex_);
         if (!Started()) return nullptr;
         const int wd = ::inotify_add_watch(fd_, folder.c_str(), kFolderEvents);
@@ -78,7 +83,14 @@ private:
         if (failed_ || !FileWatch::Working()) return false;
         if (fd_ >= 0) return true;
         // A forked copy has no watching thread: it looks at its files itself.
-        static const bool forkNoted = ::pthread_atfork(nullptr, nullptr, [] { FileWatch::EndEvery(); }) == 0;
+        // The lock is taken across the fork, so that the copy never inherits
+        // it held by the watching thread, which the copy does not have.
+        static const bool forkNoted =
+            ::pthread_atfork([] { TheWatcher().mutex_.lock(); }, [] { TheWatcher().mutex_.unlock(); },
+                             [] {
+                                 FileWatch::EndEvery();
+                                 TheWatcher().mutex_.unlock();
+                             }) == 0;
         if (!forkNoted) {
             failed_ = true;
             return false;

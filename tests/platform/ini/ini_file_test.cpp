@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -466,6 +467,51 @@ TEST_F(IniFileTest, AWatchedFileSeesAChangeThatKeepsItsStat) {
         if (seen != "2") std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(seen, "2");
+}
+
+// A program copied by fork (a writer killed midway in the tests, a child
+// of the program) has no watching thread, so it must never take the watch's
+// lock as that thread held it at the fork: it would wait for ever.
+TEST_F(IniFileTest, AForkedCopyNeverWaitsForTheWatchingThread) {
+    const std::string busy = program.WriteFile("W.INI", "[S]\r\nK=1\r\n");
+    const std::string file = Write("[S]\r\nK=1\r\n");
+    if (!ini::WatchFile(busy)) GTEST_SKIP() << "no folder watch here";
+    // Keeps the watching thread at work: changes to a watched name, written
+    // without allocating, as the copy may be made at any moment of it.
+    const int fd = ::open(busy.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        while (!stop.load()) {
+            if (::pwrite(fd, "2", 1, 7) != 1) break;
+        }
+    });
+    int hung = 0;
+    for (int round = 0; round < 300 && hung == 0; ++round) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const bool watched = ini::WatchFile(file) != nullptr;
+            const bool read = ini::ReadValue("S", "K", file) == "1";
+            ::_exit(!watched && read ? 0 : 1);
+        }
+        int status = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > until) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                hung = round + 1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (hung == 0) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << round;
+    }
+    stop = true;
+    writer.join();
+    ::close(fd);
+    EXPECT_EQ(hung, 0) << "the copy of round " << hung << " waited for ever";
 }
 
 TEST_F(IniFileTest, FilesAFolderWatchCannotFollowAreNotWatched) {

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +26,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/trace/trace_file.h"
 #include "support/test_program.h"
+#include "support/ui/when_shown.h"
 
 namespace terva {
 namespace {
@@ -168,12 +168,12 @@ TEST(MessageLogTest, ShownModallyWhenThisRunWroteMessagesToTheTraceFile) {
     Program().SetTraceSink(std::make_unique<OpenSink>());
     InstallMessageLogWindow();
     QString shown;
-    QTimer::singleShot(50, [&] {
-        if (auto* w = qobject_cast<Frm_ShowTrace*>(QApplication::activeModalWidget())) {
-            shown = w->Message()->text();
-            w->Button(0)->click();
-        }
-    });
+    test::WhenShown([] { return qobject_cast<Frm_ShowTrace*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        auto& w = static_cast<Frm_ShowTrace&>(window);
+                        shown = w.Message()->text();
+                        w.Button(0)->click();
+                    });
     EXPECT_TRUE(ShowTraceIfMessages());
     EXPECT_EQ(shown, QStringLiteral("There are messages in the file: /h/TRACE.TXT"));
     SetMessageLogWindow(nullptr);

@@ -1,7 +1,54 @@
 // Runs the Qt tests inside a QApplication.
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <clocale>
 #include <gtest/gtest.h>
+
+namespace {
+
+// A test that opens a modal window and misses the moment to answer it (its
+// timer fired before the window showed, or an assertion left the answering
+// code early) would wait for ever, and the whole run with it. A window left
+// up this long is closed and the test fails, naming the window.
+class ModalWatchdog {
+public:
+    static constexpr qint64 kLimitMs = 120000;
+
+    ModalWatchdog() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        timer_.start(1000);
+    }
+
+private:
+    void Look() {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (shown == nullptr) shown = QApplication::activePopupWidget();
+        if (shown != up_) {
+            up_ = shown;
+            since_.restart();
+            return;
+        }
+        if (shown == nullptr || since_.elapsed() < kLimitMs) return;
+        ADD_FAILURE() << "the window \"" << shown->windowTitle().toStdString() << "\" ("
+                      << shown->metaObject()->className() << ") was left open with nobody to answer it for "
+                      << kLimitMs / 1000 << " s: closed";
+        since_.restart();
+        if (auto* dialog = qobject_cast<QDialog*>(shown)) {
+            dialog->reject();
+        } else {
+            shown->close();
+        }
+    }
+
+    QTimer timer_;
+    QPointer<QWidget> up_;
+    QElapsedTimer since_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Tests never need a screen, also when test discovery runs them.
@@ -9,5 +56,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     testing::InitGoogleTest(&argc, argv);
+    ModalWatchdog watchdog;
     return RUN_ALL_TESTS();
 }

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +33,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
+#include "support/ui/when_shown.h"
 #include "support/ui/demo_season.h"
 
 namespace terva {
@@ -176,12 +176,12 @@ TEST_F(InternetWindowTest, NewUserAddsPagesChoosesAGrowerAndSeesEachTab) {
 TEST_F(InternetWindowTest, AWindowShownAgainShowsTheEmailFormatAReportHandedOver) {
     // "&Close" hides the window and keeps it for the next showing.
     auto closeLater = [](bool* html) {
-        QTimer::singleShot(100, [html] {
-            Frm_Internet* w = LoadedInternetWindow();
-            if (!w) return;
-            if (html) *html = w->checks["chk_EmailHTML"]->isChecked();
-            w->Cmd_DoIt[0]->click();
-        });
+        test::WhenShown([] { return LoadedInternetWindow(); },
+                        [html](QWidget&) {
+                            Frm_Internet* w = LoadedInternetWindow();
+                            if (html) *html = w->checks["chk_EmailHTML"]->isChecked();
+                            w->Cmd_DoIt[0]->click();
+                        });
     };
     closeLater(nullptr);
     ShowInternetWindow(nullptr);
