@@ -114,7 +114,7 @@ TEST_F(RecordsetTest, FindsReadFieldsByTheirNameTheirTableAndTheirAlias) {
         ASSERT_TRUE(rs) << c.sql;
         rs->FindFirst(c.criteria);
         EXPECT_EQ(rs->NoMatch(), c.site == 0) << c.sql << " / " << c.criteria;
-        if (c.site != 0) EXPECT_EQ(rs->Value("SITE").Number(), c.site) << c.sql << " / " << c.criteria;
+        if (c.site != 0) { EXPECT_EQ(rs->Value("SITE").Number(), c.site) << c.sql << " / " << c.criteria; }
     }
 }
 

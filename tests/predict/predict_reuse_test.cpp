@@ -188,7 +188,7 @@ TEST_F(PredictReuse, AGainsAveragesAreTheSumsOverItsPeriodsSteps) {
                 ++checked;
             }
         }
-        if (c.seasonDays > 100) EXPECT_GT(checked, 10);
+        if (c.seasonDays > 100) { EXPECT_GT(checked, 10); }
     }
 }
 

@@ -114,9 +114,9 @@ TEST_F(ChartEditTest, TheHoverTextShowsAmountDateAndTheWaterUseOfItsSource) {
         EXPECT_THAT(text, StartsWith("80")) << text;
         EXPECT_THAT(text, HasSubstr(" | 15 Feb 2026 12:00 ")) << text;
         EXPECT_THAT(text, HasSubstr(c.tail)) << text;
-        if (c.tail == " dwu=") EXPECT_THAT(text, Not(HasSubstr(" ET="))) << text;
-        if (c.tail == " Kc=0.85") EXPECT_THAT(text, HasSubstr(" ET=")) << text;
-        if (!c.ksoil) EXPECT_THAT(text, Not(HasSubstr(" Ks="))) << text;
+        if (c.tail == " dwu=") { EXPECT_THAT(text, Not(HasSubstr(" ET="))) << text; }
+        if (c.tail == " Kc=0.85") { EXPECT_THAT(text, HasSubstr(" ET=")) << text; }
+        if (!c.ksoil) { EXPECT_THAT(text, Not(HasSubstr(" Ks="))) << text; }
     }
 }
 

@@ -252,8 +252,8 @@ TEST_F(BackupTest, AutomaticBackupAtExit) {
         EXPECT_EQ(fs::exists(p.Home() + "copies/S_09_Nov_2026.zip"), c.backedUp);
         EXPECT_EQ(unloaded, c.backedUp);
         // Only the one question: the backup itself asks nothing.
-        if (c.asked) EXPECT_EQ(p.Messages().shown.size(), 1U);
-        if (std::string(c.interval) == "abc") EXPECT_TRUE(p.Shown("BackupInterval"));
+        if (c.asked) { EXPECT_EQ(p.Messages().shown.size(), 1U); }
+        if (std::string(c.interval) == "abc") { EXPECT_TRUE(p.Shown("BackupInterval")); }
     }
 }
 

@@ -115,10 +115,10 @@ TEST_F(SeasonTreeTest, LevelsToggleAndAProgrammedExpandNeverShowsThePlaceholder)
     EXPECT_TRUE(view.LevelExpanded(2));
     view.ExpandLevel(3);
     for (const auto& node : tree.nodes)
-        if (node.tag == "FARM") EXPECT_FALSE(node.expanded) << node.text;
+        if (node.tag == "FARM") { EXPECT_FALSE(node.expanded) << node.text; }
     view.ExpandLevel(2);  // collapses, as the farms' first call marked seasons open
     for (const auto& node : tree.nodes)
-        if (node.key.ends_with("SEAS")) EXPECT_FALSE(node.expanded);
+        if (node.key.ends_with("SEAS")) { EXPECT_FALSE(node.expanded); }
     view.ExpandLevel(2);
     EXPECT_EQ(Node("8 SEAS") + 1, Node("5 FARM S:8"));
     for (const auto& node : tree.nodes) EXPECT_NE(node.text, "***");

@@ -28,10 +28,6 @@ namespace {
 // Written into every file this program makes ("TRVA").
 constexpr int kApplicationId = 0x54525641;
 
-std::string AfterPrefix(std::string_view s, std::string_view prefix) {
-    return std::string(s.substr(std::min(prefix.size(), s.size())));
-}
-
 // "no such table: main.X" -> "X"
 std::string NameAfterColon(const std::string& message) {
     const auto colon = message.rfind(": ");

@@ -59,7 +59,12 @@ public:
         return colours[static_cast<std::size_t>(style)];
     }
     // Style 0: the back colour of screen graphs.
-    std::vector<Style> colours{Style{0xF0FBFF}};
+    static Style Back() {
+        Style back;
+        back.colour = 0xF0FBFF;
+        return back;
+    }
+    std::vector<Style> colours{Back()};
 };
 
 // A 1024 x 1024 picture at 254 dpi (100 pixels a centimetre) without

@@ -212,7 +212,7 @@ TEST_F(GraphStylesTest, ALongLegendStaysOnThePageWithoutColumnsOverlapping) {
             EXPECT_LE(b.right, picture.WidthPx());
             // Texts on one line belong to different columns and do not meet.
             for (const Box& o : boxes)
-                if (&o != &b && o.top == b.top) EXPECT_TRUE(o.right <= b.left || b.right <= o.left) << b.left;
+                if (&o != &b && o.top == b.top) { EXPECT_TRUE(o.right <= b.left || b.right <= o.left) << b.left; }
         }
     }
 }

@@ -60,7 +60,7 @@ protected:
             }
         }
         // Asking whether to plot it gives the prediction its line style.
-        if (ok) ASSERT_TRUE(P().PlotPredict(3));
+        if (ok) { ASSERT_TRUE(P().PlotPredict(3)); }
     }
 
     // Start, an irrigation on day 45002, another ending past the graph

@@ -230,7 +230,7 @@ TEST_F(GraphReportsWindowTest, ThePaneGridIsDrawnOnlyForPanesThatAreNumbers) {
         for (const auto& call : panes.Calls()) lines += call.op == "Line" ? 1 : 0;
         EXPECT_EQ(lines, c.lines) << c.across;
         // An unchanged grid is not even cleared.
-        if (c.lines == 0) EXPECT_TRUE(panes.Calls().empty()) << c.across;
+        if (c.lines == 0) { EXPECT_TRUE(panes.Calls().empty()) << c.across; }
     }
     // 3 across, 2 down: inner lines at 1/3 and 2/3 across and half-way down.
     logic.Choices().tilesX = "3";

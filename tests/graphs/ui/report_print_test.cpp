@@ -139,7 +139,7 @@ TEST_P(ReportPrintTest, RunsPrintTheirPagesAsOneDocument) {
     ASSERT_TRUE(graph->C().InitialiseToPrinter());
     r.PrintGraphs();
     EXPECT_FALSE(PrinterKeeper().DocumentOpen());
-    if (c.queue) ASSERT_TRUE(cups->WaitForOutput("Terva-PDF")) << "the queue wrote no document";
+    if (c.queue) { ASSERT_TRUE(cups->WaitForOutput("Terva-PDF")) << "the queue wrote no document"; }
     ASSERT_TRUE(fs::exists(pdf));
     const std::string info = Output("pdfinfo '" + pdf + "'");
     EXPECT_EQ(Pages(info), c.pages) << info;

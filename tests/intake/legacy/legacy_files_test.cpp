@@ -70,7 +70,7 @@ TEST(LegacyValues, LinesAndRecordsConvert) {
     for (const auto& t : types) {
         long written = 0;
         EXPECT_EQ(MapRecordType(t.older, written), t.imported) << t.older;
-        if (t.imported) EXPECT_EQ(written, t.written) << t.older;
+        if (t.imported) { EXPECT_EQ(written, t.written) << t.older; }
     }
     EXPECT_TRUE(MissingToNull(-32000.0f).IsNull());
     EXPECT_TRUE(MissingToNull(-30000.0f).IsNull());

@@ -137,7 +137,7 @@ TEST_F(PostReadingsWindowTest, RunWaitsAndTheButtonsSteerIt) {
         EXPECT_EQ(window->isVisible(), c.shownAfter);
         EXPECT_EQ(window->Lbl_Mode[0]->text().toStdString(), "Start...");
         // A window hidden at the end of its run sets its buttons at its next showing.
-        if (c.shownAfter) EXPECT_TRUE(window->cmd_doit[1]->isEnabled());
+        if (c.shownAfter) { EXPECT_TRUE(window->cmd_doit[1]->isEnabled()); }
     }
 }
 

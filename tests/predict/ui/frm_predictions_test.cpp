@@ -196,7 +196,7 @@ TEST_F(FrmPredictionsTest, TheChartShowsTheLimitsTheNextIrrigationAndDripBlocks)
                 ++later;
         }
         EXPECT_GT(later, 0) << rid;
-        if (rid == 4) EXPECT_GT(count(chart, colour(PlotStyles().FillColour(78))), 100);
+        if (rid == 4) { EXPECT_GT(count(chart, colour(PlotStyles().FillColour(78))), 100); }
         EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
         w.reject();
     }

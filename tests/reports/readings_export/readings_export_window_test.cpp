@@ -135,7 +135,7 @@ TEST_F(ReadingsExportWindowTest, TheSampleFollowsTheMarginsAndOptions) {
     const SamplePage landscape = LayoutSample(in);
     EXPECT_EQ(landscape.widthTwips, 2000);
     for (const SampleLine& l : landscape.lines) {
-        if (l.box) EXPECT_DOUBLE_EQ(l.y2 - l.y1, 15) << "11 cm and 4 more for keydata";
+        if (l.box) { EXPECT_DOUBLE_EQ(l.y2 - l.y1, 15) << "11 cm and 4 more for keydata"; }
     }
 }
 

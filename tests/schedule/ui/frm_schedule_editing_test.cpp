@@ -244,7 +244,9 @@ TEST_F(ScheduleEditing, SiteDeliverySmallestSizeShowsEveryCaption) {
     }
     EXPECT_FALSE(d.findChildren<QLabel*>().isEmpty());
     for (QWidget* w : d.findChildren<QWidget*>()) {
-        if (auto* l = qobject_cast<QLabel*>(w)) EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
+        }
     }
     Grab(d, "Frm_EditSiteIrrigations_smallest-x" + std::to_string(static_cast<int>(d.devicePixelRatio())));
     d.hide();

@@ -242,8 +242,10 @@ TEST_F(ScheduleOutputNewUser, OutputDialogSmallestSizeShowsEveryCaption) {
         Grab(d, "Frm_ScheduleOutput_tab" + std::to_string(tab) + "-x" + std::to_string(static_cast<int>(d.devicePixelRatio())));
     }
     for (QWidget* w : d.findChildren<QWidget*>()) {
-        if (auto* l = qobject_cast<QLabel*>(w)) EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) EXPECT_FALSE(b->text().startsWith("NT"));
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
+        }
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) { EXPECT_FALSE(b->text().startsWith("NT")); }
     }
     EXPECT_TRUE(d.Cmd_DoIt[1]->isDefault());
     EXPECT_FALSE(program.Shown("Cannot find"));

@@ -79,7 +79,7 @@ TEST_F(PanelTest, TheOptionGroupsFollowEachOtherAndTheColumnChoice) {
         }
         EXPECT_EQ(panel.WhichSeason(), c.wantSeason);
         EXPECT_EQ(panel.WhichSite(), c.wantSite);
-        if (c.withColumn) EXPECT_EQ(panel.WhichColumn(), c.wantColumn);
+        if (c.withColumn) { EXPECT_EQ(panel.WhichColumn(), c.wantColumn); }
         EXPECT_EQ(columnRuns, c.columnHandlerRuns);
         EXPECT_FALSE(panel.settingUp);
     }

@@ -311,7 +311,7 @@ TEST(TimeSpans, ReadAsHoursAndMinutesOrHours) {
     for (const auto& c : cases) {
         double days = -1;
         EXPECT_EQ(ReadTimeSpan(c.text, days), c.ok) << c.text;
-        if (c.ok) EXPECT_NEAR(days * 24, c.hours, 1e-9) << c.text;
+        if (c.ok) { EXPECT_NEAR(days * 24, c.hours, 1e-9) << c.text; }
     }
 }
 

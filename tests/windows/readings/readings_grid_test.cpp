@@ -113,7 +113,7 @@ TEST_F(ReadingsGridTest, FitsColumnsToTheWidthWithAndWithoutThePWPColumn) {
         EXPECT_EQ(view->hscroll.enabled, c.enabled);
         EXPECT_EQ(logic->ColSpan(4).Size, c.pwpSize);
         // The gap of 2 for the double line stays after column 4.
-        if (c.cols > 4) EXPECT_EQ(logic->ColSpan(5).Start, logic->ColSpan(4).End + 2);
+        if (c.cols > 4) { EXPECT_EQ(logic->ColSpan(5).Start, logic->ColSpan(4).End + 2); }
     }
 }
 
@@ -249,7 +249,7 @@ TEST_F(ReadingsGridTest, ShowsABoxAComboOrAFrameByTheCellsRules) {
         logic->ShowCurrentCell();
         const std::string shows = view->editVisible ? "box" : view->comboVisible ? "combo" : "frame";
         EXPECT_EQ(shows, c.shows);
-        if (shows == "frame") EXPECT_EQ(Count(view->Log(0) + view->Log(1), {"LineBox", "brush=none", "/2/"}), 1);
+        if (shows == "frame") { EXPECT_EQ(Count(view->Log(0) + view->Log(1), {"LineBox", "brush=none", "/2/"}), 1); }
     }
 }
 

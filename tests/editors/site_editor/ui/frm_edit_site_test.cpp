@@ -122,8 +122,9 @@ TEST_F(EditSiteNewUser, SeesTheSitesByGrowerAndEveryTab) {
     EXPECT_EQ(w.lbl_status->text(), "Farm...");
     EXPECT_EQ(w.Txt_EditSite[kSiteBoxName]->text(), "");
     for (auto& [index, button] : w.cmd_doit) {
-        if (index == 6 || index == 0 || index == 7 || index == 8 || index == 2 || index == 9)
+        if (index == 6 || index == 0 || index == 7 || index == 8 || index == 2 || index == 9) {
             EXPECT_EQ(button->isEnabled(), index == 6 || index == 0) << index;
+        }
     }
 }
 
