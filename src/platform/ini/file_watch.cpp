@@ -66,8 +66,6 @@ public:
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return nullptr;
         if (!PlainFolder(folder) || !LocalFileSystem(folder)) return nullptr;
-        // A forked copy looks at its files itself (see Started).
-        if (!FileWatch::Working()) return nullptr;
         std::lock_guard lock(mutex_);
         if (!Started()) return nullptr;
         const int wd = ::inotify_add_watch(fd_, folder.c_str(), kFolderEvents);

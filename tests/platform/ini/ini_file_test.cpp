@@ -506,7 +506,9 @@ TEST_F(IniFileTest, AForkedCopyNeverWaitsForTheWatchingThread) {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        if (hung == 0) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << round;
+        if (hung == 0) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << round;
+        }
     }
     stop = true;
     writer.join();

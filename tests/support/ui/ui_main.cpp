@@ -15,9 +15,8 @@ namespace {
 // up this long is closed and the test fails, naming the window.
 class ModalWatchdog {
 public:
-    static constexpr qint64 kLimitMs = 120000;
-
-    ModalWatchdog() {
+    // TERVA_TEST_MODAL_LIMIT_MS shortens the wait for the watchdog's own test.
+    explicit ModalWatchdog(qint64 limitMs) : limitMs_(limitMs) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
         timer_.start(1000);
     }
@@ -31,10 +30,10 @@ private:
             since_.restart();
             return;
         }
-        if (shown == nullptr || since_.elapsed() < kLimitMs) return;
+        if (shown == nullptr || since_.elapsed() < limitMs_) return;
         ADD_FAILURE() << "the window \"" << shown->windowTitle().toStdString() << "\" ("
                       << shown->metaObject()->className() << ") was left open with nobody to answer it for "
-                      << kLimitMs / 1000 << " s: closed";
+                      << limitMs_ / 1000.0 << " s: closed";
         since_.restart();
         if (auto* dialog = qobject_cast<QDialog*>(shown)) {
             dialog->reject();
@@ -43,6 +42,7 @@ private:
         }
     }
 
+    qint64 limitMs_;
     QTimer timer_;
     QPointer<QWidget> up_;
     QElapsedTimer since_;
@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     testing::InitGoogleTest(&argc, argv);
-    ModalWatchdog watchdog;
+    bool set = false;
+    const qint64 limit = qEnvironmentVariableIntValue("TERVA_TEST_MODAL_LIMIT_MS", &set);
+    ModalWatchdog watchdog(set && limit > 0 ? limit : 120000);
     return RUN_ALL_TESTS();
 }

@@ -177,10 +177,10 @@ TEST_F(InternetWindowTest, AWindowShownAgainShowsTheEmailFormatAReportHandedOver
     // "&Close" hides the window and keeps it for the next showing.
     auto closeLater = [](bool* html) {
         test::WhenShown([] { return LoadedInternetWindow(); },
-                        [html](QWidget&) {
-                            Frm_Internet* w = LoadedInternetWindow();
-                            if (html) *html = w->checks["chk_EmailHTML"]->isChecked();
-                            w->Cmd_DoIt[0]->click();
+                        [html](QWidget& window) {
+                            auto& w = static_cast<Frm_Internet&>(window);
+                            if (html) *html = w.checks["chk_EmailHTML"]->isChecked();
+                            w.Cmd_DoIt[0]->click();
                         });
     };
     closeLater(nullptr);
