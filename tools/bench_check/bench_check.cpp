@@ -2,10 +2,10 @@
 // results of one run of every benchmark (Google Benchmark's JSON, one file a
 // program, medians of repetitions), prints each benchmark beside its floor
 // with the ratio and the goal, and ends with 1 when one is over its goal or
-// missing. With --markdown it writes the same table for the README, with
-// --readme it puts that table into the README between its markers.
+// missing. With --markdown it writes the same table as Markdown, with --page
+// it puts that table into a page between its markers.
 //
-//   bench_check GOALS RESULTS_FOLDER [--load TEXT] [--markdown FILE] [--readme FILE]
+//   bench_check GOALS RESULTS_FOLDER [--load TEXT] [--markdown FILE] [--page FILE]
 //               [--only PROGRAM,...]
 //
 // --only judges the goals of those programs alone (a run of some of them).
@@ -346,8 +346,8 @@ std::string Markdown(const std::vector<Row>& rows, const std::string& load) {
     return out;
 }
 
-// Replaces what stands between the README's two markers.
-bool PutIntoReadme(const std::string& file, const std::string& table, std::string& error) {
+// Replaces what stands between the page's two markers.
+bool PutIntoPage(const std::string& file, const std::string& table, std::string& error) {
     static const std::string kBegin = "<!-- benchmark table: made by scripts/bench --check -->";
     static const std::string kEnd = "<!-- end of benchmark table -->";
     std::ifstream in(file, std::ios::binary);
@@ -382,11 +382,11 @@ int main(int argc, char** argv) {
     std::string load, markdown, readme, only;
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--load" || args[i] == "--markdown" || args[i] == "--readme" || args[i] == "--only") &&
+        if ((args[i] == "--load" || args[i] == "--markdown" || args[i] == "--page" || args[i] == "--only") &&
             i + 1 < args.size()) {
             (args[i] == "--load"       ? load
              : args[i] == "--markdown" ? markdown
-             : args[i] == "--readme"   ? readme
+             : args[i] == "--page"   ? readme
                                        : only) = args[i + 1];
             ++i;
         } else {
@@ -394,7 +394,7 @@ int main(int argc, char** argv) {
         }
     }
     if (positional.size() != 2) {
-        std::cerr << "usage: bench_check GOALS RESULTS_FOLDER [--load TEXT] [--markdown FILE] [--readme FILE] "
+        std::cerr << "usage: bench_check GOALS RESULTS_FOLDER [--load TEXT] [--markdown FILE] [--page FILE] "
                      "[--only PROGRAM,...]\n";
         return 2;
     }
@@ -434,7 +434,7 @@ int main(int argc, char** argv) {
         std::ofstream out(markdown, std::ios::binary | std::ios::trunc);
         out << table;
     }
-    if (!readme.empty() && !PutIntoReadme(readme, table, error)) {
+    if (!readme.empty() && !PutIntoPage(readme, table, error)) {
         std::cerr << "bench_check: " << error << "\n";
         return 2;
     }

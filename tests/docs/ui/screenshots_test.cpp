@@ -1,0 +1,113 @@
+// The pictures of the user guide (docs/images/), made from the demonstration
+// season as a new user first sees each window. scripts/screenshots runs these
+// with TERVA_SCREENSHOT_DIR set to docs/images; in the test run they check
+// that each window opens on the season without an error box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "base/paths/program_home.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/monitors.h"
+#include "seasons/seasons.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/demo_season.h"
+#include "windows/child_windows.h"
+#include "windows/ui/mdi_terva.h"
+
+namespace terva {
+namespace {
+
+class DocsScreenshots : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        ResetMonitorsForTests();
+        // A 1280 x 800 screen, the smallest a consultant's laptop has.
+        SetMonitorSource([] { return std::vector<MonitorRect>{{0, 0, 1280, 800}}; });
+        InitialiseMonitors(3);
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
+        main = std::make_unique<MDIForm_Terva>();
+        main->Load();
+        main->setWindowState(Qt::WindowNoState);
+        main->move(0, 0);
+        main->resize(1280, 760);
+        main->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        for (const auto& m : program.Messages().shown) {
+            EXPECT_EQ(m.text.find("Number:"), std::string::npos) << "an error box: " << m.text;
+        }
+        main.reset();
+        ResetMonitorsForTests();
+    }
+    QMdiSubWindow* Child(const char* name) {
+        for (QMdiSubWindow* s : main->MdiArea()->subWindowList()) {
+            if (s->widget() != nullptr && s->widget()->objectName() == QLatin1String(name)) return s;
+        }
+        return nullptr;
+    }
+    // Opens a child window by name and keeps a picture of it.
+    void ShootChild(const char* name, const char* picture) {
+        ChildWindows().Open(name);
+        QApplication::processEvents();
+        QMdiSubWindow* sub = Child(name);
+        ASSERT_NE(sub, nullptr) << name << " did not open";
+        main->MdiArea()->setActiveSubWindow(sub);
+        QApplication::processEvents();
+        const QImage image = test::GrabArtefact(*sub, picture);
+        EXPECT_GT(image.width(), 100) << picture;
+    }
+    // Opens a window that runs modally, keeps a picture of it once it shows
+    // and closes it.
+    void ShootModal(const char* name, const char* picture) {
+        bool shot = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible()) return;
+            poll.stop();
+            test::GrabArtefact(*modal, picture);
+            shot = true;
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            } else {
+                modal->close();
+            }
+        });
+        poll.start();
+        ChildWindows().Open(name);
+        QApplication::processEvents();
+        poll.stop();
+        EXPECT_TRUE(shot) << name << " did not show";
+    }
+    std::unique_ptr<MDIForm_Terva> main;
+};
+
+TEST_F(DocsScreenshots, TheMainWindowsOfTheDemonstrationSeason) {
+    EXPECT_EQ(Seasons().RName(), "Demo season 2025-26");
+    ShootChild(window_names::kSites, "sites");
+    ShootChild(window_names::kReadings, "readings");
+    ShootChild(window_names::kGraphs, "graphs");
+    ShootChild(window_names::kSchedule, "schedule");
+    test::GrabArtefact(*main, "main-window");
+}
+
+TEST_F(DocsScreenshots, TheDialogsOfTheDemonstrationSeason) {
+    ShootModal("Frm_Predictions", "predictions");
+    ShootModal("Frm_EditSite", "site-editor");
+}
+
+}  // namespace
+}  // namespace terva
