@@ -8,6 +8,7 @@
 #include "base/vb/rgb_colours.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/text_controls.h"
+#include "runtime/language/language.h"
 #include "seasons/site_lists.h"
 
 namespace terva {
@@ -27,6 +28,10 @@ constexpr long kCountLimit = 32000;
 constexpr std::int32_t kListBackColour = StandardBackColour;
 constexpr int kDroppedWidthPixels = 220;
 constexpr int kTwipsPerPixel = 15;
+// The bar's texts in the language file.
+constexpr std::int32_t kTextNoSites = 147;
+constexpr std::int32_t kTextSites = 148;
+constexpr std::int32_t kTextNoMoreSites = 149;
 
 }  // namespace
 
@@ -321,7 +326,7 @@ std::string CNavigate::ToolTipText(int command) {
     std::string text;
     Guarded(Tag(fmt::format("ToolTipText:{}", command)), [&] {
         if (fi_SiteCount == 0) {
-            text = "no sites";
+            text = GetLanguageText(kTextNoSites);
             return;
         }
         const int index = GetIndex();
@@ -329,13 +334,15 @@ std::string CNavigate::ToolTipText(int command) {
             case 0:
                 // Only the list keeps the sites' numbers.
                 if (index >= 0 && index < static_cast<int>(f_Items.size()) && fi_Kind != 1)
-                    text = fmt::format("{}/{} sites", Ordinal(index), fi_SiteCount);
+                    text = fmt::format("{}/{} {}", Ordinal(index), fi_SiteCount, GetLanguageText(kTextSites));
                 else
-                    text = fmt::format("{} sites", fi_SiteCount);
+                    text = fmt::format("{} {}", fi_SiteCount, GetLanguageText(kTextSites));
                 break;
             case NavigateFirst: text = LabelText(fi_First); break;
-            case NavigatePrevious: text = fi_First < index ? LabelText(PreviousSite(index)) : "no more sites"; break;
-            case NavigateNext: text = index < fi_Last ? LabelText(NextSite(index)) : "no more sites"; break;
+            case NavigatePrevious:
+                text = fi_First < index ? LabelText(PreviousSite(index)) : GetLanguageText(kTextNoMoreSites);
+                break;
+            case NavigateNext: text = index < fi_Last ? LabelText(NextSite(index)) : GetLanguageText(kTextNoMoreSites); break;
             case NavigateLast: text = LabelText(fi_Last); break;
             default: break;
         }

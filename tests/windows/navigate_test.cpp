@@ -197,6 +197,17 @@ TEST_F(BarTest, OneSiteOrNone) {
     EXPECT_FALSE(bar.Click());
 }
 
+TEST_F(BarTest, ItsTextsComeFromTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n147~0~keine Standorte\r\n148~0~Standorte\r\n149~0~keine weiteren\r\n");
+    ASSERT_TRUE(bar.Load(list));
+    EXPECT_EQ(bar.ToolTipText(0), "1/9 Standorte");
+    EXPECT_EQ(bar.ToolTipText(2), "keine weiteren");
+    source.items.clear();
+    source.season = 8;
+    ASSERT_TRUE(bar.Load(list));
+    EXPECT_EQ(bar.ToolTipText(0), "keine Standorte");
+}
+
 TEST_F(BarTest, LoadRebuildsOnlyForASeasonOrWiderAndSelectsANewSite) {
     ASSERT_TRUE(bar.Load(list));
     EXPECT_EQ(source.loads, 1);
