@@ -583,7 +583,8 @@ void SeasonFilesEditor::DrawCurve(draw::Device& dev) {
     const float dx = f((xmax - xmin) * 0.1);
     const float dy = f((ymax - ymin) * 0.1);
     // A scale the device's single precision cannot tell apart draws nothing.
-    if (!(f(xmax) + dx > f(xmin) - dx) || !(f(ymax) + dy > f(ymin) - dy) || !std::isfinite(f(ymax) + dy) ||
+    // Ymax below Ymin is a scale too: the curve is drawn upside down.
+    if (!(f(xmax) + dx != f(xmin) - dx) || !(f(ymax) + dy != f(ymin) - dy) || !std::isfinite(f(ymax) + dy) ||
         !std::isfinite(f(xmax) + dx) || !std::isnormal(dx) || !std::isnormal(dy))
         return;
     dev.Clear();

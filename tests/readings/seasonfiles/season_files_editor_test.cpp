@@ -246,6 +246,34 @@ TEST_F(SeasonFilesEditorTest, TheCurveClosesToTheFirstRowAYearOn) {
     EXPECT_EQ(picture.Recorder().Text().find("Clear"), std::string::npos);
 }
 
+TEST_F(SeasonFilesEditorTest, YmaxBelowYminDrawsTheCurveUpsideDown) {
+    Write("U.DWU", "0\r\n1/2/2023, 2\r\n1/6/2023, 8\r\n");
+    ASSERT_TRUE(Open("U.DWU"));
+    editor.Options().xmin = DateSerial(2023, 1, 1);
+    editor.Options().xmax = DateSerial(2023, 1, 1) + 365;
+    // The height of each row's point, top down, on a 300-pixel picture.
+    const auto heights = [&](double ymin, double ymax) {
+        editor.Options().ymin = ymin;
+        editor.Options().ymax = ymax;
+        draw::RecordingSurface picture("Pic_Graph", 438, 300);
+        editor.PlotCurve(picture.Dev());
+        const std::string log = picture.Recorder().Text();
+        EXPECT_NE(log.find("Clear"), std::string::npos) << ymin << " to " << ymax;
+        std::vector<int> ys;
+        const std::regex circle(R"(Circle -?\d+,(-?\d+))");
+        for (std::sregex_iterator it(log.begin(), log.end(), circle), end; it != end; ++it) ys.push_back(std::stoi((*it)[1]));
+        return ys;
+    };
+    const std::vector<int> upright = heights(0, 10);
+    const std::vector<int> flipped = heights(10, 0);
+    ASSERT_EQ(upright.size(), 2u);
+    ASSERT_EQ(flipped.size(), 2u);
+    // Upright the larger value stands higher; flipped it stands lower, mirrored.
+    EXPECT_LT(upright[1], upright[0]);
+    EXPECT_GT(flipped[1], flipped[0]);
+    EXPECT_NEAR(flipped[0], 299 - upright[0], 2);
+}
+
 TEST_F(SeasonFilesEditorTest, ADateOutsideTheCalendarCountsAsDayZeroAndTheCurveStillDraws) {
     Write("F.DWU", "0\r\n1e308, 4\r\n10, 5\r\n");
     ASSERT_TRUE(Open("F.DWU"));
