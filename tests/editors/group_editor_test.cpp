@@ -4,7 +4,9 @@
 
 #include <set>
 
+#include "base/kernel/trace.h"
 #include "base/vb/rgb_colours.h"
+#include "options/system_options.h"
 #include "base/vb/vb_date.h"
 #include "group_editor_fixture.h"
 #include "platform/db/connection.h"
@@ -77,6 +79,31 @@ TEST_F(GroupEditorTest, ChoosingASeasonMakesItCurrentOnce) {
     EXPECT_EQ(editor->SeasonDatabase(), s2);
     EXPECT_EQ(editor->State().sitesCount, "2");
     Seasons().Windows().Unregister("SITES");
+}
+
+TEST_F(GroupEditorTest, ChoosingASeasonTracesItsGroupsByGrower) {
+    AddGroup(10, "Blocks");
+    AddItem(10, 1, 1, 1);
+    AddItem(10, 1, 5, 2);
+    AddItem(10, 1, 99, 3);
+    SystemOptions().SaveTraceLog(TraceFarmsGroupsCrops, 1);
+    editor->Activate();
+    program.Trace().lines.clear();
+    SetValue(season, Variant(1));
+    editor->SeasonClick();
+    std::string all;
+    for (const std::string& l : program.Trace().lines) all += l + "\n";
+    // The group, then each grower within it with its items, counted within both.
+    for (const char* expected : {"All Groups: ", "===Blocks [GroupID=10]===", "\t1\t---Hill [ID8]---",
+                                 "\t\t1\t1\t1\tNorth [SITE=1]", "\t2\t---Vale [ID9]---",
+                                 "\t\t2\t1\t2\tCreek [SITE=5]", "\t\t3\t2\t3\tno site for GITEMS.GSITEID=99"}) {
+        EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
+    }
+    // Nothing is listed while the section's trace is off.
+    SystemOptions().SaveTraceLog(TraceFarmsGroupsCrops, 0);
+    program.Trace().lines.clear();
+    editor->SeasonClick();
+    for (const std::string& l : program.Trace().lines) EXPECT_EQ(l.find("All Groups:"), std::string::npos) << l;
 }
 
 TEST_F(GroupEditorTest, AddedSitesShowSelectedAndRemovingLeavesHeadings) {

@@ -1263,7 +1263,8 @@ void GroupEditor::TraceGroupListing(std::string_view caller) {
         const long season = Get_Value(*c_.season);
         auto line = [](const std::string& text) { TraceLine(text); };
         line("========SeasonID=" + Id(season) + ":mdb=" + seasonDatabase_ + ":" + std::string(caller));
-        auto listing = [&](const std::string& title, const std::string& sql, const std::string& header, int fields) {
+        auto listing = [&](const std::string& title, const std::string& sql, const std::string& header,
+                           std::initializer_list<int> fields) {
             RecordsetPtr rs;
             long count = 0;
             if (!OpenRecordset(seasonDatabase_, sql, db::dbOpenDynaset, count, rs)) return;
@@ -1272,17 +1273,74 @@ void GroupEditor::TraceGroupListing(std::string_view caller) {
             line(header);
             for (long k = 1; count > 0 && !rs->Eof(); rs->MoveNext(), ++k) {
                 std::string row = Id(k);
-                for (int f = 0; f < fields; ++f) row += "\t" + rs->Value(f).ToText();
+                for (int f : fields) row += "\t" + (f < 0 ? std::string() : rs->Value(f).ToText());
                 line(row);
             }
             rs->Close();
         };
-        listing("GroupNames", "SELECT ID, GNAME FROM GroupNames ORDER BY GNAME", "t\tID\tGname", 2);
+        // Each listing names the fields to write, in order; -1 writes an empty piece.
+        listing("GroupNames", "SELECT GNAME, ID FROM GroupNames ORDER BY GNAME", "t\tID\tGname", {1, 0});
         listing("GroupItems", "SELECT GID, OutputOrder, GSEASONID, GSITEID FROM GroupItems ORDER BY GID, OutputOrder",
-                "t\tGID\tOutputOrder\tGSEASONID\t\tGSITEID", 4);
+                "t\tGID\tOutputOrder\tGSEASONID\t\tGSITEID", {0, 1, 2, -1, 3});
+        TraceGroupsByGrower(season, line);
     } catch (...) {
         Report("TraceGroupListing");
     }
+}
+
+// The season's groups joined to their sites and growers: a line per group,
+// per grower within it and per item.
+void GroupEditor::TraceGroupsByGrower(long season, const std::function<void(const std::string&)>& line) {
+    const std::string sql =
+        "SELECT GROUPNAMES.GNAME, GROUPNAMES.ID AS GroupID\r\n"
+        ", GROUPITEMS.GSEASONID, GROUPITEMS.GSITEID, GROUPITEMS.OutputOrder, GROUPITEMS.GID\r\n"
+        ", SITES.SITE, SITES.NAME as SiteName, SITES.FARM, Farms.ID AS FarmID, Farms.FarmName\r\n"
+        " FROM (((GROUPITEMS\r\n"
+        " LEFT JOIN SITES ON GROUPITEMS.GSiteID = SITES.SITE)\r\n"
+        " LEFT JOIN FARMS ON SITES.FARM = FARMS.ID)\r\n"
+        " LEFT JOIN GroupNames ON GROUPITEMS.GID = GroupNames.ID)\r\n"
+        "WHERE (GROUPITEMS.GSeasonID=" + Id(season) + ")\r\n"
+        "ORDER By GROUPNAMES.GNAME, GROUPITEMS.OutputOrder, GROUPITEMS.GSITEID";
+    RecordsetPtr rs;
+    long count = 0;
+    if (!OpenRecordset(seasonDatabase_, sql, db::dbOpenDynaset, count, rs)) return;
+    const std::string seasonText = c_.season != nullptr ? c_.season->Text() : std::string();
+    line("All Groups: " + seasonText + " :" + seasonDatabase_);
+    line("count=" + Id(count) + " :sql=" + sql);
+    line("rec\t\tG\tF\tO\tname G=GroupCount, F=FarmCount, O=GroupItemOrder ");
+    const auto text = [&](const char* field) { return rs->Value(field).ToText(); };
+    Variant previousGroup(-99L), previousFarm(-99L);
+    long groups = 0, items = 0, farms = 0, inFarm = 0;
+    for (long k = 1; count > 0 && !rs->Eof(); rs->MoveNext(), ++k) {
+        const Variant group = rs->Value("GroupID");
+        if (!group.IsNull() && group.ToText() != previousGroup.ToText()) {
+            ++groups;
+            line(Id(groups) + "===" + text("GNAME") + " [GroupID=" + group.ToText() + "]===");
+            items = 0;
+            farms = 0;
+            inFarm = 0;
+            previousFarm = Variant(-99L);
+            previousGroup = group;
+        }
+        const Variant farm = rs->Value("FARM");
+        if (!farm.IsNull() && farm.ToText() != previousFarm.ToText()) {
+            ++farms;
+            const std::string farmText =
+                rs->Value("FarmID").IsNull()
+                    ? "No Farm Sites.Farm=" + farm.ToText() + ":[GITEMS].GID=" + text("GID") + " :GSITEID=" +
+                          text("GSITEID") + " :GSEASONID=" + text("GSEASONID") + " :SITES.FARM=" + farm.ToText()
+                    : text("FarmName") + " [ID" + text("FarmID") + "]";
+            line("\t" + Id(farms) + "\t---" + farmText + "---");
+            inFarm = 0;
+            previousFarm = farm;
+        }
+        ++items;
+        ++inFarm;
+        const std::string siteText = rs->Value("SITE").IsNull() ? "no site for GITEMS.GSITEID=" + text("GSITEID")
+                                                                : text("SiteName") + " [SITE=" + text("SITE") + "]";
+        line(Id(k) + "\t\t" + Id(items) + "\t" + Id(inFarm) + "\t" + text("OutputOrder") + "\t" + siteText);
+    }
+    rs->Close();
 }
 
 }  // namespace terva

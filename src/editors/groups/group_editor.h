@@ -114,6 +114,7 @@ public:
     bool UpdateTODOGroup();
     bool UpdateTodayGroup();
     void TraceGroupListing(std::string_view caller);
+    void TraceGroupsByGrower(long season, const std::function<void(const std::string&)>& line);
     void Status(const std::string& text);
 
     // The tool-tip of "To Do": the ticked rules under its first line.
