@@ -73,7 +73,7 @@ TEST_F(SerialTablesTest, NoSitesLeavesNoTable) {
     ASSERT_TRUE(TableExistInFile("ALLSERIAL", s1));
     Run(s1, "DELETE * FROM SITES");
     tables.MakeTable(SerialNumberTables::kAllSerial);
-    EXPECT_TRUE(Shown(GetLanguageText(144)));
+    EXPECT_TRUE(Shown(GetLanguageText(144) + " " + GetLanguageText(210)));
     EXPECT_FALSE(TableExistInFile("ALLSERIAL", s1));
 }
 

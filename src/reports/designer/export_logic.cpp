@@ -763,6 +763,9 @@ void ExportLogic::MakeSerialTable(int kind) {
     tables.showStatus = [this](const std::string& text) {
         if (showStatus) showStatus(text);
     };
+    tables.progress = [this](const std::string& text, long value, long maximum) {
+        if (showProgress) showProgress(text, value, maximum);
+    };
     tables.MakeTable(kind);
 }
 

@@ -161,6 +161,8 @@ public:
     std::function<void()> previewInWindow;    // the preview area of a maximised window
     std::function<bool()> maximised;
     std::function<void(const std::string&)> showStatus;
+    // The progress on Pic_Status: text, position and the range's top (0 once finished).
+    std::function<void(const std::string& text, long value, long maximum)> showProgress;
     // The file dialog of the text output: the name in and out; false when
     // cancelled. Without it the program's chooser asks.
     std::function<bool(std::string& file)> chooseOutputFile;

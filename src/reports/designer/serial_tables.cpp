@@ -69,7 +69,7 @@ void SerialNumberTables::MakeTable(int kind) {
         if (!DeleteTableIfExists(table, db)) return;
         sites = db::Recordset::Open(db, "SELECT [FROM],SITE FROM SITES ORDER BY SITE", db::dbOpenSnapshot);
         if (sites->Eof()) {
-            MyMsgBox(GetLanguageText(144));
+            MyMsgBox(GetLanguageText(144) + " " + GetLanguageText(210));
         } else {
             sites->MoveLast();
             const long count = sites->RecordCount();

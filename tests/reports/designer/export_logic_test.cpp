@@ -157,6 +157,19 @@ TEST_F(ExportLogicTest, AFreshWindowShowsTenSectionsAndTheDefaultSettings) {
     EXPECT_FALSE(logic.IsDirty());
 }
 
+TEST_F(ExportLogicTest, ASerialNumberTableShowsItsProgressSiteBySite) {
+    Start();
+    std::vector<std::string> progress;
+    logic.showProgress = [&](const std::string& text, long value, long maximum) {
+        progress.push_back(text + "@" + std::to_string(value) + "/" + std::to_string(maximum));
+    };
+    logic.DoCommand(7);
+    ASSERT_EQ(progress.size(), 8u);
+    EXPECT_EQ(progress[1], "Site: 1@1/6");
+    EXPECT_EQ(progress[6], "Site: 6@6/6");
+    EXPECT_EQ(progress.back(), "finished@0/0");
+}
+
 TEST_F(ExportLogicTest, BorderWidthsSelectOnlyListedEntriesAndSaveAsPoints) {
     struct Case {
         const char* stored;

@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QProgressBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -200,9 +201,15 @@ frm_Export::frm_Export(QWidget* parent) : QDialog(parent), logic_(std::make_uniq
     Lbl_Dirty->setFixedWidth(16);
     lbl_Status = new QLabel(this);
     lbl_Status->setObjectName("Pic_Status");
+    bar_Status = new QProgressBar(this);
+    bar_Status->setObjectName("Pic_Status_Bar");
+    bar_Status->setTextVisible(false);
+    bar_Status->setMaximumWidth(160);
+    bar_Status->hide();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Lbl_Dirty);
     buttons->addWidget(lbl_Status, 1);
+    buttons->addWidget(bar_Status);
     buttons->addWidget(cmd_Print);
     buttons->addWidget(cmd_Preview);
     buttons->addWidget(cmd_Close);
@@ -219,6 +226,17 @@ frm_Export::frm_Export(QWidget* parent) : QDialog(parent), logic_(std::make_uniq
     logic.enableControls = [this] { EnableControls(); };
     logic.unload = [this] { done(QDialog::Accepted); };
     logic.showStatus = [this](const std::string& text) { lbl_Status->setText(ToQt(text)); };
+    logic.showProgress = [this](const std::string& text, long value, long maximum) {
+        lbl_Status->setText(ToQt(text));
+        // A run of a table per site: the bar shows while it goes, and goes with "finished".
+        bar_Status->setVisible(maximum > 0);
+        if (maximum > 0) {
+            bar_Status->setRange(0, static_cast<int>(maximum));
+            bar_Status->setValue(static_cast<int>(std::min(value, maximum)));
+        }
+        lbl_Status->repaint();
+        bar_Status->repaint();
+    };
     logic.maximised = [this] { return isMaximized(); };
     logic.openFile = [](const std::string& file) { QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(file))); };
     logic.copyToClipboard = [](const std::string& text) { QApplication::clipboard()->setText(ToQt(text)); };

@@ -3,6 +3,8 @@
 // and sites it runs over, its text file, web and printer settings, and the
 // commands that print, preview, write the text file and build the web pages.
 #include <QDialog>
+
+class QProgressBar;
 #include <array>
 #include <memory>
 #include <string>
@@ -117,6 +119,7 @@ public:
     QPushButton* cmd_Close = nullptr;
     QLabel* Lbl_Dirty = nullptr;
     QLabel* lbl_Status = nullptr;
+    QProgressBar* bar_Status = nullptr;
 
     // Section and item editing beside the set's controls (frm_export_items.cpp).
     QLabel* Lbl_ColumnHeaders = nullptr;
