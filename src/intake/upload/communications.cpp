@@ -253,8 +253,14 @@ void Communications::TimerTick(int index) {
                 ShowCommsTrace("count-down= " + std::to_string(static_cast<int>(countDown_)) +
                                ", so set Quit because: " + QuitReasonText(QuitSilence));
             }
+            DisplayMSCOMMStatus();
             break;
-        case 1: view_.leds[LedTransmit] = kButtonFace; Refresh(); break;
+        case 1:
+            view_.leds[LedTransmit] = kButtonFace;
+            Refresh();
+            // The logger's lines change without an event of their own.
+            DisplayMSCOMMStatus();
+            break;
         case 2: view_.leds[LedReceive] = kButtonFace; Refresh(); break;
         case 3: timerOn_[3] = false; break;
         default: break;

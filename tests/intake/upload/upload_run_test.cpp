@@ -96,6 +96,22 @@ protected:
     std::unique_ptr<Communications> comms_;
 };
 
+TEST_F(UploadRunTest, TheLineIndicatorsFollowTheLinesAtEachTick) {
+    Comms().Activate();
+    Comms().TerminalKey('a');
+    ASSERT_TRUE(port.IsOpen());
+    port.cts = true;
+    port.dsr = true;
+    clock += 1000;
+    Comms().RunDueTimers();
+    EXPECT_EQ(Comms().Shown().leds[LedCts], LogicalColour(true));
+    EXPECT_EQ(Comms().Shown().leds[LedDsr], LogicalColour(true));
+    port.cts = false;
+    clock += 1000;
+    Comms().RunDueTimers();
+    EXPECT_EQ(Comms().Shown().leds[LedCts], LogicalColour(false));
+}
+
 TEST(CheckCRCTest, ChecksumTableAndWhatIsLeftOfTheLine) {
     const std::string longBody = "1," + std::string(700, '9');  // totals beyond 16 bits
     struct Case {
