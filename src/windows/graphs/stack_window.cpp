@@ -73,6 +73,19 @@ int FrmStackLogic::TickedCount() const {
     return n;
 }
 
+StackReadoutTops PlaceStackReadouts(double pictureTop, double pictureHeight, double labelHeight,
+                                    const std::string& relativeMax, const std::string& relativeMin, bool anyTicked,
+                                    double vswBottomTop) {
+    StackReadoutTops tops;
+    const std::string* values[2] = {&relativeMax, &relativeMin};
+    for (int i = 0; i < 2; ++i) {
+        tops.relativeTop[i] = pictureTop + (100 - Val(*values[i])) * 0.01 * pictureHeight - labelHeight / 2;
+    }
+    tops.vswTop[0] = tops.relativeTop[0];
+    tops.vswTop[1] = anyTicked ? tops.relativeTop[1] : vswBottomTop;
+    return tops;
+}
+
 bool FrmStackLogic::StackEnabled() const { return Val(boxes[2]) - Val(boxes[3]) > 10 && TickedCount() >= 2; }
 
 bool FrmStackLogic::StackScales() {

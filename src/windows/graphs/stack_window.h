@@ -15,6 +15,19 @@ namespace draw {
 class Device;
 }
 
+// Where the position and VSW read-outs stand beside the preview: each
+// position read-out centred at its value's height along the picture (100 at
+// the top, 0 at the bottom), the VSW read-outs level with them. Tops in the
+// units of the picture's top and height; the bottom VSW read-out keeps its
+// place until a style is ticked.
+struct StackReadoutTops {
+    double relativeTop[2] = {0, 0};
+    double vswTop[2] = {0, 0};
+};
+StackReadoutTops PlaceStackReadouts(double pictureTop, double pictureHeight, double labelHeight,
+                                    const std::string& relativeMax, const std::string& relativeMin, bool anyTicked,
+                                    double vswBottomTop);
+
 // One entry of the style list: the style number and its tick.
 struct StackEntry {
     std::string name;

@@ -117,5 +117,16 @@ TEST_F(StackWindowTest, ThePreviewDrawsEachTickedStyleInItsBand) {
     EXPECT_EQ(labels, 17u);
 }
 
+TEST(StackReadoutsTest, EachPositionStandsAtItsValuesHeightBesideThePicture) {
+    // A 200-high picture at 30, read-outs 16 high: 100 at the top, 0 at the bottom.
+    const StackReadoutTops tops = PlaceStackReadouts(30, 200, 16, "80", "15", true, 999);
+    EXPECT_DOUBLE_EQ(tops.relativeTop[0], 30 + 0.2 * 200 - 8);
+    EXPECT_DOUBLE_EQ(tops.relativeTop[1], 30 + 0.85 * 200 - 8);
+    EXPECT_DOUBLE_EQ(tops.vswTop[0], tops.relativeTop[0]);
+    EXPECT_DOUBLE_EQ(tops.vswTop[1], tops.relativeTop[1]);
+    // With nothing ticked the bottom VSW read-out stays where it was.
+    EXPECT_DOUBLE_EQ(PlaceStackReadouts(30, 200, 16, "80", "15", false, 999).vswTop[1], 999);
+}
+
 }  // namespace
 }  // namespace terva

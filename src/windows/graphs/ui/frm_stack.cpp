@@ -1,5 +1,6 @@
 #include "windows/graphs/ui/frm_stack.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
@@ -46,22 +48,33 @@ frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique
         boxes->addWidget(box, i, 1);
     }
     side->addLayout(boxes);
+    // The column captions over the read-outs; the read-outs stand in a pane
+    // beside the preview at the heights of their values.
     auto* figures = new QGridLayout;
-    figures->addWidget(Named(new QLabel(QStringLiteral("Position"), this), "lbl_Position", 28506), 0, 1);
-    figures->addWidget(Named(new QLabel(QStringLiteral("VSW"), this), "lbl_VSWCaption", 28507), 0, 2);
     Lbl_WhichAxis = Named(new QLabel(this), "Lbl_WhichAxis");
-    figures->addWidget(Lbl_WhichAxis, 1, 0);
+    figures->addWidget(Lbl_WhichAxis, 0, 0);
+    lbl_PositionCaption = Named(new QLabel(QStringLiteral("Position"), this), "lbl_Position", 28506);
+    lbl_VSWCaption = Named(new QLabel(QStringLiteral("VSW"), this), "lbl_VSWCaption", 28507);
+    figures->addWidget(lbl_PositionCaption, 0, 1);
+    figures->addWidget(lbl_VSWCaption, 0, 2);
+    pic_Readouts = new QWidget(this);
+    pic_Readouts->setObjectName(QStringLiteral("pic_Readouts"));
     for (int i = 0; i < 2; ++i) {
-        Lbl_RelativePosition[static_cast<std::size_t>(i)] = Named(new QLabel(this), "Lbl_RelativePosition", 0, i);
+        Lbl_RelativePosition[static_cast<std::size_t>(i)] =
+            Named(new QLabel(this), "Lbl_RelativePosition", 0, i);
         Lbl_VSW[static_cast<std::size_t>(i)] = Named(new QLabel(this), "Lbl_VSW", 0, i);
-        figures->addWidget(Lbl_RelativePosition[static_cast<std::size_t>(i)], i + 1, 1);
-        figures->addWidget(Lbl_VSW[static_cast<std::size_t>(i)], i + 1, 2);
     }
-    side->addLayout(figures);
     Pic_Graph = new draw::QtPictureSurface(this);
     Named(Pic_Graph, "Pic_Graph");
     Pic_Graph->setMinimumSize(260, 220);
-    side->addWidget(Pic_Graph, 1);
+    // Half a read-out's height above the picture, for one at the top.
+    figures->setVerticalSpacing(Lbl_WhichAxis->sizeHint().height() / 2 + 4);
+    pic_Readouts->setMinimumWidth(2 * QFontMetrics(font()).horizontalAdvance(QStringLiteral("0000.0  ")));
+    figures->addWidget(pic_Readouts, 1, 0, 1, 3);
+    figures->addWidget(Pic_Graph, 1, 3);
+    figures->setColumnStretch(3, 1);
+    figures->setRowStretch(1, 1);
+    side->addLayout(figures, 1);
     auto* buttons = new QHBoxLayout;
     static const char* const commands[] = {"&Close", "Stack", "", "Help"};
     for (int i : {1, 0, 3}) {
@@ -93,6 +106,7 @@ frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique
         Lbl_VSW[0]->setText(QString::fromStdString(f.scaleMax));
         Lbl_VSW[1]->setText(QString::fromStdString(f.scaleMin));
         EnableAndDraw();
+        PlaceReadouts();
     });
     connect(lst_Styles, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (fb_Loading) return;
@@ -116,6 +130,27 @@ void frm_Stack::BoxesToLogic() {
         logic_->boxes[i] = Txt_VSW[i]->text().toStdString();
         logic_->boxes[i + 2] = Txt_RelativePosition[i]->text().toStdString();
     }
+}
+
+void frm_Stack::PlaceReadouts() {
+    const int height = Lbl_RelativePosition[0]->sizeHint().height();
+    const int top = Pic_Graph->mapTo(this, QPoint(0, 0)).y();
+    const StackReadoutTops tops = PlaceStackReadouts(
+        top, Pic_Graph->height(), height, Lbl_RelativePosition[0]->text().toStdString(),
+        Lbl_RelativePosition[1]->text().toStdString(), logic_->TickedCount() > 0, Lbl_VSW[1]->y());
+    const int positionX = lbl_PositionCaption->mapTo(this, QPoint(0, 0)).x();
+    const int vswX = lbl_VSWCaption->mapTo(this, QPoint(0, 0)).x();
+    for (std::size_t i = 0; i < 2; ++i) {
+        Lbl_RelativePosition[i]->adjustSize();
+        Lbl_VSW[i]->adjustSize();
+        Lbl_RelativePosition[i]->move(positionX, static_cast<int>(std::lround(tops.relativeTop[i])));
+        Lbl_VSW[i]->move(vswX, static_cast<int>(std::lround(tops.vswTop[i])));
+    }
+}
+
+void frm_Stack::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    PlaceReadouts();
 }
 
 void frm_Stack::EnableAndDraw() {

@@ -35,14 +35,19 @@ public:
     std::array<QLabel*, 2> Lbl_RelativePosition{};
     std::array<QLabel*, 2> Lbl_VSW{};
     std::array<QPushButton*, 4> Cmd_Command{};
+    QWidget* pic_Readouts = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
 
 private:
     void BoxesToLogic();
     void EnableAndDraw();
+    void PlaceReadouts();
+    QLabel* lbl_PositionCaption = nullptr;
+    QLabel* lbl_VSWCaption = nullptr;
 
     std::unique_ptr<FrmStackLogic> logic_;
     bool fb_Loading = true;

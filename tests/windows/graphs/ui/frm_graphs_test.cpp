@@ -205,6 +205,18 @@ TEST_F(GraphsWindowUser, StackWindowTicksTheSoilWaterStyles) {
     for (const StackEntry& e : w.Logic().entries) ticked += e.ticked ? 1 : 0;
     EXPECT_EQ(ticked, 8);
     EXPECT_THAT(w.windowTitle().toStdString(), HasSubstr("Stack VSW scales"));
+    // A clicked style's top and bottom read-outs stand beside the picture at
+    // their values' heights, the higher value higher up.
+    w.lst_Styles->setCurrentRow(0);
+    QCoreApplication::processEvents();
+    const auto middle = [&w](QWidget* label) { return label->mapTo(&w, QPoint(0, label->height() / 2)).y(); };
+    const int top = w.Pic_Graph->mapTo(&w, QPoint(0, 0)).y();
+    const double maximum = w.Lbl_RelativePosition[0]->text().toDouble();
+    const double minimum = w.Lbl_RelativePosition[1]->text().toDouble();
+    ASSERT_GT(maximum, minimum);
+    EXPECT_NEAR(middle(w.Lbl_RelativePosition[0]), top + (100 - maximum) * 0.01 * w.Pic_Graph->height(), 2);
+    EXPECT_NEAR(middle(w.Lbl_RelativePosition[1]), top + (100 - minimum) * 0.01 * w.Pic_Graph->height(), 2);
+    EXPECT_EQ(w.Lbl_VSW[0]->y(), w.Lbl_RelativePosition[0]->y());
     Save(w, "stack_first_look.png");
     w.reject();
 }
