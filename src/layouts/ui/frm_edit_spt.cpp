@@ -10,7 +10,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <functional>
+#include <vector>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -66,6 +70,52 @@ void PaintColour(QLabel* label, std::int32_t rgb) {
 int Check(QCheckBox* box) { return box->isChecked() ? 1 : 0; }
 
 }  // namespace
+
+// File, Layout, Column and Help: the same commands as the buttons; File's
+// New and Open choose the layout file (Open with the dialog for a new file).
+QMenuBar* Frm_EditSPT::BuildMenus() {
+    auto* bar = new QMenuBar(this);
+    struct Entry {
+        const char* caption;
+        int tag;
+        std::function<void()> act;
+    };
+    const auto menu = [&](const char* title, int titleTag, const char* array, std::vector<Entry> entries) {
+        QMenu* m = bar->addMenu(QString::fromLatin1(title));
+        m->menuAction()->setObjectName(QString::fromLatin1(array) + QStringLiteral("_Menu"));
+        m->menuAction()->setProperty("Tag", QString::number(titleTag));
+        int index = 0;
+        for (Entry& e : entries) {
+            if (e.caption == nullptr) {
+                m->addSeparator();
+            } else {
+                QAction* a = m->addAction(QString::fromLatin1(e.caption));
+                a->setObjectName(QString::fromLatin1(array));
+                a->setProperty("Index", index);
+                a->setProperty("Tag", QString::number(e.tag));
+                connect(a, &QAction::triggered, this, [this, act = std::move(e.act)] {
+                    if (QWidget* focused = focusWidget()) focused->clearFocus();
+                    act();
+                });
+            }
+            ++index;
+        }
+        return m;
+    };
+    const auto command = [this](int i) { return [this, i] { logic_->Command(i); }; };
+    mnu_File = menu("&File", 23901, "mnu_File",
+                    {{"&New", 23902, [this] { logic_->GetFile(0); }},
+                     {"&Open", 23903, [this] { logic_->GetFile(1); }},
+                     {"&Save", 23904, command(9)},
+                     {nullptr, 0, {}},
+                     {"&Close", 23905, command(0)}});
+    menu("&Layout", 23906, "mnu_Layout",
+         {{"&New", 23907, command(1)}, {"&Delete", 23908, command(2)}, {"&Copy", 23909, command(5)}});
+    menu("&Column", 23910, "mnu_Column",
+         {{"&New", 23911, command(3)}, {"&Delete", 23912, command(4)}, {"Spare", 23913, [] {}}});
+    menu("&Help", 23914, "mnu_Help", {{"&Topic", 23915, command(6)}});
+    return bar;
+}
 
 Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Frm_EditSPT"));
@@ -225,6 +275,7 @@ Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
     bottom->addWidget(lbl_Status, 1);
     for (int i : {9, 6, 0}) bottom->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
     auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(BuildMenus());
     layout->addLayout(body, 1);
     layout->addLayout(bottom);
 

@@ -14,6 +14,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -36,6 +38,7 @@ public:
     QListWidget* Lst_Layouts = nullptr;
     QListWidget* Lst_Items = nullptr;
     std::array<QPushButton*, 10> Cmd_DoCommand{};
+    QMenu* mnu_File = nullptr;
     std::array<QLineEdit*, 6> Txt_Item{};  // 0 is the heading box below
     QPlainTextEdit* Txt_Heading = nullptr;
     QComboBox* Cmb_FixedColumn = nullptr;
@@ -55,6 +58,7 @@ protected:
     void done(int result) override;
 
 private:
+    QMenuBar* BuildMenus();
     void ShowControls();
     void Edited();
 

@@ -2,12 +2,14 @@
 // heading typed, and the closing question.
 #include <QApplication>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "base/paths/program_folders.h"
 #include "base/paths/program_home.h"
@@ -85,6 +87,42 @@ TEST_F(FrmEditSPTTest, MovingTheThirdColumnDownAndClosingWithChanges) {
     EXPECT_TRUE(window.isVisible());
     program.Messages().answers = {vbNo};
     window.Cmd_DoCommand[0]->click();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(FrmEditSPTTest, TheMenusGiveTheCommandsAndOpenChoosesANewFile) {
+    Frm_EditSPT window;
+    window.SetCurrent("Main", 3);
+    window.show();
+    QApplication::processEvents();
+    QMenuBar* bar = window.findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStringList titles;
+    for (QAction* a : bar->actions()) titles << a->text();
+    EXPECT_EQ(titles, QStringList({"&File", "&Layout", "&Column", "&Help"}));
+    const auto item = [&](const char* array, int index) -> QAction* {
+        for (QAction* a : window.findChildren<QAction*>(QString::fromLatin1(array))) {
+            if (a->property("Index").toInt() == index) return a;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(item("mnu_File", 4), nullptr);
+    EXPECT_EQ(item("mnu_File", 4)->text(), "&Close");
+    // File > Open asks with the dialog for a new file, New with the open dialog.
+    std::vector<int> modes;
+    window.Logic().chooseFile = [&](int mode, const std::string&) -> std::optional<std::string> {
+        modes.push_back(mode);
+        return std::nullopt;
+    };
+    item("mnu_File", 1)->trigger();
+    item("mnu_File", 0)->trigger();
+    EXPECT_EQ(modes, (std::vector<int>{1, 0}));
+    // Column > Delete takes the current column away, as the button does.
+    program.Messages().answers = {vbYes};
+    item("mnu_Column", 1)->trigger();
+    EXPECT_EQ(Rows(window.Lst_Items), (std::vector<std::string>{"Deficit", "Site", "Second"}));
+    program.Messages().answers = {vbNo};
+    item("mnu_File", 4)->trigger();
     EXPECT_FALSE(window.isVisible());
 }
 
