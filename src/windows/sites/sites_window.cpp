@@ -927,8 +927,10 @@ void SitesWindowLogic::ShowCellEditor(int row, int column) {
             FormTrace("ShowCellEditor: no layout column " + std::to_string(column), TraceError);
         } else {
             editorIndex_ = box.index;
+            editorHeightTwips_ = box.heightTwips;
+            editorAlignRight_ = !screens.IsText();
             view_.PlaceEditor(box.index, {cell.left, cell.top, cell.width, box.heightTwips}, box.index == 1,
-                              !screens.IsText());
+                              editorAlignRight_);
             f_CellEditor.Create(view_.EditorBox(box.index), Variant("DWU"), true, Variant(0.0));
             f_CellEditor.SetFormat(screens.VOMAFormat(), screens.IsDate());
             settingup = true;
@@ -943,6 +945,24 @@ void SitesWindowLogic::ShowCellEditor(int row, int column) {
     grid_.SetRedraw(true);
     SuppressRowColChange = false;
     settingup = false;
+}
+
+void SitesWindowLogic::GridScrolled(const TwipRect& visible) {
+    try {
+        if (!view_.EditorShown(editorIndex_)) return;
+        const TwipRect cell = grid_.CellRect(fi_EditRow, EditGridColumn);
+        // The editor goes with its cell; a cell scrolled out of sight closes it, saving.
+        const bool inSight = cell.left >= visible.left && cell.top >= visible.top &&
+                             cell.left < visible.left + visible.width && cell.top < visible.top + visible.height;
+        if (!inSight) {
+            HideCellEditor();
+            return;
+        }
+        view_.PlaceEditor(editorIndex_, {cell.left, cell.top, cell.width, editorHeightTwips_}, editorIndex_ == 1,
+                          editorAlignRight_);
+    } catch (...) {
+        FormErrorReport("GridScrolled");
+    }
 }
 
 void SitesWindowLogic::HideCellEditor() {

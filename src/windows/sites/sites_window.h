@@ -150,6 +150,9 @@ public:
     // --- Cell editor
     void ShowCellEditor(int row, int column);
     void HideCellEditor();
+    // The grid scrolled: the open editor follows its cell, or closes (saving)
+    // once the cell is out of the visible part, given in the window's twips.
+    void GridScrolled(const TwipRect& visible);
     void Txt_CellEditor_Change(int index);
     void Txt_CellEditor_KeyPress(int index, int key);
     void Txt_CellEditor_LostFocus(int index);
@@ -217,6 +220,8 @@ private:
     int fi_EditRow = 0;
     int EditGridColumn = 0;
     int editorIndex_ = 0;
+    int editorHeightTwips_ = 0;
+    bool editorAlignRight_ = false;
 
     // The fields of the query's tables, per season file.
     std::string fieldsFile_;

@@ -44,7 +44,7 @@ public:
     int CurrentColumn() const override { return current.second; }
     void EnsureVisible(int row) override { visibleRow = row; }
     TwipRect CellRect(int, int column) const override {
-        return {100, 200, widths.at(static_cast<std::size_t>(column)), 300};
+        return {100 - scrolledLeft, 200 - scrolledDown, widths.at(static_cast<std::size_t>(column)), 300};
     }
     SitesCell& At(int row, int column) { return cells.at(static_cast<std::size_t>(row * columns + column)); }
     // The texts of a column, rows 1 on.
@@ -64,6 +64,9 @@ public:
     std::vector<sites::GridColumnSpec> specs;
     std::pair<int, int> current{0, 0};
     int visibleRow = -1;
+    // How far the grid was scrolled, twips.
+    int scrolledLeft = 0;
+    int scrolledDown = 0;
     std::function<void()> onRowColChange;
 };
 

@@ -186,6 +186,27 @@ TEST_F(SitesWindowTest, EditorSavesEnterDiscardsEscapeAndRefusesFieldsOutsideSit
     EXPECT_FALSE(view.shown[0]);
 }
 
+TEST_F(SitesWindowTest, TheEditorFollowsItsCellAndClosesSavingWhenTheCellScrollsAway) {
+    Show();
+    logic->MouseUp(1, 2, 0);  // Cherry's name
+    ASSERT_TRUE(view.shown[0]);
+    const TwipRect visible{0, 0, 9000, 3000};
+    grid.scrolledDown = 150;
+    logic->GridScrolled(visible);
+    EXPECT_TRUE(view.shown[0]);
+    EXPECT_EQ(view.placed.place.top, 50);
+    EXPECT_EQ(view.placed.place.left, 100);
+    view.boxes[0].text = "Cherry Rise";
+    logic->Txt_CellEditor_Change(0);
+    grid.scrolledDown = 900;
+    logic->GridScrolled(visible);
+    EXPECT_FALSE(view.shown[0]);
+    EXPECT_EQ(SiteField(3, "NAME").ToText(), "Cherry Rise");
+    // Scrolling with no editor open changes nothing.
+    logic->GridScrolled(visible);
+    EXPECT_FALSE(view.shown[0]);
+}
+
 TEST_F(SitesWindowTest, AClearedScheduleDateSavesNoDate) {
     Show();
     Run(s1, "UPDATE SITES SET SCHEDULEDATE = 46100 WHERE SITE = 3");

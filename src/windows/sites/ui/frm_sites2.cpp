@@ -261,6 +261,15 @@ void frm_Sites2::Build() {
                 if (logic_) logic_->RowColChange();
             });
 
+    // An open cell editor follows its cell when the grid scrolls.
+    for (QScrollBar* bar : {MSHFlexGrid_Sites->verticalScrollBar(), MSHFlexGrid_Sites->horizontalScrollBar()}) {
+        connect(bar, &QAbstractSlider::valueChanged, this, [this] {
+            if (!logic_) return;
+            const QWidget* port = MSHFlexGrid_Sites->viewport();
+            const QPoint at = port->mapTo(this, QPoint(0, 0));
+            logic_->GridScrolled({ToTwipsX(at.x()), ToTwipsY(at.y()), ToTwipsX(port->width()), ToTwipsY(port->height())});
+        });
+    }
     for (int i = 0; i < 2; ++i) {
         auto* box = new QPlainTextEdit(this);
         box->setObjectName("Txt_CellEditor");
@@ -501,8 +510,10 @@ void frm_Sites2::EnsureVisible(int row) {
 }
 
 TwipRect frm_Sites2::CellRect(int row, int column) const {
-    const QRect cell = MSHFlexGrid_Sites->visualRect(model_->index(row, column));
-    const QPoint at = MSHFlexGrid_Sites->viewport()->mapTo(this, cell.topLeft());
+    // A fixed column's cell is the one drawn in the frozen view over the grid.
+    const QTableView* view = column < fixedColumns_ && frozen_->isVisible() ? frozen_ : MSHFlexGrid_Sites;
+    const QRect cell = view->visualRect(model_->index(row, column));
+    const QPoint at = view->viewport()->mapTo(this, cell.topLeft());
     return {ToTwipsX(at.x()), ToTwipsY(at.y()), ToTwipsX(cell.width()), ToTwipsY(cell.height())};
 }
 
