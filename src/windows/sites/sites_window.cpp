@@ -256,6 +256,8 @@ void SitesWindowLogic::MyRefresh(const std::string& reason) {
 }
 
 void SitesWindowLogic::ReConfigure() {
+    // Widths dragged since the last storing stay with the layout, as for a refresh.
+    if (fi_FormLoaded && fi_LayoutLoaded) SaveColumnsToSPT();
     fi_LayoutLoaded = 0;
     fi_ConfigureFlexGrid = 0;
     if (fi_FormLoaded) ConfigureAll();
@@ -438,7 +440,11 @@ std::string SitesWindowLogic::Layout() {
 
 void SitesWindowLogic::SetLayout(const std::string& name) {
     try {
-        if (!EqualNoCase(name, fs_Layout)) fi_LayoutLoaded = 0;
+        if (!EqualNoCase(name, fs_Layout)) {
+            // The grid still holds the old layout's columns: their dragged widths stay with it.
+            if (fi_FormLoaded && fi_LayoutLoaded) SaveColumnsToSPT();
+            fi_LayoutLoaded = 0;
+        }
         fs_Layout = name;
         ControlsSave();
         if (fi_FormLoaded) ConfigureAll();

@@ -234,6 +234,30 @@ TEST_F(SitesWindowTest, DraggedWidthsStoredBeyondATenthOfACentimetreAndKeptByRef
     EXPECT_EQ(GetLocalSetting("Sites", "ScreenLayoutName", Variant("")).ToText(), "SitesFull");
 }
 
+TEST_F(SitesWindowTest, DraggedWidthsStayWithTheirLayoutAcrossAnotherLayout) {
+    program.WriteFile("Reports/narrow.spt",
+                      " 1 ,0,REPORTTITLE,Narrow, 0 \r\n"
+                      " 1 ,1,Text,NAME, 2 ,,Left,GGGGHGGGGGGGGGGGGGGG,Site\r\n"
+                      " 1 ,2,Value,CRNTAMT, 2 ,1,Right,GGGGGGGGGGGGGGGGGGGG,Now\r\n");
+    Screens().ReLoadReports();
+    Show();
+    const int dragged = grid.widths[0] + sites::CmToTwips(1.0F);
+    grid.widths[0] = dragged;
+    // As the Sites menu's layout choice does it.
+    logic->SetLayout("Narrow");
+    logic->ReConfigure();
+    ASSERT_EQ(grid.columns, 2);
+    EXPECT_EQ(grid.widths[0], sites::CmToTwips(2.0F)) << "the other layout keeps its own widths";
+    const int narrowDragged = grid.widths[1] + sites::CmToTwips(0.5F);
+    grid.widths[1] = narrowDragged;
+    logic->SetLayout("SitesFull");
+    logic->ReConfigure();
+    EXPECT_NEAR(grid.widths[0], dragged, sites::CmToTwips(0.1F));
+    logic->SetLayout("Narrow");
+    logic->ReConfigure();
+    EXPECT_NEAR(grid.widths[1], narrowDragged, sites::CmToTwips(0.1F));
+}
+
 TEST_F(SitesWindowTest, AnUnknownLayoutIsToldAndTheGridKept) {
     Show();
     logic->SetLayout("X");
