@@ -1,5 +1,7 @@
 #include "base/dates/date_helpers.h"
 
+#include "base/vb/locale_profile.h"
+
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -10,6 +12,7 @@
 #include "base/kernel/helper_reports.h"
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
@@ -71,6 +74,10 @@ void CheckDateRange(double serial) {
 }
 
 bool IsWeekdayName(std::string_view word) {
+    const LocaleProfile& locale = Locale();
+    for (std::size_t d = 0; d < 7; ++d) {
+        if (EqualNoCase(word, locale.dayLong[d]) || EqualNoCase(word, locale.dayShort[d])) return true;
+    }
     for (int d = 1; d <= 7; ++d) {
         if (EqualNoCase(word, WeekdayName(d, false)) || EqualNoCase(word, WeekdayName(d, true))) return true;
     }

@@ -24,6 +24,19 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// A byte of a letter outside ASCII, as month names of other languages have.
+bool IsNameByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+bool IsDottedName(std::string_view word, const LocaleProfile& locale) {
+    for (const std::string& name : locale.monthShort) {
+        if (name == word) return true;
+    }
+    for (const std::string& name : locale.dayShort) {
+        if (name == word) return true;
+    }
+    return false;
+}
+
 // The profile's date separator joins "/" and "-", unless it is a character
 // that has another meaning in the texts (a "." never makes a date).
 bool IsDateSeparator(char c, const LocaleProfile& locale) {
@@ -48,9 +61,11 @@ bool Tokenize(std::string_view text, const LocaleProfile& locale, std::vector<To
         if (IsDigit(c)) {
             kind = Token::Number;
             while (j < text.size() && IsDigit(text[j])) ++j;
-        } else if (IsLetter(c)) {
+        } else if (IsLetter(c) || IsNameByte(c)) {
             kind = Token::Word;
-            while (j < text.size() && IsLetter(text[j])) ++j;
+            while (j < text.size() && (IsLetter(text[j]) || IsNameByte(text[j]))) ++j;
+            // Some languages end a short month name with a dot ("janv.").
+            if (j < text.size() && text[j] == '.' && IsDottedName(text.substr(i, j - i + 1), locale)) ++j;
         } else if (c == ',' || c == locale.timeSeparator || IsDateSeparator(c, locale)) {
             kind = Token::Separator;
         } else {
@@ -72,6 +87,11 @@ bool SmallNumber(const Token& t, int maxDigits, int& value) {
 }
 
 int MonthOfName(std::string_view word) {
+    // The user's language first, then English, which files from elsewhere use.
+    const LocaleProfile& locale = Locale();
+    for (std::size_t m = 0; m < 12; ++m) {
+        if (EqualNoCase(word, locale.monthLong[m]) || EqualNoCase(word, locale.monthShort[m])) return static_cast<int>(m) + 1;
+    }
     for (int m = 1; m <= 12; ++m) {
         if (EqualNoCase(word, MonthName(m, false)) || EqualNoCase(word, MonthName(m, true))) return m;
     }

@@ -859,8 +859,8 @@ void RenderDate(const DatePattern& p, double serial, const LocaleProfile& locale
             case DateTok::Literal: out += t.text; break;
             case DateTok::Day: AppendNumber(out, date.day, 1); break;
             case DateTok::Day2: AppendNumber(out, date.day, 2); break;
-            case DateTok::DayShort: out += WeekdayName(weekday, true); break;
-            case DateTok::DayLong: out += WeekdayName(weekday, false); break;
+            case DateTok::DayShort: out += locale.dayShort[static_cast<std::size_t>(weekday - 1)]; break;
+            case DateTok::DayLong: out += locale.dayLong[static_cast<std::size_t>(weekday - 1)]; break;
             case DateTok::Weekday: AppendNumber(out, weekday, 1); break;
             case DateTok::WeekOfYear: {
                 // Weeks start on Sunday; week 1 holds 1 January.
@@ -871,8 +871,8 @@ void RenderDate(const DatePattern& p, double serial, const LocaleProfile& locale
             }
             case DateTok::Month: AppendNumber(out, date.month, 1); break;
             case DateTok::Month2: AppendNumber(out, date.month, 2); break;
-            case DateTok::MonthShort: out += MonthName(date.month, true); break;
-            case DateTok::MonthLong: out += MonthName(date.month, false); break;
+            case DateTok::MonthShort: out += locale.monthShort[static_cast<std::size_t>(date.month - 1)]; break;
+            case DateTok::MonthLong: out += locale.monthLong[static_cast<std::size_t>(date.month - 1)]; break;
             case DateTok::Quarter: AppendNumber(out, (date.month - 1) / 3 + 1, 1); break;
             case DateTok::DayOfYear: AppendNumber(out, dayNumber - SerialFromCivil(date.year, 1, 1) + 1, 1); break;
             case DateTok::Year2: AppendNumber(out, date.year % 100, 2); break;

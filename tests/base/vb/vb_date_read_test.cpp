@@ -8,6 +8,7 @@
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
+#include "base/vb/vb_format.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -204,6 +205,46 @@ TEST_F(DateReadTest, CDateAndIsDateOfValues) {
     EXPECT_FALSE(IsDate(Variant(40000)));
     EXPECT_FALSE(IsDate(Variant::Null()));
     EXPECT_FALSE(IsDate(Variant()));
+}
+
+// Month and day names of a second language, written and read, with English
+// always read too. The locales come from scripts/setup.
+TEST_F(DateReadTest, MonthAndDayNamesFollowTheUsersLanguage) {
+    struct Language {
+        const char* locale;
+        const char* written;  // 3 March 2026, a Tuesday, as "dddd d mmmm yyyy"
+        const char* shortMonth;
+        const char* january;  // 5 January 2026 as "d mmm yyyy"
+    };
+    const Language languages[] = {
+        {"de_DE.UTF-8", "Dienstag 3 M\xC3\xA4rz 2026", "M\xC3\xA4r", "5 Jan 2026"},
+        {"fr_FR.UTF-8", "mardi 3 mars 2026", "mars", "5 janv. 2026"}};
+    for (const Language& l : languages) {
+        SCOPED_TRACE(l.locale);
+        LocaleProfile p = Locale();
+        if (!TakeTimeNamesOfLocale(l.locale, p)) {
+            GTEST_SKIP() << l.locale << " is not installed (scripts/setup generates it)";
+        }
+        SetLocale(p);
+        const double march3 = DateSerial(2026, 3, 3);
+        EXPECT_EQ(Format(Variant::Date(march3), "dddd d mmmm yyyy"), l.written);
+        EXPECT_EQ(Format(Variant::Date(march3), "mmm"), l.shortMonth);
+        EXPECT_EQ(ReadDatePart(std::string("3 ") + l.shortMonth + " 2026"), march3);
+        EXPECT_EQ(ReadDatePart(std::string(l.written).substr(std::string(l.written).find(' ') + 1)), march3);
+        EXPECT_EQ(Format(Variant::Date(DateSerial(2026, 1, 5)), "d mmm yyyy"), l.january);
+        EXPECT_EQ(ReadDatePart(l.january), DateSerial(2026, 1, 5));
+        EXPECT_EQ(ReadDatePart("3 March 2026"), march3);
+        EXPECT_EQ(ReadDatePart("3 Mar 2026"), march3);
+    }
+    // The C locale writes English.
+    LocaleProfile c;
+    ASSERT_TRUE(TakeTimeNamesOfLocale("C", c));
+    EXPECT_EQ(c.monthLong[2], "March");
+    // A locale that is not there changes nothing.
+    LocaleProfile none;
+    none.monthShort[0] = "x";
+    EXPECT_FALSE(TakeTimeNamesOfLocale("xx_NOWHERE.UTF-8", none));
+    EXPECT_EQ(none.monthShort[0], "x");
 }
 
 }  // namespace
