@@ -236,3 +236,10 @@ add_test(NAME layer_check_refuses_upward_include
           -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake)
 set_tests_properties(layer_check_refuses_upward_include PROPERTIES
   PASS_REGULAR_EXPRESSION "src/base/low\\.h \\(layer base\\) includes runtime/high\\.h of the higher layer runtime")
+
+# The desktop entry passes the desktop's own check.
+find_program(TERVA_DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(TERVA_DESKTOP_FILE_VALIDATE)
+  add_test(NAME desktop_entry_is_valid COMMAND ${TERVA_DESKTOP_FILE_VALIDATE} ${PROJECT_SOURCE_DIR}/desktop/terva.desktop)
+  set_tests_properties(desktop_entry_is_valid PROPERTIES FAIL_REGULAR_EXPRESSION "error:")
+endif()

@@ -30,6 +30,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/ui/qt_message_ui.h"
 #include "windows/ui/mdi_terva.h"
+#include "windows/ui/program_icon.h"
 #include "seasons/seasons.h"
 #include "seasons/ui/qt_batch_progress.h"
 
@@ -115,6 +116,9 @@ int Main(QApplication& qapp, const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
+    // The desktop entry's name and icon, so the desktop shows the program as its menu does.
+    QGuiApplication::setDesktopFileName(QStringLiteral("terva"));
+    QApplication::setWindowIcon(terva::ProgramIcon());
     CatchTerminateSignals(qapp);
     // Qt takes the user's locale for the C library; numbers in files and
     // settings are read and written with "." whatever it is.
