@@ -262,6 +262,28 @@ MDIForm_Terva::~MDIForm_Terva() {
 
 // ----------------------------------------------------------------- menus
 
+namespace {
+
+// The desktop's standard keys for the File menu's Open, Print and Exit,
+// beside their mnemonics. Other items keep the keys the menu table gives.
+void StandardShortcut(QAction& action, std::string_view array, int index) {
+    if (array != "mnu_file" || !action.shortcut().isEmpty()) return;
+    QKeySequence::StandardKey standard;
+    QKeySequence usual;
+    switch (index) {
+        case 0: standard = QKeySequence::Open, usual = QKeySequence(Qt::CTRL | Qt::Key_O); break;
+        case 14: standard = QKeySequence::Print, usual = QKeySequence(Qt::CTRL | Qt::Key_P); break;
+        case 17: standard = QKeySequence::Quit, usual = QKeySequence(Qt::CTRL | Qt::Key_Q); break;
+        default: return;
+    }
+    // A desktop without a binding of its own gets the usual one.
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+    action.setShortcut(keys.isEmpty() ? usual : keys.front());
+    action.setShortcutContext(Qt::WindowShortcut);
+}
+
+}  // namespace
+
 void MDIForm_Terva::BuildMenus() {
     const auto tree = MainMenuTree();
     // The menu that holds the items of each depth.
@@ -319,6 +341,8 @@ void MDIForm_Terva::BuildMenus() {
             }
         }
         action->setObjectName(name);
+        StandardShortcut(*action, row.name, row.index);
+        if (!*row.key && !action->shortcut().isEmpty()) addAction(action);
         if (row.index >= 0) action->setProperty("Index", row.index);
         if (row.id != 0) action->setProperty("Tag", QString::number(row.id));
         if (row.start & kMenuHidden) action->setVisible(false);
@@ -401,11 +425,15 @@ void MDIForm_Terva::FillWindowList() {
     windowList_.clear();
     const QList<QMdiSubWindow*> subs = mdi_->subWindowList(QMdiArea::CreationOrder);
     bool first = true;
+    int number = 0;
     for (QMdiSubWindow* sub : subs) {
         if (sub->isHidden()) continue;
         if (first) windowList_.emplace_back(menu->addSeparator());
         first = false;
-        QAction* item = menu->addAction(EscapedTitle(sub->windowTitle()));
+        // The first nine are numbered, the number their mnemonic.
+        ++number;
+        const QString prefix = number <= 9 ? QStringLiteral("&%1 ").arg(number) : QString();
+        QAction* item = menu->addAction(prefix + EscapedTitle(sub->windowTitle()));
         item->setCheckable(true);
         item->setChecked(sub == mdi_->currentSubWindow());
         QPointer<QMdiSubWindow> target(sub);

@@ -287,6 +287,21 @@ TEST_F(MainWindowTest, TheMenuIsThePartsTable) {
               QStringLiteral("&File &Edit &Probe &Seasons &Farms &Sites &Readings &Graphs &Window &Help"));
 }
 
+TEST_F(MainWindowTest, TheWindowMenuNumbersItsWindows) {
+    for (int i = 0; i < 11; ++i) Child(("frm_Test" + std::to_string(i)).c_str());
+    QMenu* menu = main->TitleMenu("MWindow");
+    emit menu->aboutToShow();
+    QStringList numbered;
+    for (QAction* a : menu->actions()) {
+        if (a->isCheckable()) numbered << a->text();
+    }
+    ASSERT_EQ(numbered.size(), 11);
+    EXPECT_EQ(numbered.front(), QStringLiteral("&1 frm_Test0"));
+    EXPECT_EQ(numbered[8], QStringLiteral("&9 frm_Test8"));
+    // Past nine the windows are listed without a number.
+    EXPECT_EQ(numbered[9], QStringLiteral("frm_Test9"));
+}
+
 TEST_F(MainWindowTest, CaptionsComeFromTheLanguageFile) {
     std::vector<std::string> calls;
     MDIForm_Terva loaded(std::make_unique<test::RecordingServices>(calls), std::make_unique<test::FakeMenuState>());

@@ -228,6 +228,10 @@ void frm_Sites2::Build() {
     MSHFlexGrid_Sites->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     MSHFlexGrid_Sites->horizontalHeader()->setHighlightSections(false);
     MSHFlexGrid_Sites->viewport()->installEventFilter(this);
+    // Enter on a row opens it as a double click does.
+    MSHFlexGrid_Sites->installEventFilter(this);
+    // Where the keyboard is: a frame in the desktop's highlight colour.
+    MSHFlexGrid_Sites->setStyleSheet(QStringLiteral("QTableView:focus { border: 2px solid palette(highlight); }"));
     layout->addWidget(MSHFlexGrid_Sites, 1);
     frozen_ = new QTableView(MSHFlexGrid_Sites);
     frozen_->setObjectName("MSHFlexGrid_SitesFixed");
@@ -348,8 +352,17 @@ void frm_Sites2::PlaceFrozenColumns() {
 }
 
 bool frm_Sites2::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == MSHFlexGrid_Sites->viewport() || watched == frozen_->viewport()) {
-        auto* table = watched == frozen_->viewport() ? frozen_ : MSHFlexGrid_Sites;
+    if (watched == MSHFlexGrid_Sites && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && logic_ && MSHFlexGrid_Sites->currentIndex().row() >= 1) {
+            logic_->DblClick();
+            return true;
+        }
+        return false;
+    }
+    if (watched == MSHFlexGrid_Sites) return false;
+    if (watched == MSHFlexGrid_Sites->viewport() || (frozen_ != nullptr && watched == frozen_->viewport())) {
+        auto* table = frozen_ != nullptr && watched == frozen_->viewport() ? frozen_ : MSHFlexGrid_Sites;
         const auto cellAt = [table](const QPoint& p) { return std::pair{table->rowAt(p.y()), table->columnAt(p.x())}; };
         switch (event->type()) {
             case QEvent::MouseMove: {

@@ -27,6 +27,7 @@
 #include "support/ui/demo_season.h"
 #include "windows/main_window_fakes.h"
 #include "windows/sites/ui/frm_sites2.h"
+#include "windows/child_windows.h"
 #include "windows/ui/mdi_terva.h"
 
 namespace terva {
@@ -125,6 +126,16 @@ TEST_F(SitesNewUser, SeesTheSeasonsSitesByGrowerAndChoosesOne) {
         QApplication::sendEvent(grid, &down);
         EXPECT_EQ(Seasons().Sites().CurrentRID(), window.Logic().Rows()[static_cast<std::size_t>(stony + 1)].SiteID);
     }
+    // Enter opens the current site's readings (or graph), as a double click does.
+    std::vector<std::string> opened;
+    for (const char* name : {window_names::kReadings, window_names::kGraphs}) {
+        ChildWindows().SetOpener(name, [&opened, name] { opened.emplace_back(name); });
+    }
+    grid->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(grid, &enter);
+    EXPECT_EQ(opened.size(), 1u);
+    for (const char* name : {window_names::kReadings, window_names::kGraphs}) ChildWindows().SetOpener(name, nullptr);
 }
 
 TEST_F(SitesNewUser, OpensInTheMainWindowWithItsCaptionsAndKeepsItsPlace) {
