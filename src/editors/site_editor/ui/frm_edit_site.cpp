@@ -169,6 +169,12 @@ void Frm_EditSite::Build() {
     buttons->addWidget(cmd_Expand[0]);
     buttons->addWidget(cmd_doit[1]);
     buttons->addWidget(cmd_doit[11]);
+    // Tab goes down the button column as it stands.
+    QWidget* const column[] = {cmd_doit[8], cmd_doit[9], cmd_doit[6], cmd_doit[7], cmd_doit[2],
+                                     cmd_doit[0], cmd_doit[10], cmd_Expand[0], cmd_doit[1], cmd_doit[11]};
+    for (std::size_t i = 1; i < std::size(column); ++i) {
+        QWidget::setTabOrder(column[i - 1], column[i]);
+    }
 
     auto* left = new QVBoxLayout;
     left->addWidget(TV_Sites, 1);

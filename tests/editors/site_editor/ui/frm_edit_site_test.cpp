@@ -256,5 +256,26 @@ TEST_F(EditSiteNewUser, SmallestSizeShowsEveryCaption) {
     CaptionsFit(w);
 }
 
+TEST_F(EditSiteNewUser, TabGoesDownTheButtonColumnInItsOrder) {
+    Frm_EditSite w;
+    w.show();
+    QApplication::processEvents();
+    // The buttons in the order Tab reaches them, starting at the first of the column.
+    QStringList order;
+    QWidget* at = w.findChildren<QPushButton*>().value(0);
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        if (b->text() == QStringLiteral("&Save")) at = b;
+    }
+    for (int steps = 0; steps < 400 && order.size() < 10; ++steps) {
+        if (auto* b = qobject_cast<QPushButton*>(at); b != nullptr && b->parentWidget() == &w) {
+            if (order.isEmpty() || order.back() != b->text()) order << b->text();
+        }
+        at = at->nextInFocusChain();
+    }
+    EXPECT_EQ(order, QStringList({"&Save", "Cancel", "&New", "&Delete", "&Save as...", "&Close", "&Help", "Sort",
+                                  "Style1", "Style2"}))
+        << order.join(QLatin1Char('|')).toStdString();
+}
+
 }  // namespace
 }  // namespace terva
