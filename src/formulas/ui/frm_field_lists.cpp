@@ -26,7 +26,7 @@ namespace {
 QListWidget* List(QWidget* parent, const char* name) {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
-    list->setStyleSheet("QListWidget { background: rgb(255, 251, 240); }");
+    list->setStyleSheet("QListWidget { background: rgb(255, 251, 240); color: black; }");
     return list;
 }
 

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVariant>
 
+#include "runtime/ui/qt_paper.h"
 #include "base/kernel/errors.h"
 #include "runtime/controls/forms.h"
 #include "runtime/language/language.h"
@@ -52,9 +53,7 @@ bool IsControl(const QWidget* w) {
 }
 
 void SetBackground(QWidget& w, const QColor& colour) {
-    QPalette palette = w.palette();
-    palette.setColor(w.backgroundRole(), colour);
-    w.setPalette(palette);
+    SetPaper(w, w.backgroundRole(), colour);
     w.setAutoFillBackground(true);
 }
 

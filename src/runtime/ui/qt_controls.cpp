@@ -19,6 +19,7 @@
 
 #include <cmath>
 
+#include "runtime/ui/qt_paper.h"
 #include "base/kernel/errors.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/ui/qt_text.h"
@@ -344,9 +345,7 @@ void QtOwnerDrawnList::SetListStyle(int code) {
 
 void QtOwnerDrawnList::SetBackColor(std::int32_t colour) {
     QListWidget& list = Widget();
-    QPalette palette = list.palette();
-    palette.setColor(QPalette::Base, RgbColour(colour));
-    list.setPalette(palette);
+    SetPaper(list, QPalette::Base, RgbColour(colour));
 }
 
 void QtOwnerDrawnList::SetToolTipText(std::string_view text) { Widget().setToolTip(ToQt(text)); }
@@ -427,10 +426,8 @@ QtComboBox QtComboBox::ImageCombo(QComboBox* combo) {
 
 void QtComboBox::SetBackColor(std::int32_t colour) {
     QComboBox& combo = Widget();
-    QPalette palette = combo.palette();
-    palette.setColor(QPalette::Base, RgbColour(colour));
-    combo.setPalette(palette);
-    combo.view()->setPalette(palette);
+    SetPaper(combo, QPalette::Base, RgbColour(colour));
+    combo.view()->setPalette(combo.palette());
 }
 
 void QtComboBox::SetRedraw(bool on) {
@@ -622,9 +619,15 @@ void QtTreeView::SetRedraw(bool on) {
 
 void QtTreeView::SetBackColor(std::int32_t colour) {
     QTreeWidget& tree = Widget();
-    QPalette palette = tree.palette();
-    palette.setColor(QPalette::Base, colour == -1 ? QPalette().color(QPalette::Base) : RgbColour(colour));
-    tree.setPalette(palette);
+    if (colour == -1) {
+        // The theme's own paper and ink again.
+        QPalette palette = tree.palette();
+        palette.setColor(QPalette::Base, QPalette().color(QPalette::Base));
+        palette.setColor(QPalette::Text, QPalette().color(QPalette::Text));
+        tree.setPalette(palette);
+    } else {
+        SetPaper(tree, QPalette::Base, RgbColour(colour));
+    }
     tree.viewport()->update();
 }
 

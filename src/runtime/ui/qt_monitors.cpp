@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "runtime/ui/qt_paper.h"
 #include "base/kernel/errors.h"
 #include "runtime/controls/forms.h"
 #include "runtime/system/monitors.h"
@@ -32,9 +33,7 @@ void InstallScreenMonitors() {
 namespace {
 
 void SetBack(QWidget* w, std::uint32_t colour) {
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Window, ToQColor(colour));
-    w->setPalette(palette);
+    SetPaper(*w, QPalette::Window, ToQColor(colour));
     w->setAutoFillBackground(true);
 }
 

@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPixmap>
 
+#include "runtime/ui/qt_paper.h"
 #include "runtime/ui/qt_text.h"
 #include "base/vb/application.h"
 #include "base/kernel/errors.h"
@@ -104,9 +105,7 @@ void SetLabelStatus(QLabel* a_Label, std::string_view as_Text, std::int64_t al_C
     } else {
         back = ToQColor(al_Colour < 0 ? StandardBackColour : static_cast<std::uint32_t>(al_Colour & 0xFFFFFF));
     }
-    QPalette palette = a_Label->palette();
-    palette.setColor(QPalette::Window, back);
-    a_Label->setPalette(palette);
+    SetPaper(*a_Label, QPalette::Window, back);
     a_Label->setAutoFillBackground(true);
     a_Label->setText(LinesToQt(as_Text));
     a_Label->repaint();

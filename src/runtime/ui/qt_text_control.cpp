@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QVariant>
 
+#include "runtime/ui/qt_paper.h"
 #include "base/kernel/errors.h"
 #include "runtime/controls/formatted_text_box.h"
 #include "runtime/controls/forms.h"
@@ -97,14 +98,10 @@ void QtTextControl::SetBackColor(std::int32_t colour) {
     QWidget& w = Widget();
     if (auto* p = qobject_cast<QtPictureBox*>(&w)) {
         p->SetBackColour(static_cast<std::uint32_t>(colour));
-        QPalette palette = p->palette();
-        palette.setColor(QPalette::Window, ToQColor(static_cast<std::uint32_t>(colour)));
-        p->setPalette(palette);
+        SetPaper(*p, QPalette::Window, ToQColor(static_cast<std::uint32_t>(colour)));
         return;
     }
-    QPalette palette = w.palette();
-    palette.setColor(w.backgroundRole(), ToQColor(static_cast<std::uint32_t>(colour)));
-    w.setPalette(palette);
+    SetPaper(w, w.backgroundRole(), ToQColor(static_cast<std::uint32_t>(colour)));
     w.setAutoFillBackground(true);
 }
 

@@ -102,7 +102,7 @@ frm_EditSeason::~frm_EditSeason() = default;
 void frm_EditSeason::Build() {
     lst_Seasons = new QListWidget(this);
     lst_Seasons->setObjectName("lst_Seasons");
-    lst_Seasons->setStyleSheet("QListWidget { background: rgb(255, 251, 240); }");
+    lst_Seasons->setStyleSheet("QListWidget { background: rgb(255, 251, 240); color: black; }");
     lst_Seasons->setMinimumWidth(100);
 
     SSTab1 = new QTabWidget(this);

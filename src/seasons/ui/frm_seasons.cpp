@@ -46,7 +46,7 @@ frm_Seasons::frm_Seasons(QWidget* parent) : QWidget(parent) {
     lst_Seasons = new QListWidget(this);
     lst_Seasons->setObjectName("lst_Seasons");
     lst_Seasons->setSelectionMode(QAbstractItemView::SingleSelection);
-    lst_Seasons->setStyleSheet("QListWidget { background: rgb(255, 251, 240); }");
+    lst_Seasons->setStyleSheet("QListWidget { background: rgb(255, 251, 240); color: black; }");
     Pic_Status = new QtPictureBox(this);
     Pic_Status->setObjectName("Pic_Status");
     const struct {

@@ -105,7 +105,7 @@ frm_SortOptions::frm_SortOptions(QWidget* parent) : QDialog(parent) {
     }
     txt_Order = new QLineEdit(this);
     txt_Order->setObjectName("txt_Order");
-    txt_Order->setStyleSheet("QLineEdit { background: rgb(192, 192, 192); }");
+    txt_Order->setStyleSheet("QLineEdit { background: rgb(192, 192, 192); color: black; }");
     cmd_Sort = new QPushButton("&Sort", this);
     cmd_Sort->setObjectName("cmd_Sort");
     cmd_Sort->setDefault(true);
@@ -222,7 +222,7 @@ frm_WhereOptions::frm_WhereOptions(QWidget* parent) : QDialog(parent) {
     opt_And[2] = Option(andFrame, "opt_And", 2, "Any data item", also_);
     lst_Fields = new QListWidget(andFrame);
     lst_Fields->setObjectName("lst_Fields");
-    lst_Fields->setStyleSheet("QListWidget { background: rgb(255, 251, 240); }");
+    lst_Fields->setStyleSheet("QListWidget { background: rgb(255, 251, 240); color: black; }");
     cmb_operators = new QComboBox(andFrame);
     cmb_operators->setObjectName("cmb_operators");
     cmb_operators->setEditable(true);

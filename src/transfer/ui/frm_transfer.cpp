@@ -103,7 +103,7 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     MSFlexGrid1->setMinimumHeight(120);
     MSFlexGrid1->viewport()->setAcceptDrops(true);
     MSFlexGrid1->viewport()->installEventFilter(this);
-    MSFlexGrid1->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(255,251,240); }"));
+    MSFlexGrid1->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(255,251,240); color: black; }"));
     Lbl_LocalFilename = PathLabel(this, "Lbl_LocalFilename");
     Lbl_RemoteFilename = PathLabel(this, "Lbl_RemoteFilename");
     ListView_RemoteFiles = Named(new QTreeWidget(this), "ListView_RemoteFiles", 0);
@@ -196,7 +196,7 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     // Trace tab.
     auto* traceTab = new QWidget;
     Lst_Trace = Named(new QListWidget(this), "Lst_Trace", 0);
-    Lst_Trace->setStyleSheet(QStringLiteral("QListWidget { background: rgb(255,251,240); }"));
+    Lst_Trace->setStyleSheet(QStringLiteral("QListWidget { background: rgb(255,251,240); color: black; }"));
     auto* clear = Named(new QPushButton(this), "Cmd_ClearTrace", 46539);
     connect(clear, &QPushButton::clicked, this, [this] {
         Logic().ClearTrace();

@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <cmath>
 
+#include "runtime/ui/qt_paper.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
@@ -289,7 +290,8 @@ void frm_Comments::ShowEditStatus(const EditStatusLook& look) {
     Pic_EditStatus->setToolTip(QString::fromStdString(look.frameToolTip));
     Pic_EditStatus->setVisible(look.frameVisible);
     Pic_EditStatus->lower();
-    txt_Edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: %1; }").arg(Rgb(look.textBack)));
+    txt_Edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: %1; color: %2; }")
+                                .arg(Rgb(look.textBack), InkOn(QColor(Rgb(look.textBack))).name()));
     txt_Edit->setToolTip(QString::fromStdString(look.textToolTip));
     Lbl_Characters->setText(QString::fromStdString(look.characters));
     Lbl_Characters->setToolTip(QString::fromStdString(look.charactersToolTip));

@@ -174,7 +174,7 @@ QCheckBox* Frm_CropsEditor::CopyBox(QWidget* parent, int n) {
 void Frm_CropsEditor::Build() {
     lst_Crops = new QListWidget(this);
     lst_Crops->setObjectName("lst_Crops");
-    lst_Crops->setStyleSheet("QListWidget { background: rgb(255, 251, 240); }");
+    lst_Crops->setStyleSheet("QListWidget { background: rgb(255, 251, 240); color: black; }");
     lst_Crops->setMinimumWidth(150);
     // The indexes of the array that hold a crop value; the others are unused.
     for (int i = 2; i <= 41; ++i) {

@@ -115,7 +115,7 @@ QWidget* frm_FarmsEditor::Page(std::initializer_list<int> boxes, std::initialize
 void frm_FarmsEditor::Build() {
     lst_Farms = new QListWidget(this);
     lst_Farms->setObjectName("lst_Farms");
-    lst_Farms->setStyleSheet("QListWidget { background: rgb(255, 251, 240); }");
+    lst_Farms->setStyleSheet("QListWidget { background: rgb(255, 251, 240); color: black; }");
     lst_Farms->setMinimumWidth(170);
     for (int i = 0; i < kFarmBoxes; ++i) {
         if (i == 2 || i == 13) {
@@ -133,7 +133,7 @@ void frm_FarmsEditor::Build() {
     }
     auto* id = Edit(this, "txt_ID", -1);
     id->setReadOnly(true);
-    id->setStyleSheet("QLineEdit { background: rgb(240, 240, 240); }");
+    id->setStyleSheet("QLineEdit { background: rgb(240, 240, 240); color: black; }");
     txt_ID = id;
     cmb_GraphReport = new QComboBox(this);
     cmb_GraphReport->setObjectName("cmb_GraphReport");

@@ -111,7 +111,7 @@ void Frm_EditSite::Build() {
     TV_Sites->setObjectName("TV_Sites");
     TV_Sites->setHeaderHidden(true);
     TV_Sites->setMinimumWidth(180);
-    TV_Sites->setStyleSheet("QTreeWidget { background: rgb(255, 251, 240); }");
+    TV_Sites->setStyleSheet("QTreeWidget { background: rgb(255, 251, 240); color: black; }");
 
     for (int i = 0; i < 47; ++i) Txt_EditSite[i] = Edit(this, "Txt_EditSite", i);
     for (int i = 0; i < 3; ++i) Txt_Associated[i] = Edit(this, "Txt_Associated", i);

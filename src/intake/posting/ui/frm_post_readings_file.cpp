@@ -39,7 +39,7 @@ namespace {
 
 constexpr const char* kPlaceSection = "frm_PostReadingsFile";
 // The program's attention colour behind the confirmation and gains notes.
-constexpr const char* kAttention = "background-color: rgb(241,151,159);";
+constexpr const char* kAttention = "background-color: rgb(241,151,159); color: black;";
 
 QPointer<frm_PostReadingsFile>& Instance() {
     static QPointer<frm_PostReadingsFile> window;
@@ -84,7 +84,7 @@ frm_PostReadingsFile::frm_PostReadingsFile(QWidget* parent)
     lbl_Status->setWordWrap(true);
     lbl_Status->setFrameShape(QFrame::StyledPanel);
     Cmb_DRType = Combo("Cmb_DRType", false);
-    Cmb_DRType->setStyleSheet("background-color: rgb(255,251,240);");
+    Cmb_DRType->setStyleSheet("background-color: rgb(255,251,240); color: black;");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Caption("&Logger:", "lbl_DRType", 38200, Cmb_DRType));
     buttons->addWidget(Cmb_DRType);
@@ -111,7 +111,7 @@ QWidget* frm_PostReadingsFile::BuildPostTab() {
     auto* page = new QWidget;
     cmb_PostYear = Combo("cmb_PostYear", false);
     Lst_Sites = Named(new QListWidget, "Lst_Sites");
-    Lst_Sites->setStyleSheet("background-color: rgb(255,251,240);");
+    Lst_Sites->setStyleSheet("background-color: rgb(255,251,240); color: black;");
     lbl_SiteName = Named(new QLabel, "lbl_SiteName");
     Cmb_CurrentPostFolder = Combo("Cmb_CurrentPostFolder", true);
     Cmb_PostFile = Combo("Cmb_PostFile", true);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "runtime/ui/qt_paper.h"
 #include "base/kernel/errors.h"
 #include "intake/upload/ui/frm_settings.h"
 #include "platform/serial/termios_serial_port.h"
@@ -264,7 +265,8 @@ void frm_Communications::ShowView() {
         shownTerminal_ = v.terminal;
     }
     postFile_->setText(logic_->PostFileText().empty() ? QStringLiteral("PostFile") : Q(logic_->PostFileText()));
-    postFile_->setStyleSheet(QStringLiteral("background-color: %1;").arg(Css(v.postFileBack)));
+    postFile_->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
+                                 .arg(Css(v.postFileBack), InkOn(QColor(Css(v.postFileBack))).name()));
     port_->setText(QStringLiteral("Port %1").arg(Q(v.portCaption)));
     port_->setStyleSheet(QStringLiteral("background-color: %1; color: %2;").arg(Css(v.portBack), Css(v.portFore)));
     commands_[2]->setText(Q(v.uploadCaption));

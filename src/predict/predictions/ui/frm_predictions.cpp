@@ -608,7 +608,7 @@ QWidget* Frm_Predictions::BuildScheduleOptionsTab() {
 
     auto* edit = Frame("Allow changing amount and date", "Frame_AllowEdit", 34185);
     MakeGroup(this, "Opt_AllowEdit", {{"None", 34186}, {"Keyboard", 34187}, {"Drag-and-drop", 34188}}, made);
-    made[2]->setStyleSheet("background-color: yellow");
+    made[2]->setStyleSheet("background-color: yellow; color: black");
     auto* eg = new QVBoxLayout(edit);
     for (QRadioButton* b : made) eg->addWidget(b);
 

@@ -292,10 +292,10 @@ QWidget* frm_Export::SectionsTab() {
     auto* tab = new QWidget;
     Lst_Sections = new QListWidget(tab);
     Lst_Sections->setObjectName("Lst_Sections");
-    Lst_Sections->setStyleSheet(QStringLiteral("QListWidget { background: rgb(192,220,192); }"));
+    Lst_Sections->setStyleSheet(QStringLiteral("QListWidget { background: rgb(192,220,192); color: black; }"));
     Lst_Items = new QListWidget(tab);
     Lst_Items->setObjectName("Lst_Items");
-    Lst_Items->setStyleSheet(QStringLiteral("QListWidget { background: rgb(255,251,240); }"));
+    Lst_Items->setStyleSheet(QStringLiteral("QListWidget { background: rgb(255,251,240); color: black; }"));
     Lbl_SectionID = new QLabel(tab);
     Lbl_SectionID->setObjectName("Lbl_SectionID");
     Lbl_SectionID->setWordWrap(true);

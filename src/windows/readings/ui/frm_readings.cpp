@@ -211,7 +211,7 @@ bool Frm_Readings::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::MouseButtonPress) logic_->Txt_DataEntry_MouseDown();
         if (type == QEvent::FocusIn) {
             txt_DataEntry->selectAll();
-            txt_DataEntry->setStyleSheet(QStringLiteral("background: rgb(0, 255, 0);"));
+            txt_DataEntry->setStyleSheet(QStringLiteral("background: rgb(0, 255, 0); color: black;"));
         }
         return false;
     }

@@ -407,7 +407,7 @@ void frm_Sites2::SetCaption(const std::string& caption) { setWindowTitle(QString
 
 void frm_Sites2::SetStatus(const std::string& text) {
     lbl_status->setText(QString::fromStdString(text));
-    lbl_status->setStyleSheet(QStringLiteral("background-color: %1").arg(Colour(StandardBackColour).name()));
+    lbl_status->setStyleSheet(QStringLiteral("background-color: %1; color: black").arg(Colour(StandardBackColour).name()));
 }
 
 void frm_Sites2::SetRefreshToolTip(const std::string& text) { Cmd_DoIt[5]->setToolTip(QString::fromStdString(text)); }
