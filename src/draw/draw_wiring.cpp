@@ -40,6 +40,7 @@ void PrinterFromDialog(IPrinterKeeper& printer, const PrinterDialogSettings& dia
     printer.SetColorMode(dialog.colorMode);
     printer.SetDuplex(dialog.duplex);
     printer.SetPrintQuality(dialog.printQuality);
+    if (!dialog.outputFile.empty()) printer.SetOutputFile(dialog.outputFile);
     GOptions().SetPrinterName(printer.PrinterName());
     GOptions().SetOrientation(printer.Orientation());
     GOptions().SetPaperSize(printer.PaperSize());

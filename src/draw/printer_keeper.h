@@ -32,6 +32,9 @@ public:
     virtual bool TrackDefault() const = 0;
     // Makes the printer of that device name current.
     virtual void SetPrinter(std::string_view deviceName) = 0;
+    // The print dialog chose to print into this file: the next document goes
+    // there. A keeper that cannot print to a file of the user's ignores it.
+    virtual void SetOutputFile(std::string_view file) { (void)file; }
     virtual std::string PrinterName() const = 0;
     virtual std::string DriverName() const = 0;
     virtual std::string Port() const = 0;

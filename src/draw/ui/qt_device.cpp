@@ -154,6 +154,11 @@ const QFont& QtDevice::FontFor(const FontSpec& spec) const {
 
 void QtDevice::StartDocument() {
     if (printer_ == nullptr) return;
+    if (oneFilePerJob && printer_->outputFileName().isEmpty() && chooseOutputFile) {
+        const std::string file = chooseOutputFile(printer_->docName().toStdString());
+        if (file.empty()) Raise(PrinterJobError, "Nothing was printed: no file was chosen");
+        printer_->setOutputFileName(QString::fromStdString(file));
+    }
     job_ = std::make_unique<PrintJob>(*printer_);
     if (!painter_.begin(printer_)) {
         job_.reset();
@@ -174,15 +179,20 @@ void QtDevice::FinishDocument() {
     if (printer_ == nullptr || !painter_.isActive()) return;
     const bool drawn = painter_.end();
     std::unique_ptr<PrintJob> job = std::move(job_);
-    if (!drawn) Raise(482, "Printer error");
     std::string whyNot;
-    if (job && !job->Finish(whyNot)) Raise(482, "Printer error: " + whyNot);
+    const bool sent = drawn && (!job || job->Finish(whyNot));
+    job.reset();
+    // The next document asks for its own file.
+    if (oneFilePerJob) printer_->setOutputFileName(QString());
+    if (!drawn) Raise(482, "Printer error");
+    if (!sent) Raise(482, "Printer error: " + whyNot);
 }
 
 void QtDevice::CancelDocument() {
     if (printer_ == nullptr) return;
     if (painter_.isActive()) painter_.end();
     job_.reset();
+    if (oneFilePerJob) printer_->setOutputFileName(QString());
 }
 
 // --- surface

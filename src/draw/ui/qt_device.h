@@ -41,6 +41,12 @@ public:
 
     // Called by Refresh (repaint the widget) and by ResizeTwips (new image size).
     std::function<void()> onRefresh;
+    // A printer writing each document to a PDF file of its own: a document
+    // with no file named yet asks for one as it starts (chooseOutputFile
+    // answers the file, or empty when the user cancels), and the file is
+    // forgotten once the document is done.
+    bool oneFilePerJob = false;
+    std::function<std::string(const std::string& docName)> chooseOutputFile;
     std::function<void(int, int)> onResize;
 
 protected:
@@ -72,6 +78,7 @@ private:
     QPrinter* printer_ = nullptr;
     // The open document, drawn aside until it is finished.
     std::unique_ptr<PrintJob> job_;
+
     mutable QPainter painter_;
     // The painter's pen and brush as last set, so unchanged state costs nothing.
     std::optional<PenSpec> usedPen_;

@@ -1,13 +1,16 @@
 #include "draw/ui/qt_printer_keeper.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 #include <algorithm>
 
 #include "base/kernel/errors.h"
 #include "base/text/case_text.h"
+#include "runtime/controls/common_dialog.h"
 
 namespace terva {
 
@@ -16,6 +19,28 @@ namespace {
 // CUPS has no ports; every queue is reached through it.
 constexpr const char* CupsPort = "CUPS";
 constexpr const char* PdfPort = "PDF";
+// Beside the print server's queues, and alone without one: a PDF file the
+// user names when a document starts.
+constexpr const char* PdfFilePrinter = "PDF file";
+
+// The file a document goes to on the PDF file printer, asked with the
+// program's save dialog; empty when the user cancels.
+std::string AskPdfFile(const std::string& docName) {
+    std::string name = docName.empty() ? std::string("Terva") : docName;
+    for (char& c : name) {
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32) c = '_';
+    }
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    std::string file = QDir(folder).filePath(QString::fromStdString(name + ".pdf")).toStdString();
+    std::string title;
+    std::int32_t flags = cdlOFNOverwritePrompt | cdlOFNPathMustExist;
+    if (!CommonDialogWindow().GetSaveFileName(file, title, flags, "Print to a PDF file", "PDF files (*.pdf)|*.pdf", 1,
+                                        folder.toStdString(), "pdf")) {
+        return {};
+    }
+    return file;
+}
 
 void Refuse() { Raise(draw::InvalidPropertyValue, "Invalid property value"); }
 
@@ -23,6 +48,7 @@ void Refuse() { Raise(draw::InvalidPropertyValue, "Invalid property value"); }
 
 QtPrinterKeeper::QtPrinterKeeper() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     page_ = std::make_unique<draw::QtDevice>("", printer_.get());
+    page_->chooseOutputFile = AskPdfFile;
     const std::vector<PrinterInfo> printers = Printers();
     const std::string wanted = QPrinterInfo::defaultPrinter().printerName().toStdString();
     const PrinterInfo* chosen = printers.empty() ? nullptr : &printers.front();
@@ -57,6 +83,8 @@ std::vector<PrinterInfo> QtPrinterKeeper::Printers() const {
     }
     std::stable_sort(printers.begin(), printers.end(),
                      [](const PrinterInfo& a, const PrinterInfo& b) { return LowerAscii(a.deviceName) < LowerAscii(b.deviceName); });
+    // Last, so that a queue of the print server is the first choice.
+    if (!pdfOnly_) printers.push_back(PrinterInfo{PdfFilePrinter, "PDF", PdfPort});
     return printers;
 }
 
@@ -77,9 +105,15 @@ void QtPrinterKeeper::Select(const PrinterInfo& info) {
         for (const auto& [name, file] : pdfPrinters_) {
             if (name == info.deviceName) printer_->setOutputFileName(QString::fromStdString(file));
         }
+    } else if (info.port == PdfPort) {
+        printer_->setPrinterName(QString());
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setOutputFileName(QString());
     } else {
+        printer_->setOutputFormat(QPrinter::NativeFormat);
         printer_->setPrinterName(QString::fromStdString(info.deviceName));
     }
+    page_->oneFilePerJob = !pdfOnly_ && info.port == PdfPort;
     name_ = info.deviceName;
     driver_ = info.driverName;
     port_ = info.port;
@@ -110,6 +144,13 @@ void QtPrinterKeeper::SetPrinter(std::string_view deviceName) {
         ReadBack();
         return;
     }
+}
+
+void QtPrinterKeeper::SetOutputFile(std::string_view file) {
+    if (pdfOnly_ || file.empty()) return;
+    RefuseWhilePrinting();
+    SetPrinter(PdfFilePrinter);
+    printer_->setOutputFileName(QString::fromUtf8(file.data(), static_cast<int>(file.size())));
 }
 
 void QtPrinterKeeper::SetOrientation(std::int16_t value) {

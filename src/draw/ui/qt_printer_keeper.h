@@ -26,6 +26,7 @@ public:
     void SetTrackDefault(bool track) override { trackDefault_ = track; }
     bool TrackDefault() const override { return trackDefault_; }
     void SetPrinter(std::string_view deviceName) override;
+    void SetOutputFile(std::string_view file) override;
     std::string PrinterName() const override { return name_; }
     std::string DriverName() const override { return driver_; }
     std::string Port() const override { return port_; }

@@ -84,6 +84,8 @@ struct PrinterDialogSettings {
     std::int32_t flags = 0;
     std::int16_t fromPage = 0;
     std::int16_t toPage = 0;
+    // The file the dialog chose to print into; empty for a printer.
+    std::string outputFile;
 };
 
 class ICommonDialogUi {

@@ -153,7 +153,10 @@ bool QtCommonDialogUi::ShowPrinter(PrinterDialogSettings& settings, std::intptr_
                                                                       : 1;
     settings.fromPage = static_cast<std::int16_t>(std::clamp(printer.fromPage(), 0, 32767));
     settings.toPage = static_cast<std::int16_t>(std::clamp(printer.toPage(), 0, 32767));
-    if (!printer.outputFileName().isEmpty()) settings.flags |= PrintToFileFlag;
+    if (!printer.outputFileName().isEmpty()) {
+        settings.flags |= PrintToFileFlag;
+        settings.outputFile = printer.outputFileName().toStdString();
+    }
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "draw/program_printer.h"
 #include "draw/season_report_print.h"
 #include "support/fake_controls.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -68,9 +69,12 @@ TEST_F(QtPrinterKeeperTest, KindsOfThePrivateQueues) {
         GTEST_SKIP() << "no print server: " << why;
     }
     const std::vector<PrinterInfo> printers = keeper->Printers();
-    ASSERT_EQ(printers.size(), 4U);
+    ASSERT_EQ(printers.size(), 5U);
     EXPECT_EQ(printers[0].deviceName, "FaxPdf-2");
     EXPECT_EQ(printers[0].port, "CUPS");
+    // The print server's queues, then the PDF file a user can always print into.
+    EXPECT_EQ(printers[4].deviceName, "PDF file");
+    EXPECT_EQ(printers[4].port, "PDF");
     struct Case {
         const char* name;
         std::int16_t kind;
@@ -121,6 +125,34 @@ TEST_F(QtPrinterKeeperTest, RealPrintThroughCupsGivesATitledTwoPagePdf) {
     ASSERT_TRUE(cups->WaitForOutput("Terva-PDF"));
     CheckSeasonReport(cups->Output("Terva-PDF"), "cups-season-report");
     EXPECT_EQ(keeper->DocName(), "Season report");
+}
+
+TEST_F(QtPrinterKeeperTest, ThePdfFilePrinterAsksForEachDocumentsFile) {
+    QtPrinterKeeper* keeper = OverCups();
+    if (keeper == nullptr) GTEST_SKIP() << "no print server";
+    // Offered last, beside the print server's queues, and so with no queue at all.
+    ASSERT_FALSE(keeper->Printers().empty());
+    EXPECT_EQ(keeper->Printers().back().deviceName, "PDF file");
+    test::ScriptedDialogs dialogs;
+    const std::string out = program.Home() + "report.pdf";
+    dialogs.answers.push_back({.fileName = out});
+    ProgramPrinter().SetPrinter("PDF file");
+    ProgramPrinter().SetOrientation(1);
+    ProgramPrinter().SetPaperSize(1);
+    CPrinter p;
+    test::PrintSeasonReport(p);
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown[0].text;
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    ASSERT_TRUE(fs::exists(out));
+    CheckSeasonReport(out, "pdf-file-season-report");
+    // The next document asks again; a cancelled choice prints nothing and says so.
+    fs::remove(out);
+    dialogs.answers.push_back({.ok = false});
+    CPrinter again;
+    EXPECT_EQ(test::ErrorOf([&] { test::PrintSeasonReport(again); }), draw::PrinterJobError);
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(PrinterKeeper().DocumentOpen());
 }
 
 TEST_F(QtPrinterKeeperTest, RealPrintOnThePdfFallback) {
