@@ -41,6 +41,7 @@ void PrinterFromDialog(IPrinterKeeper& printer, const PrinterDialogSettings& dia
     printer.SetDuplex(dialog.duplex);
     printer.SetPrintQuality(dialog.printQuality);
     if (!dialog.outputFile.empty()) printer.SetOutputFile(dialog.outputFile);
+    printer.SetDriverOptions(dialog.driverOptions);
     GOptions().SetPrinterName(printer.PrinterName());
     GOptions().SetOrientation(printer.Orientation());
     GOptions().SetPaperSize(printer.PaperSize());

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "draw/recording_device.h"
@@ -35,6 +36,9 @@ public:
     // The print dialog chose to print into this file: the next document goes
     // there. A keeper that cannot print to a file of the user's ignores it.
     virtual void SetOutputFile(std::string_view file) { (void)file; }
+    // Options of the queue's own driver chosen in the print dialog (name and
+    // value), sent with every job to that queue.
+    virtual void SetDriverOptions(std::vector<std::pair<std::string, std::string>> options) { (void)options; }
     virtual std::string PrinterName() const = 0;
     virtual std::string DriverName() const = 0;
     virtual std::string Port() const = 0;

@@ -159,7 +159,7 @@ void QtDevice::StartDocument() {
         if (file.empty()) Raise(PrinterJobError, "Nothing was printed: no file was chosen");
         printer_->setOutputFileName(QString::fromStdString(file));
     }
-    job_ = std::make_unique<PrintJob>(*printer_);
+    job_ = std::make_unique<PrintJob>(*printer_, jobOptions);
     if (!painter_.begin(printer_)) {
         job_.reset();
         Raise(PrinterJobError, "The printer cannot start the job");

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "draw/basic_device.h"
 
@@ -46,6 +48,8 @@ public:
     // answers the file, or empty when the user cancels), and the file is
     // forgotten once the document is done.
     bool oneFilePerJob = false;
+    // Options a print server's queue gets with each job.
+    std::vector<std::pair<std::string, std::string>> jobOptions;
     std::function<std::string(const std::string& docName)> chooseOutputFile;
     std::function<void(int, int)> onResize;
 

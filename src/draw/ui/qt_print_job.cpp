@@ -33,7 +33,8 @@ std::string MediaOf(const QPageLayout& layout) {
 
 }  // namespace
 
-PrintJob::PrintJob(QPrinter& printer) : printer_(printer), settings_(Keep()) {
+PrintJob::PrintJob(QPrinter& printer, Options options)
+    : printer_(printer), settings_(Keep()), options_(std::move(options)) {
     if (printer_.outputFormat() == QPrinter::NativeFormat && !printer_.printerName().isEmpty()) {
         queue_ = printer_.printerName();
         temp_ = ReserveFile(QDir::tempPath() + "/terva-print-XXXXXX.pdf");
@@ -95,6 +96,7 @@ bool PrintJob::SendToQueue(std::string& whyNot) const {
                                                                         : "one-sided";
     count = cupsAddOption("sides", sides, count, &options);
     if (settings_.colour == QPrinter::GrayScale) count = cupsAddOption("print-color-mode", "monochrome", count, &options);
+    for (const auto& [name, value] : options_) count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
     const std::string title = settings_.docName.isEmpty() ? std::string("Terva") : settings_.docName.toStdString();
     const int job = cupsPrintFile(queue_.toStdString().c_str(), temp_.toStdString().c_str(), title.c_str(), count, options);
     cupsFreeOptions(count, options);

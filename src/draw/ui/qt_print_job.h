@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QString>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace terva::draw {
 
@@ -15,7 +17,10 @@ class PrintJob {
 public:
     // Points the printer's output at the private file; the printer's page,
     // copies, sides and colour stay as they were.
-    explicit PrintJob(QPrinter& printer);
+    // Options go to the print server with the job, after the page's own:
+    // the paper bin, the quality, the options of the queue's driver.
+    using Options = std::vector<std::pair<std::string, std::string>>;
+    explicit PrintJob(QPrinter& printer, Options options = {});
     // An unfinished job is abandoned.
     ~PrintJob();
     PrintJob(const PrintJob&) = delete;
@@ -48,6 +53,7 @@ private:
     // The file the user chose.
     QString target_;
     QString temp_;
+    Options options_;
     bool done_ = false;
 };
 

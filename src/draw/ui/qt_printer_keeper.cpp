@@ -114,10 +114,13 @@ void QtPrinterKeeper::Select(const PrinterInfo& info) {
         printer_->setPrinterName(QString::fromStdString(info.deviceName));
     }
     page_->oneFilePerJob = !pdfOnly_ && info.port == PdfPort;
+    // A driver's options belong to its own queue.
+    if (info.deviceName != name_) driverOptions_.clear();
     name_ = info.deviceName;
     driver_ = info.driverName;
     port_ = info.port;
     page_->SetName(name_);
+    UpdateJobOptions();
 }
 
 void QtPrinterKeeper::ReadBack() {
@@ -152,6 +155,33 @@ void QtPrinterKeeper::SetOutputFile(std::string_view file) {
     SetPrinter(PdfFilePrinter);
     printer_->setOutputFileName(QString::fromUtf8(file.data(), static_cast<int>(file.size())));
 }
+
+void QtPrinterKeeper::SetDriverOptions(std::vector<std::pair<std::string, std::string>> options) {
+    driverOptions_ = std::move(options);
+    UpdateJobOptions();
+}
+
+std::vector<std::pair<std::string, std::string>> QtPrinterKeeper::JobOptions() const {
+    std::vector<std::pair<std::string, std::string>> options;
+    // The bins of the old printer set-up, by their numbers.
+    static const std::pair<int, const char*> kBins[] = {{1, "top"},    {2, "bottom"},  {3, "middle"},
+                                                        {4, "manual"}, {5, "envelope"}, {6, "manual"},
+                                                        {7, "auto"},   {8, "tractor"}, {11, "large-capacity"},
+                                                        {14, "main"}};
+    for (const auto& [bin, source] : kBins) {
+        if (bin == paperBin_) options.emplace_back("media-source", source);
+    }
+    // Negative qualities are draft to high; a positive one is dots per inch.
+    if (printQuality_ == -1 || printQuality_ == -2) options.emplace_back("print-quality", "3");
+    if (printQuality_ == -3) options.emplace_back("print-quality", "4");
+    if (printQuality_ == -4) options.emplace_back("print-quality", "5");
+    if (printQuality_ > 0) options.emplace_back("printer-resolution", std::to_string(printQuality_) + "dpi");
+    // The driver's own choices last: what the user chose in its dialog wins.
+    for (const auto& option : driverOptions_) options.push_back(option);
+    return options;
+}
+
+void QtPrinterKeeper::UpdateJobOptions() { page_->jobOptions = JobOptions(); }
 
 void QtPrinterKeeper::SetOrientation(std::int16_t value) {
     if (value != 1 && value != 2) Refuse();

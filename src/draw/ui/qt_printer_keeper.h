@@ -27,6 +27,10 @@ public:
     bool TrackDefault() const override { return trackDefault_; }
     void SetPrinter(std::string_view deviceName) override;
     void SetOutputFile(std::string_view file) override;
+    void SetDriverOptions(std::vector<std::pair<std::string, std::string>> options) override;
+    // The options each job takes to the print server, from the bin, the
+    // quality and the driver's options.
+    std::vector<std::pair<std::string, std::string>> JobOptions() const;
     std::string PrinterName() const override { return name_; }
     std::string DriverName() const override { return driver_; }
     std::string Port() const override { return port_; }
@@ -35,13 +39,19 @@ public:
     std::int16_t PaperSize() const override { return paperSize_; }
     void SetPaperSize(std::int16_t value) override;
     std::int16_t PaperBin() const override { return paperBin_; }
-    void SetPaperBin(std::int16_t value) override { paperBin_ = value; }
+    void SetPaperBin(std::int16_t value) override {
+        paperBin_ = value;
+        UpdateJobOptions();
+    }
     std::int16_t ColorMode() const override { return colorMode_; }
     void SetColorMode(std::int16_t value) override;
     std::int16_t Duplex() const override { return duplex_; }
     void SetDuplex(std::int16_t value) override;
     std::int16_t PrintQuality() const override { return printQuality_; }
-    void SetPrintQuality(std::int16_t value) override { printQuality_ = value; }
+    void SetPrintQuality(std::int16_t value) override {
+        printQuality_ = value;
+        UpdateJobOptions();
+    }
     std::int16_t Copies() const override { return copies_; }
     void SetCopies(std::int16_t value) override;
     std::vector<PrinterInfo> Printers() const override;
@@ -55,6 +65,7 @@ private:
     void Select(const PrinterInfo& info);
     void RefuseWhilePrinting() const;
     void ReadBack();
+    void UpdateJobOptions();
 
     bool pdfOnly_ = false;
     std::vector<std::pair<std::string, std::string>> pdfPrinters_;
@@ -72,6 +83,7 @@ private:
     std::int16_t duplex_ = 1;
     std::int16_t printQuality_ = 0;
     std::int16_t copies_ = 1;
+    std::vector<std::pair<std::string, std::string>> driverOptions_;
 };
 
 }  // namespace terva

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace terva {
 
@@ -86,6 +88,8 @@ struct PrinterDialogSettings {
     std::int16_t toPage = 0;
     // The file the dialog chose to print into; empty for a printer.
     std::string outputFile;
+    // Options of the queue's own driver the dialog set (name, value).
+    std::vector<std::pair<std::string, std::string>> driverOptions;
 };
 
 class ICommonDialogUi {

@@ -9,6 +9,7 @@
 #include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <algorithm>
@@ -153,6 +154,14 @@ bool QtCommonDialogUi::ShowPrinter(PrinterDialogSettings& settings, std::intptr_
                                                                       : 1;
     settings.fromPage = static_cast<std::int16_t>(std::clamp(printer.fromPage(), 0, 32767));
     settings.toPage = static_cast<std::int16_t>(std::clamp(printer.toPage(), 0, 32767));
+    // The options of the queue's driver the dialog set, kept by Qt's CUPS
+    // engine under its own property key (0xfe00): name, value, name, value...
+    if (QPrintEngine* engine = printer.printEngine()) {
+        const QStringList pairs = engine->property(QPrintEngine::PrintEnginePropertyKey(0xfe00)).toStringList();
+        for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
+            settings.driverOptions.emplace_back(pairs[i].toStdString(), pairs[i + 1].toStdString());
+        }
+    }
     if (!printer.outputFileName().isEmpty()) {
         settings.flags |= PrintToFileFlag;
         settings.outputFile = printer.outputFileName().toStdString();

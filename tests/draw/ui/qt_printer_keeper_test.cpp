@@ -155,6 +155,27 @@ TEST_F(QtPrinterKeeperTest, ThePdfFilePrinterAsksForEachDocumentsFile) {
     EXPECT_FALSE(PrinterKeeper().DocumentOpen());
 }
 
+TEST_F(QtPrinterKeeperTest, TheBinTheQualityAndTheDriversOptionsGoToTheQueueWithTheJob) {
+    QtPrinterKeeper* keeper = OverCups();
+    if (keeper == nullptr) GTEST_SKIP() << "no print server";
+    test::CupsDaemon* cups = test::CupsDaemon::Get();
+    ProgramPrinter().SetPrinter("Laser1");
+    fs::remove(cups->Output("Laser1"));
+    ProgramPrinter().SetPaperBin(2);
+    ProgramPrinter().SetPrintQuality(-4);
+    keeper->SetDriverOptions({{"InkSaver", "On"}});
+    CPrinter p;
+    test::PrintSeasonReport(p);
+    ASSERT_TRUE(cups->WaitForOutput("Laser1"));
+    const std::string options = test::ReadFile(cups->Output("Laser1") + ".options");
+    for (const char* expected : {"media-source=bottom", "print-quality=5", "InkSaver=On"}) {
+        EXPECT_NE(options.find(expected), std::string::npos) << expected << " in " << options;
+    }
+    // Another queue does not get the first one's driver options.
+    ProgramPrinter().SetPrinter("Terva-PDF");
+    for (const auto& [name, value] : keeper->JobOptions()) EXPECT_NE(name, "InkSaver");
+}
+
 TEST_F(QtPrinterKeeperTest, RealPrintOnThePdfFallback) {
     const std::string out = program.Home() + "fallback.pdf";
     SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", out}}));

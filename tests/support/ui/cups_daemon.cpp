@@ -158,6 +158,7 @@ bool CupsDaemon::Start(std::string& whyNot) {
           "#!/bin/sh\n"
           "if [ $# -eq 0 ]; then echo 'file tervafile \"Unknown\" \"Test file\"'; exit 0; fi\n"
           "out=\"${DEVICE_URI#tervafile:}\"\n"
+          "printf '%s\\n' \"$5\" > \"$out.options\"\n"
           "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi\n"
           "chmod 644 \"$out.part\"\n"
           "mv \"$out.part\" \"$out\"\n",
