@@ -240,6 +240,75 @@ TEST_F(DefinitionTest, AFileNotReadWholeIsNeverSavedOver) {
     EXPECT_TRUE(engine.SaveImportDefinition());
 }
 
+TEST_F(DefinitionTest, AFileThatIsNoDefinitionIsRefusedAndKeptByteForByte) {
+    const std::string notes = "Ring Bob about the pump on Tuesday\r\nweir readings, north block\r\n";
+    const std::string path = program.WriteFile("Shared/notes.ipt", notes);
+    engine.SetImportDefinitionFile(path);
+    EXPECT_FALSE(engine.LoadImportDefinition());
+    EXPECT_EQ(engine.NumItems(), 0);
+    EXPECT_FALSE(engine.SaveImportDefinition());
+    EXPECT_EQ(test::ReadFile(path), notes);
+    ASSERT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_EQ(program.Messages().shown[0].text,
+              path + " is no import definition: it holds none of the lines (DELIMIT, DATATYPE, O1 ...) of one");
+    EXPECT_EQ(program.Messages().shown[1].text, path + ": it is no import definition, so it is not saved over");
+    // One line of a definition is enough.
+    ASSERT_TRUE(Load(Lines({"' notes", "O1~1~Col2~R1"}), "one.ipt"));
+    EXPECT_EQ(engine.NumItems(), 1);
+}
+
+// Names of definitions, from the window or a site's record, stay in the
+// shared folder, however they are written.
+TEST_F(DefinitionTest, NamesThatLeaveTheSharedFolderAreRefused) {
+    const std::string shared = program.Home() + "Shared/";
+    std::filesystem::create_directories(shared + "sub");
+    std::filesystem::create_symlink(program.Home(), shared + "out");
+    const std::string outside = program.WriteFile("victim.ipt", "keep me\r\n");
+    struct Case {
+        std::string name;
+        std::string path;  // "" when refused
+    };
+    const Case cases[] = {
+        {"plain.ipt", shared + "plain.ipt"},
+        {"sub/a.ipt", shared + "sub/a.ipt"},
+        {"sub\\b.ipt", shared + "sub/b.ipt"},
+        {shared + "sub/../c.ipt", shared + "c.ipt"},
+        {"../victim.ipt", ""},
+        {"sub/../../victim.ipt", ""},
+        {outside, ""},
+        {"..\\victim.ipt", ""},
+        {"out/victim.ipt", ""},
+        {"C:\\x.ipt", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.Messages().shown.clear();
+        CImport e;
+        e.SetImportDefinitionFile(c.name);
+        EXPECT_EQ(e.ImportDefinitionFile(), c.path);
+        EXPECT_EQ(e.DefinitionRefused(), c.path.empty());
+        if (c.path.empty()) {
+            ASSERT_EQ(program.Messages().shown.size(), 1u);
+            EXPECT_NE(program.Messages().shown[0].text.find("The import definition " + c.name + " is refused: "),
+                      std::string::npos);
+            EXPECT_FALSE(e.AddNewIPT() && e.LoadImportDefinition());
+            EXPECT_FALSE(e.SaveImportDefinition());
+        } else {
+            EXPECT_TRUE(program.Messages().shown.empty());
+            EXPECT_TRUE(e.AddNewIPT());
+            EXPECT_TRUE(e.LoadImportDefinition());
+        }
+    }
+    EXPECT_EQ(test::ReadFile(outside), "keep me\r\n");
+    EXPECT_TRUE(std::filesystem::exists(shared + "sub/b.ipt"));
+    // A name refused again is not told again.
+    program.Messages().shown.clear();
+    CImport again;
+    again.SetImportDefinitionFile("../victim.ipt");
+    EXPECT_TRUE(again.DefinitionRefused());
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
 // Before any data file was read the column list is "[None]" and Col1 on,
 // each entry carrying its column number; there is no column 0 to choose.
 TEST_F(DefinitionTest, ColumnEntriesWithoutADataFile) {
