@@ -201,7 +201,7 @@ const std::string& SizedFile(long n) {
 // The definitions: every line a record, or the lines of a day averaged
 // (rain summed) into one.
 const std::string& SizedDefinition(bool byDay) {
-    static const std::string files[2] = [] {
+    static const std::array<std::string, 2> files = [] {
         const std::string head = "DELIMIT~0~,\r\nLATEST~0~1\r\nDATATYPE~2~7~Col1\r\nPOSTGAIN~0\r\n";
         const std::string items =
             "O1~1~Col1~DATE~0~~G~0~0\r\nO2~1~1~TYPE\r\nO3~1~9999~SN\r\nO4~1~2~EDWU\r\nO5~1~Col2~R1~0~~G~0~1\r\n"
@@ -308,9 +308,9 @@ void Floor(benchmark::State& state, bool byDay) {
 }
 
 void BM_ImportByDay(benchmark::State& state) { Import(state, true); }
-BENCHMARK(BM_ImportByDay)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportByDay)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 void BM_ImportByDayFloor(benchmark::State& state) { Floor(state, true); }
-BENCHMARK(BM_ImportByDayFloor)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportByDayFloor)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 void BM_ImportByLine(benchmark::State& state) { Import(state, false); }
 BENCHMARK(BM_ImportByLine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_ImportByLineFloor(benchmark::State& state) { Floor(state, false); }
