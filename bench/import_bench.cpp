@@ -2,12 +2,21 @@
 // columns): the automatic import when a site's readings load and nothing in
 // the file is new, and the full import of it aggregated by day with three
 // formula items and a Where (365 records); beside a plain getline and split
-// of the same file.
+// of the same file. Then imports at two sizes, by day (100,000 and 1,000,000
+// lines) and by line (1,000 and 10,000 lines), each beside its floor: the
+// file read, split and summed by day, and the records inserted in one
+// transaction, by plain code.
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <filesystem>
 #include <fstream>
+#include <array>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -93,6 +102,11 @@ Setup& Files() {
             << items << "O9~1~R1*2~K2~0~~G~0~0\r\nO10~1~K1 + 1~K3~0~~G~0~1\r\nO11~1~R2/2~K4~0~~G~0~0\r\n";
         s->full = s->folder + "full.ipt";
         s->site.definition = s->folder + "latest.ipt";
+        std::filesystem::create_directories(s->folder + "Shared");
+        std::filesystem::rename(s->full, s->folder + "Shared/full.ipt");
+        std::filesystem::rename(s->site.definition, s->folder + "Shared/latest.ipt");
+        s->full = s->folder + "Shared/full.ipt";
+        s->site.definition = s->folder + "Shared/latest.ipt";
         s->site.data = s->folder + "logger.csv";
         return s;
     }();
@@ -163,5 +177,143 @@ void BM_GetlineSplitFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GetlineSplitFloor)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- two sizes
+
+// A logger file of n lines, one every 15 minutes: date, four counts, rain.
+const std::string& SizedFile(long n) {
+    static std::map<long, std::string> files;
+    auto& name = files[n];
+    if (name.empty()) {
+        name = Files().folder + "lines" + std::to_string(n) + ".csv";
+        std::ofstream out(name, std::ios::binary);
+        out << "Date,R1,R2,R3,R4,K1\r\n";
+        char line[160];
+        for (long i = 1; i <= n; ++i) {
+            std::snprintf(line, sizeof line, "%.6f,%ld.5,%ld.25,%ld,%ld,%.1f\r\n", 36526 + i / 96.0, 1000 + i % 50,
+                          1100 + i % 40, 1200 + i % 30, 1300 + i % 20, (i % 96 == 0) ? 2.5 : 0.0);
+            out << line;
+        }
+    }
+    return name;
+}
+
+// The definitions: every line a record, or the lines of a day averaged
+// (rain summed) into one.
+const std::string& SizedDefinition(bool byDay) {
+    static const std::array<std::string, 2> files = [] {
+        const std::string head = "DELIMIT~0~,\r\nLATEST~0~1\r\nDATATYPE~2~7~Col1\r\nPOSTGAIN~0\r\n";
+        const std::string items =
+            "O1~1~Col1~DATE~0~~G~0~0\r\nO2~1~1~TYPE\r\nO3~1~9999~SN\r\nO4~1~2~EDWU\r\nO5~1~Col2~R1~0~~G~0~1\r\n"
+            "O6~1~Col3~R2~0~~G~0~1\r\nO7~1~Col4~R3~0~~G~0~1\r\nO8~1~Col5~R4~0~~G~0~1\r\nO9~1~Col6~K1~0~~G~0~2\r\n";
+        const std::string folder = Files().folder + "Shared/";
+        std::ofstream(folder + "line.ipt", std::ios::binary) << head << "FREQ1~0\r\n" << items;
+        std::ofstream(folder + "day.ipt", std::ios::binary) << head << "FREQ1~1~24:00~FreqUnits~00:00\r\n" << items;
+        return std::array<std::string, 2>{folder + "line.ipt", folder + "day.ipt"};
+    }();
+    return files[byDay ? 1 : 0];
+}
+
+long Records(long lines, bool byDay) {
+    if (!byDay) return lines;
+    // The lines of each day from the first one's on, and the part day at the end.
+    return static_cast<long>(std::floor((36526 + lines / 96.0) - 1e-9) - std::floor(36526 + 1 / 96.0)) + 1;
+}
+
+void Import(benchmark::State& state, bool byDay) {
+    Setup& s = Files();
+    const long lines = state.range(0);
+    const std::string& data = SizedFile(lines);
+    const std::string& definition = SizedDefinition(byDay);
+    terva::CVCRData store;
+    store.SetParentSites(&s.site);
+    long saved = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Exec(s.site.file, "DELETE FROM R1");
+        store.SetLoaded(false);
+        if (!store.RefreshReadings(1)) state.SkipWithError("load failed");
+        auto site = terva::MakeStoreImportSite(store);
+        terva::CImport engine;
+        engine.SetSite(site.get());
+        engine.SetImportDefinitionFile(definition);
+        engine.SetInputFile(data);
+        state.ResumeTiming();
+        if (!engine.Import()) state.SkipWithError("import failed");
+        saved = engine.SavedCount();
+    }
+    // Every record is in the table, and no more.
+    const long rows = terva::DCount(s.site.file, "ID", "R1", "TYPE = 1");
+    if (saved != Records(lines, byDay) || rows != saved) state.SkipWithError("records missing");
+    state.counters["records"] = static_cast<double>(rows);
+}
+
+// The same work by the plainest code: the lines read and split, the values
+// summed by day, the records inserted in one transaction.
+void Floor(benchmark::State& state, bool byDay) {
+    Setup& s = Files();
+    const long lines = state.range(0);
+    const std::string& data = SizedFile(lines);
+    long saved = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Exec(s.site.file, "DELETE FROM R1");
+        state.ResumeTiming();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(s.site.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO R1 (TYPE, [DATE], SN, EDWU, R1, R2, R3, R4, K1) VALUES (1, ?, 9999, 2, ?, ?, ?, ?, ?)",
+                           -1, &st, nullptr);
+        std::ifstream in(data, std::ios::binary);
+        std::string line;
+        std::getline(in, line);
+        double sums[6] = {};
+        long count = 0;
+        double day = -1, last = 0;
+        saved = 0;
+        const auto save = [&] {
+            sqlite3_bind_double(st, 1, last);
+            for (int i = 1; i <= 4; ++i) sqlite3_bind_double(st, i + 1, byDay ? sums[i] / count : sums[i]);
+            sqlite3_bind_double(st, 6, sums[5]);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+            for (double& v : sums) v = 0;
+            count = 0;
+            ++saved;
+        };
+        while (std::getline(in, line)) {
+            double v[6];
+            const char* p = line.c_str();
+            for (double& x : v) {
+                char* end = nullptr;
+                x = std::strtod(p, &end);
+                p = *end == ',' ? end + 1 : end;
+            }
+            if (byDay && count > 0 && std::floor(v[0] - 1e-9) != day) save();
+            day = std::floor(v[0] - 1e-9);
+            last = v[0];
+            for (int i = 1; i <= 5; ++i) sums[i] += v[i];
+            ++count;
+            if (!byDay) save();
+        }
+        if (count > 0) save();
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    if (saved != Records(lines, byDay)) state.SkipWithError("records missing");
+    state.counters["records"] = static_cast<double>(saved);
+}
+
+void BM_ImportByDay(benchmark::State& state) { Import(state, true); }
+BENCHMARK(BM_ImportByDay)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+void BM_ImportByDayFloor(benchmark::State& state) { Floor(state, true); }
+BENCHMARK(BM_ImportByDayFloor)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+void BM_ImportByLine(benchmark::State& state) { Import(state, false); }
+BENCHMARK(BM_ImportByLine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+void BM_ImportByLineFloor(benchmark::State& state) { Floor(state, false); }
+BENCHMARK(BM_ImportByLineFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

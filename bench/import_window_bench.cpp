@@ -111,11 +111,12 @@ Setup& Files() {
         for (int n = 2; n <= kSites; ++n) {
             std::filesystem::create_hard_link(s->folder + "site1.csv", s->folder + "site" + std::to_string(n) + ".csv");
         }
-        std::ofstream(s->folder + "check.ipt", std::ios::binary)
+        std::filesystem::create_directories(s->folder + "Shared");
+        std::ofstream(s->folder + "Shared/check.ipt", std::ios::binary)
             << "DELIMIT~0~,\r\nDATATYPE~2~7~Col1\r\nLATEST~1~1\r\nPOSTGAIN~0\r\nO1~1~Col1~DATE~0~~G~0~0\r\n"
                "O2~1~1~TYPE\r\nO3~1~9999~SN\r\nO4~1~Col2~R1~0~~G~0~0\r\n";
         s->season.folder = s->folder;
-        s->season.definition = s->folder + "check.ipt";
+        s->season.definition = s->folder + "Shared/check.ipt";
         return s;
     }();
     return *setup;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -41,8 +42,13 @@ bool SameDefinition(const terva::CImport& a, const terva::CImport& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = terva::fuzz::StartWithFile("import-definition", "fuzz.ipt");
-    const std::string& again = terva::fuzz::StartWithFile("import-definition", "fuzz.ipt") + ".2.ipt";
+    // Definitions live in the shared folder.
+    static const std::string path = [] {
+        const std::string& file = terva::fuzz::StartWithFile("import-definition", "Shared/fuzz.ipt");
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        return file;
+    }();
+    static const std::string again = path + ".2.ipt";
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                   static_cast<std::streamsize>(size));
     terva::CImport first;

@@ -14,6 +14,7 @@
 #include "app/program_objects.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/kernel/errors.h"
 #include "fuzz_support.h"
 #include "intake/posting/post_file.h"
 #include "intake/posting/post_rewrites.h"
@@ -56,26 +57,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.SetText(bytes);
     const bool strip = flags & 1;
     const bool reformat = flags & 2;
-    if (file.GetNextLine(strip, false)) {
-        const terva::PostHeader header = terva::ReadPostHeader(file);
-        for (int i = 0; i < ((flags & 4) ? 8 : 16) && file.GetNextLine(strip, false); ++i) {
-        }
-        const terva::ProbeLineRules rules{header.numKeys, header.numDepths, (flags & 8) != 0, (flags & 16) != 0,
-                                          (flags & 32) != 0};
-        terva::ProbeLineReader reader;
-        terva::PostDataLine line;
-        double date = 0;
-        double postDate = 46080.25;
-        std::int16_t type = header.readingType;
-        std::int32_t standard = header.standardCount;
-        while (file.GetNextLine(strip, reformat)) {
-            reader.Read(file, rules, line, date, type);
-            if (line.site == 0) {
-                postDate = terva::Id0PostDate(file.Line(), header.numKeys, rules.ibis, postDate, 0.25, 46084.5, standard)
-                               .postDate;
-                reader.ResetTubes();
+    try {
+        if (file.GetNextLine(strip, false)) {
+            const terva::PostHeader header = terva::ReadPostHeader(file);
+            for (int i = 0; i < ((flags & 4) ? 8 : 16) && file.GetNextLine(strip, false); ++i) {
+            }
+            // Counts the lines cannot carry end the reading, as the run ends.
+            const bool countsFit = terva::PostHeaderCountProblem(header, file.MostFieldsAfter(strip, reformat)).empty();
+            const terva::ProbeLineRules rules{header.numKeys, header.numDepths, (flags & 8) != 0, (flags & 16) != 0,
+                                              (flags & 32) != 0};
+            terva::ProbeLineReader reader;
+            terva::PostDataLine line;
+            double date = 0;
+            double postDate = 46080.25;
+            std::int16_t type = header.readingType;
+            std::int32_t standard = header.standardCount;
+            while (countsFit && file.GetNextLine(strip, reformat)) {
+                reader.Read(file, rules, line, date, type);
+                if (line.site == 0) {
+                    postDate = terva::Id0PostDate(file.Line(), header.numKeys, rules.ibis, postDate, 0.25, 46084.5, standard)
+                                   .postDate;
+                    reader.ResetTubes();
+                }
             }
         }
+    } catch (...) {
+        // A line of more fields than a line holds is refused by an overflow.
+        if (terva::CurrentError().number != terva::vberr::Overflow) std::abort();
     }
 
     std::ofstream(FilePaths().input, std::ios::binary | std::ios::trunc) << bytes;

@@ -1,5 +1,6 @@
 #include "gps/gps_files.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -84,6 +85,15 @@ bool GpsCoordinateFiles::PumpDue() {
 
 void GpsCoordinateFiles::ResetPassCounts() {
     fi_ImportSiteCount = fi_ImportGrowerCount = fi_ImportOwnerCount = 0;
+    countedNodes_.clear();
+    ownerCounted_ = false;
+    fs_ImportMessage.clear();
+    namesLeftOut_ = 0;
+}
+
+std::string GpsCoordinateFiles::NamesMet() const {
+    if (namesLeftOut_ == 0) return fs_ImportMessage;
+    return fs_ImportMessage + " and " + std::to_string(namesLeftOut_) + " more";
 }
 
 // ------------------------------------------------------------------ import
@@ -132,7 +142,7 @@ void GpsCoordinateFiles::ImportFile(const std::string& path) {
                 ? std::to_string(fi_ImportSiteCount) + " site(s), " + std::to_string(fi_ImportGrowerCount) +
                       " grower(s), " + std::to_string(fi_ImportOwnerCount) +
                       " owner(s) GPS coordinates imported from: " + path
-                : "No sites found in: " + path + "\r\nSites in file: " + fs_ImportMessage;
+                : "No sites found in: " + path + "\r\nSites in file: " + NamesMet();
         MyMsgBox(text);
         w_.ShowStatus(text);
     });
@@ -179,7 +189,7 @@ void GpsCoordinateFiles::WalkPasses(const std::string& path, const pugi::xml_nod
         if (fb_CancelImport || fi_ImportPass == 2 || fi_ImportTotal == 0) break;
         if (!AskYesNo("Update " + std::to_string(fi_ImportSiteCount) + " site(s), " +
                       std::to_string(fi_ImportGrowerCount) + " grower(s), " + std::to_string(fi_ImportOwnerCount) +
-                      " owner(s) GPS coordinates found in: " + path + "\r\nSites in file: " + fs_ImportMessage)) {
+                      " owner(s) GPS coordinates found in: " + path + "\r\nSites in file: " + NamesMet())) {
             break;
         }
     }
@@ -261,7 +271,14 @@ void GpsCoordinateFiles::ImportGPX(const std::string& path) {
 void GpsCoordinateFiles::IdentifyPointAndSave(const std::string& name, double longitude, double latitude,
                                               bool grower) {
     if (name.empty()) return;
-    fs_ImportMessage += "," + name;
+    // A file of a million points names a few of them, not all.
+    constexpr std::size_t kNamedPoints = 10;
+    if (fs_ImportMessage.size() < kNamedPoints * 24 &&
+        static_cast<std::size_t>(std::count(fs_ImportMessage.begin(), fs_ImportMessage.end(), ',')) < kNamedPoints) {
+        fs_ImportMessage += "," + name;
+    } else {
+        ++namesLeftOut_;
+    }
     int node = 0;
     bool found = false;
     std::string siteKey;
@@ -289,8 +306,11 @@ void GpsCoordinateFiles::IdentifyPointAndSave(const std::string& name, double lo
         w_.tree.Touch();
         if (fi_ImportPass == 2) w_.NodeSaveCoordinates(node, longitude, latitude);
         const std::string& key = w_.tree.Node(node).key;
-        if (key == "OWNER") {
-            ++fi_ImportOwnerCount;
+        if (!countedNodes_.insert(node).second) {
+            // Counted at its first point.
+        } else if (key == "OWNER") {
+            if (!ownerCounted_) ++fi_ImportOwnerCount;
+            ownerCounted_ = true;
         } else if (key.starts_with("S")) {
             ++fi_ImportSiteCount;
         } else if (key.starts_with("G")) {
@@ -299,7 +319,8 @@ void GpsCoordinateFiles::IdentifyPointAndSave(const std::string& name, double lo
     } else if (EqualNoCase(name, w_.c.owner)) {
         w_.c.baseCoordinate[0] = FormatCoordinate(longitude);
         w_.c.baseCoordinate[1] = FormatCoordinate(latitude);
-        ++fi_ImportOwnerCount;
+        if (!ownerCounted_) ++fi_ImportOwnerCount;
+        ownerCounted_ = true;
     }
     if (Traced()) {
         Trace("IdentifyPointAndSave:Site=" + siteKey + ":lat=" + CoordinateText(latitude) +

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "gps/gps_window.h"
 
@@ -60,6 +61,8 @@ private:
     bool WriteExport(const char* procedure, const std::string& path, Lines&& writeLines);
     bool PumpDue();
     void ResetPassCounts();
+    // The names met in the pass, the first few of them by name.
+    std::string NamesMet() const;
     template <class Start, class Visit>
     void WalkPasses(const std::string& path, const pugi::xml_node& document, Start&& startPass, Visit&& visit);
 
@@ -68,6 +71,11 @@ private:
     std::string importCaption_ = "Import";
     bool importing_ = false;
     double lastPump_ = 0;
+    // What the pass has counted already: a site or grower named by many
+    // points is one site or grower.
+    std::unordered_set<int> countedNodes_;
+    bool ownerCounted_ = false;
+    long namesLeftOut_ = 0;
 };
 
 // Reads a file as the old module's reader did: every placemark's name and

@@ -170,7 +170,13 @@ bool CVCRData::AppendRecordSQL(const ReadingRecord& record) {
 
 bool CVCRData::FindYSAndAppendRecord(long season, long site, const ReadingRecord& record, bool saveSameDay) {
     try {
-        if (!FindYSAndLoadReadings(season, site)) return false;
+        // Records for the site already held stay in memory until one save
+        // writes them all in one transaction: a save and a reload per record
+        // would make a run of many records as slow as its square, and a
+        // killed run would leave part of it.
+        const bool held = season == seasonId_ && site == siteNumber_ && parent_ && parent_->Season() == season &&
+                          HoldsParentSite();
+        if (!held && !FindYSAndLoadReadings(season, site)) return false;
         if (!saveSameDay) return AppendRecord(record);
         const ReadingItem* date = nullptr;
         for (const ReadingItem& item : record) {

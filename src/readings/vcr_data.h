@@ -439,6 +439,9 @@ private:
     bool SetNPFields();
     void BuildFieldList();
     bool LoadFailed(std::string_view step);
+    // True when the loaded readings are those of the parent's current site,
+    // in the layout its record gives.
+    bool HoldsParentSite() const;
     void RunAutomaticImport(int special);
     void SetNavigationAfterLoad();
     // "[table]"; false when the name cannot stand in a statement.

@@ -315,16 +315,18 @@ void CVCRData::SetNavigationAfterLoad() {
     userPrevious_ = 0;
 }
 
+bool CVCRData::HoldsParentSite() const {
+    return loaded_ && parent_ && parent_->RDatabaseName() == databaseName_ && parent_->RFrom() == table_ &&
+           parent_->CurrentRID() == siteNumber_ && parent_->GetFieldS("DEPTHS") == depths_ &&
+           parent_->GetFieldS("HORIZONS") == horizons_ && parent_->GetFieldS("KEYS") == keys_ &&
+           parent_->GetFieldS("ZONES") == zones_;
+}
+
 bool CVCRData::RefreshReadings(int special) {
     try {
         if (!SaveReadings()) return false;
         if (!parent_) return LoadFailed("LoadParentData()");
-        if (parent_->RDatabaseName() != databaseName_ || parent_->RFrom() != table_ ||
-            parent_->CurrentRID() != siteNumber_ || parent_->GetFieldS("DEPTHS") != depths_ ||
-            parent_->GetFieldS("HORIZONS") != horizons_ || parent_->GetFieldS("KEYS") != keys_ ||
-            parent_->GetFieldS("ZONES") != zones_) {
-            loaded_ = false;
-        }
+        if (!HoldsParentSite()) loaded_ = false;
         if (loaded_) return true;
         return LoadReadingsData(special);
     } catch (...) {

@@ -10,7 +10,9 @@
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "db/quillon.h"
 #include "formulas/evaluate.h"
+#include "platform/db/db_errors.h"
 #include "options/system_options.h"
 #include "reports/report_writer.h"
 #include "reports/sql_source.h"
@@ -32,8 +34,37 @@ bool ReportWriter::OpenSQLSource() {
     }
     long count = 0;
     run_.Recordset.reset();
-    if (!OpenRecordsetReadOnly(database, def_.SQL, count, run_.Recordset)) {
-        FormTrace("straight SQL:OpenRecordset():fail:Databasename=" + database + ":sql=" + def_.SQL, TraceError);
+    // Anyone may have written the query: it runs within the bounds of a
+    // batch's condition (steps, time, length of a value), and the run's Stop
+    // reaches it while it runs.
+    db::QueryLimits limits;
+    limits.keepGoing = [this] {
+        if (!inEvents_) {
+            inEvents_ = true;
+            try {
+                if (const auto& pump = Seasons().WindowHooks().eventPump) pump();
+            } catch (...) {
+                inEvents_ = false;
+                throw;
+            }
+            inEvents_ = false;
+        }
+        return !run_.RunError;
+    };
+    try {
+        run_.Recordset = OpenReadOnlyQuery(database, def_.SQL, &limits);
+        count = run_.Recordset->RecordCount();
+    } catch (...) {
+        const ErrorInfo error = CurrentError();
+        run_.Recordset.reset();
+        FormTrace("straight SQL:OpenRecordset():fail:Databasename=" + database + ":sql=" + def_.SQL + ":" +
+                      error.description,
+                  TraceError);
+        // Stopped by the user: nothing more to tell.
+        if (error.number != dberr::Cancelled) {
+            MyMsgBox("The report's records cannot be read from " + database + ":\r\n" + error.description,
+                     vbExclamation);
+        }
         return false;
     }
     run_.Progress.Initialise(view_->StatusPicture(), 0, static_cast<std::int32_t>(count));

@@ -12,6 +12,7 @@
 #include "gps/gps_files.h"
 #include "gps/gps_window_fixture.h"
 #include "platform/zip/zip_archive.h"
+#include "support/kill_midway.h"
 #include "runtime/units/text_conversions.h"
 
 namespace terva::test {
@@ -382,6 +383,67 @@ TEST_F(GpsFilesTest, TheOldReaderWalksPlacemarksAndStoresNothing) {
     EXPECT_EQ(reader.placemarks, 2);
     EXPECT_TRUE(reader.LoadKML(program.Home() + "missing.kml"));
     EXPECT_EQ(Stored("SELECT LONGITUDE FROM SITES WHERE SITE = 1"), 147.10);
+}
+
+}  // namespace
+}  // namespace terva::test
+
+namespace terva::test {
+namespace {
+
+// A killed import leaves every site's coordinates from one file: the last
+// one stored whole, never part of the next.
+TEST_F(GpsFilesTest, AKilledImportLeavesTheCoordinatesOfOneWholeFile) {
+    const auto file = [&](int round) {
+        const std::string gpx = program.Home() + "round" + std::to_string(round) + ".gpx";
+        std::string text = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+        char point[160];
+        for (int i = 0; i < 2000; ++i) {
+            std::snprintf(point, sizeof point, "<wpt lat=\"%.4f\" lon=\"%.4f\"><name>%d</name></wpt>\n",
+                          -35.0 - round * 0.0001, 147.0 + round * 0.0001, 1 + i % 5);
+            text += point;
+        }
+        WriteText(gpx, text + "</gpx>\n");
+        return gpx;
+    };
+    files->ImportFile(file(0));
+    ASSERT_NEAR(Stored("SELECT LONGITUDE FROM SITES WHERE SITE = 5"), 147.0, 1e-9);
+    CloseAllDatabases();
+    // Import after import, each of a place of its own, until killed; every
+    // question is answered Yes.
+    EXPECT_TRUE(KillMidway([&](int round) {
+        files->ImportFile(file(round));
+        return true;
+    }));
+    const double longitude = Stored("SELECT LONGITUDE FROM SITES WHERE SITE = 1");
+    EXPECT_GE(longitude, 147.0001 - 1e-9);
+    for (int site = 2; site <= 5; ++site) {
+        EXPECT_DOUBLE_EQ(Stored("SELECT LONGITUDE FROM SITES WHERE SITE = " + std::to_string(site)), longitude) << site;
+        EXPECT_DOUBLE_EQ(Stored("SELECT LATITUDE FROM SITES WHERE SITE = " + std::to_string(site)),
+                         Stored("SELECT LATITUDE FROM SITES WHERE SITE = 1"))
+            << site;
+    }
+}
+
+// A file of a great many points: the question and the closing box name the
+// first few and count the rest, and count sites, not points.
+TEST_F(GpsFilesTest, AFileOfManyPointsNamesAFewAndCountsSites) {
+    const std::string gpx = program.Home() + "many.gpx";
+    std::string text = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    constexpr int kPoints = 3000;
+    for (int i = 0; i < kPoints; ++i) {
+        text += i % 2 ? "<wpt lat=\"-35.91\" lon=\"147.91\"><name>2</name></wpt>\n"
+                      : "<wpt lat=\"-35.81\" lon=\"147.81\"><name>1</name></wpt>\n";
+    }
+    WriteText(gpx, text + "</gpx>\n");
+    program.Messages().answers = {vbYes};
+    files->ImportFile(gpx);
+    ASSERT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Update 2 site(s), 0 grower(s), 0 owner(s) GPS coordinates found in: " +
+                                                    gpx + "\r\nSites in file: ,1,2,1,2,1,2,1,2,1,2 and " +
+                                                    std::to_string(kPoints - 10) + " more ?");
+    EXPECT_EQ(LastShown(), "2 site(s), 0 grower(s), 0 owner(s) GPS coordinates imported from: " + gpx);
+    EXPECT_EQ(Stored("SELECT LONGITUDE FROM SITES WHERE SITE = 2"), 147.91);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and reject files and the run's refusals.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "base/vb/vb_date.h"
@@ -237,7 +238,7 @@ TEST_F(PostingRunTest, BadCountsAndEmptyTables) {
 TEST_F(PostingRunTest, JunkAndVeryLongLinesLeaveTheFileWhole) {
     std::string junk = std::string("\x01\xff\xfe\x00\x7f", 5) + "\x80\x90junk\r\n";
     std::string wide = "5,46080.4375,0,1,100,200,300";
-    for (int i = 0; i < 40000; ++i) wide += ",9";
+    for (int i = 0; i < 30000; ++i) wide += ",9";
     const std::string data = junk + wide + "\r\n7,0,0,1,1,1,1\r\n";
     const std::string before = PostFileText(data);
     ASSERT_TRUE(Post(data));
@@ -247,6 +248,63 @@ TEST_F(PostingRunTest, JunkAndVeryLongLinesLeaveTheFileWhole) {
     const std::string after = test::ReadFile(path);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.substr(1), before.substr(1));
+}
+
+}  // namespace
+}  // namespace terva
+
+namespace terva {
+namespace {
+
+// Files the run refuses: one short box naming the file and line, nothing
+// posted, the file not marked, and a status that does not say it finished.
+TEST_F(PostingRunTest, RefusedFilesSayWhereAndWhyOnce) {
+    std::string manyFields = "5,46080.4375,0,1,100,200,300";
+    for (int i = 0; i < 200000; ++i) manyFields += ",9";
+    const std::string longLine = "5,46080.4375,0,1,100,200,300," + std::string(std::size_t{2} << 20, '7');
+    struct Case {
+        const char* name;
+        const char* header;
+        std::string data;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"fields", kHeader, "7,0,0,1,1,1,1\r\n" + manyFields + "\r\n", ", line 19: more than 32767 fields"},
+        {"long line", kHeader, "7,0,0,1,1,1,1\r\n" + longLine + "\r\n", "line 19 is longer than"},
+        {"negative count", " 03,31001,CNT,8800,-2,3", "7,0,0,1,1,1,1\r\n", ", line 1: the header gives -2 keydata"},
+        {"counts beyond the lines", " 03,31001,CNT,8800,2,300", "7,0,0,1,1,1,1\r\n",
+         ", line 1: the header gives 2 keydata items and 300 readings, 304 fields a line, but no data line has more "
+         "than 7"},
+        {"counts beyond 16 bits", " 03,31001,CNT,8800,40000,3", "7,0,0,1,1,1,1\r\n", "40000 keydata items"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.Messages().shown.clear();
+        sites.columns.clear();
+        path = program.WriteFile("pf/BAD.PST", PostFileText(c.data, c.header));
+        const std::string before = test::ReadFile(path);
+        PostingRun run(ui, sites, options, {path, "BAD.PST", program.Home() + "pf", 2025});
+        EXPECT_FALSE(run.Run());
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        const std::string& text = program.Messages().shown[0].text;
+        EXPECT_NE(text.find(path), std::string::npos) << text.substr(0, 300);
+        EXPECT_NE(text.find(c.said), std::string::npos) << text.substr(0, 300);
+        EXPECT_LT(text.size(), 600u);
+        EXPECT_TRUE(sites.columns.empty());
+        EXPECT_EQ(test::ReadFile(path), before);
+        EXPECT_NE(ui.status, GetLanguageText(133));
+    }
+}
+
+TEST_F(PostingRunTest, AFileOverTheCapIsTooLargeNotMissing) {
+    path = program.WriteFile("pf/HUGE.PST", PostFileText("5,46080.4375,0,1,100,200,300\r\n"));
+    // Sparse: the size is read before a byte is.
+    std::filesystem::resize_file(path, (std::uintmax_t{256} << 20) + 1);
+    PostingRun run(ui, sites, options, {path, "HUGE.PST", program.Home() + "pf", 2025});
+    EXPECT_FALSE(run.Run());
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, path + ": too large to be a post file (more than 256 MB)");
+    EXPECT_TRUE(sites.columns.empty());
 }
 
 }  // namespace

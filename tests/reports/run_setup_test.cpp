@@ -1,5 +1,7 @@
 // Setting a run up: web address, report variables, break levels, the lookup
 // join, the SQL source, the page fit, and a failed set-up ending its batch.
+#include <time.h>
+
 #include "draw/printer_keeper.h"
 #include "formulas/evaluate.h"
 #include "reports/run_fixture.h"
@@ -88,6 +90,39 @@ TEST_F(RunSetupTest, TheSQLSourceOnlyReads) {
     }
     EXPECT_EQ(DCount(Seasons().RDatabaseNameFull(), "*", "SITES"), before);
     EXPECT_EQ(DCount(Seasons().RDatabaseNameFull(), "*", "SITES", "NAME='x'"), 0);
+}
+
+// Queries that never end, or build values beyond reason, stop within the
+// bounds of a batch's condition: one box naming the file and why.
+TEST_F(RunSetupTest, AnSQLSourceThatRunsAwayStopsWithOneMessage) {
+    ReportDefinition& d = writer.Definition();
+    d.RecordSourceType = 0;
+    struct Case {
+        const char* sql;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"SELECT x FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n)",
+         "The query was stopped"},
+        {"SELECT length(randomblob(1000000000)) AS big", "too big"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        program.Messages().shown.clear();
+        d.SQL = c.sql;
+        // The program's own time, which a loaded machine does not stretch.
+        timespec start{}, end{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+        EXPECT_FALSE(writer.ReportsInitialise(destination::Printer));
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+        EXPECT_LT(static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9,
+                  2.0);
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_NE(Shown().find("The report's records cannot be read from " + Seasons().RDatabaseNameFull()),
+                  std::string::npos)
+            << Shown();
+        EXPECT_NE(Shown().find(c.said), std::string::npos) << Shown();
+    }
 }
 
 TEST_F(RunSetupTest, AnSQLRunGivesTheFormulasItsColumns) {

@@ -10,7 +10,7 @@
 
 namespace terva::test {
 
-bool KillMidway(const std::function<bool(int round)>& work) {
+bool KillMidway(const std::function<bool(int round)>& work, std::chrono::milliseconds after) {
     int ready[2];
     if (pipe(ready) != 0) return false;
     const pid_t child = fork();
@@ -31,7 +31,7 @@ bool KillMidway(const std::function<bool(int round)>& work) {
     char c = 0;
     const bool started = poll(&first, 1, 60000) == 1 && read(ready[0], &c, 1) == 1;
     close(ready[0]);
-    if (started) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    if (started) std::this_thread::sleep_for(after);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);

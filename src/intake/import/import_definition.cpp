@@ -1,11 +1,17 @@
 // Import definition files (.ipt): the reader, the writer and the template of
 // a new definition.
 #include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <system_error>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
+#include "base/paths/program_folders.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
@@ -45,7 +51,87 @@ std::string Number(double value) {
     return std::string(PlainNumberText(value, buffer));
 }
 
+namespace fs = std::filesystem;
+
+// The keywords a definition file is known by; a file with none of them
+// (someone's notes) is no definition, and is neither loaded nor saved over.
+bool IsDefinitionKeyword(const std::string& keyword) {
+    static const char* const kKeywords[] = {"DELIMIT", "LATEST",  "SAMEDAY", "FREQ1",  "WHERE", "INPUT",
+                                            "ARRAYID", "DATATYPE", "SKIP",   "POSTGAIN", "OPTIONS", "DATELIMIT",
+                                            "SYNCH",   "SITE",    "REJECT",  "OUTPUT"};
+    for (const char* k : kKeywords) {
+        if (keyword == k) return true;
+    }
+    return keyword.size() > 1 && keyword[0] == 'O' && IsNumericText(keyword.substr(1));
+}
+
+bool SameComponent(const std::string& a, const std::string& b) { return EqualNoCase(a, b); }
+
+// True when the path lies in the folder, by the text of both (".." steps
+// taken away) and, where they exist, by where their links lead.
+bool InsideFolder(const fs::path& path, const fs::path& folder) {
+    const auto within = [](const fs::path& p, const fs::path& f) {
+        auto a = p.begin();
+        for (auto b = f.begin(); b != f.end(); ++b, ++a) {
+            if (b->empty()) continue;
+            if (a == p.end() || !SameComponent(a->string(), b->string())) return false;
+        }
+        return a != p.end();
+    };
+    if (!within(path, folder)) return false;
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(path, ec);
+    if (ec) return false;
+    const fs::path realFolder = fs::weakly_canonical(folder, ec);
+    if (ec) return false;
+    return within(real, realFolder);
+}
+
+// One box for each name refused, however often a site or window gives it.
+void TellOnce(const std::string& text) {
+    static std::mutex lock;
+    static std::set<std::string> told;
+    bool first = false;
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        first = told.insert(text).second;
+    }
+    if (first) {
+        MyMsgBox(text, vbExclamation);
+    } else {
+        TraceLine(text);
+    }
+}
+
 }  // namespace
+
+std::string ConfinedDefinitionPath(std::string_view name, std::string& why) {
+    why.clear();
+    std::string text(name);
+    for (char& c : text) {
+        if (c == '\\') c = '/';
+    }
+    if (HasWindowsRoot(name)) {
+        why = "it names a drive or a network share";
+        return {};
+    }
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            why = "it holds a control character";
+            return {};
+        }
+    }
+    const fs::path folder = fs::path(NativePath(SharedFolder())).lexically_normal();
+    fs::path path = text.front() == '/' ? fs::path(text) : folder / text;
+    path = path.lexically_normal();
+    // A folder given with its own case is still the shared folder.
+    const fs::path native = fs::path(NativePath(path.string())).lexically_normal();
+    if (!InsideFolder(native, folder)) {
+        why = "it is outside the shared folder " + SharedFolder();
+        return {};
+    }
+    return path.string();
+}
 
 const std::string& CImport::ImportDefinitionFile() {
     Trace("ImportDefinitionFile=" + importDefinitionFile_, 4);
@@ -53,7 +139,18 @@ const std::string& CImport::ImportDefinitionFile() {
 }
 
 void CImport::SetImportDefinitionFile(std::string_view file) {
-    importDefinitionFile_ = file.empty() ? std::string() : SharedFullPath(file);
+    refusedDefinition_.clear();
+    importDefinitionFile_.clear();
+    if (!file.empty()) {
+        std::string why;
+        importDefinitionFile_ = ConfinedDefinitionPath(file, why);
+        if (!why.empty()) {
+            // Definitions are read and written only in the shared folder: a
+            // name that climbs out could replace any file the user can write.
+            refusedDefinition_ = std::string(file);
+            TellOnce("The import definition " + refusedDefinition_ + " is refused: " + why);
+        }
+    }
     Trace("Let ImportDefinitionFile=" + importDefinitionFile_, 4);
 }
 
@@ -122,7 +219,8 @@ bool CImport::LoadImportDefinition() {
     for (int i = numItems_; i >= 1; --i) items_[static_cast<std::size_t>(i)] = ImportItem{};
     numItems_ = 0;
     commentLines_.clear();
-    const std::string path = SharedFullPath(importDefinitionFile_);
+    if (!refusedDefinition_.empty()) return false;
+    const std::string path = importDefinitionFile_;
     if (!FileExistsAPI(path)) {
         // The file service tells the user the file is not there.
         int number = 0;
@@ -135,9 +233,11 @@ bool CImport::LoadImportDefinition() {
     if (!whole_file::ReadTextLines(NativePath(path), kMaxDefinitionBytes, lines, why)) {
         // Nothing of a file read in part may be saved over it.
         partlyReadFile_ = path;
+        partlyReadWhy_ = "it was not read whole";
         ErrorReport("LoadImportDefinition:" + path + ": " + why);
         return false;
     }
+    bool keyword = false;
     try {
         for (const std::string& line : lines) {
             import_text::DefinitionLine parsed = import_text::SplitDefinitionLine(line);
@@ -146,11 +246,22 @@ bool CImport::LoadImportDefinition() {
                 continue;
             }
             if (parsed.fields.size() < 2) continue;
+            keyword = keyword || IsDefinitionKeyword(UpperAscii(parsed.fields[0]));
             ApplyLine(parsed.fields, parsed.comment);
         }
     } catch (...) {
         partlyReadFile_ = path;
+        partlyReadWhy_ = "it was not read whole";
         ErrorReport("LoadImportDefinition");
+        return false;
+    }
+    if (!keyword) {
+        partlyReadFile_ = path;
+        partlyReadWhy_ = "it is no import definition";
+        for (int i = numItems_; i >= 1; --i) items_[static_cast<std::size_t>(i)] = ImportItem{};
+        numItems_ = 0;
+        commentLines_.clear();
+        TellOnce(path + " is no import definition: it holds none of the lines (DELIMIT, DATATYPE, O1 ...) of one");
         return false;
     }
     if (EqualNoCase(partlyReadFile_, path)) partlyReadFile_.clear();
@@ -159,16 +270,18 @@ bool CImport::LoadImportDefinition() {
 }
 
 bool CImport::SaveImportDefinition() {
-    const std::string path = SharedFullPath(importDefinitionFile_);
+    const std::string path = importDefinitionFile_;
     try {
         Trace("SaveImportDefinition():file=" + path, 3);
         DebugItems("SaveImportDefinition", true);
+        // A refused name was told when it was given.
+        if (!refusedDefinition_.empty()) return false;
         if (path.empty()) {
             MyMsgBox("Open file, but no file name");
             return false;
         }
         if (!partlyReadFile_.empty() && EqualNoCase(partlyReadFile_, path)) {
-            ShowMessage(path + " was not read whole, so it is not saved over");
+            MyMsgBox(path + ": " + partlyReadWhy_ + ", so it is not saved over", vbExclamation);
             return false;
         }
         const auto& d = def_;

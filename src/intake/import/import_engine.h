@@ -108,6 +108,11 @@ struct ImportItem {
     double minimum = 99999;
 };
 
+// The full path of a definition name: a relative name in the shared folder,
+// a full one as it stands; empty, with the reason, for a name that leads out
+// of the shared folder.
+std::string ConfinedDefinitionPath(std::string_view name, std::string& why);
+
 class CImport {
 public:
     // The longest data line read: far beyond any logger's, short of a runaway.
@@ -122,8 +127,10 @@ public:
     ImportSettings& Settings() { return def_; }
     const ImportSettings& Settings() const { return def_; }
     const std::string& ImportDefinitionFile();
-    // A relative name is taken in the shared folder.
+    // A relative name is taken in the shared folder; a name that leads out
+    // of it is refused (told once), and nothing is then loaded or saved.
     void SetImportDefinitionFile(std::string_view file);
+    bool DefinitionRefused() const { return !refusedDefinition_.empty(); }
     const std::string& DataFile() const { return inputFile_; }
     void SetInputFile(std::string_view file);
     void SetStartingAt(std::string_view text) { def_.StartingAt = std::string(text); }
@@ -231,10 +238,17 @@ private:
 
     // Lines.
     bool LoadNextRecord();
+    // "file, line n" of the line being read.
+    std::string ReadingAt() const;
+    // A date and time of a line; 0, told with the file and line, when it
+    // does not read.
+    double LineDateTime(const std::string& text);
     bool CheckArrayID() const;
     double ConvertToNumber(int column);
 
     // Run.
+    void NoteProblem(const std::string& text);
+    bool PlainFile(const std::string& path);
     bool CheckLatestDate();
     bool CheckDateLimits() const;
     LineState CheckFrequency();
@@ -258,8 +272,12 @@ private:
     std::vector<std::string> commentLines_;
     std::vector<ImportItem> items_;
     int numItems_ = 0;
-    // The file whose last load stopped part way: never saved over.
+    // The file whose last load failed (read part way, or no definition at
+    // all) and why: never saved over.
     std::string partlyReadFile_;
+    std::string partlyReadWhy_;
+    // A definition name given that leads out of the shared folder.
+    std::string refusedDefinition_;
 
     // Current line.
     std::vector<std::string> fields_;
@@ -282,6 +300,12 @@ private:
     double nextLogDate_ = 0;
     bool arrayIdFilter_ = false;
     double latestThreshold_ = 0;
+
+    // The data file being read and its line, for the messages of a line.
+    std::string readingFile_;
+    std::int32_t readingLine_ = 0;
+    // Why runs of the batch could not start (files missing or unreadable).
+    std::vector<std::string> problems_;
 
     // Run state.
     IImportSite* site_ = nullptr;

@@ -39,7 +39,24 @@ int Rounded(double v) {
 
 bool CImport::ErrorReport(std::string_view where) {
     cancel_ = true;
-    return terva::ErrorReport("CImport:" + std::string(where), true, true);
+    std::string place = "CImport:" + std::string(where);
+    if (readingLine_ > 0) place += " in " + readingFile_ + ", line " + FormatThousands(readingLine_);
+    ErrorInfo error = CurrentError();
+    // A line's bytes (a NUL among them) are shown as text the box can hold.
+    bool control = error.description.empty();
+    for (char& c : error.description) {
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n') {
+            c = '?';
+            control = true;
+        }
+    }
+    if (!control) return terva::ErrorReport(place, true, true);
+    if (error.description.empty()) error.description = "the file cannot be read";
+    try {
+        Raise(error.number, error.description);
+    } catch (...) {
+        return terva::ErrorReport(place, true, true);
+    }
 }
 
 void CImport::Trace(std::string_view text, int level) const { ProcedureTraceL(kImportSection, "CImport", level, text); }
@@ -123,12 +140,32 @@ double CImport::ConvertToNumber(int column) {
     return v.IsEmpty() ? 0.0 : CDbl(v);
 }
 
+std::string CImport::ReadingAt() const {
+    return readingFile_ + (readingLine_ > 0 ? ", line " + FormatThousands(readingLine_) : std::string());
+}
+
+double CImport::LineDateTime(const std::string& text) {
+    if (text.empty()) return 0;
+    try {
+        return TimeValueText(text) + DateValueText(text);
+    } catch (...) {
+        // Told with the file and line, in a text a box can show (the line
+        // may hold any bytes); the line is left out.
+        std::string shown = text.substr(0, 80);
+        for (char& c : shown) {
+            if (static_cast<unsigned char>(c) < 0x20) c = '?';
+        }
+        ShowMessage(ReadingAt() + ": the date and time \"" + shown + "\" do not read, so the line is left out");
+        return 0;
+    }
+}
+
 bool CImport::AnalyseDate() {
     try {
         const auto& col = def_.DateColumn;
         int h = 0, m = 0, s = 0, y = 0, mo = 0, d = 0;
         switch (def_.DateStyle) {
-            case StyleDateTime: currentDate_ = DateTimeValue(Variant(FieldText(col[1]))); break;
+            case StyleDateTime: currentDate_ = LineDateTime(FieldText(col[1])); break;
             case StyleDateAndTime:
                 currentDate_ = DateValueText(FieldText(col[1])) + TimeValueText(FieldText(col[2]));
                 break;
@@ -150,7 +187,7 @@ bool CImport::AnalyseDate() {
             case StyleGemini: {
                 std::string text = FieldText(col[1]);
                 StripDayOfWeek(text);
-                currentDate_ = DateTimeValue(Variant(text));
+                currentDate_ = LineDateTime(text);
                 break;
             }
             case StyleDecagon:
@@ -176,6 +213,7 @@ bool CImport::LoadNextRecord() {
     try {
         std::string line;
         if (dataFile_ == 0 || !LineInput(dataFile_, line, kMaxDataLine)) return false;
+        ++readingLine_;
         ++linesRead_;
         return SplitLine(line);
     } catch (...) {
@@ -197,20 +235,28 @@ bool CImport::GetLastDate() {
     fileLineCount_ = 0;
     bool ok = false;
     int file = 0;
+    readingFile_ = SeasonFullPath(inputFile_);
+    readingLine_ = 0;
     try {
-        if (!OpenFile(SeasonFullPath(inputFile_), file, OpenInput)) return false;
+        if (!OpenFile(readingFile_, file, OpenInput)) return false;
         std::string line;
         std::string last;
+        std::int32_t lastLine = 0;
         while (LineInput(file, line, kMaxDataLine)) {
             ++fileLineCount_;
+            readingLine_ = fileLineCount_;
             if (fileLineCount_ == 1 && SplitLine(line)) {
                 headerNames_.assign(1, std::string());
                 for (int n = 1; n <= fieldCount_; ++n) headerNames_.push_back(FieldText(n));
             }
             // Blank lines at the end are no data line.
-            if (!import_text::TrimBlanks(line).empty()) last.swap(line);
+            if (!import_text::TrimBlanks(line).empty()) {
+                last.swap(line);
+                lastLine = fileLineCount_;
+            }
         }
         CloseFileNumber(file);
+        readingLine_ = lastLine;
         if (SplitLine(last) && AnalyseDate()) {
             lastDateInCSV_ = currentDate_;
             ok = true;
@@ -220,6 +266,7 @@ bool CImport::GetLastDate() {
         ErrorReport("GetLastDate()");
         ok = false;
     }
+    readingLine_ = 0;
     Trace("/GetLastDate():LastDateInCSV=" + FormatDateOrInvalid(Variant(lastDateInCSV_), false) +
               " :ok=" + (ok ? "True" : "False"),
           2);

@@ -1,10 +1,13 @@
 // The import run: preparing it, the line loop with its filters and periods,
 // the records it saves, and the summary of a batch.
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
@@ -39,6 +42,20 @@ void CImport::ImportClear() {
     iptOk_ = iptNotNamed_ = iptMissing_ = csvOk_ = csvNotNamed_ = csvMissing_ = 0;
     automaticImports_ = automaticLacking_ = 0;
     lastProgressDate_ = 0;
+    problems_.clear();
+}
+
+void CImport::NoteProblem(const std::string& text) {
+    Trace(text, 1);
+    problems_.push_back(text);
+}
+
+bool CImport::PlainFile(const std::string& path) {
+    std::error_code ec;
+    // A FIFO or a device would block the run or never end.
+    if (std::filesystem::is_regular_file(NativePath(path), ec)) return true;
+    NoteProblem("The data file " + path + " is not read: it is no plain file (a folder, FIFO or device)");
+    return false;
 }
 
 bool CImport::InitialiseImport() {
@@ -50,20 +67,26 @@ bool CImport::InitialiseImport() {
         if (importDefinitionFile_.empty()) {
             ++iptNotNamed_;
             problem = 1;
-        } else if (FileExistsAPI(SharedFullPath(importDefinitionFile_))) {
+        } else if (FileExistsAPI(importDefinitionFile_)) {
             ++iptOk_;
         } else {
             ++iptMissing_;
             problem = 2;
+            NoteProblem("The import definition " + importDefinitionFile_ + " does not exist");
         }
+        const std::string data = inputFile_.empty() ? std::string() : SeasonFullPath(inputFile_);
         if (inputFile_.empty()) {
             ++csvNotNamed_;
             if (!problem) problem = 2;
-        } else if (FileExistsAPI(SeasonFullPath(inputFile_))) {
-            ++csvOk_;
-        } else {
+        } else if (!FileExistsAPI(data)) {
             ++csvMissing_;
             if (!problem) problem = 2;
+            NoteProblem("The data file " + data + " does not exist");
+        } else if (!PlainFile(data)) {
+            ++csvMissing_;
+            if (!problem) problem = 2;
+        } else {
+            ++csvOk_;
         }
         IImportSite* site = Site();
         if (site && site->SiteOption(49) != 0) {
@@ -110,13 +133,18 @@ bool CImport::Import() {
         }
         ShowStatus("Importing...", 0);
         const double dateBefore = VQ().CurrentDate();
+        const std::size_t problemsBefore = problems_.size();
         if (!InitialiseImport()) {
             Trace("InitialiseImport():fail", 3);
+            // A run that cannot start says why, once.
+            if (problems_.size() > problemsBefore) ShowMessage(problems_.back());
         } else if (CheckLatestDate()) {
             CMousePointer pointer;
             pointer.MousePointer(vbHourglass);
             const std::string path = SeasonFullPath(inputFile_);
             Trace("open csv file=" + path, 3);
+            readingFile_ = path;
+            readingLine_ = 0;
             if (OpenFile(path, dataFile_, OpenInput)) {
                 bool saved = true;
                 std::string heldText;
@@ -127,6 +155,7 @@ bool CImport::Import() {
                         std::string skipped;
                         for (int line = 1; line < def_.FirstDataLine && LineInput(dataFile_, skipped, kMaxDataLine);
                              ++line) {
+                            readingLine_ = line;
                             Trace("skip line " + std::to_string(line), 4);
                         }
                         while (LoadNextRecord()) {
@@ -146,6 +175,7 @@ bool CImport::Import() {
                         ErrorReport("Import");
                     }
                     CloseFileNumber(dataFile_);
+                    readingLine_ = 0;
                     if (def_.SaveOrphan && dataPresent_ > 0) SaveRecord(1);
                     ShowStatus("Update...", 0);
                     Site()->UpdateReadings();
@@ -172,6 +202,7 @@ bool CImport::Import() {
         if (dataFile_ != 0) CloseFileNumber(dataFile_);
         result = false;
     }
+    readingLine_ = 0;
     ConfigureSpeedUpOutputClearUp();
     ShowStatus(GetLanguageText(133) + "... (" + FormatThousands(savedCount_) + " new columns)", 0);
     Trace("/Import()", 2);
@@ -316,7 +347,8 @@ bool CImport::SaveRecord(int which) {
         const bool ok = site->AppendRecord(output_, def_.SaveSameDay != 0);
         if (ok) {
             ++savedCount_;
-            if (def_.AutomaticPostGain) {
+            // A reading the site already held gets no second gain.
+            if (def_.AutomaticPostGain && site->LastRecordWasNew()) {
                 const double threshold = CalculateValue(threshold_);
                 if (site->PostGain(threshold)) ++gainsPosted_;
             }
@@ -360,18 +392,26 @@ void CImport::ShowProgressDate() {
 
 std::string CImport::Message() const {
     const auto f = [](std::int32_t n) { return FormatThousands(n); };
+    std::string text;
     if (sitesImported_ > 0) {
-        return "Sites imported: " + f(sitesImported_) + "\r\nLines read: " + f(linesRead_) +
+        text = "Sites imported: " + f(sitesImported_) + "\r\nLines read: " + f(linesRead_) +
                "\r\nRecords saved: " + f(savedCount_) + "\r\nGains posted automatically: " + f(gainsPosted_);
-    }
-    if (sitesChecked_ >= 2) {
-        return "Sites checked: " + f(sitesChecked_) + "\r\n --file.ipt: ok= " + f(iptOk_) + " no file= " +
+    } else if (sitesChecked_ >= 2) {
+        text = "Sites checked: " + f(sitesChecked_) + "\r\n --file.ipt: ok= " + f(iptOk_) + " no file= " +
                f(iptNotNamed_) + " :file not exist= " + f(iptMissing_) + "\r\n --file.csv: ok= " + f(csvOk_) +
                " no file= " + f(csvNotNamed_) + " :file not exist= " + f(csvMissing_) +
                "\r\n --automatic import: " + f(automaticImports_) + "\r\n  ---automatic, but no IPT or CSV: " +
                f(automaticLacking_);
     }
-    return {};
+    // The files behind the counts, the first few by name.
+    constexpr std::size_t kNamed = 5;
+    for (std::size_t i = 0; i < problems_.size() && i < kNamed; ++i) {
+        text += (text.empty() ? "" : "\r\n") + problems_[i];
+    }
+    if (problems_.size() > kNamed) {
+        text += "\r\n(" + f(static_cast<std::int32_t>(problems_.size() - kNamed)) + " more in the trace file)";
+    }
+    return text;
 }
 
 }  // namespace terva

@@ -26,8 +26,12 @@ public:
     // The readings row of a name ("K3"); 0 when the site has none.
     virtual int ReadingsRow(std::string_view name) = 0;
     // Appends the record as a new reading column, or with sameDay merges it
-    // into the column of its day; false when the store refused it.
+    // into the column of its day, or merges it into a column of the same
+    // time and type; false when the store refused it.
     virtual bool AppendRecord(const ReadingRecord& record, bool sameDay) = 0;
+    // False when the last record appended was a reading the site already
+    // held (the same time and type), which was merged into its column.
+    virtual bool LastRecordWasNew() const { return true; }
     virtual bool UpdateReadings() = 0;
     virtual bool SaveReadings() = 0;
     virtual bool InitialiseGainPosting(int whichDwu, int gainType, int postEstimate, std::string_view threshold) = 0;

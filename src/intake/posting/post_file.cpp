@@ -1,10 +1,12 @@
 #include "intake/posting/post_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <optional>
 
+#include "base/kernel/errors.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
 #include "base/vb/vb_date.h"
@@ -17,8 +19,6 @@
 namespace terva {
 namespace {
 
-// A post file bigger than this is no logger dump.
-constexpr std::size_t kMaxPostFileBytes = 256u * 1024u * 1024u;
 // A field table starts with room for this many fields.
 constexpr int kPostFields = 40;
 
@@ -69,13 +69,61 @@ bool IsSkippedPostLine(std::string_view line) {
 PostFileLines::LoadResult PostFileLines::Load(const std::string& path) {
     lines_.clear();
     next_ = 0;
+    path_ = path;
+    why_.clear();
     std::string bytes;
     std::string why;
-    const auto status = whole_file::ReadRegularFile(NativePath(path), kMaxPostFileBytes, bytes, why);
+    const auto status = whole_file::ReadRegularFile(NativePath(path), kMaxFileBytes, bytes, why, kMaxLineBytes);
     if (status == whole_file::ReadStatus::Missing) return LoadResult::Missing;
-    if (status != whole_file::ReadStatus::Ok || bytes.size() <= kEmptyPostFileBytes) return LoadResult::Empty;
+    if (status == whole_file::ReadStatus::TooLarge) {
+        why_ = path + ": too large to be a post file (more than " + std::to_string(kMaxFileBytes >> 20) + " MB)";
+        return LoadResult::Refused;
+    }
+    if (status != whole_file::ReadStatus::Ok) {
+        why_ = path + ": " + why + ", so it is not posted";
+        return LoadResult::Refused;
+    }
+    if (bytes.size() <= kEmptyPostFileBytes) return LoadResult::Empty;
     SetText(bytes);
     return LoadResult::Ok;
+}
+
+std::string PostFileLines::Where() const {
+    return (path_.empty() ? std::string("the post file") : path_) + ", line " + std::to_string(next_);
+}
+
+int PostFieldCount(std::string_view line) {
+    for (const char separator : {'~', '\t', ','}) {
+        if (line.find(separator) != std::string_view::npos) {
+            return static_cast<int>(std::min<std::size_t>(std::count(line.begin(), line.end(), separator) + 1,
+                                                           std::numeric_limits<int>::max()));
+        }
+    }
+    // Split at runs of blanks.
+    int count = 0;
+    bool inField = false;
+    for (const char c : line) {
+        const bool blank = c == ' ';
+        if (!blank && !inField) ++count;
+        inField = !blank;
+    }
+    return count;
+}
+
+int PostFileLines::MostFieldsAfter(bool stripLineNumbers, bool reformatDate) const {
+    int most = 0;
+    for (std::size_t i = next_; i < lines_.size(); ++i) {
+        if (IsSkippedPostLine(lines_[i])) continue;
+        std::string line = lines_[i];
+        RemoveQuotes(line);
+        if (stripLineNumbers) {
+            const std::size_t comma = line.find(',');
+            if (comma != std::string::npos) line.erase(0, comma + 1);
+        }
+        if (reformatDate) ReformatCPNDate(line);
+        most = std::max(most, PostFieldCount(line));
+    }
+    return most;
 }
 
 void PostFileLines::SetText(std::string_view bytes) {
@@ -113,6 +161,10 @@ bool PostFileLines::GetNextLine(bool stripLineNumbers, bool reformatDate) {
     if (reformatDate) ReformatCPNDate(line_);
     fields_.assign(static_cast<std::size_t>(kPostFields) + 1, std::string());
     fieldCount_ = 0;
+    // The splitter would report the whole line and go on as if it were empty.
+    if (PostFieldCount(line_) > kMaxFields) {
+        Raise(vberr::Overflow, Where() + ": more than " + std::to_string(kMaxFields) + " fields in the line");
+    }
     ParseLine(line_, fields_, fieldCount_);
     return true;
 }
@@ -139,10 +191,28 @@ PostHeader ReadPostHeader(const PostFileLines& file) {
     header.serialNumber = file.Whole(2);
     header.units = file.Field(3);
     header.standardCount = file.Whole(4);
-    header.numKeys = Clamp16(file.Whole(5));
-    header.numDepths = Clamp16(file.Whole(6));
+    header.givenKeys = file.Whole(5);
+    header.givenDepths = file.Whole(6);
+    header.numKeys = Clamp16(header.givenKeys);
+    header.numDepths = Clamp16(header.givenDepths);
     header.readingType = PostReadingType(header.model);
     return header;
+}
+
+std::string PostHeaderCountProblem(const PostHeader& header, int mostDataFields) {
+    const auto text = [](std::int32_t n) { return std::to_string(n); };
+    if (header.givenKeys < 0 || header.givenDepths < 0) {
+        return "the header gives " + text(header.givenKeys) + " keydata items and " + text(header.givenDepths) +
+               " readings: a count cannot be negative";
+    }
+    const std::int64_t wanted = std::int64_t{header.givenKeys} + header.givenDepths + 2;
+    if (header.givenKeys > std::numeric_limits<std::int16_t>::max() ||
+        header.givenDepths > std::numeric_limits<std::int16_t>::max() || (mostDataFields > 0 && wanted > mostDataFields)) {
+        return "the header gives " + text(header.givenKeys) + " keydata items and " + text(header.givenDepths) +
+               " readings, " + std::to_string(wanted) + " fields a line, but no data line has more than " +
+               text(mostDataFields);
+    }
+    return {};
 }
 
 double PostLineDate(std::string_view field, double previous) {

@@ -33,19 +33,38 @@ bool IsSkippedPostLine(std::string_view line);
 // into fields (numbered from 1; missing fields read as "").
 class PostFileLines {
 public:
-    enum class LoadResult { Ok, Missing, Empty };
+    // A file bigger than this is no logger dump.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
+    // A probe's line is a few hundred bytes; one far longer is no post line.
+    static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+    // ParseLine counts fields in 16 bits.
+    static constexpr int kMaxFields = 32767;
+
+    enum class LoadResult { Ok, Missing, Empty, Refused };
 
     // Reads the whole file. Lines end at CR LF; a file with no CR LF but LF
     // alone is cut at LF, so a file written on another system still reads
-    // line by line.
+    // line by line. A file that cannot be posted as it is (too large, a
+    // line too long, no plain file, unreadable) is Refused, with Why()
+    // naming the file (and line) and the reason.
     LoadResult Load(const std::string& path);
+    const std::string& Why() const { return why_; }
     // The same from bytes already read.
     void SetText(std::string_view bytes);
 
     // Makes the next counted line current: double quotes removed, with
     // stripLineNumbers the text up to the first comma dropped, with
     // reformatDate the CPN layout rewritten; false at the end of the file.
+    // A line of more fields than a line can hold raises an overflow that
+    // names the file and line (not the line's text).
     bool GetNextLine(bool stripLineNumbers, bool reformatDate);
+    // The most fields of any counted line after the current one, each
+    // prepared as GetNextLine prepares it (reformatDate as it would be then).
+    int MostFieldsAfter(bool stripLineNumbers, bool reformatDate) const;
+    // The current line's number in the file (from 1), and where it is, as
+    // messages name it: "file, line n".
+    std::size_t LineNumber() const { return next_; }
+    std::string Where() const;
 
     const std::string& Line() const { return line_; }
     int FieldCount() const { return fieldCount_; }
@@ -59,11 +78,16 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    std::string path_;
+    std::string why_;
     std::size_t next_ = 0;
     std::string line_;
     FieldArray fields_;
     int fieldCount_ = 0;
 };
+
+// The fields of a prepared line as ParseLine will split it.
+int PostFieldCount(std::string_view line);
 
 // The header line's fields.
 struct PostHeader {
@@ -75,10 +99,17 @@ struct PostHeader {
     std::int16_t numKeys = 0;    // K
     std::int16_t numDepths = 0;  // D
     std::int16_t readingType = 1;
+    // K and D as the file gives them, before they are held within 0 to 32767.
+    std::int32_t givenKeys = 0;
+    std::int32_t givenDepths = 0;
 };
 
 // Reads the header from the current line of the file.
 PostHeader ReadPostHeader(const PostFileLines& file);
+// Why the header's counts cannot be posted ("" when they can): a count below
+// 0 or beyond 32767, or more fields than the most a data line holds (a file
+// of no data lines posts nothing, whatever it says).
+std::string PostHeaderCountProblem(const PostHeader& header, int mostDataFields);
 // The reading type a model field names: a column type named by its text
 // from the second character on, else 1 when it holds "03", else 13.
 std::int16_t PostReadingType(std::string_view model);

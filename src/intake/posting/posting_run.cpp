@@ -19,6 +19,7 @@ namespace terva {
 namespace {
 
 constexpr int kTraceSection = 10;
+constexpr std::int32_t kStoppedText = 38114;
 
 // Returns to the season and site of the run's start however the run ends.
 class SeasonSiteKeeper {
@@ -79,6 +80,19 @@ bool PostingRun::Initialise() {
 bool PostingRun::ReadHeaderAndCalibrations() {
     if (!file_.GetNextLine(options_.stripLineNumbers, false)) return false;
     header_ = ReadPostHeader(file_);
+    const std::string headerAt = file_.Where();
+    for (int i = 0; i < std::max(setup_.numCalibrations, 1); ++i) {
+        if (!file_.GetNextLine(options_.stripLineNumbers, false)) break;
+    }
+    // Counts no line can carry would make columns of tens of thousands of
+    // rows, or none.
+    const std::string countProblem =
+        PostHeaderCountProblem(header_, file_.MostFieldsAfter(options_.stripLineNumbers, options_.reformatDate));
+    if (!countProblem.empty()) {
+        ShowAndTrace(headerAt + ": " + countProblem, true, true);
+        stopped_ = true;
+        return false;
+    }
     const std::size_t d = static_cast<std::size_t>(header_.numDepths) + 1;
     const std::size_t k = static_cast<std::size_t>(header_.numKeys) + 1;
     depthTotals_.assign(d, Variant::Null());
@@ -86,9 +100,6 @@ bool PostingRun::ReadHeaderAndCalibrations() {
     keyTotals_.assign(k, 0.0);
     keyCounts_.assign(k, 0);
     columnType_ = header_.readingType;
-    for (int i = 0; i < std::max(setup_.numCalibrations, 1); ++i) {
-        if (!file_.GetNextLine(options_.stripLineNumbers, false)) break;
-    }
     headerRead_ = true;
     HeaderCheck check;
     check.header = header_;
@@ -327,6 +338,7 @@ bool PostingRun::NewSite(const PostDataLine& line, double date, std::int16_t typ
 bool PostingRun::Run() {
     Trace("PrivatePostNPReadings()", 1);
     bool completed = false;
+    stopped_ = false;
     {
         SeasonSiteKeeper keeper(sites_);
         try {
@@ -358,7 +370,11 @@ bool PostingRun::Run() {
             }
             setup_.postFilePath = rewrite.input;
             setup_.postFileName = FileNameOfPath(rewrite.input);
-            if (file_.Load(setup_.postFilePath) != PostFileLines::LoadResult::Ok) {
+            const PostFileLines::LoadResult loaded = file_.Load(setup_.postFilePath);
+            if (loaded == PostFileLines::LoadResult::Refused) {
+                MyMsgBox(file_.Why(), vbExclamation);
+                stopped_ = true;
+            } else if (loaded != PostFileLines::LoadResult::Ok) {
                 MyMsgBox(setup_.postFilePath + ": " + GetLanguageText(38110));
             } else if (!ReadHeaderAndCalibrations()) {
                 Trace("GetHeaderAndCals():fail", 11);
@@ -414,11 +430,13 @@ bool PostingRun::Run() {
             }
         } catch (...) {
             ErrorReport("FPostReadings:PostNPReadings");
+            stopped_ = true;
         }
         // A cancelled or failed run closes its side files too, so the next
         // run never appends to them.
         summary_ = sideFiles_.Close();
-        ui_.ShowPostStatus(GetLanguageText(133));
+        // A run an error stopped does not say it finished.
+        ui_.ShowPostStatus(GetLanguageText(stopped_ ? kStoppedText : 133));
         ui_.SetMode(ModeStart);
     }
     if (completed) MyMsgBox(GetLanguageText(133) + summary_, vbInformation);

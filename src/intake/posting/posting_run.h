@@ -156,6 +156,8 @@ private:
     std::string summary_;
     bool firstSite_ = true;
     bool headerRead_ = false;
+    // An error or a refused file ended the run.
+    bool stopped_ = false;
     std::int32_t currentSite_ = -1;
     std::int32_t lastPostedSite_ = -99;
     std::int16_t columnType_ = 1;

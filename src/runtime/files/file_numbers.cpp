@@ -276,7 +276,7 @@ void OpenFileNumber(int number, const std::string& path, FileNumberMode mode) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        Raise(vberr::PathFileAccess);
+        Raise(vberr::PathFileAccess, path + " is no plain file (a folder, FIFO or device), so it is not opened");
     }
     // O_NONBLOCK stays: it changes nothing for a plain file.
     if (!writes) {

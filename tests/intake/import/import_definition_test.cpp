@@ -2,6 +2,8 @@
 // hand-written files, and files that cannot be read whole.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "intake/import/import_engine.h"
 #include "intake/import/import_fixture.h"
 
@@ -12,17 +14,19 @@ using test::Lines;
 
 class DefinitionTest : public test::ProgramTest {
 protected:
+    // Definitions live in the shared folder.
+    void SetUp() override { std::filesystem::create_directories(program.Home() + "Shared"); }
     bool Load(const std::string& text, const std::string& name = "def.ipt") {
-        engine.SetImportDefinitionFile(program.WriteFile("import/" + name, text));
+        engine.SetImportDefinitionFile(program.WriteFile("Shared/import/" + name, text));
         return engine.LoadImportDefinition();
     }
     CImport engine;
 };
 
 TEST_F(DefinitionTest, NewDefinitionWritesTheTemplateByteForByte) {
-    engine.SetImportDefinitionFile(program.Home() + "new.ipt");
+    engine.SetImportDefinitionFile(program.Home() + "Shared/new.ipt");
     ASSERT_TRUE(engine.AddNewIPT());
-    EXPECT_EQ(test::ReadFile(program.Home() + "new.ipt"),
+    EXPECT_EQ(test::ReadFile(program.Home() + "Shared/new.ipt"),
               test::ReadFile(std::string(TERVA_TEST_DATA_DIR) + "/import/template.ipt"));
     ASSERT_TRUE(engine.LoadImportDefinition());
     EXPECT_EQ(engine.NumItems(), 4);
@@ -72,11 +76,11 @@ TEST_F(DefinitionTest, SaveThenLoadKeepsEveryLineKind) {
     engine.SetActive(2, 0);
     engine.SetSource(2, "RAIN*2");
     engine.SetDestination(2, "K3");
-    engine.SetImportDefinitionFile(program.Home() + "all.ipt");
+    engine.SetImportDefinitionFile(program.Home() + "Shared/all.ipt");
     ASSERT_TRUE(engine.SaveImportDefinition());
 
     CImport back;
-    back.SetImportDefinitionFile(program.Home() + "all.ipt");
+    back.SetImportDefinitionFile(program.Home() + "Shared/all.ipt");
     ASSERT_TRUE(back.LoadImportDefinition());
     const auto& b = back.Settings();
     EXPECT_EQ(back.CommentLines(), engine.CommentLines());
@@ -187,7 +191,7 @@ TEST_F(DefinitionTest, HandWrittenFilesFollowTheReadingRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CImport fresh;
-        fresh.SetImportDefinitionFile(program.WriteFile("import/case.ipt", Lines(c.lines)));
+        fresh.SetImportDefinitionFile(program.WriteFile("Shared/import/case.ipt", Lines(c.lines)));
         ASSERT_TRUE(fresh.LoadImportDefinition());
         c.check(fresh);
     }
@@ -207,7 +211,7 @@ TEST_F(DefinitionTest, DelimiterCodesAndOneBlankSurviveASave) {
         SCOPED_TRACE(delimiter);
         CImport e;
         e.Settings().ParseCharacter = delimiter;
-        e.SetImportDefinitionFile(program.Home() + "delim.ipt");
+        e.SetImportDefinitionFile(program.Home() + "Shared/delim.ipt");
         ASSERT_TRUE(e.SaveImportDefinition());
         ASSERT_TRUE(e.LoadImportDefinition());
         // One blank is stored by its code, which the run reads as a blank.
@@ -217,7 +221,7 @@ TEST_F(DefinitionTest, DelimiterCodesAndOneBlankSurviveASave) {
 
 TEST_F(DefinitionTest, MissingFileIsFalseAfterClearingItems) {
     ASSERT_TRUE(Load(Lines({"POSTGAIN~1~0~0", "O1~1~Col2~R1"})));
-    engine.SetImportDefinitionFile(program.Home() + "nothere.ipt");
+    engine.SetImportDefinitionFile(program.Home() + "Shared/nothere.ipt");
     EXPECT_FALSE(engine.LoadImportDefinition());
     EXPECT_EQ(engine.NumItems(), 0);
     EXPECT_EQ(engine.Settings().AutomaticPostGain, 0);
@@ -226,14 +230,83 @@ TEST_F(DefinitionTest, MissingFileIsFalseAfterClearingItems) {
 TEST_F(DefinitionTest, AFileNotReadWholeIsNeverSavedOver) {
     // A line far beyond any definition's stops the reading.
     const std::string text = Lines({"WHERE~" + std::string(2u << 20, 'x'), "O1~1~Col2~R1"});
-    const std::string path = program.WriteFile("import/big.ipt", text);
+    const std::string path = program.WriteFile("Shared/import/big.ipt", text);
     engine.SetImportDefinitionFile(path);
     EXPECT_FALSE(engine.LoadImportDefinition());
     EXPECT_FALSE(engine.SaveImportDefinition());
     EXPECT_EQ(test::ReadFile(path), text);
     // Another file can be written from it.
-    engine.SetImportDefinitionFile(program.Home() + "other.ipt");
+    engine.SetImportDefinitionFile(program.Home() + "Shared/other.ipt");
     EXPECT_TRUE(engine.SaveImportDefinition());
+}
+
+TEST_F(DefinitionTest, AFileThatIsNoDefinitionIsRefusedAndKeptByteForByte) {
+    const std::string notes = "Ring Bob about the pump on Tuesday\r\nweir readings, north block\r\n";
+    const std::string path = program.WriteFile("Shared/notes.ipt", notes);
+    engine.SetImportDefinitionFile(path);
+    EXPECT_FALSE(engine.LoadImportDefinition());
+    EXPECT_EQ(engine.NumItems(), 0);
+    EXPECT_FALSE(engine.SaveImportDefinition());
+    EXPECT_EQ(test::ReadFile(path), notes);
+    ASSERT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_EQ(program.Messages().shown[0].text,
+              path + " is no import definition: it holds none of the lines (DELIMIT, DATATYPE, O1 ...) of one");
+    EXPECT_EQ(program.Messages().shown[1].text, path + ": it is no import definition, so it is not saved over");
+    // One line of a definition is enough.
+    ASSERT_TRUE(Load(Lines({"' notes", "O1~1~Col2~R1"}), "one.ipt"));
+    EXPECT_EQ(engine.NumItems(), 1);
+}
+
+// Names of definitions, from the window or a site's record, stay in the
+// shared folder, however they are written.
+TEST_F(DefinitionTest, NamesThatLeaveTheSharedFolderAreRefused) {
+    const std::string shared = program.Home() + "Shared/";
+    std::filesystem::create_directories(shared + "sub");
+    std::filesystem::create_symlink(program.Home(), shared + "out");
+    const std::string outside = program.WriteFile("victim.ipt", "keep me\r\n");
+    struct Case {
+        std::string name;
+        std::string path;  // "" when refused
+    };
+    const Case cases[] = {
+        {"plain.ipt", shared + "plain.ipt"},
+        {"sub/a.ipt", shared + "sub/a.ipt"},
+        {"sub\\b.ipt", shared + "sub/b.ipt"},
+        {shared + "sub/../c.ipt", shared + "c.ipt"},
+        {"../victim.ipt", ""},
+        {"sub/../../victim.ipt", ""},
+        {outside, ""},
+        {"..\\victim.ipt", ""},
+        {"out/victim.ipt", ""},
+        {"C:\\x.ipt", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.Messages().shown.clear();
+        CImport e;
+        e.SetImportDefinitionFile(c.name);
+        EXPECT_EQ(e.ImportDefinitionFile(), c.path);
+        EXPECT_EQ(e.DefinitionRefused(), c.path.empty());
+        if (c.path.empty()) {
+            ASSERT_EQ(program.Messages().shown.size(), 1u);
+            EXPECT_NE(program.Messages().shown[0].text.find("The import definition " + c.name + " is refused: "),
+                      std::string::npos);
+            EXPECT_FALSE(e.AddNewIPT() && e.LoadImportDefinition());
+            EXPECT_FALSE(e.SaveImportDefinition());
+        } else {
+            EXPECT_TRUE(program.Messages().shown.empty());
+            EXPECT_TRUE(e.AddNewIPT());
+            EXPECT_TRUE(e.LoadImportDefinition());
+        }
+    }
+    EXPECT_EQ(test::ReadFile(outside), "keep me\r\n");
+    EXPECT_TRUE(std::filesystem::exists(shared + "sub/b.ipt"));
+    // A name refused again is not told again.
+    program.Messages().shown.clear();
+    CImport again;
+    again.SetImportDefinitionFile("../victim.ipt");
+    EXPECT_TRUE(again.DefinitionRefused());
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 // Before any data file was read the column list is "[None]" and Col1 on,

@@ -141,7 +141,7 @@ protected:
     }
     // Writes the definition and data files and points the engine at them.
     void Files(const std::string& definition, const std::string& data) {
-        engine.SetImportDefinitionFile(program.WriteFile("import/def.ipt", definition));
+        engine.SetImportDefinitionFile(program.WriteFile("Shared/import/def.ipt", definition));
         engine.SetInputFile(program.WriteFile("import/data.csv", data));
     }
     bool Run(const std::string& definition, const std::string& data) {

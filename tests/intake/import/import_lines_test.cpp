@@ -123,7 +123,7 @@ TEST_F(LinesTest, DateSettingProblems) {
         // A Campbell line is a year alone here, so that the scan finds its date.
         const bool campbell = c.settings.rfind("DATATYPE", 0) == 0;
         Files(Definition({}, c.settings), Lines({"h", campbell ? "2024" : "2024-03-01 10:00"}));
-        fresh.SetImportDefinitionFile(program.Home() + "import/def.ipt");
+        fresh.SetImportDefinitionFile(program.Home() + "Shared/import/def.ipt");
         fresh.SetInputFile(program.Home() + "import/data.csv");
         EXPECT_FALSE(fresh.Import());
         EXPECT_TRUE(program.Shown(c.message));

@@ -1,6 +1,9 @@
 // The import run: periods, processes, filters, the summary, the item checks,
 // scaling, the formula variables and bad input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "base/vb/vb_date.h"
 #include "formulas/evaluate.h"
@@ -49,7 +52,7 @@ TEST_F(RunTest, HourlyLinesBecomeDailyRecordsDatedByTheirLines) {
     site.records.clear();
     CImport without;
     without.SetSite(&site);
-    without.SetImportDefinitionFile(program.WriteFile("import/no.ipt", DailyTotals(false)));
+    without.SetImportDefinitionFile(program.WriteFile("Shared/import/no.ipt", DailyTotals(false)));
     without.SetInputFile(program.Home() + "import/data.csv");
     ASSERT_TRUE(without.Import());
     EXPECT_EQ(site.records.size(), 2u);
@@ -282,7 +285,7 @@ TEST_F(RunTest, BadInput) {
     // An unreadable date in one column skips its line only.
     ASSERT_TRUE(Run(Definition({"O5~1~Col2~R1"}),
                     Lines({"h", "2024-03-01 10:00,1", "garbage 99:99,2", "2024-03-01 12:00,abc"})));
-    EXPECT_TRUE(program.Shown("Date+Time Error with: garbage 99:99"));
+    EXPECT_TRUE(program.Shown("data.csv, line 3: the date and time \"garbage 99:99\" do not read"));
     ASSERT_EQ(site.records.size(), 2u);
     EXPECT_EQ(site.Value(1, "R1"), 0);
 
@@ -306,16 +309,47 @@ TEST_F(RunTest, BadInput) {
     EXPECT_EQ(site.records.size(), 1u);
 }
 
-TEST_F(RunTest, MissingFilesAreFalseWithoutAMessage) {
+// Data files a run cannot read: one box each, naming the file (and line)
+// and the reason, and nothing imported.
+TEST_F(RunTest, UnreadableDataFilesAreToldOnceWithFileAndReason) {
     engine.SetProgress(&progress);
-    engine.SetImportDefinitionFile(program.Home() + "none.ipt");
-    engine.SetInputFile(program.WriteFile("import/data.csv", Hourly(2)));
-    EXPECT_FALSE(engine.Import());
-    engine.SetImportDefinitionFile(program.WriteFile("import/def.ipt", Definition({})));
-    engine.SetInputFile(program.Home() + "none.csv");
-    EXPECT_FALSE(engine.Import());
-    EXPECT_TRUE(program.Messages().shown.empty());
-    EXPECT_TRUE(site.records.empty());
+    const std::string fifo = program.Home() + "import/pipe.csv";
+    std::filesystem::create_directories(program.Home() + "import");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string nulDate = Lines({"h", "2024-03-01 10:00,1"}) + std::string("2026-01\0-05 10:00,2\r\n", 21) +
+                                "2024-03-01 12:00,3\r\n";
+    struct Case {
+        const char* name;
+        std::string definition, data;
+        std::string said;
+        bool imports = false;
+    };
+    const std::string missingDefinition = program.Home() + "Shared/none.ipt";
+    const Case cases[] = {
+        {"no definition", missingDefinition, program.WriteFile("import/data.csv", Hourly(2)),
+         "The import definition " + missingDefinition + " does not exist"},
+        {"no data file", "", program.Home() + "none.csv", "The data file " + program.Home() + "none.csv does not exist"},
+        {"a FIFO", "", fifo, "The data file " + fifo + " is not read: it is no plain file"},
+        {"a device", "", "/dev/zero", "The data file /dev/zero is not read: it is no plain file"},
+        {"a NUL in a date", "", program.WriteFile("import/nul.csv", nulDate),
+         "nul.csv, line 3: the date and time \"2026-01?-05 10:00\" do not read", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.Messages().shown.clear();
+        site.records.clear();
+        engine.SetImportDefinitionFile(c.definition.empty()
+                                           ? program.WriteFile("Shared/import/def.ipt", Definition({"O5~1~Col2~R1"}))
+                                           : c.definition);
+        engine.SetInputFile(c.data);
+        EXPECT_EQ(engine.Import(), c.imports);
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        const std::string& text = program.Messages().shown[0].text;
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        EXPECT_EQ(text.find('\0'), std::string::npos);
+    }
+    // The lines around the one with the NUL were imported.
+    EXPECT_EQ(site.records.size(), 2u);
 }
 
 TEST_F(RunTest, JunkAndHugeLinesEndWithOneMessageAndKeepWhatCameBefore) {
@@ -339,12 +373,13 @@ TEST_F(RunTest, CheckOfSeveralSitesSummarisesTheFiles) {
     EXPECT_FALSE(engine.InitialiseImport());
     EXPECT_EQ(engine.Message(), "");
     site.options = std::string(48, 'G') + "H";
-    engine.SetImportDefinitionFile(program.WriteFile("import/def.ipt", Definition({})));
+    engine.SetImportDefinitionFile(program.WriteFile("Shared/import/def.ipt", Definition({})));
     engine.SetInputFile(program.Home() + "gone.csv");
     EXPECT_FALSE(engine.InitialiseImport());
     EXPECT_EQ(engine.Message(),
               "Sites checked: 2\r\n --file.ipt: ok= 1 no file= 1 :file not exist= 0\r\n --file.csv: ok= 1 no file= 0 "
-              ":file not exist= 1\r\n --automatic import: 1\r\n  ---automatic, but no IPT or CSV: 1");
+              ":file not exist= 1\r\n --automatic import: 1\r\n  ---automatic, but no IPT or CSV: 1\r\n"
+              "The data file " + program.Home() + "gone.csv does not exist");
 }
 
 }  // namespace

@@ -2,10 +2,17 @@
 // its data file appends the file's new lines to the site's readings table.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <random>
+
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 #include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
 #include "formulas/evaluate.h"
 #include "intake/import/import_fixture.h"
 #include "readings/readings_fixture.h"
+#include "support/kill_midway.h"
 
 namespace terva {
 void WireIntakeLayer();
@@ -45,7 +52,7 @@ protected:
         BindSeasonRegister([this] { return &seasons; });
         // The definition asks for every line; a load still takes only new ones.
         sites.definition = program.WriteFile(
-            "site.ipt", Lines({"DELIMIT~0~,", "LATEST~0~1", "DATATYPE~2~0~Col1", "POSTGAIN~0", "O1~1~Col1~DATE",
+            "Shared/site.ipt", Lines({"DELIMIT~0~,", "LATEST~0~1", "DATATYPE~2~0~Col1", "POSTGAIN~0", "O1~1~Col1~DATE",
                                "O2~1~1~TYPE", "O3~1~31001~SN", "O4~1~3~EDWU", "O5~1~Col2~R1", "O6~1~Col3~K1"}));
     }
     void TearDown() override {
@@ -61,6 +68,93 @@ protected:
     test::FakeSeasons seasons;
     CVCRData store;
 };
+
+// Hourly lines from a start day: date, count, rain.
+std::string HourlyLines(double start, int lines, int countBase = 1000) {
+    std::string text = "Date,Count,Rain\r\n";
+    char line[96];
+    for (int i = 0; i < lines; ++i) {
+        const double date = start + i / 24.0;
+        std::snprintf(line, sizeof line, "%s %02d:00,%d,%d\r\n", Format(Variant::Date(date), "yyyy-mm-dd").c_str(),
+                      i % 24, countBase + i % 97, i % 5);
+        text += line;
+    }
+    return text;
+}
+
+// Error lines only, as a user's trace keeps them: a trace of every cell
+// would time the trace.
+class ErrorsOnlyTrace : public ITraceSink {
+public:
+    void WriteLine(std::string_view) override {}
+    bool Admits(int, int lineType) const override { return lineType == TraceError; }
+};
+
+class FullImportTest : public StoreImportTest {
+protected:
+    void SetUp() override {
+        StoreImportTest::SetUp();
+        Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
+    }
+    // The whole file into the site, as the import window runs it.
+    bool Import(const std::string& data) {
+        store.SetParentSites(&sites);
+        store.SetLoaded(false);
+        if (!store.RefreshReadings(1)) return false;
+        auto site = MakeStoreImportSite(store);
+        CImport engine;
+        engine.SetSite(site.get());
+        engine.SetImportDefinitionFile(sites.definition);
+        engine.SetInputFile(program.WriteFile("full.csv", data));
+        return engine.Import();
+    }
+};
+
+TEST_F(FullImportTest, ARunWritesEverySiteOnceAndARerunAddsNothing) {
+    const double start = DateSerial(2024, 1, 1);
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Import(HourlyLines(start, 5000)));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    EXPECT_EQ(Count("TYPE = 1"), 5000);
+    // A save per line took half a minute; one save of all of them takes a
+    // fraction of a second (a second or two in a checked debug build).
+    EXPECT_LT(seconds, 3.0);
+
+    // The same file again: every line is a reading the site holds.
+    ASSERT_TRUE(Import(HourlyLines(start, 5000)));
+    EXPECT_EQ(Count("TYPE = 1"), 5000);
+    EXPECT_EQ(store.RecordCount(), 5000);
+    // A file that grew and changed: new lines add columns, a changed line
+    // changes its column.
+    ASSERT_TRUE(Import(HourlyLines(start, 5010, 2000)));
+    EXPECT_EQ(Count("TYPE = 1"), 5010);
+    EXPECT_EQ(Count("R1 = 2000"), 52);
+    EXPECT_EQ(Count("R1 = 1000"), 0);
+}
+
+TEST_F(FullImportTest, AKilledImportLeavesTheSiteAsBeforeIt) {
+    constexpr int kLines = 2000;
+    // How long one import takes here, to kill at points all through one.
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Import(HourlyLines(DateSerial(2000, 1, 1), kLines)));
+    const auto round = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<long> within(0, std::max<long>(1, static_cast<long>(round.count()) * 3 / 2));
+    for (int kill = 1; kill <= 8; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        const long before = Count("TYPE = 1");
+        CloseAllDatabases();
+        // Import after import, each of days of its own, until killed.
+        EXPECT_TRUE(test::KillMidway(
+            [&](int r) { return Import(HourlyLines(DateSerial(2000 + kill * 5, 1, 1) + r * 100, kLines)); },
+            std::chrono::milliseconds(within(random))));
+        // Each import is there whole or not at all.
+        const long rows = Count("TYPE = 1");
+        EXPECT_GT(rows, before);
+        EXPECT_EQ(rows % kLines, 0) << rows;
+        store.SetLoaded(false);
+    }
+}
 
 TEST_F(StoreImportTest, LoadingTheSiteImportsOnlyNewLines) {
     Data({"Date,Count,Rain", "2024-03-01 09:00,1500,0", "2024-03-02 09:00,1480,2.5"});

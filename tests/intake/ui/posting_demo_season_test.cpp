@@ -2,6 +2,8 @@
 // file leaves in the sites' stored readings, the audit file and the mark.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <map>
 
 #include "base/vb/vb_date.h"
@@ -14,6 +16,8 @@
 #include "seasons/seasons.h"
 #include "seasons/sites/site_source.h"
 #include "seasons/sites/sites.h"
+#include "db/quillon.h"
+#include "support/kill_midway.h"
 #include "support/test_program.h"
 #include "support/ui/demo_season.h"
 
@@ -142,6 +146,39 @@ TEST_F(PostingDemoSeasonTest, AveragedColumnAndItsAuditLine) {
     EXPECT_EQ(test::ReadFile(audit),
               "Year, Farm, Site, PostDate, PostTime, JulianPostDate\r\n1,2,5,  27 Feb 2026,  10:30,  46080.4375\r\n");
     EXPECT_TRUE(program.Shown(GetLanguageText(133) + "\r\nAudit data in: " + audit + "\r\n"));
+}
+
+// A run killed at any moment leaves the season file whole with every
+// reading posted before it, and no column half written.
+TEST_F(PostingDemoSeasonTest, AKilledRunLeavesTheSeasonFileWhole) {
+    options.average = 0;
+    const auto data = [](int round) {
+        std::string text;
+        char line[96];
+        for (int i = 0; i < 40; ++i) {
+            std::snprintf(line, sizeof line, "%d,%.4f,0,1,%d,%d,%d\r\n", i % 2 ? 7 : 5, 46100.0 + round + i / 1000.0,
+                          1000 + round, 1100 + round, 1200 + round);
+            text += line;
+        }
+        return text;
+    };
+    ASSERT_TRUE(Post("K0.PST", data(0)));
+    const long before5 = ReadStored(5).count;
+    const long before7 = ReadStored(7).count;
+    const std::string file = Seasons().RDatabaseNameFull();
+    CloseAllDatabases();
+    EXPECT_TRUE(test::KillMidway([&](int round) { return Post("K" + std::to_string(round) + ".PST", data(round)); },
+                                 std::chrono::milliseconds(200)));
+    // Whole, and holding what it held.
+    EXPECT_GE(ReadStored(5).count, before5);
+    EXPECT_GE(ReadStored(7).count, before7);
+    for (const std::int32_t site : {5, 7}) {
+        ASSERT_TRUE(Seasons().FindYS(kSeason, site, 0));
+        const std::string table = Seasons().Sites().RFrom();
+        // The first run's columns at least, and no column without its depths.
+        EXPECT_GE(DCount(file, "ID", table, "R1 >= 1000 AND R1 < 2000"), 20) << site;
+        EXPECT_EQ(DCount(file, "ID", table, "R1 >= 1000 AND R1 < 2000 AND (R2 IS NULL OR R3 IS NULL)"), 0) << site;
+    }
 }
 
 TEST_F(PostingDemoSeasonTest, CancelAtAnUnknownSiteKeepsTheFileUnmarkedAndTheCurrentSite) {

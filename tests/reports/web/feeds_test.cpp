@@ -1,11 +1,14 @@
 // The feed outputs of a web build: RSS channels and items, KML folders and
 // placemarks packed as KMZ, the map page, and the growers' and sites' e-mails
 // and SMS messages.
+#include <chrono>
 #include <fstream>
 
+#include "db/quillon.h"
 #include "formulas/evaluate.h"
 #include "reports/web/web_fixture.h"
 #include "seasons/seasons.h"
+#include "support/kill_midway.h"
 
 namespace terva::test {
 namespace {
@@ -44,6 +47,23 @@ TEST_F(FeedsTest, PerGrowerRssChannelsNameTheOwnerAndLinkEachSiteToItsPageElemen
     EXPECT_NE(File("g8/weekly.rss").find("<title>Smith: weekly</title>"), std::string::npos);
     // The element the link names is on the page.
     EXPECT_NE(store.pages["north7/weekly.htm"].find("id=\"site2208\""), std::string::npos);
+}
+
+// A build killed at any moment leaves each grower's channel whole: the
+// last one written, never part of the next.
+TEST_F(FeedsTest, AKilledBuildLeavesEveryChannelWhole) {
+    ReportDefinition& d = writer.Definition();
+    d.HTMLFileMode = 1;
+    d.WebOutput[web_output::Rss] = 1;
+    NameFor(item_option::Rss);
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    const std::string north = File("north7/weekly.rss");
+    const std::string smith = File("g8/weekly.rss");
+    ASSERT_EQ(north, Golden("north7_weekly.rss"));
+    CloseAllDatabases();
+    EXPECT_TRUE(KillMidway([&](int) { return build.BuildWeb(); }, std::chrono::milliseconds(3)));
+    EXPECT_EQ(File("north7/weekly.rss"), north);
+    EXPECT_EQ(File("g8/weekly.rss"), smith);
 }
 
 TEST_F(FeedsTest, AnEmptyChannelStillHasItsHeadAndEndAndIsQueued) {
