@@ -127,7 +127,13 @@ public:
     bool FTPInitialise();
     bool Connect();
     bool Connected() const;
-    void PublicDisconnect() { Disconnect(); }
+    void PublicDisconnect() {
+        if (inProgressCall_) {
+            disconnectPending_ = true;
+        } else {
+            Disconnect();
+        }
+    }
     bool ConnectIfNotConnected();
     std::string ConnectionDetails();
     std::string FixRemotePath(std::string& as_Path) const;

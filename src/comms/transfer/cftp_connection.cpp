@@ -114,6 +114,8 @@ bool CFtp::FTPInitialise() {
 
 bool CFtp::Connect() {
     bool connected = false;
+    // Never from a window's event handled while a transfer runs.
+    if (inProgressCall_) return false;
     try {
         CMousePointer pointer;
         pointer.MousePointer(11);
@@ -165,7 +167,10 @@ bool CFtp::Connect() {
                     const double now = std::chrono::duration<double>(
                                            std::chrono::steady_clock::now().time_since_epoch())
                                            .count();
-                    if (PumpEvents && !inProgressCall_ && now - lastPump_ >= 0.05) {
+                    // Only while a file moves: a log-in or listing is short,
+                    // and the window's other commands are disabled only then.
+                    const bool moving = transferState_ == 3 || transferState_ == 5;
+                    if (PumpEvents && moving && !inProgressCall_ && now - lastPump_ >= 0.05) {
                         lastPump_ = now;
                         inProgressCall_ = true;
                         // Nothing may be thrown through the library's C code:
@@ -252,6 +257,9 @@ void CFtp::DisconnectIfCancelled() {
 
 bool CFtp::ConnectIfNotConnected() {
     TraceCftp("ConnectIfNotConnected()", 1);
+    // A second transfer from an event handled inside the first one's
+    // progress call would share its session: refused.
+    if (inProgressCall_) return false;
     DisconnectIfCancelled();
     const bool ok = !userCancel_;
     ShowConnectedState(ok);

@@ -203,6 +203,7 @@ bool CFtp::FindCurrentService(std::string_view as_Name) {
 }
 
 bool CFtp::ConfigureService(std::string_view as_Name, bool ab_Connect) {
+    if (inProgressCall_) return false;
     try {
         if (!LoadftpServices()) return false;
         // A new piece of work: its failures may be shown again.

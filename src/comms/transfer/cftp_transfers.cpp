@@ -177,6 +177,9 @@ bool CFtp::GetFile(std::string_view as_Remote, std::string_view as_Local, bool) 
     bool received = false;
     std::string remote;
     std::string local(as_Local);
+    // A get from an event handled inside another transfer's progress call
+    // would share its session: refused before it changes anything.
+    if (inProgressCall_) return false;
     try {
         userCancel_ = false;
         lastTransferProblem_.clear();
@@ -257,6 +260,7 @@ bool CFtp::PutFile(std::string_view as_Local, std::string_view as_Remote, bool a
     TraceCftp("PutFile(" + std::string(as_Local) + "," + std::string(as_Remote) + ")", 1);
     bool sent = false;
     std::string context;
+    if (inProgressCall_) return false;
     try {
         userCancel_ = false;
         if (!ConnectIfNotConnected()) return false;

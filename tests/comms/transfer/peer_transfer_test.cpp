@@ -223,6 +223,12 @@ TEST_F(PeerFtp, LongTransferIsCancelledWithinASecondAndLeavesNoPartialFile) {
         // Cancel once the file has begun to move.
         ftp.PumpEvents = [&] {
             ++pumps;
+            // Another command clicked meanwhile must not touch the session in use.
+            if (pumps == 1) {
+                EXPECT_FALSE(ftp.ConfigureService("Peer", true));
+                EXPECT_FALSE(ftp.GetFile("small.csv", program.Home() + "inner.csv"));
+                ftp.PublicDisconnect();
+            }
             if (pressed == std::chrono::steady_clock::time_point{} && BytesSoFar(c.watched) > (1u << 20)) {
                 pressed = std::chrono::steady_clock::now();
                 ftp.UserCancel(true);
