@@ -2,9 +2,11 @@
 // another zip tool are refused before anything reaches the disk.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -101,6 +103,66 @@ TEST_F(ZipArchiveTest, CountAndSizeCapsRefuseTheArchive) {
     EXPECT_EQ(r.ExtractAll(target, true, {.maxEntries = 10, .maxTotalBytes = 8}), -1);
     EXPECT_TRUE(fs::is_empty(target));
     EXPECT_EQ(r.ExtractAll(target, true, {.maxEntries = 10, .maxTotalBytes = 9}), 2);
+}
+
+TEST_F(ZipArchiveTest, BrokenLaterEntryLeavesEveryEarlierFileAsItWas) {
+    program.WriteFile("z/inside/target/a.txt", "old a");
+    program.WriteFile("z/inside/target/b.txt", "old b");
+    zip::ZipReader r;
+    ASSERT_TRUE(r.Open(Fixture("crc_second.zip")));
+    EXPECT_EQ(r.ExtractAll(target, true), -1);
+    EXPECT_NE(r.LastError().find("b.txt"), std::string::npos) << r.LastError();
+    EXPECT_NE(r.LastError().find("CRC"), std::string::npos) << r.LastError();
+    EXPECT_EQ(test::ReadFile(target + "/a.txt"), "old a");
+    EXPECT_EQ(test::ReadFile(target + "/b.txt"), "old b");
+    // Nothing of the staging is left.
+    EXPECT_EQ(FilesBelowRoot(), (std::vector<std::string>{"inside/target/a.txt", "inside/target/b.txt"}));
+}
+
+TEST_F(ZipArchiveTest, ArchiveThatPacksFarBetterThanDataIsRefused) {
+    const std::string blanks = program.WriteFile("z/blanks.bin", std::string(20u << 20, '\0'));
+    zip::ZipWriter w;
+    ASSERT_TRUE(w.Create(root + "/bomb.zip"));
+    ASSERT_TRUE(w.AddFile(blanks, "blanks.bin"));
+    ASSERT_TRUE(w.Write());
+    zip::ZipReader r;
+    ASSERT_TRUE(r.Open(root + "/bomb.zip"));
+    EXPECT_EQ(r.ExtractAll(target, true), -1);
+    EXPECT_NE(r.LastError().find("more than 100 times its packed"), std::string::npos) << r.LastError();
+    EXPECT_TRUE(fs::is_empty(target));
+    const int fd = ::open((root + "/one.bin").c_str(), O_RDWR | O_CREAT, 0600);
+    EXPECT_FALSE(r.ExtractEntry(0, fd));
+    ::close(fd);
+    // The total cap holds whatever the ratio, and both say their limit.
+    EXPECT_EQ(r.ExtractAll(target, true, {.maxTotalBytes = 1u << 20, .maxRatio = 1u << 30}), -1);
+    EXPECT_NE(r.LastError().find("more than 1048576 bytes"), std::string::npos) << r.LastError();
+    EXPECT_EQ(r.ExtractAll(target, true, {.maxRatio = 1u << 30}), 1);
+}
+
+TEST_F(ZipArchiveTest, StagingLeftByAKilledExtractionGoesAtTheNextOne) {
+    const std::string left = target + "/.unzip.0123456789ab";
+    program.WriteFile("z/inside/target/.unzip.0123456789ab/a.txt", "half");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    fs::last_write_time(left, old);
+    zip::ZipReader r;
+    ASSERT_TRUE(r.Open(Fixture("good.zip")));
+    EXPECT_EQ(r.ExtractAll(target, true), 2);
+    EXPECT_FALSE(fs::exists(left));
+}
+
+TEST_F(ZipArchiveTest, OneFileIsFoundByItsLastNamePartAndUnpacked) {
+    zip::ZipReader r;
+    ASSERT_TRUE(r.Open(Fixture("good.zip")));
+    EXPECT_EQ(r.FindFile("A.TXT"), 0);
+    EXPECT_EQ(r.FindFile("sub"), -1);
+    const int fd = ::open((root + "/one.txt").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_TRUE(r.ExtractEntry(0, fd));
+    ::close(fd);
+    EXPECT_EQ(test::ReadFile(root + "/one.txt"), "alpha");
+    ASSERT_TRUE(r.Open(Fixture("crc_second.zip")));
+    const int bad = ::open((root + "/two.txt").c_str(), O_RDWR | O_CREAT, 0600);
+    EXPECT_FALSE(r.ExtractEntry(r.FindFile("b.txt"), bad));
+    ::close(bad);
 }
 
 TEST_F(ZipArchiveTest, NameCutAtNulStaysInsideTheFolder) {

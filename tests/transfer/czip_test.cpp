@@ -169,7 +169,7 @@ TEST_F(CZipTest, MissingMiddleEntryLeavesNoArchiveAndSaysWhich) {
     fs::remove(b);
     zip.ZipFileName(Home("m/out.zip"));
     EXPECT_FALSE(zip.Add(0));
-    EXPECT_TRUE(program.Shown("CZip:ZipError: AppendFile '" + b + "')"));
+    EXPECT_TRUE(program.Shown("CZip:ZipError: AppendFile '" + b + "': Cannot read " + b));
     EXPECT_FALSE(zip.ErrorMessage().empty());
     EXPECT_EQ(zip.FilesToZipCount(), 0);
     EXPECT_FALSE(fs::exists(Home("m/out.zip")));
@@ -218,7 +218,8 @@ TEST_F(CZipTest, HostileArchiveIsRefusedThroughExtract) {
     zip.ZipFileName(std::string(TERVA_TEST_DATA_DIR) + "/zip/dotdot.zip");
     zip.ExtractDirectory(Home("in/target"));
     EXPECT_FALSE(zip.Extract(99));
-    EXPECT_TRUE(program.Shown("CZip:ZipError: UnzipInto: '" + Home("in/target") + "')"));
+    // One box: the folder and the reason.
+    EXPECT_TRUE(program.Shown("CZip:ZipError: UnzipInto: '" + Home("in/target") + "': Entry '../evil' refused: a \"..\" in its name"));
     EXPECT_FALSE(fs::exists(Home("in/evil")));
 }
 
@@ -248,6 +249,9 @@ TEST_F(CZipTest, KilledWhileZippingLeavesThePreviousArchiveWhole) {
         EXPECT_EQ(test::ReadFile(db), data);
     }
     (void)before;
+    // What a run killed inside the snapshot's VACUUM leaves: SQLite's journal
+    // of a snapshot whose temporary is gone.
+    program.WriteFile("k/.S.MDB.0123456789ab-journal", "journal");
     // The next write clears what the killed ones left, once it is old
     // enough that no live writer can own it.
     for (const auto& e : fs::directory_iterator(Home("k"))) {

@@ -2,6 +2,9 @@
 // a private sshd and aiosmtpd, started by tests/peers/peers.sh for ctest).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +16,9 @@
 #include "comms/outbox/web_settings.h"
 #include "base/vb/application.h"
 #include "base/vb/vb_date.h"
+#include "comms/transfer/cftp.h"
 #include "comms/transfer/ftp_service.h"
+#include "db/quillon.h"
 #include "runtime/settings/settings.h"
 #include "support/peers.h"
 #include "support/test_program.h"
@@ -106,7 +111,13 @@ TEST_F(PeerBackupTest, TransferRunOverFtpSendsZippedAndGetsItBack) {
     const std::string home = WithTrailingSlash(App().Path());
     const std::string file = home + run + "/S2026.MDB";
     fs::create_directories(home + run);
-    std::ofstream(file, std::ios::binary) << "not a database";
+    {
+        Database d;
+        ASSERT_TRUE(CreateDatabaseFile(file, d));
+        d->Exec("CREATE TABLE SITES (SiteName TEXT)");
+        CloseDatabase(file);
+    }
+    const std::string sent = test::ReadFile(file);
     TransferLogic t;
     t.Cmb_FTPService = "Peer";
     test::ListToSendZippedAndGetBack(t, file);
@@ -115,7 +126,59 @@ TEST_F(PeerBackupTest, TransferRunOverFtpSendsZippedAndGetsItBack) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "older";
     t.Direction = 1;
     ASSERT_TRUE(t.DoTransfer());
-    EXPECT_EQ(test::ReadFile(file), "not a database");
+    EXPECT_EQ(test::ReadFile(file), sent);
+}
+
+// The bytes so far of a file arriving under a temporary name beside path,
+// or under path itself.
+std::uintmax_t BytesSoFar(const std::string& path) {
+    std::error_code ec;
+    std::uintmax_t most = 0;
+    const fs::path p(path);
+    for (const auto& e : fs::directory_iterator(p.parent_path(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (name == p.filename().string() || name.starts_with("." + p.filename().string() + ".")) {
+            most = std::max(most, e.file_size(ec));
+        }
+    }
+    return most;
+}
+
+TEST_F(PeerBackupTest, TransferRunCancelledMidFileStopsWithinASecond) {
+    WriteService("ftp", ProtocolFtp);
+    const std::string home = WithTrailingSlash(App().Path());
+    fs::create_directories(home + run);
+    fs::create_directories(PeersDir() + "ftp/root/" + run);
+    const std::string served = PeersDir() + "ftp/root/" + run + "/big.bin";
+    std::ofstream(served, std::ios::binary).close();
+    fs::resize_file(served, 200u << 20);
+    const std::string local = home + run + "/big.bin";
+    TransferLogic t;
+    t.Cmb_FTPService = "Peer";
+    t.AddNew(local);
+    t.list.Record(1).GetFlag = 1;
+    t.FixAllFiles();
+    t.Direction = 1;
+    std::chrono::steady_clock::time_point pressed{};
+    // The window's input while the file arrives: Cancel once it has begun.
+    Ftp().PumpEvents = [&] {
+        if (pressed == std::chrono::steady_clock::time_point{} && BytesSoFar(local) > (1u << 20)) {
+            pressed = std::chrono::steady_clock::now();
+            t.DoCommand(CmdCancel);
+        }
+    };
+    t.DoTransfer();
+    const auto ended = std::chrono::steady_clock::now();
+    Ftp().PumpEvents = nullptr;
+    fs::remove(served);
+    ASSERT_NE(pressed, std::chrono::steady_clock::time_point{}) << "the file arrived before Cancel";
+    const double seconds = std::chrono::duration<double>(ended - pressed).count();
+    std::printf("[ figures  ] transfer run cancelled after %.3f s\n", seconds);
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_FALSE(fs::exists(local));
+    EXPECT_EQ(BytesSoFar(local), 0u);
+    EXPECT_EQ(t.TransferredCount, 0);
+    EXPECT_FALSE(t.DoingSomething);
 }
 
 }  // namespace

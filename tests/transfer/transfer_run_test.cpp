@@ -13,6 +13,7 @@
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/ftp_service.h"
 #include "db/quillon.h"
+#include "platform/zip/zip_archive.h"
 #include "support/test_program.h"
 #include "transfer/run/transfer_window.h"
 #include "transfer/transfer_fixtures.h"
@@ -130,11 +131,91 @@ TEST_F(TransferRunTest, DamagedDatabaseDownloadKeepsTheWorkingFile) {
     }
     const std::string before = test::ReadFile(home + "data/W.MDB");
     fs::create_directories(Remote("data"));
-    std::ofstream(Remote("data/W.MDB"), std::ios::binary) << before.substr(0, before.size() / 2) << "torn";
-    t.Direction = 1;
+    // SQLite reads a file of one byte as an empty database.
+    for (const std::string& bytes : {before.substr(0, before.size() / 2) + "torn", std::string("x")}) {
+        SCOPED_TRACE(bytes.size());
+        program.Messages().shown.clear();
+        std::ofstream(Remote("data/W.MDB"), std::ios::binary | std::ios::trunc) << bytes;
+        t.Direction = 1;
+        t.DoTransfer();
+        EXPECT_EQ(test::ReadFile(home + "data/W.MDB"), before);
+        EXPECT_EQ(t.TransferredCount, 0);
+        EXPECT_TRUE(program.Shown("1 file not receive\r\n" + home + "data/W.MDB: the file arrived but "));
+    }
+}
+
+TEST_F(TransferRunTest, ZippedDatabaseThatIsNoWholeSeasonFileKeepsTheWorkingOne) {
+    const std::string working = home + "data/W.MDB";
+    Add("data/W.MDB", "", 1, 0, 1);
+    fs::create_directories(home + "data");
+    {
+        Database d;
+        ASSERT_TRUE(CreateDatabaseFile(working, d));
+        d->Exec("CREATE TABLE SITES (SiteName TEXT)");
+        d->Exec("INSERT INTO SITES VALUES ('North 7')");
+        CloseDatabase(working);
+    }
+    const std::string before = test::ReadFile(working);
+    const std::string other = program.WriteFile("server/other.MDB", "");
+    fs::remove(other);
+    {
+        Database d;
+        ASSERT_TRUE(CreateDatabaseFile(other, d));
+        d->Exec("CREATE TABLE T (N INTEGER)");
+        CloseDatabase(other);
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"torn", before.substr(0, before.size() / 2) + "torn", "damaged"},
+        {"text", std::string(270, 't'), "it is not a database file"},
+        {"one byte", "x", "it is not a database file"},
+        {"a whole database but no season file", test::ReadFile(other), "no SITES table"},
+    };
+    fs::create_directories(Remote("data"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.Messages().shown.clear();
+        const std::string bad = program.WriteFile("server/W.MDB", c.bytes);
+        const std::string ini = program.WriteFile("server/TERVA2.INI", "[General]\r\n");
+        zip::ZipWriter w;
+        ASSERT_TRUE(w.Create(Remote("data/W.zip")));
+        ASSERT_TRUE(w.AddFile(bad, "W.MDB"));
+        ASSERT_TRUE(w.AddFile(ini, "TERVA2.INI"));
+        ASSERT_TRUE(w.Write());
+        t.Direction = 1;
+        t.DoTransfer();
+        EXPECT_EQ(test::ReadFile(working), before);
+        EXPECT_FALSE(fs::exists(home + "data/TERVA2.INI"));
+        EXPECT_EQ(t.TransferredCount, 0);
+        // One box: the file, and why it was refused.
+        ASSERT_EQ(program.Messages().shown.size(), 1U);
+        const std::string& box = program.Messages().shown[0].text;
+        EXPECT_NE(box.find("1 file not receive\r\n" + home + "data/W.zip: W.MDB in the archive is refused: "),
+                  std::string::npos)
+            << box;
+        EXPECT_NE(box.find(c.why), std::string::npos) << box;
+    }
+    // The checks still let a whole season file in.
+    {
+        Database d;
+        const std::string good = home + "server/good/W.MDB";
+        fs::create_directories(home + "server/good");
+        ASSERT_TRUE(CreateDatabaseFile(good, d));
+        d->Exec("CREATE TABLE SITES (SiteName TEXT)");
+        d->Exec("INSERT INTO SITES VALUES ('South 2')");
+        CloseDatabase(good);
+        zip::ZipWriter w;
+        ASSERT_TRUE(w.Create(Remote("data/W.zip")));
+        ASSERT_TRUE(w.AddFile(good, "W.MDB"));
+        ASSERT_TRUE(w.Write());
+    }
     t.DoTransfer();
-    EXPECT_EQ(test::ReadFile(home + "data/W.MDB"), before);
-    EXPECT_EQ(t.TransferredCount, 0);
+    EXPECT_EQ(t.TransferredCount, 1);
+    EXPECT_EQ(DLookUp(working, "SiteName", "SITES").ToText(), "South 2");
+    CloseDatabase(working);
 }
 
 TEST_F(TransferRunTest, ListFetchedFromTheServiceCannotNameOutsideFiles) {

@@ -100,6 +100,7 @@ bool CHTML::OpenHTMLFile() {
             Trace("OpenHTMLFile():page still open, closed first:" + localFileName_);
             CloseHTMLFile();
         }
+        openRefused_ = true;
         std::string relative;
         if (htmlFileMode_ != 0) {
             relative = ToForwardSlashes(WithTrailingSlash(folder_) + baseName_ + HTMExtension());
@@ -126,6 +127,7 @@ bool CHTML::OpenHTMLFile() {
         }
         page_.clear();
         fileNumber_ = 1;
+        openRefused_ = false;
         Trace("OpenHTMLFile:file=" + std::to_string(fileNumber_) + ":file=" + localFileName_);
         DoHTMLReportHeader();
         return true;
@@ -165,6 +167,7 @@ bool CHTML::Finish() {
     const ini::ReplaceResult done = ini::ReplaceFileContents(native, page_);
     page_.clear();
     if (!done) {
+        openRefused_ = true;
         ReportOnce("write", localFileName_ + " cannot be written: " + ini::WriteErrorText(done.error));
         return false;
     }
@@ -174,7 +177,11 @@ bool CHTML::Finish() {
 bool CHTML::CloseHTMLFile() {
     try {
         if (!HTMLFileOpen()) {
-            MyMsgBox("CloseHTMLFile(), but file=" + std::to_string(fileNumber_), vbOKOnly);
+            if (openRefused_) {
+                Trace("CloseHTMLFile():the page was refused:" + localFileName_);
+            } else {
+                MyMsgBox("CloseHTMLFile(), but file=" + std::to_string(fileNumber_), vbOKOnly);
+            }
             return false;
         }
         DoPrint("<!-- /CHTML.CloseHTMLFile() -->");
@@ -182,6 +189,7 @@ bool CHTML::CloseHTMLFile() {
         DoPrint(" </body>");
         DoPrint("</html>");
         Trace("CloseHTMLFile():file=" + std::to_string(fileNumber_));
+        openRefused_ = false;
         return Finish();
     } catch (...) {
         Fail("CloseHTMLFile");

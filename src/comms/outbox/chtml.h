@@ -84,6 +84,9 @@ private:
     void ReportOnce(const std::string& kind, const std::string& message);
 
     std::int16_t fileNumber_ = 0;
+    // The last page asked for was refused and said so: closing it is no
+    // second failure to tell.
+    bool openRefused_ = false;
     std::string title_;
     std::string baseName_;
     std::string localWebDataRoot_;

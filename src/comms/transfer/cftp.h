@@ -109,6 +109,9 @@ public:
     std::function<void(std::string_view text)> Parent;
     // The trace list: one line added at its end.
     std::function<void(std::string_view line)> ListBoxTrace;
+    // Lets the window handle its input while a transfer runs, so that its
+    // Cancel stops the transfer within a second.
+    std::function<void()> PumpEvents;
     void Progress(CProgress* progress) {
         progress_ = progress;
         progressKind_ = 2;
@@ -124,7 +127,13 @@ public:
     bool FTPInitialise();
     bool Connect();
     bool Connected() const;
-    void PublicDisconnect() { Disconnect(); }
+    void PublicDisconnect() {
+        if (inProgressCall_) {
+            disconnectPending_ = true;
+        } else {
+            Disconnect();
+        }
+    }
     bool ConnectIfNotConnected();
     std::string ConnectionDetails();
     std::string FixRemotePath(std::string& as_Path) const;
@@ -155,6 +164,9 @@ public:
     bool PutFile(std::string_view as_Local, std::string_view as_Remote, bool ab_CheckFolders = false);
     bool RenameFile(std::string_view as_Existing, std::string_view as_New);
     bool DeleteFile(std::string_view as_Name);
+    // Why the last GetFile failed, in words for a message; empty after a
+    // success.
+    const std::string& LastTransferProblem() const { return lastTransferProblem_; }
 
     // --- The folder browser ---
     // The row text of the entry last clicked; empty until the first click.
@@ -237,12 +249,21 @@ private:
     std::int16_t connectZipFiles_ = 0;
     bool logFilesSent_ = false;
     bool userCancel_ = false;
+    // A cancel that came while the carrier was inside its progress call:
+    // the connection is closed once the carrier has returned.
+    bool inProgressCall_ = false;
+    bool disconnectPending_ = false;
+    double lastPump_ = 0;
+    void DisconnectIfCancelled();
     std::string currentFolder_;
     int transferState_ = 0;
     std::int16_t failIfExists_ = 0;
     std::int16_t transferTypeCode_ = 2;
     std::unique_ptr<ITransferCarrier> carrier_;
     bool connected_ = false;
+    // Why the last Connect failed (the log-in refused, no answer ...).
+    std::string connectProblem_;
+    std::string lastTransferProblem_;
 
     // The folder browser.
     std::string currentFile_;

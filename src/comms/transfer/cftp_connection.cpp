@@ -1,6 +1,7 @@
 // The connection: preparing, opening, testing and closing it, and the
 // remote-path routines.
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 
@@ -113,6 +114,8 @@ bool CFtp::FTPInitialise() {
 
 bool CFtp::Connect() {
     bool connected = false;
+    // Never from a window's event handled while a transfer runs.
+    if (inProgressCall_) return false;
     try {
         CMousePointer pointer;
         pointer.MousePointer(11);
@@ -129,6 +132,11 @@ bool CFtp::Connect() {
         LogStatus("Password: ***");
         BeginActivity();
         carrier_.reset();
+        connectProblem_.clear();
+        // A connection asked for is new work: an earlier Cancel would stop
+        // its log-in in the progress call.
+        userCancel_ = false;
+        disconnectPending_ = false;
         if (connectProtocol_ == ProtocolFolder) {
             carrier_ = MakeFolderCarrier();
             connected = true;
@@ -136,6 +144,7 @@ bool CFtp::Connect() {
                    connectProtocol_ == ProtocolSftp) {
             if (Factory()) carrier_ = Factory()(connectProtocol_);
             if (!carrier_) {
+                connectProblem_ = "there is no carrier for " + ProtocolLabel();
                 TraceCftp("Connect():no carrier for " + ProtocolLabel(), 11);
             } else {
                 CarrierLogin login;
@@ -153,10 +162,33 @@ bool CFtp::Connect() {
                 if (ftp) LogStatus("Warning: FTP sends the password to " + zServerName_ + " unencrypted");
                 carrier_->progress = [this](int percent) {
                     if (progressKind_ == 2 && progress_) progress_->Value(percent);
+                    // The window's input a few times a second: its Cancel
+                    // ends the transfer here.
+                    const double now = std::chrono::duration<double>(
+                                           std::chrono::steady_clock::now().time_since_epoch())
+                                           .count();
+                    // Only while a file moves: a log-in or listing is short,
+                    // and the window's other commands are disabled only then.
+                    const bool moving = transferState_ == 3 || transferState_ == 5;
+                    if (PumpEvents && moving && !inProgressCall_ && now - lastPump_ >= 0.05) {
+                        lastPump_ = now;
+                        inProgressCall_ = true;
+                        // Nothing may be thrown through the library's C code:
+                        // a failing handler ends the transfer instead.
+                        try {
+                            PumpEvents();
+                        } catch (...) {
+                            userCancel_ = true;
+                        }
+                        inProgressCall_ = false;
+                    }
                     return !userCancel_;
                 };
                 connected = carrier_->Connect(login);
                 if (!connected) {
+                    connectProblem_ = carrier_->ConnectFailReason() == 301
+                                          ? "the log-in was refused: " + carrier_->LastErrorText()
+                                          : carrier_->LastErrorText();
                     if (connectProtocol_ == ProtocolWinInet) {
                         FtpAPIerror("Connect():InternetConnect=0");
                     } else {
@@ -217,8 +249,18 @@ void CFtp::Disconnect() {
     }
 }
 
+void CFtp::DisconnectIfCancelled() {
+    if (!disconnectPending_) return;
+    disconnectPending_ = false;
+    Disconnect();
+}
+
 bool CFtp::ConnectIfNotConnected() {
     TraceCftp("ConnectIfNotConnected()", 1);
+    // A second transfer from an event handled inside the first one's
+    // progress call would share its session: refused.
+    if (inProgressCall_) return false;
+    DisconnectIfCancelled();
     const bool ok = !userCancel_;
     ShowConnectedState(ok);
     return ok;

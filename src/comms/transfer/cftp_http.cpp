@@ -31,6 +31,9 @@ bool CFtp::DownloadHTTP(const std::string& as_RemoteFile, const std::string& as_
             TraceCftp("response=" + reply.error, 4);
             LogStatus("DownloadHTTP:" + address + ": " + reply.error);
             TraceToFile("DownloadHTTP:" + address + "\r\n" + reply.error);
+            // One box per reason: the address and what went wrong.
+            lastTransferProblem_ = reply.error;
+            ShowOnce(reply.error, "The download of " + address + " failed: " + reply.error);
         } else {
             TraceCftp("response=" + reply.body, 4);
             const ini::ReplaceResult done = ini::ReplaceFileContents(NativePath(as_localFile), reply.body + "\r\n");
@@ -38,7 +41,8 @@ bool CFtp::DownloadHTTP(const std::string& as_RemoteFile, const std::string& as_
                 transferBytes_ = static_cast<double>(reply.body.size());
                 written = true;
             } else {
-                LogStatus(as_localFile + " cannot be written: " + ini::WriteErrorText(done.error));
+                lastTransferProblem_ = as_localFile + " cannot be written: " + ini::WriteErrorText(done.error);
+                LogStatus(lastTransferProblem_);
             }
         }
         TraceCftp("/DownloadHTTP()", 2);

@@ -73,9 +73,11 @@ bool CFtp::LoadftpServices() {
             int lineNumber = 0;
             for (std::string_view line : whole_file::SplitLines(text)) {
                 ++lineNumber;
-                // A byte-order mark inside the file (files joined together)
-                // is no text; written back first it would read as the file's.
-                if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+                // Byte-order marks inside the file (files joined together)
+                // are no text, however many; one kept and written back first
+                // would read as the file's own and the line change on the
+                // next load.
+                while (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
                 if (line.empty()) continue;
                 FTPService service;
                 bool read = false;
@@ -201,6 +203,7 @@ bool CFtp::FindCurrentService(std::string_view as_Name) {
 }
 
 bool CFtp::ConfigureService(std::string_view as_Name, bool ab_Connect) {
+    if (inProgressCall_) return false;
     try {
         if (!LoadftpServices()) return false;
         // A new piece of work: its failures may be shown again.
@@ -274,7 +277,12 @@ std::string CFtp::FTPServiceName(int ai_Service) {
 void CFtp::UserCancel(bool cancel) {
     try {
         userCancel_ = cancel;
-        if (cancel) Disconnect();
+        // Never from inside the carrier's own call: it still uses the session.
+        if (cancel && inProgressCall_) {
+            disconnectPending_ = true;
+        } else if (cancel) {
+            Disconnect();
+        }
     } catch (...) {
         FtpClassError("LetUserCancel");
     }

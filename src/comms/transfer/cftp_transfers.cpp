@@ -177,14 +177,20 @@ bool CFtp::GetFile(std::string_view as_Remote, std::string_view as_Local, bool) 
     bool received = false;
     std::string remote;
     std::string local(as_Local);
+    // A get from an event handled inside another transfer's progress call
+    // would share its session: refused before it changes anything.
+    if (inProgressCall_) return false;
     try {
         userCancel_ = false;
+        lastTransferProblem_.clear();
         if (!ConnectIfNotConnected()) {
             LogStatus("Could not connect");
+            lastTransferProblem_ = "cancelled";
             return false;
         }
         if (FolderNameRefused(as_Remote, "GetFile")) {
             transferState_ = 0;
+            lastTransferProblem_ = "the remote name is refused";
             return false;
         }
         remote = RemotePath(as_Remote);
@@ -193,12 +199,20 @@ bool CFtp::GetFile(std::string_view as_Remote, std::string_view as_Local, bool) 
         const bool web = connectProtocol_ == ProtocolHttp || connectProtocol_ == ProtocolIrrimax ||
                          connectProtocol_ == ProtocolOpenWeather;
         bool found = web;
-        if (TransfersFiles(connectProtocol_) && carrier_) {
+        // Without a session nothing can be looked up: that is no missing
+        // file, and the user is told why (a refused log-in, most often).
+        const bool session = connectProtocol_ == ProtocolFolder || (carrier_ && connected_);
+        if (TransfersFiles(connectProtocol_) && !session) {
+            lastTransferProblem_ = "not connected to " + zServerName_ +
+                                   (connectProblem_.empty() ? std::string() : ": " + connectProblem_);
+            ShowOnce(lastTransferProblem_, remote + " cannot be fetched: " + lastTransferProblem_);
+        } else if (TransfersFiles(connectProtocol_) && carrier_) {
             found = carrier_->FileSize(remote, expectedSize_);
         }
-        if (!found) {
+        if (!found && lastTransferProblem_.empty()) {
+            lastTransferProblem_ = "it does not exist on the server";
             ShowStatus(remote + " does not exist on server", 3);
-        } else {
+        } else if (found) {
             LogDetail("GetFile():remote= " + remote + " :size= " + Format(expectedSize_, ""));
             transferState_ = 3;
             if (progress_) progress_->Status("get: " + remote, -1);
@@ -211,10 +225,14 @@ bool CFtp::GetFile(std::string_view as_Remote, std::string_view as_Local, bool) 
                 received = carrier_->Get(remote, local);
                 if (received) transferBytes_ = expectedSize_;
             }
-            if (!received && !web) {
+            if (!received && !web && userCancel_) {
+                lastTransferProblem_ = "cancelled";
+            } else if (!received && !web) {
+                lastTransferProblem_ = carrier_->LastErrorText();
                 CarrierError("GetFile()DownloadFileByName:remote=" + remote + " :Local:" + local);
             }
             EndTransfer();
+            DisconnectIfCancelled();
             transferState_ = 0;
         }
         if (received) {
@@ -224,9 +242,13 @@ bool CFtp::GetFile(std::string_view as_Remote, std::string_view as_Local, bool) 
             LogToSendFile(local, remote, "get");
             ++sessionFilesReceived_;
         } else {
-            ShowStatus(remote + " failed download", 4);
+            if (lastTransferProblem_.empty()) lastTransferProblem_ = "the download failed";
+            // A missing file has said so already.
+            const bool missing = !found && lastTransferProblem_ == "it does not exist on the server";
+            ShowStatus(remote + " failed download" + (missing ? std::string() : ": " + lastTransferProblem_), 4);
         }
     } catch (...) {
+        lastTransferProblem_ = "unexpected error";
         FtpClassError("GetFile()");
         received = false;
     }
@@ -238,6 +260,7 @@ bool CFtp::PutFile(std::string_view as_Local, std::string_view as_Remote, bool a
     TraceCftp("PutFile(" + std::string(as_Local) + "," + std::string(as_Remote) + ")", 1);
     bool sent = false;
     std::string context;
+    if (inProgressCall_) return false;
     try {
         userCancel_ = false;
         if (!ConnectIfNotConnected()) return false;
@@ -264,6 +287,9 @@ bool CFtp::PutFile(std::string_view as_Local, std::string_view as_Remote, bool a
             sent = carrier_->Put(local, remote);
             if (sent) {
                 transferBytes_ = expectedSize_;
+            } else if (userCancel_) {
+                // The user's own Cancel is no failure to report.
+                ShowStatus("cancelled: " + std::string(as_Remote), 3);
             } else if (connectProtocol_ == ProtocolWinInet) {
                 FtpAPIerror("PutFile():" + context);
             } else {
@@ -271,6 +297,7 @@ bool CFtp::PutFile(std::string_view as_Local, std::string_view as_Remote, bool a
             }
         }
         EndTransfer();
+        DisconnectIfCancelled();
         if (sent) {
             ShowStatus("sent: " + std::string(as_Remote), 2);
             LogToSendFile(local, remote, "send");

@@ -118,6 +118,8 @@ public:
             lastError_ = local + " cannot be written: " + ini::WriteErrorText(refused);
             return false;
         }
+        // What a download killed before left beside the file goes now.
+        ini::RemoveStaleTemporaries(target);
         std::string temp;
         const int fd = ini::CreateTemporaryFor(target, temp, 0644);
         if (fd < 0) {
@@ -168,6 +170,19 @@ public:
         r.uploadSize = size;
         const bool ok = Perform(Url(remote), r);
         std::fclose(file);
+        curl_off_t sent = 0;
+        curl_easy_getinfo(session_->get(), CURLINFO_SIZE_UPLOAD_T, &sent);
+        if (!ok && sent > 0) {
+            // A cut-off upload leaves no partial file under the final name;
+            // the reason stays that of the upload.
+            const std::string why = lastError_;
+            const long code = lastCode_;
+            cleaningUp_ = true;
+            Delete(remote);
+            cleaningUp_ = false;
+            lastError_ = why;
+            lastCode_ = code;
+        }
         return ok;
     }
     bool Rename(const std::string& from, const std::string& to) override {
@@ -268,6 +283,7 @@ private:
     }
     static int Progress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
         auto* self = static_cast<CurlCarrier*>(user);
+        if (self->cleaningUp_) return 0;
         const curl_off_t total = ultotal > 0 ? ultotal : dltotal;
         const curl_off_t now = ultotal > 0 ? ulnow : dlnow;
         const int percent = total > 0 ? static_cast<int>(now * 100 / total) : 0;
@@ -413,6 +429,7 @@ private:
     // connection with it.
     std::unique_ptr<CURLM, MultiCleanup> multi_;
     bool connected_ = false;
+    bool cleaningUp_ = false;
     std::string lastError_;
     std::string lastResponse_;
     std::string keyProblem_;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <ctime>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace terva::ini {
 
@@ -39,6 +41,18 @@ bool IsTemporaryOf(std::string_view entry, std::string_view name) {
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     }
     return true;
+}
+
+// The files SQLite keeps beside a database it writes: a temporary that
+// was a database (a snapshot) leaves them when its writer is killed.
+std::string_view CompanionOwner(std::string_view entry, std::string_view name) {
+    for (std::string_view suffix : {"-journal", "-wal", "-shm"}) {
+        if (entry.size() > suffix.size() && entry.ends_with(suffix)) {
+            const std::string_view owner = entry.substr(0, entry.size() - suffix.size());
+            if (IsTemporaryOf(owner, name)) return owner;
+        }
+    }
+    return {};
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -87,7 +101,12 @@ int RemoveStaleTemporaries(const std::string& path) {
     if (!dir) return 0;
     int removed = 0;
     const time_t now = ::time(nullptr);
+    std::vector<std::pair<std::string, std::string>> companions;
     while (const dirent* e = ::readdir(dir)) {
+        if (const std::string_view owner = CompanionOwner(e->d_name, parts.name); !owner.empty()) {
+            companions.emplace_back(parts.prefix + e->d_name, parts.prefix + std::string(owner));
+            continue;
+        }
         if (!IsTemporaryOf(e->d_name, parts.name)) continue;
         const std::string temp = parts.prefix + e->d_name;
         // Never through a link, never anything but a plain file.
@@ -101,6 +120,13 @@ int RemoveStaleTemporaries(const std::string& path) {
         ::close(fd);
     }
     ::closedir(dir);
+    // A companion goes once the temporary it belonged to has gone.
+    for (const auto& [companion, owner] : companions) {
+        struct stat st {};
+        if (::lstat(owner.c_str(), &st) == 0 || errno != ENOENT) continue;
+        if (::lstat(companion.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < kStaleSeconds) continue;
+        if (::unlink(companion.c_str()) == 0) ++removed;
+    }
     return removed;
 }
 

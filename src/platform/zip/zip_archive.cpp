@@ -2,11 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <random>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -319,6 +324,134 @@ bool MakeFolders(const std::string& root, const std::vector<std::string>& parts,
 
 }  // namespace
 
+namespace {
+
+// Why sizes the archive claims are refused; empty when they pass.
+std::string RefusedSizes(std::uint64_t unpacked, std::uint64_t packed, const Limits& limits) {
+    if (unpacked > limits.maxTotalBytes) {
+        return "The archive unpacks to more than " + std::to_string(limits.maxTotalBytes) + " bytes, the most it may";
+    }
+    if (unpacked > limits.ratioFreeBytes && unpacked / std::max<std::uint64_t>(packed, 1) > limits.maxRatio) {
+        return "The archive unpacks to " + std::to_string(unpacked) + " bytes, more than " +
+               std::to_string(limits.maxRatio) + " times its packed " + std::to_string(packed) +
+               " bytes: it is refused as a zip bomb";
+    }
+    return {};
+}
+
+// Unpacks entry i into fd; counts what comes out against the entry's header
+// and the running total, and libzip checks the CRC at the entry's end.
+bool CopyEntry(zip_t* za, zip_int64_t i, const EntryInfo& info, int fd, std::uint64_t maxTotal, std::uint64_t& total,
+               std::string& error) {
+    zip_file_t* zf = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
+    if (!zf) {
+        error = "Entry '" + info.name + "' cannot be opened: " + zip_strerror(za);
+        return false;
+    }
+    std::vector<char> buffer(1 << 16);
+    std::uint64_t entryBytes = 0;
+    for (;;) {
+        const zip_int64_t got = zip_fread(zf, buffer.data(), buffer.size());
+        if (got < 0) {
+            error = "Entry '" + info.name + "' cannot be read: " + zip_file_strerror(zf);
+            zip_fclose(zf);
+            return false;
+        }
+        if (got == 0) break;
+        entryBytes += static_cast<std::uint64_t>(got);
+        total += static_cast<std::uint64_t>(got);
+        // The sizes the archive claims are not trusted.
+        if (entryBytes > info.size || total > maxTotal) {
+            zip_fclose(zf);
+            error = "Entry '" + info.name + "' unpacks to more bytes than the archive says";
+            return false;
+        }
+        const char* p = buffer.data();
+        zip_int64_t left = got;
+        while (left > 0) {
+            const ssize_t w = ::write(fd, p, static_cast<std::size_t>(left));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                const int e = errno;
+                zip_fclose(zf);
+                error = "Entry '" + info.name + "' cannot be written: " + ini::WriteErrorText(e);
+                return false;
+            }
+            p += w;
+            left -= w;
+        }
+    }
+    zip_fclose(zf);
+    if (entryBytes != info.size) {
+        error = "Entry '" + info.name + "' unpacks to fewer bytes than the archive says";
+        return false;
+    }
+    if (info.modified > 0) {
+        const struct timespec times[2] = {{info.modified, 0}, {info.modified, 0}};
+        ::futimens(fd, times);
+    }
+    if (::fsync(fd) != 0) {
+        error = "Entry '" + info.name + "' cannot be written: " + ini::WriteErrorText(errno);
+        return false;
+    }
+    return true;
+}
+
+constexpr const char* kStagingLead = ".unzip.";
+constexpr time_t kStagingStaleSeconds = 10;
+
+// A staging folder held by a live extraction is locked; one left by a run
+// that was killed is removed at the folder's next extraction.
+void RemoveStaleStaging(const std::string& root) {
+    DIR* d = ::opendir(root.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    const std::string lead = kStagingLead;
+    const time_t now = ::time(nullptr);
+    while (const dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n.size() != lead.size() + 12 || n.compare(0, lead.size(), lead) != 0 || !IsHex(n.substr(lead.size()))) {
+            continue;
+        }
+        const std::string path = root + "/" + n;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && now - st.st_mtime >= kStagingStaleSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            stale.push_back(path);
+        }
+        ::close(fd);
+    }
+    ::closedir(d);
+    for (const std::string& path : stale) {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+}
+
+// Makes a staging folder of a unique name inside root, locked while fd is
+// open. Answers the descriptor, or -1 with errno set.
+int MakeStaging(const std::string& root, std::string& staging) {
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%012llx", static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+        staging = root + "/" + kStagingLead + suffix;
+        if (::mkdir(staging.c_str(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        const int fd = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return -1;
+        [[maybe_unused]] const int locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace
+
 std::int64_t ZipReader::ExtractAll(const std::string& folder, bool overwrite, const Limits& limits) {
     zip_t* za = impl_->za;
     if (!za) {
@@ -332,6 +465,7 @@ std::int64_t ZipReader::ExtractAll(const std::string& folder, bool overwrite, co
     }
     // Everything is checked before the first byte is written.
     std::uint64_t total = 0;
+    std::uint64_t packed = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -355,10 +489,15 @@ std::int64_t ZipReader::ExtractAll(const std::string& folder, bool overwrite, co
             }
         }
         if (st.valid & ZIP_STAT_SIZE) total += st.size;
+        if (st.valid & ZIP_STAT_COMP_SIZE) packed += st.comp_size;
         if (total > limits.maxTotalBytes) {
-            error_ = "The archive unpacks to more than " + std::to_string(limits.maxTotalBytes) + " bytes";
+            error_ = RefusedSizes(total, packed, limits);
             return -1;
         }
+    }
+    if (std::string why = RefusedSizes(total, packed, limits); !why.empty()) {
+        error_ = std::move(why);
+        return -1;
     }
     // The target folder is the caller's choice: made when missing, links allowed.
     std::error_code made;
@@ -368,85 +507,123 @@ std::int64_t ZipReader::ExtractAll(const std::string& folder, bool overwrite, co
         return -1;
     }
     const std::string root = fs::path(folder).lexically_normal().string();
-    std::int64_t written = 0;
+    RemoveStaleStaging(root);
+    std::string staging;
+    const int held = MakeStaging(root, staging);
+    if (held < 0) {
+        error_ = "Cannot unpack into " + root + ": " + ini::WriteErrorText(errno);
+        return -1;
+    }
+    auto dropStaging = [&] {
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
+        ::close(held);
+    };
+    auto fail = [&](std::string why) {
+        error_ = std::move(why);
+        dropStaging();
+        return -1;
+    };
+    // First every entry into the staging folder, whole ...
+    struct Move {
+        std::string from;
+        std::vector<std::string> parts;
+    };
+    std::vector<Move> moves;
+    std::vector<std::vector<std::string>> folders;
     std::uint64_t bytes = 0;
-    std::vector<char> buffer(1 << 16);
     for (zip_int64_t i = 0; i < n; ++i) {
         const EntryInfo info = Entry(i);
-        const std::vector<std::string> parts = Components(info.name);
+        std::vector<std::string> parts = Components(info.name);
         if (parts.empty()) continue;
-        std::string path;
         if (info.folder) {
-            if (!MakeFolders(root, parts, parts.size(), path, error_)) return -1;
+            folders.push_back(std::move(parts));
             continue;
         }
-        if (!MakeFolders(root, parts, parts.size() - 1, path, error_)) return -1;
-        const std::string target = path + "/" + parts.back();
+        std::string path;
+        if (!MakeFolders(staging, parts, parts.size() - 1, path, error_)) return fail(error_);
+        const std::string staged = path + "/" + parts.back();
+        const int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) return fail("Entry '" + info.name + "' cannot be written: " + ini::WriteErrorText(errno));
+        std::string why;
+        const bool copied = CopyEntry(za, i, info, fd, limits.maxTotalBytes, bytes, why);
+        ::close(fd);
+        if (!copied) return fail(why);
+        // A name the archive holds twice: the later entry wins.
+        std::erase_if(moves, [&](const Move& m) { return m.from == staged; });
+        moves.push_back({staged, std::move(parts)});
+    }
+    // ... then the folders and the checks of every target ...
+    for (const auto& parts : folders) {
+        std::string path;
+        if (!MakeFolders(root, parts, parts.size(), path, error_)) return fail(error_);
+    }
+    std::vector<std::pair<std::string, std::string>> renames;
+    for (const Move& m : moves) {
+        std::string path;
+        if (!MakeFolders(root, m.parts, m.parts.size() - 1, path, error_)) return fail(error_);
+        const std::string target = path + "/" + m.parts.back();
         struct stat existing {};
         if (::lstat(target.c_str(), &existing) == 0 && !overwrite) continue;
         if (const int refused = ini::RefusedWriteTarget(target)) {
-            error_ = target + " cannot be written: " + ini::WriteErrorText(refused);
-            return -1;
+            return fail(target + " cannot be written: " + ini::WriteErrorText(refused));
         }
-        ini::RemoveStaleTemporaries(target);
-        std::string temp;
-        const int fd = ini::CreateTemporaryFor(target, temp, 0644);
-        if (fd < 0) {
-            error_ = target + " cannot be written: " + ini::WriteErrorText(errno);
-            return -1;
+        renames.emplace_back(m.from, target);
+    }
+    // ... and only then into place.
+    std::int64_t written = 0;
+    for (const auto& [from, target] : renames) {
+        if (::rename(from.c_str(), target.c_str()) != 0) {
+            return fail(target + " cannot be written: " + ini::WriteErrorText(errno) + " (" + std::to_string(written) +
+                        " of " + std::to_string(renames.size()) + " files were in place)");
         }
-        auto fail = [&](std::string why) {
-            error_ = std::move(why);
-            ::unlink(temp.c_str());
-            ::close(fd);
-            return -1;
-        };
-        zip_file_t* zf = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
-        if (!zf) return fail("Entry '" + info.name + "' cannot be opened: " + zip_strerror(za));
-        std::uint64_t entryBytes = 0;
-        for (;;) {
-            const zip_int64_t got = zip_fread(zf, buffer.data(), buffer.size());
-            if (got < 0) {
-                std::string why = "Entry '" + info.name + "' cannot be read: " + zip_file_strerror(zf);
-                zip_fclose(zf);
-                return fail(why);
-            }
-            if (got == 0) break;
-            entryBytes += static_cast<std::uint64_t>(got);
-            bytes += static_cast<std::uint64_t>(got);
-            // The sizes the archive claims are not trusted.
-            if (entryBytes > info.size || bytes > limits.maxTotalBytes) {
-                zip_fclose(zf);
-                return fail("Entry '" + info.name + "' unpacks to more bytes than the archive says");
-            }
-            const char* p = buffer.data();
-            zip_int64_t left = got;
-            while (left > 0) {
-                const ssize_t w = ::write(fd, p, static_cast<std::size_t>(left));
-                if (w < 0) {
-                    if (errno == EINTR) continue;
-                    const int e = errno;
-                    zip_fclose(zf);
-                    return fail(target + " cannot be written: " + ini::WriteErrorText(e));
-                }
-                p += w;
-                left -= w;
-            }
-        }
-        zip_fclose(zf);
-        if (info.modified > 0) {
-            const struct timespec times[2] = {{info.modified, 0}, {info.modified, 0}};
-            ::futimens(fd, times);
-        }
-        if (::fsync(fd) != 0) return fail(target + " cannot be written: " + ini::WriteErrorText(errno));
-        if (::rename(temp.c_str(), target.c_str()) != 0) {
-            return fail(target + " cannot be written: " + ini::WriteErrorText(errno));
-        }
-        ::close(fd);
         ini::SyncFolderOf(target);
         ++written;
     }
+    dropStaging();
     return written;
+}
+
+std::int64_t ZipReader::FindFile(const std::string& name) const {
+    const std::int64_t n = Count();
+    const auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return s;
+    };
+    const std::string wanted = lower(name);
+    for (std::int64_t i = 0; i < n; ++i) {
+        const EntryInfo info = Entry(i);
+        if (info.folder || !RefusedEntryName(info.name).empty()) continue;
+        const std::vector<std::string> parts = Components(info.name);
+        if (!parts.empty() && lower(parts.back()) == wanted) return i;
+    }
+    return -1;
+}
+
+bool ZipReader::ExtractEntry(std::int64_t index, int fd, const Limits& limits) {
+    zip_t* za = impl_->za;
+    if (!za || index < 0 || index >= Count()) {
+        error_ = "No such entry in the archive";
+        return false;
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, static_cast<zip_uint64_t>(index), 0, &st) != 0) {
+        error_ = std::string("Entry ") + std::to_string(index) + " cannot be read: " + zip_strerror(za);
+        return false;
+    }
+    const EntryInfo info = Entry(index);
+    const std::uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+    if (std::string why = RefusedSizes(info.size, packed, limits); !why.empty()) {
+        error_ = std::move(why);
+        return false;
+    }
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+        error_ = "Entry '" + info.name + "' cannot be written: " + ini::WriteErrorText(errno);
+        return false;
+    }
+    std::uint64_t bytes = 0;
+    return CopyEntry(za, index, info, fd, limits.maxTotalBytes, bytes, error_);
 }
 
 // ------------------------------------------------------------------ names

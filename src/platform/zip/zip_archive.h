@@ -16,7 +16,12 @@ namespace terva::zip {
 // What extraction accepts before it writes anything.
 struct Limits {
     std::uint64_t maxEntries = 20000;
-    std::uint64_t maxTotalBytes = 8ULL << 30;
+    std::uint64_t maxTotalBytes = 1ULL << 30;
+    // Unpacked bytes per packed byte over the archive: a zip bomb packs a
+    // thousand times better than data. Below ratioFreeBytes any ratio passes
+    // (a small file of blanks packs that well too).
+    std::uint64_t maxRatio = 100;
+    std::uint64_t ratioFreeBytes = 16ULL << 20;
 };
 
 struct EntryInfo {
@@ -71,14 +76,21 @@ public:
     // Unpacks one entry into memory. False (LastError says why) when it
     // cannot be read or holds more than maxBytes, whatever its header claims.
     bool ReadEntry(std::int64_t index, std::uint64_t maxBytes, std::string& out);
-    // Unpacks every entry below the folder (created when missing). Each file
-    // goes to a temporary beside its target and is renamed over it; existing
-    // files are replaced only when overwrite is set. The whole archive is
-    // checked first: an entry named absolute, with a drive, with a ".."
-    // component or a control character, a link or device entry, more entries
-    // or more bytes than the limits allow, refuse it before anything is
-    // written. Answers the files written, or -1 (LastError says why).
+    // Unpacks every entry below the folder (created when missing), all or
+    // nothing: the entries are unpacked into a staging folder inside it and
+    // moved into place only when every one came out whole (its CRC checked);
+    // existing files are replaced only when overwrite is set. The whole
+    // archive is checked first: an entry named absolute, with a drive, with a
+    // ".." component or a control character, a link or device entry, more
+    // entries or more bytes than the limits allow, refuse it before anything
+    // is written. Answers the files written, or -1 (LastError says why).
     std::int64_t ExtractAll(const std::string& folder, bool overwrite, const Limits& limits = {});
+    // The first file entry whose last name part is name, letter case
+    // ignored; -1 when there is none.
+    std::int64_t FindFile(const std::string& name) const;
+    // Unpacks one entry into fd from its start, checking what comes out
+    // against its header, its CRC and the limits. False (LastError says why).
+    bool ExtractEntry(std::int64_t index, int fd, const Limits& limits = {});
     const std::string& LastError() const { return error_; }
 
 private:

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <algorithm>
+#include <vector>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -23,6 +25,7 @@
 #include "comms/transfer/cftp.h"
 #include "db/quillon.h"
 #include "options/graph_options.h"
+#include "platform/db/connection.h"
 #include "platform/db/db_check.h"
 #include "platform/ini/safe_file.h"
 #include "readings/seasonfiles/season_files.h"
@@ -56,6 +59,48 @@ bool Below(const std::string& path, const std::string& folder) {
     return rel != path && rel.find("..") == std::string::npos;
 }
 
+// May the database at temp take the place of the working file? Only a
+// whole SQLite file with tables, and one with a SITES table where the
+// working file is a season file: a torn file, a page of text or an empty
+// file would leave the season unopenable.
+bool MayReplaceDatabase(const std::string& temp, const std::string& working, std::string& why) {
+    if (const std::string notOne = db::NotADatabaseReason(temp); !notOne.empty()) {
+        why = "it " + notOne;
+        return false;
+    }
+    // The user knows the file by its own name, not by the temporary's.
+    const auto named = [&](std::string text) {
+        for (std::size_t at = text.find(temp); at != std::string::npos; at = text.find(temp, at)) {
+            text.replace(at, temp.size(), FileNameOfPath(working));
+        }
+        return text;
+    };
+    if (!db::DatabaseIsWhole(temp, why)) {
+        why = named(why);
+        return false;
+    }
+    const auto hasSites = [](const std::vector<std::string>& tables) {
+        return std::any_of(tables.begin(), tables.end(), [](const std::string& t) { return EqualNoCase(t, "SITES"); });
+    };
+    std::vector<std::string> tables;
+    if (!db::DatabaseTables(temp, tables, why)) {
+        why = named(why);
+        return false;
+    }
+    if (tables.empty()) {
+        why = "it holds no tables";
+        return false;
+    }
+    std::vector<std::string> old;
+    std::string unread;
+    // A working file that cannot be read is no reason to keep it.
+    if (!hasSites(tables) && db::DatabaseTables(working, old, unread) && hasSites(old)) {
+        why = "it holds no SITES table, so it is no season file";
+        return false;
+    }
+    return true;
+}
+
 // Fetches a database to a temporary beside it and puts it in place only
 // when SQLite finds it whole, so a cut-off download never replaces the
 // working file.
@@ -69,8 +114,12 @@ bool GetCheckedDatabase(const std::string& remote, const std::string& local, std
         return false;
     }
     bool ok = Ftp().GetFile(remote, temp, false);
-    if (!ok) why = "download failed";
-    if (ok) ok = db::DatabaseIsWhole(temp, why);
+    if (!ok) {
+        why = Ftp().LastTransferProblem().empty() ? "the download failed" : Ftp().LastTransferProblem();
+    } else if (!MayReplaceDatabase(temp, native, why)) {
+        why = "the file arrived but " + why + "; the working file is kept";
+        ok = false;
+    }
     if (ok) {
         struct stat st {};
         if (::lstat(native.c_str(), &st) == 0) ::chmod(temp.c_str(), st.st_mode & 07777);
@@ -919,7 +968,7 @@ bool TransferLogic::GetAFile(int i) {
         if (!CloseDatabaseIfMDB(local)) return false;
         auto fail = [&](const std::string& description, const std::string& why) {
             TransferMessage += kCrLf + std::string("***NOT*** ") + DirectionPastWord() + ": " + description;
-            FailedFiles += kCrLf + local;
+            FailedFiles += kCrLf + local + (why.empty() ? std::string() : ": " + why);
             AddToTrace("ERROR: get: " + description + (why.empty() ? std::string() : " (" + why + ")"));
             return false;
         };
@@ -940,6 +989,7 @@ bool TransferLogic::GetAFile(int i) {
         std::string why;
         const bool got = (!zipped && IsMDBFile(local)) ? GetCheckedDatabase(remote, local, why)
                                                        : Ftp().GetFile(remote, local, false);
+        if (!got && why.empty()) why = Ftp().LastTransferProblem();
         if (!got) return fail(description, why);
         AddToTrace("get: " + remote + " -> " + local);
         if (!zipped) {
@@ -951,11 +1001,25 @@ bool TransferLogic::GetAFile(int i) {
         zip.ZipFileName(local);
         zip.ExtractDirectory(folder);
         statusBar.Status("unzip: " + local, i);
-        if (!zip.Extract(99)) {
+        // Only the listed file comes out of the archive, and a database only
+        // when it may replace the working one; anything else the archive
+        // holds stays in it.
+        const std::string target = AppFullPath(r.FileName);
+        CZip::EntryCheck check;
+        if (IsMDBFile(target)) {
+            check = [&target](const std::string& temp, std::string& reason) {
+                const bool fits = MayReplaceDatabase(temp, NativePath(target), reason);
+                if (!fits) reason = FileNameOfPath(target) + " in the archive is refused: " + reason;
+                return fits;
+            };
+        }
+        std::string unzipWhy;
+        if (!zip.ExtractFile(FileNameOfPath(target), target, check, unzipWhy)) {
             // Arrived but not in place is not transferred.
-            AddToTrace("ERROR: unzip: " + local);
-            TransferMessage += kCrLf + std::string("***NOT*** ") + DirectionPastWord() + ": " + description + " (unzip)";
-            FailedFiles += kCrLf + local;
+            AddToTrace("ERROR: unzip: " + local + " (" + unzipWhy + ")");
+            TransferMessage += kCrLf + std::string("***NOT*** ") + DirectionPastWord() + ": " + description + " (unzip: " +
+                               unzipWhy + ")";
+            FailedFiles += kCrLf + local + ": " + unzipWhy + "; " + FileNameOfPath(target) + " is kept as it was";
             return false;
         }
         TransferMessage += kCrLf + description;

@@ -255,6 +255,8 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     logic.statusBar.Initialise(Pic_Status, 0, 100);
     logic.ftpProgress.Initialise(Pic_FTP, 0, 100);
     logic.refresh = [this] { Show(); };
+    // Cancel is read while a transfer runs, not only between files.
+    Ftp().PumpEvents = [] { QCoreApplication::processEvents(); };
     logic.gridChanged = [this] { FillGrid(); };
     logic.selectRow = [this](int row) {
         filling_ = true;
@@ -336,6 +338,7 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
 frm_Transfer::~frm_Transfer() {
     if (ProgramStarted()) {
         Ftp().ListView(nullptr);
+        Ftp().PumpEvents = nullptr;
         ReleaseTransferWindow();
     }
 }

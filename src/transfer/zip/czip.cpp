@@ -186,7 +186,7 @@ bool CZip::Add(std::int16_t savePaths) {
                 if (!appended) {
                     writer_.Discard();
                     dropSnapshots();
-                    ZipError("AppendFile '" + entry + "')", error);
+                    ZipError("AppendFile '" + entry + "'", error);
                     EmptyQueue();
                     break;
                 }
@@ -275,7 +275,7 @@ bool CZip::Extract(std::int16_t) {
             if (got >= 0) {
                 result = true;
             } else {
-                ZipError("UnzipInto: '" + extractDirectory_ + "')", reader.LastError());
+                ZipError("UnzipInto: '" + extractDirectory_ + "'", reader.LastError());
             }
         }
     } catch (...) {
@@ -284,10 +284,60 @@ bool CZip::Extract(std::int16_t) {
     return result;
 }
 
+bool CZip::ExtractFile(std::string_view name, std::string_view target, const EntryCheck& check, std::string& why) {
+    bool result = false;
+    try {
+        zip::ZipReader reader;
+        const std::string native = NativePath(target);
+        const std::string wanted(name);
+        std::int64_t index = -1;
+        if (!reader.Open(NativePath(zipFileName_))) {
+            why = reader.LastError();
+        } else if ((index = reader.FindFile(wanted)) < 0) {
+            why = "the archive " + zipFileName_ + " holds no " + wanted;
+        } else if (const int refused = ini::RefusedWriteTarget(native)) {
+            why = std::string(target) + " cannot be written: " + ini::WriteErrorText(refused);
+        } else {
+            ini::RemoveStaleTemporaries(native);
+            std::string temp;
+            const int held = ini::CreateTemporaryFor(native, temp, 0644);
+            if (held < 0) {
+                why = std::string(target) + " cannot be written: " + ini::WriteErrorText(errno);
+            } else {
+                bool ok = reader.ExtractEntry(index, held, limits_);
+                if (!ok) why = zipFileName_ + ": " + reader.LastError();
+                if (ok && check) ok = check(temp, why);
+                if (ok) {
+                    struct stat st {};
+                    if (::lstat(native.c_str(), &st) == 0) ::fchmod(held, st.st_mode & 07777);
+                    if (::rename(temp.c_str(), native.c_str()) != 0) {
+                        why = std::string(target) + " cannot be written: " + ini::WriteErrorText(errno);
+                        ok = false;
+                    } else {
+                        ini::SyncFolderOf(native);
+                    }
+                }
+                if (!ok) ::unlink(temp.c_str());
+                ::close(held);
+                result = ok;
+            }
+        }
+        for (std::int64_t i = 0; result && i < reader.Count(); ++i) {
+            if (i != index && !reader.Entry(i).folder) Trace(TraceDetail1, "ExtractFile():left out:" + reader.Entry(i).name);
+        }
+    } catch (...) {
+        why = "unexpected error";
+        ErrorReport("CZip:ExtractFile", false, true);
+    }
+    if (!result) errorMessage_ = why;
+    return result;
+}
+
 void CZip::ZipError(std::string_view what, const std::string& componentError) {
     errorMessage_ = componentError;
     TraceLine(std::string(what) + "\r\n" + errorMessage_);
-    MyMsgBox("CZip:ZipError: " + std::string(what));
+    // One box with the failing call and the reason.
+    MyMsgBox("CZip:ZipError: " + std::string(what) + (errorMessage_.empty() ? "" : ": " + errorMessage_));
 }
 
 }  // namespace terva

@@ -5,6 +5,7 @@
 // a folder are named and Extract unpacks it. One object per use; it keeps
 // its settings from one call to the next.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,12 @@ public:
     void ExtractDirectory(std::string_view folder) { extractDirectory_ = folder; }
     const std::string& ExtractDirectory() const { return extractDirectory_; }
     bool Extract(std::int16_t unused = 99);
+    // Unpacks only the archive's file called name (its last name part,
+    // letter case ignored) over target, through a temporary beside it that
+    // check, when given, must pass first: a refused or broken entry leaves
+    // target as it was. Says nothing; false with the reason in why.
+    using EntryCheck = std::function<bool(const std::string& temp, std::string& why)>;
+    bool ExtractFile(std::string_view name, std::string_view target, const EntryCheck& check, std::string& why);
 
     // The queue, entries from 1 (tests look at what was queued).
     const std::string& Entry(int i) const { return files_.at(static_cast<std::size_t>(i)); }

@@ -254,7 +254,9 @@ TEST_F(ChtmlTest, NamesThatLeaveTheWebFolderAreRefused) {
         EXPECT_FALSE(html.OpenHTMLFile());
         EXPECT_FALSE(html.HTMLFileOpen());
     }
-    // One box for the run, whatever the number of pages.
+    // One box for the run, whatever the number of pages, and closing a
+    // refused page is no second one.
+    EXPECT_FALSE(html.CloseHTMLFile());
     EXPECT_EQ(program.Messages().shown.size(), 1U);
     EXPECT_FALSE(fs::exists(program.Home() + "x"));
     EXPECT_FALSE(fs::exists(program.Home() + "weekly.htm"));

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,10 +126,14 @@ TEST_F(PeerFtp, PutMakesTheFoldersSendsTheFileAndLogsIt) {
     EXPECT_TRUE(log.starts_with("Date/Time,LocalFile,Direction,Server,RemoteFile\r\n")) << log;
     EXPECT_TRUE(log.ends_with(", send, 127.0.0.1, /htdocs/growers/north/week.htm\r\n")) << log;
 
-    // Back again, over the same session.
+    // Back again, over the same session; what a download killed an hour
+    // ago left beside the file goes.
     const std::string copy = Local("copy.htm", "old");
+    const std::string killed = Local(".copy.htm.0123456789ab", "half");
+    fs::last_write_time(killed, fs::file_time_type::clock::now() - std::chrono::hours(1));
     ASSERT_TRUE(ftp.GetFile("growers/north/week.htm", copy));
     EXPECT_EQ(test::ReadFile(copy), test::ReadFile(page));
+    EXPECT_FALSE(fs::exists(killed));
     ftp.PublicDisconnect();
     // Folders found missing on the way did not cost a log-in each.
     EXPECT_EQ(FtpLogins() - loginsBefore, 1);
@@ -172,6 +177,87 @@ TEST_F(PeerFtp, MissingRemoteFileKeepsTheOldLocalFile) {
     EXPECT_EQ(test::ReadFile(local), "old");
 }
 
+// The bytes so far of a file being written under a temporary name beside
+// path, or of path itself.
+std::uintmax_t BytesSoFar(const std::string& path) {
+    std::error_code ec;
+    std::uintmax_t most = 0;
+    const fs::path p(path);
+    for (const auto& e : fs::directory_iterator(p.parent_path(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (name == p.filename().string() || name.starts_with("." + p.filename().string() + ".")) {
+            most = std::max(most, e.file_size(ec));
+        }
+    }
+    return most;
+}
+
+// A sparse file of that size, made at once.
+void MakeBigFile(const std::string& path, std::uintmax_t size) {
+    std::ofstream(path, std::ios::binary).close();
+    fs::resize_file(path, size);
+}
+
+TEST_F(PeerFtp, LongTransferIsCancelledWithinASecondAndLeavesNoPartialFile) {
+    constexpr std::uintmax_t kBig = 200u << 20;
+    MakeBigFile(root + "/htdocs/big.bin", kBig);
+    const std::string local = program.Home() + "big.bin";
+    const std::string upload = program.Home() + "up.bin";
+    MakeBigFile(upload, kBig);
+    struct Case {
+        const char* name;
+        std::function<bool()> transfer;
+        std::string watched;  // where the bytes arrive
+        std::string final;    // what must not be there afterwards
+    } cases[] = {
+        {"get", [&] { return ftp.GetFile("big.bin", local); }, local, local},
+        {"put", [&] { return ftp.PutFile(upload, "up.bin"); }, root + "/htdocs/up.bin", root + "/htdocs/up.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ftp.ConfigureService("Peer", true));
+        program.Messages().shown.clear();
+        std::chrono::steady_clock::time_point pressed{};
+        int pumps = 0;
+        // The window's input while the transfer runs: the user presses
+        // Cancel once the file has begun to move.
+        ftp.PumpEvents = [&] {
+            ++pumps;
+            // Another command clicked meanwhile must not touch the session in use.
+            if (pumps == 1) {
+                EXPECT_FALSE(ftp.ConfigureService("Peer", true));
+                EXPECT_FALSE(ftp.GetFile("small.csv", program.Home() + "inner.csv"));
+                ftp.PublicDisconnect();
+            }
+            if (pressed == std::chrono::steady_clock::time_point{} && BytesSoFar(c.watched) > (1u << 20)) {
+                pressed = std::chrono::steady_clock::now();
+                ftp.UserCancel(true);
+            }
+        };
+        EXPECT_FALSE(c.transfer());
+        const auto ended = std::chrono::steady_clock::now();
+        ftp.PumpEvents = nullptr;
+        ASSERT_NE(pressed, std::chrono::steady_clock::time_point{}) << "the transfer ended before Cancel, pumps " << pumps;
+        const double seconds = std::chrono::duration<double>(ended - pressed).count();
+        std::printf("[ figures  ] %s cancelled after %.3f s\n", c.name, seconds);
+        EXPECT_LT(seconds, 1.0);
+        EXPECT_FALSE(fs::exists(c.final));
+        EXPECT_LT(BytesSoFar(c.watched), kBig);
+        // The user's own Cancel is no failure to put in a box.
+        EXPECT_TRUE(program.Messages().shown.empty());
+        EXPECT_FALSE(ftp.Connected());
+    }
+    // Nothing of the cut-off download is left beside the local name.
+    for (const auto& e : fs::directory_iterator(program.Home())) {
+        EXPECT_FALSE(e.path().filename().string().starts_with(".big.bin.")) << e.path();
+    }
+    // And the next transfer works as ever.
+    ASSERT_TRUE(ftp.ConfigureService("Peer", true));
+    const std::string small = Local("small.csv", "s");
+    EXPECT_TRUE(ftp.PutFile(small, "small.csv"));
+    fs::remove(root + "/htdocs/big.bin");
+}
+
 TEST_F(PeerFtp, EmptyRemoteFileExistsAndDeletesAndRenames) {
     ASSERT_TRUE(ftp.ConfigureService("Peer", true));
     std::ofstream(root + "/htdocs/empty.txt").close();
@@ -198,6 +284,16 @@ TEST_F(PeerFtp, WrongPasswordIsRefusedWithTheServersWords) {
     WriteService(s);
     EXPECT_FALSE(ftp.ConfigureService("Peer", true));
     EXPECT_EQ(statuses.back(), "Cannot connect to: 127.0.0.1");
+    // A get after it says why there is no file: the log-in, not the file.
+    program.Messages().shown.clear();
+    const std::string local = Local("kept.csv", "old");
+    EXPECT_FALSE(ftp.GetFile("a.csv", local));
+    EXPECT_EQ(test::ReadFile(local), "old");
+    for (const std::string& status : statuses) EXPECT_EQ(status.find("does not exist on server"), std::string::npos);
+    ASSERT_EQ(program.Messages().shown.size(), 1U);
+    const std::string& box = program.Messages().shown[0].text;
+    EXPECT_TRUE(box.starts_with("a.csv cannot be fetched: not connected to 127.0.0.1: the log-in was refused: "))
+        << box;
     // Never the password itself in the trace file.
     EXPECT_EQ(test::ReadFile(ftp.TraceLogFile()).find("not-the-password"), std::string::npos);
 }
@@ -377,13 +473,28 @@ TEST_F(PeerHttp, UntrustedCertificateOrDeadServerKeepsTheOldFile) {
         // Nothing listens on port 1.
         "http://127.0.0.1:1/d/",
     };
+    const std::vector<std::string> reasons = {"certificate", "onnect"};
     SaveLocalSetting("Web", "HTTPCAFile", Variant(""));
-    for (const std::string& base : bases) {
-        SCOPED_TRACE(base);
-        UseBase(base);
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        SCOPED_TRACE(bases[i]);
+        program.Messages().shown.clear();
+        // The services file is read once per transfer object.
+        CFtp web;
+        web.StatusLabel = [this](std::string_view text, std::uint32_t) { statuses.emplace_back(text); };
+        FTPService s = Service("ftp", ProtocolHttp, "");
+        s.ServerName = bases[i];
+        WriteService(s);
+        ASSERT_TRUE(web.ConfigureService("Peer", false));
         const std::string local = Local("a.csv", "old");
-        EXPECT_FALSE(ftp.GetFile("a.csv", local));
-        EXPECT_EQ(statuses.back(), "a.csv failed download");
+        EXPECT_FALSE(web.GetFile("a.csv", local));
+        // The reason is told, in the status and in one box with the address.
+        EXPECT_TRUE(statuses.back().starts_with("a.csv failed download: ")) << statuses.back();
+        EXPECT_NE(statuses.back().find(reasons[i]), std::string::npos) << statuses.back();
+        ASSERT_EQ(program.Messages().shown.size(), 1U);
+        const std::string& box = program.Messages().shown[0].text;
+        EXPECT_TRUE(box.starts_with("The download of " + bases[i] + "a.csv failed: ")) << box;
+        EXPECT_NE(box.find(reasons[i]), std::string::npos) << box;
+        EXPECT_FALSE(web.LastTransferProblem().empty());
         EXPECT_EQ(test::ReadFile(local), "old");
     }
 }

@@ -170,6 +170,35 @@ TEST_F(ServicesFileTest, FieldThatWouldShiftTheLineIsNotSaved) {
     EXPECT_NE(program.Messages().shown[0].text.find("server holds \"~\""), std::string::npos);
 }
 
+TEST_F(ServicesFileTest, ByteOrderMarksAnywhereSurviveTwoSaves) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"an empty line, then a line of two marks", "\n" + bom + bom + "\n\n\n\n", {}},
+        {"two marks before the file's first service", bom + bom + "North~n~u~~~~0\r\n", {"North"}},
+        {"marks before a later service", "North~n~u~~~~0\r\n" + bom + bom + bom + "South~s~u~~~~0\r\n",
+         {"North", "South"}},
+        {"a mark before a line that is no service", bom + "a~b\r\n" + bom + "South~s~u~~~~0\r\n", {"South"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteServices(c.file);
+        CFtp first;
+        EXPECT_EQ(Names(first), c.names);
+        ASSERT_TRUE(first.SaveFTPServices());
+        const std::string saved = Saved();
+        CFtp second;
+        EXPECT_EQ(Names(second), c.names);
+        ASSERT_TRUE(second.SaveFTPServices());
+        EXPECT_EQ(Saved(), saved);
+        CFtp third;
+        EXPECT_EQ(Names(third), c.names);
+    }
+}
+
 TEST_F(ServicesFileTest, LoadNamesSelectsByTheComboText) {
     WriteServices("north~n~u~~~~0\r\nNorth~N~u~~~~0\r\n");
     CFtp ftp;

@@ -4,14 +4,19 @@
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "base/vb/application.h"
 #include "support/fake_controls.h"
+#include "support/kill_midway.h"
 #include "weather_fixture.h"
 
 namespace terva::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 class RequestTest : public WeatherTest {};
 
@@ -101,6 +106,35 @@ TEST_F(RequestTest, DownloadFromDateChoices) {
     EXPECT_EQ(combo.List(1), "Today - 2 days");
     EXPECT_EQ(combo.ItemData(1), 3);
     EXPECT_EQ(combo.ItemData(3), 2);
+}
+
+TEST_F(RequestTest, AKilledDownloadLeavesTheEarlierFileOrTheNewOneWhole) {
+    Make({{.id = 1, .file = "rain.csv", .method = 1}});
+    const std::string a = "Date,Rain\r\n" + std::string(4u << 20, 'a');
+    const std::string b = "Date,Rain\r\n" + std::string(4u << 20, 'b');
+    Data("rain.csv", "earlier");
+    for (int run = 0; run < 6; ++run) {
+        ASSERT_TRUE(KillMidway([&](int round) {
+            Reply("/downloadfolder/rain.csv", round % 2 ? a : b);
+            return wx->DownloadHTTP(1, 1);
+        }));
+        const std::string now = Shared("rain.csv");
+        EXPECT_TRUE(now == "earlier" || now == a + "\r\n" || now == b + "\r\n") << now.size() << " bytes";
+    }
+    // The temporaries of the killed runs go at the next download once they
+    // are old enough to belong to no live writer.
+    const std::string folder = fs::path(SharedFullPath("rain.csv")).parent_path().string();
+    for (const auto& e : fs::directory_iterator(folder)) {
+        if (e.path().filename().string().starts_with(".rain.csv.")) {
+            fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+        }
+    }
+    Reply("/downloadfolder/rain.csv", "Date,Rain\r\n2025/11/20,3");
+    ASSERT_TRUE(wx->DownloadHTTP(1, 1));
+    EXPECT_EQ(Shared("rain.csv"), "Date,Rain\r\n2025/11/20,3\r\n");
+    for (const auto& e : fs::directory_iterator(folder)) {
+        EXPECT_FALSE(e.path().filename().string().starts_with(".rain.csv.")) << e.path();
+    }
 }
 
 TEST_F(RequestTest, AWebFolderFileIsFetchedWithOneSeparatorAndErrorPagesAreRefused) {

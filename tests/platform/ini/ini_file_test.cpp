@@ -389,6 +389,12 @@ TEST_F(IniFileTest, StaleTemporariesAreRemovedAtTheNextWrite) {
         {".T.INI.00000000000a", 3600, true},   // held by a live writer (locked below)
         {".T.INI.backup", 3600, true},         // not a temporary of ours
         {".OTHER.INI.0123456789ab", 3600, true},
+        // SQLite's journal of a snapshot whose writer was killed.
+        {".T.INI.0123456789ae-journal", 3600, false},
+        {".T.INI.0123456789ab-wal", 3600, false},
+        {".T.INI.00000000000a-journal", 3600, true},  // its temporary is held
+        {".T.INI.0123456789af-journal", 0, true},     // just made
+        {".T.INI.backup-journal", 3600, true},
     };
     for (const auto& e : entries) {
         program.WriteFile(e.name, "half a file");

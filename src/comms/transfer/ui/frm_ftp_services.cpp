@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -187,6 +188,10 @@ frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
     files_->SetIcon("File", style()->standardIcon(QStyle::SP_FileIcon));
     files_->SetIcon("UpFolder", style()->standardIcon(QStyle::SP_FileDialogToParent));
     logic_ = std::make_unique<FtpServicesLogic>(ftp, static_cast<IFtpServicesView&>(*this));
+    // Cancel is read while a transfer runs, not only after it.
+    ftp_ = &ftp;
+    previousPump_ = ftp.PumpEvents;
+    ftp.PumpEvents = [] { QCoreApplication::processEvents(); };
 
     LoadCaptions(this);
     logic_->Load();
@@ -220,6 +225,7 @@ frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
 frm_FTPServices::~frm_FTPServices() {
     // The logic detaches the list view from the transfer object first.
     logic_.reset();
+    if (ftp_) ftp_->PumpEvents = previousPump_;
 }
 
 void frm_FTPServices::Status(std::string_view text) { logic_->Status(text); }

@@ -3,6 +3,7 @@
 // browsed. One instance, shown modally; Ok hides it, the close box unloads it.
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -58,6 +59,8 @@ protected:
     void reject() override;
 
 private:
+    CFtp* ftp_ = nullptr;
+    std::function<void()> previousPump_;
     // The view the logic works through.
     std::string ServiceText(int index) const override;
     void SetServiceText(int index, std::string_view text) override;
