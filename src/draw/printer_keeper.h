@@ -39,6 +39,9 @@ public:
     // Options of the queue's own driver chosen in the print dialog (name and
     // value), sent with every job to that queue.
     virtual void SetDriverOptions(std::vector<std::pair<std::string, std::string>> options) { (void)options; }
+    // The pages of the document being printed that the queue prints (CUPS
+    // page ranges), for that document only.
+    virtual void SetPageRanges(const std::string& ranges) { (void)ranges; }
     virtual std::string PrinterName() const = 0;
     virtual std::string DriverName() const = 0;
     virtual std::string Port() const = 0;

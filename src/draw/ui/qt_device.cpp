@@ -180,7 +180,8 @@ void QtDevice::FinishDocument() {
     const bool drawn = painter_.end();
     std::unique_ptr<PrintJob> job = std::move(job_);
     std::string whyNot;
-    const bool sent = drawn && (!job || job->Finish(whyNot));
+    const bool sent = drawn && (!job || job->Finish(whyNot, documentOptions));
+    documentOptions.clear();
     job.reset();
     // The next document asks for its own file.
     if (oneFilePerJob) printer_->setOutputFileName(QString());
@@ -192,6 +193,7 @@ void QtDevice::CancelDocument() {
     if (printer_ == nullptr) return;
     if (painter_.isActive()) painter_.end();
     job_.reset();
+    documentOptions.clear();
     if (oneFilePerJob) printer_->setOutputFileName(QString());
 }
 

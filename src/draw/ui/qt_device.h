@@ -48,8 +48,10 @@ public:
     // answers the file, or empty when the user cancels), and the file is
     // forgotten once the document is done.
     bool oneFilePerJob = false;
-    // Options a print server's queue gets with each job.
+    // Options a print server's queue gets with each job, and with the
+    // document being printed only (set before it ends).
     std::vector<std::pair<std::string, std::string>> jobOptions;
+    std::vector<std::pair<std::string, std::string>> documentOptions;
     std::function<std::string(const std::string& docName)> chooseOutputFile;
     std::function<void(int, int)> onResize;
 

@@ -86,7 +86,7 @@ void PrintJob::RestorePrinter() {
     Apply(settings_);
 }
 
-bool PrintJob::SendToQueue(std::string& whyNot) const {
+bool PrintJob::SendToQueue(std::string& whyNot, const Options& more) const {
     cups_option_t* options = nullptr;
     int count = 0;
     count = cupsAddOption("media", MediaOf(settings_.layout).c_str(), count, &options);
@@ -97,6 +97,7 @@ bool PrintJob::SendToQueue(std::string& whyNot) const {
     count = cupsAddOption("sides", sides, count, &options);
     if (settings_.colour == QPrinter::GrayScale) count = cupsAddOption("print-color-mode", "monochrome", count, &options);
     for (const auto& [name, value] : options_) count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
+    for (const auto& [name, value] : more) count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
     const std::string title = settings_.docName.isEmpty() ? std::string("Terva") : settings_.docName.toStdString();
     const int job = cupsPrintFile(queue_.toStdString().c_str(), temp_.toStdString().c_str(), title.c_str(), count, options);
     cupsFreeOptions(count, options);
@@ -104,12 +105,12 @@ bool PrintJob::SendToQueue(std::string& whyNot) const {
     return job != 0;
 }
 
-bool PrintJob::Finish(std::string& whyNot) {
+bool PrintJob::Finish(std::string& whyNot, const Options& more) {
     if (done_) return true;
     done_ = true;
     bool sent = false;
     if (!queue_.isEmpty()) {
-        sent = SendToQueue(whyNot);
+        sent = SendToQueue(whyNot, more);
         std::filesystem::remove(temp_.toStdString());
     } else {
         std::error_code ec;

@@ -28,7 +28,9 @@ public:
 
     // The painter has ended: sends the document on; false with the reason
     // when it could not.
-    bool Finish(std::string& whyNot);
+    // Options known only once the document is drawn (the pages to print)
+    // join the job's own.
+    bool Finish(std::string& whyNot, const Options& more = {});
     // Drops the drawn document.
     void Abandon();
 
@@ -44,7 +46,7 @@ private:
     Settings Keep() const;
     void Apply(const Settings& s);
     void RestorePrinter();
-    bool SendToQueue(std::string& whyNot) const;
+    bool SendToQueue(std::string& whyNot, const Options& more) const;
 
     QPrinter& printer_;
     Settings settings_;

@@ -183,6 +183,11 @@ std::vector<std::pair<std::string, std::string>> QtPrinterKeeper::JobOptions() c
 
 void QtPrinterKeeper::UpdateJobOptions() { page_->jobOptions = JobOptions(); }
 
+void QtPrinterKeeper::SetPageRanges(const std::string& ranges) {
+    page_->documentOptions.clear();
+    if (!ranges.empty()) page_->documentOptions.emplace_back("page-ranges", ranges);
+}
+
 void QtPrinterKeeper::SetOrientation(std::int16_t value) {
     if (value != 1 && value != 2) Refuse();
     if (value == orientation_) return;

@@ -28,6 +28,7 @@ public:
     void SetPrinter(std::string_view deviceName) override;
     void SetOutputFile(std::string_view file) override;
     void SetDriverOptions(std::vector<std::pair<std::string, std::string>> options) override;
+    void SetPageRanges(const std::string& ranges) override;
     // The options each job takes to the print server, from the bin, the
     // quality and the driver's options.
     std::vector<std::pair<std::string, std::string>> JobOptions() const;

@@ -181,10 +181,14 @@ bool AllocationReport::OpenPrinter() {
     return Guarded("FAllocation:OpenPrinter", false, [&] {
         copies_ = 1;
         toFile_ = false;
+        fromPage_ = toPage_ = 0;
         if (s_.OutputMode != OutputPrinter) return true;
         int copies = 1;
         bool toFile = false;
-        if (!services_.getPrinter || !services_.getPrinter(copies, toFile)) return false;
+        int from = 0, to = 0;
+        if (!services_.getPrinter || !services_.getPrinter(copies, toFile, from, to)) return false;
+        fromPage_ = from;
+        toPage_ = to;
         if (toFile) {
             MyMsgBox("Use Export-to-File");
             return false;
@@ -194,10 +198,29 @@ bool AllocationReport::OpenPrinter() {
     });
 }
 
+std::string PageRangesOfCopies(int pagesPerCopy, int copies, int fromPage, int toPage) {
+    if (pagesPerCopy <= 0 || fromPage <= 0) return {};
+    const int first = fromPage;
+    const int last = toPage <= 0 ? pagesPerCopy : std::min(toPage, pagesPerCopy);
+    if (first == 1 && last == pagesPerCopy) return {};
+    // A range past the last page prints nothing rather than everything.
+    if (first > last) return "0";
+    std::string ranges;
+    for (int copy = 0; copy < copies; ++copy) {
+        if (!ranges.empty()) ranges += ",";
+        const int base = copy * pagesPerCopy;
+        ranges += std::to_string(base + first) + "-" + std::to_string(base + last);
+    }
+    return ranges;
+}
+
 bool AllocationReport::ClosePrinter() {
     Guarded("FAllocation:ClosePrinter", [&] {
         if (s_.OutputMode != OutputPrinter || dev_ == nullptr || !dev_->DocumentOpen()) return;
         if (s_.RunState != 0) {
+            // The pages asked for, counted within each copy's pass.
+            const std::string ranges = PageRangesOfCopies(jobPages_ / std::max(1, copies_), copies_, fromPage_, toPage_);
+            if (!ranges.empty() && services_.setPageRanges) services_.setPageRanges(ranges);
             dev_->EndDoc();
         } else {
             dev_->AbortDoc();

@@ -38,8 +38,12 @@ struct AllocationColumn {
 
 // What the run needs of the world above it; tests set fakes.
 struct AllocationReportServices {
-    // The printer dialog: copies, print to file; false when cancelled.
-    std::function<bool(int& copies, bool& toFile)> getPrinter;
+    // The printer dialog: copies, print to file and the pages asked for (0 or
+    // less: every page); false when cancelled.
+    std::function<bool(int& copies, bool& toFile, int& fromPage, int& toPage)> getPrinter;
+    // The pages of the finished document that the printer prints (CUPS page
+    // ranges, "2-3,7-8"); not set: the printer prints every page.
+    std::function<void(const std::string& ranges)> setPageRanges;
     // The printer's page (output 1).
     std::function<draw::Device*()> printer;
     // The page writer of a web run (null: no pages are written).
@@ -49,6 +53,11 @@ struct AllocationReportServices {
     // Between sites: lets the window's Close in.
     std::function<void()> betweenSites;
 };
+
+// The printer's page ranges for pages from..to of each of the copies, each
+// copy a pass of pagesPerCopy pages in one document; empty when that is
+// every page.
+std::string PageRangesOfCopies(int pagesPerCopy, int copies, int fromPage, int toPage);
 
 // The web pages' base name: "AH" and the season's number without
 // separators, "%" spelled "EFFICIENCY", and "_"; "AP" for a prediction.
@@ -243,6 +252,8 @@ private:
     bool pageCountKnown_ = false;
     int wantedPage_ = 1;
     int copies_ = 1;
+    int fromPage_ = 0;
+    int toPage_ = 0;
     // Pages begun in the printer job, over all copies.
     int jobPages_ = 0;
     bool toFile_ = false;

@@ -68,10 +68,12 @@ AllocationWindowLogic::AllocationWindowLogic(AllocationControls controls, IAlloc
       text_(model_, choices_, source),
       report_(model_, choices_, window_, source) {
     AllocationReportServices& services = report_.Services();
-    services.getPrinter = [](int& copies, bool& toFile) {
+    services.getPrinter = [](int& copies, bool& toFile, int& fromPage, int& toPage) {
         CDoPrinter dialog;
         std::int16_t count = 1, from = 1, to = 9999;
         if (!dialog.GetPrinter(0, kPrintDialogFlags, count, toFile, from, to)) return false;
+        fromPage = from;
+        toPage = to;
         // Each copy is a pass of the report: a count left on the printer
         // would print every pass that many times over.
         PrinterKeeper().SetCopies(1);
@@ -79,6 +81,7 @@ AllocationWindowLogic::AllocationWindowLogic(AllocationControls controls, IAlloc
         return true;
     };
     services.printer = [] { return &PrinterKeeper().PrinterDevice(); };
+    services.setPageRanges = [](const std::string& ranges) { PrinterKeeper().SetPageRanges(ranges); };
     services.makePageWriter = []() -> std::unique_ptr<IPageWriter> {
         return ReportsHooksOf().makePageWriter ? ReportsHooksOf().makePageWriter() : nullptr;
     };

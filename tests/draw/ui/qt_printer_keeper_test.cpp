@@ -171,6 +171,18 @@ TEST_F(QtPrinterKeeperTest, TheBinTheQualityAndTheDriversOptionsGoToTheQueueWith
     for (const char* expected : {"media-source=bottom", "print-quality=5", "InkSaver=On"}) {
         EXPECT_NE(options.find(expected), std::string::npos) << expected << " in " << options;
     }
+    // Pages asked for go with that one document only.
+    fs::remove(cups->Output("Laser1"));
+    keeper->SetPageRanges("2-2");
+    CPrinter ranged;
+    test::PrintSeasonReport(ranged);
+    ASSERT_TRUE(cups->WaitForOutput("Laser1"));
+    EXPECT_NE(test::ReadFile(cups->Output("Laser1") + ".options").find("page-ranges=2-2"), std::string::npos);
+    fs::remove(cups->Output("Laser1"));
+    CPrinter whole;
+    test::PrintSeasonReport(whole);
+    ASSERT_TRUE(cups->WaitForOutput("Laser1"));
+    EXPECT_EQ(test::ReadFile(cups->Output("Laser1") + ".options").find("page-ranges"), std::string::npos);
     // Another queue does not get the first one's driver options.
     ProgramPrinter().SetPrinter("Terva-PDF");
     for (const auto& [name, value] : keeper->JobOptions()) EXPECT_NE(name, "InkSaver");

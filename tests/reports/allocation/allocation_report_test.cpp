@@ -59,11 +59,14 @@ protected:
         window.Margin = {"1", "1", "1", "1", "1", "1", "20"};
         window.FontSize = "8";
         window.RootFolder = program.Home() + "web";
-        report.Services().getPrinter = [this](int& copies, bool& toFile) {
+        report.Services().getPrinter = [this](int& copies, bool& toFile, int& fromPage, int& toPage) {
             copies = printCopies;
             toFile = false;
+            fromPage = printFrom;
+            toPage = printTo;
             return true;
         };
+        report.Services().setPageRanges = [this](const std::string& ranges) { printedRanges = ranges; };
         report.Services().printer = [this] { return &printer; };
     }
 
@@ -120,6 +123,8 @@ protected:
     draw::RecordingSurface page{"Pic_HiddenPicture", 2100, 2970, 254};
     draw::RecordingDevice printer = draw::RecordingDevice::PrinterPage("Laser1");
     int printCopies = 1;
+    int printFrom = 0, printTo = 0;
+    std::string printedRanges;
 };
 
 // --- Geometry --------------------------------------------------------------------------------
@@ -369,11 +374,43 @@ TEST_F(AllocationReportTest, CopiesArePassesOfOneDocumentAndCancelDiscardsIt) {
     EXPECT_EQ(state.RunState, 0);
 }
 
+TEST(AllocationPageRangesTest, ThePagesAskedForInEachCopysPass) {
+    const struct {
+        int pages, copies, from, to;
+        const char* ranges;
+    } cases[] = {
+        {4, 1, 0, 0, ""},             // every page
+        {4, 1, 1, 9999, ""},          // every page, as the dialog's defaults
+        {4, 1, 2, 3, "2-3"},
+        {4, 2, 2, 3, "2-3,6-7"},      // each copy is a pass of four pages
+        {4, 2, 3, 9999, "3-4,7-8"},
+        {4, 1, 6, 9, "0"},            // past the last page: nothing
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(allocation::PageRangesOfCopies(c.pages, c.copies, c.from, c.to), c.ranges)
+            << c.pages << " pages, " << c.copies << " copies, " << c.from << "-" << c.to;
+    }
+}
+
+TEST_F(AllocationReportTest, APageRangeFromTheDialogGoesToThePrinter) {
+    AddSite("North 1", 1, "Riverbend");
+    AddSite("Hill 1", 2, "Hilltop");
+    printCopies = 2;
+    printFrom = 2;
+    printTo = 2;
+    ASSERT_TRUE(report.Run(nullptr, 0, allocation::OutputPrinter));
+    EXPECT_EQ(printedRanges, "2-2,4-4");
+    printedRanges.clear();
+    printFrom = printTo = 0;
+    ASSERT_TRUE(report.Run(nullptr, 0, allocation::OutputPrinter));
+    EXPECT_EQ(printedRanges, "");
+}
+
 TEST_F(AllocationReportTest, ACancelledPrinterDialogDrawsNothing) {
     AddSite("North 1");
-    report.Services().getPrinter = [](int&, bool&) { return false; };
+    report.Services().getPrinter = [](int&, bool&, int&, int&) { return false; };
     EXPECT_FALSE(report.Run(nullptr, 0, allocation::OutputPrinter));
-    report.Services().getPrinter = [](int&, bool& toFile) { return toFile = true; };
+    report.Services().getPrinter = [](int&, bool& toFile, int&, int&) { return toFile = true; };
     EXPECT_FALSE(report.Run(nullptr, 0, allocation::OutputPrinter));
     EXPECT_TRUE(program.Shown("Use Export-to-File"));
     EXPECT_TRUE(printer.Calls().empty());
