@@ -583,12 +583,7 @@ std::string Connection::LinkSchema(const LinkInfo& link) {
 }
 
 std::string Connection::LinkSchemaKnown(const LinkInfo& link) {
-    // Resolving the name looks at the disk: once per link while the links stand.
-    auto found = names_.natives.find(link.sourceFile);
-    if (found == names_.natives.end()) {
-        found = names_.natives.emplace(link.sourceFile, NativePath(AppFullPath(link.sourceFile))).first;
-    }
-    const std::string& native = found->second;
+    const std::string native = NativePath(AppFullPath(link.sourceFile));
     for (const auto& [path, schema] : attached_) {
         if (path == native) return HasTableKnown(schema, link.sourceTable, false) ? schema : std::string();
     }

@@ -193,7 +193,6 @@ private:
         bool linksRead = false;
         std::vector<LinkInfo> links;
         std::unordered_map<std::string, bool> tables;
-        std::unordered_map<std::string, std::string> natives;
     };
     NameCache names_;
     // PRAGMA <schema>.schema_version for each attached schema, then the file's data_version.
