@@ -703,10 +703,10 @@ void BM_ScheduleWebPages(benchmark::State& state) {
     }
     Outbox() = nullptr;
     const int pictures = Pictures(outbox.names);
-    // The summaries have their totals' picture; the diagram pages (in all
-    // three styles) one a row besides.
-    const int wanted = state.range(0) == 4 ? w.RecordCount() : 1;
-    if (pictures < wanted) state.SkipWithError("the pages were written without their pictures");
+    // The summaries are tables; the diagram style (in all three) has a
+    // picture a row.
+    if (files < 1) state.SkipWithError("no page was written");
+    if (state.range(0) == 4 && pictures < w.RecordCount()) state.SkipWithError("the pages were written without their pictures");
     state.counters["files"] = files;
     state.counters["pictures"] = pictures;
     state.counters["periods"] = w.Gains().PeriodsCount();
