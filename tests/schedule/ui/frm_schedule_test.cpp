@@ -15,10 +15,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include "base/paths/path_resolver.h"
 #include "base/paths/program_home.h"
 #include "db/quillon.h"
-#include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "base/vb/vb_date.h"
 #include "draw/styles/plot_styles.h"
@@ -256,9 +254,8 @@ TEST_F(ScheduleNewUser, ARedrawKeepsThePredictionsAndDrawsWhatFreshOnesDraw) {
     EXPECT_EQ(Grab(window, "frm_Schedule_fresh"), first);
     EXPECT_EQ(SavedPredictions(), saved);
 
-    // The season file written by another program: predicted again.
-    db::Connection::Open("other", NativePath(Seasons().RDatabaseNameFull()), false)
-        ->Exec("UPDATE SITES SET CRNTAMT = CRNTAMT WHERE SITE = (SELECT MIN(SITE) FROM SITES)");
+    // The season file written by another window of the program: predicted again.
+    ASSERT_TRUE(DoActionQuery("UPDATE SITES SET CRNTAMT = CRNTAMT", Seasons().RDatabaseNameFull()));
     const auto before = logic.PredictionRuns();
     logic.RefreshAll();
     EXPECT_EQ(logic.PredictionRuns(), before + 12);
