@@ -1,15 +1,16 @@
 // Backups and transfer lists:
 // - the backup archive of a 200 MB data folder (a 50 MB season database,
-//   compacted first, and 150 MB of other files), beside `zip -r` of the
-//   same folder;
+//   compacted first, and 150 MB of other files), beside the same
+//   compaction and packing done in process with SQLite and libzip;
 // - a transfer run sending 20 files, one of them the 50 MB database, over a
 //   local FTP server, beside the bare PutFile loop of the same files;
 // - a 2,000-record transfer list loaded, sorted and saved, beside reading
 //   the lines, sorting the texts and writing them.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,8 +31,6 @@
 #include "transfer/lists/transfer_list.h"
 #include "transfer/run/transfer_window.h"
 #include "transfer/zip/czip.h"
-
-extern char** environ;
 
 namespace {
 
@@ -70,22 +69,6 @@ void MakeFiles(const std::string& folder, int count, std::size_t bytes) {
     }
 }
 
-int Run(std::vector<std::string> args, const std::string& folder) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t pid = 0;
-    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 struct DataFolder {
     std::string home;
     std::string data;
@@ -115,15 +98,50 @@ void BM_BackupZip200MB(benchmark::State& state) {
         zip.ZipFileName(d.home + "backup.zip");
         if (!zip.Add(1)) state.SkipWithError("the archive was not written");
     }
+    std::error_code ec;
+    const std::uintmax_t packed = fs::file_size(d.home + "backup.zip", ec);
+    if (ec || packed == 0) state.SkipWithError("no archive");
+    state.counters["archive_bytes"] = static_cast<double>(ec ? 0 : packed);
     terva::EndProgram();
 }
 
+// Floor: the same work in this process, where its CPU time is counted: the
+// database compacted with VACUUM, then the files packed with libzip's
+// defaults and the archive flushed.
 void BM_BackupZip200MBFloor(benchmark::State& state) {
     DataFolder& d = TheDataFolder();
+    std::vector<std::string> files{d.data + "/S2026.MDB"};
+    for (const auto& e : fs::directory_iterator(d.data + "/reports")) files.push_back(e.path().string());
+    std::sort(files.begin() + 1, files.end());
+    std::uintmax_t packed = 0;
     for (auto _ : state) {
-        fs::remove(d.home + "floor.zip");
-        if (Run({"zip", "-r", "-q", d.home + "floor.zip", "data"}, d.home) != 0) state.SkipWithError("zip failed");
+        sqlite3* db = nullptr;
+        if (sqlite3_open(files.front().c_str(), &db) != SQLITE_OK || sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            state.SkipWithError("VACUUM failed");
+        }
+        sqlite3_close(db);
+        const std::string archive = d.home + "floor.zip";
+        int code = 0;
+        zip_t* za = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        if (za == nullptr) {
+            state.SkipWithError("zip_open failed");
+            break;
+        }
+        for (const std::string& file : files) {
+            zip_source_t* src = zip_source_file(za, file.c_str(), 0, -1);
+            if (src == nullptr || zip_file_add(za, fs::relative(file, d.data).c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
+                state.SkipWithError("zip_file_add failed");
+            }
+        }
+        if (zip_close(za) != 0) state.SkipWithError("zip_close failed");
+        const int fd = ::open(archive.c_str(), O_RDONLY);
+        if (fd < 0 || ::fsync(fd) != 0) state.SkipWithError("fsync failed");
+        if (fd >= 0) ::close(fd);
+        packed = fs::file_size(archive);
     }
+    // The archive holds what the folder holds, packed.
+    if (packed == 0) state.SkipWithError("nothing was packed");
+    state.counters["archive_bytes"] = static_cast<double>(packed);
 }
 
 // ------------------------------------------------------------ FTP run

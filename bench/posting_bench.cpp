@@ -1,9 +1,11 @@
-// The posting run: a post file of 400 sites x 3 tubes (1,200 lines, 16
-// depths, 4 keydata items) into a season of 400 sites of 40 columns each,
-// every site's column appended, updated and saved through the readings
-// store; beside a plain sqlite3 insert of the same 400 columns.
+// The posting run: a post file of sites x 3 tubes (16 depths, 4 keydata
+// items) into a season of as many sites of 40 columns each, every site's
+// column appended, updated and saved through the readings store; at 333
+// sites (999 readings) and at ten times as many. The calibrations file is
+// missing, as on a new machine. Its floor does the same work per site
+// straight through the store: the site loaded, the column appended, the
+// site updated and saved.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +28,6 @@
 
 namespace {
 
-constexpr int kSites = 400;
 constexpr int kTubes = 3;
 constexpr int kColumns = 40;
 constexpr int kDepths = 16;
@@ -78,7 +79,7 @@ public:
 // benchmark.
 class TableSites : public terva::IPostingSites {
 public:
-    explicit TableSites(const std::string& file) {
+    TableSites(const std::string& file, int sites) : sites_(sites) {
         std::string depths, keys;
         for (int i = 1; i <= kDepths; ++i) depths += std::to_string(i * 10) + "~";
         for (int i = 1; i <= kKeys; ++i) keys += "K" + std::to_string(i) + "~";
@@ -90,7 +91,7 @@ public:
     void RestoreCurrentSeasonSite() override {}
     bool SaveCurrentReadings() override { return store_.SaveReadings(); }
     bool FindSeason(std::int32_t) override { return true; }
-    bool FindSite(std::int32_t, std::int32_t site) override { return site >= 1 && site <= kSites; }
+    bool FindSite(std::int32_t, std::int32_t site) override { return site >= 1 && site <= sites_; }
     std::string SiteFullName() override { return "Bench"; }
     std::string SiteName() override { return "Bench"; }
     std::string FarmText() override { return "1"; }
@@ -114,6 +115,7 @@ public:
     int saved = 0;
 
 private:
+    int sites_;
     TableSite site_;
     terva::CVCRData store_;
 };
@@ -132,26 +134,32 @@ struct Files {
     std::string postFile;
 };
 
-const Files& Prepared() {
-    static const Files files = [] {
-        Files f;
-        char folder[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
-        f.folder = std::string(folder) + "/";
-        terva::ProgramContext& program = terva::StartProgram(f.folder);
+const Files& Prepared(int sites) {
+    static std::map<int, Files> made;
+    if (const auto it = made.find(sites); it != made.end()) return it->second;
+    static const std::string folder = [] {
+        char name[] = "/tmp/terva-bench-XXXXXX";
+        if (!::mkdtemp(name)) std::abort();
+        terva::ProgramContext& program = terva::StartProgram(std::string(name) + "/");
         program.SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         program.SetUi(std::make_unique<SilentMessages>());
         terva::UpdateSettings().SetDefaultUpdateSettings();
         terva::UpdateEngine().SiteServices() = terva::UpdateSiteServices{};
-        f.pristine = f.folder + "PRISTINE.MDB";
-        f.season = f.folder + "SEASON.MDB";
-        terva::Database db;
-        if (!terva::CreateDatabaseFile(f.pristine, db)) std::abort();
-        for (int s = 1; s <= kSites; ++s) {
-            if (!terva::CheckTableAndDatabase("R" + std::to_string(s), "READINGS.DEF", f.pristine)) std::abort();
-        }
+        return std::string(name) + "/";
+    }();
+    Files f;
+    f.folder = folder;
+    const std::string size = std::to_string(sites);
+    f.pristine = f.folder + "PRISTINE" + size + ".MDB";
+    f.season = f.folder + "SEASON" + size + ".MDB";
+    terva::Database db;
+    if (!terva::CreateDatabaseFile(f.pristine, db)) std::abort();
+    for (int s = 1; s <= sites; ++s) {
+        if (!terva::CheckTableAndDatabase("R" + std::to_string(s), "READINGS.DEF", f.pristine)) std::abort();
+    }
+    {
         terva::db::Transaction tx(*db);
-        for (int s = 1; s <= kSites; ++s) {
+        for (int s = 1; s <= sites; ++s) {
             for (int c = 0; c < kColumns; ++c) {
                 std::string values = "1, " + std::to_string(45900 + c * 4) + ", 31001";
                 for (int i = 1; i <= kDepths; ++i) values += ", " + std::to_string(1000 + 10 * i + c);
@@ -160,73 +168,80 @@ const Files& Prepared() {
             }
         }
         tx.Commit();
-        f.postFile = f.folder + "27FEB26.PST";
-        std::ofstream out(f.postFile, std::ios::binary);
-        out << " 03,31001,CNT,8800," << kKeys << "," << kDepths << "\r\n";
-        for (int i = 1; i <= 16; ++i) out << i << ",1.0,0.0\r\n";
-        for (int s = 1; s <= kSites; ++s) {
-            for (int t = 1; t <= kTubes; ++t) {
-                out << s << "," << (t == 1 ? "46080.4375" : "0");
-                for (int k = kKeys; k >= 1; --k) out << "," << (k == kKeys ? t : 0);
-                for (int d = 1; d <= kDepths; ++d) out << "," << 1200 + 7 * d + t;
-                out << "\r\n";
-            }
+    }
+    terva::CloseDatabaseDB(db);
+    f.postFile = f.folder + "27FEB" + size + ".PST";
+    std::ofstream out(f.postFile, std::ios::binary);
+    out << " 03,31001,CNT,8800," << kKeys << "," << kDepths << "\r\n";
+    for (int i = 1; i <= 16; ++i) out << i << ",1.0,0.0\r\n";
+    for (int s = 1; s <= sites; ++s) {
+        for (int t = 1; t <= kTubes; ++t) {
+            out << s << "," << (t == 1 ? "46080.4375" : "0");
+            for (int k = kKeys; k >= 1; --k) out << "," << (k == kKeys ? t : 0);
+            for (int d = 1; d <= kDepths; ++d) out << "," << 1200 + 7 * d + t;
+            out << "\r\n";
         }
-        return f;
-    }();
-    return files;
+    }
+    return made.emplace(sites, f).first->second;
 }
 
 void FreshCopies(const Files& f) {
+    terva::CloseDatabase(f.season);
     std::filesystem::copy_file(f.pristine, f.season, std::filesystem::copy_options::overwrite_existing);
     // The run marks the file as posted; each round posts it afresh.
     std::fstream mark(f.postFile, std::ios::in | std::ios::out | std::ios::binary);
     mark.put(' ');
 }
 
-void BM_PostingRun400Sites(benchmark::State& state) {
-    const Files& f = Prepared();
+void BM_PostingRun(benchmark::State& state) {
+    const int sites = static_cast<int>(state.range(0)) / kTubes;
+    const Files& f = Prepared(sites);
     terva::PostingOptions options;
     options.bottomToTop = 1;
+    int saved = 0;
     for (auto _ : state) {
         state.PauseTiming();
         FreshCopies(f);
-        TableSites sites(f.season);
+        TableSites season(f.season, sites);
         PostingWithoutPauses ui;
         terva::PostingRunSetup setup;
         setup.postFilePath = f.postFile;
-        setup.postFileName = "27FEB26.PST";
+        setup.postFileName = std::filesystem::path(f.postFile).filename().string();
         setup.folder = f.folder;
         setup.season = 2025;
         state.ResumeTiming();
-        terva::PostingRun run(ui, sites, options, setup);
-        if (!run.Run() || sites.saved != kSites) state.SkipWithError("the run did not post every site");
+        terva::PostingRun run(ui, season, options, setup);
+        if (!run.Run() || season.saved != sites) state.SkipWithError("the run did not post every site");
+        saved = season.saved;
     }
+    state.counters["sites_saved"] = saved;
 }
-BENCHMARK(BM_PostingRun400Sites)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PostingRun)->Arg(999)->Arg(9990)->Unit(benchmark::kMillisecond);
 
-// Floor: the same 400 columns inserted with the sqlite3 C API, one
-// transaction a site as the store saves them.
-void BM_PlainInsert400Columns(benchmark::State& state) {
-    const Files& f = Prepared();
+// Floor: the same columns through the store, site by site: loaded, the
+// column appended, updated and saved, as the run must do for each.
+void BM_PostingFloor(benchmark::State& state) {
+    const int sites = static_cast<int>(state.range(0)) / kTubes;
+    const Files& f = Prepared(sites);
+    int saved = 0;
     for (auto _ : state) {
         state.PauseTiming();
         FreshCopies(f);
+        TableSites season(f.season, sites);
         state.ResumeTiming();
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(f.season.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            state.SkipWithError("open");
+        saved = 0;
+        for (int s = 1; s <= sites; ++s) {
+            if (!season.PositionReadings(2025, s, false)) state.SkipWithError("load");
+            terva::ReadingRecord record{{"TYPE", terva::Variant(1L)}, {"DATE", terva::Variant(46080.4375)},
+                                        {"SN", terva::Variant(31001L)}};
+            for (int i = 1; i <= kDepths; ++i) record.push_back({"R" + std::to_string(i), terva::Variant(1200.0 + 7 * i + 2)});
+            for (int i = 1; i <= kKeys; ++i) record.push_back({"K" + std::to_string(i), terva::Variant(i == kKeys ? 2.0 : 0.0)});
+            if (!season.AppendColumn(record, false) || !season.UpdateAndSave()) state.SkipWithError("save");
+            ++saved;
         }
-        for (int s = 1; s <= kSites; ++s) {
-            std::string values = "1, 46080.4375, 31001";
-            for (int i = 1; i <= kDepths; ++i) values += ", " + std::to_string(1200 + 7 * i + 2);
-            values += ", 6, 0, 0, 0";
-            const std::string sql = "INSERT INTO R" + std::to_string(s) + " (" + Columns() + ") VALUES (" + values + ")";
-            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("insert");
-        }
-        sqlite3_close(db);
     }
+    state.counters["sites_saved"] = saved;
 }
-BENCHMARK(BM_PlainInsert400Columns)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PostingFloor)->Arg(999)->Arg(9990)->Unit(benchmark::kMillisecond);
 
 }  // namespace

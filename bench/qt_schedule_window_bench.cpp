@@ -1,24 +1,29 @@
-// The schedule window over 200 sites made the way the demonstration season
-// is (its twelve sites over and over, all on one farm), a layout of 10
-// columns and a 60-day date window, drawn on offscreen images:
-// - the first drawing (a new window: every row predicted twice and drawn);
-// - a redraw (every row predicted once and drawn), beside the same
-//   predictions alone;
+// The schedule window over seasons made the way the demonstration season
+// is (its twelve sites over and over), a layout of 10 columns and a 60-day
+// date window, drawn on offscreen images. The season holds two farms, one
+// of 500 sites and one of 5,000, so each path is measured at two sizes:
+// - the first drawing (a new window: every row predicted once and drawn),
+//   beside the same predictions alone;
+// - a redraw (nothing predicted again, nothing written to the season file),
+//   beside the same device calls replayed straight on QImages;
 // - the rows' diagrams alone, beside the same shapes drawn straight on a
 //   QImage with QPainter;
 // - a change of the current row (the old and the new row drawn again), and
-//   an amount typed and saved (its row and the totals drawn again), each
-//   beside the same rows' predictions alone.
-// TERVA_BENCH_SITES sets another number of sites (a quick check run).
+//   an amount typed and saved (its row and the totals drawn again);
+// - the preview and the web pages of the 500 sites.
+// TERVA_BENCH_SITES sets another number of sites for the smaller farm (a
+// quick check run); the larger farm has ten times as many.
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +38,7 @@
 #include "demo/demo_install.h"
 #include "demo/demo_site_pass.h"
 #include "draw/recording_device.h"
+#include "draw/ui/qt_image_codec.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
 #include "options/graph_options.h"
@@ -58,8 +64,12 @@ using namespace terva;
 
 int SiteCount() {
     const char* n = std::getenv("TERVA_BENCH_SITES");
-    return n != nullptr && std::atoi(n) > 0 ? std::atoi(n) : 200;
+    return n != nullptr && std::atoi(n) > 0 ? std::atoi(n) : 500;
 }
+
+// The sites of the farm a window of that many rows shows: the first
+// SiteCount() sites, or the ten times as many after them.
+long FirstSiteOf(int rows) { return rows == SiteCount() ? 1 : SiteCount() + 1; }
 
 // Name, two dates, an amount, a gauge, the diagram, the irrigation type and
 // three more values: ten columns.
@@ -176,15 +186,18 @@ void Season() {
         StartProgram(home).SetTraceSink(std::make_unique<bench::QuietTrace>());
         std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
         if (InstallResources(home, ResourcesFolder()) < 0) std::abort();
+        // The web pages' pictures are written as the program writes them.
+        draw::SetImageCodec(std::make_unique<draw::QtImageCodec>());
         demo::DemoDescription d;
         std::string error;
         if (!demo::ReadDemoDescription(demo::ShippedDemoDescription(), d, error)) std::abort();
         std::vector<demo::DemoSite> sites;
-        for (int i = 0; i < SiteCount(); ++i) {
+        if (d.farms.size() < 2) std::abort();
+        for (int i = 0; i < 11 * SiteCount(); ++i) {
             demo::DemoSite s = d.sites[static_cast<std::size_t>(i) % d.sites.size()];
             s.number = i + 1;
             s.name = "Block " + std::to_string(i + 1);
-            s.farm = d.farms.front().number;
+            s.farm = d.farms[i < SiteCount() ? 0 : 1].number;
             sites.push_back(std::move(s));
         }
         d.sites = std::move(sites);
@@ -210,14 +223,16 @@ void Season() {
     (void)ready;
 }
 
-// A window loaded on the season: 60 days from ten days before the season's day.
+// A window loaded on the season: 60 days from ten days before the season's
+// day, on the farm of that many rows.
 struct Window {
-    explicit Window(bool recording = false) : view(recording) {
+    explicit Window(int rows, bool recording = false) : view(recording) {
         options.Load();
         options.SetDate(0, storyEnd - 10);
         options.SetDate(1, storyEnd + 50);
         options.ChooseFromDate(4);
         options.ChooseToDate(2);
+        if (!Seasons().Sites().FindRID(FirstSiteOf(rows), false)) std::abort();
         logic = std::make_unique<ScheduleWindowLogic>(view, options);
         logic->Load();
         logic->ArrangeAndScroll();
@@ -233,6 +248,13 @@ struct Window {
     std::unique_ptr<ScheduleWindowLogic> logic;
 };
 
+// Rows the season file saw changed since the start of the program.
+std::int64_t SeasonFileChanges() {
+    Database db;
+    if (!OpenDatabase(Seasons().RDatabaseNameFull(), db)) std::abort();
+    return db->ChangeStamp().changes;
+}
+
 void Figures(benchmark::State& state, ScheduleWindowLogic& w) {
     long gains = 0;
     for (std::int32_t r = 1; r <= w.RecordCount(); ++r) {
@@ -245,47 +267,73 @@ void Figures(benchmark::State& state, ScheduleWindowLogic& w) {
     state.counters["gains_a_row"] = w.RecordCount() > 0 ? static_cast<double>(gains) / w.RecordCount() : 0;
 }
 
+void TwoSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(SiteCount());
+    b->Arg(10 * SiteCount());
+}
+
 void BM_ScheduleFirstDraw(benchmark::State& state) {
     Season();
+    const int rows = static_cast<int>(state.range(0));
+    std::int64_t predictions = 0;
     for (auto _ : state) {
-        Window w;
+        Window w(rows);
         benchmark::DoNotOptimize(w.logic->RecordCount());
         state.PauseTiming();
+        if (w.logic->RecordCount() != rows) state.SkipWithError("not every site listed");
+        predictions = w.logic->PredictionRuns();
         Figures(state, *w.logic);
         state.ResumeTiming();
     }
+    state.counters["predictions_a_row"] = static_cast<double>(predictions) / rows;
 }
-BENCHMARK(BM_ScheduleFirstDraw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScheduleFirstDraw)->Apply(TwoSizes)->Unit(benchmark::kMillisecond);
 
+Window& Loaded(int rows = SiteCount());
 
-Window& Loaded();
-
+// A redraw computes nothing it computed before and writes nothing: counted,
+// so a redraw that predicts or saves again is told by name.
 void BM_ScheduleRedraw(benchmark::State& state) {
     Season();
-    Window& w = Loaded();
+    const int rows = static_cast<int>(state.range(0));
+    Window& w = Loaded(rows);
+    // Other benchmarks write to the season file, which rightly makes the
+    // window predict again: one redraw first, untimed.
+    w.logic->RefreshAll();
+    const std::int64_t predictions = w.logic->PredictionRuns();
+    const std::int64_t changes = SeasonFileChanges();
     for (auto _ : state) w.logic->RefreshAll();
+    if (w.logic->RecordCount() != rows) state.SkipWithError("not every site drawn");
+    state.counters["predictions_per_redraw"] =
+        static_cast<double>(w.logic->PredictionRuns() - predictions) / static_cast<double>(state.iterations());
+    state.counters["rows_written_per_redraw"] =
+        static_cast<double>(SeasonFileChanges() - changes) / static_cast<double>(state.iterations());
     Figures(state, *w.logic);
 }
-BENCHMARK(BM_ScheduleRedraw)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScheduleRedraw)->Apply(TwoSizes)->Unit(benchmark::kMillisecond);
 
-// The floor of a redraw: each row's prediction once, as the redraw runs it,
-// nothing drawn.
+// The floor of a first drawing: each row's prediction once, nothing drawn.
 void BM_ScheduleRedrawPredictions(benchmark::State& state) {
     Season();
-    ScheduleWindowLogic& w = *Loaded().logic;
+    const int rows = static_cast<int>(state.range(0));
+    ScheduleWindowLogic& w = *Loaded(rows).logic;
     std::vector<long> sites;
     for (std::int32_t r = 1; r <= w.RecordCount(); ++r) sites.push_back(w.Record(r).SiteID);
+    int predicted = 0;
     for (auto _ : state) {
+        predicted = 0;
         for (long site : sites) {
             Seasons().Sites().FindRID(site, false);
             RecordPrediction work;
-            if (work.Extra.CalculateAll("bench")) work.Predict.DoPredictions();
+            work.Predict.SetMode(1);
+            if (work.Extra.CalculateAll("bench") && work.Predict.DoPredictions()) ++predicted;
             benchmark::DoNotOptimize(work.Predict.GainCount());
         }
     }
+    if (predicted != rows) state.SkipWithError("not every row predicted");
     state.counters["rows"] = static_cast<double>(sites.size());
 }
-BENCHMARK(BM_ScheduleRedrawPredictions)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScheduleRedrawPredictions)->Apply(TwoSizes)->Unit(benchmark::kMillisecond);
 
 // Every row's diagram drawn again on the rows' pane, the predictions kept.
 void PlotDiagrams(ScheduleWindowLogic& w) {
@@ -306,7 +354,7 @@ BENCHMARK(BM_ScheduleDiagrams)->Unit(benchmark::kMillisecond);
 // What the diagrams draw, read off a recording: lines, boxes, polygons and
 // texts with their colours.
 struct Shape {
-    enum Kind { Line, Box, Polygon, Text } kind = Line;
+    enum Kind { Line, Box, Ellipse, Polygon, Text } kind = Line;
     QPolygon points;
     QRect rect;
     QColor pen, brush;
@@ -331,16 +379,13 @@ QString Quoted(const std::string& args) {
     return QString::fromStdString(args.substr(open + 1, close - open - 1));
 }
 
-std::vector<Shape> DiagramShapes() {
-    Window recorded(true);
-    ScheduleWindowLogic& w = *recorded.logic;
-    auto& rows = static_cast<draw::RecordingSurface&>(*recorded.view.surfaces.at(static_cast<std::size_t>(w.fi_ScheduleCanvas)));
-    rows.Recorder().ClearLog();
-    PlotDiagrams(w);
+// The shapes of a recording: what the floors draw straight with QPainter.
+std::vector<Shape> ShapesOf(const std::vector<draw::DeviceCall>& calls) {
     std::vector<Shape> shapes;
     QPoint at;
-    for (const draw::DeviceCall& c : rows.Recorder().Calls()) {
+    for (const draw::DeviceCall& c : calls) {
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        const bool rect = std::sscanf(c.args.c_str(), "%d,%d-%d,%d", &x1, &y1, &x2, &y2) == 4;
         if (c.op == "MoveTo" && std::sscanf(c.args.c_str(), "%d,%d", &x1, &y1) == 2) {
             at = QPoint(x1, y1);
         } else if (c.op == "LineTo" && std::sscanf(c.args.c_str(), "%d,%d", &x1, &y1) == 2) {
@@ -349,10 +394,23 @@ std::vector<Shape> DiagramShapes() {
             s.pen = Colour(c.args, "pen=");
             shapes.push_back(s);
             at = QPoint(x1, y1);
-        } else if (c.op == "Rectangle" && std::sscanf(c.args.c_str(), "%d,%d-%d,%d", &x1, &y1, &x2, &y2) == 4) {
+        } else if (c.op == "Line" && rect) {
             Shape s;
-            s.kind = Shape::Box;
+            s.points << QPoint(x1, y1) << QPoint(x2, y2);
+            s.pen = Colour(c.args, "pen=");
+            shapes.push_back(s);
+        } else if ((c.op == "Rectangle" || c.op == "LineBox" || c.op == "Ellipse") && rect) {
+            Shape s;
+            s.kind = c.op == "Ellipse" ? Shape::Ellipse : Shape::Box;
             s.rect = QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
+            s.pen = Colour(c.args, "pen=");
+            s.filled = c.args.find("brush=none") == std::string::npos;
+            s.brush = Colour(c.args, "brush=");
+            shapes.push_back(s);
+        } else if (c.op == "Circle" && std::sscanf(c.args.c_str(), "%d,%d r=%d", &x1, &y1, &x2) == 3) {
+            Shape s;
+            s.kind = Shape::Ellipse;
+            s.rect = QRect(x1 - x2, y1 - x2, 2 * x2 + 1, 2 * x2 + 1);
             s.pen = Colour(c.args, "pen=");
             s.filled = c.args.find("brush=none") == std::string::npos;
             s.brush = Colour(c.args, "brush=");
@@ -371,7 +429,8 @@ std::vector<Shape> DiagramShapes() {
             s.brush = Colour(c.args, "brush=");
             s.filled = true;
             shapes.push_back(s);
-        } else if ((c.op == "TextOut" || c.op == "DrawText") && std::sscanf(c.args.c_str(), "%d,%d", &x1, &y1) == 2) {
+        } else if ((c.op == "TextOut" || c.op == "DrawText" || c.op == "Print") &&
+                   std::sscanf(c.args.c_str(), "%d,%d", &x1, &y1) == 2) {
             Shape s;
             s.kind = Shape::Text;
             s.points << QPoint(x1, y1);
@@ -382,20 +441,106 @@ std::vector<Shape> DiagramShapes() {
     return shapes;
 }
 
+void DrawShapes(QPainter& p, const std::vector<Shape>& shapes) {
+    for (const Shape& s : shapes) {
+        p.setPen(s.pen);
+        switch (s.kind) {
+            case Shape::Line: p.drawLine(s.points[0], s.points[1]); break;
+            case Shape::Box:
+            case Shape::Ellipse:
+                p.setBrush(s.filled ? QBrush(s.brush) : QBrush(Qt::NoBrush));
+                if (s.kind == Shape::Box) p.drawRect(s.rect);
+                else p.drawEllipse(s.rect);
+                break;
+            case Shape::Polygon:
+                p.setBrush(s.brush);
+                p.drawPolygon(s.points);
+                break;
+            case Shape::Text: p.drawText(s.points[0], s.text); break;
+        }
+    }
+}
+
+std::vector<Shape> DiagramShapes() {
+    Window recorded(SiteCount(), true);
+    ScheduleWindowLogic& w = *recorded.logic;
+    auto& rows = static_cast<draw::RecordingSurface&>(*recorded.view.surfaces.at(static_cast<std::size_t>(w.fi_ScheduleCanvas)));
+    rows.Recorder().ClearLog();
+    PlotDiagrams(w);
+    return ShapesOf(rows.Recorder().Calls());
+}
+
 const std::vector<Shape>& Shapes() {
     static const std::vector<Shape> shapes = DiagramShapes();
     return shapes;
 }
 
-// Never destroyed: its images must not outlive the Qt application at exit.
-// The shapes are recorded first, by a window of their own.
-Window& Loaded() {
-    static Window* w = [] {
+// A whole redraw of that many rows, pane by pane, with each pane's size.
+struct RedrawShapes {
+    std::vector<std::vector<Shape>> panes;
+    std::vector<QSize> sizes;
+    std::size_t count = 0;
+};
+
+const RedrawShapes& Redrawn(int rows) {
+    static std::map<int, RedrawShapes> made;
+    auto it = made.find(rows);
+    if (it != made.end()) return it->second;
+    RedrawShapes r;
+    {
+        Window recorded(rows, true);
+        for (auto& surface : recorded.view.surfaces) static_cast<draw::RecordingSurface&>(*surface).Recorder().ClearLog();
+        recorded.logic->RefreshAll();
+        for (auto& surface : recorded.view.surfaces) {
+            auto& recording = static_cast<draw::RecordingSurface&>(*surface);
+            r.panes.push_back(ShapesOf(recording.Recorder().Calls()));
+            r.sizes.emplace_back(std::max(1, static_cast<int>(recording.Dev().WidthTwips() / 15)),
+                                 std::max(1, static_cast<int>(recording.Dev().HeightTwips() / 15)));
+            r.count += r.panes.back().size();
+            recording.Recorder().ClearLog();
+        }
+    }
+    return made.emplace(rows, std::move(r)).first->second;
+}
+
+// Never destroyed: their images must not outlive the Qt application at exit.
+// The shapes are recorded first, by windows of their own.
+Window& Loaded(int rows) {
+    static std::map<int, Window*> windows;
+    Window*& w = windows[rows];
+    if (w == nullptr) {
         (void)Shapes();
-        return new Window;
-    }();
+        (void)Redrawn(rows);
+        w = new Window(rows);
+    }
     return *w;
 }
+
+// The floor of a redraw: the same shapes, pane by pane, drawn straight on
+// QImages of the panes' sizes.
+void BM_ScheduleRedrawFloor(benchmark::State& state) {
+    Season();
+    const int rows = static_cast<int>(state.range(0));
+    (void)Loaded(rows);
+    const RedrawShapes& shapes = Redrawn(rows);
+    std::vector<QImage> images;
+    for (const QSize& size : shapes.sizes) images.emplace_back(size, QImage::Format_RGB32);
+    QFont font("Arial");
+    font.setPixelSize(11);
+    for (auto _ : state) {
+        for (std::size_t pane = 0; pane < images.size(); ++pane) {
+            images[pane].fill(Qt::white);
+            QPainter p(&images[pane]);
+            p.setFont(font);
+            DrawShapes(p, shapes.panes[pane]);
+            p.end();
+            benchmark::DoNotOptimize(images[pane].constBits());
+        }
+    }
+    if (shapes.count < static_cast<std::size_t>(rows)) state.SkipWithError("the redraw recorded too little");
+    state.counters["shapes"] = static_cast<double>(shapes.count);
+}
+BENCHMARK(BM_ScheduleRedrawFloor)->Apply(TwoSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ScheduleDiagramShapesFloor(benchmark::State& state) {
     Season();
@@ -408,21 +553,7 @@ void BM_ScheduleDiagramShapesFloor(benchmark::State& state) {
     for (auto _ : state) {
         QPainter p(&image);
         p.setFont(font);
-        for (const Shape& s : shapes) {
-            p.setPen(s.pen);
-            switch (s.kind) {
-                case Shape::Line: p.drawLine(s.points[0], s.points[1]); break;
-                case Shape::Box:
-                    p.setBrush(s.filled ? QBrush(s.brush) : QBrush(Qt::NoBrush));
-                    p.drawRect(s.rect);
-                    break;
-                case Shape::Polygon:
-                    p.setBrush(s.brush);
-                    p.drawPolygon(s.points);
-                    break;
-                case Shape::Text: p.drawText(s.points[0], s.text); break;
-            }
-        }
+        DrawShapes(p, shapes);
         p.end();
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -431,35 +562,34 @@ void BM_ScheduleDiagramShapesFloor(benchmark::State& state) {
 BENCHMARK(BM_ScheduleDiagramShapesFloor)->Unit(benchmark::kMillisecond);
 
 // The user steps between two rows: the old row and the new one are drawn
-// again, each predicted once.
+// again from their kept predictions.
 void BM_ScheduleCurrentRecordChange(benchmark::State& state) {
     Season();
     ScheduleWindowLogic& w = *Loaded().logic;
+    w.RefreshAll();
+    const std::int64_t predictions = w.PredictionRuns();
     std::int32_t next = 2;
     for (auto _ : state) {
         benchmark::DoNotOptimize(w.SetCurrentRecord(next));
         next = next == 2 ? 3 : 2;
     }
+    if (w.CurrentRecord() != (next == 2 ? 3 : 2)) state.SkipWithError("the current row did not move");
+    state.counters["predictions"] = static_cast<double>(w.PredictionRuns() - predictions);
 }
 BENCHMARK(BM_ScheduleCurrentRecordChange)->Unit(benchmark::kMillisecond);
 
-// The floor of a change of row and of a saved entry: the predictions of the
-// rows they draw again, nothing drawn.
+// The floor of a saved entry: the prediction of the row it draws again,
+// nothing drawn.
 void PredictRows(std::initializer_list<std::int32_t> rows) {
     ScheduleWindowLogic& w = *Loaded().logic;
     for (std::int32_t r : rows) {
         Seasons().Sites().FindRID(w.Record(r).SiteID, false);
         RecordPrediction work;
+        work.Predict.SetMode(1);
         if (work.Extra.CalculateAll("bench")) work.Predict.DoPredictions();
         benchmark::DoNotOptimize(work.Predict.GainCount());
     }
 }
-
-void BM_ScheduleTwoRowsPredicted(benchmark::State& state) {
-    Season();
-    for (auto _ : state) PredictRows({2, 3});
-}
-BENCHMARK(BM_ScheduleTwoRowsPredicted)->Unit(benchmark::kMillisecond);
 
 // The user types an amount into the second row and leaves the box: the
 // amount saved with its tick, the row predicted and drawn again, and the
@@ -552,6 +682,13 @@ int WebRun(ScheduleWindowLogic& w, int style, const std::string& farm) {
     return files;
 }
 
+// The pictures of a web run; the files the outbox was given.
+int Pictures(const std::vector<std::string>& names) {
+    return static_cast<int>(std::count_if(names.begin(), names.end(), [](const std::string& name) {
+        return name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+    }));
+}
+
 void BM_ScheduleWebPages(benchmark::State& state) {
     Season();
     ScheduleWindowLogic& w = *Loaded().logic;
@@ -560,9 +697,18 @@ void BM_ScheduleWebPages(benchmark::State& state) {
     CountingOutbox outbox;
     Outbox() = &outbox;
     int files = 0;
-    for (auto _ : state) files = WebRun(w, static_cast<int>(state.range(0)), farm);
+    for (auto _ : state) {
+        outbox.names.clear();
+        files = WebRun(w, static_cast<int>(state.range(0)), farm);
+    }
     Outbox() = nullptr;
+    const int pictures = Pictures(outbox.names);
+    // The summaries are tables; the diagram style (in all three) has a
+    // picture a row.
+    if (files < 1) state.SkipWithError("no page was written");
+    if (state.range(0) == 4 && pictures < w.RecordCount()) state.SkipWithError("the pages were written without their pictures");
     state.counters["files"] = files;
+    state.counters["pictures"] = pictures;
     state.counters["periods"] = w.Gains().PeriodsCount();
     state.counters["rows"] = w.RecordCount();
 }

@@ -1,7 +1,7 @@
-// A web build per grower: 20 growers, 300 sites, a gauge per site on its
-// page and its KML icon (600 PNG files), with RSS, KML, the map pages and a
-// grower e-mail each; beside its floor, the same 600 pictures of that size
-// saved through QImage::save. And the list of earlier pictures of a graph
+// A web build per grower: 20 growers, 300 sites (season 1) or 3,000 (season
+// 2), a gauge per site on its page and its KML icon (two PNG files a site),
+// with RSS, KML, the map pages and a grower e-mail each; beside its floor,
+// the same pictures of that size saved through QImage::save. And the list of earlier pictures of a graph
 // report among 500 files, beside a bare listing of the folder.
 #include <benchmark/benchmark.h>
 
@@ -28,6 +28,8 @@ namespace fs = std::filesystem;
 
 constexpr int kGrowers = 20;
 constexpr int kSites = 300;
+// Season 1 holds kSites sites, season 2 ten times as many.
+int SeasonOf(int sites) { return sites == kSites ? 1 : 2; }
 constexpr int kGraphFiles = 500;
 
 // Counts what is queued; nothing is sent.
@@ -64,16 +66,20 @@ const Fixture& Files() {
                         ") INSERT INTO FARMS (ID, FarmName, FarmOwner, Folder, FLongitude, FLatitude) SELECT i, 'Farm ' "
                         "|| i, 'Owner ' || i, 'farm' || i, 172 + i / 100.0, -43 - i / 100.0 FROM n");
         Open(all)->RunAction("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2001', 'One', 'S1.MDB')");
-        const std::string season = f.folder + "S1.MDB";
-        terva::bench::SeasonTables(season);
-        Open(season)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                           std::to_string(kSites) +
-                           ") INSERT INTO SITES (SITE, NAME, FARM, SELECTED, [FROM], LONGITUDE, LATITUDE, LPRBDATE, FULL, "
-                           "CRNTAMT, REFILL) SELECT i, 'Site ' || i, 1 + i % " +
-                           std::to_string(kGrowers) + ", 0, 'R' || i, 172 + i / 1000.0, -43 - i / 1000.0, 45979, 300, "
-                           "200 + i % 50, 180 FROM n");
-        for (int site = 1; site <= kSites; ++site) {
-            terva::bench::Table(season, ("R" + std::to_string(site)).c_str(), "READINGS.DEF");
+        Open(all)->RunAction("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (2, '2002', 'Two', 'S2.MDB')");
+        for (int id : {1, 2}) {
+            const int sites = id == 1 ? kSites : 10 * kSites;
+            const std::string season = f.folder + "S" + std::to_string(id) + ".MDB";
+            terva::bench::SeasonTables(season);
+            Open(season)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                               std::to_string(sites) +
+                               ") INSERT INTO SITES (SITE, NAME, FARM, SELECTED, [FROM], LONGITUDE, LATITUDE, LPRBDATE, FULL, "
+                               "CRNTAMT, REFILL) SELECT i, 'Site ' || i, 1 + i % " +
+                               std::to_string(kGrowers) + ", 0, 'R' || i, 172 + i / 1000.0, -43 - i / 1000.0, 45979, 300, "
+                               "200 + i % 50, 180 FROM n");
+            for (int site = 1; site <= sites; ++site) {
+                terva::bench::Table(season, ("R" + std::to_string(site)).c_str(), "READINGS.DEF");
+            }
         }
         terva::Seasons().SetDatabaseName(all);
         if (!terva::Seasons().RefreshSeasons() || !terva::Seasons().FindRID(1) || !terva::Seasons().RefreshSites()) {
@@ -121,8 +127,15 @@ void Define(terva::ReportWriter& writer, const std::string& root) {
     gauge.RunY2 = gauge.Y2 = 2;
 }
 
+// The season of that many sites made current.
+void UseSeason(benchmark::State& state, int sites) {
+    if (!terva::Seasons().FindRID(SeasonOf(sites)) || !terva::Seasons().RefreshSites()) state.SkipWithError("no season");
+}
+
 void BM_WebBuildPerGrower(benchmark::State& state) {
     const Fixture& f = Files();
+    const int sites = static_cast<int>(state.range(0));
+    UseSeason(state, sites);
     CountingOutbox outbox;
     terva::Outbox() = &outbox;
     terva::draw::QtImageSurface scratch("Pic_Temp", 38, 76);
@@ -144,26 +157,30 @@ void BM_WebBuildPerGrower(benchmark::State& state) {
         state.ResumeTiming();
     }
     terva::Outbox() = nullptr;
+    // A gauge and an icon a site.
+    if (pictures < 2 * static_cast<std::size_t>(sites)) state.SkipWithError("not every site's pictures were written");
     state.counters["pictures"] = static_cast<double>(pictures);
 }
-BENCHMARK(BM_WebBuildPerGrower)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WebBuildPerGrower)->Arg(kSites)->Arg(10 * kSites)->Unit(benchmark::kMillisecond);
 
 void BM_WebBuildPicturesFloor(benchmark::State& state) {
     const Fixture& f = Files();
+    const int sites = static_cast<int>(state.range(0));
     const std::string root = f.folder + "floor/";
     QImage image(38, 76, QImage::Format_RGB32);
     image.fill(Qt::white);
     for (auto _ : state) {
         fs::remove_all(root);
         for (int g = 1; g <= kGrowers; ++g) fs::create_directories(root + "farm" + std::to_string(g));
-        for (int site = 1; site <= kSites; ++site) {
+        for (int site = 1; site <= sites; ++site) {
             const std::string folder = root + "farm" + std::to_string(1 + site % kGrowers) + "/";
             if (!image.save(QString::fromStdString(folder + "g" + std::to_string(site) + "_20251118.png"))) std::abort();
             if (!image.save(QString::fromStdString(folder + "i" + std::to_string(site) + ".png"))) std::abort();
         }
     }
+    state.counters["pictures"] = 2.0 * sites;
 }
-BENCHMARK(BM_WebBuildPicturesFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WebBuildPicturesFloor)->Arg(kSites)->Arg(10 * kSites)->Unit(benchmark::kMillisecond);
 
 // A graph report's pictures, one per reading date, among other sites'.
 std::string GraphFolder() {

@@ -1,5 +1,7 @@
 #include "lookups/lookup_text.h"
 
+#include <algorithm>
+
 #include "lookups/lookup_lines.h"
 #include "formulas/evaluate.h"
 #include "base/kernel/errors.h"
@@ -74,6 +76,7 @@ bool CLookupText::LoadLookup() {
     int fileNumber = 0;
     try {
         searchFailureShown_ = false;
+        joinIndexed_ = false;
         if (!FileExistsAPI(file_)) return false;
         numFields_ = 2;
         records_.clear();
@@ -271,6 +274,7 @@ int CLookupText::FindColumn(std::string_view name) const {
 bool CLookupText::LoadJoin(std::string_view joinFile, std::string_view joinText, int headerLines) {
     SetNumHeaders(headerLines);
     ParseJoin(joinText);
+    joinIndexed_ = false;
     CEvaluate& vq = VQ();
     vq.AssignText("FFSS", "0000");
     SetFile(joinFile);
@@ -301,18 +305,19 @@ bool CLookupText::FindJoinRecord(std::string& description) {
             description += " " + joinFields_[1] + "=" + joinValues_[1];
         }
         bool found = false;
-        if (loadState_ == 2) {
-            for (int r = currentRecord_ + 1; r <= RecordCount(); ++r) {
-                currentRecord_ = r;
-                // A join without pairs asks for nothing: every record joins.
-                bool match = true;
-                for (int p = 0; p < joinCount_ && match; ++p) {
-                    lookupValues_[p] = Field(r, lookupColumns_[p]);
-                    match = lookupValues_[p] == joinValues_[p];
-                }
-                if (match) {
+        if (loadState_ == 2 && joinCount_ == 0) {
+            // A join without pairs asks for nothing: every record joins.
+            found = currentRecord_ < RecordCount();
+            if (found) ++currentRecord_;
+        } else if (loadState_ == 2) {
+            if (!joinIndexed_) IndexJoin();
+            const auto it = joinIndex_.find(JoinKey(joinValues_[0], joinCount_ == 2 ? joinValues_[1] : std::string()));
+            if (it != joinIndex_.end()) {
+                const auto next = std::upper_bound(it->second.begin(), it->second.end(), currentRecord_);
+                if (next != it->second.end()) {
+                    currentRecord_ = *next;
                     found = true;
-                    break;
+                    for (int p = 0; p < joinCount_; ++p) lookupValues_[p] = joinValues_[p];
                 }
             }
         }
@@ -324,6 +329,21 @@ bool CLookupText::FindJoinRecord(std::string& description) {
         SearchFailed("FindJoinRecord");
         return false;
     }
+}
+
+std::string CLookupText::JoinKey(const std::string& first, const std::string& second) {
+    // The first text's length keeps "a" + "bc" apart from "ab" + "c".
+    return std::to_string(first.size()) + ':' + first + second;
+}
+
+void CLookupText::IndexJoin() {
+    joinIndex_.clear();
+    for (int r = 1; r <= RecordCount(); ++r) {
+        const std::string& first = joinCount_ >= 1 ? Field(r, lookupColumns_[0]) : std::string();
+        const std::string second = joinCount_ == 2 ? Field(r, lookupColumns_[1]) : std::string();
+        joinIndex_[JoinKey(first, second)].push_back(r);
+    }
+    joinIndexed_ = true;
 }
 
 void CLookupText::AssignValuesToDictionary() {

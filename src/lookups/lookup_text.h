@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "formulas/rpn_level.h"
@@ -93,6 +94,13 @@ private:
     int lookupColumns_[2] = {0, 0};
     std::string joinValues_[2];
     std::string lookupValues_[2];
+    // The records of each join text, in order, so a join finds its records
+    // without reading the file's every record for each site; made on the
+    // first join after the file or the join changed.
+    void IndexJoin();
+    static std::string JoinKey(const std::string& first, const std::string& second);
+    std::unordered_map<std::string, std::vector<int>> joinIndex_;
+    bool joinIndexed_ = false;
     // A search that fails is shown once per load; later ones answer quietly.
     bool searchFailureShown_ = false;
 };

@@ -288,6 +288,7 @@ public:
     // Drip sites and the write-back come with their own passes.
     void PredictDrip(int predict);
     bool SaveToSites();
+    void PublishScheduleFigures();
 
     // Export of the schedule prediction.
     void SetOutputs(IPredictionOutputs* outputs) { outputs_ = outputs; }

@@ -71,6 +71,21 @@ bool CPredict::SaveToSites() {
         inputs_->SetSiteOption(52, ScheduleAmountManual ? 1 : 0);
         inputs_->SetSiteOption(51, ScheduleDateManual ? 1 : 0);
 
+        PublishScheduleFigures();
+
+        if (Tracing(TraceExit)) Trace(TraceExit, fmt::format("/SaveToSites():FieldCount={}", kSummaryPairs));
+        return saved;
+    } catch (...) {
+        Fail("SaveToSites");
+        return false;
+    }
+}
+
+// The schedule prediction's figures as formula variables, for the cells
+// drawn with a kept prediction as for one just made.
+void CPredict::PublishScheduleFigures() {
+    try {
+        const double dwu = PredictedValue(3, "DWU");
         CEvaluate& vq = VQ();
         const double et = PredictedValue(3, "ET");
         const double kc = PredictedValue(3, "KC");
@@ -91,12 +106,8 @@ bool CPredict::SaveToSites() {
         else figureText_ = "-";
         vq.AssignText("PredictedRain_T", figureText_);
         vq.AssignValue("StressDate", fd_stressdate, "d mmm yyyy");
-
-        if (Tracing(TraceExit)) Trace(TraceExit, fmt::format("/SaveToSites():FieldCount={}", kSummaryPairs));
-        return saved;
     } catch (...) {
-        Fail("SaveToSites");
-        return false;
+        Fail("PublishScheduleFigures");
     }
 }
 

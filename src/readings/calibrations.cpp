@@ -1,6 +1,10 @@
 #include "readings/calibrations.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "db/data_hooks.h"
@@ -14,12 +18,16 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
 
 namespace terva {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kFirstSlots = 11;
 
@@ -50,6 +58,20 @@ std::string SiteText() {
     ISiteSource* sites = seasons ? seasons->Sites() : nullptr;
     if (!sites) return "0/";
     return std::to_string(sites->CurrentRID()) + "/" + sites->RName();
+}
+
+// The folder of a file as the system names it.
+std::string NativeFolder(const std::string& file) {
+    const fs::path folder = fs::path(NativePath(AppFullPath(file))).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+// The folder's modification time, 0 when it has none: a file made, renamed
+// or removed in it moves it.
+std::int64_t FolderTime(const std::string& folder) {
+    std::error_code ec;
+    const auto time = fs::last_write_time(folder, ec);
+    return ec ? 0 : static_cast<std::int64_t>(time.time_since_epoch().count());
 }
 
 void CheckDepthRow(int depthRow) {
@@ -211,6 +233,15 @@ bool CCalibrations::GetCalibrationSlot() {
 
 void CCalibrations::NoCalibrations(const std::string& text) const { ShowAndTrace(text, false, true); }
 
+bool CCalibrations::MissingFileKnown() {
+    if (missingFile_.empty()) return false;
+    if (missingFile_ == databaseName_ && missingFolderTime_ != 0 && FolderTime(missingFolder_) == missingFolderTime_) {
+        return true;
+    }
+    missingFile_.clear();
+    return false;
+}
+
 bool CCalibrations::LoadCalibrations(std::int32_t serial) {
     currentSerial_ = -99;
     struct Equation {
@@ -218,11 +249,37 @@ bool CCalibrations::LoadCalibrations(std::int32_t serial) {
     };
     std::vector<Equation> equations;
     try {
+        if (MissingFileKnown()) return false;
+        // Taken before the look, so a file made meanwhile is not missed.
+        const std::string folder = DatabaseOpen(databaseName_) ? std::string() : NativeFolder(databaseName_);
+        const std::int64_t folderTime = folder.empty() ? 0 : FolderTime(folder);
         Database db;
         if (!OpenDatabase(databaseName_, db)) {
             if (Tracing()) Trace("LoadCalibrations():no database:" + databaseName_);
+            missingFile_ = databaseName_;
+            missingFolder_ = folder;
+            missingFolderTime_ = folderTime;
+            // Once for the file, not once a value.
+            if (missingFileTold_ != databaseName_) {
+                missingFileTold_ = databaseName_;
+                std::error_code ec;
+                const bool exists = fs::exists(NativePath(AppFullPath(databaseName_)), ec);
+                ShowAndTrace("The calibrations database " + databaseName_ + " cannot be opened (" +
+                                 (exists ? std::string("not a database") : std::strerror(ENOENT)) +
+                                 "): readings are not calibrated.",
+                             true, true);
+            }
             return false;
         }
+        missingFileTold_.clear();
+        // Serials found without equations stay so while the file is unchanged.
+        const db::Connection::Stamp stamp = db->ChangeStamp();
+        if (serialsFile_ != databaseName_ || !serialsStamp_ || !(*serialsStamp_ == stamp)) {
+            serialsWithout_.clear();
+            serialsFile_ = databaseName_;
+            serialsStamp_ = stamp;
+        }
+        if (std::find(serialsWithout_.begin(), serialsWithout_.end(), serial) != serialsWithout_.end()) return false;
         // The serial reaches the query only as a bound value. Of two rows for
         // one soil type the first entered is used, as the window lists it first.
         db::Statement st(*db, db->Translate("SELECT SoilType, Slope, Intercept FROM CALIBRATIONS WHERE Serial = ?1 "
@@ -245,6 +302,7 @@ bool CCalibrations::LoadCalibrations(std::int32_t serial) {
     }
     if (equations.empty()) {
         NoCalibrations("No calibrations for SN=" + std::to_string(serial) + " :Site=" + SiteText());
+        serialsWithout_.push_back(serial);
         return false;
     }
     CalibrationSlot& slot = slots_[static_cast<std::size_t>(currentSlot_)];

@@ -11,10 +11,12 @@
 // "SNOption" picks one, or picks per reading by "SNThreshold".
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/vb/variant.h"
+#include "platform/db/connection.h"
 
 namespace terva {
 
@@ -72,6 +74,17 @@ private:
     bool queryFailureShown_ = false;
     // The threshold text last reported as no number; each is reported once.
     std::string badThresholdReported_;
+    // A posting converts every value of every reading: a missing file is
+    // looked for again only once its folder changed, and told once; serials
+    // without equations are asked for once while the file stays as it was.
+    bool MissingFileKnown();
+    std::string missingFile_;
+    std::string missingFolder_;
+    std::int64_t missingFolderTime_ = 0;
+    std::string missingFileTold_;
+    std::vector<std::int32_t> serialsWithout_;
+    std::optional<db::Connection::Stamp> serialsStamp_;
+    std::string serialsFile_;
 };
 
 // The program-wide calibrations.

@@ -423,6 +423,12 @@ bool ScheduleCanvas::AddObject() {
         o.HitWidth = 1;
         o.Record = fi_DrawRecord;
         o.Column = fi_DrawColumn;
+        if (fi_DrawRecord > 0) {
+            const auto r = static_cast<std::size_t>(fi_DrawRecord);
+            if (r >= firstObjectOfRecord_.size()) firstObjectOfRecord_.resize(r + 1, 0);
+            std::int32_t& first = firstObjectOfRecord_[r];
+            if (first == 0 || HitObjectCount < first) first = HitObjectCount;
+        }
     });
 }
 
@@ -522,11 +528,18 @@ bool ScheduleCanvas::NearSomething(int pane, std::int32_t x, std::int32_t y, std
 }
 
 void ScheduleCanvas::ForgetRecordObjects(std::int16_t record) {
-    if (record <= 0) return;
-    const auto first = HitObjects.begin() + 1;
+    if (record <= 0 || static_cast<std::size_t>(record) >= firstObjectOfRecord_.size()) return;
+    const std::int32_t from = firstObjectOfRecord_[static_cast<std::size_t>(record)];
+    if (from == 0 || from > HitObjectCount) return;
+    const auto first = HitObjects.begin() + from;
     const auto last = HitObjects.begin() + HitObjectCount + 1;
     const auto kept = std::stable_partition(first, last, [record](const HitObject& o) { return o.Record != record; });
     HitObjectCount = static_cast<std::int32_t>(kept - HitObjects.begin()) - 1;
+    firstObjectOfRecord_[static_cast<std::size_t>(record)] = 0;
+    // The objects after `from` moved down: no row's first lies above it now.
+    for (std::int32_t& f : firstObjectOfRecord_) {
+        if (f > from) f = from;
+    }
 }
 
 std::string DoingName(int kind) {

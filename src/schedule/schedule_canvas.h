@@ -152,7 +152,10 @@ public:
     std::array<DragKind, kDragKinds> DragKinds{};
     std::int16_t fi_DrawRecord = 0;
     std::int16_t fi_DrawColumn = 0;
-    void ClearHitObjects() { HitObjectCount = 0; }
+    void ClearHitObjects() {
+        HitObjectCount = 0;
+        firstObjectOfRecord_.clear();
+    }
     bool AddObject();
     void AddInfoPoint(std::string_view text, std::int16_t hitWidth, double x1, double y1, double x2, double y2,
                       std::int16_t shape);
@@ -168,6 +171,13 @@ public:
     // Drops the objects a row registered, before the row is drawn again, so
     // the list holds one copy of each row's objects.
     void ForgetRecordObjects(std::int16_t record);
+
+private:
+    // For each row, an index at or below its first object (0: it has none),
+    // so a row drawn for the first time costs nothing to forget.
+    std::vector<std::int32_t> firstObjectOfRecord_;
+
+public:
 
     // --- Page level, centimetres (printed pages)
     float fn_LeftMargin = 0;

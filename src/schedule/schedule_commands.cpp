@@ -154,6 +154,7 @@ void ScheduleWindowLogic::EditRainfalls() {
     try {
         fi_BackFromOtherForm = kBackForecast;
         ForecastWindow().ShowModal();
+        ForgetPredictions();
         fi_SettingUp = false;
     } catch (...) {
         FormErrorReport("EditRainfalls");
@@ -225,7 +226,10 @@ void ScheduleWindowLogic::MenuClick(int menu, int index) {
                 }
                 break;
             case kMenuRainForecast:
-            case kMenuRain: RefreshAll(); break;
+            case kMenuRain:
+                ForgetPredictions();
+                RefreshAll();
+                break;
             case kMenuShowRZ1:
                 if (index == 0) showRZ1Line_ = !showRZ1Line_;
                 if (index == 1) showRZ1Label_ = !showRZ1Label_;
@@ -294,8 +298,10 @@ void ScheduleWindowLogic::MenuClick(int menu, int index) {
                     case 7: {
                         const int option = index == 6 ? 52 : 51;
                         const bool ticked = MenuChecked(kMenuSite, index);
+                        const bool inputsKept = PredictionInputsKept();
                         sites.SetSiteOption(option, ticked ? 0 : 1);
                         MutableRecords().at(static_cast<std::size_t>(fi_CurrentRecord)).Calculated = false;
+                        if (inputsKept) KeepPredictionInputs();
                         ScreenShowCurrentRecordAndSubTotals();
                         ConfigureSiteOptions();
                         break;

@@ -140,6 +140,9 @@ bool ScheduleWindowLogic::SaveDataEntry() {
             saved = true;
             return;
         }
+        // The entry changes this row's site alone: the other rows keep their
+        // predictions.
+        const bool inputsKept = PredictionInputsKept();
         if (column.OpCode == kTextOpCode) {
             sites.SaveField(column.Source, Variant(text));
         } else if (fi_EntryColumn == fi_ScheduleDateColumn) {
@@ -171,6 +174,7 @@ bool ScheduleWindowLogic::SaveDataEntry() {
             }
         }
         MutableRecords().at(static_cast<std::size_t>(fi_EntryRecord)).Calculated = false;
+        if (inputsKept) KeepPredictionInputs();
         saved = true;
     });
     if (rid > 0 && sites.CurrentRID() != rid) sites.FindRID(rid, false);

@@ -57,6 +57,10 @@ struct ScheduleRecord {
     std::int16_t Level = 0;
     CellCheckBox CheckBoxes[4];
     bool Calculated = false;
+    // The prediction's inputs as of the window's count when it was made,
+    // and whether its extra rows could be calculated then.
+    std::int64_t PredictedGeneration = -1;
+    bool ExtraReady = false;
     // The row in its pane, pixels.
     std::int32_t Top = 0;
     std::int32_t Bottom = 0;

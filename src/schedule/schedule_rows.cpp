@@ -192,20 +192,30 @@ void ScheduleWindowLogic::InitialiseRecord(std::int32_t r) {
         CPredict& p = rec.Work->Predict;
         p.SetParent([this](const std::string& text) { Status(text); });
         FormTrace("--call .Predict.Initialise2(RID=" + std::to_string(sites.CurrentRID()), TraceDetail2);
-        if (rec.Work->Extra.CalculateAll("frm_Schedule.InitialiseSchedule()")) {
-            FormTrace("--call .Predict.DoPredictions()", TraceDetail2);
-            p.DoPredictions();
-            ++predictionRuns_;
-            if (rec.Calculated) {
-                FormTrace("--already calculated", TraceDetail2);
-            } else {
-                FormTrace("--call DoPredictions()", TraceDetail2);
+        if (!drawingPass_) PredictionInputsKept();
+        if (rec.Calculated && rec.PredictedGeneration == predictionGeneration_) {
+            // Nothing the prediction reads has changed: the row is drawn from
+            // what it holds, and nothing is written to the site again.
+            FormTrace("--already calculated", TraceDetail2);
+            if (rec.ExtraReady) p.PublishScheduleFigures();
+        } else {
+            rec.ExtraReady = rec.Work->Extra.CalculateAll("frm_Schedule.InitialiseSchedule()");
+            if (rec.ExtraReady) {
+                // One run in mode 1: a run in mode 0 first would only be
+                // overwritten by it.
+                FormTrace("--call .Predict.DoPredictions()", TraceDetail2);
                 p.SetMode(1);
                 p.DoPredictions();
                 ++predictionRuns_;
                 FormTrace("---back from DoPredictions for SITE= " + std::to_string(rec.SiteID), TraceDetail2);
                 rec.Calculated = true;
+                rec.PredictedGeneration = predictionGeneration_;
+                // The run wrote its results to the site: the file as it is
+                // now is what the kept predictions stand on.
+                if (!drawingPass_) KeepPredictionInputs();
             }
+        }
+        if (rec.ExtraReady) {
             p.SetWhichPrediction(3);
             const auto needed = static_cast<std::size_t>(std::max(p.GainCount(), 0)) + 1;
             if (needed > rec.GainCells.size()) rec.GainCells.resize(needed);

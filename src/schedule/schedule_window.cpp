@@ -12,6 +12,7 @@
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
+#include "db/quillon.h"
 #include "draw/styles/plot_styles.h"
 #include "formulas/evaluate.h"
 #include "layouts/screens.h"
@@ -123,6 +124,8 @@ void ScheduleWindowLogic::ControlsLoad() {
 
 void ScheduleWindowLogic::Activate() {
     TraceEvent("SCHEDULE", "Activate():START");
+    // Another window may have changed options or forecasts the predictions read.
+    ForgetPredictions();
     FormTrace("Activate():BackFromOtherForm=" + std::to_string(fi_BackFromOtherForm), TraceStart);
     try {
         if (fi_BackFromOtherForm != kBackNone) {
@@ -176,7 +179,10 @@ void ScheduleWindowLogic::DoCommand(int index) {
                 break;
             case 1: view_.ShowWindow("Frm_Readings"); break;
             case 2: view_.ShowWindow("frm_Graphs"); break;
-            case 3: RefreshAll(); break;
+            case 3:
+                ForgetPredictions();
+                RefreshAll();
+                break;
             case 4:
             case 5: DoOutput(index == 4 ? kOutputPreview : kOutputPrinter); break;
             case 6: view_.ShowOptions(); break;
@@ -437,6 +443,26 @@ void ScheduleWindowLogic::SortSites() {
     FormTrace("/SortSites()", TraceExit);
 }
 
+// --- Kept predictions ---------------------------------------------------------------
+
+std::optional<db::Connection::Stamp> ScheduleWindowLogic::SeasonFileStamp() {
+    Database db;
+    if (fs_DatabaseName.empty() || !DatabaseOpen(fs_DatabaseName) || !OpenDatabase(fs_DatabaseName, db)) return std::nullopt;
+    try {
+        return db->ChangeStamp();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+bool ScheduleWindowLogic::PredictionInputsKept() {
+    const std::optional<db::Connection::Stamp> now = SeasonFileStamp();
+    if (now && predictionStamp_ && *now == *predictionStamp_) return true;
+    ++predictionGeneration_;
+    predictionStamp_ = now;
+    return false;
+}
+
 // --- Drawing ---------------------------------------------------------------------
 
 void ScheduleWindowLogic::MyRefresh(int which) {
@@ -483,7 +509,21 @@ void ScheduleWindowLogic::DrawListBox() {
             ScreenColumnHeaders();
             {
                 KeepCurrentSite keep;
+                // The file is looked at once for the whole drawing, and the
+                // rows' own results written to it are taken as its state after.
+                PredictionInputsKept();
+                // The rows predicted afresh write their results to their sites:
+                // one transaction for them all, not one a row.
+                Database db;
+                std::optional<db::Transaction> writes;
+                if (!fs_DatabaseName.empty() && DatabaseOpen(fs_DatabaseName) && OpenDatabase(fs_DatabaseName, db)) {
+                    writes.emplace(*db);
+                }
+                drawingPass_ = true;
                 for (std::int32_t r = 1; r <= fi_RecordCount; ++r) ScreenRecord(r);
+                drawingPass_ = false;
+                if (writes) writes->Commit();
+                KeepPredictionInputs();
             }
             PlotTotals();
             canvas_.RefreshPanes();

@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "draw/canvas/scale.h"
 #include "draw/device.h"
+#include "platform/db/connection.h"
 #include "readings/gains/gains.h"
 #include "schedule/schedule_canvas.h"
 #include "schedule/schedule_date_window.h"
@@ -263,6 +265,9 @@ public:
     // Predictions run since the window was made (each row's first drawing
     // runs two).
     std::int64_t PredictionRuns() const { return predictionRuns_; }
+    // The rows' predictions are made again at their next drawing: what they
+    // read outside the season file (options, forecasts) may have changed.
+    void ForgetPredictions() { ++predictionGeneration_; }
 
     // --- Data entry in the cells
     void PositionDataEntry(std::int32_t record, std::int32_t column);
@@ -487,6 +492,17 @@ private:
     std::array<bool, 5> editExtra_{};
     CGains gains_;
     std::int64_t predictionRuns_ = 0;
+    // A row's prediction is kept while the season file (and the files it
+    // links) stays as it was when the prediction was made; the count moves
+    // on when the file changed, or when ForgetPredictions is called.
+    std::int64_t predictionGeneration_ = 0;
+    std::optional<db::Connection::Stamp> predictionStamp_;
+    bool drawingPass_ = false;
+    std::optional<db::Connection::Stamp> SeasonFileStamp();
+    // False (and the count moved on) when the file changed since the stamp.
+    bool PredictionInputsKept();
+    // The file as it stands now is what the kept predictions were made on.
+    void KeepPredictionInputs() { predictionStamp_ = SeasonFileStamp(); }
     // A status already shown for the date window, not repeated per redraw.
     std::string dateWindowNote_;
     void PlotScheduleGains(std::int32_t record);

@@ -257,6 +257,29 @@ TEST_F(LookupText, JoinsOnUnknownNamesAndWithoutPairs) {
     EXPECT_FALSE(lookup.LoadJoin("nowhere.txt", "WANTED,Valve", 1));
 }
 
+// A report joins each site in turn: each finds its own records, in the
+// file's order, also after the file was read again.
+TEST_F(LookupText, EachSitesJoinFindsItsOwnRecordsAfterTheFileChanges) {
+    VQ().AssignText("WANTED", "V1");
+    ASSERT_TRUE(lookup.LoadJoin("valves.txt", "WANTED,Valve", 1));
+    const auto sites = [&](const char* wanted) {
+        VQ().AssignText("WANTED", wanted);
+        lookup.TopOfLookup();
+        std::string description, found;
+        while (lookup.FindJoinRecord(description)) found += Var("Site") + " ";
+        return found;
+    };
+    struct Case {
+        const char* wanted;
+        const char* sites;
+    } cases[] = {{"V1", "101 103 "}, {"V2", "201 "}, {"V9", ""}, {"v1", "102 "}, {"V1", "101 103 "}};
+    for (const Case& c : cases) EXPECT_EQ(sites(c.wanted), c.sites) << c.wanted;
+    program.WriteFile("Shared/other.txt", "Valve,Block,Site\nV2,C,301\nV1,C,302\nV2,D,303\n");
+    ASSERT_TRUE(lookup.LoadJoin("other.txt", "WANTED,Valve", 1));
+    EXPECT_EQ(sites("V2"), "301 303 ");
+    EXPECT_EQ(sites("V1"), "302 ");
+}
+
 TEST_F(LookupText, ColumnListForPickingAColumn) {
     ASSERT_TRUE(lookup.Create("valves.txt", 1, 3, 0, 1));
     test::FakeListControl combo(ListKind::ComboBox, 2);

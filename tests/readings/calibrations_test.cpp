@@ -2,6 +2,7 @@
 // number or water-drum count, and the cache of serial numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "db/data_hooks.h"
@@ -214,6 +215,60 @@ TEST_F(CalibrationsTest, ABrokenTableIsReportedOnce) {
     // A depth row outside the table is an error, not a conversion.
     double value = 5;
     EXPECT_FALSE(cals.CalibratedValue(value, Variant(4999), 17));
+}
+
+// A posting converts every value of every reading: a serial without
+// equations is asked for once while the file stays as it was.
+TEST_F(CalibrationsTest, ASerialWithoutEquationsIsAskedForOnceUntilTheFileChanges) {
+    UpdateSettings().SetDisplayMode(0);
+    const auto noted = [&] {
+        return std::count_if(program.Trace().lines.begin(), program.Trace().lines.end(),
+                             [](const std::string& line) { return line.find("No calibrations for SN=1234") != std::string::npos; });
+    };
+    for (int cell = 0; cell < 5; ++cell) {
+        double value = 100;
+        EXPECT_FALSE(cals.CalibratedValue(value, Variant(1234), 1));
+        EXPECT_EQ(value, 100);
+    }
+    EXPECT_EQ(noted(), 1);
+    // The site's next load asks no more than the first did.
+    cals.Initialise();
+    double value = 100;
+    EXPECT_FALSE(cals.CalibratedValue(value, Variant(1234), 1));
+    EXPECT_EQ(noted(), 1);
+    // Equations added: the serial converts.
+    Equation(1234, 1, 2, 1);
+    value = 100;
+    EXPECT_TRUE(cals.CalibratedValue(value, Variant(1234), 1));
+    EXPECT_NEAR(value, 201, 1e-4);
+}
+
+TEST_F(CalibrationsTest, AMissingFileIsToldOnceAndFoundWhenItIsMade) {
+    UpdateSettings().SetDisplayMode(0);
+    ASSERT_TRUE(CloseDatabase(file));
+    ASSERT_TRUE(std::filesystem::remove(file));
+    cals.Initialise();
+    for (int site = 0; site < 3; ++site) {
+        cals.Initialise();
+        for (int cell = 0; cell < 4; ++cell) {
+            double value = 5;
+            EXPECT_FALSE(cals.CalibratedValue(value, Variant(4999), 1));
+            EXPECT_EQ(value, 5);
+        }
+    }
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    const std::string& told = program.Messages().shown.front().text;
+    EXPECT_NE(told.find(file), std::string::npos) << told;
+    EXPECT_NE(told.find("No such file or directory"), std::string::npos) << told;
+    // The file made again, in the same folder: its equations are read.
+    Database db;
+    ASSERT_TRUE(CreateDatabaseFile(file, db));
+    ASSERT_TRUE(CheckTableAndDatabase("CALIBRATIONS", "CALIBS.DEF", file));
+    Equation(4999, 1, 0.002, 1);
+    double value = 12000;
+    EXPECT_TRUE(cals.CalibratedValue(value, Variant(4999), 1));
+    EXPECT_NEAR(value, 25, 1e-4);
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
 }
 
 }  // namespace

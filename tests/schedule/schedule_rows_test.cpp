@@ -152,7 +152,7 @@ TEST_F(ScheduleRowsTest, ARowsBandDripFactorAndRainScale) {
     }
 }
 
-TEST_F(ScheduleRowsTest, ARowsFirstDrawingPredictsTwiceTheNextOnce) {
+TEST_F(ScheduleRowsTest, ARowIsPredictedOnceUntilWhatItReadsChanges) {
     ScheduleWindowLogic& w = Load();
     ASSERT_GE(w.RecordCount(), 1);
     ASSERT_TRUE(Seasons().Sites().FindRID(w.Record(1).SiteID, false));
@@ -161,7 +161,14 @@ TEST_F(ScheduleRowsTest, ARowsFirstDrawingPredictsTwiceTheNextOnce) {
     const auto before = w.PredictionRuns();
     w.InitialiseRecord(1);
     if (!rec.Calculated) GTEST_SKIP() << "the fixture's site has no extra rows to predict from";
+    EXPECT_EQ(w.PredictionRuns() - before, 1);
+    w.InitialiseRecord(1);
+    EXPECT_EQ(w.PredictionRuns() - before, 1);
+    // Another program writes to the season file: the row is predicted again.
+    Run(season, "UPDATE SITES SET YEAR=1");
+    w.InitialiseRecord(1);
     EXPECT_EQ(w.PredictionRuns() - before, 2);
+    w.ForgetPredictions();
     w.InitialiseRecord(1);
     EXPECT_EQ(w.PredictionRuns() - before, 3);
 }

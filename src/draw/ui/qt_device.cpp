@@ -351,9 +351,30 @@ void QtDevice::DrawImage(const Picture& picture, const RectI& target) {
 }
 
 PointI QtDevice::Measure(std::string_view text, const FontSpec& spec) const {
+    // A row's texts are measured again at every redraw; shaping them is the
+    // cost, so each width is kept by font and text.
+    measureKey_.assign(spec.face);
+    measureKey_ += '\x1f';
+    measureKey_ += std::to_string(spec.charHeightPx);
+    measureKey_ += ',';
+    measureKey_ += std::to_string(spec.weight);
+    measureKey_ += ',';
+    measureKey_ += std::to_string(spec.escapementTenths);
+    measureKey_ += '\x1f';
+    measureKey_ += text;
     QPaintDevice* device = printer_ != nullptr ? static_cast<QPaintDevice*>(printer_) : image_;
+    // Widths follow the target's resolution, which a new image or page may change.
+    const std::pair<int, int> dpi = device ? std::pair{device->logicalDpiX(), device->logicalDpiY()} : std::pair{0, 0};
+    if (dpi != measuredDpi_) {
+        measured_.clear();
+        measuredDpi_ = dpi;
+    }
+    if (const auto it = measured_.find(measureKey_); it != measured_.end()) return it->second;
     const QFontMetrics metrics = device ? QFontMetrics(FontFor(spec), device) : QFontMetrics(FontFor(spec));
-    return PointI{metrics.horizontalAdvance(ToQt(text)), metrics.height()};
+    const PointI size{metrics.horizontalAdvance(ToQt(text)), metrics.height()};
+    if (measured_.size() >= kMeasuredTexts) measured_.clear();
+    measured_.emplace(measureKey_, size);
+    return size;
 }
 
 }  // namespace terva::draw

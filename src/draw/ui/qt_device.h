@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -93,6 +94,11 @@ private:
     mutable FontSpec fontKey_;
     mutable QFont font_;
     mutable bool fontValid_ = false;
+    // Widths of texts measured, by font and text; bounded.
+    static constexpr std::size_t kMeasuredTexts = 20000;
+    mutable std::unordered_map<std::string, PointI> measured_;
+    mutable std::string measureKey_;
+    mutable std::pair<int, int> measuredDpi_{-1, -1};
 };
 
 

@@ -271,6 +271,8 @@ void Connection::Close() {
     const auto open = recordsets_;
     for (Recordset* rs : open) rs->Invalidate();
     recordsets_.clear();
+    FinishVersionStatements();
+    ForgetNames();
     sqlite3_close_v2(db_);
     db_ = nullptr;
     attached_.clear();
@@ -320,10 +322,12 @@ void Connection::Fail(int rc, std::string_view context) const {
 }
 
 JetNameLookup Connection::Lookup() {
+    // The file is looked at once for the names of one statement.
+    CheckNames();
     return [this](std::string_view name) {
         JetNameInfo info;
-        if (auto link = FindLink(name)) {
-            const std::string schema = LinkSchema(*link);
+        if (const LinkInfo* link = FindLinkKnown(name)) {
+            const std::string schema = LinkSchemaKnown(*link);
             if (schema.empty()) {
                 info.kind = JetNameInfo::Kind::BrokenLink;
             } else {
@@ -333,11 +337,11 @@ JetNameLookup Connection::Lookup() {
             }
             return info;
         }
-        if (HasTable("main", name, false)) {
+        if (HasTableKnown("main", name, false)) {
             info.kind = JetNameInfo::Kind::Table;
             info.schema = "main";
             info.source = std::string(name);
-        } else if (HasTable("temp", name, true) || HasTable("main", name, true)) {
+        } else if (HasTableKnown("temp", name, true) || HasTableKnown("main", name, true)) {
             info.kind = JetNameInfo::Kind::View;
         }
         return info;
@@ -394,12 +398,72 @@ long Connection::RunAction(std::string_view jet, const JetNameLookup& first, con
     return sqlite3_changes(db_);
 }
 
-bool Connection::HasTable(std::string_view schema, std::string_view name, bool viewToo) {
+bool Connection::HasTableUncached(std::string_view schema, std::string_view name, bool viewToo) {
     const std::string master = schema == "temp" ? "sqlite_temp_master" : QuoteIdentifier(schema) + ".sqlite_master";
     Statement st(*this, "SELECT 1 FROM " + master + " WHERE type " + (viewToo ? "= 'view'" : "= 'table'") +
                             " AND name = ?1 COLLATE NOCASE AND substr(name, 1, 2) <> '__'");
     st.Bind(1, Variant(name));
     return st.Step();
+}
+
+bool Connection::HasTable(std::string_view schema, std::string_view name, bool viewToo) {
+    CheckNames();
+    return HasTableKnown(schema, name, viewToo);
+}
+
+bool Connection::HasTableKnown(std::string_view schema, std::string_view name, bool viewToo) {
+    nameKey_.assign(schema);
+    nameKey_ += viewToo ? "\x1fv\x1f" : "\x1ft\x1f";
+    nameKey_ += LowerAscii(name);
+    if (const auto it = names_.tables.find(nameKey_); it != names_.tables.end()) return it->second;
+    const bool has = HasTableUncached(schema, name, viewToo);
+    names_.tables.emplace(nameKey_, has);
+    return has;
+}
+
+void Connection::FinishVersionStatements() {
+    for (auto& [schema, st] : versionStatements_) sqlite3_finalize(st);
+    versionStatements_.clear();
+}
+
+void Connection::ForgetNames() { names_ = NameCache{}; }
+
+void Connection::CheckNames() {
+    if (!db_) dberr::Raise(dberr::ObjectInvalid);
+    std::vector<std::string> schemas = {"main", "temp"};
+    for (const auto& a : attached_) schemas.push_back(a.second);
+    for (const auto& a : sources_) schemas.push_back(a.second);
+    bool same = versionStatements_.size() == schemas.size() + 1;
+    for (std::size_t i = 0; same && i < schemas.size(); ++i) same = versionStatements_[i].first == schemas[i];
+    if (!same) {
+        FinishVersionStatements();
+        schemas.emplace_back();
+        for (const std::string& schema : schemas) {
+            const std::string sql = schema.empty() ? std::string("PRAGMA main.data_version")
+                                                   : "PRAGMA " + QuoteIdentifier(schema) + ".schema_version";
+            sqlite3_stmt* st = nullptr;
+            const int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr);
+            if (rc != SQLITE_OK) {
+                sqlite3_finalize(st);
+                FinishVersionStatements();
+                Fail(rc, sql);
+            }
+            versionStatements_.emplace_back(schema, st);
+        }
+    }
+    std::vector<std::int64_t> versions;
+    versions.reserve(versionStatements_.size());
+    for (auto& [schema, st] : versionStatements_) {
+        const int rc = sqlite3_step(st);
+        const std::int64_t v = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+        sqlite3_reset(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(rc, schema.empty() ? "data_version" : "schema_version");
+        versions.push_back(v);
+    }
+    if (versions != names_.versions) {
+        ForgetNames();
+        names_.versions = std::move(versions);
+    }
 }
 
 bool Connection::IsLocalTable(std::string_view name) {
@@ -411,13 +475,32 @@ bool Connection::IsLocalTable(std::string_view name) {
 bool Connection::IsView(std::string_view name) { return HasTable("temp", name, true); }
 
 std::unique_ptr<LinkInfo> Connection::FindLink(std::string_view name) {
-    for (auto& link : Links()) {
-        if (EqualNoCase(link.name, name)) return std::make_unique<LinkInfo>(link);
+    CheckNames();
+    const LinkInfo* link = FindLinkKnown(name);
+    return link ? std::make_unique<LinkInfo>(*link) : nullptr;
+}
+
+const LinkInfo* Connection::FindLinkKnown(std::string_view name) {
+    if (!names_.linksRead) {
+        names_.links = ReadLinks();
+        names_.linksRead = true;
+    }
+    for (const auto& link : names_.links) {
+        if (EqualNoCase(link.name, name)) return &link;
     }
     return nullptr;
 }
 
 std::vector<LinkInfo> Connection::Links() {
+    CheckNames();
+    if (!names_.linksRead) {
+        names_.links = ReadLinks();
+        names_.linksRead = true;
+    }
+    return names_.links;
+}
+
+std::vector<LinkInfo> Connection::ReadLinks() {
     std::vector<LinkInfo> out;
     {
         Statement has(*this, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = '__links'");
@@ -451,6 +534,7 @@ void Connection::AddLink(std::string_view name, std::string_view sourceTable, st
     st.Bind(2, Variant(sourceTable));
     st.Bind(3, Variant(";DATABASE=" + std::string(sourceFile) + ";"));
     st.Step();
+    ForgetNames();
     RefreshSchema();
 }
 
@@ -459,6 +543,7 @@ void Connection::RemoveLink(std::string_view name) {
     Statement st(*this, "DELETE FROM main.__links WHERE name = ?1");
     st.Bind(1, Variant(name));
     st.Step();
+    ForgetNames();
     RefreshSchema();
 }
 
@@ -467,6 +552,7 @@ void Connection::RenameLink(std::string_view name, std::string_view newName) {
     st.Bind(1, Variant(name));
     st.Bind(2, Variant(newName));
     st.Step();
+    ForgetNames();
     RefreshSchema();
 }
 
@@ -492,9 +578,14 @@ void Connection::CreateQuery(std::string_view name, std::string_view jetSql) {
 }
 
 std::string Connection::LinkSchema(const LinkInfo& link) {
+    CheckNames();
+    return LinkSchemaKnown(link);
+}
+
+std::string Connection::LinkSchemaKnown(const LinkInfo& link) {
     const std::string native = NativePath(AppFullPath(link.sourceFile));
     for (const auto& [path, schema] : attached_) {
-        if (path == native) return HasTable(schema, link.sourceTable, false) ? schema : std::string();
+        if (path == native) return HasTableKnown(schema, link.sourceTable, false) ? schema : std::string();
     }
     return {};
 }
@@ -648,6 +739,8 @@ void Connection::Rollback() {
     const std::string sp = "tv" + std::to_string(depth_);
     --depth_;
     sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).c_str(), nullptr, nullptr, nullptr);
+    // Links written inside the transaction are gone again.
+    ForgetNames();
 }
 
 void Connection::Register(Recordset* rs) { recordsets_.push_back(rs); }

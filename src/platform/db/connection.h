@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -173,6 +174,30 @@ private:
     void HoldSyncs(const std::string& schema, const std::string& nativePath);
     void EnsureHiddenTables();
     bool HasTable(std::string_view schema, std::string_view name, bool viewToo);
+    bool HasTableUncached(std::string_view schema, std::string_view name, bool viewToo);
+    // The same from what CheckNames last found, the file not looked at again.
+    bool HasTableKnown(std::string_view schema, std::string_view name, bool viewToo);
+    const LinkInfo* FindLinkKnown(std::string_view name);
+    std::string LinkSchemaKnown(const LinkInfo& link);
+    std::vector<LinkInfo> ReadLinks();
+    // What the file's schema and links were found to be, kept while the
+    // schema versions of every attached file and the data version of the
+    // file itself (which another connection's change of the links moves)
+    // stay as they were; this connection's own link changes drop it.
+    void CheckNames();
+    void ForgetNames();
+    void FinishVersionStatements();
+
+    struct NameCache {
+        std::vector<std::int64_t> versions;
+        bool linksRead = false;
+        std::vector<LinkInfo> links;
+        std::unordered_map<std::string, bool> tables;
+    };
+    NameCache names_;
+    // PRAGMA <schema>.schema_version for each attached schema, then the file's data_version.
+    std::vector<std::pair<std::string, sqlite3_stmt*>> versionStatements_;
+    std::string nameKey_;
 
     std::string name_;
     std::string path_;

@@ -10,6 +10,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
+#include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
 #include "base/kernel/trace.h"
@@ -471,6 +472,20 @@ Variant CSites::GetField(std::string_view name) {
 }
 
 std::string CSites::GetFieldS(std::string_view name) { return Trim(GetField(name).ToText()); }
+
+std::string CSites::ROptions() {
+    try {
+        if (!rs_ || !rs_->IsOpen() || rs_->RecordCount() <= 0 || rs_->AbsolutePosition() < 0) return GetFieldS("Options");
+        // By its number, found again when the query is another one.
+        if (optionsField_ < 0 || optionsField_ >= rs_->FieldCount() || !EqualNoCase(rs_->FieldName(optionsField_), "Options")) {
+            optionsField_ = rs_->FieldIndex("Options");
+            if (optionsField_ < 0) return GetFieldS("Options");
+        }
+        return Trim(rs_->Value(optionsField_).ToText());
+    } catch (...) {
+        return GetFieldS("Options");
+    }
+}
 std::int16_t CSites::GetFieldI(std::string_view name) { return CInt(Num(GetField(name))); }
 float CSites::GetFieldN(std::string_view name) { return static_cast<float>(Num(GetField(name))); }
 double CSites::GetFieldD(std::string_view name) { return Num(GetField(name)); }

@@ -131,7 +131,7 @@ public:
     // --- Option string -----------------------------------------------------
     int SiteOption(int n);
     void SetSiteOption(int n, int value);
-    std::string ROptions() { return GetFieldS("Options"); }
+    std::string ROptions();
     void SetROptions(std::string_view options);
     int CropType(int which);
     int CropTypeSave(int cropType, int target);
@@ -293,6 +293,8 @@ private:
 
     std::string databaseName_;
     RecordsetPtr rs_;
+    // Where the query holds the options field: read at every prediction step.
+    int optionsField_ = -1;
     int refreshRequired_ = 0;
     bool noParent_ = false;
     int singleSite_ = 0;

@@ -16,6 +16,8 @@
 #include <QScrollBar>
 
 #include "base/paths/program_home.h"
+#include "db/quillon.h"
+#include "platform/db/recordset.h"
 #include "base/vb/vb_date.h"
 #include "draw/styles/plot_styles.h"
 #include "schedule/schedule_prediction.h"
@@ -203,6 +205,62 @@ TEST_F(ScheduleNewUser, EveryRowShowsItsPredictionLimitsAndDripBlocks) {
     EXPECT_LT(right, totals->width() - 2);
     EXPECT_LT(bottom, totals->height() - 2);
     EXPECT_FALSE(program.Shown("need a"));
+}
+
+// What the site records hold of the predictions, every site in order.
+std::string SavedPredictions() {
+    Database db;
+    if (!OpenDatabase(Seasons().RDatabaseNameFull(), db)) return "no season file";
+    auto rs = db::Recordset::Open(db, "SELECT SITE, ScheduleAmt, ScheduleDate, PPIAMT, PPIDATE, ScheduleDWU, OPTIONS "
+                                      "FROM SITES ORDER BY SITE", db::dbOpenSnapshot);
+    std::string out;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        for (int f = 0; f < rs->FieldCount(); ++f) out += rs->Value(f).ToText() + (f + 1 < rs->FieldCount() ? "," : "\n");
+    }
+    return out;
+}
+
+std::int64_t SeasonFileChanges() {
+    Database db;
+    return OpenDatabase(Seasons().RDatabaseNameFull(), db) ? db->ChangeStamp().changes : -1;
+}
+
+// A redraw draws the rows from the predictions they hold: nothing predicted
+// or written again, and the same picture and saved figures as predictions
+// made afresh; a change to the season file makes them again.
+TEST_F(ScheduleNewUser, ARedrawKeepsThePredictionsAndDrawsWhatFreshOnesDraw) {
+    frm_Schedule window;
+    window.resize(1500, 900);
+    window.show();
+    window.Activate();
+    window.cmb_Farm->setCurrentIndex(Entry(window.cmb_Farm, "--Groups--"));
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    ASSERT_EQ(logic.RecordCount(), 12);
+    logic.RefreshAll();
+    const QImage first = Grab(window, "frm_Schedule_first");
+    const std::string saved = SavedPredictions();
+    const auto runs = logic.PredictionRuns();
+    const auto changes = SeasonFileChanges();
+
+    logic.RefreshAll();
+    EXPECT_EQ(logic.PredictionRuns(), runs);
+    EXPECT_EQ(SeasonFileChanges(), changes);
+    EXPECT_EQ(Grab(window, "frm_Schedule_kept"), first);
+
+    logic.ForgetPredictions();
+    logic.RefreshAll();
+    EXPECT_EQ(logic.PredictionRuns(), runs + 12);
+    EXPECT_EQ(Grab(window, "frm_Schedule_fresh"), first);
+    EXPECT_EQ(SavedPredictions(), saved);
+
+    // The season file written by another window of the program: predicted again.
+    ASSERT_TRUE(DoActionQuery("UPDATE SITES SET CRNTAMT = CRNTAMT", Seasons().RDatabaseNameFull()));
+    const auto before = logic.PredictionRuns();
+    logic.RefreshAll();
+    EXPECT_EQ(logic.PredictionRuns(), before + 12);
+    logic.RefreshAll();
+    EXPECT_EQ(logic.PredictionRuns(), before + 12);
 }
 
 TEST_F(ScheduleNewUser, TheOptionsDialogStaysBesideAndItsChoicesRedraw) {

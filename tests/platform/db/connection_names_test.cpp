@@ -1,0 +1,87 @@
+// What a connection keeps of its file's tables and links follows the file:
+// changes by the connection itself, by another connection, and changes
+// taken back by a rollback.
+#include <gtest/gtest.h>
+
+#include "base/kernel/errors.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "support/test_program.h"
+
+namespace terva::db {
+namespace {
+
+class ConnectionNamesTest : public test::ProgramTest {
+protected:
+    std::shared_ptr<Connection> Open(const std::string& name, bool create = false) {
+        return Connection::Open(program.Home() + name, program.Home() + name, create);
+    }
+    // How the translation of a query sees a name.
+    static JetNameInfo::Kind Kind(Connection& c, std::string_view name) { return c.Lookup()(name).kind; }
+};
+
+TEST_F(ConnectionNamesTest, TablesMadeOrDroppedByAnotherConnectionAreSeen) {
+    auto one = Open("S.MDB", true);
+    one->Exec("CREATE TABLE SITES (SITE INTEGER)");
+    auto two = Open("S.MDB");
+    EXPECT_EQ(Kind(*one, "R1"), JetNameInfo::Kind::Unknown);
+    EXPECT_EQ(Kind(*one, "sites"), JetNameInfo::Kind::Table);
+    two->Exec("CREATE TABLE R1 (V INTEGER)");
+    EXPECT_EQ(Kind(*one, "r1"), JetNameInfo::Kind::Table);
+    EXPECT_TRUE(one->IsLocalTable("R1"));
+    two->Exec("DROP TABLE SITES");
+    EXPECT_EQ(Kind(*one, "SITES"), JetNameInfo::Kind::Unknown);
+    EXPECT_FALSE(one->IsLocalTable("SITES"));
+    // Its own changes as well.
+    one->Exec("CREATE TEMP VIEW W AS SELECT 1 AS X");
+    EXPECT_EQ(Kind(*one, "W"), JetNameInfo::Kind::View);
+}
+
+TEST_F(ConnectionNamesTest, LinksChangedHereOrByAnotherConnectionAreSeen) {
+    Open("CROPS.MDB", true)->Exec("CREATE TABLE CROPS (CropID INTEGER)");
+    auto one = Open("S.MDB", true);
+    one->Exec("CREATE TABLE SITES (SITE INTEGER)");
+    EXPECT_EQ(Kind(*one, "CROPS"), JetNameInfo::Kind::Unknown);
+    one->AddLink("CROPS", "CROPS", program.Home() + "CROPS.MDB");
+    EXPECT_EQ(Kind(*one, "Crops"), JetNameInfo::Kind::Link);
+    ASSERT_NE(one->FindLink("crops"), nullptr);
+
+    // Another program removes the link: the next statement knows.
+    auto two = Open("S.MDB");
+    two->Exec("DELETE FROM __links");
+    EXPECT_EQ(one->FindLink("CROPS"), nullptr);
+    EXPECT_EQ(Kind(*one, "CROPS"), JetNameInfo::Kind::Unknown);
+    EXPECT_TRUE(one->Links().empty());
+}
+
+TEST_F(ConnectionNamesTest, ARolledBackLinkIsGone) {
+    Open("CROPS.MDB", true)->Exec("CREATE TABLE CROPS (CropID INTEGER)");
+    auto one = Open("S.MDB", true);
+    one->Exec("CREATE TABLE SITES (SITE INTEGER)");
+    one->AddLink("SEED", "CROPS", program.Home() + "CROPS.MDB");
+    one->Begin();
+    one->RemoveLink("SEED");
+    EXPECT_EQ(one->FindLink("SEED"), nullptr);
+    one->Rollback();
+    EXPECT_NE(one->FindLink("SEED"), nullptr);
+    one->Begin();
+    one->Exec("CREATE TABLE R9 (V INTEGER)");
+    EXPECT_TRUE(one->IsLocalTable("R9"));
+    one->Rollback();
+    EXPECT_FALSE(one->IsLocalTable("R9"));
+}
+
+TEST_F(ConnectionNamesTest, ARecordsetOnATableAnotherConnectionMadeOpens) {
+    auto one = Open("S.MDB", true);
+    one->Exec("CREATE TABLE SITES (SITE INTEGER)");
+    EXPECT_THROW(Recordset::Open(one, "SELECT V FROM R2", dbOpenSnapshot), VbError);
+    auto two = Open("S.MDB");
+    two->Exec("CREATE TABLE R2 (V INTEGER)");
+    two->Exec("INSERT INTO R2 VALUES (7)");
+    auto rs = Recordset::Open(one, "SELECT V FROM R2", dbOpenSnapshot);
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Value(0).ToText(), "7");
+}
+
+}  // namespace
+}  // namespace terva::db
