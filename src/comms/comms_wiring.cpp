@@ -64,6 +64,7 @@ public:
         html.LocalWebDataRoot(s.localWebDataRoot);
         html.BaseName(s.baseName);
         html.HTMLFileMode(static_cast<std::int16_t>(s.htmlFileMode));
+        html.LinkFeed(s.linkFeed);
     }
     void SetHTMLFileMode(int mode) override { html.HTMLFileMode(static_cast<std::int16_t>(mode)); }
     void SetHTMLReportTitle(std::string_view title) override { html.HTMLReportTitle(title); }

@@ -1,8 +1,12 @@
 #include "options/graph_options.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -376,7 +380,13 @@ void CGraphOptions::SetRecentFiles(int i, std::string_view name) {
 }
 
 std::string CGraphOptions::NotifyName() const {
-    return GetLocalSetting(keys::NotifyName).ToText();
+    const std::string name = GetLocalSetting(keys::NotifyName).ToText();
+    // The stored default is a placeholder: a notice signed "UserName" tells
+    // nobody who made it.
+    if (!name.empty() && name != keys::NotifyName.defaultValue) return name;
+    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_name && *user->pw_name) return user->pw_name;
+    if (const char* login = std::getenv("LOGNAME"); login != nullptr && *login) return login;
+    return name;
 }
 
 // --- Colours ---------------------------------------------------------------

@@ -163,10 +163,14 @@ bool CPredict::ExportTables() {
             keys(rows, 1);
             while (rows.Step()) existing.push_back(db::ReadColumn(rows.Get(), 0, db::DefType::Long));
         }
-        if (ExportDetail) {
+        {
+            // Without details the site's rows of an earlier run would stand
+            // beside this run's totals as if they were its schedule.
             db::Statement clear(c, c.Translate("DELETE FROM SCHDETAIL" + where).sql);
             keys(clear, 1);
             clear.Step();
+        }
+        if (ExportDetail) {
             db::Statement add(c, c.Translate("INSERT INTO SCHDETAIL (SeasonID, SiteID, RainScenarioID, GainType, "
                                              "LowestRZ1, [Date], HighestRZ1, DeliverAmount, EffectiveAmount, "
                                              "UpperAmount, LowerAmount, DWU) "

@@ -21,6 +21,8 @@ struct PageWriterSettings {
     std::string localWebDataRoot;
     std::string baseName;
     int htmlFileMode = 0;
+    // A page links only what the build writes: the feed when one is made.
+    bool linkFeed = true;
 };
 
 class IPageWriter {

@@ -153,7 +153,9 @@ void ReportWriter::LoadData() {
                 }
             }
             const std::string name = run_.HTMLFileMode == 0 ? vq.Expand("%OWNER1%") : sites.GetFieldS("FarmName");
-            if (run_.PageWriter) run_.PageWriter->SetHTMLReportTitle(name + ":" + def_.WebBase);
+            // No owner or grower named: the title is the report's name alone,
+            // not one that starts with a lone ":".
+            if (run_.PageWriter) run_.PageWriter->SetHTMLReportTitle(name.empty() ? def_.WebBase : name + ":" + def_.WebBase);
             ++run_.GrowerCount;
             SetLinks();
         }

@@ -176,7 +176,8 @@ struct ReportDefinition {
     bool MapBoxVisible = true;
     std::string WebBase;
     std::string CSSFile;
-    int CanDoTables = 0;
+    // Real tables unless asked otherwise, as the settings' default.
+    int CanDoTables = 1;
     int HandHeld = 0;
     std::array<int, 2> FileDateSuffix{};
 

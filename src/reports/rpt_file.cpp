@@ -303,11 +303,15 @@ bool ReportWriter::LoadReportDefinition(const std::string& path) {
                     def_.WebOutput[web_output::Map] = def_.WebOutput[web_output::GoogleMap];
                 } else if (op == "WEB") {
                     def_.WebBase = line.GetField(2);
+                } else if (op == "HTML") {
+                    // A report keeps the page form it was made with: the
+                    // pseudo table only when its file asks for it.
+                    if (!line.GetField(3).empty()) def_.CanDoTables = line.GetFieldInteger(3) != 0 ? 1 : 0;
                 } else if (op == "COLUMNHEADERS") {
                     const int position = line.GetFieldInteger(2);
                     def_.ColumnHeadersPosition = position >= 0 && position <= 4 ? position : -1;
                 }
-                // ORDER3, REPORTHEADER, ORIENTATION and HTML set nothing.
+                // ORDER3, REPORTHEADER and ORIENTATION set nothing.
             } else {
                 const int section = SectionByName(first);
                 if (section < 0) {

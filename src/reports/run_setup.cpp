@@ -112,6 +112,7 @@ void ReportWriter::SetPageWriterSettings() {
     s.localWebDataRoot = def_.LocalDataRoot;
     s.baseName = def_.WebBase;
     s.htmlFileMode = run_.HTMLFileMode;
+    s.linkFeed = def_.WebOutput[web_output::Rss] != 0;
     if (!run_.PageWriter && ReportsHooksOf().makePageWriter) run_.PageWriter = ReportsHooksOf().makePageWriter();
     if (run_.PageWriter) {
         run_.PageWriter->Configure(s);

@@ -110,6 +110,7 @@ void ScheduleWindowLogic::DoOutput(int destination) {
             // Every file of the run counts, over all its styles; the pages
             // of every style of a preview are kept together.
             int queued = 0;
+            WebRunStyles = styles;
             previewPages_.clear();
             keepPreviewPages_ = true;
             for (int s : styles) {

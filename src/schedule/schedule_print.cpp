@@ -11,6 +11,7 @@
 #include "base/vb/vb_number.h"
 #include "draw/printer_keeper.h"
 #include "formulas/evaluate.h"
+#include "runtime/language/language.h"
 #include "schedule/schedule_keep_site.h"
 #include "schedule/schedule_window.h"
 #include "seasons/seasons.h"
@@ -160,8 +161,11 @@ void ScheduleWindowLogic::PrintReport(int style, int destination) {
             canvas_.XOffset += canvas_.PageRightPx - LeftMarginPx;
             // The user starts at the first page.
             if (previewPages_.size() > 1) ShowPreviewPage(1);
+            // Said in words: the user can act on it (the offset means nothing to them).
             if (canvas_.TileRequired && fb_PreviewOutput) {
-                MyMsgBox("TileRequired with Xoffset= " + std::to_string(canvas_.XOffset), vbOKOnly);
+                MyMsgBox(GetLanguageText(12016) + "\r\n" + GetLanguageText(12017) + ": " +
+                             Format(PrintableWidthCm, "0.0") + " cm",
+                         vbOKOnly);
             }
         });
         ArrangeAndScroll();

@@ -6,6 +6,7 @@
 // Texts from sites, farms and layouts are escaped on the way in: a name
 // holding "<" or "&" must neither break a page nor reach a grower's
 // browser as markup.
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -50,6 +51,8 @@ std::int32_t Nearest(double value) { return static_cast<std::int32_t>(RoundHalfE
 int ScheduleWindowLogic::WebReport(int style, const std::string& farmIDs) {
     FormTrace("WebReport():style=" + std::to_string(style) + ":FarmIDs=" + farmIDs, TraceStart);
     WebUploadCount = 0;
+    // The pages are queued by their names below this window's web folder.
+    if (Outbox()) Outbox()->SetLocalDataRoot(fs_LocalDataRoot);
     const std::int16_t keptType = fi_WhereType;
     const std::int32_t keptID = fl_WhereID;
     const std::int32_t keptRecord = fi_CurrentRecord;
@@ -60,6 +63,7 @@ int ScheduleWindowLogic::WebReport(int style, const std::string& farmIDs) {
         RunStep(canvas_.errorReport, "WebReport:style=" + std::to_string(style), [&] {
             if (!OutputInitialise(style, kOutputWeb)) return;
             if (!FarmsInitialise(farmIDs)) return;
+            if (!WebStyleSheet()) return;
             do {
                 if (style == 1 || style == 2) PrepareSummaryTotals();
                 if (!WebOpenFile(style)) break;
@@ -255,8 +259,9 @@ void ScheduleWindowLogic::WebRecord(std::int32_t r) {
                     break;
                 case 41:
                 case 45: WebElement("td", WebImage(r, c, "")); break;
-                case 49:
-                case 999: break;
+                // Every column with a heading has its cell.
+                case 49: WebElement("td", Records_[static_cast<std::size_t>(r)].Drip ? "Drip" : "Non-Drip"); break;
+                case 999: WebElement("td", ""); break;
                 default: {
                     const std::string text = CellText(r, c);
                     WebElement("td", Html(text), column.CssClass);
@@ -324,7 +329,7 @@ void ScheduleWindowLogic::WebTotalsFooter(int style) {
             WebOutput("<tr class=\"groupfooter\" >", "groupfooter row 1");
             if (before > 0) WebOutput("<td colspan=" + b + " align=\"right\" >Period totals:</td>");
             WebElement("td", WebImage(0, 0, "periodtotals"));
-            if (after > 0) WebOutput(" <td colspan=" + a + " align=\"right\" >/{Period totals}</td>");
+            if (after > 0) WebOutput(" <td colspan=" + a + " ></td>");
             WebOutput("</tr>", "groupfooter row 1");
             WebOutput("<tr class=\"groupfooter\" >", "groupfooter row 2");
             if (before > 0) {
@@ -337,7 +342,7 @@ void ScheduleWindowLogic::WebTotalsFooter(int style) {
             WebOutput("<tr class=\"groupfooter\" >", "groupfooter");
             if (before > 0) WebOutput(" <td colspan=" + b + " align=\"right\" >Periods:</td>");
             WebOutput(" <td colspan=" + Quoted("1") + " >" + WebImage(0, 0, "periods") + "</td>");
-            if (after > 0) WebOutput(" <td colspan=" + a + " align=\"right\" >{/Periods}</td>");
+            if (after > 0) WebOutput(" <td colspan=" + a + " ></td>");
             WebOutput("</tr>", "periods groupfooter");
             return;
         }
@@ -364,17 +369,20 @@ void ScheduleWindowLogic::WebPageFooter(int style) {
         WebOutput("</table>");
         WebOutput("<div class=\"footer\">");
         WebElement("span", "Printed: " + FormatDateTime(Program().Now(), "d mmm yyyy HH:MM"), "right");
-        WebMenuLink("schedule.htm", "Schedule", "main report");
-        WebMenuLink("schedule_map.htm", "Map", "Google map");
-        if (style != 0) WebMenuLink(WebFilename(0, 1), "Main", "Details");
-        if (style != 1) WebMenuLink(WebFilename(1, 1), "Summary by Day", "Summary with Days horizontal, Sites vertical");
-        if (style != 2) WebMenuLink(WebFilename(2, 1), "Summary by Site", "Summary with Sites horizontal, Days vertical");
+        // Only pages this run writes beside this one: a link to a page that
+        // is never made (or sent) leads the grower nowhere.
+        const auto built = [&](int other) {
+            return other != style && std::find(WebRunStyles.begin(), WebRunStyles.end(), other) != WebRunStyles.end();
+        };
+        if (built(0)) WebMenuLink(WebFilename(0, 1), "Main", "Details");
+        if (built(1)) WebMenuLink(WebFilename(1, 1), "Summary by Day", "Summary with Days horizontal, Sites vertical");
+        if (built(2)) WebMenuLink(WebFilename(2, 1), "Summary by Site", "Summary with Sites horizontal, Days vertical");
         WebOutput("</div>", "footer");
     });
 }
 
 void ScheduleWindowLogic::WebMenuLink(const std::string& href, const std::string& text, const std::string& alt) {
-    WebElement("span", "<a href=" + Quoted(Html(href)) + " alt=" + Quoted(Html(alt)) + " >" + Html(text) + "</a>",
+    WebElement("span", "<a href=" + Quoted(Html(href)) + " title=" + Quoted(Html(alt)) + " >" + Html(text) + "</a>",
                "menu");
 }
 
@@ -424,7 +432,25 @@ bool ScheduleWindowLogic::WebOpenFile(int style) {
         webPage_.clear();
         webOpen_ = true;
         const WebFarm* farm = CurrentFarm();
-        for (const std::string& line : WebHeadLines(farm ? farm->FarmName : std::string())) WebOutput(line);
+        for (const std::string& line :
+             WebHeadLines(farm ? farm->FarmName : std::string(), farm != nullptr && !farm->Folder.empty())) {
+            WebOutput(line);
+        }
+        result = true;
+    });
+    return result;
+}
+
+bool ScheduleWindowLogic::WebStyleSheet() {
+    bool result = false;
+    RunStep(canvas_.errorReport, "WebStyleSheet", [&] {
+        std::string why;
+        if (!EnsureWebStyleSheet(fs_LocalDataRoot + kWebStyleSheetName, why)) Raise(vberr::PathFileAccess, why);
+        // The pages link it: it goes to the server with them.
+        if (Outbox()) {
+            Outbox()->AddFile(kWebStyleSheetName);
+            ++WebUploadCount;
+        }
         result = true;
     });
     return result;
@@ -500,10 +526,28 @@ std::string ScheduleWindowLogic::WebImage(std::int32_t record, std::int32_t colu
     RunStep(canvas_.errorReport, "WebImage:Record=" + std::to_string(record) + ":column=" + std::to_string(column),
             [&] {
                 text = "<img src=" + Quoted(Html(WebImageFilename(record, column, 1, extra))) + " alt=" +
-                       Quoted(Html("{" + WebImageFilename(record, column, 0, extra) + "}")) + " >";
+                       Quoted(Html(WebImageAlt(record, column, extra))) + " >";
                 if (!comment.empty()) text += " <!-- " + std::string(comment) + " -->";
             });
     return text;
+}
+
+// What the picture shows, in words, for a reader without pictures; never a
+// path of this machine.
+std::string ScheduleWindowLogic::WebImageAlt(std::int32_t record, std::int32_t column, std::string_view extra) {
+    if (column <= 0) {
+        if (extra == "periods") return "Periods";
+        if (extra == "rates") return "Delivery rates";
+        if (extra == "periodtotals") return "Period totals";
+        if (extra == "legend") return "Legend";
+        return std::string(extra);
+    }
+    std::string caption = Columns_.at(static_cast<std::size_t>(column - 1)).Caption;
+    for (char& ch : caption) {
+        if (ch == '|') ch = ' ';
+    }
+    if (record < 1 || record >= static_cast<std::int32_t>(Records_.size())) return caption;
+    return caption + ": " + Records_[static_cast<std::size_t>(record)].Name;
 }
 
 void ScheduleWindowLogic::WebSaveToPNG(std::int32_t record, std::int32_t column, std::string_view extra) {

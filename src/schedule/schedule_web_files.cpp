@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 #include "base/text/case_text.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/vb_format.h"
+#include "platform/ini/safe_file.h"
 
 namespace terva {
 
@@ -39,16 +41,44 @@ std::string WebElementText(std::string_view tag, std::string_view text, std::str
     return line;
 }
 
-std::vector<std::string> WebHeadLines(std::string_view farmName) {
+const char* const kWebStyleSheetName = "terva.css";
+
+std::string_view DefaultWebStyleSheet() {
+    return "/* The web pages' style sheet: replace it with your own. */\r\n"
+           "body { font-family: sans-serif; font-size: 0.9em; }\r\n"
+           "table.report { border-collapse: collapse; }\r\n"
+           "table.report th, table.report td { padding: 2px 6px; vertical-align: middle; }\r\n"
+           "th { background-color: #dde6ee; text-align: left; }\r\n"
+           ".oddrow { background-color: #ffffff; }\r\n"
+           ".evenrow { background-color: #f2f5f8; }\r\n"
+           ".groupfooter { background-color: #e8ecef; }\r\n"
+           ".negative { color: red; }\r\n"
+           ".grower { font-size: 1.4em; font-weight: bold; }\r\n"
+           ".footer { margin-top: 1em; font-size: 0.8em; }\r\n"
+           ".footer span { margin-right: 1em; }\r\n"
+           ".right { float: right; }\r\n";
+}
+
+bool EnsureWebStyleSheet(const std::string& path, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) return true;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    const ini::ReplaceResult written = ini::ReplaceFileContents(path, std::string(DefaultWebStyleSheet()));
+    if (written) return true;
+    why = path + " cannot be written: " + ini::WriteErrorText(written.error);
+    return false;
+}
+
+// No feed and no script link: this build writes neither.
+std::vector<std::string> WebHeadLines(std::string_view farmName, bool inFarmFolder) {
     return {
         "<!DOCTYPE html>",
         "<html>",
         " <head>",
         " <meta charset=\"utf-8\">",
         WebElementText("title", XMLEscape(farmName) + " SCHEDULE", ""),
-        " <link rel=\"alternate\" type=\"application/rss+xml\" title=\"Schedule\" href=\"Schedule.rss\">",
-        WebLine(" <script src=\"../terva.js\" ></script>", "terva.js, or your own"),
-        " <link rel=\"stylesheet\" href=\"../terva.css\" type=\"text/css\">",
+        std::string(" <link rel=\"stylesheet\" href=\"") + (inFarmFolder ? "../" : "") + kWebStyleSheetName +
+            "\" type=\"text/css\">",
         " <style>",
         " th.scheduleday {",
         "  font-size:x-small;",

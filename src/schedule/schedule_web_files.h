@@ -22,8 +22,17 @@ std::string WebLine(std::string_view value, std::string_view comment);
 // callers escape what comes from sites, farms and layouts.
 std::string WebElementText(std::string_view tag, std::string_view text, std::string_view cssClass);
 
-// The nineteen head lines of a farm's page; the farm name is escaped.
-std::vector<std::string> WebHeadLines(std::string_view farmName);
+// The head lines of a farm's page; the farm name is escaped. The style
+// sheet is the web root's "terva.css", one folder up from a farm's folder.
+std::vector<std::string> WebHeadLines(std::string_view farmName, bool inFarmFolder = true);
+
+// The style sheet the pages use, written into the web root when the root
+// has none, so that a new web folder's pages link a file that is there.
+extern const char* const kWebStyleSheetName;
+std::string_view DefaultWebStyleSheet();
+// Writes the default style sheet at path when no file is there; false, with
+// why, when it cannot be written.
+bool EnsureWebStyleSheet(const std::string& path, std::string& why);
 
 // A farm's folder goes into paths: it must be one plain folder name (empty
 // means the web root). Separators, "." and "..", drive colons and control

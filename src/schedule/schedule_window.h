@@ -363,6 +363,8 @@ public:
     std::string WebFilePath(int kind);
     std::string WebFilename(int style, int kind);
     bool WebOpenFile(int style);
+    // The web root's style sheet, made when missing and queued with the pages.
+    bool WebStyleSheet();
     void WebOutput(std::string_view value, std::string_view comment = {});
     void WebElement(std::string_view tag, std::string_view text, std::string_view cssClass = {},
                     std::string_view comment = {});
@@ -371,10 +373,13 @@ public:
     std::string WebImage(std::int32_t record, std::int32_t column, std::string_view extra,
                          std::string_view comment = {});
     void WebSaveToPNG(std::int32_t record, std::int32_t column, std::string_view extra);
+    std::string WebImageAlt(std::int32_t record, std::int32_t column, std::string_view extra);
     std::vector<WebFarm> Farms;
     int FarmCount = 0;
     int FarmCurrent = 0;
     int WebUploadCount = 0;
+    // The styles the output run builds: a page's menu links only those.
+    std::vector<int> WebRunStyles;
     // Set while a page is open (the page is written whole when it closes).
     bool WebFileOpen() const { return webOpen_; }
 

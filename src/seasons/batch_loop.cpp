@@ -700,7 +700,9 @@ void CSeasons::BigLoopEnd() {
         sites_->KeepQueries(false);
         BLShowProgress(2, 0, 0);
         const long count = BigLoopCount();
-        BLStatus(GetLanguageText(133) + ": " + std::to_string(count) + " " + GetLanguageText(210) + PluralS(count));
+        // Texts of their own: the posting window's "finished" and the
+        // questions' "Continue" read wrong at the end of an update.
+        BLStatus(GetLanguageText(147) + ": " + std::to_string(count) + " " + GetLanguageText(148) + PluralS(count));
     } catch (...) {
         BLError("End");
     }

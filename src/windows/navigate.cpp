@@ -29,9 +29,9 @@ constexpr std::int32_t kListBackColour = StandardBackColour;
 constexpr int kDroppedWidthPixels = 220;
 constexpr int kTwipsPerPixel = 15;
 // The bar's texts in the language file.
-constexpr std::int32_t kTextNoSites = 147;
-constexpr std::int32_t kTextSites = 148;
-constexpr std::int32_t kTextNoMoreSites = 149;
+constexpr std::int32_t kTextNoSites = 152;
+constexpr std::int32_t kTextSites = 153;
+constexpr std::int32_t kTextNoMoreSites = 154;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
 #include "formulas/parser_units.h"
+#include "options/graph_options.h"
 #include "runtime/system/owner.h"
 #include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
@@ -53,7 +54,6 @@ TEST_F(ParserStartupTest, PredefinedVariables) {
         {"OWNER2", "", ""},
         {"OWNER16", "jo@example.com", ""},
         {"OWNER17", "", ""},
-        {"NotifyName", "UserName", ""},
         {"LXA", "10", "0"},
         {"D1", "05/03/2024 14:05:00", ""},
         {"D2", "05/03/2024", ""},
@@ -70,6 +70,7 @@ TEST_F(ParserStartupTest, PredefinedVariables) {
         {"ForecastET", "0", "DWU"},
         {"ForecastET_T", "-", ""},
     };
+    EXPECT_EQ(Text("NotifyName"), GOptions().NotifyName());
     for (const Case& c : cases) {
         EXPECT_EQ(Text(c.name), c.text) << c.name;
         EXPECT_EQ(Format(c.name), c.format) << c.name;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "base/vb/vb_date.h"
 #include "intake/posting/posting_run.h"
@@ -28,7 +29,7 @@ public:
     std::string SiteFullName() override { return "Farm - Site"; }
     std::string SiteName() override { return "Site " + std::to_string(current); }
     std::string FarmText() override { return "2"; }
-    double SiteDwu(double) override { return 5; }
+    std::optional<double> SiteDwu(double) override { return dwuOf.count(current) ? dwuOf.at(current) : std::nullopt; }
     bool PositionReadings(std::int32_t, std::int32_t site, bool) override { return known.count(site) > 0; }
     bool AppendColumn(const ReadingRecord& record, bool) override {
         columns.emplace_back(current, record);
@@ -45,6 +46,7 @@ public:
     std::string Owner() override { return "Owner"; }
 
     std::map<std::int32_t, bool> known{{5, true}, {7, true}, {8, true}};
+    std::map<std::int32_t, std::optional<double>> dwuOf{{5, 5.0}, {7, 5.0}, {8, 5.0}};
     std::int32_t current = 0;
     std::vector<std::pair<std::int32_t, ReadingRecord>> columns;
     std::vector<std::pair<std::int32_t, int>> gains;
@@ -124,6 +126,43 @@ TEST_F(PostingRunTest, LinesOfOneSiteMakeOneAveragedColumn) {
     EXPECT_TRUE(program.Shown(GetLanguageText(133) + "\r\nAudit data in: " + audit + "\r\n"));
     EXPECT_EQ(sites.grouped, (std::vector<std::pair<std::int32_t, int>>{{5, 0}, {5, 2}, {5, 3}}));
     EXPECT_EQ(sites.restores, 1);
+}
+
+// Each column carries the DWU the site's confirmation offered; a site that
+// offers none keeps what the box held, never a 0 nobody gave.
+TEST_F(PostingRunTest, EachColumnKeepsTheEstimatedDwuItsSiteOffers) {
+    sites.dwuOf = {{5, 5.5}, {7, std::nullopt}, {8, 6.0}};
+    ui.dwu = 4;
+    ASSERT_TRUE(Post("7,0,0,1,1,1,1\r\n5,0,0,1,1,1,1\r\n7,0,0,1,1,1,1\r\n8,0,0,1,1,1,1\r\n"));
+    ASSERT_EQ(PostedSites(), (std::vector<std::int32_t>{7, 5, 7, 8}));
+    std::vector<double> posted;
+    for (const auto& column : sites.columns) posted.push_back(Value(column.second, "EDWU").Number());
+    EXPECT_EQ(posted, (std::vector<double>{4, 5.5, 5.5, 6.0}));
+}
+
+TEST(OfferedEstimatedDwu, FormulaThenGlobalValueThenTheSitesOwnEstimate) {
+    struct Case {
+        bool formula;
+        Variant value;
+        double global;
+        double estimate;
+        std::optional<double> offered;
+    };
+    const Case cases[] = {
+        {true, Variant(3.2), 0, 5.5, 3.2},
+        // A formula's own 0 is the formula's answer.
+        {true, Variant(0.0), 0, 5.5, 0.0},
+        // A formula that fails answers Empty: the site's estimate stands.
+        {true, Variant(), 0, 5.5, 5.5},
+        {false, Variant(0.0), 4.5, 5.5, 4.5},
+        // No formula and no global value: the 0 is nobody's estimate.
+        {false, Variant(0.0), 0, 5.5, 5.5},
+        {false, Variant(0.0), 0, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.formula) + " " + c.value.ToText() + " " + std::to_string(c.global));
+        EXPECT_EQ(OfferedEstimatedDwu(c.formula, c.value, c.global, c.estimate), c.offered);
+    }
 }
 
 TEST_F(PostingRunTest, AveragedKeydataAndBottomToTop) {

@@ -1,3 +1,6 @@
+#include <pwd.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -494,7 +497,12 @@ TEST_F(GraphOptionsTest, GlobalVariablesDefaultsAndSave) {
 }
 
 TEST_F(GraphOptionsTest, NotifyNameAndLocalWebPath) {
-    EXPECT_EQ(GOptions().NotifyName(), "UserName");
+    // Not set, a notice is signed with the login name, not the placeholder.
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(GOptions().NotifyName(), user->pw_name);
+    SaveLocalSetting("GENERAL", "NotifyName", Variant(std::string("Jo Bloggs")));
+    EXPECT_EQ(GOptions().NotifyName(), "Jo Bloggs");
     EXPECT_EQ(GOptions().LocalWebPath(), program.Home() + "Shared/web");
     SaveSharedSetting("Export", "LocalDataRoot", "site");
     EXPECT_EQ(GOptions().LocalWebPath(), program.Home() + "Shared/site");

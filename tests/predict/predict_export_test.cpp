@@ -110,6 +110,15 @@ TEST_F(ExportTest, ASecondExportReplacesTheSitesRows) {
     EXPECT_EQ(DCount(file, "*", "SCHDETAIL", "SiteID=8"), 1);
     EXPECT_EQ(predict.WhichPrediction(), 3);
     EXPECT_TRUE(program.Messages().shown.empty());
+
+    // A run without details leaves none of an earlier run beside its totals.
+    predict.SetExportDetail(false);
+    Predict(kFirst);
+    ASSERT_TRUE(predict.Export());
+    EXPECT_EQ(Count("SCHEDULE"), 1);
+    EXPECT_DOUBLE_EQ(Value("SCHEDULE", "SDelivIrri"), 36);
+    EXPECT_EQ(Count("SCHDETAIL"), 0);
+    EXPECT_EQ(DCount(file, "*", "SCHDETAIL", "SiteID=8"), 1);
 }
 
 TEST_F(ExportTest, SeasonTotalsByGainType) {
@@ -129,7 +138,7 @@ TEST_F(ExportTest, SeasonTotalsByGainType) {
     EXPECT_DOUBLE_EQ(Value("SCHEDULE", "SEffRain"), 10);
     EXPECT_EQ(Value("SCHEDULE", "SNumRain"), 1);
     EXPECT_DOUBLE_EQ(Value("SCHEDULE", "STotalDWU"), 24);
-    // Without the detail no rows are made or removed.
+    // Without the detail no rows are made.
     EXPECT_EQ(Count("SCHDETAIL"), 0);
 }
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "base/vb/vb_date.h"
@@ -19,6 +21,7 @@
 #include "schedule/schedule_web_files.h"
 #include "schedule_fixture.h"
 #include "seasons/seasons.h"
+#include "support/html5_check.h"
 
 namespace terva::test {
 namespace {
@@ -142,8 +145,6 @@ std::vector<std::string> PageTop(const std::string& farm, const std::string& dat
         " <head>",
         " <meta charset=\"utf-8\">",
         "<title>" + farm + " SCHEDULE</title>",
-        " <link rel=\"alternate\" type=\"application/rss+xml\" title=\"Schedule\" href=\"Schedule.rss\">",
-        " <script src=\"../terva.js\" ></script> <!-- terva.js, or your own -->",
         " <link rel=\"stylesheet\" href=\"../terva.css\" type=\"text/css\">",
         " <style>",
         " th.scheduleday {",
@@ -162,23 +163,21 @@ std::vector<std::string> PageTop(const std::string& farm, const std::string& dat
     };
 }
 
-const std::string kMainLink = "<span class=\"menu\"><a href=\"sch.htm\" alt=\"Details\" >Main</a></span>";
+const std::string kMainLink = "<span class=\"menu\"><a href=\"sch.htm\" title=\"Details\" >Main</a></span>";
 const std::string kByDayLink =
-    "<span class=\"menu\"><a href=\"sch_dh.htm\" alt=\"Summary with Days horizontal, Sites vertical\" >Summary by "
+    "<span class=\"menu\"><a href=\"sch_dh.htm\" title=\"Summary with Days horizontal, Sites vertical\" >Summary by "
     "Day</a></span>";
 const std::string kBySiteLink =
-    "<span class=\"menu\"><a href=\"sch_sh.htm\" alt=\"Summary with Sites horizontal, Days vertical\" >Summary by "
+    "<span class=\"menu\"><a href=\"sch_sh.htm\" title=\"Summary with Sites horizontal, Days vertical\" >Summary by "
     "Site</a></span>";
 
 // The end of a page printed at 09:05 on 10 Feb 2026, with its links to the
-// other styles' pages.
+// other styles' pages the run builds.
 std::vector<std::string> PageEnd(const std::vector<std::string>& styleLinks) {
     std::vector<std::string> lines = {
         "</table>",
         "<div class=\"footer\">",
         "<span class=\"right\">Printed: 10 Feb 2026 09:05</span>",
-        "<span class=\"menu\"><a href=\"schedule.htm\" alt=\"main report\" >Schedule</a></span>",
-        "<span class=\"menu\"><a href=\"schedule_map.htm\" alt=\"Google map\" >Map</a></span>",
     };
     Append(lines, styleLinks);
     Append(lines, {"</div> <!-- footer -->", "</body>", "</html>"});
@@ -346,8 +345,9 @@ TEST_F(ScheduleOutputTest, SpareStyleDrawsOnlyFrameHeaderRuleAndFooter) {
 TEST_F(ScheduleOutputTest, BuildWebWritesAFarmsPicturesAndPageQueuedInOrder) {
     ScheduleWindowLogic& w = Ready();
     const std::vector<int> before = Sites();
-    EXPECT_EQ(w.WebReport(0, "3"), 7);
-    EXPECT_EQ(outbox.files, (std::vector<std::string>{"north7/sch_periods.png", "north7/sch1.png", "north7/sch5.png",
+    EXPECT_EQ(w.WebReport(0, "3"), 8);
+    // The style sheet the page links goes with it.
+    EXPECT_EQ(outbox.files, (std::vector<std::string>{"terva.css", "north7/sch_periods.png", "north7/sch1.png", "north7/sch5.png",
                                                        "north7/sch_rates.png", "north7/sch_periodtotals.png",
                                                        "north7/sch_legend.png", "north7/sch.htm"}));
     for (const std::string& f : outbox.files) EXPECT_TRUE(fs::exists(webRoot + f)) << f;
@@ -378,6 +378,7 @@ TEST_F(ScheduleOutputTest, WebPicturesHaveTheSizesOfWhatTheyShow) {
 TEST_F(ScheduleOutputTest, AllStylesGivePagesPerFarmWithTheirLinks) {
     ScheduleWindowLogic& w = Ready();
     int queued = 0;
+    w.WebRunStyles = {0, 1, 2, 3};
     for (int style : {0, 1, 2, 3}) queued += w.WebReport(style, "3,4");
     for (const char* page : {"sch.htm", "sch_dh.htm", "sch_sh.htm", "xyz.htm"}) {
         EXPECT_TRUE(fs::exists(webRoot + "north7/" + page)) << page;
@@ -399,48 +400,49 @@ TEST_F(ScheduleOutputTest, SpareStylePageIsTheFrameOnly) {
     std::vector<std::string> lines = PageTop("Creek", FormatDateTime(w.fd_ScheduleStartDate, "ddd, d mmm") + " to " +
                                                           FormatDateTime(w.fd_ScheduleEndDate, "ddd, d mmm yyyy"));
     Append(lines, {"<tr> <!-- column headers:reportstyle=3 -->", "</tr> <!-- column headers -->"});
-    Append(lines, PageEnd({kMainLink, kByDayLink, kBySiteLink}));
+    Append(lines, PageEnd({}));
     EXPECT_EQ(Web("north7/xyz.htm"), PageText(lines));
-    EXPECT_EQ(outbox.files, std::vector<std::string>{"north7/xyz.htm"});
+    EXPECT_EQ(outbox.files, (std::vector<std::string>{"terva.css", "north7/xyz.htm"}));
 }
 
 // Each style's page of Creek (beta, site 1, and delta, site 5) over three
 // days with nothing scheduled, whole and byte for byte.
 TEST_F(ScheduleOutputTest, EachStylesPageIsWholeAsWorkedOut) {
     ScheduleWindowLogic& w = ReadyThreeDays();
-    const auto img = [&](const std::string& name) {
-        return "<img src=\"" + name + "\" alt=\"{" + webRoot + "north7/" + name + "}\" >";
+    // A picture's alt text says what it shows, never where it lies here.
+    const auto img = [&](const std::string& name, const std::string& alt) {
+        return "<img src=\"" + name + "\" alt=\"" + alt + "\" >";
     };
     const std::vector<std::string> diagram = {
         "<tr> <!-- column headers:reportstyle=0 -->",
         "<th>Site<br>name</th>",
-        "<th>Predicted soil water<br>" + img("sch_periods.png") + "</th>",
+        "<th>Predicted soil water<br>" + img("sch_periods.png", "Periods") + "</th>",
         "<th>Notes</th>",
         "</tr> <!-- column headers -->",
         "<tr class=\"evenrow\" >",
         "<td>beta</td>",
-        "<td>" + img("sch1.png") + "</td>",
+        "<td>" + img("sch1.png", "Predicted soil water: beta") + "</td>",
         "<td>R1</td>",
         "</tr> <!-- /record=1 -->",
         "<tr class=\"oddrow\" >",
         "<td>delta</td>",
-        "<td>" + img("sch5.png") + "</td>",
+        "<td>" + img("sch5.png", "Predicted soil water: delta") + "</td>",
         "<td>R5</td>",
         "</tr> <!-- /record=2 -->",
         "<tr class=\"groupfooter\" > <!-- groupfooter row 1 -->",
         "<td colspan=\"1\" align=\"right\" >Period totals:</td>",
-        "<td>" + img("sch_periodtotals.png") + "</td>",
-        " <td colspan=\"1\" align=\"right\" >/{Period totals}</td>",
+        "<td>" + img("sch_periodtotals.png", "Period totals") + "</td>",
+        " <td colspan=\"1\" ></td>",
         "</tr> <!-- groupfooter row 1 -->",
         "<tr class=\"groupfooter\" > <!-- groupfooter row 2 -->",
         "<td colspan=\"1\" align=\"right\" >Delivery rate Kl/hr</td>",
-        "<td colspan=\"1\" >" + img("sch_rates.png") + "</td>",
-        "<td colspan=\"1\" align=\"left\" >" + img("sch_legend.png") + "</td>",
+        "<td colspan=\"1\" >" + img("sch_rates.png", "Delivery rates") + "</td>",
+        "<td colspan=\"1\" align=\"left\" >" + img("sch_legend.png", "Legend") + "</td>",
         "</tr> <!-- rates groupfooter -->",
         "<tr class=\"groupfooter\" > <!-- groupfooter -->",
         " <td colspan=\"1\" align=\"right\" >Periods:</td>",
-        " <td colspan=\"1\" >" + img("sch_periods.png") + "</td>",
-        " <td colspan=\"1\" align=\"right\" >{/Periods}</td>",
+        " <td colspan=\"1\" >" + img("sch_periods.png", "Periods") + "</td>",
+        " <td colspan=\"1\" ></td>",
         "</tr> <!-- periods groupfooter -->",
     };
     // Nothing scheduled: no start, the empty quantity, no volume.
@@ -502,6 +504,7 @@ TEST_F(ScheduleOutputTest, EachStylesPageIsWholeAsWorkedOut) {
         {1, "sch_dh.htm", datesAcross, {kMainLink, kBySiteLink}},
         {2, "sch_sh.htm", sitesAcross, {kMainLink, kByDayLink}},
     };
+    w.WebRunStyles = {0, 1, 2};
     for (const Case& c : cases) {
         w.WebReport(c.style, "3");
         std::vector<std::string> lines = PageTop("Creek", "Tue, 10 Feb to Thu, 12 Feb 2026");
@@ -509,6 +512,45 @@ TEST_F(ScheduleOutputTest, EachStylesPageIsWholeAsWorkedOut) {
         Append(lines, PageEnd(c.links));
         EXPECT_EQ(Web("north7/" + c.page), PageText(lines)) << c.page;
     }
+}
+
+// A strict HTML5 parser finds nothing in any page the schedule builds.
+TEST_F(ScheduleOutputTest, EveryStylesPageParsesAsHtml5WithoutAnError) {
+    Run(all, "UPDATE FARMS SET FarmName='A&B <x>' WHERE ID=3");
+    ScheduleWindowLogic& w = Ready();
+    w.WebRunStyles = {0, 1, 2, 3};
+    for (int style : {0, 1, 2, 3}) w.WebReport(style, "3,4");
+    int pages = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(webRoot)) {
+        if (entry.path().extension() != ".htm") continue;
+        ++pages;
+        EXPECT_EQ(test::Html5Errors(entry.path().string()), "") << entry.path();
+    }
+    EXPECT_EQ(pages, 8);
+}
+
+// Every link and picture of every page names a file the run wrote and
+// handed to the outbox, and no page shows a placeholder.
+TEST_F(ScheduleOutputTest, EveryLinkOfEveryPageIsAFileTheRunSends) {
+    ScheduleWindowLogic& w = Ready();
+    w.WebRunStyles = {0, 1, 2};
+    for (int style : {0, 1, 2}) w.WebReport(style, "3,4");
+    const std::set<std::string> sent(outbox.files.begin(), outbox.files.end());
+    const std::regex reference(R"re((?:href|src)="([^"]*)")re");
+    int links = 0;
+    for (const std::string& page : outbox.files) {
+        if (fs::path(page).extension() != ".htm") continue;
+        const std::string text = Web(page);
+        const std::string body = text.substr(text.find("</style>"));
+        EXPECT_EQ(body.find('{'), std::string::npos) << page;
+        const fs::path folder = fs::path(page).parent_path();
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), reference); m != std::sregex_iterator(); ++m) {
+            const std::string target = (folder / (*m)[1].str()).lexically_normal().generic_string();
+            EXPECT_EQ(sent.count(target), 1u) << page << " links " << (*m)[1].str();
+            ++links;
+        }
+    }
+    EXPECT_GT(links, 20);
 }
 
 TEST_F(ScheduleOutputTest, EveryStylesPagePassesTheHtmlChecker) {
@@ -563,7 +605,12 @@ TEST_F(ScheduleOutputTest, FarmFoldersOutsideTheWebFolderAreRefused) {
         w.WebReport(0, "3,4");
         EXPECT_EQ(program.Messages().shown.size(), shown + 1) << folder;
         EXPECT_TRUE(program.Shown("is not a plain folder name")) << folder;
-        for (const std::string& f : outbox.files) EXPECT_EQ(f.rfind("hill/", 0), 0u) << f;
+        // Only the other farm's files, and the web root's style sheet.
+        for (const std::string& f : outbox.files) {
+            if (f != "terva.css") {
+                EXPECT_EQ(f.rfind("hill/", 0), 0u) << f;
+            }
+        }
         EXPECT_TRUE(fs::exists(webRoot + "hill/sch.htm"));
         EXPECT_FALSE(fs::exists("/tmp/terva-north7"));
         EXPECT_FALSE(fs::exists(program.Home() + "x"));

@@ -145,7 +145,8 @@ TEST_F(BatchTest, TheEndPutsTheRegisterBackWhereTheBatchStarted) {
     EXPECT_EQ(s.BigLoopPosition(), 0);
     EXPECT_FALSE(s.BLProcessing());
     EXPECT_EQ(bar.value, 0);
-    EXPECT_NE(label.text.find(": 7 "), std::string::npos) << label.text;
+    // The end says what was done, in words that fit any batch.
+    EXPECT_EQ(label.text, "Finished: 7 sites");
     // The condition held for that batch only.
     ASSERT_TRUE(s.BigLoopCreate(0, 0, 0, false));
     EXPECT_EQ(s.BigLoopCount(), 9);

@@ -2,6 +2,7 @@
 // against a folder service, and the backup offered at exit.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,7 +67,9 @@ TEST_F(BackupTest, FirstStartShowsTheDefaults) {
     EXPECT_EQ(logic.txt_File[0], "DATA.MDB");
     EXPECT_EQ(logic.Txt_BackupInterval, "7");
     EXPECT_EQ(logic.Opt_Backup, 2);
-    EXPECT_EQ(logic.lbl_Destination[0], "\\");
+    // Not the old "\\", a Windows root: the program folder's backup folder.
+    EXPECT_EQ(logic.lbl_Destination[0], program.Home() + "Backup");
+    EXPECT_EQ(logic.lbl_Destination[1], program.Home() + "Backup");
     EXPECT_EQ(logic.Chk_CompactDatabase, 1);
     EXPECT_EQ(logic.Chk_IncludeDate, 1);
     EXPECT_EQ(logic.txt_RemoteFolder, "backup/username");
@@ -118,6 +121,32 @@ TEST_F(BackupTest, DriveBackupZipsCopiesAndRemembersTheTime) {
     EXPECT_EQ(again.LastBackupText(), "09 Nov 2026 14:05");
 }
 
+// Two backups on one day name the same archive: the first stays beside the
+// second, and each holds its files below the program folder's own names.
+TEST_F(BackupTest, ASecondBackupOnTheDayKeepsTheFirstAndEntriesUnpackInPlace) {
+    Prepare(0);
+    ASSERT_TRUE(logic.DoBackupData(false));
+    std::ofstream(data, std::ios::binary | std::ios::trunc) << "the second day's bytes";
+    ASSERT_TRUE(logic.DoBackupData(false));
+    for (const std::string folder : {"terva/", "copies/"}) {
+        SCOPED_TRACE(folder);
+        const std::string second = program.Home() + folder + "S2026_09_Nov_2026.zip";
+        const std::string first = program.Home() + folder + "S2026_09_Nov_2026_1.zip";
+        for (const auto& [archive, bytes] :
+             {std::pair{first, std::string("not a database, just bytes")}, std::pair{second, std::string("the second day's bytes")}}) {
+            zip::ZipReader reader;
+            ASSERT_TRUE(reader.Open(archive)) << archive;
+            ASSERT_EQ(reader.Count(), 1);
+            EXPECT_EQ(reader.Entry(0).name, "terva/S2026.MDB");
+            const std::string out = program.Home() + "unpacked" + std::to_string(bytes.size()) + folder;
+            fs::create_directories(out);
+            ASSERT_GE(reader.ExtractAll(out, false), 1);
+            EXPECT_EQ(test::ReadFile(out + "terva/S2026.MDB"), bytes);
+        }
+    }
+    EXPECT_FALSE(fs::exists(program.Home() + "terva/S2026_09_Nov_2026_2.zip"));
+}
+
 TEST_F(BackupTest, DefaultRootFolderIsNoCopyFolder) {
     Prepare(0);
     logic.lbl_Destination[0] = "\\";
@@ -138,9 +167,11 @@ TEST_F(BackupTest, WebBackupUploadsAndMailsTheNotification) {
     EXPECT_EQ(logic.statusText, "1 file(s) zipped ,uploaded,email sent");
     ASSERT_EQ(mails.size(), 1U);
     EXPECT_EQ(mails[0].to, "office@example.com");
-    EXPECT_EQ(mails[0].subject, "Backup on: 9 Nov 2026 14:05 by: UserName");
+    // Signed with the login name, not the setting's placeholder.
+    const std::string login = ::getpwuid(::getuid())->pw_name;
+    EXPECT_EQ(mails[0].subject, "Backup on: 9 Nov 2026 14:05 by: " + login);
     EXPECT_EQ(mails[0].body.substr(0, mails[0].body.find("Backup: ")),
-              "Date: 9 Nov 2026 14:05\r\nBy: UserName\r\n");
+              "Date: 9 Nov 2026 14:05\r\nBy: " + login + "\r\n");
     EXPECT_NE(mails[0].body.find("backup/north/S2026_09_Nov_2026.zip"), std::string::npos);
 }
 

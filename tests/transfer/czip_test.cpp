@@ -150,10 +150,11 @@ TEST_F(CZipTest, PathsKeptOrDroppedAndOtherToolsAcceptTheArchive) {
         zip.AddFilesToZip(Home("one.csv"), 0);
         zip.ZipFileName(Home("out" + std::to_string(savePaths) + ".zip"));
         ASSERT_TRUE(zip.Add(static_cast<std::int16_t>(savePaths)));
-        const std::string base = zip::StoredPathOf(program.Home());
-        const std::vector<std::string> expected =
-            savePaths ? std::vector<std::string>{base + "rep/a.htm", base + "rep/b.htm", base + "one.csv"}
-                      : std::vector<std::string>{"a.htm", "b.htm", "one.csv"};
+        // Kept paths are read below the program folder: unpacked there, each
+        // file lands on its own place.
+        const std::vector<std::string> expected = savePaths
+                                                      ? std::vector<std::string>{"rep/a.htm", "rep/b.htm", "one.csv"}
+                                                      : std::vector<std::string>{"a.htm", "b.htm", "one.csv"};
         EXPECT_EQ(EntryNames(zip.ZipFileName()), expected);
         EXPECT_EQ(RunProgram({"unzip", "-tq", zip.ZipFileName()}), 0);
         EXPECT_EQ(RunProgram({"zipinfo", zip.ZipFileName()}), 0);

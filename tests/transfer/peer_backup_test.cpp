@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "options/graph_options.h"
 #include "base/paths/file_paths.h"
 #include "comms/outbox/web_settings.h"
 #include "base/vb/application.h"
@@ -88,7 +89,7 @@ protected:
         ASSERT_EQ(mails.size(), mailsBefore + 1) << ::testing::PrintToString(logic.Lst_Trace) << logic.RunMessage;
         bool found = false;
         for (const std::string& eml : mails) {
-            found = found || (eml.find("Subject: Backup on: 9 Nov 2026 14:05 by: UserName") != std::string::npos &&
+            found = found || (eml.find("Subject: Backup on: 9 Nov 2026 14:05 by: " + GOptions().NotifyName()) != std::string::npos &&
                               eml.find("X-Envelope-Rcpt: office@farm.test") != std::string::npos);
         }
         EXPECT_TRUE(found);

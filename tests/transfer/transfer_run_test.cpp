@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "options/graph_options.h"
 #include "base/paths/file_paths.h"
 #include "base/vb/application.h"
 #include "base/vb/vb_date.h"
@@ -69,7 +70,7 @@ TEST_F(TransferRunTest, SendWithFailuresSaysHowManyAndWhich) {
     EXPECT_FALSE(fs::exists(Remote("data/only_get.csv")));
     EXPECT_TRUE(program.Shown("2 files not send\r\n" + home + "data/gone1.csv\r\n" + home + "data/gone2.csv"));
     ASSERT_EQ(mails.size(), 1U);
-    EXPECT_EQ(mails[0].subject, "1 file sent on: 9 Nov 2026 14:05 by: UserName");
+    EXPECT_EQ(mails[0].subject, "1 file sent on: 9 Nov 2026 14:05 by: " + GOptions().NotifyName());
     EXPECT_NE(mails[0].body.find("\r\n*NOT* sent: "), std::string::npos);
     EXPECT_FALSE(t.DoingSomething);
 }

@@ -198,7 +198,7 @@ TEST_F(BarTest, OneSiteOrNone) {
 }
 
 TEST_F(BarTest, ItsTextsComeFromTheLanguageFile) {
-    program.WriteFile("ENG.LNG", "header~\r\n147~0~keine Standorte\r\n148~0~Standorte\r\n149~0~keine weiteren\r\n");
+    program.WriteFile("ENG.LNG", "header~\r\n152~0~keine Standorte\r\n153~0~Standorte\r\n154~0~keine weiteren\r\n");
     ASSERT_TRUE(bar.Load(list));
     EXPECT_EQ(bar.ToolTipText(0), "1/9 Standorte");
     EXPECT_EQ(bar.ToolTipText(2), "keine weiteren");

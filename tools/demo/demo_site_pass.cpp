@@ -9,6 +9,8 @@
 #include "seasons/sites/sites.h"
 #include "predict/predict.h"
 #include "predict/site_prediction_inputs.h"
+#include "readings/readings_keys.h"
+#include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
@@ -101,6 +103,10 @@ DemoSitePass ProgramSitePass() {
                 return false;
             }
             BindProgramSeasonRegister();
+            // The set holds each site's detail rows: the user's Season runs
+            // renew them as the set was made.
+            UpdateSettings().SetWholeSeasonScheduling(1, 1);
+            UpdateSettings().SaveUpdateSetting(keys::WholeSeasonScheduling1.key, "1");
             *opened = true;
         }
         if (!store->FindYSAndUpdate(kDemoSeasonID, site) || !store->SaveReadings()) {

@@ -1,6 +1,8 @@
 #include "comms/messages/smtp_client.h"
 
+#include <cctype>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -185,6 +187,82 @@ std::string SmtpHeaderFault(const SmtpMessage& m) {
     return {};
 }
 
+std::string PlainTextOfHtml(std::string_view html) {
+    std::string out;
+    std::size_t i = 0;
+    auto lower = [](std::string_view t) {
+        std::string l(t);
+        for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return l;
+    };
+    while (i < html.size()) {
+        const char c = html[i];
+        if (c == '<') {
+            const std::size_t close = html.find('>', i);
+            if (close == std::string_view::npos) break;
+            std::string tag = lower(html.substr(i + 1, close - i - 1));
+            const std::size_t end = tag.find_first_of(" \t\r\n/", tag[0] == '/' ? 1 : 0);
+            const std::string name = tag.substr(0, end);
+            i = close + 1;
+            // What a reader never sees in the page is no text of the mail.
+            for (const char* hidden : {"style", "script", "head", "title"}) {
+                if (name == hidden) {
+                    const std::size_t stop = lower(html.substr(i)).find(std::string("</") + hidden);
+                    i = stop == std::string::npos ? html.size() : i + stop;
+                }
+            }
+            if (name == "br" || name == "/p" || name == "/div" || name == "/tr" || name == "/li" || name == "/table" ||
+                (name.size() == 3 && name[0] == '/' && name[1] == 'h' && std::isdigit(static_cast<unsigned char>(name[2])))) {
+                out += "\r\n";
+            } else if (name == "/td" || name == "/th") {
+                out += "  ";
+            }
+            continue;
+        }
+        if (c == '&') {
+            static const std::pair<const char*, const char*> entities[] = {
+                {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&apos;", "'"}, {"&nbsp;", " "}};
+            bool matched = false;
+            for (const auto& [entity, text] : entities) {
+                if (html.substr(i, std::strlen(entity)) == entity) {
+                    out += text;
+                    i += std::strlen(entity);
+                    matched = true;
+                    break;
+                }
+            }
+            if (matched) continue;
+        }
+        // The page's own line breaks are layout, not text.
+        if (c == '\r' || c == '\n') {
+            if (!out.empty() && out.back() != ' ' && out.back() != '\n') out += ' ';
+        } else {
+            out += c;
+        }
+        ++i;
+    }
+    // No run of blank lines, no blanks at a line's ends.
+    std::string text;
+    std::size_t blank = 0;
+    std::size_t start = 0;
+    while (start <= out.size()) {
+        std::size_t stop = out.find("\r\n", start);
+        if (stop == std::string::npos) stop = out.size();
+        std::string line = out.substr(start, stop - start);
+        const std::size_t first = line.find_first_not_of(' ');
+        line = first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(' ') - first + 1);
+        if (line.empty()) {
+            if (!text.empty() && ++blank == 1) text += "\r\n";
+        } else {
+            blank = 0;
+            text += line + "\r\n";
+        }
+        start = stop + 2;
+    }
+    while (text.size() >= 4 && text.compare(text.size() - 4, 4, "\r\n\r\n") == 0) text.erase(text.size() - 2);
+    return text;
+}
+
 std::string SmtpMimeText(const SmtpMessage& m, const std::string& date, const std::string& boundary) {
     std::string text;
     text += "Date: " + date + "\r\n";
@@ -199,9 +277,19 @@ std::string SmtpMimeText(const SmtpMessage& m, const std::string& date, const st
     text += "Subject: " + HeaderText(m.subject) + "\r\n";
     text += "Message-ID: <" + boundary + "@terva>\r\n";
     text += "MIME-Version: 1.0\r\n";
-    const std::string bodyType = std::string(m.html ? "text/html" : "text/plain") + "; charset=UTF-8";
-    const std::string bodyPart = "Content-Type: " + bodyType + "\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
-                                 QuotedPrintable(m.body) + "\r\n";
+    const auto part = [](const char* type, const std::string& body) {
+        return std::string("Content-Type: ") + type + "; charset=UTF-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
+               QuotedPrintable(body) + "\r\n";
+    };
+    std::string bodyPart = part(m.html ? "text/html" : "text/plain", m.body);
+    if (m.html) {
+        // Mail programs that show no HTML (and filters that distrust a mail
+        // of HTML alone) read the text beside it.
+        const std::string alternative = boundary + "_alt";
+        bodyPart = "Content-Type: multipart/alternative; boundary=\"" + alternative + "\"\r\n\r\n" + "--" + alternative +
+                   "\r\n" + part("text/plain", PlainTextOfHtml(m.body)) + "--" + alternative + "\r\n" + bodyPart + "--" +
+                   alternative + "--\r\n";
+    }
     if (m.attachments.empty()) return text + bodyPart;
     text += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
     text += "--" + boundary + "\r\n" + bodyPart;

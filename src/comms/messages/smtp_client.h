@@ -5,6 +5,7 @@
 // never be smuggled in through a subject, a name or an address.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace terva {
@@ -53,6 +54,9 @@ std::string SmtpHeaderFault(const SmtpMessage& message);
 // texts), then the body in quoted-printable, attachments in base64 parts.
 // The date is an RFC 5322 date text. Attachments that cannot be read raise.
 std::string SmtpMimeText(const SmtpMessage& message, const std::string& date, const std::string& boundary);
+// The text a reader sees of an HTML body: no tags, no head or style, a line
+// per paragraph, row or break, entities read.
+std::string PlainTextOfHtml(std::string_view html);
 // Sends; nothing reaches the server when a header field is unfit.
 SmtpResult SmtpSend(const SmtpOptions& options, const SmtpMessage& message);
 

@@ -150,8 +150,10 @@ void CHTML::DoHTMLReportHeader() {
         DoPrint(R"(  <link rel="stylesheet" href=)" + Quoted(Prefixed(cssFile_)) + R"( type="text/css">)");
         if (handHeld_) DoPrint("  <meta name=" + Quoted("HandheldFriendly") + R"( content="True">)");
         DoPrint("  <title>" + Escape(title_) + "</title>");
-        DoPrint(R"(  <link rel="alternate" type="application/rss+xml" title="Schedule" href=)" +
-                Quoted(baseName_ + ".rss") + ">");
+        if (linkFeed_) {
+            DoPrint(R"(  <link rel="alternate" type="application/rss+xml" title="Schedule" href=)" +
+                    Quoted(baseName_ + ".rss") + ">");
+        }
         DoPrint(" </head>");
         DoPrint(" <body>");
         DoPrint(R"(  <div class="content"> <!-- wrapper -->)");
@@ -206,7 +208,7 @@ void CHTML::StartTable() {
     if (canDoTables_) {
         DoPrint(R"(<table class="report" )" + IdAttribute() + " > ");
     } else {
-        DoPrint("<p " + IdAttribute() + "><code> <!--- start pseudo table --->");
+        DoPrint("<p " + IdAttribute() + "><code> <!-- start pseudo table -->");
     }
     rowCount_ = 0;
     doingTable_ = 1;
@@ -214,7 +216,7 @@ void CHTML::StartTable() {
 }
 
 void CHTML::EndTable() {
-    DoPrint(canDoTables_ ? "</table> <!-- report -->" : "</code></p> <!--- /table --->");
+    DoPrint(canDoTables_ ? "</table> <!-- report -->" : "</code></p> <!-- /table -->");
     doingTable_ = 0;
 }
 
@@ -249,7 +251,7 @@ void CHTML::StartTableRecord(std::int16_t rowType) {
 
 void CHTML::EndTableRecord() {
     if (!canDoTables_) {
-        DoPrint("<br>");
+        DoPrint("</span><br>");
         return;
     }
     DoPrint("</tr>");

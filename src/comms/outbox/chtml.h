@@ -36,6 +36,8 @@ public:
     bool HTMLFileOpen() const { return fileNumber_ > 0; }
     void CanDoTables(bool on) { canDoTables_ = on; }
     void HandHeld(bool on) { handHeld_ = on; }
+    // Whether the head links the page's feed (made only when asked for).
+    void LinkFeed(bool on) { linkFeed_ = on; }
     void LoadControlWithClasses(IListControl& control, std::string_view styleSheet);
     void DoHTMLReportHeader();
     // False when no page was open or it could not be written.
@@ -100,6 +102,7 @@ private:
     std::int16_t doingTable_ = 0;
     std::int16_t headerState_ = 0;
     bool canDoTables_ = false;
+    bool linkFeed_ = true;
     bool requireLogin_ = false;
     bool handHeld_ = false;
     std::int16_t rowCount_ = 0;

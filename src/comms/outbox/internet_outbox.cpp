@@ -10,6 +10,7 @@
 #include "base/vb/vb_format.h"
 #include "comms/messages/send_email.h"
 #include "comms/messages/sms.h"
+#include "comms/outbox/web_settings.h"
 #include "comms/transfer/cftp.h"
 #include "editors/farms/frm_farms.h"
 #include "runtime/files/file_ops.h"
@@ -126,6 +127,10 @@ void InternetOutbox::Load() {
         Trace("Load()", TraceStart);
         loading_ = true;
         ControlsLoad(settings);
+        // Until a producer hands its own, the folders are where the web
+        // builds write and where every web page goes on the server.
+        if (localDataRoot.empty()) localDataRoot = GetLocalDataRoot();
+        if (webDataRoot.empty()) webDataRoot = GetWebDataRoot();
         loading_ = false;
         Trace("/Load()", TraceExit);
     });

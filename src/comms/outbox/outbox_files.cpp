@@ -214,6 +214,13 @@ void InternetOutbox::EditServices() {
     try {
         backFromOtherForm_ = true;
         if (showFtpServices) showFtpServices();
+        // The names are read again: a box that named no service, or one the
+        // editor removed or renamed, takes the service the editor left current.
+        CFtp& ftp = Transfer();
+        const int count = ftp.FTPServiceCount();
+        bool known = false;
+        for (int i = 1; i <= count && !known; ++i) known = ftp.FTPServiceName(i) == settings.ftpService;
+        if (!known && count > 0) settings.ftpService = ftp.FTPServiceName(ftp.CurrentServiceOK() ? ftp.CurrentService() : 1);
         ConfigureFTP(false);
         CalculateTotalBytes();
         Changed();

@@ -161,7 +161,10 @@ std::string CSSReference(std::int16_t ai_Format, double ad_Version) {
     std::string drive, folder, name, extension;
     SplitFileName(cssFile, drive, folder, name, extension);
     if (ai_Format == 2) {
-        return ToForwardSlashes(WithTrailingSlash(address) + WithTrailingSlash(root) + name + "." + extension) +
+        // A mail is read far from the site: an address typed without its
+        // scheme would be taken as a path inside the mail and never load.
+        const std::string site = address.find("://") == std::string::npos ? "https://" + address : address;
+        return ToForwardSlashes(WithTrailingSlash(site) + WithTrailingSlash(root) + name + "." + extension) +
                "?ver=" + VersionDigits(ad_Version);
     }
     if (ai_Format == 3) return cssFile;

@@ -2,7 +2,9 @@
 // readings store.
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
+#include "formulas/evaluate.h"
 #include "intake/keydata/keydata_records.h"
+#include "intake/posting/posting_run.h"
 #include "readings/site_readings_store.h"
 #include "seasons/seasons.h"
 
@@ -37,7 +39,12 @@ public:
     void SaveCurrentSeasonSite() override { Seasons().SaveCurrentSeasonSite(); }
     void RestoreCurrentSeasonSite() override { Seasons().RestoreCurrentSeasonSite(); }
     bool RefreshReadings() override { return Seasons().RefreshReadings(); }
-    double SiteDwu(double date) override { return NumberOrZero(Seasons().Sites().RDWU(date)); }
+    double SiteDwu(double date) override {
+        CSites& sites = Seasons().Sites();
+        const Variant value = sites.RDWU(date);
+        return OfferedEstimatedDwu(!sites.SiteDWUFormula().empty(), value, VQ().GDWU(), sites.GetFieldD("EstDWU"))
+            .value_or(NumberOrZero(value));
+    }
     bool AppendRecord(std::int32_t season, std::int32_t site, const ReadingRecord& record, bool sameDay) override {
         CVCRData* store = Store();
         return store != nullptr && store->FindYSAndAppendRecord(season, site, record, sameDay);

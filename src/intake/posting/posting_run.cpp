@@ -7,6 +7,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
 #include "intake/posting/post_rewrites.h"
@@ -329,7 +330,7 @@ bool PostingRun::NewSite(const PostDataLine& line, double date, std::int16_t typ
     if (date > 0) ui_.SetPostDate(date);
     columnType_ = type;
     ui_.ShowSite(sites_.SiteFullName(), line.site);
-    ui_.SetEstimatedDwu(sites_.SiteDwu(ui_.PostDate()));
+    if (const std::optional<double> dwu = sites_.SiteDwu(ui_.PostDate())) ui_.SetEstimatedDwu(*dwu);
     AccumulateCounts(line);
     Trace("Start accumulating for Season=" + std::to_string(setup_.season) + ":Site=" + std::to_string(line.site));
     return true;
@@ -442,6 +443,15 @@ bool PostingRun::Run() {
     if (completed) MyMsgBox(GetLanguageText(133) + summary_, vbInformation);
     Trace("/PrivatePostNPReadings()", 2);
     return completed;
+}
+
+std::optional<double> OfferedEstimatedDwu(bool hasFormula, const Variant& formulaValue, double globalDwu,
+                                          double siteEstimate) {
+    const bool answered = !formulaValue.IsNull() && !formulaValue.IsEmpty() && IsNumeric(formulaValue);
+    if (hasFormula && answered) return NumberOrZero(formulaValue);
+    if (!hasFormula && globalDwu > 0) return globalDwu;
+    if (siteEstimate > 0) return siteEstimate;
+    return std::nullopt;
 }
 
 }  // namespace terva

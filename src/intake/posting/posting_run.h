@@ -6,6 +6,7 @@
 // reached through IPostingSites.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,7 +84,9 @@ public:
     virtual std::string SiteFullName() = 0;
     virtual std::string SiteName() = 0;
     virtual std::string FarmText() = 0;
-    virtual double SiteDwu(double date) = 0;
+    // The estimated DWU the site's confirmation offers at the date; none
+    // when nothing about the site gives one (the box keeps its value).
+    virtual std::optional<double> SiteDwu(double date) = 0;
     // Positions the readings store on the site (loading its readings unless
     // the SQL method is used).
     virtual bool PositionReadings(std::int32_t season, std::int32_t site, bool sqlMethod) = 0;
@@ -168,5 +171,12 @@ private:
     std::vector<int> keyCounts_;
     ReadingRecord lastRecord_;
 };
+
+// The site's DWU formula at the post date when it has one (its own or the
+// global one); else the global DWU when one was set; else the site's own
+// estimate, which its last reading carried. A formula that does not answer,
+// or no DWU at all, offers nothing: a 0 would be posted as the site's use.
+std::optional<double> OfferedEstimatedDwu(bool hasFormula, const Variant& formulaValue, double globalDwu,
+                                          double siteEstimate);
 
 }  // namespace terva

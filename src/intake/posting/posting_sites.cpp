@@ -29,9 +29,10 @@ public:
     std::string SiteFullName() override { return Seasons().Sites().RFullName().ToText(); }
     std::string SiteName() override { return Seasons().Sites().RName(); }
     std::string FarmText() override { return Seasons().Sites().Farm().ToText(); }
-    double SiteDwu(double date) override {
-        const Variant dwu = Seasons().Sites().RDWU(date);
-        return dwu.IsNull() || dwu.IsEmpty() ? 0.0 : NumberOrZero(dwu);
+    std::optional<double> SiteDwu(double date) override {
+        CSites& sites = Seasons().Sites();
+        return OfferedEstimatedDwu(!sites.SiteDWUFormula().empty(), sites.RDWU(date), VQ().GDWU(),
+                                   sites.GetFieldD("EstDWU"));
     }
     bool PositionReadings(std::int32_t season, std::int32_t site, bool sqlMethod) override {
         CVCRData* store = Store();

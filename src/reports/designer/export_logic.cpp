@@ -35,6 +35,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/system/questions.h"
 #include "schedule/outbox.h"
+#include "schedule/schedule_web_files.h"
 
 namespace terva {
 
@@ -477,7 +478,7 @@ void ExportLogic::ControlsLoad() {
         controls_.EmailHeader = GetSharedSetting(kSection, "EmailHeader", Variant("%OWNER1%"));
         controls_.EmailFooter = GetSharedSetting(kSection, "EmailFooter", Variant("%OWNER2%|%OWNER3%"));
         d.LocalDataRoot = GetSharedSetting(kSection, "LocalDataRoot", Variant(SharedFullPath("web")));
-        d.WebAddress = GetSharedSetting(kSection, "WebAddress", Variant("www.example.com"));
+        d.WebAddress = GetSharedSetting(kSection, "WebAddress", Variant("https://www.example.com/"));
         d.WebDataRoot = GetSharedSetting(kSection, "WebDataRoot", Variant("web"));
         controls_.GoogleMapKey = GetSharedSetting(kSection, "GoogleMapKey", Variant(""));
         d.CSSFile = GetSharedSetting(kSection, "CSSFile", Variant(WithTrailingSlash(d.LocalDataRoot) + "terva.css"));
@@ -954,6 +955,12 @@ bool ExportLogic::BuildWeb() {
             writer_.FormTrace("CreateLocalDirectoriesIfNotExist(root)(" + d.LocalDataRoot + "):fail", TraceError);
             return closing(true);
         }
+        // A new web folder gets the program's style sheet, so that the
+        // pages' link finds one there and on the server.
+        if (EqualNoCase(FileNameOfPath(d.CSSFile), kWebStyleSheetName)) {
+            std::string why;
+            if (!EnsureWebStyleSheet(d.CSSFile, why)) writer_.FormTrace("BuildWeb():" + why, TraceError);
+        }
         if (IReportWebOutput* web = ReportWebOutput()) web->Attach(writer_);
         IOutbox* box = Outbox();
         if (box) {
@@ -962,6 +969,9 @@ bool ExportLogic::BuildWeb() {
             box->SetLocalCSSFile(d.CSSFile);
             box->SetEmailHTML(controls_.EmailHTML != 0);
             box->SetUseCSSFile(controls_.UseCSSFile != 0);
+            // The sheet the pages link goes with them, when it lies in the web folder.
+            const std::string css = ToForwardSlashes(RelativePath(d.CSSFile, d.LocalDataRoot));
+            if (FileExistsAPI(d.CSSFile) && !css.empty() && css.rfind("..", 0) != 0 && css.front() != '/') box->AddFile(css);
         }
         if (d.RequireLogin) {
             const std::string login = WithTrailingSlash(d.LocalDataRoot) + "login";

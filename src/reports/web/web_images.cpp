@@ -216,7 +216,9 @@ void WebBuild::OutputGraphReportHTML(int item) {
         settings.baseName = base;
         settings.htmlFileMode = 1;
         page->Configure(settings);
-        page->SetHTMLReportTitle(sites.GetFieldS("FarmName") + ":" + VQ().Expand(Def().Item(item).Title));
+        const std::string farm = sites.GetFieldS("FarmName");
+        const std::string title = VQ().Expand(Def().Item(item).Title);
+        page->SetHTMLReportTitle(farm.empty() ? title : farm + ":" + title);
         page->SetFolder(PageFolder());
         GetGraphFiles(base);
         if (!page->OpenHTMLFile()) return;

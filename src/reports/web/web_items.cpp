@@ -47,6 +47,17 @@ std::string PageText(std::string_view text) {
     return out;
 }
 
+// What a picture of the operation code shows.
+std::string PictureAlt(int opCode) {
+    switch (opCode) {
+        case 36: return "Gauge";
+        case 41: return "Profile";
+        case 45: return "Graph";
+        case 52: return "Bucket";
+        default: return "Picture";
+    }
+}
+
 }  // namespace
 
 std::string WebBuild::ClassAttribute(std::string_view classText) {
@@ -167,7 +178,9 @@ std::string WebBuild::FormatHTML(int item) {
             case 45:
             case 52:
                 if (it.OptionValue[item_option::SeparateImage] == 0) {
-                    text = "<img" + cls + " src=" + web_text::Attribute(ObjectFileName(item, 2)) + ">";
+                    // A reader without the picture reads what it shows.
+                    text = "<img" + cls + " src=" + web_text::Attribute(ObjectFileName(item, 2)) +
+                           " alt=" + web_text::Attribute(it.Title.empty() ? PictureAlt(it.OpCode) : it.Title) + ">";
                     if (doingTable == 0) text = "<div class=\"graph\">" + text + "</div>";
                 } else {
                     const std::string prefix = PerGrower() ? std::string() : PageFolder() + "/";
@@ -199,6 +212,10 @@ std::string WebBuild::FormatHTML(int item) {
         }
         text = BoldText(it.OptionValue[item_option::Bold], text);
         if (writer_.ItemIsNegative(item)) text = "<span class=\"negative\">" + text + "</span>";
+        if (doingTable > 0 && Def().CanDoTables == 0) {
+            // In the pseudo table's paragraph a cell is a span.
+            return "<span" + cls + ">" + text + "</span> ";
+        }
         if (doingTable > 0) {
             const std::string attributes = cls + AlignAttribute(it.Align) + VAlignAttribute(it.OptionValue[item_option::VerticalAlign]);
             if (it.Section == report_section::Columns) return "<td" + attributes + ">" + text + "</td>";

@@ -67,6 +67,13 @@ void WebBuild::StartCrossHeader(int section, std::string_view id) {
     } else {
         rowClass = s.CSSClass;
     }
+    if (Def().CanDoTables == 0) {
+        // The pseudo table is a paragraph of code: a row is a span that a
+        // line break ends, with no cells.
+        page.DoPrint(" <span " + idAttribute + "class=" + Quote(XMLEscape(rowClass)) + "> <!-- section: " +
+                     web_text::CommentText(s.Caption + web_text::CommentText(RecordDescription())) + " -->");
+        return;
+    }
     page.DoPrint(" <tr " + idAttribute + "class=" + Quote(XMLEscape(rowClass)) + "> <!-- section: " + s.Caption +
                  web_text::CommentText(RecordDescription()) + " -->");
     if (section == report_section::Columns || section == report_section::ColumnHeaders) return;
@@ -77,7 +84,9 @@ void WebBuild::StartCrossHeader(int section, std::string_view id) {
 void WebBuild::EndCrossHeader(int section) {
     IPageWriter& page = *Run().PageWriter;
     const ReportSection& s = Def().Section(section);
-    if (Run().ColumnCount > 0) {
+    if (Run().ColumnCount > 0 && Def().CanDoTables == 0) {
+        page.DoPrint(" </span><br> <!-- /" + web_text::CommentText(s.Caption) + " -->");
+    } else if (Run().ColumnCount > 0) {
         if (section != report_section::Columns && section != report_section::ColumnHeaders) {
             page.DoPrint("  </td> <!-- /colspan -->");
         }

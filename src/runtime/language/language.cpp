@@ -108,9 +108,9 @@ const char* BuiltInText(std::int32_t id) {
         case 142: return "File not found";
         case 145: return "No file name was given";
         case 146: return "This is a folder, not a file";
-        case 147: return "no sites";
-        case 148: return "sites";
-        case 149: return "no more sites";
+        case 152: return "no sites";
+        case 153: return "sites";
+        case 154: return "no more sites";
         case 210: return "Continue";
         case 212: return "Screen layouts";
         default: return "";

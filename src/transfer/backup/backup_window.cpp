@@ -85,6 +85,50 @@ bool IsRootFolder(const std::string& folder) {
     return folder.empty() || folder.find_first_not_of("\\/") == std::string::npos;
 }
 
+void SyncFolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Where archives are copied and downloads go until the user picks a folder.
+std::string DefaultBackupFolder() { return WithTrailingSlash(App().Path()) + "Backup"; }
+
+std::string FolderSetting(const char* key) {
+    const std::string folder = Shared(key, "");
+    return IsRootFolder(folder) ? DefaultBackupFolder() : folder;
+}
+
+// A second backup on one day has the first one's name: the earlier file is
+// kept beside it under the first free "<name>_<n>.zip". It is linked, not
+// moved, so that until the new file replaces the name whole the name still
+// holds the earlier one. False, with why, when it cannot be kept: it is then
+// not replaced either.
+bool KeepEarlierBeside(const std::string& path, std::string& keptAs, std::string& why) {
+    keptAs.clear();
+    const std::string native = NativePath(path);
+    if (::access(native.c_str(), F_OK) != 0) return true;
+    const std::string ext = FileExtensionUpper(native).empty() ? "" : native.substr(native.rfind('.'));
+    const std::string stem = native.substr(0, native.size() - ext.size());
+    for (int n = 1; n < 10000; ++n) {
+        const std::string candidate = stem + "_" + std::to_string(n) + ext;
+        // A hard link never replaces a file of that name.
+        if (::link(native.c_str(), candidate.c_str()) == 0) {
+            SyncFolderOf(candidate);
+            keptAs = candidate;
+            return true;
+        }
+        if (errno != EEXIST) {
+            why = ini::WriteErrorText(errno);
+            return false;
+        }
+    }
+    why = "no free name beside it";
+    return false;
+}
+
 bool ServiceIsPlainFtp(const std::string& service) {
     return Ftp().FindCurrentService(service) && Ftp().ServiceProtocol() == ProtocolFtp;
 }
@@ -94,6 +138,8 @@ bool ServiceIsPlainFtp(const std::string& service) {
 // name survives a broken or cut-off download.
 bool DownloadArchive(const std::string& remote, const std::string& local) {
     const std::string native = NativePath(local);
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(native).parent_path(), made);
     ini::RemoveStaleTemporaries(native);
     std::string temp;
     const int held = ini::CreateTemporaryFor(native, temp, 0644);
@@ -215,8 +261,8 @@ void BackupLogic::ControlsLoad() {
         txt_File[2] = Shared("WebFile", "");
         Txt_BackupInterval = BackupInterval();
         Opt_Backup = OptionIndex(Shared("AutomaticBackup", "2"), 3, 2);
-        lbl_Destination[0] = Shared("BackupDirectory", "\\");
-        lbl_Destination[1] = Shared("RestoreDirectory", "\\");
+        lbl_Destination[0] = FolderSetting("BackupDirectory");
+        lbl_Destination[1] = FolderSetting("RestoreDirectory");
         LastBackup();
         lbl_LastBackup = LastBackupText();
         Chk_CompactDatabase = CheckValue(Shared("CompactDatabase", "1"));
@@ -468,6 +514,16 @@ bool BackupLogic::DoBackupData(bool message) {
         progress.ProgressStatus("zip " + std::to_string(queued) + " file(s)", 1, 1, queued);
         Refresh();
 
+        std::string kept, why;
+        if (!KeepEarlierBeside(archive, kept, why)) {
+            MyMsgBox("The earlier " + archive + " cannot be kept beside the new backup: " + why, vbExclamation);
+            AddToTrace("ERROR:zip: " + archive + " kept as it is: " + why);
+            Status("", 0);
+            Trace("/DoBackupData():ok=False", TraceExit);
+            Refresh();
+            return false;
+        }
+        if (!kept.empty()) AddToTrace("earlier backup kept as: " + kept);
         zip.CompactMDB(static_cast<std::int16_t>(Chk_CompactDatabase));
         zip.DataPath(SystemOptions().FullDataPath());
         zip.ZipFileName(archive);
@@ -476,6 +532,8 @@ bool BackupLogic::DoBackupData(bool message) {
             AddToTrace("ERROR:zip: " + archive + zip.ErrorMessage());
             ok = false;
         } else {
+            // The queue counts a folder's pattern once; the archive each file.
+            statusText = std::to_string(zip.FilesInZipCount()) + " file(s) zipped ";
             RunMessage += kCrLf + std::to_string(zip.FilesInZipCount()) + " file(s) in: " + archive;
             AddToTrace("Zipped ok: " + std::to_string(zip.FilesInZipCount()) + " file(s) in: " + archive);
             SetLastBackup(Now());
@@ -544,7 +602,15 @@ bool BackupLogic::DoBackupData(bool message) {
 bool BackupLogic::CopyFile(const std::string& source, const std::string& target) {
     try {
         Status("copy to: " + target, 1);
-        // A copy that fails halfway leaves the earlier copy of that name.
+        std::string kept, why;
+        if (!KeepEarlierBeside(target, kept, why)) {
+            Raise(vberr::PathFileAccess, "the earlier " + target + " cannot be kept beside the new copy: " + why);
+        }
+        if (!kept.empty()) AddToTrace("earlier copy kept as: " + kept);
+        // The default folder is made at its first use.
+        std::error_code made;
+        std::filesystem::create_directories(std::filesystem::path(NativePath(target)).parent_path(), made);
+        // A copy that fails halfway leaves no file of that name half written.
         const auto r = ini::ReplaceFileWithCopy(NativePath(source), NativePath(target));
         if (!r) Raise(vberr::PathFileAccess, target + " cannot be written: " + ini::WriteErrorText(r.error));
         Status("copied to: " + target, 2);

@@ -76,8 +76,10 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
     Opt_Destination[2] = Named(new QRadioButton(copyFrame), "Opt_Destination", 46022, 2);
     destination_ = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) destination_->addButton(Opt_Destination[static_cast<std::size_t>(i)], i);
-    lbl_Destination[0] = WidePathLabel(this, "lbl_Destination", 0);
-    lbl_Destination[1] = WidePathLabel(this, "lbl_Destination", 1);
+    for (int i = 0; i < 2; ++i) {
+        lbl_Destination[static_cast<std::size_t>(i)] = Named(new QLineEdit(this), "lbl_Destination", 0, i);
+        lbl_Destination[static_cast<std::size_t>(i)]->setMinimumWidth(160);
+    }
     cmd_Folder[0] = Named(new QPushButton(this), "cmd_Folder", 46023, 0);
     cmd_Folder[1] = Named(new QPushButton(this), "cmd_Folder", 46032, 1);
     txt_RemoteFolder = Named(new QLineEdit(this), "txt_RemoteFolder", 0);
@@ -243,6 +245,7 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
     };
     for (QLineEdit* e : txt_File) connect(e, &QLineEdit::textEdited, this, names);
     connect(txt_RemoteFolder, &QLineEdit::textEdited, this, names);
+    for (QLineEdit* e : lbl_Destination) connect(e, &QLineEdit::textEdited, this, names);
     connect(destination_, &QButtonGroup::idClicked, this, names);
     connect(Chk_IncludeDate, &QCheckBox::clicked, this, [this] {
         if (filling_) return;
@@ -353,7 +356,9 @@ void Frm_Backup::Show() {
     if (QAbstractButton* b = backup_->button(l.Opt_Backup)) b->setChecked(true);
     if (QAbstractButton* b = destination_->button(l.Opt_Destination)) b->setChecked(true);
     if (QAbstractButton* b = from_->button(l.opt_From)) b->setChecked(true);
-    for (std::size_t i = 0; i < 2; ++i) lbl_Destination[i]->setText(ToQt(l.lbl_Destination[i]));
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (lbl_Destination[i]->text() != ToQt(l.lbl_Destination[i])) lbl_Destination[i]->setText(ToQt(l.lbl_Destination[i]));
+    }
     Chk_CompactDatabase->setChecked(l.Chk_CompactDatabase != 0);
     Chk_IncludeDate->setChecked(l.Chk_IncludeDate != 0);
     for (std::size_t i = 1; i < 4; ++i) Chk_IncludeOthers[i]->setChecked(l.Chk_IncludeOthers[i] != 0);

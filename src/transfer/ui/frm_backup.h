@@ -37,7 +37,8 @@ public:
     std::array<QCheckBox*, 4> Chk_IncludeOthers{};  // 1 to 3
     QCheckBox* Chk_IncludeDate = nullptr;
     std::array<QRadioButton*, 3> Opt_Destination{};
-    std::array<QLabel*, 2> lbl_Destination{};
+    // The copy and restore folders: chosen with "..." or typed.
+    std::array<QLineEdit*, 2> lbl_Destination{};
     std::array<QPushButton*, 2> cmd_Folder{};
     QLineEdit* txt_RemoteFolder = nullptr;
     QLabel* lbl_RemoteFileName = nullptr;

@@ -15,6 +15,7 @@
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
 #include "base/text/text_helpers.h"
+#include "base/vb/application.h"
 #include "db/quillon.h"
 #include "platform/db/connection.h"
 #include "platform/ini/safe_file.h"
@@ -46,6 +47,18 @@ std::string DatabaseSnapshot(const std::string& native) {
     }
     ::close(fd);
     return temp;
+}
+
+// Kept paths are read below the program folder, so that an archive unpacked
+// there puts each file back in its place (and means the same on another
+// machine); a file from elsewhere keeps its whole path.
+std::string StoredName(const std::string& native) {
+    std::string home = NativePath(App().Path());
+    if (!home.empty() && home.back() != '/') home += '/';
+    if (home.size() > 1 && native.size() > home.size() && native.compare(0, home.size(), home) == 0) {
+        return native.substr(home.size());
+    }
+    return zip::StoredPathOf(native);
 }
 
 }  // namespace
@@ -109,7 +122,7 @@ bool CZip::AppendFiles(const std::string& pattern, std::int16_t recurse, std::st
         return false;
     }
     for (const std::string& file : zip::MatchingFiles(native, namePattern, recurse != 0)) {
-        const std::string stored = discardPaths_ ? FileNameOfPath(file) : zip::StoredPathOf(file);
+        const std::string stored = discardPaths_ ? FileNameOfPath(file) : StoredName(file);
         if (!writer_.AddFile(file, stored)) {
             error = writer_.LastError();
             return false;
@@ -128,7 +141,7 @@ bool CZip::AppendOne(const std::string& path, std::int16_t saveExtraPath, std::s
             source = snapshot;
         }
     }
-    const std::string stored = saveExtraPath ? zip::StoredPathOf(native) : FileNameOfPath(native);
+    const std::string stored = saveExtraPath ? StoredName(native) : FileNameOfPath(native);
     if (!writer_.AddFile(source, stored)) {
         error = writer_.LastError();
         return false;

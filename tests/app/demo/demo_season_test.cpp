@@ -17,6 +17,7 @@
 #include "demo/demo_generator.h"
 #include "demo/demo_site_pass.h"
 #include "readings/vcr_data.h"
+#include "runtime/settings/settings.h"
 #include "base/paths/file_paths.h"
 #include "support/test_program.h"
 
@@ -170,6 +171,8 @@ TEST_F(DemoSet, OpensAsARegisterOfOneSeasonTwelveSitesThreeGrowers) {
     EXPECT_EQ(DCount(season, "SiteID", "SCHEDULE"), 12);
     EXPECT_EQ(DCount(season, "SiteID", "SCHEDULE", "SeasonID=1"), 12);
     EXPECT_GE(DCount(season, "SiteID", "SCHDETAIL"), 24);
+    // The user's next Season run saves the details as the set was made.
+    EXPECT_EQ(GetSharedSetting("Update", "WholeSeasonScheduling1", Variant(std::string("0"))), "1");
     EXPECT_EQ(DCount(season, "SITE", "SITES", "PPIDATE IS NULL"), 0);
 
     ASSERT_TRUE(Seasons().RefreshSites());

@@ -1,4 +1,5 @@
 #include "comms/messages/send_email.h"
+#include "comms/messages/smtp_client.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,34 @@ TEST(MailToAddressTest, EncodesEverythingButTheRecipientSeparators) {
               "&body=a%3Db%0D%0Ac%2Fd%3F");
     // UTF-8 bytes one by one.
     EXPECT_EQ(MailToAddress("a@b.example", "caf\xC3\xA9", ""), "mailto:a@b.example?subject=caf%C3%A9&body=");
+}
+
+// An HTML mail carries the text a reader sees beside the page, first, as
+// mail programs expect of alternatives.
+TEST(SmtpMimeTextTest, AnHtmlMailCarriesItsTextBesideIt) {
+    SmtpMessage m;
+    m.from = "me@farm.test";
+    m.to = {{"", "jo@farm.test"}};
+    m.subject = "Schedule";
+    m.html = true;
+    m.body = "<html><head><title>T</title><style>p {color:red}</style></head><body>"
+             "<p>Irrigate &amp; check</p>\r\n<table><tr><td>Block 1</td><td>24 Feb</td></tr></table>Line 1<br>Line 2"
+             "</body></html>";
+    EXPECT_EQ(PlainTextOfHtml(m.body), "Irrigate & check\r\nBlock 1  24 Feb\r\n\r\nLine 1\r\nLine 2\r\n");
+    const std::string text = SmtpMimeText(m, "Mon, 23 Feb 2026 09:00:00 +0000", "b0");
+    const std::size_t alternative = text.find("Content-Type: multipart/alternative; boundary=\"b0_alt\"");
+    const std::size_t plain = text.find("--b0_alt\r\nContent-Type: text/plain; charset=UTF-8");
+    const std::size_t html = text.find("--b0_alt\r\nContent-Type: text/html; charset=UTF-8");
+    ASSERT_NE(alternative, std::string::npos) << text;
+    ASSERT_NE(plain, std::string::npos) << text;
+    ASSERT_NE(html, std::string::npos) << text;
+    EXPECT_LT(alternative, plain);
+    EXPECT_LT(plain, html);
+    EXPECT_NE(text.find("--b0_alt--\r\n"), std::string::npos);
+    // A plain mail stays one part.
+    m.html = false;
+    m.body = "Line 1";
+    EXPECT_EQ(SmtpMimeText(m, "d", "b1").find("multipart"), std::string::npos);
 }
 
 TEST(SendModeNameTest, NamesEveryMode) {

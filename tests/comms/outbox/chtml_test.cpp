@@ -170,8 +170,9 @@ TEST_F(ChtmlTest, PseudoTableIsAParagraphOfSpans) {
     html.CloseHTMLFile();
     const std::vector<std::string> lines = Lines();
     const auto body = std::find(lines.begin(), lines.end(), "<!-- /CHTML.DoHTMLReportHeader() -->") + 1;
-    const std::vector<std::string> expected = {R"(<p id="t" ><code> <!--- start pseudo table --->)", "<span  >",
-                                               "<br>", "</code></p> <!--- /table --->"};
+    // No "--" inside a comment, and every span closed before its line break.
+    const std::vector<std::string> expected = {R"(<p id="t" ><code> <!-- start pseudo table -->)", "<span  >",
+                                               "</span><br>", "</code></p> <!-- /table -->"};
     EXPECT_EQ(std::vector<std::string>(body, body + 4), expected);
 }
 

@@ -16,6 +16,7 @@
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/ftp_service.h"
 #include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -386,6 +387,38 @@ TEST_F(OutboxTest, BackFromTheServicesEditorNothingReloadsOrSends) {
     EXPECT_EQ(outbox.Files()[0].size, "-");
     EXPECT_TRUE(outbox.AutoSendFiles());
     EXPECT_FALSE(unloaded);
+}
+
+// With no producer's folders yet, the outbox reads files where the web
+// builds write them and sends them below the one web root of the settings.
+TEST_F(OutboxTest, ANewOutboxLooksWhereTheWebBuildsWrite) {
+    InternetOutbox fresh;
+    fresh.Load();
+    EXPECT_EQ(fresh.localDataRoot, SharedFullPath("web"));
+    EXPECT_EQ(fresh.webDataRoot, "web");
+    SaveSharedSetting("Export", "LocalDataRoot", Variant(program.Home() + "site"));
+    InternetOutbox moved;
+    moved.Load();
+    EXPECT_EQ(moved.localDataRoot, program.Home() + "site");
+}
+
+// A service made in the editor is the one the outbox goes on with, at once.
+TEST_F(OutboxTest, AServiceMadeInTheEditorIsChosenWithoutAWord) {
+    outbox.settings.ftpService.clear();
+    // The editor makes a service and leaves it current, as Ok does.
+    outbox.showFtpServices = [] {
+        ASSERT_GT(Ftp().FTPServiceCount(), 0);
+        Ftp().AddNew();
+        Ftp().ServiceName("New");
+        ASSERT_TRUE(Ftp().SaveFTPServices());
+    };
+    outbox.EditServices();
+    EXPECT_EQ(outbox.settings.ftpService, "New");
+    EXPECT_FALSE(program.Shown("ftp service not specified"));
+    // A name the box still knows stays chosen.
+    outbox.settings.ftpService = "Far";
+    outbox.EditServices();
+    EXPECT_EQ(outbox.settings.ftpService, "Far");
 }
 
 TEST_F(OutboxTest, TestSendNeedsAnAddress) {

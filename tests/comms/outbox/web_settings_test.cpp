@@ -137,6 +137,9 @@ TEST_F(WebSettingsTest, StyleSheetReferenceByFormat) {
     EXPECT_EQ(CSSReference(3, version), "/srv/site/style.css");
     SaveSharedSetting("Export", "WebDataRoot", Variant(""));
     EXPECT_EQ(CSSReference(2, version), "https://growers.test/style.css?ver=200050017");
+    // An address typed without its scheme still gives a link a mail can load.
+    SaveSharedSetting("Export", "WebAddress", Variant("www.example.com"));
+    EXPECT_EQ(CSSReference(2, version), "https://www.example.com/style.css?ver=200050017");
     EXPECT_EQ(VersionDigits(30001.0230), "30001023");
 }
 

@@ -52,7 +52,7 @@ StoredColumns ReadStored(std::int32_t site) {
     for (long c = 1; c <= out.count; ++c) {
         if (latest == 0 || store->Data(dateRow, c).Number() > store->Data(dateRow, latest).Number()) latest = c;
     }
-    for (const char* name : {"DATE", "TYPE", "SN", "R1", "R2", "R3", "K1"}) {
+    for (const char* name : {"DATE", "TYPE", "EDWU", "SN", "R1", "R2", "R3", "K1"}) {
         std::int16_t row = 0;
         if (latest > 0 && store->GetRowNumber(name, row)) out.last[name] = store->Data(row, latest);
     }
@@ -118,6 +118,28 @@ TEST_F(PostingDemoSeasonTest, ColumnsPerSiteLandInTheSeasonFile) {
         const std::string content = test::ReadFile(path);
         EXPECT_EQ(content.size(), size);
         EXPECT_EQ(content.front(), 'P');
+    }
+}
+
+// A week's post file with a reading for each site: the sites have no DWU
+// formula, so each column keeps the estimate the site's last reading
+// carried, never a 0 that would then schedule the site.
+TEST_F(PostingDemoSeasonTest, EachPostedColumnKeepsItsSitesEstimatedDwu) {
+    const double day = DateSerial(2026, 2, 24) + 0.5;
+    std::string data;
+    std::map<std::int32_t, double> estimate;
+    for (std::int32_t site = 1; site <= 12; ++site) {
+        data += std::to_string(site) + "," + std::to_string(day) + ",0,1,1500,1400,1300\r\n";
+        ASSERT_TRUE(Seasons().FindYS(kSeason, site, 0));
+        estimate[site] = Seasons().Sites().GetFieldD("EstDWU");
+        ASSERT_GT(estimate[site], 0) << "site " << site;
+    }
+    ui.dwu = 4;
+    ASSERT_TRUE(Post("24FEB26.PST", data));
+    for (std::int32_t site = 1; site <= 12; ++site) {
+        const StoredColumns stored = ReadStored(site);
+        EXPECT_DOUBLE_EQ(stored.last.at("DATE").Number(), day) << "site " << site;
+        EXPECT_DOUBLE_EQ(stored.last.at("EDWU").Number(), estimate[site]) << "site " << site;
     }
 }
 

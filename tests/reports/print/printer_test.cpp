@@ -53,6 +53,20 @@ TEST_F(PrinterRunTest, EachCopyIsOnePassAndThePrinterMakesNoCopiesOfItsOwn) {
     EXPECT_EQ(Texts(Paper()), (std::vector<std::string>{"Page 1", "Page 2", "Page 1", "Page 2"}));
 }
 
+// The shipped report prints its page header, as its web page shows it.
+TEST_F(PrinterRunTest, TheShippedReportPrintsItsPageHeader) {
+    const std::string file = program.WriteFile("Reports/Soil water.rpt",
+                                               ReadFile(std::string(TERVA_RESOURCES_DIR) + "/Reports/Soil water.rpt"));
+    ASSERT_TRUE(writer.LoadReportDefinition(file));
+    writer.Definition().WhichSeason = 2;
+    writer.Definition().WhichSite = 0;
+    dialogs.answers.push_back(Copies(1));
+    writer.PrintReport(page, 0, 1);
+    const std::vector<std::string> texts = Texts(Paper());
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front().rfind("Soil water ", 0), 0u) << ::testing::PrintToString(texts);
+}
+
 TEST_F(PrinterRunTest, AnErrorDuringTheRunAbandonsTheJobAndStopsTheCopies) {
     dialogs.answers.push_back(Copies(2));
     Paper().FailOn("NewPage", VbError(vberr::DeviceIO, "Device I/O error"));

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -129,6 +130,43 @@ TEST_F(ExportEditing, ANewDetailItemMovedIntoTheColumnsIsSavedAndReadBack) {
     EXPECT_EQ(static_cast<QLineEdit*>(again.txt_Edit[3])->text(), "DEFICIT");
     EXPECT_EQ(again.Cmb_Opcodes->currentData().toInt(), 22);
     again.close();
+}
+
+// A click on an entry of the item list puts that item in the editor, so
+// that what is typed and ticked next lands on it.
+TEST_F(ExportEditing, TheEditorShowsTheItemTheListSelects) {
+    frm_Export w;
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.resize(1100, 700);
+    w.show();
+    QApplication::processEvents();
+    const ReportDefinition& d = w.Logic().Definition();
+    const auto click = [&](int row) {
+        QWidget* viewport = w.Lst_Items->viewport();
+        const QPoint at = w.Lst_Items->visualItemRect(w.Lst_Items->item(row)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        QApplication::sendEvent(viewport, &release);
+        QApplication::processEvents();
+    };
+    for (const QString& section : {QString("Columns"), QString("Page Header")}) {
+        SCOPED_TRACE(section.toStdString());
+        ChooseSection(w, section);
+        ASSERT_GT(w.Lst_Items->count(), 0);
+        for (int row : {w.Lst_Items->count() - 1, 0}) {
+            click(row);
+            EXPECT_EQ(w.Lst_Items->currentRow(), row);
+            const int item = w.Lbl_ItemID->text().toInt();
+            ASSERT_GE(item, 1);
+            ASSERT_LE(item, d.ItemCount);
+            EXPECT_EQ(QString::fromStdString(w.Logic().Writer().ItemDescription(item)), w.Lst_Items->item(row)->text());
+            EXPECT_EQ(static_cast<QLineEdit*>(w.txt_Edit[3])->text().toStdString(), d.Item(item).Source);
+        }
+    }
+    w.close();
 }
 
 TEST_F(ExportEditing, ControlsFollowTheSectionTheItemAndTheRun) {

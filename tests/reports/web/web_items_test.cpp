@@ -133,12 +133,14 @@ TEST_F(WebItemsTest, GaugePicturesAreNamedBySiteAndReadingDateAndAddressedPerMod
     EXPECT_TRUE(std::filesystem::exists(root + "north7/g2208.png"));
     EXPECT_NE(std::find(outbox.files.begin(), outbox.files.end(), "north7/g2207_20251118.png"), outbox.files.end());
     const std::string north = store.pages["north7/weekly.htm"];
-    EXPECT_NE(north.find("<div class=\"graph\"><img src=\"g2207_20251118.png\"></div>"), std::string::npos) << north;
+    // The picture's alt text is the item's title.
+    EXPECT_NE(north.find("<div class=\"graph\"><img src=\"g2207_20251118.png\" alt=\"Gauge\"></div>"), std::string::npos)
+        << north;
 
     store.pages.clear();
     d.HTMLFileMode = 0;
     ASSERT_TRUE(build.BuildWeb()) << Told();
-    EXPECT_NE(store.pages["weekly.htm"].find("<img src=\"north7/g2207_20251118.png\">"), std::string::npos);
+    EXPECT_NE(store.pages["weekly.htm"].find("<img src=\"north7/g2207_20251118.png\" alt=\"Gauge\">"), std::string::npos);
 }
 
 TEST_F(WebItemsTest, ASeparateImageLinksToItsPageWithTheEarlierPicturesListed) {

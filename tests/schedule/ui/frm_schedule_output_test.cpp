@@ -20,8 +20,11 @@
 #include "draw/image_codec.h"
 #include "draw/ui/qt_image_codec.h"
 #include "base/paths/program_home.h"
+#include "base/vb/vb_format.h"
+#include "draw/printer_keeper.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
@@ -132,6 +135,37 @@ TEST_F(ScheduleOutputNewUser, PreviewsTheGrowersScheduleAsAPage) {
     }
     // Header rule, column headers' rule, four rows, the totals' rules and the footer.
     EXPECT_GE(rules, 1 + 4);
+    window.close();
+}
+
+// The shipped printer layout fits the papers a new user has; a paper that
+// is too narrow is said in words, not with the developer's offset.
+TEST_F(ScheduleOutputNewUser, TheShippedPrinterLayoutFitsA4AndLetterPortrait) {
+    frm_Schedule window;
+    window.resize(1000, 800);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    struct Case {
+        const char* paper;
+        std::int16_t size;
+        bool fits;
+    };
+    for (const Case& c : {Case{"A4", 9, true}, Case{"Letter", 1, true}, Case{"A5", 11, false}}) {
+        SCOPED_TRACE(c.paper);
+        PrinterKeeper().SetOrientation(1);
+        PrinterKeeper().SetPaperSize(c.size);
+        program.Messages().shown.clear();
+        logic.PrintReport(0, kOutputPreview);
+        ASSERT_EQ(logic.PreviewPageCount(), 1);
+        EXPECT_EQ(logic.Canvas().TileRequired, !c.fits);
+        EXPECT_EQ(program.Shown(GetLanguageText(12016) + "\r\n" + GetLanguageText(12017) + ": " +
+                                Format(logic.PrintableWidthCm, "0.0") + " cm"),
+                  !c.fits);
+        for (const auto& m : program.Messages().shown) EXPECT_EQ(m.text.find("Xoffset"), std::string::npos) << m.text;
+    }
+    PrinterKeeper().SetPaperSize(9);
     window.close();
 }
 

@@ -55,6 +55,22 @@ TEST_F(BackupWindowTest, FirstLookShowsTheShippedCaptionsAndDefaults) {
     w.close();
 }
 
+// A new user finds the program's backup folder in both folder boxes, and
+// the restore folder takes what is typed into it.
+TEST_F(BackupWindowTest, FolderBoxesStartAtTheBackupFolderAndTakeTyping) {
+    Frm_Backup w;
+    w.show();
+    QApplication::processEvents();
+    for (QLineEdit* box : w.lbl_Destination) EXPECT_EQ(box->text().toStdString(), program.Home() + "Backup");
+    const QString typed = QString::fromStdString(program.Home() + "restored");
+    w.lbl_Destination[1]->setFocus();
+    w.lbl_Destination[1]->selectAll();
+    w.lbl_Destination[1]->insert(typed);
+    EXPECT_EQ(w.lbl_Destination[1]->text(), typed);
+    EXPECT_EQ(BackupWindow().lbl_Destination[1], typed.toStdString());
+    w.close();
+}
+
 TEST_F(BackupWindowTest, BackupOfTheDemonstrationSeasonAndItsRestore) {
     const std::string season = NativePath(CurrentSeason().DatabaseName());
     ASSERT_TRUE(fs::exists(season)) << season;

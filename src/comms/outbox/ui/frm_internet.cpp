@@ -120,6 +120,10 @@ Frm_Internet::Frm_Internet(QWidget* parent) : QDialog(parent), logic_(TheOutbox(
     Lbl_Status->setFrameShadow(QFrame::Sunken);
     Lbl_Status->setWordWrap(true);
     Lbl_Status->setMinimumHeight(fontMetrics().height() + 6);
+    // A long failure text keeps to three lines (the whole of it in the
+    // tooltip) rather than squeezing the tabs' boxes above it.
+    Lbl_Status->setMaximumHeight(fontMetrics().lineSpacing() * 3 + 8);
+    Lbl_Status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     auto* bottom = new QHBoxLayout;
     auto button = [this](int index, int tag) {
@@ -156,6 +160,7 @@ Frm_Internet::Frm_Internet(QWidget* parent) : QDialog(parent), logic_(TheOutbox(
     logic_.showTab = [this](int tab) { SSTab1->setCurrentIndex(tab); };
     logic_.status = [this](std::string_view text, int level) {
         SetLabelStatus(Lbl_Status, text, static_cast<std::int64_t>(StatusColour(level)));
+        Lbl_Status->setToolTip(ToQt(text));
     };
     logic_.pumpEvents = [this] {
         // A click during a run may run a command that pumps again: one level.
@@ -455,7 +460,11 @@ QWidget* Frm_Internet::BuildSettingsTab() {
     f->addWidget(lbl_CSSFile, 4, 1, 1, 2);
     f->setColumnStretch(1, 1);
     Lbl_FTPConnected->hide();  // mirrored by the two labels beside the buttons
-    connect(edit, &QPushButton::clicked, this, [this] { Run([this] { logic_.EditServices(); }); });
+    // Back from the editor the box lists the names as they now are.
+    connect(edit, &QPushButton::clicked, this, [this] {
+        Run([this] { logic_.EditServices(); });
+        PushSettings();
+    });
 
     // Local folders to build the web site: shown, filled by nobody.
     auto* site = Named(new QGroupBox(page), "Frame1", 59121);
@@ -836,6 +845,7 @@ void Frm_Internet::Activate() {
     }
     Ftp().StatusLabel = [this](std::string_view text, std::uint32_t colour) {
         SetLabelStatus(Lbl_Status, text, static_cast<std::int64_t>(colour));
+        Lbl_Status->setToolTip(ToQt(text));
     };
     // The connection label, mirrored beside the buttons of both tabs.
     Ftp().ConnectedStatusLabel = [this](bool, std::string_view caption, std::uint32_t colour) {

@@ -457,6 +457,16 @@ QWidget* frm_Export::WebTab() {
         sendGroup->addButton(Opt_FTPAutomatic[n], n);
         sendLayout->addWidget(Opt_FTPAutomatic[n]);
     }
+    auto* outputs = Tagged(new QGroupBox(Caption(23169), tab), 23169, "Frame_WebOutputs");
+    auto* outputsLayout = new QGridLayout(outputs);
+    {
+        int place = 0;
+        for (int n : {1, 0, 5, 7, 6, 4, 2, 3, 8, 9, 10, 11}) {
+            chk_Web[static_cast<std::size_t>(n)] = Tagged(new QCheckBox(Caption(23170 + n), outputs), 23170 + n, "chk_Web", n);
+            outputsLayout->addWidget(chk_Web[static_cast<std::size_t>(n)], place % 6, place / 6);
+            ++place;
+        }
+    }
     Cmd_BuildWeb = Tagged(new QPushButton(Caption(23069), tab), 23069, "Cmd_BuildWeb");
     auto* checks = new QHBoxLayout;
     checks->addWidget(Cmd_BuildWeb);
@@ -482,6 +492,7 @@ QWidget* frm_Export::WebTab() {
     auto* layout = new QVBoxLayout;
     layout->addLayout(form);
     layout->addWidget(Chk_RequireLogin);
+    layout->addWidget(outputs);
     layout->addWidget(send);
     layout->addLayout(checks);
     layout->addStretch();
@@ -619,15 +630,17 @@ void frm_Export::FileMenu(int index) {
 }
 
 void frm_Export::Connect() {
-    connect(Lst_Sections, &QListWidget::currentRowChanged, this, [this](int row) {
+    // The lists answer once the click has moved the selection: the editing
+    // reads the chosen entry from it, and a click moves the current row first.
+    connect(Lst_Sections, &QListWidget::itemSelectionChanged, this, [this] {
         if (logic_->SettingUp()) return;
-        if (row < 0) return;
+        if (Lst_Sections->selectedItems().isEmpty()) return;
         logic_->Editing().SectionsClick();
         ShowControls();
     });
-    connect(Lst_Items, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(Lst_Items, &QListWidget::itemSelectionChanged, this, [this] {
         if (logic_->SettingUp()) return;
-        if (row >= 0) logic_->Editing().ItemsClick();
+        if (!Lst_Items->selectedItems().isEmpty()) logic_->Editing().ItemsClick();
     });
     connect(Chk_SectionActive, &QCheckBox::toggled, this, [this](bool on) {
         if (logic_->SettingUp()) return;
@@ -755,6 +768,18 @@ void frm_Export::Connect() {
         if (logic_->SettingUp()) return;
         logic_->Definition().RequireLogin = on ? 1 : 0;
     });
+    for (std::size_t n = 0; n < chk_Web.size(); ++n) {
+        if (chk_Web[n] == nullptr) continue;
+        connect(chk_Web[n], &QCheckBox::toggled, this, [this, n](bool on) {
+            if (logic_->SettingUp()) return;
+            ReportDefinition& d = logic_->Definition();
+            d.WebOutput[n] = on ? 1 : 0;
+            // The map page goes with the KML output, as the file reads it back.
+            if (n == static_cast<std::size_t>(web_output::GoogleMap)) d.WebOutput[web_output::Map] = d.WebOutput[n];
+            logic_->SetDirty();
+            EnableControls();
+        });
+    }
     connect(Cmd_BuildWeb, &QPushButton::clicked, this, [this] { logic_->BuildWeb(); });
     for (int kind : {output_kind::WebPage, output_kind::Rss, output_kind::Map}) {
         connect(Cmd_CheckOutput[static_cast<std::size_t>(kind)], &QPushButton::clicked, this,
@@ -876,6 +901,9 @@ void frm_Export::ShowControls() {
     txt_WebBase->setText(ToQt(d.WebBase));
     ShowFinalURL();
     Chk_RequireLogin->setChecked(d.RequireLogin != 0);
+    for (std::size_t n = 0; n < chk_Web.size(); ++n) {
+        if (chk_Web[n] != nullptr) chk_Web[n]->setChecked(d.WebOutput[n] != 0);
+    }
     Opt_FTPAutomatic[std::clamp(o.SendFiles, 0, 2)]->setChecked(true);
     for (int n = 0; n < 2; ++n) Cmb_Border[n]->setCurrentIndex(c.Border[static_cast<std::size_t>(n)].value_or(-1));
 

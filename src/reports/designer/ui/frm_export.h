@@ -98,6 +98,9 @@ public:
     QLineEdit* txt_WebBase = nullptr;
     QLabel* Lbl_Final = nullptr;
     QCheckBox* Chk_RequireLogin = nullptr;
+    // The web outputs by their index in the definition; 12, the map page,
+    // follows 7 and has no box of its own.
+    std::array<QCheckBox*, 13> chk_Web{};
     QRadioButton* Opt_FTPAutomatic[3] = {};
     QPushButton* Cmd_BuildWeb = nullptr;
     std::array<QPushButton*, 13> Cmd_CheckOutput{};
