@@ -203,6 +203,31 @@ TEST_F(GraphsWindowTest, HorizontalBoxesWidenWithTheirText) {
     EXPECT_EQ(view.placed[3], std::make_pair(106, 299));
 }
 
+TEST_F(GraphsWindowTest, AxisBoxesStandClearOfTheAxisLabelsWhereThePictureHasRoom) {
+    data.tgraph = "~1~2~1 Sep 2025~30 Apr 2026~DATE";
+    Open();
+    struct Case {
+        int pictureHeight, labelsBottom;
+        int timeTop, depthTop;
+    } cases[] = {
+        {0, -1, 299, 61},      // nothing known: just under the time graph, just over the depth graph
+        {500, 330, 330, 381},  // under the date labels; under the depth graph
+        {395, 330, 330, 61},   // no room under the depth graph: over it as before
+        {340, 330, 299, 61},   // no room under the labels either
+    };
+    for (const Case& c : cases) {
+        view.pictureHeight = c.pictureHeight;
+        view.pictureWidth = 600;
+        data.labelsBottom = c.labelsBottom;
+        data.graphMode = 2;
+        logic.PositionScaleControls();
+        EXPECT_EQ(view.placed[3].second, c.timeTop) << c.pictureHeight;
+        EXPECT_EQ(view.placed[4].second, c.timeTop) << c.pictureHeight;
+        EXPECT_EQ(view.placed[9].second, c.depthTop) << c.pictureHeight;
+        EXPECT_EQ(view.placed[10].second, c.depthTop) << c.pictureHeight;
+    }
+}
+
 TEST_F(GraphsWindowTest, PanZonesFollowTheCross) {
     logic.InitialisePanZones(45, 30);
     struct Case {
