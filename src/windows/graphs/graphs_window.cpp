@@ -633,13 +633,26 @@ void Frm_GraphsLogic::PositionTimeControls() {
         view_.PlaceSpin(2, e.left - half, y2);
         // Just under the graph the boxes would cover the date labels: they
         // go under the labels, beside the axis title, while the picture has
-        // room for them there.
+        // room there (with the depth graph below, room for its title too);
+        // else inside the graph's bottom corners, right of the value box.
         int below = e.bottom - 1;
+        int startLeft = e.left + half;
+        const int h = view_.ScaleHeight(3);
         const int labels = data_.TimeLabelsBottom(view_.PictureWidth(), view_.PictureHeight());
-        if (labels > below && labels + view_.ScaleHeight(3) <= view_.PictureHeight()) below = labels;
+        if (labels > below) {
+            const int limit = data_.GraphMode() == 2
+                                  ? data_.GraphEdges(0, view_.PictureWidth(), view_.PictureHeight()).top - h
+                                  : view_.PictureHeight();
+            if (labels + h <= limit) {
+                below = labels;
+            } else {
+                below = e.bottom - h;
+                startLeft = e.left + half + view_.ScaleWidth(2) + 2 * half;
+            }
+        }
         view_.SetScaleWidth(3, HorizontalBoxWidth(view_.ScaleText(3)));
-        view_.PlaceScale(3, e.left + half, below);
-        view_.PlaceSpin(3, e.left - half, below);
+        view_.PlaceScale(3, startLeft, below);
+        view_.PlaceSpin(3, startLeft - 2 * half, below);
         view_.SetScaleWidth(4, HorizontalBoxWidth(view_.ScaleText(4)));
         view_.PlaceScale(4, e.right - view_.ScaleWidth(4) - half, below);
         view_.PlaceSpin(4, e.right - half, below);
