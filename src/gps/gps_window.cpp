@@ -359,7 +359,9 @@ void Frm_GPSLogic::RefreshSiteList() {
         tree.Clear();
         fi_SelectedIndex = 0;
         if (OpenRecordset(fs_DatabaseName, sql, 2, count, rs)) {
-            const int owner = tree.Add(0, "OWNER", c.owner);
+            // An owner never named would be an empty red bar over the tree.
+            const bool named = c.owner.find_first_not_of(" \t") != std::string::npos;
+            const int owner = tree.Add(0, "OWNER", named ? c.owner : std::string("Owner"));
             gps::GpsNode& o = tree.Node(owner);
             o.backColour = kRed;
             o.foreColour = kWhite;

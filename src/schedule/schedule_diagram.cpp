@@ -132,10 +132,17 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
     // would run into a label already drawn is left out (the block's tip
     // still tells its target).
     std::vector<draw::RectI> dripLabels;
+    // An amount above a block that reaches the row's top would stand over the
+    // row above, cut by the line between them: it goes just inside the block.
+    const auto overOrIn = [&](const std::string& text, std::int32_t top) -> std::int16_t {
+        return top - canvas_.MyTextHeight(text) < rec.Top ? 4 : 8;
+    };
     const auto dripLabel = [&](const std::string& text, std::int32_t x, std::int32_t y, std::int16_t position) {
         const std::int32_t w = canvas_.MyTextWidth(text);
         const std::int32_t h = canvas_.MyTextHeight(text);
+        if (position == 8) position = overOrIn(text, y);
         draw::RectI r{x - w / 2, y - h, x + w - w / 2, y};
+        if (position == 4) r = {x - w / 2, y, x + w - w / 2, y + h};
         if (position == -2) {
             const std::int32_t gap = canvas_.MyTextWidth("X") / 2;
             r = {x + gap, y - h / 2, x + gap + w, y + h - h / 2};
@@ -230,7 +237,8 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
             if (t == 4 || t == 5) {
                 dripLabel(p.GainDeliverAmountText(g, units), middle, cell.YTop, 8);
             } else {
-                canvas_.PlotTextAtXYDev(p.GainDeliverAmountText(g, units), middle, cell.YTop, kBlack, 8);
+                const std::string amount = p.GainDeliverAmountText(g, units);
+                canvas_.PlotTextAtXYDev(amount, middle, cell.YTop, kBlack, overOrIn(amount, cell.YTop));
             }
         }
         if (ShowLine(4)) {

@@ -36,6 +36,24 @@ ColumnExtent PositionColumns(std::vector<LayoutColumn>& columns, int fixedColumn
     return extent;
 }
 
+void StretchColumn(std::vector<LayoutColumn>& columns, int fixedColumns, int column, std::int32_t extra,
+                   ColumnExtent& extent) {
+    if (extra <= 0 || column < 1 || column > static_cast<int>(columns.size())) return;
+    const bool fixed = column <= fixedColumns;
+    for (int c = column; c <= static_cast<int>(columns.size()); ++c) {
+        // Fixed and scrolling columns count from their own panes.
+        if ((c <= fixedColumns) != fixed) break;
+        LayoutColumn& at = columns[static_cast<std::size_t>(c - 1)];
+        if (c > column) at.Left += extra;
+        at.Right += extra;
+        if (c == column) at.PixelWidth += extra;
+        at.HomeLeft = at.Left;
+        at.HomeRight = at.Right;
+    }
+    extent.totalWidth += extra;
+    if (fixed) extent.fixedWidth += extra;
+}
+
 std::int32_t ScheduleSplitter(std::int32_t h0, std::int32_t h2, std::int32_t h4, std::int32_t H, std::int32_t S,
                               std::int32_t rowHeight, std::vector<std::string>* why) {
     auto note = [why](std::string text) {

@@ -25,6 +25,12 @@ struct ColumnExtent {
 ColumnExtent PositionColumns(std::vector<LayoutColumn>& columns, int fixedColumns,
                              const std::function<std::int32_t(float cm)>& cmToPixels);
 
+// Widens one column (1-based) by extra pixels, the columns after it moving
+// along: the diagram takes the room a wider window gives. Nothing for a
+// column out of range or no extra room.
+void StretchColumn(std::vector<LayoutColumn>& columns, int fixedColumns, int column, std::int32_t extra,
+                   ColumnExtent& extent);
+
 struct PaneBox {
     std::int32_t left = 0;
     std::int32_t top = 0;

@@ -197,6 +197,12 @@ void ScheduleWindowLogic::DoCommand(int index) {
 
 void ScheduleWindowLogic::Resize() {
     if (gb_Closing() || view_.Minimised()) return;
+    ArrangeControls();
+    if (fi_ScheduleColumn > 0 && stretchedFor_ >= 0 && viewport_.width != stretchedFor_ && !fb_Previewing) {
+        // The diagram follows the window's new width.
+        fb_ConfigureRequired = true;
+        if (!ConfigureListBox()) FormTrace("Resize:ConfigureListBox():fail", TraceError);
+    }
     ArrangeAndScroll();
 }
 
@@ -888,6 +894,7 @@ bool ScheduleWindowLogic::ConfigureListBox() {
         });
         fi_FixedWidth = extent.fixedWidth;
         fi_TotalWidth = extent.totalWidth;
+        StretchDiagram(extent);
         fi_HalfCm = Nearest(header.ScaleY(0.5F, draw::ScaleCentimetres, draw::ScalePixels));
         fi_HeaderHeight = 2 * fi_HalfCm;
         fi_DatesHeight = fi_HalfCm;
@@ -928,6 +935,26 @@ bool ScheduleWindowLogic::ConfigureListBox() {
         FormErrorReport("ConfigureListBox");
         return false;
     }
+}
+
+void ScheduleWindowLogic::StretchDiagram(ColumnExtent extent) {
+    // A window wider than the layout gives its room to the diagram, so that a
+    // maximised schedule uses its width; the legend right of the diagram
+    // stays in sight.
+    stretchedFor_ = viewport_.width;
+    ScheduleColumns();
+    if (fi_ScheduleColumn <= 0 || viewport_.width <= 0) return;
+    std::int32_t overhang = 0;
+    if (fi_PumpRatesCanvas == 5) {
+        const std::int16_t kept = canvas_.fi_Canvas;
+        canvas_.fi_Canvas = fi_PumpRatesCanvas;
+        const LegendPlace legend = PlaceLegend(fl_ScheduleRight, 0, false);
+        canvas_.fi_Canvas = kept;
+        overhang = std::max(0, legend.right + legend.pad - (extent.totalWidth - extent.fixedWidth));
+    }
+    StretchColumn(Columns_, fi_FixedColumns, fi_ScheduleColumn, viewport_.width - extent.totalWidth - overhang, extent);
+    fi_FixedWidth = extent.fixedWidth;
+    fi_TotalWidth = extent.totalWidth;
 }
 
 void ScheduleWindowLogic::ScheduleColumns() {

@@ -406,6 +406,8 @@ public:
     std::int32_t fi_FixedColumns = 0;
     std::int32_t fi_FixedWidth = 0;
     std::int32_t fi_TotalWidth = 0;
+    // The viewport width the diagram was last widened for.
+    std::int32_t stretchedFor_ = -1;
     std::int32_t fi_ScheduleColumn = 0;
     std::int32_t fi_ScheduleDateColumn = 0;
     std::int32_t fi_ScheduleAmtColumn = 0;
@@ -476,6 +478,7 @@ private:
     void ControlsLoad();
     void ControlsEnable(bool busy);
     void OutputFixedColumnDragLine(int pane);
+    void StretchDiagram(ColumnExtent extent);
     void ScheduleColumns();
     void SetCaption();
     PaneBox PaneRect(int pane) const { return paneBoxes_.at(static_cast<std::size_t>(pane)); }

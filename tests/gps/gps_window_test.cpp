@@ -25,7 +25,7 @@ TEST_F(GpsFixture, TreeListsOwnerGrowersAndSitesInNameOrder) {
         const char* tag;
         const char* image;
     } expected[] = {
-        {"OWNER", "", 0, "0,0", "BLANK"},
+        {"OWNER", "Owner", 0, "0,0", "BLANK"},  // an owner never named still reads as one
         {"G9", ":Grower 9 not found", 1, "0,0", "BLANK"},
         {"S3", "3: Dam", 2, "0,0", "BLANK"},
         {"G3", "Barker (21)", 1, "147.2,-35.45", "GE"},
@@ -49,6 +49,9 @@ TEST_F(GpsFixture, TreeListsOwnerGrowersAndSitesInNameOrder) {
     EXPECT_EQ(gps->tree.Node(1).foreColour, RGB(255, 255, 255));
     EXPECT_EQ(gps->tree.Node(4).backColour, RGB(0, 128, 128));
     EXPECT_EQ(gps->tree.Selected(), 0);
+    gps->c.owner = "Riverina Irrigation";
+    gps->RefreshSiteList();
+    EXPECT_EQ(gps->tree.Node(1).text, "Riverina Irrigation");
 }
 
 TEST_F(GpsFixture, SitesOfMissingGrowersStayUnderOneNodeEachWhenTheirNamesAlternate) {

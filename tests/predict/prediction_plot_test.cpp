@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/vb/vb_format.h"
 #include "draw/recording_device.h"
@@ -174,6 +178,38 @@ TEST_F(PlotTest, TheDateAxisTicksDailyOrWeeklyWithTheirDatesInTheTips) {
                   1u)
             << c.period;
     }
+}
+
+TEST_F(PlotTest, StepLabelsCloserThanTheirWidthAreThinnedOut) {
+    FakeGain g;
+    g.type = GainIrrigation;
+    g.start = g.end = g.schedule = g.predict = kDay + 5;
+    g.low = 70;
+    g.top = 150;
+    // Ten steps in two days: 5.6 pixels apart on this chart.
+    for (int s = 0; s <= 10; ++s) g.steps.emplace_back(kDay + 0.2 * s, 80 - s);
+    data.gains.push_back(g);
+    ticked[0] = ticked[4] = true;
+    Plot();
+    std::vector<std::pair<int, std::string>> dwu, amounts;
+    for (const draw::DeviceCall& c : picture.Recorder().Calls()) {
+        if (c.op != "Print") continue;
+        const std::size_t open = c.args.find('"');
+        const std::string text = c.args.substr(open + 1, c.args.find('"', open + 1) - open - 1);
+        if (text == "5") dwu.emplace_back(std::stoi(c.args), text);
+        if (text.size() > 1 && text[0] == 'a' && std::isdigit(static_cast<unsigned char>(text[1])))
+            amounts.emplace_back(std::stoi(c.args), text);
+    }
+    for (const auto* labels : {&dwu, &amounts}) {
+        ASSERT_GE(labels->size(), 2U);
+        EXPECT_LT(labels->size(), 10U) << "some labels left out";
+        for (std::size_t i = 1; i < labels->size(); ++i) {
+            const auto& [x0, t0] = (*labels)[i - 1];
+            EXPECT_LE(x0 + picture.Dev().TextWidth(t0), (*labels)[i].first) << t0 << " touches " << (*labels)[i].second;
+        }
+    }
+    // Every step keeps its line and its tip.
+    EXPECT_EQ(Tips("step 1.").size(), 10U);
 }
 
 TEST_F(PlotTest, TheCurrentBarTurnsLowWaterOnlyBelowTheStressLine) {

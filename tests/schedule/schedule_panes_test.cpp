@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
 #include "schedule/schedule_panes.h"
@@ -21,6 +24,43 @@ TEST(SchedulePanesTest, ColumnsFixedFromPaneZeroScrollingFromPaneOne) {
     EXPECT_EQ(columns[2].Left, 38);
     EXPECT_EQ(columns[2].Right, 152);  // the last column is placed like the others
     EXPECT_EQ(columns[2].HomeRight, 152);
+}
+
+TEST(SchedulePanesTest, AStretchedDiagramPushesTheColumnsAfterItWithinItsPane) {
+    const auto laidOut = [] {
+        std::vector<LayoutColumn> columns(4);
+        for (LayoutColumn& c : columns) c.Width = 1;
+        return columns;
+    };
+    const auto toPixels = [](float cm) { return static_cast<std::int32_t>(cm * 40); };
+    std::vector<LayoutColumn> columns = laidOut();
+    ColumnExtent e = PositionColumns(columns, 1, toPixels);
+    StretchColumn(columns, 1, 3, 300, e);
+    EXPECT_EQ(e.totalWidth, 460);
+    EXPECT_EQ(e.fixedWidth, 40);
+    EXPECT_EQ(columns[1].Right, 40) << "a column before the diagram stays";
+    EXPECT_EQ(columns[2].Left, 40);
+    EXPECT_EQ(columns[2].Right, 380);
+    EXPECT_EQ(columns[2].PixelWidth, 340);
+    EXPECT_EQ(columns[3].Left, 380);
+    EXPECT_EQ(columns[3].HomeRight, 420);
+
+    // A fixed diagram moves only the fixed columns after it.
+    columns = laidOut();
+    e = PositionColumns(columns, 2, toPixels);
+    StretchColumn(columns, 2, 1, 100, e);
+    EXPECT_EQ(columns[1].Left, 140);
+    EXPECT_EQ(columns[2].Left, 0);
+    EXPECT_EQ(e.fixedWidth, 180);
+
+    // No room to give, or no such column: nothing moves.
+    columns = laidOut();
+    e = PositionColumns(columns, 1, toPixels);
+    for (const auto& [column, extra] : {std::pair{3, -50}, std::pair{0, 100}, std::pair{5, 100}}) {
+        StretchColumn(columns, 1, column, extra, e);
+    }
+    EXPECT_EQ(e.totalWidth, 160);
+    EXPECT_EQ(columns[3].Right, 120);
 }
 
 TEST(SchedulePanesTest, SplitterFollowsTheRowsKeepsThreeRowsAndStaysInTheMiddle) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <string>
 
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_date.h"
@@ -537,6 +539,37 @@ TEST_F(ScheduleDatesTest, TheDatedHeaderFillsTheWeekendDaysAndMarksTheFirstOfThe
 // Daily drip blocks 10 pixels wide: their amount labels ("[none]" before
 // the first delivery) and targets would run into each other, so those that
 // would are left out and none drawn overlaps another.
+TEST_F(ScheduleRowsTest, AnAmountStaysInsideItsRowWhenTheBlockReachesTheTop) {
+    ScheduleWindowLogic& w = Load();
+    options->SetShowLabel(0, true);
+    ScheduleRecord& rec = ReadyRow(w, 1);
+    PredictGain tall = Gain(2, At(5, 3, 2026), At(5, 3, 2026), 50);
+    tall.LowestAmount = 20;  // up to 70 mm, 4 pixels under the row's top
+    PredictGain low = Gain(2, At(20, 3, 2026), At(20, 3, 2026), 10);
+    low.LowestAmount = 10;  // up to 20 mm, in the middle of the band
+    Gains(rec, {tall, low});
+    w.DoGainStuff(1);
+    w.Canvas().fi_Canvas = 3;
+    Pane(3).ClearLog();
+    w.PlotSchedule(1, 5);
+    std::map<std::string, int> tops;
+    for (const auto& t : Ops(Pane(3), "TextOut")) {
+        int x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(t.c_str(), "%d,%d", &x, &y), 2) << t;
+        const std::size_t open = t.find('"');
+        tops[t.substr(open + 1, t.find('"', open + 1) - open - 1)] = y;
+    }
+    const auto top = [&](const std::string& start) {
+        for (const auto& [text, y] : tops) {
+            if (text.rfind(start, 0) == 0) return y;
+        }
+        ADD_FAILURE() << "no label " << start;
+        return -1000;
+    };
+    EXPECT_GE(top("50"), rec.Top) << "inside the row, under the block's top";
+    EXPECT_LT(top("10"), rec.GainCells[2].YTop) << "room enough: above its block";
+}
+
 TEST_F(ScheduleRowsTest, LabelsOfAdjacentDripBlocksDoNotOverlap) {
     ScheduleWindowLogic& w = Load();
     options->SetShow(0, true);

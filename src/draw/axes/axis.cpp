@@ -476,6 +476,7 @@ void CAxis::PlotGrids() {
                 c.SetForeColor(grids.TickLabelColour());
                 Label(text, x, top, align);
             }
+            const int stride = position != 0 ? LabelStride(grid, start, step) : 1;
             double date = start;
             for (int n = 0; date <= fd_RightProblem; ++n) {
                 if (date > fd_LeftProblem) {
@@ -483,7 +484,7 @@ void CAxis::PlotGrids() {
                         c.SetForeColor(grids.Colour());
                         Line(date, fd_PositionProblem, date, grids.TickTop());
                     }
-                    if (position != 0) {
+                    if (position != 0 && n % stride == 0) {
                         std::int16_t align = grids.TickTextAlign();
                         const std::string text = GridTickText(grid, date);
                         double x = date;
@@ -518,6 +519,22 @@ void CAxis::PlotGrids() {
     } catch (...) {
         ErrorReport("PlotGrids");
     }
+}
+
+int CAxis::LabelStride(std::int16_t grid, double start, double step) {
+    // Labels that would touch are thinned to every 2nd, 4th ... tick; the
+    // ticks themselves all stay.
+    CCanvas& c = Canvas();
+    if (!(step > 0)) return 1;
+    double widest = 0;
+    double date = start;
+    for (int n = 0; n < 64 && date <= fd_RightProblem; ++n) {
+        widest = std::max(widest, std::abs(c.TextWidth(GridTickText(grid, date) + "X")));
+        date = DateAdd(AxisGrids().Interval(), AxisGrids().Increment(), date);
+    }
+    int stride = 1;
+    while (stride < 1024 && stride * step < widest) stride *= 2;
+    return stride;
 }
 
 std::string CAxis::GridTickText(std::int16_t grid, double value) {

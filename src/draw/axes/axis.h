@@ -83,6 +83,8 @@ public:
     void InitialiseGrids();
     void PlotGrids();
     std::string GridTickText(std::int16_t grid, double value);
+    // Every how many ticks a grid's labels stand so that none touches the next.
+    int LabelStride(std::int16_t grid, double start, double step);
 
 private:
     void SetGridNumber();

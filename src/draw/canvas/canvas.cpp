@@ -1,6 +1,7 @@
 // The canvas's geometry and its ports.
 #include "draw/canvas/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -374,6 +375,16 @@ void CCanvas::CalculateXYTransposeMatrices() {
         CalculateTransposeMatrices(1);
         CalculateTransposeMatrices(2);
         fl_SymbolSizeD = CLng(static_cast<double>(fsng_SymbolSize) * SmallestGraphDimensionDev());
+        // On a large graph a share of its side makes symbols that hide the
+        // lines they mark: none grows beyond 4 mm (a canvas not yet given a
+        // surface has no millimetres to go by).
+        std::int32_t largest = 0;
+        try {
+            largest = CLng(Printer().ScaleX(0.4F, draw::ScaleCentimetres, draw::ScalePixels));
+        } catch (...) {
+            largest = 0;
+        }
+        if (largest > 0) fl_SymbolSizeD = std::min(fl_SymbolSizeD, largest);
         for (std::int16_t k = 0; k <= 3; ++k) fi_DrawWidths[k] = GetDrawWidth(GOptions().LineWidth(k));
         fl_GraphX1 = fl_GraphLeftD[1];
         fl_GraphX2 = fl_GraphRightD[1];

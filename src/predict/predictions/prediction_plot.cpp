@@ -1,5 +1,6 @@
 // The chart's redraw: ranges, date axis, fixed lines and bars, the
 // predicted curve and the gain layers in their order.
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -187,6 +188,19 @@ void PredictionChart::PlotPedict(const ChartView& view) {
 
 void PredictionChart::PlotGains() {
     const int gains = data_.GainCount();
+    // Steps a day apart would print their labels over one another: a label
+    // that would touch the last one of its kind is left out (the point's tip
+    // still tells it).
+    std::array<double, 2> lastRight{-1e9, -1e9};
+    const auto stepLabel = [&](std::size_t kind, const std::string& text, double x, double y, int position,
+                               int option) {
+        const double w = Dc().TextWidth(text);
+        const auto px = static_cast<double>(XToPixel(x));
+        const double left = position >= 1 && position <= 3 ? px : position >= 5 && position <= 7 ? px - w : px - w / 2;
+        if (left < lastRight[kind] + Dc().TextWidth(" ")) return;
+        lastRight[kind] = left + w;
+        PlotText("", text, x, y, position, option);
+    };
     for (int gain = 0; gain <= gains; ++gain) {
         ApplyStyle(PredictionStyleNumber(3));
         const int steps = data_.StepCount(gain);
@@ -196,7 +210,7 @@ void PredictionChart::PlotGains() {
                 const double x = data_.StepDate(gain, j);
                 const double y = data_.StepAmount(gain, j);
                 PlotLine("", data_.StepDate(gain, j - 1), data_.StepAmount(gain, j - 1), x, y, kBlue, 1, 0);
-                PlotText("", data_.StepDwuText(gain, j, Units, 0), x, y, 8, 0);
+                stepLabel(0, data_.StepDwuText(gain, j, Units, 0), x, y, 8, 0);
                 PlotSymbol(data_.StepInfo(gain, j, 1), x, y, kBlue, 1);
             }
         } else {
@@ -205,8 +219,8 @@ void PredictionChart::PlotGains() {
                 const double y = data_.StepAmount(gain, j);
                 PlotLine(data_.StepInfo(gain, j, 0), data_.StepDate(gain, j - 1), data_.StepAmount(gain, j - 1), x,
                          y, -1, 1, 0);
-                PlotText("", data_.StepDwuText(gain, j, Units, 1), x, y, 1, 0);
-                PlotText("", data_.StepAmountText(gain, j, Units), x, y, 5, 4);
+                stepLabel(0, data_.StepDwuText(gain, j, Units, 1), x, y, 1, 0);
+                stepLabel(1, data_.StepAmountText(gain, j, Units), x, y, 5, 4);
                 PlotSymbol("", x, y, kBlue, 1);
             }
         }

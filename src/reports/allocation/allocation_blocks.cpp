@@ -151,8 +151,23 @@ void AllocationReport::PrintSiteNameCell() {
     align_ = 0;
     dev_->SetFontBold(true);
     const float kept = lineHeight_;
+    const float keptSize = fontSize_;
     lineHeight_ = detailBlockHeight_;
-    OutputColumnItem(src_.SiteName(), siteColumn_);
+    const std::string name = src_.SiteName();
+    // A word wider than the column would be broken inside ("Riverbe"): the
+    // name gets a smaller font instead.
+    dev_->SetFontSize(fontSize_);
+    double widest = 0;
+    for (std::size_t at = 0; at < name.size();) {
+        const std::size_t end = std::min(name.find(' ', at), name.size());
+        widest = std::max(widest, dev_->TextWidth(name.substr(at, end - at)));
+        at = end + 1;
+    }
+    const double room = Column(siteColumn_).Right - Column(siteColumn_).Left -
+                        2 * dev_->ScaleX(static_cast<float>(5 * padX_), draw::ScalePixels, draw::ScaleCentimetres);
+    if (widest > room && room > 0) fontSize_ = std::max(4.0F, std::floor(static_cast<float>(2 * fontSize_ * room / widest)) / 2);
+    OutputColumnItem(name, siteColumn_);
+    fontSize_ = keptSize;
     lineHeight_ = kept;
     siteNamePrinted_ = true;
     dev_->SetFontBold(false);

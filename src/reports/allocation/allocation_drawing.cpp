@@ -35,7 +35,20 @@ float AllocationReport::ThinPixels() const { return static_cast<float>(PointsInP
 void AllocationReport::PlotText(const std::string& text, double date, int line) {
     Guarded("FAllocation:PlotText", [&] {
         if (date < s_.FromDate || date > s_.ToDate || dev_ == nullptr) return;
-        const auto x = static_cast<float>(dateScale_.AnswerX(date) - dev_->TextWidth(text) / 2);
+        const auto width = static_cast<float>(dev_->TextWidth(text));
+        const auto centre = static_cast<float>(dateScale_.AnswerX(date));
+        auto x = centre - width / 2;
+        if (line >= 0 && static_cast<std::size_t>(line) < amountRuns_.size()) {
+            // Gains a day or two apart would print their amounts into one
+            // number ("942660"): a gap of a space keeps them apart. A date
+            // before the last one starts the row of another block.
+            AmountRun& run = amountRuns_[static_cast<std::size_t>(line)];
+            const bool sameRow = run.blockY == blockY_ && centre >= run.lastX;
+            run.blockY = blockY_;
+            run.lastX = centre;
+            if (sameRow) x = std::max(x, run.right + static_cast<float>(dev_->TextWidth(" ")));
+            run.right = x + width;
+        }
         const float y = topMargin_ + blockY_ + RowOffset(line) + PointsToCmY(2);
         dev_->SetCurrentX(x);
         dev_->SetCurrentY(y);

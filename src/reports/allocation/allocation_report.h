@@ -276,6 +276,12 @@ private:
     float lineHeight_ = 0;
     float charWidth_ = 0;
     float blockY_ = 0;
+    // Where the last amount on each line of the current block ended (and
+    // the x of its date): the next one starts after it, not on top of it.
+    struct AmountRun {
+        float blockY = -1, lastX = 0, right = 0;
+    };
+    std::array<AmountRun, 8> amountRuns_{};
     std::vector<AllocationColumn> columns_;
     int firstColumn_ = -1, lastColumn_ = 0;
     int siteColumn_ = -1, dueColumn_ = -3, dwuColumn_ = -2, fullColumn_ = -1, spacerColumn_ = 0, labelColumn_ = 0;

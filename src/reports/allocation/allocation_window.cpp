@@ -128,6 +128,7 @@ void AllocationWindowLogic::Load() {
         ControlsLoad();
         CaptionsLoad();
         GetDateRange(0);
+        FitUntouchedDatesToTheData();
     } catch (...) {
         FormErrorReport("Load");
     }
@@ -172,6 +173,10 @@ void AllocationWindowLogic::ControlsLoad() {
         if (c_.Cmb_Farms) SetValue(*c_.Cmb_Farms, Variant(v.FarmID));
         v.File = Setting("File", "TEST.TXT");
         const double today = Today();
+        for (std::size_t i = 0; i < 2; ++i) {
+            todayDefaults_[i] = Setting("FromDate" + IntText(static_cast<long>(i)), "").empty() &&
+                                Setting("ToDate" + IntText(static_cast<long>(i)), "").empty();
+        }
         v.FromDate[0] = Setting("FromDate0", BoxDate(today));
         v.ToDate[0] = Setting("ToDate0", BoxDate(today + 14));
         v.FromDate[1] = Setting("FromDate1", BoxDate(today - 90));
@@ -447,6 +452,32 @@ void AllocationWindowLogic::GetDateRange(int which) {
     ShowFoundDates();
     searching_ = false;
     EnableControls();
+}
+
+void AllocationWindowLogic::FitUntouchedDatesToTheData() {
+    // Dates from today's clock on a season that lies elsewhere would make the
+    // first report an empty page: the boxes the user never set follow the
+    // sites' readings instead.
+    const bool found = state_.StartEarliest != kNotFoundEarly && state_.EndEarliest != kNotFoundEarly &&
+                       state_.EndLatest > 0;
+    // A season still being read, its last reading a few weeks old, keeps today.
+    constexpr double kStillRead = 30;
+    const double today = std::floor(Today());
+    if (!found || (today >= std::floor(state_.StartEarliest) && today <= std::floor(state_.EndLatest) + kStillRead)) {
+        return;
+    }
+    const double end = std::floor(state_.EndLatest) + 1;
+    if (todayDefaults_[0]) {
+        // A site never read (day 0) is no start for a prediction.
+        const double from = state_.EndEarliest >= state_.StartEarliest ? std::floor(state_.EndEarliest) : end - 1;
+        choices_.FromDate[0] = BoxDate(from);
+        choices_.ToDate[0] = BoxDate(std::max(end, from + 14));
+    }
+    if (todayDefaults_[1]) {
+        choices_.FromDate[1] = BoxDate(std::max(std::floor(state_.StartEarliest) - 1, end - 90));
+        choices_.ToDate[1] = BoxDate(end);
+    }
+    UpdateDateToolTips();
 }
 
 void AllocationWindowLogic::ShowFoundDates() {

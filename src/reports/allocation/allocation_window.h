@@ -140,6 +140,7 @@ private:
     std::string Setting(std::string_view key, std::string_view defaultValue) const;
     void Save(std::string_view key, const std::string& value) const;
     void ShowFoundDates();
+    void FitUntouchedDatesToTheData();
 
     AllocationControls c_;
     IAllocationSource& src_;
@@ -152,6 +153,8 @@ private:
     AllocationView view_;
     CProgress progress_;
     bool searching_ = false;
+    // Date boxes that took today's defaults, not a stored choice.
+    std::array<bool, 2> todayDefaults_{};
 };
 
 }  // namespace allocation

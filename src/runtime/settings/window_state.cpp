@@ -276,4 +276,20 @@ bool WindowShowAndBringToFront(IForm& a_Parent, IForm& a_Form) {
     }
 }
 
+PixelRect FitFrameIntoScreen(const PixelRect& frame, const PixelRect& parent, const PixelRect& screen,
+                             std::int32_t minWidth, std::int32_t minHeight, bool centre) {
+    PixelRect p = frame;
+    if (screen.width <= 0 || screen.height <= 0) return p;
+    if (centre && parent.width > 0 && parent.height > 0) {
+        p.left = parent.left + (parent.width - p.width) / 2;
+        p.top = parent.top + (parent.height - p.height) / 2;
+    }
+    p.width = std::max(std::min(p.width, screen.width), std::min(minWidth, p.width));
+    p.height = std::max(std::min(p.height, screen.height), std::min(minHeight, p.height));
+    // The title bar above all: a frame taller than the screen hangs below it.
+    p.left = std::max(screen.left, std::min(p.left, screen.left + screen.width - p.width));
+    p.top = std::max(screen.top, std::min(p.top, screen.top + screen.height - p.height));
+    return p;
+}
+
 }  // namespace terva

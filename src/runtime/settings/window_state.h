@@ -35,6 +35,12 @@ void WindowLoadState(IForm& a_Parent, IForm& a_Form, std::string_view as_Section
 // Pulls a normal window that lies (almost) outside its area back in: the
 // parent's child area for a child window, else the virtual screen.
 void WindowCheckPosition(IForm& a_Parent, IForm& a_Form);
+// Where a window of its own (a dialog) goes: its frame (title bar
+// included) centred over its parent when centre is set, else where it is;
+// then moved, and shrunk no smaller than its minimum, so that the whole
+// frame lies inside the screen's free area. Answers the frame's place.
+PixelRect FitFrameIntoScreen(const PixelRect& frame, const PixelRect& parent, const PixelRect& screen,
+                             std::int32_t minWidth, std::int32_t minHeight, bool centre);
 // Shows the window, checks its position and brings it to the front; false
 // when a step failed (and was reported).
 bool WindowShowAndBringToFront(IForm& a_Parent, IForm& a_Form);

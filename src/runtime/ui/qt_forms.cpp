@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QTextEdit>
 #include <QVariant>
 #include <memory>
@@ -355,6 +356,55 @@ void WindowSaveState(QWidget* window, std::string_view as_Section) {
     WindowSaveState(static_cast<IForm&>(form), as_Section);
 }
 
+namespace {
+
+PixelRect ToPixelRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// Puts a window of its own, when it is first shown, over its parent (when
+// it has no place of its own yet) and wholly inside the screen, title bar
+// included; then leaves.
+class FramePlacer : public QObject {
+public:
+    FramePlacer(QWidget* window, bool centre) : QObject(window), window_(window), centre_(centre) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            // A form that became a child window is placed by its parent.
+            if (window_->isWindow()) Place();
+            window_->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void Place() {
+        QWidget* parentWindow = window_->parentWidget() ? window_->parentWidget()->window() : MainForm();
+        if (parentWindow == window_) parentWindow = nullptr;
+        QScreen* screen = parentWindow && parentWindow->screen() ? parentWindow->screen() : window_->screen();
+        if (!screen) return;
+        const QRect inner = window_->geometry();
+        QRect frame = window_->frameGeometry();
+        // Before the window manager has framed it, a title bar is reckoned.
+        if (frame == inner) frame.setTop(inner.top() - window_->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        const QSize border(frame.width() - inner.width(), frame.height() - inner.height());
+        const QSize least = window_->minimumSize().expandedTo(window_->minimumSizeHint()) + border;
+        const PixelRect placed = FitFrameIntoScreen(
+            ToPixelRect(frame), parentWindow ? ToPixelRect(parentWindow->frameGeometry()) : PixelRect{},
+            ToPixelRect(screen->availableGeometry()), least.width(), least.height(), centre_ && parentWindow);
+        if (placed.width != frame.width() || placed.height != frame.height()) {
+            window_->resize(placed.width - border.width(), placed.height - border.height());
+        }
+        window_->move(placed.left, placed.top);
+    }
+
+    QWidget* window_;
+    bool centre_;
+};
+
+}  // namespace
+
 void WindowLoadState(QWidget* window, std::string_view as_Section, std::int32_t al_Width, std::int32_t al_Height,
                      std::int16_t ai_Orientate) {
     QtForm form(window);
@@ -364,9 +414,13 @@ void WindowLoadState(QWidget* window, std::string_view as_Section, std::int32_t 
         return;
     }
     // A window of its own (a dialog) is placed in screen pixels. Never closed
-    // before, it keeps the place Qt gives it over its parent and takes the
-    // preferred size; after that it comes back where it was closed.
-    if (GetLocalSetting(as_Section, "WindowLeft" + MonitorSuffix(), Variant()).IsEmpty()) {
+    // before, it opens over its parent and takes the preferred size; after
+    // that it comes back where it was closed. Either way it opens inside the
+    // screen.
+    // A key never written reads as an empty text, not as Empty.
+    const bool placed = !GetLocalSetting(as_Section, "WindowLeft" + MonitorSuffix(), Variant()).ToText().empty();
+    if (window->isWindow()) new FramePlacer(window, !placed);
+    if (!placed) {
         if (al_Width > 0 && al_Height > 0) {
             const QSize wanted(CLng(al_Width / TwipsPerPixelX()), CLng(al_Height / TwipsPerPixelY()));
             window->resize(wanted.expandedTo(window->minimumSizeHint()));

@@ -224,7 +224,6 @@ void frm_Schedule::closeEvent(QCloseEvent* event) {
 void frm_Schedule::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     PlaceStrips();
-    if (QWidget* sub = parentWidget(); sub && sub->isMaximized()) HandleMaximised(sub);
     if (arranging_ || !logic_) return;
     arranging_ = true;
     logic_->Resize();
@@ -343,7 +342,9 @@ void RegisterScheduleWindowOpener() {
         if (!main) Raise(vberr::InvalidCall, "The main window is not open");
         auto* window = new frm_Schedule;
         QMdiSubWindow* sub = main->AddChild(window);
-        WindowLoadState(sub, "SCHEDULE", 12000, 7000, 0);
+        // First opened, it takes most of the main window, so that a season's
+        // rows and their diagram show whole.
+        WindowLoadState(sub, "SCHEDULE", 0, 0, 0);
         QObject::connect(main->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
             if (active == sub) window->Activate();
         });

@@ -631,12 +631,31 @@ void Frm_GraphsLogic::PositionTimeControls() {
         const int y2 = e.bottom - view_.ScaleHeight(2);
         view_.PlaceScale(2, e.left + half, y2);
         view_.PlaceSpin(2, e.left - half, y2);
+        // Just under the graph the boxes would cover the date labels: they
+        // go under the labels, beside the axis title, while the picture has
+        // room there (with the depth graph below, room for its title too);
+        // else inside the graph's bottom corners, right of the value box.
+        int below = e.bottom - 1;
+        int startLeft = e.left + half;
+        const int h = view_.ScaleHeight(3);
+        const int labels = data_.TimeLabelsBottom(view_.PictureWidth(), view_.PictureHeight());
+        if (labels > below) {
+            const int limit = data_.GraphMode() == 2
+                                  ? data_.GraphEdges(0, view_.PictureWidth(), view_.PictureHeight()).top - h
+                                  : view_.PictureHeight();
+            if (labels + h <= limit) {
+                below = labels;
+            } else {
+                below = e.bottom - h;
+                startLeft = e.left + half + view_.ScaleWidth(2) + 2 * half;
+            }
+        }
         view_.SetScaleWidth(3, HorizontalBoxWidth(view_.ScaleText(3)));
-        view_.PlaceScale(3, e.left + half, e.bottom - 1);
-        view_.PlaceSpin(3, e.left - half, e.bottom - 1);
+        view_.PlaceScale(3, startLeft, below);
+        view_.PlaceSpin(3, startLeft - 2 * half, below);
         view_.SetScaleWidth(4, HorizontalBoxWidth(view_.ScaleText(4)));
-        view_.PlaceScale(4, e.right - view_.ScaleWidth(4) - half, e.bottom - 1);
-        view_.PlaceSpin(4, e.right - half, e.bottom - 1);
+        view_.PlaceScale(4, e.right - view_.ScaleWidth(4) - half, below);
+        view_.PlaceSpin(4, e.right - half, below);
         view_.PlaceXAxisName((e.left + e.right - view_.XAxisNameWidth()) / 2, e.bottom + 30);
     });
 }
@@ -650,11 +669,15 @@ void Frm_GraphsLogic::PositionDepthControls() {
         const int y8 = e.bottom - view_.ScaleHeight(8);
         view_.PlaceScale(8, e.left + half, y8);
         view_.PlaceSpin(8, e.left - half, y8);
-        const int above = e.top - view_.ScaleHeight(9) + 1;
-        view_.PlaceScale(9, e.left + half, above);
-        view_.PlaceSpin(9, e.left - half, above);
-        view_.PlaceScale(10, e.right - view_.ScaleWidth(10) - half, above);
-        view_.PlaceSpin(10, e.right - half, above);
+        // Over the graph the boxes would cover its value labels and title
+        // (and meet the time graph's boxes): they go under it where the
+        // picture has room.
+        int place = e.top - view_.ScaleHeight(9) + 1;
+        if (e.bottom + 1 + view_.ScaleHeight(9) <= view_.PictureHeight()) place = e.bottom + 1;
+        view_.PlaceScale(9, e.left + half, place);
+        view_.PlaceSpin(9, e.left - half, place);
+        view_.PlaceScale(10, e.right - view_.ScaleWidth(10) - half, place);
+        view_.PlaceSpin(10, e.right - half, place);
     });
 }
 

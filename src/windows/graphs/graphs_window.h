@@ -146,6 +146,9 @@ public:
     virtual int GraphDays() = 0;
     // A graph's edges in the picture (kind 1 time, 0 depth).
     virtual GraphArea GraphEdges(int kind, int width, int height) = 0;
+    // Where the time axis's date labels end, below the time graph, in the
+    // picture's pixels as last drawn; -1 when not known.
+    virtual int TimeLabelsBottom(int /*width*/, int /*height*/) { return -1; }
     // Colour of plot style 0, the graph background.
     virtual std::int32_t BackgroundColour() = 0;
 };

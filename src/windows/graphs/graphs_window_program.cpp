@@ -2,6 +2,8 @@
 // current site, its readings store and graph engine, and the graph options.
 #include "windows/graphs/graphs_window_program.h"
 
+#include <cmath>
+
 #include "base/vb/vb_format.h"
 #include "draw/canvas/canvas.h"
 #include "graphs/engine/vq_graph.h"
@@ -263,6 +265,18 @@ public:
         const CGraphOptions& o = GOptions();
         return {static_cast<int>(o.GraphXMinDev(picture, kind)), static_cast<int>(o.GraphYMaxDev(picture, kind)),
                 static_cast<int>(o.GraphXMaxDev(picture, kind)), static_cast<int>(o.GraphYMinDev(picture, kind))};
+    }
+    int TimeLabelsBottom(int width, int height) override {
+        CVQGraph* g = Graph();
+        if (!g || !g->Graph(1).Axes) return -1;
+        CAxes& axes = *g->Graph(1).Axes;
+        // The axis title stands under the labels; the time graph's own
+        // value range maps it onto the picture.
+        const double top = axes.Axis(2).LeftProblem(), bottom = axes.Axis(2).RightProblem();
+        const double title = axes.Axis(1).TitleXY().Yp();
+        if (top == bottom || !std::isfinite(title)) return -1;
+        const GraphArea e = GraphEdges(1, width, height);
+        return static_cast<int>(std::lround(e.top + (title - top) / (bottom - top) * (e.bottom - e.top)));
     }
     std::int32_t BackgroundColour() override {
         const draw::IPlotStyleTable* styles = draw::PlotStyleTable();

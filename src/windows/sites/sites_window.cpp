@@ -332,6 +332,7 @@ void SitesWindowLogic::DoCommand(int index) {
         switch (index) {
             case 1: ChildWindows().Open(window_names::kReadings); break;
             case 2: ChildWindows().Open(window_names::kGraphs); break;
+            case 4: ChildWindows().Open(window_names::kSchedule); break;
             case 5:
                 // The widths the user dragged are kept, then the layout is read again.
                 SaveColumnsToSPT();
@@ -474,6 +475,15 @@ bool SitesWindowLogic::LoadFromSPT() {
     }
 }
 
+bool SitesWindowLogic::UseOwnLayout() {
+    // The layouts are shared: the layout editor or another window may have
+    // made another one current since this grid was built.
+    if (fi_LayoutLoaded == 0) return false;
+    CScreens& screens = Screens();
+    if (screens.CurrentLayout() > 0 && EqualNoCase(screens.LayoutName(), fs_Layout)) return true;
+    return screens.FindCurrentLayout(fs_Layout);
+}
+
 bool SitesWindowLogic::ConfigureFlexGrid() {
     if (fi_ConfigureFlexGrid) return true;
     try {
@@ -581,6 +591,7 @@ void SitesWindowLogic::RefreshGrid() {
         ShowStatus("configure grid...");
         grid_.SetRedraw(false);
         SuppressRowColChange = true;
+        UseOwnLayout();
         CScreens& screens = Screens();
         const bool alternate = screens.LayoutOption(0) != 0;
         if (screens.GridColumnOK("RefreshGrid") && rs_ && fl_RowCount >= 1) {
@@ -705,7 +716,7 @@ void SitesWindowLogic::EnsureVisible() {
 bool SitesWindowLogic::PrintCurrentRecord(long siteID) {
     if (fi_FormLoaded == 0) return false;
     const int r = RowOfSite(siteID);
-    if (r == 0 || !rs_) return false;
+    if (r == 0 || !rs_ || !UseOwnLayout()) return false;
     bool drawn = false;
     // Another window may redraw a site it changed: the program's current
     // site stays the one it was.
@@ -748,6 +759,7 @@ void SitesWindowLogic::RowColChange() {
 void SitesWindowLogic::MouseMove(int row, int column) {
     try {
         mouseColumn_ = column;
+        UseOwnLayout();
         CScreens& screens = Screens();
         if (!screens.SetCurrentColumn(static_cast<std::int16_t>(column))) {
             view_.SetGridPointer(PointerDefault);
@@ -768,6 +780,7 @@ void SitesWindowLogic::MouseMove(int row, int column) {
 
 void SitesWindowLogic::MouseUp(int button, int row, int column) {
     try {
+        UseOwnLayout();
         CScreens& screens = Screens();
         if (!screens.SetCurrentColumn(static_cast<std::int16_t>(column))) {
             FormTrace("FlexGridMouseUp: no layout column " + std::to_string(column), TraceError);

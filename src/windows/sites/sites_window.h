@@ -177,6 +177,8 @@ private:
     bool CheckSQLChanged();
     bool FieldOfQueryTables(std::string_view table, std::string_view field);
     bool LoadFromSPT();
+    // Makes the window's layout the current one again; false before it is loaded.
+    bool UseOwnLayout();
     bool ConfigureFlexGrid();
     void RefreshGrid();
     void DisplayRow(int row);

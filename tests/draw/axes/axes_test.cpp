@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "draw/axes/axis_grids.h"
 #include "draw/axes/graph_site.h"
@@ -278,6 +283,54 @@ TEST_F(AxesTest, WeekLabelsByDateDayOrWeekNumber) {
     grids.SetCurrentGrid(grids.CurrentPeriod(), 4);
     EXPECT_EQ(x.GridTickText(4, DateSerial(2004, 3, 8)), "Mar");
     draw::BindGraphSite({});
+}
+
+// Labels drawn with a prefix, left to right: x and text.
+std::vector<std::pair<int, std::string>> LabelsWith(const draw::RecordingDevice& device, const std::string& prefix) {
+    std::vector<std::pair<int, std::string>> labels;
+    for (const draw::DeviceCall& c : device.Calls()) {
+        const std::size_t quote = c.args.find("\"" + prefix);
+        if (c.op != "TextOut" || quote == std::string::npos) continue;
+        const std::size_t end = c.args.find('"', quote + 1);
+        labels.emplace_back(std::stoi(c.args), c.args.substr(quote + 1, end - quote - 1));
+    }
+    std::sort(labels.begin(), labels.end());
+    return labels;
+}
+
+TEST_F(AxesTest, WeekLabelsThinOutWhenTheyWouldTouchButEveryTickStays) {
+    struct Case {
+        double first, last;
+        std::size_t everyNth;
+    } cases[] = {
+        {DateSerial(2004, 3, 1), DateSerial(2004, 3, 31), 1},
+        {DateSerial(2025, 9, 1), DateSerial(2026, 4, 30), 0},
+    };
+    for (const Case& c : cases) {
+        Graph(c.first, c.last, true);
+        axes.Plot();
+        const auto labels = LabelsWith(screen.Recorder(), "wb:");
+        const std::set<int> ticks = StrokesIn("008000");
+        ASSERT_GE(labels.size(), 2U) << screen.Recorder().Text();
+        for (std::size_t i = 1; i < labels.size(); ++i) {
+            EXPECT_LE(labels[i - 1].first + screen.Dev().TextWidth(labels[i - 1].second), labels[i].first)
+                << labels[i - 1].second << " runs into " << labels[i].second;
+        }
+        if (c.everyNth == 1) {
+            EXPECT_EQ(labels.size(), ticks.size());
+        } else {
+            // A season's weeks: every tick stays, the labels stand a power of
+            // two ticks apart.
+            ASSERT_GE(ticks.size(), 30U);
+            const double week = (*ticks.rbegin() - *ticks.begin()) / static_cast<double>(ticks.size() - 1);
+            const auto stride = static_cast<int>(std::lround((labels[1].first - labels[0].first) / week));
+            EXPECT_GE(stride, 2);
+            EXPECT_EQ(stride & (stride - 1), 0) << stride;
+            for (std::size_t i = 1; i < labels.size(); ++i) {
+                EXPECT_NEAR(labels[i].first - labels[i - 1].first, stride * week, 2) << labels[i].second;
+            }
+        }
+    }
 }
 
 TEST_F(AxesTest, GridsThatCouldNeverEndStopAtTheirFirstTick) {

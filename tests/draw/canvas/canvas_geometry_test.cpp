@@ -191,7 +191,8 @@ TEST_F(CanvasGeometryTest, LineWidthsAndSymbolSizeFollowTheCalculation) {
     EXPECT_EQ(canvas.DrawWidth(), 4);
     canvas.UseDrawWidth(3);
     EXPECT_EQ(canvas.DrawWidth(), 11);
-    EXPECT_EQ(canvas.SymbolSizeD(), 41);
+    // 4 % of the 1024 pixels would be 41, a symbol of 4.1 mm: symbols stop at 4 mm.
+    EXPECT_EQ(canvas.SymbolSizeD(), 40);
     EXPECT_EQ(ErrorOf([&] { canvas.UseDrawWidth(4); }), 9);
     EXPECT_EQ(canvas.DrawWidth(), 11);
     canvas.SetSymbolSize(Variant("abc"));

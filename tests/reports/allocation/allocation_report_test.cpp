@@ -4,7 +4,9 @@
 // delivery-rate plot, and the web pages with their pictures.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
 
 #include "base/vb/vb_date.h"
@@ -474,6 +476,30 @@ TEST_F(AllocationReportTest, SiteAndTotalsRowsCarryTheirNamesOnce) {
     EXPECT_GE(Count(cells, "75"), 1);
 }
 
+TEST_F(AllocationReportTest, ALongSiteNameFitsItsColumnWithoutBreakingAWord) {
+    AddSite("Riverbend North Block");
+    AddSite("N1");
+    ASSERT_TRUE(Preview(1));
+    std::map<std::string, std::pair<int, draw::FontSpec>> names;
+    for (const draw::DeviceCall& call : page.Recorder().Calls()) {
+        const std::string text = Quoted(call.args);
+        if (call.op != "DrawText" || (text != "Riverbend North Block" && text != "N1")) continue;
+        int left = 0, top = 0, right = 0, bottom = 0;
+        ASSERT_EQ(std::sscanf(call.args.c_str(), "%d,%d-%d,%d", &left, &top, &right, &bottom), 4) << call.args;
+        const std::string font = call.args.substr(call.args.find("font=") + 5);
+        draw::FontSpec spec;
+        spec.face = font.substr(0, font.find('/'));
+        std::sscanf(font.c_str() + font.find('/') + 1, "%d/%d", &spec.charHeightPx, &spec.weight);
+        names[text] = {right - left, spec};
+    }
+    ASSERT_EQ(names.size(), 2U);
+    const auto& [width, font] = names["Riverbend North Block"];
+    EXPECT_LT(font.charHeightPx, names["N1"].second.charHeightPx) << "a short name keeps the report's font";
+    page.Recorder().SelectFont(font);
+    EXPECT_LE(page.Recorder().TextExtent("Riverbend").x, width);
+    page.Recorder().RestoreFont();
+}
+
 TEST_F(AllocationReportTest, ANarrowRotatedCellWritesOnlyForItsAlignments) {
     AddSite("North 1");
     ASSERT_TRUE(Preview(1));
@@ -565,6 +591,27 @@ TEST_F(AllocationDrawingTest, ABarEndingBeforeThePeriodIsNotDrawn) {
     EXPECT_TRUE(page.Recorder().Calls().empty());
     EXPECT_TRUE(report.PlotIrrigationBarDrawn(Mar(0, 20), Mar(1, 6), Mar(1, 6), 10));
     EXPECT_EQ(Count(Texts(page.Recorder(), "TextOut"), "10"), 1);
+}
+
+TEST_F(AllocationDrawingTest, AmountsOfGainsCloseTogetherStayApart) {
+    const auto printedX = [this] {
+        std::vector<std::pair<std::string, int>> xs;
+        for (const draw::DeviceCall& call : page.Recorder().Calls()) {
+            if (call.op == "Print") xs.emplace_back(Quoted(call.args), std::stoi(call.args));
+        }
+        return xs;
+    };
+    report.PlotText("94", Mar(3), 0);
+    report.PlotText("2660", Mar(3, 3), 0);
+    report.PlotText("12", Mar(3, 3), 1);
+    report.PlotText("85", Mar(9), 0);
+    const auto xs = printedX();
+    ASSERT_EQ(xs.size(), 4U);
+    const int gap = page.Dev().TextExtent(" ").x;
+    EXPECT_GE(xs[1].second, xs[0].second + page.Dev().TextExtent("94").x + gap - 1) << "the second amount follows the first";
+    EXPECT_LT(xs[2].second, xs[1].second) << "another line keeps its own place";
+    const double ninth = report.DateScale().AnswerX(Mar(9)) - page.Dev().TextWidth("85") / 2;
+    EXPECT_NEAR(xs[3].second, page.Recorder().PxX(ninth), 1) << "room enough: on its date";
 }
 
 TEST_F(AllocationDrawingTest, TextAtAPointNeedsAText) {

@@ -103,6 +103,25 @@ TEST_F(AllocationWindowTest, UseDatesTakesTheFoundRangeByReportType) {
     EXPECT_EQ(logic.Values().ToDate[0], "21 Mar 2026");
 }
 
+TEST_F(AllocationWindowTest, DatesNeverChosenFollowASeasonThatTodayLiesOutside) {
+    AddSite("A", DateSerial(2024, 9, 1), Variant(DateSerial(2025, 2, 20)));
+    AddSite("B", DateSerial(2024, 9, 1), Variant(DateSerial(2025, 2, 18)));
+    logic.Load();
+    EXPECT_EQ(logic.Values().FromDate[0], "18 Feb 2025");
+    EXPECT_EQ(logic.Values().ToDate[0], "4 Mar 2025");
+    EXPECT_EQ(logic.Values().FromDate[1], "23 Nov 2024");
+    EXPECT_EQ(logic.Values().ToDate[1], "21 Feb 2025");
+
+    // A range the user chose stays; the other type's untouched boxes still follow.
+    SaveLocalSetting("Allocation", "FromDate1", Variant(std::string("1 Oct 2024")));
+    SaveLocalSetting("Allocation", "ToDate1", Variant(std::string("1 Nov 2024")));
+    AllocationWindowLogic again{{}, source};
+    again.Load();
+    EXPECT_EQ(again.Values().FromDate[1], "1 Oct 2024");
+    EXPECT_EQ(again.Values().ToDate[1], "1 Nov 2024");
+    EXPECT_EQ(again.Values().FromDate[0], "18 Feb 2025");
+}
+
 TEST_F(AllocationWindowTest, AnEmptyLastReadingCountsAsDayZero) {
     AddSite("A", DateSerial(2025, 9, 1), Variant(DateSerial(2026, 3, 10)));
     AddSite("B", DateSerial(2025, 9, 1), Variant(""));

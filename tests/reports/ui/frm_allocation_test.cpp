@@ -63,6 +63,8 @@ protected:
 };
 
 TEST_F(AllocationNewUser, SeesTheTabsTheDefaultsAndTheFoundDates) {
+    // Months after the demonstration season, whose last readings are of 20 Feb 2026.
+    program.SetNow(DateSerial(2026, 12, 28) + 0.5);
     frm_Allocation w(nullptr);
     w.resize(1000, 520);
     w.show();
@@ -71,11 +73,12 @@ TEST_F(AllocationNewUser, SeesTheTabsTheDefaultsAndTheFoundDates) {
     ASSERT_EQ(w.SSTab1->count(), 7);
     const char* tabs[7] = {"Main", "File Options", "Print Options", "Report Type", "Units", "Options", "Web output"};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(w.SSTab1->tabText(i).toStdString(), tabs[i]);
-    // The prediction report by default: today to a fortnight on, a day a column.
+    // The prediction report by default, a day a column: today lies outside
+    // the season, so from the last reading to a fortnight on.
     EXPECT_TRUE(w.Txt_FromDate[0]->isVisible());
     EXPECT_FALSE(w.Txt_FromDate[1]->isVisible());
-    EXPECT_EQ(w.Txt_FromDate[0]->text().toStdString(), Today(0));
-    EXPECT_EQ(w.Txt_ToDate[0]->text().toStdString(), Today(14));
+    EXPECT_EQ(w.Txt_FromDate[0]->text().toStdString(), "20 Feb 2026");
+    EXPECT_EQ(w.Txt_ToDate[0]->text().toStdString(), "6 Mar 2026");
     EXPECT_EQ(w.txt_DeltaDate[0]->text().toStdString(), "1");
     EXPECT_EQ(w.Lbl_BigLoopCount->text().toStdString(), "1");
     EXPECT_TRUE(w.Opt_WhichSite[2]->isChecked());
@@ -88,8 +91,9 @@ TEST_F(AllocationNewUser, SeesTheTabsTheDefaultsAndTheFoundDates) {
     QApplication::processEvents();
     EXPECT_TRUE(w.Txt_FromDate[1]->isVisible());
     EXPECT_FALSE(w.Txt_FromDate[0]->isVisible());
-    EXPECT_EQ(w.Txt_FromDate[1]->text().toStdString(), Today(-90));
-    EXPECT_EQ(w.Txt_ToDate[1]->text().toStdString(), Today(0));
+    // The 90 days up to the day after the last reading.
+    EXPECT_EQ(w.Txt_FromDate[1]->text().toStdString(), "23 Nov 2025");
+    EXPECT_EQ(w.Txt_ToDate[1]->text().toStdString(), "21 Feb 2026");
     EXPECT_EQ(w.txt_DeltaDate[1]->text().toStdString(), "7");
 
     w.SSTab1->setCurrentIndex(1);

@@ -306,3 +306,34 @@ TEST_F(WindowStateTest, TraceLinesNameTheOperationAndSuffix) {
 
 }  // namespace
 }  // namespace terva
+
+namespace terva {
+namespace {
+
+TEST(FitFrameIntoScreenTest, AFrameOpensOverItsParentAndWhollyOnTheScreen) {
+    const PixelRect screen{0, 0, 1280, 800};
+    const PixelRect parent{100, 50, 1000, 700};
+    struct Case {
+        const char* what;
+        PixelRect frame;
+        std::int32_t minWidth, minHeight;
+        bool centre;
+        PixelRect placed;
+    } cases[] = {
+        {"centred over the parent", {0, 0, 400, 300}, 100, 100, true, {400, 250, 400, 300}},
+        {"a saved place is kept", {30, 40, 400, 300}, 100, 100, false, {30, 40, 400, 300}},
+        {"a title bar above the screen comes down", {200, -20, 400, 300}, 100, 100, false, {200, 0, 400, 300}},
+        {"off the right edge comes back", {1100, 100, 400, 300}, 100, 100, false, {880, 100, 400, 300}},
+        {"taller than the screen shrinks to it", {0, 0, 600, 900}, 100, 500, true, {300, 0, 600, 800}},
+        {"never below its minimum: the title bar stays in sight", {0, 0, 600, 900}, 100, 850, true,
+         {300, 0, 600, 850}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FitFrameIntoScreen(c.frame, parent, screen, c.minWidth, c.minHeight, c.centre), c.placed) << c.what;
+    }
+    // Nothing to fit into: the frame stays.
+    EXPECT_EQ(FitFrameIntoScreen({5, 6, 7, 8}, parent, {}, 1, 1, true), (PixelRect{5, 6, 7, 8}));
+}
+
+}  // namespace
+}  // namespace terva

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "base/kernel/errors.h"
 #include "runtime/controls/form_routines.h"
 #include "runtime/system/monitors.h"
+#include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
 #include "runtime/controls/progress.h"
 #include "runtime/controls/scroll_bars.h"
@@ -138,6 +141,36 @@ TEST_F(ToolWindowTest, PositionCentreAndOnTopOfATopLevelWindow) {
     EXPECT_TRUE(top.windowFlags() & Qt::WindowStaysOnTopHint);
     window.OnTop(form, false);
     EXPECT_FALSE(top.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// A dialog that has never been closed opens over its parent; one taller than
+// the screen, or saved above it, keeps its title bar on the screen.
+TEST_F(ToolWindowTest, ADialogOpensOverItsParentWithItsTitleBarOnTheScreen) {
+    const QRect screen = main.screen()->availableGeometry();
+    main.move(screen.left() + 40, screen.top() + 30);
+    main.resize(screen.width() / 2, screen.height() / 2);
+    QApplication::processEvents();
+    QDialog over(&main);
+    WindowLoadState(&over, "OverParent", 3000, 1500, 0);
+    over.show();
+    QApplication::processEvents();
+    const QPoint centre = main.frameGeometry().center() - over.frameGeometry().center();
+    EXPECT_LE(centre.manhattanLength(), 30) << "over the main window, not at the screen's corner";
+
+    QDialog tall(&main);
+    tall.setMinimumHeight(screen.height() / 2);
+    tall.resize(200, screen.height() + 200);
+    SaveLocalSetting("Tall", "WindowLeft", Variant(std::string("10")));
+    SaveLocalSetting("Tall", "WindowTop", Variant(std::string("-40")));
+    SaveLocalSetting("Tall", "WindowWidth", Variant(std::string("200")));
+    SaveLocalSetting("Tall", "WindowHeight", Variant(std::to_string(screen.height() + 200)));
+    WindowLoadState(&tall, "Tall", 0, 0, 0);
+    tall.show();
+    QApplication::processEvents();
+    const QRect frame = tall.frameGeometry();
+    EXPECT_GE(frame.top(), screen.top()) << "the title bar in sight";
+    EXPECT_LE(frame.bottom(), screen.bottom());
+    EXPECT_GE(tall.height(), screen.height() / 2);
 }
 
 TEST(QtMenuArrayTest, MissingElementRaises) {

@@ -344,5 +344,47 @@ TEST_F(ScheduleNewUser, OpensFromTheReadingsMenuAndCloseOnlyHidesIt) {
     ResetMonitorsForTests();
 }
 
+// On a laptop's screen the window opens with every row of the grower whole;
+// maximised, the diagram takes the width and comes back maximised.
+TEST_F(ScheduleNewUser, OpensWithItsRowsWholeAndAMaximisedDiagramUsesTheWidth) {
+    ResetMonitorsForTests();
+    SetMonitorSource([] { return std::vector<MonitorRect>{{0, 0, 1280, 800}}; });
+    InitialiseMonitors(3);
+    std::vector<std::string> log;
+    auto main = std::make_unique<MDIForm_Terva>(std::make_unique<test::RecordingServices>(log),
+                                                std::make_unique<test::FakeMenuState>());
+    main->setWindowState(Qt::WindowNoState);
+    main->resize(1280, 760);
+    main->show();
+    QApplication::processEvents();
+    ChildWindows().Open(window_names::kSchedule);
+    frm_Schedule* window = LoadedScheduleForm();
+    ASSERT_NE(window, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    window->Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window->Logic();
+    ASSERT_EQ(logic.RecordCount(), 4);
+    const ScheduleRecord& last = logic.Record(logic.RecordCount());
+    EXPECT_LE(window->Pic_ListBox[0]->height() + last.Bottom, window->Pic_ViewPort->height()) << "the last row whole";
+    Grab(*window, "frm_Schedule_laptop");
+
+    sub->showMaximized();
+    QApplication::processEvents();
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_GE(logic.fi_TotalWidth, 0.9 * window->width()) << "the columns and diagram use the width";
+    EXPECT_GE(logic.fl_ScheduleRight - logic.fl_ScheduleLeft, window->width() / 2);
+    Grab(*window, "frm_Schedule_maximised");
+    const std::int32_t maximised = logic.fi_TotalWidth;
+    // Back to a smaller window: the diagram shrinks with it.
+    sub->showNormal();
+    sub->resize(900, 600);
+    QApplication::processEvents();
+    EXPECT_LT(logic.fi_TotalWidth, maximised);
+    main.reset();
+    ResetMonitorsForTests();
+}
+
 }  // namespace
 }  // namespace terva

@@ -215,6 +215,8 @@ public:
     GraphArea GraphEdges(int kind, int, int) override {
         return kind == 1 ? GraphArea{100, 50, 500, 300} : GraphArea{60, 80, 260, 380};
     }
+    int TimeLabelsBottom(int, int) override { return labelsBottom; }
+    int labelsBottom = -1;
     std::int32_t BackgroundColour() override { return 0xFFFFFF; }
 
 private:
@@ -251,6 +253,9 @@ public:
     std::array<std::string, 6> labels{};
     std::map<int, bool> vcr, scroll, commands;
     std::map<int, std::pair<int, int>> placed;
+    int pictureWidth = 0, pictureHeight = 0;
+    int PictureWidth() override { return pictureWidth; }
+    int PictureHeight() override { return pictureHeight; }
     std::string xAxis, caption;
     bool statusOption = false;
     bool hidden = false;

@@ -203,6 +203,35 @@ TEST_F(GraphsWindowTest, HorizontalBoxesWidenWithTheirText) {
     EXPECT_EQ(view.placed[3], std::make_pair(106, 299));
 }
 
+TEST_F(GraphsWindowTest, AxisBoxesStandClearOfTheAxisLabelsWhereThePictureHasRoom) {
+    data.tgraph = "~1~2~1 Sep 2025~30 Apr 2026~DATE";
+    Open();
+    // The fake's time graph ends at y 300, its depth graph spans 80 to 380.
+    struct Case {
+        int mode, pictureHeight, labelsBottom;
+        int timeTop, timeLeft, depthTop;
+    } cases[] = {
+        {0, 0, -1, 299, 106, 0},     // nothing known: just under the time graph
+        {0, 500, 330, 330, 106, 0},  // under the date labels
+        {0, 340, 330, 280, 188, 0},   // no room under them: in the graph's corner, right of the value box
+        {2, 500, 330, 280, 188, 381},  // the depth graph's title band: the corner; depth boxes under it
+        {2, 395, 330, 280, 188, 61},   // no room under the depth graph: over it as before
+    };
+    for (const Case& c : cases) {
+        view.pictureHeight = c.pictureHeight;
+        view.pictureWidth = 600;
+        data.labelsBottom = c.labelsBottom;
+        data.graphMode = c.mode;
+        view.placed.clear();
+        logic.PositionScaleControls();
+        EXPECT_EQ(view.placed[3], std::make_pair(c.timeLeft, c.timeTop)) << c.mode << "/" << c.pictureHeight;
+        EXPECT_EQ(view.placed[4].second, c.timeTop) << c.pictureHeight;
+        if (c.mode != 2) continue;
+        EXPECT_EQ(view.placed[9].second, c.depthTop) << c.pictureHeight;
+        EXPECT_EQ(view.placed[10].second, c.depthTop) << c.pictureHeight;
+    }
+}
+
 TEST_F(GraphsWindowTest, PanZonesFollowTheCross) {
     logic.InitialisePanZones(45, 30);
     struct Case {

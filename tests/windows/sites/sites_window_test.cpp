@@ -33,7 +33,11 @@ const char* const kLayouts =
     " 1 ,5,Gauge,CRNTAMT, 1 ,,Centre,GGGGGGGGGGGGGGGGGGGG,Gauge\r\n"
     " 1 ,6,ProfileGauge,CRNTAMT, 1 ,,Centre,GGGGGGGGGGGGGGGGGGGG,Profile\r\n"
     " 1 ,7,7,SITE, 1 ,,Left,GGGGGGGGGGGGGGGGGGGG,Odd\r\n"
-    " 1 ,8,Value,SCHEDULEDATE, 2 ,,Right,GGGGHGGGGGGGGGGGGGGG,Date\r\n";
+    " 1 ,8,Value,SCHEDULEDATE, 2 ,,Right,GGGGHGGGGGGGGGGGGGGG,Date\r\n"
+    // Another window's layout, made current behind the sites window's back.
+    " 2 ,0,REPORTTITLE,SchedulingPrinter, 0 \r\n"
+    " 2 ,1,Value,SCHEDULEDATE, 2 ,,Right,GGGGHGGGGGGGGGGGGGGG,Date\r\n"
+    " 2 ,2,7,SITE, 1 ,,Left,GGGGGGGGGGGGGGGGGGGG,Odd\r\n";
 
 class SitesWindowTest : public test::SeasonsTest {
 protected:
@@ -297,6 +301,21 @@ TEST_F(SitesWindowTest, RedrawingAnotherSiteLeavesTheCurrentSite) {
     EXPECT_EQ(grid.Cell(4, 0).text, "Apricot");
     EXPECT_EQ(Seasons().Sites().CurrentRID(), current);
     EXPECT_FALSE(logic->PrintCurrentRecord(99));
+}
+
+TEST_F(SitesWindowTest, ARowRedrawnAfterAnotherLayoutWasMadeCurrentKeepsTheGridsOwnColumns) {
+    Show();
+    const long current = Seasons().Sites().CurrentRID();
+    const int row = grid.CurrentRow();
+    const std::string name = grid.Cell(row, 0).text;
+    const std::string amount = grid.Cell(row, 2).text;
+    ASSERT_TRUE(Screens().Initialise("SchedulingPrinter"));
+    EXPECT_TRUE(logic->PrintCurrentRecord(current));
+    EXPECT_EQ(grid.Cell(row, 0).text, name);
+    EXPECT_EQ(grid.Cell(row, 2).text, amount) << "no schedule date under Now";
+    EXPECT_EQ(grid.Cell(row, 6).text, "Case not available");
+    EXPECT_EQ(Screens().LayoutName(), "SitesFull");
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 TEST_F(SitesWindowTest, ADoubleClickOpensTheGraphOrTheReadingsWindow) {

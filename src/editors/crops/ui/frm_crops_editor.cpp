@@ -175,7 +175,8 @@ void Frm_CropsEditor::Build() {
     lst_Crops = new QListWidget(this);
     lst_Crops->setObjectName("lst_Crops");
     lst_Crops->setStyleSheet("QListWidget { background: rgb(255, 251, 240); color: black; }");
-    lst_Crops->setMinimumWidth(150);
+    // A crop's name of some 22 letters whole.
+    lst_Crops->setMinimumWidth(22 * lst_Crops->fontMetrics().averageCharWidth() + 24);
     // The indexes of the array that hold a crop value; the others are unused.
     for (int i = 2; i <= 41; ++i) {
         if ((i >= 7 && i <= 10) || i == 12 || i == 13 || i == 33) continue;

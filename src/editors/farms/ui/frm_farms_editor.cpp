@@ -116,7 +116,8 @@ void frm_FarmsEditor::Build() {
     lst_Farms = new QListWidget(this);
     lst_Farms->setObjectName("lst_Farms");
     lst_Farms->setStyleSheet("QListWidget { background: rgb(255, 251, 240); color: black; }");
-    lst_Farms->setMinimumWidth(170);
+    // A grower's name of some 26 letters whole.
+    lst_Farms->setMinimumWidth(26 * lst_Farms->fontMetrics().averageCharWidth() + 24);
     for (int i = 0; i < kFarmBoxes; ++i) {
         if (i == 2 || i == 13) {
             auto* e = new QPlainTextEdit(this);

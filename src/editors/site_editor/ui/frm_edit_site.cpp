@@ -110,7 +110,8 @@ void Frm_EditSite::Build() {
     TV_Sites = new QTreeWidget(this);
     TV_Sites->setObjectName("TV_Sites");
     TV_Sites->setHeaderHidden(true);
-    TV_Sites->setMinimumWidth(180);
+    // Room for a grower's site name of some 28 letters two levels in.
+    TV_Sites->setMinimumWidth(28 * TV_Sites->fontMetrics().averageCharWidth() + 2 * TV_Sites->indentation() + 24);
     TV_Sites->setStyleSheet("QTreeWidget { background: rgb(255, 251, 240); color: black; }");
 
     for (int i = 0; i < 47; ++i) Txt_EditSite[i] = Edit(this, "Txt_EditSite", i);
@@ -286,7 +287,10 @@ QWidget* Frm_EditSite::IrrigationsTab() {
         ++n;
     }
     int row = 1 + (n + 1) / 2;
+    // The packed option string stays the options' store; the user edits it
+    // through the controls, never as its raw letters.
     grid->addWidget(Txt_EditSite[21], row++, 0, 1, 4);
+    Txt_EditSite[21]->setVisible(false);
     for (int k = 0; k < 3; ++k) {
         lbl_Calculated[k] = Label(page, "", "lbl_Calculated", k);
         lbl_Calculated[k]->setAutoFillBackground(true);

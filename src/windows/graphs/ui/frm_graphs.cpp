@@ -247,7 +247,9 @@ void frm_Graphs::MakeControls() {
     // --- the graph picture and the scale controls on it
     pct_Graph = new draw::QtPictureSurface(this);
     Named(pct_Graph, "pct_Graph", 28030);
-    pct_Graph->setMinimumSize(240, 160);
+    // Small enough for a laptop, large enough that the scale boxes at the
+    // graphs' corners never meet over the plots.
+    pct_Graph->setMinimumSize(480, 360);
     pct_Graph->setMouseTracking(true);
     pct_Graph->setFocusPolicy(Qt::StrongFocus);
     pct_Graph->installEventFilter(this);
@@ -351,8 +353,6 @@ void frm_Graphs::QueueRefresh() {
 
 void frm_Graphs::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!gb_Closing())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) HandleMaximised(sub);
     const QWidget* frame = parentWidget() ? parentWidget() : this;
     if (!frame->isMinimized()) QueueRefresh();
 }

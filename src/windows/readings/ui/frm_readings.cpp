@@ -179,9 +179,6 @@ void Frm_Readings::MyRefresh(const QString& reason) { logic_->MyRefresh(reason.t
 
 void Frm_Readings::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!gb_Closing()) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) HandleMaximised(sub);
-    }
     PlaceControls();
     logic_->Resize();
 }

@@ -161,7 +161,7 @@ frm_Sites2::frm_Sites2(QWidget* parent) : QWidget(parent) {
     logic_ = std::make_unique<SitesWindowLogic>(view, grid);
     LoadCaptions(this);
     logic_->Load();
-    WindowLoadState(this, "Sites", 9000, 5000, 0);
+    WindowLoadState(this, "Sites", 0, 0, 0);
 }
 
 frm_Sites2::~frm_Sites2() {
@@ -186,10 +186,13 @@ void frm_Sites2::Build() {
     Cmb_Season = new QComboBox(pic_Controls);
     Cmb_Season->setObjectName("Cmb_Season");
     Cmb_Season->setMinimumContentsLength(18);
+    // The season's and the growers' names whole, however long.
+    Cmb_Season->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Cmb_Season->setProperty("Tag", 25006);
     cmb_farm = new QComboBox(pic_Controls);
     cmb_farm->setObjectName("cmb_farm");
     cmb_farm->setMinimumContentsLength(14);
+    cmb_farm->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cmb_farm->setProperty("Tag", 25007);
     strip->addWidget(Cmb_Season);
     strip->addWidget(cmb_farm);
@@ -203,7 +206,6 @@ void frm_Sites2::Build() {
         const int index = b.index;
         connect(button, &QPushButton::clicked, this, [this, index] { logic_->DoCommand(index); });
     }
-    Cmd_DoIt[4]->setEnabled(false);
     lbl_status = new QLabel(pic_Controls);
     lbl_status->setObjectName("lbl_status");
     lbl_status->setMinimumWidth(120);
@@ -306,8 +308,8 @@ void frm_Sites2::Build() {
 void frm_Sites2::Activate() { logic_->Activate(); }
 
 void frm_Sites2::Resize() {
-    // The layout places the strip and the grid; an open editor stays over its cell.
-    if (QWidget* sub = parentWidget(); sub && sub->isMaximized()) HandleMaximised(sub);
+    // The layout places the strip and the grid; an open editor stays over its
+    // cell. A maximised window stays maximised, so that it comes back so.
 }
 
 void frm_Sites2::MyRefresh(const QString& reason) { logic_->MyRefresh(reason.toStdString()); }
@@ -428,8 +430,7 @@ void frm_Sites2::SetGridPointer(int pointer) {
 }
 
 void frm_Sites2::EnableControls(bool enabled) {
-    for (int i : {0, 1, 2, 5}) Cmd_DoIt[i]->setEnabled(enabled);
-    Cmd_DoIt[4]->setEnabled(false);
+    for (int i : {0, 1, 2, 4, 5}) Cmd_DoIt[i]->setEnabled(enabled);
     Cmb_Season->setEnabled(enabled);
     cmb_farm->setEnabled(enabled);
 }
@@ -520,6 +521,11 @@ int frm_Sites2::CurrentColumn() const { return MSHFlexGrid_Sites->currentIndex()
 
 void frm_Sites2::EnsureVisible(int row) {
     MSHFlexGrid_Sites->scrollTo(model_->index(row, std::max(0, CurrentColumn())), QAbstractItemView::EnsureVisible);
+    // The headings are the grid's first row: while the row fits below them
+    // they stay in sight.
+    int height = 0;
+    for (int r = 0; r <= row && r < model_->rowCount(); ++r) height += MSHFlexGrid_Sites->rowHeight(r);
+    if (height <= MSHFlexGrid_Sites->viewport()->height()) MSHFlexGrid_Sites->verticalScrollBar()->setValue(0);
 }
 
 TwipRect frm_Sites2::CellRect(int row, int column) const {
@@ -541,7 +547,9 @@ void RegisterSitesWindow(MDIForm_Terva& main) {
             if (QMenu* menu = owner ? owner->TitleMenu("m_SitesPopUp") : nullptr) menu->popup(QCursor::pos());
         };
         QMdiSubWindow* sub = owner->AddChild(window);
-        WindowLoadState(sub, "Sites", 9000, 5000, 0);
+        // First opened, it takes most of the main window: the headings and
+        // a season's rows in sight.
+        WindowLoadState(sub, "Sites", 0, 0, 0);
         QObject::connect(owner->MdiArea(), &QMdiArea::subWindowActivated, window,
                          [window, sub](QMdiSubWindow* active) {
                              if (active == sub) window->Activate();

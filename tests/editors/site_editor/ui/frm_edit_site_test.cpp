@@ -92,6 +92,24 @@ TEST_F(EditSiteNewUser, SeesTheSitesByGrowerAndEveryTab) {
     for (int k = 1; k <= 6; ++k)
         EXPECT_TRUE(w.txt_RootZone[k]->text().startsWith(zones[k - 1])) << k << " " << w.txt_RootZone[k]->text().toStdString();
     for (QLabel* l : w.findChildren<QLabel*>()) EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
+    // Every name in the tree whole at the window's smallest width, and no
+    // packed option letters anywhere on the Irrigations tab.
+    const QSize kept = w.size();
+    w.resize(w.minimumSizeHint().width(), kept.height());
+    QApplication::processEvents();
+    for (int g = 0; g < w.TV_Sites->topLevelItemCount(); ++g) {
+        for (int i = 0; i < w.TV_Sites->topLevelItem(g)->childCount(); ++i) {
+            QTreeWidgetItem* item = w.TV_Sites->topLevelItem(g)->child(i);
+            const QRect place = w.TV_Sites->visualItemRect(item);
+            const int text = w.TV_Sites->fontMetrics().horizontalAdvance(item->text(0)) +
+                             (item->icon(0).isNull() ? 0 : w.TV_Sites->iconSize().width() + 4);
+            EXPECT_LE(place.left() + text, w.TV_Sites->viewport()->width()) << item->text(0).toStdString();
+        }
+    }
+    w.resize(kept);
+    w.SSTab1->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.Txt_EditSite[21]->isVisible());
 
     static const char* kTabs[] = {"main", "irrigations", "root_zones", "depths", "keydata", "files", "associated", "new_site"};
     for (int tab = 0; tab < 8; ++tab) {

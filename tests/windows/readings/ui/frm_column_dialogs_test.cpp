@@ -236,16 +236,18 @@ TEST_F(ColumnDialogsTest, EachDialogOpensWhereAndAsLargeAsItWasClosed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QSize first;
+        // Moved and grown within the screen (800 pixels wide offscreen): a
+        // dialog always opens wholly on the screen.
         const QRect moved = OpenAndClose(c.open, [&](QDialog& d) {
             first = d.size();
-            d.move(120, 70);
-            d.resize(d.width() + 60, d.height() + 40);
+            d.move(5, 70);
+            d.resize(d.width() + 8, d.height() + 40);
         });
         ASSERT_FALSE(first.isEmpty());
-        EXPECT_EQ(moved.topLeft(), QPoint(120, 70));
+        EXPECT_EQ(moved.topLeft(), QPoint(5, 70));
         const QRect again = OpenAndClose(c.open, [](QDialog&) {});
         EXPECT_EQ(again, moved);
-        EXPECT_EQ(again.size(), first + QSize(60, 40));
+        EXPECT_EQ(again.size(), first + QSize(8, 40));
     }
     // One placed off the screen comes back onto it.
     SaveLocalSetting("Frm_DeleteColumns", "WindowLeft" + MonitorSuffix(), Variant(5000));

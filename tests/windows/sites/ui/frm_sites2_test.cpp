@@ -164,7 +164,7 @@ TEST_F(SitesNewUser, OpensInTheMainWindowWithItsCaptionsAndKeepsItsPlace) {
     EXPECT_EQ(window->MSHFlexGrid_Sites->model()->rowCount(), 13);
     EXPECT_EQ(window->Cmd_DoIt[1]->text(), "&Readings");
     EXPECT_EQ(window->Cmd_DoIt[5]->toolTip(), "12 site(s)");
-    EXPECT_FALSE(window->Cmd_DoIt[4]->isEnabled());
+    EXPECT_TRUE(window->Cmd_DoIt[4]->isEnabled()) << "Schedule opens the schedule window";
     for (QPushButton* b : window->findChildren<QPushButton*>()) EXPECT_FALSE(b->text().startsWith("NT"));
     EXPECT_FALSE(program.Shown("Cannot find form ID"));
 
@@ -175,6 +175,60 @@ TEST_F(SitesNewUser, OpensInTheMainWindowWithItsCaptionsAndKeepsItsPlace) {
     auto [again, second] = open();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->geometry(), QRect(10, 20, 700, 333));
+    main.reset();
+    ResetMonitorsForTests();
+}
+
+// On a laptop's screen the window opens showing its headings, every site of
+// the season and the whole names in its combos; maximised, it comes back so.
+TEST_F(SitesNewUser, OpensReadableOnALaptopScreenAndKeepsItsMaximisedState) {
+    ResetMonitorsForTests();
+    SetMonitorSource([] { return std::vector<MonitorRect>{{0, 0, 1280, 800}}; });
+    InitialiseMonitors(3);
+    std::vector<std::string> log;
+    auto main = std::make_unique<MDIForm_Terva>(std::make_unique<test::RecordingServices>(log),
+                                                std::make_unique<test::FakeMenuState>());
+    main->setWindowState(Qt::WindowNoState);
+    main->resize(1280, 760);
+    main->show();
+    QApplication::processEvents();
+    const auto open = [&]() -> std::pair<QMdiSubWindow*, frm_Sites2*> {
+        ChildWindows().Open(window_names::kSites);
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList()) {
+            if (auto* window = qobject_cast<frm_Sites2*>(sub->widget())) return {sub, window};
+        }
+        return {nullptr, nullptr};
+    };
+    auto [sub, window] = open();
+    ASSERT_NE(window, nullptr);
+    window->Activate();
+    QApplication::processEvents();
+    QTableView* grid = window->MSHFlexGrid_Sites;
+    const int rows = grid->model()->rowCount();
+    ASSERT_EQ(rows, 13);
+    // The last site made current elsewhere, as a user who chose it before would have it.
+    ASSERT_TRUE(Seasons().Sites().FindRID(window->Logic().Rows()[static_cast<std::size_t>(rows - 1)].SiteID, false));
+    window->Logic().Synchronise("READINGS");
+    QApplication::processEvents();
+    EXPECT_EQ(grid->currentIndex().row(), rows - 1);
+    const QRect viewport = grid->viewport()->rect();
+    EXPECT_TRUE(viewport.contains(grid->visualRect(grid->model()->index(0, 1)))) << "the headings in sight";
+    EXPECT_TRUE(viewport.contains(grid->visualRect(grid->model()->index(rows - 1, 1)))) << "the last site whole";
+    for (QComboBox* combo : {window->Cmb_Season, window->cmb_farm}) {
+        const int text = combo->fontMetrics().horizontalAdvance(combo->currentText());
+        EXPECT_GT(combo->width(), text + 16) << combo->currentText().toStdString();
+    }
+    window->grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_Sites2_laptop.png"));
+
+    sub->showMaximized();
+    QApplication::processEvents();
+    EXPECT_TRUE(sub->isMaximized()) << "a resize leaves it maximised";
+    ASSERT_TRUE(ChildWindows().Unload(window_names::kSites));
+    QApplication::processEvents();
+    auto [again, second] = open();
+    ASSERT_NE(again, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(again->isMaximized());
     main.reset();
     ResetMonitorsForTests();
 }
