@@ -106,6 +106,7 @@ TEST(PostFileTest, IbisIdsAndTubeTypes) {
     EXPECT_EQ(type, 22);
     // K1 no tube number: the counter goes on when the site changes, is
     // counted afresh after an ID 0 line, and stops at tube 5.
+    reader.ResetTubes();  // the IBIS line above left its own tube
     read("13,0,9,1200", {1, 1, false, false, true});
     EXPECT_EQ(type, 20);
     read("14,0,9,1200", {1, 1, false, false, true});
