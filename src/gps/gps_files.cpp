@@ -47,6 +47,9 @@ double NumberOf(std::string_view text) {
     return ReadCoordinate(text).value_or(0);
 }
 
+// The program's rule for a usable place: neither coordinate 0.
+bool HasPosition(double longitude, double latitude) { return longitude != 0 && latitude != 0; }
+
 std::vector<std::string_view> SplitCommas(std::string_view text) {
     std::vector<std::string_view> parts;
     for (;;) {
@@ -389,11 +392,13 @@ bool GpsCoordinateFiles::ExportKML(const std::string& path) {
         style("site", keys::GpsSiteIcon);
         style("office", keys::GpsOfficeIcon);
         style("tube", keys::GpsTubeIcon);
-        // A folder that opens with its own placemark, of the same name.
-        const auto folder = [&](const std::string& name) {
+        // A folder that opens with its own placemark, of the same name, when
+        // it has a place on the map.
+        const auto folder = [&](const std::string& name, bool placed) {
             WriteFileLine(2, "  <Folder>");
             WriteFileLine(3, "   <name>" + name + "</name>");
             WriteFileLine(3, "   <open>1</open>");
+            if (!placed) return;
             WriteFileLine(4, "    <Placemark>");
             WriteFileLine(5, "     <name>" + name + "</name>");
         };
@@ -403,10 +408,22 @@ bool GpsCoordinateFiles::ExportKML(const std::string& path) {
             WriteFileLine(5, "     </Point>");
             WriteFileLine(4, "    </Placemark>");
         };
-        folder(owner);
-        WriteFileLine(5, "     <visibility>1</visibility>");
-        WriteFileLine(5, "     <styleUrl>#office</styleUrl>");
-        point(FormatCoordinate(baseLongitude), FormatCoordinate(baseLatitude));
+        const bool ownerPlaced = HasPosition(baseLongitude, baseLatitude);
+        folder(owner, ownerPlaced);
+        if (ownerPlaced) {
+            WriteFileLine(5, "     <visibility>1</visibility>");
+            WriteFileLine(5, "     <styleUrl>#office</styleUrl>");
+            point(FormatCoordinate(baseLongitude), FormatCoordinate(baseLatitude));
+        }
+        // An unset coordinate is spread around a place that is known; a point
+        // still without a place is left out, not drawn at 0,0.
+        const auto place = [](double& longitude, double& latitude, const double near[2], double radius) {
+            if (!HasPosition(near[0], near[1])) return HasPosition(longitude, latitude);
+            if (longitude == 0) longitude = AddRandomVariation(near[0], radius, 1);
+            if (latitude == 0) latitude = AddRandomVariation(near[1], radius, 1);
+            return true;
+        };
+        const double base[2] = {baseLongitude, baseLatitude};
         bool folderOpen = false;
         double grower[2] = {0, 0};
         const double growerRadius = NumberOf(w_.c.growerRadius);
@@ -421,18 +438,17 @@ bool GpsCoordinateFiles::ExportKML(const std::string& path) {
             const std::string id = n.key.substr(1);
             if (isGrower) {
                 if (folderOpen) WriteFileLine(2, "  </Folder>");
-                if (longitude == 0) longitude = AddRandomVariation(baseLongitude, growerRadius, 1);
-                if (latitude == 0) latitude = AddRandomVariation(baseLatitude, growerRadius, 1);
-                grower[0] = longitude;
-                grower[1] = latitude;
-                folder(text);
+                const bool placed = place(longitude, latitude, base, growerRadius);
+                grower[0] = placed ? longitude : 0;
+                grower[1] = placed ? latitude : 0;
+                folder(text, placed);
+                folderOpen = true;
+                if (!placed) continue;
                 WriteFileLine(5, "     <growerid>" + id + "</growerid>");
                 WriteFileLine(5, "     <visibility>1</visibility>");
                 WriteFileLine(5, "     <styleUrl>#office</styleUrl>");
-                folderOpen = true;
             } else {
-                if (longitude == 0) longitude = AddRandomVariation(grower[0], siteRadius, 1);
-                if (latitude == 0) latitude = AddRandomVariation(grower[1], siteRadius, 1);
+                if (!place(longitude, latitude, grower, siteRadius)) continue;
                 WriteFileLine(4, "    <Placemark>");
                 WriteFileLine(5, "     <name>" + text + "</name>");
                 WriteFileLine(5, "     <description></description>");
@@ -460,21 +476,27 @@ bool GpsCoordinateFiles::ExportGPX(const std::string& path) {
                              " minlon=" + gps::Quoted(FormatCoordinate(w_.fd_NodeMin[0])) +
                              " maxlat=" + gps::Quoted(FormatCoordinate(w_.fd_NodeMax[1])) +
                              " maxlon=" + gps::Quoted(FormatCoordinate(w_.fd_NodeMax[0])) + " />");
-        WriteFileLine(1, " <wpt lat=" + gps::Quoted(FormatCoordinate(NumberOf(w_.c.baseCoordinate[1]))) +
-                             " lon=" + gps::Quoted(FormatCoordinate(NumberOf(w_.c.baseCoordinate[0]))) + " > ");
-        WriteFileLine(2, "  <name>" + XMLEscape(w_.c.owner) + "</name>");
-        WriteFileLine(2, "  <type>owner</type>");
-        WriteFileLine(2, "  <sym>office</sym>");
-        WriteFileLine(1, " </wpt>");
+        // Only points with a place are written: the owner once, from the user
+        // location, and the growers and sites that have a position.
+        const double baseLongitude = NumberOf(w_.c.baseCoordinate[0]);
+        const double baseLatitude = NumberOf(w_.c.baseCoordinate[1]);
+        if (HasPosition(baseLongitude, baseLatitude)) {
+            WriteFileLine(1, " <wpt lat=" + gps::Quoted(FormatCoordinate(baseLatitude)) +
+                                 " lon=" + gps::Quoted(FormatCoordinate(baseLongitude)) + " > ");
+            WriteFileLine(2, "  <name>" + XMLEscape(w_.c.owner) + "</name>");
+            WriteFileLine(2, "  <type>owner</type>");
+            WriteFileLine(2, "  <sym>office</sym>");
+            WriteFileLine(1, " </wpt>");
+        }
         for (int i = 1; i <= w_.tree.Count(); ++i) {
             const gps::GpsNode& n = w_.tree.Node(i);
+            const bool isGrower = n.key.starts_with("G");
+            if (!isGrower && !n.key.starts_with("S")) continue;
+            if (!HasPosition(w_.NodeCoordinate(i, 0), w_.NodeCoordinate(i, 1))) continue;
             WriteFileLine(1, " <wpt lat=" + gps::Quoted(w_.NodeCoordinateText(i, 1)) +
                                  " lon=" + gps::Quoted(w_.NodeCoordinateText(i, 0)) + " > ");
             WriteFileLine(2, "  <name>" + XMLEscape(n.text) + "</name>");
-            const bool isGrower = n.key.starts_with("G");
-            WriteFileLine(2, isGrower                  ? "  <type>grower</type>"
-                             : n.key.starts_with("S") ? "  <type>site</type>"
-                                                      : "  <type>unknown</type>");
+            WriteFileLine(2, isGrower ? "  <type>grower</type>" : "  <type>site</type>");
             if (isGrower) WriteFileLine(0, "  <sym>office</sym>");
             WriteFileLine(1, "</wpt>");
         }

@@ -226,7 +226,8 @@ void ScheduleOptionsLogic::MyRefresh(int mode) {
 
 double ScheduleOptionsLogic::GetDate(int kind) {
     const Variant v = dates_.at(static_cast<std::size_t>(kind)).Value();
-    return IsNumeric(v) || v.kind() == Variant::Kind::Date ? NumberOrZero(v) : 0;
+    if (v.IsDate()) return v.Number();
+    return IsNumeric(v) ? NumberOrZero(v) : 0;
 }
 
 void ScheduleOptionsLogic::SetDate(int kind, double value) {

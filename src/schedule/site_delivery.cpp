@@ -358,7 +358,7 @@ void SiteDeliveryLogic::DoCalculations() {
     try {
         const auto in = [this](int i) {
             CFTextBox& box = boxes_[static_cast<std::size_t>(i)];
-            return box.Bound() ? NumberOrZero(box.Value()) : 0.0;
+            return box.Bound() ? box.ValueD() : 0.0;
         };
         const auto show = [this](int i, const std::string& text) {
             if (ITextControl* l = c_.calculated[static_cast<std::size_t>(i)]) l->SetText(text);

@@ -264,7 +264,8 @@ void CSeasons::ConditionRefused(std::string_view condition, const std::string& r
     batch_.conditionShown = true;
 }
 
-std::string CSeasons::BatchFileProblem(const std::string& seasonName, const std::string& file) {
+std::string CSeasons::BatchFileProblem(const std::string& seasonName, const std::string& file, bool& outside) {
+    outside = false;
     const std::string all = AppFullPath(databaseName_);
     // A season without a file of its own keeps its sites in the register's.
     if (SameFile(file, all)) return {};
@@ -281,24 +282,31 @@ std::string CSeasons::BatchFileProblem(const std::string& seasonName, const std:
             answer = batch_.outsideFiles.emplace(key, use).first;
         }
         if (!answer->second) return "outside the data folder";
+        outside = true;
     }
     return {};
 }
 
 CSeasons::SeasonQuery CSeasons::OpenBatchQuery(const std::string& seasonName, const std::string& file,
-                                                const std::string& sql, RecordsetPtr& rs) {
-    if (const std::string problem = BatchFileProblem(seasonName, file); !problem.empty()) {
+                                                const std::string& sql, const std::string& sitesOnlySql,
+                                                RecordsetPtr& rs) {
+    bool outside = false;
+    if (const std::string problem = BatchFileProblem(seasonName, file, outside); !problem.empty()) {
         Trace("Batch: season " + seasonName + " left out: " + file + ": " + problem, TraceLog);
         return SeasonQuery::FileLeftOut;
     }
-    // The shared tables the query joins, linked when this run has not yet.
-    CheckVQDataBase(file, 2, 0);
     // A query of the program's own text is bounded by the season; one with
     // the user's runs within the batch's limits.
     const bool userText = !batch_.extraWhere.empty() || !batch_.extraOrder.empty();
+    // The shared tables the query joins, linked when this run has not yet.
+    // An outside file the user took is only read: the program's own query
+    // needs nothing of the shared tables, and the user's runs on the file's
+    // links as they stand.
+    if (!outside) CheckVQDataBase(file, 2, 0);
+    const std::string& query = outside && !userText ? sitesOnlySql : sql;
     try {
         const db::QueryLimits limits = BatchQueryLimits();
-        rs = OpenReadOnlyQuery(file, sql, userText ? &limits : nullptr);
+        rs = OpenReadOnlyQuery(file, query, userText ? &limits : nullptr);
         return SeasonQuery::Opened;
     } catch (...) {
         const ErrorInfo error = CurrentError();
@@ -339,8 +347,9 @@ bool CSeasons::AddSeasonItems() {
     }
     if (!b.extraWhere.empty()) where = where.empty() ? b.extraWhere : "(" + where + ") AND (" + b.extraWhere + ")";
     const std::string order = b.extraOrder.empty() ? "Sites.Farm, SITES.SITE" : b.extraOrder;
-    const std::string sql =
-        BuildSQLText("SITES.SITE, SITES.NAME, SITES.SELECTED, Sites.Farm, Sites.CropNum", FromClause(1), where, order);
+    const char* const fields = "SITES.SITE, SITES.NAME, SITES.SELECTED, Sites.Farm, Sites.CropNum";
+    const std::string sql = BuildSQLText(fields, FromClause(1), where, order);
+    const std::string sitesOnly = BuildSQLText(fields, "SITES", where, order);
     std::string skipped;
     AttachMessageBatch once;
     for (long s = 0; s < count; ++s) {
@@ -352,7 +361,7 @@ bool CSeasons::AddSeasonItems() {
         const std::string stored = TextOrEmpty(seasons->Value(2));
         const std::string file = stored.empty() ? all : DataFullPath(stored);
         RecordsetPtr rs;
-        const SeasonQuery opened = OpenBatchQuery(seasonName, file, sql, rs);
+        const SeasonQuery opened = OpenBatchQuery(seasonName, file, sql, sitesOnly, rs);
         if (opened == SeasonQuery::Stopped) {
             // The condition fails in every season alike, and a Cancel stops all.
             b.items.clear();
@@ -426,7 +435,9 @@ bool CSeasons::AddGroupItems() {
     std::string skipped;
     AttachMessageBatch once;
     const std::string order = b.extraOrder.empty() ? "SITES.SITE" : b.extraOrder;
-    const std::string sql = BuildSQLText("SITES.SITE, SITES.NAME, SITES.SELECTED, Sites.Farm", FromClause(1), "", order);
+    const char* const fields = "SITES.SITE, SITES.NAME, SITES.SELECTED, Sites.Farm";
+    const std::string sql = BuildSQLText(fields, FromClause(1), "", order);
+    const std::string sitesOnly = BuildSQLText(fields, "SITES", "", order);
     for (const Member& m : members) {
         if (sitesOf.count(m.season) != 0) continue;
         seasonOrder.push_back(m.season);
@@ -437,7 +448,7 @@ bool CSeasons::AddGroupItems() {
             Trace("group item of a season not in the register: " + std::to_string(m.season), TraceLog);
             continue;
         }
-        const SeasonQuery opened = OpenBatchQuery(info->second.name, info->second.file, sql, rs);
+        const SeasonQuery opened = OpenBatchQuery(info->second.name, info->second.file, sql, sitesOnly, rs);
         if (opened == SeasonQuery::Stopped) {
             b.items.clear();
             return false;

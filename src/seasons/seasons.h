@@ -320,10 +320,13 @@ private:
     // A season's sites query of a batch, on its file opened for reading
     // only, within the batch's limits; a condition or order that fails is
     // told once and stops the batch.
+    // An outside file the user took is never written: with no condition or
+    // order of the user's it is asked the sites-only form of the query.
     SeasonQuery OpenBatchQuery(const std::string& seasonName, const std::string& file, const std::string& sql,
-                               RecordsetPtr& rs);
-    // Why a season's data file is left out of a batch; "" when it is used.
-    std::string BatchFileProblem(const std::string& seasonName, const std::string& file);
+                               const std::string& sitesOnlySql, RecordsetPtr& rs);
+    // Why a season's data file is left out of a batch; "" when it is used,
+    // outside telling whether it is a file outside the data folder the user took.
+    std::string BatchFileProblem(const std::string& seasonName, const std::string& file, bool& outside);
     db::QueryLimits BatchQueryLimits();
     void ConditionRefused(std::string_view condition, const std::string& reason);
     long currentSeason1_ = 0;

@@ -1,6 +1,7 @@
 #include "windows/main_window.h"
 
 #include <array>
+#include <optional>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -110,6 +111,10 @@ bool MainWindowLogic::Step(std::string_view procedure, std::string_view step, co
 
 void MainWindowLogic::Load(std::string_view commandLine) {
     TraceEvent("MDIForm", "Load()");
+    // What the start's steps write to the settings files reaches each file
+    // in one rewrite, when the start is done.
+    std::optional<SettingsWriteBatch> startWrites;
+    startWrites.emplace();
     Step("Load", "MessagesInitialise", [&] { services_.MessagesInitialise(); });
     Step("Load", "GOptions", [&] { services_.GOptionsInitialise(); });
     Step("Load", "SystemOptions", [&] { services_.SystemOptionsInitialise(); });
@@ -197,6 +202,7 @@ void MainWindowLogic::Load(std::string_view commandLine) {
         Step("Load", "SeasonsWindow", [&] { ShowSeasonsInFront(false); });
     }
     Step("Load", "SystemInitialised", [&] { view_.SplashInitialised(); });
+    startWrites.reset();
     Step("Load", "ShowTraceIfMessages", [&] { services_.ShowTraceIfMessages(); });
     if (HasCloseSwitch(commandLine)) {
         FormTrace("Closing as asked: " + std::string(commandLine), TraceLog);

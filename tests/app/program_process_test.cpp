@@ -3,6 +3,8 @@
 
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -196,6 +198,59 @@ TEST_F(ProgramProcess, TheStartingSetGoesOnlyIntoAnUnusedFolder) {
     }
 }
 
+
+// The boxes a run showed: without a screen each goes to standard error as
+// the title, ": " and the text.
+int Boxes(const std::string& err) { return Count("\n" + err, "\nVeldamo: "); }
+
+// A folder where the start's mark file should go: one box says why, and no
+// register is opened (or made) in the set's place.
+TEST_F(ProgramProcess, AFirstStartWhoseMarkCannotStandSaysWhyOnceAndOpensNothing) {
+    fs::create_directories(home / "STARTSET.UNFINISHED");
+    Child c = Start({"--home", home.string(), "/X"}, (home / "err.txt").string());
+    ASSERT_GT(c.pid, 0);
+    ASSERT_EQ(WaitExit(c.pid, std::chrono::seconds(120)), 0) << ReadAll(c.errFile);
+    const std::string err = ReadAll(c.errFile);
+    EXPECT_EQ(Boxes(err), 1) << err;
+    EXPECT_NE(err.find("should be the program's mark file, but a folder stands at its name"), std::string::npos) << err;
+    const std::string trace = ReadAll((home / "TRACE.TXT").string());
+    EXPECT_NE(trace.find("OpenFile1: not opened"), std::string::npos) << trace;
+    for (const char* file : kStartingSet) EXPECT_FALSE(fs::exists(home / file)) << file;
+}
+
+// The settings a first start makes reach their file in one rewrite.
+TEST_F(ProgramProcess, AFirstStartWritesItsSettingsFileOnce) {
+    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, home.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    Child c = Start({"--home", home.string(), "/X"}, (home / "err.txt").string());
+    ASSERT_GT(c.pid, 0);
+    int written = 0;
+    const auto drain = [&] {
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(at);
+                if (e->len > 0 && std::string(e->name) == "TERVA2.INI") ++written;
+                at += sizeof(inotify_event) + e->len;
+            }
+        }
+    };
+    int code = -1;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+         code < 0 && std::chrono::steady_clock::now() < end;) {
+        drain();
+        int status = 0;
+        if (waitpid(c.pid, &status, WNOHANG) == c.pid) code = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    drain();
+    close(watch);
+    ASSERT_EQ(code, 0) << ReadAll(c.errFile);
+    ASSERT_TRUE(fs::exists(home / "TERVA2.INI"));
+    // Once at the end of the start and once at the end of the run.
+    EXPECT_LE(written, 2);
+}
 
 // The names a start leaves in its program folder.
 std::set<std::string> Names(const fs::path& folder) {

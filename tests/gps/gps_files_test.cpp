@@ -143,6 +143,40 @@ TEST_F(GpsFilesTest, UnsetPositionsAreSpreadAroundTheGrowerAndTheUserLocation) {
     EXPECT_EQ(Stored("SELECT FLONGITUDE FROM FARMS WHERE ID = 5"), 0);
 }
 
+// Without a user location nothing without a place of its own is placed:
+// no point at 0,0 and no nameless owner node in either file.
+TEST_F(GpsFilesTest, PointsWithoutAPlaceAreLeftOut) {
+    gps->c.owner = "Owner";
+    gps->c.baseCoordinate = {"", ""};
+    gps->c.growerRadius = "50";
+    gps->c.siteRadius = "1.5";
+    gps->RefreshSiteList();
+    const std::string kml = program.Home() + "placed.kml";
+    const std::string gpx = program.Home() + "placed.gpx";
+    ASSERT_TRUE(files->ExportKML(kml));
+    ASSERT_TRUE(files->ExportGPX(gpx));
+    for (const std::string& file : {kml, gpx}) {
+        SCOPED_TRACE(file);
+        const std::string text = ReadFile(file);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(text.c_str()));
+        EXPECT_EQ(text.find("<type>unknown</type>"), std::string::npos);
+        EXPECT_EQ(text.find("<type>owner</type>"), std::string::npos);
+        EXPECT_EQ(text.find("\"0.0\""), std::string::npos);
+        EXPECT_EQ(text.find(">0,0,0<"), std::string::npos);
+        EXPECT_EQ(text.find(">0.000000,0.000000,0<"), std::string::npos);
+        // Barker (21) and its sites keep their own places.
+        EXPECT_NE(text.find("Barker (21)</name>"), std::string::npos);
+        EXPECT_NE(text.find("1: Top Paddock</name>"), std::string::npos);
+        // Quill (8) and its sites have none.
+        EXPECT_EQ(text.find("4: Hill</name>"), std::string::npos);
+    }
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(kml.c_str()));
+    EXPECT_EQ(doc.select_nodes("//Placemark").size(), 3u);  // Barker and its two sites
+    EXPECT_EQ(doc.select_nodes("//Folder").size(), 4u);     // the owner's and three growers' folders
+}
+
 TEST_F(GpsFilesTest, AnExportThatCannotBeWrittenLeavesTheLabels) {
     Owner("Owner");
     gps->c.fileName = {"in.kml", "out.kml"};

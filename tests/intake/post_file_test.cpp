@@ -104,14 +104,17 @@ TEST(PostFileTest, IbisIdsAndTubeTypes) {
     // Tube in K1, not averaging.
     read("12,0,3,1200", {1, 1, false, false, true});
     EXPECT_EQ(type, 22);
-    // K1 no tube number: tubes are counted per site, and stop at tube 5.
-    for (int expected : {20, 21}) {
-        read("12,0,9,1200", {1, 1, false, false, true});
-        EXPECT_EQ(type, expected);
-    }
+    // K1 no tube number: the counter goes on when the site changes, is
+    // counted afresh after an ID 0 line, and stops at tube 5.
+    reader.ResetTubes();  // the IBIS line above left its own tube
     read("13,0,9,1200", {1, 1, false, false, true});
     EXPECT_EQ(type, 20);
-    for (int i = 0; i < 6; ++i) read("13,0,9,1200", {1, 1, false, false, true});
+    read("14,0,9,1200", {1, 1, false, false, true});
+    EXPECT_EQ(type, 21);
+    reader.ResetTubes();
+    read("14,0,9,1200", {1, 1, false, false, true});
+    EXPECT_EQ(type, 20);
+    for (int i = 0; i < 6; ++i) read("15,0,9,1200", {1, 1, false, false, true});
     EXPECT_EQ(type, 24);
     read("13,0,9,1200", {1, 1, false, false, false});
     EXPECT_EQ(type, 1);

@@ -177,6 +177,19 @@ TEST_F(UpdateOptionsTest, CloseSavesTheSeasonEndDateToo) {
     EXPECT_DOUBLE_EQ(reread.SeasonEndDate(), end);
 }
 
+// Dates shown and left alone are saved as they were, not as 0.
+TEST_F(UpdateOptionsTest, CloseKeepsSeasonDatesNobodyTyped) {
+    std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+    const double start = DateSerial(2024, 9, 1);
+    const double end = DateSerial(2025, 4, 30);
+    settings.SetSeasonStartDate(start);
+    settings.SetSeasonEndDate(end);
+    logic.Controls_Load();
+    logic.Cmd_DoIt_Click(0);
+    EXPECT_DOUBLE_EQ(settings.SeasonStartDate(), start);
+    EXPECT_DOUBLE_EQ(settings.SeasonEndDate(), end);
+}
+
 TEST_F(UpdateOptionsTest, ATypedDeliveredAmountRunsTheDemonstration) {
     Set_Option(*controls.Opt_RainMethod, Variant(1.0));
     controls.txt_DeliveredAMT->SetText("40");

@@ -324,6 +324,24 @@ TEST_F(RptFileTest, ACodeWithoutANameIsKeptAsItsNumber) {
     EXPECT_EQ(other.Definition().Item(1).OpCode, 99);
 }
 
+// The alignment names are fixed: a reader that never loaded the code tables
+// reads them as well.
+TEST_F(RptFileTest, AlignmentsReadWithoutLoadedCodeTables) {
+    Program().Object<CodeTables>() = CodeTables{};
+    struct Case {
+        const char* line;
+        int align;
+    };
+    for (const Case& c : {Case{"c3~SITENAME~2.5~~R~~Site", 1}, Case{"c1~SITENAME~2.5~~c~~Site", 2},
+                          Case{"c1~SITENAME~2.5~~L~~Site", 0}, Case{"c1~SITENAME~2.5~~rightwrap~~Site", 5},
+                          Case{"D~22~x~1~1~3~2~Arial~10~Title~~CENTREWRAP", 4}, Case{"c1~SITENAME~2.5~~Q~~Site", 0}}) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(LoadLines({c.line}));
+        ASSERT_EQ(writer.Definition().ItemCount, 1);
+        EXPECT_EQ(writer.Definition().Item(1).Align, c.align);
+    }
+}
+
 TEST_F(RptFileTest, AWindows1252FileReadsAsItsCharacters) {
     program.WriteFile("Reports/r.rpt", "D~21~Caf\xE9\r\n");
     ASSERT_TRUE(writer.LoadReportDefinition(Path()));

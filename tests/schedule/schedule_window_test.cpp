@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/vb/vb_date.h"
 #include "layouts/screens.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
@@ -42,6 +43,26 @@ TEST_F(ScheduleWindowTest, OpensOnTheCurrentSitesFarmAndFollowsTheFarmCombo) {
     EXPECT_EQ(w.fi_WhereType, kWhereAll);
     EXPECT_EQ(w.RecordCount(), 5);
     EXPECT_EQ(w.Record(1).Name, "");  // the Null name sorts first
+}
+
+// The From and To dates the window puts into empty option boxes read back
+// as the dates shown, so the season range and the drawing start from them.
+TEST_F(ScheduleWindowTest, TheDefaultFromAndToDatesReadBackAsShown) {
+    Load();
+    const double now = DateSerial(2025, 8, 31) + 10.0 / 24;
+    program.SetNow(now);
+    options->SetDate(0, 0);
+    options->SetDate(1, 0);
+    window->DefaultFromToDates();
+    EXPECT_EQ(optionsView.dates[0].text, "31 Aug 2025");
+    EXPECT_EQ(optionsView.dates[1].text, "28 Feb 2026");
+    EXPECT_DOUBLE_EQ(options->GetDate(0), now);
+    EXPECT_DOUBLE_EQ(options->GetDate(1), DateSerial(2026, 2, 28) + 10.0 / 24);
+    // Dates already there are kept.
+    program.SetNow(now + 3);
+    window->DefaultFromToDates();
+    EXPECT_DOUBLE_EQ(options->GetDate(0), now);
+    EXPECT_DOUBLE_EQ(options->GetDate(1), DateSerial(2026, 2, 28) + 10.0 / 24);
 }
 
 TEST_F(ScheduleWindowTest, ASortChoiceInTheOptionsReordersTheRows) {

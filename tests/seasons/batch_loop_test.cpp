@@ -450,6 +450,24 @@ TEST_F(BatchTest, AStoredNameThatIsNoSeasonFileIsLeftAsItIs) {
     std::filesystem::remove(otherSeason);
 }
 
+// Yes to an outside season file: its sites are in the batch, and listing
+// them writes nothing into it.
+TEST_F(BatchTest, AnOutsideSeasonFileTheUserTakesIsUsedAndLeftUnwritten) {
+    const std::string otherSeason = ::testing::TempDir() + "terva-yes-" + std::to_string(::getpid()) + ".MDB";
+    std::filesystem::copy_file(program.Home() + "S1.MDB", otherSeason, std::filesystem::copy_options::overwrite_existing);
+    const std::string before = Bytes(otherSeason);
+    AddSeason(5, "Elsewhere", otherSeason);
+    program.Messages().answers = {vbYes};
+    ASSERT_TRUE(Seasons().BigLoopCreate(0, 1, 0, false)) << Texts();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"One: A2 [2]", "Two: B1 [1]", "Elsewhere: A2 [2]"})) << Texts();
+    Seasons().BigLoopEnd();
+    CloseAllDatabases();
+    EXPECT_TRUE(Bytes(otherSeason) == before);
+    // Only the question: no season is left out.
+    ASSERT_EQ(program.Messages().shown.size(), 1u) << Texts();
+    std::filesystem::remove(otherSeason);
+}
+
 TEST_F(BatchTest, MoveButtonsFollowThePosition) {
     CSeasons& s = Seasons();
     ASSERT_TRUE(s.BigLoopCreate(0, 4, 5, false));

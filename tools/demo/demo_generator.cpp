@@ -1,7 +1,9 @@
 #include "demo/demo_generator.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <chrono>
 #include <random>
@@ -525,7 +527,9 @@ bool GenerateDemo(const DemoDescription& d, const DemoSitePass& pass, DemoResult
             for (const auto& s : d.sites) Need(pass(s.number), "the pass over site " + std::to_string(s.number) + " failed");
         }
         CloseAllDatabases();
-        Need(unsynced.End(), "cannot sync the files of the set");
+        const bool synced = unsynced.End();
+        const int why = errno;
+        Need(synced, "cannot sync the files of the set: " + std::string(std::strerror(why)));
         return true;
     } catch (const Failure& f) {
         error = f.text;

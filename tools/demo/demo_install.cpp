@@ -15,6 +15,7 @@
 #include "demo/demo_site_pass.h"
 #include "runtime/files/file_ops.h"
 #include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "platform/ini/safe_file.h"
 #include "base/paths/file_paths.h"
@@ -25,6 +26,13 @@ namespace terva::demo {
 namespace {
 
 enum class Marker { None, Ours, Foreign };
+
+// A first start whose set is due but cannot be made (its marker cannot
+// stand): the start is told once, makes nothing and opens nothing.
+struct StartState {
+    bool blocked = false;
+};
+StartState& State() { return Program().Object<StartState>(); }
 
 std::string MarkerPath() { return AppFullPath(kInstallMarker); }
 
@@ -42,12 +50,14 @@ void SyncFolderOf(const std::string& path) {
     ::close(fd);
 }
 
-// Tells the user, once, that the set was not made and why.
+// Tells the user, once, that the set was not made and why; while its marker
+// stands the next start makes it again.
 void TellNotMade(const std::string& reason) {
     TraceLine("The starting set cannot be made: " + reason);
-    MyMsgBox("The demonstration season could not be made:\r\n" + reason +
-                 "\r\nThe next start makes it again (unless " + MarkerPath() + " is deleted).",
-             vbExclamation);
+    const std::string next = MarkerState() == Marker::Ours
+                                 ? "\r\nThe next start makes it again (unless " + MarkerPath() + " is deleted)."
+                                 : std::string();
+    MyMsgBox("The demonstration season could not be made:\r\n" + reason + next, vbExclamation);
 }
 
 // Written before the first file of the set and removed after the last: while
@@ -115,12 +125,15 @@ bool StartingSetDue(bool firstStart) {
                                      " should be the program's mark file, but " +
                                      ini::WriteErrorText(ini::RefusedWriteTarget(MarkerPath())) +
                                      ". Remove it and start again to have the season made.";
-            if (firstStart) {
-                MyMsgBox(text, vbExclamation);
-            } else {
+            if (!firstStart) {
                 TraceLine(text);
+                return false;
             }
-            return false;
+            // Due, but not to be made: the start opens no register of its own
+            // in its place, which would only add boxes about its missing files.
+            MyMsgBox(text, vbExclamation);
+            State().blocked = true;
+            return true;
         }
         case Marker::None: break;
     }
@@ -134,10 +147,15 @@ bool StartingSetDue(bool firstStart) {
         TraceLine("Starting set not installed: " + found + " exists");
         return false;
     }
-    return WriteMarker(files);
+    if (!WriteMarker(files)) State().blocked = true;
+    return true;
 }
 
 bool InstallDemoSeason() {
+    if (State().blocked) {
+        TraceLine("Starting set not installed: its mark file " + MarkerPath() + " cannot stand");
+        return false;
+    }
     DemoDescription description;
     if (!ReadShipped(description)) return false;
     const std::vector<std::string> files = DemoFiles(description);

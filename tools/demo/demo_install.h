@@ -15,7 +15,9 @@ inline constexpr const char* kInstallMarker = "STARTSET.UNFINISHED";
 // Whether the set is to be made at this start: at a first start when none of
 // its files is in the program folder (the marker is then written, before
 // anything else of the start writes there), and at any start while the
-// marker of one cut short stands.
+// marker of one cut short stands. A first start whose marker cannot be
+// made, or finds something else at its name, is told why once and is still
+// due: InstallDemoSeason then makes nothing, so the start opens no register.
 bool StartingSetDue(bool firstStart);
 
 // Makes the whole set in the program folder with the update pass and the

@@ -138,6 +138,9 @@ std::string FullPath(std::string_view as_Name, std::string_view as_Base) {
     std::string out(as_Base);
     if (out.empty() || !IsSep(out.back())) out += SeparatorFor(as_Base);
     out += as_Name;
+    // A name stored on Windows ("Seasons\S2021.MDB") under a folder of this
+    // system: the path that opens here, in whatever letter case it was stored.
+    if (out.front() == '/' && Contains(as_Name, "\\")) return NativePath(out);
     return out;
 }
 

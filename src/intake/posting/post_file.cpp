@@ -249,13 +249,9 @@ void ProbeLineReader::Read(const PostFileLines& file, const ProbeLineRules& rule
         type = static_cast<std::int16_t>(19 + tube);
         return;
     }
-    // Counted per site, so the second site of a block does not go on from the
-    // first one's tubes; a sixth tube stays tube 5 rather than become a
+    // Counted across sites until the next ID 0 line, so a block's sites take
+    // the tubes in turn; a sixth tube stays tube 5 rather than become a
     // column type that is no tube.
-    if (out.site != tubeSite_) {
-        tubeSite_ = out.site;
-        tubeCounter_ = 0;
-    }
     if (tubeCounter_ < 5) ++tubeCounter_;
     type = static_cast<std::int16_t>(19 + tubeCounter_);
 }

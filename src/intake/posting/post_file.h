@@ -141,12 +141,11 @@ public:
     void Read(const PostFileLines& file, const ProbeLineRules& rules, PostDataLine& out, double& date,
               std::int16_t& type);
     // After an ID 0 line the tubes are counted afresh.
-    void ResetTubes() { tubeCounter_ = 0; tubeSite_ = -1; }
+    void ResetTubes() { tubeCounter_ = 0; }
     int TubeCounter() const { return tubeCounter_; }
 
 private:
     int tubeCounter_ = 0;
-    std::int32_t tubeSite_ = -1;
 };
 
 // The date a data line's date field gives: a date text, else a day number

@@ -143,7 +143,9 @@ bool SyncPath(const std::string& path, int flags) {
     // A file gone since (a temporary one) needs no sync.
     if (fd < 0) return errno == ENOENT;
     const bool ok = ::fsync(fd) == 0;
+    const int why = errno;
     ::close(fd);
+    errno = why;
     return ok;
 }
 
@@ -177,14 +179,22 @@ bool EndUnsyncedWrites() {
     std::sort(batch.files.begin(), batch.files.end());
     batch.files.erase(std::unique(batch.files.begin(), batch.files.end()), batch.files.end());
     std::vector<std::string> folders;
+    // The first failure's reason is the one the caller reads in errno.
+    int firstError = 0;
+    const auto sync = [&](const std::string& path, int flags) {
+        if (SyncPath(path, flags)) return;
+        if (ok) firstError = errno;
+        ok = false;
+    };
     for (const auto& file : batch.files) {
-        ok = SyncPath(file, O_RDONLY) && ok;
+        sync(file, O_RDONLY);
         const auto slash = file.rfind('/');
         folders.push_back(slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash));
     }
     std::sort(folders.begin(), folders.end());
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
-    for (const auto& folder : folders) ok = SyncPath(folder, O_RDONLY | O_DIRECTORY) && ok;
+    for (const auto& folder : folders) sync(folder, O_RDONLY | O_DIRECTORY);
+    if (!ok && firstError != 0) errno = firstError;
     return ok;
 }
 

@@ -12,6 +12,7 @@
 #include "base/text/text_helpers.h"
 #include "formulas/evaluate.h"
 #include "platform/ini/safe_file.h"
+#include "reports/web/map_icons.h"
 #include "reports/web/web_build.h"
 #include "runtime/files/file_ops.h"
 #include "schedule/outbox.h"
@@ -267,9 +268,18 @@ void WebBuild::PackKmz() {
         return;
     }
     std::vector<std::string> files{kml};
+    // The KML names both icons: a root without its own gets the program's,
+    // which the user may replace there.
     for (const char* support : {"office.png", "gauge.png"}) {
         const std::string file = WithTrailingSlash(Def().LocalDataRoot) + support;
-        if (FileExistsAPI(file)) files.push_back(file);
+        if (!FileExistsAPI(file)) {
+            const ini::ReplaceResult made = ini::ReplaceFileContents(NativePath(file), map_icons::ByName(support));
+            if (!made) {
+                NoteProblem(file + " cannot be written: " + ini::WriteErrorText(made.error));
+                continue;
+            }
+        }
+        files.push_back(file);
     }
     // Each grower's archive holds its own sites' icons; one file for all
     // growers holds every icon.

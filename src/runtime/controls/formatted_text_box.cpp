@@ -129,7 +129,12 @@ void CFTextBox::SetText(std::string_view as_Value) {
     dirty_ = false;
 }
 
-double CFTextBox::ValueD() { return NumberOrZero(Value()); }
+// A date the program put into the box is its serial; NumberOrZero would read
+// it as 0 and a box shown with a date would save none.
+double CFTextBox::ValueD() {
+    const Variant v = Value();
+    return v.IsDate() ? v.Number() : NumberOrZero(v);
+}
 
 Variant CFTextBox::Value() {
     if (dirty_) ConvertTextToValue();

@@ -97,7 +97,11 @@ std::int16_t FindAlignCode(std::string_view text) {
         }
         const CodeNameTable& table = Tables().alignment;
         for (int code = table.low; code <= table.High(); ++code) {
-            const std::string& name = table.Name(code);
+            // The six names are fixed, so a file read before the tables are
+            // loaded (or by a caller that never loads them) still aligns.
+            const std::string name = !table.Name(code).empty() ? table.Name(code)
+                                     : code >= 0 && code < 6  ? std::string(kAlignNames[code])
+                                                              : std::string();
             if (name.empty()) continue;
             if (upper.size() == 1 ? UpperAscii(name.substr(0, 1)) == upper : UpperAscii(name) == upper) {
                 return static_cast<std::int16_t>(code);

@@ -30,6 +30,7 @@
 #include "options/ui/frm_graph_options.h"
 #include "options/ui/frm_international.h"
 #include "options/ui/frm_system_options_window.h"
+#include "runtime/settings/settings.h"
 #include "readings/ui/frm_calibrations.h"
 #include "readings/ui/frm_post_gains.h"
 #include "intake/posting/ui/frm_post_readings_file.h"
@@ -524,7 +525,12 @@ void MDIForm_Terva::SplashInitialised() {
 void MDIForm_Terva::LoadCaptions() { terva::LoadCaptions(this); }
 
 void MDIForm_Terva::Close() {
-    QTimer::singleShot(0, this, [this] { close(); });
+    // As a closing by a signal: what the closing saves reaches each settings
+    // file in one rewrite.
+    QTimer::singleShot(0, this, [this] {
+        SettingsWriteBatch batch;
+        close();
+    });
 }
 
 bool MDIForm_Terva::UnloadOtherForms() {

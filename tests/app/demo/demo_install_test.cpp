@@ -69,20 +69,40 @@ TEST_F(DemoInstall, WithoutItsMarkerAFolderHoldingAFileOfTheSetIsLeftAsItIs) {
     EXPECT_FALSE(Exists(kInstallMarker));
 
     // Something else at the marker's name is no marker of ours: a first
-    // start says so once, in words; a later one only traces it.
+    // start says so once, in words, and is due, so that it opens nothing in
+    // the set's place; the install then makes nothing. A later one only
+    // traces it.
     fs::remove(Path("VQLOCAL.MDB"));
     fs::create_directory(Path(kInstallMarker));
     EXPECT_FALSE(StartingSetDue(false));
     EXPECT_TRUE(program.Messages().shown.empty());
-    EXPECT_FALSE(StartingSetDue(true));
+    EXPECT_TRUE(StartingSetDue(true));
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text,
               "The demonstration season is not installed: " + Path(kInstallMarker) +
                   " should be the program's mark file, but a folder stands at its name. Remove it and start again "
                   "to have the season made.");
     EXPECT_FALSE(InstallDemoSeason());
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_FALSE(Exists("ALLSEAS.MDB"));
     EXPECT_TRUE(fs::is_directory(Path(kInstallMarker)));
+}
+
+// A first start that cannot make its marker (here its folder is gone) says
+// why once, is due so that nothing is opened in the set's place, and makes
+// nothing.
+TEST_F(DemoInstall, AFirstStartThatCannotMakeItsMarkerSaysWhyOnceAndMakesNothing) {
+    const std::string home = program.Home();
+    fs::remove_all(home);
+    EXPECT_TRUE(StartingSetDue(true));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    const std::string& text = program.Messages().shown[0].text;
+    EXPECT_NE(text.find("cannot make " + Path(kInstallMarker) + ": No such file or directory"), std::string::npos) << text;
+    EXPECT_EQ(text.find("The next start makes it again"), std::string::npos) << text;
+    EXPECT_FALSE(InstallDemoSeason());
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_FALSE(fs::exists(home));
+    fs::create_directories(home);
 }
 
 TEST_F(DemoInstall, AnInstallCutShortIsMadeAgainWhole) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "base/kernel/program_context.h"
@@ -34,11 +36,28 @@ TEST(FilePaths, FullPath) {
         {"\\x.mdb", "C:\\Data", "C:\\Data\\\\x.mdb"},
         // Linux folders.
         {"x.mdb", "/home/x", "/home/x/x.mdb"},
-        {"Sub\\x.mdb", "/home/x/", "/home/x/Sub\\x.mdb"},
+        {"Sub\\x.mdb", "/home/x/", "/home/x/Sub/x.mdb"},
         {"/srv/x.mdb", "/home/x", "/srv/x.mdb"},
         {"a//b.txt", "/home/x", "a//b.txt"},
     };
     for (const auto& c : cases) EXPECT_EQ(FullPath(c.a, c.b), c.expected) << c.a << " | " << c.b;
+}
+
+// A name stored on Windows, in any letter case, names the file that is here;
+// a file still to be made keeps the spelling it was given.
+TEST(FilePaths, AStoredWindowsNameResolvesToTheFileHere) {
+    const fs::path base = fs::temp_directory_path() / ("terva_full_path_" + std::to_string(::getpid()));
+    fs::create_directories(base / "Seasons");
+    { std::ofstream(base / "Seasons" / "S2021.MDB") << "x"; }
+    const std::string folder = base.string();
+    const Pair cases[] = {
+        {"Seasons\\S2021.MDB", folder, folder + "/Seasons/S2021.MDB"},
+        {"seasons\\s2021.mdb", folder, folder + "/Seasons/S2021.MDB"},
+        {"SEASONS\\S2021.mdb", folder + "/", folder + "/Seasons/S2021.MDB"},
+        {"Seasons\\New\\S2022.MDB", folder, folder + "/Seasons/New/S2022.MDB"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FullPath(c.a, c.b), c.expected) << c.a << " | " << c.b;
+    fs::remove_all(base);
 }
 
 TEST(FilePaths, RelativePath) {
@@ -65,7 +84,10 @@ TEST(FilePaths, RelativeAndFullPathRoundTrip) {
     for (const auto& base : bases) {
         for (const auto& name : names) {
             const std::string full = FullPath(name, base);
-            EXPECT_EQ(RelativePath(full, base), name) << full;
+            // Under a folder of this system a stored "\\" comes back as "/".
+            std::string relative = name;
+            if (base.front() == '/') std::replace(relative.begin(), relative.end(), '\\', '/');
+            EXPECT_EQ(RelativePath(full, base), relative) << full;
             EXPECT_EQ(FullPath(RelativePath(full, base), base), full) << full;
         }
         // A path outside the base is kept whole and comes back unchanged.

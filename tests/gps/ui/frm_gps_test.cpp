@@ -180,6 +180,11 @@ TEST_F(FrmGpsTest, SmallestSizeKeepsEveryControlInsideWithWholeCaptions) {
 TEST_F(FrmGpsTest, AnExportedFileComesBackThroughImportWithItsNodesMarked) {
     WhileOpen([&](Frm_GPS& w) {
         const std::string kml = program.Home() + "demo.kml";
+        // The demonstration's growers and sites have no place yet: about the
+        // user's location they get one in the file; without it they are left out.
+        w.Logic().c.baseCoordinate = {"147.0", "-35.0"};
+        w.Logic().c.growerRadius = "50";
+        w.Logic().c.siteRadius = "1.5";
         ASSERT_TRUE(w.Files().ExportKML(kml));
         program.Messages().answers = {vbYes};
         w.Files().ImportFile(kml);

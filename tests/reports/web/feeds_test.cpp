@@ -3,9 +3,11 @@
 // and SMS messages.
 #include <chrono>
 #include <fstream>
+#include <set>
 
 #include "db/quillon.h"
 #include "formulas/evaluate.h"
+#include "reports/web/map_icons.h"
 #include "reports/web/web_fixture.h"
 #include "seasons/seasons.h"
 #include "support/kill_midway.h"
@@ -116,9 +118,13 @@ TEST_F(FeedsTest, KmlHasAFolderPerGrowerAndPlacemarksOnlyWherePositionsAreUsable
     ASSERT_EQ(archives.size(), 1u);
     std::vector<std::string> packed;
     for (const auto& f : archives[0].files) packed.push_back(FileName(f));
-    // No gauge.png in the root: the archive is made without it.
-    const std::vector<std::string> expected{"weekly.kml", "office.png", "i2207.png", "i2208.png", "i3.png", "i4.png"};
+    // No gauge.png in the root: the program's own is put there and packed;
+    // the root's own office.png is kept.
+    const std::vector<std::string> expected{"weekly.kml", "office.png", "gauge.png", "i2207.png",
+                                            "i2208.png",  "i3.png",     "i4.png"};
     EXPECT_EQ(packed, expected);
+    EXPECT_EQ(ReadFile(root + "gauge.png"), map_icons::Gauge());
+    EXPECT_EQ(ReadFile(root + "office.png"), "o");
     EXPECT_EQ(FileName(archives[0].name), "weekly.kmz");
     EXPECT_TRUE(Queued("weekly.kmz"));
     EXPECT_TRUE(Queued("weekly.kml"));
@@ -133,8 +139,19 @@ TEST_F(FeedsTest, EachGrowersKmzHoldsOnlyItsOwnIcons) {
     ASSERT_EQ(archives.size(), 3u);
     std::vector<std::string> north;
     for (const auto& f : archives[0].files) north.push_back(FileName(f));
-    const std::vector<std::string> expected{"weekly.kml", "i2207.png", "i2208.png"};
+    const std::vector<std::string> expected{"weekly.kml", "office.png", "gauge.png", "i2207.png", "i2208.png"};
     EXPECT_EQ(north, expected);
+    // Every file a grower's KML names is in its archive.
+    for (const KmzRecord& archive : archives) {
+        const std::string kml = ReadFile(archive.files.front());
+        std::set<std::string> inside;
+        for (const auto& f : archive.files) inside.insert(FileName(f));
+        for (std::size_t at = kml.find("<href>"); at != std::string::npos; at = kml.find("<href>", at + 1)) {
+            const std::size_t start = at + 6;
+            const std::string href = kml.substr(start, kml.find("</href>", start) - start);
+            EXPECT_TRUE(inside.count(href)) << archive.name << " lacks " << href;
+        }
+    }
     EXPECT_TRUE(Queued("north7/weekly.kmz"));
     EXPECT_TRUE(Queued("vale-dir/weekly.kmz"));
 }

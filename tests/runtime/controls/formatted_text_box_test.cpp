@@ -103,6 +103,15 @@ TEST_F(FormattedTextBoxTest, TypedDateIsReadWithItsTime) {
     EXPECT_DOUBLE_EQ(box.ValueD(), DateSerial(2024, 3, 15) + TimeSerial(9, 30, 0));
 }
 
+TEST_F(FormattedTextBoxTest, ADateSetByTheProgramReadsAsItsSerial) {
+    CFTextBox box;
+    box.Create(text, Variant("d mmm yyyy~DT"));
+    const double date = DateSerial(2025, 8, 31) + 10.0 / 24;
+    box.SetValue(Variant::Date(date));
+    EXPECT_EQ(text.text, "31 Aug 2025");
+    EXPECT_DOUBLE_EQ(box.ValueD(), date);
+}
+
 TEST_F(FormattedTextBoxTest, LongTimeIsReadAsADurationOnlyWhenSpelledInCapitals) {
     CFTextBox longTime;
     longTime.Create(text, Variant("LONGTIME~DT"));
