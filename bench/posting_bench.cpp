@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/program_objects.h"
@@ -95,7 +96,7 @@ public:
     std::string SiteFullName() override { return "Bench"; }
     std::string SiteName() override { return "Bench"; }
     std::string FarmText() override { return "1"; }
-    double SiteDwu(double) override { return 4; }
+    std::optional<double> SiteDwu(double) override { return 4; }
     bool PositionReadings(std::int32_t, std::int32_t site, bool) override {
         site_.table = "R" + std::to_string(site);
         store_.SetLoaded(false);
