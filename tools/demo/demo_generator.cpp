@@ -16,6 +16,7 @@
 #include "platform/db/connection.h"
 #include "db/season_files.h"
 #include "db/table_procedures.h"
+#include "forecast/forecast.h"
 #include "seasons/seasons.h"
 #include "readings/calibrations.h"
 #include "base/paths/file_paths.h"
@@ -521,6 +522,8 @@ void WriteForecast(const DemoDescription& d) {
     }
     ReplaceWhole(SharedFullPath(f.file), data);
     ReplaceWhole(ForecastsFile(), config);
+    // The start may have read the forecasts file before it was made.
+    Need(Forecast().LoadForecasts(), "cannot read " + ForecastsFile());
 }
 
 // What a consultant would have set by the time of the story: the owner's
