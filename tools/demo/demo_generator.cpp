@@ -17,6 +17,7 @@
 #include "db/season_files.h"
 #include "db/table_procedures.h"
 #include "forecast/forecast.h"
+#include "formulas/evaluate.h"
 #include "seasons/seasons.h"
 #include "readings/calibrations.h"
 #include "base/paths/file_paths.h"
@@ -530,7 +531,11 @@ void WriteForecast(const DemoDescription& d) {
 // name and office (the GPS window's root and its distances) and the
 // allocation report's periods, which otherwise start from today's clock.
 void WriteSettings(const DemoDescription& d) {
-    if (!d.owner.name.empty() && Owner(1).empty()) Owner(1, d.owner.name);
+    if (!d.owner.name.empty() && Owner(1).empty()) {
+        Owner(1, d.owner.name);
+        // The formulas read the owner details once, at their start.
+        VQ().AssignText("OWNER1", d.owner.name);
+    }
     if (Placed(d.owner.place)) {
         Need(SaveLocalSetting("GPS", "BaseLatitude", Variant(fmt::format("{}", d.owner.place.latitude))) &&
                  SaveLocalSetting("GPS", "BaseLongitude", Variant(fmt::format("{}", d.owner.place.longitude))),

@@ -335,7 +335,9 @@ void PostGainsLogic::PostGainsManual() {
             Trace(TraceDetail1, "call Seasons.BigLoopEnd");
             seasons_.BigLoopEnd();
         }
-        ShowTraceFileName();
+        // The trace file is named only when the run wrote something the user
+        // has not been told of, as at the end of a file's posting.
+        if (ShowTraceIfMessages()) skipActivation_ = true;
         MyMsgBox(GetLanguageText(133) + "\r\n" + PostedSummary(postedCount_, gainType_));
     });
     postingMode_ = PostingIdle;

@@ -315,7 +315,17 @@ void ShellEdit(std::string_view as_FileName) {
         if (args.empty()) Raise(vberr::FileNotFound, "No text editor is set in the system options");
         // The option's default names a program this desktop does not have.
         const bool desktop = args.size() == 1 && EqualNoCase(args[0], DefaultTextEditor);
-        if (desktop) args = DesktopTextEditor();
+        const char* const noEditor =
+            "No text editor is set up on this computer. Choose one as the text editor in Probe > System Options, "
+            "or set the VISUAL variable of your desktop to it.";
+        if (desktop) {
+            args = DesktopTextEditor();
+            // Said before a file is asked for that could not be opened.
+            if (!ProgramCanStart(args[0])) {
+                MyMsgBox(noEditor, vbInformation);
+                return;
+            }
+        }
         std::string file(as_FileName);
         if (file.empty() && args.size() == 1 && args[0] == "xdg-open") {
             // The desktop opens files, not an empty editor: the user picks one.
@@ -325,9 +335,7 @@ void ShellEdit(std::string_view as_FileName) {
         if (!file.empty()) args.push_back(AppFullPath(file));
         if (MyShell2(args) < 0) {
             if (desktop) {
-                MyMsgBox("No text editor is set up on this computer. Choose one as the text editor in Probe > "
-                         "System Options, or set the VISUAL variable of your desktop to it.",
-                         vbInformation);
+                MyMsgBox(noEditor, vbInformation);
                 return;
             }
             Raise(vberr::FileNotFound, "The text editor cannot be started: " + CommandLineText(args));

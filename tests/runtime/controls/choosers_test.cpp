@@ -340,13 +340,21 @@ TEST_F(ChoosersTest, TheDefaultEditorIsTheDesktopsOwn) {
     // picks, as it opens no empty editor.
     const EnvironmentValue visual("VISUAL", nullptr);
     const EnvironmentValue editorVariable("EDITOR", nullptr);
-    const EnvironmentValue path("PATH", (program.Home() + "no-programs").c_str());
-    ShellEdit("");
+    const std::string opener = program.WriteFile("bin/xdg-open", "#!/bin/sh\necho \"$1\" > \"$0.out\"\n");
+    ::chmod(opener.c_str(), 0755);
+    {
+        const EnvironmentValue path("PATH", (program.Home() + "bin").c_str());
+        ShellEdit("");
+    }
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(Boxes().empty()) << "a cancelled choice starts nothing and says nothing";
+    EXPECT_FALSE(std::filesystem::exists(opener + ".out"));
 
-    // No opener on this desktop: one plain box that says what to do.
-    ShellEdit("notes.txt");
+    // No opener on this desktop: one plain box that says what to do, before
+    // any file is asked for.
+    const EnvironmentValue path("PATH", (program.Home() + "no-programs").c_str());
+    ShellEdit("");
+    EXPECT_EQ(dialogs.shown.size(), 1u);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_NE(Boxes()[0].find("No text editor is set up on this computer"), std::string::npos) << Boxes()[0];
     EXPECT_EQ(Boxes()[0].find("Number:"), std::string::npos) << Boxes()[0];
