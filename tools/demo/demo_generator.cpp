@@ -24,6 +24,7 @@
 #include "options/system_options.h"
 #include "platform/ini/safe_file.h"
 #include "base/vb/vb_format.h"
+#include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
 
@@ -531,6 +532,8 @@ void WriteForecast(const DemoDescription& d) {
 // name and office (the GPS window's root and its distances) and the
 // allocation report's periods, which otherwise start from today's clock.
 void WriteSettings(const DemoDescription& d) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(SharedSettingsFile()).parent_path(), ec);
     if (!d.owner.name.empty() && Owner(1).empty()) {
         Owner(1, d.owner.name);
         // The formulas read the owner details once, at their start.

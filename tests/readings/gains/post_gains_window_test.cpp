@@ -422,7 +422,7 @@ TEST_F(PostGainsTest, ARecordThatCannotBePostedGoesToTheRejectFile) {
     program.Messages().answers = {vbOK, vbNo};
     PostFile();
     EXPECT_TRUE(seasons.posted.empty());
-    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n0 irrigation(s) posted");
+    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n0 irrigations posted");
 }
 
 TEST_F(PostGainsTest, AnUnreadableLookupPostsNothing) {
@@ -432,7 +432,7 @@ TEST_F(PostGainsTest, AnUnreadableLookupPostsNothing) {
     logic.Choices().fileFormat = LayoutSite;
     PostFile();
     EXPECT_TRUE(seasons.posted.empty());
-    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n0 irrigation(s) posted");
+    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n0 irrigations posted");
 }
 
 TEST_F(PostGainsTest, CancelAtTheSaveQuestionStopsAFilePosting) {

@@ -7,14 +7,18 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
@@ -30,13 +34,25 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/paths/program_home.h"
+#include "demo/demo_generator.h"
 #include "demo/demo_install.h"
+#include "draw/image_codec.h"
+#include "draw/printer_keeper.h"
+#include "draw/ui/qt_image_codec.h"
+#include "draw/ui/qt_printer_keeper.h"
 #include "runtime/system/monitors.h"
+#include "runtime/ui/qt_common_dialog.h"
 #include "runtime/trace/trace_file.h"
 #include "seasons/seasons.h"
+#include "seasons/ui/qt_batch_progress.h"
 #include "support/recording_opener.h"
 #include "support/test_program.h"
+#include "readings/gains/post_gains_window.h"
+#include "readings/ui/frm_post_gains.h"
+#include "readings/vcr_data.h"
+#include "support/ui/when_shown.h"
 #include "windows/child_windows.h"
+#include "windows/readings/readings_grid.h"
 #include "windows/ui/mdi_terva.h"
 
 namespace terva {
@@ -54,15 +70,18 @@ public:
     int ShowMessage(std::string_view text, int buttons, std::string_view) override {
         boxes.push_back({item, std::string(text), buttons});
         switch (buttons & 7) {
-            case vbYesNo: return vbNo;
-            case vbOKCancel:
-            case vbYesNoCancel: return vbCancel;
+            case vbYesNo:
+            case vbYesNoCancel: return agree ? vbYes : vbNo;
+            case vbOKCancel: return agree ? vbOK : vbCancel;
             default: return vbOK;
         }
     }
     int MousePointer() const override { return pointer; }
     void SetMousePointer(int p) override { pointer = p; }
 
+    // A window that would not close at No closes at Yes, as the user would
+    // answer the second time.
+    bool agree = false;
     std::string item = "the first start";
     std::vector<Box> boxes;
     int pointer = vbDefault;
@@ -136,7 +155,10 @@ private:
         if (&window != &main_) return false;
         const std::string array = action->objectName().toStdString();
         const int index = action->property("Index").toInt();
-        return (array == "mnu_file" && (index == 2 || index == 17)) || array == "mnu_RecentFile";
+        // A new farm's window keeps what was typed until it is saved: the
+        // walk adds no farm.
+        return (array == "mnu_file" && (index == 2 || index == 17)) || array == "mnu_RecentFile" ||
+               (array == "mnu_Farms" && index == 0);
     }
 
     struct Shown {
@@ -203,13 +225,13 @@ private:
         QPointer<QWidget> w(&window);
         const std::string title = Plain(window.windowTitle());
         if (title == "Message Log") {
-            if (messageLogs_++ > 0 && !NewMessageSinceLog()) {
-                failures.push_back(name + ": the message log shows again with no new message");
-            }
-            logBoxes_ = messages_.boxes.size();
+            const int messages = Program().TraceSink().messages;
+            if (messages == messagesAtLog_) failures.push_back(name + ": the message log shows again with no new message");
+            messagesAtLog_ = messages;
         }
         WalkWindow(window, name + " [" + title + "]");
         for (int attempt = 0; w && w->isVisible() && attempt < 3; ++attempt) {
+            messages_.agree = attempt > 0;
             if (auto* dialog = qobject_cast<QDialog*>(w.data())) {
                 dialog->reject();
             } else {
@@ -217,17 +239,11 @@ private:
             }
             QApplication::processEvents();
         }
+        messages_.agree = false;
         if (w && w->isVisible()) {
             failures.push_back(name + ": the window \"" + title + "\" stays open");
             w->hide();
         }
-    }
-
-    bool NewMessageSinceLog() const {
-        for (std::size_t i = logBoxes_; i < messages_.boxes.size(); ++i) {
-            if (IsErrorReport(messages_.boxes[i])) return true;
-        }
-        return false;
     }
 
     void CheckTexts(QWidget& window, const std::string& path) {
@@ -242,8 +258,8 @@ private:
 
     MDIForm_Terva& main_;
     WalkMessages& messages_;
-    int messageLogs_ = 0;
-    std::size_t logBoxes_ = 0;
+    // The run's messages when the log last showed.
+    int messagesAtLog_ = -1;
     std::set<std::string> reported_;
 };
 
@@ -256,12 +272,20 @@ protected:
         messages_ = messages.get();
         Program().SetUi(std::move(messages));
         Program().SetTraceSink(std::make_unique<TraceFile>());
+        // What the program's start hands the layers before its main window.
+        SetPrinterKeeper(std::make_unique<QtPrinterKeeper>());
+        draw::SetImageCodec(std::make_unique<draw::QtImageCodec>());
+        InstallBatchEventPump(Seasons());
+        // The choosers and printer dialogs a user sees; the walk cancels them.
+        InstallQtDialogs();
         demo::RegisterDemoInstall();
         // The text editor of a first start is the desktop's: one that ends at once.
         ::setenv("VISUAL", "true", 1);
     }
     void TearDown() override {
         ::unsetenv("VISUAL");
+        draw::SetImageCodec(nullptr);
+        SetPrinterKeeper(nullptr);
         ResetMonitorsForTests();
     }
     WalkMessages* messages_ = nullptr;
@@ -290,6 +314,62 @@ TEST_F(MenuWalkTest, EveryMenuItemOfAFirstStartWorks) {
     }
     EXPECT_GT(walk.chosen, 100);
     for (const std::string& failure : walk.failures) ADD_FAILURE() << failure;
+    main.close();
+}
+
+// The menu item of the main window's control array and index.
+QAction* MenuItem(MDIForm_Terva& main, const char* array, int index) {
+    for (QAction* a : main.findChildren<QAction*>(QString::fromUtf8(array))) {
+        if (a->property("Index").toInt() == index) return a;
+    }
+    return nullptr;
+}
+
+// A rain typed in Enter Irrigations shows at once in the open readings
+// window, as a rain at its own time, without closing and opening it again.
+TEST_F(MenuWalkTest, ARainEnteredShowsAtOnceInTheOpenReadingsWindow) {
+    MDIForm_Terva main;
+    main.resize(1280, 800);
+    main.Load("");
+    main.show();
+    ChildWindows().Open(window_names::kReadings);
+    QApplication::processEvents();
+    Frm_ReadingsLogic* readings = LoadedReadingsWindow();
+    ASSERT_NE(readings, nullptr);
+    const long site = Seasons().Sites().CurrentRID();
+    const long before = readings->DataColumn();
+    ASSERT_GT(before, 0);
+    ASSERT_EQ(readings->HScroll().value, readings->HScroll().max) << "a window opens on its latest column";
+
+    test::WhenShown([] { return QApplication::activeModalWidget(); }, [](QWidget& window) {
+        auto* gains = qobject_cast<Frm_PostGains*>(&window);
+        ASSERT_NE(gains, nullptr) << window.metaObject()->className();
+        gains->Opt_Which->button(2)->click();
+        gains->opt_GainType->button(0)->click();
+        gains->Chk_Pause->setChecked(false);
+        gains->Txt_Edit[4]->setText("22 Feb 2026 08:00");
+        gains->Logic().Txt_Edit_Change(4);
+        gains->Txt_Edit[5]->setText("12");
+        gains->Logic().Txt_Edit_Change(5);
+        gains->Cmd_Doit[1]->click();
+        gains->close();
+    });
+    QAction* enter = MenuItem(main, "mnu_Probe", 2);
+    ASSERT_NE(enter, nullptr);
+    enter->trigger();
+    QApplication::processEvents();
+
+    // The rain and the estimate before it are two new columns, the last in view.
+    EXPECT_EQ(readings->DataColumn(), before + 2);
+    EXPECT_EQ(readings->HScroll().value, readings->HScroll().max);
+    CVCRData store;
+    ASSERT_TRUE(store.FindYSAndLoadReadings(demo::kDemoSeasonID, site));
+    const long last = store.RecordCount();
+    EXPECT_EQ(store.ColType(last), 3) << "a rain";
+    EXPECT_NEAR(store.ColumnDate(last), 46075 + 8.0 / 24, 1e-6) << "at 22 Feb 2026 08:00";
+    bool said = false;
+    for (const Box& box : messages_->boxes) said = said || box.text.find("1 rain posted") != std::string::npos;
+    EXPECT_TRUE(said);
     main.close();
 }
 
