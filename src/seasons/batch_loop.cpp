@@ -597,7 +597,7 @@ bool CSeasons::BLFindSeasonSite() {
         const BatchItem& item = Item();
         if (!FindYS(item.seasonID, item.siteID, 1)) return false;
         BLPositionCombo();
-        if (batch_.progressKind == 2 && batch_.progress != nullptr) {
+        if (batch_.progressKind == 2 && LiveProgress() != nullptr) {
             batch_.progress->Status(item.name, static_cast<std::int32_t>(batch_.position));
         } else {
             // A label given with the names list (the preview's) follows the
@@ -739,13 +739,18 @@ void CSeasons::BigLoopStatusLabel(ITextControl* label) {
 
 void CSeasons::BigLoopProgress(CProgress* progress) {
     batch_.progress = progress;
+    batch_.progressAlive = progress ? progress->Alive() : std::weak_ptr<const void>();
     batch_.progressKind = 2;
+}
+
+CProgress* CSeasons::LiveProgress() const {
+    return batch_.progress != nullptr && !batch_.progressAlive.expired() ? batch_.progress : nullptr;
 }
 
 void CSeasons::BLStatus(const std::string& text) {
     try {
         if (batch_.progressKind == 2) {
-            if (batch_.progress != nullptr) batch_.progress->Status(text, 0);
+            if (LiveProgress() != nullptr) batch_.progress->Status(text, 0);
         } else if (batch_.statusLabel != nullptr) {
             SetLabelStatus(*batch_.statusLabel, text);
         }
@@ -770,7 +775,7 @@ void CSeasons::BLShowProgress(int action, long value, long maximum) {
             } else if (action == 2) {
                 bar.SetValue(bar.Min());
             }
-        } else if (batch_.progressKind == 2 && batch_.progress != nullptr) {
+        } else if (batch_.progressKind == 2 && LiveProgress() != nullptr) {
             CProgress& progress = *batch_.progress;
             if (action == 0 && maximum > 0) {
                 progress.Min(0);

@@ -4,6 +4,7 @@
 // and the hooks a batch needs from the windows.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ struct BatchState {
     IProgressBar* progressBar = nullptr;
     ITextControl* statusLabel = nullptr;
     CProgress* progress = nullptr;
+    // Expired once the progress is gone with its window.
+    std::weak_ptr<const void> progressAlive;
     IListControl* names = nullptr;
 
     // Aggregate tables of an export.

@@ -208,6 +208,8 @@ public:
     void BigLoopProgressBar(IProgressBar* bar);
     void BigLoopStatusLabel(ITextControl* label);
     void BigLoopProgress(CProgress* progress);
+    // The progress of the batch while it still exists; null when none.
+    CProgress* LiveProgress() const;
     bool UpdateReadings(bool wholeSeason);
     void BLUserCancel() { batch_.cancel = true; }
     // True from a batch's creation to its end: its window cancels rather

@@ -45,6 +45,19 @@ void OpenWithDesktop(const std::string& what) {
     if (!MyShell3({"xdg-open", what})) Raise(vberr::FileNotFound, "Cannot open " + what);
 }
 
+// The help lives on the web: without a browser the user is told once, in
+// plain words, where it is.
+void OpenHelpAddress(const std::string& address) {
+    const std::string browser = DesktopBrowser();
+    if (browser.empty()) {
+        MyMsgBox("No web browser is set up on this computer, so the help cannot be opened from here.\r\n"
+                 "Open this address in a web browser to read it:\r\n" + address,
+                 vbInformation);
+        return;
+    }
+    if (!MyShell3({browser, address})) Raise(vberr::FileNotFound, "Cannot open " + address);
+}
+
 }  // namespace
 
 std::string HelpIndexAddress(std::string_view appURL) {
@@ -77,7 +90,7 @@ void ProbeHelpMenus::mnu_Probe_Click(int index) {
     }
     // A window without MyRefresh, or none at all, leaves nothing to refresh.
     try {
-        target_.RefreshActive("Main menu");
+        target_.RefreshOpenWindows("Main menu");
     } catch (...) {
     }
 }
@@ -133,10 +146,15 @@ void ProbeHelpMenus::mnu_Help_Click(int index) {
         const std::string agronomy = SystemOptions().AgronomyHelpFile();
         switch (index) {
             case 0:
-            case 1: OpenWithDesktop(HelpIndexAddress(SystemOptions().AppURL())); break;
+            case 1: OpenHelpAddress(HelpIndexAddress(SystemOptions().AppURL())); break;
             case 2: {
                 const std::string file = AppFullPath(agronomy);
-                if (!FileExistsAPI(file)) Raise(vberr::FileNotFound, "File not found: " + file);
+                if (!FileExistsAPI(file)) {
+                    // Not shipped with every installation: nothing went wrong.
+                    MyMsgBox("The agronomy help is not installed on this computer: there is no file " + file + ".",
+                             vbInformation);
+                    break;
+                }
                 OpenWithDesktop(file);
                 break;
             }

@@ -23,8 +23,10 @@ public:
     virtual bool ShowTraceIfMessages() = 0;
     // The main window's mark that the Probe menu showed a window.
     virtual void SetBackFromOtherForm() = 0;
-    // The active child window's MyRefresh; throws when it has none.
-    virtual void RefreshActive(const std::string& reason) = 0;
+    // MyRefresh of every open child window, the active one last, so that
+    // what the command posted or updated shows at once wherever the site
+    // shows; throws when no window could be refreshed.
+    virtual void RefreshOpenWindows(const std::string& reason) = 0;
 };
 
 class ProbeHelpMenus {

@@ -1,7 +1,9 @@
 // The Probe, Edit and Help menus' view of the program: the child-window
 // registry and the message log.
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/kernel/errors.h"
 #include "runtime/trace/trace_file.h"
@@ -23,10 +25,27 @@ public:
     void SetBackFromOtherForm() override {
         if (setBackFromOtherForm_) setBackFromOtherForm_();
     }
-    void RefreshActive(const std::string& reason) override {
+    void RefreshOpenWindows(const std::string& reason) override {
         IChildWindow* active = ChildWindows().active ? ChildWindows().active() : nullptr;
-        if (active == nullptr) Raise(vberr::InvalidCall, "No active window");
-        active->MyRefresh(reason);
+        // A window refreshed may load or unload another: the list as it stood.
+        const std::vector<IChildWindow*> open = ChildWindows().Loaded();
+        bool any = false;
+        for (IChildWindow* window : open) {
+            const std::vector<IChildWindow*>& now = ChildWindows().Loaded();
+            if (window == active || std::find(now.begin(), now.end(), window) == now.end()) continue;
+            try {
+                window->MyRefresh(reason);
+                any = true;
+            } catch (...) {
+                // One without MyRefresh has nothing to show again.
+            }
+        }
+        const std::vector<IChildWindow*>& now = ChildWindows().Loaded();
+        if (active != nullptr && std::find(now.begin(), now.end(), active) != now.end()) {
+            active->MyRefresh(reason);
+            any = true;
+        }
+        if (!any) Raise(vberr::InvalidCall, "No window to refresh");
     }
 
 private:

@@ -88,10 +88,13 @@ public:
     void SetUserCancel(bool v) override { cancel = v; }
     int ListBoxMode() const override { return mode; }
     void SetListBoxMode(int m) override { mode = m; }
-    bool CanDownload(int, int, int, std::string& reason) override {
+    bool CanDownload(int location, int scenario, int, std::string& reason) override {
+        asked.emplace_back(location, scenario);
         reason = canReason;
         return canReason.empty();
     }
+    // The location and scenario of each CanDownload.
+    std::vector<std::pair<int, int>> asked;
     void SetListBoxReference(IListControl* l) override { list = l; }
     void SetLabelReference(int slot, ICaptionedControl* label) override { labels[slot] = label; }
     void SetPumpEvents(std::function<void()> p) override { pump = std::move(p); }

@@ -418,5 +418,22 @@ TEST_F(ForecastWindowTest, TheDownloadFromDateFollowsTheMethodShown) {
     }
 }
 
+// An empty set-up (a first start) has no scenario to check: the window opens
+// without asking for one at position 0.
+TEST_F(ForecastWindowTest, AnEmptySetUpAsksNothingOfTheDownloads) {
+    Open("");
+    for (const auto& [location, scenario] : run.asked) {
+        EXPECT_GE(location, 1);
+        EXPECT_GE(scenario, 1);
+    }
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
+TEST_F(ForecastWindowTest, AChosenScenarioIsChecked) {
+    Open();
+    ASSERT_FALSE(run.asked.empty());
+    EXPECT_EQ(run.asked.back(), std::make_pair(1, 1));
+}
+
 }  // namespace
 }  // namespace terva::test

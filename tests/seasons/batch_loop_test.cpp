@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <unistd.h>
 
 #include <ctime>
@@ -8,6 +10,7 @@
 #include <sstream>
 
 #include "seasons/register_fakes.h"
+#include "runtime/controls/progress.h"
 #include "seasons/seasons.h"
 #include "seasons/seasons_fixture.h"
 #include "base/kernel/message_box.h"
@@ -150,6 +153,25 @@ TEST_F(BatchTest, TheEndPutsTheRegisterBackWhereTheBatchStarted) {
     // The condition held for that batch only.
     ASSERT_TRUE(s.BigLoopCreate(0, 0, 0, false));
     EXPECT_EQ(s.BigLoopCount(), 9);
+    s.BigLoopEnd();
+}
+
+// A window that showed a batch's progress and went leaves the next batch
+// without one, not with the address of what is gone.
+TEST_F(BatchTest, AProgressGoneWithItsWindowIsNotDrawnOn) {
+    CSeasons& s = Seasons();
+    {
+        auto shown = std::make_unique<CProgress>();
+        s.BigLoopProgress(shown.get());
+        EXPECT_EQ(s.LiveProgress(), shown.get());
+        CProgress copy = *shown;
+        s.BigLoopProgress(&copy);
+        EXPECT_EQ(s.LiveProgress(), &copy);
+    }
+    EXPECT_EQ(s.LiveProgress(), nullptr);
+    ASSERT_TRUE(s.BigLoopCreate(0, 0, 0, false));
+    while (s.BigLoopMoveNext()) {
+    }
     s.BigLoopEnd();
 }
 

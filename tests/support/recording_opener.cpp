@@ -24,9 +24,15 @@ RecordingOpener::RecordingOpener(const TestProgram& program) : record_(program.H
     if (hadPath_) oldPath_ = path;
     const std::string folder = program.Home() + "opener-bin";
     ::setenv("PATH", (hadPath_ ? folder + ":" + oldPath_ : folder).c_str(), 1);
+    // The user's own browser would be asked before the opener.
+    if (const char* browser = std::getenv("BROWSER")) {
+        oldBrowser_ = browser;
+        ::unsetenv("BROWSER");
+    }
 }
 
 RecordingOpener::~RecordingOpener() {
+    if (oldBrowser_) ::setenv("BROWSER", oldBrowser_->c_str(), 1);
     if (hadPath_) {
         ::setenv("PATH", oldPath_.c_str(), 1);
     } else {

@@ -1,9 +1,10 @@
 #pragma once
 // A stand-in for the desktop's opener: an executable "xdg-open" written into
 // a folder of the program folder and put first on PATH while the object
-// lives. Each start appends one line to its record: its arguments, joined by
+// lives ($BROWSER is unset meanwhile). Each start appends one line to its record: its arguments, joined by
 // tabs, so a test sees what was opened and that it came as one argument.
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ private:
     std::string record_;
     std::string oldPath_;
     bool hadPath_ = false;
+    std::optional<std::string> oldBrowser_;
 };
 
 }  // namespace terva::test

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 
 #include "base/kernel/errors.h"
@@ -35,7 +36,7 @@ public:
         return messagesWritten;
     }
     void SetBackFromOtherForm() override { Log("back from other form"); }
-    void RefreshActive(const std::string& reason) override {
+    void RefreshOpenWindows(const std::string& reason) override {
         if (!activeRefreshes) Raise(438, "Object doesn't support this property or method");
         Log("refresh " + reason);
     }
@@ -186,6 +187,21 @@ TEST_F(ProbeHelpMenusTest, HelpHandsTheAddressToTheDesktopAsOneArgument) {
     program.WriteFile("AGRONOMY.HLP", "help");
     menus.mnu_Help_Click(2);
     EXPECT_EQ(opener.Starts(1), (Starts{{program.Home() + "AGRONOMY.HLP"}}));
+}
+
+TEST_F(ProbeHelpMenusTest, WithoutABrowserHelpSaysOnceWhereTheHelpIs) {
+    SaveLocalSetting("GENERAL", "AppURL", "http://127.0.0.1:8080/docs");
+    const char* path = std::getenv("PATH");
+    const std::string oldPath = path ? path : "";
+    ::setenv("PATH", (program.Home() + "no-programs").c_str(), 1);
+    ::unsetenv("BROWSER");
+    menus.mnu_Help_Click(1);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    const test::ShownMessage& box = program.Messages().shown[0];
+    EXPECT_THAT(box.text, ::testing::HasSubstr("No web browser is set up"));
+    EXPECT_THAT(box.text, ::testing::HasSubstr("http://127.0.0.1:8080/docs/helpindex.htm"));
+    EXPECT_EQ(box.buttons & 0x70, vbInformation);
 }
 
 TEST_F(ProbeHelpMenusTest, TextFileWaitsForTheEditorAndGivesItNoFile) {

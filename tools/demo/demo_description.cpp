@@ -71,6 +71,18 @@ double Date(const std::string& text, const char* what) {
     return d;
 }
 
+// Latitude and longitude in degrees from two fields; (0, 0) is taken for
+// "not given" by the GPS window, so it is refused.
+DemoPlace Place(const std::string& latitude, const std::string& longitude) {
+    DemoPlace p{Number(latitude, "latitude"), Number(longitude, "longitude")};
+    if (!(p.latitude >= -90 && p.latitude <= 90)) throw LineError{"latitude is -90 to 90 degrees: " + Quoted(latitude)};
+    if (!(p.longitude >= -180 && p.longitude <= 180)) {
+        throw LineError{"longitude is -180 to 180 degrees: " + Quoted(longitude)};
+    }
+    if (p.latitude == 0 && p.longitude == 0) throw LineError{"a place at 0, 0 reads as no place"};
+    return p;
+}
+
 void NeedFields(const std::vector<std::string>& f, std::size_t least, std::size_t most) {
     if (f.size() - 1 < least || f.size() - 1 > most) {
         throw LineError{f[0] + " takes " + (least == most ? std::to_string(least) : std::to_string(least) + " to " + std::to_string(most)) +
@@ -145,8 +157,41 @@ public:
             if (e.slope == 0) throw LineError{"a calibration slope of 0 cannot be inverted"};
             d_.equations.push_back(e);
         } else if (key == "FARM") {
-            NeedFields(f, 2, 3);
-            d_.farms.push_back({Whole(f[1], "farm number"), f[2], f.size() > 3 ? f[3] : ""});
+            NeedFields(f, 2, 5);
+            if (f.size() == 5) throw LineError{"FARM takes a latitude with a longitude"};
+            d_.farms.push_back({Whole(f[1], "farm number"), f[2], f.size() > 3 ? f[3] : "",
+                                f.size() > 5 ? Place(f[4], f[5]) : DemoPlace{}});
+        } else if (key == "OWNER") {
+            NeedFields(f, 3, 3);
+            if (f[1].empty()) throw LineError{"OWNER needs a name"};
+            d_.owner = {f[1], Place(f[2], f[3])};
+        } else if (key == "FORECAST") {
+            NeedFields(f, 5, 5);
+            if (!haveSeason_) throw LineError{"FORECAST before SEASON"};
+            if (d_.forecast.id != 0) throw LineError{"one FORECAST location only"};
+            const long id = Whole(f[1], "forecast location");
+            if (id < 1) throw LineError{"the forecast location's ID must be 1 or more"};
+            // The file is named in the forecasts file, whose fields are
+            // comma-separated, and is made in the shared folder.
+            if (f[5].empty() || f[5].find_first_of(",/\\") != std::string::npos || f[5][0] == '.') {
+                throw LineError{"the forecast file is a plain file name: " + Quoted(f[5])};
+            }
+            if (f[2].find(',') != std::string::npos) throw LineError{"the forecast location's name holds a comma"};
+            d_.forecast.id = id;
+            d_.forecast.name = f[2];
+            d_.forecast.place = Place(f[3], f[4]);
+            d_.forecast.file = f[5];
+        } else if (key == "FORECASTRAIN") {
+            NeedFields(f, 2, 2);
+            if (d_.forecast.id == 0) throw LineError{"FORECASTRAIN before FORECAST"};
+            const double date = Date(f[1], "date");
+            if (date < d_.seasonStart || date > d_.seasonEnd) throw LineError{"FORECASTRAIN " + f[1] + " is outside the season"};
+            if (!d_.forecast.rain.empty() && date <= d_.forecast.rain.back().first) {
+                throw LineError{"FORECASTRAIN dates go forward"};
+            }
+            const double mm = Number(f[2], "rain");
+            if (!(mm >= 0 && mm <= 1000)) throw LineError{"rain is 0 to 1000 mm"};
+            d_.forecast.rain.emplace_back(date, mm);
         } else if (key == "CROP") {
             NeedFields(f, 2, 3);
             DemoCrop crop;
@@ -336,6 +381,9 @@ public:
         } else if (key == "COMMENT") {
             NeedFields(f, 1, 1);
             s.comment = f[1];
+        } else if (key == "COORDINATES") {
+            NeedFields(f, 2, 2);
+            s.place = Place(f[1], f[2]);
         } else if (key == "NOTE") {
             NeedFields(f, 2, 2);
             const double date = Date(f[1], "date");

@@ -16,10 +16,34 @@ inline constexpr int kMaxDepths = 16;
 inline constexpr std::size_t kMaxDescriptionBytes = 1u << 20;
 inline constexpr std::size_t kMaxDescriptionLine = 1000;
 
+// A place: latitude and longitude in degrees; both 0 when not given.
+struct DemoPlace {
+    double latitude = 0, longitude = 0;
+};
+
 struct DemoFarm {
     long number = 0;
     std::string name;
     std::string owner;
+    DemoPlace place;
+};
+
+// The consultant who runs the program: the owner details' name and the
+// office the GPS window measures from.
+struct DemoOwner {
+    std::string name;
+    DemoPlace place;
+};
+
+// One forecast location with one rain scenario of the scheduling use, its
+// data file (in the shared folder) holding a line a day of the season.
+struct DemoForecast {
+    long id = 0;
+    std::string name;
+    DemoPlace place;
+    std::string file;
+    // Rain (mm) by day; the other days of the season hold 0.
+    std::vector<std::pair<double, double>> rain;
 };
 
 // A crop template's settings beyond its name: CROPFIELD lines, each a CROPS
@@ -84,6 +108,7 @@ struct DemoSite {
     // or after its date.
     std::string comment;
     std::vector<std::pair<double, std::string>> notes;
+    DemoPlace place;
 };
 
 struct DemoDescription {
@@ -108,6 +133,9 @@ struct DemoDescription {
     std::vector<DemoCrop> crops;
     std::vector<DemoGroup> groups;
     std::vector<DemoSite> sites;
+    DemoOwner owner;
+    // id 0: no forecast set-up.
+    DemoForecast forecast;
 };
 
 // Reads a description. On bad input it answers false with "line N: ..." in

@@ -18,12 +18,17 @@
 #include "platform/db/connection.h"
 #include "db/season_files.h"
 #include "db/table_procedures.h"
+#include "forecast/forecast.h"
+#include "formulas/evaluate.h"
 #include "seasons/seasons.h"
 #include "readings/calibrations.h"
 #include "base/paths/file_paths.h"
 #include "options/system_options.h"
 #include "platform/ini/safe_file.h"
 #include "base/vb/vb_format.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/owner.h"
 
 namespace terva::demo {
 
@@ -344,6 +349,12 @@ Variant DateOrNull(double day) { return day > 0 ? Variant::Date(day) : Variant::
 
 Variant TextOrNull(const std::string& text) { return text.empty() ? Variant::Null() : Variant(text); }
 
+bool Placed(const DemoPlace& p) { return p.latitude != 0 || p.longitude != 0; }
+
+Variant DegreesOrNull(const DemoPlace& p, double DemoPlace::*which) {
+    return Placed(p) ? Variant(p.*which) : Variant::Null();
+}
+
 // The graph settings a consultant would have left: the time graph over the
 // whole season with room above the wettest root zone, the profile over every
 // depth. Without them the graphs' axes all run from 0 to 0.
@@ -373,7 +384,9 @@ void WriteRegister(const DemoDescription& d) {
         farms.Add({{"ID", Variant(f.number)},
                    {"FarmNumber", Variant(f.number)},
                    {"FarmName", Variant(f.name)},
-                   {"FarmOwner", TextOrNull(f.owner)}});
+                   {"FarmOwner", TextOrNull(f.owner)},
+                   {"FLatitude", Variant(f.place.latitude)},
+                   {"FLongitude", Variant(f.place.longitude)}});
     }
 }
 
@@ -476,8 +489,70 @@ void WriteSites(const DemoDescription& d, const std::string& seasonFile) {
                   {"SEASONEND", DateOrNull(s.seasonEnd)},
                   {"Rows", TextOrNull(s.rows)},
                   {"TGRAPH", Variant(TimeGraphSetting(d))},
-                  {"DGRAPH", Variant(DepthGraphSetting(s))}});
+                  {"DGRAPH", Variant(DepthGraphSetting(s))},
+                  {"LATITUDE", DegreesOrNull(s.place, &DemoPlace::latitude)},
+                  {"LONGITUDE", DegreesOrNull(s.place, &DemoPlace::longitude)},
+                  {"LocationID", Variant(d.forecast.id)}});
     }
+}
+
+std::string ForecastsFile() { return SharedFullPath("forecasts.txt"); }
+
+void ReplaceWhole(const std::string& path, const std::string& text) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    Need(ini::ReplaceFileContents(path, text).error == 0, "cannot make " + path);
+}
+
+// The forecasts file the forecast window and the predictions read: one
+// location, one rain scenario of the scheduling use that no service
+// downloads, and its data file with a line a day of the season.
+void WriteForecast(const DemoDescription& d) {
+    const DemoForecast& f = d.forecast;
+    if (f.id == 0) return;
+    std::string config = "LOCATION,Active,ID,Location,Latitude,Longitude,Options\r\n"
+                         "SCENARIO,Active,ID,Type,Used,File,Headers,DateColumn,ValueColumn,TimeColumn,Factor,"
+                         "AssocLocationID,AssocScenarioID,Spare2,MethodID,Server,OPTIONS\r\n";
+    config += fmt::format("LOCATION,1,{},{},{},{},GGGGGGGGGGGGGGG\r\n", f.id, f.name, f.place.latitude, f.place.longitude);
+    // Type 0 rain, use 1 scheduling, a header line, date in column 1 and mm in
+    // column 2; options: days and periods totalled.
+    config += "SCENARIO_1,1,1,0,1," + f.file + ",1,1,2,0,1,0,0,1,0,,GGGHGHGGGGGGGGGGGG\r\n";
+    std::string data = "Date,Rain\r\n";
+    std::size_t next = 0;
+    for (double day = d.seasonStart; day <= d.seasonEnd; day += 1) {
+        double mm = 0;
+        if (next < f.rain.size() && f.rain[next].first == day) mm = f.rain[next++].second;
+        data += Format(Variant::Date(day), "yyyy/mm/dd") + fmt::format(",{}\r\n", mm);
+    }
+    ReplaceWhole(SharedFullPath(f.file), data);
+    ReplaceWhole(ForecastsFile(), config);
+    // The start may have read the forecasts file before it was made.
+    Need(Forecast().LoadForecasts(), "cannot read " + ForecastsFile());
+}
+
+// What a consultant would have set by the time of the story: the owner's
+// name and office (the GPS window's root and its distances) and the
+// allocation report's periods, which otherwise start from today's clock.
+void WriteSettings(const DemoDescription& d) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(SharedSettingsFile()).parent_path(), ec);
+    if (!d.owner.name.empty() && Owner(1).empty()) {
+        Owner(1, d.owner.name);
+        // The formulas read the owner details once, at their start.
+        VQ().AssignText("OWNER1", d.owner.name);
+    }
+    if (Placed(d.owner.place)) {
+        Need(SaveLocalSetting("GPS", "BaseLatitude", Variant(fmt::format("{}", d.owner.place.latitude))) &&
+                 SaveLocalSetting("GPS", "BaseLongitude", Variant(fmt::format("{}", d.owner.place.longitude))),
+             "cannot save the owner's place in the settings");
+    }
+    const auto date = [](double day) { return Variant(Format(Variant::Date(day), "d mmm yyyy")); };
+    // Scheduling from the story's day on, the history of the season up to it.
+    Need(SaveLocalSetting("Allocation", "FromDate0", date(d.storyEnd)) &&
+             SaveLocalSetting("Allocation", "ToDate0", date(std::min(d.storyEnd + 14, d.seasonEnd))) &&
+             SaveLocalSetting("Allocation", "FromDate1", date(std::max(d.storyEnd - 90, d.seasonStart))) &&
+             SaveLocalSetting("Allocation", "ToDate1", date(d.storyEnd)),
+         "cannot save the allocation report's dates in the settings");
 }
 
 }  // namespace
@@ -486,6 +561,10 @@ std::vector<std::string> DemoFiles(const DemoDescription& description) {
     std::vector<std::string> files = {kAllSeasonsFile, description.databaseName, CropsDatabaseName(),
                                       CalibrationsDatabaseName(), GroupsDatabaseName()};
     for (auto& f : files) f = AppFullPath(f);
+    if (description.forecast.id != 0) {
+        files.push_back(ForecastsFile());
+        files.push_back(SharedFullPath(description.forecast.file));
+    }
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());
     return files;
@@ -509,8 +588,10 @@ bool GenerateDemo(const DemoDescription& d, const DemoSitePass& pass, DemoResult
         result = DemoResult{};
         // A failure's reason is the database layer's last error: not one of before.
         SetLastDatabaseError({});
+        WriteSettings(d);
         WriteRegister(d);
         WriteSharedFiles(d);
+        WriteForecast(d);
         const std::string seasonFile = DataFullPath(d.databaseName);
         Database db;
         Need(CreateVQDataBaseDB(seasonFile, db, 0), "cannot make the season file " + seasonFile);

@@ -158,7 +158,7 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     logic_.loading = false;
 }
 
-frm_Preview::~frm_Preview() = default;
+frm_Preview::~frm_Preview() { GraphPreviewLogic::Release(sites_.get(), status_.get()); }
 
 void frm_Preview::LoadScaleFactors() {
     Cmb_ScaleFactor->clear();

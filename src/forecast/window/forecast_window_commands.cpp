@@ -173,6 +173,9 @@ void Frm_ForecastLogic::ControlsEnable() {
         if (d != nullptr) {
             d->SetDownloadOptions(view_.Checked("Chk_DownloadAllways") ? 1 : 0,
                                   view_.Checked("Chk_TestDownload") ? 1 : 0);
+        }
+        // With no scenario chosen (an empty set-up) there is nothing to check.
+        if (d != nullptr && L >= 0 && S >= 0) {
             Store().SetUseLocation(L + 1);
             ok = d->CanDownload(L + 1, S + 1, 0, reason);
             Store().SetUseLocation(fi_LoadedLocation);

@@ -10,6 +10,7 @@
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/questions.h"
+#include "base/kernel/program_context.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 
@@ -115,6 +116,14 @@ void GraphPreviewLogic::SaveSettings(std::string_view zoomText, int margins) {
         }
         ReportLoop().End();
     });
+}
+
+void GraphPreviewLogic::Release(const IListControl* sites, const ITextControl* status) {
+    if (!ProgramStarted()) return;
+    const BatchState& batch = Seasons().Batch();
+    if ((sites != nullptr && batch.names == sites) || (status != nullptr && batch.statusLabel == status)) {
+        Seasons().BigLoopLoadNames(nullptr, nullptr);
+    }
 }
 
 void GraphPreviewLogic::Print(draw::Surface& page, bool margins) {

@@ -36,6 +36,9 @@ public:
     // Section "GraphPreview"; opened from the graph window, asks whether the
     // report shown becomes the mode's quick report; ends the site loop.
     void SaveSettings(std::string_view zoomText, int margins);
+    // The window's sites box and status as it goes: the batch of sites, which
+    // outlives it, forgets them.
+    static void Release(const IListControl* sites, const ITextControl* status);
     // Print: the opener's own print command, then the page set up again.
     void Print(draw::Surface& page, bool margins);
 

@@ -15,6 +15,7 @@
 #include "runtime/system/owner.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/files/file_lists.h"
+#include "runtime/files/file_ops.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/questions.h"
@@ -153,7 +154,9 @@ void ImportKeydataLogic::Activate() {
         KeepUsableFilter();
         if (c_.configuration) c_.configuration->SetText(settings_.configurationFile);
         if (showSettings) showSettings();
-        if (config_.LoadConfiguration(ConfigurationPath()) && caption)
+        // The first opening names a configuration nobody has made yet: the
+        // user chooses one, nothing went wrong.
+        if (FileExistsAPI(ConfigurationPath()) && config_.LoadConfiguration(ConfigurationPath()) && caption)
             caption("Post Keydata using: " + ConfigurationPath());
         if (configureGrid) configureGrid();
         set_.GenerateEmptyRecordsForAllSites(*season_, Today());

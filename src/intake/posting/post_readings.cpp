@@ -169,6 +169,14 @@ void PostReadingsLogic::Activate() {
     Guarded("FPostReadings:Activate", [&] {
         loading_ = true;
         if (c_.postYear) Seasons().LoadSeasonNames(*c_.postYear, false);
+        // A post season the register does not hold (the first start's default
+        // is the year) would leave "Post to season" empty: the current season
+        // stands in for it.
+        const long current = Seasons().RID();
+        if (postSeason_ != current && current > 0 && !Seasons().FindRID(postSeason_)) {
+            Seasons().FindRID(current);
+            postSeason_ = current;
+        }
         if (postSeason_ > 0) LoadSitesOfPostSeason();
         else Trace("PostSeason=" + std::to_string(postSeason_));
         SetMode(ModeStart);

@@ -51,7 +51,12 @@ std::string FirstCharacters(std::string_view text, std::size_t n) {
     return std::string(text.substr(0, i));
 }
 
-std::string PostedSummary(long count) { return std::to_string(count) + " irrigation(s) posted"; }
+// What was posted, by its kind (0 rain, 1 irrigation, 2 flood): a rain is no
+// irrigation.
+std::string PostedSummary(long count, int gainType) {
+    const char* kind = gainType == 0 ? "rain" : gainType == 2 ? "flood irrigation" : "irrigation";
+    return std::to_string(count) + " " + kind + (count == 1 ? "" : "s") + " posted";
+}
 
 }  // namespace
 
@@ -330,12 +335,14 @@ void PostGainsLogic::PostGainsManual() {
             Trace(TraceDetail1, "call Seasons.BigLoopEnd");
             seasons_.BigLoopEnd();
         }
-        ShowTraceFileName();
-        MyMsgBox(GetLanguageText(133) + "\r\n" + PostedSummary(postedCount_));
+        // The trace file is named only when the run wrote something the user
+        // has not been told of, as at the end of a file's posting.
+        if (ShowTraceIfMessages()) skipActivation_ = true;
+        MyMsgBox(GetLanguageText(133) + "\r\n" + PostedSummary(postedCount_, gainType_));
     });
     postingMode_ = PostingIdle;
     SetPostingControls();
-    Status(GetLanguageText(133) + ":" + PostedSummary(postedCount_));
+    Status(GetLanguageText(133) + ":" + PostedSummary(postedCount_, gainType_));
     Trace(TraceExit, "/PostGainsManual():fl_PostCount=" + std::to_string(postedCount_));
 }
 
@@ -587,8 +594,8 @@ void PostGainsLogic::PostGainsFromFile() {
             }
         }
         postingMode_ = PostingIdle;
-        Status(GetLanguageText(133) + ": " + PostedSummary(postedCount_));
-        MyMsgBox(GetLanguageText(133) + "\r\n" + PostedSummary(postedCount_));
+        Status(GetLanguageText(133) + ": " + PostedSummary(postedCount_, gainType_));
+        MyMsgBox(GetLanguageText(133) + "\r\n" + PostedSummary(postedCount_, gainType_));
         if (ShowTraceIfMessages()) skipActivation_ = true;
     });
     postingMode_ = PostingIdle;

@@ -1,5 +1,7 @@
 #include "readings/gains/post_gains_seasons.h"
 
+#include <cmath>
+
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
 #include "db/data_hooks.h"
@@ -65,6 +67,19 @@ public:
     std::string RName() override { return Seasons().Sites().RName(); }
     std::string RFullName() override { return TextOrEmpty(Seasons().Sites().RFullName()); }
     double RDWU(double date) override { return NumberOrZero(Seasons().Sites().RDWU(date)); }
+    double GainStartDay(double today) override {
+        try {
+            CSites& sites = Seasons().Sites();
+            if (!sites.IsCurrentRecord()) return today;
+            const double start = sites.GetFieldD("SEASONSTART");
+            const double end = sites.GetFieldD("SEASONEND");
+            const bool inside = (start <= 0 || today >= std::floor(start)) && (end <= 0 || today < std::floor(end) + 1);
+            const double latest = sites.GetFieldD("CRNTDATE");
+            return inside || latest <= 0 ? today : std::floor(latest);
+        } catch (...) {
+            return today;
+        }
+    }
     bool PostGain(double date, double amount, double dwu, int kind, int units, bool autoEffective,
                   bool estimate) override {
         return Seasons().Sites().PostGain(Variant(date), Variant(amount), Variant(dwu), kind, units,

@@ -52,6 +52,10 @@ public:
     virtual std::string RName() = 0;
     virtual std::string RFullName() = 0;
     virtual double RDWU(double date) = 0;
+    // The day a new gain starts at: today, or the day of the current site's
+    // latest reading when today lies outside the site's season (a season of
+    // another year looked at).
+    virtual double GainStartDay(double today) = 0;
     // Writes the gain (kind 0 rain, 1 irrigation, 2 flood; units 0 depth, 1
     // volume, 2 time, 3 volume per emitter), shows its own messages, updates
     // and saves the readings.

@@ -146,7 +146,8 @@ void PostGainsLogic::Activate() {
         boxes_[2].SetSubType(static_cast<std::int16_t>(choices_.units));
         // The amount boxes read what is typed in the chosen units from the start.
         ReadGainTypeAndUnits();
-        const double when = Today() + NumberOrZero(boxes_[6].Value());
+        // A season of another year starts its gains where the season stands.
+        const double when = seasons_.GainStartDay(Today()) + NumberOrZero(boxes_[6].Value());
         boxes_[1].SetValue(Variant(when));
         boxes_[4].SetValue(Variant(when));
         if (c_.grid) seasons_.LoadGridCombo(*c_.grid, 0);

@@ -1,5 +1,6 @@
 #include "runtime/controls/choosers.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include "runtime/system/shell.h"
 #include "base/text/line_parsing.h"
 #include "runtime/controls/text_controls.h"
+#include "base/vb/application.h"
 #include "base/vb/vb_number.h"
 
 namespace terva {
@@ -297,13 +299,45 @@ std::vector<std::string> SplitCommandLine(std::string_view as_CommandLine) {
     return args;
 }
 
+std::vector<std::string> DesktopTextEditor() {
+    for (const char* variable : {"VISUAL", "EDITOR"}) {
+        const char* editor = std::getenv(variable);
+        if (editor == nullptr || *editor == '\0') continue;
+        std::vector<std::string> args = SplitCommandLine(editor);
+        if (!args.empty()) return args;
+    }
+    return {"xdg-open"};
+}
+
 void ShellEdit(std::string_view as_FileName) {
     try {
         std::vector<std::string> args = SplitCommandLine(TextEditorOption());
         if (args.empty()) Raise(vberr::FileNotFound, "No text editor is set in the system options");
+        // The option's default names a program this desktop does not have.
+        const bool desktop = args.size() == 1 && EqualNoCase(args[0], DefaultTextEditor);
+        const char* const noEditor =
+            "No text editor is set up on this computer. Choose one as the text editor in Probe > System Options, "
+            "or set the VISUAL variable of your desktop to it.";
+        if (desktop) {
+            args = DesktopTextEditor();
+            // Said before a file is asked for that could not be opened.
+            if (!ProgramCanStart(args[0])) {
+                MyMsgBox(noEditor, vbInformation);
+                return;
+            }
+        }
+        std::string file(as_FileName);
+        if (file.empty() && args.size() == 1 && args[0] == "xdg-open") {
+            // The desktop opens files, not an empty editor: the user picks one.
+            if (!BrowseRelativeFile(BrowseLocate, file, "Text", "TXT;INI;CSV;LOG", App().Path())) return;
+        }
         // Without a file the editor starts empty, not on a file named "".
-        if (!as_FileName.empty()) args.push_back(AppFullPath(as_FileName));
+        if (!file.empty()) args.push_back(AppFullPath(file));
         if (MyShell2(args) < 0) {
+            if (desktop) {
+                MyMsgBox(noEditor, vbInformation);
+                return;
+            }
             Raise(vberr::FileNotFound, "The text editor cannot be started: " + CommandLineText(args));
         }
     } catch (...) {

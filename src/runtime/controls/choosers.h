@@ -65,9 +65,14 @@ std::string FolderBrowserStart();
 // split at blanks, a double-quoted part counting as one ("\"/opt/my
 // editor/ed\" -n" gives two).
 std::vector<std::string> SplitCommandLine(std::string_view as_CommandLine);
+// The desktop's text editor: $VISUAL, else $EDITOR, else the desktop's
+// opener (xdg-open).
+std::vector<std::string> DesktopTextEditor();
 // Opens the file (resolved against the program folder) in the text editor
 // and waits until the editor has been closed. The editor gets the file as
-// one argument (none for an empty name); no command shell is involved.
+// one argument (none for an empty name); no command shell is involved. The
+// option's default "NOTEPAD" stands for the desktop's editor; when that is
+// the opener, an empty name lets the user choose the file first.
 void ShellEdit(std::string_view as_FileName);
 
 // Picks a season file in the shared folder and puts its name into a formula

@@ -2,6 +2,7 @@
 // The program-wide mouse pointer for the length of a procedure, and a
 // progress bar with a status text drawn into a picture box.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,10 @@ public:
     std::int32_t Max() const { return max_; }
     std::int32_t Min() const { return min_; }
     const std::string& StatusText() const { return statusText_; }
+    // Expires when this progress goes: one who keeps its address (the batch
+    // of sites, which outlives the windows that show its progress) asks it
+    // first.
+    std::weak_ptr<const void> Alive() const { return alive_.token; }
 
 private:
     IPictureBox* picture_ = nullptr;
@@ -90,6 +95,13 @@ private:
     std::int32_t max_ = 0;
     std::int32_t value_ = 0;
     std::string statusText_;
+    // Each progress its own, a copy too.
+    struct Token {
+        std::shared_ptr<const int> token = std::make_shared<const int>(0);
+        Token() = default;
+        Token(const Token&) : Token() {}
+        Token& operator=(const Token&) { return *this; }
+    } alive_;
 };
 
 }  // namespace terva

@@ -4,8 +4,12 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 #include "base/kernel/errors.h"
@@ -75,6 +79,36 @@ std::int32_t MyShell2(const std::vector<std::string>& args) {
         QuillonListErrorReport("MyShell2: " + CommandLineText(args));
         return -1;
     }
+}
+
+bool ProgramCanStart(const std::string& program) {
+    if (program.empty()) return false;
+    if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0;
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (true) {
+        const std::size_t colon = rest.find(':');
+        std::string folder(rest.substr(0, colon));
+        // An empty entry is the current folder, as for the program's own start.
+        if (folder.empty()) folder = ".";
+        if (::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+        if (colon == std::string_view::npos) return false;
+        rest.remove_prefix(colon + 1);
+    }
+}
+
+std::string DesktopBrowser() {
+    if (const char* browsers = std::getenv("BROWSER"); browsers && *browsers) {
+        std::string_view rest = browsers;
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            const std::string one(rest.substr(0, colon));
+            if (ProgramCanStart(one)) return one;
+            if (colon == std::string_view::npos) break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
+    return ProgramCanStart("xdg-open") ? "xdg-open" : std::string();
 }
 
 }  // namespace terva

@@ -21,4 +21,13 @@ bool MyShell3(const std::vector<std::string>& args);
 // its exit code; -1 when no program could be started.
 std::int32_t MyShell2(const std::vector<std::string>& args);
 
+// Whether a program can be started: a name with a "/" names the file itself,
+// any other is looked up on the PATH as MyShell3 would.
+bool ProgramCanStart(const std::string& program);
+
+// The desktop's program for a web address: the first of the user's browsers
+// ($BROWSER, a ":"-separated list) that can start, else xdg-open when it
+// can; empty when there is none.
+std::string DesktopBrowser();
+
 }  // namespace terva

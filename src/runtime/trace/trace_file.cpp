@@ -167,13 +167,16 @@ void ShowMessageLogWindow(const std::string& fileName) {
 bool ShowTraceIfMessages() {
     ITraceSink& sink = Program().TraceSink();
     // Lines that only record what was done are no reason to show the log.
-    if (!sink.IsOpen() || sink.messages == 0) return false;
+    // The user hears of each message once, not again at every window closed.
+    auto* file = dynamic_cast<TraceFile*>(&sink);
+    if (!sink.IsOpen() || sink.messages <= (file ? file->messagesShown : 0)) return false;
     try {
         Program().Ui().SetMousePointer(vbDefault);
         std::string id = "1";
-        if (auto* file = dynamic_cast<TraceFile*>(&sink)) id = std::to_string(file->FileNumber());
+        if (file) id = std::to_string(file->FileNumber());
         TraceLine("ShowTrace.Show():TraceFile=" + id + ", so user shown 'messages in trace file'---------");
         ShowMessageLogWindow(sink.FileName());
+        if (file) file->messagesShown = sink.messages;
         return true;
     } catch (...) {
         MyMsgBox(CurrentError().description);

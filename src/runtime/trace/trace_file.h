@@ -32,6 +32,10 @@ public:
     // An identifier of the open file (its descriptor); 0 when closed.
     int FileNumber() const;
 
+    // How many of the run's messages the user has been told of: the log is
+    // shown again only for new ones.
+    int messagesShown = 0;
+
 private:
     bool Open(std::string_view line);
     bool Put(std::string_view line);
@@ -61,8 +65,8 @@ void ShowMessageLogWindow(const std::string& fileName);
 
 // Telling the user about the trace file and starting a new one.
 // When this run has written messages (error reports, failure lines, asserts)
-// to the trace file: writes a line saying so, shows the "Message Log" window
-// and answers true.
+// to the trace file since the user was last shown the log: writes a line
+// saying so, shows the "Message Log" window and answers true.
 bool ShowTraceIfMessages();
 // When the trace file is open: closes it and names it in a message box.
 void ShowTraceFileName();

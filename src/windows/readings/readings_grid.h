@@ -296,6 +296,9 @@ private:
     std::int32_t cellColour_ = 0;
     int fi_CellRow = 1;
     long fl_DataColumn = 0;
+    // The columns of the last layout: more of them (a posting) with the end
+    // in view bring the new ones into view.
+    long fl_RecordsShown = 0;
     bool fb_CellDirty = false;
     int fi_EditStatus = 0;
     bool fb_Repopulate = false;

@@ -176,6 +176,7 @@ void Frm_ReadingsLogic::PositionViewports() {
 }
 
 bool Frm_ReadingsLogic::ConfigureColumns() {
+    const bool endInView = !hscroll_.enabled || hscroll_.value >= hscroll_.max;
     ClampColumnWidth(fi_ColumnWidth);
     ClampColumnWidth(fi_HeadingWidth);
     int n = 0;
@@ -187,6 +188,8 @@ bool Frm_ReadingsLogic::ConfigureColumns() {
     const bool showPWP = ReadingsOptionsOf().ShowPWP();
     if (!showPWP) ++n;
     const long records = f_Readings->RecordCount();
+    if (records > fl_RecordsShown && fl_RecordsShown > 0 && endInView) fb_ReBuild = true;
+    fl_RecordsShown = records;
     const int cols = n < FixedCols ? FixedCols : static_cast<int>(std::min<long>(n, records + FixedCols));
     if (cols != fi_Cols) {
         colSpan_.assign(static_cast<std::size_t>(cols) + 1, GridSpan{});

@@ -83,6 +83,7 @@ void Frm_ReadingsLogic::Unload() {
     fb_NavigationLoaded = false;
     fl_SiteRID = 0;
     fl_SeasonID = 0;
+    fl_RecordsShown = 0;
     f_Readings = nullptr;
 }
 

@@ -7,7 +7,12 @@
 #include <sstream>
 #include <vector>
 
+#include "base/text/line_parsing.h"
+#include "base/dates/date_helpers.h"
 #include "db/quillon.h"
+#include "forecast/forecast.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/owner.h"
 #include "db/season_files.h"
 #include "options/graph_options.h"
 #include "seasons/season_register_source.h"
@@ -116,6 +121,58 @@ TEST(DemoDescription, BadInputNamesItsLine) {
         EXPECT_FALSE(ReadDemoDescription(c.extra + kSmall, d, error)) << c.extra;
         EXPECT_EQ(error, c.expected) << c.extra;
     }
+    // Places and the forecast set-up, given after the season.
+    std::string season(kSmall);
+    season.insert(season.find('\n') + 1, "OWNER~Office~-39.6~176.8\n");
+    const std::vector<Case> places = {
+        {"COORDINATES~-91~176\n", "line 15: latitude is -90 to 90 degrees: \"-91\""},
+        {"COORDINATES~-39~181\n", "line 15: longitude is -180 to 180 degrees: \"181\""},
+        {"COORDINATES~0~0\n", "line 15: a place at 0, 0 reads as no place"},
+        {"COORDINATES~north~176\n", "line 15: latitude is not a number: \"north\""},
+    };
+    for (const auto& c : places) {
+        EXPECT_FALSE(ReadDemoDescription(season + c.extra, d, error)) << c.extra;
+        EXPECT_EQ(error, c.expected) << c.extra;
+    }
+    const std::vector<Case> setUps = {
+        {"FARM~2~Two~Grower~-39\n", "line 1: FARM takes a latitude with a longitude"},
+        {"OWNER~~-39~176\n", "line 1: OWNER needs a name"},
+        {"FORECAST~1~Here~-39~176~rain.csv\n", "line 1: FORECAST before SEASON"},
+        {"FORECASTRAIN~2025-10-01~5\n", "line 1: FORECASTRAIN before FORECAST"},
+    };
+    for (const auto& c : setUps) {
+        EXPECT_FALSE(ReadDemoDescription(c.extra + kSmall, d, error)) << c.extra;
+        EXPECT_EQ(error, c.expected) << c.extra;
+    }
+    // The set-up lines stand between the season and the first site.
+    const auto withForecast = [](const std::string& lines) {
+        std::string text(kSmall);
+        text.insert(text.find('\n') + 1, "FORECAST~1~Here~-39~176~rain.csv\n" + lines);
+        return text;
+    };
+    const std::vector<Case> forecasts = {
+        {"FORECAST~2~There~-39~176~rain2.csv\n", "line 3: one FORECAST location only"},
+        {"FORECASTRAIN~2026-01-05~5\n", "line 3: FORECASTRAIN 2026-01-05 is outside the season"},
+        {"FORECASTRAIN~2025-10-05~5\nFORECASTRAIN~2025-10-05~5\n", "line 4: FORECASTRAIN dates go forward"},
+        {"FORECASTRAIN~2025-10-05~-1\n", "line 3: rain is 0 to 1000 mm"},
+    };
+    for (const auto& c : forecasts) {
+        EXPECT_FALSE(ReadDemoDescription(withForecast(c.extra), d, error)) << c.extra;
+        EXPECT_EQ(error, c.expected) << c.extra;
+    }
+    for (const char* file : {"../rain.csv", "a,b.csv", "sub/rain.csv", ".hidden"}) {
+        std::string text(kSmall);
+        text.insert(text.find('\n') + 1, std::string("FORECAST~1~Here~-39~176~") + file + "\n");
+        EXPECT_FALSE(ReadDemoDescription(text, d, error)) << file;
+        EXPECT_NE(error.find("the forecast file is a plain file name"), std::string::npos) << error;
+    }
+    ASSERT_TRUE(ReadDemoDescription(withForecast("OWNER~Office~-39.6~176.8\nFORECASTRAIN~2025-10-05~5\n") +
+                                        "COORDINATES~-39.5~176.5\n",
+                                    d, error))
+        << error;
+    EXPECT_EQ(d.owner.name, "Office");
+    EXPECT_EQ(d.forecast.rain.size(), 1u);
+    EXPECT_DOUBLE_EQ(d.sites[0].place.longitude, 176.5);
 
     // With the day the season stands at, what comes after it is refused.
     std::string standing(kSmall);
@@ -149,6 +206,23 @@ protected:
     std::string season;
     std::string all;
 };
+
+// The forecast, GPS and allocation windows have the season's own to show.
+TEST_F(DemoSet, HoldsAForecastPlacesAndTheReportsPeriods) {
+    ASSERT_EQ(Forecast().LocationCount(), 1);
+    ASSERT_TRUE(Forecast().Initialise(description.forecast.id, 0, description.storyEnd, 30, 0, "test"));
+    EXPECT_GT(NumberOrZero(Forecast().TotalAmountByID(description.forecast.id, 0, 0)), 0);
+    EXPECT_EQ(DCount(season, "SITE", "SITES", "LocationID=" + std::to_string(description.forecast.id)), 12);
+    EXPECT_EQ(DCount(season, "SITE", "SITES", "LATITUDE < 0 AND LONGITUDE > 0"), 12);
+    EXPECT_EQ(DCount(all, "ID", "FARMS", "FLatitude < 0 AND FLongitude > 0"), 3);
+    EXPECT_EQ(Owner(1), description.owner.name);
+    EXPECT_EQ(GetLocalSetting("GPS", "BaseLatitude", Variant("")).ToText(), "-39.6412");
+    for (const char* key : {"FromDate0", "ToDate0", "FromDate1", "ToDate1"}) {
+        const double day = DateTimeValue(GetLocalSetting("Allocation", key, Variant("")));
+        EXPECT_GE(day, description.seasonStart) << key;
+        EXPECT_LE(day, description.seasonEnd) << key;
+    }
+}
 
 TEST_F(DemoSet, OpensAsARegisterOfOneSeasonTwelveSitesThreeGrowers) {
     for (const char* file : {"ALLSEAS.MDB", "2025DATA.MDB", "CROPS.MDB", "VQLOCAL.MDB"}) {

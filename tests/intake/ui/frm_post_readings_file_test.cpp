@@ -141,6 +141,21 @@ TEST_F(PostReadingsWindowTest, RunWaitsAndTheButtonsSteerIt) {
     }
 }
 
+// The posting season of a first start is the year, which names no season
+// of the register: the season in use stands in, without an error line.
+TEST_F(PostReadingsWindowTest, APostSeasonTheRegisterLacksGivesWayToTheCurrentSeason) {
+    window.reset();
+    SaveLocalSetting("GENERAL", "PostSeason", Variant(2026));
+    program.Trace().lines.clear();
+    window = std::make_unique<frm_PostReadingsFile>();
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(window->cmb_PostYear->currentData().toInt(), kSeason);
+    EXPECT_FALSE(window->cmb_PostYear->currentText().isEmpty());
+    EXPECT_EQ(window->Lst_Sites->count(), 12);
+    for (const std::string& line : program.Trace().lines) EXPECT_EQ(line.find("! ERROR !"), std::string::npos) << line;
+}
+
 TEST_F(PostReadingsWindowTest, ButtonsWhilePostingAndTheLook) {
     // While posting: Post and Skip off, Pause on, close off.
     window->Logic().SetMode(ModePosting);

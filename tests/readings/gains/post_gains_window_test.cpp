@@ -100,6 +100,7 @@ public:
     std::string RName() override { return "Site " + std::to_string(current); }
     std::string RFullName() override { return "Farm - Site " + std::to_string(current); }
     double RDWU(double) override { return 4.5; }
+    double GainStartDay(double today) override { return startDay > 0 ? startDay : today; }
     bool PostGain(double date, double amount, double, int kind, int units, bool, bool) override {
         if (failAt.count(current)) return false;
         posted.push_back({44, current, date, amount, kind, units});
@@ -107,6 +108,7 @@ public:
     }
 
     std::vector<long> sites{1, 2, 3, 4, 8};
+    double startDay = 0;
     std::map<long, bool> selected{{2, true}};
     std::vector<long> batch;
     std::size_t position = 0;
@@ -253,12 +255,16 @@ TEST_F(PostGainsTest, ATypedGainIsPostedAtEachSiteAsOftenAsAsked) {
         int whichSite;
         std::vector<Posted> want;
         std::string message;
+        int gainType = 1;
     };
     const double d = 45400.25;
     const std::vector<Case> cases = {
-        {"2", "10", 1, {{44, 2, d, 20, 1, 0}, {44, 2, d + 10, 20, 1, 0}}, "Posting finished\r\n2 irrigation(s) posted"},
+        {"2", "10", 1, {{44, 2, d, 20, 1, 0}, {44, 2, d + 10, 20, 1, 0}}, "Posting finished\r\n2 irrigations posted"},
         {"1", "0", 0, {{44, 1, d, 20, 1, 0}, {44, 2, d, 20, 1, 0}, {44, 3, d, 20, 1, 0}, {44, 4, d, 20, 1, 0}, {44, 8, d, 20, 1, 0}},
-         "Posting finished\r\n5 irrigation(s) posted"},
+         "Posting finished\r\n5 irrigations posted"},
+        // The summary names what was posted: a rain is no irrigation.
+        {"1", "0", 1, {{44, 2, d, 20, 0, 0}}, "Posting finished\r\n1 rain posted", 0},
+        {"1", "0", 1, {{44, 2, d, 20, 2, 0}}, "Posting finished\r\n1 flood irrigation posted", 2},
         {"2", "0", 0, {}, "Interval = 0"},
         {"0", "1", 0, {}, "How many = 0 "},
     };
@@ -266,7 +272,7 @@ TEST_F(PostGainsTest, ATypedGainIsPostedAtEachSiteAsOftenAsAsked) {
         seasons.posted.clear();
         program.Messages().shown.clear();
         logic.Choices().whichSite = cs.whichSite;
-        logic.Choices().gainType = 1;
+        logic.Choices().gainType = cs.gainType;
         Entry(d, 20, cs.howMany, cs.interval);
         logic.Cmd_Doit_Click(1);
         EXPECT_EQ(seasons.posted, cs.want) << cs.howMany << "/" << cs.interval;
@@ -416,7 +422,7 @@ TEST_F(PostGainsTest, ARecordThatCannotBePostedGoesToTheRejectFile) {
     program.Messages().answers = {vbOK, vbNo};
     PostFile();
     EXPECT_TRUE(seasons.posted.empty());
-    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n0 irrigation(s) posted");
+    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n0 irrigations posted");
 }
 
 TEST_F(PostGainsTest, AnUnreadableLookupPostsNothing) {
@@ -426,7 +432,7 @@ TEST_F(PostGainsTest, AnUnreadableLookupPostsNothing) {
     logic.Choices().fileFormat = LayoutSite;
     PostFile();
     EXPECT_TRUE(seasons.posted.empty());
-    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n0 irrigation(s) posted");
+    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n0 irrigations posted");
 }
 
 TEST_F(PostGainsTest, CancelAtTheSaveQuestionStopsAFilePosting) {

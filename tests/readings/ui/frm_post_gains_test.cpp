@@ -172,7 +172,7 @@ TEST_F(FrmPostGainsTest, ANewUserPostsAWeekOfIrrigationToTheSelectedSites) {
     EXPECT_DOUBLE_EQ(w.Logic().Box(4).ValueD(), start);
     w.Cmd_Doit[1]->click();
     ASSERT_FALSE(program.Messages().shown.empty());
-    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n14 irrigation(s) posted");
+    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n14 irrigations posted");
     for (long site : {1L, 2L}) {
         const std::vector<double> dates = GainDates(site, 2);
         EXPECT_EQ(Count(dates, start - 0.01, start + 6.01), 7) << site;
@@ -181,7 +181,33 @@ TEST_F(FrmPostGainsTest, ANewUserPostsAWeekOfIrrigationToTheSelectedSites) {
     }
     // A site that was not ticked got nothing.
     EXPECT_EQ(Count(GainDates(3, 2), start - 0.01, start + 6.01), 0);
-    EXPECT_EQ(w.Pic_Status->text().toStdString(), "Posting finished:14 irrigation(s) posted");
+    EXPECT_EQ(w.Pic_Status->text().toStdString(), "Posting finished:14 irrigations posted");
+}
+
+// Today lies after the demonstration season: a new gain starts on the day
+// the season stands at; a rain is posted at its own time and named a rain.
+TEST_F(FrmPostGainsTest, ARainTypedForTheCurrentSiteStandsAtItsTimeAsARain) {
+    FirstStart();
+    ASSERT_TRUE(Seasons().FindYS(demo::kDemoSeasonID, 1, 0));
+    const double latest = std::floor(Seasons().Sites().GetFieldD("CRNTDATE"));
+    ASSERT_GT(latest, DateSerial(2026, 2, 1));
+    Frm_PostGains w;
+    w.resize(1000, 560);
+    w.show();
+    EXPECT_DOUBLE_EQ(w.Logic().Box(4).ValueD(), latest + 8.0 / 24);
+    w.Opt_Which->button(2)->click();
+    w.opt_GainType->button(0)->click();
+    w.Chk_Pause->setChecked(false);
+    const double at = DateSerial(2026, 2, 22) + TimeSerial(8, 0, 0);
+    w.Txt_Edit[4]->setText("22 Feb 2026 08:00");
+    w.Logic().Txt_Edit_Change(4);
+    w.Txt_Edit[5]->setText("12");
+    w.Logic().Txt_Edit_Change(5);
+    w.Cmd_Doit[1]->click();
+    ASSERT_FALSE(program.Messages().shown.empty());
+    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n1 rain posted");
+    const std::vector<double> rains = GainDates(1, 3);
+    EXPECT_EQ(Count(rains, at - 1e-6, at + 1e-6), 1) << "the rain's own record at 08:00";
 }
 
 TEST_F(FrmPostGainsTest, AnIrrigationFileIsLoadedPostedAndPausedAtEachSite) {
@@ -224,7 +250,7 @@ TEST_F(FrmPostGainsTest, AnIrrigationFileIsLoadedPostedAndPausedAtEachSite) {
     ASSERT_TRUE(Seasons().FindYS(demo::kDemoSeasonID, 5, 0));
     EXPECT_EQ(label, TextOrEmpty(Seasons().Sites().RFullName()));
     EXPECT_GT(DarkPixels(paused, Within(w, w.Lbl_Site)), 30);
-    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n2 irrigation(s) posted");
+    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n2 irrigations posted");
     const double day = DateSerial(2026, 2, 22);
     EXPECT_EQ(Count(GainDates(5, 2), day + 6.5 / 24 - 1e-6, day + 6.5 / 24 + 1e-6), 1);
     EXPECT_EQ(Count(GainDates(6, 2), day + 7.0 / 24 - 1e-6, day + 7.0 / 24 + 1e-6), 1);
@@ -238,7 +264,7 @@ TEST_F(FrmPostGainsTest, AnIrrigationFileIsLoadedPostedAndPausedAtEachSite) {
     });
     w.Cmd_Doit[1]->click();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n0 irrigation(s) posted");
+    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n0 irrigations posted");
     w.Cmd_Doit[0]->click();
     EXPECT_FALSE(w.isVisible());
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -296,6 +298,66 @@ TEST_F(ChoosersTest, ShellEditReportsAnEditorThatCannotStart) {
     ShellEdit("TRACE.TXT");
     ASSERT_EQ(Boxes().size(), 1U);
     EXPECT_NE(Boxes()[0].find("MMessages:ShellEdit:TRACE.TXT"), std::string::npos);
+}
+
+// An environment variable set (or unset, for nullptr) while the object lives.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~EnvironmentValue() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// "NOTEPAD", the option's default, stands for the desktop's editor.
+TEST_F(ChoosersTest, TheDefaultEditorIsTheDesktopsOwn) {
+    const std::string editor = program.WriteFile("visual.sh", "#!/bin/sh\necho \"$1\" > \"$0.out\"\n");
+    ::chmod(editor.c_str(), 0755);
+    RuntimeOptionHooks().textEditor = [] { return std::string("NOTEPAD"); };
+    {
+        const EnvironmentValue visual("VISUAL", editor.c_str());
+        ShellEdit("notes.txt");
+    }
+    EXPECT_EQ(test::ReadFile(editor + ".out"), program.Home() + "notes.txt\n");
+    EXPECT_TRUE(Boxes().empty());
+
+    // Neither VISUAL nor EDITOR: the desktop's opener, given a file the user
+    // picks, as it opens no empty editor.
+    const EnvironmentValue visual("VISUAL", nullptr);
+    const EnvironmentValue editorVariable("EDITOR", nullptr);
+    const std::string opener = program.WriteFile("bin/xdg-open", "#!/bin/sh\necho \"$1\" > \"$0.out\"\n");
+    ::chmod(opener.c_str(), 0755);
+    {
+        const EnvironmentValue path("PATH", (program.Home() + "bin").c_str());
+        ShellEdit("");
+    }
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(Boxes().empty()) << "a cancelled choice starts nothing and says nothing";
+    EXPECT_FALSE(std::filesystem::exists(opener + ".out"));
+
+    // No opener on this desktop: one plain box that says what to do, before
+    // any file is asked for.
+    const EnvironmentValue path("PATH", (program.Home() + "no-programs").c_str());
+    ShellEdit("");
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("No text editor is set up on this computer"), std::string::npos) << Boxes()[0];
+    EXPECT_EQ(Boxes()[0].find("Number:"), std::string::npos) << Boxes()[0];
 }
 
 }  // namespace

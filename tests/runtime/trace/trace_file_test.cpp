@@ -274,6 +274,35 @@ TEST_F(TraceFileTest, OnlyMessagesShowTheLog) {
     EXPECT_THAT(shownFor, ElementsAre(DefaultName()));
 }
 
+// Closing one window after another tells the user of a message once.
+TEST_F(TraceFileTest, TheLogShowsAgainOnlyForNewMessages) {
+    std::vector<std::string> shownFor;
+    SetMessageLogWindow([&](const std::string& name) { shownFor.push_back(name); });
+    TraceAssert("first");
+    EXPECT_TRUE(ShowTraceIfMessages());
+    EXPECT_FALSE(ShowTraceIfMessages());
+    EXPECT_FALSE(ShowTraceIfMessages());
+    TraceAssert("second");
+    EXPECT_TRUE(ShowTraceIfMessages());
+    EXPECT_FALSE(ShowTraceIfMessages());
+    EXPECT_EQ(shownFor.size(), 2u);
+}
+
+// A log that could not be shown has told the user nothing.
+TEST_F(TraceFileTest, ALogThatFailedToShowIsShownNextTime) {
+    bool fail = true;
+    std::vector<std::string> shownFor;
+    SetMessageLogWindow([&](const std::string& name) {
+        if (fail) Raise(vberr::OutOfMemory);
+        shownFor.push_back(name);
+    });
+    TraceAssert("x");
+    EXPECT_FALSE(ShowTraceIfMessages());
+    fail = false;
+    EXPECT_TRUE(ShowTraceIfMessages());
+    EXPECT_EQ(shownFor.size(), 1u);
+}
+
 TEST_F(TraceFileTest, AWindowThatCannotShowIsReportedInABox) {
     SetMessageLogWindow([](const std::string&) { Raise(vberr::OutOfMemory); });
     TraceAssert("x");

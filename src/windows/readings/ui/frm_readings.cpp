@@ -175,7 +175,14 @@ void Frm_Readings::PlaceControls() {
 
 void Frm_Readings::Activate() { logic_->Activate(); }
 
-void Frm_Readings::MyRefresh(const QString& reason) { logic_->MyRefresh(reason.toStdString()); }
+void Frm_Readings::MyRefresh(const QString& reason) {
+    logic_->MyRefresh(reason.toStdString());
+    // Drawn into the pictures' images while another window was in front:
+    // shown now, not at the next exposure.
+    for (QWidget* picture : Pic_Grid) {
+        if (picture) picture->update();
+    }
+}
 
 void Frm_Readings::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
