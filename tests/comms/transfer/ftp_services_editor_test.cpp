@@ -322,7 +322,7 @@ TEST_F(ServicesEditorTest, AListThatCannotConnectSaysWhereAndWhy) {
         {"a log-in without a password", "127.0.0.1", "grower", "", 0, refused,
          "the log-in needs a user name and a password", 0},
         {"no server", "", "grower", "pw", 0, "Cannot connect to: the service North - ", "no server is given", 0},
-        {"nothing listening", "127.0.0.1", "grower", "pw", 0, refused, "Connection refused", 1},
+        {"nothing listening", "127.0.0.1", "grower", "pw", 0, refused + "Connection refused: ", "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
