@@ -66,6 +66,7 @@ public:
         return store_.Loaded() ? dynamic_cast<ISitePredictor*>(store_.Predict()) : nullptr;
     }
     bool Loaded() const override { return store_.Loaded(); }
+    bool HoldsCurrentSite() const override { return store_.HoldsParentSite(); }
     void SetSeasonSite(std::string_view caption) override { store_.SetSeasonSite(caption); }
 
 private:

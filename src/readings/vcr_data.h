@@ -124,6 +124,9 @@ public:
     // The comma-joined field list of the load and save queries.
     const std::string& FieldList() const { return fieldList_; }
     bool Loaded() const { return loaded_; }
+    // True when the loaded readings are those of the parent's current site,
+    // in the layout its record gives.
+    bool HoldsParentSite() const;
     // False clears Loaded; True does nothing.
     void SetLoaded(bool loaded) {
         if (!loaded) loaded_ = false;
@@ -439,9 +442,6 @@ private:
     bool SetNPFields();
     void BuildFieldList();
     bool LoadFailed(std::string_view step);
-    // True when the loaded readings are those of the parent's current site,
-    // in the layout its record gives.
-    bool HoldsParentSite() const;
     void RunAutomaticImport(int special);
     void SetNavigationAfterLoad();
     // "[table]"; false when the name cannot stand in a statement.

@@ -87,24 +87,33 @@ bool CFtp::FTPInitialise() {
         traceLogFile_ = Program().Home() + "ftp.log";
         userLogFile_ = ChangeLogName(0);
         sessionStart_ = Program().Now();
-        bool ok = true;
+        // The first reason the service cannot be used, shown: a List or a
+        // transfer that stops here would otherwise say nothing at all.
+        std::string why;
         if (connectProtocol_ == ProtocolFolder) {
-            ok = !zServerName_.empty();
+            if (zServerName_.empty()) why = "no drive or folder is given";
         } else {
-            if (InternetConnectionType() == 0) ok = false;
-            if (zServerName_.empty()) ok = false;
-            if (connectAnonymous_) {
-                if (connectEmail_.empty()) ok = false;
+            if (zServerName_.empty()) {
+                why = "no server is given";
+            } else if (InternetConnectionType() == 0) {
+                why = "this computer has no network connection";
+            } else if (connectAnonymous_) {
+                if (connectEmail_.empty()) why = "an anonymous log-in needs an e-mail address";
             } else if (connectPassword_.empty() || connectUser_.empty()) {
-                ok = false;
+                why = "the log-in needs a user name and a password";
             }
         }
+        const bool ok = why.empty();
         // No session: the base address holds the whole path.
         if (connectProtocol_ >= ProtocolHttp && connectProtocol_ <= ProtocolOpenWeather) currentFolder_.clear();
         transferTypeCode_ = 2;
         failIfExists_ = 0;
         entries_.assign(10, RemoteEntry{});
         entryCount_ = 0;
+        if (!ok) {
+            const std::string where = zServerName_.empty() ? "the service " + Service().Name : zServerName_;
+            ShowStatus("Cannot connect to: " + where + " - " + why, 3);
+        }
         return ok;
     } catch (...) {
         FtpClassError("FTPInitialise");
@@ -205,7 +214,9 @@ bool CFtp::Connect() {
     }
     connected_ = connected;
     if (!connected) {
-        ShowStatus("Cannot connect to: " + zServerName_, 3);
+        // The reason goes with the server: the box of the error report may
+        // be closed, the status stays.
+        ShowStatus("Cannot connect to: " + zServerName_ + (connectProblem_.empty() ? "" : " - " + connectProblem_), 3);
         return false;
     }
     if (connectFolder_.empty()) {

@@ -366,6 +366,14 @@ private:
         curl_slist_free_all(quote);
         if (code == CURLE_OK) return true;
         lastError_ = keyProblem_.empty() ? CurlErrorText(code, detail) : keyProblem_;
+        // The system's own words for a connection that failed ("Connection
+        // refused") go first: the library's text may leave them out, and a
+        // status strip shows only the start of a long text.
+        long osError = 0;
+        if (code == CURLE_COULDNT_CONNECT && curl_easy_getinfo(h, CURLINFO_OS_ERRNO, &osError) == CURLE_OK &&
+            osError != 0) {
+            lastError_ = std::string(std::strerror(static_cast<int>(osError))) + ": " + lastError_;
+        }
         MapError(code, connecting);
         if (code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING) connected_ = false;
         return false;

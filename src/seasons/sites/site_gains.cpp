@@ -42,7 +42,11 @@ bool CSites::PostGain(const Variant& date, const Variant& amount, const Variant&
     bool result = false;
     try {
         ISiteReadings& readings = Readings();
-        if (!readings.RefreshReadings(0)) return false;
+        // A caller that updates and saves afterwards (an import posting gains
+        // as it goes) writes the site once with everything it added: a store
+        // already holding the site is not saved here.
+        const bool held = !updateAndSave && readings.HoldsCurrentSite();
+        if (!held && !readings.RefreshReadings(0)) return false;
         const int type = kind == 0 ? kTypeRain : kind == 2 ? kTypeFlood : kTypeIrrigation;
         const bool inKeyRows = SiteOption(41) != 0;
         if (date.IsNull()) {

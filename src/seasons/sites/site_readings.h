@@ -76,6 +76,10 @@ public:
 
     // Whether the store holds the current site's readings.
     virtual bool Loaded() const { return false; }
+    // Whether the store holds the current site's readings as they stand,
+    // changes not yet saved included: they can be added to without a save
+    // or a load.
+    virtual bool HoldsCurrentSite() const { return false; }
     // The caption of the store's lines when drawn as an associated site.
     virtual void SetSeasonSite(std::string_view caption) {}
 };

@@ -234,6 +234,8 @@ public:
 
     // --- Gains, import, soil correction, associated sites ------------------
     // Kind 0 rain, 1 irrigation, 2 flood; units as the display units.
+    // updateAndSave writes the gain at once; without it the gain joins the
+    // changes the store holds for the site, for the caller's one save.
     bool PostGain(const Variant& date, const Variant& amount, const Variant& dwu, int kind, int units,
                   int negativeDelivered, bool estimate, bool showMessages, bool updateAndSave);
     bool AddColumn(int type, double date);

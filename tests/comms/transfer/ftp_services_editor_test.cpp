@@ -1,6 +1,10 @@
 #include "comms/transfer/ftp_services_editor.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -280,6 +284,71 @@ TEST_F(ServicesEditorTest, CommandThatErrsLeavesTheWindowUsable) {
     EXPECT_FALSE(editor.Busy());
     EXPECT_TRUE(view.Enabled("Cmd_Doit", 0));
     EXPECT_FALSE(view.Enabled("Cmd_Doit", 1));
+}
+
+// A loopback port nothing listens on: one the system just gave out, closed.
+int ClosedLoopbackPort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    close(s);
+    return port;
+}
+
+TEST_F(ServicesEditorTest, AListThatCannotConnectSaysWhereAndWhy) {
+    const int port = ClosedLoopbackPort();
+    ASSERT_GT(port, 0);
+    struct Case {
+        const char* what;
+        std::string server, user, password;
+        std::int16_t anonymous;
+        std::string status;  // what the status begins with
+        std::string reason;  // and holds
+        std::size_t boxes;
+    };
+    const std::string refused = "Cannot connect to: 127.0.0.1 - ";
+    const std::vector<Case> cases = {
+        // The anonymous box greyed, as a new service has it.
+        {"anonymous without an e-mail", "127.0.0.1", "grower", "pw", 2, refused,
+         "an anonymous log-in needs an e-mail address", 0},
+        {"a log-in without a password", "127.0.0.1", "grower", "", 0, refused,
+         "the log-in needs a user name and a password", 0},
+        {"no server", "", "grower", "pw", 0, "Cannot connect to: the service North - ", "no server is given", 0},
+        {"nothing listening", "127.0.0.1", "grower", "pw", 0, refused + "Connection refused: ", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FTPService s;
+        s.Name = "North";
+        s.ServerName = c.server;
+        s.Port = std::to_string(port);
+        s.UserName = c.user;
+        s.Password = c.password;
+        s.LoginAnonymous = c.anonymous;
+        WriteServices({s});
+        CFtp fresh;
+        FakeServicesView shown;
+        FtpServicesLogic editor(fresh, shown);
+        shown.logic = &editor;
+        editor.Load();
+        editor.Activate();
+        program.Messages().shown.clear();
+        editor.Cmd_Doit_Click(FtpServicesLogic::CmdList);
+        const std::string status = editor.Progress().StatusText();
+        EXPECT_TRUE(status.starts_with(c.status)) << status;
+        EXPECT_NE(status.find(c.reason), std::string::npos) << status;
+        EXPECT_EQ(program.Messages().shown.size(), c.boxes);
+        EXPECT_FALSE(fresh.Connected());
+        EXPECT_FALSE(editor.Busy());
+    }
 }
 
 }  // namespace

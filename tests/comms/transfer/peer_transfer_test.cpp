@@ -283,7 +283,7 @@ TEST_F(PeerFtp, WrongPasswordIsRefusedWithTheServersWords) {
     s.Password = "not-the-password";
     WriteService(s);
     EXPECT_FALSE(ftp.ConfigureService("Peer", true));
-    EXPECT_EQ(statuses.back(), "Cannot connect to: 127.0.0.1");
+    EXPECT_TRUE(statuses.back().starts_with("Cannot connect to: 127.0.0.1 - ")) << statuses.back();
     // A get after it says why there is no file: the log-in, not the file.
     program.Messages().shown.clear();
     const std::string local = Local("kept.csv", "old");
@@ -382,7 +382,7 @@ TEST_F(PeerSftp, ChangedHostKeyIsRefusedBeforeAnyPassword) {
     const std::string sshdLog = std::string(std::getenv("TERVA_PEERS_DIR")) + "/sftp/sshd.log";
     const std::size_t before = test::ReadFile(sshdLog).size();
     EXPECT_FALSE(ftp.ConfigureService("Peer", true));
-    EXPECT_EQ(statuses.back(), "Cannot connect to: 127.0.0.1");
+    EXPECT_TRUE(statuses.back().starts_with("Cannot connect to: 127.0.0.1 - ")) << statuses.back();
     ASSERT_EQ(program.Messages().shown.size(), 1U);
     EXPECT_NE(program.Messages().shown[0].text.find("not the one known"), std::string::npos);
     // The server saw the connection, and no log-in.

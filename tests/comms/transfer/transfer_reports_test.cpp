@@ -122,7 +122,7 @@ TEST_F(TransferErrorTest, FirstComponentFailureSwitchesTheTraceOnOnce) {
     EXPECT_EQ(RefusingCarrier::seen.port, 2121);
     EXPECT_EQ(RefusingCarrier::seen.password, "pw1234");
     ASSERT_FALSE(statuses.empty());
-    EXPECT_EQ(statuses.back(), "Cannot connect to: 127.0.0.1");
+    EXPECT_EQ(statuses.back(), "Cannot connect to: 127.0.0.1 - connection refused");
 
     const std::string log = test::ReadFile(ftp.TraceLogFile());
     const std::string first = log.substr(0, log.find("\r\n"));

@@ -15,6 +15,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +27,8 @@
 #include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
 #include "comms/transfer/cftp.h"
+#include "runtime/controls/progress.h"
+#include "runtime/ui/qt_picture_box.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
@@ -113,6 +120,65 @@ TEST_F(FtpServicesWindowTest, DriveProtocolShowsTheFolderButtonAfterAClick) {
     for (const int box : {6, 2, 3, 4}) EXPECT_FALSE(w.Txt_Service[static_cast<std::size_t>(box)]->isEnabled()) << box;
     EXPECT_FALSE(w.Chk_Anonymous->isEnabled());
     Grab(w, "drive");
+    w.close();
+}
+
+// A loopback port nothing listens on: one the system just gave out, closed.
+int ClosedLoopbackPort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    close(s);
+    return port;
+}
+
+// Dark pixels of the text drawn in the status strip.
+int TextPixels(const QImage& strip) {
+    int dark = 0;
+    for (int y = 0; y < strip.height(); ++y) {
+        for (int x = 0; x < strip.width(); ++x) dark += qGray(strip.pixel(x, y)) < 96 ? 1 : 0;
+    }
+    return dark;
+}
+
+TEST_F(FtpServicesWindowTest, ListingAServerThatCannotBeReachedSaysWhyInTheStatusStrip) {
+    const int port = ClosedLoopbackPort();
+    ASSERT_GT(port, 0);
+    frm_FTPServices w(ftp);
+    w.show();
+    Type(w.Txt_Service[1], "127.0.0.1");
+    Type(w.Txt_Service[6], QString::number(port));
+    // No user name or password yet, as a new service has them.
+    ASSERT_EQ(w.Chk_Anonymous->checkState(), Qt::Unchecked);
+    w.Cmd_Doit[4]->click();
+    EXPECT_EQ(w.Logic().Progress().StatusText(),
+              "Cannot connect to: 127.0.0.1 - the log-in needs a user name and a password");
+    QImage image = Grab(w, "no_login");
+    // The strip in its colour of a status text, not the grey of an empty one.
+    EXPECT_EQ(ColourAt(image, w, *w.Pic_Progress, {w.Pic_Progress->width() - 2, w.Pic_Progress->height() - 2}),
+              ToQColor(CProgress::EmptyColour));
+    EXPECT_GT(TextPixels(w.Pic_Progress->Image()), 50);
+    EXPECT_TRUE(program.Messages().shown.empty());
+    EXPECT_TRUE(w.Cmd_Doit[4]->isEnabled());
+
+    // A log-in with a name and a password: nothing answers at the port.
+    Type(w.Txt_Service[2], "grower");
+    Type(w.Txt_Service[3], "pw1234");
+    w.Cmd_Doit[4]->click();
+    const std::string status = w.Logic().Progress().StatusText();
+    EXPECT_TRUE(status.starts_with("Cannot connect to: 127.0.0.1 - Connection refused: ")) << status;
+    Grab(w, "refused");
+    EXPECT_GT(TextPixels(w.Pic_Progress->Image()), 50);
+    EXPECT_TRUE(w.Cmd_Doit[4]->isEnabled());
+    EXPECT_FALSE(w.Cmd_Doit[1]->isEnabled());
     w.close();
 }
 
