@@ -44,7 +44,7 @@ struct SiteCopyOptions {
     std::string source;       // full path of the source datafile
     std::string destination;  // full path of the new datafile
     int readings = kCopyFullRefill;
-    std::optional<double> start;  // moves the dates when set
+    std::optional<double> start{};  // moves the dates when set
     long lastSeasonID = 0;        // 1 or more: references name this season
 };
 

@@ -33,7 +33,7 @@ struct WhereChoices {
     int which = 0;
     long farmID = -1;  // -1 when no farm is chosen
     int also = 0;
-    std::string field;
+    std::string field{};
     std::string op = "=";
     bool operator==(const WhereChoices&) const = default;
 };

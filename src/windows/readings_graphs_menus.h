@@ -40,7 +40,7 @@ struct MenuWindowArguments {
     // frm_Allocation: 1 history, 0 prediction.
     int allocationReportType = 0;
     // frm_Export: the report definition it loads.
-    std::string exportDefinitionFile;
+    std::string exportDefinitionFile{};
 };
 MenuWindowArguments& MenuWindowArgumentsOf();
 

@@ -30,7 +30,7 @@ struct OutboxFileRow {
 };
 
 struct OutboxEmailRow {
-    std::string grower, site, to, subject, message, growerId, siteId;
+    std::string grower{}, site{}, to{}, subject{}, message{}, growerId{}, siteId{};
     bool selected = false;
 };
 

@@ -18,9 +18,9 @@ namespace terva::test {
 struct FakeColumn {
     long id = 0;
     double date = 0;
-    std::optional<double> rz1;
+    std::optional<double> rz1{};
     bool probe = true;
-    std::optional<double> pdwu;
+    std::optional<double> pdwu{};
 };
 
 class FakeGraphsData : public IGraphsData {

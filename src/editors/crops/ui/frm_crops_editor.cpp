@@ -73,7 +73,7 @@ QComboBox* Combo(QWidget* parent, const char* name, int index = -1, bool editabl
 
 }  // namespace
 
-Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : QDialog(parent) {
+Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : EditorForm(parent) {
     setObjectName("Frm_Crops");
     setProperty("Tag", kFormID);
     setWindowTitle("Crops");
@@ -88,26 +88,16 @@ Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : QDialog(parent) {
     }
     BindProfile(controls_, c);
     for (int k = 0; k < 6; ++k) c.keyRow[k] = List(Cmb_KeyRow[k]);
-    for (int k = 0; k < 3; ++k) {
-        c.associated[k] = Text(Txt_Associated[k]);
-        c.calculated[k] = Text(lbl_Calculated[k]);
-    }
+    BindSiteCrop(controls_, c);
     list_ = std::make_unique<QtListBox>(lst_Crops);
     c.list = list_.get();
-    c.graphReport = List(cmb_GraphReport);
     c.scheduleWith = List(Cmb_ScheduleWith);
     c.irrigationUnits = List(Cmb_IrrigationUnits);
     c.kSoilFile = List(Cmb_KSoilFile);
-    method_ = std::make_unique<QtOptionGroup>(methodGroup_);
-    gains_ = std::make_unique<QtOptionGroup>(gainsGroup_);
     cropType_ = std::make_unique<QtOptionGroup>(cropTypeGroup_);
-    c.method = method_.get();
-    c.gainsSavedIn = gains_.get();
     c.cropType = cropType_.get();
     c.cropID = Text(Lbl_CropID);
     c.dwu = Text(Lbl_DWU);
-    c.editStatus = Text(Lbl_Editstatus);
-    c.count = Text(lbl_Count);
     c.mdbFile = Text(Txt_MDBFile);
     c.statusPicture = Pic_Status;
 
@@ -172,11 +162,7 @@ QCheckBox* Frm_CropsEditor::CopyBox(QWidget* parent, int n) {
 }
 
 void Frm_CropsEditor::Build() {
-    lst_Crops = new QListWidget(this);
-    lst_Crops->setObjectName("lst_Crops");
-    lst_Crops->setStyleSheet("QListWidget { background: rgb(255, 251, 240); color: black; }");
-    // A crop's name of some 22 letters whole.
-    lst_Crops->setMinimumWidth(22 * lst_Crops->fontMetrics().averageCharWidth() + 24);
+    lst_Crops = RecordList(this, "lst_Crops", 22);
     // The indexes of the array that hold a crop value; the others are unused.
     for (int i = 2; i <= 41; ++i) {
         if ((i >= 7 && i <= 10) || i == 12 || i == 13 || i == 33) continue;
@@ -203,20 +189,16 @@ void Frm_CropsEditor::Build() {
     cmd_doit[5]->setToolTip("Import crop records from another MDB file");
     cmd_doit[3]->setToolTip("Copy the ticked values to the chosen sites");
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName("SSTab1");
-    SSTab1->setProperty("Tag", kFormID + 30);
-    SSTab1->addTab(MainTab(), "Main");
-    SSTab1->addTab(IrrigationsTab(), "Irrigations");
-    SSTab1->addTab(RootZonesTab(), "Root Zones");
-    SSTab1->addTab(DepthsTab(), "Depths");
-    SSTab1->addTab(KeydataTab(), "Keydata");
-    SSTab1->addTab(FilesTab(), "FilesEtc");
-    SSTab1->addTab(AssociatedTab(), "Associated sites");
-    SSTab1->addTab(MdbTab(), "MDB file");
+    // The profile pages carry the copy boxes in their own column.
+    SSTab1 = SiteCropTabs(
+        this, kFormID + 30,
+        {MainTab(), IrrigationsTab(),
+         RootZonesPage([this](QWidget* page, int zone) { return CopyBox(page, 21 + zone); }).page,
+         DepthsPage("Depths", "Horizons", [this](QWidget*, int k) { return Chk_CopyDepth[k]; }).page,
+         KeydataPage([this](QWidget*, int k) { return Chk_CopyKeydata[k]; }).page, FilesTab(), AssociatedTab(), MdbTab()},
+        "MDB file");
 
-    Lbl_Editstatus = Label(this, "New crop", "Lbl_Editstatus");
-    Lbl_Editstatus->setStyleSheet("QLabel { color: rgb(192, 0, 0); font-weight: bold; }");
+    Lbl_Editstatus = EditStatusLabel(this, "New crop");
     lbl_Count = Label(this, "", "lbl_Count");
     Pic_Status = new QtPictureBox(this);
     Pic_Status->setObjectName("Pic_Status");
@@ -232,10 +214,7 @@ void Frm_CropsEditor::Build() {
     left->addWidget(Lbl_Editstatus);
 
     auto* buttons = new QHBoxLayout;
-    for (int i : {3, 6, 7, 8, 9}) buttons->addWidget(cmd_doit[i]);
-    buttons->addStretch(1);
-    buttons->addWidget(cmd_doit[10]);
-    buttons->addWidget(cmd_doit[0]);
+    AddCommandRow(buttons, {3, 6, 7, 8, 9});
     auto* right = new QVBoxLayout;
     right->addWidget(SSTab1, 1);
     right->addLayout(buttons);
@@ -400,18 +379,6 @@ QWidget* Frm_CropsEditor::IrrigationsTab() {
     return page;
 }
 
-QWidget* Frm_CropsEditor::RootZonesTab() {
-    return RootZonesPage([this](QWidget* page, int zone) { return CopyBox(page, 21 + zone); }).page;
-}
-
-QWidget* Frm_CropsEditor::DepthsTab() {
-    return DepthsPage("Depths", "Horizons", [this](QWidget*, int k) { return Chk_CopyDepth[k]; }).page;
-}
-
-QWidget* Frm_CropsEditor::KeydataTab() {
-    return KeydataPage([this](QWidget*, int k) { return Chk_CopyKeydata[k]; }).page;
-}
-
 QWidget* Frm_CropsEditor::FilesTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
@@ -474,16 +441,8 @@ QWidget* Frm_CropsEditor::MdbTab() {
 }
 
 void Frm_CropsEditor::Connect() {
-    for (auto& [index, button] : cmd_doit)
-        connect(button, &QPushButton::clicked, this, [this, i = index] { logic_->DoCommand(i); });
-    // The user's choice of crop; the program's own selections run while loading.
-    connect(lst_Crops, &QListWidget::itemClicked, this, [this] { logic_->ListClick(); });
-    // Keys move the selection; taking the focus makes a row current without
-    // selecting it, which is no choice.
-    connect(lst_Crops, &QListWidget::itemSelectionChanged, this, [this] {
-        // A mouse click is the item's click.
-        if (lst_Crops->hasFocus() && QApplication::mouseButtons() == Qt::NoButton) logic_->ListClick();
-    });
+    ConnectCommands(this, [this](int i) { logic_->DoCommand(i); });
+    ConnectRecordChoice(this, lst_Crops, [this] { logic_->ListClick(); });
     for (int i = 2; i <= 41; ++i) {
         if (!Txt_Crop[i]) continue;
         connect(Txt_Crop[i], &QLineEdit::textEdited, this, [this, i] { logic_->CropChange(i); });
@@ -548,7 +507,7 @@ void Frm_CropsEditor::ShowChecks() {
 
 void Frm_CropsEditor::ShowState() {
     if (!logic_) return;
-    for (auto& [index, button] : cmd_doit) button->setEnabled(logic_->CommandEnabled(index));
+    EnableCommands([this](int i) { return logic_->CommandEnabled(i); });
     Lbl_Editstatus->setVisible(logic_->EditMode() != kCropViewing);
     ShowChecks();
 }
@@ -562,11 +521,6 @@ void Frm_CropsEditor::Plot() {
 void Frm_CropsEditor::Activate() {
     logic_->Activate();
     ShowState();
-}
-
-void Frm_CropsEditor::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    Activate();
 }
 
 // Esc closes only a crop that has nothing to save.

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "editors/crops/crops_window.h"
-#include "editors/ui/editor_controls.h"
+#include "editors/ui/editor_form.h"
 #include "editors/ui/profile_pages.h"
+#include "editors/ui/site_crop_widgets.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -29,19 +30,17 @@ class QtOptionGroup;
 class QtPictureBox;
 class QtTextControl;
 
-class Frm_CropsEditor : public QDialog, public ProfileWidgets {
+class Frm_CropsEditor : public EditorForm, public ProfileWidgets, public SiteCropWidgets {
     Q_OBJECT
 public:
     explicit Frm_CropsEditor(QWidget* parent = nullptr);
     ~Frm_CropsEditor() override;
 
     CropsWindowLogic& Logic() { return *logic_; }
-    // What each showing does; tests call it after show().
-    void Activate();
+    void Activate() override;
 
     QListWidget* lst_Crops = nullptr;
     QTabWidget* SSTab1 = nullptr;
-    std::map<int, QPushButton*> cmd_doit;
     QLineEdit* Txt_Crop[42] = {};
     QCheckBox* Chk_CopyOption[47] = {};
     QCheckBox* Chk_CopyDepth[17] = {};
@@ -50,41 +49,27 @@ public:
     QCheckBox* chk_ShadeLimits = nullptr;
     QCheckBox* Chk_Version = nullptr;
     QComboBox* Cmb_KeyRow[6] = {};
-    QComboBox* cmb_GraphReport = nullptr;
     QComboBox* Cmb_ScheduleWith = nullptr;
     QComboBox* Cmb_IrrigationUnits = nullptr;
     QComboBox* Cmb_KSoilFile = nullptr;
-    QRadioButton* Opt_MethodID[3] = {};
-    QRadioButton* Opt_GainsSavedIn[2] = {};
     QRadioButton* Opt_CropType[2] = {};
-    QLineEdit* Txt_Associated[3] = {};
-    QPushButton* cmd_FindAssociated[3] = {};
-    QLabel* lbl_Calculated[3] = {};
     QLabel* Lbl_DWU = nullptr;
     QLabel* Lbl_CropID = nullptr;
-    QLabel* Lbl_Editstatus = nullptr;
-    QLabel* lbl_Count = nullptr;
     QtPictureBox* Pic_Status = nullptr;
     QLineEdit* Txt_MDBFile = nullptr;
     QPushButton* cmd_GetMDBFile = nullptr;
     QPushButton* cmd_GetImageFile = nullptr;
-    QPushButton* cmd_GetFile18 = nullptr;
-    QPushButton* cmd_Edit18 = nullptr;
 
     // Esc: Close when nothing is left to save.
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void Build();
     QWidget* MainTab();
     QWidget* IrrigationsTab();
-    QWidget* RootZonesTab();
-    QWidget* DepthsTab();
-    QWidget* KeydataTab();
     QWidget* FilesTab();
     QWidget* AssociatedTab();
     QWidget* MdbTab();
@@ -93,16 +78,10 @@ private:
     void ShowState();
     void ShowChecks();
     void Plot();
-    QtTextControl* Text(QWidget* widget) { return controls_.Text(widget); }
-    QtComboBox* List(QComboBox* combo) { return controls_.List(combo); }
-    void OnLeave(QWidget* widget, std::function<void()> action) { controls_.OnLeave(widget, std::move(action)); }
 
     std::unique_ptr<QtListBox> list_;
-    std::unique_ptr<QtOptionGroup> method_, gains_, cropType_;
-    QButtonGroup* methodGroup_ = nullptr;
-    QButtonGroup* gainsGroup_ = nullptr;
+    std::unique_ptr<QtOptionGroup> cropType_;
     QButtonGroup* cropTypeGroup_ = nullptr;
-    EditorControls controls_;
     std::unique_ptr<CropsWindowLogic> logic_;
 };
 

@@ -56,7 +56,7 @@ QLabel* Tip(QWidget* parent, int index, const char* text) {
 
 }  // namespace
 
-frm_FarmsEditor::frm_FarmsEditor(QWidget* parent) : QDialog(parent) {
+frm_FarmsEditor::frm_FarmsEditor(QWidget* parent) : EditorForm(parent) {
     setObjectName("frm_Farms");
     setProperty("Tag", kFormID);
     setWindowTitle("Edit Farm");
@@ -113,11 +113,7 @@ QWidget* frm_FarmsEditor::Page(std::initializer_list<int> boxes, std::initialize
 }
 
 void frm_FarmsEditor::Build() {
-    lst_Farms = new QListWidget(this);
-    lst_Farms->setObjectName("lst_Farms");
-    lst_Farms->setStyleSheet("QListWidget { background: rgb(255, 251, 240); color: black; }");
-    // A grower's name of some 26 letters whole.
-    lst_Farms->setMinimumWidth(26 * lst_Farms->fontMetrics().averageCharWidth() + 24);
+    lst_Farms = RecordList(this, "lst_Farms", 26);
     for (int i = 0; i < kFarmBoxes; ++i) {
         if (i == 2 || i == 13) {
             auto* e = new QPlainTextEdit(this);
@@ -250,18 +246,14 @@ void frm_FarmsEditor::Build() {
                    "Web");
     SSTab1->addTab(Page({}, {fileRow}), "File");
 
-    Lbl_Editstatus = Label(this, "", "Lbl_Editstatus");
-    Lbl_Editstatus->setStyleSheet("QLabel { color: rgb(192, 0, 0); font-weight: bold; }");
+    Lbl_Editstatus = EditStatusLabel(this, "");
     lbl_status = Label(this, "", "lbl_status");
 
     auto* left = new QVBoxLayout;
     left->addWidget(lst_Farms, 1);
     left->addWidget(cmd_doit[11]);
     auto* buttons = new QHBoxLayout;
-    for (int i : {6, 7, 8, 9}) buttons->addWidget(cmd_doit[i]);
-    buttons->addStretch(1);
-    buttons->addWidget(cmd_doit[10]);
-    buttons->addWidget(cmd_doit[0]);
+    AddCommandRow(buttons, {6, 7, 8, 9});
     auto* right = new QVBoxLayout;
     right->addWidget(SSTab1, 1);
     right->addLayout(buttons);
@@ -278,15 +270,8 @@ void frm_FarmsEditor::Build() {
 }
 
 void frm_FarmsEditor::Connect() {
-    for (auto& [index, button] : cmd_doit)
-        connect(button, &QPushButton::clicked, this, [this, i = index] { logic_->DoCommand(i); });
-    connect(lst_Farms, &QListWidget::itemClicked, this, [this] { logic_->ListClick(); });
-    // Keys move the selection; taking the focus makes a row current without
-    // selecting it, which is no choice.
-    connect(lst_Farms, &QListWidget::itemSelectionChanged, this, [this] {
-        // A mouse click is the item's click.
-        if (lst_Farms->hasFocus() && QApplication::mouseButtons() == Qt::NoButton) logic_->ListClick();
-    });
+    ConnectCommands(this, [this](int i) { logic_->DoCommand(i); });
+    ConnectRecordChoice(this, lst_Farms, [this] { logic_->ListClick(); });
     for (int i = 0; i < kFarmBoxes; ++i) {
         if (auto* e = qobject_cast<QLineEdit*>(txt_farms[i]))
             connect(e, &QLineEdit::textEdited, this, [this, i] { logic_->FarmChange(i); });
@@ -302,17 +287,12 @@ void frm_FarmsEditor::Connect() {
 
 void frm_FarmsEditor::ShowState() {
     if (!logic_) return;
-    for (auto& [index, button] : cmd_doit) button->setEnabled(logic_->CommandEnabled(index));
+    EnableCommands([this](int i) { return logic_->CommandEnabled(i); });
 }
 
 void frm_FarmsEditor::Activate() {
     logic_->Activate();
     ShowState();
-}
-
-void frm_FarmsEditor::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    Activate();
 }
 
 // Esc presses Close only when nothing is left to save.

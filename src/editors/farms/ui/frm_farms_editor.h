@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editors/farms/farms_window.h"
-#include "editors/ui/editor_controls.h"
+#include "editors/ui/editor_form.h"
 
 class QComboBox;
 class QLabel;
@@ -21,15 +21,14 @@ class QtComboBox;
 class QtListBox;
 class QtTextControl;
 
-class frm_FarmsEditor : public QDialog {
+class frm_FarmsEditor : public EditorForm {
     Q_OBJECT
 public:
     explicit frm_FarmsEditor(QWidget* parent = nullptr);
     ~frm_FarmsEditor() override;
 
     FarmsWindowLogic& Logic() { return *logic_; }
-    // What each showing does; tests call it after show().
-    void Activate();
+    void Activate() override;
 
     QListWidget* lst_Farms = nullptr;
     QTabWidget* SSTab1 = nullptr;
@@ -42,7 +41,6 @@ public:
     QLabel* Lbl_FileName = nullptr;
     QLabel* Lbl_Editstatus = nullptr;
     QLabel* lbl_status = nullptr;
-    std::map<int, QPushButton*> cmd_doit;
     QPushButton* cmd_EditLocation = nullptr;
     QPushButton* cmd_BrowseFolder = nullptr;
     QPushButton* Cmd_GPS = nullptr;
@@ -51,7 +49,6 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -59,9 +56,7 @@ private:
     QWidget* Page(std::initializer_list<int> boxes, std::initializer_list<QWidget*> extras);
     void Connect();
     void ShowState();
-    QtTextControl* Text(QWidget* widget) { return controls_.Text(widget); }
 
-    EditorControls controls_;
     std::unique_ptr<QtListBox> list_;
     std::unique_ptr<QtComboBox> graphReport_, region_;
     std::unique_ptr<FarmsWindowLogic> logic_;

@@ -46,7 +46,7 @@ QPointer<Frm_EditSite>& TheEditor() {
 
 }  // namespace
 
-Frm_EditSite::Frm_EditSite(QWidget* parent) : QDialog(parent) {
+Frm_EditSite::Frm_EditSite(QWidget* parent) : EditorForm(parent) {
     setObjectName("Frm_EditSite");
     setProperty("Tag", kFormID);
     setWindowTitle("Edit Site");
@@ -58,25 +58,17 @@ Frm_EditSite::Frm_EditSite(QWidget* parent) : QDialog(parent) {
         Txt_EditSite[i]->setProperty("Tag", QString::fromStdString(EditSiteLogic::BoxTag(i)));
         c.box[i] = Text(Txt_EditSite[i]);
     }
-    for (int i = 0; i < 3; ++i) c.associated[i] = Text(Txt_Associated[i]);
     BindProfile(controls_, c);
+    BindSiteCrop(controls_, c);
     for (int k = 1; k <= 16; ++k) c.keyResult[k] = Text(lbl_KeyResult[k]);
     for (int k = 0; k < 4; ++k) c.keyRow[k] = List(Cmb_KeyRow[k]);
     for (int k = 0; k < 9; ++k) c.criticalLabel[k] = Text(lbl_CriticalDate[k]);
-    for (int k = 0; k < 3; ++k) c.calculated[k] = Text(lbl_Calculated[k]);
     c.farms = List(Cmb_Farms);
     c.crops = List(Cmb_Crop);
-    c.graphReport = List(cmb_GraphReport);
     tree_ = std::make_unique<QtTreeView>(TV_Sites);
     c.tree = tree_.get();
-    method_ = std::make_unique<QtOptionGroup>(methodGroup_);
-    gains_ = std::make_unique<QtOptionGroup>(gainsGroup_);
     create_ = std::make_unique<QtOptionGroup>(createGroup_);
-    c.method = method_.get();
-    c.gainsSavedIn = gains_.get();
     c.create = create_.get();
-    c.editStatus = Text(Lbl_Editstatus);
-    c.count = Text(lbl_Count);
     c.status = Text(lbl_status);
     c.databaseName = Text(lbl_DatabaseName);
     c.siteTemplate = Text(txt_SiteTemplate);
@@ -134,20 +126,12 @@ void Frm_EditSite::Build() {
     cmd_doit[2]->setToolTip("Save as a crop");
     cmd_Expand[0] = Button(this, "cmd_Expand", 0, 21020, "Sort");
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName("SSTab1");
-    SSTab1->setProperty("Tag", 21030);
-    SSTab1->addTab(MainTab(), "Main");
-    SSTab1->addTab(IrrigationsTab(), "Irrigations");
-    SSTab1->addTab(RootZonesTab(), "Root Zones");
-    SSTab1->addTab(DepthsTab(), "Depths");
-    SSTab1->addTab(KeydataTab(), "Keydata");
-    SSTab1->addTab(FilesTab(), "FilesEtc");
-    SSTab1->addTab(AssociatedTab(), "Associated sites");
-    SSTab1->addTab(NewSiteTab(), "NewSite");
+    SSTab1 = SiteCropTabs(this, 21030,
+                          {MainTab(), IrrigationsTab(), RootZonesTab(), DepthsTab(), KeydataTab(), FilesTab(),
+                           AssociatedTab(), NewSiteTab()},
+                          "NewSite");
 
-    Lbl_Editstatus = Label(this, "Creating new site...", "Lbl_Editstatus");
-    Lbl_Editstatus->setStyleSheet("QLabel { color: rgb(192, 0, 0); font-weight: bold; }");
+    Lbl_Editstatus = EditStatusLabel(this, "Creating new site...");
     lbl_Count = Label(this, "", "lbl_Count");
     lbl_status = Label(this, "", "lbl_status");
     lbl_status->setAutoFillBackground(true);
@@ -455,8 +439,7 @@ QWidget* Frm_EditSite::NewSiteTab() {
 }
 
 void Frm_EditSite::Connect() {
-    for (auto& [index, button] : cmd_doit)
-        connect(button, &QPushButton::clicked, this, [this, i = index] { logic_->DoCommand(i); });
+    ConnectCommands(this, [this](int i) { logic_->DoCommand(i); });
     connect(TV_Sites, &QTreeWidget::itemClicked, this, [this] { logic_->NodeClick(); });
     connect(TV_Sites, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem*) {
         // Keys move the selection; the program's own moves run while loading.
@@ -518,7 +501,7 @@ void Frm_EditSite::ShowChecks() {
 }
 
 void Frm_EditSite::ShowState() {
-    for (auto& [index, button] : cmd_doit) button->setEnabled(logic_->CommandEnabled(index));
+    EnableCommands([this](int i) { return logic_->CommandEnabled(i); });
     // Esc is Cancel while a site is being edited, else Close.
     cmd_doit[9]->setDefault(false);
 }
@@ -533,11 +516,6 @@ void Frm_EditSite::Activate() {
     ShowChecks();
     logic_->Activate();
     ShowState();
-}
-
-void Frm_EditSite::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    Activate();
 }
 
 void Frm_EditSite::reject() { logic_->DoCommand(logic_->CancelIsEscape() ? 9 : 0); }

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "editors/site_editor/edit_site.h"
-#include "editors/ui/editor_controls.h"
+#include "editors/ui/editor_form.h"
 #include "editors/ui/profile_pages.h"
+#include "editors/ui/site_crop_widgets.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -29,55 +30,42 @@ class QtOptionGroup;
 class QtTextControl;
 class QtTreeView;
 
-class Frm_EditSite : public QDialog, public ProfileWidgets {
+class Frm_EditSite : public EditorForm, public ProfileWidgets, public SiteCropWidgets {
     Q_OBJECT
 public:
     explicit Frm_EditSite(QWidget* parent = nullptr);
     ~Frm_EditSite() override;
 
     EditSiteLogic& Logic() { return *logic_; }
-    // What each showing does; tests call it after show().
-    void Activate();
+    void Activate() override;
     void SetAddMode(int mode) { logic_->SetAddMode(mode); }
 
     QTreeWidget* TV_Sites = nullptr;
     QTabWidget* SSTab1 = nullptr;
-    std::map<int, QPushButton*> cmd_doit;
     QLineEdit* Txt_EditSite[47] = {};
-    QLineEdit* Txt_Associated[3] = {};
     QLabel* lbl_KeyResult[17] = {};
     QComboBox* Cmb_KeyRow[4] = {};
     QLabel* lbl_CriticalDate[9] = {};
-    QLabel* lbl_Calculated[3] = {};
     QComboBox* Cmb_Farms = nullptr;
     QComboBox* Cmb_Crop = nullptr;
-    QComboBox* cmb_GraphReport = nullptr;
     QCheckBox* Chk_Selected = nullptr;
     QCheckBox* Chk_Warnings = nullptr;
     QCheckBox* Chk_Format = nullptr;
-    QRadioButton* Opt_MethodID[3] = {};
-    QRadioButton* Opt_GainsSavedIn[2] = {};
     QRadioButton* Opt_Create[2] = {};
-    QLabel* Lbl_Editstatus = nullptr;
-    QLabel* lbl_Count = nullptr;
     QLabel* lbl_status = nullptr;
     QLabel* lbl_DatabaseName = nullptr;
     QLineEdit* txt_SiteTemplate = nullptr;
     QLineEdit* txt_SeasonMDB = nullptr;
     QPushButton* cmd_Expand[5] = {};
-    QPushButton* cmd_FindAssociated[3] = {};
     QPushButton* cmd_CriticalDates[2] = {};
     QPushButton* Cmd_GPS = nullptr;
     QPushButton* Cmd_EditFarm = nullptr;
     QPushButton* cmd_EditCrop = nullptr;
     QPushButton* cmd_browseMDB = nullptr;
-    QPushButton* cmd_GetFile18 = nullptr;
     QPushButton* cmd_file0 = nullptr;
-    QPushButton* cmd_Edit18 = nullptr;
     QMenuBar* menu = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -95,16 +83,10 @@ private:
     void ShowState();
     void ShowChecks();
     void Plot();
-    QtTextControl* Text(QWidget* widget) { return controls_.Text(widget); }
-    QtComboBox* List(QComboBox* combo) { return controls_.List(combo); }
-    void OnLeave(QWidget* widget, std::function<void()> action) { controls_.OnLeave(widget, std::move(action)); }
 
     std::unique_ptr<QtTreeView> tree_;
-    std::unique_ptr<QtOptionGroup> method_, gains_, create_;
-    QButtonGroup* methodGroup_ = nullptr;
-    QButtonGroup* gainsGroup_ = nullptr;
+    std::unique_ptr<QtOptionGroup> create_;
     QButtonGroup* createGroup_ = nullptr;
-    EditorControls controls_;
     std::unique_ptr<EditSiteLogic> logic_;
 };
 

@@ -519,22 +519,9 @@ void Frm_Import::Bind(IImportWindowSeason& season) {
     logic_->SetPreviewFont(QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toStdString());
 }
 
-template <class F>
-void Frm_Import::Event(F&& body) {
-    // Controls the logic fills raise their signals too: those are its own.
-    if (showing_ || depth_ > 0) return;
-    ++depth_;
-    TakeValues();
-    body();
-    --depth_;
-    ShowState();
-}
-
 void Frm_Import::Connect() {
     ImportWindowLogic& l = *logic_;
-    const auto on = [this](auto* sender, auto signal, auto body) {
-        connect(sender, signal, this, [this, body](auto&&...) { Event(body); });
-    };
+    const auto on = [this](auto* sender, auto signal, auto body) { OnEvent(this, sender, signal, body); };
     // Import tab.
     on(Cmb_IPTFile, &QComboBox::activated, [&l] { l.Cmb_IPTFile_Click(); });
     on(Cmb_ImportDatafile, &QComboBox::activated, [&l] { l.Cmb_ImportDatafile_Click(); });

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "readings/ui/qt_window_events.h"
+
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -35,7 +37,7 @@ namespace draw {
 class QtPictureSurface;
 }
 
-class Frm_Import : public QWidget {
+class Frm_Import : public QWidget, public WindowEvents {
     Q_OBJECT
 public:
     explicit Frm_Import(QWidget* parent = nullptr);
@@ -46,8 +48,7 @@ public:
     ImportWindowLogic& Logic() { return *logic_; }
     // The window's activation: the site's settings shown again.
     void Activate();
-    // Shows the logic's state in the widgets.
-    void ShowState();
+    void ShowState() override;
 
     QTreeWidget* TV_Sites = nullptr;
     std::array<QRadioButton*, 3> Opt_WhichSites{};
@@ -139,10 +140,7 @@ private:
     QWidget* BuildOptionsTab();
     void Bind(IImportWindowSeason& season);
     void Connect();
-    // Boxes and ticks into the logic before an event, and back after it.
-    void TakeValues();
-    template <class F>
-    void Event(F&& body);
+    void TakeValues() override;
     void PlacePreview();
     void CloseWindow();
 
@@ -151,9 +149,6 @@ private:
     std::unique_ptr<ITreeControl> tree_;
     std::vector<std::unique_ptr<IOptionGroup>> options_;
     std::array<QButtonGroup*, 6> groups_{};
-    bool showing_ = false;
-    // Inside an event the logic runs: signals of the controls it fills are its own.
-    int depth_ = 0;
     bool closed_ = false;
 };
 

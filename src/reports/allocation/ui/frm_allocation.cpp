@@ -530,21 +530,9 @@ void frm_Allocation::Bind(allocation::IAllocationSource& source) {
     };
 }
 
-template <class F>
-void frm_Allocation::Event(F&& body) {
-    if (showing_ || depth_ > 0) return;
-    ++depth_;
-    TakeValues();
-    body();
-    --depth_;
-    ShowState();
-}
-
 void frm_Allocation::Connect() {
     AllocationWindowLogic& l = *logic_;
-    const auto on = [this](auto* sender, auto signal, auto body) {
-        connect(sender, signal, this, [this, body](auto&&...) { Event(body); });
-    };
+    const auto on = [this](auto* sender, auto signal, auto body) { OnEvent(this, sender, signal, body); };
     on(groups_[0], &QButtonGroup::idClicked, [&l] { l.Opt_WhichSeason_Click(); });
     on(groups_[1], &QButtonGroup::idClicked, [&l] { l.Opt_WhichSite_Click(); });
     on(Cmb_Groups, &QComboBox::activated, [&l] { l.Cmb_Selection_Click(3); });

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "readings/ui/qt_window_events.h"
+
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -37,7 +39,7 @@ class AllocationWindowLogic;
 class IAllocationSource;
 }  // namespace allocation
 
-class frm_Allocation : public QDialog {
+class frm_Allocation : public QDialog, public WindowEvents {
     Q_OBJECT
 public:
     explicit frm_Allocation(QWidget* parent = nullptr);
@@ -49,8 +51,7 @@ public:
     // Selects the report type, as the main window's menu does.
     void SetReportType(int type);
     void Activate();
-    // Shows the logic's state in the widgets.
-    void ShowState();
+    void ShowState() override;
 
     QTabWidget* SSTab1 = nullptr;
     // Main
@@ -128,9 +129,7 @@ private:
     QWidget* BuildWebTab();
     void Bind(allocation::IAllocationSource& source);
     void Connect();
-    void TakeValues();
-    template <class F>
-    void Event(F&& body);
+    void TakeValues() override;
     void PlotSample();
     void Command(int index);
 
@@ -143,9 +142,7 @@ private:
     std::vector<std::unique_ptr<ITextControl>> texts_;
     std::unique_ptr<IControl> seasons_;
     std::array<QButtonGroup*, 12> groups_{};
-    bool showing_ = false;
     bool activated_ = false;
-    int depth_ = 0;
 };
 
 // The program's one window, made on first use; it shows it modally on the

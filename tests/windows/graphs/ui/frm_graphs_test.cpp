@@ -95,8 +95,9 @@ TEST_F(GraphsWindowUser, ShowsTheTimeGraphStepsHoversAndPrints) {
     EXPECT_THAT(w.windowTitle().toStdString(), HasSubstr("Riverbend North Block"));
     // The scale boxes show the site's stored time scales.
     const std::string tgraph = Seasons().Sites().TGRAPH();
-    if (!tgraph.empty())
+    if (!tgraph.empty()) {
         EXPECT_THAT(tgraph, HasSubstr(w.txt_scale[3]->text().toStdString() + "~" + w.txt_scale[4]->text().toStdString()));
+    }
     EXPECT_TRUE(w.txt_scale[3]->isVisible());
     EXPECT_FALSE(w.txt_scale[7]->isVisible());
 
@@ -190,9 +191,11 @@ TEST_F(GraphsWindowUser, SmallestSizeKeepsEveryControlInside) {
         const QRect r(child->mapTo(&w, QPoint(0, 0)), child->size());
         EXPECT_TRUE(w.rect().contains(r)) << child->objectName().toStdString();
     }
-    for (QPushButton* b : w.findChildren<QPushButton*>())
-        if (b->isVisible())
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        if (b->isVisible()) {
             EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().remove('&'))) << b->objectName().toStdString();
+        }
+    }
     Save(w, "graphs_smallest.png");
     w.close();
 }

@@ -86,10 +86,14 @@ TEST_F(SitesNewUser, SeesTheSeasonsSitesByGrowerAndChoosesOne) {
     // The current row shows the selection instead.
     const int selected = grid->currentIndex().row();
     for (int r : {1, 2, 3, 4, 9, 10, 11, 12}) {
-        if (r != selected) EXPECT_EQ(farmCell(r), first) << r;
+        if (r != selected) {
+            EXPECT_EQ(farmCell(r), first) << r;
+        }
     }
     for (int r : {5, 6, 7, 8}) {
-        if (r != selected) EXPECT_EQ(farmCell(r), second) << r;
+        if (r != selected) {
+            EXPECT_EQ(farmCell(r), second) << r;
+        }
     }
 
     // A gauge: soil colour in the frame above the water, water below its top.
@@ -105,7 +109,9 @@ TEST_F(SitesNewUser, SeesTheSeasonsSitesByGrowerAndChoosesOne) {
     const QRect cell = grid->visualRect(model->index(row, 3));
     const QPoint picture = grid->viewport()->mapTo(&window, QPoint(cell.center().x() - 19 / 2 + 1, cell.center().y() - 15 + 1));
     EXPECT_EQ(At(image, picture + QPoint(8, std::min(yc, 21) + 1)), current < refill ? QColor(255, 64, 64) : QColor(96, 96, 255));
-    if (yc > 5) EXPECT_EQ(At(image, picture + QPoint(8, 4)), QColor(255, 128, 0));
+    if (yc > 5) {
+        EXPECT_EQ(At(image, picture + QPoint(8, 4)), QColor(255, 128, 0));
+    }
 
     // A click on a site makes it current everywhere; an arrow key moves on.
     const int stony = RowOf(window, 1, "Stony Creek Shiraz");
