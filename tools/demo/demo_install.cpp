@@ -124,7 +124,8 @@ bool StartingSetDue(bool firstStart) {
             const std::string text = "The demonstration season is not installed: " + MarkerPath() +
                                      " should be the program's mark file, but " +
                                      ini::WriteErrorText(ini::RefusedWriteTarget(MarkerPath())) +
-                                     ". Remove it and start again to have the season made.";
+                                     ". Remove it and the settings file TERVA2.INI beside it, then start "
+                                     "again to have the season made.";
             if (!firstStart) {
                 TraceLine(text);
                 return false;
