@@ -135,7 +135,9 @@ TEST_F(QtPrinterKeeperTest, ThePdfFilePrinterAsksForEachDocumentsFile) {
     EXPECT_EQ(keeper->Printers().back().deviceName, "PDF file");
     test::ScriptedDialogs dialogs;
     const std::string out = program.Home() + "report.pdf";
-    dialogs.answers.push_back({.fileName = out});
+    test::DialogAnswer chosen;
+    chosen.fileName = out;
+    dialogs.answers.push_back(chosen);
     ProgramPrinter().SetPrinter("PDF file");
     ProgramPrinter().SetOrientation(1);
     ProgramPrinter().SetPaperSize(1);
@@ -147,7 +149,9 @@ TEST_F(QtPrinterKeeperTest, ThePdfFilePrinterAsksForEachDocumentsFile) {
     CheckSeasonReport(out, "pdf-file-season-report");
     // The next document asks again; a cancelled choice prints nothing and says so.
     fs::remove(out);
-    dialogs.answers.push_back({.ok = false});
+    test::DialogAnswer cancelled;
+    cancelled.ok = false;
+    dialogs.answers.push_back(cancelled);
     CPrinter again;
     EXPECT_EQ(test::ErrorOf([&] { test::PrintSeasonReport(again); }), draw::PrinterJobError);
     EXPECT_EQ(dialogs.shown.size(), 2u);
