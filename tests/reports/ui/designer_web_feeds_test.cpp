@@ -131,7 +131,11 @@ TEST_F(DesignerWebFeeds, EveryTickedOutputIsWrittenLinkedAndQueuedBelowTheOneWeb
             } else if (target.find("://") == std::string::npos) {
                 file = fs::path(page).parent_path() / target;
             } else {
-                continue;  // the map service's script
+                // Off the site only the map service's script; the site's own
+                // addresses are all below its web folder.
+                EXPECT_FALSE(target.starts_with(d.WebAddress.substr(0, d.WebAddress.find_last_not_of('/') + 1)))
+                    << target << " is not below " << site;
+                continue;
             }
             EXPECT_TRUE(fs::exists(file)) << (*it)[1] << " is not written";
         }
