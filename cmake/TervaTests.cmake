@@ -205,6 +205,13 @@ if(TARGET test_transfer AND DEFINED peers_dir)
     PROPERTIES LABELS comms FIXTURES_REQUIRED transfer_peers RESOURCE_LOCK transfer_peers)
 endif()
 
+# A consultant's week through the windows ends against the same servers.
+if(TARGET test_transfer_ui AND DEFINED peers_dir)
+  terva_discover_suites(test_transfer_ui TEST_FILTER "Peer*" TEST_LIST test_transfer_ui_peers
+    ENVIRONMENT "TERVA_PEERS_DIR=${peers_dir}" "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES LABELS comms FIXTURES_REQUIRED transfer_peers RESOURCE_LOCK transfer_peers)
+endif()
+
 # The services window is tried against the same servers.
 if(TARGET test_comms_ui AND DEFINED peers_dir)
   terva_discover_suites(test_comms_ui TEST_FILTER "Peer*" TEST_LIST test_comms_ui_peers

@@ -5,6 +5,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 #include "base/text/text_helpers.h"
 #include "layouts/op_codes.h"
 #include "reports/report_writer.h"
@@ -178,6 +179,16 @@ void ReportWriter::ClearAllControls() {
     } catch (...) {
         FormErrorReport("ClearAllControls");
     }
+}
+
+std::string WebFolderURL(std::string_view address, std::string_view dataRoot) {
+    std::string url = WithHttpPrefix(address);
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    std::string_view root = dataRoot;
+    while (!root.empty() && (root.front() == '/' || root.front() == '\\')) root.remove_prefix(1);
+    url += "/";
+    if (!root.empty()) url = WithTrailingSlash(url + std::string(root));
+    return ToForwardSlashes(url);
 }
 
 }  // namespace terva

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/vb/variant.h"
@@ -211,5 +212,9 @@ void SetItemOption(std::string& options, int position, int value);
 // The fixed captions, names, descriptions and default classes of the eleven
 // sections, with heights of 1 cm, as the window sets them when it loads.
 void InitialiseSections(ReportDefinition& definition);
+
+// The address of the web data folder on the site, ending in "/": one "/"
+// between the address and the folder however either was typed.
+std::string WebFolderURL(std::string_view address, std::string_view dataRoot);
 
 }  // namespace terva

@@ -221,8 +221,7 @@ bool ReportWriter::ReportsInitialise(int destination) {
             FormTrace("CheckSectionHeights(true):fail, so Exit Function", TraceError);
             return fail();
         }
-        run_.WebRootURL =
-            ToForwardSlashes(WithHttpPrefix(def_.WebAddress) + WithTrailingSlash(WithLeadingSlash(def_.WebDataRoot)));
+        run_.WebRootURL = ToForwardSlashes(WebFolderURL(def_.WebAddress, def_.WebDataRoot));
         InitialiseMiscellaneous();
         if (def_.JoinLookup == 1) {
             if (!LoadJoin()) return fail();

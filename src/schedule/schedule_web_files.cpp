@@ -59,15 +59,43 @@ std::string_view DefaultWebStyleSheet() {
            ".right { float: right; }\r\n";
 }
 
-bool EnsureWebStyleSheet(const std::string& path, std::string& why) {
+namespace {
+
+bool EnsureWebFile(const std::string& path, std::string_view text, std::string& why) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return true;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    const ini::ReplaceResult written = ini::ReplaceFileContents(path, std::string(DefaultWebStyleSheet()));
+    const ini::ReplaceResult written = ini::ReplaceFileContents(path, std::string(text));
     if (written) return true;
     why = path + " cannot be written: " + ini::WriteErrorText(written.error);
     return false;
 }
+
+}  // namespace
+
+bool EnsureWebStyleSheet(const std::string& path, std::string& why) {
+    return EnsureWebFile(path, DefaultWebStyleSheet(), why);
+}
+
+const char* const kWebScriptName = "terva.js";
+
+// The map page's callback: the KMZ named in its hidden fields on a map
+// centred where they say.
+std::string_view DefaultWebScript() {
+    return "/* The web pages' script: replace it with your own. */\r\n"
+           "function initMap() {\r\n"
+           "  var field = function (id) { var e = document.getElementById(id); return e ? e.value : \"\"; };\r\n"
+           "  var box = document.getElementById(\"map\");\r\n"
+           "  if (!box || typeof google === \"undefined\") return;\r\n"
+           "  var map = new google.maps.Map(box, {\r\n"
+           "    center: {lat: parseFloat(field(\"latitude\")) || 0, lng: parseFloat(field(\"longitude\")) || 0},\r\n"
+           "    zoom: 12, mapTypeId: \"hybrid\"});\r\n"
+           "  var url = decodeURIComponent(field(\"url\"));\r\n"
+           "  if (url) new google.maps.KmlLayer({url: url, map: map});\r\n"
+           "}\r\n";
+}
+
+bool EnsureWebScript(const std::string& path, std::string& why) { return EnsureWebFile(path, DefaultWebScript(), why); }
 
 // No feed and no script link: this build writes neither.
 std::vector<std::string> WebHeadLines(std::string_view farmName, bool inFarmFolder) {

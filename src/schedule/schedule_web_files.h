@@ -33,6 +33,10 @@ std::string_view DefaultWebStyleSheet();
 // Writes the default style sheet at path when no file is there; false, with
 // why, when it cannot be written.
 bool EnsureWebStyleSheet(const std::string& path, std::string& why);
+// The same for the site script the report pages and the map page load.
+extern const char* const kWebScriptName;
+std::string_view DefaultWebScript();
+bool EnsureWebScript(const std::string& path, std::string& why);
 
 // A farm's folder goes into paths: it must be one plain folder name (empty
 // means the web root). Separators, "." and "..", drive colons and control

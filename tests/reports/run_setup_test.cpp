@@ -20,7 +20,10 @@ TEST_F(RunSetupTest, TheWebRootJoinsAddressAndDataFolder) {
     };
     const Case cases[] = {{"farm.test", "pub\\soil", "http://farm.test/pub/soil/"},
                           {"farm.test", "", "http://farm.test/"},
-                          {"https://farm.test", "/data", "https://farm.test/data/"}};
+                          {"https://farm.test", "/data", "https://farm.test/data/"},
+                          // The shipped address ends in "/": one slash before the folder.
+                          {"https://www.example.com/", "web", "https://www.example.com/web/"},
+                          {"farm.test/", "/data/", "http://farm.test/data/"}};
     for (const Case& c : cases) {
         writer.Definition().WebAddress = c.address;
         writer.Definition().WebDataRoot = c.folder;

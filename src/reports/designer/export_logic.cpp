@@ -961,6 +961,12 @@ bool ExportLogic::BuildWeb() {
             std::string why;
             if (!EnsureWebStyleSheet(d.CSSFile, why)) writer_.FormTrace("BuildWeb():" + why, TraceError);
         }
+        // Every page loads the site script from the web root: a new folder gets ours.
+        const std::string script = WithTrailingSlash(d.LocalDataRoot) + kWebScriptName;
+        {
+            std::string why;
+            if (!EnsureWebScript(script, why)) writer_.FormTrace("BuildWeb():" + why, TraceError);
+        }
         if (IReportWebOutput* web = ReportWebOutput()) web->Attach(writer_);
         IOutbox* box = Outbox();
         if (box) {
@@ -972,6 +978,7 @@ bool ExportLogic::BuildWeb() {
             // The sheet the pages link goes with them, when it lies in the web folder.
             const std::string css = ToForwardSlashes(RelativePath(d.CSSFile, d.LocalDataRoot));
             if (FileExistsAPI(d.CSSFile) && !css.empty() && css.rfind("..", 0) != 0 && css.front() != '/') box->AddFile(css);
+            if (FileExistsAPI(script)) box->AddFile(kWebScriptName);
         }
         if (d.RequireLogin) {
             const std::string login = WithTrailingSlash(d.LocalDataRoot) + "login";

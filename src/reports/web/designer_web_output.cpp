@@ -16,6 +16,9 @@ public:
     void Attach(ReportWriter& writer) override {
         build_.reset();
         build_ = std::make_unique<WebBuild>(writer);
+        // The designer's builds always pack the KML, with the icons its
+        // pictures step collects.
+        build_->SetKmzWanted(true);
         writer_ = &writer;
     }
     void Detach(ReportWriter& writer) override {
@@ -25,8 +28,9 @@ public:
     }
     void DoImagesRequired(ReportWriter& writer) override { Build(writer).DoImagesRequired(); }
     void DoHTMLOutput(ReportWriter& writer) override { Build(writer).DoHTMLOutput(); }
-    void XMLOutput(ReportWriter& writer, bool /*kmz*/) override {
+    void XMLOutput(ReportWriter& writer, bool kmz) override {
         WebBuild& build = Build(writer);
+        build.SetKmzWanted(kmz);
         build.XMLOutput();
         if (!build.Problems().empty()) {
             std::string text = "The web build passed over:";

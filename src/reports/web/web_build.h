@@ -132,6 +132,9 @@ public:
 
     // --- Feeds
     void XMLOutput();
+    // Whether the KML output is packed as KMZ with its icons: a build run
+    // step by step (the designer's) says so before its pictures are made.
+    void SetKmzWanted(bool wanted) { kmzWanted_ = wanted; }
     static bool OutputKindWritesFile(int kind);
     bool XMLOpenFile(int kind, std::string_view folder);
     bool XMLCloseFile(int kind);

@@ -419,15 +419,14 @@ std::string WebBuild::OutputURL(int kind, bool full) const {
 
 std::string WebBuild::OutputFolderURL(bool full) const {
     if (!full) return {};
-    std::string url = WithHttpPrefix(Def().WebAddress) + WithTrailingSlash(WithLeadingSlash(Def().WebDataRoot));
+    std::string url = WebFolderURL(Def().WebAddress, Def().WebDataRoot);
     if (PerGrower()) url = WithTrailingSlash(url) + WithTrailingSlash(Seasons().Sites().Folder());
     return ToForwardSlashes(url);
 }
 
 std::string WebBuild::WebURL(std::string_view name, bool full) const {
     if (!full) return ToForwardSlashes(name);
-    return ToForwardSlashes(WithTrailingSlash(WithHttpPrefix(Def().WebAddress)) + WithTrailingSlash(Def().WebDataRoot) +
-                            std::string(name));
+    return ToForwardSlashes(WebFolderURL(Def().WebAddress, Def().WebDataRoot) + std::string(name));
 }
 
 std::string WebBuild::RelativeToWebRoot(std::string_view name) const {

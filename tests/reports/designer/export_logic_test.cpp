@@ -350,7 +350,9 @@ TEST_F(ExportLogicTest, BuildingWithNeverSendsNothingAndAsksNothing) {
     logic.ControlsLoad();
     logic.Definition().LocalDataRoot = program.Home() + "web";
     EXPECT_TRUE(logic.BuildWeb());
-    EXPECT_EQ(box.queued, std::vector<std::string>{"page.htm"});
+    // The site script the page loads goes with it, written into the new web folder.
+    EXPECT_EQ(box.queued, (std::vector<std::string>{"terva.js", "page.htm"}));
+    EXPECT_TRUE(std::filesystem::exists(program.Home() + "web/terva.js"));
     EXPECT_TRUE(program.Messages().shown.empty()) << Shown();
     EXPECT_EQ(box.shows, 0);
     EXPECT_EQ(web.feeds, 1);
@@ -363,9 +365,7 @@ TEST_F(ExportLogicTest, ALoginBuildQueuesTheUsersFileBeforeAnyPage) {
     logic.Definition().RequireLogin = 1;
     program.Messages().answers = {vbOK, vbNo};
     EXPECT_TRUE(logic.BuildWeb());
-    ASSERT_EQ(box.queued.size(), 2u);
-    EXPECT_EQ(box.queued[0], "login/users.dat");
-    EXPECT_EQ(box.queued[1], "page.htm");
+    EXPECT_EQ(box.queued, (std::vector<std::string>{"terva.js", "login/users.dat", "page.htm"}));
     EXPECT_TRUE(std::filesystem::exists(program.Home() + "web/login/users.dat"));
 }
 

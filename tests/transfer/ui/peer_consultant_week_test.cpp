@@ -1,0 +1,305 @@
+// A consultant's week on the demonstration season through the program's own
+// objects, against the FTP and SMTP peers on 127.0.0.1: a post file with a
+// reading per site, the posting, the update and the season run, the
+// schedule's web pages sent through the outbox with a grower's e-mail, two
+// backups on the day and the restore of an archive into an empty folder.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "base/paths/file_paths.h"
+#include "base/paths/program_home.h"
+#include "base/vb/vb_date.h"
+#include "comms/outbox/internet_outbox.h"
+#include "comms/outbox/outbox_service.h"
+#include "comms/outbox/web_settings.h"
+#include "comms/transfer/ftp_service.h"
+#include "db/quillon.h"
+#include "draw/image_codec.h"
+#include "draw/styles/plot_styles.h"
+#include "draw/ui/qt_image_codec.h"
+#include "editors/farms/frm_farms.h"
+#include "intake/posting/posting_run.h"
+#include "intake/scripted_posting_ui.h"
+#include "platform/db/recordset.h"
+#include "platform/zip/zip_archive.h"
+#include "readings/site_readings_store.h"
+#include "readings/ui/frm_update.h"
+#include "readings/vcr_data.h"
+#include "runtime/settings/settings.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+#include "schedule/schedule_canvas.h"
+#include "schedule/schedule_commands.h"
+#include "schedule/ui/frm_schedule.h"
+#include "schedule/ui/frm_schedule_output.h"
+#include "seasons/season_register_source.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/site_source.h"
+#include "seasons/sites/sites.h"
+#include "support/peers.h"
+#include "support/test_program.h"
+#include "support/ui/demo_season.h"
+#include "transfer/backup/backup_window.h"
+
+namespace terva {
+namespace {
+
+namespace fs = std::filesystem;
+using test::PeersDir;
+using test::PeerWord;
+
+constexpr std::int32_t kSeason = 1;
+
+// The latest column's estimated water use of a site, read afresh from the season file.
+double LatestEdwu(std::int32_t site, double& date) {
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    if (!store) return -1;
+    store->SetLoaded(false);
+    if (!store->FindYSAndLoadReadings(kSeason, site)) return -1;
+    std::int16_t dateRow = 0, edwuRow = 0;
+    if (!store->GetRowNumber("DATE", dateRow) || !store->GetRowNumber("EDWU", edwuRow)) return -1;
+    long latest = 0;
+    for (long c = 1; c <= store->RecordCount(); ++c) {
+        if (latest == 0 || store->Data(dateRow, c).Number() > store->Data(dateRow, latest).Number()) latest = c;
+    }
+    if (latest == 0) return -1;
+    date = store->Data(dateRow, latest).Number();
+    return store->Data(edwuRow, latest).Number();
+}
+
+// The links of a page, without their fragments and queries.
+std::vector<std::string> Links(const std::string& page) {
+    static const std::regex link(R"re((?:href|src)\s*=\s*"([^"]*)")re");
+    std::vector<std::string> links;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator(); ++it) {
+        std::string target = (*it)[1].str();
+        target = target.substr(0, target.find_first_of("#?"));
+        if (!target.empty() && !target.starts_with("mailto:")) links.push_back(target);
+    }
+    return links;
+}
+
+class PeerConsultantWeek : public test::PeerMailTest {
+protected:
+    void SetUp() override {
+        PeerMailTest::SetUp();
+        if (IsSkipped()) return;
+        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        ASSERT_TRUE(PlotStyles().Initialise());
+        LoadAlignCodes();
+        LoadFormatCodes();
+        InitialiseUnits();
+        draw::SetImageCodec(std::make_unique<draw::QtImageCodec>());
+        BindProgramSeasonRegister();
+        program.SetNow(DateSerial(2026, 2, 24) + TimeSerial(17, 0, 0));
+        folder = "week" + std::to_string(::getpid());
+        FTPService s;
+        s.Name = "Peer";
+        s.ServerName = "127.0.0.1";
+        s.UserName = PeerWord("ftp/user");
+        s.Password = PeerWord("ftp/password");
+        s.InitialFolder = folder;
+        s.Protocol = ProtocolFtp;
+        s.Port = PeerWord("ftp/port");
+        std::ofstream(SharedFullPath(kServicesFileName), std::ios::binary) << ServiceLine(s) << "\r\n";
+    }
+    void TearDown() override {
+        BindSeasonRegister({});
+        draw::SetImageCodec(nullptr);
+    }
+
+    void PostTheWeeksReadings() {
+        const double day = DateSerial(2026, 2, 24) + TimeSerial(14, 0, 0);
+        std::string text = " 03,31001,CNT,8800,2,3\r\n";
+        for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",xxx\r\n";
+        std::map<std::int32_t, double> estimate;
+        for (std::int32_t site = 1; site <= 12; ++site) {
+            text += std::to_string(site) + "," + std::to_string(day) + ",0,1,1500,1400,1300\r\n";
+            ASSERT_TRUE(Seasons().FindYS(kSeason, site, 0));
+            estimate[site] = Seasons().Sites().GetFieldD("EstDWU");
+        }
+        PostingOptions options;
+        options.bottomToTop = 1;
+        test::ScriptedPostingUi ui;
+        PostingRunSetup setup;
+        setup.postFilePath = program.WriteFile("pf/24FEB26.PST", text);
+        setup.postFileName = "24FEB26.PST";
+        setup.folder = program.Home() + "pf";
+        setup.season = kSeason;
+        auto sites = MakeSeasonPostingSites();
+        PostingRun run(ui, *sites, options, setup);
+        ASSERT_TRUE(run.Run());
+        for (std::int32_t site = 1; site <= 12; ++site) {
+            double date = 0;
+            EXPECT_DOUBLE_EQ(LatestEdwu(site, date), estimate[site]) << "site " << site;
+            EXPECT_NEAR(date, day, 1e-6) << "site " << site;
+        }
+    }
+
+    // Each site's saved schedule: its details, when there are any, are the
+    // rains and irrigations its totals count.
+    static void DetailAgreesWithSchedule() {
+        const std::string file = Seasons().RDatabaseNameFull();
+        RecordsetPtr rs = OpenReadOnlyQuery(
+            file, "SELECT SeasonID, SiteID, RainScenarioID, SNumRain, SNumIrri FROM SCHEDULE ORDER BY SiteID");
+        int sites = 0;
+        for (; rs && !rs->Eof(); rs->MoveNext()) {
+            ++sites;
+            const auto key = [&](const char* f) { return std::to_string(static_cast<long>(NumberOrZero(rs->Fields(f).Value()))); };
+            const std::string where = "SeasonID=" + key("SeasonID") + " AND SiteID=" + key("SiteID") +
+                                      " AND RainScenarioID=" + key("RainScenarioID");
+            const long counted = static_cast<long>(NumberOrZero(rs->Fields("SNumRain").Value()) +
+                                                   NumberOrZero(rs->Fields("SNumIrri").Value()));
+            const long rows = DCount(file, "*", "SCHDETAIL", where + " AND GainType IN (2, 3, 4)");
+            // A run without details leaves none of an earlier run.
+            if (rows != 0) {
+                EXPECT_EQ(rows, counted) << where;
+            }
+            EXPECT_EQ(DCount(file, "*", "SCHDETAIL", where), rows) << where;
+        }
+        EXPECT_EQ(sites, 12);
+        EXPECT_EQ(DCount(file, "*", "SCHDETAIL", "SiteID NOT IN (SELECT SiteID FROM SCHEDULE)"), 0);
+    }
+
+    std::string folder;
+};
+
+TEST_F(PeerConsultantWeek, FromThePostFileToTheRestoredArchive) {
+    PostTheWeeksReadings();
+
+    {
+        frm_Update w;
+        w.show();
+        QApplication::processEvents();
+        w.Opt_WhichSite->button(0)->click();
+        w.Cmd_DoIt[1]->click();
+        EXPECT_EQ(w.Logic().LastRun().sites, 12);
+        w.Cmd_DoIt[2]->click();
+        w.close();
+    }
+    DetailAgreesWithSchedule();
+
+    // The schedule's web pages, declining the offer to send at once.
+    std::string root;
+    {
+        frm_Schedule window;
+        window.resize(1000, 700);
+        window.show();
+        window.Activate();
+        QApplication::processEvents();
+        program.Messages().answers = {vbNo};
+        QTimer::singleShot(0, [&window] {
+            Frm_ScheduleOutput& d = window.OutputDialog();
+            d.Opt_ReportStyle->button(0)->setChecked(true);
+            d.Cmd_DoIt[static_cast<std::size_t>(kOutputWeb)]->click();
+        });
+        window.MenuItem(kMenuFile, 1)->trigger();
+        root = window.Logic().fs_LocalDataRoot;
+        window.close();
+    }
+
+    // A grower with an address gets the week's note.
+    long grower = 1;
+    while (grower < 200 && !Farms().FarmIDExists(grower)) ++grower;
+    ASSERT_TRUE(Farms().SaveValue(grower, "Email", Variant("grower@farm.test")));
+
+    InternetOutbox& box = TheOutbox();
+    box.Load();
+    ASSERT_FALSE(box.Files().empty());
+    std::vector<std::string> queued;
+    for (const OutboxFileRow& row : box.Files()) queued.push_back(row.name);
+    box.AddEmail(grower, -2, "This week", "Irrigate 20 mm");
+    ASSERT_EQ(box.Emails().size(), 1u);
+    WebSettings& s = box.settings;
+    s.ftpService = "Peer";
+    s.SMTPSendMode = 4;
+    s.SMTPServer = "127.0.0.1";
+    s.SMTPPort = PeerWord("smtp/port", 1);
+    s.UseSSL = 1;
+    s.SMTPAuthentication = 1;
+    s.SMTPUserID = PeerWord("smtp/user");
+    s.SMTPPassword = PeerWord("smtp/password");
+    s.EmailFrom = "me@farm.test";
+    const std::size_t mails = test::MailCount();
+    box.DoSendFiles();
+    box.Activate();
+    EXPECT_EQ(box.FileCount(), 0) << box.StatusText();
+    EXPECT_EQ(test::MailCount(), mails + 1);
+
+    // Every file reached the server; its pages are whole and link only files there.
+    const fs::path site = fs::path(PeersDir()) / "ftp/root" / folder / GetWebDataRoot();
+    int pages = 0;
+    for (const std::string& name : queued) {
+        const fs::path sent = site / name;
+        ASSERT_TRUE(fs::exists(sent)) << name;
+        if (sent.extension() != ".htm") continue;
+        ++pages;
+        const std::string page = test::ReadFile(sent.string());
+        // No layout placeholder is left in the text (the head's style rules have braces of their own).
+        const std::string text = std::regex_replace(page, std::regex("<style>[^<]*</style>"), "");
+        EXPECT_EQ(text.find('{'), std::string::npos) << name << ": " << text.substr(text.find('{') == std::string::npos ? 0 : text.find('{'), 60);
+        for (const std::string& link : Links(page)) {
+            if (link.find("://") != std::string::npos) continue;
+            EXPECT_TRUE(fs::exists(sent.parent_path() / link)) << name << " links " << link;
+        }
+    }
+    EXPECT_GT(pages, 0);
+
+    // Two backups on the day: both kept, each restoring the program folder's files at their places.
+    BackupLogic backup;
+    backup.Load();
+    backup.ControlsLoad();
+    backup.txt_File[0] = Seasons().RDatabaseNameFull();
+    backup.Chk_CompactDatabase = 0;
+    backup.Chk_IncludeOthers[1] = 1;
+    backup.Opt_Destination = 0;
+    backup.lbl_Destination[0] = program.Home() + "copies";
+    fs::create_directories(program.Home() + "copies");
+    ASSERT_TRUE(backup.DoBackupData(false));
+    ASSERT_TRUE(backup.DoBackupData(false));
+    std::set<std::string> archives;
+    for (const auto& entry : fs::directory_iterator(program.Home() + "copies")) {
+        if (entry.path().extension() == ".zip") archives.insert(entry.path().string());
+    }
+    ASSERT_EQ(archives.size(), 2u);
+
+    backup.opt_From = 0;
+    backup.txt_File[1] = *archives.rbegin();
+    backup.lbl_Destination[1] = program.Home() + "restored";
+    program.Messages().answers = {vbOK, vbOK};
+    backup.DoRestoreData();
+    EXPECT_TRUE(program.Shown("Un-zip file: " + *archives.rbegin()));
+    for (const std::string& archive : archives) {
+        SCOPED_TRACE(archive);
+        zip::ZipReader reader;
+        ASSERT_TRUE(reader.Open(archive));
+        const std::string out = program.Home() + "restored" + std::to_string(reader.Count()) + fs::path(archive).stem().string() + "/";
+        fs::create_directories(out);
+        ASSERT_GE(reader.ExtractAll(out, false), 1);
+        ASSERT_GE(reader.Count(), 2);
+        for (std::int64_t i = 0; i < reader.Count(); ++i) {
+            const std::string name = reader.Entry(i).name;
+            ASSERT_FALSE(fs::path(name).is_absolute()) << name;
+            ASSERT_TRUE(fs::exists(program.Home() + name)) << name << " is no file of the program folder";
+            EXPECT_EQ(test::ReadFile(out + name), test::ReadFile(program.Home() + name)) << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace terva
