@@ -147,6 +147,14 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
             const std::int32_t gap = canvas_.MyTextWidth("X") / 2;
             r = {x + gap, y - h / 2, x + gap + w, y + h - h / 2};
         }
+        // Inside the row: a block through the row's top, or a thin one low in
+        // a short row, would put its label on the line between two rows.
+        std::int32_t dy = 0;
+        if (r.bottom > rec.Bottom) dy = rec.Bottom - r.bottom;
+        if (r.top + dy < rec.Top) dy = rec.Top - r.top;
+        r.top += dy;
+        r.bottom += dy;
+        y += dy;
         for (const draw::RectI& o : dripLabels) {
             if (r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom) return;
         }

@@ -613,6 +613,46 @@ TEST_F(ScheduleRowsTest, LabelsOfAdjacentDripBlocksDoNotOverlap) {
     }
 }
 
+// A drip block through the row's top, and a thin one low in a short row:
+// their amounts and targets are drawn between the row's lines.
+TEST_F(ScheduleRowsTest, DripLabelsStayInsideTheirRow) {
+    struct Case {
+        const char* what;
+        std::int32_t bottom;
+        double amount, target;
+    };
+    ScheduleWindowLogic& w = Load();
+    options->SetShow(0, true);
+    options->SetShowLabel(0, true);
+    for (const Case& c : {Case{"through the row's top", 80, 90, 137}, Case{"thin, in a short row", 62, 1, 137},
+                          Case{"in the middle", 80, 20, 25}}) {
+        SCOPED_TRACE(c.what);
+        ScheduleRecord& rec = ReadyRow(w, 1);
+        rec.Bottom = c.bottom;
+        PredictGain g = Gain(4, At(5, 3, 2026), At(9, 3, 2026), c.amount);
+        g.TargetAmount = c.target;
+        Gains(rec, {g}, 1);
+        w.DoGainStuff(1);
+        w.Canvas().fi_Canvas = 3;
+        Pane(3).ClearLog();
+        w.PlotSchedule(1, 5);
+        int labels = 0;
+        for (const auto& t : Ops(Pane(3), "TextOut")) {
+            int x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(t.c_str(), "%d,%d", &x, &y), 2) << t;
+            const std::size_t open = t.find('"');
+            const std::string text = t.substr(open + 1, t.find('"', open + 1) - open - 1);
+            const bool ours = text.rfind(std::to_string(static_cast<int>(c.amount)), 0) == 0 ||
+                              text.rfind(std::to_string(static_cast<int>(c.target)), 0) == 0;
+            if (!ours) continue;
+            ++labels;
+            EXPECT_GE(y, rec.Top) << text;
+            EXPECT_LE(y + w.Canvas().MyTextHeight(text), rec.Bottom) << text;
+        }
+        EXPECT_GE(labels, 1);
+    }
+}
+
 TEST_F(ScheduleDatesTest, TheGridMarksTheWeekendsEdgesAndTheFirstOfTheMonthOnlyWhenAsked) {
     ScheduleWindowLogic& w = TenDays();
     options->SetGrid(false);

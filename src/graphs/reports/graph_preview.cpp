@@ -22,6 +22,18 @@ constexpr const char* kSection = "GraphPreview";
 
 }  // namespace
 
+bool IsNoGraphReport(std::string_view name) { return name.empty() || name == "None"; }
+
+void PlotModeGraphs(CVQGraph& graph) {
+    const int mode = GOptions().GraphMode();
+    // Graph 0 is the depth graph, 1 the time graph; mode 2 shows both.
+    for (int which : {0, 1}) {
+        if ((which == 0 && mode == 0) || (which == 1 && mode == 1) || mode < 0 || mode > 2) continue;
+        graph.SetCurrentGraphIndex(static_cast<std::int16_t>(which));
+        graph.PlotGraphPrivate();
+    }
+}
+
 void GraphPreviewLogic::Activate(IListControl& reports, IListControl& sites, ITextControl* status, draw::Surface& page,
                                  bool margins) {
     RetryStep("FPreview:Activate", [&] {
@@ -58,7 +70,12 @@ bool GraphPreviewLogic::RefreshScreen(draw::Surface& page, bool margins) {
         if (!c.OpenPort()) return;
         graph->InitialiseGraphs();
         if (margins) c.PlotMargins();
-        GReports().PrintGraph();
+        // The graph window's quick report is "None" until one is chosen; its
+        // print then holds the screen's graphs, and so does its preview.
+        if (IsNoGraphReport(GReports().Report))
+            PlotModeGraphs(*graph);
+        else
+            GReports().PrintGraph();
         drawn = true;
     });
     return drawn;

@@ -15,6 +15,13 @@ namespace draw {
 class Surface;
 }
 
+class CVQGraph;
+
+// The graphs of the current graph mode as the screen shows them: the page of
+// a print or preview for which no report is chosen ("None" or empty).
+bool IsNoGraphReport(std::string_view name);
+void PlotModeGraphs(CVQGraph& graph);
+
 class GraphPreviewLogic {
 public:
     // Fills the report box (the placeholders, then every report) and the

@@ -7,6 +7,7 @@
 #include "base/vb/vb_format.h"
 #include "draw/canvas/canvas.h"
 #include "graphs/engine/vq_graph.h"
+#include "graphs/reports/graph_preview.h"
 #include "graphs/reports/graph_reports.h"
 #include "lookups/lookups.h"
 #include "options/graph_options.h"
@@ -225,9 +226,7 @@ public:
         r.OverlaidDoneFirst = false;
         r.Destination = 1;
         if (r.ReportOpen()) {
-            if (r.Report.empty() || r.Report == "None")
-                // No printer report chosen: the page holds the graphs of the
-                // mode as the screen shows them.
+            if (IsNoGraphReport(r.Report))
                 PlotModeGraphs(*g);
             else
                 r.PrintGraph();
@@ -288,14 +287,6 @@ private:
     CVQGraph* Graph() {
         CVCRData* s = Store();
         return s ? GraphOf(*s) : nullptr;
-    }
-    void PlotModeGraphs(CVQGraph& g) {
-        const int mode = GOptions().GraphMode();
-        for (int which : {0, 1}) {
-            if ((which == 0 && mode == 0) || (which == 1 && mode == 1) || mode < 0 || mode > 2) continue;
-            g.SetCurrentGraphIndex(static_cast<std::int16_t>(which));
-            PlotGraph();
-        }
     }
     // The printer report of the mode on the graph options' page margins.
     void StartOutput() {

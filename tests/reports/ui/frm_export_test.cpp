@@ -20,6 +20,7 @@
 #include "base/paths/program_home.h"
 #include "draw/ui/qt_surfaces.h"
 #include "draw/printer_keeper.h"
+#include "draw/ui/frm_preview_reports.h"
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
 #include "runtime/units/code_tables.h"
@@ -179,6 +180,50 @@ TEST_F(ExportNewUser, ThePageDiagramIsDrawnWholeOnceItsTabShows) {
     const QRect corner(page.width() * 3 / 4, page.height() * 3 / 4, page.width() / 4, page.height() / 4);
     EXPECT_GT(test::DarkPixels(page, corner), 10);
     EXPECT_FALSE(w.Lbl_PageSize[0]->text().isEmpty());
+}
+
+TEST_F(ExportNewUser, ThePreviewOfTheSoilWaterReportShowsItsTitleHeadingsAndEverySite) {
+    frm_Export w;
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.resize(900, 620);
+    w.show();
+    QApplication::processEvents();
+    w.SSTab1->setCurrentIndex(1);
+    w.Opt_WhichSite[0]->click();
+    QImage page;
+    w.Logic().showPreviewWindow = [&] {
+        Frm_PreviewReports preview(&w);
+        preview.SetParent(&w.Logic().Writer());
+        preview.resize(900, 700);
+        preview.show();
+        QApplication::processEvents();
+        page = preview.Pic_HiddenPicture->pixmap().toImage();
+        Save(preview, "frm_Export_preview_window");
+        preview.close();
+    };
+    w.cmd_Preview->click();
+    ASSERT_FALSE(page.isNull());
+    page.save(QString::fromStdString(test::ArtefactFolder() + "/frm_Export_preview_page.png"));
+    // Centimetres of the A4 page to its pixels; the table's three columns
+    // stand from the 2 cm margin to 11 cm.
+    const double perCm = page.width() / 21.0;
+    const int left = static_cast<int>(2.2 * perCm), right = static_cast<int>(10.8 * perCm);
+    // The rules across the whole table: over and under the headings, then
+    // under each site's row.
+    std::vector<int> rules;
+    for (int y = 0; y < page.height(); ++y) {
+        int dark = 0;
+        for (int x = left; x < right; ++x) dark += qGray(page.pixel(x, y)) < 128;
+        if (dark >= (right - left) * 9 / 10 && (rules.empty() || rules.back() != y - 1)) rules.push_back(y);
+        if (dark >= (right - left) * 9 / 10 && !rules.empty() && rules.back() == y - 1) rules.back() = y;
+    }
+    ASSERT_EQ(rules.size(), 2u + 12u);
+    EXPECT_GT(test::DarkPixels(page, QRect(left, static_cast<int>(2 * perCm), right - left, rules[0] - static_cast<int>(2 * perCm))), 100)
+        << "the title over the table";
+    EXPECT_GT(test::DarkPixels(page, QRect(left, rules[0] + 2, right - left, rules[1] - rules[0] - 4)), 50) << "the headings";
+    // The rows follow each other with no empty band between them.
+    for (std::size_t i = 2; i < rules.size(); ++i) EXPECT_LT(rules[i] - rules[i - 1], static_cast<int>(0.8 * perCm)) << i;
+    w.close();
 }
 
 TEST_F(ExportNewUser, AMaximisedWindowPreviewsThePageInsideItself) {

@@ -20,6 +20,7 @@
 #include "draw/program_printer.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/cups_daemon.h"
+#include "draw/ui/frm_preview.h"
 #include "draw/ui/qt_printer_keeper.h"
 #include "draw/ui/qt_surfaces.h"
 #include "graphs/engine/vq_graph.h"
@@ -177,6 +178,55 @@ TEST_F(GraphsWindowUser, ButtonsHaveTheirShippedCaptionsAndBothGraphsShowTheirBo
     w.Cmd_Scroll[5]->click();
     EXPECT_EQ(w.txt_scale[1]->text().toStdString(), GOptions().GraphReset(4));
     Save(w, "graphs_both.png");
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+    w.close();
+}
+
+// The page of the preview as the user sees it: how many of its pixels are
+// not the paper's white.
+int InkOnPage(const frm_Preview& preview, const QImage& grab) {
+    const QRect page = preview.Pic_Final->geometry().translated(preview.Pic_ViewPort->pos());
+    const QRect box = page.intersected(grab.rect());
+    int ink = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) ink += (grab.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return ink;
+}
+
+TEST_F(GraphsWindowUser, PreviewWithoutAQuickReportShowsTheModesGraphsAlsoAfterRefresh) {
+    SetPrinterKeeper(std::make_unique<MemoryPrinterKeeper>());
+    std::filesystem::copy_file(std::string(TERVA_RESOURCES_DIR) + "/Reports/TERVA.GPT", program.Home() + "Reports/TERVA.GPT",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(GOptions().GraphReportQuick(), "None");
+    frm_Graphs w;
+    w.popUp = [] {};
+    w.resize(1000, 640);
+    w.show();
+    w.Activate();
+    QCoreApplication::processEvents();
+    int firstInk = -1, refreshedInk = -1, firstDark = -1, pageArea = 0;
+    w.showPreview = [&] {
+        frm_Preview preview(&w);
+        preview.SetCalledFromGraphScreen(true);
+        preview.resize(1100, 800);
+        preview.show();
+        QCoreApplication::processEvents();
+        const QImage first = preview.grab().toImage();
+        first.save(QString::fromStdString(test::ArtefactFolder() + "/graph_print_preview.png"));
+        firstInk = InkOnPage(preview, first);
+        firstDark = test::DarkPixels(first, preview.Pic_Final->geometry().translated(preview.Pic_ViewPort->pos()));
+        pageArea = preview.Pic_Final->width() * preview.Pic_Final->height();
+        preview.Cmd_DoCommand[1]->click();
+        QCoreApplication::processEvents();
+        refreshedInk = InkOnPage(preview, preview.grab().toImage());
+        preview.Cmd_DoCommand[0]->click();
+    };
+    w.Cmd_DoCmd[1]->click();
+    ASSERT_GT(pageArea, 100000);
+    // The shaded zones, the readings' lines and the axis labels.
+    EXPECT_GT(firstInk, pageArea / 10);
+    EXPECT_GT(firstDark, 200);
+    EXPECT_NEAR(refreshedInk, firstInk, firstInk / 20);
     for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
     w.close();
 }
