@@ -101,6 +101,7 @@ set(TERVA_UNITY_ALONE
   tests/runtime/controls/list_routines_test.cpp
   tests/windows/readings/column_forms_test.cpp
   tests/windows/season_site_menus_test.cpp
+  tests/windows/ui/menu_walk_test.cpp
 )
 
 function(terva_unity_groups)
