@@ -191,9 +191,10 @@ void QtDevice::FinishDocument() {
 
 void QtDevice::CancelDocument() {
     if (printer_ == nullptr) return;
+    // Only a document that was under way takes its own options with it.
+    if (job_ || painter_.isActive()) documentOptions.clear();
     if (painter_.isActive()) painter_.end();
     job_.reset();
-    documentOptions.clear();
     if (oneFilePerJob) printer_->setOutputFileName(QString());
 }
 

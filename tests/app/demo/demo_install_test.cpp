@@ -80,8 +80,8 @@ TEST_F(DemoInstall, WithoutItsMarkerAFolderHoldingAFileOfTheSetIsLeftAsItIs) {
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text,
               "The demonstration season is not installed: " + Path(kInstallMarker) +
-                  " should be the program's mark file, but a folder stands at its name. Remove it and start again "
-                  "to have the season made.");
+                  " should be the program's mark file, but a folder stands at its name. Remove it and the "
+                  "settings file TERVA2.INI beside it, then start again to have the season made.");
     EXPECT_FALSE(InstallDemoSeason());
     EXPECT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_FALSE(Exists("ALLSEAS.MDB"));

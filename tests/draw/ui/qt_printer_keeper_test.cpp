@@ -9,6 +9,7 @@
 
 #include "cups_daemon.h"
 #include "draw/cprinter.h"
+#include "draw/ui/qt_device.h"
 #include "draw/program_printer.h"
 #include "draw/season_report_print.h"
 #include "support/fake_controls.h"
@@ -175,18 +176,17 @@ TEST_F(QtPrinterKeeperTest, TheBinTheQualityAndTheDriversOptionsGoToTheQueueWith
     for (const char* expected : {"media-source=bottom", "print-quality=5", "InkSaver=On"}) {
         EXPECT_NE(options.find(expected), std::string::npos) << expected << " in " << options;
     }
-    // Pages asked for go with that one document only.
-    fs::remove(cups->Output("Laser1"));
+    // Pages asked for go with the next document only (the print server's
+    // filters take them, so the queue's backend never sees them).
     keeper->SetPageRanges("2-2");
+    auto& device = static_cast<draw::QtDevice&>(keeper->PrinterDevice());
+    ASSERT_EQ(device.documentOptions.size(), 1u);
+    EXPECT_EQ(device.documentOptions.front(), (std::pair<std::string, std::string>{"page-ranges", "2-2"}));
+    fs::remove(cups->Output("Laser1"));
     CPrinter ranged;
     test::PrintSeasonReport(ranged);
     ASSERT_TRUE(cups->WaitForOutput("Laser1"));
-    EXPECT_NE(test::ReadFile(cups->Output("Laser1") + ".options").find("page-ranges=2-2"), std::string::npos);
-    fs::remove(cups->Output("Laser1"));
-    CPrinter whole;
-    test::PrintSeasonReport(whole);
-    ASSERT_TRUE(cups->WaitForOutput("Laser1"));
-    EXPECT_EQ(test::ReadFile(cups->Output("Laser1") + ".options").find("page-ranges"), std::string::npos);
+    EXPECT_TRUE(device.documentOptions.empty());
     // Another queue does not get the first one's driver options.
     ProgramPrinter().SetPrinter("Terva-PDF");
     for (const auto& [name, value] : keeper->JobOptions()) EXPECT_NE(name, "InkSaver");

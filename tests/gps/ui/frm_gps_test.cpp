@@ -124,6 +124,15 @@ TEST_F(FrmGpsTest, FirstLookShowsTheDemoGrowersAndSitesOnFourPages) {
 }
 
 TEST_F(FrmGpsTest, ATypedSiteIsSavedShownOnTheMapAndCleared) {
+    // The sites placed before: the demonstration's, every one.
+    const auto placed = [] {
+        long count = 0;
+        RecordsetPtr rs;
+        EXPECT_TRUE(OpenRecordset(Seasons().Sites().DatabaseName().ToText(),
+                                  "SELECT COUNT(*) FROM SITES WHERE LONGITUDE <> 0", 2, count, rs));
+        return rs ? rs->Value(0).Number() : -1.0;
+    };
+    const double before = placed();
     WhileOpen([&](Frm_GPS& w) {
         QTreeWidgetItem* grower = w.TreeView1->topLevelItem(0)->child(0);
         ASSERT_NE(grower, nullptr);
@@ -156,11 +165,8 @@ TEST_F(FrmGpsTest, ATypedSiteIsSavedShownOnTheMapAndCleared) {
         EXPECT_EQ(w.Txt_Coordinate[0]->text().toStdString(), "0.0");
         EXPECT_EQ(site->toolTip(0).toStdString(), "0,0");
     });
-    long count = 0;
-    RecordsetPtr rs;
-    ASSERT_TRUE(OpenRecordset(Seasons().Sites().DatabaseName().ToText(), "SELECT COUNT(*) FROM SITES WHERE LONGITUDE <> 0",
-                              2, count, rs));
-    EXPECT_EQ(rs->Value(0).Number(), 0);
+    // The cleared site alone lost its place.
+    EXPECT_EQ(placed(), before - 1);
 }
 
 TEST_F(FrmGpsTest, SmallestSizeKeepsEveryControlInsideWithWholeCaptions) {

@@ -328,7 +328,7 @@ TEST_F(MainWindowTest, AChildWindowJoinsTheSetWhileItIsThere) {
     for (QAction* a : window->actions()) {
         if (a->objectName().isEmpty() && !a->isSeparator()) listed << a->text() + (a->isChecked() ? "*" : "");
     }
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("Frm_Readings*"), QStringLiteral("R&&D farms")}));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("&1 Frm_Readings*"), QStringLiteral("&2 R&&D farms")}));
 
     // File > Close hides the active window; it stays in the set.
     Item("mnu_file", 2)->trigger();

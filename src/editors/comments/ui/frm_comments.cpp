@@ -290,8 +290,10 @@ void frm_Comments::ShowEditStatus(const EditStatusLook& look) {
     Pic_EditStatus->setToolTip(QString::fromStdString(look.frameToolTip));
     Pic_EditStatus->setVisible(look.frameVisible);
     Pic_EditStatus->lower();
+    const std::int32_t back = look.textBack;
+    const QColor paper(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF);
     txt_Edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: %1; color: %2; }")
-                                .arg(Rgb(look.textBack), InkOn(QColor(Rgb(look.textBack))).name()));
+                                .arg(Rgb(look.textBack), InkOn(paper).name()));
     txt_Edit->setToolTip(QString::fromStdString(look.textToolTip));
     Lbl_Characters->setText(QString::fromStdString(look.characters));
     Lbl_Characters->setToolTip(QString::fromStdString(look.charactersToolTip));

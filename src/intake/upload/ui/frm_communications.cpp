@@ -266,7 +266,9 @@ void frm_Communications::ShowView() {
     }
     postFile_->setText(logic_->PostFileText().empty() ? QStringLiteral("PostFile") : Q(logic_->PostFileText()));
     postFile_->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
-                                 .arg(Css(v.postFileBack), InkOn(QColor(Css(v.postFileBack))).name()));
+                                 .arg(Css(v.postFileBack), InkOn(QColor(v.postFileBack & 0xFF, (v.postFileBack >> 8) & 0xFF,
+                                                                        (v.postFileBack >> 16) & 0xFF))
+                                                                     .name()));
     port_->setText(QStringLiteral("Port %1").arg(Q(v.portCaption)));
     port_->setStyleSheet(QStringLiteral("background-color: %1; color: %2;").arg(Css(v.portBack), Css(v.portFore)));
     commands_[2]->setText(Q(v.uploadCaption));

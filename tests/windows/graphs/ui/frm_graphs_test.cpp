@@ -197,6 +197,9 @@ TEST_F(GraphsWindowUser, PreviewWithoutAQuickReportShowsTheModesGraphsAlsoAfterR
     SetPrinterKeeper(std::make_unique<MemoryPrinterKeeper>());
     std::filesystem::copy_file(std::string(TERVA_RESOURCES_DIR) + "/Reports/TERVA.GPT", program.Home() + "Reports/TERVA.GPT",
                                std::filesystem::copy_options::overwrite_existing);
+    // The shipped reports name their items by the operation codes.
+    std::filesystem::copy_file(std::string(TERVA_RESOURCES_DIR) + "/OPCODES2.TXT", program.Home() + "OPCODES2.TXT",
+                               std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(GOptions().GraphReportQuick(), "None");
     frm_Graphs w;
     w.popUp = [] {};
