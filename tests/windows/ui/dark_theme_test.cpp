@@ -18,6 +18,8 @@
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "intake/posting/ui/frm_post_readings_file.h"
 #include "runtime/ui/qt_paper.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -69,6 +71,10 @@ protected:
     void SetUp() override {
         if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        // The cells' formats, as the program's start loads them.
+        LoadAlignCodes();
+        LoadFormatCodes();
+        InitialiseUnits();
         savedPalette_ = QApplication::palette();
         savedStyle_ = QApplication::style()->name();
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
