@@ -28,6 +28,7 @@
 #include "reports/designer/ui/frm_export.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
+#include "reports/ui/designer_fixture.h"
 #include "support/test_program.h"
 #include "support/ui/demo_season.h"
 
@@ -36,15 +37,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DesignerWebFeeds : public test::ProgramTest {
+class DesignerWebFeeds : public test::DesignerTest {
 protected:
     void SetUp() override {
-        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
-        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
-        SetPrinterKeeper(std::make_unique<MemoryPrinterKeeper>());
-        LoadFormatCodes();
-        InitialiseUnits();
-        LoadAlignCodes();
+        test::DesignerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // The program's picture writer, as its entry installs it.
         draw::SetImageCodec(std::make_unique<draw::QtImageCodec>());
         TheOutbox().Files().clear();

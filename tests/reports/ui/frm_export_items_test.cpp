@@ -27,6 +27,7 @@
 #include "reports/designer/ui/frm_export.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
+#include "reports/ui/designer_fixture.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/scripted_dialogs.h"
@@ -35,18 +36,8 @@
 namespace terva {
 namespace {
 
-class ExportEditing : public test::ProgramTest {
+class ExportEditing : public test::DesignerTest {
 protected:
-    void SetUp() override {
-        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
-        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
-        SetPrinterKeeper(std::make_unique<MemoryPrinterKeeper>());
-        LoadFormatCodes();
-        InitialiseUnits();
-        LoadAlignCodes();
-    }
-    void TearDown() override { SetPrinterKeeper(nullptr); }
-
     static void ChooseSection(frm_Export& w, const QString& caption) {
         const auto found = w.Lst_Sections->findItems(caption, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);

@@ -25,6 +25,7 @@
 #include "reports/designer/ui/frm_export.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
+#include "reports/ui/designer_fixture.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
@@ -33,17 +34,8 @@
 namespace terva {
 namespace {
 
-class ExportNewUser : public test::ProgramTest {
+class ExportNewUser : public test::DesignerTest {
 protected:
-    void SetUp() override {
-        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
-        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
-        SetPrinterKeeper(std::make_unique<MemoryPrinterKeeper>());
-        LoadFormatCodes();
-        InitialiseUnits();
-        LoadAlignCodes();
-    }
-    void TearDown() override { SetPrinterKeeper(nullptr); }
     static QImage Save(QWidget& widget, const std::string& name) {
         const QImage image = widget.grab().toImage();
         image.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));

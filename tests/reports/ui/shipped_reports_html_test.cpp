@@ -15,6 +15,7 @@
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "support/html5_check.h"
+#include "reports/ui/designer_fixture.h"
 #include "support/test_program.h"
 #include "support/ui/demo_season.h"
 
@@ -23,18 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ShippedReportPages : public test::ProgramTest {
-protected:
-    void SetUp() override {
-        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
-        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
-        SetPrinterKeeper(std::make_unique<MemoryPrinterKeeper>());
-        LoadFormatCodes();
-        InitialiseUnits();
-        LoadAlignCodes();
-    }
-    void TearDown() override { SetPrinterKeeper(nullptr); }
-};
+class ShippedReportPages : public test::DesignerTest {};
 
 TEST_F(ShippedReportPages, EveryPageOfBothFormsParsesAsHtml5WithoutAnError) {
     std::set<std::string> reports;
