@@ -315,7 +315,7 @@ void Frm_GraphStyle::BuildTabs() {
             shadeLayout->addWidget(label, r, 2);
             shadeLayout->addWidget(button, r, 3);
             ++r;
-            connect(button, &QPushButton::clicked, this, [this, index] {
+            connect(button, &QPushButton::clicked, this, [this, index = index] {
                 std::int32_t colour = logic_.Controls().shadeColour[index];
                 if (CommonDialogWindow().ChooseColor(colour)) logic_.ShadeColourChosen(index, colour);
             });

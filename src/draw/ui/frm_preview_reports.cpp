@@ -43,7 +43,7 @@ Frm_PreviewReports::Frm_PreviewReports(QWidget* parent) : QDialog(parent) {
         b->setAutoDefault(false);
         Cmd_DoCmd[static_cast<std::size_t>(index)] = b;
         strip->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, index] { DoCmd(index); });
+        connect(b, &QPushButton::clicked, this, [this, index = index] { DoCmd(index); });
     }
     Cmd_DoCmd[8]->setToolTip("copy image to clipboard");
     Cmb_Scale = new QComboBox(Pic_controls);

@@ -518,7 +518,7 @@ void Frm_PostGains::Bind() {
     };
     logic.status = [this](const std::string& text) { Pic_Status->setText(QString::fromStdString(text)); };
     logic.gridRows = [this](int) { grid_->Rebind(); };
-    logic.showUnits = [this] { ChildWindows().Open("frm_International"); };
+    logic.showUnits = [] { ChildWindows().Open("frm_International"); };
     logic.showHelp = [] { ShowHelp("PostGains"); };
     logic.unitsCaption = [this](int option, const std::string& caption) {
         opt_unitsButton[option]->setText(QString::fromStdString(caption));

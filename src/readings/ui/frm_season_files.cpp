@@ -94,7 +94,7 @@ Frm_EditDWU::Frm_EditDWU(QWidget* parent) : QDialog(parent), logic_(std::make_un
             action->setSeparator(true);
         } else {
             action->setProperty("Tag", QString::number(31532 + (n > 3 ? n - 1 : n)));
-            connect(action, &QAction::triggered, this, [this, command] { logic_->DoCommand(command); });
+            connect(action, &QAction::triggered, this, [this, command = command] { logic_->DoCommand(command); });
         }
         ++n;
     }

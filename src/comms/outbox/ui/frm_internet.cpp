@@ -589,7 +589,9 @@ void Frm_Internet::Wire() {
         connect(button, &QPushButton::clicked, this, [this, i = index] { Run([this, i] { logic_.SendTest(i); }); });
 
     auto lists = {std::pair{ListView_FilesToSend, 0}, std::pair{ListView_Emails, 1}, std::pair{ListView_SMS, 2}};
-    for (auto [list, which] : lists) {
+    for (const auto& entry : lists) {
+        QTreeWidget* list = entry.first;
+        const int which = entry.second;
         connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list, which] {
             if (filling_) return;
             logic_.SelectRows(which, SelectedRows(list));

@@ -64,7 +64,7 @@ Frm_Readings::Frm_Readings(QWidget* parent, std::unique_ptr<IReadingsSites> site
     setWindowTitle(QStringLiteral("Readings"));
     navigate_ = std::make_unique<CNavigate>(navigation ? *navigation : ProgramNavigation());
     MakeControls();
-    popUp = [this] {
+    popUp = [] {
         if (MDIForm_Terva* main = MainWindow())
             if (QMenu* menu = main->TitleMenu("m_ReadingsPopUp")) menu->exec(QCursor::pos());
     };
