@@ -7,6 +7,7 @@
 #include "editors/editor_services.h"
 #include "options/system_options.h"
 #include "platform/db/jet_sql.h"
+#include "seasons/site_lists.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
@@ -421,7 +422,7 @@ void Frm_Crops::LoadCropNames(IListControl& ctl, int whichSeasons) {
         ctl.Clear();
         ctl.SetBackColor(kListBackColour);
         if (ctl.Kind() == ListKind::ComboBox) SetComboWidth(ctl, 320);
-        ctl.SetRedraw(false);
+        RedrawOff redraw(ctl);
         for (; count > 0 && !rs->Eof(); rs->MoveNext()) {
             const auto id = static_cast<std::int32_t>(NumberOrZero(rs->Value(0)));
             std::string text = rs->Value(1).ToText();
@@ -434,14 +435,9 @@ void Frm_Crops::LoadCropNames(IListControl& ctl, int whichSeasons) {
             ctl.SetToolTipText(ctl.List(ctl.ListIndex()) + " [CROPS.ID=" + std::to_string(ctl.ItemData(ctl.ListIndex())) +
                                "]");
         }
-        ctl.SetRedraw(true);
         rs->Close();
     } catch (...) {
         Report("LoadCropNames");
-        try {
-            ctl.SetRedraw(true);
-        } catch (...) {
-        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "editors/editor_services.h"
 #include "options/system_options.h"
 #include "platform/db/jet_sql.h"
+#include "seasons/site_lists.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
@@ -457,7 +458,7 @@ void frm_Farms::LoadFarmNames(IListControl& ctl, int whichSeasons) {
         sql += kCrLf + std::string("ORDER BY ") + farmsOrder_;
         ctl.SetBackColor(kListBackColour);
         ctl.Clear();
-        ctl.SetRedraw(false);
+        RedrawOff redraw(ctl);
         RecordsetPtr rs;
         long count = 0;
         if (OpenRecordset(file, sql, db::dbOpenDynaset, count, rs)) {
@@ -474,13 +475,8 @@ void frm_Farms::LoadFarmNames(IListControl& ctl, int whichSeasons) {
                                    std::to_string(ctl.ItemData(ctl.ListIndex())) + "]");
             }
         }
-        ctl.SetRedraw(true);
     } catch (...) {
         Report("LoadFarmNames");
-        try {
-            ctl.SetRedraw(true);
-        } catch (...) {
-        }
     }
 }
 

@@ -2,18 +2,37 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "editors/ui/named_widgets.h"
+#include "runtime/ui/qt_forms.h"
 
 namespace terva {
 
 void EditorForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Activate();
+}
+
+void EditorForm::reject() {
+    if (closing_.escape) closing_.escape();
+}
+
+void EditorForm::closeEvent(QCloseEvent* event) {
+    if (closing_.mayClose && !closing_.mayClose()) {
+        event->ignore();
+        return;
+    }
+    WindowSaveState(this, closing_.stateName);
+    event->accept();
+    if (closing_.release)
+        deleteLater();
+    else
+        hide();
 }
 
 void EditorForm::ConnectCommands(QObject* context, const std::function<void(int)>& run) {

@@ -1,8 +1,8 @@
 #pragma once
 // What the crop, site and farm editors share: a modal window whose every
 // showing activates its logic, the command buttons the logic runs by index,
-// the adapters it reads the widgets through, the list of records on the left
-// and the edit-status label.
+// the adapters it reads the widgets through, Esc and the close box, the list
+// of records on the left and the edit-status label.
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -30,9 +30,26 @@ public:
     virtual void Activate() = 0;
 
     std::map<int, QPushButton*> cmd_doit;
+    QTabWidget* SSTab1 = nullptr;
+
+    // Esc: what the window's closing says (see SetClosing).
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    // How a window leaves: Esc runs `escape`; the close box asks `mayClose`
+    // (false keeps the window, the user still has something to save), then
+    // keeps the window's size and place under `stateName` and hides it, or
+    // releases it when `release` is set.
+    struct Closing {
+        std::function<void()> escape;
+        std::function<bool()> mayClose;
+        const char* stateName = "";
+        bool release = false;
+    };
+    void SetClosing(Closing closing) { closing_ = std::move(closing); }
 
     QtTextControl* Text(QWidget* widget) { return controls_.Text(widget); }
     QtComboBox* List(QComboBox* combo) { return controls_.List(combo); }
@@ -46,6 +63,9 @@ protected:
     void AddCommandRow(QBoxLayout* layout, std::initializer_list<int> commands);
 
     EditorControls controls_;
+
+private:
+    Closing closing_;
 };
 
 // The list of records on the left, on the editors' cream background, wide

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -79,6 +78,9 @@ Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : EditorForm(parent) {
     setWindowTitle("Crops");
     setModal(true);
     Build();
+    // Esc closes only a crop that has nothing to save; closing hides the one window.
+    SetClosing({[this] { if (logic_->CloseIsEscape()) logic_->DoCommand(0); },
+                [this] { return logic_->QueryUnload(); }, "Crops"});
 
     CropsControls c;
     for (int i = 2; i <= 41; ++i) {
@@ -114,7 +116,7 @@ Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : EditorForm(parent) {
     view.focusBox = [this](int i) {
         if (i >= 2 && i <= 41 && Txt_Crop[i]) Txt_Crop[i]->setFocus();
     };
-    view.chooseBatch = [this](const CropBatchChoice& asked) {
+    view.chooseBatch = [](const CropBatchChoice& asked) {
         Frm_GetBigLoop& chooser = GetBigLoopDialog();
         chooser.Logic().SetWhichSeason(asked.whichSeason);
         chooser.Logic().SetWhichSite(asked.whichSite);
@@ -521,21 +523,6 @@ void Frm_CropsEditor::Plot() {
 void Frm_CropsEditor::Activate() {
     logic_->Activate();
     ShowState();
-}
-
-// Esc closes only a crop that has nothing to save.
-void Frm_CropsEditor::reject() {
-    if (logic_->CloseIsEscape()) logic_->DoCommand(0);
-}
-
-void Frm_CropsEditor::closeEvent(QCloseEvent* event) {
-    if (!logic_->QueryUnload()) {
-        event->ignore();
-        return;
-    }
-    WindowSaveState(this, "Crops");
-    event->accept();
-    hide();
 }
 
 Frm_CropsEditor& CropsEditor(QWidget* parent) {

@@ -40,7 +40,6 @@ public:
     void Activate() override;
 
     QListWidget* lst_Crops = nullptr;
-    QTabWidget* SSTab1 = nullptr;
     QLineEdit* Txt_Crop[42] = {};
     QCheckBox* Chk_CopyOption[47] = {};
     QCheckBox* Chk_CopyDepth[17] = {};
@@ -59,12 +58,6 @@ public:
     QLineEdit* Txt_MDBFile = nullptr;
     QPushButton* cmd_GetMDBFile = nullptr;
     QPushButton* cmd_GetImageFile = nullptr;
-
-    // Esc: Close when nothing is left to save.
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Build();

@@ -1,7 +1,6 @@
 #include "editors/farms/ui/frm_farms_editor.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -62,6 +61,15 @@ frm_FarmsEditor::frm_FarmsEditor(QWidget* parent) : EditorForm(parent) {
     setWindowTitle("Edit Farm");
     setModal(true);
     Build();
+    // Esc presses Close only when nothing is left to save; the close box
+    // saves what is being edited first (or stays), then releases the window.
+    SetClosing({[this] { if (logic_->CloseIsEscape()) logic_->DoCommand(0); },
+                [this] {
+                    if (!logic_->SaveRecordIfDirty()) return false;
+                    logic_->Unload();
+                    return true;
+                },
+                "Farms", true});
 
     FarmsControls c;
     for (int i = 0; i < kFarmBoxes; ++i) c.farm[i] = Text(txt_farms[i]);
@@ -293,23 +301,6 @@ void frm_FarmsEditor::ShowState() {
 void frm_FarmsEditor::Activate() {
     logic_->Activate();
     ShowState();
-}
-
-// Esc presses Close only when nothing is left to save.
-void frm_FarmsEditor::reject() {
-    if (logic_->CloseIsEscape()) logic_->DoCommand(0);
-}
-
-void frm_FarmsEditor::closeEvent(QCloseEvent* event) {
-    // The close box unloads: what is being edited is saved first, or stays.
-    if (!logic_->SaveRecordIfDirty()) {
-        event->ignore();
-        return;
-    }
-    logic_->Unload();
-    WindowSaveState(this, "Farms");
-    event->accept();
-    deleteLater();
 }
 
 void ShowFarmsEditor(QWidget* parent, bool addMode, long farmID) {

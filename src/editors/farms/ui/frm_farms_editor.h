@@ -31,7 +31,6 @@ public:
     void Activate() override;
 
     QListWidget* lst_Farms = nullptr;
-    QTabWidget* SSTab1 = nullptr;
     QWidget* txt_farms[kFarmBoxes] = {};
     QLabel* lbl_Farm[22] = {};
     QWidget* txt_ID = nullptr;
@@ -44,12 +43,6 @@ public:
     QPushButton* cmd_EditLocation = nullptr;
     QPushButton* cmd_BrowseFolder = nullptr;
     QPushButton* Cmd_GPS = nullptr;
-
-    // Esc: Close when nothing is left to save.
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Build();

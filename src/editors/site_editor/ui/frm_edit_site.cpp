@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -52,6 +51,14 @@ Frm_EditSite::Frm_EditSite(QWidget* parent) : EditorForm(parent) {
     setWindowTitle("Edit Site");
     setModal(true);
     Build();
+    // Esc and the close box run Cancel while a site is edited; the window
+    // stays while the site is still being edited or added.
+    SetClosing({[this] { logic_->DoCommand(logic_->CancelIsEscape() ? 9 : 0); },
+                [this] {
+                    logic_->DoCommand(logic_->CancelIsEscape() ? 8 : 0);
+                    return !(isVisible() && logic_->EditMode() != kSiteViewing && logic_->EditMode() != kSiteCleared);
+                },
+                "EditSite"});
 
     EditSiteControls c;
     for (int i = 0; i < 47; ++i) {
@@ -516,19 +523,6 @@ void Frm_EditSite::Activate() {
     ShowChecks();
     logic_->Activate();
     ShowState();
-}
-
-void Frm_EditSite::reject() { logic_->DoCommand(logic_->CancelIsEscape() ? 9 : 0); }
-
-void Frm_EditSite::closeEvent(QCloseEvent* event) {
-    logic_->DoCommand(logic_->CancelIsEscape() ? 8 : 0);
-    if (isVisible() && logic_->EditMode() != kSiteViewing && logic_->EditMode() != kSiteCleared) {
-        event->ignore();
-        return;
-    }
-    WindowSaveState(this, "EditSite");
-    event->accept();
-    hide();
 }
 
 void ShowEditSite(QWidget* parent, bool addMode) {

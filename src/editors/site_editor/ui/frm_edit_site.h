@@ -41,7 +41,6 @@ public:
     void SetAddMode(int mode) { logic_->SetAddMode(mode); }
 
     QTreeWidget* TV_Sites = nullptr;
-    QTabWidget* SSTab1 = nullptr;
     QLineEdit* Txt_EditSite[47] = {};
     QLabel* lbl_KeyResult[17] = {};
     QComboBox* Cmb_KeyRow[4] = {};
@@ -64,10 +63,6 @@ public:
     QPushButton* cmd_browseMDB = nullptr;
     QPushButton* cmd_file0 = nullptr;
     QMenuBar* menu = nullptr;
-
-protected:
-    void reject() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Build();

@@ -126,6 +126,9 @@ TEST_F(CropsEditorNewUser, SeesTheCropsWithApplesShownOnEveryTab) {
     EXPECT_EQ(w.Lbl_Editstatus->text(), "Edit");
     EXPECT_TRUE(w.Lbl_Editstatus->isVisible());
     for (int i : {0, 6, 7, 8, 9}) EXPECT_EQ(w.cmd_doit[i]->isEnabled(), i == 6 || i == 8 || i == 9) << i;
+    // Esc leaves an edited crop open; after Cancel it closes the window.
+    w.reject();
+    EXPECT_TRUE(w.isVisible());
     w.cmd_doit[9]->click();
     EXPECT_EQ(w.Txt_Crop[14]->text(), "FULL");
 
@@ -133,6 +136,8 @@ TEST_F(CropsEditorNewUser, SeesTheCropsWithApplesShownOnEveryTab) {
     w.lst_Crops->setCurrentRow(2);
     emit w.lst_Crops->itemClicked(w.lst_Crops->item(2));
     EXPECT_EQ(w.Txt_Crop[kCropBoxName]->text(), w.lst_Crops->item(2)->text());
+    w.reject();
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(CropsEditorNewUser, SavesTheCurrentSiteAsANewCropThroughTheNameDialog) {

@@ -144,6 +144,13 @@ TEST_F(EditSiteNewUser, SeesTheSitesByGrowerAndEveryTab) {
             EXPECT_EQ(button->isEnabled(), index == 6 || index == 0) << index;
         }
     }
+    // With nothing being edited, Esc and the close box both leave.
+    w.reject();
+    EXPECT_FALSE(w.isVisible());
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(EditSiteNewUser, StartsANewSiteFromSiteTwelveAndSavesItWithItsTable) {
