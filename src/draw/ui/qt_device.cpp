@@ -105,6 +105,7 @@ QPainter& QtDevice::Painter() {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     usedPen_.reset();
     usedBrush_.reset();
+    usedFont_.reset();
     usedMode_ = -1;
     OnClipChanged();
     return painter_;
@@ -137,6 +138,14 @@ void QtDevice::Use(const PenSpec& pen, const BrushSpec& brush) {
     }
 }
 
+void QtDevice::UseFont(const FontSpec& spec) {
+    // Setting a font makes the painter resolve it and find its engine again,
+    // even when it is the font it has.
+    if (usedFont_ && *usedFont_ == spec) return;
+    painter_.setFont(FontFor(spec));
+    usedFont_ = spec;
+}
+
 const QFont& QtDevice::FontFor(const FontSpec& spec) const {
     if (!fontValid_ || !(spec == fontKey_)) {
         QFont font(ToQt(spec.face));
@@ -167,6 +176,7 @@ void QtDevice::StartDocument() {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     usedPen_.reset();
     usedBrush_.reset();
+    usedFont_.reset();
     usedMode_ = -1;
     OnClipChanged();
 }
@@ -296,13 +306,12 @@ void QtDevice::DrawPolygon(std::span<const PointI> points, const PenSpec& pen, c
 void QtDevice::DrawTextAt(PointI at, std::string_view text, const FontSpec& spec) {
     QPainter& p = Painter();
     ApplyMode();
-    const QFont& font = FontFor(spec);
-    p.setFont(font);
+    UseFont(spec);
     p.setPen(Colour(ForeColor()));
     usedPen_.reset();
     p.setBackgroundMode(FontTransparent() ? Qt::TransparentMode : Qt::OpaqueMode);
     p.setBackground(Colour(BackColor()));
-    const int ascent = QFontMetrics(font, p.device()).ascent();
+    const int ascent = MetricsOf(text, spec).ascent;
     if (spec.escapementTenths != 0) {
         // Counter-clockwise about the top-left anchor.
         p.save();
@@ -318,7 +327,7 @@ void QtDevice::DrawTextAt(PointI at, std::string_view text, const FontSpec& spec
 int QtDevice::DrawTextIn(const RectI& rect, std::string_view text, int flags, const FontSpec& spec) {
     QPainter& p = Painter();
     ApplyMode();
-    p.setFont(FontFor(spec));
+    UseFont(spec);
     p.setPen(Colour(ForeColor()));
     usedPen_.reset();
     p.setBackgroundMode(FontTransparent() ? Qt::TransparentMode : Qt::OpaqueMode);
@@ -330,10 +339,24 @@ int QtDevice::DrawTextIn(const RectI& rect, std::string_view text, int flags, co
     if (flags & DtSingleLine) align |= Qt::TextSingleLine;
     const QRect r(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     QRect used;
-    p.save();
-    p.setClipRect(r, Qt::IntersectClip);
+    // A clip costs the painter a pass over the picture's every line when a
+    // glyph meets its edge, which a tall pane of many rows pays per text: a
+    // line whose ink stays inside its box, with the box inside the rect,
+    // needs none.
+    bool clipped = true;
+    if ((flags & DtSingleLine) != 0 && (flags & DtWordBreak) == 0 &&
+        text.find_first_of("\t\r\n") == std::string_view::npos) {
+        const TextMetrics& m = MetricsOf(text, spec);
+        const bool inkInBox = m.ink.isEmpty() || (m.ink.left() >= 0 && m.ink.right() < m.size.x &&
+                                                  m.ink.top() >= -m.ascent && m.ink.bottom() < m.size.y - m.ascent);
+        clipped = !(inkInBox && m.size.x + 2 <= r.width() && m.size.y + 2 <= r.height());
+    }
+    if (clipped) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
     p.drawText(r, align, ToQt(text), &used);
-    p.restore();
+    if (clipped) p.restore();
     return used.height();
 }
 
@@ -351,9 +374,11 @@ void QtDevice::DrawImage(const Picture& picture, const RectI& target) {
     p.drawImage(QRect(target.left, target.top, target.right - target.left, target.bottom - target.top), image);
 }
 
-PointI QtDevice::Measure(std::string_view text, const FontSpec& spec) const {
-    // A row's texts are measured again at every redraw; shaping them is the
-    // cost, so each width is kept by font and text.
+PointI QtDevice::Measure(std::string_view text, const FontSpec& spec) const { return MetricsOf(text, spec).size; }
+
+const QtDevice::TextMetrics& QtDevice::MetricsOf(std::string_view text, const FontSpec& spec) const {
+    // A row's texts are measured and drawn again at every redraw; shaping
+    // them is the cost, so each text's figures are kept by font and text.
     measureKey_.assign(spec.face);
     measureKey_ += '\x1f';
     measureKey_ += std::to_string(spec.charHeightPx);
@@ -372,10 +397,13 @@ PointI QtDevice::Measure(std::string_view text, const FontSpec& spec) const {
     }
     if (const auto it = measured_.find(measureKey_); it != measured_.end()) return it->second;
     const QFontMetrics metrics = device ? QFontMetrics(FontFor(spec), device) : QFontMetrics(FontFor(spec));
-    const PointI size{metrics.horizontalAdvance(ToQt(text)), metrics.height()};
+    const QString qtext = ToQt(text);
+    TextMetrics m;
+    m.size = PointI{metrics.horizontalAdvance(qtext), metrics.height()};
+    m.ascent = metrics.ascent();
+    m.ink = metrics.boundingRect(qtext);
     if (measured_.size() >= kMeasuredTexts) measured_.clear();
-    measured_.emplace(measureKey_, size);
-    return size;
+    return measured_.emplace(measureKey_, m).first->second;
 }
 
 }  // namespace terva::draw

@@ -78,6 +78,7 @@ private:
     QPainter& Painter();
     void Use(const PenSpec& pen, const BrushSpec& brush);
     const QFont& FontFor(const FontSpec& spec) const;
+    void UseFont(const FontSpec& spec);
     void ApplyMode();
 
     std::string name_;
@@ -90,13 +91,22 @@ private:
     // The painter's pen and brush as last set, so unchanged state costs nothing.
     std::optional<PenSpec> usedPen_;
     std::optional<BrushSpec> usedBrush_;
+    std::optional<FontSpec> usedFont_;
     int usedMode_ = -1;
     mutable FontSpec fontKey_;
     mutable QFont font_;
     mutable bool fontValid_ = false;
-    // Widths of texts measured, by font and text; bounded.
+    // What a text needs of its font, kept by font and text (bounded): its
+    // advance and line height, the ascent, and where its ink falls from
+    // the start of its baseline.
+    struct TextMetrics {
+        PointI size;
+        int ascent = 0;
+        QRect ink;
+    };
+    const TextMetrics& MetricsOf(std::string_view text, const FontSpec& spec) const;
     static constexpr std::size_t kMeasuredTexts = 20000;
-    mutable std::unordered_map<std::string, PointI> measured_;
+    mutable std::unordered_map<std::string, TextMetrics> measured_;
     mutable std::string measureKey_;
     mutable std::pair<int, int> measuredDpi_{-1, -1};
 };

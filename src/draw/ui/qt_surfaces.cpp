@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace terva::draw {
 
@@ -21,6 +22,9 @@ QImage Blank(int width, int height, double dpi) {
 QtImageSurface::QtImageSurface(std::string name, int widthPx, int heightPx, double dpi)
     : name_(name), image_(Blank(widthPx, heightPx, dpi)), device_(std::move(name), &image_, dpi) {
     device_.onResize = [this, dpi](int w, int h) {
+        // Told the size it has, the picture keeps its image rather than
+        // copying every pixel into a new one.
+        if (image_.width() == std::max(1, w) && image_.height() == std::max(1, h)) return;
         QImage larger = Blank(w, h, dpi);
         larger.fill(QColor(device_.BackColor() & 0xFF, (device_.BackColor() >> 8) & 0xFF,
                            (device_.BackColor() >> 16) & 0xFF));

@@ -1,6 +1,7 @@
 #include "draw/ui/qt_device.h"
 
 #include <QFontInfo>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -85,6 +86,49 @@ TEST_F(PixelTest, TextHangsFromItsTopLeftInTheForeColour) {
     }
     EXPECT_FALSE(above);
     EXPECT_TRUE(inside);
+}
+
+// A text in a box is what the toolkit draws clipped to the box, whether it
+// fits (drawn without a clip of its own) or runs over an edge (cut there).
+TEST(QtDeviceTextTest, TextInABoxIsTheToolkitsTextClippedToTheBox) {
+    struct Case {
+        const char* text;
+        int flags;
+        QRect box;
+    } cases[] = {
+        {"25 mm", DtSingleLine | DtRight | DtVCenter, QRect(4, 4, 60, 20)},
+        {"Block 12", DtSingleLine | DtCenter | DtVCenter, QRect(10, 30, 70, 22)},
+        {"Non-Drip", DtSingleLine, QRect(2, 2, 80, 16)},
+        {"A name far too long for its cell", DtSingleLine | DtVCenter, QRect(5, 5, 40, 20)},
+        {"Tall", DtSingleLine | DtVCenter, QRect(20, 20, 40, 6)},
+        {"Wrapped words in a box", DtWordBreak, QRect(5, 5, 50, 40)},
+    };
+    for (const Case& c : cases) {
+        QtImageSurface surface("text", 100, 60);
+        Device& dev = surface.Dev();
+        dev.SetScaleMode(ScalePixels);
+        dev.SetBackColor(White);
+        dev.Clear();
+        dev.SetForeColor(0x800000);
+        dev.SelectFont(FontSpec{12, 0, 400, "Arial"});
+        dev.DrawText(RectI{c.box.left(), c.box.top(), c.box.right() + 1, c.box.bottom() + 1}, c.text, c.flags);
+
+        QImage expected(100, 60, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter p(&expected);
+        QFont font("Arial");
+        font.setPixelSize(12);
+        p.setFont(font);
+        p.setPen(QColor(0, 0, 0x80));
+        p.setClipRect(c.box);
+        int align = (c.flags & DtRight) ? Qt::AlignRight : (c.flags & DtCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
+        align |= (c.flags & DtVCenter) ? Qt::AlignVCenter : Qt::AlignTop;
+        if (c.flags & DtWordBreak) align |= Qt::TextWordWrap;
+        if (c.flags & DtSingleLine) align |= Qt::TextSingleLine;
+        p.drawText(c.box, align, c.text);
+        p.end();
+        EXPECT_EQ(surface.Image(), expected) << c.text;
+    }
 }
 
 TEST(QtFontTest, ArialIsMetricCompatible) {
