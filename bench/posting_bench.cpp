@@ -1,7 +1,8 @@
 // The posting run: a post file of sites x 3 tubes (16 depths, 4 keydata
 // items) into a season of as many sites of 40 columns each, every site's
 // column appended, updated and saved through the readings store; at 333
-// sites (999 readings) and at ten times as many. The calibrations file is
+// sites (999 readings) and at ten times as many; the sites hold their fixed
+// records, as the program's first save leaves them. The calibrations file is
 // missing, as on a new machine. Its floor does the same work per site
 // straight through the store: the site loaded, the column appended, the
 // site updated and saved.
@@ -161,6 +162,9 @@ const Files& Prepared(int sites) {
     {
         terva::db::Transaction tx(*db);
         for (int s = 1; s <= sites; ++s) {
+            // The fixed records a site holds once the program has saved it.
+            db->RunAction("INSERT INTO R" + std::to_string(s) +
+                          " (TYPE) VALUES (-13), (-6), (-5), (-7), (-10), (-15), (-19), (-8)");
             for (int c = 0; c < kColumns; ++c) {
                 std::string values = "1, " + std::to_string(45900 + c * 4) + ", 31001";
                 for (int i = 1; i <= kDepths; ++i) values += ", " + std::to_string(1000 + 10 * i + c);

@@ -2,18 +2,20 @@
 // columns with a gauge and a check box, each beside the plainest code doing
 // the same work: a full refresh of the grid (floor: the same query through
 // the sqlite3 C API straight into a plain table of texts), and an arrow walk
-// over every row with four windows following (floor: the same walk that only
-// finds each site). Goals: 300 ms and 2 s.
+// over every row with four windows following (floor: each site found, saved
+// as the current one by a plain UPDATE and four plain calls).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
+#include "db/quillon.h"
 #include "layouts/screens.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
@@ -127,33 +129,71 @@ void BM_SqliteSitesQueryIntoPlainTable(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteSitesQueryIntoPlainTable)->Unit(benchmark::kMillisecond);
 
+// Each arrow move finds the site, saves it as the season's current site (a
+// write of its own to the seasons file) and lets the four windows follow.
 void BM_SitesArrowWalk500With4Windows(benchmark::State& state) {
-    Files();
+    const Fixture& f = Files();
     Window window;
     long followed = 0;
     for (const char* name : {"SEASONS", "READINGS", "GRAPHS", "COMMENTS"}) {
         terva::Seasons().Windows().Register(name, [&followed](const std::string&) {
-            followed += terva::Seasons().Sites().CurrentRID();
+            ++followed;
             return true;
         });
     }
     for (auto _ : state) {
+        // The walk starts off the first row, so every row is a move.
+        state.PauseTiming();
+        window.grid.SetCurrentCell(kSites, 1);
+        followed = 0;
+        state.ResumeTiming();
         for (int r = 1; r <= kSites; ++r) window.grid.SetCurrentCell(r, 1);
+        if (followed != 4 * kSites) state.SkipWithError("the windows did not follow every move");
     }
     for (const char* name : {"SEASONS", "READINGS", "GRAPHS", "COMMENTS"}) terva::Seasons().Windows().Unregister(name);
-    benchmark::DoNotOptimize(followed);
+    if (terva::DCount(f.folder + "ALLSEAS.MDB", "ID", "YEARS", "ID = 1 AND CurrentSite = " +
+                      std::to_string(window.logic.Rows()[kSites].SiteID)) != 1)
+        state.SkipWithError("the last site was not saved as the current one");
+    state.counters["follows_per_walk"] = static_cast<double>(followed);
 }
 BENCHMARK(BM_SitesArrowWalk500With4Windows)->Unit(benchmark::kMillisecond);
 
-void BM_SitesWalkFindOnly(benchmark::State& state) {
-    Files();
+// The same walk by the plainest code: each site found, saved as the current
+// one by an UPDATE committed on its own, as the seasons file is written (its
+// synchronous level and journal), and four plain calls for the windows.
+void BM_SitesWalkFloor(benchmark::State& state) {
+    const Fixture& f = Files();
     Window window;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((f.folder + "ALLSEAS.MDB").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* save = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE YEARS SET CurrentSite = ?1 WHERE ID = 1", -1, &save, nullptr);
+    std::vector<std::function<bool(const std::string&)>> windows;
+    long followed = 0;
+    for (int i = 0; i < 4; ++i) windows.emplace_back([&followed](const std::string&) {
+        ++followed;
+        return true;
+    });
+    const std::string caller = "SITES";
+    long saved = 0;
     for (auto _ : state) {
+        followed = 0;
+        saved = 0;
         for (int r = 1; r <= kSites; ++r) {
-            benchmark::DoNotOptimize(terva::Seasons().Sites().FindRID(window.logic.Rows()[static_cast<std::size_t>(r)].SiteID, false));
+            const long site = window.logic.Rows()[static_cast<std::size_t>(r)].SiteID;
+            if (!terva::Seasons().Sites().FindRID(site, true)) state.SkipWithError("site not found");
+            sqlite3_bind_int64(save, 1, site);
+            if (sqlite3_step(save) == SQLITE_DONE) saved += sqlite3_changes(db);
+            sqlite3_reset(save);
+            for (const auto& follow : windows) follow(caller);
         }
+        if (followed != 4 * kSites || saved != kSites) state.SkipWithError("not every move saved and followed");
     }
+    sqlite3_finalize(save);
+    sqlite3_close(db);
+    state.counters["follows_per_walk"] = static_cast<double>(followed);
 }
-BENCHMARK(BM_SitesWalkFindOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SitesWalkFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,7 +3,7 @@
 // chopped at Full), one site with keydata gains of 1,000, 5,000 and 20,000
 // columns (its first pass after a load, and passes repeated), and a partial
 // pass from the last column of the 5,000; each beside a plain loop doing the
-// same arithmetic on arrays.
+// same steps on arrays.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -183,6 +183,18 @@ LongSite& OneLongSite(int columns = kLongColumns) {
     return *one;
 }
 
+// The columns of the stores with a deficit, as each pass must leave them.
+long Deficits(std::vector<std::unique_ptr<terva::CVCRData>>& stores) {
+    long count = 0;
+    for (auto& store : stores) {
+        for (long c = 1; c <= store->RecordCount(); ++c) {
+            const terva::Variant deficit = store->ValueV(store->DeficitRow(), c);
+            count += deficit.IsNumber() ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 bool Pass(terva::CVCRData& store, bool wholeSeason) {
     terva::CUpdateEngine& engine = terva::UpdateEngine();
     engine.SetReadings(store);
@@ -195,6 +207,11 @@ void BM_UpdateSeason500x200(benchmark::State& state) {
         for (auto& store : season.stores)
             if (!Pass(*store, true)) state.SkipWithError("pass failed");
     }
+    // Every column of every site up to its last probe reading has its deficit.
+    const long deficits = Deficits(season.stores);
+    if (deficits < static_cast<long>(kSites) * (kColumns - kProbeEvery + 1))
+        state.SkipWithError("columns without a deficit");
+    state.counters["deficits"] = static_cast<double>(deficits);
     state.SetItemsProcessed(state.iterations() * kSites * kColumns);
 }
 BENCHMARK(BM_UpdateSeason500x200)->Unit(benchmark::kMillisecond);
@@ -308,12 +325,17 @@ BENCHMARK(BM_UpdatePartialFromLastColumn)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------- floors
 
-// The same balance on plain arrays: RZ1 of the probe columns from their four
-// depths, water use between probes, a running RZ1 with gains chopped at Full,
-// and the deficit of every column.
+// The same pass on plain arrays: the effective-gain step's look for gains
+// marked for recalculation (a negative delivered amount), the three zones
+// of the probe columns from their four depths, water use between probes, a
+// running RZ1 with gains chopped at Full, the deficit of every column, the
+// special-function rows looked at for a formula, the season's gain totals
+// and the site's summary.
 struct Plain {
     std::vector<int> type;
-    std::vector<double> date, vsw, gain1, gain2, rz1, deficit, pdwu;
+    std::vector<double> date, vsw, delivered1, delivered2, gain1, gain2, rz1, rz2, rz3, deficit, pdwu;
+    std::vector<std::string> formulas;
+    double totalRain = 0, totalIrrigation = 0, lastRz1 = 0, lastDeficit = 0, lastProbeDate = 0;
 };
 
 Plain PlainSite(int columns, bool keydata) {
@@ -325,26 +347,38 @@ Plain PlainSite(int columns, bool keydata) {
         p.gain1.push_back(p.type.back() == 1 ? 0 : Gain(c + 1));
         p.gain2.push_back(keydata && p.type.back() != 1 ? Gain(c + 4) : 0);
     }
+    p.delivered1 = p.gain1;
+    p.delivered2 = p.gain2;
     p.rz1.assign(static_cast<std::size_t>(columns), 0);
-    p.deficit = p.rz1;
-    p.pdwu = p.rz1;
+    p.rz2 = p.rz3 = p.deficit = p.pdwu = p.rz1;
+    // A row per field of the readings table, none with a formula.
+    p.formulas.assign(48, std::string());
     return p;
 }
 
 void PlainPass(Plain& p, std::size_t from) {
-    static const double increment[4] = {22.5, 15, 30, 32.5};
+    // The depths 15, 30, 45 and 90 over the zones 0-100, 20-60 and 0-100.
+    static const double increment[3][4] = {{22.5, 15, 30, 32.5}, {2.5, 15, 22.5, 0}, {22.5, 15, 30, 32.5}};
     const double full = 200;
+    for (std::size_t c = 0; c < p.type.size(); ++c) {
+        if (p.type[c] == 1) continue;
+        if (p.delivered1[c] < 0) p.gain1[c] = -p.delivered1[c];
+        if (p.delivered2[c] < 0) p.gain2[c] = -p.delivered2[c];
+    }
     std::size_t lastProbe = from;
     while (lastProbe > 0 && p.type[lastProbe] != 1) --lastProbe;
     double running = 0, rate = 0, gains = 0;
     for (std::size_t c = lastProbe; c < p.type.size(); ++c) {
         if (p.type[c] == 1) {
-            double rz = 0;
-            for (double inc : increment) rz += 0.1 * inc * p.vsw[c];
+            double rz[3] = {};
+            for (int k = 0; k < 3; ++k)
+                for (double inc : increment[k]) rz[k] += 0.1 * inc * p.vsw[c];
             if (c != lastProbe && p.date[c] > p.date[lastProbe])
-                rate = (p.rz1[lastProbe] + gains - rz) / (p.date[c] - p.date[lastProbe]);
+                rate = (p.rz1[lastProbe] + gains - rz[0]) / (p.date[c] - p.date[lastProbe]);
             p.pdwu[c] = rate;
-            p.rz1[c] = running = rz;
+            p.rz1[c] = running = rz[0];
+            p.rz2[c] = rz[1];
+            p.rz3[c] = rz[2];
             lastProbe = c;
             gains = 0;
         } else {
@@ -354,8 +388,18 @@ void PlainPass(Plain& p, std::size_t from) {
             gains += g;
             p.rz1[c] = running += g;
         }
-        p.deficit[c] = full - p.rz1[c];
     }
+    for (std::size_t c = from; c < p.type.size(); ++c) p.deficit[c] = full - p.rz1[c];
+    long formulas = 0;
+    for (const std::string& formula : p.formulas) formulas += formula.empty() ? 0 : 1;
+    p.totalRain = p.totalIrrigation = static_cast<double>(formulas);
+    for (std::size_t c = 0; c < p.type.size(); ++c) {
+        p.totalRain += p.gain1[c];
+        p.totalIrrigation += p.gain2[c];
+    }
+    p.lastRz1 = p.rz1[lastProbe];
+    p.lastDeficit = p.deficit.back();
+    p.lastProbeDate = p.date[lastProbe];
 }
 
 void BM_FloorSeason500x200(benchmark::State& state) {
@@ -365,6 +409,10 @@ void BM_FloorSeason500x200(benchmark::State& state) {
         for (auto& p : sites) PlainPass(p, 0);
         benchmark::DoNotOptimize(sites.front().rz1.data());
     }
+    long deficits = 0;
+    for (const Plain& p : sites)
+        deficits += static_cast<long>(std::count_if(p.deficit.begin(), p.deficit.end(), [](double d) { return std::isfinite(d); }));
+    state.counters["deficits"] = static_cast<double>(deficits);
     state.SetItemsProcessed(state.iterations() * kSites * kColumns);
 }
 BENCHMARK(BM_FloorSeason500x200)->Unit(benchmark::kMillisecond);

@@ -96,6 +96,7 @@ bool CCalibrations::Initialise() {
     currentSlot_ = -1;
     currentSerial_ = -1;
     queryFailureShown_ = false;
+    missingLookedAt_ = false;
     // A setting that cannot be read keeps its previous value.
     try {
         databaseName_ = CalibrationsDatabaseName();
@@ -235,7 +236,10 @@ void CCalibrations::NoCalibrations(const std::string& text) const { ShowAndTrace
 
 bool CCalibrations::MissingFileKnown() {
     if (missingFile_.empty()) return false;
-    if (missingFile_ == databaseName_ && missingFolderTime_ != 0 && FolderTime(missingFolder_) == missingFolderTime_) {
+    if (missingFile_ == databaseName_ && missingFolderTime_ != 0 &&
+        (missingLookedAt_ || FolderTime(missingFolder_) == missingFolderTime_)) {
+        // The folder is looked at once per load, not once a value.
+        missingLookedAt_ = true;
         return true;
     }
     missingFile_.clear();

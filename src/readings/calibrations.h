@@ -75,12 +75,14 @@ private:
     // The threshold text last reported as no number; each is reported once.
     std::string badThresholdReported_;
     // A posting converts every value of every reading: a missing file is
-    // looked for again only once its folder changed, and told once; serials
+    // looked for again only once its folder changed (looked at once after
+    // each Initialise, as every load runs it), and told once; serials
     // without equations are asked for once while the file stays as it was.
     bool MissingFileKnown();
     std::string missingFile_;
     std::string missingFolder_;
     std::int64_t missingFolderTime_ = 0;
+    bool missingLookedAt_ = false;
     std::string missingFileTold_;
     std::vector<std::int32_t> serialsWithout_;
     std::optional<db::Connection::Stamp> serialsStamp_;

@@ -265,7 +265,10 @@ TEST_F(CalibrationsTest, AMissingFileIsToldOnceAndFoundWhenItIsMade) {
     ASSERT_TRUE(CreateDatabaseFile(file, db));
     ASSERT_TRUE(CheckTableAndDatabase("CALIBRATIONS", "CALIBS.DEF", file));
     Equation(4999, 1, 0.002, 1);
+    // Still missing until the next load looks at the folder again.
     double value = 12000;
+    EXPECT_FALSE(cals.CalibratedValue(value, Variant(4999), 1));
+    cals.Initialise();
     EXPECT_TRUE(cals.CalibratedValue(value, Variant(4999), 1));
     EXPECT_NEAR(value, 25, 1e-4);
     EXPECT_EQ(program.Messages().shown.size(), 1u);

@@ -426,9 +426,31 @@ bool Connection::HasTableKnown(std::string_view schema, std::string_view name, b
     nameKey_ += viewToo ? "\x1fv\x1f" : "\x1ft\x1f";
     nameKey_ += LowerAscii(name);
     if (const auto it = names_.tables.find(nameKey_); it != names_.tables.end()) return it->second;
-    const bool has = HasTableUncached(schema, name, viewToo);
+    // A season file holds a table per site and a run asks for each in turn:
+    // past a few names the schema's whole list is read once, so a look-up
+    // does not scan the schema again for every site.
+    auto listed = names_.listed.find(std::string(schema));
+    if (listed == names_.listed.end() && ++names_.unlisted[std::string(schema)] > kNamesBeforeListing) {
+        listed = names_.listed.emplace(std::string(schema), ListNames(schema)).first;
+    }
+    const bool has = listed != names_.listed.end() ? listed->second.count(nameKey_.substr(schema.size())) > 0
+                                                   : HasTableUncached(schema, name, viewToo);
     names_.tables.emplace(nameKey_, has);
     return has;
+}
+
+std::unordered_set<std::string> Connection::ListNames(std::string_view schema) {
+    const std::string master = schema == "temp" ? "sqlite_temp_master" : QuoteIdentifier(schema) + ".sqlite_master";
+    Statement st(*this, "SELECT type = 'view', name FROM " + master +
+                            " WHERE type IN ('table', 'view') AND substr(name, 1, 2) <> '__'");
+    std::unordered_set<std::string> names;
+    while (st.Step()) {
+        const unsigned char* name = sqlite3_column_text(st.Get(), 1);
+        std::string key = sqlite3_column_int(st.Get(), 0) ? "\x1fv\x1f" : "\x1ft\x1f";
+        key += LowerAscii(name ? reinterpret_cast<const char*>(name) : "");
+        names.insert(std::move(key));
+    }
+    return names;
 }
 
 void Connection::FinishVersionStatements() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -177,6 +178,10 @@ private:
     bool HasTableUncached(std::string_view schema, std::string_view name, bool viewToo);
     // The same from what CheckNames last found, the file not looked at again.
     bool HasTableKnown(std::string_view schema, std::string_view name, bool viewToo);
+    // Every table and view of the schema, as HasTableKnown keys them after
+    // the schema's name.
+    std::unordered_set<std::string> ListNames(std::string_view schema);
+    static constexpr int kNamesBeforeListing = 8;
     const LinkInfo* FindLinkKnown(std::string_view name);
     std::string LinkSchemaKnown(const LinkInfo& link);
     std::vector<LinkInfo> ReadLinks();
@@ -193,6 +198,9 @@ private:
         bool linksRead = false;
         std::vector<LinkInfo> links;
         std::unordered_map<std::string, bool> tables;
+        // By schema: the names looked for one by one, and the lists read.
+        std::unordered_map<std::string, int> unlisted;
+        std::unordered_map<std::string, std::unordered_set<std::string>> listed;
     };
     NameCache names_;
     // PRAGMA <schema>.schema_version for each attached schema, then the file's data_version.

@@ -83,5 +83,27 @@ TEST_F(ConnectionNamesTest, ARecordsetOnATableAnotherConnectionMadeOpens) {
     EXPECT_EQ(rs->Value(0).ToText(), "7");
 }
 
+// A run asks for a table per site: past a few names the schema is listed
+// once, and the list answers as the single look-ups did.
+TEST_F(ConnectionNamesTest, ASeasonOfManyTablesAnswersEachNameAsItStands) {
+    auto one = Open("S.MDB", true);
+    for (int s = 1; s <= 30; ++s) one->Exec("CREATE TABLE R" + std::to_string(s) + " (V INTEGER)");
+    one->Exec("CREATE VIEW LATEST AS SELECT V FROM R1");
+    one->Exec("CREATE TABLE __hidden (V INTEGER)");
+    for (int s = 1; s <= 30; ++s) EXPECT_EQ(Kind(*one, "r" + std::to_string(s)), JetNameInfo::Kind::Table) << s;
+    EXPECT_EQ(Kind(*one, "R31"), JetNameInfo::Kind::Unknown);
+    EXPECT_EQ(Kind(*one, "Latest"), JetNameInfo::Kind::View);
+    EXPECT_FALSE(one->IsLocalTable("__hidden"));
+    EXPECT_FALSE(one->IsLocalTable("LATEST"));
+    // Made and dropped after the listing, here and by another connection.
+    auto two = Open("S.MDB");
+    two->Exec("CREATE TABLE R31 (V INTEGER)");
+    EXPECT_EQ(Kind(*one, "R31"), JetNameInfo::Kind::Table);
+    one->Exec("DROP TABLE R2");
+    for (int s = 3; s <= 30; ++s) EXPECT_TRUE(one->IsLocalTable("R" + std::to_string(s))) << s;
+    EXPECT_FALSE(one->IsLocalTable("R2"));
+    EXPECT_EQ(Kind(*one, "R2"), JetNameInfo::Kind::Unknown);
+}
+
 }  // namespace
 }  // namespace terva::db
