@@ -3,9 +3,19 @@
 # run offscreen against the Qt side, one executable per area.
 find_package(GTest REQUIRED)
 
+# The tests' own code is checked for use after scope nowhere: that check
+# poisons and unpoisons every scoped variable, and the assertion macros open
+# scopes by the hundred, which made a quarter of a test unit's compile. The
+# program's code keeps it; the tests keep every other check.
+set(TERVA_TEST_CODE_OPTIONS "")
+if(TERVA_SANITIZE)
+  set(TERVA_TEST_CODE_OPTIONS -fno-sanitize-address-use-after-scope)
+endif()
+
 # The fresh program-wide objects in a temporary folder, scripted message boxes
 # and recorded trace lines: the lowest layer's support.
 add_library(terva_test_program STATIC ${PROJECT_SOURCE_DIR}/tests/support/test_program.cpp)
+target_compile_options(terva_test_program PRIVATE ${TERVA_TEST_CODE_OPTIONS})
 target_include_directories(terva_test_program PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(terva_test_program PUBLIC terva_base GTest::gtest GTest::gmock)
 target_compile_definitions(terva_test_program PUBLIC TERVA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/support/files")
@@ -16,6 +26,7 @@ target_precompile_headers(terva_test_program PUBLIC
 file(GLOB TERVA_TEST_SUPPORT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
 list(REMOVE_ITEM TERVA_TEST_SUPPORT ${PROJECT_SOURCE_DIR}/tests/support/test_program.cpp)
 add_library(terva_test_support STATIC ${TERVA_TEST_SUPPORT})
+target_compile_options(terva_test_support PRIVATE ${TERVA_TEST_CODE_OPTIONS})
 target_link_libraries(terva_test_support PUBLIC terva_test_program terva_runtime)
 target_precompile_headers(terva_test_support REUSE_FROM terva_test_program)
 
@@ -25,6 +36,7 @@ add_library(terva_test_ui_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/ui/ui_
                                       ${PROJECT_SOURCE_DIR}/tests/support/ui/artefacts.cpp
                                       ${PROJECT_SOURCE_DIR}/tests/support/ui/demo_season.cpp
                                       ${PROJECT_SOURCE_DIR}/tests/support/ui/when_shown.cpp)
+target_compile_options(terva_test_ui_main PRIVATE ${TERVA_TEST_CODE_OPTIONS})
 target_link_libraries(terva_test_ui_main PUBLIC terva_qt terva_test_program GTest::gtest GTest::gmock)
 target_compile_options(terva_test_ui_main PRIVATE ${TERVA_WARNINGS})
 # Qt makes the window tests position independent, so they cannot share the
@@ -33,6 +45,7 @@ target_precompile_headers(terva_test_ui_main PRIVATE <gtest/gtest.h> <gmock/gmoc
 
 # The private print server, for any window test that prints to a real queue.
 add_library(terva_test_cups STATIC ${PROJECT_SOURCE_DIR}/tests/support/ui/cups_daemon.cpp)
+target_compile_options(terva_test_cups PRIVATE ${TERVA_TEST_CODE_OPTIONS})
 target_link_libraries(terva_test_cups PUBLIC terva_test_program GTest::gtest)
 target_link_libraries(terva_test_ui_main PUBLIC terva_test_cups)
 
@@ -99,7 +112,7 @@ endfunction()
 
 function(terva_add_test target top)
   add_executable(${target} ${ARGN})
-  target_compile_options(${target} PRIVATE ${TERVA_WARNINGS})
+  target_compile_options(${target} PRIVATE ${TERVA_WARNINGS} ${TERVA_TEST_CODE_OPTIONS})
   if(target MATCHES "_ui$")
     target_precompile_headers(${target} REUSE_FROM terva_test_ui_main)
   else()
