@@ -584,10 +584,11 @@ std::vector<PlacedText> PlacedTexts(const std::vector<draw::DrawnCall>& log, con
 }
 
 // What is cut or overlaps among a drawing's texts: a text in a cell that
-// needs more room than the cell has; texts at points that overlap, or that
-// cross one of the rows' lines when rows are given.
+// needs more room than the cell has; texts at points that overlap, that run
+// into a cell of a text (when asked), or that cross one of the rows' lines
+// when rows are given.
 std::vector<std::string> TextFaults(const std::string& where, const std::vector<PlacedText>& texts,
-                                    const std::vector<std::pair<int, int>>& rows = {}) {
+                                    const std::vector<std::pair<int, int>>& rows = {}, bool intoCells = false) {
     std::vector<std::string> faults;
     const auto name = [&](const PlacedText& t) {
         return where + ": \"" + t.text + "\" at " + std::to_string(t.box.x()) + "," + std::to_string(t.box.y());
@@ -610,6 +611,11 @@ std::vector<std::string> TextFaults(const std::string& where, const std::vector<
         for (const PlacedText* other : placed) {
             const QRect both = t.box.intersected(other->box);
             if (both.width() > 1 && both.height() > 1) faults.push_back(name(t) + " overlaps \"" + other->text + "\"");
+        }
+        for (const PlacedText& cell : texts) {
+            if (!intoCells || !cell.inCell) continue;
+            const QRect both = t.box.intersected(cell.box);
+            if (both.width() > 1 && both.height() > 1) faults.push_back(name(t) + " runs into the cell of \"" + cell.text + "\"");
         }
         placed.push_back(&t);
     }
@@ -691,7 +697,10 @@ TEST_F(MenuWalkTest, TheSitesScheduleAndAllocationDrawingsKeepTheirTextsInTheirC
     ChildWindows().Unload(window_names::kSchedule);
     QApplication::processEvents();
 
-    // File > Print and Export > Irrigation History, then its Preview.
+    // File > Print and Export > Irrigation History, then its Preview, on the
+    // drip site watered every day.
+    ASSERT_TRUE(Seasons().Sites().FindRID(12, false));
+    ASSERT_EQ(Seasons().Sites().RName(), "Hillside Tunnel 3");
     int pageTexts = 0;
     test::WhenShown([] { return qobject_cast<frm_Allocation*>(QApplication::activeModalWidget()); },
                     [&](QWidget& window) {
@@ -703,7 +712,7 @@ TEST_F(MenuWalkTest, TheSitesScheduleAndAllocationDrawingsKeepTheirTextsInTheirC
                                                 if (c.deviceName != "Pic_HiddenPicture") continue;
                                                 const std::vector<PlacedText> texts = PlacedTexts(drawn, *c.device);
                                                 pageTexts = static_cast<int>(texts.size());
-                                                for (const std::string& f : TextFaults("allocation page", texts))
+                                                for (const std::string& f : TextFaults("allocation page", texts, {}, true))
                                                     faults.push_back(f);
                                                 break;
                                             }
