@@ -309,7 +309,8 @@ void AllocationReport::PlotDeliveryRates() {
         SetReasonableScale(0, s_.MaxRate, 4, scaleMax, scaleMin, step);
         const float top = topMargin_ + blockY_, bottom = top + lineHeight_;
         dateScale_.SetOriginalYScale(scaleMin, scaleMax);
-        dateScale_.SetAnswerYScale(bottom - PointsToCmY(2), top + PointsToCmY(4));
+        // Room over the tallest bar for the text of the highest rate, inside the plot.
+        dateScale_.SetAnswerYScale(bottom - PointsToCmY(2), top + PointsToCmY(4) + static_cast<float>(dev_->TextHeight("X")));
         PlotDeliverRateAxis();
         dev_->SetFillColor(PlotStyles().GetStyleColour(RowStyleNumber(DeliveredIrrigation)));
         dev_->SetForeColor(kBlack);
@@ -371,9 +372,7 @@ void AllocationReport::PlotTotalGainRectangle(double from, double to, double rat
         const auto y = static_cast<float>(dateScale_.AnswerY(rate));
         dev_->LineBox(x1, static_cast<float>(dateScale_.AnswerY(0)), x2, y, kBlack);
         if (position - 1 == s_.MaxRateIndex) {
-            // Under the tallest bar's top, inside the plot: above it the
-            // text would stand over the row above.
-            PrintAtXY(DeliveryRateText(rate) + " on " + FormatDateTime(s_.MaxRateDate, "d mmm"), x2, y, 3, 0);
+            PrintAtXY(DeliveryRateText(rate) + " on " + FormatDateTime(s_.MaxRateDate, "d mmm"), x2, y, 1, 0);
         }
     });
 }
