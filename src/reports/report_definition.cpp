@@ -58,6 +58,11 @@ void SetItemOption(std::string& options, int position, int value) {
     options[static_cast<std::size_t>(position - 1)] = static_cast<char>(code);
 }
 
+const char* DefaultSectionClass(int section) {
+    if (section < 1 || section > kReportSections) return "";
+    return kSectionTexts[static_cast<std::size_t>(section - 1)].cssClass;
+}
+
 void InitialiseSections(ReportDefinition& definition) {
     for (int n = 1; n <= kReportSections; ++n) {
         const SectionText& text = kSectionTexts[static_cast<std::size_t>(n - 1)];

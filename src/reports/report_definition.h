@@ -212,6 +212,8 @@ void SetItemOption(std::string& options, int position, int value);
 // The fixed captions, names, descriptions and default classes of the eleven
 // sections, with heights of 1 cm, as the window sets them when it loads.
 void InitialiseSections(ReportDefinition& definition);
+// The class a section (1 to 11) has in web output until a definition names another.
+const char* DefaultSectionClass(int section);
 
 // The address of the web data folder on the site, ending in "/": one "/"
 // between the address and the folder however either was typed.

@@ -7,6 +7,7 @@
 // older files still read as before. Written in UTF-8; read as UTF-8, or as
 // Windows-1252 when the file is not valid UTF-8.
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -207,6 +208,16 @@ bool ReportWriter::LoadReportDefinition(const std::string& path) {
         def_.ItemCount = 0;
         run_.TotalObjects = 0;
         def_.Items.assign(101, ReportItem{});
+        // A section is what its file says, never what the definition shown
+        // before left: one the file has no line for is left out, with its
+        // default options and class, unless the file gives it active items.
+        std::array<bool, kReportSections + 1> named{};
+        for (int n = 1; n <= kReportSections; ++n) {
+            ReportSection& s = def_.Section(n);
+            s.Active = false;
+            s.Options = std::string(kOptionLetters, 'G');
+            s.CSSClass = DefaultSectionClass(n);
+        }
 
         std::string bytes;
         std::string why;
@@ -323,6 +334,7 @@ bool ReportWriter::LoadReportDefinition(const std::string& path) {
                 const std::string second = line.GetField(2);
                 if (EqualNoCase(second, "SECTION")) {
                     ReportSection& s = def_.Section(section);
+                    named[static_cast<std::size_t>(section)] = true;
                     s.Active = line.active;
                     s.Options = line.GetField(16);
                     PadRightInPlace(s.Options, kOptionLetters, "G");
@@ -364,6 +376,11 @@ bool ReportWriter::LoadReportDefinition(const std::string& path) {
         }
         current.clear();
 
+        for (int n = 1; n <= def_.ItemCount; ++n) {
+            const int section = def_.Item(n).Section;
+            if (def_.Item(n).Active && section >= 1 && section <= kReportSections && !named[static_cast<std::size_t>(section)])
+                def_.Section(section).Active = true;
+        }
         for (int n = 1; n <= kReportSections; ++n) PadRightInPlace(def_.Section(n).Options, kOptionLetters, "G");
         if (def_.EmailSubject.empty()) def_.EmailSubject = "New report available %D3%";
         if (def_.EmailMessage.empty()) def_.EmailMessage = "New report are available at %WebLinks%";

@@ -116,8 +116,12 @@ void ScheduleWindowLogic::PlotTodayLine(std::int32_t r) {
     const double now = FixedNowValue();
     const std::int32_t x = Nearest(DateScale.AnswerX(now));
     canvas_.PlotLineDev(x, rec.Top, x, rec.BandBottom);
-    canvas_.PlotTextAtXYDev(FormatDateTime(now, "d mmm yyyy"), x, rec.BandBottom, kBlack, 4,
-                            "Now " + FormatDateTime(now, "HH:MM d mmm yyyy"));
+    // The date goes under the band where the row has room, else over its
+    // end: never across the line to the next row.
+    const std::string date = FormatDateTime(now, "d mmm yyyy");
+    canvas_.CreateFont(100, 0, false);
+    const std::int16_t below = rec.BandBottom + canvas_.MyTextHeight(date) <= rec.Bottom ? 4 : 8;
+    canvas_.PlotTextAtXYDev(date, x, rec.BandBottom, kBlack, below, "Now " + FormatDateTime(now, "HH:MM d mmm yyyy"));
 }
 
 void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
@@ -346,6 +350,8 @@ void ScheduleWindowLogic::PlotCriticalDates(std::int32_t r) {
 
 ScheduleWindowLogic::LegendPlace ScheduleWindowLogic::PlaceLegend(std::int32_t x0, std::int32_t top, bool web) {
     LegendPlace place;
+    // Measured in the labels' own font, so that their lines do not overlap.
+    canvas_.CreateFont(100, 0, false);
     const std::int32_t w = canvas_.MyTextWidth("X");
     place.h = canvas_.MyTextHeight("X");
     place.heading = "Max=" + FormatRate(options_.GetValue(0), true);
@@ -380,8 +386,8 @@ void ScheduleWindowLogic::PlotLegend() {
             // at the top of the page.
             top = canvas_.OutputY(0);
         }
-        const std::int32_t w = canvas_.MyTextWidth("X");
         const LegendPlace place = PlaceLegend(x0, top, web);
+        const std::int32_t w = canvas_.MyTextWidth("X");
         const std::int32_t h = place.h;
         if (web) {
             draw::Device& picture = view_.Pane(6);

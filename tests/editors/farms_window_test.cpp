@@ -100,23 +100,40 @@ TEST_F(FarmsWindowTest, AListClickWhileEditingSavesWithoutAsking) {
               std::vector<std::string>{"Hillside Fruit:1048576"});
 }
 
-TEST_F(FarmsWindowTest, ADeclinedFarmIDKeepsTheNewFarm) {
+// A new farm whose number is another farm's ID, and a click on another farm:
+// No creates nothing and the clicked farm shows; Cancel keeps the new farm
+// to be mended; Yes stores it under the next free ID and shows it.
+TEST_F(FarmsWindowTest, TheQuestionAboutATakenFarmIDDecidesWhetherTheNewFarmStays) {
+    struct Case {
+        const char* what;
+        int answer;
+        int mode;
+        const char* shown;
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        {"No", vbNo, kFarmViewing, "Hillside Berries", {"3:Hillside Berries"}},
+        {"Cancel", vbCancel, kFarmNew, "Second Hillside", {"3:Hillside Berries"}},
+        {"Yes", vbYes, kFarmViewing, "Second Hillside", {"3:Hillside Berries", "501:Second Hillside"}},
+    };
     AddFarm("3, 3, 'Hillside Berries'");
-    logic->Activate();
-    logic->DoCommand(6);
-    Type(kFarmBoxNumber, "3");
-    Type(kFarmBoxName, "Second Hillside");
-    program.Messages().answers = {vbNo};
-    Click(0);
-    EXPECT_TRUE(program.Shown("Already have Farm= 3"));
-    EXPECT_EQ(logic->EditMode(), kFarmNew);
-    EXPECT_EQ(box[kFarmBoxName]->Text(), "Second Hillside");
-    EXPECT_EQ(list.ListIndex(), -1);
-
-    program.Messages().answers = {vbYes};
-    logic->DoCommand(8);
-    EXPECT_EQ(Stored("SELECT ID, FarmName FROM FARMS ORDER BY ID"),
-              (std::vector<std::string>{"3:Hillside Berries", "501:Second Hillside"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(DoActionQuery("DELETE FROM FARMS WHERE ID <> 3", Path("FARMS.MDB")));
+        Farms().CloseFarmsRecordset();
+        logic->Activate();
+        logic->DoCommand(6);
+        Type(kFarmBoxNumber, "3");
+        Type(kFarmBoxName, "Second Hillside");
+        program.Messages().shown.clear();
+        program.Messages().answers = {c.answer};
+        Click(0);
+        EXPECT_TRUE(program.Shown("Already have Farm= 3"));
+        EXPECT_EQ(logic->EditMode(), c.mode);
+        EXPECT_EQ(box[kFarmBoxName]->Text(), c.shown);
+        EXPECT_EQ(Stored("SELECT ID, FarmName FROM FARMS ORDER BY ID"), c.stored);
+        if (c.answer == vbCancel) { EXPECT_EQ(list.ListIndex(), -1) << "no farm of the list is chosen"; }
+    }
 }
 
 TEST_F(FarmsWindowTest, SortFourTimesComesBackToTheFirstOrder) {

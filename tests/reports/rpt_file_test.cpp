@@ -286,6 +286,28 @@ TEST_F(RptFileTest, ALoadDropsTheItemsBeforeAndKeepsWhatItDoesNotReset) {
     EXPECT_EQ(writer.Definition().Delimiter, ",");
 }
 
+// A section is what the file says, whatever the definition shown before had:
+// one without a line is left out with its defaults, unless the file gives it
+// items of its own.
+TEST_F(RptFileTest, ASectionTheFileDoesNotNameIsLeftOut) {
+    ReportDefinition& d = writer.Definition();
+    for (int n = 1; n <= kReportSections; ++n) {
+        d.Section(n).Active = true;
+        d.Section(n).Options = "HI" + std::string(28, 'G');
+        d.Section(n).CSSClass = "before";
+    }
+    ASSERT_TRUE(LoadLines({"D~SECTION~~~~~~~~~~~~~~~~0.6", "D~21~Site", "PH~21~Title", "'RF~21~Total"}));
+    EXPECT_TRUE(d.Section(report_section::Detail).Active) << "named by its line";
+    EXPECT_EQ(d.Section(report_section::Detail).CSSClass, "detail");
+    EXPECT_TRUE(d.Section(report_section::PageHeader).Active) << "no line, but an item";
+    EXPECT_FALSE(d.Section(report_section::ReportFooter).Active) << "no line, only an item left out";
+    for (int n : {report_section::ReportHeader, report_section::PageFooter, report_section::Group1Header}) {
+        EXPECT_FALSE(d.Section(n).Active) << n;
+        EXPECT_EQ(d.Section(n).Options, std::string(30, 'G')) << n;
+        EXPECT_EQ(d.Section(n).CSSClass, DefaultSectionClass(n)) << n;
+    }
+}
+
 TEST_F(RptFileTest, TheSiteSelectionIsTakenUnderItsOption) {
     writer.Definition().SeasonSiteRPT = true;
     ASSERT_TRUE(LoadLines({"GROUP~7", "FARM~ 9", "CROP~", "SELECT~CURRENT~ 4 "}));

@@ -1,5 +1,6 @@
 #include "draw/ui/frm_preview.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "draw/retry_step.h"
 #include "base/kernel/message_box.h"
@@ -63,8 +65,11 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
 
     Pic_Controls = new QWidget(this);
     Pic_Controls->setObjectName("Pic_Controls");
-    auto* strip = new QHBoxLayout(Pic_Controls);
+    auto* strip = new QVBoxLayout(Pic_Controls);
     strip->setContentsMargins(4, 2, 4, 2);
+    strip->setSpacing(2);
+    strip->addLayout(new QHBoxLayout);
+    strip->addLayout(new QHBoxLayout);
     struct ButtonSpec {
         int index;
         const char* caption;
@@ -100,18 +105,19 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     cmb_Sites = new QComboBox(Pic_Controls);
     cmb_Sites->setObjectName("cmb_Sites");
     cmb_Sites->setToolTip("Sites");
-    for (QComboBox* box : {Cmb_Report, cmb_Sites}) box->setMinimumWidth(150);
+    // The boxes keep their width whatever names they are filled with, so the
+    // strip stays as wide as the window was made for; the lists open wider.
+    for (QComboBox* box : {Cmb_Report, cmb_Sites}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(16);
+        box->setMinimumWidth(150);
+        box->view()->setMinimumWidth(250);
+    }
+    Chk_Margins->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     lbl_Status = new QLabel(Pic_Controls);
     lbl_Status->setObjectName("lbl_Status");
     lbl_Status->setProperty("Tag", 35003);
-    for (int i : {0, 1, 2, 3, 10}) strip->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
-    strip->addWidget(Chk_Margins);
-    strip->addWidget(Cmb_ScaleFactor);
-    strip->addWidget(Cmb_Report);
-    for (int i : {4, 6}) strip->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
-    strip->addWidget(cmb_Sites);
-    for (int i : {7, 9}) strip->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
-    strip->addWidget(lbl_Status, 1);
+    PlaceStrip(false);
 
     Pic_ViewPort = new QWidget(this);
     Pic_ViewPort->setObjectName("Pic_ViewPort");
@@ -147,7 +153,10 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { Pic_Final->move(Pic_Final->x(), -v); });
 
     LoadCaptions(this);
-    // The strip's controls never squeeze: the window is at least as wide.
+    // The strip's controls never squeeze: on one line where the window is
+    // wide enough, else on two, and the window is never narrower than those.
+    oneLineWidth_ = Pic_Controls->sizeHint().width();
+    PlaceStrip(true);
     setMinimumSize(Pic_Controls->sizeHint().width(), menuBar->sizeHint().height() + 3 * Pic_Controls->sizeHint().height());
     RetryStep("FPreview:Load", [this] {
         logic_.loading = true;
@@ -252,7 +261,29 @@ void frm_Preview::ArrangeControls() {
     });
 }
 
+void frm_Preview::PlaceStrip(bool twoLines) {
+    auto* strip = static_cast<QVBoxLayout*>(Pic_Controls->layout());
+    auto* first = static_cast<QHBoxLayout*>(strip->itemAt(0)->layout());
+    auto* second = static_cast<QHBoxLayout*>(strip->itemAt(1)->layout());
+    if (first->count() > 0 && twoLines == twoLines_) return;
+    twoLines_ = twoLines;
+    while (QLayoutItem* item = first->takeAt(0)) delete item;
+    while (QLayoutItem* item = second->takeAt(0)) delete item;
+    for (int i : {0, 1, 2, 3, 10}) first->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
+    first->addWidget(Chk_Margins);
+    first->addWidget(Cmb_ScaleFactor);
+    QHBoxLayout* steps = twoLines ? second : first;
+    if (twoLines) first->addStretch(1);
+    steps->addWidget(Cmb_Report);
+    for (int i : {4, 6}) steps->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
+    steps->addWidget(cmb_Sites);
+    for (int i : {7, 9}) steps->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
+    steps->addWidget(lbl_Status, 1);
+    strip->invalidate();
+}
+
 void frm_Preview::resizeEvent(QResizeEvent* event) {
+    PlaceStrip(width() < oneLineWidth_);
     QDialog::resizeEvent(event);
     ArrangeControls();
 }

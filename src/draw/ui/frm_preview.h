@@ -63,6 +63,8 @@ protected:
 
 private:
     void ArrangeControls();
+    // The strip's controls on one line or, in a narrow window, on two.
+    void PlaceStrip(bool twoLines);
     void ScaleToFinal();
     void EnableControls(bool disable, std::string_view status);
     void SaveSettings();
@@ -74,6 +76,8 @@ private:
     std::unique_ptr<QtComboBox> reports_, sites_;
     std::unique_ptr<QtTextControl> status_;
     bool activated_ = false;
+    bool twoLines_ = false;
+    int oneLineWidth_ = 0;
     bool saved_ = false;
 };
 

@@ -60,6 +60,23 @@ QPen PenOf(const PenSpec& spec) {
 
 }  // namespace
 
+namespace {
+
+std::vector<DrawnCall>*& CallLog() {
+    static std::vector<DrawnCall>* log = nullptr;
+    return log;
+}
+
+}  // namespace
+
+void QtDevice::SetCallLog(std::vector<DrawnCall>* log) { CallLog() = log; }
+
+bool QtDevice::Logging() const { return CallLog() != nullptr; }
+
+void QtDevice::Log(std::string_view op, std::string args) {
+    if (CallLog()) CallLog()->push_back({this, name_, {std::string(op), std::move(args)}});
+}
+
 QtDevice::QtDevice(std::string name, QImage* image, double dpi)
     : BasicDevice(name, false, dpi, dpi, image ? image->width() : 1, image ? image->height() : 1),
       name_(std::move(name)),

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "draw/basic_device.h"
+#include "draw/recording_device.h"
 
 class QPrinter;
 
@@ -21,8 +22,19 @@ namespace terva::draw {
 
 class PrintJob;
 
+// A call a Qt device drew, as a recording device logs it, and the device.
+struct DrawnCall {
+    const Device* device = nullptr;
+    std::string deviceName;
+    DeviceCall call;
+};
+
 class QtDevice : public BasicDevice {
 public:
+    // While a log is set, every Qt device also writes its calls there: what
+    // the windows on the screen drew, for the tests that look at them.
+    static void SetCallLog(std::vector<DrawnCall>* log);
+
     // On an image (not owned) at the given dpi.
     QtDevice(std::string name, QImage* image, double dpi = 96);
     // On the pages of a printer (not owned).
@@ -57,6 +69,8 @@ public:
     std::function<void(int, int)> onResize;
 
 protected:
+    bool Logging() const override;
+    void Log(std::string_view op, std::string args) override;
     void StartDocument() override;
     void FinishPage() override;
     void FinishDocument() override;

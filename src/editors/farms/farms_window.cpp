@@ -253,9 +253,14 @@ bool FarmsWindowLogic::SaveRecord() {
         long id = 0;
         if (editMode_ == kFarmNew) {
             long newID = 0;
-            // Declined, the new farm is not stored: the caller must not move on
-            // and drop it.
-            if (farms.GetNextFarmID(static_cast<long>(Val(Box(kFarmBoxNumber))), newID) != vbYes) return false;
+            // No creates no farm and lets the caller go on, dropping it at the
+            // next farm shown or at closing; Cancel keeps it here to be mended.
+            const int answer = farms.GetNextFarmID(static_cast<long>(Val(Box(kFarmBoxNumber))), newID);
+            if (answer == vbNo) {
+                ConfigureControls();
+                return true;
+            }
+            if (answer != vbYes) return false;
             if (!farms.OpenFarmsRecordset()) return false;
             id = newID;
             farms.Recordset()->AddNew();

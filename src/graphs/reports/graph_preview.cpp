@@ -38,7 +38,9 @@ void GraphPreviewLogic::Activate(IListControl& reports, IListControl& sites, ITe
                                  bool margins) {
     RetryStep("FPreview:Activate", [&] {
         loading = true;
-        GReports().LoadNames(reports, 1);
+        // From the graph window "None" is a report of its own: the screen's
+        // graphs, as its print holds them; the box names it.
+        GReports().LoadNames(reports, calledFromGraphScreen ? 0 : 1);
         if (GReports().Overlaid) {
             // The overlaid run keeps the sites it listed.
         } else if (calledFromGraphScreen) {
@@ -49,7 +51,8 @@ void GraphPreviewLogic::Activate(IListControl& reports, IListControl& sites, ITe
             Seasons().BigLoopLoadNames(status, &sites);
             GReports().MoveFirst();
         }
-        reports.SetText(GReports().Report);
+        reports.SetText(calledFromGraphScreen && IsNoGraphReport(GReports().Report) ? std::string("None")
+                                                                                    : GReports().Report);
         if (CVQGraph* graph = ReportSite().Graph()) {
             graph->C().SetDestination(3);
             graph->C().SetCanvas(&page);

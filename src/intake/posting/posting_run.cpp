@@ -445,13 +445,4 @@ bool PostingRun::Run() {
     return completed;
 }
 
-std::optional<double> OfferedEstimatedDwu(bool hasFormula, const Variant& formulaValue, double globalDwu,
-                                          double siteEstimate) {
-    const bool answered = !formulaValue.IsNull() && !formulaValue.IsEmpty() && IsNumeric(formulaValue);
-    if (hasFormula && answered) return NumberOrZero(formulaValue);
-    if (!hasFormula && globalDwu > 0) return globalDwu;
-    if (siteEstimate > 0) return siteEstimate;
-    return std::nullopt;
-}
-
 }  // namespace terva

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/vb/variant.h"
+#include "seasons/sites/offered_dwu.h"
 #include "intake/posting/post_file.h"
 #include "intake/posting/post_side_files.h"
 #include "intake/posting/posting_options.h"
@@ -171,12 +172,5 @@ private:
     std::vector<int> keyCounts_;
     ReadingRecord lastRecord_;
 };
-
-// The site's DWU formula at the post date when it has one (its own or the
-// global one); else the global DWU when one was set; else the site's own
-// estimate, which its last reading carried. A formula that does not answer,
-// or no DWU at all, offers nothing: a 0 would be posted as the site's use.
-std::optional<double> OfferedEstimatedDwu(bool hasFormula, const Variant& formulaValue, double globalDwu,
-                                          double siteEstimate);
 
 }  // namespace terva

@@ -301,7 +301,7 @@ void PostGainsLogic::PostGainsManual() {
             if (seasons_.BigLoopMoveFirst()) {
                 while (true) {
                     ShowCurrentSite();
-                    boxes_[3].SetValue(Variant(seasons_.RDWU(date.ValueD())));
+                    ShowOfferedDwu(date.ValueD());
                     if (choices_.pause || postingMode_ == PostingPaused) {
                         PauseForCommand();
                     } else {
@@ -547,7 +547,7 @@ void PostGainsLogic::PostGainsFromFile() {
                     if (!when) {
                         Status("The date and time '" + r.dateTime + "' do not read");
                     } else if (seasons_.FindYS(r.season, r.site, true)) {
-                        boxes_[3].SetValue(Variant(seasons_.RDWU(*when)));
+                        ShowOfferedDwu(*when);
                         ShowCurrentSite();
                         if (next.factorMissing) {
                             Status(seasons_.RFullName() + " Factor = 0");

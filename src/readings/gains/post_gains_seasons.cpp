@@ -10,6 +10,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/unbound_grid.h"
 #include "seasons/seasons.h"
+#include "seasons/sites/offered_dwu.h"
 #include "seasons/site_lists.h"
 
 namespace terva {
@@ -66,7 +67,11 @@ public:
     long CurrentSite() override { return Seasons().Sites().CurrentRID(); }
     std::string RName() override { return Seasons().Sites().RName(); }
     std::string RFullName() override { return TextOrEmpty(Seasons().Sites().RFullName()); }
-    double RDWU(double date) override { return NumberOrZero(Seasons().Sites().RDWU(date)); }
+    std::optional<double> OfferedDwu(double date) override {
+        CSites& sites = Seasons().Sites();
+        if (!sites.IsCurrentRecord()) return std::nullopt;
+        return SiteOfferedDwu(sites, date);
+    }
     double GainStartDay(double today) override {
         try {
             CSites& sites = Seasons().Sites();

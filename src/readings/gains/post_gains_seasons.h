@@ -3,6 +3,7 @@
 // sites: filling its lists, walking a set of sites and posting a gain to the
 // current site. The program's one works on Seasons(); tests give their own.
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,7 +52,9 @@ public:
     virtual long CurrentSite() = 0;
     virtual std::string RName() = 0;
     virtual std::string RFullName() = 0;
-    virtual double RDWU(double date) = 0;
+    // The estimated DWU the current site offers at the date; none when
+    // nothing about the site gives one (the box then keeps its value).
+    virtual std::optional<double> OfferedDwu(double date) = 0;
     // The day a new gain starts at: today, or the day of the current site's
     // latest reading when today lies outside the site's season (a season of
     // another year looked at).

@@ -151,14 +151,14 @@ void PostGainsLogic::Activate() {
         boxes_[1].SetValue(Variant(when));
         boxes_[4].SetValue(Variant(when));
         if (c_.grid) seasons_.LoadGridCombo(*c_.grid, 0);
-        if (justOneSite_) {
-            if (choices_.whichSite != 2) {
-                choices_.whichSite = 2;
-                if (showChoices) showChoices();
-                RefreshSitesListBox();
-            }
-            boxes_[3].SetValue(Variant(seasons_.RDWU(boxes_[4].ValueD())));
+        if (justOneSite_ && choices_.whichSite != 2) {
+            choices_.whichSite = 2;
+            if (showChoices) showChoices();
+            RefreshSitesListBox();
         }
+        // The current site's figure at the date, as its posting will take it;
+        // the global DWU stays only where the site offers none.
+        ShowOfferedDwu(boxes_[4].ValueD());
         LoadFilterCombos();
         if (c_.cmbLoadGroup) {
             seasons_.LoadGroupNames(*c_.cmbLoadGroup);
@@ -346,8 +346,12 @@ void PostGainsLogic::SetPostingControls() {
 
 // ----------------------------------------------------------------- shared with the runs
 
+void PostGainsLogic::ShowOfferedDwu(double date) {
+    if (const std::optional<double> dwu = seasons_.OfferedDwu(date)) boxes_[3].SetValue(Variant(*dwu));
+}
+
 void PostGainsLogic::LoadSiteInfo() {
-    boxes_[3].SetValue(Variant(seasons_.RDWU(boxes_[4].ValueD())));
+    ShowOfferedDwu(boxes_[4].ValueD());
     boxes_[5].SetDirty(true);
     boxes_[5].LostFocus();
 }

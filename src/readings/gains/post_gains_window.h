@@ -137,6 +137,8 @@ public:
     // --- Shared with the runs --------------------------------------------------
     void Status(const std::string& text);
     void LoadSiteInfo();
+    // "Est DWU:" takes what the current site offers at the date, if anything.
+    void ShowOfferedDwu(double date);
     void PauseForCommand();
     void ShowCurrentSite();
     void ClearCurrentSite();

@@ -38,6 +38,9 @@ void AllocationReport::PlotText(const std::string& text, double date, int line) 
         const auto width = static_cast<float>(dev_->TextWidth(text));
         const auto centre = static_cast<float>(dateScale_.AnswerX(date));
         auto x = centre - width / 2;
+        // An amount on the first day stays right of the table's first line,
+        // out of the label column.
+        if (s_.NColumns > 0) x = std::max(x, leftMargin_ + Column(1).Left + PointsToCmX(1));
         if (line >= 0 && static_cast<std::size_t>(line) < amountRuns_.size()) {
             // Gains a day or two apart would print their amounts into one
             // number ("942660"): a gap of a space keeps them apart. A date
@@ -46,7 +49,13 @@ void AllocationReport::PlotText(const std::string& text, double date, int line) 
             const bool sameRow = run.blockY == blockY_ && centre >= run.lastX;
             run.blockY = blockY_;
             run.lastX = centre;
-            if (sameRow) x = std::max(x, run.right + static_cast<float>(dev_->TextWidth(" ")));
+            if (sameRow && run.right + static_cast<float>(dev_->TextWidth(" ")) > x) {
+                x = run.right + static_cast<float>(dev_->TextWidth(" "));
+                // Pushed past the last period (daily drip amounts in weeks),
+                // the amount would stand over the totals: it is left out,
+                // the totals counting it.
+                if (s_.NColumns > 0 && x + width > leftMargin_ + Column(s_.NColumns).Right) return;
+            }
             run.right = x + width;
         }
         const float y = topMargin_ + blockY_ + RowOffset(line) + PointsToCmY(2);
@@ -300,7 +309,8 @@ void AllocationReport::PlotDeliveryRates() {
         SetReasonableScale(0, s_.MaxRate, 4, scaleMax, scaleMin, step);
         const float top = topMargin_ + blockY_, bottom = top + lineHeight_;
         dateScale_.SetOriginalYScale(scaleMin, scaleMax);
-        dateScale_.SetAnswerYScale(bottom - PointsToCmY(2), top + PointsToCmY(4));
+        // Room over the tallest bar for the text of the highest rate, inside the plot.
+        dateScale_.SetAnswerYScale(bottom - PointsToCmY(2), top + PointsToCmY(4) + static_cast<float>(dev_->TextHeight("X")));
         PlotDeliverRateAxis();
         dev_->SetFillColor(PlotStyles().GetStyleColour(RowStyleNumber(DeliveredIrrigation)));
         dev_->SetForeColor(kBlack);

@@ -367,7 +367,25 @@ void AllocationReport::OutputItem(const std::string& text, float x1, float x2) {
             }
             return;
         }
+        // A word wider than its cell would be cut ("Delivere"): the text
+        // takes a font small enough for its widest word.
+        const float keptSize = dev_->FontSize();
+        const auto widest = [&] {
+            int most = 0;
+            for (std::size_t at = 0; at < text.size();) {
+                const std::size_t end = std::min(text.find_first_of(" \r\n", at), text.size());
+                if (end > at) most = std::max(most, dev_->TextExtent(std::string_view(text).substr(at, end - at)).x);
+                at = end + 1;
+            }
+            return most;
+        };
+        const int room = box.right - box.left;
+        for (float size = keptSize; room > 0 && size > 4 && widest() > room;) {
+            size = std::max(4.0F, size - 0.5F);
+            dev_->SetFontSize(size);
+        }
         dev_->DrawText(box, text, AlignFlags(align_));
+        dev_->SetFontSize(keptSize);
     });
 }
 

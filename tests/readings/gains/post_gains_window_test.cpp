@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "base/kernel/message_box.h"
@@ -99,11 +100,15 @@ public:
     long CurrentSite() override { return current; }
     std::string RName() override { return "Site " + std::to_string(current); }
     std::string RFullName() override { return "Farm - Site " + std::to_string(current); }
-    double RDWU(double) override { return 4.5; }
+    std::optional<double> OfferedDwu(double) override {
+        const auto it = offers.find(current);
+        return it == offers.end() ? std::optional<double>(4.5) : it->second;
+    }
     double GainStartDay(double today) override { return startDay > 0 ? startDay : today; }
-    bool PostGain(double date, double amount, double, int kind, int units, bool, bool) override {
+    bool PostGain(double date, double amount, double dwu, int kind, int units, bool, bool) override {
         if (failAt.count(current)) return false;
         posted.push_back({44, current, date, amount, kind, units});
+        dwus.push_back(dwu);
         return true;
     }
 
@@ -116,6 +121,9 @@ public:
     int ends = 0;
     std::set<long> failAt;
     std::vector<Posted> posted;
+    std::vector<double> dwus;
+    // What each site offers as its estimated DWU; 4.5 where not given.
+    std::map<long, std::optional<double>> offers;
 };
 
 class PostGainsTest : public test::ProgramTest {
@@ -280,6 +288,28 @@ TEST_F(PostGainsTest, ATypedGainIsPostedAtEachSiteAsOftenAsAsked) {
         EXPECT_EQ(program.Messages().shown.back().text, cs.message);
         EXPECT_EQ(logic.PostingMode(), PostingIdle);
     }
+}
+
+// "Est DWU:" shows the current site's own figure from the opening, not the
+// global DWU no formula has set; each site's gain takes its own, and a site
+// that offers none keeps the figure before it.
+TEST_F(PostGainsTest, EachGainTakesTheEstimatedDwuItsSiteOffers) {
+    seasons.offers = {{1, 5.5}, {2, std::nullopt}, {3, 3.0}, {4, 3.0}, {8, 3.0}};
+    seasons.current = 1;
+    logic.Activate();
+    EXPECT_DOUBLE_EQ(logic.Box(3).ValueD(), 5.5) << "opened on site 1";
+    EXPECT_EQ(boxes[3].text, "5.5 mm/day");
+    seasons.current = 2;
+    logic.Box(3).SetValue(Variant(6.25));
+    logic.Activate();
+    EXPECT_DOUBLE_EQ(logic.Box(3).ValueD(), 0) << "a site offering none shows the global DWU";
+
+    logic.Choices().whichSite = 0;
+    logic.Choices().gainType = 1;
+    Entry(45400.25, 20, "1", "0");
+    logic.Cmd_Doit_Click(1);
+    ASSERT_EQ(seasons.posted.size(), 5u);
+    EXPECT_EQ(seasons.dwus, (std::vector<double>{5.5, 5.5, 3, 3, 3}));
 }
 
 TEST_F(PostGainsTest, ADateOrAmountOfNothingIsAskedAboutFirst) {

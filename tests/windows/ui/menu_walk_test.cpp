@@ -4,9 +4,14 @@
 // it opened are closed again. It fails by the item's name on an error-report
 // box, a message log shown with nothing new in it, an untranslated caption
 // ("NT" and a number, "Cannot find form ID=") and a window that stays open.
+// The sites, schedule and allocation drawings are checked for texts cut by
+// their cells or rows, or drawn over one another; a posting is followed by
+// every open window of the site.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
@@ -21,10 +26,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
@@ -51,6 +59,21 @@
 #include "readings/ui/frm_post_gains.h"
 #include "readings/vcr_data.h"
 #include "support/ui/when_shown.h"
+#include "draw/ui/qt_device.h"
+#include "draw/ui/qt_surfaces.h"
+#include "intake/posting/post_readings.h"
+#include "intake/posting/ui/frm_check_np.h"
+#include "intake/posting/ui/frm_post_readings_file.h"
+#include "runtime/settings/settings.h"
+#include "windows/graphs/graphs_window.h"
+#include "windows/graphs/hot_spots_table.h"
+#include "windows/graphs/ui/frm_graphs.h"
+#include "windows/readings/ui/frm_readings.h"
+#include "windows/sites/ui/frm_sites2.h"
+#include "draw/ui/frm_preview_reports.h"
+#include "reports/allocation/ui/frm_allocation.h"
+#include "schedule/schedule_window.h"
+#include "schedule/ui/frm_schedule.h"
 #include "windows/child_windows.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/ui/mdi_terva.h"
@@ -155,10 +178,7 @@ private:
         if (&window != &main_) return false;
         const std::string array = action->objectName().toStdString();
         const int index = action->property("Index").toInt();
-        // A new farm's window keeps what was typed until it is saved: the
-        // walk adds no farm.
-        return (array == "mnu_file" && (index == 2 || index == 17)) || array == "mnu_RecentFile" ||
-               (array == "mnu_Farms" && index == 0);
+        return (array == "mnu_file" && (index == 2 || index == 17)) || array == "mnu_RecentFile";
     }
 
     struct Shown {
@@ -230,9 +250,11 @@ private:
             messagesAtLog_ = messages;
         }
         WalkWindow(window, name + " [" + title + "]");
+        // Esc first, then the window's close box, answering No and then Yes.
         for (int attempt = 0; w && w->isVisible() && attempt < 3; ++attempt) {
-            messages_.agree = attempt > 0;
-            if (auto* dialog = qobject_cast<QDialog*>(w.data())) {
+            messages_.agree = attempt > 1;
+            auto* dialog = qobject_cast<QDialog*>(w.data());
+            if (dialog && attempt == 0) {
                 dialog->reject();
             } else {
                 w->close();
@@ -370,6 +392,347 @@ TEST_F(MenuWalkTest, ARainEnteredShowsAtOnceInTheOpenReadingsWindow) {
     bool said = false;
     for (const Box& box : messages_->boxes) said = said || box.text.find("1 rain posted") != std::string::npos;
     EXPECT_TRUE(said);
+    main.close();
+}
+
+
+// The text between the quotes of a logged text call.
+std::string QuotedText(const std::string& args) {
+    const std::size_t open = args.find('"');
+    std::size_t close = args.rfind("\" f");
+    if (open == std::string::npos || close == std::string::npos || close <= open) return {};
+    return args.substr(open + 1, close - open - 1);
+}
+
+// The texts one device drew while the log was kept.
+std::vector<std::string> TextsDrawnOn(const std::vector<draw::DrawnCall>& log, const draw::Device& device) {
+    std::vector<std::string> texts;
+    for (const draw::DrawnCall& c : log) {
+        if (c.device != &device) continue;
+        if (c.call.op == "TextOut" || c.call.op == "DrawText" || c.call.op == "Print") texts.push_back(QuotedText(c.call.args));
+    }
+    return texts;
+}
+
+// The cells of the sites window's row of the site.
+std::vector<std::string> SitesRowOf(frm_Sites2& sites, const std::string& name) {
+    const QAbstractItemModel& model = *sites.MSHFlexGrid_Sites->model();
+    for (int r = 1; r < model.rowCount(); ++r) {
+        std::vector<std::string> cells;
+        bool named = false;
+        for (int c = 0; c < model.columnCount(); ++c) {
+            cells.push_back(model.index(r, c).data().toString().toStdString());
+            named = named || cells.back() == name;
+        }
+        if (named) return cells;
+    }
+    return {};
+}
+
+bool AnyHolds(const std::vector<std::string>& texts, const std::string& part) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+
+template <class W>
+W* OpenChild(MDIForm_Terva& main) {
+    for (QMdiSubWindow* c : main.MdiArea()->subWindowList()) {
+        if (auto* w = qobject_cast<W*>(c->widget())) return w;
+    }
+    return nullptr;
+}
+
+// A post file posted through the Post Readings window's own buttons, with
+// the readings, graph and sites windows open on the site: each shows the
+// new reading at once, drawn in its grid or picture.
+TEST_F(MenuWalkTest, APostedReadingShowsAtOnceInEveryOpenWindowOfTheSite) {
+    MDIForm_Terva main;
+    main.resize(1280, 800);
+    main.Load("");
+    main.show();
+    const long site = Seasons().Sites().CurrentRID();
+    const std::string siteName = Seasons().Sites().RName();
+    for (const char* name : {window_names::kSites, window_names::kGraphs, window_names::kReadings}) ChildWindows().Open(name);
+    QApplication::processEvents();
+    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    auto* sites = OpenChild<frm_Sites2>(main);
+    ASSERT_TRUE(readings && graphs && sites);
+    const long before = readings->Logic().DataColumn();
+    const std::vector<std::string> siteRowBefore = SitesRowOf(*sites, siteName);
+    ASSERT_FALSE(siteRowBefore.empty()) << siteName << " has a row in the sites window";
+
+    const std::string folder = program.Home() + "pf";
+    std::filesystem::create_directories(folder);
+    SaveLocalSetting("PostReadings", "PostFileFolder", Variant(folder));
+    SaveLocalSetting("PostReadings", "CurrentPostFolder", Variant(folder));
+    std::string text = " 03,31001,CNT,8800,0,3\r\n";
+    for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",xxx\r\n";
+    // 27 Feb 2026 10:30.
+    text += std::to_string(site) + ",46080.4375,1550,1320,1210\r\n";
+    program.WriteFile("pf/27FEB26.PST", text);
+
+    std::vector<draw::DrawnCall> drawn;
+    messages_->agree = true;
+    test::WhenShown([] { return qobject_cast<frm_PostReadingsFile*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        auto& post = static_cast<frm_PostReadingsFile&>(window);
+                        post.SelectPostFile("27FEB26.PST");
+                        post.chk_pause->setChecked(false);
+                        post.Chk_CloseAfterPosting->setChecked(true);
+                        // The header is confirmed; the run waits at its first site for
+                        // the date and DWU: Post again.
+                        auto* go = new QTimer(&post);
+                        QObject::connect(go, &QTimer::timeout, &post, [&post] {
+                            QWidget* modal = QApplication::activeModalWidget();
+                            if (auto* header = qobject_cast<frm_CheckNP*>(modal)) {
+                                header->Command(0)->click();
+                            } else if (modal == &post && post.Lbl_Mode[1]->isVisible() && post.cmd_doit[1]->isEnabled()) {
+                                post.cmd_doit[1]->click();
+                            }
+                        });
+                        go->start(20);
+                        draw::QtDevice::SetCallLog(&drawn);
+                        post.cmd_doit[1]->click();
+                        if (post.isVisible()) post.close();
+                    });
+    QAction* postReadings = MenuItem(main, "mnu_Probe", 1);
+    ASSERT_NE(postReadings, nullptr);
+    postReadings->trigger();
+    QApplication::processEvents();
+    draw::QtDevice::SetCallLog(nullptr);
+    messages_->agree = false;
+
+    Frm_ReadingsLogic& logic = readings->Logic();
+    EXPECT_EQ(logic.DataColumn(), before + 1);
+    EXPECT_EQ(logic.HScroll().value, logic.HScroll().max) << "the new column in view";
+    const std::vector<std::string> grid = TextsDrawnOn(drawn, readings->Pic_Grid[0]->Dev());
+    EXPECT_TRUE(AnyHolds(grid, "27/Feb/26")) << "the readings grid draws the new column's heading";
+    // The graph draws the new reading: a point of it under the pointer tells its date.
+    const MDragDrop& spots = graphs->Logic().HotSpots();
+    std::vector<std::string> tips, february;
+    for (std::int32_t i = 0; i < spots.NumPoints(); ++i) tips.push_back(spots.Point(i).Text);
+    for (const std::string& t : tips)
+        if (t.find("Feb") != std::string::npos) february.push_back(t);
+    EXPECT_TRUE(AnyHolds(tips, "27 Feb 2026")) << ::testing::PrintToString(february);
+    // The site's row shows its soil water from the new reading.
+    const std::vector<std::string> siteRowAfter = SitesRowOf(*sites, siteName);
+    ASSERT_EQ(siteRowAfter.size(), siteRowBefore.size());
+    EXPECT_NE(siteRowAfter, siteRowBefore);
+    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    main.close();
+}
+
+
+// A text a device drew: where it stands (a text at a point) or the cell it
+// was given (a text in a rectangle), and the room it needs in its font.
+struct PlacedText {
+    std::string text;
+    QRect box;
+    bool inCell = false;
+    QSize needed;
+};
+
+QFont FontOfCall(const std::string& args) {
+    const std::size_t at = args.rfind("font=");
+    QFont font;
+    if (at == std::string::npos) return font;
+    // The face may hold blanks; what follows the font starts with " colour=".
+    std::string spec = args.substr(at + 5);
+    spec = spec.substr(0, spec.find(" colour="));
+    const std::size_t a = spec.find('/'), b = spec.find('/', a + 1);
+    font = QFont(QString::fromStdString(spec.substr(0, a)));
+    font.setPixelSize(std::max(1, std::atoi(spec.c_str() + a + 1)));
+    font.setWeight(std::atoi(spec.c_str() + b + 1) >= 600 ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+// The texts drawn on one device, each once; texts written at an angle are
+// left out.
+std::vector<PlacedText> PlacedTexts(const std::vector<draw::DrawnCall>& log, const draw::Device& device) {
+    std::vector<PlacedText> out;
+    std::set<std::string> seen;
+    for (const draw::DrawnCall& c : log) {
+        if (c.device != &device) continue;
+        const bool inCell = c.call.op == "DrawText";
+        if (!inCell && c.call.op != "TextOut" && c.call.op != "Print") continue;
+        const std::string& args = c.call.args;
+        const std::string font = args.substr(args.rfind("font="));
+        if (std::count(font.begin(), font.end(), '/') > 2 || !seen.insert(args).second) continue;
+        PlacedText t{QuotedText(args), {}, inCell, {}};
+        if (t.text.empty()) continue;
+        const QFontMetrics metrics(FontOfCall(args));
+        int l = 0, top = 0, r = 0, b = 0;
+        if (inCell) {
+            if (std::sscanf(args.c_str(), "%d,%d-%d,%d", &l, &top, &r, &b) != 4) continue;
+            t.box = QRect(QPoint(l, top), QPoint(r - 1, b - 1));
+            const int flags = std::atoi(args.c_str() + args.find("flags=") + 6);
+            const QString text = QString::fromStdString(t.text);
+            t.needed = (flags & draw::DtWordBreak)
+                           ? metrics.boundingRect(QRect(0, 0, t.box.width(), 100000), Qt::TextWordWrap, text).size()
+                           : QSize(metrics.horizontalAdvance(text), metrics.height());
+            // A word too long for the cell is as cut as a line.
+            for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+                t.needed.setWidth(std::max(t.needed.width(), metrics.horizontalAdvance(word)));
+        } else {
+            if (std::sscanf(args.c_str(), "%d,%d", &l, &top) != 2) continue;
+            t.needed = QSize(metrics.horizontalAdvance(QString::fromStdString(t.text)), metrics.height());
+            t.box = QRect(QPoint(l, top), t.needed);
+        }
+        out.push_back(t);
+    }
+    return out;
+}
+
+// What is cut or overlaps among a drawing's texts: a text in a cell that
+// needs more room than the cell has; texts at points that overlap, that run
+// into a cell of a text (when asked), or that cross one of the rows' lines
+// when rows are given.
+std::vector<std::string> TextFaults(const std::string& where, const std::vector<PlacedText>& texts,
+                                    const std::vector<std::pair<int, int>>& rows = {}, bool intoCells = false) {
+    std::vector<std::string> faults;
+    const auto name = [&](const PlacedText& t) {
+        return where + ": \"" + t.text + "\" at " + std::to_string(t.box.x()) + "," + std::to_string(t.box.y());
+    };
+    std::vector<const PlacedText*> placed;
+    for (const PlacedText& t : texts) {
+        if (t.inCell) {
+            if (t.needed.width() > t.box.width() + 1 || t.needed.height() > t.box.height() + 1) {
+                faults.push_back(name(t) + " needs " + std::to_string(t.needed.width()) + "x" +
+                                 std::to_string(t.needed.height()) + " in its cell of " + std::to_string(t.box.width()) +
+                                 "x" + std::to_string(t.box.height()));
+            }
+            continue;
+        }
+        if (!rows.empty() && std::none_of(rows.begin(), rows.end(), [&](const std::pair<int, int>& row) {
+                return row.first <= t.box.top() + 1 && t.box.bottom() <= row.second + 1;
+            })) {
+            faults.push_back(name(t) + " crosses a row's line");
+        }
+        for (const PlacedText* other : placed) {
+            const QRect both = t.box.intersected(other->box);
+            if (both.width() > 1 && both.height() > 1) faults.push_back(name(t) + " overlaps \"" + other->text + "\"");
+        }
+        for (const PlacedText& cell : texts) {
+            if (!intoCells || !cell.inCell) continue;
+            const QRect both = t.box.intersected(cell.box);
+            if (both.width() > 1 && both.height() > 1) faults.push_back(name(t) + " runs into the cell of \"" + cell.text + "\"");
+        }
+        placed.push_back(&t);
+    }
+    return faults;
+}
+
+// The sites grid's cells: each text, wrapped as the grid wraps it, has the
+// room it needs in its cell.
+std::vector<std::string> SitesGridFaults(frm_Sites2& sites) {
+    std::vector<std::string> faults;
+    QTableView& grid = *sites.MSHFlexGrid_Sites;
+    const QAbstractItemModel& model = *grid.model();
+    for (int c = 0; c < model.columnCount(); ++c) {
+        if (grid.isColumnHidden(c) || grid.columnWidth(c) <= 0) continue;
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const QModelIndex index = model.index(r, c);
+            const QString text = index.data().toString();
+            if (text.isEmpty()) continue;
+            QFont font = grid.font();
+            font.setBold(index.data(Qt::FontRole).value<QFont>().bold());
+            const QFontMetrics metrics(font);
+            const QRect room(0, 0, grid.columnWidth(c) - 4, grid.rowHeight(r) - 2);
+            QSize needed = metrics.boundingRect(room, Qt::TextWordWrap, text).size();
+            for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+                needed.setWidth(std::max(needed.width(), metrics.horizontalAdvance(word)));
+            if (needed.width() > room.width() + 1 || needed.height() > room.height() + 1) {
+                faults.push_back("sites window: row " + std::to_string(r) + " column " + std::to_string(c) + " \"" +
+                                 text.toStdString() + "\" needs " + std::to_string(needed.width()) + "x" +
+                                 std::to_string(needed.height()) + " in its cell of " + std::to_string(room.width()) + "x" +
+                                 std::to_string(room.height()));
+            }
+        }
+    }
+    return faults;
+}
+
+// The sites, schedule and allocation report drawings of the demonstration
+// season, opened as a new user opens them: every column and label inside
+// its cell or row, and no label over another.
+TEST_F(MenuWalkTest, TheSitesScheduleAndAllocationDrawingsKeepTheirTextsInTheirCells) {
+    MDIForm_Terva main;
+    main.resize(1280, 800);
+    main.Load("");
+    main.show();
+    QApplication::processEvents();
+    std::vector<std::string> faults;
+
+    ChildWindows().Open(window_names::kSites);
+    QApplication::processEvents();
+    frm_Sites2* sites = OpenChild<frm_Sites2>(main);
+    ASSERT_NE(sites, nullptr);
+    for (const std::string& f : SitesGridFaults(*sites)) faults.push_back(f);
+    ChildWindows().Unload(window_names::kSites);
+
+    std::vector<draw::DrawnCall> drawn;
+    draw::QtDevice::SetCallLog(&drawn);
+    ChildWindows().Open(window_names::kSchedule);
+    QApplication::processEvents();
+    frm_Schedule* schedule = OpenChild<frm_Schedule>(main);
+    ASSERT_NE(schedule, nullptr);
+    ScheduleWindowLogic& logic = schedule->Logic();
+    drawn.clear();
+    logic.RefreshAll();
+    QApplication::processEvents();
+    draw::QtDevice::SetCallLog(nullptr);
+    std::vector<std::pair<int, int>> rows;
+    for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) rows.emplace_back(logic.Record(r).Top, logic.Record(r).Bottom);
+    ASSERT_GE(rows.size(), 3U);
+    int scheduleTexts = 0;
+    for (std::size_t p = 0; p < schedule->Pic_ListBox.size(); ++p) {
+        if (!schedule->Pic_ListBox[p]) continue;
+        const std::vector<PlacedText> texts = PlacedTexts(drawn, schedule->Pic_ListBox[p]->Dev());
+        scheduleTexts += static_cast<int>(texts.size());
+        const bool diagram = static_cast<int>(p) == logic.fi_ScheduleCanvas;
+        for (const std::string& f : TextFaults("schedule pane " + std::to_string(p), texts, diagram ? rows : decltype(rows){}))
+            faults.push_back(f);
+    }
+    EXPECT_GT(scheduleTexts, 20) << "the schedule drew its columns and labels";
+    ChildWindows().Unload(window_names::kSchedule);
+    QApplication::processEvents();
+
+    // File > Print and Export > Irrigation History, then its Preview, on the
+    // drip site watered every day.
+    ASSERT_TRUE(Seasons().Sites().FindRID(12, false));
+    ASSERT_EQ(Seasons().Sites().RName(), "Hillside Tunnel 3");
+    int pageTexts = 0;
+    test::WhenShown([] { return qobject_cast<frm_Allocation*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        auto& allocation = static_cast<frm_Allocation&>(window);
+                        test::WhenShown([] { return qobject_cast<Frm_PreviewReports*>(QApplication::activeModalWidget()); },
+                                        [&](QWidget& shown) {
+                                            draw::QtDevice::SetCallLog(nullptr);
+                                            for (const draw::DrawnCall& c : drawn) {
+                                                if (c.deviceName != "Pic_HiddenPicture") continue;
+                                                const std::vector<PlacedText> texts = PlacedTexts(drawn, *c.device);
+                                                pageTexts = static_cast<int>(texts.size());
+                                                for (const std::string& f : TextFaults("allocation page", texts, {}, true))
+                                                    faults.push_back(f);
+                                                break;
+                                            }
+                                            static_cast<Frm_PreviewReports&>(shown).Cmd_DoCmd[0]->click();
+                                        });
+                        drawn.clear();
+                        draw::QtDevice::SetCallLog(&drawn);
+                        allocation.cmd_docmd[4]->click();
+                        draw::QtDevice::SetCallLog(nullptr);
+                        allocation.cmd_docmd[0]->click();
+                    });
+    QAction* history = MenuItem(main, "mnu_Export", 3);
+    ASSERT_NE(history, nullptr);
+    history->trigger();
+    QApplication::processEvents();
+    draw::QtDevice::SetCallLog(nullptr);
+    EXPECT_GT(pageTexts, 20) << "the allocation page drew its sites and amounts";
+
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
     main.close();
 }
 

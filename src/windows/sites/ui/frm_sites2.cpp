@@ -14,6 +14,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -501,7 +503,16 @@ void frm_Sites2::SetHeadingTwoLines() { MSHFlexGrid_Sites->setRowHeight(0, 2 * M
 
 void frm_Sites2::SetColumn(const sites::GridColumnSpec& spec) {
     model_->SetAlignment(spec.column, spec.alignment);
-    MSHFlexGrid_Sites->setColumnWidth(spec.column, ToPixelsX(spec.widthTwips));
+    // A heading's words are never cut: the column is at least as wide as the
+    // widest of them in the headings' bold, beside the cell's margins.
+    QFont bold = MSHFlexGrid_Sites->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (const QString& word : QString::fromStdString(spec.heading).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    const int width = ToPixelsX(spec.widthTwips);
+    MSHFlexGrid_Sites->setColumnWidth(spec.column, width > 0 && widest > 0 ? std::max(width, widest + 6) : width);
     SitesCell heading = model_->At(0, spec.column);
     heading.text = spec.heading;
     model_->SetCell(0, spec.column, heading);

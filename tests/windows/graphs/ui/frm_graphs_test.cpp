@@ -207,15 +207,19 @@ TEST_F(GraphsWindowUser, PreviewWithoutAQuickReportShowsTheModesGraphsAlsoAfterR
     w.show();
     w.Activate();
     QCoreApplication::processEvents();
-    int firstInk = -1, refreshedInk = -1, firstDark = -1, pageArea = 0;
+    int firstInk = -1, refreshedInk = -1, firstDark = -1, pageArea = 0, marginsRoom = -1;
+    std::string reportShown;
     w.showPreview = [&] {
         frm_Preview preview(&w);
         preview.SetCalledFromGraphScreen(true);
-        preview.resize(1100, 800);
+        // At the size it opens at.
         preview.show();
         QCoreApplication::processEvents();
         const QImage first = preview.grab().toImage();
         first.save(QString::fromStdString(test::ArtefactFolder() + "/graph_print_preview.png"));
+        // The report box names the choice; the strip's captions are whole.
+        reportShown = preview.Cmb_Report->currentText().toStdString();
+        marginsRoom = preview.Chk_Margins->width() - preview.Chk_Margins->sizeHint().width();
         firstInk = InkOnPage(preview, first);
         firstDark = test::DarkPixels(first, preview.Pic_Final->geometry().translated(preview.Pic_ViewPort->pos()));
         pageArea = preview.Pic_Final->width() * preview.Pic_Final->height();
@@ -230,6 +234,8 @@ TEST_F(GraphsWindowUser, PreviewWithoutAQuickReportShowsTheModesGraphsAlsoAfterR
     EXPECT_GT(firstInk, pageArea / 10);
     EXPECT_GT(firstDark, 200);
     EXPECT_NEAR(refreshedInk, firstInk, firstInk / 20);
+    EXPECT_EQ(reportShown, "None");
+    EXPECT_GE(marginsRoom, 0) << "\"Margins\" is cut";
     for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
     w.close();
 }
