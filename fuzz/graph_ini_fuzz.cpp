@@ -5,6 +5,7 @@
 // holds a few periods) is written, read and written again: the two writings
 // must be the same bytes.
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +27,7 @@
 #include "draw/canvas/canvas.h"
 #include "draw/recording_device.h"
 #include "options/system_options.h"
+#include "platform/ini/file_watch.h"
 #include "base/kernel/program_context.h"
 
 namespace {
@@ -155,6 +158,21 @@ void DateBack(const std::string& path) {
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
+// The input is written as another program would write it. Reads of a file
+// the program watches answer from memory until the folder's watch counts a
+// change, a moment after it is made: without this wait the load could take
+// its first keys, or all of them, from the input before, and what one input
+// does would depend on the inputs run before it.
+void AwaitWatch(const terva::ini::FileWatch* watch, std::uint64_t mark) {
+    if (watch == nullptr) return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (watch->Unchanged(mark)) {
+        // A watch that never counts: a trap, not a run that hangs.
+        if (std::chrono::steady_clock::now() > until) __builtin_trap();
+        std::this_thread::yield();
+    }
+}
+
 }  // namespace
 
 // A load or save makes tens of thousands of small strings. With the default
@@ -165,11 +183,14 @@ extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartOnce();
+    const terva::ini::FileWatch* watch = terva::ini::WatchFile(FilePath());
+    const std::uint64_t mark = watch != nullptr ? watch->Mark() : 0;
     {
         std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     DateBack(FilePath());
+    AwaitWatch(watch, mark);
     terva::AxisGrids().Load();
     for (double days : {1.0, 30.0, 400.0, 4000.0}) {
         if (MostSteps(terva::AxisGrids(), days) <= kDrawnSteps) DrawDateAxis(days);

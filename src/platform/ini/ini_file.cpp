@@ -371,10 +371,21 @@ const FileWatch* WatchForLook(const std::string& file, std::uint64_t& mark) {
     return watch;
 }
 
-// The file as it is now, parsed: from the cache while its folder's watch
-// counts no change (without a system call), or while its stat is unchanged.
-// Called with the store locked.
-ReadResult Current(Store& store, const std::string& file, std::shared_ptr<const ParsedFile>& parsed) {
+// How a look at a file may answer from memory.
+enum class Look {
+    // While the folder's watch counts no change, without a system call: a
+    // change made a moment ago may not be counted yet.
+    TrustWatch,
+    // Only while the file's stat is as it was. Every write looks so: a
+    // rewrite made from a copy older than the file would undo what another
+    // program wrote there.
+    Stat,
+};
+
+// The file as it is now, parsed: from the cache while the look allows (see
+// Look), else read afresh. Called with the store locked.
+ReadResult Current(Store& store, const std::string& file, std::shared_ptr<const ParsedFile>& parsed,
+                   Look look = Look::TrustWatch) {
     const auto at = store.cache.find(file);
     const FileWatch* watch = nullptr;
     std::uint64_t mark = 0;
@@ -388,7 +399,7 @@ ReadResult Current(Store& store, const std::string& file, std::shared_ptr<const 
             // A file changed moments ago is looked at: the watch counts
             // changes a little after they are made.
             const bool unchanged = cached.watch->Unchanged(cached.mark);
-            if (!cached.racy && unchanged && FileWatch::Settled(cached.identity.mtime)) {
+            if (look == Look::TrustWatch && !cached.racy && unchanged && FileWatch::Settled(cached.identity.mtime)) {
                 parsed = cached.parsed;
                 return ReadResult::Ok;
             }
@@ -466,7 +477,7 @@ int WriteThrough(Store& store, const std::string& file, const std::vector<HeldWr
     if (const int refused = RefusedWriteTarget(file); refused != 0) return refused;
     const std::string& target = file;
     std::shared_ptr<const ParsedFile> current;
-    const ReadResult read = Current(store, target, current);
+    const ReadResult read = Current(store, target, current, Look::Stat);
     if (read == ReadResult::Failed) return EIO;
     if (read == ReadResult::Ok && ::access(target.c_str(), W_OK) != 0) return errno;
     ParsedFile working;
@@ -535,7 +546,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
     if (held == store.held.end()) {
         // The checks of a write made now, so that the answer is the same.
         if (const int refused = RefusedWriteTarget(file); refused != 0) return Taken(refused);
-        const ReadResult read = Current(store, file, current);
+        const ReadResult read = Current(store, file, current, Look::Stat);
         if (read == ReadResult::Failed) return Taken(EIO);
         const auto slash = file.rfind('/');
         const std::string dir = slash == std::string::npos ? "." : file.substr(0, slash == 0 ? 1 : slash);
@@ -546,7 +557,10 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
         held = store.held.emplace(file, HeldFile{}).first;
         if (current) held->second.parsed = *current;
     }
-    if (!Apply(held->second.parsed, write.section, write.key, write.value)) return Taken(0);
+    // Kept even when the held copy has the value already: the writes are
+    // made again on the file as it is at the end, which another program may
+    // have changed meanwhile.
+    Apply(held->second.parsed, write.section, write.key, write.value);
     held->second.writes.push_back(std::move(write));
     return Taken(0);
 }

@@ -13,8 +13,10 @@
 //
 // A file once read is kept parsed in memory; each read checks it with one
 // stat (device, inode, size, modification time), so a change by another
-// program is seen at the next read. Only plain files are read or written: a
-// FIFO or device is refused without being opened for blocking.
+// program is seen at the next read (where the folder's watch answers instead
+// of the stat, a moment after it is made; a write always looks at the file
+// itself, so it never undoes that change). Only plain files are read or
+// written: a FIFO or device is refused without being opened for blocking.
 #include <optional>
 #include <string>
 #include <string_view>

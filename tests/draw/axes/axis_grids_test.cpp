@@ -1,7 +1,16 @@
 #include "draw/axes/axis_grids.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/ini/file_watch.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
 
@@ -82,6 +91,27 @@ TEST_F(AxisGridsTest, LoadAfterSaveRestoresEveryStoredField) {
     // Numbers are written with "." whatever the user's settings.
     EXPECT_NE(ReadFile(Path()).find("Grid3=2~1~2~12345~0.75~dd/mm~4~0"), std::string::npos);
     EXPECT_NE(ReadFile(Path()).find("Range=12.5"), std::string::npos);
+}
+
+// The table read, another program cuts the file down (through another name
+// of it, which the folder's watch does not see); a save then writes every
+// key of the table, none left out for holding what the old file held.
+TEST_F(AxisGridsTest, SaveAfterAnotherProgramCutTheFileWritesEveryKey) {
+    CAxisGrids g(Path());
+    if (!ini::WatchFile(Path())) GTEST_SKIP() << "no folder watch here";
+    const timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Path().c_str(), old, 0), 0);
+    g.Load();
+    const std::string other = program.Home() + "other/GRAPH.INI";
+    std::filesystem::create_directories(program.Home() + "other");
+    std::filesystem::create_hard_link(Path(), other);
+    // Whatever the link itself counts is read before the change.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    g.Load();
+    std::ofstream(other, std::ios::binary | std::ios::trunc) << "[General]\r\nNumPeriods=1\r\n";
+    ASSERT_EQ(::utimensat(AT_FDCWD, other.c_str(), old, 0), 0);
+    g.Save();
+    EXPECT_EQ(ReadFile(Path()), Golden());
 }
 
 TEST_F(AxisGridsTest, ReadingGridTexts) {

@@ -579,6 +579,47 @@ TEST_F(IniFileTest, HeldWritesKeepAnotherProgramsChangeAndReportAFailedFile) {
     EXPECT_EQ(failures[0].writes, 2u);
 }
 
+// A held write of the value the file then held is made again at the end:
+// another program may have changed or dropped that key meanwhile.
+TEST_F(IniFileTest, HeldWritesAreAllMadeOnTheFileAsItIsAtTheEnd) {
+    const std::string file = Write("[A]\r\nX=1\r\nY=1\r\n");
+    ini::BeginDeferredWrites();
+    ASSERT_TRUE(ini::WritePrivateProfileString("A", "X", "1", file));
+    ASSERT_TRUE(ini::WritePrivateProfileString("A", "Y", "2", file));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "[A]\r\nX=5\r\nZ=3\r\n";
+    ASSERT_TRUE(ini::EndDeferredWrites().empty());
+    EXPECT_EQ(ReadAll(file), "[A]\r\nX=1\r\nZ=3\r\nY=2\r\n");
+}
+
+// A change the folder's watch never counts (made through another name of
+// the file) is still seen by a write, held or not: it looks at the file
+// itself, where a rewrite of the copy in memory would undo the change.
+TEST_F(IniFileTest, AWriteKeepsAChangeTheWatchHasNotCounted) {
+    const timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    fs::create_directories(program.Home() + "other");
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "direct");
+        const std::string name = held ? "H.INI" : "D.INI";
+        const std::string file = program.WriteFile(name, "[A]\r\nX=1\r\n");
+        if (!ini::WatchFile(file)) GTEST_SKIP() << "no folder watch here";
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+        ASSERT_EQ(ini::ReadValue("A", "X", file), "1");
+        const std::string other = program.Home() + "other/" + name;
+        fs::create_hard_link(file, other);
+        // Whatever the link itself counts is read before the change.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_EQ(ini::ReadValue("A", "X", file), "1");
+        std::ofstream(other, std::ios::binary | std::ios::trunc) << "[A]\r\nX=2\r\n[B]\r\nK=theirs\r\n";
+        ASSERT_EQ(::utimensat(AT_FDCWD, other.c_str(), old, 0), 0);
+        if (held) ini::BeginDeferredWrites();
+        EXPECT_TRUE(ini::WritePrivateProfileString("A", "Y", "3", file));
+        if (held) {
+            EXPECT_TRUE(ini::EndDeferredWrites().empty());
+        }
+        EXPECT_EQ(ReadAll(file), "[A]\r\nX=2\r\nY=3\r\n[B]\r\nK=theirs\r\n");
+    }
+}
+
 }  // namespace
 }  // namespace terva
 
