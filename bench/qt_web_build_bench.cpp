@@ -1,15 +1,26 @@
 // A web build per grower: 20 growers, 300 sites (season 1) or 3,000 (season
 // 2), a gauge per site on its page and its KML icon (two PNG files a site),
 // with RSS, KML, the map pages and a grower e-mail each; beside its floor,
-// the same pictures of that size saved through QImage::save. And the list of earlier pictures of a graph
-// report among 500 files, beside a bare listing of the folder.
+// the same readings read and the same files written synced, the plainest
+// way. And the list of earlier pictures of a graph report among 500 files,
+// beside a bare listing of the folder.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
+#include <QPainter>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/program_objects.h"
 #include "bench_support.h"
@@ -27,6 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kGrowers = 20;
+constexpr auto kGrowerFiles = static_cast<std::size_t>(kGrowers);
 constexpr int kSites = 300;
 // Season 1 holds kSites sites, season 2 ten times as many.
 int SeasonOf(int sites) { return sites == kSites ? 1 : 2; }
@@ -39,13 +51,17 @@ public:
     void SetLocalDataRoot(std::string_view) override {}
     void SetLocalCSSFile(std::string_view) override {}
     void AddFile(std::string_view) override { ++count; }
-    void AddEmail(long, long, std::string_view, std::string_view) override { ++count; }
+    void AddEmail(long, long, std::string_view, std::string_view) override {
+        ++count;
+        ++emails;
+    }
     void AddSMS(long, long, std::string_view) override { ++count; }
     int FileCount() const override { return count; }
     void DoSendFiles() override {}
     void ShowModal() override {}
     void SetUserCancel(bool) override {}
     int count = 0;
+    int emails = 0;
 };
 
 struct Fixture {
@@ -141,6 +157,7 @@ void BM_WebBuildPerGrower(benchmark::State& state) {
     terva::draw::QtImageSurface scratch("Pic_Temp", 38, 76);
     const std::string root = f.folder + "web/";
     std::size_t pictures = 0;
+    std::map<std::string, std::size_t> written;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(root);
@@ -153,34 +170,173 @@ void BM_WebBuildPerGrower(benchmark::State& state) {
         if (!build.BuildWeb()) state.SkipWithError("the build failed");
         state.PauseTiming();
         pictures = 0;
-        for (const auto& e : fs::recursive_directory_iterator(root)) pictures += e.path().extension() == ".png" ? 1 : 0;
+        written.clear();
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            const std::string name = e.path().filename().string();
+            if (e.path().extension() == ".png") {
+                ++pictures;
+            } else if (name.rfind("weekly", 0) == 0) {
+                ++written[name];
+            }
+        }
         state.ResumeTiming();
     }
     terva::Outbox() = nullptr;
-    // A gauge and an icon a site.
+    // A gauge and an icon a site; a page, feed, KML, KMZ, map page and
+    // e-mail a grower, every time.
     if (pictures < 2 * static_cast<std::size_t>(sites)) state.SkipWithError("not every site's pictures were written");
+    for (const char* name : {"weekly.htm", "weekly.rss", "weekly.kml", "weekly.kmz", "weekly_map.htm"}) {
+        if (written[name] != kGrowerFiles) state.SkipWithError("a grower's page, feed or map was not written");
+    }
+    if (outbox.emails != kGrowers * static_cast<int>(state.iterations())) state.SkipWithError("not every grower's e-mail");
     state.counters["pictures"] = static_cast<double>(pictures);
+    std::size_t files = pictures;
+    for (const auto& [name, n] : written) files += n;
+    state.counters["files"] = static_cast<double>(files);
 }
 BENCHMARK(BM_WebBuildPerGrower)->Arg(kSites)->Arg(10 * kSites)->Unit(benchmark::kMillisecond);
 
-void BM_WebBuildPicturesFloor(benchmark::State& state) {
+// Written as the program writes a file: a fresh temporary, synced, renamed
+// over the name, then the folder synced.
+void WriteSynced(const std::string& folder, const std::string& name, const char* data, std::size_t size) {
+    const std::string path = folder + name;
+    const std::string temp = folder + "." + name + ".part";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size) || ::fsync(fd) != 0 || ::close(fd) != 0 ||
+        ::rename(temp.c_str(), path.c_str()) != 0) {
+        std::abort();
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) std::abort();
+    ::close(dir);
+}
+void WriteSynced(const std::string& folder, const std::string& name, const std::string& text) {
+    WriteSynced(folder, name, text.data(), text.size());
+}
+void WriteSynced(const std::string& folder, const std::string& name, const QByteArray& bytes) {
+    WriteSynced(folder, name, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// A gauge filled to the site's water: the PNG bytes.
+QByteArray Gauge(int width, int height, double full, double refill, double water) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, width - 1, height - 1);
+    const double level = full > 0 ? std::clamp(water / full, 0.0, 1.0) : 0.0;
+    const int top = height - 1 - static_cast<int>(level * (height - 2));
+    painter.fillRect(1, top, width - 2, height - 1 - top, water < refill ? Qt::red : Qt::blue);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) std::abort();
+    return bytes;
+}
+
+struct FloorSite {
+    int site = 0;
+    std::string name;
+    double longitude = 0, latitude = 0, full = 0, refill = 0, water = 0;
+};
+
+// The plainest build of the same output: each site's readings read once
+// with straight SQL, a gauge and an icon a site, and a grower's page, RSS,
+// KML, KMZ, map page and e-mail text, every file written synced.
+void BM_WebBuildFloor(benchmark::State& state) {
     const Fixture& f = Files();
     const int sites = static_cast<int>(state.range(0));
     const std::string root = f.folder + "floor/";
-    QImage image(38, 76, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    const std::string season = f.folder + "S" + std::to_string(SeasonOf(sites)) + ".MDB";
+    std::size_t files = 0;
+    std::size_t emails = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         fs::remove_all(root);
-        for (int g = 1; g <= kGrowers; ++g) fs::create_directories(root + "farm" + std::to_string(g));
-        for (int site = 1; site <= sites; ++site) {
-            const std::string folder = root + "farm" + std::to_string(1 + site % kGrowers) + "/";
-            if (!image.save(QString::fromStdString(folder + "g" + std::to_string(site) + "_20251118.png"))) std::abort();
-            if (!image.save(QString::fromStdString(folder + "i" + std::to_string(site) + ".png"))) std::abort();
+        state.ResumeTiming();
+        files = emails = 0;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(season.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::abort();
+        auto prepare = [db](const std::string& sql) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) std::abort();
+            return st;
+        };
+        std::map<int, std::vector<FloorSite>> growers;
+        sqlite3_stmt* rowsOfSites = prepare(
+            "SELECT SITE, NAME, FARM, LONGITUDE, LATITUDE, [FULL], REFILL, CRNTAMT FROM SITES ORDER BY FARM, SITE");
+        std::size_t rows = 0;
+        while (sqlite3_step(rowsOfSites) == SQLITE_ROW) {
+            FloorSite s;
+            s.site = sqlite3_column_int(rowsOfSites, 0);
+            s.name = reinterpret_cast<const char*>(sqlite3_column_text(rowsOfSites, 1));
+            s.longitude = sqlite3_column_double(rowsOfSites, 3);
+            s.latitude = sqlite3_column_double(rowsOfSites, 4);
+            s.full = sqlite3_column_double(rowsOfSites, 5);
+            s.refill = sqlite3_column_double(rowsOfSites, 6);
+            s.water = sqlite3_column_double(rowsOfSites, 7);
+            // The site's readings and its fixed rows.
+            for (const char* which : {"TYPE > 0 ORDER BY DATE", "TYPE < 0"}) {
+                sqlite3_stmt* readings = prepare("SELECT * FROM [R" + std::to_string(s.site) + "] WHERE " + which);
+                while (sqlite3_step(readings) == SQLITE_ROW) ++rows;
+                sqlite3_finalize(readings);
+            }
+            growers[sqlite3_column_int(rowsOfSites, 2)].push_back(std::move(s));
+        }
+        sqlite3_finalize(rowsOfSites);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(rows);
+        fs::create_directories(root);
+        WriteSynced(root, "gauge.png", Gauge(16, 32, 1, 0, 1));
+        WriteSynced(root, "office.png", Gauge(16, 16, 1, 0, 0));
+        files += 2;
+        for (const auto& [farm, list] : growers) {
+            const std::string folder = root + "farm" + std::to_string(farm) + "/";
+            fs::create_directories(folder);
+            std::string page = "<html><body><table>\n";
+            std::string rss = "<?xml version=\"1.0\"?>\n<rss version=\"2.0\"><channel><title>weekly</title>\n";
+            std::string kml = "<?xml version=\"1.0\"?>\n<kml><Document>\n";
+            std::string map = "<html><body><script>\n";
+            std::string email = "Recommendations\r\n";
+            QByteArray kmz;
+            for (const FloorSite& s : list) {
+                const std::string id = std::to_string(s.site);
+                const QByteArray gauge = Gauge(38, 76, s.full, s.refill, s.water);
+                const QByteArray icon = Gauge(16, 32, s.full, s.refill, s.water);
+                WriteSynced(folder, "g" + id + ".png", gauge);
+                WriteSynced(folder, "i" + id + ".png", icon);
+                kmz += icon;
+                page += "<tr><td><a name=\"site" + id + "\">" + s.name + "</a></td><td><img src=\"g" + id + ".png\"></td></tr>\n";
+                rss += "<item><title>" + s.name + "</title><link>weekly.htm#site" + id + "</link></item>\n";
+                const std::string where = std::to_string(s.longitude) + "," + std::to_string(s.latitude);
+                kml += "<Placemark><name>" + s.name + "</name><Point><coordinates>" + where +
+                       "</coordinates></Point></Placemark>\n";
+                map += "marker(" + where + ", \"" + s.name + "\");\n";
+                email += s.name + "\r\n";
+            }
+            page += "</table></body></html>\n";
+            rss += "</channel></rss>\n";
+            kml += "</Document></kml>\n";
+            map += "</script></body></html>\n";
+            kmz.prepend(kml.data(), static_cast<qsizetype>(kml.size()));
+            WriteSynced(folder, "weekly.htm", page);
+            WriteSynced(folder, "weekly.rss", rss);
+            WriteSynced(folder, "weekly.kml", kml);
+            WriteSynced(folder, "weekly.kmz", qCompress(kmz));
+            WriteSynced(folder, "weekly_map.htm", map);
+            files += 2 * list.size() + 5;
+            benchmark::DoNotOptimize(email.data());
+            ++emails;
         }
     }
-    state.counters["pictures"] = 2.0 * sites;
+    // Two pictures a site, five files and an e-mail a grower, and the two icons.
+    if (files != 2 * static_cast<std::size_t>(sites) + 5 * kGrowerFiles + 2 || emails != kGrowerFiles) {
+        state.SkipWithError("the floor did not write every file");
+    }
+    state.counters["files"] = static_cast<double>(files);
+    state.counters["emails"] = static_cast<double>(emails);
 }
-BENCHMARK(BM_WebBuildPicturesFloor)->Arg(kSites)->Arg(10 * kSites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebBuildFloor)->Arg(kSites)->Arg(10 * kSites)->Unit(benchmark::kMillisecond);
 
 // A graph report's pictures, one per reading date, among other sites'.
 std::string GraphFolder() {

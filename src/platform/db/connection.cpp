@@ -469,6 +469,7 @@ void Connection::CheckNames() {
     for (std::size_t i = 0; same && i < schemas.size(); ++i) same = versionStatements_[i].first == schemas[i];
     if (!same) {
         FinishVersionStatements();
+        names_.counters.clear();
         schemas.emplace_back();
         for (const std::string& schema : schemas) {
             const std::string sql = schema.empty() ? std::string("PRAGMA main.data_version")
@@ -483,6 +484,22 @@ void Connection::CheckNames() {
             versionStatements_.emplace_back(schema, st);
         }
     }
+    // Every commit to a file, by any connection, moves the change counter in
+    // its header; read without a lock it answers most statements with one
+    // read instead of a read transaction on each attached file. Inside a
+    // transaction this connection's own changes are not on disk yet, so the
+    // versions are read as before.
+    std::vector<std::uint32_t> counters;
+    const bool countersRead = sqlite3_get_autocommit(db_) != 0 && ReadChangeCounters(counters);
+    if (countersRead && !names_.versions.empty() && counters == names_.counters) {
+        // Only this connection changes its temp schema, and without a commit.
+        sqlite3_stmt* st = versionStatements_[1].second;
+        const int rc = sqlite3_step(st);
+        const std::int64_t v = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+        sqlite3_reset(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(rc, "schema_version");
+        if (v == names_.versions[1]) return;
+    }
     std::vector<std::int64_t> versions;
     versions.reserve(versionStatements_.size());
     for (auto& [schema, st] : versionStatements_) {
@@ -496,6 +513,34 @@ void Connection::CheckNames() {
         ForgetNames();
         names_.versions = std::move(versions);
     }
+    // Read before the versions: a commit in between is noticed next time.
+    if (countersRead) {
+        names_.counters = std::move(counters);
+    } else {
+        names_.counters.clear();
+    }
+}
+
+bool Connection::ReadChangeCounters(std::vector<std::uint32_t>& counters) {
+    counters.clear();
+    counters.reserve(versionStatements_.size());
+    for (const auto& [schema, st] : versionStatements_) {
+        if (schema.empty() || schema == "temp") continue;
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db_, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+            file->pMethods == nullptr) {
+            return false;
+        }
+        unsigned char header[28] = {};
+        const int rc = file->pMethods->xRead(file, header, sizeof header, 0);
+        // An empty file reads as zeros; it counts once something is written.
+        if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return false;
+        // A write-ahead log leaves the counter as it was.
+        if (header[18] == 2 || header[19] == 2) return false;
+        counters.push_back(static_cast<std::uint32_t>(header[24]) << 24 | static_cast<std::uint32_t>(header[25]) << 16 |
+                           static_cast<std::uint32_t>(header[26]) << 8 | static_cast<std::uint32_t>(header[27]));
+    }
+    return true;
 }
 
 bool Connection::IsLocalTable(std::string_view name) {

@@ -190,11 +190,16 @@ private:
     // file itself (which another connection's change of the links moves)
     // stay as they were; this connection's own link changes drop it.
     void CheckNames();
+    // The change counter of each attached file's header, in the order of
+    // versionStatements_; false when one cannot be read or does not count.
+    bool ReadChangeCounters(std::vector<std::uint32_t>& counters);
     void ForgetNames();
     void FinishVersionStatements();
 
     struct NameCache {
         std::vector<std::int64_t> versions;
+        // The files' change counters when the versions were last read.
+        std::vector<std::uint32_t> counters;
         bool linksRead = false;
         std::vector<LinkInfo> links;
         std::unordered_map<std::string, bool> tables;

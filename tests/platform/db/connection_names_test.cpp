@@ -54,6 +54,22 @@ TEST_F(ConnectionNamesTest, LinksChangedHereOrByAnotherConnectionAreSeen) {
     EXPECT_TRUE(one->Links().empty());
 }
 
+// The file a link reaches is changed by another program: the link breaks
+// and mends with the next statement.
+TEST_F(ConnectionNamesTest, ALinkedTableDroppedOrMadeByAnotherConnectionIsSeen) {
+    Open("CROPS.MDB", true)->Exec("CREATE TABLE CROPS (CropID INTEGER)");
+    auto one = Open("S.MDB", true);
+    one->Exec("CREATE TABLE SITES (SITE INTEGER)");
+    one->AddLink("CROPS", "CROPS", program.Home() + "CROPS.MDB");
+    ASSERT_EQ(Kind(*one, "CROPS"), JetNameInfo::Kind::Link);
+    auto crops = Open("CROPS.MDB");
+    crops->Exec("DROP TABLE CROPS");
+    EXPECT_EQ(Kind(*one, "CROPS"), JetNameInfo::Kind::BrokenLink);
+    EXPECT_EQ(Kind(*one, "SITES"), JetNameInfo::Kind::Table);
+    crops->Exec("CREATE TABLE CROPS (CropID INTEGER)");
+    EXPECT_EQ(Kind(*one, "CROPS"), JetNameInfo::Kind::Link);
+}
+
 TEST_F(ConnectionNamesTest, ARolledBackLinkIsGone) {
     Open("CROPS.MDB", true)->Exec("CREATE TABLE CROPS (CropID INTEGER)");
     auto one = Open("S.MDB", true);
