@@ -287,6 +287,12 @@ private:
 
 class MenuWalkTest : public test::ProgramTest {
 protected:
+    // The main window as a first start shows it on a 1280 x 800 screen.
+    static void StartOnTheScreen(MDIForm_Terva& main) {
+        main.resize(1280, 800);
+        main.Load("");
+        main.show();
+    }
     void SetUp() override {
         ResetMonitorsForTests();
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
@@ -316,9 +322,7 @@ protected:
 TEST_F(MenuWalkTest, EveryMenuItemOfAFirstStartWorks) {
     const test::RecordingOpener opener(program);
     MDIForm_Terva main;
-    main.resize(1280, 800);
-    main.Load("");
-    main.show();
+    StartOnTheScreen(main);
     QApplication::processEvents();
     ASSERT_EQ(Seasons().RID(), demo::kDemoSeasonID) << "the first start makes the demonstration season";
     for (const Box& box : messages_->boxes) {
@@ -351,9 +355,7 @@ QAction* MenuItem(MDIForm_Terva& main, const char* array, int index) {
 // window, as a rain at its own time, without closing and opening it again.
 TEST_F(MenuWalkTest, ARainEnteredShowsAtOnceInTheOpenReadingsWindow) {
     MDIForm_Terva main;
-    main.resize(1280, 800);
-    main.Load("");
-    main.show();
+    StartOnTheScreen(main);
     ChildWindows().Open(window_names::kReadings);
     QApplication::processEvents();
     Frm_ReadingsLogic* readings = LoadedReadingsWindow();
@@ -446,9 +448,7 @@ W* OpenChild(MDIForm_Terva& main) {
 // new reading at once, drawn in its grid or picture.
 TEST_F(MenuWalkTest, APostedReadingShowsAtOnceInEveryOpenWindowOfTheSite) {
     MDIForm_Terva main;
-    main.resize(1280, 800);
-    main.Load("");
-    main.show();
+    StartOnTheScreen(main);
     const long site = Seasons().Sites().CurrentRID();
     const std::string siteName = Seasons().Sites().RName();
     for (const char* name : {window_names::kSites, window_names::kGraphs, window_names::kReadings}) ChildWindows().Open(name);
@@ -657,9 +657,7 @@ std::vector<std::string> SitesGridFaults(frm_Sites2& sites) {
 // its cell or row, and no label over another.
 TEST_F(MenuWalkTest, TheSitesScheduleAndAllocationDrawingsKeepTheirTextsInTheirCells) {
     MDIForm_Terva main;
-    main.resize(1280, 800);
-    main.Load("");
-    main.show();
+    StartOnTheScreen(main);
     QApplication::processEvents();
     std::vector<std::string> faults;
 
