@@ -1,5 +1,6 @@
 #include "readings/gains/gains.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -34,6 +35,7 @@ bool CGains::Initialise(long scheduleStartDate, long scheduleEndDate, std::int16
         startMarker_.assign(cells, 0);
         periodVolume_.assign(static_cast<std::size_t>(periods_) + 1, 0);
         siteVolume_.assign(static_cast<std::size_t>(siteCount_) + 1, 0);
+        siteEvents_.assign(static_cast<std::size_t>(siteCount_) + 1, 0);
         totalVolume_ = 0;
         return true;
     } catch (...) {
@@ -67,8 +69,9 @@ void CGains::AccumulateGain(std::int16_t site, std::int16_t /*gainType*/, double
         Cell(site, 1);  // a site outside the tables changes nothing
         numGains_ += 2;
         if (static_cast<std::size_t>(numGains_) >= events_.size()) events_.resize(events_.size() + kEventStep);
-        events_[static_cast<std::size_t>(numGains_ - 1)] = {startDate, 1, rate};
-        events_[static_cast<std::size_t>(numGains_)] = {endDate, -1, rate};
+        events_[static_cast<std::size_t>(numGains_ - 1)] = {startDate, 1, site, rate};
+        events_[static_cast<std::size_t>(numGains_)] = {endDate, -1, site, rate};
+        siteEvents_[static_cast<std::size_t>(site)] += 2;
         // Each delivery adds to the periods it covers and marks only those,
         // so several deliveries of a site in the window all count.
         std::int16_t p = 1;
@@ -97,8 +100,19 @@ void CGains::AccumulateGain(std::int16_t site, std::int16_t /*gainType*/, double
 }
 
 void CGains::ClearTotalsForSite(std::int16_t site) {
-    for (std::int16_t p = 1; p <= periods_; ++p) sitePeriod_[Cell(site, p)] = 0;
-    if (siteCount_ >= 1) siteVolume_.at(static_cast<std::size_t>(site)) = 0;
+    for (std::int16_t p = 1; p <= periods_; ++p) {
+        sitePeriod_[Cell(site, p)] = 0;
+        startMarker_[Cell(site, p)] = 0;
+    }
+    if (siteCount_ < 1) return;
+    siteVolume_.at(static_cast<std::size_t>(site)) = 0;
+    std::int32_t& count = siteEvents_.at(static_cast<std::size_t>(site));
+    if (count == 0) return;
+    // The other sites' events keep their order.
+    const auto first = events_.begin() + 1;
+    const auto kept = std::remove_if(first, first + numGains_, [site](const Event& e) { return e.site == site; });
+    numGains_ = static_cast<std::int32_t>(kept - first);
+    count = 0;
 }
 
 void CGains::CalculateGrandTotals() {

@@ -26,6 +26,8 @@ public:
 
     // Adds one delivery of a site (1-based). The gain type is not used.
     void AccumulateGain(std::int16_t site, std::int16_t gainType, double volume, double startDate, double endDate);
+    // Forgets what the site's deliveries added: its volumes, its start times
+    // and its events, so a row worked out again is not counted twice.
     void ClearTotalsForSite(std::int16_t site);
     void CalculateGrandTotals();
 
@@ -52,6 +54,7 @@ private:
     struct Event {
         double date = 0;
         std::int16_t sign = 0;
+        std::int16_t site = 0;
         double rate = 0;
     };
     std::size_t Cell(std::int16_t site, std::int16_t period) const;
@@ -68,6 +71,7 @@ private:
     std::vector<double> startMarker_;
     std::vector<double> periodVolume_;  // index 0 unused
     std::vector<double> siteVolume_;    // index 0 unused
+    std::vector<std::int32_t> siteEvents_;  // events of each site; index 0 unused
     double totalVolume_ = 0;
     double maxRate_ = 0;
     double maxDate_ = 0;

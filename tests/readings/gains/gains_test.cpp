@@ -80,6 +80,38 @@ TEST_F(GainsTest, SortedEventsGiveTheRunningRateAndItsPeak) {
     EXPECT_DOUBLE_EQ(gains.MaxDate(), 201.75);
 }
 
+// A row worked out again (its amount saved, the current row moved) puts its
+// deliveries in afresh: the pump's rate and start times count them once.
+TEST_F(GainsTest, ASiteClearedAndAddedAgainCountsItsDeliveriesOnce) {
+    gains.AccumulateGain(1, 1, 3, 201.25, 202.25);
+    gains.AccumulateGain(2, 1, 5, 201.75, 202.75);
+    for (int again = 0; again < 3; ++again) {
+        gains.ClearTotalsForSite(1);
+        gains.AccumulateGain(1, 1, 4, 201.5, 202.5);
+    }
+    gains.SortGains();
+    ASSERT_EQ(gains.NumGains(), 4);
+    const double dates[] = {201.5, 201.75, 202.5, 202.75};
+    const double rates[] = {4, 9, 5, 0};
+    for (std::int16_t i = 1; i <= 4; ++i) {
+        EXPECT_DOUBLE_EQ(gains.tDate(i), dates[i - 1]) << i;
+        EXPECT_DOUBLE_EQ(gains.NetRate(i), rates[i - 1]) << i;
+    }
+    EXPECT_DOUBLE_EQ(gains.MaxRate(), 9);
+    // The earlier start of the first working-out is not shown any more.
+    EXPECT_EQ(gains.SiteStartTime(1, 2), "12:00");
+    EXPECT_EQ(gains.SiteStartTime(2, 2), "18:00");
+    gains.CalculateGrandTotals();
+    EXPECT_DOUBLE_EQ(gains.TotalVolume(), 9);
+
+    // A site with no deliveries left adds nothing to the rate.
+    gains.ClearTotalsForSite(1);
+    gains.SortGains();
+    EXPECT_EQ(gains.NumGains(), 2);
+    EXPECT_DOUBLE_EQ(gains.MaxRate(), 5);
+    EXPECT_EQ(gains.SiteStartTime(1, 2), "");
+}
+
 // Shifts back to back: a valve closing as the next opens is never counted as
 // both running, whatever order the deliveries were added in.
 TEST_F(GainsTest, BackToBackDeliveriesDoNotAddUpAtTheHandOver) {
