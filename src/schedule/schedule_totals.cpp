@@ -1,7 +1,9 @@
 // The totals block under the rows: delivered volume per period, the total
 // pumping rate over time against the pump limit, the dates and the legend.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "base/kernel/trace.h"
 #include "base/numbers/scales.h"
@@ -171,6 +173,20 @@ void ScheduleWindowLogic::PlotScheduleRates() {
         canvas_.SetDrawWidthPoints(0.8F);
         const std::int32_t y0 = Nearest(RateToY(ConvertRate(0)));
         const auto x = [this](double d) { return Nearest(DateScale.AnswerX(d)); };
+        // Many sites stopping near one moment would print their rates over
+        // one another: a label that would overlap one already drawn is left
+        // out (the status line tells the rate under the pointer).
+        std::vector<std::array<std::int32_t, 4>> labelled;
+        const auto labelFree = [&](const std::string& text, std::int32_t lx, std::int32_t ly) {
+            const std::int32_t width = canvas_.MyTextWidth(text);
+            const std::int32_t left = lx - width / 2, right = left + width;
+            const std::int32_t top = ly - canvas_.MyTextHeight(text), bottom = ly;
+            for (const auto& b : labelled) {
+                if (left < b[2] && b[0] < right && top < b[3] && b[1] < bottom) return false;
+            }
+            labelled.push_back({left, top, right, bottom});
+            return true;
+        };
         if (gains_.NumGains() >= 1) {
             float prev = static_cast<float>(gains_.NetRate(1));
             for (std::int32_t i = 2; i <= gains_.NumGains(); ++i) {
@@ -179,7 +195,9 @@ void ScheduleWindowLogic::PlotScheduleRates() {
                 const std::int32_t yRate = Nearest(RateToY(prev));
                 canvas_.PlotBoxDev(x(gains_.tDate(i - 1)), std::min(yRate, y0), x(gains_.tDate(i)), std::max(yRate, y0));
                 if (prev > 0.1F && prev > cur && ShowLabel(0)) {
-                    canvas_.PlotTextAtXYDev(FormatRate(prev, false), x(gains_.tDate(i)), yRate, kBlack, 8);
+                    const std::string label = FormatRate(prev, false);
+                    const std::int32_t xFall = x(gains_.tDate(i));
+                    if (labelFree(label, xFall, yRate)) canvas_.PlotTextAtXYDev(label, xFall, yRate, kBlack, 8);
                 }
                 prev = cur;
             }

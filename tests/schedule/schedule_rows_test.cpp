@@ -469,6 +469,45 @@ TEST_F(ScheduleRowsTest, RatesScaleWithoutIrrigation) {
     }
 }
 
+// Sites stopping at one moment: each fall keeps its block, but a rate label
+// that would lie over one already drawn is left out.
+TEST_F(ScheduleRowsTest, ARateLabelOverAnotherIsLeftOutAndEveryBlockStays) {
+    ScheduleWindowLogic& w = Load();
+    w.LetWhereID(kWhereAll, 0);
+    ASSERT_GE(w.RecordCount(), 3);
+    options->SetValue(0, 30);
+    options->SetShowLabel(0, true);
+    ReadyRow(w, 1);
+    w.fi_PumpRatesCanvas = 5;
+    w.fl_RatesHeight = 200;
+    w.fi_HalfCm = 19;
+    // 20 and 1 a day stop together on 4 March; 10 a day stops on 20 March.
+    w.Gains().AccumulateGain(1, 2, 40, At(2, 3, 2026), At(4, 3, 2026));
+    w.Gains().AccumulateGain(2, 2, 2, At(2, 3, 2026), At(4, 3, 2026));
+    w.Gains().AccumulateGain(3, 2, 20, At(18, 3, 2026), At(20, 3, 2026));
+    ASSERT_EQ(w.Gains().NumGains(), 6);
+    Pane(5).ClearLog();
+    w.PlotScheduleRates();
+    const auto labelAt = [&](double rate, double date) {
+        const std::string point = std::to_string(static_cast<int>(std::lround(w.DateScale.AnswerX(date))));
+        const std::string text = '"' + FormatRate(rate, false) + '"';
+        int n = 0;
+        for (const auto& t : Ops(Pane(5), "TextOut")) {
+            const int x = std::stoi(t.substr(0, t.find(',')));
+            const int width = w.Canvas().MyTextWidth(FormatRate(rate, false));
+            if (t.find(text) != std::string::npos && std::abs(x + width / 2 - std::stoi(point)) <= 1) ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(labelAt(21, At(4, 3, 2026)), 1);
+    EXPECT_EQ(labelAt(20, At(4, 3, 2026)), 0);
+    EXPECT_EQ(labelAt(10, At(20, 3, 2026)), 1);
+    // One red block between each two events.
+    int blocks = 0;
+    for (const auto& b : Ops(Pane(5), "Rectangle")) blocks += b.find("brush=solid/FF0000") != std::string::npos;
+    EXPECT_EQ(blocks, w.Gains().NumGains() - 1);
+}
+
 // Ten days from Thursday 26 Feb 2026 over the diagram's 300 pixels: one
 // 30-pixel cell a day, Saturday 28 Feb, Sunday 1 Mar and Saturday 7 Mar in it.
 class ScheduleDatesTest : public ScheduleRowsTest {
