@@ -411,6 +411,9 @@ void ScheduleWindowLogic::ScreenRecord(std::int32_t r) {
         if (canvas_.fi_Destination == kOutputScreen) canvas_.ForgetRecordObjects(Short(r));
         canvas_.fi_DrawRecord = Short(r);
         ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
+        if (canvas_.fi_Destination == kOutputScreen && static_cast<std::size_t>(r) < recordDrawn_.size()) {
+            recordDrawn_[static_cast<std::size_t>(r)] = 1;
+        }
         const bool found = Seasons().RID() > 0 && Seasons().Sites().FindRID(rec.SiteID, false);
         if (found) {
             Status("Site: " + std::to_string(rec.SiteID));
@@ -468,6 +471,18 @@ void ScheduleWindowLogic::ScreenRecord(std::int32_t r) {
     }
     canvas_.fi_DrawRecord = 0;
     FormTrace("/ScreenRecord():record=" + std::to_string(r), TraceExit);
+}
+
+void ScheduleWindowLogic::PrepareRecord(std::int32_t r) {
+    if (r < 1 || r > fi_RecordCount) return;
+    try {
+        canvas_.fi_DrawRecord = Short(r);
+        const ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
+        if (Seasons().RID() > 0 && Seasons().Sites().FindRID(rec.SiteID, false)) InitialiseRecord(r);
+    } catch (...) {
+        FormErrorReport("ScreenRecord");
+    }
+    canvas_.fi_DrawRecord = 0;
 }
 
 // --- Cells -------------------------------------------------------------------------

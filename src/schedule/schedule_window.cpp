@@ -526,7 +526,15 @@ void ScheduleWindowLogic::DrawListBox() {
                     writes.emplace(*db);
                 }
                 drawingPass_ = true;
-                for (std::int32_t r = 1; r <= fi_RecordCount; ++r) ScreenRecord(r);
+                recordDrawn_.assign(static_cast<std::size_t>(std::max(fi_RecordCount, 0)) + 1, 0);
+                const auto [first, last] = RecordsInView();
+                for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
+                    if (r >= first && r <= last) {
+                        ScreenRecord(r);
+                    } else {
+                        PrepareRecord(r);
+                    }
+                }
                 drawingPass_ = false;
                 if (writes) writes->Commit();
                 KeepPredictionInputs();
@@ -545,6 +553,37 @@ void ScheduleWindowLogic::DrawListBox() {
         FormErrorReport("DrawListBox");
     }
     FormTrace("/DrawListBox()", TraceExit);
+}
+
+std::pair<std::int32_t, std::int32_t> ScheduleWindowLogic::RecordsInView() {
+    const ScheduleFrame f = view_.Frame();
+    const std::int64_t height =
+        std::int64_t{f.innerHeight} - f.topStripHeight - f.bottomStripHeight - f.hBarHeight;
+    if (height <= 0 || fl_RowHeight <= 0) return {1, fi_RecordCount};
+    const std::int64_t scroll = std::max<std::int32_t>(0, view_.BarValue(kBarSites));
+    const std::int64_t first = scroll / fl_RowHeight + 1;
+    const std::int64_t last = (scroll + height - 1) / fl_RowHeight + 1;
+    return {static_cast<std::int32_t>(std::min<std::int64_t>(first, fi_RecordCount + 1)),
+            static_cast<std::int32_t>(std::min<std::int64_t>(last, fi_RecordCount))};
+}
+
+void ScheduleWindowLogic::DrawRecordsInView() {
+    if (fi_SettingUp || fb_Previewing || fb_RefreshAllRequired || canvas_.fi_Destination != kOutputScreen) return;
+    if (recordDrawn_.size() != static_cast<std::size_t>(std::max(fi_RecordCount, 0)) + 1) return;
+    try {
+        const auto [first, last] = RecordsInView();
+        bool drawn = false;
+        std::optional<KeepCurrentSite> keep;
+        for (std::int32_t r = first; r <= last; ++r) {
+            if (RecordDrawn(r)) continue;
+            if (!keep) keep.emplace();
+            ScreenRecord(r);
+            drawn = true;
+        }
+        if (drawn) canvas_.RefreshPanes();
+    } catch (...) {
+        FormErrorReport("DrawRecordsInView");
+    }
 }
 
 void ScheduleWindowLogic::LoadDisplayOptions() {
@@ -660,6 +699,7 @@ void ScheduleWindowLogic::VScrollDoValue() {
             b.top = splitter_ + 1 - totals;
             SetPane(pane, b);
         }
+        DrawRecordsInView();
     } catch (...) {
         FormErrorReport("VScrollDoValue");
     }
@@ -1029,6 +1069,8 @@ void ScheduleWindowLogic::RepositionScroll(std::int32_t record) {
         const auto value = RepositionValue(view_.BarValue(kBarSites), view_.BarMaximum(kBarSites), viewport_.height,
                                            PaneRect(5).height, PaneRect(1).height, r.Top, r.Bottom);
         if (value) view_.SetBarValue(kBarSites, *value);
+        // A view whose bar tells nobody of the move still shows the row.
+        DrawRecordsInView();
     } catch (...) {
         FormErrorReport("RepositionScroll");
     }

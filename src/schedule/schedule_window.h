@@ -230,6 +230,17 @@ public:
     std::vector<LayoutColumn>& MutableColumns() { return Columns_; }
     void ScreenColumnHeaders();
     void ScreenRecord(std::int32_t record);
+    // Rows out of sight are drawn when they come into view: a whole drawing
+    // predicts every row (the totals need them) but draws only the rows the
+    // rows' panes can show.
+    // First and last row the rows' panes can show at the bar's place (every
+    // row while the window has no size).
+    std::pair<std::int32_t, std::int32_t> RecordsInView();
+    void DrawRecordsInView();
+    bool RecordDrawn(std::int32_t record) const {
+        return record >= 1 && static_cast<std::size_t>(record) < recordDrawn_.size() &&
+               recordDrawn_[static_cast<std::size_t>(record)] != 0;
+    }
     bool ScheduleControlInitialise();
     void InitialiseRecord(std::int32_t record);
     void DoGainStuff(std::int32_t record);
@@ -506,6 +517,11 @@ private:
     std::int64_t predictionGeneration_ = 0;
     std::optional<db::Connection::Stamp> predictionStamp_;
     bool drawingPass_ = false;
+    // For each row (from 1): drawn on the rows' panes since the last whole
+    // drawing.
+    std::vector<char> recordDrawn_;
+    // A row's prediction and scales without drawing it.
+    void PrepareRecord(std::int32_t record);
     std::optional<db::Connection::Stamp> SeasonFileStamp();
     // False (and the count moved on) when the file changed since the stamp.
     bool PredictionInputsKept();

@@ -205,5 +205,65 @@ TEST_F(ScheduleWindowTest, OneExtraLineAtMostIsEdited) {
     EXPECT_EQ(w.fl_ExtraMarkerX, -99);
 }
 
+// A whole drawing predicts and places every row but draws only the rows
+// the window can show; the others are drawn as the bar brings them in,
+// once, without predicting again.
+TEST_F(ScheduleWindowTest, RowsOutOfSightAreDrawnWhenTheBarBringsThemIntoView) {
+    ScheduleWindowLogic& w = Load();
+    w.LetWhereID(kWhereAll, 0);
+    ASSERT_EQ(w.RecordCount(), 5);
+    const std::int32_t row = w.RowHeightPixels();
+    ASSERT_GT(row, 0);
+    ScheduleFrame& f = view.frame;
+    f.innerHeight = f.topStripHeight + f.bottomStripHeight + f.hBarHeight + 2 * row - 1;
+    w.RefreshAll();
+    const auto drawn = [&] {
+        std::vector<bool> out;
+        for (std::int32_t r = 1; r <= 5; ++r) out.push_back(w.RecordDrawn(r));
+        return out;
+    };
+    // Texts drawn on the rows' panes since their logs were cleared.
+    const auto texts = [&] {
+        std::string out;
+        for (int pane : {2, 3}) {
+            for (const auto& call : view.panes[static_cast<std::size_t>(pane)]->Calls()) {
+                if (call.op == "TextOut" || call.op == "DrawText") out += call.args + "\n";
+            }
+        }
+        return out;
+    };
+    const auto name = [](long site) {
+        return std::string(site == 1 ? "beta" : site == 2 ? "Alpha" : site == 3 ? "Gamma" : site == 5 ? "delta" : "");
+    };
+    EXPECT_EQ(drawn(), (std::vector<bool>{true, true, false, false, false}));
+    for (std::int32_t r = 1; r <= 5; ++r) EXPECT_EQ(w.Record(r).Top, (r - 1) * row) << r;
+    const std::int64_t predictions = w.PredictionRuns();
+
+    for (auto& pane : view.panes) pane->ClearLog();
+    view.bars[kBarSites].value = 3 * row;
+    w.VScrollDoValue();
+    EXPECT_EQ(drawn(), (std::vector<bool>{true, true, false, true, true}));
+    const std::string shown = texts();
+    for (std::int32_t r = 4; r <= 5; ++r) {
+        const std::string n = name(w.Record(r).SiteID);
+        if (!n.empty()) {
+            EXPECT_NE(shown.find('"' + n + '"'), std::string::npos) << n << "\n" << shown;
+        }
+    }
+    for (std::int32_t r = 1; r <= 2; ++r) {
+        const std::string n = name(w.Record(r).SiteID);
+        if (!n.empty()) {
+            EXPECT_EQ(shown.find('"' + n + '"'), std::string::npos) << n;
+        }
+    }
+    EXPECT_EQ(w.PredictionRuns(), predictions);
+
+    // Back at the top: those rows are drawn already.
+    for (auto& pane : view.panes) pane->ClearLog();
+    view.bars[kBarSites].value = 0;
+    w.VScrollDoValue();
+    EXPECT_EQ(texts(), "");
+}
+
 }  // namespace
 }  // namespace terva::test
