@@ -207,6 +207,33 @@ TEST_F(ScheduleNewUser, EveryRowShowsItsPredictionLimitsAndDripBlocks) {
     EXPECT_FALSE(program.Shown("need a"));
 }
 
+// Rows below the view are drawn when the user scrolls to them: the last
+// row's diagram shows its lines once the bar is at its end.
+TEST_F(ScheduleNewUser, RowsBelowTheViewAreDrawnWhenScrolledTo) {
+    frm_Schedule window;
+    window.resize(1100, 560);
+    window.show();
+    window.Activate();
+    window.cmb_Farm->setCurrentIndex(Entry(window.cmb_Farm, "--Groups--"));
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    ASSERT_EQ(logic.RecordCount(), 12);
+    ASSERT_LT(window.Pic_ViewPort->height() / logic.fl_RowHeight, 12) << "every row in view";
+    EXPECT_FALSE(logic.RecordDrawn(12));
+    const auto runs = logic.PredictionRuns();
+    window.VScroll_Sites->setValue(window.VScroll_Sites->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(logic.RecordDrawn(12));
+    EXPECT_EQ(logic.PredictionRuns(), runs);
+    const QImage image = Grab(window, "frm_Schedule_scrolled");
+    const QWidget* pane = window.Pic_ListBox[static_cast<std::size_t>(logic.fi_ScheduleCanvas)];
+    const ScheduleRecord& last = logic.Record(12);
+    const QRect cell(logic.fl_ScheduleLeft + 1, last.Top + 1, logic.fl_ScheduleRight - logic.fl_ScheduleLeft - 2,
+                     last.Bottom - last.Top - 2);
+    EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(62)), 10) << "Full";
+    EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(9)), 10) << "Refill";
+}
+
 // What the site records hold of the predictions, every site in order.
 std::string SavedPredictions() {
     Database db;
