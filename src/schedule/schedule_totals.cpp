@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "base/kernel/trace.h"
@@ -187,20 +188,43 @@ void ScheduleWindowLogic::PlotScheduleRates() {
             labelled.push_back({left, top, right, bottom});
             return true;
         };
+        // Events at one pixel make boxes of no width there, one over the
+        // other: one box as tall as all of them draws the same pixels.
+        std::optional<std::array<std::int32_t, 3>> column;  // x, top, bottom
+        const auto drawColumn = [&] {
+            if (!column) return;
+            canvas_.SetForeColor(kRed);
+            canvas_.PlotBoxDev((*column)[0], (*column)[1], (*column)[0], (*column)[2]);
+            column.reset();
+        };
         if (gains_.NumGains() >= 1) {
             float prev = static_cast<float>(gains_.NetRate(1));
             for (std::int32_t i = 2; i <= gains_.NumGains(); ++i) {
                 canvas_.SetForeColor(kRed);
                 const float cur = static_cast<float>(gains_.NetRate(i));
                 const std::int32_t yRate = Nearest(RateToY(prev));
-                canvas_.PlotBoxDev(x(gains_.tDate(i - 1)), std::min(yRate, y0), x(gains_.tDate(i)), std::max(yRate, y0));
+                const std::int32_t from = x(gains_.tDate(i - 1)), to = x(gains_.tDate(i));
+                const std::int32_t boxTop = std::min(yRate, y0), boxBottom = std::max(yRate, y0);
+                if (from != to) {
+                    drawColumn();
+                    canvas_.PlotBoxDev(from, boxTop, to, boxBottom);
+                } else if (column && (*column)[0] == from) {
+                    (*column)[1] = std::min((*column)[1], boxTop);
+                    (*column)[2] = std::max((*column)[2], boxBottom);
+                } else {
+                    drawColumn();
+                    column = {from, boxTop, boxBottom};
+                }
                 if (prev > 0.1F && prev > cur && ShowLabel(0)) {
                     const std::string label = FormatRate(prev, false);
-                    const std::int32_t xFall = x(gains_.tDate(i));
-                    if (labelFree(label, xFall, yRate)) canvas_.PlotTextAtXYDev(label, xFall, yRate, kBlack, 8);
+                    if (labelFree(label, to, yRate)) {
+                        drawColumn();
+                        canvas_.PlotTextAtXYDev(label, to, yRate, kBlack, 8);
+                    }
                 }
                 prev = cur;
             }
+            drawColumn();
         }
         canvas_.RefreshPanes();
         canvas_.SetForeColor(kRed);

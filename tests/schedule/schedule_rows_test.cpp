@@ -469,7 +469,7 @@ TEST_F(ScheduleRowsTest, RatesScaleWithoutIrrigation) {
     }
 }
 
-// Sites stopping at one moment: each fall keeps its block, but a rate label
+// Sites stopping at one moment: the blocks are drawn, but a rate label
 // that would lie over one already drawn is left out.
 TEST_F(ScheduleRowsTest, ARateLabelOverAnotherIsLeftOutAndEveryBlockStays) {
     ScheduleWindowLogic& w = Load();
@@ -481,11 +481,12 @@ TEST_F(ScheduleRowsTest, ARateLabelOverAnotherIsLeftOutAndEveryBlockStays) {
     w.fi_PumpRatesCanvas = 5;
     w.fl_RatesHeight = 200;
     w.fi_HalfCm = 19;
-    // 20 and 1 a day stop together on 4 March; 10 a day stops on 20 March.
+    // 20, 1 and 0.5 a day stop together on 4 March; 10 a day stops on 20 March.
     w.Gains().AccumulateGain(1, 2, 40, At(2, 3, 2026), At(4, 3, 2026));
     w.Gains().AccumulateGain(2, 2, 2, At(2, 3, 2026), At(4, 3, 2026));
+    w.Gains().AccumulateGain(4, 2, 1, At(2, 3, 2026), At(4, 3, 2026));
     w.Gains().AccumulateGain(3, 2, 20, At(18, 3, 2026), At(20, 3, 2026));
-    ASSERT_EQ(w.Gains().NumGains(), 6);
+    ASSERT_EQ(w.Gains().NumGains(), 8);
     Pane(5).ClearLog();
     w.PlotScheduleRates();
     const auto labelAt = [&](double rate, double date) {
@@ -499,13 +500,28 @@ TEST_F(ScheduleRowsTest, ARateLabelOverAnotherIsLeftOutAndEveryBlockStays) {
         }
         return n;
     };
-    EXPECT_EQ(labelAt(21, At(4, 3, 2026)), 1);
-    EXPECT_EQ(labelAt(20, At(4, 3, 2026)), 0);
+    EXPECT_EQ(labelAt(21.5, At(4, 3, 2026)), 1);
+    EXPECT_EQ(labelAt(1.5, At(4, 3, 2026)), 1);
+    EXPECT_EQ(labelAt(0.5, At(4, 3, 2026)), 0);
     EXPECT_EQ(labelAt(10, At(20, 3, 2026)), 1);
-    // One red block between each two events.
-    int blocks = 0;
-    for (const auto& b : Ops(Pane(5), "Rectangle")) blocks += b.find("brush=solid/FF0000") != std::string::npos;
-    EXPECT_EQ(blocks, w.Gains().NumGains() - 1);
+    // A red block between each two events; those of no width at one pixel
+    // as one, as tall as the tallest of them, unless a label comes between.
+    std::vector<std::string> blocks;
+    for (const auto& b : Ops(Pane(5), "Rectangle")) {
+        if (b.find("brush=solid/FF0000") != std::string::npos) blocks.push_back(b.substr(0, b.find(' ')));
+    }
+    const auto px = [&](double date) { return std::to_string(static_cast<int>(std::lround(w.DateScale.AnswerX(date)))); };
+    const auto py = [&](double rate) { return std::to_string(static_cast<int>(std::lround(w.RateToY(rate)))); };
+    const std::string y0 = py(0), start = px(At(2, 3, 2026)), stop = px(At(4, 3, 2026));
+    EXPECT_EQ(blocks, (std::vector<std::string>{
+                          start + "," + py(21) + "-" + start + "," + y0,       // the starts, as one
+                          start + "," + py(21.5) + "-" + stop + "," + y0,      // all three running
+                          // the stops; the label drawn at the second stays on top
+                          stop + "," + py(1.5) + "-" + stop + "," + y0,
+                          stop + "," + py(0.5) + "-" + stop + "," + y0,
+                          stop + "," + y0 + "-" + px(At(18, 3, 2026)) + "," + y0,
+                          px(At(18, 3, 2026)) + "," + py(10) + "-" + px(At(20, 3, 2026)) + "," + y0,
+                      }));
 }
 
 // Ten days from Thursday 26 Feb 2026 over the diagram's 300 pixels: one
