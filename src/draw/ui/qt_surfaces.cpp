@@ -25,13 +25,7 @@ QtImageSurface::QtImageSurface(std::string name, int widthPx, int heightPx, doub
         // Told the size it has, the picture keeps its image rather than
         // copying every pixel into a new one.
         if (image_.width() == std::max(1, w) && image_.height() == std::max(1, h)) return;
-        QImage larger = Blank(w, h, dpi);
-        larger.fill(QColor(device_.BackColor() & 0xFF, (device_.BackColor() >> 8) & 0xFF,
-                           (device_.BackColor() >> 16) & 0xFF));
-        QPainter p(&larger);
-        p.drawImage(0, 0, image_);
-        p.end();
-        image_ = larger;
+        image_ = ResizedPicture(image_, QSize(w, h), ToQColor(device_.BackColor()));
         device_.SetImage(&image_);
     };
 }

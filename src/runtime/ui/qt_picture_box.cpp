@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <algorithm>
+#include <cstring>
 
 #include "runtime/ui/qt_paper.h"
 #include "runtime/ui/qt_text.h"
@@ -87,14 +89,26 @@ void QtPictureBox::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, image_);
 }
 
+QImage ResizedPicture(const QImage& old, QSize size, const QColor& back) {
+    QImage out(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    out.setDotsPerMeterX(old.dotsPerMeterX());
+    out.setDotsPerMeterY(old.dotsPerMeterY());
+    const QImage kept = old.format() == QImage::Format_RGB32 ? old : old.convertToFormat(QImage::Format_RGB32);
+    const int w = std::min(out.width(), kept.width());
+    const int h = std::min(out.height(), kept.height());
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(out.scanLine(y), kept.constScanLine(y), static_cast<std::size_t>(w) * 4);
+    }
+    QPainter painter(&out);
+    if (w < out.width() && h > 0) painter.fillRect(w, 0, out.width() - w, h, back);
+    if (h < out.height()) painter.fillRect(0, h, out.width(), out.height() - h, back);
+    painter.end();
+    return out;
+}
+
 void QtPictureBox::resizeEvent(QResizeEvent*) {
     // The drawing keeps its place; new room takes the back colour.
-    QImage larger(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    larger.fill(ToQColor(backColour_));
-    QPainter painter(&larger);
-    painter.drawImage(0, 0, image_);
-    painter.end();
-    image_ = larger;
+    image_ = ResizedPicture(image_, size(), ToQColor(backColour_));
 }
 
 void SetLabelStatus(QLabel* a_Label, std::string_view as_Text, std::int64_t al_Colour) {

@@ -45,6 +45,9 @@ private:
 
 // RGB with red in the low byte, and back.
 QColor ToQColor(std::uint32_t rgb);
+// A picture of the new size holding the old one at its top left, the new room
+// in the colour; each pixel is written once, as a tall picture is costly.
+QImage ResizedPicture(const QImage& old, QSize size, const QColor& back);
 std::uint32_t FromQColor(const QColor& colour);
 
 // A status label: the button-face colour for an empty text, else the colour

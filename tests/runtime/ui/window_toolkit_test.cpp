@@ -265,6 +265,28 @@ TEST(PointerUiTest, HourglassNestsOverTheQtCursor) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A picture made larger or smaller keeps what was drawn where it was; new
+// room takes the back colour, whatever the old picture's format.
+TEST(ResizedPictureTest, KeepsTheDrawingAndFillsTheNewRoom) {
+    QImage old(3, 2, QImage::Format_RGB32);
+    old.fill(Qt::red);
+    old.setPixel(2, 1, QColor(Qt::blue).rgb());
+    struct Case {
+        QImage picture;
+        QSize size;
+    } const cases[] = {{old, {5, 4}}, {old.convertToFormat(QImage::Format_ARGB32), {5, 4}}, {old, {2, 1}}, {old, {5, 1}}};
+    for (const Case& c : cases) {
+        const QImage out = ResizedPicture(c.picture, c.size, Qt::white);
+        ASSERT_EQ(out.size(), c.size);
+        for (int y = 0; y < out.height(); ++y) {
+            for (int x = 0; x < out.width(); ++x) {
+                const QColor want = x >= 3 || y >= 2 ? Qt::white : x == 2 && y == 1 ? Qt::blue : Qt::red;
+                EXPECT_EQ(out.pixelColor(x, y), want) << c.size.width() << "x" << c.size.height() << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 using ClipboardTest = test::ProgramTest;
 
 TEST_F(ClipboardTest, WholePictureComesBackWithItsSize) {
