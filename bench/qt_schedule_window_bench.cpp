@@ -9,7 +9,9 @@
 // - the rows' diagrams alone, beside the same shapes drawn straight on a
 //   QImage with QPainter;
 // - a change of the current row (the old and the new row drawn again), and
-//   an amount typed and saved (its row and the totals drawn again);
+//   an amount typed and saved (its row and the totals drawn again), beside
+//   the amount saved through the sites, the row predicted and the same
+//   shapes drawn straight on QImages;
 // - the preview and the web pages of the 500 sites.
 // TERVA_BENCH_SITES sets another number of sites for the smaller farm (a
 // quick check run); the larger farm has ten times as many.
@@ -503,6 +505,30 @@ const RedrawShapes& Redrawn(int rows) {
     return made.emplace(rows, std::move(r)).first->second;
 }
 
+// What an amount saved on the second row draws, pane by pane: the row and
+// the totals under the rows.
+const RedrawShapes& EntryShapes() {
+    static const RedrawShapes made = [] {
+        RedrawShapes r;
+        Window recorded(SiteCount(), true);
+        ScheduleWindowLogic& w = *recorded.logic;
+        w.SetCurrentRecord(2);
+        w.ConfigureDataEntry(2, w.fi_ScheduleAmtColumn);
+        for (auto& surface : recorded.view.surfaces) static_cast<draw::RecordingSurface&>(*surface).Recorder().ClearLog();
+        w.Txt_DataEntry_Change(w.fi_EntryBox, "25");
+        w.Txt_DataEntry_LostFocus(w.fi_EntryBox);
+        for (auto& surface : recorded.view.surfaces) {
+            auto& recording = static_cast<draw::RecordingSurface&>(*surface);
+            r.panes.push_back(ShapesOf(recording.Recorder().Calls()));
+            r.sizes.emplace_back(std::max(1, static_cast<int>(recording.Dev().WidthTwips() / 15)),
+                                 std::max(1, static_cast<int>(recording.Dev().HeightTwips() / 15)));
+            r.count += r.panes.back().size();
+        }
+        return r;
+    }();
+    return made;
+}
+
 // Never destroyed: their images must not outlive the Qt application at exit.
 // The shapes are recorded first, by windows of their own.
 Window& Loaded(int rows) {
@@ -511,6 +537,7 @@ Window& Loaded(int rows) {
     if (w == nullptr) {
         (void)Shapes();
         (void)Redrawn(rows);
+        if (rows == SiteCount()) (void)EntryShapes();
         w = new Window(rows);
     }
     return *w;
@@ -610,10 +637,17 @@ void BM_ScheduleSavedEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_ScheduleSavedEntry)->Unit(benchmark::kMillisecond);
 
-// Its floor: the same amount saved through the sites, the row predicted.
+// Its floor: the same amount saved through the sites, the row predicted,
+// and the shapes the entry draws (its row, the totals cleared and drawn
+// again) straight on QImages of the panes' sizes.
 void BM_ScheduleSavedEntryFloor(benchmark::State& state) {
     Season();
     ScheduleWindowLogic& w = *Loaded().logic;
+    const RedrawShapes& shapes = EntryShapes();
+    std::vector<QImage> images;
+    for (const QSize& size : shapes.sizes) images.emplace_back(size, QImage::Format_RGB32);
+    QFont font("Arial");
+    font.setPixelSize(11);
     CSites& sites = Seasons().Sites();
     bool odd = false;
     for (auto _ : state) {
@@ -621,7 +655,18 @@ void BM_ScheduleSavedEntryFloor(benchmark::State& state) {
         sites.SaveScheduleQuantity((odd = !odd) ? "25" : "30");
         sites.SetSiteOption(52, 1);
         PredictRows({2});
+        for (std::size_t pane = 0; pane < images.size(); ++pane) {
+            if (shapes.panes[pane].empty()) continue;
+            if (pane == 4 || pane == 5) images[pane].fill(Qt::white);
+            QPainter p(&images[pane]);
+            p.setFont(font);
+            DrawShapes(p, shapes.panes[pane]);
+            p.end();
+            benchmark::DoNotOptimize(images[pane].constBits());
+        }
     }
+    if (shapes.count == 0) state.SkipWithError("the entry recorded nothing");
+    state.counters["shapes"] = static_cast<double>(shapes.count);
 }
 BENCHMARK(BM_ScheduleSavedEntryFloor)->Unit(benchmark::kMillisecond);
 
