@@ -484,6 +484,18 @@ struct RedrawShapes {
     std::size_t count = 0;
 };
 
+// Each pane's shapes since its log was cleared, and its size.
+void AddPanes(RedrawShapes& r, BenchScheduleView& view) {
+    for (auto& surface : view.surfaces) {
+        auto& recording = static_cast<draw::RecordingSurface&>(*surface);
+        r.panes.push_back(ShapesOf(recording.Recorder().Calls()));
+        r.sizes.emplace_back(std::max(1, static_cast<int>(recording.Dev().WidthTwips() / 15)),
+                             std::max(1, static_cast<int>(recording.Dev().HeightTwips() / 15)));
+        r.count += r.panes.back().size();
+        recording.Recorder().ClearLog();
+    }
+}
+
 const RedrawShapes& Redrawn(int rows) {
     static std::map<int, RedrawShapes> made;
     auto it = made.find(rows);
@@ -493,14 +505,7 @@ const RedrawShapes& Redrawn(int rows) {
         Window recorded(rows, true);
         for (auto& surface : recorded.view.surfaces) static_cast<draw::RecordingSurface&>(*surface).Recorder().ClearLog();
         recorded.logic->RefreshAll();
-        for (auto& surface : recorded.view.surfaces) {
-            auto& recording = static_cast<draw::RecordingSurface&>(*surface);
-            r.panes.push_back(ShapesOf(recording.Recorder().Calls()));
-            r.sizes.emplace_back(std::max(1, static_cast<int>(recording.Dev().WidthTwips() / 15)),
-                                 std::max(1, static_cast<int>(recording.Dev().HeightTwips() / 15)));
-            r.count += r.panes.back().size();
-            recording.Recorder().ClearLog();
-        }
+        AddPanes(r, recorded.view);
     }
     return made.emplace(rows, std::move(r)).first->second;
 }
@@ -517,13 +522,7 @@ const RedrawShapes& EntryShapes() {
         for (auto& surface : recorded.view.surfaces) static_cast<draw::RecordingSurface&>(*surface).Recorder().ClearLog();
         w.Txt_DataEntry_Change(w.fi_EntryBox, "25");
         w.Txt_DataEntry_LostFocus(w.fi_EntryBox);
-        for (auto& surface : recorded.view.surfaces) {
-            auto& recording = static_cast<draw::RecordingSurface&>(*surface);
-            r.panes.push_back(ShapesOf(recording.Recorder().Calls()));
-            r.sizes.emplace_back(std::max(1, static_cast<int>(recording.Dev().WidthTwips() / 15)),
-                                 std::max(1, static_cast<int>(recording.Dev().HeightTwips() / 15)));
-            r.count += r.panes.back().size();
-        }
+        AddPanes(r, recorded.view);
         return r;
     }();
     return made;

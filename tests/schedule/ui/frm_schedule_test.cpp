@@ -50,6 +50,15 @@ protected:
         InitialiseUnits();
     }
     static int Entry(const QComboBox* combo, const QString& text) { return combo->findText(text); }
+    // The window shown at that size on every site of the season.
+    static ScheduleWindowLogic& ShowEverySite(frm_Schedule& window, int width, int height) {
+        window.resize(width, height);
+        window.show();
+        window.Activate();
+        window.cmb_Farm->setCurrentIndex(Entry(window.cmb_Farm, "--Groups--"));
+        QApplication::processEvents();
+        return window.Logic();
+    }
     static QImage Grab(QWidget& w, const std::string& name) {
         QApplication::processEvents();
         const QImage image = w.grab().toImage();
@@ -130,12 +139,7 @@ int ColourPixels(const QImage& image, const QWidget* pane, const QWidget* window
 
 TEST_F(ScheduleNewUser, EveryRowShowsItsPredictionLimitsAndDripBlocks) {
     frm_Schedule window;
-    window.resize(1500, 900);
-    window.show();
-    window.Activate();
-    window.cmb_Farm->setCurrentIndex(Entry(window.cmb_Farm, "--Groups--"));
-    QApplication::processEvents();
-    ScheduleWindowLogic& logic = window.Logic();
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1500, 900);
     ASSERT_EQ(logic.RecordCount(), 12);
     ASSERT_GT(logic.fi_ScheduleColumn, 0);
     ASSERT_TRUE(logic.fb_DateWindowReady);
@@ -211,12 +215,7 @@ TEST_F(ScheduleNewUser, EveryRowShowsItsPredictionLimitsAndDripBlocks) {
 // row's diagram shows its lines once the bar is at its end.
 TEST_F(ScheduleNewUser, RowsBelowTheViewAreDrawnWhenScrolledTo) {
     frm_Schedule window;
-    window.resize(1100, 560);
-    window.show();
-    window.Activate();
-    window.cmb_Farm->setCurrentIndex(Entry(window.cmb_Farm, "--Groups--"));
-    QApplication::processEvents();
-    ScheduleWindowLogic& logic = window.Logic();
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1100, 560);
     ASSERT_EQ(logic.RecordCount(), 12);
     ASSERT_LT(window.Pic_ViewPort->height() / logic.fl_RowHeight, 12) << "every row in view";
     EXPECT_FALSE(logic.RecordDrawn(12));
@@ -257,12 +256,7 @@ std::int64_t SeasonFileChanges() {
 // made afresh; a change to the season file makes them again.
 TEST_F(ScheduleNewUser, ARedrawKeepsThePredictionsAndDrawsWhatFreshOnesDraw) {
     frm_Schedule window;
-    window.resize(1500, 900);
-    window.show();
-    window.Activate();
-    window.cmb_Farm->setCurrentIndex(Entry(window.cmb_Farm, "--Groups--"));
-    QApplication::processEvents();
-    ScheduleWindowLogic& logic = window.Logic();
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1500, 900);
     ASSERT_EQ(logic.RecordCount(), 12);
     logic.RefreshAll();
     const QImage first = Grab(window, "frm_Schedule_first");
