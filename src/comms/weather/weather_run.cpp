@@ -273,12 +273,12 @@ bool CWeatherDownloads::DownloadList() {
         }
         std::vector<DownloadItem>& queue = forecast_.Downloads();
         const int count = static_cast<int>(queue.size()) - 1;
-        SweepQueuedFiles();
         // A file the run did not reach is swept again at its next write.
         struct Unswept {
             std::map<std::string, std::string>& swept;
             ~Unswept() { swept.clear(); }
         } unswept{swept_};
+        SweepQueuedFiles();
         processedCount_ = 0;
         const std::int64_t started = Ticks();
         if (IForecastStatus* parent = forecast_.Parent()) {
