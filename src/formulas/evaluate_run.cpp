@@ -230,7 +230,9 @@ double CEvaluate::Run(CRPNS& r) {
     // As InitialiseStack leaves them; slots 0 and 1 hold their fill.
     StackValue top{-2, false};
     int depth = 1;
-    StackValue* const stack = r.stack.data();
+    // Through the level: its address stays in a register, where a copy of
+    // the stack's address would be spilled and read back at every push.
+#define stack (r.stack.data())
 #define push(value) Push(stack, depth, top, value)
 #define next() Under(stack, depth)
 #define slot(i) Slot(stack, i)
@@ -528,6 +530,7 @@ Unknown:
 #undef push
 #undef next
 #undef slot
+#undef stack
 
 Done:
     r.top = top;
