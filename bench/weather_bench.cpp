@@ -5,7 +5,9 @@
 // same reply and writes the same lines.
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -86,11 +89,18 @@ const std::string& OpenMeteoReply() {
 
 // The floor: split at the line breaks, keep or change the first item, write.
 // The plainest whole-file replacement that survives a crash, as the program
-// must write each cooked file: a temporary beside it, synced, renamed over
-// it, and the folder synced.
+// must write each cooked file: no link at its name, a temporary of a unique
+// name created exclusively beside it (never through a link), synced, renamed
+// over it, and the folder synced.
 void SafeWrite(const std::string& out, const std::string& path) {
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) std::abort();
+    static std::mt19937_64 random{std::random_device{}()};
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%012llx", static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+    const std::size_t name = path.rfind('/') + 1;
+    const std::string temp = path.substr(0, name) + "." + path.substr(name) + suffix;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 || ::write(fd, out.data(), out.size()) != static_cast<ssize_t>(out.size()) || ::fsync(fd) != 0)
         std::abort();
     ::close(fd);
@@ -196,10 +206,25 @@ void BM_DownloadAll50Locations4Scenarios(benchmark::State& state) {
     state.counters["files"] = kLocations * 4;
 }
 
+// What killed writers left beside the files: one listing of the folder a
+// run, as the program makes.
+int CountLeftTemporaries(const std::string& folder) {
+    int found = 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) std::abort();
+    while (const dirent* e = ::readdir(dir)) {
+        if (std::string_view(e->d_name).starts_with(".floor_")) ++found;
+    }
+    ::closedir(dir);
+    return found;
+}
+
 void BM_DownloadAll50Locations4Scenarios_Floor(benchmark::State& state) {
     Start();
     const std::string& reply = OpenMeteoReply();
+    const std::string folder = std::filesystem::path(terva::SharedFullPath("floor_1_1.csv")).parent_path().string();
     for (auto _ : state) {
+        if (CountLeftTemporaries(folder) != 0) std::abort();
         for (int l = 1; l <= kLocations; ++l) {
             // One reply of each size a scenario gets: the Open-Meteo one and
             // three small ones.

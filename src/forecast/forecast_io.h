@@ -18,7 +18,13 @@ using whole_file::ReadStatus;
 // file are removed first. A new file is readable by its owner only, a
 // replaced one keeps its permissions, unless it holds secrets (keys): then
 // it is its owner's alone whatever it was. False, with the reason, on failure.
-bool ReplaceFileSafely(const std::string& path, std::string_view bytes, std::string& why, bool secret = false);
+// swept: the caller has just removed the file's temporaries with
+// RemoveStaleTemporaries, for a run of many files.
+bool ReplaceFileSafely(const std::string& path, std::string_view bytes, std::string& why, bool secret = false,
+                       bool swept = false);
+// Removes what killed writers left beside each of the files, in one listing
+// of each folder.
+void RemoveStaleTemporaries(const std::vector<std::string>& paths);
 
 using whole_file::DecodeFileText;
 using whole_file::EncodeFileText;

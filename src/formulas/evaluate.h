@@ -316,8 +316,9 @@ private:
     // Variables.
     int InDictionary(std::string_view name) const;
     int AddToDictionary(std::string_view name);
-    // In line: compiled formulas read a variable per item.
-    double DictionaryNumber(int entry) const {
+    // Always in line: compiled formulas read a variable per item, and GCC
+    // leaves a call in the run loop otherwise.
+    [[gnu::always_inline]] double DictionaryNumber(int entry) const {
         if (entry < 1 || static_cast<std::size_t>(entry) >= dictionary_.size()) [[unlikely]] SubscriptError();
         const Entry& e = dictionary_[static_cast<std::size_t>(entry)];
         return e.numberKnown ? e.number : RefreshNumber(e);

@@ -225,6 +225,7 @@ CompiledItem& CEvaluate::AppendItem(CRPNS& r, std::int16_t code) {
     CompiledItem& item = r.compiled[static_cast<std::size_t>(r.compiledCount)];
     item.opcode = code;
     item.runCode = code;
+    r.compiled[static_cast<std::size_t>(r.compiledCount) + 1].runCode = CRPNS::kEndOfRun;
     return item;
 }
 

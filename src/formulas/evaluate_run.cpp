@@ -17,7 +17,7 @@ namespace terva {
 
 namespace formula_detail {
 
-bool Tracing(int lineType) {
+bool TracingOutOfLine(int lineType) {
     try {
         return Program().TraceSink().Admits(TraceGeneral, lineType);
     } catch (...) {
@@ -230,7 +230,9 @@ double CEvaluate::Run(CRPNS& r) {
     // As InitialiseStack leaves them; slots 0 and 1 hold their fill.
     StackValue top{-2, false};
     int depth = 1;
-    StackValue* const stack = r.stack.data();
+    // Through the level: its address stays in a register, where a copy of
+    // the stack's address would be spilled and read back at every push.
+#define stack (r.stack.data())
 #define push(value) Push(stack, depth, top, value)
 #define next() Under(stack, depth)
 #define slot(i) Slot(stack, i)
@@ -239,7 +241,7 @@ double CEvaluate::Run(CRPNS& r) {
     // handler, which the processor predicts far better than one shared
     // switch. Codes that never reach a run go to Unknown; every run code
     // comes from AppendItem, so each has its entry.
-    static const void* const handlers[op::Count + formula_detail::kFusedCount] = {
+    static const void* const handlers[op::Count + formula_detail::kFusedCount + 1] = {
         &&Unknown, &&Constant, &&User, &&Sites, &&Sites2, &&Export, &&Readings, &&Unknown, &&Unknown, &&Unknown,
         &&Unknown, &&Unknown, &&Negate, &&Not, &&Unknown, &&Unknown, &&Unknown, &&Power, &&Multiply, &&Divide,
         &&Add, &&Subtract, &&Equal, &&NotEqual, &&LessEqual, &&Less, &&GreaterEqual, &&Greater, &&Mod, &&Bits,
@@ -251,16 +253,18 @@ double CEvaluate::Run(CRPNS& r) {
         // Fused, in the order of kFusedOperators: a constant, then a variable.
         &&AddConstant, &&SubtractConstant, &&MultiplyConstant, &&DivideConstant, &&GreaterConstant, &&LessConstant,
         &&MinConstant, &&MaxConstant, &&AddUser, &&SubtractUser, &&MultiplyUser, &&DivideUser, &&GreaterUser,
-        &&LessUser, &&MinUser, &&MaxUser,
+        &&LessUser, &&MinUser, &&MaxUser, &&Done,
     };
-    static_assert(op::Count == 72 && op::DXRelative == 71 && formula_detail::kFusedCount == 16, "one handler per code");
-    const CompiledItem* item = r.compiled.data();  // item 0 is never used
+    static_assert(op::Count == 72 && op::DXRelative == 71 && formula_detail::kFusedCount == 16 &&
+                      CRPNS::kEndOfRun == op::Count + formula_detail::kFusedCount,
+                  "one handler per code");
+    // Item 0 is never used; the one after the last ends the run.
+    const CompiledItem* item = r.compiled.data();
     const CompiledItem* const last = item + r.compiledCount;
-#define TERVA_NEXT_ITEM()                                                                             \
-    do {                                                                                              \
-        if (item == last) goto Done;                                                                  \
-        ++item;                                                                                       \
-        goto* handlers[item->runCode];                                                                \
+#define TERVA_NEXT_ITEM()                 \
+    do {                                  \
+        ++item;                           \
+        goto* handlers[item->runCode];    \
     } while (false)
 
     TERVA_NEXT_ITEM();
@@ -526,6 +530,7 @@ Unknown:
 #undef push
 #undef next
 #undef slot
+#undef stack
 
 Done:
     r.top = top;

@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 #include "base/vb/variant.h"
 #include "formulas/evaluate.h"
-#include "base/vb/variant.h"
 
 namespace terva::formula_detail {
 
@@ -36,8 +37,17 @@ std::size_t FindOption(std::string_view text, std::size_t from);
 std::string_view TrimBlanks(std::string_view s);
 
 // Trace lines of the parser (section general, tag "CEvaluate"); test
-// Tracing first so that a line nobody keeps is never built.
-bool Tracing(int lineType);
+// Tracing first so that a line nobody keeps is never built. In line: every
+// run of a compiled formula asks.
+bool TracingOutOfLine(int lineType);
+inline bool Tracing(int lineType) {
+    if (!detail::currentProgram) [[unlikely]] return TracingOutOfLine(lineType);
+    try {
+        return detail::currentProgram->TraceSink().Admits(TraceGeneral, lineType);
+    } catch (...) {
+        return false;
+    }
+}
 void Trace(int lineType, std::string_view text);
 
 // A value as a number: 0 for Null, Empty or a zero-length text; a truth

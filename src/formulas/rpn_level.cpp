@@ -17,6 +17,7 @@ void CRPNS::Reset(std::string_view formula, bool logicalFlag) {
     expression.assign(formula);
     expression += kEndMarker;
     compiledCount = 0;
+    compiled[1].runCode = kEndOfRun;
     operatorSP = 0;
     argumentSP = 0;
     sp = 0;

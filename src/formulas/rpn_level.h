@@ -45,12 +45,18 @@ class CRPNS {
 public:
     // Slots 0 and 1 lie under every value pushed; they keep the value they
     // get here, so a run never has to fill the stack again.
-    CRPNS() { stack.fill(StackValue{-1, false}); }
+    CRPNS() {
+        stack.fill(StackValue{-1, false});
+        compiled[1].runCode = kEndOfRun;
+    }
 
     static constexpr int kMaxItems = 200;
     static constexpr int kMaxOperators = 30;
     static constexpr int kStackSlots = 31;  // slots 0..30
     static constexpr char kEndMarker = '\0';
+    // The run code of the item after the last one: the run ends there
+    // without counting items. It follows the opcodes and the fused codes.
+    static constexpr std::int16_t kEndOfRun = 88;
 
     // Starts a compile of a formula (the end marker is appended).
     void Reset(std::string_view formula, bool logicalFlag);
@@ -99,7 +105,7 @@ public:
     // The dictionary entry the formula assigns (name = ... at its start); 0 for none.
     int assignTarget = 0;
 
-    std::array<CompiledItem, kMaxItems + 1> compiled{};
+    std::array<CompiledItem, kMaxItems + 2> compiled{};  // item 0 unused, and the end
     std::array<std::int16_t, kMaxOperators + 1> operatorStack{};
     std::array<std::int16_t, kMaxOperators + 1> numArgumentsStack{};
 

@@ -416,6 +416,20 @@ TEST_F(FormulaTest, CompileOnceRunManyWithNestedEvaluations) {
     EXPECT_EQ(vq().EvaluateCompiledExpression(), Variant(25.0));
 }
 
+// A run ends after the level's last item, whatever a longer formula
+// compiled there before left behind it.
+TEST_F(FormulaTest, AShorterFormulaCompiledOverALongerOneRunsItsOwnItems) {
+    ASSERT_TRUE(vq().CompileExpression("A + B * X - 1 + MAX(A, X) * 3"));
+    EXPECT_EQ(vq().EvaluateCompiledExpression(), Variant(31.0));
+    ASSERT_TRUE(vq().CompileExpression("A + 1"));
+    EXPECT_EQ(vq().EvaluateCompiledExpression(), Variant(3.0));
+    ASSERT_TRUE(vq().CompileExpression("X"));
+    EXPECT_EQ(vq().EvaluateCompiledExpression(), Variant(5.0));
+    EXPECT_FALSE(vq().CompileExpression("A + B * (X"));
+    ASSERT_TRUE(vq().CompileExpression("B"));
+    EXPECT_EQ(vq().EvaluateCompiledExpression(), Variant(3.0));
+}
+
 TEST_F(FormulaTest, LimitsOfALevelFailTheCompile) {
     auto sum = [](int terms) {
         std::string f = "1";
@@ -423,6 +437,7 @@ TEST_F(FormulaTest, LimitsOfALevelFailTheCompile) {
         return f;
     };
     EXPECT_EQ(vq().Evaluate(sum(100)), 100);  // 199 items
+    EXPECT_EQ(vq().Evaluate("-" + sum(100)), 98);  // 200, the most
     EXPECT_EQ(vq().Evaluate(sum(101)), 0);
     EXPECT_EQ(vq().ErrorCode(), 2);
     EXPECT_EQ(vq().ErrorText(), "Formula too complex: more than 200 items");

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
-#include <vector>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -50,21 +49,30 @@ double IsoNumber(std::string_view part) {
     }
     if (!anyDigit) Raise(vberr::TypeMismatch);
     double value = 0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (result.ec != std::errc()) Raise(vberr::Overflow);
+    if (points == 0 && digits.size() <= 15) {
+        // Whole and short, as nearly every part is: exact as it is summed.
+        for (char c : digits) value = value * 10 + (c - '0');
+    } else {
+        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (result.ec != std::errc()) Raise(vberr::Overflow);
+    }
     return part.front() == '-' ? -value : value;
 }
 
-std::vector<std::string_view> Split(std::string_view text, char delimiter) {
-    std::vector<std::string_view> parts;
+// The pieces of a text between delimiters: how many, and the first three.
+// No allocation: a weather reply reads a date-time per line.
+struct Pieces {
+    std::size_t count = 0;
+    std::string_view piece[3];
+};
+Pieces Split(std::string_view text, char delimiter) {
+    Pieces parts;
     std::size_t start = 0;
     for (;;) {
         const std::size_t p = text.find(delimiter, start);
-        if (p == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, p - start));
+        if (parts.count < 3) parts.piece[parts.count] = text.substr(start, p == std::string_view::npos ? p : p - start);
+        ++parts.count;
+        if (p == std::string_view::npos) return parts;
         start = p + 1;
     }
 }
@@ -196,8 +204,8 @@ double ParseTimeValue(const Variant& value) {
 }
 
 double ISO8601ToDate(std::string_view text, std::string_view caller) {
-    const std::string head = "ISO8601ToDate():CalledBy=" + std::string(caller) + " :datetime=";
-    TamsorTrace(head + std::string(text), TraceDetail1, TraceGeneral);
+    const auto head = [caller] { return "ISO8601ToDate():CalledBy=" + std::string(caller) + " :datetime="; };
+    if (TraceAdmits(TraceGeneral, TraceDetail1)) TamsorTrace(head() + std::string(text), TraceDetail1, TraceGeneral);
     for (;;) {
         try {
             std::string_view t = text;
@@ -208,29 +216,29 @@ double ISO8601ToDate(std::string_view text, std::string_view caller) {
             }
             std::string error;
             const std::size_t tPos = t.find('T');
-            std::vector<std::string_view> dateParts;
-            std::vector<std::string_view> timeParts;
+            Pieces dateParts;
+            Pieces timeParts;
             if (tPos == std::string_view::npos || tPos == 0) {
                 error = "no 'T'";
             } else {
                 dateParts = Split(t.substr(0, tPos), '-');
                 timeParts = Split(t.substr(tPos + 1), ':');
-                if (dateParts.size() != 3) {
+                if (dateParts.count != 3) {
                     error = "date" + std::string(t.substr(0, tPos));
-                } else if (timeParts.size() < 2) {
+                } else if (timeParts.count < 2) {
                     error = "time=" + std::string(t.substr(tPos + 1));
                 }
             }
             if (!error.empty()) {
-                TamsorTrace(head + std::string(t) + " :error=" + error, TraceError, TraceGeneral);
+                TamsorTrace(head() + std::string(t) + " :error=" + error, TraceError, TraceGeneral);
                 return 0;
             }
-            const int year = CInt(IsoNumber(dateParts[0]));
-            const int month = CInt(IsoNumber(dateParts[1]));
-            const int day = CInt(IsoNumber(dateParts[2]));
-            const int hour = CInt(IsoNumber(timeParts[0]));
-            const int minute = CInt(IsoNumber(timeParts[1]));
-            const int second = timeParts.size() > 2 ? CInt(IsoNumber(timeParts[2])) : 0;
+            const int year = CInt(IsoNumber(dateParts.piece[0]));
+            const int month = CInt(IsoNumber(dateParts.piece[1]));
+            const int day = CInt(IsoNumber(dateParts.piece[2]));
+            const int hour = CInt(IsoNumber(timeParts.piece[0]));
+            const int minute = CInt(IsoNumber(timeParts.piece[1]));
+            const int second = timeParts.count > 2 ? CInt(IsoNumber(timeParts.piece[2])) : 0;
             return DateSerial(year, month, day) + TimeSerial(hour, minute, second) + offset;
         } catch (...) {
             if (!TamsorErrorReport("ISO8601ToDate()")) return 0;

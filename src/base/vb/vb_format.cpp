@@ -830,7 +830,8 @@ const Compiled& LookupLocalePattern(std::string_view pattern) {
 void AppendNumber(std::string& out, long long n, int width) {
     char buffer[24];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, n);
-    for (int pad = width - static_cast<int>(r.ptr - buffer); pad > 0; --pad) out += '0';
+    const int pad = width - static_cast<int>(r.ptr - buffer);
+    if (pad > 0) out.append(static_cast<std::size_t>(pad), '0');
     out.append(buffer, r.ptr);
 }
 

@@ -152,6 +152,8 @@ double CDbl(const Variant& value) {
 
 double RoundHalfEven(double value) {
     if (!std::isfinite(value)) return value;
+    // A whole number is its own rounding, in every mode: no mode to read.
+    if (value == std::floor(value)) return value;
     const int mode = std::fegetround();
     if (mode != FE_TONEAREST) std::fesetround(FE_TONEAREST);
     const double rounded = std::nearbyint(value);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -149,6 +150,11 @@ private:
     // Writes a cooked file whole (a temporary renamed over the old file); false
     // when it cannot be written.
     bool WriteCooked(int ai_Location, int ai_Scenario, const std::string& as_Text, std::string_view as_Procedure);
+    // Removes, in one listing of the folder, what killed writers left of the
+    // queued files, which their writes then skip (each once, in this run).
+    void SweepQueuedFiles();
+    // The file's name on this system, and whether the run has swept it.
+    std::string NativeTarget(const std::string& as_Path, bool& ab_Swept);
     void SetLabel(int ai_Slot, std::string_view as_Text);
     void Progress(std::string_view as_Text, int ai_Value);
     void Status(std::string_view as_Text);
@@ -165,6 +171,7 @@ private:
     bool userCancel_ = false;
     int processedCount_ = 0;
     std::string downloadedFiles_;
+    std::map<std::string, std::string> swept_;  // the program's name of a file, its name here
     std::string failedFiles_;
     std::string currentProblem_;
     std::int64_t fileStartTick_ = 0;

@@ -109,8 +109,10 @@ bool CWeatherDownloads::WriteCooked(int ai_Location, int ai_Scenario, const std:
                                     std::string_view as_Procedure) {
     const std::string path = forecast_.NewFilename(ai_Location, ai_Scenario, 1);
     if (path.empty()) return false;
+    bool swept = false;
+    const std::string native = NativeTarget(path, swept);
     std::string why;
-    if (!forecast_io::ReplaceFileSafely(NativePath(path), as_Text, why)) {
+    if (!forecast_io::ReplaceFileSafely(native, as_Text, why, false, swept)) {
         Trace(std::string(as_Procedure) + ":" + why, TraceError);
         return false;
     }

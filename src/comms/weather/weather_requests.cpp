@@ -216,8 +216,10 @@ bool CWeatherDownloads::DownloadHTTP(int ai_Location, int ai_Scenario) {
             Status(currentProblem_);
             return false;
         }
+        bool swept = false;
+        const std::string native = NativeTarget(local, swept);
         std::string why;
-        if (!forecast_io::ReplaceFileSafely(NativePath(local), reply.body + "\r\n", why)) {
+        if (!forecast_io::ReplaceFileSafely(native, reply.body + "\r\n", why, false, swept)) {
             currentProblem_ = "Error:OpenFile:" + local;
             Trace("DownloadHTTP:" + why, TraceError);
             return false;

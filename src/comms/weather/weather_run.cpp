@@ -7,6 +7,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/paths/program_folders.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/vb_date.h"
@@ -15,6 +16,7 @@
 #include "base/vb/vb_number.h"
 #include "comms/transfer/cftp.h"
 #include "comms/weather/weather_downloads.h"
+#include "forecast/forecast_io.h"
 #include "db/quillon.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
@@ -69,6 +71,8 @@ std::int64_t CWeatherDownloads::Ticks() const {
 }
 
 void CWeatherDownloads::Trace(std::string_view as_Text, int ai_LineType) const {
+    // The keys are hidden only in a line that is kept.
+    if (!TraceAdmits(TraceForecast, ai_LineType)) return;
     ProcedureTraceL(TraceForecast, "CForecast", ai_LineType, MaskKeys(std::string(as_Text)));
 }
 
@@ -235,6 +239,29 @@ void CWeatherDownloads::AddFileToDownloadList(int ai_Location, int ai_Scenario) 
     });
 }
 
+void CWeatherDownloads::SweepQueuedFiles() {
+    swept_.clear();
+    const std::vector<DownloadItem>& queue = forecast_.Downloads();
+    std::vector<std::string> natives;
+    for (std::size_t i = 1; i < queue.size(); ++i) {
+        std::string path = forecast_.NewFilename(queue[i].Location, queue[i].Scenario, 0);
+        if (path.empty()) continue;
+        natives.push_back(NativePath(path));
+        swept_.emplace(std::move(path), natives.back());
+    }
+    forecast_io::RemoveStaleTemporaries(natives);
+}
+
+std::string CWeatherDownloads::NativeTarget(const std::string& as_Path, bool& ab_Swept) {
+    // The name found at the sweep, moments ago, stands for this write.
+    const auto it = swept_.find(as_Path);
+    ab_Swept = it != swept_.end();
+    if (!ab_Swept) return NativePath(as_Path);
+    std::string native = std::move(it->second);
+    swept_.erase(it);
+    return native;
+}
+
 bool CWeatherDownloads::DownloadList() {
     return Guarded("CForecast:DownloadList()", false, [&] {
         CMousePointer pointer;
@@ -246,6 +273,12 @@ bool CWeatherDownloads::DownloadList() {
         }
         std::vector<DownloadItem>& queue = forecast_.Downloads();
         const int count = static_cast<int>(queue.size()) - 1;
+        // A file the run did not reach is swept again at its next write.
+        struct Unswept {
+            std::map<std::string, std::string>& swept;
+            ~Unswept() { swept.clear(); }
+        } unswept{swept_};
+        SweepQueuedFiles();
         processedCount_ = 0;
         const std::int64_t started = Ticks();
         if (IForecastStatus* parent = forecast_.Parent()) {

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <random>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -34,25 +36,76 @@ Split SplitPath(const std::string& path) {
     return {path.substr(0, slash == 0 ? 1 : slash), path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-bool IsTemporaryOf(std::string_view entry, std::string_view name) {
-    if (entry.size() != 1 + name.size() + 1 + kSuffixDigits) return false;
-    if (entry[0] != '.' || entry.substr(1, name.size()) != name || entry[1 + name.size()] != '.') return false;
-    for (char c : entry.substr(2 + name.size())) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+// The name of the file whose temporary the entry is; empty for an entry
+// that is no temporary.
+std::string_view TemporaryOwner(std::string_view entry) {
+    if (entry.size() < 1 + 1 + 1 + kSuffixDigits || entry[0] != '.') return {};
+    const std::size_t dot = entry.size() - kSuffixDigits - 1;
+    if (entry[dot] != '.') return {};
+    for (char c : entry.substr(dot + 1)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return {};
     }
-    return true;
+    return entry.substr(1, dot - 1);
 }
 
 // The files SQLite keeps beside a database it writes: a temporary that
-// was a database (a snapshot) leaves them when its writer is killed.
-std::string_view CompanionOwner(std::string_view entry, std::string_view name) {
+// was a database (a snapshot) leaves them when its writer is killed. The
+// temporary the entry belongs to; empty for none.
+std::string_view CompanionTemporary(std::string_view entry) {
     for (std::string_view suffix : {"-journal", "-wal", "-shm"}) {
         if (entry.size() > suffix.size() && entry.ends_with(suffix)) {
-            const std::string_view owner = entry.substr(0, entry.size() - suffix.size());
-            if (IsTemporaryOf(owner, name)) return owner;
+            const std::string_view temporary = entry.substr(0, entry.size() - suffix.size());
+            if (!TemporaryOwner(temporary).empty()) return temporary;
         }
     }
     return {};
+}
+
+int RefusalOf(mode_t mode) {
+    if (S_ISREG(mode)) return 0;
+    if (S_ISLNK(mode)) return ELOOP;
+    return S_ISDIR(mode) ? EISDIR : ENODEV;
+}
+
+// Removes the temporaries in the folder (prefix: its path with the "/", or
+// "") that no writer holds any more, of the files mine() answers true for.
+template <class Mine>
+int RemoveStaleIn(const std::string& folder, const std::string& prefix, Mine&& mine) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    const time_t now = ::time(nullptr);
+    std::vector<std::pair<std::string, std::string>> companions;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view entry = e->d_name;
+        if (const std::string_view temporary = CompanionTemporary(entry); !temporary.empty()) {
+            if (mine(TemporaryOwner(temporary))) {
+                companions.emplace_back(prefix + e->d_name, prefix + std::string(temporary));
+            }
+            continue;
+        }
+        const std::string_view owner = TemporaryOwner(entry);
+        if (owner.empty() || !mine(owner)) continue;
+        const std::string temp = prefix + e->d_name;
+        // Never through a link, never anything but a plain file.
+        const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= kStaleSeconds;
+        // A live writer holds its temporary locked; the lock dies with it.
+        if (stale && ::flock(fd, LOCK_EX | LOCK_NB) != 0) stale = errno != EWOULDBLOCK;
+        if (stale && ::unlink(temp.c_str()) == 0) ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    // A companion goes once the temporary it belonged to has gone.
+    for (const auto& [companion, owner] : companions) {
+        struct stat st {};
+        if (::lstat(owner.c_str(), &st) == 0 || errno != ENOENT) continue;
+        if (::lstat(companion.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < kStaleSeconds) continue;
+        if (::unlink(companion.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -72,9 +125,7 @@ bool WriteAll(int fd, std::string_view data) {
 
 int RefusedWriteTarget(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return 0;
-    if (S_ISLNK(st.st_mode)) return ELOOP;
-    return S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+    return ::lstat(path.c_str(), &st) != 0 ? 0 : RefusalOf(st.st_mode);
 }
 
 std::string WriteErrorText(int error) {
@@ -97,35 +148,25 @@ std::string WriteErrorText(int error) {
 
 int RemoveStaleTemporaries(const std::string& path) {
     const Split parts = SplitPath(path);
-    DIR* dir = ::opendir(parts.dir.c_str());
-    if (!dir) return 0;
-    int removed = 0;
-    const time_t now = ::time(nullptr);
-    std::vector<std::pair<std::string, std::string>> companions;
-    while (const dirent* e = ::readdir(dir)) {
-        if (const std::string_view owner = CompanionOwner(e->d_name, parts.name); !owner.empty()) {
-            companions.emplace_back(parts.prefix + e->d_name, parts.prefix + std::string(owner));
-            continue;
-        }
-        if (!IsTemporaryOf(e->d_name, parts.name)) continue;
-        const std::string temp = parts.prefix + e->d_name;
-        // Never through a link, never anything but a plain file.
-        const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st {};
-        bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= kStaleSeconds;
-        // A live writer holds its temporary locked; the lock dies with it.
-        if (stale && ::flock(fd, LOCK_EX | LOCK_NB) != 0) stale = errno != EWOULDBLOCK;
-        if (stale && ::unlink(temp.c_str()) == 0) ++removed;
-        ::close(fd);
+    return RemoveStaleIn(parts.dir, parts.prefix, [&parts](std::string_view owner) { return owner == parts.name; });
+}
+
+int RemoveStaleTemporaries(const std::vector<std::string>& paths) {
+    struct Folder {
+        std::string prefix;
+        std::set<std::string, std::less<>> names;
+    };
+    std::map<std::string, Folder> folders;
+    for (const std::string& path : paths) {
+        Split parts = SplitPath(path);
+        Folder& folder = folders[parts.dir];
+        folder.prefix = std::move(parts.prefix);
+        folder.names.insert(std::move(parts.name));
     }
-    ::closedir(dir);
-    // A companion goes once the temporary it belonged to has gone.
-    for (const auto& [companion, owner] : companions) {
-        struct stat st {};
-        if (::lstat(owner.c_str(), &st) == 0 || errno != ENOENT) continue;
-        if (::lstat(companion.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < kStaleSeconds) continue;
-        if (::unlink(companion.c_str()) == 0) ++removed;
+    int removed = 0;
+    for (const auto& [dir, folder] : folders) {
+        removed += RemoveStaleIn(dir, folder.prefix,
+                                 [&folder](std::string_view owner) { return folder.names.contains(owner); });
     }
     return removed;
 }
@@ -162,14 +203,15 @@ namespace {
 // The one way a file is replaced: fill writes the new bytes into the
 // temporary (false with errno set on failure).
 template <class Fill>
-ReplaceResult Replace(const std::string& path, Fill&& fill, mode_t newMode, FileMode rule) {
+ReplaceResult Replace(const std::string& path, Fill&& fill, mode_t newMode, FileMode rule,
+                      StaleTemporaries stale = StaleTemporaries::Remove) {
     ReplaceResult result;
     struct stat old {};
     bool exists = false;
     if (::lstat(path.c_str(), &old) == 0) {
         // Never through a link: what it points at may lie outside every
         // folder of the program, and may belong to someone else.
-        if ((result.error = RefusedWriteTarget(path)) != 0) return result;
+        if ((result.error = RefusalOf(old.st_mode)) != 0) return result;
         exists = true;
     } else if (errno != ENOENT) {
         result.error = errno;
@@ -180,7 +222,7 @@ ReplaceResult Replace(const std::string& path, Fill&& fill, mode_t newMode, File
         result.error = errno;
         return result;
     }
-    RemoveStaleTemporaries(path);
+    if (stale == StaleTemporaries::Remove) RemoveStaleTemporaries(path);
 
     std::string temp;
     const int fd = CreateTemporaryFor(path, temp, newMode);
@@ -191,16 +233,22 @@ ReplaceResult Replace(const std::string& path, Fill&& fill, mode_t newMode, File
 
     errno = 0;
     bool ok = fill(fd);
-    if (ok && exists) {
+    // The temporary mostly has the owner and mode already: no call then.
+    ok = ok && ::fstat(fd, &result.written) == 0;
+    bool changed = false;
+    if (ok && exists && (result.written.st_uid != old.st_uid || result.written.st_gid != old.st_gid)) {
         // Keeps the owner when an administrator writes a user's file; not
         // being allowed to is no failure.
         [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+        changed = true;
     }
-    if (ok && (exists || rule == FileMode::Always)) {
-        ok = ::fchmod(fd, (rule == FileMode::Always ? newMode : old.st_mode) & 07777) == 0;
+    const mode_t mode = (rule == FileMode::Always ? newMode : old.st_mode) & 07777;
+    if (ok && (exists || rule == FileMode::Always) && (result.written.st_mode & 07777) != mode) {
+        ok = ::fchmod(fd, mode) == 0;
+        changed = true;
     }
     ok = ok && ::fsync(fd) == 0;
-    ok = ok && ::fstat(fd, &result.written) == 0;
+    if (ok && changed) ok = ::fstat(fd, &result.written) == 0;
     if (!ok) result.error = errno ? errno : EIO;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -222,8 +270,9 @@ ReplaceResult Replace(const std::string& path, Fill&& fill, mode_t newMode, File
 
 }  // namespace
 
-ReplaceResult ReplaceFileContents(const std::string& path, std::string_view data, mode_t newMode, FileMode rule) {
-    return Replace(path, [data](int fd) { return WriteAll(fd, data); }, newMode, rule);
+ReplaceResult ReplaceFileContents(const std::string& path, std::string_view data, mode_t newMode, FileMode rule,
+                                  StaleTemporaries stale) {
+    return Replace(path, [data](int fd) { return WriteAll(fd, data); }, newMode, rule, stale);
 }
 
 ReplaceResult ReplaceFileWithCopy(const std::string& from, const std::string& path) {

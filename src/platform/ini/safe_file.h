@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace terva::ini {
 
@@ -31,6 +32,11 @@ enum class FileMode {
     Always,
 };
 
+// Whether a replacement first removes what killed writers left of its file
+// (one listing of the folder), or its caller has just done so for a run of
+// files with RemoveStaleTemporaries(paths).
+enum class StaleTemporaries { Remove, AlreadyRemoved };
+
 // Replaces path with data. Only a plain file is replaced: a link at the name
 // is never followed (nor replaced), and a folder, FIFO or device at the name
 // is refused. With FileMode::KeepExisting an existing file keeps its mode and,
@@ -38,7 +44,8 @@ enum class FileMode {
 // umask). A read-only existing file is refused (EACCES), as the platform
 // refuses to write one.
 ReplaceResult ReplaceFileContents(const std::string& path, std::string_view data, mode_t newMode = 0666,
-                                  FileMode rule = FileMode::KeepExisting);
+                                  FileMode rule = FileMode::KeepExisting,
+                                  StaleTemporaries stale = StaleTemporaries::Remove);
 
 // Replaces path with a copy of the plain file from, in the same way; the
 // copy takes the source's permissions.
@@ -56,6 +63,9 @@ int RefusedWriteTarget(const std::string& path);
 // Removes the temporaries of path that no writer holds any more. Called by
 // ReplaceFileContents; answers how many were removed.
 int RemoveStaleTemporaries(const std::string& path);
+// The same for many files, in one listing of each folder: for a run that
+// replaces them one after another.
+int RemoveStaleTemporaries(const std::vector<std::string>& paths);
 
 // For writers that fill the temporary themselves (a database compaction):
 // creates an empty temporary of path, exclusively and never through a link,

@@ -4,6 +4,7 @@
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
+#include <chrono>
 #include <filesystem>
 
 #include "options/graph_options.h"
@@ -13,6 +14,8 @@
 
 namespace terva::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 const char* const kOneDay =
     R"({"daily":[{"dt":1763640000,"rain":2.5,"pop":0.8,"temp":{"max":30},"clouds":5,"humidity":40,)"
@@ -175,6 +178,33 @@ TEST_F(RunTest, ACancelAfterTheFirstFileLeavesTheRest) {
     EXPECT_EQ(label.caption, "3 need downloading");
     EXPECT_EQ(parent.max, 4);
     EXPECT_FALSE(wx->Downloading());
+}
+
+// What killed writers left beside the queued files goes at the start of the
+// run, in one listing of the folder; a file the run did not reach looks for
+// itself again at its next write.
+TEST_F(RunTest, TheRunSweepsWhatKilledWritersLeftOfItsFiles) {
+    Make({{.id = 1, .file = "f1.csv", .method = 3}, {.id = 2, .file = "f2.csv", .method = 3}});
+    Reply("/data/3.0/onecall/hourly", kOneDay);
+    const auto leave = [&](const std::string& name, int hours) {
+        fs::last_write_time(Data(name, "half a file"), fs::file_time_type::clock::now() - std::chrono::hours(hours));
+    };
+    const std::string stale[] = {".f1.csv.0123456789ab", ".f2.csv.0123456789ab"};
+    const std::string kept[] = {".f2.csv.0123456789ac", ".f3.csv.0123456789ab"};
+    for (const auto& name : stale) leave(name, 1);
+    leave(kept[0], 0);  // its writer may be alive
+    leave(kept[1], 1);  // no file of the run
+    wx->pumpEvents = [this] { wx->SetUserCancel(true); };
+    wx->DownloadZ("all");
+    EXPECT_EQ(wx->ProcessedCount(), 1);
+    EXPECT_TRUE(Shared("f1.csv").starts_with("Date,Rain"));
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(SharedFullPath(name))) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(SharedFullPath(name))) << name;
+
+    leave(".f2.csv.0123456789ad", 1);
+    ASSERT_TRUE(wx->OpenWeatherProcess(kOneDay, 1, 2));
+    EXPECT_FALSE(fs::exists(SharedFullPath(".f2.csv.0123456789ad")));
+    EXPECT_TRUE(fs::exists(SharedFullPath(kept[0])));
 }
 
 TEST_F(RunTest, AFailedArchiveCopyStopsTheRun) {

@@ -23,6 +23,7 @@
 
 #include "platform/ini/file_watch.h"
 #include "platform/ini/ini_file.h"
+#include "platform/ini/safe_file.h"
 #include "base/text/text_codec.h"
 #include "support/test_program.h"
 
@@ -376,42 +377,77 @@ void SetAge(const std::string& path, int seconds) {
     ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-TEST_F(IniFileTest, StaleTemporariesAreRemovedAtTheNextWrite) {
-    const std::string file = Write("[S]\r\nK=1\r\n");
+// What a sweep of T.INI's temporaries meets beside it, and what it keeps.
+struct Leftover {
+    const char* name;
+    int age;
+    bool kept;
+};
+constexpr Leftover kLeftovers[] = {
+    {".T.INI.0123456789ab", 3600, false},  // left by a writer killed long ago
+    {".T.INI.0123456789ac", 0, true},      // a writer may have just made it
+    {".T.INI.00000000000a", 3600, true},   // held by a live writer (locked below)
+    {".T.INI.backup", 3600, true},         // not a temporary of ours
+    {".OTHER.INI.0123456789ab", 3600, true},
+    // SQLite's journal of a snapshot whose writer was killed.
+    {".T.INI.0123456789ae-journal", 3600, false},
+    {".T.INI.0123456789ab-wal", 3600, false},
+    {".T.INI.00000000000a-journal", 3600, true},  // its temporary is held
+    {".T.INI.0123456789af-journal", 0, true},     // just made
+    {".T.INI.backup-journal", 3600, true},
+};
+
+// Plants the leftovers and a link at a temporary's name; answers the
+// descriptor that holds the live writer's temporary.
+int PlantLeftovers(test::TestProgram& program) {
     const std::string home = program.Home();
-    struct Entry {
-        const char* name;
-        int age;
-        bool kept;
-    } entries[] = {
-        {".T.INI.0123456789ab", 3600, false},  // left by a writer killed long ago
-        {".T.INI.0123456789ac", 0, true},      // a writer may have just made it
-        {".T.INI.00000000000a", 3600, true},   // held by a live writer (locked below)
-        {".T.INI.backup", 3600, true},         // not a temporary of ours
-        {".OTHER.INI.0123456789ab", 3600, true},
-        // SQLite's journal of a snapshot whose writer was killed.
-        {".T.INI.0123456789ae-journal", 3600, false},
-        {".T.INI.0123456789ab-wal", 3600, false},
-        {".T.INI.00000000000a-journal", 3600, true},  // its temporary is held
-        {".T.INI.0123456789af-journal", 0, true},     // just made
-        {".T.INI.backup-journal", 3600, true},
-    };
-    for (const auto& e : entries) {
+    for (const auto& e : kLeftovers) {
         program.WriteFile(e.name, "half a file");
         SetAge(home + e.name, e.age);
     }
     const int held = ::open((home + ".T.INI.00000000000a").c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    // A link at a temporary's name is not followed and not removed.
+    EXPECT_EQ(::flock(held, LOCK_EX), 0);
     const std::string victim = program.WriteFile("victim.txt", "keep");
     fs::create_symlink(victim, home + ".T.INI.0123456789ad");
     SetAge(home + ".T.INI.0123456789ad", 3600);
+    return held;
+}
 
-    ASSERT_TRUE(ini::WritePrivateProfileString("S", "K", "2", file));
-    for (const auto& e : entries) EXPECT_EQ(fs::exists(home + e.name), e.kept) << e.name;
+void ExpectLeftoversSwept(const std::string& home) {
+    for (const auto& e : kLeftovers) EXPECT_EQ(fs::exists(home + e.name), e.kept) << e.name;
+    // A link at a temporary's name is not followed and not removed.
     EXPECT_TRUE(fs::is_symlink(home + ".T.INI.0123456789ad"));
-    EXPECT_EQ(ReadAll(victim), "keep");
+    EXPECT_EQ(ReadAll(home + "victim.txt"), "keep");
+}
+
+TEST_F(IniFileTest, StaleTemporariesAreRemovedAtTheNextWrite) {
+    const std::string file = Write("[S]\r\nK=1\r\n");
+    const int held = PlantLeftovers(program);
+    ASSERT_TRUE(ini::WritePrivateProfileString("S", "K", "2", file));
+    ExpectLeftoversSwept(program.Home());
     EXPECT_EQ(ReadAll(file), "[S]\r\nK=2\r\n");
+    ::close(held);
+}
+
+// A run of writes sweeps the temporaries of all its files in one listing of
+// the folder; its writes then skip their own sweep.
+TEST_F(IniFileTest, ARunOfWritesSweepsTheTemporariesOfAllItsFilesAtOnce) {
+    const std::string home = program.Home();
+    const int held = PlantLeftovers(program);
+    program.WriteFile(".U.INI.0123456789ab", "half a file");
+    SetAge(home + ".U.INI.0123456789ab", 3600);
+    EXPECT_EQ(ini::RemoveStaleTemporaries(std::vector<std::string>{home + "T.INI", home + "U.INI"}), 4);
+    ExpectLeftoversSwept(home);
+    EXPECT_FALSE(fs::exists(home + ".U.INI.0123456789ab"));
+
+    program.WriteFile(".T.INI.0123456789bb", "half a file");
+    SetAge(home + ".T.INI.0123456789bb", 3600);
+    ASSERT_TRUE(ini::ReplaceFileContents(home + "T.INI", "one", 0600, ini::FileMode::KeepExisting,
+                                         ini::StaleTemporaries::AlreadyRemoved));
+    EXPECT_TRUE(fs::exists(home + ".T.INI.0123456789bb"));
+    ASSERT_TRUE(ini::ReplaceFileContents(home + "T.INI", "two"));
+    EXPECT_FALSE(fs::exists(home + ".T.INI.0123456789bb"));
+    EXPECT_EQ(ReadAll(home + "T.INI"), "two");
     ::close(held);
 }
 
