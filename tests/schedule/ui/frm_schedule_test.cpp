@@ -233,6 +233,33 @@ TEST_F(ScheduleNewUser, RowsBelowTheViewAreDrawnWhenScrolledTo) {
     EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(9)), 10) << "Refill";
 }
 
+// A window made taller shows more rows, drawn as they come into view.
+TEST_F(ScheduleNewUser, RowsAWindowMadeTallerShowsAreDrawn) {
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1100, 420);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    std::int32_t drawn = 0;
+    while (drawn < 12 && logic.RecordDrawn(drawn + 1)) ++drawn;
+    ASSERT_LT(drawn, 12);
+    window.resize(1100, 420 + 12 * logic.fl_RowHeight);
+    QApplication::processEvents();
+    // The last row whole above the totals.
+    const QWidget* pane = window.Pic_ListBox[static_cast<std::size_t>(logic.fi_ScheduleCanvas)];
+    const QWidget* totals = window.Pic_ListBox[static_cast<std::size_t>(logic.fi_PumpRatesCanvas)];
+    const int totalsTop = totals->mapTo(&window, QPoint(0, 0)).y();
+    std::int32_t seen = 0;
+    for (std::int32_t r = 1; r <= 12; ++r) {
+        if (pane->mapTo(&window, QPoint(0, logic.Record(r).Bottom)).y() <= totalsTop) seen = r;
+    }
+    ASSERT_GT(seen, drawn) << "no more rows in view";
+    EXPECT_TRUE(logic.RecordDrawn(seen));
+    const QImage image = Grab(window, "frm_Schedule_taller");
+    const ScheduleRecord& row = logic.Record(seen);
+    const QRect cell(logic.fl_ScheduleLeft + 1, row.Top + 1, logic.fl_ScheduleRight - logic.fl_ScheduleLeft - 2,
+                     row.Bottom - row.Top - 2);
+    EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(62)), 10) << "Full";
+}
+
 // What the site records hold of the predictions, every site in order.
 std::string SavedPredictions() {
     Database db;
