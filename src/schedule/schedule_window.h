@@ -230,13 +230,13 @@ public:
     std::vector<LayoutColumn>& MutableColumns() { return Columns_; }
     void ScreenColumnHeaders();
     void ScreenRecord(std::int32_t record);
-    // Rows out of sight are drawn when they come into view: a whole drawing
-    // predicts every row (the totals need them) but draws only the rows the
-    // rows' panes can show.
-    // First and last row the rows' panes can show at the bar's place (every
-    // row while the window has no size).
+    // A whole drawing predicts every row (the totals need them) but draws
+    // only the rows the rows' panes can show; the others are drawn when they
+    // come into view. RecordsInView: the first and last of those rows at the
+    // bar's place (every row while the window has no size).
     std::pair<std::int32_t, std::int32_t> RecordsInView();
     void DrawRecordsInView();
+    // Drawn on the rows' panes since the last whole drawing.
     bool RecordDrawn(std::int32_t record) const {
         return record >= 1 && static_cast<std::size_t>(record) < recordDrawn_.size() &&
                recordDrawn_[static_cast<std::size_t>(record)] != 0;
@@ -517,9 +517,7 @@ private:
     std::int64_t predictionGeneration_ = 0;
     std::optional<db::Connection::Stamp> predictionStamp_;
     bool drawingPass_ = false;
-    // For each row (from 1): drawn on the rows' panes since the last whole
-    // drawing.
-    std::vector<char> recordDrawn_;
+    std::vector<char> recordDrawn_;  // index 0 unused
     // A row's prediction and scales without drawing it.
     void PrepareRecord(std::int32_t record);
     std::optional<db::Connection::Stamp> SeasonFileStamp();
