@@ -48,11 +48,14 @@ std::optional<std::string> ScriptedMessages::InputText(std::string_view prompt, 
     return typed;
 }
 
-TestProgram::TestProgram() {
+TestProgram::TestProgram(const std::string& folder) : keep_(!folder.empty()) {
     std::random_device rd;
-    const fs::path dir = fs::temp_directory_path() / ("terva-test-" + std::to_string(rd()) + std::to_string(rd()));
+    const fs::path dir = keep_ ? fs::path(folder)
+                               : fs::temp_directory_path() / ("terva-test-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(dir);
-    home_ = dir.string() + "/";
+    home_ = dir.string();
+    while (home_.size() > 1 && home_.back() == '/') home_.pop_back();
+    home_ += "/";
     ProgramContext& p = StartProgramContext(home_);
     WireLayers();
     auto messages = std::make_unique<ScriptedMessages>();
@@ -69,6 +72,7 @@ TestProgram::~TestProgram() {
     BindCurrentSeason({});
     ProgramFolderHooks() = {};
     SetTraceLevelSource({});
+    if (keep_) return;
     std::error_code ec;
     fs::permissions(home_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(home_, ec);

@@ -89,7 +89,9 @@ void WireLayers();
 
 class TestProgram {
 public:
-    TestProgram();
+    // A fresh temporary program folder, removed at the end; or the folder
+    // given, which is made when missing and left as it is at the end.
+    explicit TestProgram(const std::string& folder = "");
     ~TestProgram();
     TestProgram(const TestProgram&) = delete;
     TestProgram& operator=(const TestProgram&) = delete;
@@ -115,6 +117,7 @@ public:
     void SetNow(double serial);
 
 private:
+    bool keep_ = false;
     std::string home_;
     ScriptedMessages* messages_;
     RecordingTrace* trace_;
