@@ -1,16 +1,19 @@
 // The pictures of the user guide (docs/images/), made from the demonstration
 // season as a new user first sees each window. scripts/screenshots runs these
-// with TERVA_SCREENSHOT_DIR set to docs/images; in the test run they check
-// that each window opens on the season without an error box.
+// with TERVA_SCREENSHOT_DIR set to docs/images and TERVA_SCREENSHOT_HOME to a
+// program folder whose path reads as a user's would; in the test run they
+// check that each window opens on the season without an error box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QIcon>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,13 +26,22 @@
 #include "support/ui/demo_season.h"
 #include "windows/child_windows.h"
 #include "windows/ui/mdi_terva.h"
+#include "windows/ui/program_icon.h"
 
 namespace terva {
 namespace {
 
-class DocsScreenshots : public test::ProgramTest {
+// The program folder the pictures show; a temporary one when none is given.
+std::string ScreenshotHome() {
+    const char* home = std::getenv("TERVA_SCREENSHOT_HOME");
+    return home != nullptr ? std::string(home) : std::string();
+}
+
+class DocsScreenshots : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The title bars show the program's icon, as the program sets it.
+        QApplication::setWindowIcon(ProgramIcon());
         ResetMonitorsForTests();
         // A 1280 x 800 screen, the smallest a consultant's laptop has.
         SetMonitorSource([] { return std::vector<MonitorRect>{{0, 0, 1280, 800}}; });
@@ -58,15 +70,17 @@ protected:
         return nullptr;
     }
     // Opens a child window by name and keeps a picture of it.
-    void ShootChild(const char* name, const char* picture) {
+    QMdiSubWindow* ShootChild(const char* name, const char* picture) {
         ChildWindows().Open(name);
         QApplication::processEvents();
         QMdiSubWindow* sub = Child(name);
-        ASSERT_NE(sub, nullptr) << name << " did not open";
+        EXPECT_NE(sub, nullptr) << name << " did not open";
+        if (sub == nullptr) return nullptr;
         main->MdiArea()->setActiveSubWindow(sub);
         QApplication::processEvents();
         const QImage image = test::GrabArtefact(*sub, picture);
         EXPECT_GT(image.width(), 100) << picture;
+        return sub;
     }
     // Opens a window that runs modally, keeps a picture of it once it shows
     // and closes it.
@@ -92,15 +106,28 @@ protected:
         poll.stop();
         EXPECT_TRUE(shot) << name << " did not show";
     }
+    test::TestProgram program{ScreenshotHome()};
     std::unique_ptr<MDIForm_Terva> main;
 };
 
 TEST_F(DocsScreenshots, TheMainWindowsOfTheDemonstrationSeason) {
     EXPECT_EQ(Seasons().RName(), "Demo season 2025-26");
-    ShootChild(window_names::kSites, "sites");
     ShootChild(window_names::kReadings, "readings");
     ShootChild(window_names::kGraphs, "graphs");
     ShootChild(window_names::kSchedule, "schedule");
+    for (const char* name : {window_names::kReadings, window_names::kGraphs, window_names::kSchedule}) {
+        EXPECT_TRUE(ChildWindows().Unload(name)) << name;
+    }
+    QMdiSubWindow* sites = ShootChild(window_names::kSites, "sites");
+    // The main window as the tour starts: the seasons list on the left, the
+    // sites window beside it.
+    QMdiSubWindow* seasons = Child(window_names::kSeasons);
+    ASSERT_NE(seasons, nullptr) << "the seasons window is not open";
+    ASSERT_NE(sites, nullptr);
+    const QRect area = main->MdiArea()->viewport()->rect();
+    seasons->setGeometry(0, 0, 400, area.height() * 2 / 5);
+    sites->setGeometry(400, 0, area.width() - 400, area.height());
+    main->MdiArea()->setActiveSubWindow(sites);
     test::GrabArtefact(*main, "main-window");
 }
 
