@@ -81,8 +81,9 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             if (wholeSeason_) {
                 startCol_ = 1;
             } else {
+                // Nothing changed (FirstDirty beyond the last column): no
+                // column is recomputed.
                 startCol_ = firstDirty;
-                if (startCol_ > numCols_ + 1) startCol_ = numCols_ + 1;
                 StepToProbeColumn(startCol_, -1);
             }
             if (wholeSeason_ || startCol_ < 1) {
