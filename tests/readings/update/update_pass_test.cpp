@@ -400,6 +400,12 @@ TEST_F(UpdatePassTest, NothingChangedRecomputesNoReadingColumn) {
     }
 }
 
+TEST_F(UpdatePassTest, ColumnsAfterTheLastReadingHaveTheDeficitOfTheirRZ1) {
+    Columns({{1, 0, 15}, {3, 2}, {1, 4, 14}, {3, 5}, {2, 7}});
+    ASSERT_TRUE(Run());
+    for (long c = 4; c <= 5; ++c) EXPECT_NEAR(At(store.DeficitRow(), c), 200 - At(store.RZ1Row(), c), 1e-9) << c;
+}
+
 TEST_F(UpdatePassTest, EmptyFullFieldWritesNoDeficits) {
     Columns({{1, 0, 15}, {3, 2}, {1, 4, 14}});
     ASSERT_TRUE(Run());
