@@ -201,6 +201,16 @@ protected:
         all = program.Home() + kAllSeasonsFile;
     }
 
+    // The register and its sites read afresh from the files, as a start
+    // opens them.
+    bool OpenRegisterAfresh() {
+        CloseAllDatabases();
+        Seasons().SetDatabaseName(AppFullPath(kAllSeasonsFile));
+        if (!Seasons().RefreshSeasons() || !Seasons().RefreshSites()) return false;
+        BindProgramSeasonRegister();
+        return true;
+    }
+
     DemoDescription description;
     DemoResult result;
     std::string season;
@@ -328,11 +338,7 @@ TEST_F(DemoSet, EverySiteTellsAPlausibleStory) {
     // The program, loading each site afresh from the files and updating its
     // whole season, predicts from the last reading on: prediction 3 OK and an irrigation before the
     // season end; drip sites a drip period after another, with water.
-    CloseAllDatabases();
-    Seasons().SetDatabaseName(AppFullPath(kAllSeasonsFile));
-    ASSERT_TRUE(Seasons().RefreshSeasons());
-    ASSERT_TRUE(Seasons().RefreshSites());
-    BindProgramSeasonRegister();
+    ASSERT_TRUE(OpenRegisterAfresh());
     CVCRData store;
     for (const auto& site : description.sites) {
         SCOPED_TRACE("site " + std::to_string(site.number));
@@ -456,11 +462,7 @@ bool SameCell(const Variant& a, const Variant& b) {
 // The set is stored as a whole-season update leaves it: a user's first post,
 // which runs one, changes no earlier row, and neither does any update after.
 TEST_F(DemoSet, AWholeSeasonUpdateChangesNoStoredCell) {
-    CloseAllDatabases();
-    Seasons().SetDatabaseName(AppFullPath(kAllSeasonsFile));
-    ASSERT_TRUE(Seasons().RefreshSeasons());
-    ASSERT_TRUE(Seasons().RefreshSites());
-    BindProgramSeasonRegister();
+    ASSERT_TRUE(OpenRegisterAfresh());
     CVCRData store;
     for (const auto& site : description.sites) {
         SCOPED_TRACE("site " + std::to_string(site.number));
