@@ -81,8 +81,8 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             if (wholeSeason_) {
                 startCol_ = 1;
             } else {
-                // Nothing changed (FirstDirty beyond the last column): no
-                // column is recomputed.
+                // A FirstDirty beyond the last column (nothing changed)
+                // stays there: no reading column is recomputed.
                 startCol_ = firstDirty;
                 StepToProbeColumn(startCol_, -1);
             }
