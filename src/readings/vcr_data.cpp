@@ -191,7 +191,7 @@ void CVCRData::ClearContents() {
     fieldList_.clear();
     numDepths_ = numKeys_ = 0;
     typeRow_ = idRow_ = selectedRow_ = dateRow_ = firstProbeRow_ = lastProbeRow_ = effectiveRow_ = deliveredRow_ =
-        snRow_ = rz1Row_ = deficitRow_ = pdwuRow_ = edwuRow_ = keyRow_ = diRow_ = eiRow_ = drRow_ = erRow_ = 0;
+        recordedRow_ = snRow_ = rz1Row_ = deficitRow_ = pdwuRow_ = edwuRow_ = keyRow_ = diRow_ = eiRow_ = drRow_ = erRow_ = 0;
     typeDataRow_ = dateDataRow_ = snDataRow_ = idDataRow_ = selectedDataRow_ = 0;
     depth_.fill(0);
     recordCount_ = 0;
@@ -312,6 +312,7 @@ void CVCRData::SetFieldNumbers() {
         keyRow_ = RowNumber("K1");
         effectiveRow_ = RowNumber("R1");
         deliveredRow_ = RowNumber("R3");
+        recordedRow_ = numDepths_ >= 2 ? RowNumber("R2") : std::int16_t{0};
         std::array<std::int16_t*, 4> gains{&diRow_, &eiRow_, &drRow_, &erRow_};
         for (int i = 0; i < 4; ++i) {
             const int option = parent_ ? parent_->SiteOption(42 + i) : 0;

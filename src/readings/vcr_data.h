@@ -231,6 +231,15 @@ public:
     // The effective amount of a delivered one by the formula of the kind
     // (0 rain, 1 irrigation); nothing is stored.
     double CalculateEffectiveWithFormula(int which, double delivered, double effective);
+    // A gain the update cut to Full keeps the cut amount in its effective
+    // row and the amount the user or the logger recorded in the row after it
+    // (R2), which otherwise holds no amount above 0. A new effective amount
+    // is a new recorded one: it drops the kept amount. 0 when the site has
+    // no such row.
+    std::int16_t RecordedGainRow() const { return recordedRow_; }
+    // The effective amount recorded for a rain or irrigation column, before
+    // any cut; the effective row of any other column.
+    double RecordedGain(long column);
 
     // --- Appending, merging and sorting ---------------------------------------
     void ReLoadNamesZ() {}
@@ -487,6 +496,10 @@ private:
     bool PercentRange(int row, double& full, double& lower);
     std::string IrrigationText();
     bool IsDeliveredCell(int row, long column);
+    // Before a write of the effective row: a changed amount of a gain column
+    // forgets the recorded amount kept beside a cut one.
+    void DropRecordedGain(long column, long physical, const Variant& effective);
+    bool IsRecordedGainColumn(long column) const;
 
     void Trace(int section, int lineType, std::string_view text) const;
     bool Report(std::string_view procedure) const;
@@ -516,7 +529,7 @@ private:
     std::int16_t numDepths_ = 0;
     std::int16_t numKeys_ = 0;
     std::int16_t typeRow_ = 0, idRow_ = 0, selectedRow_ = 0, dateRow_ = 0, firstProbeRow_ = 0, lastProbeRow_ = 0,
-                 effectiveRow_ = 0, deliveredRow_ = 0, snRow_ = 0, rz1Row_ = 0, deficitRow_ = 0, pdwuRow_ = 0,
+                 effectiveRow_ = 0, deliveredRow_ = 0, recordedRow_ = 0, snRow_ = 0, rz1Row_ = 0, deficitRow_ = 0, pdwuRow_ = 0,
                  edwuRow_ = 0, keyRow_ = 0, diRow_ = 0, eiRow_ = 0, drRow_ = 0, erRow_ = 0;
     std::int16_t typeDataRow_ = 0, dateDataRow_ = 0, snDataRow_ = 0, idDataRow_ = 0, selectedDataRow_ = 0;
     std::array<std::string, 8> columnName_;

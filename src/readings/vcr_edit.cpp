@@ -59,6 +59,7 @@ void CVCRData::SetCell(int row, long column, const Variant& value) {
         Variant stored = value;
         bool handled = false;
         HandleDeliveredGain(row, column, stored, handled);
+        if (row == effectiveRow_ && recordedRow_ > 0) DropRecordedGain(column, p, stored);
         Put(dataRow, p, stored);
         MarkDirty(column);
         if (tracing) Trace(TraceReadings, TraceDetail2, "/Let Data()");

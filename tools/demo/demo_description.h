@@ -72,6 +72,7 @@ struct DemoGroup {
 struct DemoEvent {
     double date = 0;
     double delivered = 0;
+    // At most: the story records no more than brings the soil to Full.
     double effective = 0;
 };
 

@@ -225,6 +225,19 @@ private:
         else ++summary_.refills;
     }
 
+    // The most a gain may bring, in tenths of a mm: up to Full.
+    double Room(double water) const { return std::floor((full1_ - water) * 10) / 10; }
+
+    // A listed gain brings the soil to Full at most: what would go above it
+    // runs off and is no effective gain, so the update has nothing to cut.
+    // The effective amount recorded; a gain that would bring nothing is left out.
+    double ListedGain(Rows& rows, int type, double day, double delivered, double effective, double water) {
+        const double recorded = std::min(Round(effective, 0.1), Room(water));
+        if (recorded < 0.1) return 0;
+        Gain(rows, type, day, delivered, recorded);
+        return recorded;
+    }
+
     void Reading(Rows& rows, double day, double water) {
         const double fraction = (water - pwp1_) / (full1_ - pwp1_);
         std::uniform_real_distribution<double> noise(-0.2, 0.2);
@@ -274,16 +287,10 @@ private:
                 nextReading = day + gap(rng_);
             }
             for (const auto& e : s_.rain) {
-                if (std::floor(e.date) == day) {
-                    Gain(rows, kTypeRain, day, e.delivered, e.effective);
-                    water += e.effective;
-                }
+                if (std::floor(e.date) == day) water += ListedGain(rows, kTypeRain, day, e.delivered, e.effective, water);
             }
             for (const auto& e : s_.irrigation) {
-                if (std::floor(e.date) == day) {
-                    Gain(rows, kTypeIrrigation, day, e.delivered, e.effective);
-                    water += e.effective;
-                }
+                if (std::floor(e.date) == day) water += ListedGain(rows, kTypeIrrigation, day, e.delivered, e.effective, water);
             }
             const double use = Use(day);
             double need = 0;
@@ -296,12 +303,10 @@ private:
                 need = full1_ - 3 - water;
             }
             if (need > 1) {
-                const double effective = Round(need, 0.1);
+                const double effective = std::min(Round(need, 0.1), Room(water));
                 Gain(rows, kTypeIrrigation, day, Round(effective / s_.efficiency, 0.1), effective);
                 water += effective;
             }
-            // What goes above Full drains away.
-            water = std::min(water, full1_ + 5);
             water = std::max(water - use, pwp1_ + 1);
         }
     }

@@ -109,7 +109,9 @@ DemoSitePass ProgramSitePass() {
             UpdateSettings().SaveUpdateSetting(keys::WholeSeasonScheduling1.key, "1");
             *opened = true;
         }
-        if (!store->FindYSAndUpdate(kDemoSeasonID, site) || !store->SaveReadings()) {
+        // The whole season, as posting's update leaves it: a user's first
+        // post then changes no earlier row.
+        if (!store->FindYSAndLoadReadings(kDemoSeasonID, site) || !store->Update(true) || !store->SaveReadings()) {
             TraceLine("demo: the update pass over site " + std::to_string(site) + " failed");
             return false;
         }

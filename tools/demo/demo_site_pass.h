@@ -45,8 +45,8 @@ struct DemoPrediction {
 bool PredictSite(CVCRData& store, DemoPrediction& prediction);
 
 // Opens ALLSEAS.MDB of the program folder on the first site it is given,
-// then per site: loads the readings, runs the update pass (which saves the
-// site's summary fields), saves the rows and runs the predictions. A site fails when its
+// then per site: loads the readings, runs the whole-season update (which
+// saves the site's summary fields), saves the rows and runs the predictions. A site fails when its
 // predictions fail; a cyclic site also when prediction 3 is not OK or
 // predicts no irrigation before the season end. The trace says why.
 DemoSitePass ProgramSitePass();

@@ -105,6 +105,28 @@ void CVCRData::HandleDeliveredGain(int row, long column, Variant& value, bool& r
     }
 }
 
+bool CVCRData::IsRecordedGainColumn(long column) const {
+    const std::int16_t type = TypeOf(column);
+    return type == 2 || type == kRain;
+}
+
+double CVCRData::RecordedGain(long column) {
+    if (recordedRow_ > 0 && IsRecordedGainColumn(column)) {
+        const double recorded = ValueD(recordedRow_, static_cast<int>(column));
+        if (recorded > 0) return recorded;
+    }
+    return ValueD(effectiveRow_, static_cast<int>(column));
+}
+
+void CVCRData::DropRecordedGain(long column, long physical, const Variant& effective) {
+    if (!IsRecordedGainColumn(column)) return;
+    const Variant recorded = Cell(recordedRow_, column);
+    if (!recorded.IsNumber() || recorded.Number() <= 0) return;
+    const Variant before = Cell(effectiveRow_, column);
+    if (before.IsNumber() && effective.IsNumber() && before.Number() == effective.Number()) return;
+    Put(rows_[static_cast<std::size_t>(recordedRow_)].DataRow, physical, Variant::Null());
+}
+
 double CVCRData::CalculateEffectiveWithFormula(int which, double delivered, double effective) {
     try {
         const std::string formula = UpdateSettings().EffectiveFormula(which == 0 ? 0 : 1);

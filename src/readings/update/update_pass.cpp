@@ -81,8 +81,9 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             if (wholeSeason_) {
                 startCol_ = 1;
             } else {
+                // A FirstDirty beyond the last column (nothing changed)
+                // stays there: no reading column is recomputed.
                 startCol_ = firstDirty;
-                if (startCol_ > numCols_ + 1) startCol_ = numCols_ + 1;
                 StepToProbeColumn(startCol_, -1);
             }
             if (wholeSeason_ || startCol_ < 1) {
@@ -242,6 +243,10 @@ void CUpdateEngine::FinalCleanup() {
         const double dwu = UserChoiceDWU(p, UpdateSettings().IrrigDWU());
         UpdateTraceIf([&] { return "Using pdwu=" + N(dwu); });
         InsertRZ1andPDWU(p, dwu, 1);
+        // The deficits of the pass were set before these columns had their
+        // RZ1: without this they would be a pass behind.
+        for (col_ = p + 1; col_ <= numCols_; ++col_) SetDeficit();
+        col_ = numCols_;
     } else {
         UpdateTraceIf([&] { return "Could not find previous probe - col=" + std::to_string(col_); });
     }

@@ -114,7 +114,7 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
                 double gain = 0;
                 if (IsGainColumnType(static_cast<std::int16_t>(type)) && store.GetValueRC(store.EffectiveRow(), c, gain)) {
                     ++numGains;
-                    periodGain += gain;
+                    periodGain += store.RecordedGain(c);
                 }
             }
         } else {
@@ -392,7 +392,9 @@ bool CUpdateEngine::HandleOverFullPoint(double& rz1, double gain, long column, i
     try {
         double newRZ1 = rz1 + gain;
         bool result = false;
-        if (UpdateSettings().ChopToFull() != 0 && fullOK_ && gain != 0 && IsOverFull(newRZ1)) {
+        // A gain of 0 or less brings no water that could take the soil over
+        // Full.
+        if (UpdateSettings().ChopToFull() != 0 && fullOK_ && gain > 0 && IsOverFull(newRZ1)) {
             newRZ1 = fullRZ1_;
             result = SaveGain(1, irrigation, column, fullRZ1_ - rz1);
         }
@@ -447,14 +449,25 @@ double CUpdateEngine::GetGain(int effective, int irrigation, long column) {
     return readings_->ValueD(GainRow(effective, irrigation), static_cast<int>(column));
 }
 
+double CUpdateEngine::RecordedGain(int irrigation, long column) {
+    return gainsInKeyRow_ ? GetGain(1, irrigation, column) : readings_->RecordedGain(column);
+}
+
 bool CUpdateEngine::DoGainType(int type, long column, double& dwu, double& rz1) {
     try {
         const int irrigation = type == 3 ? 0 : 1;
-        const double gain = GetGain(1, irrigation, column);
-        HandleOverFullPoint(rz1, gain, column, irrigation);
+        // Cut from what was recorded, never from an earlier pass's cut, so
+        // that a pass run again leaves every gain as the first left it.
+        const double recorded = RecordedGain(irrigation, column);
+        const bool cut = HandleOverFullPoint(rz1, recorded, column, irrigation);
         CVCRData& store = *readings_;
-        if (!gainsInKeyRow_)
-            store.SetValue(store.EffectiveRow() + 1, column, Variant(rz1 > fullRZ1_ ? fullRZ1_ - rz1 : 0.0));
+        const int recordedRow = store.RecordedGainRow();
+        if (!gainsInKeyRow_ && recordedRow > 0) {
+            // No cut this time (chop turned off, an earlier reading changed):
+            // the effective amount is the recorded one again.
+            if (!cut && GetGain(1, irrigation, column) != recorded) SaveGain(1, irrigation, column, recorded);
+            store.SetValue(recordedRow, column, Variant(cut ? recorded : rz1 > fullRZ1_ ? fullRZ1_ - rz1 : 0.0));
+        }
         store.SetValue(store.PDwuRow(), column, Variant(dwu));
         store.SetValue(store.RZ1Row(), column, Variant(rz1));
         return true;
@@ -536,7 +549,9 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
                         }
                     }
                 } else if (type == 2 || type == 3) {
-                    pointGain += store.ValueD(store.EffectiveRow(), static_cast<int>(c));
+                    // The recorded amounts, not what an earlier pass cut them
+                    // to: every pass then works out the same water use.
+                    pointGain += store.RecordedGain(c);
                 } else if (type == 26) {
                     flood = true;
                 }

@@ -201,6 +201,16 @@ protected:
         all = program.Home() + kAllSeasonsFile;
     }
 
+    // The register and its sites read afresh from the files, as a start
+    // opens them.
+    bool OpenRegisterAfresh() {
+        CloseAllDatabases();
+        Seasons().SetDatabaseName(AppFullPath(kAllSeasonsFile));
+        if (!Seasons().RefreshSeasons() || !Seasons().RefreshSites()) return false;
+        BindProgramSeasonRegister();
+        return true;
+    }
+
     DemoDescription description;
     DemoResult result;
     std::string season;
@@ -328,11 +338,7 @@ TEST_F(DemoSet, EverySiteTellsAPlausibleStory) {
     // The program, loading each site afresh from the files and updating its
     // whole season, predicts from the last reading on: prediction 3 OK and an irrigation before the
     // season end; drip sites a drip period after another, with water.
-    CloseAllDatabases();
-    Seasons().SetDatabaseName(AppFullPath(kAllSeasonsFile));
-    ASSERT_TRUE(Seasons().RefreshSeasons());
-    ASSERT_TRUE(Seasons().RefreshSites());
-    BindProgramSeasonRegister();
+    ASSERT_TRUE(OpenRegisterAfresh());
     CVCRData store;
     for (const auto& site : description.sites) {
         SCOPED_TRACE("site " + std::to_string(site.number));
@@ -438,6 +444,51 @@ TEST_F(DemoSet, ASecondUpdatePassMovesNoSummaryField) {
     }
     for (const auto& line : program.Trace().lines) EXPECT_EQ(line.find("Error="), std::string::npos) << line;
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
+// Every stored cell of the site's readings: fixed records and reading columns.
+std::vector<Variant> StoredCells(CVCRData& store) {
+    std::vector<Variant> cells;
+    for (int r = 1; r <= store.FieldCount(); ++r)
+        for (long c = -2; c <= store.RecordCount(); ++c) cells.push_back(store.Cell(r, c));
+    return cells;
+}
+
+bool SameCell(const Variant& a, const Variant& b) {
+    if (a.IsNumber() && b.IsNumber()) return a.Number() == b.Number();
+    return a.kind() == b.kind() && a.ToText() == b.ToText();
+}
+
+// The set is stored as a whole-season update leaves it: a user's first post,
+// which runs one, changes no earlier row, and neither does any update after.
+TEST_F(DemoSet, AWholeSeasonUpdateChangesNoStoredCell) {
+    ASSERT_TRUE(OpenRegisterAfresh());
+    CVCRData store;
+    for (const auto& site : description.sites) {
+        SCOPED_TRACE("site " + std::to_string(site.number));
+        ASSERT_TRUE(store.FindYSAndLoadReadings(kDemoSeasonID, site.number));
+        const std::vector<Variant> stored = StoredCells(store);
+        for (int pass = 1; pass <= 10; ++pass) {
+            ASSERT_TRUE(store.Update(true));
+            if (pass != 1 && pass != 2 && pass != 10) continue;
+            const std::vector<Variant> now = StoredCells(store);
+            ASSERT_EQ(now.size(), stored.size());
+            int changed = 0;
+            for (std::size_t i = 0; i < now.size(); ++i) {
+                if (!SameCell(now[i], stored[i]) && ++changed <= 3)
+                    ADD_FAILURE() << "pass " << pass << ": row " << i / (store.RecordCount() + 3) + 1 << " column "
+                                  << static_cast<long>(i % (store.RecordCount() + 3)) - 2 << ": " << stored[i].ToText()
+                                  << " became " << now[i].ToText();
+            }
+            EXPECT_EQ(changed, 0) << "pass " << pass;
+        }
+        // No story gain takes the soil above Full: the update cut none.
+        for (long c = 1; c <= store.RecordCount(); ++c) {
+            if (store.ColType(c) != 2 && store.ColType(c) != 3) continue;
+            EXPECT_EQ(store.RecordedGain(c), store.ValueD(store.EffectiveRow(), static_cast<int>(c))) << "column " << c;
+        }
+    }
+    for (const auto& line : program.Trace().lines) EXPECT_EQ(line.find("Error="), std::string::npos) << line;
 }
 
 // The batches reports build over the set: the conditions a user types

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <map>
 
 #include "base/vb/vb_date.h"
@@ -140,6 +141,70 @@ TEST_F(PostingDemoSeasonTest, EachPostedColumnKeepsItsSitesEstimatedDwu) {
         const StoredColumns stored = ReadStored(site);
         EXPECT_DOUBLE_EQ(stored.last.at("DATE").Number(), day) << "site " << site;
         EXPECT_DOUBLE_EQ(stored.last.at("EDWU").Number(), estimate[site]) << "site " << site;
+    }
+}
+
+// Every stored cell of a site's readings by column ID (the fixed records
+// by their negative column), read afresh from the season file.
+using StoredCells = std::map<long, std::map<std::string, Variant>>;
+
+StoredCells ReadCells(std::int32_t site, double& lastReading) {
+    StoredCells out;
+    lastReading = 0;
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    if (!store) return out;
+    store->SetLoaded(false);
+    if (!store->FindYSAndLoadReadings(kSeason, site)) return out;
+    for (long c = -2; c <= store->RecordCount(); ++c) {
+        const long key = c < 1 ? c : static_cast<long>(store->Data(store->IDRow(), c).Number());
+        for (int r = 1; r <= store->FieldCount(); ++r) out[key][store->GraphField(r).Name] = store->Data(r, c);
+        if (c >= 1 && store->ColType(c) == 1) lastReading = std::max(lastReading, store->ColumnDate(c));
+    }
+    return out;
+}
+
+bool SameCell(const Variant& a, const Variant& b) {
+    if (a.IsNumber() && b.IsNumber()) return a.Number() == b.Number();
+    return a.kind() == b.kind() && a.ToText() == b.ToText();
+}
+
+// Posting a reading of two sites runs the whole-season update over each: of
+// the rows already stored it changes only what the new reading ends, the
+// running amounts of the gains after the site's last reading; no recorded
+// gain and no other site changes.
+TEST_F(PostingDemoSeasonTest, ATwoSiteFileChangesOnlyItsRowsAndTheGainsAfterTheLastReadings) {
+    std::map<std::int32_t, StoredCells> before;
+    std::map<std::int32_t, double> lastReading;
+    for (std::int32_t site = 1; site <= 12; ++site) before[site] = ReadCells(site, lastReading[site]);
+    const double day = DateSerial(2026, 2, 25) + TimeSerial(9, 0, 0);
+    ASSERT_GT(day, std::max(lastReading[1], lastReading[2]));
+    const std::string at = std::to_string(day);
+    ASSERT_TRUE(Post("25FEB26.PST", "1," + at + ",0,1,1500,1400,1300\r\n2," + at + ",0,1,1500,1400,1300\r\n"));
+    for (std::int32_t site = 1; site <= 12; ++site) {
+        SCOPED_TRACE("site " + std::to_string(site));
+        double last = 0;
+        const StoredCells after = ReadCells(site, last);
+        const bool posted = site <= 2;
+        EXPECT_EQ(after.size(), before[site].size() + (posted ? 1 : 0));
+        int moved = 0;
+        for (const auto& [id, cells] : before[site]) {
+            const auto now = after.find(id);
+            ASSERT_NE(now, after.end()) << "column " << id;
+            const bool afterLastReading = id >= 1 && cells.at("DATE").Number() > lastReading[site];
+            for (const auto& [name, value] : cells) {
+                if (SameCell(now->second.at(name), value)) continue;
+                const bool mayMove = posted && afterLastReading && (name == "RZ1" || name == "DEFICIT" || name == "PDWU");
+                EXPECT_TRUE(mayMove) << "column " << id << " (" << cells.at("DATE").ToText() << ") " << name << ": "
+                                     << value.ToText() << " became " << now->second.at(name).ToText();
+                ++moved;
+            }
+        }
+        // The gains after the last reading now lie in a period that ends at
+        // the new one.
+        if (posted) {
+            EXPECT_GT(moved, 0);
+            EXPECT_EQ(last, day);
+        }
     }
 }
 

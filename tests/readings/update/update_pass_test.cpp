@@ -260,6 +260,69 @@ TEST_F(UpdatePassTest, GainChoppedAtFull) {
     }
 }
 
+// A rain cut at Full keeps what was recorded: every pass cuts it from the
+// recorded amount, so run again the pass leaves every row as it was.
+TEST_F(UpdatePassTest, RainCutAtFullKeepsItsRecordedAmountPassAfterPass) {
+    UpdateSettings().SetChopToFull(1);
+    // Full 200; the rain of 25 a day after a reading of 190 would take the
+    // soil to 213, and the end reading lies just below Full.
+    Columns({{1, 0, 19}, {3, 1}, {1, 10, 19.5}});
+    store.SetCell(store.EffectiveRow(), 2, Variant(25.0));
+    ASSERT_TRUE(Run());
+    EXPECT_NEAR(At(store.EffectiveRow(), 2), 12, 1e-9);
+    EXPECT_EQ(store.RecordedGain(2), 25);
+    std::vector<Variant> first;
+    for (int r = 1; r <= store.FieldCount(); ++r)
+        for (long c = 1; c <= 3; ++c) first.push_back(store.Cell(r, c));
+    for (int pass = 2; pass <= 10; ++pass) {
+        ASSERT_TRUE(Run());
+        EXPECT_EQ(store.RecordedGain(2), 25) << "pass " << pass;
+        EXPECT_EQ(At(store.EffectiveRow(), 2), first[static_cast<std::size_t>((store.EffectiveRow() - 1) * 3 + 1)].Number())
+            << "pass " << pass;
+        std::size_t i = 0;
+        for (int r = 1; r <= store.FieldCount(); ++r)
+            for (long c = 1; c <= 3; ++c, ++i)
+                EXPECT_EQ(store.Cell(r, c).ToText(), first[i].ToText()) << "pass " << pass << " row " << r << " column " << c;
+    }
+    // Kept through a save and a load.
+    ASSERT_TRUE(store.SaveReadings());
+    Load();
+    EXPECT_EQ(store.RecordedGain(2), 25);
+    EXPECT_NEAR(At(store.EffectiveRow(), 2), 12, 1e-9);
+
+    // Without the cut the recorded amount is the effective one again.
+    UpdateSettings().SetChopToFull(0);
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(At(store.EffectiveRow(), 2), 25);
+    EXPECT_EQ(store.RecordedGain(2), 25);
+    UpdateSettings().SetChopToFull(1);
+    ASSERT_TRUE(Run());
+    EXPECT_NEAR(At(store.EffectiveRow(), 2), 12, 1e-9);
+
+    // An effective amount the user types is the new recorded one.
+    store.SetCell(store.EffectiveRow(), 2, Variant(8.0));
+    EXPECT_EQ(store.RecordedGain(2), 8);
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(At(store.EffectiveRow(), 2), 8);
+    EXPECT_EQ(store.RecordedGain(2), 8);
+}
+
+// Files written before the recorded amount was kept hold no amount above 0
+// in a gain's second row: what is stored is what was recorded.
+TEST_F(UpdatePassTest, AGainOfAnOlderFileIsRecordedAsStored) {
+    UpdateSettings().SetChopToFull(1);
+    for (const Variant& second : {Variant::Null(), Variant(0.0), Variant(-0.6)}) {
+        Fresh();
+        Columns({{1, 0, 19}, {3, 1}, {1, 10, 19.5}});
+        store.SetCell(store.EffectiveRow(), 2, Variant(25.0));
+        store.SetCell(store.RecordedGainRow(), 2, second);
+        EXPECT_EQ(store.RecordedGain(2), 25) << second.ToText();
+        ASSERT_TRUE(Run());
+        EXPECT_NEAR(At(store.EffectiveRow(), 2), 12, 1e-9) << second.ToText();
+        EXPECT_EQ(store.RecordedGain(2), 25) << second.ToText();
+    }
+}
+
 TEST_F(UpdatePassTest, KeydataGainsChoppedRainFirst) {
     // Gains in keydata rows: effective rain K1, effective irrigation K2.
     std::string options(70, 'G');
@@ -316,6 +379,31 @@ TEST_F(UpdatePassTest, PartialPassStartsAtTheProbeBeforeTheFirstChange) {
         EXPECT_NEAR(At(store.RZ1Row(), 3), 150 - 10.0 / 3, 1e-9) << c.firstDirty;
         EXPECT_NEAR(At(store.RZ1Row(), 6), 140 - 10.0 / 3, 1e-9) << c.firstDirty;
     }
+}
+
+// With no column changed since the last pass or the load, a pass that is
+// not for the whole season recomputes no reading column; the columns after
+// the last reading are still filled from its water use.
+TEST_F(UpdatePassTest, NothingChangedRecomputesNoReadingColumn) {
+    for (const long firstDirty : {10000000L, CVCRData::kNoneDirty}) {
+        Fresh();
+        Columns({{1, 0, 15}, {3, 2}, {1, 4, 14}, {3, 5}});
+        ASSERT_TRUE(Run());
+        store.SetCell(store.RZ1Row(), 2, Variant(555.0));
+        store.SetCell(store.PDwuRow(), 3, Variant(2.0));
+        store.SetFirstDirty(firstDirty);
+        ASSERT_TRUE(Run(false));
+        EXPECT_EQ(At(store.RZ1Row(), 2), 555) << firstDirty;
+        EXPECT_EQ(At(store.PDwuRow(), 3), 2) << firstDirty;
+        EXPECT_NEAR(At(store.RZ1Row(), 4), 140 - 2, 1e-9) << firstDirty;
+        EXPECT_EQ(store.FirstDirty(), 10000000);
+    }
+}
+
+TEST_F(UpdatePassTest, ColumnsAfterTheLastReadingHaveTheDeficitOfTheirRZ1) {
+    Columns({{1, 0, 15}, {3, 2}, {1, 4, 14}, {3, 5}, {2, 7}});
+    ASSERT_TRUE(Run());
+    for (long c = 4; c <= 5; ++c) EXPECT_NEAR(At(store.DeficitRow(), c), 200 - At(store.RZ1Row(), c), 1e-9) << c;
 }
 
 TEST_F(UpdatePassTest, EmptyFullFieldWritesNoDeficits) {

@@ -25,6 +25,8 @@
 #include "db/quillon.h"
 #include "editors/comments/comments_layout.h"
 #include "editors/comments/ui/frm_comments.h"
+#include "readings/site_readings_store.h"
+#include "readings/vcr_data.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/monitors.h"
 #include "runtime/units/code_tables.h"
@@ -117,7 +119,10 @@ TEST_F(CommentsNewUser, OpensFromTheSitesPopUpAndShowsEachCommentOfTheCurrentSit
     const std::string site = Seasons().Sites().RName();
     EXPECT_NE(window->windowTitle().toStdString().find(site), std::string::npos) << window->windowTitle().toStdString();
     EXPECT_GT(window->Cmb_GoToDate->count(), 2);
-    EXPECT_EQ(window->Cmb_GoToDate->currentIndex(), window->Cmb_GoToDate->count() - 1);
+    // It opens on the site's newest reading (gains may follow it).
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(window->Cmb_GoToDate->currentIndex(), window->Cmb_GoToDate->findData(static_cast<int>(store->LastProbeID())));
     for (int i = 0; i < window->Cmb_GoToDate->count(); ++i) {
         EXPECT_FALSE(window->Cmb_GoToDate->itemText(i).startsWith("NT")) << i;
     }
@@ -138,8 +143,9 @@ TEST_F(CommentsNewUser, OpensFromTheSitesPopUpAndShowsEachCommentOfTheCurrentSit
         }
     }
     // The demonstration's first site has a site comment, so its newest
-    // reading shows it, copied, or holds it already.
+    // column shows it, copied, or holds it already.
     window->Cmb_Source->setCurrentIndex(0);
+    window->cmd_DoDateCommand[3]->click();
     ASSERT_FALSE(SiteText("SITES.COMMENT").empty());
     EXPECT_EQ(TextOf(window), SiteText("SITES.COMMENT"));
 
@@ -175,9 +181,9 @@ TEST_F(CommentsNewUser, SavedTextIsStoredExactlyAndCancelGoesBack) {
     const long site = Seasons().Sites().CurrentRID();
     EXPECT_EQ(DLookUp(Seasons().RDatabaseNameFull(), "COMMENT", "SITES", "SITE=" + std::to_string(site)).ToText(), exact);
 
-    // A reading's comment, on the date before the newest.
+    // A reading's comment, on the date before the one it opened on.
     window->Cmb_Source->setCurrentIndex(0);
-    const int previous = window->Cmb_GoToDate->count() - 2;
+    const int previous = window->Cmb_GoToDate->currentIndex() - 1;
     program.Messages().answers = {vbNo};  // the copied site comment stays where it is
     window->cmd_DoDateCommand[1]->click();
     ASSERT_EQ(window->Cmb_GoToDate->currentIndex(), previous);

@@ -128,11 +128,13 @@ TEST_F(GraphsWindowUser, ShowsTheTimeGraphStepsHoversAndPrints) {
     EXPECT_GT(fullPixels, (right - left - 20) / 10 * 3 / 4) << "Full line at y " << fy;
 
     // The last reading, then one back: the date list follows and the
-    // forward buttons are off only at the end.
+    // forward buttons are off only at its end (gains may follow the last
+    // reading).
     w.Cmd_VCR[5]->click();
-    const int last = w.cmb_GoToDate->count() - 1;
+    const int last = w.cmb_GoToDate->findData(static_cast<int>(Store().LastProbeID()));
+    ASSERT_GT(last, 0);
     EXPECT_EQ(w.cmb_GoToDate->currentIndex(), last);
-    EXPECT_FALSE(w.Cmd_VCR[3]->isEnabled());
+    EXPECT_EQ(w.Cmd_VCR[3]->isEnabled(), last + 1 < w.cmb_GoToDate->count());
     EXPECT_TRUE(w.Cmd_VCR[2]->isEnabled());
     w.Cmd_VCR[2]->click();
     EXPECT_LT(w.cmb_GoToDate->currentIndex(), last);
