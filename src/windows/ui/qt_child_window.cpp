@@ -1,9 +1,11 @@
 #include "windows/ui/qt_child_window.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaObject>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "base/kernel/errors.h"
@@ -63,6 +65,15 @@ void QtChildWindow::MoveNormal(const TwipRect& place) {
     if (!sub_) return;
     if (sub_->isMaximized() || sub_->isMinimized()) sub_->showNormal();
     sub_->setGeometry(ToPixelsX(place.left), ToPixelsY(place.top), ToPixelsX(place.width), ToPixelsY(place.height));
+    // A window that cannot be as small as its place (its least size) is
+    // moved back into the area rather than left reaching past its edge.
+    QMdiArea* area = sub_->mdiArea();
+    if (!area) return;
+    const QSize room = area->viewport()->size();
+    QRect g = sub_->geometry();
+    if (g.right() >= room.width()) g.moveLeft(std::max(0, room.width() - g.width()));
+    if (g.bottom() >= room.height()) g.moveTop(std::max(0, room.height() - g.height()));
+    if (g != sub_->geometry()) sub_->setGeometry(g);
 }
 
 void QtChildWindow::Hide() {
