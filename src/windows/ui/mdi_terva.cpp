@@ -131,6 +131,10 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     setProperty("Tag", QStringLiteral("1000"));
     setWindowTitle(QString::fromStdString(App().Title()));
     mdi_->setObjectName(QStringLiteral("MdiArea"));
+    // A window brought to the front keeps its own state: one maximised
+    // behind it (at exit, or restored at the start) does not pass its
+    // maximised state on to the seasons window shown in front.
+    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(mdi_);
     SetMainForm(this);
     SetEditHost(&EditHostInstance());

@@ -64,16 +64,17 @@ TwipRect QtChildWindow::Placement() const {
 void QtChildWindow::MoveNormal(const TwipRect& place) {
     if (!sub_) return;
     if (sub_->isMaximized() || sub_->isMinimized()) sub_->showNormal();
-    sub_->setGeometry(ToPixelsX(place.left), ToPixelsY(place.top), ToPixelsX(place.width), ToPixelsY(place.height));
-    // A window that cannot be as small as its place (its least size) is
-    // moved back into the area rather than left reaching past its edge.
-    QMdiArea* area = sub_->mdiArea();
-    if (!area) return;
-    const QSize room = area->viewport()->size();
-    QRect g = sub_->geometry();
-    if (g.right() >= room.width()) g.moveLeft(std::max(0, room.width() - g.width()));
-    if (g.bottom() >= room.height()) g.moveTop(std::max(0, room.height() - g.height()));
-    if (g != sub_->geometry()) sub_->setGeometry(g);
+    QRect g(ToPixelsX(place.left), ToPixelsY(place.top), ToPixelsX(place.width), ToPixelsY(place.height));
+    // A place smaller than the window can be drawn in gets the window's
+    // least size, as far as the area allows, and the window is moved back
+    // into the area rather than left reaching past its edge.
+    if (QMdiArea* area = sub_->mdiArea()) {
+        const QSize room = area->viewport()->size();
+        g.setSize(g.size().expandedTo(sub_->minimumSizeHint().boundedTo(room)));
+        if (g.right() >= room.width()) g.moveLeft(std::max(0, room.width() - g.width()));
+        if (g.bottom() >= room.height()) g.moveTop(std::max(0, room.height() - g.height()));
+    }
+    sub_->setGeometry(g);
 }
 
 void QtChildWindow::Hide() {

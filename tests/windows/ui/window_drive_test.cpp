@@ -22,6 +22,7 @@
 
 #include "draw/ui/qt_surfaces.h"
 #include "first_start.h"
+#include "runtime/system/closing.h"
 #include "windows/child_windows.h"
 #include "windows/graphs/ui/frm_graphs.h"
 #include "windows/readings/readings_grid.h"
@@ -142,10 +143,16 @@ TEST_F(DriveTest, TiledEveryWindowStaysInsideTheArea) {
         const QRect room(QPoint(0, 0), area.viewport()->size());
         for (QMdiSubWindow* sub : area.subWindowList()) {
             if (sub->isHidden()) continue;
-            EXPECT_TRUE(room.contains(sub->geometry()))
-                << tile->text().toStdString() << ": \"" << sub->windowTitle().toStdString() << "\" at "
-                << sub->geometry().x() << "," << sub->geometry().y() << " " << sub->width() << "x" << sub->height()
-                << " in an area of " << room.width() << "x" << room.height();
+            const std::string where = tile->text().toStdString() + ": \"" + sub->windowTitle().toStdString() + "\" at " +
+                                      std::to_string(sub->x()) + "," + std::to_string(sub->y()) + " " +
+                                      std::to_string(sub->width()) + "x" + std::to_string(sub->height()) +
+                                      " in an area of " + std::to_string(room.width()) + "x" + std::to_string(room.height());
+            EXPECT_TRUE(room.contains(sub->geometry())) << where;
+            // Not squeezed below what its controls need, where the area has room.
+            const QSize least = sub->minimumSizeHint().boundedTo(room.size());
+            if (item == 1 && sub->widget() && sub->widget()->objectName() != QLatin1String(window_names::kSeasons)) {
+                EXPECT_GE(sub->width(), least.width()) << where;
+            }
         }
     }
     main.close();
@@ -193,6 +200,8 @@ TEST_F(DriveTest, TheSecondStartRestoresTheWindowsWhole) {
         main.close();
         QApplication::processEvents();
     }
+    // A new run of the program starts with nothing closing.
+    SetClosing(false);
     MDIForm_Terva main;
     StartOnTheScreen(main);
     QApplication::processEvents();
@@ -204,6 +213,9 @@ TEST_F(DriveTest, TheSecondStartRestoresTheWindowsWhole) {
     EXPECT_FALSE(graphs->Cmb_ParentOD->currentText().isEmpty()) << "the graph window's site box";
     const int rowHeight = 16;
     EXPECT_GE(readings->Pic_ViewPort[1]->height(), 3 * rowHeight) << "the readings window shows its depths";
+    // Brought to the front, it shows what it drew.
+    main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(readings->parentWidget()));
+    QApplication::processEvents();
     EXPECT_EQ(StalePixels(*readings->Pic_Grid[1]), 0);
     for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) {
         if (sub->widget() && sub->widget()->objectName() == QLatin1String(window_names::kSeasons)) {
