@@ -65,12 +65,15 @@ void QtChildWindow::MoveNormal(const TwipRect& place) {
     if (!sub_) return;
     if (sub_->isMaximized() || sub_->isMinimized()) sub_->showNormal();
     QRect g(ToPixelsX(place.left), ToPixelsY(place.top), ToPixelsX(place.width), ToPixelsY(place.height));
-    // A place smaller than the window can be drawn in gets the window's
-    // least size, as far as the area allows, and the window is moved back
-    // into the area rather than left reaching past its edge.
+    // A place smaller than the least size the window takes gets that size,
+    // as far as the area allows, and the window is moved back into the area
+    // rather than left reaching past its edge.
     if (QMdiArea* area = sub_->mdiArea()) {
         const QSize room = area->viewport()->size();
-        g.setSize(g.size().expandedTo(sub_->minimumSizeHint().boundedTo(room)));
+        QSize least = sub_->minimumSize();
+        if (content_ && !content_->minimumSize().isNull())
+            least = least.expandedTo(content_->minimumSize() + sub_->size() - content_->size());
+        g.setSize(g.size().expandedTo(least.boundedTo(room)));
         if (g.right() >= room.width()) g.moveLeft(std::max(0, room.width() - g.width()));
         if (g.bottom() >= room.height()) g.moveTop(std::max(0, room.height() - g.height()));
     }

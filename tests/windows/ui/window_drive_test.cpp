@@ -148,10 +148,12 @@ TEST_F(DriveTest, TiledEveryWindowStaysInsideTheArea) {
                                       std::to_string(sub->width()) + "x" + std::to_string(sub->height()) +
                                       " in an area of " + std::to_string(room.width()) + "x" + std::to_string(room.height());
             EXPECT_TRUE(room.contains(sub->geometry())) << where;
-            // Not squeezed below what its controls need, where the area has room.
-            const QSize least = sub->minimumSizeHint().boundedTo(room.size());
-            if (item == 1 && sub->widget() && sub->widget()->objectName() != QLatin1String(window_names::kSeasons)) {
+            // Not squeezed below the least size its content takes, where the area has room.
+            const QWidget* content = sub->widget();
+            const QSize least = (content->minimumSize() + sub->size() - content->size()).boundedTo(room.size());
+            if (item == 1 && !content->minimumSize().isNull()) {
                 EXPECT_GE(sub->width(), least.width()) << where;
+                EXPECT_GE(sub->height(), least.height()) << where;
             }
         }
     }
