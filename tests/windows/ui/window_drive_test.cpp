@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "draw/ui/qt_surfaces.h"
 #include "first_start.h"
@@ -28,6 +30,7 @@
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/sites/ui/frm_sites2.h"
+#include "schedule/ui/frm_schedule.h"
 
 namespace terva {
 namespace {
@@ -120,6 +123,55 @@ TEST_F(ReadingsDrive, MaximisedTheGridFillsTheWindowOnTheScreen) {
     QApplication::processEvents();
     EXPECT_EQ(headings.Image().width(), headings.width());
     EXPECT_EQ(StalePixels(headings), 0) << "restored";
+    main.close();
+}
+
+// The pictures a window draws into that the screen shows of it.
+std::vector<draw::QtPictureSurface*> Pictures(QWidget& window) {
+    std::vector<draw::QtPictureSurface*> shown;
+    for (draw::QtPictureSurface* p : window.findChildren<draw::QtPictureSurface*>())
+        if (p->isVisible() && !InView(*p).isEmpty()) shown.push_back(p);
+    return shown;
+}
+
+// Each main window maximised and restored (the readings window showing on
+// the screen what it drew), then gone with its close box, asking nothing
+// (the sites window's layout question is another change's).
+TEST_F(DriveTest, EachWindowMaximisedRestoredAndClosedByItsCloseBox) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    struct Case {
+        const char* name;
+        bool screenChecked;
+        bool asksNothing;
+    };
+    for (const Case& c : {Case{window_names::kSites, true, false}, Case{window_names::kReadings, true, true},
+                          Case{window_names::kGraphs, false, true}, Case{window_names::kSchedule, false, true}}) {
+        const char* name = c.name;
+        SCOPED_TRACE(name);
+        ChildWindows().Open(name);
+        QApplication::processEvents();
+        QMdiSubWindow* sub = nullptr;
+        for (QMdiSubWindow* s : main.MdiArea()->subWindowList())
+            if (s->widget() && s->widget()->objectName() == QLatin1String(name)) sub = s;
+        ASSERT_NE(sub, nullptr);
+        main.MdiArea()->setActiveSubWindow(sub);
+        const std::size_t boxes = messages_->boxes.size();
+        for (const char* state : {"maximised", "restored"}) {
+            if (std::string(state) == "maximised") sub->showMaximized(); else sub->showNormal();
+            QApplication::processEvents();
+            EXPECT_EQ(sub->isMaximized(), std::string(state) == "maximised") << state;
+            if (!c.screenChecked) continue;
+            for (draw::QtPictureSurface* p : Pictures(*sub->widget()))
+                EXPECT_EQ(StalePixels(*p), 0) << name << " " << state << ": " << p->objectName().toStdString();
+        }
+        QPointer<QMdiSubWindow> alive(sub);
+        sub->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(!alive || !alive->isVisible()) << name << " stays open after its close box";
+        for (std::size_t i = boxes; c.asksNothing && i < messages_->boxes.size(); ++i)
+            ADD_FAILURE() << name << " asked at its close box: " << messages_->boxes[i].text;
+    }
     main.close();
 }
 
