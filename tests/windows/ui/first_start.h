@@ -120,16 +120,20 @@ inline QImage OnScreen(QWidget& widget, const QRect& rect) {
     return shown.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The part of a grid picture its viewport shows, in the picture's pixels.
-inline QRect InView(const draw::QtPictureSurface& picture) {
-    const QWidget* port = picture.parentWidget();
-    return QRect(picture.mapFrom(port, QPoint(0, 0)), port->size()).intersected(picture.rect());
+// The part of a picture the screen can show, in the picture's pixels: what
+// its parents do not clip.
+inline QRect InView(const QWidget& picture) {
+    QRect view = picture.rect();
+    for (const QWidget* w = picture.parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        view &= QRect(picture.mapFrom(w, QPoint(0, 0)), w->size());
+    return view;
 }
 
 // Pixels of the picture in view that the screen shows otherwise than the
 // picture's image holds them.
 inline int StalePixels(draw::QtPictureSurface& picture) {
     const QRect view = InView(picture);
+    if (view.isEmpty()) return 0;
     const QImage shown = OnScreen(picture, view);
     const QImage drawn = picture.Image().copy(view).convertToFormat(QImage::Format_RGB32);
     if (shown.size() != drawn.size()) return view.width() * view.height();

@@ -134,19 +134,18 @@ std::vector<draw::QtPictureSurface*> Pictures(QWidget& window) {
     return shown;
 }
 
-// Each main window maximised and restored (the readings window showing on
-// the screen what it drew), then gone with its close box, asking nothing
-// (the sites window's layout question is another change's).
+// Each main window maximised and restored shows on the screen what its
+// pictures hold, then goes with its close box, asking nothing (the sites
+// window's layout question is another change's).
 TEST_F(DriveTest, EachWindowMaximisedRestoredAndClosedByItsCloseBox) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
     struct Case {
         const char* name;
-        bool screenChecked;
         bool asksNothing;
     };
-    for (const Case& c : {Case{window_names::kSites, true, false}, Case{window_names::kReadings, true, true},
-                          Case{window_names::kGraphs, false, true}, Case{window_names::kSchedule, false, true}}) {
+    for (const Case& c : {Case{window_names::kSites, false}, Case{window_names::kReadings, true},
+                          Case{window_names::kGraphs, true}, Case{window_names::kSchedule, true}}) {
         const char* name = c.name;
         SCOPED_TRACE(name);
         ChildWindows().Open(name);
@@ -161,7 +160,6 @@ TEST_F(DriveTest, EachWindowMaximisedRestoredAndClosedByItsCloseBox) {
             if (std::string(state) == "maximised") sub->showMaximized(); else sub->showNormal();
             QApplication::processEvents();
             EXPECT_EQ(sub->isMaximized(), std::string(state) == "maximised") << state;
-            if (!c.screenChecked) continue;
             for (draw::QtPictureSurface* p : Pictures(*sub->widget()))
                 EXPECT_EQ(StalePixels(*p), 0) << name << " " << state << ": " << p->objectName().toStdString();
         }
