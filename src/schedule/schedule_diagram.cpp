@@ -141,6 +141,8 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
     const auto overOrIn = [&](const std::string& text, std::int32_t top) -> std::int16_t {
         return top - canvas_.MyTextHeight(text) < rec.Top ? 4 : 8;
     };
+    // The target amount the last drip block was labelled with.
+    std::string lastDripTarget;
     const auto dripLabel = [&](const std::string& text, std::int32_t x, std::int32_t y, std::int16_t position) {
         const std::int32_t w = canvas_.MyTextWidth(text);
         const std::int32_t h = canvas_.MyTextHeight(text);
@@ -205,8 +207,13 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                     const std::int32_t d = canvas_.CmToPixelsX(0.3F);
                     canvas_.PlotLineDev(cell.XEnd, rec.BandBottom - d, cell.XEnd, rec.BandBottom + d);
                 }
-                // Beside the block's end, level with its top.
-                dripLabel(p.DripTargetAmountText(g, units), cell.XEnd, cell.YTop, -2);
+                // Beside the block's end, level with its top; blocks that aim
+                // at the same amount as the one before say it once.
+                {
+                    const std::string target = p.DripTargetAmountText(g, units);
+                    if (target != lastDripTarget) dripLabel(target, cell.XEnd, cell.YTop, -2);
+                    lastDripTarget = target;
+                }
                 break;
             case 2: {
                 const draw::Rgb fill =

@@ -176,8 +176,11 @@ void ScheduleWindowLogic::InitialiseRecord(std::int32_t r) {
             LayoutColumn& c = Columns_[static_cast<std::size_t>(column - 1)];
             b.X = c.Left + Nearest(0.3 * s);
             if (fl_RowHeight >= 2 * s) {
-                b.Y = (rec.Top + rec.Bottom) / 2 + Nearest(0.9 * s);
                 b.Text = "manual";
+                // The caption stands centred on the box: wholly above the
+                // row's bottom line.
+                const std::int32_t lowest = rec.Bottom - canvas_.MyTextHeight(b.Text) / 2 - 2;
+                b.Y = std::min((rec.Top + rec.Bottom) / 2 + Nearest(0.9 * s), lowest);
             } else {
                 b.Y = (rec.Top + rec.Bottom) / 2;
                 b.Text.clear();

@@ -212,6 +212,27 @@ TEST_F(PlotTest, StepLabelsCloserThanTheirWidthAreThinnedOut) {
     EXPECT_EQ(Tips("step 1.").size(), 10U);
 }
 
+// The steps leading to an irrigation label their water use right of each
+// point: none of those labels lies under the irrigation's box.
+TEST_F(PlotTest, NoStepLabelLiesUnderTheIrrigationBox) {
+    data.gains[0].steps = {{kDay, 90}, {kDay + 2, 84}, {kDay + 4, 78}};
+    AddIrrigation(150);
+    data.gains[1].start = kDay + 4;
+    data.gains[1].end = kDay + 5;
+    ticked[0] = true;
+    Plot();
+    const long boxLeft = chart.XToPixel(kDay + 4), boxRight = chart.XToPixel(kDay + 5);
+    int labels = 0;
+    for (const draw::DeviceCall& c : picture.Recorder().Calls()) {
+        if (c.op != "Print" || c.args.find("\"5\"") == std::string::npos) continue;
+        ++labels;
+        const int left = std::stoi(c.args);
+        const int right = left + static_cast<int>(picture.Dev().TextWidth("5"));
+        EXPECT_FALSE(right > boxLeft && left <= boxRight) << "a label at " << left << " in the box " << boxLeft << "-" << boxRight;
+    }
+    EXPECT_GE(labels, 1) << "the step before the box keeps its label";
+}
+
 TEST_F(PlotTest, TheCurrentBarTurnsLowWaterOnlyBelowTheStressLine) {
     struct Case {
         double rz1;

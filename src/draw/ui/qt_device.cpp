@@ -118,6 +118,7 @@ QPainter& QtDevice::Painter() {
     if (printer_ != nullptr) Raise(PrinterJobError, "The printer has no job open");
     if (image_ == nullptr || image_->isNull()) Raise(5, "The picture has no image");
     painter_.begin(image_);
+    if (onDrawing) onDrawing();
     // GDI draws without smoothing; the pixel rules below rely on it.
     painter_.setRenderHint(QPainter::Antialiasing, false);
     usedPen_.reset();
@@ -258,6 +259,7 @@ void QtDevice::OnClear() {
     if (image_ == nullptr) return;
     EndPainting();
     image_->fill(Colour(BackColor()));
+    if (onDrawing) onDrawing();
 }
 
 void QtDevice::OnClipChanged() {

@@ -56,6 +56,9 @@ public:
 
     // Called by Refresh (repaint the widget) and by ResizeTwips (new image size).
     std::function<void()> onRefresh;
+    // Called as the image starts to change (a painter opens on it, or it is
+    // cleared): a picture on the screen asks to be painted again.
+    std::function<void()> onDrawing;
     // A printer writing each document to a PDF file of its own: a document
     // with no file named yet asks for one as it starts (chooseOutputFile
     // answers the file, or empty when the user cancels), and the file is

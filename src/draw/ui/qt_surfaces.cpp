@@ -39,7 +39,16 @@ QtPictureSurface::QtPictureSurface(QWidget* parent) : QtPictureBox(parent) {
     // The box's own image is the device's target; it is replaced on resize.
     device_ = std::make_unique<QtDevice>(objectName().toStdString(), &BackingImage(), logicalDpiX());
     device_->onRefresh = [this] { repaint(); };
-    device_->onResize = [this](int w, int h) { resize(w, h); };
+    // Whatever is drawn into the image is shown at the next paint, whoever
+    // drew it (a scroll, a key, a chosen date), not only after a Refresh.
+    device_->onDrawing = [this] { update(); };
+    device_->onResize = [this](int w, int h) {
+        resize(w, h);
+        // Hidden (a window being maximised), the box hears of its new size
+        // only when shown: the image takes it now, so the drawing that
+        // follows fills the whole picture.
+        if (FitImage()) device_->SetImage(&BackingImage());
+    };
 }
 
 void QtPictureSurface::paintEvent(QPaintEvent* event) {

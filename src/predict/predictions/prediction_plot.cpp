@@ -192,12 +192,16 @@ void PredictionChart::PlotGains() {
     // that would touch the last one of its kind is left out (the point's tip
     // still tells it).
     std::array<double, 2> lastRight{-1e9, -1e9};
+    // Where the box of the irrigation the steps lead to starts: a label
+    // running into it would lie under the box, drawn after the steps.
+    double boxLeft = 1e18, boxRight = -1e18;
     const auto stepLabel = [&](std::size_t kind, const std::string& text, double x, double y, int position,
                                int option) {
         const double w = Dc().TextWidth(text);
         const auto px = static_cast<double>(XToPixel(x));
         const double left = position >= 1 && position <= 3 ? px : position >= 5 && position <= 7 ? px - w : px - w / 2;
         if (left < lastRight[kind] + Dc().TextWidth(" ")) return;
+        if (left + w > boxLeft && left <= boxRight) return;
         lastRight[kind] = left + w;
         PlotText("", text, x, y, position, option);
     };
@@ -214,6 +218,10 @@ void PredictionChart::PlotGains() {
                 PlotSymbol(data_.StepInfo(gain, j, 1), x, y, kBlue, 1);
             }
         } else {
+            // The steps after a gain lead to the next one.
+            const bool flood = gain < gains && data_.GainType(gain + 1) == GainIrrigation;
+            boxLeft = flood ? static_cast<double>(XToPixel(data_.GainStartDate(gain + 1))) : 1e18;
+            boxRight = flood ? static_cast<double>(XToPixel(data_.GainEndDate(gain + 1))) : -1e18;
             for (int j = 1; j <= steps; ++j) {
                 const double x = data_.StepDate(gain, j);
                 const double y = data_.StepAmount(gain, j);

@@ -148,15 +148,14 @@ void WindowLoadState(IForm& a_Parent, IForm& a_Form, std::string_view as_Section
         const PixelRect outer = a_Parent.Placement();
         const long long pw = area.width;
         const long long ph = area.height;
-        Trace(TraceDetail1, "set WindowState=" + Num(state));
-        a_Form.SetWindowState(state);
+        // A maximised window is placed first too: restored later, it comes
+        // back at its own size, not at the least size it can take.
+        if (state != vbMaximized) {
+            Trace(TraceDetail1, "set WindowState=" + Num(state));
+            a_Form.SetWindowState(state);
+        }
         Trace(TraceDetail1, "ParentForm.ScaleHeight=" + Num(area.height) + ":a_ParentForm.Height=" + Num(outer.height));
         Trace(TraceDetail1, "Parent.Width=" + Num(outer.width) + " :Parent.Height=" + Num(outer.height));
-        if (state == vbMaximized) {
-            Trace(TraceDetail1, "not 'normal', must be maximized");
-            Trace(TraceExit, "/WindowLoadState():section=" + std::string(as_Section));
-            return;
-        }
 
         long long left;
         long long w;
@@ -197,6 +196,10 @@ void WindowLoadState(IForm& a_Parent, IForm& a_Form, std::string_view as_Section
                                 ":width=" + Num(p.width) + ":height=" + Num(p.height) + ")");
         a_Form.Move(p);
         WindowCheckPosition(a_Parent, a_Form);
+        if (state == vbMaximized) {
+            Trace(TraceDetail1, "not 'normal', must be maximized");
+            a_Form.SetWindowState(state);
+        }
         Trace(TraceExit, "/WindowLoadState():section=" + std::string(as_Section));
     } catch (...) {
         MMessagesErrorReport("WindowLoadState:" + std::string(as_Section));

@@ -68,6 +68,7 @@ void QtPictureBox::FillRect(int left, int top, int right, int bottom, std::uint3
     if (right <= left || bottom <= top) return;
     QPainter painter(&image_);
     painter.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(colour));
+    update();
 }
 
 void QtPictureBox::DrawText(int left, int top, int right, int bottom, std::string_view text, std::uint32_t colour) {
@@ -78,6 +79,7 @@ void QtPictureBox::DrawText(int left, int top, int right, int bottom, std::strin
     const QRect rect(left, top, right - left, bottom - top);
     painter.setClipRect(rect);
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop, LinesToQt(text));
+    update();
 }
 
 void QtPictureBox::Print(std::string_view text) { DrawText(0, 0, width(), height(), text, 0); }
@@ -106,10 +108,15 @@ QImage ResizedPicture(const QImage& old, QSize size, const QColor& back) {
     return out;
 }
 
-void QtPictureBox::resizeEvent(QResizeEvent*) {
+bool QtPictureBox::FitImage() {
+    const QSize wanted = size().expandedTo(QSize(1, 1));
+    if (image_.size() == wanted) return false;
     // The drawing keeps its place; new room takes the back colour.
-    image_ = ResizedPicture(image_, size(), ToQColor(backColour_));
+    image_ = ResizedPicture(image_, wanted, ToQColor(backColour_));
+    return true;
 }
+
+void QtPictureBox::resizeEvent(QResizeEvent*) { FitImage(); }
 
 void SetLabelStatus(QLabel* a_Label, std::string_view as_Text, std::int64_t al_Colour) {
     if (a_Label == nullptr) Raise(91, "Object variable or With block variable not set");

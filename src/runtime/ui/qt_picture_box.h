@@ -37,6 +37,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // For a drawing device that paints into the box.
     QImage& BackingImage() { return image_; }
+    // Brings the image to the box's size now: a hidden box gets its resize
+    // event only when shown, and what is drawn before must fit the new size.
+    // True when the image was replaced.
+    bool FitImage();
 
 private:
     QImage image_;

@@ -342,12 +342,14 @@ void RegisterScheduleWindowOpener() {
         if (!main) Raise(vberr::InvalidCall, "The main window is not open");
         auto* window = new frm_Schedule;
         QMdiSubWindow* sub = main->AddChild(window);
-        // First opened, it takes most of the main window, so that a season's
-        // rows and their diagram show whole.
-        WindowLoadState(sub, "SCHEDULE", 0, 0, 0);
+        // Heard before the state is loaded: a window loaded maximised is made
+        // active there.
         QObject::connect(main->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
             if (active == sub) window->Activate();
         });
+        // First opened, it takes most of the main window, so that a season's
+        // rows and their diagram show whole.
+        WindowLoadState(sub, "SCHEDULE", 0, 0, 0);
         sub->show();
     });
 }

@@ -197,11 +197,13 @@ void RegisterSeasonsWindow(MDIForm_Terva& main) {
             if (owner) owner->setWindowTitle(QString::fromStdString(text));
         };
         QMdiSubWindow* sub = owner->AddChild(window);
-        WindowLoadState(sub, SeasonsWindowLogic::kName, SeasonsWindowLogic::kDefaultWidth,
-                        SeasonsWindowLogic::kDefaultHeight, 7);
+        // Heard before the state is loaded: a window loaded maximised is made
+        // active there.
         QObject::connect(owner->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
             if (active == sub) window->Activate();
         });
+        WindowLoadState(sub, SeasonsWindowLogic::kName, SeasonsWindowLogic::kDefaultWidth,
+                        SeasonsWindowLogic::kDefaultHeight, 7);
         sub->show();
     });
 }

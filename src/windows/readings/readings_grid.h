@@ -210,6 +210,8 @@ public:
     int SNRow() const { return fi_SNRow; }
     int SectionRow(int u) const { return fi_SectionRow[static_cast<std::size_t>(u)]; }
     long DataColumn() const { return fl_DataColumn; }
+    // What the store holds in the current cell, as the grid prints it.
+    std::string CurrentCellText() { return f_Readings ? f_Readings->Text(StoreRow(fi_CellRow), fl_DataColumn) : std::string(); }
     int EditStatus() const { return fi_EditStatus; }
     bool CellDirty() const { return fb_CellDirty; }
     bool SettingUp() const { return settingUp_; }

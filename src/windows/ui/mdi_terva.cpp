@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <vector>
 
 #include "base/kernel/errors.h"
@@ -41,6 +42,7 @@
 #include "readings/ui/frm_update.h"
 #include "reports/allocation/ui/frm_allocation.h"
 #include "runtime/controls/cwindow.h"
+#include "runtime/language/language.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
 #include "windows/readings/ui/frm_readings.h"
@@ -129,6 +131,10 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     setProperty("Tag", QStringLiteral("1000"));
     setWindowTitle(QString::fromStdString(App().Title()));
     mdi_->setObjectName(QStringLiteral("MdiArea"));
+    // A window brought to the front keeps its own state: one maximised
+    // behind it (at exit, or restored at the start) does not pass its
+    // maximised state on to the seasons window shown in front.
+    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(mdi_);
     SetMainForm(this);
     SetEditHost(&EditHostInstance());
@@ -425,6 +431,18 @@ void MDIForm_Terva::FillWindowList() {
     for (auto& a : windowList_) delete a.data();
     windowList_.clear();
     const QList<QMdiSubWindow*> subs = mdi_->subWindowList(QMdiArea::CreationOrder);
+    // A site's readings and graph windows both take the site's name: such
+    // entries also say which window they are (the window's own caption).
+    const auto entry = [&subs](QMdiSubWindow* sub) {
+        const QString title = sub->windowTitle();
+        const bool shared = std::any_of(subs.begin(), subs.end(), [&](QMdiSubWindow* other) {
+            return other != sub && !other->isHidden() && other->windowTitle() == title;
+        });
+        const QWidget* content = sub->widget();
+        const int tag = content ? content->property("Tag").toInt() : 0;
+        const std::string kind = shared && tag > 0 ? GetLanguageText(tag) : std::string();
+        return kind.empty() ? title : title + QStringLiteral(" - ") + QString::fromStdString(kind);
+    };
     bool first = true;
     int number = 0;
     for (QMdiSubWindow* sub : subs) {
@@ -434,7 +452,7 @@ void MDIForm_Terva::FillWindowList() {
         // The first nine are numbered, the number their mnemonic.
         ++number;
         const QString prefix = number <= 9 ? QStringLiteral("&%1 ").arg(number) : QString();
-        QAction* item = menu->addAction(prefix + EscapedTitle(sub->windowTitle()));
+        QAction* item = menu->addAction(prefix + EscapedTitle(entry(sub)));
         item->setCheckable(true);
         item->setChecked(sub == mdi_->currentSubWindow());
         QPointer<QMdiSubWindow> target(sub);

@@ -1,9 +1,11 @@
 #include "windows/ui/qt_child_window.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaObject>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "base/kernel/errors.h"
@@ -62,7 +64,20 @@ TwipRect QtChildWindow::Placement() const {
 void QtChildWindow::MoveNormal(const TwipRect& place) {
     if (!sub_) return;
     if (sub_->isMaximized() || sub_->isMinimized()) sub_->showNormal();
-    sub_->setGeometry(ToPixelsX(place.left), ToPixelsY(place.top), ToPixelsX(place.width), ToPixelsY(place.height));
+    QRect g(ToPixelsX(place.left), ToPixelsY(place.top), ToPixelsX(place.width), ToPixelsY(place.height));
+    // A place smaller than the least size the window takes gets that size,
+    // as far as the area allows, and the window is moved back into the area
+    // rather than left reaching past its edge.
+    if (QMdiArea* area = sub_->mdiArea()) {
+        const QSize room = area->viewport()->size();
+        QSize least = sub_->minimumSize();
+        if (content_ && !content_->minimumSize().isNull())
+            least = least.expandedTo(content_->minimumSize() + sub_->size() - content_->size());
+        g.setSize(g.size().expandedTo(least.boundedTo(room)));
+        if (g.right() >= room.width()) g.moveLeft(std::max(0, room.width() - g.width()));
+        if (g.bottom() >= room.height()) g.moveTop(std::max(0, room.height() - g.height()));
+    }
+    sub_->setGeometry(g);
 }
 
 void QtChildWindow::Hide() {

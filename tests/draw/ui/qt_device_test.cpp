@@ -1,7 +1,10 @@
 #include "draw/ui/qt_device.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -203,6 +206,50 @@ TEST(QtPictureSurfaceTest, DrawingStaysThroughAResize) {
     const Pixels image = dev.Image();
     ASSERT_EQ(image.width, 60);
     EXPECT_EQ(image.At(39, 0), 0x0000FF);
+}
+
+// What a drawing changed reaches the screen (the window's backing store) at
+// the next paint, with no Refresh asked for; a grab would paint afresh.
+TEST(QtPictureSurfaceTest, EveryDrawingReachesTheScreen) {
+    QWidget window;
+    window.resize(80, 60);
+    auto* box = new QtPictureSurface(&window);
+    box->setGeometry(0, 0, 80, 60);
+    window.show();
+    QApplication::processEvents();
+    Device& dev = box->Dev();
+    dev.SetScaleMode(ScalePixels);
+    dev.SetForeColor(0x0000FF);
+    dev.Line(10, 20, 70, 20);
+    QApplication::processEvents();
+    const QImage shown = window.screen()->grabWindow(window.winId(), 0, 0, 80, 60).toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(40, 20), QColor(255, 0, 0)) << "a line drawn";
+    dev.Clear();
+    QApplication::processEvents();
+    const QImage cleared = window.screen()->grabWindow(window.winId(), 0, 0, 80, 60).toImage();
+    EXPECT_NE(cleared.pixelColor(40, 20), QColor(255, 0, 0)) << "the picture cleared";
+}
+
+// Resized through its device while hidden (a window being maximised), the
+// box draws into an image of the new size at once, not into the old one.
+TEST(QtPictureSurfaceTest, AHiddenBoxResizedDrawsAtItsNewSize) {
+    QWidget window;
+    auto* box = new QtPictureSurface(&window);
+    box->resize(40, 30);
+    Device& dev = box->Dev();
+    dev.SetScaleMode(ScalePixels);
+    dev.ResizeTwips(120 * 15.0, 50 * 15.0);
+    dev.SetForeColor(0x0000FF);
+    dev.Line(0, 40, 119, 40);
+    const Pixels image = dev.Image();
+    ASSERT_EQ(image.width, 120);
+    ASSERT_EQ(image.height, 50);
+    EXPECT_EQ(image.At(110, 40), 0x0000FF);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(box->Image().size(), QSize(120, 50));
+    EXPECT_EQ(dev.Image().At(110, 40), 0x0000FF) << "showing keeps what was drawn";
 }
 
 TEST(QtImageCodecTest, RoundTripAndBadFiles) {

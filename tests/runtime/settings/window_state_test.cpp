@@ -98,7 +98,10 @@ TEST_F(WindowStateTest, ChildDefaultsFillCentreAndDock) {
     }
 }
 
-TEST_F(WindowStateTest, SavedMinimisedOrMaximisedChildOpensMaximisedWithoutItsPosition) {
+// Saved minimised (or garbage) a child opens maximised where it is; saved
+// maximised it opens maximised over its saved normal place, the size it
+// comes back to when restored.
+TEST_F(WindowStateTest, SavedMinimisedOrMaximisedChildOpensMaximised) {
     for (const char* state : {"1", "2", "7"}) {
         SaveLocalSetting("Graphs", "WindowState", state);
         SaveLocalSetting("Graphs", "WindowLeft", "333");
@@ -107,7 +110,11 @@ TEST_F(WindowStateTest, SavedMinimisedOrMaximisedChildOpensMaximisedWithoutItsPo
         const PixelRect before = window.placement;
         WindowLoadState(parent, window, "Graphs", 0, 0, 0);
         EXPECT_EQ(window.state, vbMaximized) << state;
-        EXPECT_EQ(window.placement, before) << state;
+        if (std::string(state) == "2") {
+            EXPECT_EQ(window.placement.left, 333) << state;
+        } else {
+            EXPECT_EQ(window.placement, before) << state;
+        }
     }
 }
 

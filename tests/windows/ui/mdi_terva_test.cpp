@@ -531,9 +531,22 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
         return QRect(static_cast<int>(std::lround(r.left / TwipsPerPixelX())), static_cast<int>(std::lround(r.top / TwipsPerPixelY())),
                      static_cast<int>(std::lround(r.width / TwipsPerPixelX())), static_cast<int>(std::lround(r.height / TwipsPerPixelY())));
     };
-    EXPECT_EQ(sub("frm_Sites2")->geometry(), pixels(t.sites));
-    EXPECT_EQ(sub("Frm_Readings")->geometry(), pixels(t.readings));
-    EXPECT_EQ(sub("frm_Graphs")->geometry(), pixels(t.graphs));
+    // Each where the tiling puts it; one that cannot be as small as its
+    // place takes its least size, wholly inside the area.
+    const std::pair<const char*, TwipRect> places[] = {
+        {"frm_Sites2", t.sites}, {"Frm_Readings", t.readings}, {"frm_Graphs", t.graphs}};
+    for (const auto& [name, place] : places) {
+        QMdiSubWindow* window = sub(name);
+        const QWidget* content = window->widget();
+        const QSize least = content->minimumSize() + window->size() - content->size();
+        const QRect tiled = pixels(place);
+        if (least.width() <= tiled.width() && least.height() <= tiled.height()) {
+            EXPECT_EQ(window->geometry(), tiled) << name;
+        } else {
+            EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(window->geometry())) << name;
+            EXPECT_GE(window->width(), std::min(least.width(), area.width())) << name;
+        }
+    }
     // What the grab shows at the middle of each window is that window.
     const QImage shot = main->grab().toImage();
     Save(main.get(), "mdi_tiled.png");

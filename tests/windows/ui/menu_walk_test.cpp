@@ -77,41 +77,10 @@
 #include "windows/child_windows.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/ui/mdi_terva.h"
+#include "first_start.h"
 
 namespace terva {
 namespace {
-
-struct Box {
-    std::string item;
-    std::string text;
-    int buttons = 0;
-};
-
-// Boxes answer as a careful new user would: No, Cancel, OK; nothing typed.
-class WalkMessages : public IMessageUi {
-public:
-    int ShowMessage(std::string_view text, int buttons, std::string_view) override {
-        boxes.push_back({item, std::string(text), buttons});
-        switch (buttons & 7) {
-            case vbYesNo:
-            case vbYesNoCancel: return agree ? vbYes : vbNo;
-            case vbOKCancel: return agree ? vbOK : vbCancel;
-            default: return vbOK;
-        }
-    }
-    int MousePointer() const override { return pointer; }
-    void SetMousePointer(int p) override { pointer = p; }
-
-    // A window that would not close at No closes at Yes, as the user would
-    // answer the second time.
-    bool agree = false;
-    std::string item = "the first start";
-    std::vector<Box> boxes;
-    int pointer = vbDefault;
-};
-
-// The error report's box: its description, the procedure, "Number: " and the error number.
-bool IsErrorReport(const Box& box) { return box.text.find("\nNumber: ") != std::string::npos; }
 
 std::string Plain(QString text) { return text.remove('&').toStdString(); }
 
@@ -285,39 +254,7 @@ private:
     std::set<std::string> reported_;
 };
 
-class MenuWalkTest : public test::ProgramTest {
-protected:
-    // The main window as a first start shows it on a 1280 x 800 screen.
-    static void StartOnTheScreen(MDIForm_Terva& main) {
-        main.resize(1280, 800);
-        main.Load("");
-        main.show();
-    }
-    void SetUp() override {
-        ResetMonitorsForTests();
-        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
-        auto messages = std::make_unique<WalkMessages>();
-        messages_ = messages.get();
-        Program().SetUi(std::move(messages));
-        Program().SetTraceSink(std::make_unique<TraceFile>());
-        // What the program's start hands the layers before its main window.
-        SetPrinterKeeper(std::make_unique<QtPrinterKeeper>());
-        draw::SetImageCodec(std::make_unique<draw::QtImageCodec>());
-        InstallBatchEventPump(Seasons());
-        // The choosers and printer dialogs a user sees; the walk cancels them.
-        InstallQtDialogs();
-        demo::RegisterDemoInstall();
-        // The text editor of a first start is the desktop's: one that ends at once.
-        ::setenv("VISUAL", "true", 1);
-    }
-    void TearDown() override {
-        ::unsetenv("VISUAL");
-        draw::SetImageCodec(nullptr);
-        SetPrinterKeeper(nullptr);
-        ResetMonitorsForTests();
-    }
-    WalkMessages* messages_ = nullptr;
-};
+using MenuWalkTest = FirstStartTest;
 
 TEST_F(MenuWalkTest, EveryMenuItemOfAFirstStartWorks) {
     const test::RecordingOpener opener(program);
@@ -343,13 +280,6 @@ TEST_F(MenuWalkTest, EveryMenuItemOfAFirstStartWorks) {
     main.close();
 }
 
-// The menu item of the main window's control array and index.
-QAction* MenuItem(MDIForm_Terva& main, const char* array, int index) {
-    for (QAction* a : main.findChildren<QAction*>(QString::fromUtf8(array))) {
-        if (a->property("Index").toInt() == index) return a;
-    }
-    return nullptr;
-}
 
 // A rain typed in Enter Irrigations shows at once in the open readings
 // window, as a rain at its own time, without closing and opening it again.
@@ -435,13 +365,6 @@ bool AnyHolds(const std::vector<std::string>& texts, const std::string& part) {
     return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
 }
 
-template <class W>
-W* OpenChild(MDIForm_Terva& main) {
-    for (QMdiSubWindow* c : main.MdiArea()->subWindowList()) {
-        if (auto* w = qobject_cast<W*>(c->widget())) return w;
-    }
-    return nullptr;
-}
 
 // A post file posted through the Post Readings window's own buttons, with
 // the readings, graph and sites windows open on the site: each shows the
@@ -507,6 +430,12 @@ TEST_F(MenuWalkTest, APostedReadingShowsAtOnceInEveryOpenWindowOfTheSite) {
     EXPECT_EQ(logic.HScroll().value, logic.HScroll().max) << "the new column in view";
     const std::vector<std::string> grid = TextsDrawnOn(drawn, readings->Pic_Grid[0]->Dev());
     EXPECT_TRUE(AnyHolds(grid, "27/Feb/26")) << "the readings grid draws the new column's heading";
+    // On the screen too, and the cell editor holds the text of its cell.
+    EXPECT_EQ(StalePixels(*readings->Pic_Grid[0]), 0) << "the screen shows the headings drawn";
+    EXPECT_EQ(StalePixels(*readings->Pic_Grid[1]), 0) << "the screen shows the readings drawn";
+    if (readings->txt_DataEntry->isVisible()) {
+        EXPECT_EQ(readings->txt_DataEntry->text().toStdString(), logic.CurrentCellText()) << "the cell editor";
+    }
     // The graph draws the new reading: a point of it under the pointer tells its date.
     const MDragDrop& spots = graphs->Logic().HotSpots();
     std::vector<std::string> tips, february;

@@ -554,12 +554,18 @@ void ShowGraphsWindow() {
     if (!main) Raise(vberr::InvalidCall, "The main window is not open");
     auto* window = new frm_Graphs;
     QMdiSubWindow* sub = main->AddChild(window);
-    WindowLoadState(sub, "Graphs", 0, 0, 0);
+    // Heard before the state is loaded: a window loaded maximised is made
+    // active there.
     QObject::connect(main->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
         if (active == sub) window->Activate();
         TellReportEditor(active != nullptr && active == sub);
     });
+    WindowLoadState(sub, "Graphs", 0, 0, 0);
     sub->show();
+    // Not made active (opened by a start's restore, before the main window
+    // is active, or behind another window) it would show no site until
+    // clicked: it takes the current site now.
+    if (main->MdiArea()->activeSubWindow() != sub) window->Activate();
 }
 
 void RegisterGraphsWindowOpener() { ChildWindows().SetOpener(window_names::kGraphs, [] { ShowGraphsWindow(); }); }

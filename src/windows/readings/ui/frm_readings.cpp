@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "base/kernel/errors.h"
@@ -198,6 +199,24 @@ void Frm_Readings::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void Frm_Readings::wheelEvent(QWheelEvent* event) {
+    // A wheel over the grid moves its bars: sideways the dates, up and down
+    // the depths while they overflow, else the dates.
+    wheelRest_ += event->angleDelta();
+    const int across = wheelRest_.x() / QWheelEvent::DefaultDeltasPerStep;
+    const int down = wheelRest_.y() / QWheelEvent::DefaultDeltasPerStep;
+    wheelRest_ -= QPoint(across, down) * QWheelEvent::DefaultDeltasPerStep;
+    const auto step = [](QScrollBar* bar, int steps) {
+        if (steps != 0 && bar->isEnabled()) bar->setValue(bar->value() - steps * bar->singleStep());
+    };
+    step(HScroll1, across);
+    if (VScroll1->isEnabled() && VScroll1->maximum() > 0)
+        step(VScroll1, down);
+    else
+        step(HScroll1, down);
+    event->accept();
+}
+
 bool Frm_Readings::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
@@ -221,6 +240,10 @@ bool Frm_Readings::eventFilter(QObject* watched, QEvent* event) {
     }
     for (int g = 0; g < 2; ++g) {
         if (watched != Pic_Grid[static_cast<std::size_t>(g)]) continue;
+        if (type == QEvent::Wheel) {
+            wheelEvent(static_cast<QWheelEvent*>(event));
+            return true;
+        }
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
             return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -384,11 +407,17 @@ void ShowReadingsWindow() {
     if (!main) Raise(vberr::InvalidCall, "The main window is not open");
     auto* window = new Frm_Readings;
     QMdiSubWindow* sub = main->AddChild(window);
-    WindowLoadState(sub, "READINGS", 0, 0, 0);
+    // Heard before the state is loaded: a window loaded maximised is made
+    // active there.
     QObject::connect(main->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
         if (active == sub) window->Activate();
     });
+    WindowLoadState(sub, "READINGS", 0, 0, 0);
     sub->show();
+    // Not made active (opened by a start's restore, before the main window
+    // is active, or behind another window) it would show no site until
+    // clicked: it takes the current site now.
+    if (main->MdiArea()->activeSubWindow() != sub) window->Activate();
 }
 
 void RegisterReadingsWindowOpener() {

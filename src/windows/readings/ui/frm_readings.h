@@ -2,6 +2,7 @@
 // "Readings": the current site's readings as a self-drawn grid, a child
 // window of the main window. Its rules live in Frm_ReadingsLogic; this
 // widget makes the controls and forwards the user's actions.
+#include <QPoint>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -57,6 +58,7 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -106,6 +108,8 @@ private:
     std::unique_ptr<QtNavigationCombo> siteList_;
     std::unique_ptr<Frm_ReadingsLogic> logic_;
     bool hourglass_ = false;
+    // The wheel's turn not yet a whole step (fine-grained wheels and pads).
+    QPoint wheelRest_;
 };
 
 // Opens the readings window (or brings it to the front) in the main window.

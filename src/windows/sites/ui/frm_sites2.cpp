@@ -558,13 +558,15 @@ void RegisterSitesWindow(MDIForm_Terva& main) {
             if (QMenu* menu = owner ? owner->TitleMenu("m_SitesPopUp") : nullptr) menu->popup(QCursor::pos());
         };
         QMdiSubWindow* sub = owner->AddChild(window);
-        // First opened, it takes most of the main window: the headings and
-        // a season's rows in sight.
-        WindowLoadState(sub, "Sites", 0, 0, 0);
+        // Heard before the state is loaded: a window loaded maximised is made
+        // active there.
         QObject::connect(owner->MdiArea(), &QMdiArea::subWindowActivated, window,
                          [window, sub](QMdiSubWindow* active) {
                              if (active == sub) window->Activate();
                          });
+        // First opened, it takes most of the main window: the headings and
+        // a season's rows in sight.
+        WindowLoadState(sub, "Sites", 0, 0, 0);
         sub->show();
     });
 }

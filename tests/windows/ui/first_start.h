@@ -1,0 +1,159 @@
+#pragma once
+// A first start in an empty program folder as a new user meets it: boxes
+// answered as a careful user answers them, the program's own dialogs and
+// printers, the main window at 1280 x 800 making the demonstration season;
+// and what the screen shows of a window, read from its window's backing
+// store (a grab paints afresh and would hide a picture never repainted).
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QRegion>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/paths/program_home.h"
+#include "demo/demo_install.h"
+#include "draw/image_codec.h"
+#include "draw/printer_keeper.h"
+#include "draw/ui/qt_image_codec.h"
+#include "draw/ui/qt_printer_keeper.h"
+#include "draw/ui/qt_surfaces.h"
+#include "runtime/system/monitors.h"
+#include "runtime/trace/trace_file.h"
+#include "runtime/ui/qt_common_dialog.h"
+#include "seasons/seasons.h"
+#include "seasons/ui/qt_batch_progress.h"
+#include "support/test_program.h"
+#include "windows/ui/mdi_terva.h"
+
+namespace terva {
+
+struct Box {
+    std::string item;
+    std::string text;
+    int buttons = 0;
+};
+
+// Boxes answer as a careful new user would: No, Cancel, OK; nothing typed.
+class WalkMessages : public IMessageUi {
+public:
+    int ShowMessage(std::string_view text, int buttons, std::string_view) override {
+        boxes.push_back({item, std::string(text), buttons});
+        switch (buttons & 7) {
+            case vbYesNo:
+            case vbYesNoCancel: return agree ? vbYes : vbNo;
+            case vbOKCancel: return agree ? vbOK : vbCancel;
+            default: return vbOK;
+        }
+    }
+    int MousePointer() const override { return pointer; }
+    void SetMousePointer(int p) override { pointer = p; }
+
+    // A window that would not close at No closes at Yes, as the user would
+    // answer the second time.
+    bool agree = false;
+    std::string item = "the first start";
+    std::vector<Box> boxes;
+    int pointer = vbDefault;
+};
+
+// The error report's box: its description, the procedure, "Number: " and the error number.
+inline bool IsErrorReport(const Box& box) { return box.text.find("\nNumber: ") != std::string::npos; }
+
+class FirstStartTest : public test::ProgramTest {
+protected:
+    // The main window as a first start shows it on a 1280 x 800 screen.
+    static void StartOnTheScreen(MDIForm_Terva& main) {
+        main.resize(1280, 800);
+        main.Load("");
+        main.show();
+    }
+    void SetUp() override {
+        ResetMonitorsForTests();
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        auto messages = std::make_unique<WalkMessages>();
+        messages_ = messages.get();
+        Program().SetUi(std::move(messages));
+        Program().SetTraceSink(std::make_unique<TraceFile>());
+        // What the program's start hands the layers before its main window.
+        SetPrinterKeeper(std::make_unique<QtPrinterKeeper>());
+        draw::SetImageCodec(std::make_unique<draw::QtImageCodec>());
+        InstallBatchEventPump(Seasons());
+        // The choosers and printer dialogs a user sees; the walk cancels them.
+        InstallQtDialogs();
+        demo::RegisterDemoInstall();
+        // The text editor of a first start is the desktop's: one that ends at once.
+        ::setenv("VISUAL", "true", 1);
+    }
+    void TearDown() override {
+        ::unsetenv("VISUAL");
+        draw::SetImageCodec(nullptr);
+        SetPrinterKeeper(nullptr);
+        ResetMonitorsForTests();
+    }
+    WalkMessages* messages_ = nullptr;
+};
+
+// The menu item of the main window's control array and index.
+inline QAction* MenuItem(MDIForm_Terva& main, const char* array, int index) {
+    for (QAction* a : main.findChildren<QAction*>(QString::fromUtf8(array))) {
+        if (a->property("Index").toInt() == index) return a;
+    }
+    return nullptr;
+}
+
+// What the screen shows of a widget's rectangle (in the widget's pixels):
+// its window's backing store as the offscreen platform keeps it.
+inline QImage OnScreen(QWidget& widget, const QRect& rect) {
+    QWidget* top = widget.window();
+    const QPoint at = widget.mapTo(top, rect.topLeft());
+    const QPixmap shown = top->screen()->grabWindow(top->winId(), at.x(), at.y(), rect.width(), rect.height());
+    return shown.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The part of a picture the screen can show, in the picture's pixels: what
+// its parents do not clip.
+inline QRect InView(const QWidget& picture) {
+    QRect view = picture.rect();
+    for (const QWidget* w = picture.parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        view &= QRect(picture.mapFrom(w, QPoint(0, 0)), w->size());
+    return view;
+}
+
+// Pixels of the picture in view that the screen shows otherwise than the
+// picture's image holds them.
+inline int StalePixels(draw::QtPictureSurface& picture) {
+    const QRect view = InView(picture);
+    if (view.isEmpty()) return 0;
+    const QImage shown = OnScreen(picture, view);
+    const QImage drawn = picture.Image().copy(view).convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != drawn.size()) return view.width() * view.height();
+    // Boxes on the picture (the cell editor) cover what it drew.
+    QRegion covered;
+    for (QWidget* child : picture.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) covered += child->geometry();
+    int stale = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            stale += shown.pixel(x, y) != drawn.pixel(x, y) && !covered.contains(view.topLeft() + QPoint(x, y));
+    return stale;
+}
+
+template <class W>
+W* OpenChild(MDIForm_Terva& main) {
+    for (QMdiSubWindow* c : main.MdiArea()->subWindowList()) {
+        if (auto* w = qobject_cast<W*>(c->widget())) return w;
+    }
+    return nullptr;
+}
+
+}  // namespace terva

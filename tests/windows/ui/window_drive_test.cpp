@@ -1,0 +1,282 @@
+// The main windows driven as a user drives them, on the demonstration season
+// of a first start: the readings grid scrolled by its bar, the wheel, the
+// arrow keys and "Find date"; windows maximised, restored and tiled; the
+// program started again on the same folder. What a window drew is compared
+// with what its window's backing store holds: the screen as the user sees
+// it, which a grab (painting afresh) would not show.
+#include <QAbstractSlider>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "draw/ui/qt_surfaces.h"
+#include "first_start.h"
+#include "runtime/system/closing.h"
+#include "windows/child_windows.h"
+#include "windows/graphs/ui/frm_graphs.h"
+#include "windows/readings/readings_grid.h"
+#include "windows/readings/ui/frm_readings.h"
+#include "windows/sites/ui/frm_sites2.h"
+#include "schedule/ui/frm_schedule.h"
+
+namespace terva {
+namespace {
+
+using DriveTest = FirstStartTest;
+
+void Key(QWidget& to, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&to, &release);
+}
+
+void Wheel(QWidget& over, QPoint turn) {
+    const QPointF at(over.width() / 2.0, over.height() / 2.0);
+    QWheelEvent wheel(at, over.mapToGlobal(at), QPoint(), turn, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&over, &wheel);
+}
+
+class ReadingsDrive : public DriveTest {
+protected:
+    void Open(MDIForm_Terva& main) {
+        StartOnTheScreen(main);
+        ChildWindows().Open(window_names::kReadings);
+        QApplication::processEvents();
+        readings = OpenChild<Frm_Readings>(main);
+        ASSERT_NE(readings, nullptr);
+        sub = qobject_cast<QMdiSubWindow*>(readings->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        QApplication::processEvents();
+    }
+    // One drive of the grid: the date headings on the screen move, and the
+    // screen shows what the grid drew.
+    void Drive(const std::string& what, const std::function<void()>& drive) {
+        SCOPED_TRACE(what);
+        draw::QtPictureSurface& headings = *readings->Pic_Grid[0];
+        const QImage before = OnScreen(headings, InView(headings));
+        const int scrolled = readings->Logic().HScroll().value;
+        drive();
+        QApplication::processEvents();
+        EXPECT_NE(readings->Logic().HScroll().value, scrolled) << what << ": the grid's first column stays";
+        EXPECT_NE(OnScreen(headings, InView(headings)), before) << what << ": the first column on the screen stays";
+        EXPECT_EQ(StalePixels(headings), 0) << what << ": the screen does not show the date headings drawn";
+        EXPECT_EQ(StalePixels(*readings->Pic_Grid[1]), 0) << what << ": the screen does not show the readings drawn";
+    }
+    Frm_Readings* readings = nullptr;
+    QMdiSubWindow* sub = nullptr;
+};
+
+TEST_F(ReadingsDrive, TheGridScrollsOnTheScreenByBarWheelKeysAndFindDate) {
+    MDIForm_Terva main;
+    Open(main);
+    ASSERT_GT(readings->Logic().HScroll().max, 10) << "more columns than the window shows";
+    Drive("the bar's page left", [&] { readings->HScroll1->triggerAction(QAbstractSlider::SliderPageStepSub); });
+    Drive("the bar dragged to its start", [&] { readings->HScroll1->setSliderPosition(0); });
+    Drive("the bar dragged to its end", [&] { readings->HScroll1->setSliderPosition(readings->HScroll1->maximum()); });
+    Drive("the wheel turned sideways", [&] { Wheel(*readings->Pic_Grid[1], QPoint(3 * 120, 0)); });
+    Drive("Left arrow 25 times", [&] {
+        for (int i = 0; i < 25; ++i) Key(*readings, Qt::Key_Left);
+    });
+    // The list's first entry names the season and site; the readings follow.
+    Drive("Find date: the first reading", [&] { readings->Cmb_GoToDate->setCurrentIndex(1); });
+    EXPECT_EQ(readings->Logic().HScroll().value, 0) << "the first reading is the first column";
+    Drive("Find date: the last reading", [&] {
+        readings->Cmb_GoToDate->setCurrentIndex(readings->Cmb_GoToDate->count() - 1);
+    });
+    main.close();
+}
+
+TEST_F(ReadingsDrive, MaximisedTheGridFillsTheWindowOnTheScreen) {
+    MDIForm_Terva main;
+    Open(main);
+    const QSize normal = sub->size();
+    sub->showMaximized();
+    QApplication::processEvents();
+    draw::QtPictureSurface& headings = *readings->Pic_Grid[0];
+    ASSERT_GT(sub->width() * sub->height(), normal.width() * normal.height()) << "maximised";
+    EXPECT_EQ(headings.Image().width(), headings.width()) << "the grid is drawn into a picture of the window's width";
+    // The heading row's right quarter holds dates, not the bare back colour.
+    const QImage right = headings.Image().copy(headings.width() * 3 / 4, 0, headings.width() / 4, headings.height());
+    bool drawn = false;
+    for (int y = 0; y < right.height() && !drawn; ++y)
+        for (int x = 0; x < right.width() && !drawn; ++x) drawn = right.pixel(x, y) != right.pixel(0, 0);
+    EXPECT_TRUE(drawn) << "the maximised grid is drawn to its right edge";
+    EXPECT_EQ(StalePixels(headings), 0);
+    EXPECT_EQ(StalePixels(*readings->Pic_Grid[1]), 0);
+    if (readings->VScroll1->maximum() == 0)
+        Drive("the wheel turned up, every depth in view", [&] { Wheel(*readings->Pic_Grid[1], QPoint(0, 2 * 120)); });
+    sub->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(headings.Image().width(), headings.width());
+    EXPECT_EQ(StalePixels(headings), 0) << "restored";
+    main.close();
+}
+
+// The pictures a window draws into that the screen shows of it.
+std::vector<draw::QtPictureSurface*> Pictures(QWidget& window) {
+    std::vector<draw::QtPictureSurface*> shown;
+    for (draw::QtPictureSurface* p : window.findChildren<draw::QtPictureSurface*>())
+        if (p->isVisible() && !InView(*p).isEmpty()) shown.push_back(p);
+    return shown;
+}
+
+// Each main window maximised and restored shows on the screen what its
+// pictures hold, then goes with its close box, asking nothing (the sites
+// window's layout question is another change's).
+TEST_F(DriveTest, EachWindowMaximisedRestoredAndClosedByItsCloseBox) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    struct Case {
+        const char* name;
+        bool asksNothing;
+    };
+    for (const Case& c : {Case{window_names::kSites, false}, Case{window_names::kReadings, true},
+                          Case{window_names::kGraphs, true}, Case{window_names::kSchedule, true}}) {
+        const char* name = c.name;
+        SCOPED_TRACE(name);
+        ChildWindows().Open(name);
+        QApplication::processEvents();
+        QMdiSubWindow* sub = nullptr;
+        for (QMdiSubWindow* s : main.MdiArea()->subWindowList())
+            if (s->widget() && s->widget()->objectName() == QLatin1String(name)) sub = s;
+        ASSERT_NE(sub, nullptr);
+        main.MdiArea()->setActiveSubWindow(sub);
+        const std::size_t boxes = messages_->boxes.size();
+        for (const char* state : {"maximised", "restored"}) {
+            if (std::string(state) == "maximised") sub->showMaximized(); else sub->showNormal();
+            QApplication::processEvents();
+            EXPECT_EQ(sub->isMaximized(), std::string(state) == "maximised") << state;
+            for (draw::QtPictureSurface* p : Pictures(*sub->widget()))
+                EXPECT_EQ(StalePixels(*p), 0) << name << " " << state << ": " << p->objectName().toStdString();
+        }
+        QPointer<QMdiSubWindow> alive(sub);
+        sub->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(!alive || !alive->isVisible()) << name << " stays open after its close box";
+        for (std::size_t i = boxes; c.asksNothing && i < messages_->boxes.size(); ++i)
+            ADD_FAILURE() << name << " asked at its close box: " << messages_->boxes[i].text;
+    }
+    main.close();
+}
+
+// Window > Tile Sites/Readings/Graphs, Tile Vertical and Tile Horizontal,
+// with each window maximised first: every window wholly inside the area.
+TEST_F(DriveTest, TiledEveryWindowStaysInsideTheArea) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
+    QApplication::processEvents();
+    QMdiArea& area = *main.MdiArea();
+    for (int item : {1, 2, 3}) {
+        for (QMdiSubWindow* sub : area.subWindowList()) {
+            sub->showMaximized();
+            QApplication::processEvents();
+        }
+        QAction* tile = MenuItem(main, "mnu_Window", item);
+        ASSERT_NE(tile, nullptr);
+        tile->trigger();
+        QApplication::processEvents();
+        const QRect room(QPoint(0, 0), area.viewport()->size());
+        for (QMdiSubWindow* sub : area.subWindowList()) {
+            if (sub->isHidden()) continue;
+            const std::string where = tile->text().toStdString() + ": \"" + sub->windowTitle().toStdString() + "\" at " +
+                                      std::to_string(sub->x()) + "," + std::to_string(sub->y()) + " " +
+                                      std::to_string(sub->width()) + "x" + std::to_string(sub->height()) +
+                                      " in an area of " + std::to_string(room.width()) + "x" + std::to_string(room.height());
+            EXPECT_TRUE(room.contains(sub->geometry())) << where;
+            // Not squeezed below the least size its content takes, where the area has room.
+            const QWidget* content = sub->widget();
+            const QSize least = (content->minimumSize() + sub->size() - content->size()).boundedTo(room.size());
+            if (item == 1 && !content->minimumSize().isNull()) {
+                EXPECT_GE(sub->width(), least.width()) << where;
+                EXPECT_GE(sub->height(), least.height()) << where;
+            }
+        }
+    }
+    main.close();
+}
+
+// The Window menu names a site's readings and graph windows apart.
+TEST_F(DriveTest, TheWindowListTellsTheReadingsAndGraphWindowsApart) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    for (const char* name : {window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
+    QApplication::processEvents();
+    QMenu* menu = main.TitleMenu("MWindow");
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    std::vector<std::string> entries;
+    bool list = false;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) {
+            list = true;
+        } else if (list) {
+            entries.push_back(a->text().toStdString());
+        }
+    }
+    ASSERT_GE(entries.size(), 2U);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        for (std::size_t j = i + 1; j < entries.size(); ++j)
+            EXPECT_NE(entries[i].substr(entries[i].find(' ') + 1), entries[j].substr(entries[j].find(' ') + 1));
+    main.close();
+}
+
+// Started again on the same folder, the windows open at exit come back
+// showing their rows and sites; a child maximised at exit leaves the
+// seasons window as it was.
+TEST_F(DriveTest, TheSecondStartRestoresTheWindowsWhole) {
+    {
+        MDIForm_Terva main;
+        StartOnTheScreen(main);
+        for (const char* name : {window_names::kSites, window_names::kGraphs, window_names::kReadings})
+            ChildWindows().Open(name);
+        QApplication::processEvents();
+        auto* readings = OpenChild<Frm_Readings>(main);
+        ASSERT_NE(readings, nullptr);
+        readings->parentWidget()->showMaximized();
+        QApplication::processEvents();
+        main.close();
+        QApplication::processEvents();
+    }
+    // A new run of the program starts with nothing closing.
+    SetClosing(false);
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    auto* sites = OpenChild<frm_Sites2>(main);
+    ASSERT_TRUE(readings && graphs && sites) << "the three windows come back";
+    EXPECT_FALSE(readings->Cmb_ParentOD->currentText().isEmpty()) << "the readings window's site box";
+    EXPECT_FALSE(graphs->Cmb_ParentOD->currentText().isEmpty()) << "the graph window's site box";
+    const int rowHeight = 16;
+    EXPECT_GE(readings->Pic_ViewPort[1]->height(), 3 * rowHeight) << "the readings window shows its depths";
+    // Brought to the front, it shows what it drew.
+    main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(readings->parentWidget()));
+    QApplication::processEvents();
+    EXPECT_EQ(StalePixels(*readings->Pic_Grid[1]), 0);
+    for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) {
+        if (sub->widget() && sub->widget()->objectName() == QLatin1String(window_names::kSeasons)) {
+            EXPECT_FALSE(sub->isMaximized()) << "the seasons window opens as it was, not maximised";
+        }
+    }
+    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    main.close();
+}
+
+}  // namespace
+}  // namespace terva
