@@ -159,8 +159,9 @@ void ScheduleWindowLogic::PrintReport(int style, int destination) {
             KeepPreviewPage();
             view_.Pane(0).Refresh();
             canvas_.XOffset += canvas_.PageRightPx - LeftMarginPx;
-            // The user starts at the first page.
-            if (previewPages_.size() > 1) ShowPreviewPage(1);
+            // The user starts at the first page; a run of several styles
+            // shows it once all are kept, with their count.
+            if (previewPages_.size() > 1 && !keepPreviewPages_) ShowPreviewPage(1);
             // Said in words: the user can act on it (the offset means nothing to them).
             if (canvas_.TileRequired && fb_PreviewOutput) {
                 MyMsgBox(GetLanguageText(12016) + "\r\n" + GetLanguageText(12017) + ": " +
