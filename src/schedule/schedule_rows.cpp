@@ -166,6 +166,7 @@ void ScheduleWindowLogic::InitialiseRecord(std::int32_t r) {
         rec.BandBottom = rec.Bottom - Nearest(fn_BandBottomMargin * h);
         fl_CheckBoxSize = canvas_.CmToPixelsX(0.2F);
         fl_CheckBoxHalf = fl_CheckBoxSize / 2;
+        const bool paper = canvas_.fi_Destination == kOutputPreview || canvas_.fi_Destination == kOutputPrinter;
         const auto configureCheckBox = [&](int box, std::int32_t column) {
             CellCheckBox& b = rec.CheckBoxes[box];
             const std::int32_t s = fl_EntryBoxHeight;
@@ -177,6 +178,9 @@ void ScheduleWindowLogic::InitialiseRecord(std::int32_t r) {
             b.X = c.Left + Nearest(0.3 * s);
             if (fl_RowHeight >= 2 * s) {
                 b.Y = (rec.Top + rec.Bottom) / 2 + Nearest(0.9 * s);
+                // On a page the caption keeps inside its row, off the line
+                // under it and the totals below the last row.
+                if (paper) b.Y = std::min(b.Y, rec.Bottom - canvas_.MyTextHeight("manual") / 2 - 2);
                 b.Text = "manual";
             } else {
                 b.Y = (rec.Top + rec.Bottom) / 2;
