@@ -55,6 +55,7 @@
 #include "seasons/seasons.h"
 #include "seasons/ui/qt_batch_progress.h"
 #include "support/recording_opener.h"
+#include "draw/ui/frm_preview.h"
 #include "schedule/schedule_canvas.h"
 #include "schedule/ui/frm_schedule_output.h"
 #include "support/test_program.h"
@@ -1020,6 +1021,43 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
             << "the status counts the pages of every style";
     }
     ChildWindows().Unload(window_names::kSchedule);
+    QApplication::processEvents();
+
+    // The graph window's Preview in each graph mode: the page it prints.
+    ChildWindows().Open(window_names::kGraphs);
+    QApplication::processEvents();
+    frm_Graphs* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    const std::string site = Seasons().Sites().RName();
+    const char* const modes[3] = {"graph print of the time graph", "graph print of the depth graph",
+                                  "graph print of both graphs"};
+    for (int mode = 0; mode < 3; ++mode) {
+        graphs->Logic().DoCommand(7 + mode);
+        QApplication::processEvents();
+        std::vector<DrawnPage> pages;
+        test::WhenShown([] { return qobject_cast<frm_Preview*>(QApplication::activeModalWidget()); },
+                        [&](QWidget& window) {
+                            auto& preview = static_cast<frm_Preview&>(window);
+                            const QPixmap page = preview.Pic_Final->pixmap();
+                            pages.push_back(PageFrom(modes[mode], 1, LastPageOf(drawn, "Pic_Preview"),
+                                                     QRect(QPoint(0, 0), page.size())));
+                            std::string name = modes[mode];
+                            std::replace(name.begin(), name.end(), ' ', '-');
+                            page.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
+                            preview.close();
+                        });
+        drawn.clear();
+        draw::QtDevice::SetCallLog(&drawn);
+        graphs->Logic().DoCommand(1);
+        QApplication::processEvents();
+        draw::QtDevice::SetCallLog(nullptr);
+        ASSERT_EQ(pages.size(), 1U) << modes[mode];
+        std::vector<std::string> texts;
+        for (const PlacedText& t : pages[0].texts) texts.push_back(t.text);
+        EXPECT_TRUE(AnyHolds(texts, site)) << modes[mode] << " names its site: " << ::testing::PrintToString(texts);
+        keep(std::move(pages), modes[mode]);
+    }
+    ChildWindows().Unload(window_names::kGraphs);
     QApplication::processEvents();
 
     for (const std::string& f : faults) ADD_FAILURE() << f;
