@@ -55,6 +55,8 @@
 #include "seasons/seasons.h"
 #include "seasons/ui/qt_batch_progress.h"
 #include "support/recording_opener.h"
+#include "graphs/ui/frm_graph_reports.h"
+#include "reports/designer/ui/frm_export.h"
 #include "draw/ui/frm_preview.h"
 #include "schedule/schedule_canvas.h"
 #include "schedule/ui/frm_schedule_output.h"
@@ -1058,6 +1060,55 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
         keep(std::move(pages), modes[mode]);
     }
     ChildWindows().Unload(window_names::kGraphs);
+    QApplication::processEvents();
+
+    // The graph preview's page, as a window's Preview shows it.
+    const auto graphPreview = [&](QPushButton& button, const std::string& report) {
+        std::vector<DrawnPage> pages;
+        test::WhenShown([] { return qobject_cast<frm_Preview*>(QApplication::activeModalWidget()); },
+                        [&](QWidget& window) {
+                            auto& preview = static_cast<frm_Preview&>(window);
+                            const QPixmap page = preview.Pic_Final->pixmap();
+                            pages.push_back(PageFrom(report, 1, LastPageOf(drawn, "Pic_Preview"), QRect(QPoint(0, 0), page.size())));
+                            std::string name = report;
+                            std::replace(name.begin(), name.end(), ' ', '-');
+                            page.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
+                            preview.close();
+                        });
+        drawn.clear();
+        draw::QtDevice::SetCallLog(&drawn);
+        button.click();
+        QApplication::processEvents();
+        draw::QtDevice::SetCallLog(nullptr);
+        keep(std::move(pages), report);
+    };
+    // File > Print Graph&Reports..., its Preview.
+    test::WhenShown([] { return qobject_cast<Frm_GraphReports*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        auto& reportsWindow = static_cast<Frm_GraphReports&>(window);
+                        graphPreview(*reportsWindow.cmd_Doit[4], "Print Graph&Reports");
+                        reportsWindow.reject();
+                    });
+    QAction* graphReports = MenuItem(main, "mnu_file", 12);
+    ASSERT_NE(graphReports, nullptr);
+    graphReports->trigger();
+    QApplication::processEvents();
+
+    // The designer's report "Soil water.rpt", its Preview.
+    // The menu lists the reports folder's reports as it opens.
+    for (QMenu* menu : main.menuBar()->findChildren<QMenu*>()) emit menu->aboutToShow();
+    QAction* soilWater = nullptr;
+    for (QAction* a : main.findChildren<QAction*>("mnu_ExportOther"))
+        if (a->text().contains("Soil water")) soilWater = a;
+    ASSERT_NE(soilWater, nullptr) << "File > Print and Export lists the shipped report";
+    test::WhenShown([] { return qobject_cast<frm_Export*>(QApplication::activeModalWidget()); }, [&](QWidget& window) {
+        auto& designer = static_cast<frm_Export&>(window);
+        std::vector<std::string> labels;
+        keep(PreviewOf(*designer.cmd_Preview, drawn, "Soil water report", labels), "Soil water report");
+        for (const std::string& f : LabelFaults("Soil water report", labels, reports.back().size())) faults.push_back(f);
+        designer.reject();
+    });
+    soilWater->trigger();
     QApplication::processEvents();
 
     for (const std::string& f : faults) ADD_FAILURE() << f;
