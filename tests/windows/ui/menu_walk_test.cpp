@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QFileDialog>
+#include <QPrinterInfo>
 #include <QImage>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -78,6 +80,7 @@
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/sites/ui/frm_sites2.h"
 #include "draw/ui/frm_preview_reports.h"
+#include "reports/allocation/allocation_window.h"
 #include "reports/allocation/ui/frm_allocation.h"
 #include "schedule/schedule_window.h"
 #include "schedule/ui/frm_schedule.h"
@@ -1130,6 +1133,142 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
     std::vector<DrawnPage> counted = reports[0];
     counted[0].texts.front().text = "Page 1/" + std::to_string(reports[0].size() + 8);
     ExpectCaught(counted, "pages; the run made", "a count left from another run");
+    main.close();
+}
+
+
+// With no print queue a report's print dialog says where the report goes;
+// Print then asks for the PDF file, and the status line names it. The
+// graph window prints without a dialog, straight to the file asked for.
+// The files are kept beside the test's pictures, to be read back.
+TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a print queue";
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    std::vector<std::string> said;
+    // The PDF box: the file named, then Save.
+    const auto answerPdfBox = [](const std::string& file) {
+        test::WhenShown([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
+                        [file](QWidget& window) {
+                            auto& box = static_cast<QFileDialog&>(window);
+                            box.selectFile(QString::fromStdString(file));
+                            static_cast<QDialog&>(box).accept();
+                        });
+    };
+    // The report's print dialog: what it says, then Print.
+    const auto answerPrintDialog = [&] {
+        test::WhenShown([] { return QApplication::activeModalWidget() && QApplication::activeModalWidget()->objectName() == "Frm_PrintToPdf"
+                                        ? QApplication::activeModalWidget()
+                                        : nullptr; },
+                        [&](QWidget& window) {
+                            if (auto* label = window.findChild<QLabel*>("lbl_NoPrinter")) said.push_back(label->text().toStdString());
+                            static_cast<QDialog&>(window).accept();
+                        });
+    };
+    const std::string folder = test::ArtefactFolder() + "/";
+    const auto isPdf = [](const std::string& file) {
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        if (!f) return false;
+        char head[5] = {};
+        const bool pdf = std::fread(head, 1, 4, f) == 4 && std::string(head) == "%PDF";
+        std::fclose(f);
+        return pdf;
+    };
+
+    // File > Print and Export > Irrigation History (all sites) and Irrigation Scheduling, Print.
+    const auto allocation = [&](int menuIndex, const std::string& file) {
+        std::filesystem::remove(file);
+        std::string status;
+        test::WhenShown([] { return qobject_cast<frm_Allocation*>(QApplication::activeModalWidget()); },
+                        [&](QWidget& window) {
+                            auto& form = static_cast<frm_Allocation&>(window);
+                            form.Opt_WhichSite[0]->click();
+                            answerPrintDialog();
+                            answerPdfBox(file);
+                            form.cmd_docmd[1]->click();
+                            status = form.Logic().View().status;
+                            form.cmd_docmd[0]->click();
+                        });
+        MenuItem(main, "mnu_Export", menuIndex)->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(isPdf(file)) << file;
+        EXPECT_EQ(status, "Written to the PDF file: " + file);
+    };
+    allocation(3, folder + "irrigation-history.pdf");
+    allocation(4, folder + "irrigation-scheduling.pdf");
+
+    // File > Print and Export > Readings, Print.
+    const std::string readingsFile = folder + "readings-report.pdf";
+    std::filesystem::remove(readingsFile);
+    test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& window) {
+        answerPrintDialog();
+        answerPdfBox(readingsFile);
+        for (QPushButton* b : window.findChildren<QPushButton*>())
+            if (Plain(b->text()) == "Print") {
+                b->click();
+                break;
+            }
+        static_cast<QDialog&>(window).reject();
+    });
+    MenuItem(main, "mnu_Export", 1)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(isPdf(readingsFile));
+
+    // The graph window's Print in each mode.
+    ChildWindows().Open(window_names::kGraphs);
+    QApplication::processEvents();
+    frm_Graphs* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    const char* const modes[3] = {"graph-print-time.pdf", "graph-print-depth.pdf", "graph-print-both.pdf"};
+    for (int mode = 0; mode < 3; ++mode) {
+        const std::string file = folder + modes[mode];
+        std::filesystem::remove(file);
+        graphs->Logic().DoCommand(7 + mode);
+        QApplication::processEvents();
+        answerPdfBox(file);
+        graphs->Logic().DoCommand(0);
+        QApplication::processEvents();
+        EXPECT_TRUE(isPdf(file)) << file;
+    }
+    ChildWindows().Unload(window_names::kGraphs);
+    QApplication::processEvents();
+
+    // File > Print Graph&Reports..., Print; the designer's Soil water report, Print.
+    const std::string graphReportsFile = folder + "print-graph-reports.pdf";
+    std::filesystem::remove(graphReportsFile);
+    test::WhenShown([] { return qobject_cast<Frm_GraphReports*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        auto& reportsWindow = static_cast<Frm_GraphReports&>(window);
+                        answerPrintDialog();
+                        answerPdfBox(graphReportsFile);
+                        reportsWindow.cmd_Doit[1]->click();
+                        reportsWindow.reject();
+                    });
+    MenuItem(main, "mnu_file", 12)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(isPdf(graphReportsFile));
+    const std::string soilWaterFile = folder + "soil-water-report.pdf";
+    std::filesystem::remove(soilWaterFile);
+    for (QMenu* menu : main.menuBar()->findChildren<QMenu*>()) emit menu->aboutToShow();
+    QAction* soilWater = nullptr;
+    for (QAction* a : main.findChildren<QAction*>("mnu_ExportOther"))
+        if (a->text().contains("Soil water")) soilWater = a;
+    ASSERT_NE(soilWater, nullptr);
+    test::WhenShown([] { return qobject_cast<frm_Export*>(QApplication::activeModalWidget()); }, [&](QWidget& window) {
+        auto& designer = static_cast<frm_Export&>(window);
+        answerPrintDialog();
+        answerPdfBox(soilWaterFile);
+        designer.cmd_Print->click();
+        designer.reject();
+    });
+    soilWater->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(isPdf(soilWaterFile));
+
+    ASSERT_EQ(said.size(), 5U) << "each report's print dialog showed";
+    for (const std::string& text : said) EXPECT_EQ(text, "No printer is set up: the report goes to a PDF file");
+    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
     main.close();
 }
 
