@@ -1245,9 +1245,22 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
                         reportsWindow.cmd_Doit[1]->click();
                         reportsWindow.reject();
                     });
+    std::vector<draw::DrawnCall> printed;
+    draw::QtDevice::SetCallLog(&printed);
     MenuItem(main, "mnu_file", 12)->trigger();
     QApplication::processEvents();
+    draw::QtDevice::SetCallLog(nullptr);
     EXPECT_TRUE(isPdf(graphReportsFile));
+    // Each page of the run holds the graphs it previews, not a blank page.
+    std::vector<std::vector<draw::DrawnCall>> graphPages;
+    const std::string printerName = PrinterKeeper().PrinterDevice().DeviceName();
+    for (const draw::DrawnCall& c : printed)
+        if (c.deviceName == printerName) {
+            if (graphPages.empty() || c.call.op == "NewPage") graphPages.emplace_back();
+            if (c.call.op == "TextOut" || c.call.op == "DrawText" || c.call.op == "Print") graphPages.back().push_back(c);
+        }
+    ASSERT_FALSE(graphPages.empty());
+    for (std::size_t i = 0; i < graphPages.size(); ++i) EXPECT_GT(graphPages[i].size(), 10U) << "page " << i + 1 << " draws its graphs";
     const std::string soilWaterFile = folder + "soil-water-report.pdf";
     std::filesystem::remove(soilWaterFile);
     for (QMenu* menu : main.menuBar()->findChildren<QMenu*>()) emit menu->aboutToShow();
