@@ -1230,6 +1230,7 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
         graphs->Logic().DoCommand(0);
         QApplication::processEvents();
         EXPECT_TRUE(isPdf(file)) << file;
+        EXPECT_EQ(graphs->lbl_Status[5]->text().toStdString(), "Written to the PDF file: " + file);
     }
     ChildWindows().Unload(window_names::kGraphs);
     QApplication::processEvents();
