@@ -4,6 +4,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/text/case_text.h"
+#include "runtime/language/language.h"
 #include <cctype>
 
 namespace terva {
@@ -85,5 +86,10 @@ IPrinterKeeper& PrinterKeeper() {
 }
 
 void SetPrinterKeeper(std::unique_ptr<IPrinterKeeper> keeper) { Keeper() = std::move(keeper); }
+
+std::string PrintedStatus(const std::string& otherwise) {
+    const std::string file = PrinterKeeper().TakeWrittenFile();
+    return file.empty() ? otherwise : GetLanguageText(kWrittenToPdfCaption) + ": " + file;
+}
 
 }  // namespace terva

@@ -70,7 +70,17 @@ public:
     // The one device that draws on the printer's pages.
     virtual draw::Device& PrinterDevice() = 0;
     virtual bool DocumentOpen() const = 0;
+    // The file the last finished document was written to, told once; empty
+    // when it went to a print queue or nothing was finished since.
+    virtual std::string TakeWrittenFile() { return {}; }
 };
+
+// "Written to the PDF file"; "No printer is set up: the report goes to a PDF file".
+inline constexpr std::int32_t kWrittenToPdfCaption = 12031;
+
+// The status line after a print: where a document written to a file went,
+// else the given text.
+std::string PrintedStatus(const std::string& otherwise);
 
 // Settings kept in memory; pages go to a recording device. With an empty
 // catalogue any device name is accepted.

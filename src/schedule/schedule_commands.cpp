@@ -125,6 +125,7 @@ void ScheduleWindowLogic::DoOutput(int destination) {
                 // The printer refuses every style alike: it says so once.
                 if (choice.destination == kOutputPrinter) break;
             }
+            if (choice.destination == kOutputPreview && PreviewPageCount() > 1) ShowPreviewPage(1);
             // The output loaded the printer layout over the screen's.
             fb_LayoutReloadRequired = true;
             if (choice.destination == kOutputWeb && Outbox()) {

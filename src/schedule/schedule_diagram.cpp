@@ -115,6 +115,9 @@ void ScheduleWindowLogic::PlotTodayLine(std::int32_t r) {
     const ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
     const double now = FixedNowValue();
     const std::int32_t x = Nearest(DateScale.AnswerX(now));
+    // A page has no clip: a today outside its date window would be drawn
+    // beside the diagram, off the page.
+    if (canvas_.fi_Destination != kOutputScreen && (x < fl_ScheduleLeft || x > fl_ScheduleRight)) return;
     canvas_.PlotLineDev(x, rec.Top, x, rec.BandBottom);
     // The date goes under the band where the row has room, else over its
     // end: never across the line to the next row.
@@ -136,6 +139,7 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
     // would run into a label already drawn is left out (the block's tip
     // still tells its target).
     std::vector<draw::RectI> dripLabels;
+    const bool paper = canvas_.fi_Destination != kOutputScreen && canvas_.fi_Destination != kOutputWeb;
     // An amount above a block that reaches the row's top would stand over the
     // row above, cut by the line between them: it goes just inside the block.
     const auto overOrIn = [&](const std::string& text, std::int32_t top) -> std::int16_t {
@@ -152,6 +156,12 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
         if (position == -2) {
             const std::int32_t gap = canvas_.MyTextWidth("X") / 2;
             r = {x + gap, y - h / 2, x + gap + w, y + h - h / 2};
+            // A page has no clip: past the diagram's end the label goes
+            // before its point instead.
+            if (paper && r.right > fl_ScheduleRight) {
+                position = -6;
+                r = {x - gap - w, r.top, x - gap, r.bottom};
+            }
         }
         // Inside the row: a block through the row's top, or a thin one low in
         // a short row, would put its label on the line between two rows.
@@ -170,6 +180,8 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
     for (int g = 1; g <= count; ++g) {
         canvas_.SetCanvasDefaults();
         const GainCell& cell = rec.GainCells[static_cast<std::size_t>(g)];
+        // Nor does it hide a gain after the date window.
+        if (paper && cell.XStart >= fl_ScheduleRight) continue;
         const int t = p.GainType(g);
         const std::int32_t middle = (cell.XStart + cell.XEnd) / 2;
         switch (t) {
@@ -376,6 +388,14 @@ ScheduleWindowLogic::LegendPlace ScheduleWindowLogic::PlaceLegend(std::int32_t x
     return place;
 }
 
+float ScheduleWindowLogic::PaperTotalsHeight() {
+    // The totals, rates and dates, or the key under the grand total when
+    // it reaches lower.
+    const LegendPlace place = PlaceLegend(0, 0, false);
+    const float key = canvas_.ScaleYDev(static_cast<float>(place.bottom + place.h), draw::ScalePixels, draw::ScaleCentimetres);
+    return std::max(LayoutSizes[6], key);
+}
+
 void ScheduleWindowLogic::PlotLegend() {
     FormTrace("PlotLegend():Destination=" + std::to_string(canvas_.fi_Destination), TraceStart);
     const std::int16_t kept = canvas_.fi_Canvas;
@@ -389,11 +409,16 @@ void ScheduleWindowLogic::PlotLegend() {
             canvas_.fi_Canvas = 6;
             x0 = 0;
         } else {
-            // On paper the key stands beside the totals it belongs to, not
-            // at the top of the page.
+            // On paper the key stands under the grand total, at the margin
+            // and inside the page: right of the diagram there is no room.
             top = canvas_.OutputY(0);
         }
-        const LegendPlace place = PlaceLegend(x0, top, web);
+        LegendPlace place = PlaceLegend(x0, top, web);
+        if (!web && canvas_.fi_Destination != kOutputScreen) {
+            const std::int32_t width = place.right - place.left;
+            place.left = canvas_.OutputX(0);
+            place.right = place.left + width;
+        }
         const std::int32_t w = canvas_.MyTextWidth("X");
         const std::int32_t h = place.h;
         if (web) {
@@ -468,6 +493,9 @@ void ScheduleWindowLogic::PlotScheduleDates(int where) {
             const double d = gains_.PeriodDate(p);
             if (!IsPeriodStart(d)) continue;
             const std::int32_t xd = x(d);
+            // On paper a period that starts where the diagram ends would be
+            // drawn over the next column's heading.
+            if (!screen && canvas_.fi_Destination != kOutputWeb && xd >= fl_ScheduleRight) break;
             if (first && fi_Interval != 0) {
                 const double before = DateAdd(fs_Interval, -1, d);
                 const char* pattern = fi_Interval == 1 ? "d mmm" : (fi_Interval == 2 ? "mmm" : "yyyy");

@@ -126,7 +126,10 @@ void ScheduleWindowLogic::PrintReport(int style, int destination) {
         RunStep(canvas_.errorReport, "PrintReport", [&] {
             canvas_.TileRequired = false;
             canvas_.SetCanvasDefaults();
-            if (style == 1 || style == 2) PrepareSummaryTotals();
+            if (style == 1 || style == 2) {
+                PrepareSummaryTotals();
+                SizeSummaryCells(style);
+            }
             PrintPageHeader();
             PrintColumnHeaders(style);
             const float row = LayoutSizes[1];
@@ -140,7 +143,7 @@ void ScheduleWindowLogic::PrintReport(int style, int destination) {
                     }
                 }
                 if (style == 0 && fi_ScheduleColumn > 0) {
-                    PrintNewPageIfRequired(LayoutSizes[6]);
+                    PrintNewPageIfRequired(PaperTotalsHeight());
                     PlotTotals();
                 }
                 if (style == 1) {
@@ -155,12 +158,31 @@ void ScheduleWindowLogic::PrintReport(int style, int destination) {
                 PrintNewPageIfRequired(row);
                 PrintTotalsFooter(2);
             }
+            // The periods (or sites) the page had no room for, a page's
+            // width at a time, each under its own headings.
+            while ((style == 1 || style == 2) && summaryLast_ < SummaryCount(style)) {
+                PrintPageFooter();
+                KeepPreviewPage();
+                if (fb_PreviewOutput) view_.Pane(0).Clear();
+                PrintPageHeader();
+                summaryFirst_ = summaryLast_ + 1;
+                summaryLast_ = std::min(SummaryCount(style), summaryLast_ + SummaryPerPage());
+                PrintColumnHeaders(style);
+                const std::int32_t rows = style == 1 ? fi_RecordCount : gains_.PeriodsCount();
+                for (std::int32_t r = 1; r <= rows; ++r) {
+                    if (PrintNewPageIfRequired(row)) PrintColumnHeaders(style);
+                    PrintTotalsRecord(style, r);
+                }
+                PrintNewPageIfRequired(row);
+                PrintTotalsFooter(style);
+            }
             PrintPageFooter();
             KeepPreviewPage();
             view_.Pane(0).Refresh();
             canvas_.XOffset += canvas_.PageRightPx - LeftMarginPx;
-            // The user starts at the first page.
-            if (previewPages_.size() > 1) ShowPreviewPage(1);
+            // The user starts at the first page; a run of several styles
+            // shows it once all are kept, with their count.
+            if (previewPages_.size() > 1 && !keepPreviewPages_) ShowPreviewPage(1);
             // Said in words: the user can act on it (the offset means nothing to them).
             if (canvas_.TileRequired && fb_PreviewOutput) {
                 MyMsgBox(GetLanguageText(12016) + "\r\n" + GetLanguageText(12017) + ": " +
@@ -172,6 +194,44 @@ void ScheduleWindowLogic::PrintReport(int style, int destination) {
     }
     canvas_.fi_Destination = keptDestination;
     FormTrace("/PrintReport()", TraceExit);
+}
+
+int ScheduleWindowLogic::SummaryCount(int style) const { return style == 1 ? gains_.PeriodsCount() : fi_RecordCount; }
+
+int ScheduleWindowLogic::SummaryPerPage() const {
+    const float room = PrintableWidthCm - summaryEdge_ - kSummaryEdge;
+    return std::max(1, static_cast<int>(std::floor(room / (2 * summaryCell_))));
+}
+
+// The start and quantity cells as wide as the widest text they hold (and
+// half a heading over the pair), the first column as wide as its names;
+// the page holds as many periods (or sites) as fit.
+void ScheduleWindowLogic::SizeSummaryCells(int style) {
+    const bool font = canvas_.CreateFont(100, 0, false);
+    const float pad = 0.2F;
+    const auto cm = [&](std::string_view text) {
+        return canvas_.ScaleXDev(static_cast<float>(canvas_.MyTextWidth(text)), draw::ScalePixels, draw::ScaleCentimetres) + pad;
+    };
+    float cell = std::max({kSummaryCell, cm("Start"), cm("Quantity")});
+    float edge = kSummaryEdge;
+    CSites& sites = Seasons().Sites();
+    const auto s16 = [](std::int32_t v) { return static_cast<std::int16_t>(v); };
+    for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
+        const std::string& name = Records_[static_cast<std::size_t>(r)].Name;
+        if (style == 1) edge = std::max(edge, cm(name));
+        if (style == 2) cell = std::max(cell, cm(name) / 2);
+        if (Seasons().RID() <= 0 || !sites.FindRID(Records_[static_cast<std::size_t>(r)].SiteID, true)) continue;
+        for (std::int16_t p = 1; p <= gains_.PeriodsCount(); ++p) {
+            cell = std::max({cell, cm(gains_.SiteStartTime(s16(r), p)),
+                             cm(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(s16(r), p), true))});
+        }
+    }
+    if (font) canvas_.RestoreOldFont();
+    // A first column wider than half the page leaves the cells no room.
+    summaryEdge_ = std::min(edge, PrintableWidthCm / 2);
+    summaryCell_ = cell;
+    summaryFirst_ = 1;
+    summaryLast_ = std::min(SummaryCount(style), SummaryPerPage());
 }
 
 void ScheduleWindowLogic::PrepareSummaryTotals() {
@@ -272,15 +332,15 @@ void ScheduleWindowLogic::PrintColumnHeaders(int style) {
         float x = 0;
         // A summary header: per period or site a title over "Start" and "Quantity".
         const auto pairs = [&](const std::string& first, int count, const auto& title) {
-            cell(first, 0, 0, kSummaryEdge, h);
-            x = kSummaryEdge;
-            for (int i = 1; i <= count; ++i) {
-                cell(title(i), x, 0, x + 2 * kSummaryCell, h / 2);
-                cell("Start", x, h / 2, x + kSummaryCell, h);
-                cell("Quantity", x + kSummaryCell, h / 2, x + 2 * kSummaryCell, h);
-                x += 2 * kSummaryCell;
+            cell(first, 0, 0, summaryEdge_, h);
+            x = summaryEdge_;
+            for (int i = summaryFirst_; i <= std::min(count, summaryLast_); ++i) {
+                cell(title(i), x, 0, x + 2 * summaryCell_, h / 2);
+                cell("Start", x, h / 2, x + summaryCell_, h);
+                cell("Quantity", x + summaryCell_, h / 2, x + 2 * summaryCell_, h);
+                x += 2 * summaryCell_;
             }
-            cell("Total", x, 0, x + kSummaryEdge, h);
+            if (summaryLast_ >= count) cell("Total", x, 0, x + kSummaryEdge, h);
         };
         if (style == 0) {
             for (std::int32_t c = 1; c <= fi_ColumnCount; ++c) {
@@ -351,21 +411,22 @@ void ScheduleWindowLogic::PrintTotalsRecord(int style, std::int32_t index) {
             return Seasons().RID() > 0 && sites.FindRID(Records_.at(static_cast<std::size_t>(r)).SiteID, true);
         };
         const auto s16 = [](std::int32_t v) { return static_cast<std::int16_t>(v); };
+        const bool last = summaryLast_ >= SummaryCount(style);
         if (style == 1 && found(index)) {
-            cell(Records_[static_cast<std::size_t>(index)].Name, kSummaryEdge);
-            for (std::int16_t p = 1; p <= gains_.PeriodsCount(); ++p) {
-                cell(gains_.SiteStartTime(s16(index), p), kSummaryCell);
-                cell(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(s16(index), p), true), kSummaryCell);
+            cell(Records_[static_cast<std::size_t>(index)].Name, summaryEdge_);
+            for (std::int16_t p = s16(summaryFirst_); p <= std::min<int>(gains_.PeriodsCount(), summaryLast_); ++p) {
+                cell(gains_.SiteStartTime(s16(index), p), summaryCell_);
+                cell(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(s16(index), p), true), summaryCell_);
             }
-            cell(FormatVolume(gains_.SiteVolume(s16(index)), false), kSummaryEdge);
+            if (last) cell(FormatVolume(gains_.SiteVolume(s16(index)), false), kSummaryEdge);
         } else if (style == 2) {
-            cell(FormatDateTime(gains_.PeriodDate(s16(index)), "ddd, d mmm"), kSummaryEdge);
-            for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
+            cell(FormatDateTime(gains_.PeriodDate(s16(index)), "ddd, d mmm"), summaryEdge_);
+            for (std::int32_t r = summaryFirst_; r <= std::min(fi_RecordCount, summaryLast_); ++r) {
                 if (!found(r)) continue;
-                cell(gains_.SiteStartTime(s16(r), s16(index)), kSummaryCell);
-                cell(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(s16(r), s16(index)), true), kSummaryCell);
+                cell(gains_.SiteStartTime(s16(r), s16(index)), summaryCell_);
+                cell(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(s16(r), s16(index)), true), summaryCell_);
             }
-            cell(FormatVolume(gains_.PeriodVolume(s16(index)), false), kSummaryEdge);
+            if (last) cell(FormatVolume(gains_.PeriodVolume(s16(index)), false), kSummaryEdge);
         }
         canvas_.PageY += h;
     });
@@ -377,21 +438,23 @@ void ScheduleWindowLogic::PrintTotalsFooter(int style) {
         canvas_.SetDrawWidthPoints(0.8F);
         canvas_.SetFillStyle(1);
         const float h = LayoutSizes[1];
-        const float w = LayoutSizes[5];
         float x = 0;
-        const auto cell = [&](std::string_view text) {
+        const auto cell = [&](std::string_view text, float w) {
             canvas_.PrintTextXY(text, x, 0, x + w, h, 100, kBlack, false, 1, 0, true);
             x += w;
         };
-        cell("Totals:");
+        // Under each period's (or site's) pair of cells.
+        const float w = 2 * summaryCell_;
+        cell("Totals:", summaryEdge_);
         if (style == 1) {
-            for (std::int16_t p = 1; p <= gains_.PeriodsCount(); ++p) cell(FormatVolume(gains_.PeriodVolume(p), false));
+            for (std::int16_t p = static_cast<std::int16_t>(summaryFirst_); p <= std::min<int>(gains_.PeriodsCount(), summaryLast_); ++p)
+                cell(FormatVolume(gains_.PeriodVolume(p), false), w);
         } else if (style == 2) {
-            for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
-                cell(FormatVolume(gains_.SiteVolume(static_cast<std::int16_t>(r)), false));
+            for (std::int32_t r = summaryFirst_; r <= std::min(fi_RecordCount, summaryLast_); ++r) {
+                cell(FormatVolume(gains_.SiteVolume(static_cast<std::int16_t>(r)), false), w);
             }
         }
-        cell(FormatVolume(gains_.TotalVolume(), false));
+        if (summaryLast_ >= SummaryCount(style)) cell(FormatVolume(gains_.TotalVolume(), false), kSummaryEdge);
         PrintHorizontalLine(h);
         canvas_.PageY += h;
     });

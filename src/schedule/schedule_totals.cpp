@@ -43,7 +43,7 @@ void ScheduleWindowLogic::PlotTotals() {
         if (screen) {
             OutputTotalsDragLines();
         } else {
-            canvas_.PageY += LayoutSizes[6];
+            canvas_.PageY += PaperTotalsHeight();
         }
     });
 }
@@ -54,7 +54,8 @@ void ScheduleWindowLogic::PlotScheduleTotals(std::int16_t gainType) {
         std::int32_t top = 0;
         std::int32_t bottom = 0;
         const bool web = canvas_.fi_Destination == kOutputWeb;
-        if (canvas_.fi_Destination == kOutputScreen) {
+        const bool screen = canvas_.fi_Destination == kOutputScreen;
+        if (screen) {
             canvas_.fi_Canvas = fi_PumpRatesCanvas;
             top = 4;
             bottom = 4 + fi_HalfCm;
@@ -84,8 +85,20 @@ void ScheduleWindowLogic::PlotScheduleTotals(std::int16_t gainType) {
             const auto x = [this](double d) { return Nearest(DateScale.AnswerX(d)); };
             const auto cell = [&](double from, double to) {
                 const double volume = gains_.PeriodVolumeByDates(gainType, from, to);
-                canvas_.DrawTextXYDev(FormatVolume(volume, false), x(from), top, x(to), bottom, 80, kBlack, false, 2, 1,
-                                      false);
+                const std::string text = FormatVolume(volume, false);
+                // On a page a day is narrow: a figure wider than its day
+                // takes a smaller font rather than lose its ends.
+                float percent = 80;
+                if (!web && !screen) {
+                    const std::int32_t room = x(to) - x(from) - 4;
+                    for (; percent > 50; percent -= 5) {
+                        if (!canvas_.CreateFont(percent, 0, false)) break;
+                        const std::int32_t width = canvas_.MyTextWidth(text);
+                        canvas_.RestoreOldFont();
+                        if (width <= room) break;
+                    }
+                }
+                canvas_.DrawTextXYDev(text, x(from), top, x(to), bottom, percent, kBlack, false, 2, 1, false);
                 canvas_.PlotLineDev(x(from), top, x(from), bottom);
             };
             bool drawn = false;
@@ -102,8 +115,14 @@ void ScheduleWindowLogic::PlotScheduleTotals(std::int16_t gainType) {
         canvas_.PlotLineDev(fl_ScheduleRight, top, fl_ScheduleRight, bottom);
         canvas_.PlotLineDev(fl_ScheduleLeft, top, fl_ScheduleRight, top);
         canvas_.PlotLineDev(fl_ScheduleLeft, bottom, fl_ScheduleRight, bottom);
-        canvas_.PlotTextAtXYDev("Total= " + FormatVolume(gains_.TotalVolume(), true), fl_ScheduleRight, middle, kBlack,
-                                -2);
+        const std::string total = "Total= " + FormatVolume(gains_.TotalVolume(), true);
+        if (canvas_.fi_Destination == kOutputScreen || web) {
+            canvas_.PlotTextAtXYDev(total, fl_ScheduleRight, middle, kBlack, -2);
+        } else {
+            // Right of the diagram the page has only the last column's
+            // width: the grand total opens the totals line at the margin.
+            canvas_.PlotTextAtXYDev(total, canvas_.OutputX(0), middle, kBlack, -2);
+        }
     });
 }
 

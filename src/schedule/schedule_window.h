@@ -340,6 +340,12 @@ public:
     // Puts every listed site's irrigations into the period totals, which the
     // set-up of an output has just emptied: the summary styles read them.
     void PrepareSummaryTotals();
+    void SizeSummaryCells(int style);
+    int SummaryCount(int style) const;
+    int SummaryPerPage() const;
+    // The summary styles' cells in cm and the periods (or sites) of the page.
+    float summaryCell_ = 1, summaryEdge_ = 2;
+    int summaryFirst_ = 1, summaryLast_ = 0;
     float PageWidthCm = 0;
     float PageHeightCm = 0;
     float PrintableWidthCm = 0;
@@ -541,6 +547,8 @@ private:
         std::string heading;
     };
     LegendPlace PlaceLegend(std::int32_t x0, std::int32_t top, bool web);
+    // The height the totals block takes on a page, its key included.
+    float PaperTotalsHeight();
     void DrawColumnHeader(std::int32_t column);
     bool settingCurrent_ = false;
     std::array<ScheduleEntryBox, 2> entryBoxes_{};

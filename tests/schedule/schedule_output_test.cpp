@@ -309,12 +309,21 @@ private:
 
 TEST_F(ScheduleOutputTest, PreviewOfAllStylesKeepsThePagesOfEach) {
     ScheduleWindowLogic& w = Ready();
+    // Each style on its own: twenty days across do not fit one page's
+    // width, and go on pages of their own, a page's width at a time.
+    int own = 0;
+    for (int style : {0, 1, 2}) {
+        w.PrintReport(style, kOutputPreview);
+        if (style == 1) {
+            EXPECT_GE(w.PreviewPageCount(), 2);
+        }
+        own += w.PreviewPageCount();
+    }
     WindowCommands commands({4, kOutputPreview, "", 1});
     commands.window = &w;
     w.SetCommands(&commands);
     w.DoOutput(kOutputPreview);
-    // A page each of the diagram and dates across; twenty days take two pages of sites across.
-    EXPECT_EQ(w.PreviewPageCount(), 4);
+    EXPECT_EQ(w.PreviewPageCount(), own) << "every style's pages kept together";
     EXPECT_EQ(w.PreviewPageShown(), 1);
     EXPECT_TRUE(w.fb_Previewing);
     EXPECT_EQ(w.Canvas().fi_Destination, kOutputScreen);

@@ -23,6 +23,7 @@
 #include "seasons/seasons.h"
 #include "readings/calibrations.h"
 #include "base/paths/file_paths.h"
+#include "options/graph_options.h"
 #include "options/system_options.h"
 #include "platform/ini/safe_file.h"
 #include "base/vb/vb_format.h"
@@ -558,6 +559,14 @@ void WriteSettings(const DemoDescription& d) {
              SaveLocalSetting("Allocation", "FromDate1", date(std::max(d.storyEnd - 90, d.seasonStart))) &&
              SaveLocalSetting("Allocation", "ToDate1", date(d.storyEnd)),
          "cannot save the allocation report's dates in the settings");
+    // The graph window prints a page that names its site, for each graph
+    // mode (time, depth, both) the shipped report of that mode.
+    const char* const pages[3] = {"Time graph page", "Depth graph page", "Both graphs page"};
+    for (int mode = 0; mode < 3; ++mode) {
+        Need(SaveLocalSetting("GraphOptions", "GraphReport" + std::to_string(2 * mode + 1), Variant(pages[mode])),
+             "cannot save the graph window's printed report in the settings");
+        GOptions().SetGraphReport(2 * mode + 1, pages[mode]);
+    }
 }
 
 }  // namespace

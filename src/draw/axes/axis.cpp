@@ -247,6 +247,10 @@ void CAxis::AxisHorizontalConfigure() {
             } else if (fi_AxisTitlePosition == 3) {
                 title.SetOrientation(7);
                 title.SetXp(fd_RightProblem);
+                // At the axis's end the last value's label stands where the
+                // title would: above the labels, the title is on a line of
+                // its own.
+                if (fi_TickPosition != 1) title.SetYp(fd_PositionProblem - 2 * c.TextHeight());
             }
         }
     } catch (...) {

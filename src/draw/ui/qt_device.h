@@ -69,6 +69,8 @@ public:
     std::vector<std::pair<std::string, std::string>> jobOptions;
     std::vector<std::pair<std::string, std::string>> documentOptions;
     std::function<std::string(const std::string& docName)> chooseOutputFile;
+    // Told the file a finished document was written to.
+    std::function<void(const std::string& file)> onFileWritten;
     std::function<void(int, int)> onResize;
 
 protected:

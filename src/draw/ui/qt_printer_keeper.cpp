@@ -49,6 +49,7 @@ void Refuse() { Raise(draw::InvalidPropertyValue, "Invalid property value"); }
 QtPrinterKeeper::QtPrinterKeeper() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     page_ = std::make_unique<draw::QtDevice>("", printer_.get());
     page_->chooseOutputFile = AskPdfFile;
+    page_->onFileWritten = [this](const std::string& file) { writtenFile_ = file; };
     const std::vector<PrinterInfo> printers = Printers();
     const std::string wanted = QPrinterInfo::defaultPrinter().printerName().toStdString();
     const PrinterInfo* chosen = printers.empty() ? nullptr : &printers.front();
@@ -65,6 +66,7 @@ QtPrinterKeeper::QtPrinterKeeper(std::vector<std::pair<std::string, std::string>
     // A fixed resolution keeps page pixels the same on every machine.
     printer_->setResolution(600);
     page_ = std::make_unique<draw::QtDevice>("", printer_.get());
+    page_->onFileWritten = [this](const std::string& file) { writtenFile_ = file; };
     const std::vector<PrinterInfo> printers = Printers();
     if (!printers.empty()) Select(printers.front());
     ReadBack();

@@ -25,6 +25,7 @@ public:
 
     void SetTrackDefault(bool track) override { trackDefault_ = track; }
     bool TrackDefault() const override { return trackDefault_; }
+    std::string TakeWrittenFile() override { return std::exchange(writtenFile_, std::string()); }
     void SetPrinter(std::string_view deviceName) override;
     void SetOutputFile(std::string_view file) override;
     void SetDriverOptions(std::vector<std::pair<std::string, std::string>> options) override;
@@ -77,6 +78,7 @@ private:
     std::string port_;
     std::string docName_;
     bool trackDefault_ = true;
+    std::string writtenFile_;
     std::int16_t orientation_ = 1;
     std::int16_t paperSize_ = 9;
     std::int16_t paperBin_ = 0;

@@ -283,6 +283,7 @@ void GraphReportsLogic::DoCommand(int command) {
                     host_.ClearOverlaidDoneFirst();
                 }
                 host_.EndDoc();
+                if (const std::string said = PrintedStatus(""); !said.empty()) Status(said);
                 break;
             }
             default: break;

@@ -6,6 +6,7 @@
 #include "base/kernel/trace.h"
 #include "draw/canvas/canvas.h"
 #include "graphs/engine/vq_graph.h"
+#include "graphs/reports/graph_preview.h"
 #include "graphs/reports/graph_reports.h"
 #include "graphs/reports/report_site.h"
 #include "options/graph_options.h"
@@ -93,6 +94,12 @@ bool CGraphReports::PrintGraph() {
         CVQGraph& graph = SiteGraph();
         if (!graph.SetGraphScale()) return false;
         graph.GR_Calculate(2);
+        // "None" prints the graphs of the mode, as its preview shows them,
+        // not a blank page for each site.
+        if (IsNoGraphReport(Report)) {
+            PlotModeGraphs(graph);
+            return true;
+        }
         return PublicProcessReport(Report);
     });
 }

@@ -188,7 +188,17 @@ void AllocationReport::PrintTotalsNameCell() {
         rows = std::max(1, int{Ticked(first)} + int{Ticked(first + 1)} + int{Ticked(first + 2)});
     }
     lineHeight_ = kept * static_cast<float>(rows);
-    OutputColumnItem("Totals for " + FarmName(), siteColumn_);
+    if (s_.ReportType == Historical) {
+        OutputColumnItem("Totals for " + FarmName(), siteColumn_);
+    } else {
+        // The totals row leaves its due, DWU and %Full cells empty: the
+        // name runs on over them, whole on its one line.
+        dev_->SetFontSize(fontSize_);
+        const int pad = padX_;
+        padX_ = 5 * pad;
+        OutputItem("Totals for " + FarmName(), Column(siteColumn_).Left, Column(spacerColumn_).Right);
+        padX_ = pad;
+    }
     lineHeight_ = kept;
     totalsNamePrinted_ = true;
     dev_->SetFontBold(false);
@@ -279,7 +289,7 @@ void AllocationReport::PrintValueRow(int row, int base, RowValues kind, bool tot
         PrintRowLabelCell(row);
     }
     align_ = 1;
-    if (totals || s_.PlotMode == 0) {
+    if (totals || s_.PlotMode == 0 || s_.Drip) {
         for (int i = 1; i <= s_.NColumns; ++i) {
             const auto c = static_cast<std::size_t>(i);
             OutputColumnItem(text(values[r][c], values[b][c]), i);

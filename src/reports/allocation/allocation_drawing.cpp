@@ -34,30 +34,39 @@ float AllocationReport::ThinPixels() const { return static_cast<float>(PointsInP
 
 void AllocationReport::PlotText(const std::string& text, double date, int line) {
     Guarded("FAllocation:PlotText", [&] {
-        if (date < s_.FromDate || date > s_.ToDate || dev_ == nullptr) return;
-        const auto width = static_cast<float>(dev_->TextWidth(text));
+        if (date < s_.FromDate || date > s_.ToDate || dev_ == nullptr || s_.NColumns < 1) return;
         const auto centre = static_cast<float>(dateScale_.AnswerX(date));
-        auto x = centre - width / 2;
-        // An amount on the first day stays right of the table's first line,
-        // out of the label column.
-        if (s_.NColumns > 0) x = std::max(x, leftMargin_ + Column(1).Left + PointsToCmX(1));
+        // The amount stays inside the column of its date, off its rules.
+        int column = 1;
+        while (column < s_.NColumns && leftMargin_ + Column(column).Right <= centre) ++column;
+        const float pad = PointsToCmX(1);
+        const float left = leftMargin_ + Column(column).Left + pad, right = leftMargin_ + Column(column).Right - pad;
+        const float keptSize = dev_->FontSize();
+        auto width = static_cast<float>(dev_->TextWidth(text));
+        float x = std::clamp(centre - width / 2, left, std::max(left, right - width));
         if (line >= 0 && static_cast<std::size_t>(line) < amountRuns_.size()) {
             // Gains a day or two apart would print their amounts into one
-            // number ("942660"): a gap of a space keeps them apart. A date
-            // before the last one starts the row of another block.
+            // number ("942660"): the next starts a space after the last.
+            // A date before the last one starts the row of another block.
             AmountRun& run = amountRuns_[static_cast<std::size_t>(line)];
             const bool sameRow = run.blockY == blockY_ && centre >= run.lastX;
             run.blockY = blockY_;
             run.lastX = centre;
-            if (sameRow && run.right + static_cast<float>(dev_->TextWidth(" ")) > x) {
-                x = run.right + static_cast<float>(dev_->TextWidth(" "));
-                // Pushed past the last period (daily drip amounts in weeks),
-                // the amount would stand over the totals: it is left out,
-                // the totals counting it.
-                if (s_.NColumns > 0 && x + width > leftMargin_ + Column(s_.NColumns).Right) return;
-            }
-            run.right = x + width;
+            if (sameRow && run.right + static_cast<float>(dev_->TextWidth(" ")) > x) x = run.right + static_cast<float>(dev_->TextWidth(" "));
         }
+        // What the column leaves takes the amount in a smaller font; an
+        // amount with no room left in its column is not written, the
+        // totals counting it.
+        for (float size = keptSize; x + width > right && size > 5;) {
+            size = std::max(5.0F, size - 0.5F);
+            dev_->SetFontSize(size);
+            width = static_cast<float>(dev_->TextWidth(text));
+        }
+        if (x + width > right + 1e-4F) {
+            dev_->SetFontSize(keptSize);
+            return;
+        }
+        if (line >= 0 && static_cast<std::size_t>(line) < amountRuns_.size()) amountRuns_[static_cast<std::size_t>(line)].right = x + width;
         const float y = topMargin_ + blockY_ + RowOffset(line) + PointsToCmY(2);
         dev_->SetCurrentX(x);
         dev_->SetCurrentY(y);
@@ -65,6 +74,7 @@ void AllocationReport::PlotText(const std::string& text, double date, int line) 
         dev_->SetFontTransparent(!c_.Option2[8]);
         dev_->Print(text);
         dev_->SetFontTransparent(true);
+        dev_->SetFontSize(keptSize);
     });
 }
 
@@ -133,7 +143,10 @@ bool AllocationReport::PlotIrrigationBarDrawn(double start, double end, double d
         dev_->SetForeColor(kRed);
         dev_->Line(xd, yB, xd, yV);
         dev_->SetForeColor(kBlack);
-        PrintAtXY(Format(Variant(amount)), (xs + xe) / 2, (yV + yB) / 2, 0, 0);
+        // Written as the site column's amounts are: a volume summed from
+        // hourly rates carries float dust ("1001.00000000008"). A bar of
+        // nothing has no height to hold a label.
+        if (amount > 0) PrintAtXY(m_.FormatValue(Amount{amount}), (xs + xe) / 2, (yV + yB) / 2, 0, 0);
         RestoreDrawState();
         return true;
     });
@@ -304,9 +317,18 @@ void AllocationReport::PlotDeliveryRates() {
         DrawRowVerticalLines();
         s_.InFarmRows = true;
         align_ = 0;
-        OutputColumnItem("Delivery Rate\r\n" + RateUnit(), siteColumn_);
         double scaleMax = 0, scaleMin = 0, step = 0;
         SetReasonableScale(0, s_.MaxRate, 4, scaleMax, scaleMin, step);
+        // The axis's labels stand left of the first date, over the end of
+        // the site column: the caption keeps to the room they leave.
+        dev_->SetFontSize(fontSize_);
+        const float labels = scaleMax > 0 ? 1.25F * static_cast<float>(dev_->TextWidth(Format(Variant(scaleMax), "#,###"))) : 0;
+        const float captionRight = std::min(Column(siteColumn_).Right, Column(1).Left - labels - PointsToCmX(2));
+        const int pad = padX_;
+        padX_ = 5 * pad;
+        OutputItem("Delivery Rate\r\n" + RateUnit(), Column(siteColumn_).Left,
+                   std::max(captionRight, Column(siteColumn_).Left + PointsToCmX(12)));
+        padX_ = pad;
         const float top = topMargin_ + blockY_, bottom = top + lineHeight_;
         dateScale_.SetOriginalYScale(scaleMin, scaleMax);
         // Room over the tallest bar for the text of the highest rate, inside the plot.

@@ -9,6 +9,7 @@
 #include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
+#include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "draw/device.h"
 #include "options/graph_options.h"
@@ -25,6 +26,8 @@ namespace {
 // the historical report; due, DWU, %Full and spacer of the prediction.
 constexpr int kSiteChars = 7, kLabelChars = 3, kDateChars = 4, kTotalChars = 6, kCountChars = 5;
 constexpr int kDueChars = 5, kDWUChars = 4, kFullChars = 5, kSpacerChars = 1;
+// The widest the site and date columns grow into room the page leaves.
+constexpr int kSiteRoomChars = 22, kDateRoomChars = 6;
 // The narrowest date column a narrowed table may have.
 constexpr float kNarrowestColumn = 0.2F;
 
@@ -155,6 +158,7 @@ bool AllocationReport::PageGeometry() {
         column.Right = static_cast<float>(column.Chars) * charWidth_ + column.Left;
         x = column.Right;
     }
+    FitTextColumns();
     narrowed_ = false;
     if (Column(lastColumn_).Right > netWidth_) {
         if (!w_.MakeNarrower) {
@@ -177,6 +181,44 @@ bool AllocationReport::PageGeometry() {
         }
     }
     return true;
+}
+
+void AllocationReport::GrowColumn(int index, float by) {
+    if (!(by > 0)) return;
+    columns_[static_cast<std::size_t>(index - firstColumn_)].Right += by;
+    for (int i = index + 1; i <= lastColumn_; ++i) {
+        columns_[static_cast<std::size_t>(i - firstColumn_)].Left += by;
+        columns_[static_cast<std::size_t>(i - firstColumn_)].Right += by;
+    }
+}
+
+// Columns whose texts are not numbers take the room those texts need: the
+// due date whole ("23 Feb", not "23") and, out of what the page leaves,
+// site names on fewer lines in the report's own font.
+void AllocationReport::FitTextColumns() {
+    const float keptSize = dev_->FontSize();
+    const bool keptBold = dev_->FontBold();
+    dev_->SetFontSize(fontSize_);
+    const float pads = dev_->ScaleX(static_cast<float>(2 * padX_), draw::ScalePixels, draw::ScaleCentimetres);
+    if (dueColumn_ != -99) {
+        double widest = 0;
+        for (int month = 1; month <= 12; ++month)
+            widest = std::max(widest, dev_->TextWidth(FormatDateTime(DateSerial(2000, month, 28), s_.DueDateFormat)));
+        const AllocationColumn& due = Column(dueColumn_);
+        GrowColumn(dueColumn_, static_cast<float>(widest) + pads + PointsToCmX(1) - (due.Right - due.Left));
+    }
+    const AllocationColumn& site = Column(siteColumn_);
+    GrowColumn(siteColumn_, std::min(netWidth_ - Column(lastColumn_).Right,
+                                     static_cast<float>(kSiteRoomChars) * charWidth_ - (site.Right - site.Left)));
+    // Then the date columns, for amounts of five figures and their rules.
+    const int n = s_.NColumns;
+    if (n > 0) {
+        const float each = std::min((netWidth_ - Column(lastColumn_).Right) / static_cast<float>(n),
+                                    static_cast<float>(kDateRoomChars - kDateChars) * charWidth_);
+        for (int i = 1; i <= n; ++i) GrowColumn(i, each);
+    }
+    dev_->SetFontSize(keptSize);
+    dev_->SetFontBold(keptBold);
 }
 
 float AllocationReport::RowHeight(int kind) const {

@@ -296,6 +296,9 @@ void AllocationModel::AllocateHistorical() {
     Guarded(Tagged("AllocateHistorical"), [&] {
         if (!src_.RefreshReadings()) return;
         const long count = src_.ColumnCount();
+        // A drip site's daily amounts cannot stand each at its date in a
+        // column of days: its rows show each column's sum instead.
+        const bool perGain = !s_.Drip;
         for (long column = 1; column <= count; ++column) {
             const double date = src_.ColumnDate(column);
             const ColumnGain g = ColumnGains(column);
@@ -313,9 +316,9 @@ void AllocationModel::AllocateHistorical() {
                     AllocateToDays(g.deliveredIrrigation, end, start, DeliveredIrrigation);
                     ++s_.IrrigationsCounted;
                     if (drawing_ && s_.PlotMode == 1) {
-                        if (c_.Option[0]) drawing_->PlotText(FormatValue(Amount{g.deliveredIrrigation * s_.SiteFactor[0]}), date, 0);
-                        if (c_.Option[1]) drawing_->PlotText(FormatValue(Amount{g.effectiveIrrigation * s_.SiteFactor[1]}), date, 1);
-                        if (c_.Option[2])
+                        if (perGain && c_.Option[0]) drawing_->PlotText(FormatValue(Amount{g.deliveredIrrigation * s_.SiteFactor[0]}), date, 0);
+                        if (perGain && c_.Option[1]) drawing_->PlotText(FormatValue(Amount{g.effectiveIrrigation * s_.SiteFactor[1]}), date, 1);
+                        if (perGain && c_.Option[2])
                             drawing_->PlotText(Efficiency(Amount{g.effectiveIrrigation}, Amount{g.deliveredIrrigation}), date, 2);
                         if (c_.Option[3])
                             drawing_->PlotGainSymbol(start, end, date, g.effectiveIrrigation, g.deliveredIrrigation, 3, false);
@@ -331,9 +334,9 @@ void AllocationModel::AllocateHistorical() {
                     AllocateToDays(g.deliveredRain, end, start, DeliveredRain);
                     ++s_.RainsCounted;
                     if (drawing_ && s_.PlotMode == 1) {
-                        if (c_.Option[4]) drawing_->PlotText(FormatRainValue(Amount{g.deliveredRain * s_.SiteFactor[2]}), date, 4);
-                        if (c_.Option[5]) drawing_->PlotText(FormatRainValue(Amount{g.effectiveRain * s_.SiteFactor[3]}), date, 5);
-                        if (c_.Option[6]) drawing_->PlotText(Efficiency(Amount{g.effectiveRain}, Amount{g.deliveredRain}), date, 6);
+                        if (perGain && c_.Option[4]) drawing_->PlotText(FormatRainValue(Amount{g.deliveredRain * s_.SiteFactor[2]}), date, 4);
+                        if (perGain && c_.Option[5]) drawing_->PlotText(FormatRainValue(Amount{g.effectiveRain * s_.SiteFactor[3]}), date, 5);
+                        if (perGain && c_.Option[6]) drawing_->PlotText(Efficiency(Amount{g.effectiveRain}, Amount{g.deliveredRain}), date, 6);
                         if (c_.Option[7]) drawing_->PlotGainSymbol(start, end, date, g.effectiveRain, g.deliveredRain, 7, true);
                     }
                 }

@@ -61,7 +61,9 @@ void AllocationReport::PrintReport(draw::Surface& canvas, std::int16_t request, 
 
 std::string AllocationReport::PageDetails() {
     std::string text = "Page " + std::to_string(s_.PageNumber);
-    if (pageCountKnown_ && pageCount_ >= s_.PageNumber) text += "/" + std::to_string(pageCount_);
+    // Only the count of the run that drew the page: a count kept from an
+    // earlier run belongs to another selection or other data.
+    if (pageCountOfThisRun_ && pageCount_ >= s_.PageNumber) text += "/" + std::to_string(pageCount_);
     return text;
 }
 
@@ -123,6 +125,7 @@ bool AllocationReport::Run(draw::Device* canvas, int whichPage, int output) {
             return false;
         }
         jobPages_ = 0;
+        pageCountOfThisRun_ = false;
         for (int copy = 1; copy <= copies_; ++copy) {
             // A run that cannot lay out its page or find its sites stops:
             // nothing of it is printed and the caller hears it failed.
@@ -157,6 +160,7 @@ bool AllocationReport::Run(draw::Device* canvas, int whichPage, int output) {
             if (copy == 1) {
                 pageCount_ = s_.PageNumber;
                 pageCountKnown_ = true;
+                pageCountOfThisRun_ = true;
             }
         }
         ClosePrinter();
@@ -367,26 +371,57 @@ void AllocationReport::OutputItem(const std::string& text, float x1, float x2) {
             }
             return;
         }
-        // A word wider than its cell would be cut ("Delivere"): the text
-        // takes a font small enough for its widest word.
+        // A word wider than its cell would be cut ("Delivere"), and lines
+        // wrapped past its foot clipped ("Totals for Stony Creek"): the
+        // text takes a font small enough for both.
         const float keptSize = dev_->FontSize();
-        const auto widest = [&] {
-            int most = 0;
-            for (std::size_t at = 0; at < text.size();) {
-                const std::size_t end = std::min(text.find_first_of(" \r\n", at), text.size());
-                if (end > at) most = std::max(most, dev_->TextExtent(std::string_view(text).substr(at, end - at)).x);
-                at = end + 1;
-            }
-            return most;
-        };
         const int room = box.right - box.left;
-        for (float size = keptSize; room > 0 && size > 4 && widest() > room;) {
+        const auto fits = [&] {
+            const draw::PointI needed = WrappedText(text, room);
+            return needed.x <= room && needed.y <= box.bottom - box.top + 1;
+        };
+        for (float size = keptSize; room > 0 && size > 4 && !fits();) {
             size = std::max(4.0F, size - 0.5F);
             dev_->SetFontSize(size);
         }
         dev_->DrawText(box, text, AlignFlags(align_));
         dev_->SetFontSize(keptSize);
     });
+}
+
+// The room a text takes wrapped at word breaks into the width, as the
+// cell's DrawText wraps it: its widest line (or word) and its height.
+draw::PointI AllocationReport::WrappedText(const std::string& text, int width) const {
+    const int space = dev_->TextExtent(" ").x;
+    const int lineHeight = dev_->TextExtent("X").y;
+    int widest = 0, lines = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t stop = text.find('\n', start);
+        if (stop == std::string::npos) stop = text.size();
+        std::string_view paragraph = std::string_view(text).substr(start, stop - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
+        ++lines;
+        int line = -1;
+        for (std::size_t at = 0; at < paragraph.size();) {
+            std::size_t end = paragraph.find(' ', at);
+            if (end == std::string_view::npos) end = paragraph.size();
+            if (end > at) {
+                const int word = dev_->TextExtent(paragraph.substr(at, end - at)).x;
+                if (line < 0) {
+                    line = word;
+                } else if (line + space + word <= width) {
+                    line += space + word;
+                } else {
+                    ++lines;
+                    line = word;
+                }
+                widest = std::max(widest, line);
+            }
+            at = end + 1;
+        }
+        start = stop + 1;
+    }
+    return {widest, lines * lineHeight};
 }
 
 void AllocationReport::OutputColumnItem(const std::string& text, int column) {

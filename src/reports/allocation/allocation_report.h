@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "draw/canvas/scale.h"
+#include "draw/device.h"
 #include "draw/paged_report.h"
 #include "reports/allocation/allocation_model.h"
 
@@ -213,6 +214,9 @@ private:
     int PixelsX(float cm) const;
     int PixelsY(float cm) const;
     float TextHeightX() const;
+    draw::PointI WrappedText(const std::string& text, int width) const;
+    void GrowColumn(int index, float by);
+    void FitTextColumns();
     void SaveDrawState();
     void RestoreDrawState();
     // A black box between margin-relative corners, the draw state kept.
@@ -250,6 +254,8 @@ private:
     // Pages.
     int pageCount_ = 0;
     bool pageCountKnown_ = false;
+    // The run now drawing, or last drawn, went through to its end.
+    bool pageCountOfThisRun_ = false;
     int wantedPage_ = 1;
     int copies_ = 1;
     int fromPage_ = 0;

@@ -331,7 +331,7 @@ void AllocationWindowLogic::DoCommand(int index) {
                         if (showOutbox) showOutbox();
                     }
                 }
-                view_.status = GetLanguageText(133) + "...";
+                view_.status = PrintedStatus(GetLanguageText(133) + "...");
                 progress_.StatusMessage(view_.status);
                 break;
             }

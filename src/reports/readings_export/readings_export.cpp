@@ -1,5 +1,6 @@
 // The readings export window's choices, settings and commands.
 #include "reports/readings_export/readings_export.h"
+#include "draw/printer_keeper.h"
 
 #include <cmath>
 
@@ -177,7 +178,7 @@ void ReadingsExportLogic::DoCommand(int command) {
             return false;
         };
         auto done = [&] {
-            Status(GetLanguageText(kDoneCaption) + "...");
+            Status(PrintedStatus(GetLanguageText(kDoneCaption) + "..."));
             running_ = 0;
             SetButtons();
         };
@@ -211,6 +212,8 @@ void ReadingsExportLogic::DoCommand(int command) {
             case 4:
                 if (!positioned()) return;
                 if (showPreview) showPreview();
+                // Printed from the preview: where the pages went.
+                if (const std::string said = PrintedStatus(""); !said.empty()) Status(said);
                 returnReason_ = 3;
                 running_ = 0;
                 SetButtons();

@@ -192,6 +192,7 @@ private:
 
     // --- Site blocks (readings_site_block.cpp)
     bool LoadReadingsData();
+    void FitLabelColumn();
     bool OutputSite();
     void SetBlockColumns();
     int DataColumn(int column) const;

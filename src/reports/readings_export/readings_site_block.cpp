@@ -3,6 +3,7 @@
 // as the site needs, each below the last, moving whole to a new page when
 // it does not fit. The row and column filters serve the text runs too.
 #include <algorithm>
+#include <cmath>
 
 #include "base/kernel/errors.h"
 #include "base/text/line_parsing.h"
@@ -23,6 +24,7 @@ bool ReadingsExportLogic::LoadReadingsData() {
         // The count was checked once when the run started.
         store_->SetLatest(whichColumns_ == 1 ? latestCount_ : 0);
         if (outputMode_ == 0 || outputMode_ == 1 || outputMode_ == 3) {
+            FitLabelColumn();
             blockHeight_ = 0;
             const int fields = store_->FieldCount();
             for (int row = 1; row <= fields; ++row) {
@@ -39,6 +41,27 @@ bool ReadingsExportLogic::LoadReadingsData() {
     });
     Trace(std::string("/LoadReadingsData():ok=") + (ok ? "True" : "False"), 2);
     return ok;
+}
+
+// The row labels' column holds the site's widest label ("EstimatedDWU",
+// "COMMENT:") in its bold font, however narrow its width was set.
+void ReadingsExportLogic::FitLabelColumn() {
+    if (dev_ == nullptr || columns_.empty()) return;
+    const bool bold = dev_->FontBold();
+    dev_->SetFontBold(true);
+    double widest = 0;
+    for (int row = 1; row <= store_->FieldCount(); ++row) {
+        if (IsRowPrinted(row)) widest = std::max(widest, dev_->TextWidth(store_->Text(row, -3)));
+    }
+    dev_->SetFontBold(bold);
+    // The label's inset on each side, and a point to spare.
+    const double insets = dev_->ScaleX(static_cast<float>(9 * pixelsPerPointX_), draw::ScalePixels, draw::ScaleCentimetres);
+    const double wanted = std::max(colWidths_[0].ValueD(), widest + insets);
+    if (std::abs(wanted - Column(-3).width) < 1e-6) return;
+    const int kept = columnsPerLine_;
+    BuildColumns(wanted, colWidths_[1].ValueD());
+    // A label wider than the page leaves it as it was set.
+    if (columnsPerLine_ < 1 && kept >= 1) BuildColumns(colWidths_[0].ValueD(), colWidths_[1].ValueD());
 }
 
 bool ReadingsExportLogic::OutputSite() {

@@ -10,11 +10,17 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintEngine>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/language/language.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text.h"
 
@@ -23,6 +29,27 @@ namespace terva {
 namespace {
 
 QWidget* DialogParent() { return QApplication::activeWindow(); }
+
+// Without a print queue Qt's print dialog lists nothing to choose: the
+// dialog says in words where the report goes, Print or Cancel.
+bool AskToPrintToPdf(const std::function<void(QDialog*)>& beforeShow) {
+    QDialog dialog(DialogParent());
+    dialog.setObjectName("Frm_PrintToPdf");
+    const QString print = ToQt(GetLanguageText(12015));
+    dialog.setWindowTitle(QString(print).remove('&'));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* said = new QLabel(ToQt(GetLanguageText(12030)), &dialog);
+    said->setObjectName("lbl_NoPrinter");
+    layout->addWidget(said);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(print, QDialogButtonBox::AcceptRole);
+    buttons->addButton(ToQt(GetLanguageText(109)), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (beforeShow) beforeShow(&dialog);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 }  // namespace
 
@@ -133,6 +160,12 @@ bool QtCommonDialogUi::ShowPrinter(PrinterDialogSettings& settings, std::intptr_
         QPageSetupDialog dialog(&printer, DialogParent());
         if (beforeShow) beforeShow(&dialog);
         if (dialog.exec() != QDialog::Accepted) return false;
+    } else if (QPrinterInfo::availablePrinters().isEmpty()) {
+        // The current printer stays the PDF file the program writes; one copy, every page.
+        if (!AskToPrintToPdf(beforeShow)) return false;
+        settings.copies = 1;
+        settings.fromPage = settings.toPage = 0;
+        return true;
     } else {
         QPrintDialog dialog(&printer, DialogParent());
         QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;

@@ -9,6 +9,7 @@
 #include "base/kernel/trace.h"
 #include "base/vb/vb_number.h"
 #include "draw/device.h"
+#include "draw/printer_keeper.h"
 #include "draw/surface.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
@@ -350,7 +351,8 @@ void Frm_GraphsLogic::DoCommand(int index) {
                     MyMsgBox("Nothing was printed: the printer could not be prepared.");
                 }
                 view_.SetHourglass(false);
-                Status("");
+                // A page written to a PDF file: the status line names it.
+                Status(PrintedStatus(""));
                 data_.EndOutput();
                 break;
             case 1:

@@ -136,17 +136,22 @@ TEST_F(AllocationReportTest, DateColumnsNarrowOnlyWhenThePageIsTooNarrow) {
     ASSERT_TRUE(Preview(1));
     const float dateWidth = report.Column(1).Right - report.Column(1).Left;
     const float tableWidth = report.Column(report.LastColumn()).Right;
+    const auto x = static_cast<float>(page.Dev().TextWidth("X"));
     EXPECT_FALSE(report.Narrowed());
-    EXPECT_NEAR(dateWidth, 4 * page.Dev().TextWidth("X"), 1e-4);
+    EXPECT_GE(dateWidth, 4 * x - 1e-4F);
+    EXPECT_LE(dateWidth, 6 * x + 1e-4F) << "room the page leaves widens a date column up to six X";
+    EXPECT_LE(tableWidth, report.NetWidth() + 1e-4F);
     EXPECT_EQ(state.NColumns, 12);
 
-    // A page 3 cm narrower than the table (margins of 1 cm each side).
-    const int widthPx = static_cast<int>(std::lround((tableWidth - 3 + 2) * 100));
+    // A page 3 cm narrower than the table at its own widths (site 7, label
+    // 3, twelve dates of 4, total 6 and count 5 X; margins of 1 cm each side).
+    const float natural = 69 * x;
+    const int widthPx = static_cast<int>(std::lround((natural - 3 + 2) * 100));
     draw::RecordingSurface narrow{"Pic_HiddenPicture", widthPx, 2970, 254};
     ASSERT_TRUE(Preview(1, narrow));
     EXPECT_TRUE(report.Narrowed());
     for (int i = 1; i <= 12; ++i)
-        EXPECT_NEAR(report.Column(i).Right - report.Column(i).Left, dateWidth - 0.25, 0.002) << i;
+        EXPECT_NEAR(report.Column(i).Right - report.Column(i).Left, 4 * x - 0.25, 0.002) << i;
     EXPECT_NEAR(report.Column(report.LastColumn()).Right, report.NetWidth(), 1e-4);
     EXPECT_TRUE(program.Messages().shown.empty()) << "ticked: no question";
 
@@ -261,7 +266,7 @@ TEST_F(AllocationReportTest, MarginBoxesAreReadInTheUsersPaperUnits) {
 
 // --- Pages ---------------------------------------------------------------------------------------
 
-TEST_F(AllocationReportTest, EachFarmStartsAPageAndTheCountShowsAfterACompleteRun) {
+TEST_F(AllocationReportTest, EachFarmStartsAPageAndTheCountShowsOnlyAfterTheRunThatMadeIt) {
     AddSite("North 1", 1, "Riverbend");
     AddSite("North 2", 1, "Riverbend");
     AddSite("Hill 1", 2, "Hilltop");
@@ -276,12 +281,15 @@ TEST_F(AllocationReportTest, EachFarmStartsAPageAndTheCountShowsAfterACompleteRu
     for (int i = 0; i < 5; ++i) Preview(3);
     EXPECT_EQ(report.PageCount(), 5);
     EXPECT_EQ(report.PageDetails(), "Page 5/5");
+    // A run that stops at its page has not counted this run's pages: the
+    // page says its number alone, not a count kept from the run before.
     Preview(1);
     Preview(3);
-    EXPECT_EQ(report.PageDetails(), "Page 2/5");
+    EXPECT_EQ(report.PageDetails(), "Page 2");
     EXPECT_TRUE(report.CanDoPage(2));
     EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Hilltop"), 1) << "page 2 is the second farm's";
-    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Page 2/5"), 1);
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Page 2"), 1);
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Page 2/5"), 0);
     // A shorter selection that runs to its end gives its own count.
     source.sites.resize(3);
     for (int i = 0; i < 4; ++i) Preview(3);
@@ -494,7 +502,7 @@ TEST_F(AllocationReportTest, ALongSiteNameFitsItsColumnWithoutBreakingAWord) {
     }
     ASSERT_EQ(names.size(), 2U);
     const auto& [width, font] = names["Riverbend North Block"];
-    EXPECT_LT(font.charHeightPx, names["N1"].second.charHeightPx) << "a short name keeps the report's font";
+    EXPECT_LE(font.charHeightPx, names["N1"].second.charHeightPx) << "a short name keeps the report's font";
     page.Recorder().SelectFont(font);
     EXPECT_LE(page.Recorder().TextExtent("Riverbend").x, width);
     page.Recorder().RestoreFont();
@@ -593,25 +601,39 @@ TEST_F(AllocationDrawingTest, ABarEndingBeforeThePeriodIsNotDrawn) {
     EXPECT_EQ(Count(Texts(page.Recorder(), "TextOut"), "10"), 1);
 }
 
-TEST_F(AllocationDrawingTest, AmountsOfGainsCloseTogetherStayApart) {
-    const auto printedX = [this] {
-        std::vector<std::pair<std::string, int>> xs;
-        for (const draw::DeviceCall& call : page.Recorder().Calls()) {
-            if (call.op == "Print") xs.emplace_back(Quoted(call.args), std::stoi(call.args));
-        }
-        return xs;
+// Amounts of gains on neighbouring days ("942 660") stand apart, each
+// inside its day's column and off its rules; one that finds no room left
+// in its column is not written (the totals count it).
+TEST_F(AllocationDrawingTest, AmountsOfNeighbouringDaysStayApartInsideTheirColumns) {
+    struct Printed {
+        std::string text;
+        int left = 0, right = 0;
     };
-    report.PlotText("94", Mar(3), 0);
-    report.PlotText("2660", Mar(3, 3), 0);
-    report.PlotText("12", Mar(3, 3), 1);
-    report.PlotText("85", Mar(9), 0);
-    const auto xs = printedX();
-    ASSERT_EQ(xs.size(), 4U);
-    const int gap = page.Dev().TextExtent(" ").x;
-    EXPECT_GE(xs[1].second, xs[0].second + page.Dev().TextExtent("94").x + gap - 1) << "the second amount follows the first";
-    EXPECT_LT(xs[2].second, xs[1].second) << "another line keeps its own place";
-    const double ninth = report.DateScale().AnswerX(Mar(9)) - page.Dev().TextWidth("85") / 2;
-    EXPECT_NEAR(xs[3].second, page.Recorder().PxX(ninth), 1) << "room enough: on its date";
+    const auto printed = [this] {
+        std::vector<Printed> out;
+        for (const draw::DeviceCall& call : page.Recorder().Calls()) {
+            if (call.op != "Print") continue;
+            const int x = std::stoi(call.args);
+            out.push_back({Quoted(call.args), x, x + page.Dev().TextExtent(Quoted(call.args)).x});
+        }
+        return out;
+    };
+    const auto columnPx = [this](int day) { return page.Recorder().PxX(report.DateScale().AnswerX(Mar(day))); };
+    report.PlotText("942", Mar(3, 23), 0);
+    report.PlotText("660", Mar(4, 1), 0);
+    report.PlotText("12", Mar(4, 1), 1);
+    report.PlotText("85", Mar(9, 12), 0);
+    report.PlotText("26600", Mar(9, 13), 0);
+    const std::vector<Printed> xs = printed();
+    ASSERT_EQ(xs.size(), 4U) << "the second amount of the 9th has no room in its column";
+    const int days[] = {3, 4, 4, 9};
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        EXPECT_GT(xs[i].left, columnPx(days[i])) << xs[i].text << " right of its column's left rule";
+        EXPECT_LT(xs[i].right, columnPx(days[i] + 1)) << xs[i].text << " left of its column's right rule";
+    }
+    EXPECT_GT(xs[1].left, xs[0].right) << "the 4th's amount apart from the 3rd's";
+    EXPECT_NEAR((xs[3].left + xs[3].right) / 2.0, page.Recorder().PxX(report.DateScale().AnswerX(Mar(9, 12))), 2)
+        << "room enough: on its date";
 }
 
 TEST_F(AllocationDrawingTest, TextAtAPointNeedsAText) {

@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QFileDialog>
+#include <QPrinterInfo>
+#include <QImage>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
@@ -54,10 +57,16 @@
 #include "seasons/seasons.h"
 #include "seasons/ui/qt_batch_progress.h"
 #include "support/recording_opener.h"
+#include "graphs/ui/frm_graph_reports.h"
+#include "reports/designer/ui/frm_export.h"
+#include "draw/ui/frm_preview.h"
+#include "schedule/schedule_canvas.h"
+#include "schedule/ui/frm_schedule_output.h"
 #include "support/test_program.h"
 #include "readings/gains/post_gains_window.h"
 #include "readings/ui/frm_post_gains.h"
 #include "readings/vcr_data.h"
+#include "support/ui/artefacts.h"
 #include "support/ui/when_shown.h"
 #include "draw/ui/qt_device.h"
 #include "draw/ui/qt_surfaces.h"
@@ -71,6 +80,7 @@
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/sites/ui/frm_sites2.h"
 #include "draw/ui/frm_preview_reports.h"
+#include "reports/allocation/allocation_window.h"
 #include "reports/allocation/ui/frm_allocation.h"
 #include "schedule/schedule_window.h"
 #include "schedule/ui/frm_schedule.h"
@@ -459,6 +469,8 @@ struct PlacedText {
     QRect box;
     bool inCell = false;
     QSize needed;
+    // What the text covers: its cell's part by the cell's alignment.
+    QRect ink;
 };
 
 QFont FontOfCall(const std::string& args) {
@@ -487,7 +499,7 @@ std::vector<PlacedText> PlacedTexts(const std::vector<draw::DrawnCall>& log, con
         const std::string& args = c.call.args;
         const std::string font = args.substr(args.rfind("font="));
         if (std::count(font.begin(), font.end(), '/') > 2 || !seen.insert(args).second) continue;
-        PlacedText t{QuotedText(args), {}, inCell, {}};
+        PlacedText t{QuotedText(args), {}, inCell, {}, {}};
         if (t.text.empty()) continue;
         const QFontMetrics metrics(FontOfCall(args));
         int l = 0, top = 0, r = 0, b = 0;
@@ -502,10 +514,20 @@ std::vector<PlacedText> PlacedTexts(const std::vector<draw::DrawnCall>& log, con
             // A word too long for the cell is as cut as a line.
             for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
                 t.needed.setWidth(std::max(t.needed.width(), metrics.horizontalAdvance(word)));
+            // Where in its cell the text stands, by the cell's alignment.
+            const QSize ink = t.needed.boundedTo(t.box.size());
+            const int x = (flags & draw::DtRight)    ? t.box.right() + 1 - ink.width()
+                          : (flags & draw::DtCenter) ? t.box.left() + (t.box.width() - ink.width()) / 2
+                                                     : t.box.left();
+            const int y = (flags & draw::DtBottom)    ? t.box.bottom() + 1 - ink.height()
+                          : (flags & draw::DtVCenter) ? t.box.top() + (t.box.height() - ink.height()) / 2
+                                                      : t.box.top();
+            t.ink = QRect(QPoint(x, y), ink);
         } else {
             if (std::sscanf(args.c_str(), "%d,%d", &l, &top) != 2) continue;
             t.needed = QSize(metrics.horizontalAdvance(QString::fromStdString(t.text)), metrics.height());
             t.box = QRect(QPoint(l, top), t.needed);
+            t.ink = t.box;
         }
         out.push_back(t);
     }
@@ -543,8 +565,8 @@ std::vector<std::string> TextFaults(const std::string& where, const std::vector<
         }
         for (const PlacedText& cell : texts) {
             if (!intoCells || !cell.inCell) continue;
-            const QRect both = t.box.intersected(cell.box);
-            if (both.width() > 1 && both.height() > 1) faults.push_back(name(t) + " runs into the cell of \"" + cell.text + "\"");
+            const QRect both = t.box.intersected(cell.ink);
+            if (both.width() > 1 && both.height() > 1) faults.push_back(name(t) + " runs into the text of \"" + cell.text + "\"");
         }
         placed.push_back(&t);
     }
@@ -659,6 +681,536 @@ TEST_F(MenuWalkTest, TheSitesScheduleAndAllocationDrawingsKeepTheirTextsInTheirC
     EXPECT_GT(pageTexts, 20) << "the allocation page drew its sites and amounts";
 
     for (const std::string& f : faults) ADD_FAILURE() << f;
+    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    main.close();
+}
+
+
+// --- Printed and previewed pages -----------------------------------------------------------
+
+// One page as its device drew it: the texts from the page's last clearing on.
+struct DrawnPage {
+    std::string report;
+    int number = 0;
+    QRect frame;
+    std::vector<PlacedText> texts;
+};
+
+// The calls of the named device since it was last cleared or began a new
+// printer page.
+std::vector<draw::DrawnCall> LastPageOf(const std::vector<draw::DrawnCall>& log, const std::string& deviceName) {
+    std::vector<draw::DrawnCall> page;
+    for (const draw::DrawnCall& c : log) {
+        if (c.deviceName != deviceName) continue;
+        if (c.call.op == "Clear" || c.call.op == "NewPage") {
+            page.clear();
+            continue;
+        }
+        page.push_back(c);
+    }
+    return page;
+}
+
+// Split at each clearing or new printer page: every page the device drew.
+std::vector<std::vector<draw::DrawnCall>> PagesOf(const std::vector<draw::DrawnCall>& log, const std::string& deviceName) {
+    std::vector<std::vector<draw::DrawnCall>> pages(1);
+    for (const draw::DrawnCall& c : log) {
+        if (c.deviceName != deviceName) continue;
+        if (c.call.op == "Clear" || c.call.op == "NewPage") {
+            if (!pages.back().empty()) pages.emplace_back();
+            continue;
+        }
+        pages.back().push_back(c);
+    }
+    // What draws no text is no page: the set-up before the first, a kept page painted back.
+    std::erase_if(pages, [](const std::vector<draw::DrawnCall>& page) {
+        return std::none_of(page.begin(), page.end(), [](const draw::DrawnCall& c) {
+            return c.call.op == "TextOut" || c.call.op == "DrawText" || c.call.op == "Print";
+        });
+    });
+    return pages;
+}
+
+DrawnPage PageFrom(const std::string& report, int number, const std::vector<draw::DrawnCall>& calls, QRect frame) {
+    DrawnPage page{report, number, frame, {}};
+    if (!calls.empty()) page.texts = PlacedTexts(calls, *calls.front().device);
+    return page;
+}
+
+// A number with more decimals than any column of these reports writes.
+bool HasUnroundedNumber(const std::string& text) {
+    static const QRegularExpression unrounded("\\d\\.\\d{4,}");
+    return unrounded.match(QString::fromStdString(text)).hasMatch();
+}
+
+// What a page's reader cannot read: texts outside the frame, over one
+// another or cut by their cells, numbers written unrounded, and page counts
+// other than the pages the run made.
+std::vector<std::string> PageFaults(const DrawnPage& page, int pagesOfTheRun) {
+    const std::string where = page.report + " page " + std::to_string(page.number);
+    std::vector<std::string> faults = TextFaults(where, page.texts, {}, true);
+    static const QRegularExpression count("Page\\s+(\\d+)\\s*(?:/|of)\\s*(\\d+)");
+    for (const PlacedText& t : page.texts) {
+        const std::string name = where + ": \"" + t.text + "\"";
+        const QRect box = t.inCell ? t.box : QRect(t.box.topLeft(), t.needed);
+        if (!page.frame.contains(box)) {
+            faults.push_back(name + " at " + std::to_string(box.x()) + "," + std::to_string(box.y()) + " " +
+                             std::to_string(box.width()) + "x" + std::to_string(box.height()) + " leaves the frame " +
+                             std::to_string(page.frame.width()) + "x" + std::to_string(page.frame.height()));
+        }
+        if (HasUnroundedNumber(t.text)) faults.push_back(name + " carries more digits than its format");
+        const QRegularExpressionMatch m = count.match(QString::fromStdString(t.text));
+        if (m.hasMatch() && m.captured(2).toInt() != pagesOfTheRun)
+            faults.push_back(name + " counts " + m.captured(2).toStdString() + " pages; the run made " +
+                             std::to_string(pagesOfTheRun));
+    }
+    return faults;
+}
+
+// The preview's page label counts the pages of the run it shows, or none.
+std::vector<std::string> LabelFaults(const std::string& report, const std::vector<std::string>& labels, std::size_t pages) {
+    std::vector<std::string> faults;
+    static const QRegularExpression count("Page\\s+\\d+\\s*/\\s*(\\d+)");
+    for (const std::string& label : labels) {
+        const QRegularExpressionMatch m = count.match(QString::fromStdString(label));
+        if (m.hasMatch() && m.captured(1).toInt() != static_cast<int>(pages))
+            faults.push_back(report + ": the preview says \"" + label + "\" of " + std::to_string(pages) + " pages");
+    }
+    return faults;
+}
+
+std::vector<std::string> PagesFaults(const std::vector<DrawnPage>& pages) {
+    std::vector<std::string> faults;
+    for (const DrawnPage& page : pages)
+        for (const std::string& f : PageFaults(page, static_cast<int>(pages.size()))) faults.push_back(f);
+    return faults;
+}
+
+// Every page of the report a preview window shows, paged with Next until
+// the page number stops growing.
+std::vector<DrawnPage> PreviewPages(Frm_PreviewReports& preview, std::vector<draw::DrawnCall>& drawn,
+                                    const std::string& report, std::vector<std::string>& labels) {
+    std::vector<DrawnPage> pages;
+    const auto frame = [&] { return QRect(QPoint(0, 0), preview.Pic_HiddenPicture->pixmap().size()); };
+    const auto number = [&] {
+        const QRegularExpressionMatch m = QRegularExpression("Page (\\d+)").match(preview.lbl_Page->text());
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    // Each page as the preview shows it, to be looked at.
+    const auto save = [&](int page) {
+        std::string name = report + " " + std::to_string(page);
+        std::replace(name.begin(), name.end(), ' ', '-');
+        preview.Pic_HiddenPicture->pixmap().save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
+    };
+    int shown = number();
+    pages.push_back(PageFrom(report, shown, LastPageOf(drawn, "Pic_HiddenPicture"), frame()));
+    labels.push_back(preview.lbl_Page->text().toStdString());
+    save(shown);
+    for (int step = 0; step < 40 && preview.Cmd_DoCmd[5]->isEnabled(); ++step) {
+        drawn.clear();
+        preview.Cmd_DoCmd[5]->click();
+        if (number() <= shown) break;
+        shown = number();
+        pages.push_back(PageFrom(report, shown, LastPageOf(drawn, "Pic_HiddenPicture"), frame()));
+        labels.push_back(preview.lbl_Page->text().toStdString());
+        save(shown);
+    }
+    drawn.clear();
+    return pages;
+}
+
+// The preview of a report window: its pages, the preview closed again.
+std::vector<DrawnPage> PreviewOf(QPushButton& previewButton, std::vector<draw::DrawnCall>& drawn, const std::string& report,
+                                 std::vector<std::string>& labels) {
+    std::vector<DrawnPage> pages;
+    test::WhenShown([] { return qobject_cast<Frm_PreviewReports*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& shown) {
+                        auto& preview = static_cast<Frm_PreviewReports&>(shown);
+                        pages = PreviewPages(preview, drawn, report, labels);
+                        preview.Cmd_DoCmd[0]->click();
+                    });
+    drawn.clear();
+    draw::QtDevice::SetCallLog(&drawn);
+    previewButton.click();
+    QApplication::processEvents();
+    draw::QtDevice::SetCallLog(nullptr);
+    return pages;
+}
+
+// The faults a check finds in one planted fault's pages, to show the check
+// is not blind to it.
+void ExpectCaught(const std::vector<DrawnPage>& pages, const std::string& what, const char* kind) {
+    const std::vector<std::string> faults = PagesFaults(pages);
+    EXPECT_TRUE(AnyHolds(faults, what)) << kind << ": " << ::testing::PrintToString(faults);
+}
+
+class PageTest : public MenuWalkTest {};
+
+// Every page of the reports a new user prints or previews on the
+// demonstration season: each text inside the page, none over another, none
+// cut by its cell, numbers rounded and page counts of the run that drew them.
+TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    std::vector<std::string> faults;
+    std::vector<draw::DrawnCall> drawn;
+    std::vector<std::vector<DrawnPage>> reports;
+    const auto keep = [&](std::vector<DrawnPage> pages, const std::string& report) {
+        EXPECT_FALSE(pages.empty()) << report << " previews a page";
+        for (const DrawnPage& p : pages) EXPECT_FALSE(p.texts.empty()) << report << " page " << p.number << " draws texts";
+        for (const std::string& f : PagesFaults(pages)) faults.push_back(f);
+        reports.push_back(std::move(pages));
+    };
+
+    // File > Print and Export > Readings, its Preview.
+    test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& window) {
+        std::vector<std::string> labels;
+        QPushButton* preview = nullptr;
+        for (QPushButton* b : window.findChildren<QPushButton*>())
+            if (Plain(b->text()) == "Preview") preview = b;
+        ASSERT_NE(preview, nullptr) << window.metaObject()->className();
+        keep(PreviewOf(*preview, drawn, "readings report", labels), "readings report");
+        for (const std::string& f : LabelFaults("readings report", labels, reports.back().size())) faults.push_back(f);
+        static_cast<QDialog&>(window).reject();
+    });
+    QAction* readings = MenuItem(main, "mnu_Export", 1);
+    ASSERT_NE(readings, nullptr);
+    readings->trigger();
+    QApplication::processEvents();
+
+    // File > Print and Export > Irrigation History on one site, all sites
+    // and the drip site; then Irrigation Scheduling.
+    ASSERT_TRUE(Seasons().Sites().FindRID(12, false));
+    const auto allocation = [&](int menuIndex, int whichSite, const std::string& report) {
+        test::WhenShown([] { return qobject_cast<frm_Allocation*>(QApplication::activeModalWidget()); },
+                        [&](QWidget& window) {
+                            auto& form = static_cast<frm_Allocation&>(window);
+                            form.Opt_WhichSite[static_cast<std::size_t>(whichSite)]->click();
+                            std::vector<std::string> labels;
+                            keep(PreviewOf(*form.cmd_docmd[4], drawn, report, labels), report);
+                            for (const std::string& f : LabelFaults(report, labels, reports.back().size())) faults.push_back(f);
+                            form.cmd_docmd[0]->click();
+                        });
+        QAction* item = MenuItem(main, "mnu_Export", menuIndex);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        QApplication::processEvents();
+    };
+    allocation(3, 2, "allocation report of the drip site");
+    ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
+    allocation(3, 2, "allocation report of one site");
+    allocation(3, 0, "allocation report of all sites");
+    allocation(4, 0, "irrigation scheduling report");
+
+    // The schedule window's Print > Preview: its pages kept as the preview pages them.
+    ChildWindows().Open(window_names::kSchedule);
+    QApplication::processEvents();
+    frm_Schedule* schedule = OpenChild<frm_Schedule>(main);
+    ASSERT_NE(schedule, nullptr);
+    // Print > Preview, every style of the output dialog.
+    test::WhenShown([] { return qobject_cast<Frm_ScheduleOutput*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        auto& output = static_cast<Frm_ScheduleOutput&>(window);
+                        output.Opt_ReportStyle->button(4)->click();
+                        output.Cmd_DoIt[1]->click();
+                    });
+    drawn.clear();
+    draw::QtDevice::SetCallLog(&drawn);
+    schedule->Logic().DoOutput(kOutputPreview);
+    QApplication::processEvents();
+    draw::QtDevice::SetCallLog(nullptr);
+    {
+        ScheduleWindowLogic& logic = schedule->Logic();
+        draw::Device& paper = schedule->Pic_ListBox[0]->Dev();
+        std::vector<DrawnPage> pages;
+        const auto calls = PagesOf(drawn, paper.DeviceName());
+        const int pageCount = logic.PreviewPageCount();
+        // The red printable frame the page draws at the margins.
+        const auto px = [&](float cm, bool across) {
+            return static_cast<int>(across ? paper.ScaleX(cm, draw::ScaleCentimetres, draw::ScalePixels)
+                                           : paper.ScaleY(cm, draw::ScaleCentimetres, draw::ScalePixels));
+        };
+        const QRect frame(px(logic.PrinterMargins[1], true) - 1, px(logic.PrinterMargins[2], false) - 1,
+                          px(logic.PrintableWidthCm, true) + 3, px(logic.PrintableHeightCm, false) + 3);
+        for (std::size_t i = 0; i < calls.size() && static_cast<int>(i) < pageCount; ++i)
+            pages.push_back(PageFrom("schedule preview", static_cast<int>(i) + 1, calls[i], frame));
+        EXPECT_EQ(static_cast<int>(pages.size()), pageCount) << "every kept page was drawn";
+        keep(std::move(pages), "schedule preview");
+        EXPECT_EQ(logic.PreviewPageShown(), 1);
+        // Each kept page as the preview shows it, to be looked at.
+        for (int i = 1; i <= pageCount; ++i) {
+            logic.ShowPreviewPage(i);
+            const draw::Pixels shown = paper.Image();
+            QImage image(shown.width, shown.height, QImage::Format_RGB32);
+            for (int y = 0; y < shown.height; ++y)
+                for (int x = 0; x < shown.width; ++x) {
+                    const draw::Rgb c = shown.At(x, y);
+                    image.setPixel(x, y, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+                }
+            image.save(QString::fromStdString(test::ArtefactFolder() + "/schedule-preview-" + std::to_string(i) + ".png"));
+        }
+        logic.ShowPreviewPage(1);
+        EXPECT_EQ(schedule->lbl_status[0]->text().toStdString(), "Page 1 of " + std::to_string(pageCount))
+            << "the status counts the pages of every style";
+    }
+    ChildWindows().Unload(window_names::kSchedule);
+    QApplication::processEvents();
+
+    // The graph window's Preview in each graph mode: the page it prints.
+    ChildWindows().Open(window_names::kGraphs);
+    QApplication::processEvents();
+    frm_Graphs* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    const std::string site = Seasons().Sites().RName();
+    const char* const modes[3] = {"graph print of the time graph", "graph print of the depth graph",
+                                  "graph print of both graphs"};
+    for (int mode = 0; mode < 3; ++mode) {
+        graphs->Logic().DoCommand(7 + mode);
+        QApplication::processEvents();
+        std::vector<DrawnPage> pages;
+        test::WhenShown([] { return qobject_cast<frm_Preview*>(QApplication::activeModalWidget()); },
+                        [&](QWidget& window) {
+                            auto& preview = static_cast<frm_Preview&>(window);
+                            const QPixmap page = preview.Pic_Final->pixmap();
+                            pages.push_back(PageFrom(modes[mode], 1, LastPageOf(drawn, "Pic_Preview"),
+                                                     QRect(QPoint(0, 0), page.size())));
+                            std::string name = modes[mode];
+                            std::replace(name.begin(), name.end(), ' ', '-');
+                            page.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
+                            preview.close();
+                        });
+        drawn.clear();
+        draw::QtDevice::SetCallLog(&drawn);
+        graphs->Logic().DoCommand(1);
+        QApplication::processEvents();
+        draw::QtDevice::SetCallLog(nullptr);
+        ASSERT_EQ(pages.size(), 1U) << modes[mode];
+        std::vector<std::string> texts;
+        for (const PlacedText& t : pages[0].texts) texts.push_back(t.text);
+        EXPECT_TRUE(AnyHolds(texts, site)) << modes[mode] << " names its site: " << ::testing::PrintToString(texts);
+        keep(std::move(pages), modes[mode]);
+    }
+    ChildWindows().Unload(window_names::kGraphs);
+    QApplication::processEvents();
+
+    // The graph preview's page, as a window's Preview shows it.
+    const auto graphPreview = [&](QPushButton& button, const std::string& report) {
+        std::vector<DrawnPage> pages;
+        test::WhenShown([] { return qobject_cast<frm_Preview*>(QApplication::activeModalWidget()); },
+                        [&](QWidget& window) {
+                            auto& preview = static_cast<frm_Preview&>(window);
+                            const QPixmap page = preview.Pic_Final->pixmap();
+                            pages.push_back(PageFrom(report, 1, LastPageOf(drawn, "Pic_Preview"), QRect(QPoint(0, 0), page.size())));
+                            std::string name = report;
+                            std::replace(name.begin(), name.end(), ' ', '-');
+                            page.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
+                            preview.close();
+                        });
+        drawn.clear();
+        draw::QtDevice::SetCallLog(&drawn);
+        button.click();
+        QApplication::processEvents();
+        draw::QtDevice::SetCallLog(nullptr);
+        keep(std::move(pages), report);
+    };
+    // File > Print Graph&Reports..., its Preview.
+    test::WhenShown([] { return qobject_cast<Frm_GraphReports*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        auto& reportsWindow = static_cast<Frm_GraphReports&>(window);
+                        graphPreview(*reportsWindow.cmd_Doit[4], "Print Graph&Reports");
+                        reportsWindow.reject();
+                    });
+    QAction* graphReports = MenuItem(main, "mnu_file", 12);
+    ASSERT_NE(graphReports, nullptr);
+    graphReports->trigger();
+    QApplication::processEvents();
+
+    // The designer's report "Soil water.rpt", its Preview.
+    // The menu lists the reports folder's reports as it opens.
+    for (QMenu* menu : main.menuBar()->findChildren<QMenu*>()) emit menu->aboutToShow();
+    QAction* soilWater = nullptr;
+    for (QAction* a : main.findChildren<QAction*>("mnu_ExportOther"))
+        if (a->text().contains("Soil water")) soilWater = a;
+    ASSERT_NE(soilWater, nullptr) << "File > Print and Export lists the shipped report";
+    test::WhenShown([] { return qobject_cast<frm_Export*>(QApplication::activeModalWidget()); }, [&](QWidget& window) {
+        auto& designer = static_cast<frm_Export&>(window);
+        std::vector<std::string> labels;
+        keep(PreviewOf(*designer.cmd_Preview, drawn, "Soil water report", labels), "Soil water report");
+        for (const std::string& f : LabelFaults("Soil water report", labels, reports.back().size())) faults.push_back(f);
+        designer.reject();
+    });
+    soilWater->trigger();
+    QApplication::processEvents();
+
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+
+    // Planted faults, one of each kind, on the first page of the first report.
+    ASSERT_FALSE(reports.empty());
+    ASSERT_FALSE(reports[0].empty());
+    std::vector<DrawnPage> narrower = reports[0];
+    for (PlacedText& t : narrower[0].texts) {
+        if (!t.inCell || t.text.size() < 3) continue;
+        t.box.setWidth(t.needed.width() / 2);
+        ExpectCaught(narrower, "in its cell of", "a cell made narrower");
+        break;
+    }
+    std::vector<DrawnPage> unrounded = reports[0];
+    unrounded[0].texts.front().text = "1001.00000000008";
+    ExpectCaught(unrounded, "more digits than its format", "a number unrounded");
+    std::vector<DrawnPage> counted = reports[0];
+    counted[0].texts.front().text = "Page 1/" + std::to_string(reports[0].size() + 8);
+    ExpectCaught(counted, "pages; the run made", "a count left from another run");
+    main.close();
+}
+
+
+// With no print queue a report's print dialog says where the report goes;
+// Print then asks for the PDF file, and the status line names it. The
+// graph window prints without a dialog, straight to the file asked for.
+// The files are kept beside the test's pictures, to be read back.
+TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a print queue";
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    std::vector<std::string> said;
+    // The PDF box: the file named, then Save.
+    const auto answerPdfBox = [](const std::string& file) {
+        test::WhenShown([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
+                        [file](QWidget& window) {
+                            auto& box = static_cast<QFileDialog&>(window);
+                            box.selectFile(QString::fromStdString(file));
+                            static_cast<QDialog&>(box).accept();
+                        });
+    };
+    // The report's print dialog: what it says, then Print.
+    const auto answerPrintDialog = [&] {
+        test::WhenShown([] { return QApplication::activeModalWidget() && QApplication::activeModalWidget()->objectName() == "Frm_PrintToPdf"
+                                        ? QApplication::activeModalWidget()
+                                        : nullptr; },
+                        [&](QWidget& window) {
+                            if (auto* label = window.findChild<QLabel*>("lbl_NoPrinter")) said.push_back(label->text().toStdString());
+                            static_cast<QDialog&>(window).accept();
+                        });
+    };
+    const std::string folder = test::ArtefactFolder() + "/";
+    const auto isPdf = [](const std::string& file) {
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        if (!f) return false;
+        char head[5] = {};
+        const bool pdf = std::fread(head, 1, 4, f) == 4 && std::string(head) == "%PDF";
+        std::fclose(f);
+        return pdf;
+    };
+
+    // File > Print and Export > Irrigation History (all sites) and Irrigation Scheduling, Print.
+    const auto allocation = [&](int menuIndex, const std::string& file) {
+        std::filesystem::remove(file);
+        std::string status;
+        test::WhenShown([] { return qobject_cast<frm_Allocation*>(QApplication::activeModalWidget()); },
+                        [&](QWidget& window) {
+                            auto& form = static_cast<frm_Allocation&>(window);
+                            form.Opt_WhichSite[0]->click();
+                            answerPrintDialog();
+                            answerPdfBox(file);
+                            form.cmd_docmd[1]->click();
+                            status = form.Logic().View().status;
+                            form.cmd_docmd[0]->click();
+                        });
+        MenuItem(main, "mnu_Export", menuIndex)->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(isPdf(file)) << file;
+        EXPECT_EQ(status, "Written to the PDF file: " + file);
+    };
+    allocation(3, folder + "irrigation-history.pdf");
+    allocation(4, folder + "irrigation-scheduling.pdf");
+
+    // File > Print and Export > Readings, Print.
+    const std::string readingsFile = folder + "readings-report.pdf";
+    std::filesystem::remove(readingsFile);
+    test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& window) {
+        answerPrintDialog();
+        answerPdfBox(readingsFile);
+        for (QPushButton* b : window.findChildren<QPushButton*>())
+            if (Plain(b->text()) == "Print") {
+                b->click();
+                break;
+            }
+        static_cast<QDialog&>(window).reject();
+    });
+    MenuItem(main, "mnu_Export", 1)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(isPdf(readingsFile));
+
+    // The graph window's Print in each mode.
+    ChildWindows().Open(window_names::kGraphs);
+    QApplication::processEvents();
+    frm_Graphs* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    const char* const modes[3] = {"graph-print-time.pdf", "graph-print-depth.pdf", "graph-print-both.pdf"};
+    for (int mode = 0; mode < 3; ++mode) {
+        const std::string file = folder + modes[mode];
+        std::filesystem::remove(file);
+        graphs->Logic().DoCommand(7 + mode);
+        QApplication::processEvents();
+        answerPdfBox(file);
+        graphs->Logic().DoCommand(0);
+        QApplication::processEvents();
+        EXPECT_TRUE(isPdf(file)) << file;
+        EXPECT_EQ(graphs->lbl_Status[5]->text().toStdString(), "Written to the PDF file: " + file);
+    }
+    ChildWindows().Unload(window_names::kGraphs);
+    QApplication::processEvents();
+
+    // File > Print Graph&Reports..., Print; the designer's Soil water report, Print.
+    const std::string graphReportsFile = folder + "print-graph-reports.pdf";
+    std::filesystem::remove(graphReportsFile);
+    test::WhenShown([] { return qobject_cast<Frm_GraphReports*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        auto& reportsWindow = static_cast<Frm_GraphReports&>(window);
+                        answerPrintDialog();
+                        answerPdfBox(graphReportsFile);
+                        reportsWindow.cmd_Doit[1]->click();
+                        reportsWindow.reject();
+                    });
+    std::vector<draw::DrawnCall> printed;
+    draw::QtDevice::SetCallLog(&printed);
+    MenuItem(main, "mnu_file", 12)->trigger();
+    QApplication::processEvents();
+    draw::QtDevice::SetCallLog(nullptr);
+    EXPECT_TRUE(isPdf(graphReportsFile));
+    // Each page of the run holds the graphs it previews, not a blank page.
+    std::vector<std::vector<draw::DrawnCall>> graphPages;
+    const std::string printerName = PrinterKeeper().PrinterDevice().DeviceName();
+    for (const draw::DrawnCall& c : printed)
+        if (c.deviceName == printerName) {
+            if (graphPages.empty() || c.call.op == "NewPage") graphPages.emplace_back();
+            if (c.call.op == "TextOut" || c.call.op == "DrawText" || c.call.op == "Print") graphPages.back().push_back(c);
+        }
+    ASSERT_FALSE(graphPages.empty());
+    for (std::size_t i = 0; i < graphPages.size(); ++i) EXPECT_GT(graphPages[i].size(), 10U) << "page " << i + 1 << " draws its graphs";
+    const std::string soilWaterFile = folder + "soil-water-report.pdf";
+    std::filesystem::remove(soilWaterFile);
+    for (QMenu* menu : main.menuBar()->findChildren<QMenu*>()) emit menu->aboutToShow();
+    QAction* soilWater = nullptr;
+    for (QAction* a : main.findChildren<QAction*>("mnu_ExportOther"))
+        if (a->text().contains("Soil water")) soilWater = a;
+    ASSERT_NE(soilWater, nullptr);
+    test::WhenShown([] { return qobject_cast<frm_Export*>(QApplication::activeModalWidget()); }, [&](QWidget& window) {
+        auto& designer = static_cast<frm_Export&>(window);
+        answerPrintDialog();
+        answerPdfBox(soilWaterFile);
+        designer.cmd_Print->click();
+        designer.reject();
+    });
+    soilWater->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(isPdf(soilWaterFile));
+
+    ASSERT_EQ(said.size(), 5U) << "each report's print dialog showed";
+    for (const std::string& text : said) EXPECT_EQ(text, "No printer is set up: the report goes to a PDF file");
     for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
     main.close();
 }
