@@ -354,7 +354,8 @@ ScheduleWindowLogic::LegendPlace ScheduleWindowLogic::PlaceLegend(std::int32_t x
     canvas_.CreateFont(100, 0, false);
     const std::int32_t w = canvas_.MyTextWidth("X");
     place.h = canvas_.MyTextHeight("X");
-    place.heading = "Max=" + FormatRate(options_.GetValue(0), true);
+    // The pump's own limit, named so, beside the rates strip's scale.
+    place.heading = "Pump limit Max=" + FormatRate(options_.GetValue(0), true);
     std::int32_t widest = canvas_.MyTextWidth(place.heading);
     for (int k = 0; k <= 12; ++k) {
         if (!IsShown(k)) continue;
