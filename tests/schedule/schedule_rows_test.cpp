@@ -91,7 +91,8 @@ TEST_F(ScheduleRowsTest, DateWindowFromPreviousReadingsToTheDayAfterTheLatestSch
     ASSERT_TRUE(w.fb_DateWindowReady);
     EXPECT_DOUBLE_EQ(w.fd_ScheduleStartDate, At(10, 1, 2026));
     EXPECT_NEAR(w.fd_ScheduleEndDate, At(23, 1, 2026, 23 + 59.0 / 60), 1e-9);
-    EXPECT_DOUBLE_EQ(w.Gains().PeriodDate(w.Gains().PeriodsCount()), At(24, 1, 2026));
+    // The last day column is the end's own day: 23:59 is no day more.
+    EXPECT_DOUBLE_EQ(w.Gains().PeriodDate(w.Gains().PeriodsCount()), At(23, 1, 2026));
     // Drawing every row left the user's site current.
     EXPECT_EQ(Seasons().Sites().CurrentRID(), current);
     EXPECT_TRUE(program.Messages().shown.empty());

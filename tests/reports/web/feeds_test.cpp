@@ -119,15 +119,21 @@ TEST_F(FeedsTest, KmlHasAFolderPerGrowerAndPlacemarksOnlyWherePositionsAreUsable
     std::vector<std::string> packed;
     for (const auto& f : archives[0].files) packed.push_back(FileName(f));
     // No gauge.png in the root: the program's own is put there and packed;
-    // the root's own office.png is kept.
-    const std::vector<std::string> expected{"weekly.kml", "office.png", "gauge.png", "i2207.png",
-                                            "i2208.png",  "i3.png",     "i4.png"};
+    // the root's own office.png is kept. Only the icons the KML names go in,
+    // copied beside it from the growers' folders.
+    const std::vector<std::string> expected{"weekly.kml", "office.png", "gauge.png", "i2207.png", "i2208.png"};
     EXPECT_EQ(packed, expected);
     EXPECT_EQ(ReadFile(root + "gauge.png"), map_icons::Gauge());
     EXPECT_EQ(ReadFile(root + "office.png"), "o");
     EXPECT_EQ(FileName(archives[0].name), "weekly.kmz");
     EXPECT_TRUE(Queued("weekly.kmz"));
     EXPECT_TRUE(Queued("weekly.kml"));
+    // What the KML names is written and queued at the path it names.
+    for (const std::string name : {"office.png", "gauge.png", "i2207.png", "i2208.png"}) {
+        EXPECT_NE(kml.find("<href>" + name + "</href>"), std::string::npos) << name;
+        EXPECT_TRUE(std::filesystem::exists(root + name)) << name;
+        EXPECT_TRUE(Queued(name)) << name;
+    }
 }
 
 TEST_F(FeedsTest, EachGrowersKmzHoldsOnlyItsOwnIcons) {
