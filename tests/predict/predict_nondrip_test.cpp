@@ -71,8 +71,8 @@ TEST_F(NonDrip, NoRunStartsBeforeItsReading) {
         const char* says;
     } cases[] = {
         {"refill two days on", 82, kStart + 2.15, kStart + 2.4, nullptr},
-        {"refill just after the reading", 99.6, kStart, kStart + 0.25, "Overdue by 1:12hh:mm: starts at the reading"},
-        {"starting below the limit", 110, kStart, kStart + 0.25, "Overdue by 2:24hh:mm: starts at the reading"},
+        {"refill just after the reading", 99.6, kStart, kStart + 0.25, "Overdue by 1:12hh:mm, starts at the reading"},
+        {"starting below the limit", 110, kStart, kStart + 0.25, "Overdue by 2:24hh:mm, starts at the reading"},
     };
     site.fields["PROBEDWU"] = 8;
     site.fields["POSITION"] = 40;
@@ -88,12 +88,14 @@ TEST_F(NonDrip, NoRunStartsBeforeItsReading) {
         EXPECT_NEAR(g.ScheduleDate, c.start, 1e-9);
         EXPECT_NEAR(g.EndDate, c.end, 1e-9);
         predict.SetWhichPrediction(0);
-        const std::string info = predict.GainInfo(gain, 1);
-        if (c.says) {
-            EXPECT_NE(info.find(c.says), std::string::npos) << info;
-        } else {
-            EXPECT_EQ(info.find("Due now"), std::string::npos) << info;
-            EXPECT_EQ(info.find("Overdue"), std::string::npos) << info;
+        // The predictions window's box and the schedule block's tip both say it.
+        for (const std::string& info : {predict.GainInfo(gain, 1), predict.IrrigationTimesInfo(gain)}) {
+            if (c.says) {
+                EXPECT_NE(info.find(c.says), std::string::npos) << info;
+            } else {
+                EXPECT_EQ(info.find("Due now"), std::string::npos) << info;
+                EXPECT_EQ(info.find("Overdue"), std::string::npos) << info;
+            }
         }
     }
 }

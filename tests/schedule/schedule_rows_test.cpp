@@ -412,10 +412,11 @@ TEST_F(ScheduleRowsTest, ALegendWithNothingShownHoldsTheLimitAlone) {
     const int h = w.Canvas().MyTextHeight("X");
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     ASSERT_EQ(std::sscanf(boxes[0].c_str(), "%d,%d-%d,%d", &x1, &y1, &x2, &y2), 4);
-    EXPECT_EQ(y2 - y1, 2 * h);
+    EXPECT_EQ(y2 - y1, 3 * h);
     const auto texts = Ops(Pane(5), "TextOut");
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_NE(texts[0].find("Max="), std::string::npos);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0].find("Pump limit"), std::string::npos);
+    EXPECT_NE(texts[1].find("Max="), std::string::npos);
 }
 
 TEST_F(ScheduleRowsTest, WeeklyTotalsStartWithTheLeadingPartWeek) {

@@ -352,6 +352,11 @@ TEST_F(PeerConsultantWeek, FromThePostFileToTheRestoredArchive) {
         siteURL = ToForwardSlashes(WithTrailingSlash(d.WebAddress) + WithTrailingSlash(d.WebDataRoot));
         program.Messages().answers = {vbNo, vbNo, vbNo, vbNo};
         ASSERT_TRUE(w.Logic().BuildWeb());
+        QApplication::processEvents();
+        // The buttons under "Build Web" say what they do.
+        for (QPushButton* button : w.Cmd_BuildWeb->parentWidget()->findChildren<QPushButton*>()) {
+            if (!button->isHidden()) EXPECT_FALSE(button->text().trimmed().isEmpty()) << button->objectName().toStdString();
+        }
         w.close();
     }
     EXPECT_EQ(LastSendCount(program.Messages()), static_cast<int>(box.Files().size()));
