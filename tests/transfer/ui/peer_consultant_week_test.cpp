@@ -200,12 +200,14 @@ protected:
         for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",xxx\r\n";
         std::map<std::int32_t, double> estimate;
         for (std::int32_t site = 1; site <= 12; ++site) {
-            // Each site a little wetter than at its last reading, as after rain.
+            // Each site a little wetter than at its last reading, as after rain,
+            // but two as dry as then: their irrigation is due at once.
             double last = 0;
             std::vector<double> counts;
             ASSERT_TRUE(LatestProbeReading(site, last, counts)) << "site " << site;
             text += std::to_string(site) + "," + std::to_string(day) + ",0,1";
-            for (double count : counts) text += "," + std::to_string(std::lround(count * 1.08));
+            const double wetter = site == 2 || site == 3 ? 1.0 : 1.08;
+            for (double count : counts) text += "," + std::to_string(std::lround(count * wetter));
             text += "\r\n";
             ASSERT_TRUE(Seasons().FindYS(kSeason, site, 0));
             estimate[site] = Seasons().Sites().GetFieldD("EstDWU");
@@ -355,7 +357,8 @@ TEST_F(PeerConsultantWeek, FromThePostFileToTheRestoredArchive) {
         QApplication::processEvents();
         // The buttons under "Build Web" say what they do.
         for (QPushButton* button : w.Cmd_BuildWeb->parentWidget()->findChildren<QPushButton*>()) {
-            if (!button->isHidden()) EXPECT_FALSE(button->text().trimmed().isEmpty()) << button->objectName().toStdString();
+            if (button->isHidden()) continue;
+            EXPECT_FALSE(button->text().trimmed().isEmpty()) << button->objectName().toStdString();
         }
         w.close();
     }
