@@ -1,11 +1,13 @@
 // The feed outputs of a web build: RSS channels and items, KML folders and
 // placemarks packed as KMZ, the map page, and the growers' and sites' e-mails
 // and SMS messages.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <set>
 
 #include "db/quillon.h"
+#include "editors/farms/frm_farms.h"
 #include "formulas/evaluate.h"
 #include "reports/web/map_icons.h"
 #include "reports/web/web_fixture.h"
@@ -252,6 +254,24 @@ TEST_F(FeedsTest, SiteEmailsNameTheSiteAndGrowerEmailsCarryTheMessageAndLinks) {
     ASSERT_NE(grower, outbox.emails.end());
     EXPECT_EQ(grower->subject, "weekly: Vale: " + d3);
     EXPECT_EQ(grower->text.rfind("Hello Jones\r\nread on\r\n\r\nVale 4\r\nDeficit: 12\r\n\r\n", 0), 0u) << grower->text;
+}
+
+// The outbox drops a mail without an address: a build whose growers have
+// none says so rather than nothing.
+TEST_F(FeedsTest, GrowerEmailsWithNoAddressAnywhereAreTold) {
+    ReportDefinition& d = writer.Definition();
+    d.WebOutput[web_output::EmailToGrower] = 1;
+    const std::string told = "No grower of the report has an e-mail address";
+    const auto mentioned = [&] {
+        return std::any_of(build.Problems().begin(), build.Problems().end(),
+                           [&](const std::string& p) { return p.find(told) != std::string::npos; });
+    };
+    Change(all, "UPDATE FARMS SET Email = NULL");
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    EXPECT_TRUE(mentioned());
+    ASSERT_TRUE(Farms().SaveValue(9, "Email", Variant("jo@farm.test")));
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    EXPECT_FALSE(mentioned());
 }
 
 TEST_F(FeedsTest, AFeedThatCannotBeWrittenIsToldAndNotQueued) {
