@@ -400,6 +400,19 @@ TEST_F(ScheduleRowsTest, UnsetCriticalDatesStandInARowFromTheRightEdge) {
     }
 }
 
+// The legend's first line names the current site's kind of watering, from
+// its irrigation mode (there is no "Drip" field to read).
+TEST_F(ScheduleRowsTest, TheIrrigationLineIsNamedByTheCurrentSitesMode) {
+    ScheduleWindowLogic& w = Load();
+    w.fi_CurrentRecord = 1;
+    for (const auto& [mode, name] : {std::pair{2, "Drip"}, std::pair{1, "Irrigation"}}) {
+        SiteField(1, "MethodID", mode);
+        ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
+        w.SetOptionStyle(0);
+        EXPECT_EQ(w.LineNames[0], name);
+    }
+}
+
 TEST_F(ScheduleRowsTest, ALegendWithNothingShownHoldsTheLimitAlone) {
     ScheduleWindowLogic& w = Load();
     ReadyRow(w, 1);
