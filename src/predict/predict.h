@@ -201,6 +201,9 @@ public:
     double GainLowerLimit(int ai_gain) const;
     // Style 0 joins the items with " | ", any other style with CR LF.
     std::string GainInfo(int ai_gain, int ai_style);
+    std::string DueNowText(const PredictGain& g, const std::string& separator) const;
+    // An irrigation's start and the date the soil reaches Refill, with "Due now" when held at the reading.
+    std::string IrrigationTimesInfo(int ai_gain) const;
     // Of the schedule prediction, which they leave chosen; gain 1 stands for
     // its first irrigation.
     std::string GainInformation(int ai_gain) override;

@@ -231,6 +231,23 @@ std::string CPredict::DripGainDeliverAmountText(int ai_gain, bool ab_Units) cons
            FormatPeriod(before.EndDate, g.EndDate);
 }
 
+// An irrigation held at the reading says so, and by how long it is late
+// when its computed start lay before the reading.
+std::string CPredict::DueNowText(const PredictGain& g, const std::string& separator) const {
+    if (g.GainType != 2 || g.ScheduleDate > CurrentDate) return "";
+    const long minutes = std::lround((CurrentDate - (g.PredictDate - IrrigationTimeBefore(g.DeliverAmount))) * 1440.0);
+    if (minutes < 1) return separator + "Due now";
+    return separator + fmt::format("Overdue by {}:{:02}hh:mm, starts at the reading", minutes / 60, minutes % 60);
+}
+
+std::string CPredict::IrrigationTimesInfo(int ai_gain) const {
+    const PredictGain* g = ValidGain(ai_gain);
+    if (!g || g->GainType != 2) return "";
+    const auto at = [](double date) { return Format(Variant::Date(date), "d mmm HH:MM"); };
+    return "Irrigation " + GainDeliverAmountText(ai_gain, true) + kCrLf + "Start=" + at(g->ScheduleDate) + kCrLf +
+           "Refill=" + at(g->PredictDate) + DueNowText(*g, kCrLf);
+}
+
 std::string CPredict::GainInfo(int ai_gain, int ai_style) {
     const PredictGain* g = ValidGain(ai_gain);
     if (!g) return "";
@@ -252,6 +269,7 @@ std::string CPredict::GainInfo(int ai_gain, int ai_style) {
         // Whole minutes: an hour's irrigation must not fall short by a rounding.
         t += s + FormatDateRange(g->ScheduleDate, g->PredictDate) + " = " + HoursMinutes(g->EndDate - g->ScheduleDate) +
              "hh:mm";
+        t += DueNowText(*g, s);
     } else {
         t += s + "Date: " + DayMonth(g->PredictDate);
     }

@@ -197,6 +197,12 @@ bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount,
         }
         g.ScheduleDate = g.PredictDate - IrrigationTimeBefore(g.DeliverAmount);
         g.EndDate = g.PredictDate + IrrigationTimeAfter(g.DeliverAmount);
+        // No run starts before the reading it is worked out from: one that
+        // would have is due at the reading and keeps its length.
+        if (g.ScheduleDate < CurrentDate) {
+            g.ScheduleDate = CurrentDate;
+            g.EndDate = CurrentDate + IrrigationTime(g.DeliverAmount);
+        }
         std::string message;
         if (inputs_->CheckDelivered(g.DeliverAmount, message)) {
             if (Tracing(TraceDetail1)) Trace(TraceDetail1, "--CheckDelivered:" + message);

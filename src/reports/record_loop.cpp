@@ -11,6 +11,7 @@
 #include "base/vb/vb_format.h"
 #include "formulas/evaluate.h"
 #include "reports/report_writer.h"
+#include "reports/web/map_icons.h"
 #include "seasons/seasons.h"
 
 namespace terva {
@@ -275,11 +276,12 @@ std::string ReportWriter::OutputFileSuffix(int kind) const {
 
 std::string ReportWriter::LinkIcon(int kind, bool absolute) const {
     const std::string prefix = absolute ? run_.WebRootURL : run_.HTMLFileMode == 1 ? "../" : "";
+    // Every icon sits in the web root, and an absolute link's icon must load
+    // where the link goes: in a mail as much as in a grower's folder.
     std::string image;
-    if (kind == web_output::Rss) image = "feed-icon16x16.png";
-    if (kind == web_output::GoogleMap) image = "logo_ge.gif";
-    if (kind == web_output::Map) image = prefix + "logo_ge.gif";
-    return image.empty() ? std::string() : "<img src=" + Quote(image) + " border=\"0\">";
+    if (kind == web_output::Rss) image = map_icons::kFeedIconName;
+    if (kind == web_output::GoogleMap || kind == web_output::Map) image = map_icons::kEarthLogoName;
+    return image.empty() ? std::string() : "<img src=" + Quote(prefix + image) + " border=\"0\">";
 }
 
 std::string ReportWriter::XMLLink(int kind, bool absolute) {

@@ -7,4 +7,9 @@ IOutbox*& Outbox() {
     return outbox;
 }
 
+std::string SendEverythingQuestion(const IOutbox& box) {
+    const int files = box.QueuedFileCount();
+    return "Send " + std::to_string(files) + (box.FileCount() > files ? " files, email and SMS now" : " files now");
+}
+
 }  // namespace terva

@@ -4,6 +4,7 @@
 // the growers' e-mails and SMS messages here, and arm the outbox to send
 // everything the next time it shows. The comms layer registers the outbox;
 // until it does, Outbox() is null and producers queue nothing.
+#include <string>
 #include <string_view>
 
 namespace terva {
@@ -32,6 +33,8 @@ public:
 
     // Files, e-mails and SMS messages waiting, together.
     virtual int FileCount() const = 0;
+    // The files alone: what a send uploads.
+    virtual int QueuedFileCount() const { return FileCount(); }
     // Arms the outbox: its next showing sends everything and closes when
     // all of it went.
     virtual void DoSendFiles() = 0;
@@ -42,5 +45,9 @@ public:
 };
 
 IOutbox*& Outbox();
+
+// The question before a send of everything waiting: the files it uploads,
+// and the e-mail and SMS only when some wait.
+std::string SendEverythingQuestion(const IOutbox& box);
 
 }  // namespace terva

@@ -129,8 +129,9 @@ void ScheduleWindowLogic::DoOutput(int destination) {
             // The output loaded the printer layout over the screen's.
             fb_LayoutReloadRequired = true;
             if (choice.destination == kOutputWeb && Outbox()) {
-                const int files = queued;
-                if (files > 0 && AskYesNo("Send " + std::to_string(files) + " files now")) {
+                // A Yes sends every file waiting, each once, whoever queued it.
+                const int files = Outbox()->QueuedFileCount();
+                if (queued > 0 && files > 0 && AskYesNo("Send " + std::to_string(files) + " files now")) {
                     Outbox()->DoSendFiles();
                     fi_BackFromOtherForm = kBackInternet;
                     Outbox()->ShowModal();

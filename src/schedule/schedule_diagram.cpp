@@ -236,7 +236,8 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                 canvas_.PlotLineDev(cell.XSchedule, cell.YTop - h, cell.XSchedule, cell.YTop);
                 canvas_.SetForeColor(fill);
                 canvas_.SetFillStyle(0);
-                canvas_.PlotBoxDev(cell.XStart, cell.YTop, cell.XEnd, cell.YBottom);
+                // Its tip tells the start it is drawn from and the Refill date the sites window shows.
+                canvas_.PlotBoxDev(cell.XStart, cell.YTop, cell.XEnd, cell.YBottom, p.IrrigationTimesInfo(g));
                 break;
             }
             case 15: {
@@ -373,8 +374,11 @@ ScheduleWindowLogic::LegendPlace ScheduleWindowLogic::PlaceLegend(std::int32_t x
     canvas_.CreateFont(100, 0, false);
     const std::int32_t w = canvas_.MyTextWidth("X");
     place.h = canvas_.MyTextHeight("X");
+    // The pump's own limit, named so above its value: beside the rates
+    // strip's scale a bare "Max=" could be either.
+    place.title = "Pump limit";
     place.heading = "Max=" + FormatRate(options_.GetValue(0), true);
-    std::int32_t widest = canvas_.MyTextWidth(place.heading);
+    std::int32_t widest = std::max(canvas_.MyTextWidth(place.title), canvas_.MyTextWidth(place.heading));
     for (int k = 0; k <= 12; ++k) {
         if (!IsShown(k)) continue;
         ++place.count;
@@ -384,7 +388,7 @@ ScheduleWindowLogic::LegendPlace ScheduleWindowLogic::PlaceLegend(std::int32_t x
     place.left = x0 + place.pad;
     place.right = place.left + widest + 4 * w;
     place.top = top + (web ? place.h : 3 * place.h);
-    place.bottom = place.top + (place.count + 2) * place.h;
+    place.bottom = place.top + (place.count + 3) * place.h;
     return place;
 }
 
@@ -433,6 +437,8 @@ void ScheduleWindowLogic::PlotLegend() {
         const std::int32_t lx1 = place.left + w;
         const std::int32_t lx2 = lx1 + w;
         std::int32_t y = place.top + h;
+        canvas_.PlotTextAtXYDev(place.title, lx1, y, kBlack, 2);
+        y += h;
         canvas_.PlotTextAtXYDev(place.heading, lx1, y, kBlack, 2);
         for (int k = 0; k <= 12; ++k) {
             if (!ShowLine(k)) continue;

@@ -126,8 +126,10 @@ bool ScheduleWindowLogic::ScheduleControlInitialise() {
         }
         DateScale.SetOriginalScale(fd_ScheduleStartDate, 0, fd_ScheduleEndDate, 99);
         DateScale.SetAnswerScale(fl_ScheduleLeft, 0, fl_ScheduleRight, 99, "PPDate");
-        const long first = static_cast<long>(RoundHalfEven(fd_ScheduleStartDate));
-        const long last = static_cast<long>(RoundHalfEven(fd_ScheduleEndDate));
+        // One period per whole day the window touches: an end in the
+        // afternoon is no day more, as the page's heading says.
+        const long first = static_cast<long>(std::floor(fd_ScheduleStartDate));
+        const long last = static_cast<long>(std::floor(fd_ScheduleEndDate));
         fb_DateWindowReady = gains_.Initialise(first, last, Short(fi_RecordCount));
     } catch (...) {
         FormErrorReport("ScheduleControlInitialise");

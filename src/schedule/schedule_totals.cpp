@@ -185,8 +185,9 @@ void ScheduleWindowLogic::PlotScheduleRates() {
             }
         }
         canvas_.SetForeColor(kBlack);
-        canvas_.PlotTextAtXYDev("Pump " + UnitLabelCompound(17), fl_ScheduleLeft - widest, (top + bottom) / 2, kBlack,
-                                -6);
+        // The strip's scale: the rates the sites pump together, not the pump's limit.
+        canvas_.PlotTextAtXYDev("Pumping rate " + UnitLabelCompound(17), fl_ScheduleLeft - widest, (top + bottom) / 2,
+                                kBlack, -6);
         canvas_.SetForeColor(kRed);
         canvas_.SetFillStyle(0);
         canvas_.SetFillColor(kRed);

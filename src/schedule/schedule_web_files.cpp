@@ -59,8 +59,6 @@ std::string_view DefaultWebStyleSheet() {
            ".right { float: right; }\r\n";
 }
 
-namespace {
-
 bool EnsureWebFile(const std::string& path, std::string_view text, std::string& why) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return true;
@@ -70,8 +68,6 @@ bool EnsureWebFile(const std::string& path, std::string_view text, std::string& 
     why = path + " cannot be written: " + ini::WriteErrorText(written.error);
     return false;
 }
-
-}  // namespace
 
 bool EnsureWebStyleSheet(const std::string& path, std::string& why) {
     return EnsureWebFile(path, DefaultWebStyleSheet(), why);

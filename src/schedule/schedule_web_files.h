@@ -28,6 +28,9 @@ std::vector<std::string> WebHeadLines(std::string_view farmName, bool inFarmFold
 
 // The style sheet the pages use, written into the web root when the root
 // has none, so that a new web folder's pages link a file that is there.
+// Writes the bytes at path when no file is there; false, with why, when it
+// cannot be written.
+bool EnsureWebFile(const std::string& path, std::string_view bytes, std::string& why);
 extern const char* const kWebStyleSheetName;
 std::string_view DefaultWebStyleSheet();
 // Writes the default style sheet at path when no file is there; false, with

@@ -620,8 +620,8 @@ void ScheduleWindowLogic::SetOptionStyle(int kind) {
         std::string name;
         switch (kind) {
             case 0: {
-                const bool drip = fi_CurrentRecord > 0 && Seasons().RID() > 0 &&
-                                  IsNonZero(Seasons().Sites().GetField("Drip")) != 0;
+                // A site is drip by its irrigation mode: there is no "Drip" field to read.
+                const bool drip = fi_CurrentRecord > 0 && Seasons().RID() > 0 && Seasons().Sites().Drip();
                 if (drip) {
                     canvas_.SetFillColor(fl_DripColour);
                     canvas_.SetForeColor(fl_DripColour);

@@ -544,7 +544,7 @@ private:
     struct LegendPlace {
         std::int32_t pad = 0, h = 0, left = 0, top = 0, right = 0, bottom = 0;
         int count = 0;
-        std::string heading;
+        std::string title, heading;
     };
     LegendPlace PlaceLegend(std::int32_t x0, std::int32_t top, bool web);
     // The height the totals block takes on a page, its key included.

@@ -62,6 +62,44 @@ TEST_F(NonDrip, IrrigationKeepsTheWaterUseThatLedToIt) {
     EXPECT_NEAR(g->EndDate, kStart + 2.25 + 0.15, 1e-9);
 }
 
+// A run whose start would fall before the reading starts at the reading, as
+// long as it would have been, and says it is due or late.
+TEST_F(NonDrip, NoRunStartsBeforeItsReading) {
+    struct Case {
+        const char* name;
+        double lower, start, end;
+        const char* says;
+    } cases[] = {
+        {"refill two days on", 82, kStart + 2.15, kStart + 2.4, nullptr},
+        {"refill just after the reading", 99.6, kStart, kStart + 0.25, "Overdue by 1:12hh:mm, starts at the reading"},
+        {"starting below the limit", 110, kStart, kStart + 0.25, "Overdue by 2:24hh:mm, starts at the reading"},
+    };
+    site.fields["PROBEDWU"] = 8;
+    site.fields["POSITION"] = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        site.extras[1] = c.lower;
+        ASSERT_TRUE(predict.DoPredictions());
+        const PredictRecord& r = predict.Record(0);
+        int gain = 0;
+        for (int g = 1; g <= r.LastGain && gain == 0; ++g) gain = r.Gains[static_cast<std::size_t>(g)].GainType == 2 ? g : 0;
+        ASSERT_GT(gain, 0);
+        const PredictGain& g = r.Gains[static_cast<std::size_t>(gain)];
+        EXPECT_NEAR(g.ScheduleDate, c.start, 1e-9);
+        EXPECT_NEAR(g.EndDate, c.end, 1e-9);
+        predict.SetWhichPrediction(0);
+        // The predictions window's box and the schedule block's tip both say it.
+        for (const std::string& info : {predict.GainInfo(gain, 1), predict.IrrigationTimesInfo(gain)}) {
+            if (c.says) {
+                EXPECT_NE(info.find(c.says), std::string::npos) << info;
+            } else {
+                EXPECT_EQ(info.find("Due now"), std::string::npos) << info;
+                EXPECT_EQ(info.find("Overdue"), std::string::npos) << info;
+            }
+        }
+    }
+}
+
 TEST_F(NonDrip, NoIrrigationWhileAboveTheLimit) {
     site.extras[1] = 0;
     site.seasonEnd = kStart + 19;

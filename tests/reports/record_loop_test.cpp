@@ -173,11 +173,13 @@ TEST_F(RecordLoopTest, EachGrowerGetsItsFolderAndLinks) {
     EXPECT_EQ(VQ().FindTextVariable("WebLinks"),
               VQ().FindTextVariable("WebLink") +
                   "|<a href=\"http://farm.test/pub/" + folder + "/soil%20report.rss\" title=\"subscribe to RSS feed\" >"
-                  "<img src=\"feed-icon16x16.png\" border=\"0\">RSS</a>");
+                  "<img src=\"http://farm.test/pub/feed-icon16x16.png\" border=\"0\">RSS</a>");
     // A relative web link leaves the address out; feeds never do.
     EXPECT_EQ(writer.XMLLink(web_output::WebPages, false),
               "<a href=\"soil%20report.htm\" title=\"soil report full details\" >web</a>");
     EXPECT_NE(writer.XMLLink(web_output::Rss, false).find("http://farm.test/pub/" + folder + "/"), std::string::npos);
+    // A relative link's icon is the web root's, one folder up from the grower's page.
+    EXPECT_NE(writer.XMLLink(web_output::Rss, false).find("<img src=\"../feed-icon16x16.png\""), std::string::npos);
     while (writer.MoveNext()) {
     }
     EXPECT_EQ(writer.Run().GrowerCount, 2);

@@ -142,12 +142,12 @@ TEST_F(ScheduleCommandsTest, WebOutputAsksOnlyWhenFilesWaitAndNoLeavesThemQueued
     EXPECT_EQ(commands.web, std::vector<int>{1});
     EXPECT_EQ(program.Messages().shown.size(), shown);
 
-    // Files waiting from earlier runs are not this run's.
+    // A Yes sends every file waiting, earlier runs' too: the question counts them all.
     outbox.files = 5;
     commands.queuedPerStyle = 3;
     program.Messages().answers = {vbNo};
     w.DoOutput(kOutputPreview);
-    EXPECT_EQ(MessagesHolding("Send 3 files now ?"), 1);
+    EXPECT_EQ(MessagesHolding("Send 5 files now ?"), 1);
     EXPECT_EQ(outbox.sends, 0);
     EXPECT_EQ(outbox.shown, 0);
 
@@ -164,6 +164,7 @@ TEST_F(ScheduleCommandsTest, AllStylesAskOnceAboutEveryFileOfTheRun) {
     Outbox() = &outbox;
     commands.answer = {4, kOutputWeb, "3", 1};
     commands.queuedPerStyle = 2;
+    outbox.files = 6;
     program.Messages().answers = {vbNo};
     w.DoOutput(kOutputPreview);
     EXPECT_EQ(commands.web, (std::vector<int>{0, 1, 2}));

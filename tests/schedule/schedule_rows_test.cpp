@@ -91,7 +91,8 @@ TEST_F(ScheduleRowsTest, DateWindowFromPreviousReadingsToTheDayAfterTheLatestSch
     ASSERT_TRUE(w.fb_DateWindowReady);
     EXPECT_DOUBLE_EQ(w.fd_ScheduleStartDate, At(10, 1, 2026));
     EXPECT_NEAR(w.fd_ScheduleEndDate, At(23, 1, 2026, 23 + 59.0 / 60), 1e-9);
-    EXPECT_DOUBLE_EQ(w.Gains().PeriodDate(w.Gains().PeriodsCount()), At(24, 1, 2026));
+    // The last day column is the end's own day: 23:59 is no day more.
+    EXPECT_DOUBLE_EQ(w.Gains().PeriodDate(w.Gains().PeriodsCount()), At(23, 1, 2026));
     // Drawing every row left the user's site current.
     EXPECT_EQ(Seasons().Sites().CurrentRID(), current);
     EXPECT_TRUE(program.Messages().shown.empty());
@@ -399,6 +400,19 @@ TEST_F(ScheduleRowsTest, UnsetCriticalDatesStandInARowFromTheRightEdge) {
     }
 }
 
+// The legend's first line names the current site's kind of watering, from
+// its irrigation mode (there is no "Drip" field to read).
+TEST_F(ScheduleRowsTest, TheIrrigationLineIsNamedByTheCurrentSitesMode) {
+    ScheduleWindowLogic& w = Load();
+    w.fi_CurrentRecord = 1;
+    for (const auto& [mode, name] : {std::pair{2, "Drip"}, std::pair{1, "Irrigation"}}) {
+        SiteField(1, "MethodID", mode);
+        ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
+        w.SetOptionStyle(0);
+        EXPECT_EQ(w.LineNames[0], name);
+    }
+}
+
 TEST_F(ScheduleRowsTest, ALegendWithNothingShownHoldsTheLimitAlone) {
     ScheduleWindowLogic& w = Load();
     ReadyRow(w, 1);
@@ -411,10 +425,11 @@ TEST_F(ScheduleRowsTest, ALegendWithNothingShownHoldsTheLimitAlone) {
     const int h = w.Canvas().MyTextHeight("X");
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     ASSERT_EQ(std::sscanf(boxes[0].c_str(), "%d,%d-%d,%d", &x1, &y1, &x2, &y2), 4);
-    EXPECT_EQ(y2 - y1, 2 * h);
+    EXPECT_EQ(y2 - y1, 3 * h);
     const auto texts = Ops(Pane(5), "TextOut");
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_NE(texts[0].find("Max="), std::string::npos);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0].find("Pump limit"), std::string::npos);
+    EXPECT_NE(texts[1].find("Max="), std::string::npos);
 }
 
 TEST_F(ScheduleRowsTest, WeeklyTotalsStartWithTheLeadingPartWeek) {

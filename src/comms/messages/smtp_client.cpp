@@ -187,6 +187,38 @@ std::string SmtpHeaderFault(const SmtpMessage& m) {
     return {};
 }
 
+namespace {
+
+// The href of an anchor tag's text, its entities undone; "" for none.
+std::string LinkAddress(std::string_view tag) {
+    std::size_t at = 0;
+    while ((at = tag.find_first_of("hH", at)) != std::string_view::npos) {
+        const bool word = (at == 0 || std::isspace(static_cast<unsigned char>(tag[at - 1]))) && at + 4 <= tag.size();
+        std::string name(tag.substr(at, 4));
+        for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        at += 4;
+        if (!word || name != "href") continue;
+        std::size_t p = tag.find_first_not_of(" \t\r\n", at);
+        if (p == std::string_view::npos || tag[p] != '=') continue;
+        p = tag.find_first_not_of(" \t\r\n", p + 1);
+        if (p == std::string_view::npos) return "";
+        std::string_view value;
+        if (tag[p] == '"' || tag[p] == '\'') {
+            const std::size_t stop = tag.find(tag[p], p + 1);
+            value = tag.substr(p + 1, stop == std::string_view::npos ? std::string_view::npos : stop - p - 1);
+        } else {
+            value = tag.substr(p, tag.find_first_of(" \t\r\n", p) - p);
+        }
+        std::string text(value);
+        for (std::size_t amp = 0; (amp = text.find("&amp;", amp)) != std::string::npos; ++amp) text.erase(amp + 1, 4);
+        if (text.starts_with("mailto:")) text.erase(0, 7);
+        return text;
+    }
+    return "";
+}
+
+}  // namespace
+
 std::string PlainTextOfHtml(std::string_view html) {
     std::string out;
     std::size_t i = 0;
@@ -195,6 +227,8 @@ std::string PlainTextOfHtml(std::string_view html) {
         for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return l;
     };
+    // A link's address follows its words: a text reader has nothing else to follow.
+    std::string address;
     while (i < html.size()) {
         const char c = html[i];
         if (c == '<') {
@@ -203,6 +237,12 @@ std::string PlainTextOfHtml(std::string_view html) {
             std::string tag = lower(html.substr(i + 1, close - i - 1));
             const std::size_t end = tag.find_first_of(" \t\r\n/", tag[0] == '/' ? 1 : 0);
             const std::string name = tag.substr(0, end);
+            if (name == "a") address = LinkAddress(html.substr(i + 1, close - i - 1));
+            if (name == "/a" && !address.empty()) {
+                if (out.find(address, out.size() > address.size() ? out.size() - address.size() : 0) == std::string::npos)
+                    out += " <" + address + ">";
+                address.clear();
+            }
             i = close + 1;
             // What a reader never sees in the page is no text of the mail.
             for (const char* hidden : {"style", "script", "head", "title"}) {

@@ -162,7 +162,10 @@ public:
     bool CheckRemoteFolders();
     bool CheckSpecialRemoteFiles(bool showSummary);
     void FixFilesSizes();
-    void CalculateTotalBytes();
+    void FixFileSize(OutboxFileRow& row) const;
+    // The destination is looked up again only when asked: a file added
+    // during a build keeps the one found last.
+    void CalculateTotalBytes(bool lookUpDestination = true);
     bool ConfigureFTP(bool connect);
     void AddFilesDialog();
     bool SendEmailAndDelete(int row);

@@ -127,33 +127,37 @@ void InternetOutbox::AddFile(std::string_view name) {
             if (r.name == row) return;
         OutboxFileRow added;
         added.name = row;
+        FixFileSize(added);
         files_.push_back(std::move(added));
+        CalculateTotalBytes(false);
         Changed();
     } catch (...) {
         ErrorIn("AddFile");
     }
 }
 
+void InternetOutbox::FixFileSize(OutboxFileRow& row) const {
+    const fs::path path(NativePath(LocalFullPath(row.name)));
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) {
+        const auto size = static_cast<double>(fs::file_size(path, ec));
+        row.size = SizeText(size);
+        row.date = FormatDateTime(ModifiedSerial(path), "d mmm yyyy HH:MM");
+        row.bytes = Format(size, "0000000000000");
+    } else {
+        row.size = "<= not exist";
+    }
+}
+
 void InternetOutbox::FixFilesSizes() {
     try {
-        for (OutboxFileRow& row : files_) {
-            const fs::path path(NativePath(LocalFullPath(row.name)));
-            std::error_code ec;
-            if (fs::is_regular_file(path, ec)) {
-                const auto size = static_cast<double>(fs::file_size(path, ec));
-                row.size = SizeText(size);
-                row.date = FormatDateTime(ModifiedSerial(path), "d mmm yyyy HH:MM");
-                row.bytes = Format(size, "0000000000000");
-            } else {
-                row.size = "<= not exist";
-            }
-        }
+        for (OutboxFileRow& row : files_) FixFileSize(row);
     } catch (...) {
         ErrorIn("FixFilesSizes");
     }
 }
 
-void InternetOutbox::CalculateTotalBytes() {
+void InternetOutbox::CalculateTotalBytes(bool lookUpDestination) {
     try {
         double total = 0;
         for (const OutboxFileRow& row : files_) {
@@ -161,7 +165,7 @@ void InternetOutbox::CalculateTotalBytes() {
         }
         // The destination is read while idle, from the service's own data:
         // during a run the connection is the run's.
-        if (commandState_ == Idle) {
+        if (commandState_ == Idle && lookUpDestination) {
             destination_.clear();
             CFtp& ftp = Transfer();
             if (FTPServiceReady() && ftp.FTPServiceCount() > 0 && ftp.FindCurrentService(settings.ftpService))
@@ -169,7 +173,7 @@ void InternetOutbox::CalculateTotalBytes() {
         }
         const std::string& destination = destination_;
         std::string root = webDataRoot.empty() ? std::string() : Slashed(WithTrailingSlash(webDataRoot));
-        totalLine_ = std::to_string(files_.size()) + " files (" + SizeText(total) +
+        totalLine_ = std::to_string(files_.size()) + " files (" + (total > 0 ? SizeText(total) : "0") +
                      " b) ready for uploading to: " + destination + " " + root;
         if (refresh) refresh();
     } catch (...) {

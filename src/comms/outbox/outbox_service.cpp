@@ -27,6 +27,10 @@ public:
         const InternetOutbox* outbox = LoadedOutbox();
         return outbox ? outbox->FileCount() : 0;
     }
+    int QueuedFileCount() const override {
+        const InternetOutbox* outbox = LoadedOutbox();
+        return outbox ? static_cast<int>(outbox->Files().size()) : 0;
+    }
     void DoSendFiles() override { TheOutbox().DoSendFiles(); }
     void ShowModal() override {
         if (OutboxWindow().showModal) OutboxWindow().showModal();

@@ -250,6 +250,8 @@ bool UpdateSiteData(CUpdateEngine& engine) {
 
 bool PredictAndUpdateSiteData(CUpdateEngine& engine) {
     if (!TotalGains(engine)) return false;
+    // The predictions start from this summary, not from the one before it.
+    if (!UpdateSiteData(engine)) return false;
     if (!UpdateStepHooks().DoPredictions(engine)) return false;
     return UpdateSiteData(engine);
 }

@@ -113,6 +113,9 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             FinalCleanup();
 
             UpdateStepHooks().TotalGains(*this);
+            // The predictions read the site's summary: it must be this pass's,
+            // not the last one's, or each run moves what the next one starts from.
+            UpdateStepHooks().UpdateSiteData(*this);
             UpdateStepHooks().DoPredictions(*this);
             store.SetCalculateEffectiveRequired(false);
             UpdateStepHooks().SpecialFunctions(*this);

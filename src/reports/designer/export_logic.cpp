@@ -25,6 +25,7 @@
 #include "options/system_options.h"
 #include "platform/ini/safe_file.h"
 #include "reports/designer/serial_tables.h"
+#include "reports/web/map_icons.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
@@ -980,6 +981,19 @@ bool ExportLogic::BuildWeb() {
             if (FileExistsAPI(d.CSSFile) && !css.empty() && css.rfind("..", 0) != 0 && css.front() != '/') box->AddFile(css);
             if (FileExistsAPI(script)) box->AddFile(kWebScriptName);
         }
+        // The feed and map links show the site's own icons: a new folder gets plain ones.
+        for (const char* icon : {map_icons::kFeedIconName, map_icons::kEarthLogoName}) {
+            const bool linked = icon == map_icons::kFeedIconName
+                                    ? d.WebOutput[web_output::Rss] != 0
+                                    : d.WebOutput[web_output::GoogleMap] != 0 || d.WebOutput[web_output::Map] != 0;
+            if (!linked) continue;
+            std::string why;
+            if (!EnsureWebFile(WithTrailingSlash(d.LocalDataRoot) + icon, map_icons::ByName(icon), why)) {
+                writer_.FormTrace("BuildWeb():" + why, TraceError);
+            } else if (box) {
+                box->AddFile(icon);
+            }
+        }
         if (d.RequireLogin) {
             const std::string login = WithTrailingSlash(d.LocalDataRoot) + "login";
             if (!CreateLocalDirectoriesIfNotExist(login)) return false;
@@ -1000,7 +1014,7 @@ bool ExportLogic::BuildWeb() {
         runState_ = run_state::Idle;
         EnableControls();
         if (box && box->FileCount() > 0 && !StopRun()) {
-            if (writer_.ConfirmSendFiles("Send " + std::to_string(box->FileCount()) + " files, email and SMS now")) {
+            if (writer_.ConfirmSendFiles(SendEverythingQuestion(*box))) {
                 box->DoSendFiles();
                 backfromOtherForm_ = true;
                 box->ShowModal();

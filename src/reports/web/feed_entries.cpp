@@ -2,14 +2,20 @@
 // placemark, the grower's e-mail and SMS gathered over its sites; per site
 // an RSS item, a WML card, a KML placemark with its balloon, the site's own
 // e-mail or SMS; and the links to a grower's outputs that e-mails carry.
+#include <algorithm>
+
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "editors/farms/frm_farms.h"
 #include "formulas/evaluate.h"
 #include "reports/web/web_build.h"
+#include "platform/ini/safe_file.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/files/whole_files.h"
 #include "runtime/units/text_conversions.h"
 #include "schedule/outbox.h"
 #include "seasons/seasons.h"
@@ -20,6 +26,12 @@ namespace terva {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
+
+// An icon file of the build, whole; false when there is none to read.
+bool ReadIcon(const std::string& path, std::string& bytes) {
+    std::string why;
+    return whole_file::ReadRegularFile(NativePath(path), 16u << 20, bytes, why) == whole_file::ReadStatus::Ok;
+}
 
 }  // namespace
 
@@ -109,14 +121,43 @@ std::string WebBuild::SiteIcon() {
     std::string name = Run().IconItem >= 1 ? PictureName(Run().IconItem) : std::string();
     Run().AbsoluteLinks = absolute;
     if (name.empty()) name = "i" + std::to_string(sites.CurrentRID()) + ".png";
-    if (!FileExistsAPI(WithTrailingSlash(Def().LocalDataRoot) + WithTrailingSlash(PageFolder()) + name)) return "gauge.png";
+    // The KML names its icons beside it, so that they resolve in its KMZ as
+    // on the server: a picture drawn into a grower's folder is copied there.
+    const std::string drawn = WithTrailingSlash(Def().LocalDataRoot) + WithTrailingSlash(PageFolder()) + name;
+    std::string bytes;
+    if (!ReadIcon(drawn, bytes) || !PlaceFeedIcon(name, bytes, true)) return "gauge.png";
     return name;
+}
+
+bool WebBuild::PlaceFeedIcon(const std::string& name, std::string_view bytes, bool replace) {
+    const std::string folder = FolderOfPath(feedFileName_);
+    const std::string local = WithTrailingSlash(Def().LocalDataRoot) + (folder.empty() ? "" : WithTrailingSlash(folder)) + name;
+    if (std::find(feedIcons_.begin(), feedIcons_.end(), local) != feedIcons_.end()) return true;
+    if (replace || !FileExistsAPI(local)) {
+        // The picture of the grower's folder is itself when the KML lies there.
+        std::string there;
+        if (!ReadIcon(local, there) || there != bytes) {
+            const ini::ReplaceResult made = ini::ReplaceFileContents(NativePath(local), std::string(bytes));
+            if (!made) {
+                NoteProblem(local + " cannot be written: " + ini::WriteErrorText(made.error));
+                return false;
+            }
+        }
+    }
+    feedIcons_.push_back(local);
+    if (IOutbox* outbox = Outbox()) outbox->AddFile(ToForwardSlashes((folder.empty() ? "" : WithTrailingSlash(folder)) + name));
+    return true;
 }
 
 bool WebBuild::XMLGroupHeader(int kind) {
     try {
         CSites& sites = Seasons().Sites();
         growerID_ = static_cast<long>(NumberOrZero(sites.Farm()));
+        if (kind == web_output::EmailToGrower || kind == web_output::EmailEachSite) {
+            const bool addressed =
+                Farms().FindID(growerID_) && Farms().GetFieldS("Email").find_first_not_of(" \t") != std::string::npos;
+            ++(addressed ? growersAddressed_ : growersUnaddressed_);
+        }
         const double longitude = sites.GetFieldD("FLONGITUDE");
         const double latitude = sites.GetFieldD("FLATITUDE");
         switch (kind) {

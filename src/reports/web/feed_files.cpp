@@ -81,6 +81,7 @@ void WebBuild::XMLOutput() {
             view_->MarkOutput(kind, true);
             Run().AbsoluteLinks = kind != web_output::Map;
             Run().GrowerCount = 0;
+            growersAddressed_ = growersUnaddressed_ = 0;
             if (!PerGrower() && !XMLOpenFile(kind, "")) {
                 // The register still goes back to the site it stood on.
                 writer_.EndBatch();
@@ -101,6 +102,9 @@ void WebBuild::XMLOutput() {
                 } while (!Run().RunError && writer_.MoveNext());
             }
             if (!PerGrower()) XMLCloseFile(kind);
+            // The outbox drops a mail without an address: the user hears why nothing went.
+            if (growersAddressed_ == 0 && growersUnaddressed_ > 0)
+                NoteProblem("No grower of the report has an e-mail address, so no e-mail is queued.");
             view_->MarkOutput(kind, false);
         }
         writer_.EndBatch();
@@ -146,6 +150,9 @@ bool WebBuild::XMLOpenFile(int kind, std::string_view folder) {
                 WriteFeedLine(2, "  <generator>VOMA</generator>");
                 break;
             case web_output::GoogleMap:
+                // A root without icons of its own gets the program's, which the user may replace there.
+                feedIcons_.clear();
+                for (const char* support : {"office.png", "gauge.png"}) PlaceFeedIcon(support, map_icons::ByName(support), false);
                 WriteFeedLine(0, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
                 WriteFeedLine(0, std::string("<kml xmlns=") + Quote(kKmlNamespace) + ">");
                 WriteFeedLine(1, " <Document>");
@@ -268,27 +275,7 @@ void WebBuild::PackKmz() {
         return;
     }
     std::vector<std::string> files{kml};
-    // The KML names both icons: a root without its own gets the program's,
-    // which the user may replace there.
-    for (const char* support : {"office.png", "gauge.png"}) {
-        const std::string file = WithTrailingSlash(Def().LocalDataRoot) + support;
-        if (!FileExistsAPI(file)) {
-            const ini::ReplaceResult made = ini::ReplaceFileContents(NativePath(file), map_icons::ByName(support));
-            if (!made) {
-                NoteProblem(file + " cannot be written: " + ini::WriteErrorText(made.error));
-                continue;
-            }
-        }
-        files.push_back(file);
-    }
-    // Each grower's archive holds its own sites' icons; one file for all
-    // growers holds every icon.
-    if (PerGrower()) {
-        const auto found = kmzIcons_.find(PageFolder());
-        if (found != kmzIcons_.end()) files.insert(files.end(), found->second.begin(), found->second.end());
-    } else {
-        for (const auto& [folder, icons] : kmzIcons_) files.insert(files.end(), icons.begin(), icons.end());
-    }
+    files.insert(files.end(), feedIcons_.begin(), feedIcons_.end());
     for (const std::string& file : files) {
         archive->AddFilesToZip(NativePath(file), false);
         Trace("call AddFilesToZip(" + file + " to zip", TraceDetail1);
@@ -299,7 +286,7 @@ void WebBuild::PackKmz() {
         NoteProblem(kmz + " cannot be written.");
         return;
     }
-    const std::string name = (PerGrower() ? PageFolder() + "/" : std::string()) + Def().WebBase + ".kmz";
+    const std::string name = FileNameWithoutExtension(feedFileName_) + ".kmz";
     Trace("--add: " + name + " to upload", TraceDetail1);
     if (IOutbox* outbox = Outbox()) outbox->AddFile(name);
 }

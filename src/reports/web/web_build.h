@@ -185,6 +185,9 @@ private:
 
     // Feed file.
     std::string SiteIcon();
+    // Puts an icon the open KML names beside it, from bytes or from a file
+    // of the build, and queues it at that path; false when it cannot be written.
+    bool PlaceFeedIcon(const std::string& name, std::string_view bytes, bool replace);
     std::string ItemsText(int kind);
     void PackKmz();
 
@@ -217,10 +220,12 @@ private:
     std::string feedLocalPath_;
     std::array<std::string, kWebOutputKinds> outputFile_;
     std::string pageLink_;
-    // KML icons saved this run, by grower folder, for that grower's KMZ.
-    std::map<std::string, std::vector<std::string>> kmzIcons_;
+    // The icons the open KML names, beside it: they go into its KMZ.
+    std::vector<std::string> feedIcons_;
 
     long growerID_ = 0;
+    // Growers of the e-mail output being written, with and without an address.
+    int growersAddressed_ = 0, growersUnaddressed_ = 0;
     std::string growerEmail_;
     std::string growerSMS_;
 };

@@ -159,11 +159,6 @@ bool WebBuild::HandleWebImage(int item) {
             NoteProblem("The picture \"" + file + "\" cannot be saved, so the build stops.");
             return false;
         }
-        if (icon && kmzWanted_) {
-            Trace("call AddToZip(=" + file, TraceDetail2);
-            auto& icons = kmzIcons_[PerGrower() ? PageFolder() : std::string()];
-            if (std::find(icons.begin(), icons.end(), file) == icons.end()) icons.push_back(file);
-        }
         if (Ticked(web_output::PngFiles)) {
             const std::string name = ObjectFileName(item, 1);
             Trace("AddToFTP(" + name, TraceDetail2);

@@ -104,7 +104,6 @@ bool WebBuild::BuildWeb() {
     Trace("BuildWeb()", TraceStart);
     problems_.clear();
     refusedFolders_.clear();
-    kmzIcons_.clear();
     kmzWanted_ = true;
     bool done = false;
     try {
@@ -142,7 +141,7 @@ bool WebBuild::BuildWeb() {
     }
     IOutbox* outbox = Outbox();
     if (done && outbox != nullptr && outbox->FileCount() > 0 &&
-        writer_.ConfirmSendFiles("Send " + std::to_string(outbox->FileCount()) + " files, email and SMS now")) {
+        writer_.ConfirmSendFiles(SendEverythingQuestion(*outbox))) {
         outbox->DoSendFiles();
         outbox->ShowModal();
     }

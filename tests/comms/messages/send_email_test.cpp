@@ -71,6 +71,19 @@ TEST(SmtpMimeTextTest, AnHtmlMailCarriesItsTextBesideIt) {
     EXPECT_EQ(SmtpMimeText(m, "d", "b1").find("multipart"), std::string::npos);
 }
 
+// A text reader gets each link's address after its words, once.
+TEST(SmtpMimeTextTest, TheTextPartGivesEachLinksAddress) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<a href=\"https://s.test/w/a.htm\">Web</a>", "Web <https://s.test/w/a.htm>\r\n"},
+        {"<A HREF='https://m.test/maps?q=x&amp;t=h'>Google Map</A>", "Google Map <https://m.test/maps?q=x&t=h>\r\n"},
+        {"<a title=\"t\" href=https://s.test/k.kml >Earth</a>", "Earth <https://s.test/k.kml>\r\n"},
+        {"<a href=\"https://s.test/\">https://s.test/</a>", "https://s.test/\r\n"},
+        {"<a href=\"mailto:jo@farm.test\">jo</a>", "jo <jo@farm.test>\r\n"},
+        {"<a name=\"site3\">Block</a>", "Block\r\n"},
+    };
+    for (const auto& [html, text] : cases) EXPECT_EQ(PlainTextOfHtml(html), text) << html;
+}
+
 TEST(SendModeNameTest, NamesEveryMode) {
     const std::pair<std::int16_t, const char*> cases[] = {
         {1, "UseDefault"}, {2, "Outlook"}, {3, "CDO"}, {4, "Chilkat"}, {-1, "NotInitialised"}, {7, "SendMode=7"}};

@@ -92,7 +92,8 @@ TEST_F(OutboxTest, AddFileKeepsOneRowPerExactName) {
     outbox.AddFile("north7/weekly.htm");
     outbox.AddFile("North7/weekly.htm");
     EXPECT_EQ(Names(outbox.Files()), (std::vector<std::string>{"north7/weekly.htm", "North7/weekly.htm"}));
-    EXPECT_EQ(outbox.Files()[0].size, "-");
+    // A row tells at once what it queued: here nothing yet.
+    EXPECT_EQ(outbox.Files()[0].size, "<= not exist");
     EXPECT_EQ(outbox.FileCount(), 2);
 }
 
@@ -111,6 +112,19 @@ TEST_F(OutboxTest, SizesTotalLineAndRemotePaths) {
     outbox.CalculateTotalBytes();
     EXPECT_EQ(outbox.TotalLine(), "3 files (2,001,500 b) ready for uploading to: ftp.example.test:htdocs www/growers/");
     EXPECT_EQ(outbox.RemotePath("maps/b.png"), "www/growers/maps/b.png");
+}
+
+// A file queued while the window shows is listed with its size, date and
+// the total at once, not as "-" until the window is opened again.
+TEST_F(OutboxTest, AQueuedFileShowsItsSizeAndTheTotalAtOnce) {
+    outbox.settings.ftpService = "Far";
+    outbox.CalculateTotalBytes();
+    EXPECT_EQ(outbox.TotalLine().rfind("0 files (0 b) ready", 0), 0u) << outbox.TotalLine();
+    WebFile("a.htm", 1500);
+    outbox.AddFile("a.htm");
+    EXPECT_EQ(outbox.Files()[0].size, "1,500");
+    EXPECT_NE(outbox.Files()[0].date, "-");
+    EXPECT_EQ(outbox.TotalLine().rfind("1 files (1,500 b) ready", 0), 0u) << outbox.TotalLine();
 }
 
 TEST_F(OutboxTest, TextHelpers) {
@@ -381,10 +395,12 @@ TEST_F(OutboxTest, CloseBoxDuringARunCancelsAndKeepsTheWindow) {
 TEST_F(OutboxTest, BackFromTheServicesEditorNothingReloadsOrSends) {
     WebFile("a.htm", 3);
     outbox.AddFile("a.htm");
+    WebFile("a.htm", 5);
     outbox.DoSendFiles();
     outbox.EditServices();
     outbox.Activate();
-    EXPECT_EQ(outbox.Files()[0].size, "-");
+    // The row keeps what it was queued with: nothing looked again.
+    EXPECT_EQ(outbox.Files()[0].size, "3");
     EXPECT_TRUE(outbox.AutoSendFiles());
     EXPECT_FALSE(unloaded);
 }

@@ -197,16 +197,24 @@ TEST_F(SiteSummaryTest, KeydataBeyondSeventeenHasNoPlace) {
     EXPECT_DOUBLE_EQ(Number("YEAR"), 7);  // not overwritten by an item
 }
 
-TEST_F(SiteSummaryTest, FailedPredictionsWriteNothing) {
+// The predictions read the site's summary: they start from this pass's,
+// whether or not they then succeed, and a failed run writes nothing after.
+TEST_F(SiteSummaryTest, PredictionsStartFromThisPassesSummary) {
     Build({{1, 0}, {2, 1}});
     UpdateEngine().SetReadings(store);
     bool predicted = false;
-    UpdateStepHooks().doPredictions = [&](CUpdateEngine&) { return predicted; };
+    int savesSeen = -1;
+    UpdateStepHooks().doPredictions = [&](CUpdateEngine&) {
+        savesSeen = saves;
+        return predicted;
+    };
     EXPECT_FALSE(PredictAndUpdateSiteData(UpdateEngine()));
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(savesSeen, 1);
+    EXPECT_EQ(saves, 1);
     predicted = true;
     EXPECT_TRUE(PredictAndUpdateSiteData(UpdateEngine()));
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(savesSeen, 2);
+    EXPECT_EQ(saves, 3);
 }
 
 TEST_F(SiteSummaryTest, UpdatePassAndStoreRequestWriteTheSummary) {
@@ -214,12 +222,20 @@ TEST_F(SiteSummaryTest, UpdatePassAndStoreRequestWriteTheSummary) {
     Build({{1, 0}, {3, 1}});
     Set(R3(), 2, 6);
     UpdateEngine().SetReadings(store);
+    std::map<std::string, Variant> seen;
+    UpdateStepHooks().doPredictions = [&](CUpdateEngine&) {
+        seen = saved;
+        return true;
+    };
     ASSERT_TRUE(UpdateEngine().UpdateReadingsPrivate(true));
-    EXPECT_EQ(saves, 1);
+    // Once before the predictions, so that they start from it, once after.
+    EXPECT_EQ(saves, 2);
     EXPECT_DOUBLE_EQ(Number("NumRain"), 1);
     EXPECT_DOUBLE_EQ(Number("DelivRain"), 6);
+    ASSERT_TRUE(seen.count("DelivRain"));
+    EXPECT_DOUBLE_EQ(seen["DelivRain"].Number(), 6);
     store.PredictAndUpdateSite();
-    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(saves, 4);
 }
 
 }  // namespace

@@ -429,7 +429,8 @@ TEST_F(UpdatePassTest, ResultStepsRunInOrderEachRepetition) {
     Columns({{1, 0, 15}});
     UpdateSettings().SetMultipleUpdates(2);
     ASSERT_TRUE(Run());
-    const std::vector<std::string> once = {"totals", "predict", "special", "effective", "summary"};
+    // The predictions start from the pass's own summary.
+    const std::vector<std::string> once = {"totals", "summary", "predict", "special", "effective", "summary"};
     std::vector<std::string> expected = {"effective"};
     for (int i = 0; i < 2; ++i) expected.insert(expected.end(), once.begin(), once.end());
     EXPECT_EQ(steps, expected);

@@ -1,11 +1,13 @@
 // The feed outputs of a web build: RSS channels and items, KML folders and
 // placemarks packed as KMZ, the map page, and the growers' and sites' e-mails
 // and SMS messages.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <set>
 
 #include "db/quillon.h"
+#include "editors/farms/frm_farms.h"
 #include "formulas/evaluate.h"
 #include "reports/web/map_icons.h"
 #include "reports/web/web_fixture.h"
@@ -119,15 +121,21 @@ TEST_F(FeedsTest, KmlHasAFolderPerGrowerAndPlacemarksOnlyWherePositionsAreUsable
     std::vector<std::string> packed;
     for (const auto& f : archives[0].files) packed.push_back(FileName(f));
     // No gauge.png in the root: the program's own is put there and packed;
-    // the root's own office.png is kept.
-    const std::vector<std::string> expected{"weekly.kml", "office.png", "gauge.png", "i2207.png",
-                                            "i2208.png",  "i3.png",     "i4.png"};
+    // the root's own office.png is kept. Only the icons the KML names go in,
+    // copied beside it from the growers' folders.
+    const std::vector<std::string> expected{"weekly.kml", "office.png", "gauge.png", "i2207.png", "i2208.png"};
     EXPECT_EQ(packed, expected);
     EXPECT_EQ(ReadFile(root + "gauge.png"), map_icons::Gauge());
     EXPECT_EQ(ReadFile(root + "office.png"), "o");
     EXPECT_EQ(FileName(archives[0].name), "weekly.kmz");
     EXPECT_TRUE(Queued("weekly.kmz"));
     EXPECT_TRUE(Queued("weekly.kml"));
+    // What the KML names is written and queued at the path it names.
+    for (const std::string name : {"office.png", "gauge.png", "i2207.png", "i2208.png"}) {
+        EXPECT_NE(kml.find("<href>" + name + "</href>"), std::string::npos) << name;
+        EXPECT_TRUE(std::filesystem::exists(root + name)) << name;
+        EXPECT_TRUE(Queued(name)) << name;
+    }
 }
 
 TEST_F(FeedsTest, EachGrowersKmzHoldsOnlyItsOwnIcons) {
@@ -246,6 +254,24 @@ TEST_F(FeedsTest, SiteEmailsNameTheSiteAndGrowerEmailsCarryTheMessageAndLinks) {
     ASSERT_NE(grower, outbox.emails.end());
     EXPECT_EQ(grower->subject, "weekly: Vale: " + d3);
     EXPECT_EQ(grower->text.rfind("Hello Jones\r\nread on\r\n\r\nVale 4\r\nDeficit: 12\r\n\r\n", 0), 0u) << grower->text;
+}
+
+// The outbox drops a mail without an address: a build whose growers have
+// none says so rather than nothing.
+TEST_F(FeedsTest, GrowerEmailsWithNoAddressAnywhereAreTold) {
+    ReportDefinition& d = writer.Definition();
+    d.WebOutput[web_output::EmailToGrower] = 1;
+    const std::string told = "No grower of the report has an e-mail address";
+    const auto mentioned = [&] {
+        return std::any_of(build.Problems().begin(), build.Problems().end(),
+                           [&](const std::string& p) { return p.find(told) != std::string::npos; });
+    };
+    Change(all, "UPDATE FARMS SET Email = NULL");
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    EXPECT_TRUE(mentioned());
+    ASSERT_TRUE(Farms().SaveValue(9, "Email", Variant("jo@farm.test")));
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    EXPECT_FALSE(mentioned());
 }
 
 TEST_F(FeedsTest, AFeedThatCannotBeWrittenIsToldAndNotQueued) {

@@ -100,7 +100,7 @@ TEST_F(WebPagesTest, FooterLinksFollowTheTickedOutputs) {
     };
     const std::string rss =
         "<a href=\"http://example.com/growers/weekly.rss\" title=\"subscribe to RSS feed\" ><img "
-        "src=\"feed-icon16x16.png\" border=\"0\">RSS</a>";
+        "src=\"http://example.com/growers/feed-icon16x16.png\" border=\"0\">RSS</a>";
     const std::string map =
         "<a href=\"weekly_map.htm\" title=\"Output on Google Maps\" ><img src=\"logo_ge.gif\" border=\"0\">Map</a>";
     const Case cases[] = {

@@ -1,8 +1,9 @@
 // A consultant's week on the demonstration season through the program's own
 // objects, against the FTP and SMTP peers on 127.0.0.1: a post file with a
-// reading per site, the posting, the update and the season run, the
-// schedule's web pages sent through the outbox with a grower's e-mail, two
-// backups on the day and the restore of an archive into an empty folder.
+// wetter reading per site, the posting, the update and the season run (run
+// twice), the schedule's web pages and the "Soil water" report's pages, feed,
+// map and grower's e-mail sent through the outbox, two backups on the day and
+// the restore of an archive into an empty folder.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,9 +11,11 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,6 +32,7 @@
 #include "comms/transfer/ftp_service.h"
 #include "db/quillon.h"
 #include "draw/image_codec.h"
+#include "draw/printer_keeper.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_image_codec.h"
 #include "editors/farms/frm_farms.h"
@@ -38,6 +42,8 @@
 #include "platform/zip/zip_archive.h"
 #include "readings/site_readings_store.h"
 #include "readings/ui/frm_update.h"
+#include "reports/designer/export_logic.h"
+#include "reports/designer/ui/frm_export.h"
 #include "readings/vcr_data.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/code_tables.h"
@@ -93,6 +99,69 @@ std::vector<std::string> Links(const std::string& page) {
     return links;
 }
 
+// The latest probe reading of a site in the season file: its date and its counts.
+bool LatestProbeReading(std::int32_t site, double& date, std::vector<double>& counts) {
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    if (!store) return false;
+    store->SetLoaded(false);
+    if (!store->FindYSAndLoadReadings(kSeason, site)) return false;
+    long latest = 0;
+    for (long c = 1; c <= store->RecordCount(); ++c) {
+        if (store->Data(store->TypeRow(), c).Number() != 1) continue;
+        if (latest == 0 || store->Data(store->DateRow(), c).Number() > store->Data(store->DateRow(), latest).Number())
+            latest = c;
+    }
+    if (latest == 0) return false;
+    date = store->Data(store->DateRow(), latest).Number();
+    counts.clear();
+    for (int r = store->FirstProbeRow(); r <= store->LastProbeRow(); ++r)
+        counts.push_back(store->Data(static_cast<std::int16_t>(r), latest).Number());
+    return true;
+}
+
+// A body part of a saved mail by its type, quoted-printable undone.
+std::string MailPart(const std::string& mail, const std::string& type) {
+    const std::size_t head = mail.find("Content-Type: " + type);
+    if (head == std::string::npos) return "";
+    const std::size_t start = mail.find("\r\n\r\n", head);
+    const std::size_t end = mail.find("\r\n--", start);
+    const std::string coded = mail.substr(start + 4, end == std::string::npos ? std::string::npos : end - start - 4);
+    std::string text;
+    for (std::size_t i = 0; i < coded.size(); ++i) {
+        if (coded[i] != '=') {
+            text += coded[i];
+        } else if (coded.compare(i + 1, 2, "\r\n") == 0) {
+            i += 2;
+        } else if (i + 2 < coded.size()) {
+            text += static_cast<char>(std::stoi(coded.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        }
+    }
+    return text;
+}
+
+// A link's target with its %XX escapes undone, as a file name.
+std::string Unescaped(const std::string& link) {
+    std::string out;
+    for (std::size_t i = 0; i < link.size(); ++i) {
+        if (link[i] == '%' && i + 2 < link.size()) {
+            out += static_cast<char>(std::stoi(link.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += link[i];
+        }
+    }
+    return out;
+}
+
+// The number of the last "Send N ..." question shown; -1 without one.
+int LastSendCount(const test::ScriptedMessages& messages) {
+    for (auto it = messages.shown.rbegin(); it != messages.shown.rend(); ++it) {
+        if (it->text.rfind("Send ", 0) == 0) return std::atoi(it->text.c_str() + 5);
+    }
+    return -1;
+}
+
 class PeerConsultantWeek : public test::PeerMailTest {
 protected:
     void SetUp() override {
@@ -101,6 +170,7 @@ protected:
         if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
         ASSERT_TRUE(PlotStyles().Initialise());
+        SetPrinterKeeper(std::make_unique<MemoryPrinterKeeper>());
         LoadAlignCodes();
         LoadFormatCodes();
         InitialiseUnits();
@@ -121,6 +191,7 @@ protected:
     void TearDown() override {
         BindSeasonRegister({});
         draw::SetImageCodec(nullptr);
+        SetPrinterKeeper(nullptr);
     }
 
     void PostTheWeeksReadings() {
@@ -129,7 +200,15 @@ protected:
         for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",xxx\r\n";
         std::map<std::int32_t, double> estimate;
         for (std::int32_t site = 1; site <= 12; ++site) {
-            text += std::to_string(site) + "," + std::to_string(day) + ",0,1,1500,1400,1300\r\n";
+            // Each site a little wetter than at its last reading, as after rain,
+            // but two as dry as then: their irrigation is due at once.
+            double last = 0;
+            std::vector<double> counts;
+            ASSERT_TRUE(LatestProbeReading(site, last, counts)) << "site " << site;
+            text += std::to_string(site) + "," + std::to_string(day) + ",0,1";
+            const double wetter = site == 2 || site == 3 ? 1.0 : 1.08;
+            for (double count : counts) text += "," + std::to_string(std::lround(count * wetter));
+            text += "\r\n";
             ASSERT_TRUE(Seasons().FindYS(kSeason, site, 0));
             estimate[site] = Seasons().Sites().GetFieldD("EstDWU");
         }
@@ -151,6 +230,34 @@ protected:
         }
     }
 
+    // No irrigation of the saved schedule starts before its site's last reading.
+    static void NoIrrigationBeforeItsReading() {
+        const std::string file = Seasons().RDatabaseNameFull();
+        int irrigations = 0;
+        for (std::int32_t site = 1; site <= 12; ++site) {
+            double reading = 0;
+            std::vector<double> counts;
+            ASSERT_TRUE(LatestProbeReading(site, reading, counts)) << "site " << site;
+            RecordsetPtr rs = OpenReadOnlyQuery(file, "SELECT [Date] FROM SCHDETAIL WHERE GainType = 2 AND SiteID = " +
+                                                          std::to_string(site));
+            for (; rs && !rs->Eof(); rs->MoveNext()) {
+                ++irrigations;
+                EXPECT_GE(rs->Fields("Date").Value().Number(), reading - 1e-9) << "site " << site;
+            }
+        }
+        EXPECT_GT(irrigations, 0);
+    }
+
+    // Every site's stored scheduling water use.
+    static std::map<std::int32_t, double> ScheduleDwu() {
+        std::map<std::int32_t, double> dwu;
+        for (std::int32_t site = 1; site <= 12; ++site) {
+            if (Seasons().FindYS(kSeason, site, 0)) dwu[site] = Seasons().Sites().GetFieldD("ScheduleDWU");
+        }
+        EXPECT_EQ(dwu.size(), 12u);
+        return dwu;
+    }
+
     // Each site's saved schedule: its details, when there are any, are the
     // rains and irrigations its totals count.
     static void DetailAgreesWithSchedule() {
@@ -170,7 +277,9 @@ protected:
             if (rows != 0) {
                 EXPECT_EQ(rows, counted) << where;
             }
-            EXPECT_EQ(DCount(file, "*", "SCHDETAIL", where), rows) << where;
+            // Besides them only the season's end, one row.
+            EXPECT_EQ(DCount(file, "*", "SCHDETAIL", where + " AND GainType NOT IN (2, 3, 4, 15)"), 0) << where;
+            EXPECT_LE(DCount(file, "*", "SCHDETAIL", where + " AND GainType = 15"), 1) << where;
         }
         EXPECT_EQ(sites, 12);
         EXPECT_EQ(DCount(file, "*", "SCHDETAIL", "SiteID NOT IN (SELECT SiteID FROM SCHEDULE)"), 0);
@@ -189,10 +298,18 @@ TEST_F(PeerConsultantWeek, FromThePostFileToTheRestoredArchive) {
         w.Opt_WhichSite->button(0)->click();
         w.Cmd_DoIt[1]->click();
         EXPECT_EQ(w.Logic().LastRun().sites, 12);
+        // The season run saves each scheduled irrigation too.
+        for (QCheckBox* box : w.Chk_WholeSeasonScheduling) box->setChecked(true);
         w.Cmd_DoIt[2]->click();
+        // A second run with nothing new changes no stored figure.
+        const std::map<std::int32_t, double> first = ScheduleDwu();
+        w.Cmd_DoIt[2]->click();
+        const std::map<std::int32_t, double> second = ScheduleDwu();
+        for (const auto& [site, dwu] : first) EXPECT_DOUBLE_EQ(second.at(site), dwu) << "site " << site;
         w.close();
     }
     DetailAgreesWithSchedule();
+    NoIrrigationBeforeItsReading();
 
     // The schedule's web pages, declining the offer to send at once.
     std::string root;
@@ -212,18 +329,42 @@ TEST_F(PeerConsultantWeek, FromThePostFileToTheRestoredArchive) {
         root = window.Logic().fs_LocalDataRoot;
         window.close();
     }
-
-    // A grower with an address gets the week's note.
-    long grower = 1;
-    while (grower < 200 && !Farms().FarmIDExists(grower)) ++grower;
-    ASSERT_TRUE(Farms().SaveValue(grower, "Email", Variant("grower@farm.test")));
-
     InternetOutbox& box = TheOutbox();
     box.Load();
     ASSERT_FALSE(box.Files().empty());
+    // The question counts the files a Yes sends.
+    EXPECT_EQ(LastSendCount(program.Messages()), static_cast<int>(box.Files().size()));
+
+    // The report's pages, feed and map, and a note to the one grower with an address.
+    ASSERT_TRUE(Seasons().FindYS(kSeason, 1, 0));
+    const long grower = static_cast<long>(NumberOrZero(Seasons().Sites().Farm()));
+    ASSERT_TRUE(Farms().SaveValue(grower, "Email", Variant("grower@farm.test")));
+    std::string siteURL;
+    {
+        frm_Export w;
+        w.Logic().SetUserDefinitionFile("Soil water");
+        w.show();
+        QApplication::processEvents();
+        for (int kind : {web_output::WebPages, web_output::Rss, web_output::GoogleMap, web_output::EmailToGrower}) {
+            w.chk_Web[static_cast<std::size_t>(kind)]->setChecked(false);
+            w.chk_Web[static_cast<std::size_t>(kind)]->setChecked(true);
+        }
+        QApplication::processEvents();
+        const ReportDefinition& d = w.Logic().Definition();
+        siteURL = ToForwardSlashes(WithTrailingSlash(d.WebAddress) + WithTrailingSlash(d.WebDataRoot));
+        program.Messages().answers = {vbNo, vbNo, vbNo, vbNo};
+        ASSERT_TRUE(w.Logic().BuildWeb());
+        QApplication::processEvents();
+        // The buttons under "Build Web" say what they do.
+        for (QPushButton* button : w.Cmd_BuildWeb->parentWidget()->findChildren<QPushButton*>()) {
+            if (button->isHidden()) continue;
+            EXPECT_FALSE(button->text().trimmed().isEmpty()) << button->objectName().toStdString();
+        }
+        w.close();
+    }
+    EXPECT_EQ(LastSendCount(program.Messages()), static_cast<int>(box.Files().size()));
     std::vector<std::string> queued;
     for (const OutboxFileRow& row : box.Files()) queued.push_back(row.name);
-    box.AddEmail(grower, -2, "This week", "Irrigate 20 mm");
     ASSERT_EQ(box.Emails().size(), 1u);
     WebSettings& s = box.settings;
     s.ftpService = "Peer";
@@ -236,29 +377,81 @@ TEST_F(PeerConsultantWeek, FromThePostFileToTheRestoredArchive) {
     s.SMTPPassword = PeerWord("smtp/password");
     s.EmailFrom = "me@farm.test";
     const std::size_t mails = test::MailCount();
+    const std::vector<std::string> before = test::Mails();
     box.DoSendFiles();
     box.Activate();
     EXPECT_EQ(box.FileCount(), 0) << box.StatusText();
     EXPECT_EQ(test::MailCount(), mails + 1);
 
-    // Every file reached the server; its pages are whole and link only files there.
+    // Every file reached the server; its pages are whole, and every link of a
+    // page, feed, map or mail is a file there (the site's own addresses taken
+    // below its web folder, others than the site's not followed).
     const fs::path site = fs::path(PeersDir()) / "ftp/root" / folder / GetWebDataRoot();
-    int pages = 0;
+    const auto onServer = [&](const fs::path& from, std::string link) {
+        link = link.substr(0, link.find_first_of("#?"));
+        if (link.starts_with(siteURL)) return fs::exists(site / Unescaped(link.substr(siteURL.size())));
+        if (link.find("://") != std::string::npos) return true;
+        return fs::exists(from.parent_path() / Unescaped(link));
+    };
+    static const std::regex feedLink(R"re(<(?:link|href)>([^<]*)</(?:link|href)>)re");
+    const auto feedLinks = [](const std::string& text) {
+        std::vector<std::string> links;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), feedLink); it != std::sregex_iterator(); ++it)
+            links.push_back(std::regex_replace((*it)[1].str(), std::regex("&amp;"), "&"));
+        return links;
+    };
+    std::set<std::string> kinds;
     for (const std::string& name : queued) {
         const fs::path sent = site / name;
         ASSERT_TRUE(fs::exists(sent)) << name;
-        if (sent.extension() != ".htm") continue;
-        ++pages;
+        const std::string extension = sent.extension().string();
+        kinds.insert(extension);
         const std::string page = test::ReadFile(sent.string());
-        // No layout placeholder is left in the text (the head's style rules have braces of their own).
-        const std::string text = std::regex_replace(page, std::regex("<style>[^<]*</style>"), "");
-        EXPECT_EQ(text.find('{'), std::string::npos) << name << ": " << text.substr(text.find('{') == std::string::npos ? 0 : text.find('{'), 60);
-        for (const std::string& link : Links(page)) {
-            if (link.find("://") != std::string::npos) continue;
-            EXPECT_TRUE(fs::exists(sent.parent_path() / link)) << name << " links " << link;
+        if (extension == ".htm") {
+            // No layout placeholder is left in the text (the head's style rules have braces of their own).
+            const std::string text = std::regex_replace(page, std::regex("<style>[^<]*</style>"), "");
+            EXPECT_EQ(text.find('{'), std::string::npos) << name << ": " << text.substr(text.find('{') == std::string::npos ? 0 : text.find('{'), 60);
+            for (const std::string& link : Links(page)) EXPECT_TRUE(onServer(sent, link)) << name << " links " << link;
+        } else if (extension == ".rss" || extension == ".kml") {
+            for (const std::string& link : feedLinks(page)) EXPECT_TRUE(onServer(sent, link)) << name << " links " << link;
+        } else if (extension == ".kmz") {
+            // A map packed with what it names: its links are entries of the archive.
+            zip::ZipReader reader;
+            ASSERT_TRUE(reader.Open(sent.string())) << name;
+            const fs::path out = fs::path(program.Home()) / ("kmz" + std::to_string(kinds.size()));
+            fs::create_directories(out);
+            ASSERT_GE(reader.ExtractAll(out.string() + "/", false), 1);
+            for (std::int64_t i = 0; i < reader.Count(); ++i) {
+                const fs::path entry = out / reader.Entry(i).name;
+                if (entry.extension() != ".kml") continue;
+                for (const std::string& link : feedLinks(test::ReadFile(entry.string()))) {
+                    if (link.find("://") != std::string::npos) continue;
+                    EXPECT_TRUE(fs::exists(out / link)) << name << " links " << link;
+                }
+            }
         }
     }
-    EXPECT_GT(pages, 0);
+    for (const char* kind : {".htm", ".rss", ".kml", ".kmz", ".png"}) EXPECT_TRUE(kinds.contains(kind)) << kind;
+
+    // The grower's mail: every address of its page in its text part too, and
+    // every image and link of the page absolute and on the server.
+    std::string mail;
+    for (const std::string& m : test::Mails()) {
+        if (std::find(before.begin(), before.end(), m) == before.end()) mail = m;
+    }
+    ASSERT_FALSE(mail.empty());
+    const std::string plain = MailPart(mail, "text/plain");
+    const std::string html = MailPart(mail, "text/html");
+    const std::string page = std::regex_replace(html, std::regex("&amp;"), "&");
+    for (const std::string& link : Links(page)) {
+        EXPECT_NE(link.find("://"), std::string::npos) << link;
+        EXPECT_TRUE(onServer(site, link)) << link;
+    }
+    static const std::regex anchor(R"re(<a\s[^>]*href\s*=\s*"([^"]*)")re", std::regex::icase);
+    int anchors = 0;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), anchor); it != std::sregex_iterator(); ++it, ++anchors)
+        EXPECT_NE(plain.find((*it)[1].str()), std::string::npos) << (*it)[1] << " is not in the text part";
+    EXPECT_GE(anchors, 4);
 
     // Two backups on the day: both kept, each restoring the program folder's files at their places.
     BackupLogic backup;
