@@ -28,9 +28,10 @@ constexpr int kPostedIrrigation = 2;
 constexpr int kPostedRain = 3;
 constexpr int kFixedFull = -6;
 constexpr int kFixedPWP = -7;
-// The round starts at 8 in the morning and takes 12 minutes a site.
-constexpr double kRoundStart = 8.0 / 24;
-constexpr double kPerSite = 12.0 / 1440;
+// The round starts at 9 in the morning and takes 18 minutes a site: times
+// the file's four decimals of a day hold exactly.
+constexpr double kRoundStart = 9.0 / 24;
+constexpr double kPerSite = 18.0 / 1440;
 // A 503DR's standard count; the file's calibration lines are placeholders.
 constexpr int kStandardCount = 8800;
 constexpr int kCalibrationLines = 16;
