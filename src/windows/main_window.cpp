@@ -182,6 +182,7 @@ void MainWindowLogic::Load(std::string_view commandLine) {
     // The first start's files are made before recent file 1 opens; making
     // them runs the update pass, which needs the parser and readings hooks.
     bool setMissing = false;
+    bool registerMissing = false;
     if (installSet) {
         setMissing = true;
         Step("Load", "StartingSet", [&] {
@@ -194,7 +195,6 @@ void MainWindowLogic::Load(std::string_view commandLine) {
     if (setMissing) {
         TraceLine("OpenFile1: not opened, the starting set is unfinished");
     } else {
-        bool registerMissing = false;
         Step("Load", "OpenFile1", [&] {
             const std::string file = GOptions().RecentFiles(1);
             TraceLine("OpenFile1:" + file);
@@ -226,7 +226,8 @@ void MainWindowLogic::Load(std::string_view commandLine) {
         TraceEvent("MDIForm", "/Load()");
         return;
     }
-    Step("Load", "AllWindowsRestore", [&] { AllWindowsRestore(); });
+    // The windows of the last run showed the register that has gone.
+    if (!registerMissing) Step("Load", "AllWindowsRestore", [&] { AllWindowsRestore(); });
     FormTrace("/Load()", TraceExit);
     TraceEvent("MDIForm", "/Load()");
 }

@@ -143,6 +143,10 @@ TEST_F(StartUp, AMissingRegisterIsOneBoxAndIsNotMadeAnew) {
     rig.services.everyFileExists = false;
     const std::string file = program.Home() + "ALLSEAS.MDB";
     SaveLocalSetting("GENERAL", "File1", file);
+    // The last run's sites window, which would show the register that has gone.
+    test::FakeChildren children(rig.log);
+    children.Openable("frm_Sites2", kWindowSites);
+    SaveLocalSetting("General", "SitesLoaded", "-1");
     rig.services.realGlobalVariables = true;
     rig.logic.Load("");
     ASSERT_EQ(program.Messages().shown.size(), 1u);
@@ -150,6 +154,7 @@ TEST_F(StartUp, AMissingRegisterIsOneBoxAndIsNotMadeAnew) {
               "Cannot find " + file + "\r\nFile > New... makes a new season file; File > Open... opens one");
     for (const auto& call : rig.log) EXPECT_NE(call.rfind("Seasons.RefreshSeasons", 0), 0u) << call;
     EXPECT_FALSE(Logged("Seasons.CheckAllSiteMDB"));
+    EXPECT_FALSE(Logged("Open frm_Sites2"));
     EXPECT_TRUE(Logged("SystemInitialised"));
     EXPECT_FALSE(std::filesystem::exists(file));
 }
