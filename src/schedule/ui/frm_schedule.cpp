@@ -128,7 +128,6 @@ void frm_Schedule::Build() {
     cmd_doit[6] = Button(Pic_Controls[1], 6, "Options", 12009);
     cmd_doit[4] = Button(Pic_Controls[1], 4, "Preview", 12014);
     cmd_doit[5] = Button(Pic_Controls[1], 5, "Print", 12015);
-    GivePrintKeyTo(this, cmd_doit[5]);
     bottom->addWidget(cmd_doit[6]);
     bottom->addWidget(cmd_doit[4]);
     bottom->addWidget(cmd_doit[5]);
