@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -173,6 +174,11 @@ TEST_F(GraphsWindowUser, ThePrintKeyPressesTheWindowsPrintButton) {
     QApplication::processEvents();
     const std::string pdf = program.Home() + "key.pdf";
     SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
+    // One action holds the key: a second would make it ambiguous.
+    const QKeySequence key = QKeySequence::keyBindings(QKeySequence::Print).value(0, QKeySequence(Qt::CTRL | Qt::Key_P));
+    int bound = 0;
+    for (QAction* a : w.findChildren<QAction*>()) bound += a->shortcuts().contains(key) ? 1 : 0;
+    EXPECT_EQ(bound, 1);
     int clicks = 0;
     QObject::connect(w.Cmd_DoCmd[0], &QPushButton::clicked, [&clicks] { ++clicks; });
     const auto press = [&] {
