@@ -43,6 +43,7 @@ set(TERVA_UNITY_ALONE
   src/intake/upload/upload_settings.cpp
   src/predict/predictions/predictions_chart_edit.cpp
   src/predict/predictions/predictions_delivery.cpp
+  src/platform/serial/free_rate.cpp
   src/predict/site_prediction_outputs.cpp
   src/readings/effective/effective_gains.cpp
   src/readings/gains/post_gains_run.cpp

@@ -184,7 +184,13 @@ bool CSeasons::CheckAllSeasonsDatabase() {
             {"GROUPITEMS", GroupsDatabaseName()},
         };
         for (const auto& [table, file] : links) {
-            if (!ReAttachTableIfNotLocalDB(table, db, DataFullPath(file))) {
+            // One box for a link that fails: the register's, which holds the link's reason.
+            bool linked = false;
+            {
+                QuietAttachMessages quiet;
+                linked = ReAttachTableIfNotLocalDB(table, db, DataFullPath(file));
+            }
+            if (!linked) {
                 MyMsgBox("Problem with: " + AppFullPath(databaseName_) + " - " + LastTableProblem(), vbExclamation);
                 return false;
             }

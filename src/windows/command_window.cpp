@@ -67,7 +67,8 @@ void CommandLogic::DoCommand() {
                 if (post != nullptr && !post->Displayed()) post->ShowModal();
             } else {
                 Trace("UploadLogger():fail");
-                MyMsgBox(GetLanguageText(kUploadFailedText));
+                // The upload's own box says what to do; a second one adds nothing.
+                if (frm_process == nullptr || !frm_process->FailureTold()) MyMsgBox(GetLanguageText(kUploadFailedText));
             }
         }
     });

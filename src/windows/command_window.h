@@ -34,6 +34,8 @@ public:
     virtual bool UploadLogger(ICommandStatus& parent) = 0;
     // Asks the running upload to stop.
     virtual void Cancel() = 0;
+    // The last upload failed and already told the user why in a box.
+    virtual bool FailureTold() const { return false; }
 };
 
 // The post readings window.

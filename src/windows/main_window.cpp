@@ -7,12 +7,14 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 #include "base/text/case_text.h"
 #include "base/vb/vb_number.h"
 #include "options/graph_options.h"
 #include "options/progress_host.h"
 #include "options/system_options.h"
 #include "runtime/controls/progress.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/closing.h"
 #include "seasons/seasons.h"
@@ -20,6 +22,9 @@
 namespace terva {
 
 namespace {
+
+// Says how to make or open a season when the register is missing.
+constexpr std::int32_t kNoRegisterText = 45003;
 
 // The child windows recorded at the end of a run and before the all-seasons
 // file changes, with the trace line of their restore.
@@ -177,6 +182,7 @@ void MainWindowLogic::Load(std::string_view commandLine) {
     // The first start's files are made before recent file 1 opens; making
     // them runs the update pass, which needs the parser and readings hooks.
     bool setMissing = false;
+    bool registerMissing = false;
     if (installSet) {
         setMissing = true;
         Step("Load", "StartingSet", [&] {
@@ -192,14 +198,24 @@ void MainWindowLogic::Load(std::string_view commandLine) {
         Step("Load", "OpenFile1", [&] {
             const std::string file = GOptions().RecentFiles(1);
             TraceLine("OpenFile1:" + file);
+            // A register that has gone is said once; opening it would make
+            // an empty one, whose missing tables and files would each be told.
+            if (!file.empty() && !services_.FileExists(AppFullPath(file))) {
+                registerMissing = true;
+                TraceLine("OpenFile1: not opened, the file is missing");
+                MyMsgBox("Cannot find " + AppFullPath(file) + "\r\n" + GetLanguageText(kNoRegisterText), vbExclamation);
+                return;
+            }
             if (splash_) splash_->Status("open: " + file);
             OpenAllSeasonsFile(file, true);
         });
-        // Without the register there are no site files to check; each would
-        // be reported missing.
-        Step("Load", "CheckAllSiteMDB", [&] { services_.CheckAllSiteMDB(splash_); });
-        // The seasons window opens the register too: not before the set is whole.
-        Step("Load", "SeasonsWindow", [&] { ShowSeasonsInFront(false); });
+        if (!registerMissing) {
+            // Without the register there are no site files to check; each would
+            // be reported missing.
+            Step("Load", "CheckAllSiteMDB", [&] { services_.CheckAllSiteMDB(splash_); });
+            // The seasons window opens the register too: not before the set is whole.
+            Step("Load", "SeasonsWindow", [&] { ShowSeasonsInFront(false); });
+        }
     }
     Step("Load", "SystemInitialised", [&] { view_.SplashInitialised(); });
     startWrites.reset();
@@ -210,7 +226,8 @@ void MainWindowLogic::Load(std::string_view commandLine) {
         TraceEvent("MDIForm", "/Load()");
         return;
     }
-    Step("Load", "AllWindowsRestore", [&] { AllWindowsRestore(); });
+    // The windows of the last run showed the register that has gone.
+    if (!registerMissing) Step("Load", "AllWindowsRestore", [&] { AllWindowsRestore(); });
     FormTrace("/Load()", TraceExit);
     TraceEvent("MDIForm", "/Load()");
 }

@@ -218,6 +218,24 @@ TEST_F(ProgramProcess, AFirstStartWhoseMarkCannotStandSaysWhyOnceAndOpensNothing
     for (const char* file : kStartingSet) EXPECT_FALSE(fs::exists(home / file)) << file;
 }
 
+// The set's files removed as the guide says: the next start tells once that
+// the register is gone and how to make or open one, and makes nothing.
+TEST_F(ProgramProcess, AStartAfterTheSetWasRemovedSaysSoOnce) {
+    Child first = Start({"--home", home.string(), "/X"}, (home / "err.txt").string());
+    ASSERT_GT(first.pid, 0);
+    ASSERT_EQ(WaitExit(first.pid, std::chrono::seconds(300)), 0) << ReadAll(first.errFile);
+    for (const char* file : kStartingSet) ASSERT_TRUE(fs::remove(home / file)) << file;
+    Child c = Start({"--home", home.string(), "/X"}, (home / "again.txt").string());
+    ASSERT_GT(c.pid, 0);
+    ASSERT_EQ(WaitExit(c.pid, std::chrono::seconds(120)), 0) << ReadAll(c.errFile);
+    const std::string err = ReadAll(c.errFile);
+    EXPECT_EQ(Boxes(err), 1) << err;
+    EXPECT_NE(err.find("Veldamo: Cannot find " + (home / "ALLSEAS.MDB").string()), std::string::npos) << err;
+    EXPECT_NE(err.find("File > New... makes a new season file; File > Open... opens one"), std::string::npos)
+        << err;
+    for (const char* file : kStartingSet) EXPECT_FALSE(fs::exists(home / file)) << file;
+}
+
 // The settings a first start makes reach their file in one rewrite.
 TEST_F(ProgramProcess, AFirstStartWritesItsSettingsFileOnce) {
     const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);

@@ -159,6 +159,20 @@ TEST_F(SeasonsTest, BadAllSeasonsFiles) {
     EXPECT_EQ(test::ReadFile(old), jet);
 }
 
+// A shared file the register links to has gone: one box, the register's,
+// naming the file; not the link's box and then the register's again.
+TEST_F(SeasonsTest, AMissingCropsFileIsOneBoxNamingIt) {
+    AddSeason(1, "One", "S1.MDB");
+    CloseAllDatabases();
+    ASSERT_TRUE(std::filesystem::remove(program.Home() + "CROPS.MDB"));
+    program.Messages().shown.clear();
+    EXPECT_FALSE(Open());
+    ASSERT_EQ(program.Messages().shown.size(), 1u) << program.Messages().shown.back().text;
+    const std::string& text = program.Messages().shown[0].text;
+    EXPECT_EQ(text.rfind("Problem with: " + all + " - ", 0), 0u) << text;
+    EXPECT_NE(text.find("CROPS.MDB does not exist"), std::string::npos) << text;
+}
+
 TEST_F(SeasonsTest, AFileIsBroughtToItsDefinitionsOnceARun) {
     AddSeason(1, "One", "S1.MDB");
     AddSeason(2, "Two", "S2.MDB");

@@ -43,7 +43,9 @@ public:
         return succeeds;
     }
     void Cancel() override { ++cancels; }
+    bool FailureTold() const override { return told; }
     int uploads = 0;
+    bool told = false;
     int cancels = 0;
     bool succeeds = true;
     std::function<void()> during;
@@ -116,6 +118,16 @@ TEST_F(CommandWindowTest, AFailedUploadIsTold) {
     EXPECT_THAT(program.Messages().shown[0].text, ::testing::Not(::testing::StartsWith("NT")));
     EXPECT_EQ(post.shown, 0);
     EXPECT_FALSE(logic.DoingProcess());
+}
+
+TEST_F(CommandWindowTest, AFailureTheUploadToldIsNotToldAgain) {
+    upload.succeeds = false;
+    upload.told = true;
+    logic.SetCommand(CommandUploadAndPost);
+    logic.Activate();
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_EQ(post.shown, 0);
+    EXPECT_EQ(unloaded, 1);
 }
 
 TEST_F(CommandWindowTest, ActivatedAgainMidUploadDoesNotUploadTwice) {

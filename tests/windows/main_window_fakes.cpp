@@ -19,7 +19,7 @@ bool RecordingServices::RefreshSeasons(const std::string& file) {
     return Seasons().RefreshSeasons();
 }
 
-bool RecordingServices::FileExists(const std::string& file) { return FileExistsAPI(file); }
+bool RecordingServices::FileExists(const std::string& file) { return everyFileExists || FileExistsAPI(file); }
 
 void RecordingServices::CreateAllSeasons(const std::string& file) {
     Note("CreateAllSeasons");

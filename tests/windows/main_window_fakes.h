@@ -212,6 +212,8 @@ public:
     std::set<std::string> failing;
     bool realGlobalVariables = false;
     bool realSeasons = false;
+    // Files the start opens are taken as there, wherever they point.
+    bool everyFileExists = false;
 
 private:
     void Note(const std::string& call) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "main_window_fakes.h"
 #include "options/graph_options.h"
@@ -19,7 +20,10 @@ using test::MainWindowRig;
 
 class StartUp : public test::ProgramTest {
 protected:
-    void SetUp() override { ChildWindows().mainForm = [this] { return &rig.view.form; }; }
+    void SetUp() override {
+        ChildWindows().mainForm = [this] { return &rig.view.form; };
+        rig.services.everyFileExists = true;
+    }
     bool Logged(const std::string& call) const {
         return std::find(rig.log.begin(), rig.log.end(), call) != rig.log.end();
     }
@@ -131,6 +135,28 @@ TEST_F(StartUp, AStartingSetThatCouldNotBeMadeLeavesRecentFile1Unopened) {
     // No register, so no site files to check.
     EXPECT_FALSE(Logged("Seasons.CheckAllSiteMDB"));
     EXPECT_TRUE(Logged("ShowTraceIfMessages"));
+}
+
+// A register that has gone is one box naming it and saying how to make or
+// open one; it is not made anew empty, so nothing else is told of it.
+TEST_F(StartUp, AMissingRegisterIsOneBoxAndIsNotMadeAnew) {
+    rig.services.everyFileExists = false;
+    const std::string file = program.Home() + "ALLSEAS.MDB";
+    SaveLocalSetting("GENERAL", "File1", file);
+    // The last run's sites window, which would show the register that has gone.
+    test::FakeChildren children(rig.log);
+    children.Openable("frm_Sites2", kWindowSites);
+    SaveLocalSetting("General", "SitesLoaded", "-1");
+    rig.services.realGlobalVariables = true;
+    rig.logic.Load("");
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "Cannot find " + file + "\r\nFile > New... makes a new season file; File > Open... opens one");
+    for (const auto& call : rig.log) EXPECT_NE(call.rfind("Seasons.RefreshSeasons", 0), 0u) << call;
+    EXPECT_FALSE(Logged("Seasons.CheckAllSiteMDB"));
+    EXPECT_FALSE(Logged("Open frm_Sites2"));
+    EXPECT_TRUE(Logged("SystemInitialised"));
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(StartUp, AFailedFieldListMenuLeavesTheUpdateSettingsLoaded) {

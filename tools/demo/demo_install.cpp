@@ -12,6 +12,7 @@
 #include "db/quillon.h"
 #include "demo/demo_description.h"
 #include "demo/demo_generator.h"
+#include "demo/demo_post_file.h"
 #include "demo/demo_site_pass.h"
 #include "runtime/files/file_ops.h"
 #include "base/kernel/message_box.h"
@@ -184,7 +185,10 @@ bool InstallDemoSeason() {
         // The routines the making uses report their own failures; the user
         // hears of it once, below.
         HeldMessages held;
-        if (GenerateDemo(description, ProgramSitePass(), result, error)) {
+        // A post file to try Post Readings on and scheduling's season dates
+        // come with the set, made from it once it is whole.
+        if (GenerateDemo(description, ProgramSitePass(), result, error) && WriteDemoSeasonDates(description, error) &&
+            WriteDemoPostFile(description, error)) {
             // The set is whole and its files closed: from here on it is the user's.
             RemoveMarker();
             return true;
@@ -194,6 +198,7 @@ bool InstallDemoSeason() {
     // What was made goes; the marker stays, so that the next start makes the
     // set again rather than take a folder without it for the user's.
     RemoveSetFiles(files);
+    ::unlink(DemoPostFilePath(description).c_str());
     if (!firstHeld.empty() && error.find(firstHeld.substr(0, firstHeld.find('\r'))) == std::string::npos) {
         error += "\r\n" + firstHeld;
     }

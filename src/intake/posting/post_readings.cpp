@@ -27,6 +27,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/system/shell.h"
 #include "seasons/seasons.h"
+#include "seasons/sites/start_day.h"
 
 namespace terva {
 namespace {
@@ -132,7 +133,8 @@ void PostReadingsLogic::Load() {
         Box(BoxIrriGap).SetValue(Variant(options_.irriGap));
         Box(BoxProbeDwu).SetValue(Variant(options_.automaticDwu));
         Box(BoxTimeIncrement).SetValue(Variant(options_.timeIncrement));
-        Box(BoxPostDate).SetValue(Variant::Date(Today() + options_.defaultTime));
+        // A season of another year posts where the season stands, not today.
+        Box(BoxPostDate).SetValue(Variant::Date(SiteStartDay(Seasons().Sites(), Today()) + options_.defaultTime));
         SetDateFormats();
         SetGainDates();
         RefreshDivinerFiles();

@@ -1,5 +1,7 @@
 #include "intake/posting/posting_options.h"
 
+#include "intake/posting/post_file_names.h"
+
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -171,6 +173,16 @@ std::string GroupKey(int index) { return "CreateGroup" + std::to_string(index); 
 }  // namespace
 
 std::string DefaultPostFileFolder() { return WithTrailingSlash(AppFullPath("")) + "PostFile"; }
+
+std::string NewPostFilesFolder() {
+    PostingOptions options;
+    LoadPostingOptions(options);
+    const std::string all = options.postFileFolder.empty() ? DefaultPostFileFolder() : options.postFileFolder;
+    const std::string folder = PostFileFolder(all, options.currentPostFolder);
+    // A stored folder may be relative: to the program folder, never to
+    // wherever the program was started.
+    return !folder.empty() && folder.front() == '/' ? folder : AppFullPath(folder);
+}
 
 bool LoadPostingOptions(PostingOptions& options) {
     const PostingOptions defaults;

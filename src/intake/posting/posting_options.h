@@ -95,4 +95,9 @@ void SetCreateGroup(int index, bool value);
 // program folder.
 std::string DefaultPostFileFolder();
 
+// The folder new post files go to, from the stored options: the current
+// post-file folder within the folder for all post files, relative names
+// taken against the program folder.
+std::string NewPostFilesFolder();
+
 }  // namespace terva

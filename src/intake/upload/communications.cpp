@@ -638,6 +638,7 @@ bool Communications::Upload() {
                        " :InterlineDelay=" + std::to_string(settings_.pause));
         fi_LinesIn = 0;
         fi_QuitUpload = QuitNone;
+        failureTold_ = false;
         rawCount_ = 0;
         // A run starts afresh: nothing of a cancelled run or of the terminal
         // may count against this one.
@@ -668,7 +669,9 @@ bool Communications::Upload() {
             if (fi_UserMode) view_.postFileBack = kAttention;
             Refresh();
             if (!GetHeader()) {
-                FormTrace("GetHeader():fail", TraceError);
+                // A logger that does not answer is the user's to mend: the box
+                // at the end says what to check; it is no fault of the program.
+                FormTrace("GetHeader():fail", TraceLog);
             } else {
                 FormTrace("GetHeader():ok: data lines should be coming", TraceLog);
                 RestartCountDown();
@@ -741,19 +744,12 @@ void Communications::ShowProcedureErrors(bool& ok) {
     if (ok) {
         if (fi_UserMode && !text.empty()) MyMsgBox(text, vbInformation);
     } else if (!text.empty()) {
+        failureTold_ = true;
         MyMsgBox(text + "...", vbExclamation);
     }
 }
 
-std::string Communications::PostFolder() const {
-    PostingOptions options;
-    LoadPostingOptions(options);
-    const std::string all = options.postFileFolder.empty() ? DefaultPostFileFolder() : options.postFileFolder;
-    const std::string folder = terva::PostFileFolder(all, options.currentPostFolder);
-    // A stored folder may be relative: to the program folder, never to
-    // wherever the program was started.
-    return !folder.empty() && folder.front() == '/' ? folder : AppFullPath(folder);
-}
+std::string Communications::PostFolder() const { return NewPostFilesFolder(); }
 
 std::string Communications::PostFilePath() const {
     if (postFileText_.empty()) return {};

@@ -91,6 +91,8 @@ public:
     int ErrorCount() const { return errorCount_; }
     long RawCount() const { return rawCount_; }
     bool UserMode() const { return fi_UserMode; }
+    // The last upload failed and a box told the user why.
+    bool FailureTold() const { return failureTold_; }
     // The new post file's full path, "" before the first upload.
     std::string PostFilePath() const;
     const std::string& PostFileText() const { return postFileText_; }
@@ -216,6 +218,7 @@ private:
     bool terminalActive_ = false;
     bool closeWanted_ = false;
     bool inUpload_ = false;
+    bool failureTold_ = false;
 
     std::array<bool, 4> timerOn_{};
     std::array<double, 4> timerDue_{};

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/kernel/errors.h"
+#include "platform/serial/free_rate.h"
 
 namespace terva {
 
@@ -45,7 +46,6 @@ speed_t Speed(int baud) {
 
 bool ApplyLineSettings(termios& tio, const SerialLineSettings& line) {
     const speed_t speed = Speed(line.baud);
-    if (speed == 0) return false;
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
     tio.c_cflag |= (line.dataBits == 7 ? CS7 : CS8) | CLOCAL | CREAD;
@@ -57,6 +57,7 @@ bool ApplyLineSettings(termios& tio, const SerialLineSettings& line) {
     if (line.handshaking & 2) tio.c_cflag |= CRTSCTS;
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
+    if (speed == 0) return false;
     ::cfsetispeed(&tio, speed);
     ::cfsetospeed(&tio, speed);
     return true;
@@ -70,9 +71,6 @@ void TermiosSerialPort::Open(int port, std::string_view settings) {
     SerialLineSettings line;
     if (!ParseSerialSettings(settings, line)) Raise(vberr::InvalidCall, "Invalid port settings \"" + std::string(settings) + "\"");
     line.handshaking = handshaking_;
-    // 14400 and other odd rates need the kernel's free-rate interface, which
-    // the plain terminal calls do not offer.
-    if (Speed(line.baud) == 0) Raise(vberr::InvalidCall, "Baud rate " + std::to_string(line.baud) + " is not supported");
     const std::string path = SerialDevicePath(port);
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) RaiseSystem(path, errno);
@@ -86,8 +84,9 @@ void TermiosSerialPort::Open(int port, std::string_view settings) {
         }
         termios tio {};
         if (::tcgetattr(fd, &tio) != 0) RaiseSystem(path, errno);
-        ApplyLineSettings(tio, line);
+        const bool named = ApplyLineSettings(tio, line);
         if (::tcsetattr(fd, TCSANOW, &tio) != 0) RaiseSystem(path, errno);
+        if (!named && !SetFreeRate(fd, line.baud)) RaiseSystem(path + ": baud rate " + std::to_string(line.baud), errno);
         ::tcflush(fd, TCIFLUSH);
     } catch (...) {
         ::close(fd);

@@ -9,7 +9,8 @@
 namespace terva {
 
 // Raw mode with the line settings; false when the rate has no terminal
-// speed (14400 among them), leaving the attributes as they were.
+// speed (14400 among them): the rest is set and the rate is left for
+// SetFreeRate once the attributes are on the device.
 bool ApplyLineSettings(termios& tio, const SerialLineSettings& line);
 
 class TermiosSerialPort : public SerialPort {

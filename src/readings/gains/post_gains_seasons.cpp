@@ -11,6 +11,7 @@
 #include "runtime/controls/unbound_grid.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/offered_dwu.h"
+#include "seasons/sites/start_day.h"
 #include "seasons/site_lists.h"
 
 namespace terva {
@@ -72,19 +73,7 @@ public:
         if (!sites.IsCurrentRecord()) return std::nullopt;
         return SiteOfferedDwu(sites, date);
     }
-    double GainStartDay(double today) override {
-        try {
-            CSites& sites = Seasons().Sites();
-            if (!sites.IsCurrentRecord()) return today;
-            const double start = sites.GetFieldD("SEASONSTART");
-            const double end = sites.GetFieldD("SEASONEND");
-            const bool inside = (start <= 0 || today >= std::floor(start)) && (end <= 0 || today < std::floor(end) + 1);
-            const double latest = sites.GetFieldD("CRNTDATE");
-            return inside || latest <= 0 ? today : std::floor(latest);
-        } catch (...) {
-            return today;
-        }
-    }
+    double GainStartDay(double today) override { return SiteStartDay(Seasons().Sites(), today); }
     bool PostGain(double date, double amount, double dwu, int kind, int units, bool autoEffective,
                   bool estimate) override {
         return Seasons().Sites().PostGain(Variant(date), Variant(amount), Variant(dwu), kind, units,

@@ -56,7 +56,7 @@ void DoTerva2Upgrade() {
                 CopyInto(shared, AppFullPath(pattern));
             }
         }
-        if (const std::string postfile = UpgradeFolder("Postfile"); !postfile.empty()) {
+        if (const std::string postfile = UpgradeFolder("PostFile"); !postfile.empty()) {
             CopyInto(postfile, AppFullPath("*.ps?"));
         }
         UpgradeFolder("Web");

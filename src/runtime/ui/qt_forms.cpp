@@ -1,5 +1,6 @@
 #include "runtime/ui/qt_forms.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QSignalBlocker>
 #include <QMenu>
@@ -565,6 +566,19 @@ bool QtSizedWindow::eventFilter(QObject* watched, QEvent* event) {
         ErrorReport("CWindow:" + std::string(event->type() == QEvent::Resize ? "Resize" : "MouseMove"));
     }
     return QObject::eventFilter(watched, event);
+}
+
+void GivePrintKeyTo(QWidget* window, QAbstractButton* print) {
+    if (!window || !print) return;
+    auto* key = new QAction(window);
+    key->setObjectName(QStringLiteral("PrintKey"));
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Print);
+    key->setShortcut(keys.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_P) : keys.front());
+    key->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(key, &QAction::triggered, print, [print] {
+        if (print->isEnabled() && print->isVisible()) print->click();
+    });
+    window->addAction(key);
 }
 
 }  // namespace terva

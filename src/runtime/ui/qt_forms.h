@@ -16,6 +16,8 @@
 #include "runtime/controls/cwindow.h"
 #include "runtime/controls/forms.h"
 
+class QAbstractButton;
+
 class QAction;
 class QMenu;
 class QMainWindow;
@@ -128,6 +130,10 @@ bool WindowShowAndBringToFront(QWidget* window);
 // order they were made.
 void MDIToolWindowsOnTop();
 bool HandleMaximised(QWidget* window);
+
+// The desktop's print key (Ctrl+P) in the window and its children presses
+// the window's own print button, while that button is enabled.
+void GivePrintKeyTo(QWidget* window, QAbstractButton* print);
 
 // The Edit commands on the focused widget (line and text edits, editable
 // combo boxes) and the system clipboard.

@@ -715,7 +715,8 @@ void TransferLogic::Form_Activate() {
                 case fiDoAuto_DoNothing:
                     FormTrace("--DoAutoTransfer = fiDoAuto_DoNothing", TraceDetail1);
                     FormTrace("--call SelectTFRfileAndLoad()", TraceDetail1);
-                    if (!SelectTFRfileAndLoad(listName)) FormTrace("--SelectTFRfileAndLoad():fail", TraceError);
+                    // A folder with no transfer list yet is the usual start, no fault.
+                    if (!SelectTFRfileAndLoad(listName)) FormTrace("--no transfer list loaded: " + listName, TraceLog);
                     break;
                 case fiDoAuto_GetAtStart:
                 case fiDoAuto_SendAtExit:

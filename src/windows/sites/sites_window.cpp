@@ -494,6 +494,8 @@ bool SitesWindowLogic::ConfigureFlexGrid() {
         grid_.Reshape(static_cast<int>(fl_RowCount) + 1, shape.columns, shape.fixedColumns);
         if (fl_RowCount > 0) grid_.SetHeadingTwoLines();
         for (const sites::GridColumnSpec& spec : shape.specs) grid_.SetColumn(spec);
+        laidOutTwips_.assign(static_cast<std::size_t>(grid_.Columns()), 0);
+        for (int c = 0; c < grid_.Columns(); ++c) laidOutTwips_[static_cast<std::size_t>(c)] = grid_.ColumnWidthTwips(c);
         grid_.SetRedraw(true);
         SuppressRowColChange = false;
         fi_ConfigureFlexGrid = 1;
@@ -514,8 +516,12 @@ void SitesWindowLogic::SaveColumnsToSPT() {
             return;
         }
         const bool before = screens.Dirty();
-        for (int c = 0; c < grid_.Columns(); ++c) {
-            screens.SetGridColumnWidth(static_cast<std::int16_t>(c), sites::TwipsToCm(grid_.ColumnWidthTwips(c)));
+        for (int c = 0; c < grid_.Columns() && static_cast<std::size_t>(c) < laidOutTwips_.size(); ++c) {
+            int& laidOut = laidOutTwips_[static_cast<std::size_t>(c)];
+            const int width = grid_.ColumnWidthTwips(c);
+            if (width == laidOut) continue;
+            screens.SetGridColumnWidth(static_cast<std::int16_t>(c), sites::TwipsToCm(width));
+            laidOut = width;
         }
         FormTrace(std::to_string(grid_.Columns()) + " column widths saved:dirty=" + (before ? "True" : "False") + "/" +
                       (screens.Dirty() ? "True" : "False"),

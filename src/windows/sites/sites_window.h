@@ -207,6 +207,10 @@ private:
     int fi_RefreshData = 0;
     int fi_LayoutLoaded = 0;
     int fi_ConfigureFlexGrid = 0;
+    // Each column's width as the grid showed it when laid out (the grid may
+    // widen a column for its heading): only a width other than this one was
+    // dragged by the user and is stored with the layout.
+    std::vector<int> laidOutTwips_;
     bool SuppressRowColChange = false;
     RecordsetPtr rs_;
     std::string sql_;

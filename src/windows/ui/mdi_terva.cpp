@@ -271,15 +271,16 @@ MDIForm_Terva::~MDIForm_Terva() {
 
 namespace {
 
-// The desktop's standard keys for the File menu's Open, Print and Exit,
-// beside their mnemonics. Other items keep the keys the menu table gives.
+// The desktop's standard keys for the File menu's Open and Exit, beside
+// their mnemonics. Other items keep the keys the menu table gives; the
+// print key belongs to the windows that print (File's "&Print..." has no
+// command of its own).
 void StandardShortcut(QAction& action, std::string_view array, int index) {
     if (array != "mnu_file" || !action.shortcut().isEmpty()) return;
     QKeySequence::StandardKey standard;
     QKeySequence usual;
     switch (index) {
         case 0: standard = QKeySequence::Open, usual = QKeySequence(Qt::CTRL | Qt::Key_O); break;
-        case 14: standard = QKeySequence::Print, usual = QKeySequence(Qt::CTRL | Qt::Key_P); break;
         case 17: standard = QKeySequence::Quit, usual = QKeySequence(Qt::CTRL | Qt::Key_Q); break;
         default: return;
     }

@@ -24,7 +24,12 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "base/kernel/trace.h"
+#include "intake/upload/upload_settings.h"
+#include "platform/serial/serial_port.h"
+#include "runtime/trace/trace_file.h"
 #include "windows/command_window.h"
+#include "windows/ui/frm_command.h"
 
 namespace terva {
 namespace {
@@ -100,6 +105,34 @@ TEST_F(CommunicationsWindowTest, DemoSeasonUploadGoesOnToPostingTheNewFile) {
     EXPECT_EQ(post.shown, 1);
     EXPECT_EQ(post.selected, path);
     EXPECT_FALSE(window->isVisible());
+}
+
+// "Upload/Post" with no logger answering on the port: the one box that says
+// what to check, and no message log after it.
+TEST_F(CommunicationsWindowTest, UploadPostWithNoLoggerAnsweringIsOneBoxThatSaysWhatToCheck) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    test::LoggerSimulator silent;
+    WireUploadPortDevices();
+    SaveLocalSetting("DRCommunications", "Device1", Variant(silent.SlavePath()));
+    RecordingPostWindow post;
+    PostReadingsWindow() = &post;
+    QWidget owner;
+    RegisterLoggerUpload(&owner);
+    const int messagesBefore = Program().TraceSink().messages;
+    silent.Start();
+    {
+        Frm_Command command(&owner);
+        command.SetCommand(CommandUploadAndPost);
+        command.Activate();
+    }
+    silent.Stop();
+    RegisterLoggerUpload(nullptr);
+    SetSerialDeviceResolver(nullptr);
+    ASSERT_EQ(program.Messages().shown.size(), 1u) << program.Messages().shown.back().text;
+    EXPECT_EQ(program.Messages().shown[0].text, GetLanguageText(14041) + "...");
+    EXPECT_EQ(post.shown, 0);
+    EXPECT_EQ(Program().TraceSink().messages, messagesBefore) << "a line that would bring up the message log";
+    EXPECT_FALSE(ShowTraceIfMessages());
 }
 
 TEST_F(CommunicationsWindowTest, FirstKeyOpensThePortAndEnterThenGoesToTheLogger) {

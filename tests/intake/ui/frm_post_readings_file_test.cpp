@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 
@@ -282,6 +283,32 @@ TEST_F(PostReadingsWindowTest, GapsTypedMoveTheGainDatesAtOnce) {
     }
     EXPECT_TRUE(window->txt_Edit[4]->text().startsWith("22 Feb 2026")) << window->txt_Edit[4]->text().toStdString();
     EXPECT_TRUE(window->txt_Edit[7]->text().startsWith("26 Feb 2026")) << window->txt_Edit[7]->text().toStdString();
+}
+
+// Opened on a season of another year (today after its end), the post date
+// and the gain dates start from the current site's latest reading; inside
+// the season they start from today.
+TEST_F(PostReadingsWindowTest, OutsideTheSeasonTheDatesStartFromTheLatestReading) {
+    CSites& sites = Seasons().Sites();
+    ASSERT_TRUE(sites.IsCurrentRecord());
+    const double latest = std::floor(sites.GetFieldD("CRNTDATE"));
+    const double start = std::floor(sites.GetFieldD("SEASONSTART"));
+    ASSERT_GT(latest, start + 10);
+    window.reset();
+    const double kDecember = DateSerial(2026, 12, 28);
+    ASSERT_GT(kDecember, std::floor(sites.GetFieldD("SEASONEND")) + 1);
+    struct Case {
+        double today, postDay;
+    } cases[] = {{kDecember, latest}, {latest - 6, latest - 6}, {start - 30, latest}};
+    for (const Case& c : cases) {
+        program.SetNow(c.today + 0.6);
+        frm_PostReadingsFile fresh;
+        PostReadingsLogic& logic = fresh.Logic();
+        EXPECT_DOUBLE_EQ(logic.PostDate(), c.postDay + 0.25) << fresh.txt_Edit[0]->text().toStdString();
+        const double rainGap = sites.SiteOption(41) != 0 ? 0 : 3;
+        EXPECT_DOUBLE_EQ(logic.Box(BoxRainDate).Value().Number(), c.postDay + 0.25 - rainGap);
+        EXPECT_DOUBLE_EQ(logic.Box(BoxIrriDate).Value().Number(), c.postDay + 0.25 - rainGap);
+    }
 }
 
 TEST_F(PostReadingsWindowTest, AuditTickedWritesTheTrailOfTheRun) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "base/kernel/errors.h"
+#include "platform/serial/free_rate.h"
 #include "platform/serial/termios_serial_port.h"
 
 namespace terva {
@@ -73,10 +74,14 @@ TEST(SerialSettingsTest, TerminalAttributesOfLineSettings) {
         EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u);
         EXPECT_EQ(cfgetospeed(&tio), c.speed);
     }
-    termios untouched{};
-    untouched.c_cflag = CS7;
-    EXPECT_FALSE(ApplyLineSettings(untouched, {14400, 'N', 8, 1}));
-    EXPECT_EQ(untouched.c_cflag, static_cast<tcflag_t>(CS7));
+    // A rate with no terminal speed still gets the rest of the line; the
+    // speed is left for the free-rate call.
+    termios odd{};
+    cfsetospeed(&odd, B1200);
+    odd.c_cflag |= CS7 | PARENB;
+    EXPECT_FALSE(ApplyLineSettings(odd, {14400, 'N', 8, 1}));
+    EXPECT_EQ(odd.c_cflag & (CSIZE | PARENB), static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(cfgetospeed(&odd), B1200);
 }
 
 class PtyPortTest : public ::testing::Test {
@@ -155,7 +160,6 @@ TEST_F(PtyPortTest, OpeningFailuresSayWhy) {
         const char* reason;
     } cases[] = {
         {2, "9600,N,8,1", "No such file or directory"},
-        {1, "14400,N,8,1", "Baud rate 14400 is not supported"},
         {1, "9600,N,8", "Invalid port settings"},
     };
     for (const Case& c : cases) {
@@ -167,6 +171,22 @@ TEST_F(PtyPortTest, OpeningFailuresSayWhy) {
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
         }
         EXPECT_FALSE(port.IsOpen());
+    }
+}
+
+TEST_F(PtyPortTest, RatesWithAndWithoutATerminalSpeedAreReadBack) {
+    for (const int baud : {14400, 9600, 2400, 14400}) {
+        TermiosSerialPort port;
+        port.Open(1, std::to_string(baud) + ",N,8,1");
+        ASSERT_TRUE(port.IsOpen()) << baud;
+        EXPECT_EQ(FreeRate(master_), baud);
+        termios tio{};
+        ASSERT_EQ(tcgetattr(master_, &tio), 0);
+        EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u) << baud;
+        port.Write("x");
+        char got = 0;
+        ASSERT_EQ(read(master_, &got, 1), 1) << baud;
+        EXPECT_EQ(got, 'x');
     }
 }
 

@@ -37,7 +37,7 @@ TEST_F(Upgrade, CopiesTheDefaultNamesAndPatternsIntoNewFolders) {
     for (const char* name : {"Reports/scritems.txt", "Reports/a.spt", "Reports/b.rpt", "Reports/gitems.txt",
                              "Reports/c.gpt", "Shared/vqgstyle.txt", "Shared/formulas.txt", "Shared/FLISTS.TXT",
                              "Shared/FITEMS.TXT", "Shared/d.ipt", "Shared/e.DWU", "Shared/f.HI", "Shared/g.LO",
-                             "Shared/h.RDI", "Shared/i.FAC", "Postfile/j.ps1", "Postfile/k.psx"}) {
+                             "Shared/h.RDI", "Shared/i.FAC", "PostFile/j.ps1", "PostFile/k.psx"}) {
         EXPECT_TRUE(Has(name)) << name;
     }
     EXPECT_TRUE(fs::is_directory(fs::path(program.Home()) / "Web"));

@@ -3,6 +3,7 @@
 // and the window opened from the main window's menu.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -361,6 +362,22 @@ TEST_F(ScheduleNewUser, NothingIsCutOffAtTheSmallestSize) {
     EXPECT_EQ(checked, 10);
     EXPECT_GE(window.Pic_ViewPort->height(), 0);
     Grab(window, "frm_Schedule_smallest-x" + std::to_string(static_cast<int>(window.devicePixelRatio())));
+}
+
+// The desktop's print key is the File menu's "Print" alone: a second action
+// on it in the window would make the key ambiguous and do nothing.
+TEST_F(ScheduleNewUser, ThePrintKeyIsItsFileMenusPrintAlone) {
+    frm_Schedule window;
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    const QKeySequence key = QKeySequence::keyBindings(QKeySequence::Print).value(0, QKeySequence(Qt::CTRL | Qt::Key_P));
+    std::vector<QAction*> bound;
+    for (QAction* a : window.findChildren<QAction*>()) {
+        if (a->isEnabled() && a->shortcuts().contains(key)) bound.push_back(a);
+    }
+    ASSERT_EQ(bound.size(), 1u);
+    EXPECT_EQ(bound[0]->text(), "Print");
 }
 
 TEST_F(ScheduleNewUser, OpensFromTheReadingsMenuAndCloseOnlyHidesIt) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/vb/application.h"
 #include "comms/transfer/ftp_service.h"
@@ -22,6 +23,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "runtime/trace/trace_file.h"
 #include "transfer/run/transfer_window.h"
 #include "transfer/transfer_fixtures.h"
 
@@ -94,6 +96,22 @@ TEST_F(TransferWindowTest, NewListDroppedFilesGetFlagAndSend) {
     w.Cmd_Doit[CmdClose]->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_NE(test::ReadFile(SharedFullPath("north_farm.tfr")).find("exports/c.csv~~ 1 ~ 0 ~ 0 "), std::string::npos);
+}
+
+// A new folder has no transfer list: the window opens and closes without a
+// box and without a message for the message log.
+TEST_F(TransferWindowTest, ANewFolderWithoutAListIsNoFault) {
+    const int messagesBefore = Program().TraceSink().messages;
+    {
+        frm_Transfer w;
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(w.MSFlexGrid1->rowCount(), 0);
+        w.close();
+    }
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_EQ(Program().TraceSink().messages, messagesBefore);
+    EXPECT_FALSE(ShowTraceIfMessages());
 }
 
 TEST_F(TransferWindowTest, SmallestSizeKeepsEveryControlInside) {

@@ -1,5 +1,6 @@
 #pragma once
 // The sites window's grid and controls in memory.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@ public:
     void SetHeadingTwoLines() override { twoLineHeading = true; }
     void SetColumn(const sites::GridColumnSpec& spec) override {
         specs.at(static_cast<std::size_t>(spec.column)) = spec;
-        widths.at(static_cast<std::size_t>(spec.column)) = spec.widthTwips;
+        // As the window does for a heading word wider than the column.
+        widths.at(static_cast<std::size_t>(spec.column)) = std::max(spec.widthTwips, headingTwips);
     }
     int ColumnWidthTwips(int column) const override { return widths.at(static_cast<std::size_t>(column)); }
     void SetCell(int row, int column, const SitesCell& cell) override { At(row, column) = cell; }
@@ -57,6 +59,7 @@ public:
     int rows = 0;
     int columns = 0;
     int fixedColumns = 0;
+    int headingTwips = 0;
     bool redraw = true;
     bool twoLineHeading = false;
     std::vector<SitesCell> cells;

@@ -238,6 +238,26 @@ TEST_F(SitesWindowTest, DraggedWidthsStoredBeyondATenthOfACentimetreAndKeptByRef
     EXPECT_EQ(GetLocalSetting("Sites", "ScreenLayoutName", Variant("")).ToText(), "SitesFull");
 }
 
+TEST_F(SitesWindowTest, ColumnsWidenedForTheirHeadingsAreNoChangeOfTheLayout) {
+    grid.headingTwips = sites::CmToTwips(2.6F);  // wider than every column but the first
+    Show();
+    ASSERT_EQ(grid.widths[1], sites::CmToTwips(2.6F));
+    logic->SaveColumnsToSPT();
+    logic->DoCommand(5);
+    logic->EditSPTFile(0);
+    EXPECT_FALSE(Screens().Dirty());
+    EXPECT_FLOAT_EQ(Screens().GridColumnWidth(1), 2.0F);
+    program.Messages().shown.clear();
+    EXPECT_TRUE(logic->QueryUnload());
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    // A width the user drags after all is one.
+    grid.widths[2] += sites::CmToTwips(0.5F);
+    logic->SaveColumnsToSPT();
+    EXPECT_TRUE(Screens().Dirty());
+    EXPECT_NEAR(Screens().GridColumnWidth(2), 3.1F, 0.01F);
+    EXPECT_FLOAT_EQ(Screens().GridColumnWidth(1), 2.0F);
+}
+
 TEST_F(SitesWindowTest, DraggedWidthsStayWithTheirLayoutAcrossAnotherLayout) {
     program.WriteFile("Reports/narrow.spt",
                       " 1 ,0,REPORTTITLE,Narrow, 0 \r\n"

@@ -381,6 +381,7 @@ public:
         running_ = &window;
         ParentStatus status(parent);
         const bool ok = window.Logic().UploadLogger(status);
+        failureTold_ = !ok && window.Logic().FailureTold();
         running_ = nullptr;
         if (ok) {
             if (IPostReadingsWindow* post = PostReadingsWindow()) post->SelectPostFile(window.Logic().PostFilePath());
@@ -390,9 +391,11 @@ public:
     void Cancel() override {
         if (running_ != nullptr) running_->Logic().Cancel();
     }
+    bool FailureTold() const override { return failureTold_; }
 
 private:
     QWidget* owner_;
+    bool failureTold_ = false;
     frm_Communications* running_ = nullptr;
 };
 

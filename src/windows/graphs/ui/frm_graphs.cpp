@@ -209,6 +209,7 @@ void frm_Graphs::MakeControls() {
         row1->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i = c.index] { logic_->DoCommand(i); });
     }
+    GivePrintKeyTo(this, Cmd_DoCmd[0]);
     connect(cmd_GoToSite[2], &QPushButton::clicked, this, [this] { logic_->NavigateToSite(2); });
     connect(cmd_GoToSite[3], &QPushButton::clicked, this, [this] { logic_->NavigateToSite(3); });
     connect(Cmb_ParentOD, qOverload<int>(&QComboBox::activated), this, [this] { logic_->Cmb_ParentOD_Click(); });

@@ -4,10 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -159,6 +161,40 @@ TEST_F(GraphsWindowUser, ShowsTheTimeGraphStepsHoversAndPrints) {
     std::string info;
     test::RunCommand({"pdfinfo", pdf}, &info);
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+    w.close();
+}
+
+// The desktop's print key prints the graph as its own "&Print" does; with
+// the button off it does nothing.
+TEST_F(GraphsWindowUser, ThePrintKeyPressesTheWindowsPrintButton) {
+    frm_Graphs w;
+    w.resize(1000, 640);
+    w.show();
+    w.Activate();
+    w.activateWindow();
+    QApplication::processEvents();
+    const std::string pdf = program.Home() + "key.pdf";
+    SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
+    // One action holds the key: a second would make it ambiguous.
+    const QKeySequence key = QKeySequence::keyBindings(QKeySequence::Print).value(0, QKeySequence(Qt::CTRL | Qt::Key_P));
+    int bound = 0;
+    for (QAction* a : w.findChildren<QAction*>()) bound += a->shortcuts().contains(key) ? 1 : 0;
+    EXPECT_EQ(bound, 1);
+    int clicks = 0;
+    QObject::connect(w.Cmd_DoCmd[0], &QPushButton::clicked, [&clicks] { ++clicks; });
+    const auto press = [&] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier, QStringLiteral("\x10"));
+        QApplication::sendEvent(w.focusWidget() ? w.focusWidget() : &w, &key);
+    };
+    w.Cmd_DoCmd[0]->setEnabled(false);
+    press();
+    EXPECT_EQ(clicks, 0);
+    w.Cmd_DoCmd[0]->setEnabled(true);
+    press();
+    EXPECT_EQ(clicks, 1);
+    ReleaseProgramPrinter();
+    EXPECT_TRUE(std::filesystem::exists(pdf));
     for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
     w.close();
 }

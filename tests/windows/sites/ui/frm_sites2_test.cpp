@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,7 +18,10 @@
 
 #include "base/paths/program_home.h"
 #include "base/vb/rgb_colours.h"
+#include "base/kernel/message_box.h"
 #include "db/quillon.h"
+#include "layouts/screens.h"
+#include "layouts/ui/frm_edit_spt.h"
 #include "runtime/system/monitors.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
@@ -237,6 +241,60 @@ TEST_F(SitesNewUser, OpensReadableOnALaptopScreenAndKeepsItsMaximisedState) {
     EXPECT_TRUE(again->isMaximized());
     main.reset();
     ResetMonitorsForTests();
+}
+
+// The grid widens columns to fit their bold headings; that is no change of
+// the layout, so nothing asks to save it. A width dragged is one.
+TEST_F(SitesNewUser, ALayoutNobodyChangedIsNeverOfferedForSaving) {
+    auto window = std::make_unique<frm_Sites2>();
+    window->resize(1200, 520);
+    window->show();
+    window->Activate();
+    QApplication::processEvents();
+    QTableView* grid = window->MSHFlexGrid_Sites;
+    const std::string layout = window->Logic().Layout();
+    ASSERT_TRUE(Screens().FindCurrentLayout(layout));
+    EXPECT_EQ(grid->model()->index(0, 4).data().toString().toStdString(), "Now\r\n(mm)");
+    bool widened = false;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const double shownCm = grid->columnWidth(c) * 2.54 / grid->logicalDpiX();
+        widened = widened || shownCm > Screens().GridColumnWidth(static_cast<std::int16_t>(c)) + 0.1;
+    }
+    ASSERT_TRUE(widened) << "a column fitted to its heading";
+    program.Messages().shown.clear();
+
+    // Sites > Customise > Edit... stores the widths first, then the editor opens.
+    window->Logic().SaveColumnsToSPT();
+    {
+        Frm_EditSPT editor;
+        editor.SetCurrent(layout, -1);
+        editor.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(editor.Cmd_DoCommand[9]->isEnabled()) << "Save";
+        editor.close();
+        EXPECT_FALSE(editor.isVisible());
+    }
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(Screens().Dirty());
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+
+    // A column the user drags changes the layout: closing asks, Cancel keeps the window.
+    window = std::make_unique<frm_Sites2>();
+    window->resize(1200, 520);
+    window->show();
+    window->Activate();
+    QApplication::processEvents();
+    window->MSHFlexGrid_Sites->horizontalHeader()->resizeSection(2, window->MSHFlexGrid_Sites->columnWidth(2) + 60);
+    program.Messages().answers = {vbCancel};
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_NE(program.Messages().shown[0].text.find("Screen layouts"), std::string::npos) << program.Messages().shown[0].text;
+    EXPECT_TRUE(Screens().Dirty());
+    program.Messages().answers = {vbNo};
+    window->close();
+    EXPECT_FALSE(window->isVisible());
 }
 
 // At the window's smallest size every button, combo and the status label
