@@ -144,16 +144,30 @@ void Frm_EditSite::Build() {
     lbl_status->setAutoFillBackground(true);
     lbl_status->setMinimumWidth(200);
 
+    // The menus' captions come from the language file by their Tags; each
+    // item runs the command of its index.
     menu = new QMenuBar(this);
-    QMenu* file = menu->addMenu("&File");
-    file->addAction("&Close", this, [this] { logic_->DoCommand(0); });
-    QMenu* sites = menu->addMenu("&Sites");
-    sites->addAction("&New", this, [this] { logic_->DoCommand(6); });
-    sites->addAction("&Delete...", this, [this] { logic_->DoCommand(7); });
-    sites->addAction("&Save", this, [this] { logic_->DoCommand(8); });
-    sites->addAction("Save &as crop...", this, [this] { logic_->DoCommand(2); });
-    QMenu* help = menu->addMenu("&Help");
-    help->addAction("&Topic", this, [this] { logic_->DoCommand(10); });
+    const auto title = [this](const char* caption, const char* name, int tag) {
+        QMenu* m = menu->addMenu(caption);
+        m->menuAction()->setObjectName(name);
+        m->menuAction()->setProperty("Tag", tag);
+        return m;
+    };
+    const auto item = [this](QMenu* m, const char* caption, const char* name, int command, int tag) {
+        QAction* a = m->addAction(caption, this, [this, command] { logic_->DoCommand(command); });
+        a->setObjectName(name);
+        a->setProperty("Index", command);
+        a->setProperty("Tag", tag);
+    };
+    QMenu* file = title("&File", "mnu_File", kFormID + 50);
+    item(file, "&Close", "mnu_FileItem", 0, kFormID + 51);
+    QMenu* sites = title("&Sites", "mnu_Sites", kFormID + 52);
+    item(sites, "&New", "mnu_SitesItem", 6, kFormID + 53);
+    item(sites, "&Delete...", "mnu_SitesItem", 7, kFormID + 54);
+    item(sites, "&Save", "mnu_SitesItem", 8, kFormID + 55);
+    item(sites, "Save &as crop...", "mnu_SitesItem", 2, kFormID + 56);
+    QMenu* help = title("&Help", "mnu_Help", kFormID + 57);
+    item(help, "&Topic", "mnu_HelpItem", 10, kFormID + 58);
 
     auto* buttons = new QVBoxLayout;
     for (int i : {8, 9, 6, 7, 2, 0, 10}) buttons->addWidget(cmd_doit[i]);

@@ -1,0 +1,144 @@
+// The season and site editors show the captions and tooltips of the language
+// file: a file with changed texts changes the buttons, option buttons,
+// frames, labels and menu items that carry their IDs.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "base/paths/program_home.h"
+#include "editors/site_editor/ui/frm_edit_site.h"
+#include "editors/site_editor/ui/frm_get_season_site.h"
+#include "runtime/units/units.h"
+#include "seasons/ui/frm_edit_season.h"
+#include "support/test_program.h"
+#include "support/ui/demo_season.h"
+
+namespace terva {
+namespace {
+
+enum class ShownBy { Caption, ToolTip, FirstTab };
+
+struct CaptionCase {
+    const char* window;
+    const char* object;
+    int index;  // within its control array; -1 for none
+    int id;
+    ShownBy shown;
+};
+
+const CaptionCase kCaptionCases[] = {
+    {"frm_EditSeason", "cmd_doit", 11, 4112, ShownBy::Caption},           // &Advanced...
+    {"frm_EditSeason", "cmd_doit", 12, 4113, ShownBy::Caption},           // &Refresh
+    {"frm_EditSeason", "cmd_doit", 7, 4108, ShownBy::Caption},            // Delete
+    {"frm_EditSeason", "cmd_doit", 6, 4107, ShownBy::ToolTip},            // Create a new season
+    {"frm_EditSeason", "cmd_doit", 16, 4117, ShownBy::Caption},           // Copy  Sites (maintenance)
+    {"frm_EditSeason", "cmd_Import", -1, 4121, ShownBy::Caption},
+    {"frm_EditSeason", "Opt_Copy", 0, 4143, ShownBy::Caption},            // &Copy an existing season datafile
+    {"frm_EditSeason", "Opt_Copy", 2, 4145, ShownBy::Caption},            // Do &not create season datafile
+    {"frm_EditSeason", "Opt_Empty", 0, 4146, ShownBy::Caption},           // &Empty
+    {"frm_EditSeason", "Opt_Empty", 1, 4147, ShownBy::Caption},           // &Full and Refill
+    {"frm_EditSeason", "Frame_Readings", -1, 4141, ShownBy::Caption},
+    {"frm_EditSeason", "Chk_SetLastSeason", -1, 4150, ShownBy::Caption},
+    {"frm_EditSeason", "SSTab1", -1, 4131, ShownBy::FirstTab},
+    {"frm_EditSeason", "txt_Seasons", 11, 4161, ShownBy::ToolTip},
+    {"Frm_EditSite", "mnu_Sites", -1, 21052, ShownBy::Caption},
+    {"Frm_EditSite", "mnu_SitesItem", 2, 21056, ShownBy::Caption},        // Save &as crop...
+    {"Frm_EditSite", "mnu_SitesItem", 7, 21054, ShownBy::Caption},        // &Delete...
+    {"Frm_EditSite", "mnu_HelpItem", 10, 21058, ShownBy::Caption},
+};
+
+std::string ChangedText(const CaptionCase& c) { return "Zz&" + std::to_string(c.id); }
+
+QString ShownText(QObject& o, ShownBy shown) {
+    if (shown == ShownBy::FirstTab) return qobject_cast<QTabWidget*>(&o)->tabText(0);
+    if (auto* a = qobject_cast<QAction*>(&o)) return shown == ShownBy::ToolTip ? a->toolTip() : a->text();
+    auto* w = qobject_cast<QWidget*>(&o);
+    if (shown == ShownBy::ToolTip) return w->toolTip();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    return {};
+}
+
+QObject* FindControl(QWidget& window, const CaptionCase& c) {
+    for (QObject* o : window.findChildren<QObject*>(QString::fromLatin1(c.object))) {
+        const QVariant index = o->property("Index");
+        if ((c.index < 0 && !index.isValid()) || (index.isValid() && index.toInt() == c.index)) return o;
+    }
+    return nullptr;
+}
+
+class WindowCaptions : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        LoadFormatCodes();
+        InitialiseUnits();
+    }
+    void TearDown() override { UnregisterSeasonSiteChooser(); }
+
+    // The shipped language file with each case's ID given its changed text:
+    // the caption, or the help for a tooltip.
+    void WriteChangedLanguageFile() {
+        std::map<int, const CaptionCase*> changed;
+        for (const CaptionCase& c : kCaptionCases) changed[c.id] = &c;
+        std::ifstream in(std::string(TERVA_RESOURCES_DIR) + "/ENG.LNG");
+        std::ostringstream out;
+        std::string line;
+        std::getline(in, line);
+        out << line << "\n";
+        while (std::getline(in, line)) {
+            const auto tilde = line.find('~');
+            const auto at = tilde == std::string::npos ? changed.end() : changed.find(std::atoi(line.c_str()));
+            if (at == changed.end()) {
+                out << line << "\n";
+                continue;
+            }
+            const CaptionCase& c = *at->second;
+            const std::string kind = line.substr(tilde + 1, line.find('~', tilde + 1) - tilde - 1);
+            const bool tip = c.shown == ShownBy::ToolTip;
+            out << c.id << "~" << kind << "~" << (tip ? "" : ChangedText(c)) << "~" << (tip ? ChangedText(c) : "") << "\n";
+            changed.erase(at);
+        }
+        for (const auto& [id, c] : changed) ADD_FAILURE() << "the shipped file has no ID " << id;
+        std::ofstream(program.Home() + "ENG.LNG", std::ios::trunc) << out.str();
+    }
+};
+
+TEST_F(WindowCaptions, EachControlShowsItsTextFromTheLanguageFile) {
+    WriteChangedLanguageFile();
+    frm_EditSeason seasons;
+    Frm_EditSite sites;
+    const std::map<std::string, QWidget*> windows = {{"frm_EditSeason", &seasons}, {"Frm_EditSite", &sites}};
+    for (const CaptionCase& c : kCaptionCases) {
+        const std::string name = std::string(c.window) + "." + c.object + "(" + std::to_string(c.index) + ")";
+        QObject* o = FindControl(*windows.at(c.window), c);
+        ASSERT_NE(o, nullptr) << name;
+        EXPECT_EQ(ShownText(*o, c.shown).toStdString(), ChangedText(c)) << name;
+    }
+}
+
+// Without the language file's entries the windows keep their own English.
+TEST_F(WindowCaptions, TheWindowsOwnTextsStandForMissingEntries) {
+    std::ofstream(program.Home() + "ENG.LNG", std::ios::trunc) << "Terva language file~English\n4100~2~Edit Seasons\n";
+    frm_EditSeason seasons;
+    Frm_EditSite sites;
+    EXPECT_EQ(seasons.cmd_doit[11]->text().toStdString(), "&Advanced...");
+    EXPECT_EQ(seasons.Opt_Empty[1]->text().toStdString(), "&Full and Refill");
+    QObject* crop = FindControl(sites, kCaptionCases[15]);
+    ASSERT_NE(crop, nullptr);
+    EXPECT_EQ(ShownText(*crop, ShownBy::Caption).toStdString(), "Save &as crop...");
+}
+
+}  // namespace
+}  // namespace terva
