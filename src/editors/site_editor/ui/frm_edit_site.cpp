@@ -264,6 +264,7 @@ QWidget* Frm_EditSite::IrrigationsTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     auto* methodBox = new QGroupBox("Method", page);
+    methodBox->setProperty("Tag", kFormID + 60);
     methodGroup_ = new QButtonGroup(page);
     auto* methodRow = new QHBoxLayout(methodBox);
     Opt_MethodID[0] = new QRadioButton("Cyclic", methodBox);
@@ -272,6 +273,7 @@ QWidget* Frm_EditSite::IrrigationsTab() {
     for (int i : {0, 2}) {
         Opt_MethodID[i]->setObjectName("Opt_MethodID");
         Opt_MethodID[i]->setProperty("Index", i);
+        Opt_MethodID[i]->setProperty("Tag", kFormID + 61 + i);
         methodGroup_->addButton(Opt_MethodID[i], i);
         methodRow->addWidget(Opt_MethodID[i]);
     }
@@ -307,6 +309,7 @@ QWidget* Frm_EditSite::IrrigationsTab() {
     grid->addWidget(lbl_Calculated[2], row, 2);
     grid->addWidget(cmd_doit[14], row++, 3);
     auto* gains = new QGroupBox("Irrigations and rain in...", page);
+    gains->setProperty("Tag", kFormID + 64);
     auto* g = new QGridLayout(gains);
     gainsGroup_ = new QButtonGroup(page);
     Opt_GainsSavedIn[0] = new QRadioButton("Separate columns", gains);
@@ -314,6 +317,7 @@ QWidget* Frm_EditSite::IrrigationsTab() {
     for (int i = 0; i < 2; ++i) {
         Opt_GainsSavedIn[i]->setObjectName("Opt_GainsSavedIn");
         Opt_GainsSavedIn[i]->setProperty("Index", i);
+        Opt_GainsSavedIn[i]->setProperty("Tag", kFormID + 65 + i);
         gainsGroup_->addButton(Opt_GainsSavedIn[i], i);
         g->addWidget(Opt_GainsSavedIn[i], 0, i * 2, 1, 2);
     }
@@ -403,7 +407,7 @@ QWidget* Frm_EditSite::AssociatedTab() {
     auto* grid = new QGridLayout(page);
     static constexpr const char* kCaptions[] = {"Asociated weather site:", "Time graphs", "Depth graphs:"};
     for (int i = 0; i < 3; ++i) {
-        cmd_FindAssociated[i] = Button(page, "cmd_FindAssociated", i, 0, "...");
+        cmd_FindAssociated[i] = Button(page, "cmd_FindAssociated", i, kFormID + 70, "...");
         cmd_FindAssociated[i]->setToolTip("Choose the associated site");
     }
     grid->addWidget(Label(page, kCaptions[0]), 0, 0);
@@ -431,6 +435,7 @@ QWidget* Frm_EditSite::NewSiteTab() {
     auto* page = new QWidget;
     auto* outer = new QVBoxLayout(page);
     auto* frame = new QGroupBox("When creating new sites", page);
+    frame->setProperty("Tag", kFormID + 67);
     auto* grid = new QGridLayout(frame);
     Chk_Warnings = new QCheckBox("Show warnings", frame);
     Chk_Warnings->setObjectName("Chk_Warnings");
@@ -441,6 +446,7 @@ QWidget* Frm_EditSite::NewSiteTab() {
     for (int i = 0; i < 2; ++i) {
         Opt_Create[i]->setObjectName("Opt_Create");
         Opt_Create[i]->setProperty("Index", i);
+        Opt_Create[i]->setProperty("Tag", kFormID + 68 + i);
         createGroup_->addButton(Opt_Create[i], i);
     }
     txt_SiteTemplate = Edit(frame, "txt_SiteTemplate", -1);

@@ -1,6 +1,6 @@
-// The season and site editors show the captions and tooltips of the language
-// file: a file with changed texts changes the buttons, option buttons,
-// frames, labels and menu items that carry their IDs.
+// Windows show the captions and tooltips of the language file: a file with
+// changed texts changes the buttons, option buttons, frames, labels, combo
+// boxes and menu items that carry their IDs.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -12,11 +12,16 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "base/paths/program_home.h"
+#include "draw/ui/frm_preview.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "editors/site_editor/ui/frm_get_season_site.h"
+#include "gps/ui/frm_gps.h"
+#include "graphs/ui/frm_graph_reports.h"
+#include "graphs/ui/frm_summary.h"
 #include "runtime/units/units.h"
 #include "seasons/ui/frm_edit_season.h"
 #include "support/test_program.h"
@@ -54,6 +59,26 @@ const CaptionCase kCaptionCases[] = {
     {"Frm_EditSite", "mnu_SitesItem", 2, 21056, ShownBy::Caption},        // Save &as crop...
     {"Frm_EditSite", "mnu_SitesItem", 7, 21054, ShownBy::Caption},        // &Delete...
     {"Frm_EditSite", "mnu_HelpItem", 10, 21058, ShownBy::Caption},
+    {"Frm_EditSite", "Opt_MethodID", 0, 21061, ShownBy::ToolTip},       // Flood, not drip
+    {"Frm_EditSite", "Opt_Create", 1, 21069, ShownBy::Caption},         // Copy template site
+    {"Frm_EditSite", "cmd_FindAssociated", 2, 21070, ShownBy::ToolTip},
+    {"Frm_GPS", "mnu_File_2", -1, 49186, ShownBy::Caption},             // E&xport
+    {"Frm_GPS", "mnu_Export_1", -1, 49187, ShownBy::Caption},           // &KML
+    {"Frm_GPS", "mnu_Help_0", -1, 49191, ShownBy::Caption},             // &GPS
+    {"frm_Preview", "mnu_File", 0, 35005, ShownBy::Caption},            // Print &Setup...
+    {"frm_Preview", "mnu_Edit", 0, 35010, ShownBy::Caption},            // &Copy to clipboard
+    {"frm_Preview", "Cmd_DoCommand", 1, 35012, ShownBy::Caption},       // &Refesh
+    {"frm_Preview", "Cmd_DoCommand", 9, 35020, ShownBy::ToolTip},       // Last site
+    {"frm_Preview", "Chk_Margins", -1, 35022, ShownBy::Caption},
+    {"frm_Preview", "Cmb_Report", -1, 35024, ShownBy::ToolTip},
+    {"Frm_Summary", "cmd_Command", 0, 29002, ShownBy::Caption},         // Refresh
+    {"Frm_Summary", "chk_OnTop", -1, 29004, ShownBy::Caption},
+    {"Frm_GraphReports", "cmd_Doit", 4, 25605, ShownBy::Caption},       // Pre&view
+    {"Frm_GraphReports", "cmd_Move", 6, 25616, ShownBy::ToolTip},       // Pause the stepping
+    {"Frm_GraphReports", "mnu_File_2", -1, 25623, ShownBy::Caption},    // Print &Setup...
+    {"Frm_GraphReports", "mnu_Help_0", -1, 25627, ShownBy::Caption},    // &Topic
+    {"Frm_GraphReports", "Opt_WhichSite", 5, 25638, ShownBy::Caption},  // C&rop
+    {"Frm_GraphReports", "Frame_Which", 1, 25651, ShownBy::Caption},    // &Which Site
 };
 
 std::string ChangedText(const CaptionCase& c) { return "Zz&" + std::to_string(c.id); }
@@ -117,9 +142,13 @@ protected:
 
 TEST_F(WindowCaptions, EachControlShowsItsTextFromTheLanguageFile) {
     WriteChangedLanguageFile();
-    frm_EditSeason seasons;
-    Frm_EditSite sites;
-    const std::map<std::string, QWidget*> windows = {{"frm_EditSeason", &seasons}, {"Frm_EditSite", &sites}};
+    std::map<std::string, std::unique_ptr<QWidget>> windows;
+    windows["frm_EditSeason"] = std::make_unique<frm_EditSeason>();
+    windows["Frm_EditSite"] = std::make_unique<Frm_EditSite>();
+    windows["Frm_GPS"] = std::make_unique<Frm_GPS>();
+    windows["frm_Preview"] = std::make_unique<frm_Preview>();
+    windows["Frm_Summary"] = std::make_unique<Frm_Summary>();
+    windows["Frm_GraphReports"] = std::make_unique<Frm_GraphReports>();
     for (const CaptionCase& c : kCaptionCases) {
         const std::string name = std::string(c.window) + "." + c.object + "(" + std::to_string(c.index) + ")";
         QObject* o = FindControl(*windows.at(c.window), c);
@@ -135,7 +164,7 @@ TEST_F(WindowCaptions, TheWindowsOwnTextsStandForMissingEntries) {
     Frm_EditSite sites;
     EXPECT_EQ(seasons.cmd_doit[11]->text().toStdString(), "&Advanced...");
     EXPECT_EQ(seasons.Opt_Empty[1]->text().toStdString(), "&Full and Refill");
-    QObject* crop = FindControl(sites, kCaptionCases[15]);
+    QObject* crop = FindControl(sites, {"Frm_EditSite", "mnu_SitesItem", 2, 21056, ShownBy::Caption});
     ASSERT_NE(crop, nullptr);
     EXPECT_EQ(ShownText(*crop, ShownBy::Caption).toStdString(), "Save &as crop...");
 }
