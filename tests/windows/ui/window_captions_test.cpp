@@ -15,16 +15,18 @@
 #include <memory>
 #include <sstream>
 
-#include "base/paths/program_home.h"
 #include "draw/ui/frm_preview.h"
+#include "editors/crops/ui/frm_crops_editor.h"
+#include "editors/farms/ui/frm_farms_editor.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "editors/site_editor/ui/frm_get_season_site.h"
 #include "gps/ui/frm_gps.h"
+#include "graphs/ui/frm_edit_gpt_file.h"
 #include "graphs/ui/frm_graph_reports.h"
 #include "graphs/ui/frm_summary.h"
-#include "runtime/units/units.h"
 #include "seasons/ui/frm_edit_season.h"
 #include "support/test_program.h"
+#include "transfer/ui/frm_transfer.h"
 #include "support/ui/demo_season.h"
 
 namespace terva {
@@ -79,6 +81,16 @@ const CaptionCase kCaptionCases[] = {
     {"Frm_GraphReports", "mnu_Help_0", -1, 25627, ShownBy::Caption},    // &Topic
     {"Frm_GraphReports", "Opt_WhichSite", 5, 25638, ShownBy::Caption},  // C&rop
     {"Frm_GraphReports", "Frame_Which", 1, 25651, ShownBy::Caption},    // &Which Site
+    {"frm_EditGPTFile", "Cmd_DoCommand", 4, 57005, ShownBy::Caption},   // Up
+    {"Frm_CropsEditor", "Chk_CopyDepth", 3, 54041, ShownBy::ToolTip},
+    {"frm_FarmsEditor", "cmd_BrowseFolder", -1, 19023, ShownBy::ToolTip},
+    {"frm_Transfer", "Cmb_Scenario", -1, 46544, ShownBy::ToolTip},
+    {"Frm_CropsEditor", "Chk_Option", 59, 54049, ShownBy::Caption},     // Use Forecast rain
+    {"Frm_CropsEditor", "Opt_CropType", 0, 54052, ShownBy::ToolTip},    // Crop is stressed below Refill
+    {"Frm_CropsEditor", "cmd_GetMDBFile", -1, 54061, ShownBy::ToolTip},
+    {"frm_EditGPTFile", "Chk_Option", 4, 57014, ShownBy::Caption},      // NegInRed
+    {"frm_EditGPTFile", "mnu_ReportsItem", -1, 57026, ShownBy::Caption},  // &New...
+    {"frm_EditGPTFile", "mnu_alignItem", -1, 57034, ShownBy::Caption},  // &Left
 };
 
 std::string ChangedText(const CaptionCase& c) { return "Zz&" + std::to_string(c.id); }
@@ -105,10 +117,7 @@ QObject* FindControl(QWidget& window, const CaptionCase& c) {
 class WindowCaptions : public test::ProgramTest {
 protected:
     void SetUp() override {
-        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
-        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
-        LoadFormatCodes();
-        InitialiseUnits();
+        if (!test::StartAsNewUser(program)) GTEST_SKIP() << "no demonstration season in this build";
     }
     void TearDown() override { UnregisterSeasonSiteChooser(); }
 
@@ -149,6 +158,10 @@ TEST_F(WindowCaptions, EachControlShowsItsTextFromTheLanguageFile) {
     windows["frm_Preview"] = std::make_unique<frm_Preview>();
     windows["Frm_Summary"] = std::make_unique<Frm_Summary>();
     windows["Frm_GraphReports"] = std::make_unique<Frm_GraphReports>();
+    windows["frm_EditGPTFile"] = std::make_unique<frm_EditGPTFile>();
+    windows["Frm_CropsEditor"] = std::make_unique<Frm_CropsEditor>();
+    windows["frm_FarmsEditor"] = std::make_unique<frm_FarmsEditor>();
+    windows["frm_Transfer"] = std::make_unique<frm_Transfer>();
     for (const CaptionCase& c : kCaptionCases) {
         const std::string name = std::string(c.window) + "." + c.object + "(" + std::to_string(c.index) + ")";
         QObject* o = FindControl(*windows.at(c.window), c);
