@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "draw/ui/frm_preview.h"
+#include "draw/ui/frm_print_setup.h"
 #include "editors/crops/ui/frm_crops_editor.h"
 #include "editors/farms/ui/frm_farms_editor.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
@@ -73,6 +74,9 @@ const CaptionCase kCaptionCases[] = {
     {"frm_Preview", "Cmd_DoCommand", 9, 35020, ShownBy::ToolTip},       // Last site
     {"frm_Preview", "Chk_Margins", -1, 35022, ShownBy::Caption},
     {"frm_Preview", "Cmb_Report", -1, 35024, ShownBy::ToolTip},
+    {"Frm_PrintSetupz", "Opt_Printer_1", 1, 35103, ShownBy::Caption},   // Specific Printer:
+    {"Frm_PrintSetupz", "Chk_Monochrome", -1, 35108, ShownBy::Caption},
+    {"Frm_PrintSetupz", "Command1_1", -1, 35110, ShownBy::Caption},     // &Cancel
     {"Frm_Summary", "cmd_Command", 0, 29002, ShownBy::Caption},         // Refresh
     {"Frm_Summary", "chk_OnTop", -1, 29004, ShownBy::Caption},
     {"Frm_GraphReports", "cmd_Doit", 4, 25605, ShownBy::Caption},       // Pre&view
@@ -156,6 +160,7 @@ TEST_F(WindowCaptions, EachControlShowsItsTextFromTheLanguageFile) {
     windows["Frm_EditSite"] = std::make_unique<Frm_EditSite>();
     windows["Frm_GPS"] = std::make_unique<Frm_GPS>();
     windows["frm_Preview"] = std::make_unique<frm_Preview>();
+    windows["Frm_PrintSetupz"] = std::make_unique<Frm_PrintSetupz>();
     windows["Frm_Summary"] = std::make_unique<Frm_Summary>();
     windows["Frm_GraphReports"] = std::make_unique<Frm_GraphReports>();
     windows["frm_EditGPTFile"] = std::make_unique<frm_EditGPTFile>();
