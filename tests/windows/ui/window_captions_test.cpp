@@ -65,6 +65,10 @@ const CaptionCase kCaptionCases[] = {
     {"Frm_EditSite", "Opt_MethodID", 0, 21061, ShownBy::ToolTip},       // Flood, not drip
     {"Frm_EditSite", "Opt_Create", 1, 21069, ShownBy::Caption},         // Copy template site
     {"Frm_EditSite", "cmd_FindAssociated", 2, 21070, ShownBy::ToolTip},
+    {"Frm_GetSeasonSite", "chk_userchoice", 23, 21133, ShownBy::Caption},      // Current - Previous
+    {"Frm_GetSeasonSite", "opt_PlotWhichColumn", 2, 21156, ShownBy::Caption},  // Latest
+    {"Frm_GetSeasonSite", "Frame_select", 1, 21141, ShownBy::Caption},         // Plot
+    {"Frm_GetSeasonSite", "SSTab1", -1, 21161, ShownBy::FirstTab},             // Season and site
     {"Frm_GPS", "mnu_File_2", -1, 49186, ShownBy::Caption},             // E&xport
     {"Frm_GPS", "mnu_Export_1", -1, 49187, ShownBy::Caption},           // &KML
     {"Frm_GPS", "mnu_Help_0", -1, 49191, ShownBy::Caption},             // &GPS
@@ -158,6 +162,7 @@ TEST_F(WindowCaptions, EachControlShowsItsTextFromTheLanguageFile) {
     std::map<std::string, std::unique_ptr<QWidget>> windows;
     windows["frm_EditSeason"] = std::make_unique<frm_EditSeason>();
     windows["Frm_EditSite"] = std::make_unique<Frm_EditSite>();
+    windows["Frm_GetSeasonSite"] = std::make_unique<Frm_GetSeasonSite>();
     windows["Frm_GPS"] = std::make_unique<Frm_GPS>();
     windows["frm_Preview"] = std::make_unique<frm_Preview>();
     windows["Frm_PrintSetupz"] = std::make_unique<Frm_PrintSetupz>();
