@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 
+#include "draw/ui/frm_graph_style.h"
 #include "draw/ui/frm_preview.h"
 #include "draw/ui/frm_print_setup.h"
 #include "editors/crops/ui/frm_crops_editor.h"
@@ -79,6 +80,9 @@ const CaptionCase kCaptionCases[] = {
     {"frm_Preview", "Chk_Margins", -1, 35022, ShownBy::Caption},
     {"frm_Preview", "Cmb_Report", -1, 35024, ShownBy::ToolTip},
     {"Frm_PrintSetupz", "Opt_Printer_1", 1, 35103, ShownBy::Caption},   // Specific Printer:
+    {"Frm_GraphStyle", "cmd_Doit", 1, 27003, ShownBy::Caption},         // &Ok
+    {"Frm_GraphStyle", "cmd_Doit", 5, 27007, ShownBy::ToolTip},
+    {"Frm_GraphStyle", "cmd_LoadStyle", -1, 27009, ShownBy::Caption},
     {"Frm_PrintSetupz", "Chk_Monochrome", -1, 35108, ShownBy::Caption},
     {"Frm_PrintSetupz", "Command1_1", -1, 35110, ShownBy::Caption},     // &Cancel
     {"Frm_Summary", "cmd_Command", 0, 29002, ShownBy::Caption},         // Refresh
@@ -166,6 +170,7 @@ TEST_F(WindowCaptions, EachControlShowsItsTextFromTheLanguageFile) {
     windows["Frm_GPS"] = std::make_unique<Frm_GPS>();
     windows["frm_Preview"] = std::make_unique<frm_Preview>();
     windows["Frm_PrintSetupz"] = std::make_unique<Frm_PrintSetupz>();
+    windows["Frm_GraphStyle"] = std::make_unique<Frm_GraphStyle>();
     windows["Frm_Summary"] = std::make_unique<Frm_Summary>();
     windows["Frm_GraphReports"] = std::make_unique<Frm_GraphReports>();
     windows["frm_EditGPTFile"] = std::make_unique<frm_EditGPTFile>();
