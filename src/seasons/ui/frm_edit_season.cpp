@@ -54,11 +54,6 @@ constexpr int kBoxLabelTag = kFormID + 51;  // + the label's place in the record
 constexpr int kEditStatusTag = kFormID + 60;
 constexpr int kFarmFileTag = kFormID + 61;
 
-template <typename W>
-W* Tagged(W* w, int tag) {
-    w->setProperty("Tag", tag);
-    return w;
-}
 
 QPushButton* Button(QWidget* parent, const char* name, int index, int tag, const char* caption,
                     const char* tip = nullptr) {
@@ -148,7 +143,7 @@ void frm_EditSeason::Build() {
         box->setObjectName("txt_Seasons");
         box->setProperty("Index", b.index);
         txt_Seasons[b.index] = box;
-        auto* label = Tagged(new QLabel(b.label, record), kBoxLabelTag + place++);
+        auto* label = WithTag(new QLabel(b.label, record), kBoxLabelTag + place++);
         label->setBuddy(box);
         if (b.index == kBoxDatafile || b.index == kBoxFarmFile) {
             const int k = b.index == kBoxDatafile ? 0 : 1;
@@ -164,7 +159,7 @@ void frm_EditSeason::Build() {
     }
     txt_Seasons[kBoxID]->setReadOnly(true);
     txt_Seasons[kBoxCurrentSite]->setReadOnly(true);
-    Tagged(txt_Seasons[kBoxFarmFile], kFarmFileTag)->setToolTip(
+    WithTag(txt_Seasons[kBoxFarmFile], kFarmFileTag)->setToolTip(
         "FARMS can be either in an MDB file selected on SystemOptions; or a separate MDB file for each season. "
         "Leave blank to use SystemOptions file.");
     SSTab1->addTab(record, "Season");
@@ -192,7 +187,7 @@ void frm_EditSeason::Build() {
     buttons->addWidget(cmd_Sort, at / 2, 1);
     buttons->setRowStretch(at / 2 + 1, 1);
 
-    Frame_NewSeason = Tagged(new QGroupBox("New season", this), kFrameNewTag);
+    Frame_NewSeason = WithTag(new QGroupBox("New season", this), kFrameNewTag);
     Frame_NewSeason->setObjectName("Frame_NewSeason");
     auto* fresh = new QGridLayout(Frame_NewSeason);
     fresh->setVerticalSpacing(2);
@@ -200,7 +195,7 @@ void frm_EditSeason::Build() {
     const char* copyCaptions[] = {"&Copy an existing season datafile", "Create a new, &empty Datafile",
                                   "Do &not create season datafile"};
     for (int i = 0; i < 3; ++i) {
-        Opt_Copy[i] = Tagged(new QRadioButton(copyCaptions[i], Frame_NewSeason), kCopyTag + i);
+        Opt_Copy[i] = WithTag(new QRadioButton(copyCaptions[i], Frame_NewSeason), kCopyTag + i);
         Opt_Copy[i]->setObjectName("Opt_Copy");
         Opt_Copy[i]->setProperty("Index", i);
         copyGroup_->addButton(Opt_Copy[i], i);
@@ -216,26 +211,26 @@ void frm_EditSeason::Build() {
     sourceRow->addWidget(Cmb_SourceDatabaseName, 1);
     sourceRow->addWidget(cmd_CopyMDB);
     fresh->addLayout(sourceRow, 0, 1);
-    Frame_Readings = Tagged(new QGroupBox("Which &readings", Frame_NewSeason), kFrameReadingsTag);
+    Frame_Readings = WithTag(new QGroupBox("Which &readings", Frame_NewSeason), kFrameReadingsTag);
     Frame_Readings->setObjectName("Frame_Readings");
     auto* readings = new QHBoxLayout(Frame_Readings);
     readings->setContentsMargins(4, 2, 4, 2);
     emptyGroup_ = new QButtonGroup(this);
     const char* emptyCaptions[] = {"&Empty", "&Full and Refill", "All data"};
     for (int i = 0; i < 3; ++i) {
-        Opt_Empty[i] = Tagged(new QRadioButton(emptyCaptions[i], Frame_Readings), kEmptyTag + i);
+        Opt_Empty[i] = WithTag(new QRadioButton(emptyCaptions[i], Frame_Readings), kEmptyTag + i);
         Opt_Empty[i]->setObjectName("Opt_Empty");
         Opt_Empty[i]->setProperty("Index", i);
         emptyGroup_->addButton(Opt_Empty[i], i);
         readings->addWidget(Opt_Empty[i]);
     }
     fresh->addWidget(Frame_Readings, 1, 1, 2, 1);
-    Chk_AdjustDates = Tagged(new QCheckBox("Adjust all dates to be after:", Frame_NewSeason), kAdjustDatesTag);
+    Chk_AdjustDates = WithTag(new QCheckBox("Adjust all dates to be after:", Frame_NewSeason), kAdjustDatesTag);
     Chk_AdjustDates->setObjectName("Chk_AdjustDates");
     Txt_StartDate = new QLineEdit(Frame_NewSeason);
     Txt_StartDate->setObjectName("Txt_StartDate");
     Txt_StartDate->setMaximumWidth(120);
-    Chk_SetLastSeason = Tagged(new QCheckBox("Set last season", Frame_NewSeason), kSetLastSeasonTag);
+    Chk_SetLastSeason = WithTag(new QCheckBox("Set last season", Frame_NewSeason), kSetLastSeasonTag);
     Chk_SetLastSeason->setObjectName("Chk_SetLastSeason");
     auto* dates = new QHBoxLayout;
     dates->addWidget(Chk_AdjustDates);
@@ -244,7 +239,7 @@ void frm_EditSeason::Build() {
     dates->addWidget(Chk_SetLastSeason);
     fresh->addLayout(dates, 3, 0, 1, 2);
 
-    Frame_Maintenance = Tagged(new QGroupBox("Maintenance", this), kFrameMaintenanceTag);
+    Frame_Maintenance = WithTag(new QGroupBox("Maintenance", this), kFrameMaintenanceTag);
     Frame_Maintenance->setObjectName("Frame_Maintenance");
     auto* upkeep = new QGridLayout(Frame_Maintenance);
     upkeep->setSpacing(3);
@@ -261,7 +256,7 @@ void frm_EditSeason::Build() {
         upkeep->addWidget(cmd_doit[b.index], 0, at++);
     }
 
-    Lbl_EditStatus = Tagged(new QLabel("Edit/Add", this), kEditStatusTag);
+    Lbl_EditStatus = WithTag(new QLabel("Edit/Add", this), kEditStatusTag);
     Lbl_EditStatus->setObjectName("Lbl_EditStatus");
     Pic_Status = new QtPictureBox(this);
     Pic_Status->setObjectName("Pic_Status");

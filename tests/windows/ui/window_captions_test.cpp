@@ -27,6 +27,7 @@
 #include "graphs/ui/frm_graph_reports.h"
 #include "graphs/ui/frm_summary.h"
 #include "seasons/ui/frm_edit_season.h"
+#include "seasons/ui/frm_sites_order.h"
 #include "support/test_program.h"
 #include "transfer/ui/frm_transfer.h"
 #include "support/ui/demo_season.h"
@@ -59,6 +60,11 @@ const CaptionCase kCaptionCases[] = {
     {"frm_EditSeason", "Chk_SetLastSeason", -1, 4150, ShownBy::Caption},
     {"frm_EditSeason", "SSTab1", -1, 4131, ShownBy::FirstTab},
     {"frm_EditSeason", "txt_Seasons", 11, 4161, ShownBy::ToolTip},
+    {"frm_SortOptions", "cmd_Sort", -1, 4201, ShownBy::Caption},
+    {"frm_SortOptions", "opt_Order1", 17, 4217, ShownBy::Caption},      // Probe dwu, second level
+    {"frm_SortOptions", "Opt_Asc", 3, 4209, ShownBy::Caption},          // Descending
+    {"frm_WhereOptions", "opt_And", 2, 4309, ShownBy::Caption},         // Any data item
+    {"frm_WhereOptions", "cmd_ok", -1, 4313, ShownBy::Caption},
     {"Frm_EditSite", "mnu_Sites", -1, 21052, ShownBy::Caption},
     {"Frm_EditSite", "mnu_SitesItem", 2, 21056, ShownBy::Caption},        // Save &as crop...
     {"Frm_EditSite", "mnu_SitesItem", 7, 21054, ShownBy::Caption},        // &Delete...
@@ -165,6 +171,8 @@ TEST_F(WindowCaptions, EachControlShowsItsTextFromTheLanguageFile) {
     WriteChangedLanguageFile();
     std::map<std::string, std::unique_ptr<QWidget>> windows;
     windows["frm_EditSeason"] = std::make_unique<frm_EditSeason>();
+    windows["frm_SortOptions"] = std::make_unique<frm_SortOptions>();
+    windows["frm_WhereOptions"] = std::make_unique<frm_WhereOptions>();
     windows["Frm_EditSite"] = std::make_unique<Frm_EditSite>();
     windows["Frm_GetSeasonSite"] = std::make_unique<Frm_GetSeasonSite>();
     windows["Frm_GPS"] = std::make_unique<Frm_GPS>();

@@ -54,17 +54,9 @@ QPointer<QWidget>& Owner() {
     return owner;
 }
 
-// The language ID of a control's texts; its literals are what shows when
-// the language file lacks them.
-template <typename W>
-W* Tagged(W* w, int tag) {
-    w->setProperty("Tag", tag);
-    return w;
-}
-
 QRadioButton* Option(QWidget* parent, QButtonGroup* group, const char* name, int index, const char* caption,
                      int tag) {
-    auto* o = Tagged(new QRadioButton(caption, parent), tag);
+    auto* o = WithTag(new QRadioButton(caption, parent), tag);
     o->setObjectName(name);
     o->setProperty("Index", index);
     group->addButton(o, index);
@@ -166,7 +158,7 @@ Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : EditorForm(parent) {
 Frm_CropsEditor::~Frm_CropsEditor() = default;
 
 QCheckBox* Frm_CropsEditor::CopyBox(QWidget* parent, int n) {
-    QCheckBox* box = Tagged(Check(parent, "Chk_CopyOption", n), kFormID + 39);
+    QCheckBox* box = WithTag(Check(parent, "Chk_CopyOption", n), kFormID + 39);
     box->setToolTip("Copy to the chosen sites");
     Chk_CopyOption[n] = box;
     return box;
@@ -181,9 +173,9 @@ void Frm_CropsEditor::Build() {
     }
     MakeProfileWidgets(this);
     for (int k = 1; k <= 16; ++k) {
-        Chk_CopyDepth[k] = Tagged(Check(this, "Chk_CopyDepth", k), kFormID + 40);
+        Chk_CopyDepth[k] = WithTag(Check(this, "Chk_CopyDepth", k), kFormID + 40);
         Chk_CopyDepth[k]->setToolTip("Copy this depth and horizon to the chosen sites");
-        Chk_CopyKeydata[k] = Tagged(Check(this, "Chk_CopyKeydata", k), kFormID + 41);
+        Chk_CopyKeydata[k] = WithTag(Check(this, "Chk_CopyKeydata", k), kFormID + 41);
         Chk_CopyKeydata[k]->setToolTip("Copy this keydata item to the chosen sites");
     }
     for (int k = 0; k < 3; ++k) {
@@ -301,7 +293,7 @@ QWidget* Frm_CropsEditor::IrrigationsTab() {
         grid->addWidget(w, row, col * 3 + 1);
         if (copy > 0) grid->addWidget(CopyBox(page, copy), row, col * 3 + 2);
     };
-    auto* methodBox = Tagged(new QGroupBox("Method", page), kFormID + 43);
+    auto* methodBox = WithTag(new QGroupBox("Method", page), kFormID + 43);
     methodGroup_ = new QButtonGroup(page);
     auto* methodRow = new QHBoxLayout(methodBox);
     methodRow->addWidget(Option(methodBox, methodGroup_, "Opt_MethodID", 0, "Cyclic", kFormID + 44));
@@ -351,18 +343,18 @@ QWidget* Frm_CropsEditor::IrrigationsTab() {
     } checks[] = {{50, "Use Ksoil correction", 37, 12, 1, kFormID + 47}, {59, "Use Forecast rain", 38, 13, 0, kFormID + 48},
                   {61, "Chop gains to Full point", 46, 13, 1, kFormID + 49}};
     for (const auto& ch : checks) {
-        Chk_Option[ch.n] = Tagged(Check(page, "Chk_Option", ch.n, ch.caption), ch.tag);
+        Chk_Option[ch.n] = WithTag(Check(page, "Chk_Option", ch.n, ch.caption), ch.tag);
         grid->addWidget(Chk_Option[ch.n], ch.row, ch.col * 3, 1, 2);
         grid->addWidget(CopyBox(page, ch.copy), ch.row, ch.col * 3 + 2);
     }
 
-    auto* typeBox = Tagged(new QGroupBox("Crop type", page), kFormID + 50);
+    auto* typeBox = WithTag(new QGroupBox("Crop type", page), kFormID + 50);
     cropTypeGroup_ = new QButtonGroup(page);
     auto* typeRow = new QHBoxLayout(typeBox);
     Opt_CropType[0] = Option(typeBox, cropTypeGroup_, "Opt_CropType", 0, "Permanent", kFormID + 51);
     Opt_CropType[0]->setToolTip("Crop is stressed below Refill");
     Opt_CropType[1] = Option(typeBox, cropTypeGroup_, "Opt_CropType", 1, "Annual", kFormID + 52);
-    chk_ShadeLimits = Tagged(Check(typeBox, "chk_ShadeLimits", -1, "Target lines on top"), kFormID + 53);
+    chk_ShadeLimits = WithTag(Check(typeBox, "chk_ShadeLimits", -1, "Target lines on top"), kFormID + 53);
     chk_ShadeLimits->setToolTip("Target shading is shown on top of stress shading");
     typeRow->addWidget(Opt_CropType[0]);
     typeRow->addWidget(Opt_CropType[1]);
@@ -370,7 +362,7 @@ QWidget* Frm_CropsEditor::IrrigationsTab() {
     typeRow->addWidget(CopyBox(typeBox, 45));
     grid->addWidget(typeBox, 14, 0, 1, 6);
 
-    auto* gains = Tagged(new QGroupBox("Irrigations and rain in...", page), kFormID + 54);
+    auto* gains = WithTag(new QGroupBox("Irrigations and rain in...", page), kFormID + 54);
     auto* g = new QGridLayout(gains);
     gainsGroup_ = new QButtonGroup(page);
     Opt_GainsSavedIn[0] = Option(gains, gainsGroup_, "Opt_GainsSavedIn", 0, "Separate columns", kFormID + 55);
@@ -437,7 +429,7 @@ QWidget* Frm_CropsEditor::MdbTab() {
     Txt_MDBFile->setProperty("Tag", "MDB~Crops file");
     cmd_GetMDBFile = Button(page, "cmd_GetMDBFile", -1, kFormID + 60, "...");
     cmd_GetMDBFile->setToolTip("Choose the crops file");
-    Chk_Version = Tagged(Check(page, "Chk_Version", -1, "Ver 3.0"), kFormID + 61);
+    Chk_Version = WithTag(Check(page, "Chk_Version", -1, "Ver 3.0"), kFormID + 61);
     grid->addWidget(Label(page, "Crops file:"), 0, 0);
     grid->addWidget(Txt_MDBFile, 0, 1);
     grid->addWidget(cmd_GetMDBFile, 0, 2);
