@@ -131,11 +131,11 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
     Name(lbl_Pixels, "lbl_Pixels");
 
     cmd_GetFile = new QPushButton(QStringLiteral("Open"), this);
-    Name(cmd_GetFile, "cmd_GetFile");
+    Name(cmd_GetFile, "cmd_GetFile", -1, kFormTag + 7);
     cmd_LoadStyle = new QPushButton(QStringLiteral("Load"), this);
-    Name(cmd_LoadStyle, "cmd_LoadStyle");
+    Name(cmd_LoadStyle, "cmd_LoadStyle", -1, kFormTag + 8);
     cmd_SaveStyle = new QPushButton(QStringLiteral("Save"), this);
-    Name(cmd_SaveStyle, "cmd_SaveStyle");
+    Name(cmd_SaveStyle, "cmd_SaveStyle", -1, kFormTag + 9);
     const char* const doit[5] = {"&Cancel", "&Ok", "&Help", "&New", "TreeView"};
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmd_GetFile);
@@ -144,7 +144,7 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
     buttons->addStretch();
     for (int i : {3, 4, 2, 0, 1}) {
         auto* button = new QPushButton(QString::fromLatin1(doit[i]), this);
-        Name(button, "cmd_Doit", i);
+        Name(button, "cmd_Doit", i, kFormTag + 1 + i);
         cmd_Doit[static_cast<std::size_t>(i)] = button;
         buttons->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, i] {
@@ -426,7 +426,7 @@ void Frm_GraphStyle::BuildTabs() {
         check(22, "Mark to axis", 0, checks);
         grid->addLayout(checks, 6, 0, 1, 2);
         cmd_Doit[5] = new QPushButton(QStringLiteral("Stack"), this);
-        Name(cmd_Doit[5], "cmd_Doit", 5);
+        Name(cmd_Doit[5], "cmd_Doit", 5, kFormTag + 6);
         cmd_Doit[5]->setToolTip(QStringLiteral("Set axis scales and position for graphing stacked VSW's"));
         grid->addWidget(cmd_Doit[5], 7, 1);
         layout->addLayout(grid);
@@ -503,9 +503,9 @@ void Frm_GraphStyle::BuildTabs() {
             restore->addWidget(chk_AutoColour[static_cast<std::size_t>(slot)], slot - 2, 2);
         }
         auto* thisStyle = new QPushButton(QStringLiteral("This style"), this);
-        Name(thisStyle, "Cmd_SetDefaults", 0);
+        Name(thisStyle, "Cmd_SetDefaults", 0, kFormTag + 10);
         auto* allStyles = new QPushButton(QStringLiteral("All Styles"), this);
-        Name(allStyles, "Cmd_SetDefaults", 1);
+        Name(allStyles, "Cmd_SetDefaults", 1, kFormTag + 11);
         for (QPushButton* b : {thisStyle, allStyles}) b->setToolTip(QStringLiteral("Set colour and fill colour back to default values"));
         restore->addWidget(thisStyle, 2, 1);
         restore->addWidget(allStyles, 2, 2);

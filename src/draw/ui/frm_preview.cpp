@@ -48,19 +48,23 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     menuBar = new QMenuBar(this);
     m_File = menuBar->addMenu("&File");
     m_File->menuAction()->setObjectName("m_File");
+    m_File->menuAction()->setProperty("Tag", 35004);
     m_Edit = menuBar->addMenu("&Edit");
     m_Edit->menuAction()->setObjectName("m_Edit");
+    m_Edit->menuAction()->setProperty("Tag", 35009);
     const std::pair<const char*, int> fileItems[] = {{"Print &Setup...", 2}, {"&Print...", 3}, {nullptr, -1}, {"&Close", 0}};
     int index = 0;
     for (const auto& [caption, command] : fileItems) {
         QAction* a = caption ? m_File->addAction(caption) : m_File->addSeparator();
         a->setObjectName("mnu_File");
+        if (caption) a->setProperty("Tag", 35005 + index);
         a->setProperty("Index", index++);
         if (command >= 0) connect(a, &QAction::triggered, this, [this, c = command] { DoCommand(c); });
     }
     QAction* copy = m_Edit->addAction("&Copy to clipboard");
     copy->setObjectName("mnu_Edit");
     copy->setProperty("Index", 0);
+    copy->setProperty("Tag", 35010);
     connect(copy, &QAction::triggered, this, [this] { DoCommand(10); });
 
     Pic_Controls = new QWidget(this);
@@ -82,6 +86,7 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
         auto* b = new QPushButton(spec.caption, Pic_Controls);
         b->setObjectName("Cmd_DoCommand");
         b->setProperty("Index", spec.index);
+        b->setProperty("Tag", 35011 + spec.index);
         b->setAutoDefault(false);
         // The site steps are small arrow buttons; the others keep their text's width.
         if (spec.tip) {
@@ -95,16 +100,20 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     }
     Chk_Margins = new QCheckBox("&Margins", Pic_Controls);
     Chk_Margins->setObjectName("Chk_Margins");
+    Chk_Margins->setProperty("Tag", 35022);
     Cmb_ScaleFactor = new QComboBox(Pic_Controls);
     Cmb_ScaleFactor->setObjectName("Cmb_ScaleFactor");
     Cmb_ScaleFactor->setEditable(true);
     Cmb_ScaleFactor->setToolTip("Preview Zoom");
+    Cmb_ScaleFactor->setProperty("Tag", 35023);
     Cmb_Report = new QComboBox(Pic_Controls);
     Cmb_Report->setObjectName("Cmb_Report");
     Cmb_Report->setToolTip("Graph reports");
+    Cmb_Report->setProperty("Tag", 35024);
     cmb_Sites = new QComboBox(Pic_Controls);
     cmb_Sites->setObjectName("cmb_Sites");
     cmb_Sites->setToolTip("Sites");
+    cmb_Sites->setProperty("Tag", 35025);
     // The boxes keep their width whatever names they are filled with, so the
     // strip stays as wide as the window was made for; the lists open wider.
     for (QComboBox* box : {Cmb_Report, cmb_Sites}) {

@@ -24,12 +24,18 @@ namespace terva {
 
 namespace {
 
+// The language IDs of the window and its controls; their literals are what
+// shows when the language file lacks one.
+constexpr int kFormID = 35100;
+
+void Tag(QObject* object, int offset) { object->setProperty("Tag", kFormID + offset); }
 
 }  // namespace
 
 Frm_PrintSetupz::Frm_PrintSetupz(QWidget* parent) : QDialog(parent), logic_(PrintSetupObject()) {
     setObjectName("Frm_PrintSetupz");
     setWindowTitle("Print Setup");
+    Tag(this, 0);
 
     auto* frame1 = new QGroupBox("Printer", this);
     frame1->setObjectName("Frame1");
@@ -88,6 +94,15 @@ Frm_PrintSetupz::Frm_PrintSetupz(QWidget* parent) : QDialog(parent), logic_(Prin
     name(Opt_Printer[1], "Opt_Printer", 1);
     name(Opt_Orientation[1], "Opt_Orientation", 1);
     name(Opt_Orientation[2], "Opt_Orientation", 2);
+    Tag(frame1, 1);
+    Tag(Opt_Printer[0], 2);
+    Tag(Opt_Printer[1], 3);
+    Tag(frame2, 5);
+    Tag(Opt_Orientation[1], 6);
+    Tag(Opt_Orientation[2], 7);
+    Tag(Chk_Monochrome, 8);
+    Tag(ok, 9);
+    Tag(cancel, 10);
     cmb_Printers->setObjectName("cmb_Printers");
     Lbl_DefaultPrinter->setObjectName("Lbl_DefaultPrinter");
     pic_Orientation->setObjectName("pic_Orientation");

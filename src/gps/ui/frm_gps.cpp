@@ -178,21 +178,29 @@ void Frm_GPS::Build() {
     auto* outer = new QVBoxLayout(this);
     menuBar = new QMenuBar(this);
     outer->setMenuBar(menuBar);
+    // Menu titles are named by their actions, so that the captions find them.
+    const auto named = [](QAction* action, const char* name, int tag) {
+        action->setObjectName(name);
+        return Tagged(action, tag);
+    };
     QMenu* file = menuBar->addMenu("&File");
+    named(file->menuAction(), "mnu_FileMenu", kFormID + 80);
     QMenu* open = file->addMenu("&Open");
-    open->addAction("&All seasons")->setObjectName("mnu_Open_1");
-    open->addAction("&Farm Map")->setObjectName("mnu_Open_2");
-    open->addAction("&Image")->setObjectName("mnu_Open_3");
-    QAction* import = file->addAction("&Import");
-    import->setObjectName("mnu_File_1");
+    named(open->menuAction(), "mnu_File_0", kFormID + 81);
+    named(open->addAction("&All seasons"), "mnu_Open_1", kFormID + 82);
+    named(open->addAction("&Farm Map"), "mnu_Open_2", kFormID + 83);
+    named(open->addAction("&Image"), "mnu_Open_3", kFormID + 84);
+    named(file->addAction("&Import"), "mnu_File_1", kFormID + 85);
     QMenu* exportMenu = file->addMenu("E&xport");
     exportMenu->setObjectName("mnu_Export");
-    exportMenu->addAction("&KML")->setObjectName("mnu_Export_1");
-    exportMenu->addAction("&GPX")->setObjectName("mnu_Export_2");
+    named(exportMenu->menuAction(), "mnu_File_2", kFormID + 86);
+    named(exportMenu->addAction("&KML"), "mnu_Export_1", kFormID + 87);
+    named(exportMenu->addAction("&GPX"), "mnu_Export_2", kFormID + 88);
     file->addSeparator();
-    file->addAction("&Close")->setObjectName("mnu_File_4");
+    named(file->addAction("&Close"), "mnu_File_4", kFormID + 89);
     QMenu* help = menuBar->addMenu("&Help");
-    help->addAction("&GPS");
+    named(help->menuAction(), "mnu_HelpMenu", kFormID + 90);
+    named(help->addAction("&GPS"), "mnu_Help_0", kFormID + 91);
 
     auto* seasons = new QHBoxLayout;
     Cmb_AllSeasons = new QComboBox(this);

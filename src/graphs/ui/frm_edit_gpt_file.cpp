@@ -45,6 +45,13 @@ void Name(QObject* object, const char* name, int index = -1) {
     if (index >= 0) object->setProperty("Index", index);
 }
 
+// The language ID of a text; the literal is what shows when the language
+// file lacks it. Menu entries are named so that the captions find them.
+void Tag(QObject* object, int offset, const char* name = nullptr) {
+    if (name) object->setObjectName(QString::fromLatin1(name));
+    object->setProperty("Tag", QString::number(kFormTag + offset));
+}
+
 std::vector<int> DataOf(QComboBox* combo) {
     std::vector<int> data;
     for (int i = 0; i < combo->count(); ++i) data.push_back(combo->itemData(i).toInt());
@@ -88,6 +95,7 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
     Name(Txt_ReportName, "Txt_ReportName");
     Chk_Active = new QCheckBox(QStringLiteral("Active"), this);
     Name(Chk_Active, "Chk_Active");
+    Tag(Chk_Active, 10);
     Cmb_Opcodes = new QComboBox(this);
     Name(Cmb_Opcodes, "Cmb_Opcodes");
     Cmb_Source = new QComboBox(this);
@@ -110,6 +118,7 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
     for (int i = 1; i <= 5; ++i) {
         Chk_Option[static_cast<std::size_t>(i)] = new QCheckBox(QString::fromLatin1(options[i]), this);
         Name(Chk_Option[static_cast<std::size_t>(i)], "Chk_Option", i);
+        Tag(Chk_Option[static_cast<std::size_t>(i)], 10 + i);
     }
     Pic_Colour = new QLabel(this);
     Name(Pic_Colour, "Pic_Colour");
@@ -125,6 +134,7 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
     for (int i = 0; i < 8; ++i) {
         Cmd_DoCommand[static_cast<std::size_t>(i)] = new QPushButton(QString::fromLatin1(commands[i]), this);
         Name(Cmd_DoCommand[static_cast<std::size_t>(i)], "Cmd_DoCommand", i);
+        Tag(Cmd_DoCommand[static_cast<std::size_t>(i)], 1 + i);
         connect(Cmd_DoCommand[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
             if (QWidget* focused = focusWidget()) focused->clearFocus();
             logic_->DoCommand(i);
@@ -137,39 +147,55 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
     // another file is not offered, and Close is the Close button.
     mnu_file = menus->addMenu(QStringLiteral("&File"));
     mnu_file->setObjectName(QStringLiteral("mnu_file"));
+    Tag(mnu_file->menuAction(), 20, "mnu_fileMenu");
+    int offset = 21;
     for (const char* caption : {"&Open...", "&New", "Save &as..."}) {
-        mnu_file->addAction(QString::fromLatin1(caption))->setEnabled(false);
+        QAction* entry = mnu_file->addAction(QString::fromLatin1(caption));
+        entry->setEnabled(false);
+        Tag(entry, offset++, "mnu_fileItem");
     }
     mnu_file->addSeparator();
-    mnu_file->addAction(QStringLiteral("&Close"), this, [this] {
-        if (QWidget* focused = focusWidget()) focused->clearFocus();
-        logic_->DoCommand(0);
-    });
+    Tag(mnu_file->addAction(QStringLiteral("&Close"), this,
+                            [this] {
+                                if (QWidget* focused = focusWidget()) focused->clearFocus();
+                                logic_->DoCommand(0);
+                            }),
+        24, "mnu_fileItem");
     QMenu* reportsMenu = menus->addMenu(QStringLiteral("&Reports"));
     reportsMenu->setObjectName(QStringLiteral("mnu_Reports"));
+    Tag(reportsMenu->menuAction(), 25, "mnu_ReportsMenu");
     const std::pair<const char*, int> reportEntries[] = {{"&New...", 9}, {"&Delete...", 10}, {"&Copy", 8}};
+    offset = 26;
     for (const auto& [caption, code] : reportEntries) {
-        reportsMenu->addAction(QString::fromLatin1(caption), this, [this, code = code] { logic_->DoCommand(code); });
+        Tag(reportsMenu->addAction(QString::fromLatin1(caption), this, [this, code = code] { logic_->DoCommand(code); }),
+            offset++, "mnu_ReportsItem");
     }
     m_Items = menus->addMenu(QStringLiteral("&Items"));
     m_Items->setObjectName(QStringLiteral("m_Items"));
-    m_Items->addAction(QStringLiteral("&New.."), this, [this] { logic_->DoCommand(3); });
-    m_Items->addAction(QStringLiteral("&Delete.."), this, [this] { logic_->DoCommand(6); });
+    Tag(m_Items->menuAction(), 30, "m_ItemsMenu");
+    Tag(m_Items->addAction(QStringLiteral("&New.."), this, [this] { logic_->DoCommand(3); }), 31, "mnu_Items");
+    Tag(m_Items->addAction(QStringLiteral("&Delete.."), this, [this] { logic_->DoCommand(6); }), 32, "mnu_Items");
     // Opening a submenu runs nothing; only its entries act.
     QMenu* align = m_Items->addMenu(QStringLiteral("&Align"));
     align->setObjectName(QStringLiteral("mnu_align"));
+    Tag(align->menuAction(), 33, "mnu_Items");
     const std::pair<const char*, int> aligns[] = {{"&Left", 1}, {"&Centre", 2}, {"&Right", 3}};
+    offset = 34;
     for (const auto& [caption, code] : aligns) {
-        align->addAction(QString::fromLatin1(caption), this, [this, code = code] {
-            logic_->DoAlignSize(code);
-            logic_->RefreshViews();
-        });
+        Tag(align->addAction(QString::fromLatin1(caption), this,
+                             [this, code = code] {
+                                 logic_->DoAlignSize(code);
+                                 logic_->RefreshViews();
+                             }),
+            offset++, "mnu_alignItem");
     }
     m_Items->addSeparator();
     QAction* snap = m_Items->addAction(QStringLiteral("Snap to &Grid"));
+    Tag(snap, 37, "mnu_Items");
     snap->setCheckable(true);
     connect(snap, &QAction::triggered, this, [this](bool on) { logic_->SetSnapToGrid(on); });
     QMenu* spacing = m_Items->addMenu(QStringLiteral("Grid &Spacing"));
+    Tag(spacing->menuAction(), 38, "mnu_Items");
     std::vector<QAction*> spacings;
     for (int g : {1, 2, 5, 10}) {
         QAction* entry = spacing->addAction(QString::number(g));
@@ -179,7 +205,8 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
     }
     mnu_Help = menus->addMenu(QStringLiteral("&Help"));
     mnu_Help->setObjectName(QStringLiteral("mnu_Help"));
-    mnu_Help->addAction(QStringLiteral("&Topics"), this, [this] { logic_->DoCommand(1); });
+    Tag(mnu_Help->menuAction(), 39, "mnu_HelpMenu");
+    Tag(mnu_Help->addAction(QStringLiteral("&Topics"), this, [this] { logic_->DoCommand(1); }), 40, "mnu_HelpItem");
     connect(m_Items, &QMenu::aboutToShow, this, [this, snap, spacings] {
         snap->setChecked(logic_->SnapToGrid());
         const float g = logic_->Grid();

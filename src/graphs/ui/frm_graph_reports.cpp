@@ -41,16 +41,32 @@ QPointer<Frm_GraphReports>& Loaded() {
     return window;
 }
 
-void Name(QObject* object, const char* name, int index = -1) {
+// The language IDs of the window's texts; the literals are what shows when
+// the language file lacks one.
+constexpr int kCommandTag = kFormTag + 1;  // + the cmd_Doit index
+constexpr int kMoveTag = kFormTag + 10;    // + the cmd_Move index
+constexpr int kFileMenuTag = kFormTag + 20;
+constexpr int kFileItemTag = kFormTag + 21;  // + the item's place
+constexpr int kHelpMenuTag = kFormTag + 26;
+constexpr int kHelpItemTag = kFormTag + 27;
+constexpr int kWhichSeasonTag = kFormTag + 30;  // + the option's index, and so on
+constexpr int kWhichSiteTag = kFormTag + 33;
+constexpr int kGraphModeTag = kFormTag + 39;
+constexpr int kWhichGlobalsTag = kFormTag + 42;
+constexpr int kFrameTag = kFormTag + 50;  // + the frame's place
+
+void Name(QObject* object, const char* name, int index = -1, int tag = 0) {
     object->setObjectName(QString::fromLatin1(name));
     if (index >= 0) object->setProperty("Index", index);
+    if (tag > 0) object->setProperty("Tag", QString::number(tag));
 }
 
-QButtonGroup* Options(QWidget* owner, const char* name, const std::vector<const char*>& captions, QLayout* into) {
+QButtonGroup* Options(QWidget* owner, const char* name, int tag, const std::vector<const char*>& captions,
+                      QLayout* into) {
     auto* group = new QButtonGroup(owner);
     for (std::size_t i = 0; i < captions.size(); ++i) {
         auto* button = new QRadioButton(QString::fromLatin1(captions[i]), owner);
-        Name(button, name, static_cast<int>(i));
+        Name(button, name, static_cast<int>(i), tag + static_cast<int>(i));
         group->addButton(button, static_cast<int>(i));
         into->addWidget(button);
     }
@@ -77,9 +93,10 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     grid->addWidget(reportLabel, 0, 0);
     grid->addWidget(cmb_GraphReport, 0, 1, 1, 2);
     Frame_WhichSeason = new QGroupBox(QStringLiteral("Which Season"), this);
+    Frame_WhichSeason->setProperty("Tag", QString::number(kFrameTag + 0));
     Name(Frame_WhichSeason, "Frame_Which", 0);
     auto* seasonBox = new QVBoxLayout(Frame_WhichSeason);
-    Opt_WhichSeason = Options(this, "Opt_WhichSeason", {"All", "Selected", "Current"}, seasonBox);
+    Opt_WhichSeason = Options(this, "Opt_WhichSeason", kWhichSeasonTag, {"All", "Selected", "Current"}, seasonBox);
     lbl_CurrentSeason = new QLabel(this);
     Name(lbl_CurrentSeason, "lbl_CurrentSeason");
     seasonBox->addWidget(lbl_CurrentSeason);
@@ -88,10 +105,11 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     seasonBox->addWidget(Lst_Seasons);
     grid->addWidget(Frame_WhichSeason, 1, 0);
     auto* siteFrame = new QGroupBox(QStringLiteral("&Which Site"), this);
+    siteFrame->setProperty("Tag", QString::number(kFrameTag + 1));
     Name(siteFrame, "Frame_Which", 1);
     auto* siteBox = new QGridLayout(siteFrame);
     auto* siteOptions = new QVBoxLayout;
-    Opt_WhichSite = Options(this, "Opt_WhichSite", {"&All", "&Select", "&Current", "&Group", "&Farm", "C&rop"}, siteOptions);
+    Opt_WhichSite = Options(this, "Opt_WhichSite", kWhichSiteTag, {"&All", "&Select", "&Current", "&Group", "&Farm", "C&rop"}, siteOptions);
     siteBox->addLayout(siteOptions, 0, 0, 3, 1);
     cmb_Groups = new QComboBox(this);
     Name(cmb_Groups, "cmb_Groups");
@@ -111,10 +129,12 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     siteBox->addWidget(clear, 4, 1);
     grid->addWidget(siteFrame, 1, 1);
     auto* modeFrame = new QGroupBox(QStringLiteral("Graph Type"), this);
+    modeFrame->setProperty("Tag", QString::number(kFrameTag + 2));
     auto* modeBox = new QVBoxLayout(modeFrame);
-    Opt_GraphMode = Options(this, "Opt_GraphMode",
+    Opt_GraphMode = Options(this, "Opt_GraphMode", kGraphModeTag,
                             {"Separate (Local Scale)", "Separate (Global scale)", "Overlaid (Global Scale)"}, modeBox);
     auto* paneFrame = new QGroupBox(QStringLiteral("Multi-page"), this);
+    paneFrame->setProperty("Tag", QString::number(kFrameTag + 3));
     auto* paneBox = new QGridLayout(paneFrame);
     txt_TilesX = new QLineEdit(this);
     Name(txt_TilesX, "txt_TilesX");
@@ -129,6 +149,7 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     Pic_MultiPage->setFixedSize(60, 80);
     paneBox->addWidget(Pic_MultiPage, 0, 2, 2, 1);
     auto* stepFrame = new QGroupBox(QStringLiteral("Step through the run"), this);
+    stepFrame->setProperty("Tag", QString::number(kFrameTag + 4));
     auto* stepBox = new QGridLayout(stepFrame);
     const char* const moves[7] = {"|<", "<", ">", ">|", "<<", ">>", "Pause"};
     const char* const moveTips[7] = {"First site of the run", "Previous site", "Next site", "Last site of the run",
@@ -137,16 +158,17 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 7; ++i) {
         auto*& button = cmd_Move[static_cast<std::size_t>(i)];
         button = new QPushButton(QString::fromLatin1(moves[i]), this);
-        Name(button, "cmd_Move", i);
+        Name(button, "cmd_Move", i, kMoveTag + i);
         button->setToolTip(QString::fromLatin1(moveTips[i]));
         button->setAutoDefault(false);
         stepBox->addWidget(button, i / 4, i % 4);
         connect(button, &QPushButton::clicked, this, [this, i] { logic_->Move(i); });
     }
     auto* globalsFrame = new QGroupBox(QStringLiteral("Plot Global Formulas"), this);
+    globalsFrame->setProperty("Tag", QString::number(kFrameTag + 5));
     Name(globalsFrame, "Frame4", 1);
     auto* globalsBox = new QHBoxLayout(globalsFrame);
-    Opt_WhichGlobals = Options(this, "Opt_WhichGlobals", {"All", "Selected", "None"}, globalsBox);
+    Opt_WhichGlobals = Options(this, "Opt_WhichGlobals", kWhichGlobalsTag, {"All", "Selected", "None"}, globalsBox);
     auto* right = new QVBoxLayout;
     right->addWidget(modeFrame);
     right->addWidget(paneFrame);
@@ -173,6 +195,7 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     auto* options = new QWidget(tabs);
     auto* optionGrid = new QGridLayout(options);
     auto* shading = new QGroupBox(QStringLiteral("Disable printer shading"), this);
+    shading->setProperty("Tag", QString::number(kFrameTag + 6));
     auto* shadingBox = new QVBoxLayout(shading);
     const char* const shadingCaptions[2] = {"Upper and lower", "Profiles"};
     const char* const shadingTips[2] = {"Do not print coloured shading below refill and above full",
@@ -226,7 +249,7 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(Pic_Status, 1);
     for (int i : {5, 4, 1, 0}) {
         cmd_Doit[static_cast<std::size_t>(i)] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        Name(cmd_Doit[static_cast<std::size_t>(i)], "cmd_Doit", i);
+        Name(cmd_Doit[static_cast<std::size_t>(i)], "cmd_Doit", i, kCommandTag + i);
         buttons->addWidget(cmd_Doit[static_cast<std::size_t>(i)]);
         connect(cmd_Doit[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
             Take();
@@ -236,6 +259,7 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     cmd_Doit[1]->setDefault(true);
     auto* menus = new QMenuBar(this);
     mnu_File = menus->addMenu(QStringLiteral("&File"));
+    Name(mnu_File->menuAction(), "mnu_FileMenu", -1, kFileMenuTag);
     const std::pair<const char*, int> fileItems[] = {{"&Print...", 1}, {"Pre&view", 4}, {"Print &Setup...", 5}, {nullptr, 0}, {"&Close", 0}};
     int item = 0;
     for (const auto& [caption, command] : fileItems) {
@@ -244,6 +268,7 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
         } else {
             QAction* action = mnu_File->addAction(QString::fromLatin1(caption));
             action->setObjectName(QStringLiteral("mnu_File_%1").arg(item));
+            action->setProperty("Tag", QString::number(kFileItemTag + item));
             connect(action, &QAction::triggered, this, [this, command = command] {
                 Take();
                 logic_->DoCommand(command);
@@ -252,8 +277,9 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
         ++item;
     }
     mnu_Help = menus->addMenu(QStringLiteral("&Help"));
+    Name(mnu_Help->menuAction(), "mnu_HelpMenu", -1, kHelpMenuTag);
     QAction* topic = mnu_Help->addAction(QStringLiteral("&Topic"));
-    topic->setObjectName(QStringLiteral("mnu_Help_0"));
+    Name(topic, "mnu_Help_0", -1, kHelpItemTag);
     connect(topic, &QAction::triggered, this, [this] {
         Take();
         logic_->DoCommand(2);

@@ -27,11 +27,14 @@ Frm_Summary::Frm_Summary(QWidget* parent) : QWidget(parent) {
     cmd_Refresh = new QPushButton(QStringLiteral("Refresh"), this);
     cmd_Refresh->setObjectName(QStringLiteral("cmd_Command"));
     cmd_Refresh->setProperty("Index", 0);
+    cmd_Refresh->setProperty("Tag", QStringLiteral("29002"));
     cmd_Close = new QPushButton(QStringLiteral("Close"), this);
     cmd_Close->setObjectName(QStringLiteral("cmd_Command"));
     cmd_Close->setProperty("Index", 1);
+    cmd_Close->setProperty("Tag", QStringLiteral("29003"));
     chk_OnTop = new QCheckBox(QStringLiteral("On top"), this);
     chk_OnTop->setObjectName(QStringLiteral("chk_OnTop"));
+    chk_OnTop->setProperty("Tag", QStringLiteral("29004"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(chk_OnTop);
     buttons->addStretch();

@@ -66,4 +66,12 @@ private:
 // Translates a Qt window (LoadCaptions over its control tree).
 void LoadCaptions(QWidget* window);
 
+// Gives a widget or action its language ID; the texts it was made with show
+// when the language file lacks the ID.
+template <typename W>
+W* WithTag(W* control, int id) {
+    control->setProperty("Tag", id);
+    return control;
+}
+
 }  // namespace terva

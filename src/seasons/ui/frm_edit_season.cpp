@@ -36,9 +36,30 @@ namespace {
 int ToPixelsX(int twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelX())); }
 int ToPixelsY(int twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelY())); }
 
-QPushButton* Button(QWidget* parent, const char* name, int index, const char* caption, const char* tip = nullptr) {
+// Language IDs of the window's texts: the literals below are what shows when
+// the language file lacks one.
+constexpr int kFormID = 4100;
+constexpr int kCommandTag = kFormID + 1;  // + the cmd_doit index
+constexpr int kImportTag = kFormID + 21;
+constexpr int kSortTag = kFormID + 22;
+constexpr int kTabsTag = kFormID + 30;    // the tabs from + 1
+constexpr int kFrameNewTag = kFormID + 40;
+constexpr int kFrameReadingsTag = kFormID + 41;
+constexpr int kFrameMaintenanceTag = kFormID + 42;
+constexpr int kCopyTag = kFormID + 43;    // + the Opt_Copy index
+constexpr int kEmptyTag = kFormID + 46;   // + the Opt_Empty index
+constexpr int kAdjustDatesTag = kFormID + 49;
+constexpr int kSetLastSeasonTag = kFormID + 50;
+constexpr int kBoxLabelTag = kFormID + 51;  // + the label's place in the record
+constexpr int kEditStatusTag = kFormID + 60;
+constexpr int kFarmFileTag = kFormID + 61;
+
+
+QPushButton* Button(QWidget* parent, const char* name, int index, int tag, const char* caption,
+                    const char* tip = nullptr) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
+    if (tag > 0) b->setProperty("Tag", tag);
     if (index >= 0) b->setProperty("Index", index);
     if (tip) b->setToolTip(tip);
     b->setAutoDefault(false);
@@ -49,7 +70,7 @@ QPushButton* Button(QWidget* parent, const char* name, int index, const char* ca
 
 frm_EditSeason::frm_EditSeason(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_EditSeason");
-    setProperty("Tag", 4100);
+    setProperty("Tag", kFormID);
     setWindowTitle("Edit Seasons");
     setModal(true);
     Build();
@@ -116,16 +137,17 @@ void frm_EditSeason::Build() {
         const char* label;
     } boxes[] = {{12, "ID:"},       {0, "Season:"},  {1, "Name:"},         {2, "Comment:"},
                  {3, "Datafile:"},  {4, "Connect"},  {9, "Current site"}, {11, "File:"}};
+    int place = 0;
     for (const auto& b : boxes) {
         auto* box = new QLineEdit(record);
         box->setObjectName("txt_Seasons");
         box->setProperty("Index", b.index);
         txt_Seasons[b.index] = box;
-        auto* label = new QLabel(b.label, record);
+        auto* label = WithTag(new QLabel(b.label, record), kBoxLabelTag + place++);
         label->setBuddy(box);
         if (b.index == kBoxDatafile || b.index == kBoxFarmFile) {
             const int k = b.index == kBoxDatafile ? 0 : 1;
-            cmd_browseMDB[k] = Button(record, "cmd_browseMDB", k, "...");
+            cmd_browseMDB[k] = Button(record, "cmd_browseMDB", k, 0, "...");
             cmd_browseMDB[k]->setFixedWidth(28);
             auto* row = new QHBoxLayout;
             row->addWidget(box);
@@ -137,10 +159,11 @@ void frm_EditSeason::Build() {
     }
     txt_Seasons[kBoxID]->setReadOnly(true);
     txt_Seasons[kBoxCurrentSite]->setReadOnly(true);
-    txt_Seasons[kBoxFarmFile]->setToolTip(
+    WithTag(txt_Seasons[kBoxFarmFile], kFarmFileTag)->setToolTip(
         "FARMS can be either in an MDB file selected on SystemOptions; or a separate MDB file for each season. "
         "Leave blank to use SystemOptions file.");
     SSTab1->addTab(record, "Season");
+    SSTab1->setProperty("Tag", kTabsTag);
 
     auto* buttons = new QGridLayout;
     buttons->setSpacing(3);
@@ -153,17 +176,18 @@ void frm_EditSeason::Build() {
                 {10, "&Help", nullptr},     {0, "&Close", nullptr}};
     int at = 0;
     for (const auto& b : main) {
-        cmd_doit[b.index] = Button(this, "cmd_doit", b.index, b.caption, b.tip);
+        cmd_doit[b.index] = Button(this, "cmd_doit", b.index, kCommandTag + b.index, b.caption, b.tip);
         buttons->addWidget(cmd_doit[b.index], at / 2, at % 2);
         ++at;
     }
-    cmd_Import = Button(this, "cmd_Import", -1, "&Import", "Import season records from another MDB file");
-    cmd_Sort = Button(this, "cmd_Sort", -1, "Sort");
+    cmd_Import =
+        Button(this, "cmd_Import", -1, kImportTag, "&Import", "Import season records from another MDB file");
+    cmd_Sort = Button(this, "cmd_Sort", -1, kSortTag, "Sort");
     buttons->addWidget(cmd_Import, at / 2, 0);
     buttons->addWidget(cmd_Sort, at / 2, 1);
     buttons->setRowStretch(at / 2 + 1, 1);
 
-    Frame_NewSeason = new QGroupBox("New season", this);
+    Frame_NewSeason = WithTag(new QGroupBox("New season", this), kFrameNewTag);
     Frame_NewSeason->setObjectName("Frame_NewSeason");
     auto* fresh = new QGridLayout(Frame_NewSeason);
     fresh->setVerticalSpacing(2);
@@ -171,7 +195,7 @@ void frm_EditSeason::Build() {
     const char* copyCaptions[] = {"&Copy an existing season datafile", "Create a new, &empty Datafile",
                                   "Do &not create season datafile"};
     for (int i = 0; i < 3; ++i) {
-        Opt_Copy[i] = new QRadioButton(copyCaptions[i], Frame_NewSeason);
+        Opt_Copy[i] = WithTag(new QRadioButton(copyCaptions[i], Frame_NewSeason), kCopyTag + i);
         Opt_Copy[i]->setObjectName("Opt_Copy");
         Opt_Copy[i]->setProperty("Index", i);
         copyGroup_->addButton(Opt_Copy[i], i);
@@ -181,32 +205,32 @@ void frm_EditSeason::Build() {
     Cmb_SourceDatabaseName->setObjectName("Cmb_SourceDatabaseName");
     Cmb_SourceDatabaseName->setEditable(true);
     Cmb_SourceDatabaseName->setMinimumContentsLength(16);
-    cmd_CopyMDB = Button(Frame_NewSeason, "cmd_CopyMDB", -1, "...");
+    cmd_CopyMDB = Button(Frame_NewSeason, "cmd_CopyMDB", -1, 0, "...");
     cmd_CopyMDB->setFixedWidth(28);
     auto* sourceRow = new QHBoxLayout;
     sourceRow->addWidget(Cmb_SourceDatabaseName, 1);
     sourceRow->addWidget(cmd_CopyMDB);
     fresh->addLayout(sourceRow, 0, 1);
-    Frame_Readings = new QGroupBox("Which &readings", Frame_NewSeason);
+    Frame_Readings = WithTag(new QGroupBox("Which &readings", Frame_NewSeason), kFrameReadingsTag);
     Frame_Readings->setObjectName("Frame_Readings");
     auto* readings = new QHBoxLayout(Frame_Readings);
     readings->setContentsMargins(4, 2, 4, 2);
     emptyGroup_ = new QButtonGroup(this);
     const char* emptyCaptions[] = {"&Empty", "&Full and Refill", "All data"};
     for (int i = 0; i < 3; ++i) {
-        Opt_Empty[i] = new QRadioButton(emptyCaptions[i], Frame_Readings);
+        Opt_Empty[i] = WithTag(new QRadioButton(emptyCaptions[i], Frame_Readings), kEmptyTag + i);
         Opt_Empty[i]->setObjectName("Opt_Empty");
         Opt_Empty[i]->setProperty("Index", i);
         emptyGroup_->addButton(Opt_Empty[i], i);
         readings->addWidget(Opt_Empty[i]);
     }
     fresh->addWidget(Frame_Readings, 1, 1, 2, 1);
-    Chk_AdjustDates = new QCheckBox("Adjust all dates to be after:", Frame_NewSeason);
+    Chk_AdjustDates = WithTag(new QCheckBox("Adjust all dates to be after:", Frame_NewSeason), kAdjustDatesTag);
     Chk_AdjustDates->setObjectName("Chk_AdjustDates");
     Txt_StartDate = new QLineEdit(Frame_NewSeason);
     Txt_StartDate->setObjectName("Txt_StartDate");
     Txt_StartDate->setMaximumWidth(120);
-    Chk_SetLastSeason = new QCheckBox("Set last season", Frame_NewSeason);
+    Chk_SetLastSeason = WithTag(new QCheckBox("Set last season", Frame_NewSeason), kSetLastSeasonTag);
     Chk_SetLastSeason->setObjectName("Chk_SetLastSeason");
     auto* dates = new QHBoxLayout;
     dates->addWidget(Chk_AdjustDates);
@@ -215,7 +239,7 @@ void frm_EditSeason::Build() {
     dates->addWidget(Chk_SetLastSeason);
     fresh->addLayout(dates, 3, 0, 1, 2);
 
-    Frame_Maintenance = new QGroupBox("Maintenance", this);
+    Frame_Maintenance = WithTag(new QGroupBox("Maintenance", this), kFrameMaintenanceTag);
     Frame_Maintenance->setObjectName("Frame_Maintenance");
     auto* upkeep = new QGridLayout(Frame_Maintenance);
     upkeep->setSpacing(3);
@@ -228,11 +252,11 @@ void frm_EditSeason::Build() {
                 {18, "Check Structure", nullptr}, {19, "Adjust dates", "Adjust all dates in Season"}};
     at = 0;
     for (const auto& b : care) {
-        cmd_doit[b.index] = Button(Frame_Maintenance, "cmd_doit", b.index, b.caption, b.tip);
+        cmd_doit[b.index] = Button(Frame_Maintenance, "cmd_doit", b.index, kCommandTag + b.index, b.caption, b.tip);
         upkeep->addWidget(cmd_doit[b.index], 0, at++);
     }
 
-    Lbl_EditStatus = new QLabel("Edit/Add", this);
+    Lbl_EditStatus = WithTag(new QLabel("Edit/Add", this), kEditStatusTag);
     Lbl_EditStatus->setObjectName("Lbl_EditStatus");
     Pic_Status = new QtPictureBox(this);
     Pic_Status->setObjectName("Pic_Status");

@@ -25,8 +25,9 @@ namespace terva {
 
 namespace {
 
-QRadioButton* Option(QWidget* parent, const char* name, int index, const char* caption, QButtonGroup* group) {
-    auto* b = new QRadioButton(caption, parent);
+QRadioButton* Option(QWidget* parent, const char* name, int index, const char* caption, QButtonGroup* group,
+                     int tag) {
+    auto* b = WithTag(new QRadioButton(caption, parent), tag);
     b->setObjectName(name);
     b->setProperty("Index", index);
     group->addButton(b, index);
@@ -55,15 +56,15 @@ frm_SortOptions::frm_SortOptions(QWidget* parent) : QDialog(parent) {
     static const char* const kFrames[] = {"First sort by", "Then sort by", "Then sort by"};
     auto* levels = new QHBoxLayout;
     for (int l = 0; l < 3; ++l) {
-        auto* frame = new QGroupBox(kFrames[l], this);
+        auto* frame = WithTag(new QGroupBox(kFrames[l], this), 4203 + l);
         frame->setObjectName("Frame_Level");
         frame->setProperty("Index", l);
         auto* column = new QVBoxLayout(frame);
         column->setSpacing(1);
         options_[l] = new QButtonGroup(this);
         for (int k = 0; k < 10; ++k) {
-            if (k == 5) column->addWidget(new QLabel("Predicted irrigation dates based on", frame));
-            opt_Order1[10 * l + k] = Option(frame, "opt_Order1", 10 * l + k, kCaptions[k], options_[l]);
+            if (k == 5) column->addWidget(WithTag(new QLabel("Predicted irrigation dates based on", frame), 4206));
+            opt_Order1[10 * l + k] = Option(frame, "opt_Order1", 10 * l + k, kCaptions[k], options_[l], 4210 + k);
             column->addWidget(opt_Order1[10 * l + k]);
         }
         // No option is chosen until a text or the user chooses one.
@@ -73,11 +74,11 @@ frm_SortOptions::frm_SortOptions(QWidget* parent) : QDialog(parent) {
         Cmb_Fields[l]->setProperty("Index", l);
         Cmb_Fields[l]->setEditable(true);
         column->addWidget(Cmb_Fields[l]);
-        auto* order = new QGroupBox("Order", frame);
+        auto* order = WithTag(new QGroupBox("Order", frame), 4207);
         auto* pair = new QHBoxLayout(order);
         directions_[l] = new QButtonGroup(this);
-        Opt_Asc[2 * l] = Option(order, "Opt_Asc", 2 * l, "Ascending", directions_[l]);
-        Opt_Asc[2 * l + 1] = Option(order, "Opt_Asc", 2 * l + 1, "Descending", directions_[l]);
+        Opt_Asc[2 * l] = Option(order, "Opt_Asc", 2 * l, "Ascending", directions_[l], 4208);
+        Opt_Asc[2 * l + 1] = Option(order, "Opt_Asc", 2 * l + 1, "Descending", directions_[l], 4209);
         Opt_Asc[2 * l]->setChecked(true);
         pair->addWidget(Opt_Asc[2 * l]);
         pair->addWidget(Opt_Asc[2 * l + 1]);
@@ -106,10 +107,10 @@ frm_SortOptions::frm_SortOptions(QWidget* parent) : QDialog(parent) {
     txt_Order = new QLineEdit(this);
     txt_Order->setObjectName("txt_Order");
     txt_Order->setStyleSheet("QLineEdit { background: rgb(192, 192, 192); color: black; }");
-    cmd_Sort = new QPushButton("&Sort", this);
+    cmd_Sort = WithTag(new QPushButton("&Sort", this), 4201);
     cmd_Sort->setObjectName("cmd_Sort");
     cmd_Sort->setDefault(true);
-    cmd_cancel = new QPushButton("&Cancel", this);
+    cmd_cancel = WithTag(new QPushButton("&Cancel", this), 4202);
     cmd_cancel->setObjectName("cmd_cancel");
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(txt_Order, 1);
@@ -190,14 +191,14 @@ frm_WhereOptions::frm_WhereOptions(QWidget* parent) : QDialog(parent) {
     setProperty("Tag", 4300);
     setWindowTitle("Which Sites");
     setModal(true);
-    auto* whichFrame = new QGroupBox("Which...", this);
+    auto* whichFrame = WithTag(new QGroupBox("Which...", this), 4310);
     auto* which = new QGridLayout(whichFrame);
     which_ = new QButtonGroup(this);
-    opt_Where[0] = Option(whichFrame, "opt_Where", 0, "All", which_);
-    opt_Where[1] = Option(whichFrame, "opt_Where", 1, "Selected", which_);
-    opt_Where[3] = Option(whichFrame, "opt_Where", 3, "Group", which_);
-    opt_Where[4] = Option(whichFrame, "opt_Where", 4, "Farm", which_);
-    opt_Where[5] = Option(whichFrame, "opt_Where", 5, "Crop", which_);
+    opt_Where[0] = Option(whichFrame, "opt_Where", 0, "All", which_, 4301);
+    opt_Where[1] = Option(whichFrame, "opt_Where", 1, "Selected", which_, 4302);
+    opt_Where[3] = Option(whichFrame, "opt_Where", 3, "Group", which_, 4304);
+    opt_Where[4] = Option(whichFrame, "opt_Where", 4, "Farm", which_, 4305);
+    opt_Where[5] = Option(whichFrame, "opt_Where", 5, "Crop", which_, 4306);
     opt_Where[3]->setVisible(false);
     Cmb_Groups = new QComboBox(whichFrame);
     Cmb_Groups->setObjectName("Cmb_Groups");
@@ -214,12 +215,12 @@ frm_WhereOptions::frm_WhereOptions(QWidget* parent) : QDialog(parent) {
     which->addWidget(opt_Where[5], 3, 0);
     which->addWidget(Cmb_Crops, 3, 1);
 
-    auto* andFrame = new QGroupBox("and...", this);
+    auto* andFrame = WithTag(new QGroupBox("and...", this), 4311);
     auto* also = new QGridLayout(andFrame);
     also_ = new QButtonGroup(this);
-    opt_And[0] = Option(andFrame, "opt_And", 0, "All", also_);
-    opt_And[1] = Option(andFrame, "opt_And", 1, "Selected", also_);
-    opt_And[2] = Option(andFrame, "opt_And", 2, "Any data item", also_);
+    opt_And[0] = Option(andFrame, "opt_And", 0, "All", also_, 4307);
+    opt_And[1] = Option(andFrame, "opt_And", 1, "Selected", also_, 4308);
+    opt_And[2] = Option(andFrame, "opt_And", 2, "Any data item", also_, 4309);
     lst_Fields = new QListWidget(andFrame);
     lst_Fields->setObjectName("lst_Fields");
     lst_Fields->setStyleSheet("QListWidget { background: rgb(255, 251, 240); color: black; }");
@@ -232,14 +233,14 @@ frm_WhereOptions::frm_WhereOptions(QWidget* parent) : QDialog(parent) {
     also->addWidget(cmb_operators, 3, 0);
     also->addWidget(lst_Fields, 0, 1, 5, 1);
 
-    auto* label = new QLabel("Where", this);
+    auto* label = WithTag(new QLabel("Where", this), 4312);
     txt_where = new QLineEdit(this);
     txt_where->setObjectName("txt_where");
     label->setBuddy(txt_where);
-    cmd_ok = new QPushButton("&Ok", this);
+    cmd_ok = WithTag(new QPushButton("&Ok", this), 4313);
     cmd_ok->setObjectName("cmd_ok");
     cmd_ok->setDefault(true);
-    cmd_Cancel = new QPushButton("&Cancel", this);
+    cmd_Cancel = WithTag(new QPushButton("&Cancel", this), 4314);
     cmd_Cancel->setObjectName("cmd_Cancel");
     auto* frames = new QHBoxLayout;
     frames->addWidget(whichFrame);

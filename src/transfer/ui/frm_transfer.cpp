@@ -76,10 +76,10 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
 
     // Main tab.
     auto* mainTab = new QWidget;
-    Cmb_Scenario = Named(new QComboBox(this), "Cmb_Scenario", 0);
+    Cmb_Scenario = Named(new QComboBox(this), "Cmb_Scenario", 46544);
     Cmb_Scenario->setToolTip(QStringLiteral("Select a list of files"));
     Cmb_Scenario->setMinimumWidth(140);
-    Cmb_FTPService = Named(new QComboBox(this), "Cmb_FTPService", 0);
+    Cmb_FTPService = Named(new QComboBox(this), "Cmb_FTPService", 46545);
     Cmb_FTPService->setToolTip(QStringLiteral("FTP service to use for this list"));
     Cmb_FTPService->setMinimumWidth(120);
     cmd_EditService = Named(new QPushButton(this), "cmd_EditService", 46543);

@@ -32,7 +32,7 @@ protected:
 TEST_F(FrmPrintSetupTest, NewUserSeesTheDefaultsAndPickingAPrinterMakesItSpecific) {
     Frm_PrintSetupz window;
     window.show();
-    EXPECT_EQ(window.windowTitle(), "Print Setup");
+    EXPECT_TRUE(window.windowTitle().endsWith(": Print Setup")) << window.windowTitle().toStdString();
     EXPECT_TRUE(window.Opt_Printer[0]->isChecked());
     EXPECT_TRUE(window.Opt_Orientation[1]->isChecked());
     EXPECT_FALSE(window.Chk_Monochrome->isChecked());

@@ -1,7 +1,11 @@
 #include "support/ui/demo_season.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
+#include "base/paths/program_home.h"
+#include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 #include "support/test_program.h"
@@ -21,6 +25,14 @@ bool UseDemoSeason(TestProgram& program) {
     if (!fs::exists(fs::path(program.Home()) / "Shared" / "GRAPH.INI")) program.WriteFile("Shared/GRAPH.INI", "");
     Seasons().SetDatabaseName(program.Home() + "ALLSEAS.MDB");
     return Seasons().RefreshSeasons() && Seasons().RefreshSites();
+}
+
+bool StartAsNewUser(TestProgram& program) {
+    if (!UseDemoSeason(program)) return false;
+    EXPECT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+    LoadFormatCodes();
+    InitialiseUnits();
+    return true;
 }
 
 }  // namespace terva::test

@@ -12,4 +12,9 @@ class TestProgram;
 // missing or does not open.
 bool UseDemoSeason(TestProgram& program);
 
+// The demonstration season with the program's resources installed, the
+// format codes and the units loaded, as a new user's first start has them.
+// False when the set is missing; a failed install is a failure of the test.
+bool StartAsNewUser(TestProgram& program);
+
 }  // namespace terva::test

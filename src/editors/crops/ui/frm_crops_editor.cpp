@@ -54,8 +54,9 @@ QPointer<QWidget>& Owner() {
     return owner;
 }
 
-QRadioButton* Option(QWidget* parent, QButtonGroup* group, const char* name, int index, const char* caption) {
-    auto* o = new QRadioButton(caption, parent);
+QRadioButton* Option(QWidget* parent, QButtonGroup* group, const char* name, int index, const char* caption,
+                     int tag) {
+    auto* o = WithTag(new QRadioButton(caption, parent), tag);
     o->setObjectName(name);
     o->setProperty("Index", index);
     group->addButton(o, index);
@@ -157,7 +158,7 @@ Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : EditorForm(parent) {
 Frm_CropsEditor::~Frm_CropsEditor() = default;
 
 QCheckBox* Frm_CropsEditor::CopyBox(QWidget* parent, int n) {
-    QCheckBox* box = Check(parent, "Chk_CopyOption", n);
+    QCheckBox* box = WithTag(Check(parent, "Chk_CopyOption", n), kFormID + 39);
     box->setToolTip("Copy to the chosen sites");
     Chk_CopyOption[n] = box;
     return box;
@@ -172,9 +173,9 @@ void Frm_CropsEditor::Build() {
     }
     MakeProfileWidgets(this);
     for (int k = 1; k <= 16; ++k) {
-        Chk_CopyDepth[k] = Check(this, "Chk_CopyDepth", k);
+        Chk_CopyDepth[k] = WithTag(Check(this, "Chk_CopyDepth", k), kFormID + 40);
         Chk_CopyDepth[k]->setToolTip("Copy this depth and horizon to the chosen sites");
-        Chk_CopyKeydata[k] = Check(this, "Chk_CopyKeydata", k);
+        Chk_CopyKeydata[k] = WithTag(Check(this, "Chk_CopyKeydata", k), kFormID + 41);
         Chk_CopyKeydata[k]->setToolTip("Copy this keydata item to the chosen sites");
     }
     for (int k = 0; k < 3; ++k) {
@@ -251,7 +252,7 @@ QWidget* Frm_CropsEditor::MainTab() {
     grid->addWidget(Label(page, "This report will be printed if you choose to print %CropReport%"), row++, 1, 1, 3);
     Lbl_DWU = Label(page, "", "Lbl_DWU");
     add("&DWU formula:", Txt_Crop[kCropBoxDwu], 31, Lbl_DWU);
-    cmd_GetImageFile = Button(page, "cmd_GetImageFile", -1, 0, "...");
+    cmd_GetImageFile = Button(page, "cmd_GetImageFile", -1, kFormID + 42, "...");
     cmd_GetImageFile->setToolTip("Choose the crop's image");
     auto* image = new QHBoxLayout;
     image->addWidget(Txt_Crop[kCropBoxImage], 1);
@@ -292,11 +293,11 @@ QWidget* Frm_CropsEditor::IrrigationsTab() {
         grid->addWidget(w, row, col * 3 + 1);
         if (copy > 0) grid->addWidget(CopyBox(page, copy), row, col * 3 + 2);
     };
-    auto* methodBox = new QGroupBox("Method", page);
+    auto* methodBox = WithTag(new QGroupBox("Method", page), kFormID + 43);
     methodGroup_ = new QButtonGroup(page);
     auto* methodRow = new QHBoxLayout(methodBox);
-    methodRow->addWidget(Option(methodBox, methodGroup_, "Opt_MethodID", 0, "Cyclic"));
-    methodRow->addWidget(Option(methodBox, methodGroup_, "Opt_MethodID", 2, "Continuous"));
+    methodRow->addWidget(Option(methodBox, methodGroup_, "Opt_MethodID", 0, "Cyclic", kFormID + 44));
+    methodRow->addWidget(Option(methodBox, methodGroup_, "Opt_MethodID", 2, "Continuous", kFormID + 46));
     methodRow->addWidget(CopyBox(methodBox, 34));
     Opt_MethodID[0] = qobject_cast<QRadioButton*>(methodGroup_->button(0));
     Opt_MethodID[2] = qobject_cast<QRadioButton*>(methodGroup_->button(2));
@@ -338,21 +339,22 @@ QWidget* Frm_CropsEditor::IrrigationsTab() {
         const char* caption;
         int copy;
         int row, col;
-    } checks[] = {{50, "Use Ksoil correction", 37, 12, 1}, {59, "Use Forecast rain", 38, 13, 0},
-                  {61, "Chop gains to Full point", 46, 13, 1}};
+        int tag;
+    } checks[] = {{50, "Use Ksoil correction", 37, 12, 1, kFormID + 47}, {59, "Use Forecast rain", 38, 13, 0, kFormID + 48},
+                  {61, "Chop gains to Full point", 46, 13, 1, kFormID + 49}};
     for (const auto& ch : checks) {
-        Chk_Option[ch.n] = Check(page, "Chk_Option", ch.n, ch.caption);
+        Chk_Option[ch.n] = WithTag(Check(page, "Chk_Option", ch.n, ch.caption), ch.tag);
         grid->addWidget(Chk_Option[ch.n], ch.row, ch.col * 3, 1, 2);
         grid->addWidget(CopyBox(page, ch.copy), ch.row, ch.col * 3 + 2);
     }
 
-    auto* typeBox = new QGroupBox("Crop type", page);
+    auto* typeBox = WithTag(new QGroupBox("Crop type", page), kFormID + 50);
     cropTypeGroup_ = new QButtonGroup(page);
     auto* typeRow = new QHBoxLayout(typeBox);
-    Opt_CropType[0] = Option(typeBox, cropTypeGroup_, "Opt_CropType", 0, "Permanent");
+    Opt_CropType[0] = Option(typeBox, cropTypeGroup_, "Opt_CropType", 0, "Permanent", kFormID + 51);
     Opt_CropType[0]->setToolTip("Crop is stressed below Refill");
-    Opt_CropType[1] = Option(typeBox, cropTypeGroup_, "Opt_CropType", 1, "Annual");
-    chk_ShadeLimits = Check(typeBox, "chk_ShadeLimits", -1, "Target lines on top");
+    Opt_CropType[1] = Option(typeBox, cropTypeGroup_, "Opt_CropType", 1, "Annual", kFormID + 52);
+    chk_ShadeLimits = WithTag(Check(typeBox, "chk_ShadeLimits", -1, "Target lines on top"), kFormID + 53);
     chk_ShadeLimits->setToolTip("Target shading is shown on top of stress shading");
     typeRow->addWidget(Opt_CropType[0]);
     typeRow->addWidget(Opt_CropType[1]);
@@ -360,11 +362,11 @@ QWidget* Frm_CropsEditor::IrrigationsTab() {
     typeRow->addWidget(CopyBox(typeBox, 45));
     grid->addWidget(typeBox, 14, 0, 1, 6);
 
-    auto* gains = new QGroupBox("Irrigations and rain in...", page);
+    auto* gains = WithTag(new QGroupBox("Irrigations and rain in...", page), kFormID + 54);
     auto* g = new QGridLayout(gains);
     gainsGroup_ = new QButtonGroup(page);
-    Opt_GainsSavedIn[0] = Option(gains, gainsGroup_, "Opt_GainsSavedIn", 0, "Separate columns");
-    Opt_GainsSavedIn[1] = Option(gains, gainsGroup_, "Opt_GainsSavedIn", 1, "Keydata items");
+    Opt_GainsSavedIn[0] = Option(gains, gainsGroup_, "Opt_GainsSavedIn", 0, "Separate columns", kFormID + 55);
+    Opt_GainsSavedIn[1] = Option(gains, gainsGroup_, "Opt_GainsSavedIn", 1, "Keydata items", kFormID + 56);
     g->addWidget(Opt_GainsSavedIn[0], 0, 0, 1, 2);
     g->addWidget(Opt_GainsSavedIn[1], 0, 2, 1, 2);
     g->addWidget(CopyBox(gains, 21), 0, 4);
@@ -384,9 +386,9 @@ QWidget* Frm_CropsEditor::IrrigationsTab() {
 QWidget* Frm_CropsEditor::FilesTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    cmd_GetFile18 = Button(page, "cmd_GetFile", 18, 0, "...");
+    cmd_GetFile18 = Button(page, "cmd_GetFile", 18, kFormID + 57, "...");
     cmd_GetFile18->setToolTip("Choose the import definition file");
-    cmd_Edit18 = Button(page, "cmd_Edit", 18, 0, "Edit");
+    cmd_Edit18 = Button(page, "cmd_Edit", 18, kFormID + 58, "Edit");
     cmd_Edit18->setToolTip("Open the import definition file in the text editor");
     auto* l = Label(page, "Import definition file:");
     l->setBuddy(Txt_Crop[kCropBoxImportFile]);
@@ -407,7 +409,7 @@ QWidget* Frm_CropsEditor::AssociatedTab() {
     grid->addWidget(Label(page, kCaptions[0]), 0, 0);
     grid->addWidget(Label(page, "Last year site"), 1, 0);
     for (int i = 0; i < 3; ++i) {
-        cmd_FindAssociated[i] = Button(page, "cmd_FindAssociated", i, 0, "...");
+        cmd_FindAssociated[i] = Button(page, "cmd_FindAssociated", i, kFormID + 59, "...");
         cmd_FindAssociated[i]->setToolTip("Choose the associated site");
         const int row = i == 0 ? 0 : i + 1;
         if (i > 0) grid->addWidget(Label(page, kCaptions[i]), row, 0);
@@ -425,9 +427,9 @@ QWidget* Frm_CropsEditor::MdbTab() {
     auto* grid = new QGridLayout(page);
     Txt_MDBFile = Edit(page, "Txt_MDBFile", -1);
     Txt_MDBFile->setProperty("Tag", "MDB~Crops file");
-    cmd_GetMDBFile = Button(page, "cmd_GetMDBFile", -1, 0, "...");
+    cmd_GetMDBFile = Button(page, "cmd_GetMDBFile", -1, kFormID + 60, "...");
     cmd_GetMDBFile->setToolTip("Choose the crops file");
-    Chk_Version = Check(page, "Chk_Version", -1, "Ver 3.0");
+    Chk_Version = WithTag(Check(page, "Chk_Version", -1, "Ver 3.0"), kFormID + 61);
     grid->addWidget(Label(page, "Crops file:"), 0, 0);
     grid->addWidget(Txt_MDBFile, 0, 1);
     grid->addWidget(cmd_GetMDBFile, 0, 2);

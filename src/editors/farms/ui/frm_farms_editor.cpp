@@ -146,9 +146,9 @@ void frm_FarmsEditor::Build() {
     Cmb_RegionID->setObjectName("Cmb_RegionID");
     Lbl_RegionID = Label(this, "0", "Lbl_RegionID");
     Lbl_RegionID->setVisible(false);
-    cmd_EditLocation = Button(this, "cmd_EditLocation", -1, 0, "Edit");
+    cmd_EditLocation = Button(this, "cmd_EditLocation", -1, kFormID + 21, "Edit");
     cmd_EditLocation->setToolTip("Edit the forecast location");
-    cmd_BrowseFolder = Button(this, "cmd_BrowseFolder", -1, 0, "...");
+    cmd_BrowseFolder = Button(this, "cmd_BrowseFolder", -1, kFormID + 22, "...");
     cmd_BrowseFolder->setToolTip("Choose the grower's web folder");
     Cmd_GPS = Button(this, "Cmd_GPS", -1, kFormID + 20, "GPS");
     Cmd_GPS->setToolTip("Show this grower on the GPS map");

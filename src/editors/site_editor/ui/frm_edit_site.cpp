@@ -144,16 +144,30 @@ void Frm_EditSite::Build() {
     lbl_status->setAutoFillBackground(true);
     lbl_status->setMinimumWidth(200);
 
+    // The menus' captions come from the language file by their Tags; each
+    // item runs the command of its index.
     menu = new QMenuBar(this);
-    QMenu* file = menu->addMenu("&File");
-    file->addAction("&Close", this, [this] { logic_->DoCommand(0); });
-    QMenu* sites = menu->addMenu("&Sites");
-    sites->addAction("&New", this, [this] { logic_->DoCommand(6); });
-    sites->addAction("&Delete...", this, [this] { logic_->DoCommand(7); });
-    sites->addAction("&Save", this, [this] { logic_->DoCommand(8); });
-    sites->addAction("Save &as crop...", this, [this] { logic_->DoCommand(2); });
-    QMenu* help = menu->addMenu("&Help");
-    help->addAction("&Topic", this, [this] { logic_->DoCommand(10); });
+    const auto title = [this](const char* caption, const char* name, int tag) {
+        QMenu* m = menu->addMenu(caption);
+        m->menuAction()->setObjectName(name);
+        m->menuAction()->setProperty("Tag", tag);
+        return m;
+    };
+    const auto item = [this](QMenu* m, const char* caption, const char* name, int command, int tag) {
+        QAction* a = m->addAction(caption, this, [this, command] { logic_->DoCommand(command); });
+        a->setObjectName(name);
+        a->setProperty("Index", command);
+        a->setProperty("Tag", tag);
+    };
+    QMenu* file = title("&File", "mnu_File", kFormID + 50);
+    item(file, "&Close", "mnu_FileItem", 0, kFormID + 51);
+    QMenu* sites = title("&Sites", "mnu_Sites", kFormID + 52);
+    item(sites, "&New", "mnu_SitesItem", 6, kFormID + 53);
+    item(sites, "&Delete...", "mnu_SitesItem", 7, kFormID + 54);
+    item(sites, "&Save", "mnu_SitesItem", 8, kFormID + 55);
+    item(sites, "Save &as crop...", "mnu_SitesItem", 2, kFormID + 56);
+    QMenu* help = title("&Help", "mnu_Help", kFormID + 57);
+    item(help, "&Topic", "mnu_HelpItem", 10, kFormID + 58);
 
     auto* buttons = new QVBoxLayout;
     for (int i : {8, 9, 6, 7, 2, 0, 10}) buttons->addWidget(cmd_doit[i]);
@@ -250,6 +264,7 @@ QWidget* Frm_EditSite::IrrigationsTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     auto* methodBox = new QGroupBox("Method", page);
+    methodBox->setProperty("Tag", kFormID + 60);
     methodGroup_ = new QButtonGroup(page);
     auto* methodRow = new QHBoxLayout(methodBox);
     Opt_MethodID[0] = new QRadioButton("Cyclic", methodBox);
@@ -258,6 +273,7 @@ QWidget* Frm_EditSite::IrrigationsTab() {
     for (int i : {0, 2}) {
         Opt_MethodID[i]->setObjectName("Opt_MethodID");
         Opt_MethodID[i]->setProperty("Index", i);
+        Opt_MethodID[i]->setProperty("Tag", kFormID + 61 + i);
         methodGroup_->addButton(Opt_MethodID[i], i);
         methodRow->addWidget(Opt_MethodID[i]);
     }
@@ -293,6 +309,7 @@ QWidget* Frm_EditSite::IrrigationsTab() {
     grid->addWidget(lbl_Calculated[2], row, 2);
     grid->addWidget(cmd_doit[14], row++, 3);
     auto* gains = new QGroupBox("Irrigations and rain in...", page);
+    gains->setProperty("Tag", kFormID + 64);
     auto* g = new QGridLayout(gains);
     gainsGroup_ = new QButtonGroup(page);
     Opt_GainsSavedIn[0] = new QRadioButton("Separate columns", gains);
@@ -300,6 +317,7 @@ QWidget* Frm_EditSite::IrrigationsTab() {
     for (int i = 0; i < 2; ++i) {
         Opt_GainsSavedIn[i]->setObjectName("Opt_GainsSavedIn");
         Opt_GainsSavedIn[i]->setProperty("Index", i);
+        Opt_GainsSavedIn[i]->setProperty("Tag", kFormID + 65 + i);
         gainsGroup_->addButton(Opt_GainsSavedIn[i], i);
         g->addWidget(Opt_GainsSavedIn[i], 0, i * 2, 1, 2);
     }
@@ -389,7 +407,7 @@ QWidget* Frm_EditSite::AssociatedTab() {
     auto* grid = new QGridLayout(page);
     static constexpr const char* kCaptions[] = {"Asociated weather site:", "Time graphs", "Depth graphs:"};
     for (int i = 0; i < 3; ++i) {
-        cmd_FindAssociated[i] = Button(page, "cmd_FindAssociated", i, 0, "...");
+        cmd_FindAssociated[i] = Button(page, "cmd_FindAssociated", i, kFormID + 70, "...");
         cmd_FindAssociated[i]->setToolTip("Choose the associated site");
     }
     grid->addWidget(Label(page, kCaptions[0]), 0, 0);
@@ -417,6 +435,7 @@ QWidget* Frm_EditSite::NewSiteTab() {
     auto* page = new QWidget;
     auto* outer = new QVBoxLayout(page);
     auto* frame = new QGroupBox("When creating new sites", page);
+    frame->setProperty("Tag", kFormID + 67);
     auto* grid = new QGridLayout(frame);
     Chk_Warnings = new QCheckBox("Show warnings", frame);
     Chk_Warnings->setObjectName("Chk_Warnings");
@@ -427,6 +446,7 @@ QWidget* Frm_EditSite::NewSiteTab() {
     for (int i = 0; i < 2; ++i) {
         Opt_Create[i]->setObjectName("Opt_Create");
         Opt_Create[i]->setProperty("Index", i);
+        Opt_Create[i]->setProperty("Tag", kFormID + 68 + i);
         createGroup_->addButton(Opt_Create[i], i);
     }
     txt_SiteTemplate = Edit(frame, "txt_SiteTemplate", -1);

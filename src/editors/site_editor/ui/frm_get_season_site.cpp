@@ -27,21 +27,32 @@ namespace terva {
 
 namespace {
 
+// Language IDs of the window's texts; the literals are what shows when the
+// language file lacks one.
+constexpr int kChooserID = 21100;
+constexpr int kChooserChoiceTag = kChooserID + 10;  // + the check box's position
+constexpr int kChooserFrameTag = kChooserID + 40;   // the Plot frames + their index, then the others
+constexpr int kChooserRowsTag = kChooserID + 50;    // + the option's index
+constexpr int kChooserColumnsTag = kChooserID + 54;
+constexpr int kChooserTabsTag = kChooserID + 60;    // the tabs from + 1
+
 // The "Plot" frame of the rows (0) or the profiles (1).
 QGroupBox* PlotFrame(QWidget* parent, int index) {
     auto* frame = new QGroupBox("Plot", parent);
     frame->setObjectName("Frame_select");
     frame->setProperty("Index", index);
+    frame->setProperty("Tag", kChooserFrameTag + index);
     return frame;
 }
 
 // Its four choices, an option array of the given name.
-void AddPlotChoices(QVBoxLayout& layout, QButtonGroup& group, QRadioButton* (&buttons)[4], const char* name,
+void AddPlotChoices(QVBoxLayout& layout, QButtonGroup& group, QRadioButton* (&buttons)[4], const char* name, int tag,
                     const std::array<const char*, 4>& captions) {
     for (int i = 0; i < 4; ++i) {
         buttons[i] = new QRadioButton(captions[static_cast<std::size_t>(i)], layout.parentWidget());
         buttons[i]->setObjectName(name);
         buttons[i]->setProperty("Index", i);
+        buttons[i]->setProperty("Tag", tag + i);
         group.addButton(buttons[i], i);
         layout.addWidget(buttons[i]);
     }
@@ -56,7 +67,7 @@ QPointer<Frm_GetSeasonSite>& TheChooser() {
 
 Frm_GetSeasonSite::Frm_GetSeasonSite(QWidget* parent) : QDialog(parent) {
     setObjectName("Frm_GetSeasonSite");
-    setProperty("Tag", 21100);
+    setProperty("Tag", kChooserID);
     setWindowTitle("Get Associated Site");
     setModal(true);
     Build();
@@ -132,7 +143,7 @@ void Frm_GetSeasonSite::Build() {
     Frame_select[0] = PlotFrame(choose, 0);
     auto* rows = new QVBoxLayout(Frame_select[0]);
     rowGroup_ = new QButtonGroup(this);
-    AddPlotChoices(*rows, *rowGroup_, opt_PlotWhichRow, "opt_PlotWhichRow", {"All rows", "Rows", "List", "None"});
+    AddPlotChoices(*rows, *rowGroup_, opt_PlotWhichRow, "opt_PlotWhichRow", kChooserRowsTag, {"All rows", "Rows", "List", "None"});
     Cmb_FieldList = new QComboBox(Frame_select[0]);
     Cmb_FieldList->setObjectName("Cmb_FieldList");
     rows->addWidget(Cmb_FieldList);
@@ -144,7 +155,7 @@ void Frm_GetSeasonSite::Build() {
     Frame_select[1] = PlotFrame(choose, 1);
     auto* columns = new QVBoxLayout(Frame_select[1]);
     columnGroup_ = new QButtonGroup(this);
-    AddPlotChoices(*columns, *columnGroup_, opt_PlotWhichColumn, "opt_PlotWhichColumn",
+    AddPlotChoices(*columns, *columnGroup_, opt_PlotWhichColumn, "opt_PlotWhichColumn", kChooserColumnsTag,
                    {"All profiles", "Selected profiles", "Latest", "None"});
     txt_NumLatest = new QLineEdit("2", Frame_select[1]);
     txt_NumLatest->setObjectName("txt_NumLatest");
@@ -158,6 +169,7 @@ void Frm_GetSeasonSite::Build() {
         auto* box = new QCheckBox(caption, parent);
         box->setObjectName("chk_userchoice");
         box->setProperty("Index", position);
+        box->setProperty("Tag", kChooserChoiceTag + position);
         chk_userchoice[position] = box;
         layout->addWidget(box);
     };
@@ -178,12 +190,14 @@ void Frm_GetSeasonSite::Build() {
     auto* r = new QGridLayout(rowsTab);
     offsets(rowsTab, r, 0);
     auto* gains = new QGroupBox("Plot gains ...", rowsTab);
+    gains->setProperty("Tag", kChooserFrameTag + 2);
     auto* g = new QVBoxLayout(gains);
     check(gains, g, 1, "Effective Rainfalls");
     check(gains, g, 2, "Delivered Rainfalls");
     check(gains, g, 3, "Effective Irrigations");
     check(gains, g, 4, "Delivered Irrigations");
     auto* predictions = new QGroupBox("Plot predictions based on...", rowsTab);
+    predictions->setProperty("Tag", kChooserFrameTag + 3);
     auto* p = new QVBoxLayout(predictions);
     check(predictions, p, 11, "Schedule daily water use");
     r->addWidget(gains, 3, 0, 1, 2);
@@ -193,17 +207,20 @@ void Frm_GetSeasonSite::Build() {
     auto* q = new QGridLayout(profileTab);
     offsets(profileTab, q, 1);
     auto* plot = new QGroupBox("Plot...", profileTab);
+    plot->setProperty("Tag", kChooserFrameTag + 4);
     auto* pl = new QVBoxLayout(plot);
     check(plot, pl, 19, "PWP");
     check(plot, pl, 20, "Full");
     check(plot, pl, 21, "Refill");
     auto* shade = new QGroupBox("Shade between...", profileTab);
+    shade->setProperty("Tag", kChooserFrameTag + 5);
     auto* sh = new QVBoxLayout(shade);
     check(shade, sh, 22, "Full - Refill");
     check(shade, sh, 23, "Current - Previous");
     check(shade, sh, 24, "Current - Full");
     check(shade, sh, 25, "Refill - Current");
     auto* screen = new QGroupBox("On the screen...", profileTab);
+    screen->setProperty("Tag", kChooserFrameTag + 6);
     auto* sc = new QVBoxLayout(screen);
     check(screen, sc, 26, "Highlight Last 2 readings");
     q->addWidget(plot, 3, 0);
@@ -213,6 +230,7 @@ void Frm_GetSeasonSite::Build() {
     SSTab1->addTab(choose, "Season and site");
     SSTab1->addTab(rowsTab, "Rows");
     SSTab1->addTab(profileTab, "Profiles");
+    SSTab1->setProperty("Tag", kChooserTabsTag);
 
     static constexpr const char* kButtons[] = {"&Cancel", "&Ok", "&Help"};
     auto* buttons = new QHBoxLayout;

@@ -36,10 +36,7 @@ namespace {
 class CropsEditorNewUser : public test::ProgramTest {
 protected:
     void SetUp() override {
-        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
-        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
-        LoadFormatCodes();
-        InitialiseUnits();
+        if (!test::StartAsNewUser(program)) GTEST_SKIP() << "no demonstration season in this build";
     }
     void TearDown() override { UnregisterCropsEditor(); }
 

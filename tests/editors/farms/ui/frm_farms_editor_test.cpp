@@ -25,10 +25,7 @@ namespace {
 class FarmsEditorNewUser : public test::ProgramTest {
 protected:
     void SetUp() override {
-        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
-        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
-        LoadFormatCodes();
-        InitialiseUnits();
+        if (!test::StartAsNewUser(program)) GTEST_SKIP() << "no demonstration season in this build";
     }
     static QImage Save(QWidget& widget, const std::string& name) {
         const QImage image = widget.grab().toImage();

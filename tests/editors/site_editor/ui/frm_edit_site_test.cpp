@@ -39,10 +39,7 @@ namespace {
 class EditSiteNewUser : public test::ProgramTest {
 protected:
     void SetUp() override {
-        if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
-        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
-        LoadFormatCodes();
-        InitialiseUnits();
+        if (!test::StartAsNewUser(program)) GTEST_SKIP() << "no demonstration season in this build";
     }
     void TearDown() override { UnregisterSeasonSiteChooser(); }
 
