@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <random>
 
 #include "base/vb/vb_date.h"
 #include "intake/posting/posting_run.h"
@@ -333,6 +334,63 @@ TEST_F(PostingRunTest, RefusedFilesSayWhereAndWhyOnce) {
         EXPECT_EQ(test::ReadFile(path), before);
         EXPECT_NE(ui.status, GetLanguageText(133));
     }
+}
+
+// Files that are no post files, or hold values no reading can be: one box
+// naming the file (and line) and what is wrong, nothing posted, and the
+// file left byte for byte as it was (no posted mark).
+TEST_F(PostingRunTest, FilesThatAreNoPostFilesAreRefusedAndNeverWritten) {
+    std::mt19937 random(122);
+    std::string noise(std::size_t{1} << 20, '\0');
+    for (char& c : noise) c = static_cast<char>(random() & 0xff);
+    noise[0] = '\x7e';
+    noise[1] = 'x';
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : PostFileText("5,46080.4375,0,1,100,200,300\r\n")) utf16 += std::string{c, '\0'};
+    const std::string good = "5,46080.4375,0,1,100,200,300\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"random bytes", noise, "this is no post file"},
+        {"UTF-16", utf16, "is UTF-16 text"},
+        {"a cut header", " 03,310\r\n" + good, "line 1: the header is cut, with 2 of its 6 fields"},
+        {"a header of words", "these,are,just,some,words,here\r\n" + good, "the header's serial number 'are'"},
+        {"no data lines", PostFileText(""), "no reading follows the header"},
+        {"a reading too large", PostFileText("5,46080.4375,0,1,100,1e400,300\r\n"), "line 18: '1e400' in field 6"},
+        {"not a number", PostFileText(good + "7,46080.4375,0,1,nan,200,300\r\n"), "line 19: 'nan' in field 5"},
+        {"infinite", PostFileText("5,46080.4375,inf,1,100,200,300\r\n"), "line 18: 'inf' in field 3"},
+        {"a date past the calendar", PostFileText("5,1e300,0,1,100,200,300\r\n"), "line 18: the date '1e300'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.Messages().shown.clear();
+        sites.columns.clear();
+        ui.status.clear();
+        path = program.WriteFile("pf/x.PST", c.bytes);
+        PostingRun run(ui, sites, options, {path, "x.PST", program.Home() + "pf", 2025});
+        EXPECT_FALSE(run.Run());
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        const std::string& text = program.Messages().shown[0].text;
+        EXPECT_EQ(text.rfind(path, 0), 0u) << text.substr(0, 300);
+        EXPECT_NE(text.find(c.said), std::string::npos) << text.substr(0, 300);
+        EXPECT_LT(text.size(), 400u);
+        EXPECT_TRUE(sites.columns.empty());
+        EXPECT_TRUE(test::ReadFile(path) == c.bytes);
+        EXPECT_EQ(ui.status, GetLanguageText(38114));
+    }
+}
+
+// A run in which no reading went in leaves the file unmarked: every line
+// was of a site the season does not have, and went to the reject file.
+TEST_F(PostingRunTest, AFileIsMarkedOnlyWhenAReadingWasPosted) {
+    ASSERT_TRUE(Post("9,46080.4375,0,1,100,200,300\r\n"));
+    EXPECT_TRUE(sites.columns.empty());
+    EXPECT_EQ(test::ReadFile(path), PostFileText("9,46080.4375,0,1,100,200,300\r\n"));
+    ASSERT_TRUE(Post("5,46080.4375,0,1,100,200,300\r\n"));
+    EXPECT_EQ(test::ReadFile(path).front(), 'P');
 }
 
 TEST_F(PostingRunTest, AFileOverTheCapIsTooLargeNotMissing) {

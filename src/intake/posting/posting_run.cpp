@@ -82,6 +82,11 @@ bool PostingRun::ReadHeaderAndCalibrations() {
     if (!file_.GetNextLine(options_.stripLineNumbers, false)) return false;
     header_ = ReadPostHeader(file_);
     const std::string headerAt = file_.Where();
+    if (const std::string problem = PostHeaderProblem(file_); !problem.empty()) {
+        ShowAndTrace(problem, true, true);
+        stopped_ = true;
+        return false;
+    }
     for (int i = 0; i < std::max(setup_.numCalibrations, 1); ++i) {
         if (!file_.GetNextLine(options_.stripLineNumbers, false)) break;
     }
@@ -91,6 +96,14 @@ bool PostingRun::ReadHeaderAndCalibrations() {
         PostHeaderCountProblem(header_, file_.MostFieldsAfter(options_.stripLineNumbers, options_.reformatDate));
     if (!countProblem.empty()) {
         ShowAndTrace(headerAt + ": " + countProblem, true, true);
+        stopped_ = true;
+        return false;
+    }
+    // Every line is read before the first is posted: a file refused halfway
+    // would leave half its readings in.
+    if (const std::string problem = PostDataProblem(file_, header_, options_.stripLineNumbers, options_.reformatDate);
+        !problem.empty()) {
+        ShowAndTrace(problem, true, true);
         stopped_ = true;
         return false;
     }
@@ -274,6 +287,7 @@ bool PostingRun::DoPostReadings() {
             if (ok) {
                 ok = sites_.UpdateAndSave();
                 if (ok) {
+                    ++postedColumns_;
                     AuditChoice audit{options_.audit, options_.auditFileName, options_.auditFile, setup_.postFilePath,
                                       setup_.folder};
                     ok = sideFiles_.AuditData(std::to_string(setup_.season) + "," + sites_.FarmText() + "," +
@@ -340,6 +354,7 @@ bool PostingRun::Run() {
     Trace("PrivatePostNPReadings()", 1);
     bool completed = false;
     stopped_ = false;
+    postedColumns_ = 0;
     {
         SeasonSiteKeeper keeper(sites_);
         try {
@@ -423,7 +438,7 @@ bool PostingRun::Run() {
                 if (!cancelled) {
                     DoPostReadings();
                     sites_.SaveCurrentReadings();
-                    if (ui_.Mode() == ModePosting && !MarkPostFilePosted(setup_.postFilePath)) {
+                    if (ui_.Mode() == ModePosting && postedColumns_ > 0 && !MarkPostFilePosted(setup_.postFilePath)) {
                         ShowAndTrace(setup_.postFilePath + ": " + GetLanguageText(38110), true, true);
                     }
                     completed = ui_.Mode() != ModeStart;

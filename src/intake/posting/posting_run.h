@@ -162,6 +162,8 @@ private:
     bool headerRead_ = false;
     // An error or a refused file ended the run.
     bool stopped_ = false;
+    // Columns saved in this run: a file none of whose readings went in is not marked.
+    int postedColumns_ = 0;
     std::int32_t currentSite_ = -1;
     std::int32_t lastPostedSite_ = -99;
     std::int16_t columnType_ = 1;
