@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 
+#include "base/kernel/message_box.h"
 #include "base/vb/vb_date.h"
 #include "intake/posting/posting_run.h"
 #include "intake/scripted_posting_ui.h"
@@ -31,7 +32,15 @@ public:
     std::string SiteName() override { return "Site " + std::to_string(current); }
     std::string FarmText() override { return "2"; }
     std::optional<double> SiteDwu(double) override { return dwuOf.count(current) ? dwuOf.at(current) : std::nullopt; }
-    bool PositionReadings(std::int32_t, std::int32_t site, bool) override { return known.count(site) > 0; }
+    bool PositionReadings(std::int32_t, std::int32_t site, bool) override {
+        if (positionFailsFrom >= 0 && ++positions > positionFailsFrom) return DiskFull("CSites(0):OpenSite()");
+        return known.count(site) > 0;
+    }
+    // What the season's layers do on a full disk: their own box, then false.
+    bool DiskFull(const std::string& where) {
+        MyMsgBox(where + ":field= RZ1Bottom: database or disk is full: /s/2025DATA.MDB: No space left on device");
+        return false;
+    }
     bool AppendColumn(const ReadingRecord& record, bool) override {
         columns.emplace_back(current, record);
         return true;
@@ -41,7 +50,17 @@ public:
         gains.push_back({current, kind});
         return true;
     }
-    bool UpdateAndSave() override { return true; }
+    bool UpdateAndSave() override {
+        if (saveFailsFrom >= 0 && ++saves_ > saveFailsFrom) {
+            DiskFull("CSites(0):SaveData()");
+            return DiskFull("CSites(0):SaveData()");
+        }
+        return true;
+    }
+    int saveFailsFrom = -1;
+    int positionFailsFrom = -1;
+    int saves_ = 0;
+    int positions = 0;
     void ClearLatestGroup(std::string_view, int which) override { cleared.push_back(which); }
     void AddToLatestGroup(std::int32_t, std::int32_t site, int which) override { grouped.push_back({site, which}); }
     std::string Owner() override { return "Owner"; }
@@ -391,6 +410,39 @@ TEST_F(PostingRunTest, AFileIsMarkedOnlyWhenAReadingWasPosted) {
     EXPECT_EQ(test::ReadFile(path), PostFileText("9,46080.4375,0,1,100,200,300\r\n"));
     ASSERT_TRUE(Post("5,46080.4375,0,1,100,200,300\r\n"));
     EXPECT_EQ(test::ReadFile(path).front(), 'P');
+}
+
+// A full disk: the first save that fails stops the run with one box that
+// says so, the run answers false, the status says it stopped, and the file
+// is not marked.
+TEST_F(PostingRunTest, PostingOnAFullDiskStopsAtTheFirstFailedSave) {
+    const std::string data = "5,46080.4375,0,1,100,200,300\r\n7,0,0,1,1,1,1\r\n8,0,0,1,1,1,1\r\n";
+    struct Case {
+        const char* name;
+        int saveFailsFrom;
+        int positionFailsFrom;
+        std::size_t columns;
+    };
+    const Case cases[] = {
+        {"the second site's save", 1, -1, 2},
+        {"the first site's save", 0, -1, 1},
+        {"the second site's opening", -1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.Messages().shown.clear();
+        sites = FakePostingSites();
+        sites.saveFailsFrom = c.saveFailsFrom;
+        sites.positionFailsFrom = c.positionFailsFrom;
+        ui.status.clear();
+        EXPECT_FALSE(Post(data));
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_NE(program.Messages().shown[0].text.find("could not be saved: the disk is full"), std::string::npos)
+            << program.Messages().shown[0].text;
+        EXPECT_EQ(sites.columns.size(), c.columns);
+        EXPECT_EQ(ui.status, GetLanguageText(38114));
+        EXPECT_EQ(test::ReadFile(path), PostFileText(data));
+    }
 }
 
 TEST_F(PostingRunTest, AFileOverTheCapIsTooLargeNotMissing) {
