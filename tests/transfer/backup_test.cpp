@@ -123,6 +123,21 @@ TEST_F(BackupTest, DriveBackupZipsCopiesAndRemembersTheTime) {
     EXPECT_EQ(again.LastBackupText(), "09 Nov 2026 14:05");
 }
 
+// A backup holds the growers' logins: the archive and its copy are their
+// owner's alone whatever the umask.
+TEST_F(BackupTest, TheArchiveAndItsCopyAreTheOwnersAlone) {
+    const mode_t old = ::umask(0);
+    Prepare(0);
+    const bool done = logic.DoBackupData(false);
+    ::umask(old);
+    ASSERT_TRUE(done);
+    for (const std::string file : {"terva/S2026_09_Nov_2026.zip", "copies/S2026_09_Nov_2026.zip"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((program.Home() + file).c_str(), &st), 0) << file;
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << file;
+    }
+}
+
 // Two backups on one day name the same archive: the first stays beside the
 // second, and each holds its files below the program folder's own names.
 TEST_F(BackupTest, ASecondBackupOnTheDayKeepsTheFirstAndEntriesUnpackInPlace) {

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/paths/owner_only.h"
+
 namespace terva::ini {
 
 namespace {
@@ -206,6 +208,10 @@ template <class Fill>
 ReplaceResult Replace(const std::string& path, Fill&& fill, mode_t newMode, FileMode rule,
                       StaleTemporaries stale = StaleTemporaries::Remove) {
     ReplaceResult result;
+    if (IsOwnerOnlyFile(path)) {
+        newMode = kOwnerOnlyMode;
+        rule = FileMode::Always;
+    }
     struct stat old {};
     bool exists = false;
     if (::lstat(path.c_str(), &old) == 0) {

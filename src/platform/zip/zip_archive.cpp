@@ -111,16 +111,19 @@ bool ZipWriter::Write() {
         return false;
     }
     if (files_.empty()) {
-        const auto r = ini::ReplaceFileContents(path_, std::string_view(kEmptyArchive, sizeof kEmptyArchive));
+        const auto r = ini::ReplaceFileContents(path_, std::string_view(kEmptyArchive, sizeof kEmptyArchive), mode_,
+                                                ini::FileMode::Always);
         if (!r) error_ = path_ + " cannot be written: " + ini::WriteErrorText(r.error);
         return static_cast<bool>(r);
     }
     std::string temp;
-    const int held = ini::CreateTemporaryFor(path_, temp, 0644);
+    const int held = ini::CreateTemporaryFor(path_, temp, mode_);
     if (held < 0) {
         error_ = path_ + " cannot be written: " + ini::WriteErrorText(errno);
         return false;
     }
+    // The umask may have left more than was asked for out, never less.
+    [[maybe_unused]] const int moded = ::fchmod(held, mode_);
     auto fail = [&](std::string why) {
         error_ = std::move(why);
         ::unlink(temp.c_str());

@@ -145,7 +145,8 @@ bool DownloadArchive(const std::string& remote, const std::string& local) {
     std::filesystem::create_directories(std::filesystem::path(native).parent_path(), made);
     ini::RemoveStaleTemporaries(native);
     std::string temp;
-    const int held = ini::CreateTemporaryFor(native, temp, 0644);
+    // A backup holds the logins: for its owner alone, as the backup wrote it.
+    const int held = ini::CreateTemporaryFor(native, temp, 0600);
     if (held < 0) {
         MyMsgBox(local + " cannot be written: " + ini::WriteErrorText(errno), vbExclamation);
         return false;
@@ -551,6 +552,7 @@ bool BackupLogic::DoBackupData(bool message) {
         }
         if (!kept.empty()) AddToTrace("earlier backup kept as: " + kept);
         zip.CompactMDB(static_cast<std::int16_t>(Chk_CompactDatabase));
+        zip.OwnerOnly();
         zip.DataPath(SystemOptions().FullDataPath());
         zip.ZipFileName(archive);
         if (!zip.Add(1)) {
