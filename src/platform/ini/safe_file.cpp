@@ -166,8 +166,10 @@ int RemoveStaleTemporaries(const std::vector<std::string>& paths) {
         folder.names.insert(std::move(parts.name));
     }
     int removed = 0;
-    for (const auto& [dir, folder] : folders) {
-        removed += RemoveStaleIn(dir, folder.prefix,
+    // No structured binding: clang 14 refuses one in a lambda's capture.
+    for (const auto& entry : folders) {
+        const Folder& folder = entry.second;
+        removed += RemoveStaleIn(entry.first, folder.prefix,
                                  [&folder](std::string_view owner) { return folder.names.contains(owner); });
     }
     return removed;
