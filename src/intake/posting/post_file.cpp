@@ -90,8 +90,7 @@ PostFileLines::LoadResult PostFileLines::Load(const std::string& path) {
     }
     if (bytes.size() <= kEmptyPostFileBytes) return LoadResult::Empty;
     // A post file is plain text: UTF-16 reads as nothing but NUL-split junk.
-    const bool utf16Mark = bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0;
-    if (utf16Mark || bytes[0] == '\0' || bytes[1] == '\0') {
+    if (whole_file::IsUtf16(bytes)) {
         why_ = path + ": the file is UTF-16 text, not a post file's plain text, so it is not posted";
         return LoadResult::Refused;
     }
@@ -229,10 +228,7 @@ std::string PostHeaderCountProblem(const PostHeader& header, int mostDataFields)
 std::string PostHeaderProblem(const PostFileLines& file) {
     const std::string& line = file.Line();
     const std::string notPost = ": this is no post file, so nothing is posted";
-    for (const char c : line) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if ((u < 0x20 && c != '\t') || u == 0x7f) return file.Where() + ": the header holds bytes of no text" + notPost;
-    }
+    if (whole_file::HoldsNoTextByte(line)) return file.Where() + ": the header holds bytes of no text" + notPost;
     if (file.FieldCount() < 6) {
         return file.Where() + ": the header is cut, with " + std::to_string(file.FieldCount()) +
                " of its 6 fields (model, serial number, units, standard count, keydata items, readings)" + notPost;
