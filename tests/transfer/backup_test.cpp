@@ -247,6 +247,18 @@ TEST_F(BackupTest, AFirstStartBacksUpTheCurrentSeasonsFile) {
     zip::ZipReader reader;
     ASSERT_TRUE(reader.Open(program.Home() + "2025DATA_09_Nov_2026.zip"));
     EXPECT_GE(reader.FindFile("2025DATA.MDB"), 0);
+
+    // The post folders as the Post Readings window stores them at first: the
+    // current one named as the folder of all post files, not below it twice.
+    SaveLocalSetting("PostReadings", "PostFileFolder", Variant(std::string("PostFile")));
+    SaveLocalSetting("PostReadings", "CurrentPostFolder", Variant(std::string("PostFile")));
+    program.WriteFile("PostFile/27FEB26.PST", "posted");
+    fs::remove(program.Home() + "2025DATA_09_Nov_2026.zip");
+    ASSERT_TRUE(logic.DoBackupData(false));
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+    zip::ZipReader again;
+    ASSERT_TRUE(again.Open(program.Home() + "2025DATA_09_Nov_2026.zip"));
+    EXPECT_GE(again.FindFile("27FEB26.PST"), 0);
 }
 
 // A data file that is missing or of which no whole copy can be made stops
