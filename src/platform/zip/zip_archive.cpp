@@ -122,8 +122,11 @@ bool ZipWriter::Write() {
         error_ = path_ + " cannot be written: " + ini::WriteErrorText(errno);
         return false;
     }
-    // The umask may have left more than was asked for out, never less.
-    [[maybe_unused]] const int moded = ::fchmod(held, mode_);
+    // An owner-only archive is so whatever the umask; any other keeps what
+    // the umask leaves of its mode.
+    if ((mode_ & 077) == 0) {
+        [[maybe_unused]] const int moded = ::fchmod(held, mode_);
+    }
     auto fail = [&](std::string why) {
         error_ = std::move(why);
         ::unlink(temp.c_str());
