@@ -60,8 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         if (file.GetNextLine(strip, false)) {
             const terva::PostHeader header = terva::ReadPostHeader(file);
+            const bool isPostFile = terva::PostHeaderProblem(file).empty();
             for (int i = 0; i < ((flags & 4) ? 8 : 16) && file.GetNextLine(strip, false); ++i) {
             }
+            if (isPostFile) terva::PostDataProblem(file, header, strip, reformat);
             // Counts the lines cannot carry end the reading, as the run ends.
             const bool countsFit = terva::PostHeaderCountProblem(header, file.MostFieldsAfter(strip, reformat)).empty();
             const terva::ProbeLineRules rules{header.numKeys, header.numDepths, (flags & 8) != 0, (flags & 16) != 0,

@@ -11,7 +11,14 @@ namespace terva::draw {
 
 namespace {
 
-int Px(double v) { return static_cast<int>(RoundHalfEven(v)); }
+// Held within a band far past any page, so that a coordinate of any size
+// converts and a shape's corners still add up.
+int Px(double v) {
+    constexpr double kFar = 1 << 28;
+    if (!(v > -kFar)) return -(1 << 28);
+    if (!(v < kFar)) return 1 << 28;
+    return static_cast<int>(RoundHalfEven(v));
+}
 
 std::string Num(double v) {
     char buf[32];

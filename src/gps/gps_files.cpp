@@ -125,6 +125,7 @@ void GpsCoordinateFiles::ImportFile(const std::string& path) {
         fi_ImportTotal = 0;
         fs_ImportMessage.clear();
         fb_CancelImport = false;
+        unreadable_ = false;
         importing_ = true;
         importCaption_ = "Cancel";
         // The window's other commands wait while the file is walked.
@@ -140,6 +141,11 @@ void GpsCoordinateFiles::ImportFile(const std::string& path) {
             MyMsgBox("Import ." + kind + " not implemented");
         }
         w_.c.fileName[0] = path;
+        // A file that could not be read has said so, once.
+        if (unreadable_) {
+            w_.ShowStatus("Not imported: " + path);
+            return;
+        }
         const std::string text =
             fi_ImportTotal != 0
                 ? std::to_string(fi_ImportSiteCount) + " site(s), " + std::to_string(fi_ImportGrowerCount) +
@@ -203,8 +209,11 @@ void GpsCoordinateFiles::ImportKML(const std::string& path) {
         pugi::xml_document document;
         gps::ParseFailure failure;
         if (!gps::ReadKML(path, "KML", document, failure)) {
-            MyMsgBox("Could not load: " + path + "\r\n" + std::to_string(failure.code) + "\r\n" + failure.reason +
-                     "\r\n:LINE=" + std::to_string(failure.line));
+            if (!failure.shown) {
+                MyMsgBox("Could not load: " + path + "\r\n" + std::to_string(failure.code) + "\r\n" +
+                         failure.reason + "\r\n:LINE=" + std::to_string(failure.line));
+            }
+            unreadable_ = true;
             return;
         }
         Trace("Loaded:" + path);
@@ -250,6 +259,17 @@ void GpsCoordinateFiles::ImportGPX(const std::string& path) {
     gps::ParseFailure failure;
     if (!gps::LoadXmlFile(path, document, failure)) {
         Trace("ImportGPX:not loaded:" + failure.reason);
+        MyMsgBox(path + " is damaged or no GPX file: " + failure.reason +
+                     (failure.line > 0 ? " (line " + std::to_string(failure.line) + ")" : std::string()),
+                 vbExclamation);
+        unreadable_ = true;
+        return;
+    }
+    if (const std::string root = document.document_element().name(); root != "gpx") {
+        MyMsgBox(path + " is no GPX file: its document is " + (root.empty() ? std::string("empty") : "<" + root + ">") +
+                     ", not <gpx>",
+                 vbExclamation);
+        unreadable_ = true;
         return;
     }
     // Counted and asked, then updated, as a KML file is: nothing is stored

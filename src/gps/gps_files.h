@@ -76,6 +76,8 @@ private:
     std::unordered_set<int> countedNodes_;
     bool ownerCounted_ = false;
     long namesLeftOut_ = 0;
+    // The file of this import could not be read (and has said why).
+    bool unreadable_ = false;
 };
 
 // Reads a file as the old module's reader did: every placemark's name and

@@ -30,6 +30,13 @@ void Trace(const std::string& text) { ProcedureTraceL(0, "FGPS", 4, text); }
 
 bool LoadXmlText(std::string_view text, pugi::xml_document& document, ParseFailure& failure) {
     failure = {};
+    // The parser would take a NUL for the document's end, and read a file cut there as whole.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        failure.code = pugi::status_bad_pcdata;
+        failure.reason = "a NUL byte, which no XML document holds";
+        failure.line = LineOfOffset(text, static_cast<std::ptrdiff_t>(nul));
+        return false;
+    }
     const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(), kParseOptions);
     if (result) return true;
     failure.code = static_cast<int>(result.status);
@@ -69,12 +76,14 @@ bool ReadKML(const std::string& path, const std::string& extensionWanted, pugi::
     if (!archive.Open(path)) {
         MyMsgBox("Could not open:" + path + "\r\n" + archive.LastError());
         failure.reason = archive.LastError();
+        failure.shown = true;
         return false;
     }
     const std::int64_t count = archive.Count();
     if (count <= 0) {
         MyMsgBox("No files in zip: " + path);
         failure.reason = "No files in zip";
+        failure.shown = true;
         return false;
     }
     for (std::int64_t i = 0; i < count; ++i) {

@@ -19,6 +19,8 @@ struct ParseFailure {
     int code = 0;
     std::string reason;
     long line = 0;
+    // The reading showed the failure itself (an archive it could not open).
+    bool shown = false;
 };
 
 // Loads the text into the document; false with the failure filled.

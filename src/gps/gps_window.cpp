@@ -57,8 +57,15 @@ double StoredCoordinate(const Variant& value) {
 
 long WholeNumber(const Variant& value) { return std::lround(NumberOrZero(value)); }
 
-// Rounds halves to even, as the old conversions to whole numbers did.
-int Nearest(double value) { return static_cast<int>(std::nearbyint(value)); }
+// Rounds halves to even, as the old conversions to whole numbers did. Held
+// within a band far past any picture, so that a point a base map puts
+// anywhere still converts, and its symbol's corners still add up.
+int Nearest(double value) {
+    constexpr double kFar = 1 << 28;
+    if (!(value > -kFar)) return -(1 << 28);
+    if (!(value < kFar)) return 1 << 28;
+    return static_cast<int>(std::nearbyint(value));
+}
 
 bool Valid(double longitude, double latitude) { return longitude != 0 && latitude != 0; }
 

@@ -226,6 +226,11 @@ bool ReportWriter::LoadReportDefinition(const std::string& path) {
             Raise(status == whole_file::ReadStatus::Missing ? vberr::FileNotFound : vberr::PathFileAccess,
                   path + ": " + why);
         }
+        // Another kind of file, or another encoding, is no definition to read
+        // (nor to save over afterwards).
+        if (const std::string notText = whole_file::NotTextReason(bytes); !notText.empty()) {
+            Raise(vberr::PathFileAccess, path + " is no report definition: " + notText);
+        }
         const std::string text = whole_file::DecodeFileText(bytes);
         RptLine line;
         for (std::string_view raw : whole_file::SplitLines(text)) {
@@ -388,6 +393,12 @@ bool ReportWriter::LoadReportDefinition(const std::string& path) {
         if (def_.WebBase.empty()) def_.WebBase = FileNameWithoutExtension(ReportsRelativePath(path));
         view_->ShowFinalURL();
         ClearDirty();
+        // The program ends every line it writes: a last line without its end
+        // is most likely a file cut short.
+        if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') {
+            MyMsgBox(path + ": its last line has no line end, so the file may be cut short and its end missing",
+                     vbExclamation);
+        }
         return true;
     } catch (...) {
         FormErrorReport(fileContext + Shown(current) + "|");

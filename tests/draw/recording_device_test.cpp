@@ -50,6 +50,18 @@ TEST(RecordingDeviceTest, UserScaleMapsOntoPixelsAndModesResetIt) {
     EXPECT_FLOAT_EQ(dev.ScaleHeight(), 100);
 }
 
+// A coordinate far past any page (a base map's point 1e10 pixels away) is
+// held within a band where it converts and a shape's corners still add up.
+TEST(RecordingDeviceTest, CoordinatesFarPastThePageAreHeldWithinReach) {
+    RecordingDevice dev("pic", 200, 100);
+    dev.SetUserScale(0, 100, 100, 0);
+    dev.ClearLog();
+    dev.Line(0, 100, 1.05e10, -1.05e10);
+    dev.Circle(-1.05e10f, 50, 1.05e10f, Rgb{});
+    EXPECT_EQ(dev.Text().substr(0, dev.Text().find('\n')), "Line 0,0-268435456,268435456 pen=solid/1/000000");
+    EXPECT_EQ(dev.Text().find("2147483648"), std::string::npos) << dev.Text();
+}
+
 TEST(RecordingDeviceTest, PrintDrawsAtTheCurrentPositionThenMovesDownOneLine) {
     RecordingDevice dev("pic", 200, 100);
     dev.SetScaleMode(ScalePixels);

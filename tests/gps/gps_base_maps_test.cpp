@@ -122,6 +122,38 @@ TEST_F(GpsBaseMapsTest, APlacemarkGetsASymbolOnlyWithAnAltitude) {
     EXPECT_EQ(maps.Parses(), 2);
 }
 
+// A base map whose coordinates lie far past any picture still draws: each
+// position is held within a band the drawing's sums cannot overflow.
+TEST_F(GpsBaseMapsTest, CoordinatesFarPastThePictureDrawWithoutOverflow) {
+    const std::string kml = program.Home() + "far.kml";
+    gps->c.mapFile = kml;
+    const char* const cases[] = {
+        "147.1,-35.1,0 -2147483648,-2147483648,0",
+        "147.1,-35.1,0 1.1e10,-35.2,0",
+        "-2147483648,-35.1,0 2147483647,35.1,0 147.1,-35.1,0",
+        "147.1,-35.1,0 147.1000001,-35.1,0 1e300,-1e300,0",
+        // A frame of a ten-millionth of a degree: symbols of 1e10 pixels.
+        "147.1,-35.1,0 147.1000000001,-35.1000000001,0",
+    };
+    for (const char* coordinates : cases) {
+        SCOPED_TRACE(coordinates);
+        std::string marks;
+        std::string text = coordinates;
+        for (std::size_t at = 0; at != std::string::npos;) {
+            const std::size_t end = text.find(' ', at);
+            marks += "<Placemark><name>m</name><Point><coordinates>" + text.substr(at, end - at) +
+                     "</coordinates></Point></Placemark>";
+            at = end == std::string::npos ? end : end + 1;
+        }
+        WriteText(kml, "<kml><Document>" + marks + "<Placemark><LineString><coordinates>" + text +
+                           "</coordinates></LineString></Placemark></Document></kml>\n");
+        fs::last_write_time(kml, fs::last_write_time(kml) + std::chrono::seconds(2));
+        map.Recorder().ClearLog();
+        gps->PlotMap(0);
+        gps->PlotMap(1);
+    }
+}
+
 TEST_F(GpsBaseMapsTest, AMissingOverlayPictureIsReportedOnceAndItsBoxStillDrawn) {
     const std::string kml = program.Home() + "gone.kml";
     WriteText(kml, gps::GroundOverlayKml("gone.png", {-35.18, -35.2, 147.05, 147.0}));

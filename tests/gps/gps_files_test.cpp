@@ -2,6 +2,8 @@
 // checked files, and the import of KML, KMZ and GPX files with its question.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -307,8 +309,7 @@ TEST_F(GpsFilesTest, ImportOfEachKindOfFileEndsWithItsMessages) {
          "Farm.KML", {"Update 1 site(s), 0 grower(s), 0 owner(s) GPS coordinates found in: " + home + "farm.kmz" +
                       "\r\nSites in file: ,2 ?", "1 site(s), 0 grower(s), 0 owner(s) GPS coordinates imported from: " +
                       home + "farm.kmz"}},
-        {"empty.kmz", "", "", {"No files in zip: " + home + "empty.kmz", "Could not load: " + home + "empty.kmz",
-                               "No sites found in: " + home + "empty.kmz\r\nSites in file: "}},
+        {"empty.kmz", "", "", {"No files in zip: " + home + "empty.kmz"}},
         {"back.kml", backBlock, "", {"No sites found in: " + home + "back.kml\r\nSites in file: ,Back Block"}},
         {"two.kml", Kml("<Placemark><name>Back Block</name><coordinates>147,-35</coordinates></Placemark>\n"), "",
          {"No sites found in: " + home + "two.kml\r\nSites in file: "}},
@@ -345,7 +346,7 @@ TEST_F(GpsFilesTest, MalformedOrOversizedFilesAreNotLoaded) {
     const std::string bad = program.Home() + "bad.kml";
     WriteText(bad, "<?xml version=\"1.0\"?>\n<kml>\n<Placemark><name>1</nam></Placemark>\n</kml>\n");
     files->ImportFile(bad);
-    ASSERT_GE(program.Messages().shown.size(), 2u);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
     const std::string& message = program.Messages().shown[0].text;
     EXPECT_TRUE(message.starts_with("Could not load: " + bad + "\r\n")) << message;
     EXPECT_TRUE(message.ends_with(":LINE=3")) << message;
@@ -360,8 +361,39 @@ TEST_F(GpsFilesTest, MalformedOrOversizedFilesAreNotLoaded) {
     WriteText(big, bytes);
     program.Messages().shown.clear();
     files->ImportFile(big);
+    // One box: the reason, and no "No sites found" after it.
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_TRUE(program.Shown("Could not load: " + big));
-    EXPECT_FALSE(program.Shown("Update "));
+}
+
+// A GPX that is damaged or no GPX says so once, with the parser's reason.
+TEST_F(GpsFilesTest, ADamagedGpxIsSaidOnceWithTheReason) {
+    const std::string whole = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\">\n"
+                              "<wpt lat=\"-35.91\" lon=\"147.91\"><name>2</name></wpt>\n</gpx>\n";
+    std::mt19937 random(122);
+    std::string noise(4096, '\0');
+    for (char& c : noise) c = static_cast<char>(random() & 0xff);
+    noise[0] = 'x';
+    const struct {
+        const char* file;
+        std::string bytes;
+        const char* said;
+    } cases[] = {
+        {"cut.gpx", whole.substr(0, whole.find("<name>") + 3), " is damaged or no GPX file: "},
+        {"nul.gpx", whole.substr(0, 60) + std::string(1, '\0') + whole.substr(60),
+         " is damaged or no GPX file: a NUL byte, which no XML document holds (line 3)"},
+        {"noise.gpx", noise, " is damaged or no GPX file: "},
+        {"kml.gpx", Kml(""), " is no GPX file: its document is <kml>, not <gpx>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        program.Messages().shown.clear();
+        const std::string path = program.Home() + c.file;
+        WriteText(path, c.bytes);
+        files->ImportFile(path);
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text.rfind(path + c.said, 0), 0u) << program.Messages().shown[0].text;
+    }
 }
 
 TEST_F(GpsFilesTest, GpxWaypointsAreCountedAskedAndThenStored) {

@@ -103,6 +103,16 @@ TEST_F(PostRewritesTest, IbisRewritesDatesAndIds) {
     EXPECT_EQ(lines[18], " 1012 , " + StrText(when).substr(1) + " ,50, 4 ,1210,1310");
 }
 
+// A header's keydata count at the top of 32 bits names no field of a line,
+// and the rewrite reads no time there rather than overflow.
+TEST_F(PostRewritesTest, IbisKeydataCountAtTheTopOfItsRangeNamesNoField) {
+    std::string text = IbisFile("0,0,15035,8800");
+    text.replace(0, text.find('\r'), " 03,31001,CNT,8800,2147483647,3");
+    const RewriteFiles files = Files(text);
+    ASSERT_TRUE(IbisPostFile(files, true, DateSerial(2026, 6, 1)));
+    EXPECT_EQ(Lines(files.output).size(), 19u);
+}
+
 TEST_F(PostRewritesTest, IbisRefusesFilesOfAnotherLayout) {
     struct Case {
         std::string content;

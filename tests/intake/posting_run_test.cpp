@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <random>
 
+#include "base/kernel/message_box.h"
 #include "base/vb/vb_date.h"
 #include "intake/posting/posting_run.h"
 #include "intake/scripted_posting_ui.h"
@@ -30,7 +32,15 @@ public:
     std::string SiteName() override { return "Site " + std::to_string(current); }
     std::string FarmText() override { return "2"; }
     std::optional<double> SiteDwu(double) override { return dwuOf.count(current) ? dwuOf.at(current) : std::nullopt; }
-    bool PositionReadings(std::int32_t, std::int32_t site, bool) override { return known.count(site) > 0; }
+    bool PositionReadings(std::int32_t, std::int32_t site, bool) override {
+        if (positionFailsFrom >= 0 && ++positions > positionFailsFrom) return DiskFull("CSites(0):OpenSite()");
+        return known.count(site) > 0;
+    }
+    // What the season's layers do on a full disk: their own box, then false.
+    bool DiskFull(const std::string& where) {
+        MyMsgBox(where + ":field= RZ1Bottom: database or disk is full: /s/2025DATA.MDB: No space left on device");
+        return false;
+    }
     bool AppendColumn(const ReadingRecord& record, bool) override {
         columns.emplace_back(current, record);
         return true;
@@ -40,7 +50,17 @@ public:
         gains.push_back({current, kind});
         return true;
     }
-    bool UpdateAndSave() override { return true; }
+    bool UpdateAndSave() override {
+        if (saveFailsFrom >= 0 && ++saves_ > saveFailsFrom) {
+            DiskFull("CSites(0):SaveData()");
+            return DiskFull("CSites(0):SaveData()");
+        }
+        return true;
+    }
+    int saveFailsFrom = -1;
+    int positionFailsFrom = -1;
+    int saves_ = 0;
+    int positions = 0;
     void ClearLatestGroup(std::string_view, int which) override { cleared.push_back(which); }
     void AddToLatestGroup(std::int32_t, std::int32_t site, int which) override { grouped.push_back({site, which}); }
     std::string Owner() override { return "Owner"; }
@@ -332,6 +352,96 @@ TEST_F(PostingRunTest, RefusedFilesSayWhereAndWhyOnce) {
         EXPECT_TRUE(sites.columns.empty());
         EXPECT_EQ(test::ReadFile(path), before);
         EXPECT_NE(ui.status, GetLanguageText(133));
+    }
+}
+
+// Files that are no post files, or hold values no reading can be: one box
+// naming the file (and line) and what is wrong, nothing posted, and the
+// file left byte for byte as it was (no posted mark).
+TEST_F(PostingRunTest, FilesThatAreNoPostFilesAreRefusedAndNeverWritten) {
+    std::mt19937 random(122);
+    std::string noise(std::size_t{1} << 20, '\0');
+    for (char& c : noise) c = static_cast<char>(random() & 0xff);
+    noise[0] = '\x7e';
+    noise[1] = 'x';
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : PostFileText("5,46080.4375,0,1,100,200,300\r\n")) utf16 += std::string{c, '\0'};
+    const std::string good = "5,46080.4375,0,1,100,200,300\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"random bytes", noise, "this is no post file"},
+        {"UTF-16", utf16, "is UTF-16 text"},
+        {"a cut header", " 03,310\r\n" + good, "line 1: the header is cut, with 2 of its 6 fields"},
+        {"a header of words", "these,are,just,some,words,here\r\n" + good, "the header's serial number 'are'"},
+        {"no data lines", PostFileText(""), "no reading follows the header"},
+        {"a reading too large", PostFileText("5,46080.4375,0,1,100,1e400,300\r\n"), "line 18: '1e400' in field 6"},
+        {"not a number", PostFileText(good + "7,46080.4375,0,1,nan,200,300\r\n"), "line 19: 'nan' in field 5"},
+        {"infinite", PostFileText("5,46080.4375,inf,1,100,200,300\r\n"), "line 18: 'inf' in field 3"},
+        {"a date past the calendar", PostFileText("5,1e300,0,1,100,200,300\r\n"), "line 18: the date '1e300'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.Messages().shown.clear();
+        sites.columns.clear();
+        ui.status.clear();
+        path = program.WriteFile("pf/x.PST", c.bytes);
+        PostingRun run(ui, sites, options, {path, "x.PST", program.Home() + "pf", 2025});
+        EXPECT_FALSE(run.Run());
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        const std::string& text = program.Messages().shown[0].text;
+        EXPECT_EQ(text.rfind(path, 0), 0u) << text.substr(0, 300);
+        EXPECT_NE(text.find(c.said), std::string::npos) << text.substr(0, 300);
+        EXPECT_LT(text.size(), 400u);
+        EXPECT_TRUE(sites.columns.empty());
+        EXPECT_TRUE(test::ReadFile(path) == c.bytes);
+        EXPECT_EQ(ui.status, GetLanguageText(38114));
+    }
+}
+
+// A run in which no reading went in leaves the file unmarked: every line
+// was of a site the season does not have, and went to the reject file.
+TEST_F(PostingRunTest, AFileIsMarkedOnlyWhenAReadingWasPosted) {
+    ASSERT_TRUE(Post("9,46080.4375,0,1,100,200,300\r\n"));
+    EXPECT_TRUE(sites.columns.empty());
+    EXPECT_EQ(test::ReadFile(path), PostFileText("9,46080.4375,0,1,100,200,300\r\n"));
+    ASSERT_TRUE(Post("5,46080.4375,0,1,100,200,300\r\n"));
+    EXPECT_EQ(test::ReadFile(path).front(), 'P');
+}
+
+// A full disk: the first save that fails stops the run with one box that
+// says so, the run answers false, the status says it stopped, and the file
+// is not marked.
+TEST_F(PostingRunTest, PostingOnAFullDiskStopsAtTheFirstFailedSave) {
+    const std::string data = "5,46080.4375,0,1,100,200,300\r\n7,0,0,1,1,1,1\r\n8,0,0,1,1,1,1\r\n";
+    struct Case {
+        const char* name;
+        int saveFailsFrom;
+        int positionFailsFrom;
+        std::size_t columns;
+    };
+    const Case cases[] = {
+        {"the second site's save", 1, -1, 2},
+        {"the first site's save", 0, -1, 1},
+        {"the second site's opening", -1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.Messages().shown.clear();
+        sites = FakePostingSites();
+        sites.saveFailsFrom = c.saveFailsFrom;
+        sites.positionFailsFrom = c.positionFailsFrom;
+        ui.status.clear();
+        EXPECT_FALSE(Post(data));
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_NE(program.Messages().shown[0].text.find("could not be saved: the disk is full"), std::string::npos)
+            << program.Messages().shown[0].text;
+        EXPECT_EQ(sites.columns.size(), c.columns);
+        EXPECT_EQ(ui.status, GetLanguageText(38114));
+        EXPECT_EQ(test::ReadFile(path), PostFileText(data));
     }
 }
 

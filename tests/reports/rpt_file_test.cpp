@@ -396,6 +396,42 @@ TEST_F(RptFileTest, BadFilesAreReportedWithoutHarm) {
     EXPECT_EQ(writer.Definition().Item(5000).Source, "item4999");
 }
 
+// Random bytes and UTF-16 are no definition: one box naming the file and
+// why, and nothing loaded; a file cut inside a line loads what it holds and
+// says once that its end may be missing.
+TEST_F(RptFileTest, RandomBytesUtf16AndACutFileAreSaidOnce) {
+    std::mt19937 random(122);
+    std::string noise(64 * 1024, '\0');
+    for (char& c : noise) c = static_cast<char>(random() % 256);
+    noise.replace(100, 20, "\r\nD~21~x\r\n");
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string("D~21~one\r\nD~21~two\r\n")) utf16 += std::string{c, '\0'};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"random.rpt", noise, false, "is no report definition: line "},
+        {"utf16.rpt", utf16, false, "is no report definition: it is UTF-16 text"},
+        {"cut.rpt", "D~21~one~0~0~1~ 1 \r\nD~21~tw", true, "its last line has no line end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.Messages().shown.clear();
+        program.WriteFile(std::string("Reports/") + c.name, c.bytes);
+        EXPECT_EQ(writer.LoadReportDefinition(Path(c.name)), c.loads);
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_NE(Shown().find(Path(c.name)), std::string::npos) << Shown();
+        EXPECT_NE(Shown().find(c.said), std::string::npos) << Shown();
+        if (!c.loads) {
+            EXPECT_EQ(writer.Definition().ItemCount, 0);
+        }
+    }
+    EXPECT_EQ(writer.Definition().ItemCount, 2);
+}
+
 TEST_F(RptFileTest, AFailedSaveKeepsTheFileAndTheDirtyFlag) {
     FillDefinition();
     std::filesystem::create_directories(Path("taken.rpt"));

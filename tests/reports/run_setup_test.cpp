@@ -108,6 +108,8 @@ TEST_F(RunSetupTest, AnSQLSourceThatRunsAwayStopsWithOneMessage) {
         {"SELECT x FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n)",
          "The query was stopped"},
         {"SELECT length(randomblob(1000000000)) AS big", "too big"},
+        // One call that would build its value a character at a time.
+        {"SELECT printf('%.*c', 2000000000, 'x') AS N", "too big"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);

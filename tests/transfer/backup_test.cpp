@@ -15,6 +15,8 @@
 #include "base/vb/vb_date.h"
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/ftp_service.h"
+#include "db/quillon.h"
+#include "options/system_options.h"
 #include "platform/zip/zip_archive.h"
 #include "runtime/settings/settings.h"
 #include "support/kill_midway.h"
@@ -121,6 +123,21 @@ TEST_F(BackupTest, DriveBackupZipsCopiesAndRemembersTheTime) {
     EXPECT_EQ(again.LastBackupText(), "09 Nov 2026 14:05");
 }
 
+// A backup holds the growers' logins: the archive and its copy are their
+// owner's alone whatever the umask.
+TEST_F(BackupTest, TheArchiveAndItsCopyAreTheOwnersAlone) {
+    const mode_t old = ::umask(0);
+    Prepare(0);
+    const bool done = logic.DoBackupData(false);
+    ::umask(old);
+    ASSERT_TRUE(done);
+    for (const std::string file : {"terva/S2026_09_Nov_2026.zip", "copies/S2026_09_Nov_2026.zip"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((program.Home() + file).c_str(), &st), 0) << file;
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << file;
+    }
+}
+
 // Two backups on one day name the same archive: the first stays beside the
 // second, and each holds its files below the program folder's own names.
 TEST_F(BackupTest, ASecondBackupOnTheDayKeepsTheFirstAndEntriesUnpackInPlace) {
@@ -208,6 +225,82 @@ TEST_F(BackupTest, MissingDataFileIsSaidAndNoArchiveIsMade) {
     EXPECT_TRUE(program.Shown("File not found: " + program.Home() + "terva/NONE.MDB"));
     EXPECT_FALSE(fs::exists(program.Home() + "terva/NONE_09_Nov_2026.zip"));
     EXPECT_LT(BackupLogic().LastBackup(), 100);
+}
+
+// A first start: the data file offered is the current season's, and a run
+// with every other kind of file asked for zips it with no box about files
+// that a new folder does not have yet (no post folder, no names set).
+TEST_F(BackupTest, AFirstStartBacksUpTheCurrentSeasonsFile) {
+    const std::string season = program.WriteFile("2025DATA.MDB", "the season");
+    auto& hooks = SystemOptions().hooks;
+    const auto kept = hooks.seasonDatabaseFullPath;
+    hooks.seasonDatabaseFullPath = [&] { return season; };
+    logic.Load();
+    logic.ControlsLoad();
+    hooks.seasonDatabaseFullPath = kept;
+    EXPECT_EQ(logic.txt_File[0], season);
+    logic.Chk_CompactDatabase = 0;
+    logic.Opt_Destination = 2;
+    logic.Chk_IncludeOthers = {0, 1, 1, 1};
+    ASSERT_TRUE(logic.DoBackupData(false));
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+    zip::ZipReader reader;
+    ASSERT_TRUE(reader.Open(program.Home() + "2025DATA_09_Nov_2026.zip"));
+    EXPECT_GE(reader.FindFile("2025DATA.MDB"), 0);
+
+    // The post folders as the Post Readings window stores them at first: the
+    // current one named as the folder of all post files, not below it twice.
+    SaveLocalSetting("PostReadings", "PostFileFolder", Variant(std::string("PostFile")));
+    SaveLocalSetting("PostReadings", "CurrentPostFolder", Variant(std::string("PostFile")));
+    program.WriteFile("PostFile/27FEB26.PST", "posted");
+    fs::remove(program.Home() + "2025DATA_09_Nov_2026.zip");
+    ASSERT_TRUE(logic.DoBackupData(false));
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+    zip::ZipReader again;
+    ASSERT_TRUE(again.Open(program.Home() + "2025DATA_09_Nov_2026.zip"));
+    EXPECT_GE(again.FindFile("27FEB26.PST"), 0);
+}
+
+// A data file that is missing or of which no whole copy can be made stops
+// the run: one box, no archive, the last backup's time as it was.
+TEST_F(BackupTest, ADataFileThatCannotBeBackedUpStopsTheRunWithOneBox) {
+    const std::string damaged = program.Home() + "terva/D2026.MDB";
+    {
+        Database db;
+        ASSERT_TRUE(CreateDatabaseFile(damaged, db));
+        db->Exec("CREATE TABLE T (N INTEGER, S TEXT)");
+        db->Exec("BEGIN");
+        for (int i = 0; i < 2000; ++i) db->Exec("INSERT INTO T VALUES (" + std::to_string(i) + ", 'row')");
+        db->Exec("COMMIT");
+        CloseDatabase(damaged);
+        std::fstream f(damaged, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(3 * 4096 + 8);
+        f << std::string(200, '\x7f');
+    }
+    struct Case {
+        std::string file;
+        const char* said;
+    };
+    const Case cases[] = {
+        {program.Home() + "terva/NONE.MDB", "File not found: "},
+        {damaged, "no consistent copy of the database could be made"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        program.Messages().shown.clear();
+        Prepare(0);
+        logic.txt_File[0] = c.file;
+        // The other files are there: the run still stops.
+        logic.Chk_IncludeOthers[3] = 1;
+        EXPECT_FALSE(logic.DoBackupData(false));
+        ASSERT_EQ(program.Messages().shown.size(), 1U);
+        EXPECT_NE(program.Messages().shown[0].text.find(c.said), std::string::npos) << program.Messages().shown[0].text;
+        EXPECT_NE(program.Messages().shown[0].text.find(c.file), std::string::npos);
+        const std::string stem = c.file.substr(0, c.file.size() - 4);
+        EXPECT_FALSE(fs::exists(stem + "_09_Nov_2026.zip"));
+        EXPECT_FALSE(fs::exists(program.Home() + "copies/" + fs::path(stem).filename().string() + "_09_Nov_2026.zip"));
+        EXPECT_LT(BackupLogic().LastBackup(), 100);
+    }
 }
 
 TEST_F(BackupTest, ConfirmationQuestionCanStopTheRun) {

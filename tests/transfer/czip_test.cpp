@@ -2,18 +2,23 @@
 // and without paths, compaction, and extraction.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/paths/file_paths.h"
 #include "db/quillon.h"
+#include "platform/db/db_check.h"
 #include "platform/zip/zip_archive.h"
 #include "support/kill_midway.h"
 #include "support/test_program.h"
@@ -268,6 +273,83 @@ TEST_F(CZipTest, KilledWhileZippingLeavesThePreviousArchiveWhole) {
     for (const auto& e : fs::directory_iterator(Home("k"))) left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"S.MDB", "S.zip", "big.bin"}));
+}
+
+// Another process writes to the season file all through the backup: the
+// archive holds the file as it stood at one moment, a whole database.
+TEST_F(CZipTest, ABackupUnderAnotherProcesssWritesHoldsAWholeDatabase) {
+    const std::string db = Home("w/S.MDB");
+    fs::create_directories(Home("w"));
+    {
+        Database made;
+        ASSERT_TRUE(CreateDatabaseFile(db, made));
+        made->Exec("CREATE TABLE T (N INTEGER PRIMARY KEY, S BLOB)");
+        made->Exec("CREATE INDEX TS ON T (S)");
+        made->Exec("BEGIN");
+        made->Exec("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 5000) "
+                   "INSERT INTO T SELECT n, randomblob(1000) FROM c");
+        made->Exec("COMMIT");
+        CloseDatabase(db);
+    }
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        sqlite3* w = nullptr;
+        if (sqlite3_open_v2(db.c_str(), &w, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) ::_exit(1);
+        sqlite3_busy_timeout(w, 5000);
+        for (int k = 0;; ++k) {
+            // Rows all over the file change in each commit, the index too.
+            const std::string sql = "BEGIN; UPDATE T SET S = randomblob(900 + " + std::to_string(k % 200) +
+                                    ") WHERE N % 37 = " + std::to_string(k % 37) + "; COMMIT;";
+            sqlite3_exec(w, sql.c_str(), nullptr, nullptr, nullptr);
+            ::usleep(2000);
+        }
+    }
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        const std::string archive = Home("w/S" + std::to_string(run) + ".zip");
+        CZip zip;
+        zip.CompactMDB(0);
+        zip.AddFilesToZip(db, 0);
+        zip.ZipFileName(archive);
+        if (!zip.Add(0)) {
+            EXPECT_FALSE(fs::exists(archive));
+            continue;
+        }
+        const std::string out = Home("w/x" + std::to_string(run));
+        zip.ExtractDirectory(out);
+        ASSERT_TRUE(zip.Extract(99));
+        std::string why;
+        EXPECT_TRUE(db::DatabaseIsWhole(out + "/S.MDB", why)) << why;
+    }
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+}
+
+// A database of which no whole copy can be made goes into no archive: the
+// run stops with one box naming the file and the reason.
+TEST_F(CZipTest, ADamagedDatabaseStopsTheArchive) {
+    const std::string db = Home("d/S.MDB");
+    fs::create_directories(Home("d"));
+    MakeDatabase(db, 3000);
+    {
+        // Page 2 onwards is the table: a page of it turned to noise.
+        std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(3 * 4096 + 8);
+        f << std::string(200, '\x7f');
+    }
+    CZip zip;
+    zip.CompactMDB(0);
+    zip.AddFilesToZip(db, 0);
+    zip.ZipFileName(Home("d/S.zip"));
+    EXPECT_FALSE(zip.Add(0));
+    EXPECT_FALSE(fs::exists(Home("d/S.zip")));
+    ASSERT_EQ(program.Messages().shown.size(), 1U);
+    EXPECT_NE(program.Messages().shown[0].text.find(db + ": no consistent copy of the database could be made"),
+              std::string::npos)
+        << program.Messages().shown[0].text;
+    // No copy is left beside the file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(Home("d")), fs::directory_iterator()), 1);
 }
 
 // A report's web build packs its KML with the program's archive writer:

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/paths/owner_only.h"
+
 namespace terva {
 
 namespace fs = std::filesystem;
@@ -66,6 +68,9 @@ int InstallResources(const std::string& home, const std::string& resources) {
         if (fs::exists(fs::symlink_status(target, ec))) continue;
         std::error_code copyError;
         fs::copy_file(it->path(), target, copyError);
+        if (!copyError && IsOwnerOnlyFile(target.string())) {
+            fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, copyError);
+        }
         if (!copyError) ++copied;
     }
     return copied;

@@ -1,5 +1,6 @@
 // Import definition files (.ipt): the reader, the writer and the template of
 // a new definition.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
@@ -235,6 +236,15 @@ bool CImport::LoadImportDefinition() {
         partlyReadFile_ = path;
         partlyReadWhy_ = "it was not read whole";
         ErrorReport("LoadImportDefinition:" + path + ": " + why);
+        return false;
+    }
+    // A definition is text: a byte of no text (a NUL, a control code) is
+    // another kind of file, whatever lines of one it seems to hold.
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (!whole_file::HoldsNoTextByte(lines[n])) continue;
+        partlyReadFile_ = path;
+        partlyReadWhy_ = "it is no import definition";
+        TellOnce(path + " is no import definition: line " + std::to_string(n + 1) + " holds bytes of no text");
         return false;
     }
     bool keyword = false;

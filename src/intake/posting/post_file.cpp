@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -18,6 +19,10 @@
 
 namespace terva {
 namespace {
+
+// The calendar's first and last days: 1 Jan 100 and 31 Dec 9999.
+constexpr double kFirstCalendarDay = -657434;
+constexpr double kLastCalendarDay = 2958465;
 
 // A field table starts with room for this many fields.
 constexpr int kPostFields = 40;
@@ -84,6 +89,11 @@ PostFileLines::LoadResult PostFileLines::Load(const std::string& path) {
         return LoadResult::Refused;
     }
     if (bytes.size() <= kEmptyPostFileBytes) return LoadResult::Empty;
+    // A post file is plain text: UTF-16 reads as nothing but NUL-split junk.
+    if (whole_file::IsUtf16(bytes)) {
+        why_ = path + ": the file is UTF-16 text, not a post file's plain text, so it is not posted";
+        return LoadResult::Refused;
+    }
     SetText(bytes);
     return LoadResult::Ok;
 }
@@ -212,6 +222,68 @@ std::string PostHeaderCountProblem(const PostHeader& header, int mostDataFields)
                " readings, " + std::to_string(wanted) + " fields a line, but no data line has more than " +
                text(mostDataFields);
     }
+    return {};
+}
+
+std::string PostHeaderProblem(const PostFileLines& file) {
+    const std::string& line = file.Line();
+    const std::string notPost = ": this is no post file, so nothing is posted";
+    if (whole_file::HoldsNoTextByte(line)) return file.Where() + ": the header holds bytes of no text" + notPost;
+    if (file.FieldCount() < 6) {
+        return file.Where() + ": the header is cut, with " + std::to_string(file.FieldCount()) +
+               " of its 6 fields (model, serial number, units, standard count, keydata items, readings)" + notPost;
+    }
+    const std::pair<int, const char*> numbers[] = {
+        {2, "serial number"}, {4, "standard count"}, {5, "number of keydata items"}, {6, "number of readings"}};
+    for (const auto& [index, name] : numbers) {
+        std::string_view text(file.Field(index));
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+        if (text.empty() || text.size() > 12 ||
+            text.find_first_not_of("0123456789") != std::string_view::npos) {
+            return file.Where() + ": the header's " + name + " '" + file.Field(index).substr(0, 40) +
+                   "' is no whole number" + notPost;
+        }
+    }
+    return {};
+}
+
+namespace {
+
+// A field that reads whole as a number that is not finite: "1e400", "nan",
+// "inf" and the like.
+bool IsNonFiniteNumber(const std::string& field) {
+    const char* start = field.c_str();
+    while (*start == ' ') ++start;
+    if (*start == '\0') return false;
+    char* end = nullptr;
+    const double value = std::strtod(start, &end);
+    return end != start && !std::isfinite(value);
+}
+
+}  // namespace
+
+std::string PostDataProblem(const PostFileLines& file, const PostHeader& header, bool stripLineNumbers,
+                            bool reformatDate) {
+    PostFileLines rest = file;
+    int dataLines = 0;
+    const int last = header.numKeys + header.numDepths + 2;
+    while (rest.GetNextLine(stripLineNumbers, reformatDate)) {
+        ++dataLines;
+        for (int i = 2; i <= last && i <= rest.FieldCount(); ++i) {
+            if (IsNonFiniteNumber(rest.Field(i))) {
+                return rest.Where() + ": '" + rest.Field(i).substr(0, 40) + "' in field " + std::to_string(i) +
+                       " is no number a reading can be, so nothing is posted";
+            }
+        }
+        const double date = PostLineDate(rest.Field(2), 0);
+        if (date > kLastCalendarDay || date < kFirstCalendarDay) {
+            return rest.Where() + ": the date '" + rest.Field(2).substr(0, 40) +
+                   "' is outside the calendar, so nothing is posted";
+        }
+    }
+    if (dataLines == 0) return file.Where() + ": no reading follows the header, so nothing is posted";
     return {};
 }
 

@@ -110,6 +110,16 @@ PostHeader ReadPostHeader(const PostFileLines& file);
 // 0 or beyond 32767, or more fields than the most a data line holds (a file
 // of no data lines posts nothing, whatever it says).
 std::string PostHeaderCountProblem(const PostHeader& header, int mostDataFields);
+// Why the current line is no post file's header ("" when it is one): bytes
+// of no text, fewer than its six fields, or a serial number, standard count
+// or count of keydata items or readings that is no number.
+std::string PostHeaderProblem(const PostFileLines& file);
+// Why a data line after the current one cannot be posted ("" when every one
+// can), naming its line: a value of its keydata or readings that is no
+// finite number (1e400, nan, inf) or a date outside the calendar. Also when
+// there is no data line at all.
+std::string PostDataProblem(const PostFileLines& file, const PostHeader& header, bool stripLineNumbers,
+                            bool reformatDate);
 // The reading type a model field names: a column type named by its text
 // from the second character on, else 1 when it holds "03", else 13.
 std::int16_t PostReadingType(std::string_view model);

@@ -1,5 +1,6 @@
 #include "intake/posting/post_rewrites.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/kernel/errors.h"
@@ -159,7 +160,8 @@ bool IbisPostFile(const RewriteFiles& files, bool splitTube, double now) {
         FieldArray head(41);
         int headCount = 0;
         Parse(header, ',', head, headCount);
-        const int keyField = PostWholeNumber(FieldOf(head, headCount, 5)) + 2;
+        // A count past any line's fields names no field: held where the sum cannot overflow.
+        const int keyField = std::clamp(PostWholeNumber(FieldOf(head, headCount, 5)), -2, 1 << 20) + 2;
         std::vector<std::string> calibrations;
         std::string line;
         for (int i = 0; i < 16; ++i) {

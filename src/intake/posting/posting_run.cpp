@@ -1,6 +1,8 @@
 #include "intake/posting/posting_run.h"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -82,6 +84,11 @@ bool PostingRun::ReadHeaderAndCalibrations() {
     if (!file_.GetNextLine(options_.stripLineNumbers, false)) return false;
     header_ = ReadPostHeader(file_);
     const std::string headerAt = file_.Where();
+    if (const std::string problem = PostHeaderProblem(file_); !problem.empty()) {
+        ShowAndTrace(problem, true, true);
+        stopped_ = true;
+        return false;
+    }
     for (int i = 0; i < std::max(setup_.numCalibrations, 1); ++i) {
         if (!file_.GetNextLine(options_.stripLineNumbers, false)) break;
     }
@@ -91,6 +98,14 @@ bool PostingRun::ReadHeaderAndCalibrations() {
         PostHeaderCountProblem(header_, file_.MostFieldsAfter(options_.stripLineNumbers, options_.reformatDate));
     if (!countProblem.empty()) {
         ShowAndTrace(headerAt + ": " + countProblem, true, true);
+        stopped_ = true;
+        return false;
+    }
+    // Every line is read before the first is posted: a file refused halfway
+    // would leave half its readings in.
+    if (const std::string problem = PostDataProblem(file_, header_, options_.stripLineNumbers, options_.reformatDate);
+        !problem.empty()) {
+        ShowAndTrace(problem, true, true);
         stopped_ = true;
         return false;
     }
@@ -207,6 +222,43 @@ bool PostingRun::CheckData() {
     return ok;
 }
 
+namespace {
+
+// What the lower layers' held boxes say went wrong, in a few words when the
+// disk is full.
+std::string FailureReason(const std::vector<std::string>& said) {
+    for (const std::string& text : said) {
+        if (text.find("No space left on device") != std::string::npos || text.find("disk is full") != std::string::npos) {
+            return "the disk is full";
+        }
+    }
+    return said.empty() ? std::string("the save failed") : said.front().substr(0, 300);
+}
+
+}  // namespace
+
+void PostingRun::StopAtFailedSave(const std::string& reason) {
+    const std::string site = std::to_string(setup_.season) + ":" + std::to_string(currentSite_);
+    ShowAndTrace("The readings of " + site + " could not be saved: " + reason +
+                     ". Posting stopped; the file is not marked as posted.",
+                 true, true);
+    saveFailed_ = true;
+    stopped_ = true;
+    ui_.SetMode(ModeStart);
+}
+
+bool PostingRun::SiteWrite(const std::function<bool()>& write) {
+    std::vector<std::string> said;
+    bool ok = false;
+    {
+        HeldMessages held;
+        ok = write();
+        said = held.Texts();
+    }
+    if (!ok) StopAtFailedSave(FailureReason(said));
+    return ok;
+}
+
 bool PostingRun::DoPostReadings() {
     bool result = false;
     try {
@@ -235,13 +287,26 @@ bool PostingRun::DoPostReadings() {
         }
         lastRecord_ = AssembleCounts();
         const std::string where = std::to_string(setup_.season) + ":" + std::to_string(currentSite_);
-        bool ok = sites_.PositionReadings(setup_.season, currentSite_, setup_.sqlMethod);
+        // A site that is not there pauses the run; one whose files cannot be
+        // written (the lower layers said why) stops it.
+        bool ok = false;
+        std::vector<std::string> said;
+        {
+            HeldMessages held;
+            ok = sites_.PositionReadings(setup_.season, currentSite_, setup_.sqlMethod);
+            said = held.Texts();
+        }
+        if (!ok && !said.empty()) {
+            StopAtFailedSave(FailureReason(said));
+            ZeroTotals();
+            return false;
+        }
         if (!ok) {
             ShowAndTrace("Could not find " + where, true, true);
             ui_.SetMode(ModePause);
         } else {
             ui_.ShowPostStatus("Posting to " + sites_.SiteName());
-            ok = sites_.AppendColumn(lastRecord_, setup_.sqlMethod);
+            ok = SiteWrite([&] { return sites_.AppendColumn(lastRecord_, setup_.sqlMethod); });
             if (options_.automaticPostGain > 0) {
                 double date = 0;
                 float amount = 0;
@@ -263,17 +328,23 @@ bool PostingRun::DoPostReadings() {
             if (ui_.Mode() == ModePosting && ok && (currentSite_ != lastPostedSite_ || lastPostedSite_ < 0)) {
                 const GainEntries gains = ui_.Gains();
                 if (gains.postRain) {
-                    ok = sites_.PostGain(gains.rainDate, gains.rainAmount, ui_.EstimatedDwu(), 0, 0, gains.effective,
-                                         gains.estimate);
+                    ok = SiteWrite([&] {
+                        return sites_.PostGain(gains.rainDate, gains.rainAmount, ui_.EstimatedDwu(), 0, 0,
+                                               gains.effective, gains.estimate);
+                    });
                 }
                 if (ok && gains.postIrrigation) {
-                    ok = sites_.PostGain(gains.irrigationDate, gains.irrigationAmount, ui_.EstimatedDwu(),
-                                         gains.irrigationType, gains.irrigationUnits, gains.effective, gains.estimate);
+                    ok = SiteWrite([&] {
+                        return sites_.PostGain(gains.irrigationDate, gains.irrigationAmount, ui_.EstimatedDwu(),
+                                               gains.irrigationType, gains.irrigationUnits, gains.effective,
+                                               gains.estimate);
+                    });
                 }
             }
             if (ok) {
-                ok = sites_.UpdateAndSave();
+                ok = SiteWrite([&] { return sites_.UpdateAndSave(); });
                 if (ok) {
+                    ++postedColumns_;
                     AuditChoice audit{options_.audit, options_.auditFileName, options_.auditFile, setup_.postFilePath,
                                       setup_.folder};
                     ok = sideFiles_.AuditData(std::to_string(setup_.season) + "," + sites_.FarmText() + "," +
@@ -285,6 +356,10 @@ bool PostingRun::DoPostReadings() {
                     }
                 }
             }
+        }
+        if (saveFailed_) {
+            ZeroTotals();
+            return false;
         }
         if (options_.incrementPostTime) ui_.SetPostDate(ui_.PostDate() + options_.timeIncrement);
         result = ok;
@@ -340,6 +415,11 @@ bool PostingRun::Run() {
     Trace("PrivatePostNPReadings()", 1);
     bool completed = false;
     stopped_ = false;
+    saveFailed_ = false;
+    postedColumns_ = 0;
+    // After a failed save the one box has been said: what the run's end
+    // writes would only fail again on the same disk.
+    std::optional<HeldMessages> afterFailedSave;
     {
         SeasonSiteKeeper keeper(sites_);
         try {
@@ -420,10 +500,11 @@ bool PostingRun::Run() {
                     }
                     if (ui_.Mode() == ModeStart) break;
                 }
+                if (!cancelled && !saveFailed_) DoPostReadings();
+                if (saveFailed_) afterFailedSave.emplace();
                 if (!cancelled) {
-                    DoPostReadings();
                     sites_.SaveCurrentReadings();
-                    if (ui_.Mode() == ModePosting && !MarkPostFilePosted(setup_.postFilePath)) {
+                    if (ui_.Mode() == ModePosting && postedColumns_ > 0 && !MarkPostFilePosted(setup_.postFilePath)) {
                         ShowAndTrace(setup_.postFilePath + ": " + GetLanguageText(38110), true, true);
                     }
                     completed = ui_.Mode() != ModeStart;

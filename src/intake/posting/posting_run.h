@@ -5,6 +5,7 @@
 // window that starts it is reached through IPostingUi; the season side is
 // reached through IPostingSites.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,6 +134,13 @@ public:
     bool ReadHeaderAndCalibrations();
     void AccumulateCounts(const PostDataLine& line);
     bool DoPostReadings();
+    // Runs one write of the season's files with the lower layers' boxes held
+    // back. A write that fails stops the run with one box naming the site and
+    // the reason: false then.
+    bool SiteWrite(const std::function<bool()>& write);
+    void StopAtFailedSave(const std::string& reason);
+    // Whether a write failed (and so the run stopped) in DoPostReadings.
+    bool saveFailed_ = false;
     const ReadingRecord& LastRecord() const { return lastRecord_; }
     const std::string& OptionsText() const { return optionsText_; }
     const PostHeader& Header() const { return header_; }
@@ -162,6 +170,8 @@ private:
     bool headerRead_ = false;
     // An error or a refused file ended the run.
     bool stopped_ = false;
+    // Columns saved in this run: a file none of whose readings went in is not marked.
+    int postedColumns_ = 0;
     std::int32_t currentSite_ = -1;
     std::int32_t lastPostedSite_ = -99;
     std::int16_t columnType_ = 1;

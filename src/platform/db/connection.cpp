@@ -15,6 +15,7 @@
 #include "platform/db/db_value.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/recordset.h"
+#include "base/paths/owner_only.h"
 #include "base/kernel/errors.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
@@ -223,6 +224,15 @@ std::shared_ptr<Connection> Connection::Open(const std::string& name, const std:
         const std::string reason = NotADatabaseReason(nativePath);
         if (!reason.empty()) {
             throw VbError(dberr::UnrecognizedFormat, "File: " + name + " " + reason + ".");
+        }
+    }
+    if (!readOnly && IsOwnerOnlyFile(nativePath)) {
+        // Made owner-only before its first byte, and narrowed when an older
+        // copy was not: the engine gives its journals the file's own mode.
+        const int fd = ::open(nativePath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), kOwnerOnlyMode);
+        if (fd >= 0) {
+            [[maybe_unused]] const bool narrowed = NarrowIfOwnerOnly(fd, nativePath);
+            ::close(fd);
         }
     }
     sqlite3* handle = nullptr;

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <cstring>
+#include <map>
+
 #include <cctype>
 #include <cmath>
 #include <algorithm>
@@ -261,6 +265,102 @@ void Add(sqlite3* db, const char* name, int args, Fn fn) {
                                nullptr);
 }
 
+// SQLite's printf builds a width or precision of any size one character at
+// a time before its length limit can stop it, inside one step no progress
+// handler sees: printf('%.*c', 2000000000, 'x') runs for seconds. The
+// program's printf and format refuse a width or precision beyond the
+// connection's length limit first, then let the engine's own do the work
+// on a private connection.
+class EnginePrintf {
+public:
+    ~EnginePrintf() {
+        for (auto& [args, statement] : statements_) sqlite3_finalize(statement);
+        if (db_) sqlite3_close(db_);
+    }
+    sqlite3_stmt* Statement(int args) {
+        if (!db_ && sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            return nullptr;
+        }
+        sqlite3_stmt*& statement = statements_[args];
+        if (!statement) {
+            std::string sql = "SELECT printf(?1";
+            for (int i = 2; i <= args; ++i) sql += ", ?" + std::to_string(i);
+            sql += ")";
+            if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) statement = nullptr;
+        }
+        return statement;
+    }
+    sqlite3* Handle() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::map<int, sqlite3_stmt*> statements_;
+};
+
+// Whether every width and precision of the format stays within limit; the
+// ones given by "*" are read from the arguments that follow the format.
+bool PrintfWithin(const unsigned char* format, int argc, sqlite3_value** argv, std::int64_t limit) {
+    if (!format) return true;
+    int next = 1;
+    auto number = [&](const unsigned char*& p) -> std::int64_t {
+        if (*p == '*') {
+            ++p;
+            const std::int64_t v = next < argc ? sqlite3_value_int64(argv[next]) : 0;
+            ++next;
+            return v < 0 ? (v == INT64_MIN ? INT64_MAX : -v) : v;
+        }
+        std::int64_t v = 0;
+        while (*p >= '0' && *p <= '9') {
+            if (v <= limit) v = v * 10 + (*p - '0');
+            ++p;
+        }
+        return v;
+    };
+    for (const unsigned char* p = format; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        while (*p && std::strchr("-+ #0,!", *p)) ++p;
+        if (number(p) > limit) return false;
+        if (*p == '.') {
+            ++p;
+            if (number(p) > limit) return false;
+        }
+        while (*p == 'l') ++p;
+        if (!*p) break;
+        ++next;
+    }
+    return true;
+}
+
+void BoundedPrintf(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (argc < 1) return;
+    sqlite3* db = sqlite3_context_db_handle(context);
+    const std::int64_t limit = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1);
+    if (!PrintfWithin(sqlite3_value_text(argv[0]), argc, argv, limit)) {
+        sqlite3_result_error_toobig(context);
+        return;
+    }
+    thread_local EnginePrintf engine;
+    sqlite3_stmt* statement = engine.Statement(argc);
+    if (!statement) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    sqlite3_limit(engine.Handle(), SQLITE_LIMIT_LENGTH, static_cast<int>(limit));
+    for (int i = 0; i < argc; ++i) sqlite3_bind_value(statement, i + 1, argv[i]);
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        sqlite3_result_value(context, sqlite3_column_value(statement, 0));
+    } else if (rc == SQLITE_TOOBIG) {
+        sqlite3_result_error_toobig(context);
+    } else {
+        sqlite3_result_error(context, sqlite3_errmsg(engine.Handle()), -1);
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+}
+
 }  // namespace
 
 bool JetLike(std::string_view text, std::string_view pattern) {
@@ -306,6 +406,10 @@ void RegisterJetFunctions(sqlite3* db) {
     Add(db, "jet_ltrim", 1, LTrimF);
     Add(db, "jet_rtrim", 1, RTrimF);
     Add(db, "jet_idiv", 2, IDivF);
+    for (const char* name : {"printf", "format"}) {
+        sqlite3_create_function_v2(db, name, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, BoundedPrintf, nullptr,
+                                   nullptr, nullptr);
+    }
 }
 
 }  // namespace terva::db

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/paths/owner_only.h"
+
 namespace terva::ini {
 
 namespace {
@@ -164,8 +166,10 @@ int RemoveStaleTemporaries(const std::vector<std::string>& paths) {
         folder.names.insert(std::move(parts.name));
     }
     int removed = 0;
-    for (const auto& [dir, folder] : folders) {
-        removed += RemoveStaleIn(dir, folder.prefix,
+    // No structured binding: clang 14 refuses one in a lambda's capture.
+    for (const auto& entry : folders) {
+        const Folder& folder = entry.second;
+        removed += RemoveStaleIn(entry.first, folder.prefix,
                                  [&folder](std::string_view owner) { return folder.names.contains(owner); });
     }
     return removed;
@@ -206,6 +210,10 @@ template <class Fill>
 ReplaceResult Replace(const std::string& path, Fill&& fill, mode_t newMode, FileMode rule,
                       StaleTemporaries stale = StaleTemporaries::Remove) {
     ReplaceResult result;
+    if (IsOwnerOnlyFile(path)) {
+        newMode = kOwnerOnlyMode;
+        rule = FileMode::Always;
+    }
     struct stat old {};
     bool exists = false;
     if (::lstat(path.c_str(), &old) == 0) {

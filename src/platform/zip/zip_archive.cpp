@@ -111,15 +111,21 @@ bool ZipWriter::Write() {
         return false;
     }
     if (files_.empty()) {
-        const auto r = ini::ReplaceFileContents(path_, std::string_view(kEmptyArchive, sizeof kEmptyArchive));
+        const auto r = ini::ReplaceFileContents(path_, std::string_view(kEmptyArchive, sizeof kEmptyArchive), mode_,
+                                                ini::FileMode::Always);
         if (!r) error_ = path_ + " cannot be written: " + ini::WriteErrorText(r.error);
         return static_cast<bool>(r);
     }
     std::string temp;
-    const int held = ini::CreateTemporaryFor(path_, temp, 0644);
+    const int held = ini::CreateTemporaryFor(path_, temp, mode_);
     if (held < 0) {
         error_ = path_ + " cannot be written: " + ini::WriteErrorText(errno);
         return false;
+    }
+    // An owner-only archive is so whatever the umask; any other keeps what
+    // the umask leaves of its mode.
+    if ((mode_ & 077) == 0) {
+        [[maybe_unused]] const int moded = ::fchmod(held, mode_);
     }
     auto fail = [&](std::string why) {
         error_ = std::move(why);

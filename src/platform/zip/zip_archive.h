@@ -5,6 +5,8 @@
 // so a run killed at any moment leaves the previous archive. A reader lists
 // an archive and unpacks it below one folder, refusing any archive whose
 // names or sizes could reach outside that folder or fill the disk.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -49,6 +51,8 @@ public:
     void Discard();
     std::size_t Count() const { return files_.size(); }
     const std::string& LastError() const { return error_; }
+    // The archive's mode when written; 0644 unless set.
+    void Mode(mode_t mode) { mode_ = mode; }
 
 private:
     struct Queued {
@@ -59,6 +63,7 @@ private:
     std::vector<Queued> files_;
     std::string error_;
     bool open_ = false;
+    mode_t mode_ = 0644;
 };
 
 class ZipReader {

@@ -1,5 +1,7 @@
 #include "runtime/files/whole_files.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +121,34 @@ ReadStatus ReadRegularFile(const std::string& path, std::size_t cap, std::string
     }
     ::close(fd);
     return ReadStatus::Ok;
+}
+
+bool IsUtf16(std::string_view bytes) {
+    if (bytes.size() < 2) return false;
+    return bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF" || bytes[0] == '\0' || bytes[1] == '\0';
+}
+
+bool HoldsNoTextByte(std::string_view line) {
+    return std::any_of(line.begin(), line.end(), [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        // The old end-of-file mark (Ctrl+Z) ends some files of older programs.
+        return (u < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\x1a') || u == 0x7f;
+    });
+}
+
+std::string NotTextReason(std::string_view bytes) {
+    if (IsUtf16(bytes)) return "it is UTF-16 text, not the plain text of the program's files";
+    std::size_t line = 1;
+    std::size_t start = 0;
+    while (start <= bytes.size()) {
+        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+        if (HoldsNoTextByte(bytes.substr(start, end - start))) {
+            return "line " + std::to_string(line) + " holds bytes no text has";
+        }
+        start = end + 1;
+        ++line;
+    }
+    return {};
 }
 
 std::string DecodeFileText(std::string_view bytes) {

@@ -21,6 +21,16 @@ ReadStatus ReadRegularFile(const std::string& path, std::size_t cap, std::string
 // Windows-1252, as UTF-8 text.
 std::string DecodeFileText(std::string_view bytes);
 
+// Whether bytes are UTF-16 text (a byte-order mark, or a NUL among the first
+// two bytes): the program's text files are UTF-8 or Windows-1252.
+bool IsUtf16(std::string_view bytes);
+// Whether a line holds a byte no text has: a NUL or a control code other
+// than a tab, a line end or the old end-of-file mark.
+bool HoldsNoTextByte(std::string_view line);
+// Why bytes are no text file of the program's ("" when they are one): UTF-16,
+// or the first line that holds a byte no text has, by its number.
+std::string NotTextReason(std::string_view bytes);
+
 // Windows-1252 when every character has a code there and the bytes cannot
 // be mistaken for UTF-8 on reading; otherwise UTF-8. Either way the reader
 // gets back exactly this text.

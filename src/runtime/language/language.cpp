@@ -25,6 +25,7 @@
 #include "base/kernel/trace.h"
 #include "base/vb/vb_number.h"
 #include "runtime/files/file_lines.h"
+#include "runtime/files/whole_files.h"
 
 namespace terva {
 
@@ -273,11 +274,22 @@ bool LoadLanguageFile() {
         // Entries are short: a longer line means this is no language file
         // (a file of zeros must fail at once, not fill the memory).
         LineInput(file, line, kMaxLanguageLine);  // the header
+        // Lines that are no entry (a line cut before its text, bytes no text
+        // has): the texts they should hold will be missing, which is said once.
+        std::size_t lineNumber = 1;
+        std::size_t damaged = 0;
+        std::size_t firstDamaged = 0;
+        const auto check = [&](int fields) {
+            if (line.empty() || (fields >= 2 && !whole_file::HoldsNoTextByte(line))) return;
+            if (damaged++ == 0) firstDamaged = lineNumber;
+        };
         while (LineInput(file, line, kMaxLanguageLine)) {
+            ++lineNumber;
             if (static_cast<int>(s.entries.size()) >= MaxLanguageEntries) Raise(vberr::Overflow);
             LanguageEntry entry;
             // Most lines have no quotes: their fields are read in place.
             if (SplitPlainLine(line, parts, count)) {
+                check(count);
                 // The field array grows as ParseLine would have grown it: a
                 // later line split at blanks has that room.
                 while (fields.size() <= static_cast<std::size_t>(count)) fields.resize(fields.size() + 20);
@@ -290,6 +302,7 @@ bool LoadLanguageFile() {
                 continue;
             }
             ParseLine(line, fields, count);
+            check(count);
             if (count >= 1) entry.id = CLng(Val(fields[1]));
             if (count >= 2) entry.kind = CInt(Val(fields[2]));
             if (count >= 3) entry.caption = TrimQuotes(fields[3]);
@@ -300,6 +313,12 @@ bool LoadLanguageFile() {
         CloseFileNumber(file);
         s.loaded = true;
         s.fileOK = 1;
+        if (damaged > 0) {
+            MyMsgBox(FileToOpen(path) + " is damaged: line " + std::to_string(firstDamaged) + " and " +
+                         std::to_string(damaged - 1) + " other line(s) are no texts of a language file, so some of the "
+                                                       "program's texts will be missing",
+                     vbExclamation);
+        }
         LanguageTrace(TraceDetail1, "file'" + path + "' loaded");
         LanguageTrace(TraceExit, "/LoadLanguageFile():LanguageFileOK=" + std::to_string(s.fileOK));
         return true;

@@ -128,14 +128,15 @@ std::string CannotWriteText(const std::string& file, int error) {
 // A held batch of writes is lost for the whole file, not for its first key.
 std::string BatchFailureText(const ini::HeldWriteFailure& failed) {
     return "SaveINI:fail:file=" + failed.file + " :settings=" + std::to_string(failed.writes) +
-           " (the first Section=" + failed.section + " :key=" + failed.key +
-           " :value=" + Shown(failed.key, failed.value) + ")\r\n" + CannotWriteText(failed.file, failed.error);
+           " (the first Section=" + failed.section + " :key=" + failed.key + ")\r\n" +
+           CannotWriteText(failed.file, failed.error);
 }
 
-std::string SaveFailureText(std::string_view section, std::string_view key, std::string_view value,
-                            const std::string& file, int error) {
-    return "SaveINI:fail:Section=" + std::string(section) + " :key=" + std::string(key) +
-           " :value=" + Shown(key, value) + ":file=" + file + "\r\n" + CannotWriteText(file, error);
+// The section, key, file and reason, never the value: it may be a password,
+// or tens of thousands of characters.
+std::string SaveFailureText(std::string_view section, std::string_view key, const std::string& file, int error) {
+    return "SaveINI:fail:Section=" + std::string(section) + " :key=" + std::string(key) + " :file=" + file + "\r\n" +
+           CannotWriteText(file, error);
 }
 
 }  // namespace
@@ -145,10 +146,10 @@ bool SaveINI(std::string_view as_Section, std::string_view as_Key, const Variant
     try {
         value = Encode(StoredText(av_Value));
         if (ini::WritePrivateProfileString(as_Section, as_Key, value, as_File)) return true;
-        ReportFailedSave(SaveFailureText(as_Section, as_Key, value, as_File, ini::LastWriteError()), as_File);
+        ReportFailedSave(SaveFailureText(as_Section, as_Key, as_File, ini::LastWriteError()), as_File);
     } catch (...) {
         MMessagesErrorReport("SaveSetting():Section=" + std::string(as_Section) + " :Key=" + std::string(as_Key) +
-                             " :Value=" + Shown(as_Key, value) + " :INIFile=" + as_File);
+                             " :INIFile=" + as_File);
     }
     return false;
 }
@@ -311,8 +312,8 @@ bool CRegistry::SaveSetting(std::string_view as_Section, std::string_view as_Key
             Raise(vberr::PathFileAccess, CannotWriteText(iniFile_, errno));
         }
     } catch (...) {
-        const std::string shown = CurrentError().description + "\r\nCRegistry: SaveSetting - Key: " +
-                                  std::string(as_Key) + " Setting: " + Shown(as_Key, text);
+        const std::string shown = CurrentError().description + "\r\nCRegistry: SaveSetting - Section: " +
+                                  std::string(as_Section) + " Key: " + std::string(as_Key) + " File: " + iniFile_;
         if (writing) {
             ReportFailedSave(shown, iniFile_);
         } else {

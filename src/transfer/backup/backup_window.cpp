@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/kernel/current_season.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
@@ -16,6 +17,7 @@
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
 #include "base/dates/date_helpers.h"
 #include "base/vb/application.h"
 #include "base/vb/vb_date.h"
@@ -25,6 +27,7 @@
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/ftp_service.h"
 #include "editors/crops/frm_crops.h"
+#include "editors/editor_services.h"
 #include "editors/groups/frm_groups.h"
 #include "intake/posting/post_file_names.h"
 #include "intake/posting/posting_options.h"
@@ -142,7 +145,8 @@ bool DownloadArchive(const std::string& remote, const std::string& local) {
     std::filesystem::create_directories(std::filesystem::path(native).parent_path(), made);
     ini::RemoveStaleTemporaries(native);
     std::string temp;
-    const int held = ini::CreateTemporaryFor(native, temp, 0644);
+    // A backup holds the logins: for its owner alone, as the backup wrote it.
+    const int held = ini::CreateTemporaryFor(native, temp, 0600);
     if (held < 0) {
         MyMsgBox(local + " cannot be written: " + ini::WriteErrorText(errno), vbExclamation);
         return false;
@@ -197,7 +201,12 @@ void BackupLogic::SetLastBackup(double value) {
 }
 
 std::string BackupLogic::BackupInterval() const { return Shared("BackupInterval", "7"); }
-std::string BackupLogic::BackupFile() const { return Shared("BackupFile", "DATA.MDB"); }
+// Until one is chosen, the current season's data file: the file a backup
+// is for.
+std::string BackupLogic::BackupFile() const {
+    const std::string season = CurrentSeasonDatabase();
+    return Shared("BackupFile", FileCheck(NativePath(season)) == 0 ? season.c_str() : "DATA.MDB");
+}
 void BackupLogic::SetBackupFile(std::string_view file) { SaveShared("BackupFile", std::string(file)); }
 
 void BackupLogic::Status(std::string_view text, int level) {
@@ -468,26 +477,44 @@ bool BackupLogic::DoBackupData(bool message) {
 
         CZip zip;
         zip.AddFilesToZip(dataFile, 0);
+        if (zip.FilesToZipCount() == 0) {
+            // The wrapper has said why; a backup without its season is none.
+            AddToTrace("ERROR:zip: " + dataFile + " not found");
+            Status("", 0);
+            Trace("/DoBackupData():ok=False", TraceExit);
+            Refresh();
+            return false;
+        }
+        // The files that go along when there are any: an unset name or an
+        // empty post folder is no missing file.
+        auto addIfThere = [&zip](const std::string& file, std::int16_t recurse) {
+            if (!file.empty() && FileCheck(NativePath(AppFullPath(file))) == 0) zip.AddFilesToZip(file, recurse);
+        };
         if (Chk_IncludeOthers[1] == 1) {
-            zip.AddFilesToZip(GOptions().RecentFiles(1), 0);
-            zip.AddFilesToZip(Crops().DatabaseName(), 0);
-            zip.AddFilesToZip(CalibrationsLogic::DatabaseName(), 0);
-            zip.AddFilesToZip(Groups().DatabaseName(), 0);
-            Seasons().RefreshSeasons();
-            zip.AddFilesToZip(SystemOptions().FarmFile(1), 0);
+            addIfThere(GOptions().RecentFiles(1), 0);
+            addIfThere(Crops().DatabaseName(), 0);
+            addIfThere(CalibrationsLogic::DatabaseName(), 0);
+            addIfThere(Groups().DatabaseName(), 0);
+            // The farms file is the current season's: read it afresh, when a
+            // register is open at all.
+            if (!CurrentSeason().DatabaseName().empty()) Seasons().RefreshSeasons();
+            addIfThere(SystemOptions().FarmFile(1), 0);
         }
         const std::string program = App().Path();
         if (Chk_IncludeOthers[2] == 1) {
-            const std::string all = GetLocalSetting("PostReadings", "PostFileFolder", Variant(DefaultPostFileFolder())).ToText();
-            const std::string posts =
+            const std::string all =
+                AppFullPath(GetLocalSetting("PostReadings", "PostFileFolder", Variant(DefaultPostFileFolder())).ToText());
+            std::string posts =
                 PostFileFolder(all, GetLocalSetting("PostReadings", "CurrentPostFolder", Variant(all)).ToText());
-            if (posts != program) zip.AddFilesToZip(WithTrailingSlash(posts) + "*.ps*", 1);
+            // A current folder named as the folder of all post files is that folder.
+            if (FileCheck(NativePath(WithTrailingSlash(posts))) != 2) posts = all;
+            if (posts != program) addIfThere(WithTrailingSlash(posts) + "*.ps*", 1);
         }
         if (Chk_IncludeOthers[3] == 1) {
             const std::string reports = SystemOptions().FullReportsPath();
-            if (reports != program) zip.AddFilesToZip(WithTrailingSlash(reports) + "*.*", 0);
+            if (reports != program) addIfThere(WithTrailingSlash(reports) + "*.*", 0);
             const std::string shared = SystemOptions().FullSharedPath();
-            if (shared != program) zip.AddFilesToZip(WithTrailingSlash(shared) + "*.*", 0);
+            if (shared != program) addIfThere(WithTrailingSlash(shared) + "*.*", 0);
         }
         const int queued = zip.FilesToZipCount();
         question += std::string("+") + std::to_string(queued) + " file(s)" + kCrLf + "Zip file: " + archive;
@@ -525,10 +552,11 @@ bool BackupLogic::DoBackupData(bool message) {
         }
         if (!kept.empty()) AddToTrace("earlier backup kept as: " + kept);
         zip.CompactMDB(static_cast<std::int16_t>(Chk_CompactDatabase));
+        zip.OwnerOnly();
         zip.DataPath(SystemOptions().FullDataPath());
         zip.ZipFileName(archive);
         if (!zip.Add(1)) {
-            MyMsgBox(zip.ErrorMessage());
+            // The wrapper has shown the one box.
             AddToTrace("ERROR:zip: " + archive + zip.ErrorMessage());
             ok = false;
         } else {

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "base/paths/file_paths.h"
 #include "comms/transfer/ui/frm_ftp_services.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/ui/qt_captions.h"
@@ -370,7 +371,9 @@ void Frm_Backup::Show() {
     if (Txt_NotificationEmail->text() != ToQt(l.Txt_NotificationEmail)) {
         Txt_NotificationEmail->setText(ToQt(l.Txt_NotificationEmail));
     }
-    Lbl_ZipFile->setText(ToQt(l.Lbl_ZipFile));
+    // Beside a season file of the program folder, the archive is named as
+    // the data file box names files there: by its name below that folder.
+    Lbl_ZipFile->setText(ToQt(AppRelativePath(l.Lbl_ZipFile)));
     lbl_RemoteFileName->setText(ToQt(l.lbl_RemoteFileName));
     lbl_LastBackup->setText(ToQt(l.lbl_LastBackup));
     Lbl_FTPConnected->setText(ToQt(l.Lbl_FTPConnected));

@@ -18,6 +18,7 @@
 #include "base/vb/application.h"
 #include "db/quillon.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_check.h"
 #include "platform/ini/safe_file.h"
 #include "runtime/system/questions.h"
 
@@ -27,26 +28,27 @@ namespace {
 
 constexpr const char* kTag = "CZip";
 
-// A copy of a database taken in one read transaction, so the archive never
-// holds a file caught halfway through another writer's change. Empty when
-// the file is no database that can be copied so (it is then zipped as it is).
-std::string DatabaseSnapshot(const std::string& native) {
+// A copy of a database taken in one read transaction and checked, so the
+// archive never holds a file caught halfway through another writer's change.
+// A file that is no SQLite database is zipped as it is (snapshot empty); a
+// database of which no whole copy can be made stops the archive.
+bool DatabaseSnapshot(const std::string& native, std::string& snapshot, std::string& why) {
+    snapshot.clear();
+    if (!db::HasDatabaseHeader(native)) return true;
     std::string temp;
     ini::RemoveStaleTemporaries(native);
     const int fd = ini::CreateTemporaryFor(native, temp, 0600);
-    if (fd < 0) return {};
-    try {
-        auto source = db::Connection::Open(native, native, false, true);
-        db::Statement vacuum(*source, "VACUUM INTO ?1");
-        vacuum.Bind(1, Variant(temp));
-        vacuum.Step();
-    } catch (...) {
-        ::unlink(temp.c_str());
-        ::close(fd);
-        return {};
+    if (fd < 0) {
+        why = "no copy of it can be made beside it: " + ini::WriteErrorText(errno);
+        return false;
     }
     ::close(fd);
-    return temp;
+    if (!db::CopyDatabaseWhole(native, temp, why)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    snapshot = temp;
+    return true;
 }
 
 // Kept paths are read below the program folder, so that an archive unpacked
@@ -135,7 +137,11 @@ bool CZip::AppendOne(const std::string& path, std::int16_t saveExtraPath, std::s
     const std::string native = NativePath(path);
     std::string source = native;
     if (IsMDBFile(path)) {
-        const std::string snapshot = DatabaseSnapshot(native);
+        std::string snapshot, why;
+        if (!DatabaseSnapshot(native, snapshot, why)) {
+            error = path + ": no consistent copy of the database could be made (" + why + ")";
+            return false;
+        }
         if (!snapshot.empty()) {
             snapshots_.push_back(snapshot);
             source = snapshot;

@@ -31,6 +31,8 @@ public:
     // path. True when the archive was written.
     bool Add(std::int16_t savePaths);
     void DataPath(std::string_view path) { dataPath_ = path; }
+    // The archive readable by its owner alone: a backup holds the logins.
+    void OwnerOnly() { writer_.Mode(0600); }
     const std::string& ZipFileName() const { return zipFileName_; }
     void ZipFileName(std::string_view name) { zipFileName_ = name; }
     void ExtractDirectory(std::string_view folder) { extractDirectory_ = folder; }

@@ -2,6 +2,8 @@
 // hand-written files, and files that cannot be read whole.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <filesystem>
 
 #include "intake/import/import_engine.h"
@@ -238,6 +240,24 @@ TEST_F(DefinitionTest, AFileNotReadWholeIsNeverSavedOver) {
     // Another file can be written from it.
     engine.SetImportDefinitionFile(program.Home() + "Shared/other.ipt");
     EXPECT_TRUE(engine.SaveImportDefinition());
+}
+
+// Random bytes may hold a line that reads as an item ("O1~..."): a byte of
+// no text refuses the file all the same, and it is never saved over.
+TEST_F(DefinitionTest, RandomBytesAreNoDefinitionWhateverLinesTheyHold) {
+    std::mt19937 random(122);
+    std::string bytes(std::size_t{1} << 20, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+    bytes.replace(1000, 40, "\r\nDELIMIT~1~,\r\nO1~1~Col2~R1~0~1~GG\r\n");
+    const std::string path = program.WriteFile("Shared/noise.ipt", bytes);
+    engine.SetImportDefinitionFile(path);
+    EXPECT_FALSE(engine.LoadImportDefinition());
+    EXPECT_EQ(engine.NumItems(), 0);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text.rfind(path + " is no import definition: line ", 0), 0u)
+        << program.Messages().shown[0].text;
+    EXPECT_FALSE(engine.SaveImportDefinition());
+    EXPECT_TRUE(test::ReadFile(path) == bytes);
 }
 
 TEST_F(DefinitionTest, AFileThatIsNoDefinitionIsRefusedAndKeptByteForByte) {

@@ -84,6 +84,39 @@ TEST_F(QueryGuardTest, AGuardedQueryEndsAtItsBudgetOrWhenToldToStop) {
     EXPECT_EQ(Failure(c, "SELECT length(zeroblob(100000000))"), 0);
 }
 
+// One call of printf or format never builds a value past the length limit
+// one character at a time (a single step no budget sees): a width or
+// precision beyond it is refused at once; ordinary ones format as before.
+TEST_F(QueryGuardTest, APrintfWidthBeyondTheLengthLimitIsRefusedAtOnce) {
+    auto c = Make("S.MDB", "CREATE TABLE SITES (SITE INTEGER)");
+    const auto start = std::chrono::steady_clock::now();
+    {
+        QueryGuard guard(*c, QueryLimits{});
+        for (const char* sql : {"SELECT printf('%.*c', 2000000000, 'x')", "SELECT printf('%s%.*c', 'a', -2000000000, 'x')",
+                                "SELECT printf('%!.99999999999999999999f', 1.5)"}) {
+            SCOPED_TRACE(sql);
+            EXPECT_EQ(Failure(c, sql), dberr::OperationFailed);
+        }
+        // The engine's own name for it, as the layer's own statements reach it.
+        EXPECT_THROW(c->Exec("SELECT format('%2000000000d', 1)"), VbError);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    struct Case {
+        const char* sql;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"SELECT printf('%5.2f|%s|%*d|%%|%-3s|', 3.14159, 'a', 4, 7, 'b')", " 3.14|a|   7|%|b  |"},
+        {"SELECT printf('%.*c%q', 3, 'x', 'it''s')", "xxxit''s"},
+        {"SELECT printf('%d rows', 12)", "12 rows"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.sql);
+        auto rs = Recordset::Open(c, k.sql, dbOpenSnapshot);
+        EXPECT_EQ(rs->Value(0).ToText(), k.value);
+    }
+}
+
 TEST_F(QueryGuardTest, AReadOnlyConnectionWritesNeitherItsFileNorTheFilesItsLinksReach) {
     auto shared = Make("SHARED.MDB", "CREATE TABLE FARMS (ID INTEGER)");
     auto season = Make("S.MDB", "CREATE TABLE SITES (SITE INTEGER, FARM INTEGER)");

@@ -3,7 +3,9 @@
 // and SMS messages.
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "db/quillon.h"
@@ -68,6 +70,49 @@ TEST_F(FeedsTest, AKilledBuildLeavesEveryChannelWhole) {
     EXPECT_TRUE(KillMidway([&](int) { return build.BuildWeb(); }, std::chrono::milliseconds(3)));
     EXPECT_EQ(File("north7/weekly.rss"), north);
     EXPECT_EQ(File("g8/weekly.rss"), smith);
+}
+
+// Twelve builds killed at moments spread over a build's length: after each,
+// every feed and map file is the one before the change or the one after it,
+// whole, never a mix or a part.
+TEST_F(FeedsTest, BuildsKilledAtTwelveMomentsLeaveEveryFeedOldOrNew) {
+    ReportDefinition& d = writer.Definition();
+    d.HTMLFileMode = 1;
+    d.WebOutput[web_output::Rss] = 1;
+    d.WebOutput[web_output::GoogleMap] = 1;
+    NameFor(item_option::Rss);
+    SetItemOption(writer.Definition().Item(1).Options, item_option::Kml, 1);
+    const auto files = [&] {
+        std::map<std::string, std::string> found;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+            const std::string name = e.path().filename().string();
+            if (!e.is_regular_file() || name.front() == '.') continue;
+            found[std::filesystem::relative(e.path(), root).string()] = ReadFile(e.path().string());
+        }
+        return found;
+    };
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    const auto before = files();
+    ASSERT_FALSE(before.empty());
+    Change(season, "UPDATE SITES SET NAME = 'Renamed' WHERE SITE = 2207");
+    CloseAllDatabases();
+    std::vector<std::map<std::string, std::string>> seen;
+    for (int run = 0; run < 12; ++run) {
+        ASSERT_TRUE(KillMidway([&](int) { return build.BuildWeb(); }, std::chrono::milliseconds(1 + run * 3)));
+        seen.push_back(files());
+    }
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    const auto after = files();
+    EXPECT_NE(after, before);
+    for (std::size_t run = 0; run < seen.size(); ++run) {
+        for (const auto& [name, bytes] : seen[run]) {
+            SCOPED_TRACE(std::to_string(run) + ": " + name);
+            const bool old = before.count(name) && before.at(name) == bytes;
+            const bool fresh = after.count(name) && after.at(name) == bytes;
+            EXPECT_TRUE(old || fresh);
+        }
+        for (const auto& [name, bytes] : before) EXPECT_TRUE(seen[run].count(name)) << run << ": " << name << " gone";
+    }
 }
 
 TEST_F(FeedsTest, AnEmptyChannelStillHasItsHeadAndEndAndIsQueued) {

@@ -218,6 +218,22 @@ TEST(LanguageFile, MalformedFilesFailTheLoadWithOneReport) {
     }
 }
 
+// A damaged file loads what it holds and says once which file it is and
+// that texts will be missing, however many texts are asked for.
+TEST(LanguageFile, ADamagedFileIsSaidOnce) {
+    test::TestProgram program;
+    std::string text = "Language~header\r\n113~0~Save changes\r\n";
+    text += std::string("\x01\x9c\xff\x00~\x13garbage", 14) + "\r\n46\r\n" + "46004~0~Files\r\n";
+    program.WriteFile("ENG.LNG", text);
+    EXPECT_EQ(GetLanguageText(113), "Save changes");
+    EXPECT_EQ(GetLanguageText(46004), "Files");
+    EXPECT_EQ(GetLanguageText(46005), "NT46005");
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, program.Home() + "ENG.LNG is damaged: line 3 and 1 other line(s) are no "
+                                                                  "texts of a language file, so some of the program's "
+                                                                  "texts will be missing");
+}
+
 namespace fs = std::filesystem;
 
 TEST(LanguageFile, AFileThatIsNoTextFailsAtOnce) {

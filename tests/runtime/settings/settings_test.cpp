@@ -154,10 +154,12 @@ TEST_F(SettingsTest, MonitorSuffix) {
 
 TEST_F(SettingsTest, AFailedWriteIsShownOnceAndAnsweredFalse) {
     const std::string file = program.Home() + "missing folder/X.INI";
-    EXPECT_FALSE(SaveINI("Web", "Address", "two\r\nlines", file));
+    // The box names the section, key, file and reason, never the value,
+    // however long it is.
+    EXPECT_FALSE(SaveINI("Web", "Address", "two\r\nlines" + std::string(65000, 'v'), file));
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text,
-              "SaveINI:fail:Section=Web :key=Address :value=two{CRLF}lines:file=" + file + "\r\n" + file +
+              "SaveINI:fail:Section=Web :key=Address :file=" + file + "\r\n" + file +
                   " cannot be written: its folder does not exist");
     EXPECT_EQ(program.Messages().shown[0].buttons, vbOKOnly);
 
@@ -165,7 +167,7 @@ TEST_F(SettingsTest, AFailedWriteIsShownOnceAndAnsweredFalse) {
     const std::string other = program.Home() + "missing folder/Y.INI";
     EXPECT_FALSE(SaveINI("Web", "SMTPPassword", "s3cret", other));
     ASSERT_EQ(program.Messages().shown.size(), 2u);
-    EXPECT_EQ(program.Messages().shown[1].text, "SaveINI:fail:Section=Web :key=SMTPPassword :value=***:file=" + other +
+    EXPECT_EQ(program.Messages().shown[1].text, "SaveINI:fail:Section=Web :key=SMTPPassword :file=" + other +
                                                     "\r\n" + other + " cannot be written: its folder does not exist");
 
     // Later failures of a file already shown go to the trace only.
@@ -177,8 +179,8 @@ TEST_F(SettingsTest, AFailedWriteIsShownOnceAndAnsweredFalse) {
         }
         return false;
     };
-    EXPECT_TRUE(traced("SaveINI:fail:Section=Web :key=Host :value=s3cret:file=" + file));
-    EXPECT_TRUE(traced("SaveINI:fail:Section=Web :key=SMTPPassword :value=***:file=" + file));
+    EXPECT_TRUE(traced("SaveINI:fail:Section=Web :key=Host :file=" + file));
+    EXPECT_TRUE(traced("SaveINI:fail:Section=Web :key=SMTPPassword :file=" + file));
     for (const auto& line : program.Trace().lines) {
         if (line.find("SMTPPassword") != std::string::npos) {
             EXPECT_EQ(line.find("s3cret"), std::string::npos);
@@ -220,7 +222,7 @@ TEST_F(SettingsTest, AReadOnlyFileGivesOneBoxForAllItsKeys) {
         int traced = 0;
         for (const auto& line : program.Trace().lines) traced += line.find("SaveINI:fail:") != std::string::npos;
         const auto& shown = program.Messages().shown;
-        const bool one = shown.size() == 1 && shown[0].text.rfind("SaveINI:fail:Section=S :key=K0 :value=0:file=", 0) == 0;
+        const bool one = shown.size() == 1 && shown[0].text.rfind("SaveINI:fail:Section=S :key=K0 :file=", 0) == 0;
         ::_exit(saved == 0 && one && traced == 5 ? 0 : 1);
     }
     int status = 0;
@@ -246,7 +248,7 @@ TEST_F(SettingsTest, ABatchWritesEachFileOnceAndReportsAFileItCouldNotWrite) {
     // The whole file's writes are lost, not its first key's.
     EXPECT_EQ(program.Messages().shown[0].text, "SaveINI:fail:file=" + program.Home() +
                                                     "Shared/ZUDADORUZUV.INI :settings=1 (the first Section=web "
-                                                    ":key=YearFolder :value=1)\r\n" + program.Home() +
+                                                    ":key=YearFolder)\r\n" + program.Home() +
                                                     "Shared/ZUDADORUZUV.INI cannot be written: its folder does not exist");
 }
 
@@ -379,7 +381,7 @@ TEST_F(SettingsTest, RegistryWritesItsOwnWay) {
     registry.SaveSetting("Grid", "Title", "two\r\nlines");
     ASSERT_EQ(program.Messages().shown.size(), 2u);
     EXPECT_EQ(program.Messages().shown[1].text,
-              "Invalid procedure call or argument\r\nCRegistry: SaveSetting - Key: Title Setting: two\r\nlines");
+              "Invalid procedure call or argument\r\nCRegistry: SaveSetting - Section: Grid Key: Title File: " + missing);
     EXPECT_EQ(ReadAll(missing), "[Grid]\r\nTitle=Time\r\n");
 
     // A file that cannot be made is told once, with the reason; its failed
@@ -394,7 +396,8 @@ TEST_F(SettingsTest, RegistryWritesItsOwnWay) {
     bool traced = false;
     for (const auto& line : program.Trace().lines) {
         traced = traced || line.find(noFolder + " cannot be written: its folder does not exist\r\nCRegistry: SaveSetting"
-                                                " - Key: UserPassword Setting: ***") != std::string::npos;
+                                                " - Section: Grid Key: UserPassword File: " + noFolder) != std::string::npos;
+        EXPECT_EQ(line.find("s3cret"), std::string::npos);
     }
     EXPECT_TRUE(traced);
 }

@@ -45,11 +45,12 @@ TEST_F(BackupWindowTest, FirstLookShowsTheShippedCaptionsAndDefaults) {
     EXPECT_EQ(w.windowTitle().right(17), "Backup data files");
     test::ExpectNoMissingCaptions(w);
     EXPECT_EQ(w.SSTab1->tabText(3), "Trace");
-    EXPECT_EQ(w.txt_File[0]->text(), "DATA.MDB");
+    // The current season's data file, which the demonstration season has.
+    EXPECT_EQ(w.txt_File[0]->text().toStdString(), program.Home() + "2025DATA.MDB");
     EXPECT_EQ(w.lbl_LastBackup->text(), "No backup yet");
     EXPECT_TRUE(w.Chk_IncludeDate->isChecked());
     EXPECT_TRUE(w.Opt_Destination[0]->isChecked());
-    EXPECT_EQ(w.Lbl_ZipFile->text(), "DATA_09_Nov_2026.zip");
+    EXPECT_EQ(w.Lbl_ZipFile->text(), "2025DATA_09_Nov_2026.zip");
     EXPECT_EQ(w.Cmd_DoIt[1]->text(), "&Backup");
     Grab(w, "first_look");
     w.close();
