@@ -237,9 +237,11 @@ void ScheduleWindowLogic::PlotScheduleRates() {
                 }
                 if (prev > 0.1F && prev > cur && ShowLabel(0)) {
                     const std::string label = FormatRate(prev, false);
-                    if (labelFree(label, to, yRate)) {
+                    // The peak's label stays inside the strip, off the totals above it.
+                    const std::int32_t yLabel = std::max(yRate, top + canvas_.MyTextHeight(label));
+                    if (labelFree(label, to, yLabel)) {
                         drawColumn();
-                        canvas_.PlotTextAtXYDev(label, to, yRate, kBlack, 8);
+                        canvas_.PlotTextAtXYDev(label, to, yLabel, kBlack, 8);
                     }
                 }
                 prev = cur;
