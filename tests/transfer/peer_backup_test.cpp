@@ -21,6 +21,7 @@
 #include "comms/transfer/ftp_service.h"
 #include "db/quillon.h"
 #include "runtime/settings/settings.h"
+#include "support/database_contents.h"
 #include "support/peers.h"
 #include "support/test_program.h"
 #include "transfer/backup/backup_window.h"
@@ -118,7 +119,7 @@ TEST_F(PeerBackupTest, TransferRunOverFtpSendsZippedAndGetsItBack) {
         d->Exec("CREATE TABLE SITES (SiteName TEXT)");
         CloseDatabase(file);
     }
-    const std::string sent = test::ReadFile(file);
+    const std::string sent = test::DatabaseContents(file);
     TransferLogic t;
     t.Cmb_FTPService = "Peer";
     test::ListToSendZippedAndGetBack(t, file);
@@ -127,7 +128,7 @@ TEST_F(PeerBackupTest, TransferRunOverFtpSendsZippedAndGetsItBack) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "older";
     t.Direction = 1;
     ASSERT_TRUE(t.DoTransfer());
-    EXPECT_EQ(test::ReadFile(file), sent);
+    EXPECT_EQ(test::DatabaseContents(file), sent);
 }
 
 // The bytes so far of a file arriving under a temporary name beside path,

@@ -56,6 +56,7 @@
 #include "seasons/seasons.h"
 #include "seasons/sites/site_source.h"
 #include "seasons/sites/sites.h"
+#include "support/database_contents.h"
 #include "support/peers.h"
 #include "support/test_program.h"
 #include "support/ui/demo_season.h"
@@ -489,7 +490,11 @@ TEST_F(PeerConsultantWeek, FromThePostFileToTheRestoredArchive) {
             const std::string name = reader.Entry(i).name;
             ASSERT_FALSE(fs::path(name).is_absolute()) << name;
             ASSERT_TRUE(fs::exists(program.Home() + name)) << name << " is no file of the program folder";
-            EXPECT_EQ(test::ReadFile(out + name), test::ReadFile(program.Home() + name)) << name;
+            // A database goes into the archive as a consistent copy: its
+            // rows, not its header's counters, are the original's.
+            EXPECT_EQ(test::FileContents(out + name, test::ReadFile(out + name)),
+                      test::FileContents(program.Home() + name, test::ReadFile(program.Home() + name)))
+                << name;
         }
     }
 }
