@@ -136,6 +136,7 @@ bool CPredict::DoPredictions() {
         }
         Predicts[3].PlotGainCount = inputs_->WholeSeasonPlot() ? Predicts[3].LastGain : Predicts[3].FirstIrrigation;
         if (!inputs_->PlottingAssociated()) SaveToSites();
+        KeepResults();
         result = true;
         Trace(TraceExit, "/DoPredictions()");
     } catch (...) {
@@ -143,6 +144,24 @@ bool CPredict::DoPredictions() {
         result = false;
     }
     return result;
+}
+
+void CPredict::KeepResults() {
+    for (int p = 0; p <= 3; ++p) {
+        PredictRecord& r = Predicts[static_cast<std::size_t>(p)];
+        if (keepScheduleOnly_ && p != 3) {
+            // As a new object's record, with the run's figures.
+            decltype(r.Gains)(2).swap(r.Gains);
+            r.LastGain = r.PlotGainCount = r.NumIrrigations = r.FirstIrrigation = 0;
+            continue;
+        }
+        for (std::size_t g = 0; g < r.Gains.size(); ++g) {
+            PredictSteps& steps = r.Gains[g].Steps;
+            // Spare gains answer nothing: their steps need no keeping.
+            if (g > static_cast<std::size_t>(r.LastGain)) steps.Renew(steps.size());
+            steps.Pack();
+        }
+    }
 }
 
 bool CPredict::OkToPredict() {

@@ -12,14 +12,67 @@
 
 namespace terva {
 
+namespace {
+
+// A column kept as one value, as a first value and a difference, or whole.
+enum Kind : std::uint8_t { kSame = 0, kEvenly = 1, kEach = 2 };
+
+double FigureIn(const PredictStep& s, PredictSteps::Figure figure) {
+    switch (figure) {
+    case PredictSteps::kDWU: return s.DWU;
+    case PredictSteps::kET: return s.ET;
+    case PredictSteps::kCropFactor: return s.CropFactor;
+    case PredictSteps::kKs: return s.Ks;
+    case PredictSteps::kAmount: return s.Amount;
+    case PredictSteps::kDate: return s.Date;
+    case PredictSteps::kPump: return s.Pump;
+    case PredictSteps::kDrainage: return s.Drainage;
+    default: return (s.UseCropFactor ? 1.0 : 0.0) + (s.UseKs ? 2.0 : 0.0);
+    }
+}
+
+void SetFigure(PredictStep& s, PredictSteps::Figure figure, double value) {
+    switch (figure) {
+    case PredictSteps::kDWU: s.DWU = value; break;
+    case PredictSteps::kET: s.ET = value; break;
+    case PredictSteps::kCropFactor: s.CropFactor = value; break;
+    case PredictSteps::kKs: s.Ks = value; break;
+    case PredictSteps::kAmount: s.Amount = value; break;
+    case PredictSteps::kDate: s.Date = value; break;
+    case PredictSteps::kPump: s.Pump = value; break;
+    case PredictSteps::kDrainage: s.Drainage = value; break;
+    default: {
+        const int flags = static_cast<int>(value);
+        s.UseCropFactor = (flags & 1) != 0;
+        s.UseKs = (flags & 2) != 0;
+    }
+    }
+}
+
+}  // namespace
+
+void PredictSteps::resize(std::size_t bounds) {
+    if (packed_) Unpack();
+    bounds_ = bounds;
+    if (made_ > bounds) made_ = bounds;
+}
+
+void PredictSteps::Renew(std::size_t bounds) {
+    if (packed_) DropPacked();
+    bounds_ = bounds;
+    made_ = 0;
+}
+
 PredictStep& PredictSteps::at(std::size_t step) {
     if (step >= bounds_) throw std::out_of_range("step past the bounds");
+    if (packed_) Unpack();
     if (step >= made_) {
         // Kept steps are emptied in place (their texts keep their memory);
         // steps the vector grows by are new already.
         const std::size_t kept = std::min(items_.size(), step + 1);
         for (std::size_t i = made_; i < kept; ++i) {
-            // Every field of a step is here: a field added to it goes here too.
+            // Every field of a step is here, in packing and in FigureIn: a
+            // field added to it goes there too.
             static_assert(sizeof(PredictStep) == 8 * sizeof(double) + 2 * sizeof(std::string) + 8);
             PredictStep& s = items_[i];
             s.DWU = s.ET = s.CropFactor = s.Ks = s.Amount = s.Date = s.Pump = s.Drainage = 0;
@@ -38,10 +91,94 @@ PredictStep& PredictSteps::at(std::size_t step) {
     return items_[step];
 }
 
-const PredictStep& PredictSteps::at(std::size_t step) const {
-    static const PredictStep empty{};
+PredictStep PredictSteps::at(std::size_t step) const {
     if (step >= bounds_) throw std::out_of_range("step past the bounds");
-    return step < made_ ? items_[step] : empty;
+    if (step >= made_) return PredictStep{};
+    if (!packed_) return items_[step];
+    PredictStep s;
+    for (int f = 0; f < kFigures; ++f) SetFigure(s, static_cast<Figure>(f), FigureOf(step, static_cast<Figure>(f)));
+    const std::size_t note = kinds_[kFigures] == kSame ? 1 : made_;
+    s.ETSource = texts_[kinds_[kFigures] == kSame ? 0 : step];
+    s.Note = texts_[note + (kinds_[kFigures + 1] == kSame ? 0 : step)];
+    return s;
+}
+
+double PredictSteps::FigureOf(std::size_t step, Figure figure) const {
+    if (step >= bounds_) throw std::out_of_range("step past the bounds");
+    if (step >= made_) return 0;
+    if (!packed_) return FigureIn(items_[step], figure);
+    const double* column = numbers_.data() + offsets_[figure];
+    switch (kinds_[figure]) {
+    case kSame: return column[0];
+    case kEvenly: return column[0] + static_cast<double>(step) * column[1];
+    default: return column[step];
+    }
+}
+
+void PredictSteps::Pack() {
+    if (packed_) return;
+    const std::size_t n = made_;
+    numbers_.clear();
+    texts_.clear();
+    if (n > 0) {
+        // Sizes first, so the packed form takes its memory once.
+        std::size_t numbers = 0;
+        for (int f = 0; f < kFigures; ++f) {
+            const auto figure = static_cast<Figure>(f);
+            const double first = FigureIn(items_[0], figure);
+            const double step = n > 1 ? FigureIn(items_[1], figure) - first : 0;
+            bool same = true, evenly = true;
+            for (std::size_t i = 1; i < n && (same || evenly); ++i) {
+                const double v = FigureIn(items_[i], figure);
+                same = same && v == first;
+                evenly = evenly && v == first + static_cast<double>(i) * step;
+            }
+            kinds_[static_cast<std::size_t>(f)] = same ? kSame : evenly ? kEvenly : kEach;
+            offsets_[static_cast<std::size_t>(f)] = static_cast<std::uint16_t>(numbers);
+            numbers += same ? 1 : evenly ? 2 : n;
+        }
+        auto textsSame = [&](std::string PredictStep::*text) {
+            for (std::size_t i = 1; i < n; ++i)
+                if (items_[i].*text != items_[0].*text) return false;
+            return true;
+        };
+        kinds_[kFigures] = textsSame(&PredictStep::ETSource) ? kSame : kEach;
+        kinds_[kFigures + 1] = textsSame(&PredictStep::Note) ? kSame : kEach;
+        numbers_.reserve(numbers);
+        for (int f = 0; f < kFigures; ++f) {
+            const auto figure = static_cast<Figure>(f);
+            const std::size_t count = kinds_[static_cast<std::size_t>(f)] == kSame     ? 1
+                                      : kinds_[static_cast<std::size_t>(f)] == kEvenly ? 2
+                                                                                       : n;
+            if (count == 2) {
+                const double first = FigureIn(items_[0], figure);
+                numbers_.push_back(first);
+                numbers_.push_back(FigureIn(items_[1], figure) - first);
+            } else {
+                for (std::size_t i = 0; i < count; ++i) numbers_.push_back(FigureIn(items_[i], figure));
+            }
+        }
+        texts_.reserve((kinds_[kFigures] == kSame ? 1 : n) + (kinds_[kFigures + 1] == kSame ? 1 : n));
+        for (std::size_t i = 0; i < (kinds_[kFigures] == kSame ? 1 : n); ++i) texts_.push_back(items_[i].ETSource);
+        for (std::size_t i = 0; i < (kinds_[kFigures + 1] == kSame ? 1 : n); ++i) texts_.push_back(items_[i].Note);
+    }
+    decltype(items_)().swap(items_);
+    packed_ = true;
+}
+
+void PredictSteps::Unpack() {
+    decltype(items_) full;
+    full.reserve(std::max(bounds_, made_));
+    full.resize(made_);
+    for (std::size_t i = 0; i < made_; ++i) full[i] = static_cast<const PredictSteps&>(*this).at(i);
+    DropPacked();
+    items_.swap(full);
+}
+
+void PredictSteps::DropPacked() {
+    Numbers().swap(numbers_);
+    Texts().swap(texts_);
+    packed_ = false;
 }
 
 int CPredict::AddGain(int predict, int type, double date, double amount) {
