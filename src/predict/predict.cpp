@@ -1,6 +1,7 @@
 // The prediction object, its run and the inputs it reads from the site.
 #include "predict/predict.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -150,17 +151,18 @@ void CPredict::KeepResults() {
     for (int p = 0; p <= 3; ++p) {
         PredictRecord& r = Predicts[static_cast<std::size_t>(p)];
         if (keepScheduleOnly_ && p != 3) {
-            // As a new object's record, with the run's figures.
-            decltype(r.Gains)(2).swap(r.Gains);
+            // No gains, only the run's figures; the next run starts anew.
+            decltype(r.Gains)().swap(r.Gains);
             r.LastGain = r.PlotGainCount = r.NumIrrigations = r.FirstIrrigation = 0;
             continue;
         }
-        for (std::size_t g = 0; g < r.Gains.size(); ++g) {
-            PredictSteps& steps = r.Gains[g].Steps;
-            // Spare gains answer nothing: their steps need no keeping.
-            if (g > static_cast<std::size_t>(r.LastGain)) steps.Renew(steps.size());
-            steps.Pack();
+        // Spare gains answer nothing: they are not kept.
+        const auto kept = static_cast<std::size_t>(std::max(r.LastGain, 0)) + 1;
+        if (r.Gains.size() > kept) {
+            r.Gains.erase(r.Gains.begin() + static_cast<std::ptrdiff_t>(kept), r.Gains.end());
+            r.Gains.shrink_to_fit();
         }
+        for (PredictGain& g : r.Gains) g.Steps.Pack();
     }
 }
 
@@ -224,6 +226,7 @@ bool CPredict::InitialisePredicts() {
             r.DayETSource.clear();
             r.DayUseCropFactor = r.DayUseKs = false;
             r.DayKc = r.DayKs = r.DayDWU = r.RequiredAmount = r.DripEnd = 0;
+            if (r.Gains.empty()) r.Gains.resize(2);
             PredictGain& g0 = r.Gains[0];
             g0.GainType = 1;
             g0.UpperLimit = UpperAmount;

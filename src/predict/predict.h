@@ -38,14 +38,16 @@ struct PredictStep {
 // steps made stays with the array when it is renewed, so a run over gains
 // as long as the last run's allocates nothing. Indexes past the bounds are
 // bounds errors (std::out_of_range).
-// Between runs the steps are kept packed (Pack): a column whose steps all
-// hold one value, or values a fixed difference apart, keeps two numbers, so
-// a season of steps takes a fraction of its full size. Reading a packed
-// array gives the same values; writing a step unpacks the whole array.
+// Between runs the steps are kept packed (Pack): a figure whose steps all
+// hold one value, or values a fixed difference apart, keeps two numbers;
+// the figures only shown (ET, crop factor, Ks) keep the others in single
+// precision, the date, amount, water use, pump and drainage in full. So a
+// season of steps takes a fraction of its full size. Writing a step unpacks
+// the whole array.
 class PredictSteps {
 public:
     PredictSteps() = default;
-    explicit PredictSteps(std::size_t bounds) : bounds_(bounds) {}
+    explicit PredictSteps(std::size_t bounds) : bounds_(static_cast<std::uint32_t>(bounds)) {}
     std::size_t size() const { return bounds_; }
     // New bounds; the steps within them keep their values.
     void resize(std::size_t bounds);
@@ -66,19 +68,22 @@ private:
     void Unpack();
     void DropPacked();
     using Numbers = std::vector<double, PredictAllocator<double>>;
-    using Texts = std::vector<std::string, PredictAllocator<std::string>>;
     std::vector<PredictStep, PredictAllocator<PredictStep>> items_;
     // Steps 0 to made_ - 1 are this array's; items_ past them are memory kept.
-    std::size_t made_ = 0;
-    std::size_t bounds_ = 0;
+    std::uint32_t made_ = 0;
+    std::uint32_t bounds_ = 0;
     // The packed form: per figure one value (all the same), two (first and
-    // difference) or one a step, at its offset in numbers_; the ETSource and
-    // Note texts one for all steps or one a step.
+    // difference), or one a step (a double, or a float in half of one), in
+    // figure order in numbers_; after them the ETSource and Note texts, one
+    // pair for all steps or a pair a step, each ended by a zero, in
+    // textBytes_ bytes.
     bool packed_ = false;
-    std::array<std::uint16_t, kFigures> offsets_{};
-    std::array<std::uint8_t, kFigures + 2> kinds_{};
+    bool textsEach_ = false;
+    std::array<std::uint8_t, kFigures> kinds_{};
+    std::uint32_t textBytes_ = 0;
     Numbers numbers_;
-    Texts texts_;
+    std::size_t Offset(Figure figure) const;
+    std::string_view Text(std::size_t text) const;
 };
 
 struct PredictGain {
@@ -384,8 +389,6 @@ private:
     int ScheduleGainIndex(int gain);
     std::string GainAmountText(int gain, bool effective, bool ab_Units) const;
     int predictionStyle_ = 0;
-    // The site fields SaveToSites writes.
-    FieldPairs summaryPairs_;
     // The schedule prediction's ET source of the run.
     std::string scheduleETSource_;
     bool scheduleETSourceMade_ = false;

@@ -33,12 +33,14 @@ double CPredict::PredictedRZ1(double ad_Date) {
 
 double CPredict::PredictedValue(int predict, const std::string& name) const {
     const PredictRecord& r = Predicts.at(static_cast<std::size_t>(predict));
-    const PredictGain& g = r.Gains.at(static_cast<std::size_t>(r.FirstIrrigation));
+    // A prediction whose gains were let go has no first irrigation.
+    const auto first = static_cast<std::size_t>(r.FirstIrrigation);
+    const PredictGain* g = r.FirstIrrigation && first < r.Gains.size() ? &r.Gains[first] : nullptr;
     const std::string upper = UpperAscii(name);
-    if (upper == "DWU") return r.FirstIrrigation ? g.AverageDWU : 0;
-    if (upper == "ET") return r.FirstIrrigation ? g.AverageET : 0;
-    if (upper == "KC") return r.FirstIrrigation ? g.AverageKc : 0;
-    if (upper == "KS") return r.FirstIrrigation ? g.AverageKs : 0;
+    if (upper == "DWU") return g ? g->AverageDWU : 0;
+    if (upper == "ET") return g ? g->AverageET : 0;
+    if (upper == "KC") return g ? g->AverageKc : 0;
+    if (upper == "KS") return g ? g->AverageKs : 0;
     if (upper == "RAIN") return RainTotal;
     return 0;
 }

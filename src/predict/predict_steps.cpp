@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "predict/predict.h"
@@ -14,8 +15,9 @@ namespace terva {
 
 namespace {
 
-// A column kept as one value, as a first value and a difference, or whole.
-enum Kind : std::uint8_t { kSame = 0, kEvenly = 1, kEach = 2 };
+// A figure kept as one value, as a first value and a difference, or one a
+// step in double or single precision.
+enum Kind : std::uint8_t { kSame = 0, kEvenly = 1, kEach = 2, kEachFloat = 3 };
 
 double FigureIn(const PredictStep& s, PredictSteps::Figure figure) {
     switch (figure) {
@@ -49,17 +51,23 @@ void SetFigure(PredictStep& s, PredictSteps::Figure figure, double value) {
     }
 }
 
+// The figures that are only shown (two decimals), never reckoned with after
+// the run.
+bool ShownOnly(PredictSteps::Figure figure) {
+    return figure == PredictSteps::kET || figure == PredictSteps::kCropFactor || figure == PredictSteps::kKs;
+}
+
 }  // namespace
 
 void PredictSteps::resize(std::size_t bounds) {
     if (packed_) Unpack();
-    bounds_ = bounds;
-    if (made_ > bounds) made_ = bounds;
+    bounds_ = static_cast<std::uint32_t>(bounds);
+    if (made_ > bounds_) made_ = bounds_;
 }
 
 void PredictSteps::Renew(std::size_t bounds) {
     if (packed_) DropPacked();
-    bounds_ = bounds;
+    bounds_ = static_cast<std::uint32_t>(bounds);
     made_ = 0;
 }
 
@@ -71,8 +79,8 @@ PredictStep& PredictSteps::at(std::size_t step) {
         // steps the vector grows by are new already.
         const std::size_t kept = std::min(items_.size(), step + 1);
         for (std::size_t i = made_; i < kept; ++i) {
-            // Every field of a step is here, in packing and in FigureIn: a
-            // field added to it goes there too.
+            // Every field of a step is here, in FigureIn and in the texts
+            // packed: a field added to it goes there too.
             static_assert(sizeof(PredictStep) == 8 * sizeof(double) + 2 * sizeof(std::string) + 8);
             PredictStep& s = items_[i];
             s.DWU = s.ET = s.CropFactor = s.Ks = s.Amount = s.Date = s.Pump = s.Drainage = 0;
@@ -86,7 +94,7 @@ PredictStep& PredictSteps::at(std::size_t step) {
                 items_.reserve(std::max({step + 1, items_.capacity() + items_.capacity() / 2, std::size_t{8}}));
             items_.resize(step + 1);
         }
-        made_ = step + 1;
+        made_ = static_cast<std::uint32_t>(step + 1);
     }
     return items_[step];
 }
@@ -97,21 +105,54 @@ PredictStep PredictSteps::at(std::size_t step) const {
     if (!packed_) return items_[step];
     PredictStep s;
     for (int f = 0; f < kFigures; ++f) SetFigure(s, static_cast<Figure>(f), FigureOf(step, static_cast<Figure>(f)));
-    const std::size_t note = kinds_[kFigures] == kSame ? 1 : made_;
-    s.ETSource = texts_[kinds_[kFigures] == kSame ? 0 : step];
-    s.Note = texts_[note + (kinds_[kFigures + 1] == kSame ? 0 : step)];
+    // The step's pair of texts, or the one pair of every step.
+    const std::size_t pair = textsEach_ ? step : 0;
+    s.ETSource = Text(2 * pair);
+    s.Note = Text(2 * pair + 1);
     return s;
+}
+
+namespace {
+
+std::size_t NumbersOf(std::uint8_t kind, std::size_t steps) {
+    switch (kind) {
+    case kSame: return 1;
+    case kEvenly: return 2;
+    case kEach: return steps;
+    default: return (steps + 1) / 2;
+    }
+}
+
+}  // namespace
+
+std::size_t PredictSteps::Offset(Figure figure) const {
+    std::size_t offset = 0;
+    for (int f = 0; f < figure; ++f) offset += NumbersOf(kinds_[static_cast<std::size_t>(f)], made_);
+    return offset;
+}
+
+std::string_view PredictSteps::Text(std::size_t text) const {
+    const std::string_view texts(
+        reinterpret_cast<const char*>(numbers_.data() + Offset(kFigures)), textBytes_);
+    std::size_t from = 0;
+    for (; text > 0; --text) from = texts.find('\0', from) + 1;
+    return texts.substr(from, texts.find('\0', from) - from);
 }
 
 double PredictSteps::FigureOf(std::size_t step, Figure figure) const {
     if (step >= bounds_) throw std::out_of_range("step past the bounds");
     if (step >= made_) return 0;
     if (!packed_) return FigureIn(items_[step], figure);
-    const double* column = numbers_.data() + offsets_[figure];
+    const double* column = numbers_.data() + Offset(figure);
     switch (kinds_[figure]) {
     case kSame: return column[0];
     case kEvenly: return column[0] + static_cast<double>(step) * column[1];
-    default: return column[step];
+    case kEach: return column[step];
+    default: {
+        float value;
+        std::memcpy(&value, reinterpret_cast<const char*>(column) + step * sizeof(float), sizeof(float));
+        return value;
+    }
     }
 }
 
@@ -119,9 +160,8 @@ void PredictSteps::Pack() {
     if (packed_) return;
     const std::size_t n = made_;
     numbers_.clear();
-    texts_.clear();
+    textBytes_ = 0;
     if (n > 0) {
-        // Sizes first, so the packed form takes its memory once.
         std::size_t numbers = 0;
         for (int f = 0; f < kFigures; ++f) {
             const auto figure = static_cast<Figure>(f);
@@ -133,34 +173,48 @@ void PredictSteps::Pack() {
                 same = same && v == first;
                 evenly = evenly && v == first + static_cast<double>(i) * step;
             }
-            kinds_[static_cast<std::size_t>(f)] = same ? kSame : evenly ? kEvenly : kEach;
-            offsets_[static_cast<std::size_t>(f)] = static_cast<std::uint16_t>(numbers);
-            numbers += same ? 1 : evenly ? 2 : n;
+            const Kind kind = same ? kSame : evenly ? kEvenly : ShownOnly(figure) ? kEachFloat : kEach;
+            kinds_[static_cast<std::size_t>(f)] = kind;
+            numbers += NumbersOf(kind, n);
         }
-        auto textsSame = [&](std::string PredictStep::*text) {
-            for (std::size_t i = 1; i < n; ++i)
-                if (items_[i].*text != items_[0].*text) return false;
-            return true;
-        };
-        kinds_[kFigures] = textsSame(&PredictStep::ETSource) ? kSame : kEach;
-        kinds_[kFigures + 1] = textsSame(&PredictStep::Note) ? kSame : kEach;
-        numbers_.reserve(numbers);
+        textsEach_ = false;
+        for (std::size_t i = 1; i < n && !textsEach_; ++i)
+            textsEach_ = items_[i].ETSource != items_[0].ETSource || items_[i].Note != items_[0].Note;
+        const std::size_t pairs = textsEach_ ? n : 1;
+        std::size_t bytes = 0;
+        for (std::size_t i = 0; i < pairs; ++i) bytes += items_[i].ETSource.size() + items_[i].Note.size() + 2;
+        textBytes_ = static_cast<std::uint32_t>(bytes);
+        // The packed form takes its memory once.
+        numbers_.resize(numbers + (bytes + sizeof(double) - 1) / sizeof(double));
+        double* column = numbers_.data();
         for (int f = 0; f < kFigures; ++f) {
             const auto figure = static_cast<Figure>(f);
-            const std::size_t count = kinds_[static_cast<std::size_t>(f)] == kSame     ? 1
-                                      : kinds_[static_cast<std::size_t>(f)] == kEvenly ? 2
-                                                                                       : n;
-            if (count == 2) {
-                const double first = FigureIn(items_[0], figure);
-                numbers_.push_back(first);
-                numbers_.push_back(FigureIn(items_[1], figure) - first);
-            } else {
-                for (std::size_t i = 0; i < count; ++i) numbers_.push_back(FigureIn(items_[i], figure));
+            const std::uint8_t kind = kinds_[static_cast<std::size_t>(f)];
+            switch (kind) {
+            case kSame: column[0] = FigureIn(items_[0], figure); break;
+            case kEvenly:
+                column[0] = FigureIn(items_[0], figure);
+                column[1] = FigureIn(items_[1], figure) - column[0];
+                break;
+            case kEach:
+                for (std::size_t i = 0; i < n; ++i) column[i] = FigureIn(items_[i], figure);
+                break;
+            default:
+                for (std::size_t i = 0; i < n; ++i) {
+                    const auto value = static_cast<float>(FigureIn(items_[i], figure));
+                    std::memcpy(reinterpret_cast<char*>(column) + i * sizeof(float), &value, sizeof(float));
+                }
+            }
+            column += NumbersOf(kind, n);
+        }
+        char* text = reinterpret_cast<char*>(column);
+        for (std::size_t i = 0; i < pairs; ++i) {
+            for (const std::string* t : {&items_[i].ETSource, &items_[i].Note}) {
+                std::memcpy(text, t->data(), t->size());
+                text += t->size();
+                *text++ = '\0';
             }
         }
-        texts_.reserve((kinds_[kFigures] == kSame ? 1 : n) + (kinds_[kFigures + 1] == kSame ? 1 : n));
-        for (std::size_t i = 0; i < (kinds_[kFigures] == kSame ? 1 : n); ++i) texts_.push_back(items_[i].ETSource);
-        for (std::size_t i = 0; i < (kinds_[kFigures + 1] == kSame ? 1 : n); ++i) texts_.push_back(items_[i].Note);
     }
     decltype(items_)().swap(items_);
     packed_ = true;
@@ -177,7 +231,7 @@ void PredictSteps::Unpack() {
 
 void PredictSteps::DropPacked() {
     Numbers().swap(numbers_);
-    Texts().swap(texts_);
+    textBytes_ = 0;
     packed_ = false;
 }
 

@@ -411,7 +411,9 @@ void ScheduleWindowLogic::ScreenRecord(std::int32_t r) {
         if (canvas_.fi_Destination == kOutputScreen) canvas_.ForgetRecordObjects(Short(r));
         canvas_.fi_DrawRecord = Short(r);
         ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
-        if (canvas_.fi_Destination == kOutputScreen && static_cast<std::size_t>(r) < recordDrawn_.size()) {
+        // A row outside the pictures' band is lost as it is drawn.
+        if (canvas_.fi_Destination == kOutputScreen && static_cast<std::size_t>(r) < recordDrawn_.size() &&
+            r >= bandFirst_ && r <= bandLast_) {
             recordDrawn_[static_cast<std::size_t>(r)] = 1;
         }
         const bool found = Seasons().RID() > 0 && Seasons().Sites().FindRID(rec.SiteID, false);

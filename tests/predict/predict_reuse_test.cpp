@@ -153,9 +153,9 @@ TEST_F(PredictReuse, MemoryPastTheCapGoesBackToTheSystem) {
     predict_memory::Give(large, predict_memory::kCapBytes);
     EXPECT_EQ(predict_memory::KeptBytes(), kept);
     // A block of the kept size is the kept one.
-    EXPECT_EQ(predict_memory::Take(990), small);
+    EXPECT_EQ(predict_memory::Take(995), small);
     EXPECT_EQ(predict_memory::KeptBytes(), 0u);
-    predict_memory::Give(small, 990);
+    predict_memory::Give(small, 995);
     predict_memory::Release();
 }
 
@@ -217,8 +217,9 @@ TEST(PredictSteps, ANewArrayReadsEmptyWhateverItHeldBefore) {
     EXPECT_DOUBLE_EQ(steps[10].Amount, 0);
 }
 
-// Packed steps read as the steps written: columns of one value, of values
-// evenly apart, of any values, texts alike or not, and the flags.
+// Packed steps read as the steps written: figures of one value, of values
+// evenly apart, of any values, texts alike or not, and the flags; in full but
+// for the figures only shown.
 TEST(PredictSteps, PackedStepsReadAsTheStepsWritten) {
     struct Case {
         const char* name;
@@ -243,7 +244,7 @@ TEST(PredictSteps, PackedStepsReadAsTheStepsWritten) {
             s.ET = 6;
             s.CropFactor = 0.8 + 0.01 * i;
             s.Ks = c.irregular ? 1.0 / (i + 1) : 1;
-            s.Pump = 0;
+            s.Pump = c.flags ? 1.0 / (i + 3) : 0;
             s.Drainage = c.irregular && i == 2 ? 1.5 : 0;
             s.ETSource = c.texts && i % 2 ? "ET file" : "EDWU";
             s.Note = c.texts && i == 3 ? "RZ1 120 over full (110), and not usingKSoil, so cut back to full" : "";
@@ -262,9 +263,10 @@ TEST(PredictSteps, PackedStepsReadAsTheStepsWritten) {
                 EXPECT_EQ(r.Date, w.Date);
                 EXPECT_EQ(r.Amount, w.Amount);
                 EXPECT_EQ(r.DWU, w.DWU);
-                EXPECT_EQ(r.ET, w.ET);
-                EXPECT_EQ(r.CropFactor, w.CropFactor);
-                EXPECT_EQ(r.Ks, w.Ks);
+                // Figures only shown keep single precision.
+                EXPECT_FLOAT_EQ(r.ET, w.ET);
+                EXPECT_FLOAT_EQ(r.CropFactor, w.CropFactor);
+                EXPECT_FLOAT_EQ(r.Ks, w.Ks);
                 EXPECT_EQ(r.Pump, w.Pump);
                 EXPECT_EQ(r.Drainage, w.Drainage);
                 EXPECT_EQ(r.ETSource, w.ETSource);
@@ -317,7 +319,8 @@ TEST_F(PredictReuse, AnObjectKeepingTheScheduleOnlyGivesTheSameSchedulePredictio
                 EXPECT_EQ(row.Record(p).DWU, predict.Record(p).DWU);
                 EXPECT_EQ(row.Record(p).DWUSource, predict.Record(p).DWUSource);
                 EXPECT_EQ(row.Record(p).LastGain, 0);
-                EXPECT_LE(row.Record(p).Gains.size(), 2u);
+                EXPECT_TRUE(row.Record(p).Gains.empty());
+                EXPECT_EQ(row.PredictedValue(p, "DWU"), 0);
             }
             // What the run wrote to the site is the same.
             EXPECT_EQ(out.records.back(), written.records.back());

@@ -37,6 +37,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // For a drawing device that paints into the box.
     QImage& BackingImage() { return image_; }
+    std::uint32_t BackColour() const { return backColour_; }
 
 private:
     QImage image_;
