@@ -233,6 +233,36 @@ TEST_F(ScheduleNewUser, RowsBelowTheViewAreDrawnWhenScrolledTo) {
     EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(9)), 10) << "Refill";
 }
 
+// The rows' panes are as tall as every row, but their pictures hold only the
+// rows in view: a row scrolled out of view and back is drawn again.
+TEST_F(ScheduleNewUser, RowsPanesKeepPicturesOfTheViewOnly) {
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1100, 560);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    ASSERT_LT(window.Pic_ViewPort->height() / logic.fl_RowHeight, 12) << "every row in view";
+    for (int p : {2, 3}) {
+        const auto* pane = window.Pic_ListBox[static_cast<std::size_t>(p)];
+        EXPECT_EQ(pane->height(), 12 * logic.fl_RowHeight);
+        EXPECT_LT(pane->Image().height(), pane->height()) << p;
+        EXPECT_LE(pane->Image().height(), window.height() + logic.fl_RowHeight) << p;
+    }
+    const auto runs = logic.PredictionRuns();
+    window.VScroll_Sites->setValue(window.VScroll_Sites->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(logic.RecordDrawn(12));
+    EXPECT_FALSE(logic.RecordDrawn(1)) << "row 1 kept out of view";
+    window.VScroll_Sites->setValue(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(logic.RecordDrawn(1));
+    EXPECT_EQ(logic.PredictionRuns(), runs);
+    const QImage image = Grab(window, "frm_Schedule_scrolled_back");
+    const QWidget* pane = window.Pic_ListBox[static_cast<std::size_t>(logic.fi_ScheduleCanvas)];
+    const ScheduleRecord& first = logic.Record(1);
+    const QRect cell(logic.fl_ScheduleLeft + 1, first.Top + 1, logic.fl_ScheduleRight - logic.fl_ScheduleLeft - 2,
+                     first.Bottom - first.Top - 2);
+    EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(62)), 10) << "Full";
+}
+
 // A window made taller shows more rows, drawn as they come into view.
 TEST_F(ScheduleNewUser, RowsAWindowMadeTallerShowsAreDrawn) {
     frm_Schedule window;
