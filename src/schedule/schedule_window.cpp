@@ -532,7 +532,7 @@ void ScheduleWindowLogic::DrawListBox() {
                 for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
                     if (r >= first && r <= last) {
                         ScreenRecord(r);
-                    } else {
+                    } else if (!AddKeptTotals(r)) {
                         PrepareRecord(r);
                     }
                 }

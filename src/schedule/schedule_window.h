@@ -529,6 +529,9 @@ private:
     std::vector<char> recordDrawn_;  // index 0 unused
     // A row's prediction and scales without drawing it.
     void PrepareRecord(std::int32_t record);
+    // A row out of view whose prediction is current adds what it added to
+    // the totals before, without its site; false when it must be prepared.
+    bool AddKeptTotals(std::int32_t record);
     std::optional<db::Connection::Stamp> SeasonFileStamp();
     // False (and the count moved on) when the file changed since the stamp.
     bool PredictionInputsKept();
