@@ -599,6 +599,59 @@ Window& Loaded(int rows) {
     return *w;
 }
 
+// The plainest prediction of a site: four runs of daily steps over a season
+// of 365 days with rain and refills, as predict:BM_PlainStepping500Sites.
+int PlainPrediction(int site) {
+    int irrigations = 0;
+    for (int p = 0; p < 4; ++p) {
+        double amount = 110 + site % 7;
+        for (int day = 0; day < 365; ++day) {
+            const double kc = 0.8 + 0.2 * ((day % 30) / 30.0);
+            const double ks = amount > 95 ? 1.0 : 0.6 + 0.4 * (amount - 75) / 20;
+            const double dwu = 6 * kc * ks;
+            if (day % 12 == 3) amount += 8.0 + day % 5;
+            if (amount - dwu <= 75) {
+                amount = 130;
+                ++irrigations;
+            } else {
+                amount -= dwu;
+            }
+        }
+    }
+    return irrigations;
+}
+
+// The floor of a first drawing: each row's plain prediction, then the
+// redraw's shapes drawn straight on QImages of the panes' pictures. It
+// leaves out reading the sites, the extra rows a prediction reads, saving
+// its results and the cells' texts.
+void BM_ScheduleFirstDrawFloor(benchmark::State& state) {
+    Season();
+    const int rows = static_cast<int>(state.range(0));
+    (void)Loaded(rows);
+    const RedrawShapes& shapes = Redrawn(rows);
+    std::vector<QImage> images;
+    for (const QSize& size : shapes.sizes) images.emplace_back(size, QImage::Format_RGB32);
+    QFont font("Arial");
+    font.setPixelSize(11);
+    for (auto _ : state) {
+        int irrigations = 0;
+        for (int site = 0; site < rows; ++site) irrigations += PlainPrediction(site);
+        benchmark::DoNotOptimize(irrigations);
+        for (std::size_t pane = 0; pane < images.size(); ++pane) {
+            images[pane].fill(Qt::white);
+            QPainter p(&images[pane]);
+            p.translate(0, -shapes.tops[pane]);
+            p.setFont(font);
+            DrawShapes(p, shapes.panes[pane]);
+            p.end();
+            benchmark::DoNotOptimize(images[pane].constBits());
+        }
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ScheduleFirstDrawFloor)->Apply(TwoSizes)->Unit(benchmark::kMillisecond);
+
 // The floor of a redraw: the same shapes, pane by pane, drawn straight on
 // QImages of the panes' pictures' sizes (the rows' panes' bands), with the
 // fill of the totals' panes the program clears; it leaves out finding the

@@ -41,7 +41,8 @@ struct PredictStep {
 // Between runs the steps are kept packed (Pack): a figure whose steps all
 // hold one value, or values a fixed difference apart, keeps two numbers;
 // the figures only shown (ET, crop factor, Ks) keep the others in single
-// precision, the date, amount, water use, pump and drainage in full. So a
+// precision where every value shows the same text so, the date, amount,
+// water use, pump and drainage in full. So a
 // season of steps takes a fraction of its full size. Writing a step unpacks
 // the whole array.
 class PredictSteps {

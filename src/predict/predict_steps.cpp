@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -55,6 +56,17 @@ void SetFigure(PredictStep& s, PredictSteps::Figure figure, double value) {
 // the run.
 bool ShownOnly(PredictSteps::Figure figure) {
     return figure == PredictSteps::kET || figure == PredictSteps::kCropFactor || figure == PredictSteps::kKs;
+}
+
+// Whether a value shown to one, two or three decimals lies so near halfway
+// between two texts that single precision could round it the other way.
+bool NearARoundingEdge(double value) {
+    double scaled = std::fabs(value);
+    for (int decimals = 1; decimals <= 3; ++decimals) {
+        scaled *= 10;
+        if (std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-4) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -173,7 +185,11 @@ void PredictSteps::Pack() {
                 same = same && v == first;
                 evenly = evenly && v == first + static_cast<double>(i) * step;
             }
-            const Kind kind = same ? kSame : evenly ? kEvenly : ShownOnly(figure) ? kEachFloat : kEach;
+            // A figure only shown keeps single precision unless a value
+            // would then show otherwise.
+            bool single = !same && !evenly && ShownOnly(figure);
+            for (std::size_t i = 0; i < n && single; ++i) single = !NearARoundingEdge(FigureIn(items_[i], figure));
+            const Kind kind = same ? kSame : evenly ? kEvenly : single ? kEachFloat : kEach;
             kinds_[static_cast<std::size_t>(f)] = kind;
             numbers += NumbersOf(kind, n);
         }

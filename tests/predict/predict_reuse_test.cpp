@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/vb/vb_format.h"
 #include "predict/predict_fixture.h"
 
 namespace terva::test {
@@ -242,7 +243,8 @@ TEST(PredictSteps, PackedStepsReadAsTheStepsWritten) {
             s.Amount = c.irregular ? 100 - 1.3 * i * i : 100 - 2.0 * i;
             s.DWU = c.irregular ? 4 + 0.1 * (i % 4) : 4;
             s.ET = 6;
-            s.CropFactor = 0.8 + 0.01 * i;
+            // 0.815 would show as 0.82 in single precision: the figure stays full.
+            s.CropFactor = c.texts && i == 3 ? 0.815 : 0.8 + 0.01 * i + 0.0003 * i * i;
             s.Ks = c.irregular ? 1.0 / (i + 1) : 1;
             s.Pump = c.flags ? 1.0 / (i + 3) : 0;
             s.Drainage = c.irregular && i == 2 ? 1.5 : 0;
@@ -263,10 +265,12 @@ TEST(PredictSteps, PackedStepsReadAsTheStepsWritten) {
                 EXPECT_EQ(r.Date, w.Date);
                 EXPECT_EQ(r.Amount, w.Amount);
                 EXPECT_EQ(r.DWU, w.DWU);
-                // Figures only shown keep single precision.
+                // Figures only shown keep single precision, and their texts.
                 EXPECT_FLOAT_EQ(r.ET, w.ET);
                 EXPECT_FLOAT_EQ(r.CropFactor, w.CropFactor);
                 EXPECT_FLOAT_EQ(r.Ks, w.Ks);
+                EXPECT_EQ(Format(r.CropFactor, "0.00"), Format(w.CropFactor, "0.00"));
+                EXPECT_EQ(Format(r.Ks, "0.00"), Format(w.Ks, "0.00"));
                 EXPECT_EQ(r.Pump, w.Pump);
                 EXPECT_EQ(r.Drainage, w.Drainage);
                 EXPECT_EQ(r.ETSource, w.ETSource);
