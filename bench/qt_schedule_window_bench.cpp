@@ -599,6 +599,22 @@ Window& Loaded(int rows) {
     return *w;
 }
 
+// The recorded shapes drawn straight on the panes' pictures, pane by pane:
+// every picture blank first (new ones), or only the totals' panes, which the
+// program clears; panes that drew nothing are left alone.
+void DrawPictures(std::vector<QImage>& images, const RedrawShapes& shapes, const QFont& font, bool blankEvery) {
+    for (std::size_t pane = 0; pane < images.size(); ++pane) {
+        if (shapes.panes[pane].empty() && !blankEvery) continue;
+        if (blankEvery || pane == 4 || pane == 5) images[pane].fill(Qt::white);
+        QPainter p(&images[pane]);
+        p.translate(0, -shapes.tops[pane]);
+        p.setFont(font);
+        DrawShapes(p, shapes.panes[pane]);
+        p.end();
+        benchmark::DoNotOptimize(images[pane].constBits());
+    }
+}
+
 // The plainest prediction of a site: four runs of daily steps over a season
 // of 365 days with rain and refills, as predict:BM_PlainStepping500Sites.
 int PlainPrediction(int site) {
@@ -638,15 +654,7 @@ void BM_ScheduleFirstDrawFloor(benchmark::State& state) {
         int irrigations = 0;
         for (int site = 0; site < rows; ++site) irrigations += PlainPrediction(site);
         benchmark::DoNotOptimize(irrigations);
-        for (std::size_t pane = 0; pane < images.size(); ++pane) {
-            images[pane].fill(Qt::white);
-            QPainter p(&images[pane]);
-            p.translate(0, -shapes.tops[pane]);
-            p.setFont(font);
-            DrawShapes(p, shapes.panes[pane]);
-            p.end();
-            benchmark::DoNotOptimize(images[pane].constBits());
-        }
+        DrawPictures(images, shapes, font, true);
     }
     state.counters["rows"] = rows;
 }
@@ -666,15 +674,7 @@ void BM_ScheduleRedrawFloor(benchmark::State& state) {
     QFont font("Arial");
     font.setPixelSize(11);
     for (auto _ : state) {
-        for (std::size_t pane = 0; pane < images.size(); ++pane) {
-            if (pane == 4 || pane == 5) images[pane].fill(Qt::white);
-            QPainter p(&images[pane]);
-            p.translate(0, -shapes.tops[pane]);
-            p.setFont(font);
-            DrawShapes(p, shapes.panes[pane]);
-            p.end();
-            benchmark::DoNotOptimize(images[pane].constBits());
-        }
+        DrawPictures(images, shapes, font, false);
     }
     if (shapes.count < static_cast<std::size_t>(rows)) state.SkipWithError("the redraw recorded too little");
     state.counters["shapes"] = static_cast<double>(shapes.count);
@@ -767,16 +767,7 @@ void BM_ScheduleSavedEntryFloor(benchmark::State& state) {
         sites.SaveScheduleQuantity((odd = !odd) ? "25" : "30");
         sites.SetSiteOption(52, 1);
         PredictRows({2});
-        for (std::size_t pane = 0; pane < images.size(); ++pane) {
-            if (shapes.panes[pane].empty()) continue;
-            if (pane == 4 || pane == 5) images[pane].fill(Qt::white);
-            QPainter p(&images[pane]);
-            p.translate(0, -shapes.tops[pane]);
-            p.setFont(font);
-            DrawShapes(p, shapes.panes[pane]);
-            p.end();
-            benchmark::DoNotOptimize(images[pane].constBits());
-        }
+        DrawPictures(images, shapes, font, false);
     }
     if (shapes.count == 0) state.SkipWithError("the entry recorded nothing");
     state.counters["shapes"] = static_cast<double>(shapes.count);
