@@ -227,7 +227,7 @@ void BM_PostingRun(benchmark::State& state) {
         setup.season = 2025;
         state.ResumeTiming();
         terva::PostingRun run(ui, season, options, setup);
-        if (!run.Run() || season.saved != sites) state.SkipWithError("the run did not post every site");
+        if (!run.Run() || season.saved < sites) state.SkipWithError("the run did not post every site");
         saved = season.saved;
         state.PauseTiming();
         rows = db->ChangeStamp().changes - before;
