@@ -599,21 +599,30 @@ Window& Loaded(int rows) {
     return *w;
 }
 
-// The recorded shapes drawn straight on the panes' pictures, pane by pane:
-// every picture blank first (new ones), or only the totals' panes, which the
-// program clears; panes that drew nothing are left alone.
-void DrawPictures(std::vector<QImage>& images, const RedrawShapes& shapes, const QFont& font, bool blankEvery) {
-    for (std::size_t pane = 0; pane < images.size(); ++pane) {
-        if (shapes.panes[pane].empty() && !blankEvery) continue;
-        if (blankEvery || pane == 4 || pane == 5) images[pane].fill(Qt::white);
-        QPainter p(&images[pane]);
-        p.translate(0, -shapes.tops[pane]);
-        p.setFont(font);
-        DrawShapes(p, shapes.panes[pane]);
-        p.end();
-        benchmark::DoNotOptimize(images[pane].constBits());
+// The panes' pictures of a recorded drawing, and its shapes drawn straight
+// on them pane by pane: every picture blank first (new ones), or only the
+// totals' panes, which the program clears; panes that drew nothing are left
+// alone.
+struct Pictures {
+    explicit Pictures(const RedrawShapes& shapes) : font("Arial") {
+        for (const QSize& size : shapes.sizes) images.emplace_back(size, QImage::Format_RGB32);
+        font.setPixelSize(11);
     }
-}
+    void Draw(const RedrawShapes& shapes, bool blankEvery) {
+        for (std::size_t pane = 0; pane < images.size(); ++pane) {
+            if (shapes.panes[pane].empty() && !blankEvery) continue;
+            if (blankEvery || pane == 4 || pane == 5) images[pane].fill(Qt::white);
+            QPainter p(&images[pane]);
+            p.translate(0, -shapes.tops[pane]);
+            p.setFont(font);
+            DrawShapes(p, shapes.panes[pane]);
+            p.end();
+            benchmark::DoNotOptimize(images[pane].constBits());
+        }
+    }
+    std::vector<QImage> images;
+    QFont font;
+};
 
 // The plainest prediction of a site: four runs of daily steps over a season
 // of 365 days with rain and refills, as predict:BM_PlainStepping500Sites.
@@ -646,15 +655,12 @@ void BM_ScheduleFirstDrawFloor(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     (void)Loaded(rows);
     const RedrawShapes& shapes = Redrawn(rows);
-    std::vector<QImage> images;
-    for (const QSize& size : shapes.sizes) images.emplace_back(size, QImage::Format_RGB32);
-    QFont font("Arial");
-    font.setPixelSize(11);
+    Pictures pictures(shapes);
     for (auto _ : state) {
         int irrigations = 0;
         for (int site = 0; site < rows; ++site) irrigations += PlainPrediction(site);
         benchmark::DoNotOptimize(irrigations);
-        DrawPictures(images, shapes, font, true);
+        pictures.Draw(shapes, true);
     }
     state.counters["rows"] = rows;
 }
@@ -669,12 +675,9 @@ void BM_ScheduleRedrawFloor(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     (void)Loaded(rows);
     const RedrawShapes& shapes = Redrawn(rows);
-    std::vector<QImage> images;
-    for (const QSize& size : shapes.sizes) images.emplace_back(size, QImage::Format_RGB32);
-    QFont font("Arial");
-    font.setPixelSize(11);
+    Pictures pictures(shapes);
     for (auto _ : state) {
-        DrawPictures(images, shapes, font, false);
+        pictures.Draw(shapes, false);
     }
     if (shapes.count < static_cast<std::size_t>(rows)) state.SkipWithError("the redraw recorded too little");
     state.counters["shapes"] = static_cast<double>(shapes.count);
@@ -756,10 +759,7 @@ void BM_ScheduleSavedEntryFloor(benchmark::State& state) {
     Season();
     ScheduleWindowLogic& w = *Loaded().logic;
     const RedrawShapes& shapes = EntryShapes();
-    std::vector<QImage> images;
-    for (const QSize& size : shapes.sizes) images.emplace_back(size, QImage::Format_RGB32);
-    QFont font("Arial");
-    font.setPixelSize(11);
+    Pictures pictures(shapes);
     CSites& sites = Seasons().Sites();
     bool odd = false;
     for (auto _ : state) {
@@ -767,7 +767,7 @@ void BM_ScheduleSavedEntryFloor(benchmark::State& state) {
         sites.SaveScheduleQuantity((odd = !odd) ? "25" : "30");
         sites.SetSiteOption(52, 1);
         PredictRows({2});
-        DrawPictures(images, shapes, font, false);
+        pictures.Draw(shapes, false);
     }
     if (shapes.count == 0) state.SkipWithError("the entry recorded nothing");
     state.counters["shapes"] = static_cast<double>(shapes.count);
