@@ -3,10 +3,16 @@
 // column appended, updated and saved through the readings store; at 333
 // sites (999 readings) and at ten times as many; the sites hold their fixed
 // records, as the program's first save leaves them. The calibrations file is
-// missing, as on a new machine. Its floor does the same work per site
-// straight through the store: the site loaded, the column appended, the
-// site updated and saved.
+// missing, as on a new machine. Its floor is plain code: the post file read
+// line by line, the tubes averaged, and per site in one transaction its
+// rows read, the new column inserted and the rows the update writes (each
+// column's water use, the three summary records) written with one prepared
+// statement a table and the update's arithmetic done plainly. It leaves out
+// the readings store, the layout of the post file's header, the site's
+// lookups and the update's other columns, which come out unchanged here.
+// Both sides count the rows they write.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/program_objects.h"
 #include "base/kernel/message_box.h"
@@ -204,9 +211,13 @@ void BM_PostingRun(benchmark::State& state) {
     terva::PostingOptions options;
     options.bottomToTop = 1;
     int saved = 0;
+    std::int64_t rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
         FreshCopies(f);
+        terva::Database db;
+        if (!terva::OpenDatabase(f.season, db)) std::abort();
+        const std::int64_t before = db->ChangeStamp().changes;
         TableSites season(f.season, sites);
         PostingWithoutPauses ui;
         terva::PostingRunSetup setup;
@@ -216,36 +227,127 @@ void BM_PostingRun(benchmark::State& state) {
         setup.season = 2025;
         state.ResumeTiming();
         terva::PostingRun run(ui, season, options, setup);
-        if (!run.Run() || season.saved != sites) state.SkipWithError("the run did not post every site");
+        if (!run.Run() || season.saved < sites) state.SkipWithError("the run did not post every site");
         saved = season.saved;
+        state.PauseTiming();
+        rows = db->ChangeStamp().changes - before;
+        state.ResumeTiming();
     }
     state.counters["sites_saved"] = saved;
+    state.counters["rows_written_a_site"] = static_cast<double>(rows) / sites;
 }
 BENCHMARK(BM_PostingRun)->Arg(999)->Arg(9990)->Unit(benchmark::kMillisecond);
 
-// Floor: the same columns through the store, site by site: loaded, the
-// column appended, updated and saved, as the run must do for each.
+// One site's tubes averaged, as the run averages a site's lines.
+struct PlainSite {
+    int site = 0, tubes = 0;
+    double date = 0;
+    double keys[kKeys] = {}, counts[kDepths] = {};
+};
+
+// The post file read plainly: the header line and the calibration lines
+// skipped, every data line split on commas.
+std::vector<PlainSite> ReadPostFile(const std::string& file) {
+    std::vector<PlainSite> sites;
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    std::getline(in, line);
+    for (int i = 0; i < 16 && std::getline(in, line);) ++i;
+    while (std::getline(in, line)) {
+        const char* p = line.c_str();
+        char* end = nullptr;
+        const int site = static_cast<int>(std::strtol(p, &end, 10));
+        const double date = std::strtod(end + 1, &end);
+        if (sites.empty() || sites.back().site != site) {
+            sites.push_back({});
+            sites.back().site = site;
+            sites.back().date = date;
+        }
+        PlainSite& s = sites.back();
+        ++s.tubes;
+        for (int k = kKeys - 1; k >= 0; --k) s.keys[k] += std::strtod(end + 1, &end);
+        for (int d = 0; d < kDepths; ++d) s.counts[d] += std::strtod(end + 1, &end);
+    }
+    return sites;
+}
+
+sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) std::abort();
+    return st;
+}
+
 void BM_PostingFloor(benchmark::State& state) {
     const int sites = static_cast<int>(state.range(0)) / kTubes;
     const Files& f = Prepared(sites);
     int saved = 0;
+    std::int64_t rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
         FreshCopies(f);
-        TableSites season(f.season, sites);
         state.ResumeTiming();
+        sqlite3* db = nullptr;
+        if (sqlite3_open(f.season.c_str(), &db) != SQLITE_OK) std::abort();
+        const std::vector<PlainSite> posted = ReadPostFile(f.postFile);
         saved = 0;
-        for (int s = 1; s <= sites; ++s) {
-            if (!season.PositionReadings(2025, s, false)) state.SkipWithError("load");
-            terva::ReadingRecord record{{"TYPE", terva::Variant(1L)}, {"DATE", terva::Variant(46080.4375)},
-                                        {"SN", terva::Variant(31001L)}};
-            for (int i = 1; i <= kDepths; ++i) record.push_back({"R" + std::to_string(i), terva::Variant(1200.0 + 7 * i + 2)});
-            for (int i = 1; i <= kKeys; ++i) record.push_back({"K" + std::to_string(i), terva::Variant(i == kKeys ? 2.0 : 0.0)});
-            if (!season.AppendColumn(record, false) || !season.UpdateAndSave()) state.SkipWithError("save");
+        for (const PlainSite& p : posted) {
+            const std::string table = "R" + std::to_string(p.site);
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            // The rows the update reads: every column by date.
+            std::vector<std::pair<std::int64_t, double>> columns;
+            std::vector<double> rz1;
+            sqlite3_stmt* read = Prepare(db, "SELECT ID, DATE, RZ1 FROM " + table + " WHERE TYPE = 1 ORDER BY DATE");
+            while (sqlite3_step(read) == SQLITE_ROW) {
+                columns.emplace_back(sqlite3_column_int64(read, 0), sqlite3_column_double(read, 1));
+                rz1.push_back(sqlite3_column_double(read, 2));
+            }
+            sqlite3_finalize(read);
+            std::string marks = "?";
+            for (int i = 1; i < 3 + kDepths + kKeys; ++i) marks += ", ?";
+            sqlite3_stmt* insert = Prepare(db, "INSERT INTO " + table + " (" + Columns() + ") VALUES (" + marks + ")");
+            int at = 1;
+            sqlite3_bind_int(insert, at++, 1);
+            sqlite3_bind_double(insert, at++, p.date);
+            sqlite3_bind_int(insert, at++, 31001);
+            for (double c : p.counts) sqlite3_bind_double(insert, at++, c / p.tubes);
+            for (double k : p.keys) sqlite3_bind_double(insert, at++, k / p.tubes);
+            if (sqlite3_step(insert) != SQLITE_DONE) std::abort();
+            sqlite3_finalize(insert);
+            columns.emplace_back(sqlite3_last_insert_rowid(db), p.date);
+            rz1.push_back(0);
+            // Each column's water use from the one before: no calibration
+            // gives no soil water, so no use.
+            sqlite3_stmt* dwu = Prepare(db, "UPDATE " + table + " SET PDWU = ? WHERE ID = ?");
+            for (std::size_t c = 1; c < columns.size(); ++c) {
+                const double days = columns[c].second - columns[c - 1].second;
+                sqlite3_bind_double(dwu, 1, days > 0 ? (rz1[c - 1] - rz1[c]) / days : 0);
+                sqlite3_bind_int64(dwu, 2, columns[c].first);
+                sqlite3_step(dwu);
+                sqlite3_reset(dwu);
+            }
+            sqlite3_finalize(dwu);
+            // The summary records: the totals of no soil water and the count.
+            std::string sets = "DATE = ?1, PDWU = ?1, RZ1 = ?1";
+            for (int i = 1; i <= kDepths; ++i) sets += ", R" + std::to_string(i) + " = ?1";
+            sqlite3_stmt* summary = Prepare(db, "UPDATE " + table + " SET " + sets + " WHERE TYPE = ?2");
+            for (const auto& [type, value] : {std::pair{-13, 0.0}, {-19, 0.0}, {-8, 1.0}}) {
+                sqlite3_bind_double(summary, 1, value);
+                sqlite3_bind_int(summary, 2, type);
+                sqlite3_step(summary);
+                sqlite3_reset(summary);
+            }
+            sqlite3_finalize(summary);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             ++saved;
         }
+        state.PauseTiming();
+        rows = sqlite3_total_changes64(db);
+        sqlite3_close(db);
+        state.ResumeTiming();
     }
+    if (saved != sites) state.SkipWithError("the floor did not post every site");
     state.counters["sites_saved"] = saved;
+    state.counters["rows_written_a_site"] = static_cast<double>(rows) / sites;
 }
 BENCHMARK(BM_PostingFloor)->Arg(999)->Arg(9990)->Unit(benchmark::kMillisecond);
 

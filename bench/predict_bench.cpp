@@ -1,10 +1,14 @@
-// Predictions of a season run: 500 sites watered in cycles, season end 365
-// days ahead, 30 forecast rains, soil correction on, over sites held in
-// memory, with the trace off as the program runs it. Timed for the first run
-// on new prediction objects and for repeat runs on the same ones, counting
-// the allocations of each; beside the plainest loop that steps the same
-// days, rains and irrigations without keeping gains or steps.
+// Predictions of a season run: 500 (and 5,000) sites watered in cycles,
+// season end 365 days ahead, 30 forecast rains, soil correction on, over
+// sites held in memory, with the trace off as the program runs it. Timed for
+// the first run on new prediction objects and for repeat runs on the same
+// ones, counting the allocations of each and the heap the objects hold a
+// site after their run (bytes_per_site: every block the process holds, the
+// kept block pool too); beside the plainest loop that steps the same days,
+// rains and irrigations without keeping gains or steps.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cstdlib>
 #include <map>
@@ -17,29 +21,34 @@
 #include "bench_support.h"
 #include "predict/predict.h"
 
-// Every allocation of the process is counted.
+// Every allocation of the process is counted, and the bytes it holds.
 namespace {
 std::size_t g_allocations = 0;
+std::size_t g_heldBytes = 0;
+
+void* Counted(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        g_heldBytes += malloc_usable_size(p);
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void Uncounted(void* p) noexcept {
+    if (p) g_heldBytes -= malloc_usable_size(p);
+    std::free(p);
+}
 }  // namespace
 
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t size) { return Counted(size); }
+void* operator new[](std::size_t size) { return Counted(size); }
+void operator delete(void* p) noexcept { Uncounted(p); }
+void operator delete[](void* p) noexcept { Uncounted(p); }
+void operator delete(void* p, std::size_t) noexcept { Uncounted(p); }
+void operator delete[](void* p, std::size_t) noexcept { Uncounted(p); }
 
 namespace {
 
-constexpr int kSites = 500;
 constexpr double kStart = 45000;
 constexpr double kEnd = kStart + 365;
 
@@ -163,20 +172,35 @@ private:
 struct Season {
     std::vector<MemorySite> sites;
     MemoryOutputs outputs;
-    Season() {
+    // Objects as the schedule's rows keep them: the schedule prediction alone.
+    bool scheduleOnly = false;
+    explicit Season(int count, bool rows = false) : scheduleOnly(rows) {
         // As the program runs: the trace at its default (errors only).
         terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
-        for (int i = 0; i < kSites; ++i) sites.emplace_back(i + 1);
+        for (int i = 0; i < count; ++i) sites.emplace_back(i + 1);
     }
     std::unique_ptr<std::vector<terva::CPredict>> NewPredicts() {
-        auto predicts = std::make_unique<std::vector<terva::CPredict>>(kSites);
+        auto predicts = std::make_unique<std::vector<terva::CPredict>>(sites.size());
         for (std::size_t i = 0; i < predicts->size(); ++i) {
             (*predicts)[i].SetInputs(&sites[i]);
             (*predicts)[i].SetOutputs(&outputs);
+            (*predicts)[i].KeepScheduleOnly(scheduleOnly);
         }
         return predicts;
     }
 };
+
+// The bytes blocks in use hold: the heap's less the kept block pool's, which
+// is the program's store of free blocks, not any object's (its blocks count
+// a few bytes more on the heap than in the pool).
+std::size_t BytesInUse() { return g_heldBytes - terva::predict_memory::KeptBytes(); }
+
+// The counters every benchmark of the program gives (the CSV output wants
+// the same columns in every row).
+void SetCounters(benchmark::State& state, double allocations, double heldPerSite) {
+    state.counters["allocs_per_run"] = allocations;
+    state.counters["bytes_per_site"] = heldPerSite;
+}
 
 int RunAll(std::vector<terva::CPredict>& predicts) {
     int gains = 0;
@@ -191,39 +215,59 @@ int RunAll(std::vector<terva::CPredict>& predicts) {
 // run predictions before: one batch made and dropped untimed first. (The
 // very first batch of a process also pays a page fault for every page it
 // takes from the system.)
-void BM_DoPredictions500SitesFirstRun(benchmark::State& state) {
-    Season season;
+void FirstRun(benchmark::State& state, int sites, bool rows) {
+    Season season(sites, rows);
     RunAll(*season.NewPredicts());
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const std::size_t before = g_allocations;
+        const std::size_t count = g_allocations;
         auto predicts = season.NewPredicts();
         benchmark::DoNotOptimize(RunAll(*predicts));
-        allocations += g_allocations - before;
+        allocations += g_allocations - count;
         state.PauseTiming();
         predicts.reset();
         state.ResumeTiming();
     }
-    // One counter name in every benchmark of the program: the CSV output
-    // takes the columns of the first and wants them in every row.
-    state.counters["allocs_per_run"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    // What the objects hold after their run, from an empty block pool: the
+    // blocks the run gives back to the pool are no object's.
+    terva::predict_memory::Release();
+    const std::size_t before = BytesInUse();
+    auto predicts = season.NewPredicts();
+    RunAll(*predicts);
+    const double held = static_cast<double>(BytesInUse() - before);
+    SetCounters(state, static_cast<double>(allocations) / static_cast<double>(state.iterations()), held / sites);
 }
+
+void BM_DoPredictions500SitesFirstRun(benchmark::State& state) { FirstRun(state, 500, false); }
 BENCHMARK(BM_DoPredictions500SitesFirstRun)->Unit(benchmark::kMillisecond);
+// The same at ten times the sites, past what the kept block pool holds.
+void BM_DoPredictions5000SitesFirstRun(benchmark::State& state) { FirstRun(state, 5000, false); }
+BENCHMARK(BM_DoPredictions5000SitesFirstRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Objects as the schedule's rows keep them, at 500 and 5,000 sites.
+void BM_ScheduleRowPredictions(benchmark::State& state) {
+    FirstRun(state, static_cast<int>(state.range(0)), true);
+}
+BENCHMARK(BM_ScheduleRowPredictions)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same objects run again, as a window that redraws does.
 void BM_DoPredictions500SitesRepeat(benchmark::State& state) {
-    Season season;
+    Season season(500);
+    terva::predict_memory::Release();
+    const std::size_t before = BytesInUse();
     auto predicts = season.NewPredicts();
     RunAll(*predicts);
-    const std::size_t before = g_allocations;
+    const double held = static_cast<double>(BytesInUse() - before) / 500.0;
+    // A second run takes its scratch blocks from the pool as every later one.
+    RunAll(*predicts);
+    const std::size_t count = g_allocations;
     for (auto _ : state) benchmark::DoNotOptimize(RunAll(*predicts));
-    state.counters["allocs_per_run"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+    SetCounters(state, static_cast<double>(g_allocations - count) / static_cast<double>(state.iterations()), held);
 }
 BENCHMARK(BM_DoPredictions500SitesRepeat)->Unit(benchmark::kMillisecond);
 
 // The floor: the same days, rains and fills as bare arithmetic.
 void BM_PlainStepping500Sites(benchmark::State& state) {
+    const int kSites = 500;
     const std::vector<Rain> rains = Rains();
     const std::size_t before = g_allocations;
     for (auto _ : state) {
@@ -248,8 +292,7 @@ void BM_PlainStepping500Sites(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(irrigations);
     }
-    state.counters["allocs_per_run"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+    SetCounters(state, static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations()), 0);
 }
 BENCHMARK(BM_PlainStepping500Sites)->Unit(benchmark::kMillisecond);
 

@@ -119,8 +119,40 @@ struct BenchBar : IScrollBar {
     int min = 0, max = 0, value = 0;
 };
 
-// The window's panes as offscreen images, or as recordings that tell what
-// was drawn.
+// A rows' pane as the window's: a picture of the band the logic keeps in
+// view, however tall the pane.
+class BandSurface : public draw::Surface {
+public:
+    explicit BandSurface(const std::string& name) : image_(1, 1, QImage::Format_RGB32), device_(name, &image_) {
+        image_.fill(Qt::white);
+        device_.onResize = [this](int, int) { Place(top_, height_); };
+    }
+    std::string Name() const override { return "band"; }
+    int WidthPx() const override { return device_.WidthPx(); }
+    int HeightPx() const override { return device_.HeightPx(); }
+    draw::Device& Dev() override { return device_; }
+    void Place(int top, int height) {
+        top_ = std::clamp(top, 0, std::max(0, device_.HeightPx() - 1));
+        height_ = std::clamp(height, 1, std::max(1, device_.HeightPx() - top_));
+        if (image_.width() == std::max(1, device_.WidthPx()) && image_.height() == height_ &&
+            device_.ImageTop() == top_)
+            return;
+        device_.EndPainting();
+        image_ = QImage(std::max(1, device_.WidthPx()), height_, QImage::Format_RGB32);
+        image_.fill(Qt::white);
+        device_.SetImage(&image_);
+        device_.SetImageTop(top_);
+    }
+    std::int64_t PictureBytes() const { return image_.sizeInBytes(); }
+
+private:
+    QImage image_;
+    draw::QtDevice device_;
+    int top_ = 0, height_ = 1;
+};
+
+// The window's panes as offscreen images (the rows' panes as bands), or as
+// recordings that tell what was drawn.
 class BenchScheduleView : public IScheduleView {
 public:
     explicit BenchScheduleView(bool recording) {
@@ -128,11 +160,29 @@ public:
             const std::string name = "Pic_ListBox(" + std::to_string(i) + ")";
             if (recording) {
                 surfaces.push_back(std::make_unique<draw::RecordingSurface>(name, 10, 10));
+            } else if (i == 2 || i == 3) {
+                surfaces.push_back(std::make_unique<BandSurface>(name));
             } else {
                 surfaces.push_back(std::make_unique<draw::QtImageSurface>(name, 10, 10));
             }
         }
     }
+    void SetPaneBand(int pane, std::int32_t top, std::int32_t height) override {
+        bands.at(static_cast<std::size_t>(pane)) = {top, height};
+        if (auto* band = dynamic_cast<BandSurface*>(surfaces.at(static_cast<std::size_t>(pane)).get()))
+            band->Place(top, height);
+    }
+    // The bytes of every pane's picture.
+    std::int64_t PictureBytes() {
+        std::int64_t bytes = 0;
+        for (auto& surface : surfaces) {
+            if (auto* band = dynamic_cast<BandSurface*>(surface.get())) bytes += band->PictureBytes();
+            else if (auto* image = dynamic_cast<draw::QtImageSurface*>(surface.get())) bytes += image->Image().sizeInBytes();
+        }
+        return bytes;
+    }
+    // Each pane's band (top, height); none is {0, 0}.
+    std::array<std::pair<std::int32_t, std::int32_t>, kPaneCount> bands{};
     void SetCaption(const std::string&) override {}
     IListControl& SeasonCombo() override { return season; }
     IListControl& FarmCombo() override { return farm; }
@@ -306,6 +356,8 @@ void BM_ScheduleRedraw(benchmark::State& state) {
     const std::int64_t changes = SeasonFileChanges();
     for (auto _ : state) w.logic->RefreshAll();
     if (w.logic->RecordCount() != rows) state.SkipWithError("not every site drawn");
+    // The panes' pictures: the size of the view, not of every row.
+    state.counters["picture_bytes"] = static_cast<double>(w.view.PictureBytes());
     state.counters["predictions_per_redraw"] =
         static_cast<double>(w.logic->PredictionRuns() - predictions) / static_cast<double>(state.iterations());
     state.counters["rows_written_per_redraw"] =
@@ -477,20 +529,25 @@ const std::vector<Shape>& Shapes() {
     return shapes;
 }
 
-// A whole redraw of that many rows, pane by pane, with each pane's size.
+// A whole redraw of that many rows, pane by pane, with each pane's picture
+// size and its top in the pane (the band of a rows' pane).
 struct RedrawShapes {
     std::vector<std::vector<Shape>> panes;
     std::vector<QSize> sizes;
+    std::vector<int> tops;
     std::size_t count = 0;
 };
 
-// Each pane's shapes since its log was cleared, and its size.
+// Each pane's shapes since its log was cleared, and its picture's size.
 void AddPanes(RedrawShapes& r, BenchScheduleView& view) {
-    for (auto& surface : view.surfaces) {
-        auto& recording = static_cast<draw::RecordingSurface&>(*surface);
+    for (std::size_t pane = 0; pane < view.surfaces.size(); ++pane) {
+        auto& recording = static_cast<draw::RecordingSurface&>(*view.surfaces[pane]);
         r.panes.push_back(ShapesOf(recording.Recorder().Calls()));
+        const auto [top, height] = view.bands[pane];
+        const int paneHeight = std::max(1, static_cast<int>(recording.Dev().HeightTwips() / 15));
+        r.tops.push_back(height > 0 ? top : 0);
         r.sizes.emplace_back(std::max(1, static_cast<int>(recording.Dev().WidthTwips() / 15)),
-                             std::max(1, static_cast<int>(recording.Dev().HeightTwips() / 15)));
+                             height > 0 ? std::clamp(height, 1, std::max(1, paneHeight - top)) : paneHeight);
         r.count += r.panes.back().size();
         recording.Recorder().ClearLog();
     }
@@ -542,26 +599,85 @@ Window& Loaded(int rows) {
     return *w;
 }
 
-// The floor of a redraw: the same shapes, pane by pane, drawn straight on
-// QImages of the panes' sizes.
-void BM_ScheduleRedrawFloor(benchmark::State& state) {
-    Season();
-    const int rows = static_cast<int>(state.range(0));
-    (void)Loaded(rows);
-    const RedrawShapes& shapes = Redrawn(rows);
-    std::vector<QImage> images;
-    for (const QSize& size : shapes.sizes) images.emplace_back(size, QImage::Format_RGB32);
-    QFont font("Arial");
-    font.setPixelSize(11);
-    for (auto _ : state) {
+// The panes' pictures of a recorded drawing, and its shapes drawn straight
+// on them pane by pane: every picture blank first (new ones), or only the
+// totals' panes, which the program clears; panes that drew nothing are left
+// alone.
+struct Pictures {
+    explicit Pictures(const RedrawShapes& shapes) : font("Arial") {
+        for (const QSize& size : shapes.sizes) images.emplace_back(size, QImage::Format_RGB32);
+        font.setPixelSize(11);
+    }
+    void Draw(const RedrawShapes& shapes, bool blankEvery) {
         for (std::size_t pane = 0; pane < images.size(); ++pane) {
-            images[pane].fill(Qt::white);
+            if (shapes.panes[pane].empty() && !blankEvery) continue;
+            if (blankEvery || pane == 4 || pane == 5) images[pane].fill(Qt::white);
             QPainter p(&images[pane]);
+            p.translate(0, -shapes.tops[pane]);
             p.setFont(font);
             DrawShapes(p, shapes.panes[pane]);
             p.end();
             benchmark::DoNotOptimize(images[pane].constBits());
         }
+    }
+    std::vector<QImage> images;
+    QFont font;
+};
+
+// The plainest prediction of a site: four runs of daily steps over a season
+// of 365 days with rain and refills, as predict:BM_PlainStepping500Sites.
+int PlainPrediction(int site) {
+    int irrigations = 0;
+    for (int p = 0; p < 4; ++p) {
+        double amount = 110 + site % 7;
+        for (int day = 0; day < 365; ++day) {
+            const double kc = 0.8 + 0.2 * ((day % 30) / 30.0);
+            const double ks = amount > 95 ? 1.0 : 0.6 + 0.4 * (amount - 75) / 20;
+            const double dwu = 6 * kc * ks;
+            if (day % 12 == 3) amount += 8.0 + day % 5;
+            if (amount - dwu <= 75) {
+                amount = 130;
+                ++irrigations;
+            } else {
+                amount -= dwu;
+            }
+        }
+    }
+    return irrigations;
+}
+
+// The floor of a first drawing: each row's plain prediction, then the
+// redraw's shapes drawn straight on QImages of the panes' pictures. It
+// leaves out reading the sites, the extra rows a prediction reads, saving
+// its results and the cells' texts.
+void BM_ScheduleFirstDrawFloor(benchmark::State& state) {
+    Season();
+    const int rows = static_cast<int>(state.range(0));
+    (void)Loaded(rows);
+    const RedrawShapes& shapes = Redrawn(rows);
+    Pictures pictures(shapes);
+    for (auto _ : state) {
+        int irrigations = 0;
+        for (int site = 0; site < rows; ++site) irrigations += PlainPrediction(site);
+        benchmark::DoNotOptimize(irrigations);
+        pictures.Draw(shapes, true);
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ScheduleFirstDrawFloor)->Apply(TwoSizes)->Unit(benchmark::kMillisecond);
+
+// The floor of a redraw: the same shapes, pane by pane, drawn straight on
+// QImages of the panes' pictures' sizes (the rows' panes' bands), with the
+// fill of the totals' panes the program clears; it leaves out finding the
+// rows in view, the cells' texts and the predictions' drawing arithmetic.
+void BM_ScheduleRedrawFloor(benchmark::State& state) {
+    Season();
+    const int rows = static_cast<int>(state.range(0));
+    (void)Loaded(rows);
+    const RedrawShapes& shapes = Redrawn(rows);
+    Pictures pictures(shapes);
+    for (auto _ : state) {
+        pictures.Draw(shapes, false);
     }
     if (shapes.count < static_cast<std::size_t>(rows)) state.SkipWithError("the redraw recorded too little");
     state.counters["shapes"] = static_cast<double>(shapes.count);
@@ -643,10 +759,7 @@ void BM_ScheduleSavedEntryFloor(benchmark::State& state) {
     Season();
     ScheduleWindowLogic& w = *Loaded().logic;
     const RedrawShapes& shapes = EntryShapes();
-    std::vector<QImage> images;
-    for (const QSize& size : shapes.sizes) images.emplace_back(size, QImage::Format_RGB32);
-    QFont font("Arial");
-    font.setPixelSize(11);
+    Pictures pictures(shapes);
     CSites& sites = Seasons().Sites();
     bool odd = false;
     for (auto _ : state) {
@@ -654,15 +767,7 @@ void BM_ScheduleSavedEntryFloor(benchmark::State& state) {
         sites.SaveScheduleQuantity((odd = !odd) ? "25" : "30");
         sites.SetSiteOption(52, 1);
         PredictRows({2});
-        for (std::size_t pane = 0; pane < images.size(); ++pane) {
-            if (shapes.panes[pane].empty()) continue;
-            if (pane == 4 || pane == 5) images[pane].fill(Qt::white);
-            QPainter p(&images[pane]);
-            p.setFont(font);
-            DrawShapes(p, shapes.panes[pane]);
-            p.end();
-            benchmark::DoNotOptimize(images[pane].constBits());
-        }
+        pictures.Draw(shapes, false);
     }
     if (shapes.count == 0) state.SkipWithError("the entry recorded nothing");
     state.counters["shapes"] = static_cast<double>(shapes.count);

@@ -1,6 +1,7 @@
 // The prediction object, its run and the inputs it reads from the site.
 #include "predict/predict.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -136,6 +137,7 @@ bool CPredict::DoPredictions() {
         }
         Predicts[3].PlotGainCount = inputs_->WholeSeasonPlot() ? Predicts[3].LastGain : Predicts[3].FirstIrrigation;
         if (!inputs_->PlottingAssociated()) SaveToSites();
+        KeepResults();
         result = true;
         Trace(TraceExit, "/DoPredictions()");
     } catch (...) {
@@ -143,6 +145,25 @@ bool CPredict::DoPredictions() {
         result = false;
     }
     return result;
+}
+
+void CPredict::KeepResults() {
+    for (int p = 0; p <= 3; ++p) {
+        PredictRecord& r = Predicts[static_cast<std::size_t>(p)];
+        if (keepScheduleOnly_ && p != 3) {
+            // No gains, only the run's figures; the next run starts anew.
+            decltype(r.Gains)().swap(r.Gains);
+            r.LastGain = r.PlotGainCount = r.NumIrrigations = r.FirstIrrigation = 0;
+            continue;
+        }
+        // Spare gains answer nothing: they are not kept.
+        const auto kept = static_cast<std::size_t>(std::max(r.LastGain, 0)) + 1;
+        if (r.Gains.size() > kept) {
+            r.Gains.erase(r.Gains.begin() + static_cast<std::ptrdiff_t>(kept), r.Gains.end());
+            r.Gains.shrink_to_fit();
+        }
+        for (PredictGain& g : r.Gains) g.Steps.Pack();
+    }
 }
 
 bool CPredict::OkToPredict() {
@@ -205,6 +226,7 @@ bool CPredict::InitialisePredicts() {
             r.DayETSource.clear();
             r.DayUseCropFactor = r.DayUseKs = false;
             r.DayKc = r.DayKs = r.DayDWU = r.RequiredAmount = r.DripEnd = 0;
+            if (r.Gains.empty()) r.Gains.resize(2);
             PredictGain& g0 = r.Gains[0];
             g0.GainType = 1;
             g0.UpperLimit = UpperAmount;

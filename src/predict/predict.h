@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,31 +38,53 @@ struct PredictStep {
 // steps made stays with the array when it is renewed, so a run over gains
 // as long as the last run's allocates nothing. Indexes past the bounds are
 // bounds errors (std::out_of_range).
+// Between runs the steps are kept packed (Pack): a figure whose steps all
+// hold one value, or values a fixed difference apart, keeps two numbers;
+// the figures only shown (ET, crop factor, Ks) keep the others in single
+// precision where every value shows the same text so, the date, amount,
+// water use, pump and drainage in full. So a
+// season of steps takes a fraction of its full size. Writing a step unpacks
+// the whole array.
 class PredictSteps {
 public:
     PredictSteps() = default;
-    explicit PredictSteps(std::size_t bounds) : bounds_(bounds) {}
+    explicit PredictSteps(std::size_t bounds) : bounds_(static_cast<std::uint32_t>(bounds)) {}
     std::size_t size() const { return bounds_; }
     // New bounds; the steps within them keep their values.
-    void resize(std::size_t bounds) {
-        bounds_ = bounds;
-        if (made_ > bounds) made_ = bounds;
-    }
+    void resize(std::size_t bounds);
     // A new, empty array of these bounds.
-    void Renew(std::size_t bounds) {
-        bounds_ = bounds;
-        made_ = 0;
-    }
+    void Renew(std::size_t bounds);
     PredictStep& operator[](std::size_t step) { return at(step); }
-    const PredictStep& operator[](std::size_t step) const { return at(step); }
+    PredictStep operator[](std::size_t step) const { return at(step); }
     PredictStep& at(std::size_t step);
-    const PredictStep& at(std::size_t step) const;
+    PredictStep at(std::size_t step) const;
+    // The number figures of a step, without its texts.
+    enum Figure { kDWU, kET, kCropFactor, kKs, kAmount, kDate, kPump, kDrainage, kFlags, kFigures };
+    double FigureOf(std::size_t step, Figure figure) const;
+    // Packs the steps made and gives the full array's memory back.
+    void Pack();
+    bool Packed() const { return packed_; }
 
 private:
+    void Unpack();
+    void DropPacked();
+    using Numbers = std::vector<double, PredictAllocator<double>>;
     std::vector<PredictStep, PredictAllocator<PredictStep>> items_;
     // Steps 0 to made_ - 1 are this array's; items_ past them are memory kept.
-    std::size_t made_ = 0;
-    std::size_t bounds_ = 0;
+    std::uint32_t made_ = 0;
+    std::uint32_t bounds_ = 0;
+    // The packed form: per figure one value (all the same), two (first and
+    // difference), or one a step (a double, or a float in half of one), in
+    // figure order in numbers_; after them the ETSource and Note texts, one
+    // pair for all steps or a pair a step, each ended by a zero, in
+    // textBytes_ bytes.
+    bool packed_ = false;
+    bool textsEach_ = false;
+    std::array<std::uint8_t, kFigures> kinds_{};
+    std::uint32_t textBytes_ = 0;
+    Numbers numbers_;
+    std::size_t Offset(Figure figure) const;
+    std::string_view Text(std::size_t text) const;
 };
 
 struct PredictGain {
@@ -118,7 +141,12 @@ public:
     // Outside 0 to 3 is reported and the choice stays.
     void SetWhichPrediction(int which);
 
+    // After each run the steps are packed; an object that keeps only the
+    // schedule prediction (the schedule's rows, which read nothing else)
+    // also lets the other three's gains and steps go, keeping their figures
+    // (DWU, source, message).
     bool DoPredictions() override;
+    void KeepScheduleOnly(bool keep) { keepScheduleOnly_ = keep; }
 
     // Results of the chosen prediction.
     long SiteID() const { return SiteIDValue; }
@@ -350,17 +378,21 @@ private:
     double fd_stressdate = -99;
     int cropType_ = 0;
     std::array<PredictRecord, 4> Predicts{};
+    bool keepScheduleOnly_ = false;
+    // What a run leaves kept: steps packed, other predictions let go.
+    void KeepResults();
 
     // Gain and step results.
     bool IsValidGain(int gain) const;
     const PredictGain* ValidGain(int gain) const;
     PredictGain* ValidGain(int gain);
-    const PredictStep* ValidStep(int gain, int step) const;
+    // A copy of the step, or nothing when the gain or step is not made.
+    std::optional<PredictStep> ValidStep(int gain, int step) const;
+    // One figure of the step, 0 when it is not made.
+    double StepFigure(int gain, int step, PredictSteps::Figure figure) const;
     int ScheduleGainIndex(int gain);
     std::string GainAmountText(int gain, bool effective, bool ab_Units) const;
     int predictionStyle_ = 0;
-    // The site fields SaveToSites writes.
-    FieldPairs summaryPairs_;
     // The schedule prediction's ET source of the run.
     std::string scheduleETSource_;
     bool scheduleETSourceMade_ = false;

@@ -12,14 +12,15 @@ double CPredict::PredictedRZ1(double ad_Date) {
         if (ad_Date < 0.0) {
             // One step past the first irrigation, when that step exists.
             const auto first = static_cast<std::size_t>(r.FirstIrrigation);
-            if (first < r.Gains.size() && r.Gains[first].LastStep >= 1) return r.Gains[first].Steps[1].Amount;
+            if (first < r.Gains.size() && r.Gains[first].LastStep >= 1) return r.Gains[first].Steps.FigureOf(1, PredictSteps::kAmount);
             return kPredictMissing;
         }
         for (int i = 0; i <= r.LastGain; ++i) {
             const PredictGain& g = r.Gains.at(static_cast<std::size_t>(i));
             for (int s = 0; s <= g.LastStep; ++s) {
-                const PredictStep& step = g.Steps.at(static_cast<std::size_t>(s));
-                if (step.Date >= ad_Date) return step.Amount;
+                const auto at = static_cast<std::size_t>(s);
+                if (g.Steps.FigureOf(at, PredictSteps::kDate) >= ad_Date)
+                    return g.Steps.FigureOf(at, PredictSteps::kAmount);
             }
         }
         // Past the end nothing is known; 0 would read as a dry soil.
@@ -32,12 +33,14 @@ double CPredict::PredictedRZ1(double ad_Date) {
 
 double CPredict::PredictedValue(int predict, const std::string& name) const {
     const PredictRecord& r = Predicts.at(static_cast<std::size_t>(predict));
-    const PredictGain& g = r.Gains.at(static_cast<std::size_t>(r.FirstIrrigation));
+    // A prediction whose gains were let go has no first irrigation.
+    const auto first = static_cast<std::size_t>(r.FirstIrrigation);
+    const PredictGain* g = r.FirstIrrigation && first < r.Gains.size() ? &r.Gains[first] : nullptr;
     const std::string upper = UpperAscii(name);
-    if (upper == "DWU") return r.FirstIrrigation ? g.AverageDWU : 0;
-    if (upper == "ET") return r.FirstIrrigation ? g.AverageET : 0;
-    if (upper == "KC") return r.FirstIrrigation ? g.AverageKc : 0;
-    if (upper == "KS") return r.FirstIrrigation ? g.AverageKs : 0;
+    if (upper == "DWU") return g ? g->AverageDWU : 0;
+    if (upper == "ET") return g ? g->AverageET : 0;
+    if (upper == "KC") return g ? g->AverageKc : 0;
+    if (upper == "KS") return g ? g->AverageKs : 0;
     if (upper == "RAIN") return RainTotal;
     return 0;
 }

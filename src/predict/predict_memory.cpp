@@ -9,8 +9,9 @@ namespace terva::predict_memory {
 
 namespace {
 
-// Sizes rounded up to 64 bytes, so near sizes share their blocks.
-std::size_t Rounded(std::size_t bytes) { return (bytes + 63) & ~std::size_t{63}; }
+// Sizes rounded up to 16 bytes, so near sizes share their blocks while a
+// small block wastes little (a site keeps dozens of them).
+std::size_t Rounded(std::size_t bytes) { return (bytes + 15) & ~std::size_t{15}; }
 
 struct Kept {
     std::mutex lock;

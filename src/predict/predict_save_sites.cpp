@@ -32,9 +32,10 @@ bool CPredict::SaveToSites() {
             const PredictRecord& r = Predicts.at(static_cast<std::size_t>(p));
             return r.Gains.at(static_cast<std::size_t>(r.FirstIrrigation));
         };
-        // The object's own record of pairs: a run writes into what the last
-        // one left.
-        FieldPairs& pairs = summaryPairs_;
+        // One record of pairs for every object's runs (no site keeps its
+        // own): a run writes into what the last one left.
+        thread_local FieldPairs summaryPairs;
+        FieldPairs& pairs = summaryPairs;
         pairs.resize(kSummaryPairs);
         // A pair this run does not set has no name: it is skipped.
         for (FieldPair& pair : pairs) pair.name.SetText("");

@@ -11,10 +11,16 @@
 
 namespace terva {
 
-const PredictStep* CPredict::ValidStep(int gain, int step) const {
+std::optional<PredictStep> CPredict::ValidStep(int gain, int step) const {
     const PredictGain* g = ValidGain(gain);
-    if (!g || step < 0 || step > g->LastStep || step >= static_cast<int>(g->Steps.size())) return nullptr;
-    return &g->Steps[static_cast<std::size_t>(step)];
+    if (!g || step < 0 || step > g->LastStep || step >= static_cast<int>(g->Steps.size())) return std::nullopt;
+    return g->Steps[static_cast<std::size_t>(step)];
+}
+
+double CPredict::StepFigure(int gain, int step, PredictSteps::Figure figure) const {
+    const PredictGain* g = ValidGain(gain);
+    if (!g || step < 0 || step > g->LastStep || step >= static_cast<int>(g->Steps.size())) return 0;
+    return g->Steps.FigureOf(static_cast<std::size_t>(step), figure);
 }
 
 int CPredict::StepCount(int ai_gain) const {
@@ -23,62 +29,54 @@ int CPredict::StepCount(int ai_gain) const {
 }
 
 float CPredict::StepAmount(int ai_gain, int ai_Step) const {
-    const PredictStep* s = ValidStep(ai_gain, ai_Step);
-    return s ? static_cast<float>(s->Amount) : 0.0f;
+    return static_cast<float>(StepFigure(ai_gain, ai_Step, PredictSteps::kAmount));
 }
 
-double CPredict::StepDate(int ai_gain, int ai_Step) const {
-    const PredictStep* s = ValidStep(ai_gain, ai_Step);
-    return s ? s->Date : 0;
-}
+double CPredict::StepDate(int ai_gain, int ai_Step) const { return StepFigure(ai_gain, ai_Step, PredictSteps::kDate); }
 
-double CPredict::StepDwu(int ai_gain, int ai_Step) const {
-    const PredictStep* s = ValidStep(ai_gain, ai_Step);
-    return s ? s->DWU : 0;
-}
+double CPredict::StepDwu(int ai_gain, int ai_Step) const { return StepFigure(ai_gain, ai_Step, PredictSteps::kDWU); }
 
 double CPredict::StepCropFactor(int ai_gain, int ai_Step) const {
-    const PredictStep* s = ValidStep(ai_gain, ai_Step);
-    return s ? s->CropFactor : 0;
+    return StepFigure(ai_gain, ai_Step, PredictSteps::kCropFactor);
 }
 
 std::string CPredict::StepDwuText(int ai_gain, int ai_Step, bool ab_Units, int ai_which) const {
     (void)ai_which;
-    const PredictStep* s = ValidStep(ai_gain, ai_Step);
+    const std::optional<PredictStep> s = ValidStep(ai_gain, ai_Step);
     return s ? MyFormatN(Variant(s->DWU), "", 10, ab_Units) : std::string();
 }
 
 std::string CPredict::StepKsoilText(int ai_gain, int ai_Step) const {
-    const PredictStep* s = ValidStep(ai_gain, ai_Step);
+    const std::optional<PredictStep> s = ValidStep(ai_gain, ai_Step);
     return s ? Format(s->Ks, "0.00") : std::string();
 }
 
 std::string CPredict::StepCropFactorText(int ai_gain, int ai_Step) const {
-    const PredictStep* s = ValidStep(ai_gain, ai_Step);
+    const std::optional<PredictStep> s = ValidStep(ai_gain, ai_Step);
     return s ? Format(s->CropFactor, "0.00") : std::string();
 }
 
 std::string CPredict::StepAmountText(int ai_gain, int ai_Step, bool ab_Units) const {
-    const PredictStep* s = ValidStep(ai_gain, ai_Step);
+    const std::optional<PredictStep> s = ValidStep(ai_gain, ai_Step);
     return s ? MyFormatN(Variant(s->Amount), "", 11, ab_Units) : std::string();
 }
 
 Variant CPredict::StepMiddleDate(int ai_gain, int ai_Step) const {
-    const PredictStep* s = ai_Step > 0 ? ValidStep(ai_gain, ai_Step) : nullptr;
+    const std::optional<PredictStep> s = ai_Step > 0 ? ValidStep(ai_gain, ai_Step) : std::nullopt;
     if (!s) return Variant();
     const double before = ValidStep(ai_gain, ai_Step - 1)->Date;
     return Variant((s->Date - before) / 2 + before);
 }
 
 Variant CPredict::StepMiddleValue(int ai_gain, int ai_Step) const {
-    const PredictStep* s = ai_Step > 0 ? ValidStep(ai_gain, ai_Step) : nullptr;
+    const std::optional<PredictStep> s = ai_Step > 0 ? ValidStep(ai_gain, ai_Step) : std::nullopt;
     if (!s) return Variant();
     return Variant((s->Amount + ValidStep(ai_gain, ai_Step - 1)->Amount) / 2);
 }
 
 std::string CPredict::StepInfo(int ai_gain, int ai_Step, int ai_style) {
     try {
-        const PredictStep* s = ValidStep(ai_gain, ai_Step);
+        const std::optional<PredictStep> s = ValidStep(ai_gain, ai_Step);
         if (!s) return "";
         const std::string sep = ai_style == 0 ? ": " : ai_style == 2 ? "|" : "\r\n";
         std::string t;

@@ -2,6 +2,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "predict/predict.h"
@@ -12,14 +14,85 @@
 
 namespace terva {
 
+namespace {
+
+// A figure kept as one value, as a first value and a difference, or one a
+// step in double or single precision.
+enum Kind : std::uint8_t { kSame = 0, kEvenly = 1, kEach = 2, kEachFloat = 3 };
+
+double FigureIn(const PredictStep& s, PredictSteps::Figure figure) {
+    switch (figure) {
+    case PredictSteps::kDWU: return s.DWU;
+    case PredictSteps::kET: return s.ET;
+    case PredictSteps::kCropFactor: return s.CropFactor;
+    case PredictSteps::kKs: return s.Ks;
+    case PredictSteps::kAmount: return s.Amount;
+    case PredictSteps::kDate: return s.Date;
+    case PredictSteps::kPump: return s.Pump;
+    case PredictSteps::kDrainage: return s.Drainage;
+    default: return (s.UseCropFactor ? 1.0 : 0.0) + (s.UseKs ? 2.0 : 0.0);
+    }
+}
+
+void SetFigure(PredictStep& s, PredictSteps::Figure figure, double value) {
+    switch (figure) {
+    case PredictSteps::kDWU: s.DWU = value; break;
+    case PredictSteps::kET: s.ET = value; break;
+    case PredictSteps::kCropFactor: s.CropFactor = value; break;
+    case PredictSteps::kKs: s.Ks = value; break;
+    case PredictSteps::kAmount: s.Amount = value; break;
+    case PredictSteps::kDate: s.Date = value; break;
+    case PredictSteps::kPump: s.Pump = value; break;
+    case PredictSteps::kDrainage: s.Drainage = value; break;
+    default: {
+        const int flags = static_cast<int>(value);
+        s.UseCropFactor = (flags & 1) != 0;
+        s.UseKs = (flags & 2) != 0;
+    }
+    }
+}
+
+// The figures that are only shown (two decimals), never reckoned with after
+// the run.
+bool ShownOnly(PredictSteps::Figure figure) {
+    return figure == PredictSteps::kET || figure == PredictSteps::kCropFactor || figure == PredictSteps::kKs;
+}
+
+// Whether a value shown to one, two or three decimals lies so near halfway
+// between two texts that single precision could round it the other way.
+bool NearARoundingEdge(double value) {
+    double scaled = std::fabs(value);
+    for (int decimals = 1; decimals <= 3; ++decimals) {
+        scaled *= 10;
+        if (std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-4) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void PredictSteps::resize(std::size_t bounds) {
+    if (packed_) Unpack();
+    bounds_ = static_cast<std::uint32_t>(bounds);
+    if (made_ > bounds_) made_ = bounds_;
+}
+
+void PredictSteps::Renew(std::size_t bounds) {
+    if (packed_) DropPacked();
+    bounds_ = static_cast<std::uint32_t>(bounds);
+    made_ = 0;
+}
+
 PredictStep& PredictSteps::at(std::size_t step) {
     if (step >= bounds_) throw std::out_of_range("step past the bounds");
+    if (packed_) Unpack();
     if (step >= made_) {
         // Kept steps are emptied in place (their texts keep their memory);
         // steps the vector grows by are new already.
         const std::size_t kept = std::min(items_.size(), step + 1);
         for (std::size_t i = made_; i < kept; ++i) {
-            // Every field of a step is here: a field added to it goes here too.
+            // Every field of a step is here, in FigureIn and in the texts
+            // packed: a field added to it goes there too.
             static_assert(sizeof(PredictStep) == 8 * sizeof(double) + 2 * sizeof(std::string) + 8);
             PredictStep& s = items_[i];
             s.DWU = s.ET = s.CropFactor = s.Ks = s.Amount = s.Date = s.Pump = s.Drainage = 0;
@@ -33,15 +106,149 @@ PredictStep& PredictSteps::at(std::size_t step) {
                 items_.reserve(std::max({step + 1, items_.capacity() + items_.capacity() / 2, std::size_t{8}}));
             items_.resize(step + 1);
         }
-        made_ = step + 1;
+        made_ = static_cast<std::uint32_t>(step + 1);
     }
     return items_[step];
 }
 
-const PredictStep& PredictSteps::at(std::size_t step) const {
-    static const PredictStep empty{};
+PredictStep PredictSteps::at(std::size_t step) const {
     if (step >= bounds_) throw std::out_of_range("step past the bounds");
-    return step < made_ ? items_[step] : empty;
+    if (step >= made_) return PredictStep{};
+    if (!packed_) return items_[step];
+    PredictStep s;
+    for (int f = 0; f < kFigures; ++f) SetFigure(s, static_cast<Figure>(f), FigureOf(step, static_cast<Figure>(f)));
+    // The step's pair of texts, or the one pair of every step.
+    const std::size_t pair = textsEach_ ? step : 0;
+    s.ETSource = Text(2 * pair);
+    s.Note = Text(2 * pair + 1);
+    return s;
+}
+
+namespace {
+
+std::size_t NumbersOf(std::uint8_t kind, std::size_t steps) {
+    switch (kind) {
+    case kSame: return 1;
+    case kEvenly: return 2;
+    case kEach: return steps;
+    default: return (steps + 1) / 2;
+    }
+}
+
+}  // namespace
+
+std::size_t PredictSteps::Offset(Figure figure) const {
+    std::size_t offset = 0;
+    for (int f = 0; f < figure; ++f) offset += NumbersOf(kinds_[static_cast<std::size_t>(f)], made_);
+    return offset;
+}
+
+std::string_view PredictSteps::Text(std::size_t text) const {
+    const std::string_view texts(
+        reinterpret_cast<const char*>(numbers_.data() + Offset(kFigures)), textBytes_);
+    std::size_t from = 0;
+    for (; text > 0; --text) from = texts.find('\0', from) + 1;
+    return texts.substr(from, texts.find('\0', from) - from);
+}
+
+double PredictSteps::FigureOf(std::size_t step, Figure figure) const {
+    if (step >= bounds_) throw std::out_of_range("step past the bounds");
+    if (step >= made_) return 0;
+    if (!packed_) return FigureIn(items_[step], figure);
+    const double* column = numbers_.data() + Offset(figure);
+    switch (kinds_[figure]) {
+    case kSame: return column[0];
+    case kEvenly: return column[0] + static_cast<double>(step) * column[1];
+    case kEach: return column[step];
+    default: {
+        float value;
+        std::memcpy(&value, reinterpret_cast<const char*>(column) + step * sizeof(float), sizeof(float));
+        return value;
+    }
+    }
+}
+
+void PredictSteps::Pack() {
+    if (packed_) return;
+    const std::size_t n = made_;
+    numbers_.clear();
+    textBytes_ = 0;
+    if (n > 0) {
+        std::size_t numbers = 0;
+        for (int f = 0; f < kFigures; ++f) {
+            const auto figure = static_cast<Figure>(f);
+            const double first = FigureIn(items_[0], figure);
+            const double step = n > 1 ? FigureIn(items_[1], figure) - first : 0;
+            bool same = true, evenly = true;
+            for (std::size_t i = 1; i < n && (same || evenly); ++i) {
+                const double v = FigureIn(items_[i], figure);
+                same = same && v == first;
+                evenly = evenly && v == first + static_cast<double>(i) * step;
+            }
+            // A figure only shown keeps single precision unless a value
+            // would then show otherwise.
+            bool single = !same && !evenly && ShownOnly(figure);
+            for (std::size_t i = 0; i < n && single; ++i) single = !NearARoundingEdge(FigureIn(items_[i], figure));
+            const Kind kind = same ? kSame : evenly ? kEvenly : single ? kEachFloat : kEach;
+            kinds_[static_cast<std::size_t>(f)] = kind;
+            numbers += NumbersOf(kind, n);
+        }
+        textsEach_ = false;
+        for (std::size_t i = 1; i < n && !textsEach_; ++i)
+            textsEach_ = items_[i].ETSource != items_[0].ETSource || items_[i].Note != items_[0].Note;
+        const std::size_t pairs = textsEach_ ? n : 1;
+        std::size_t bytes = 0;
+        for (std::size_t i = 0; i < pairs; ++i) bytes += items_[i].ETSource.size() + items_[i].Note.size() + 2;
+        textBytes_ = static_cast<std::uint32_t>(bytes);
+        // The packed form takes its memory once.
+        numbers_.resize(numbers + (bytes + sizeof(double) - 1) / sizeof(double));
+        double* column = numbers_.data();
+        for (int f = 0; f < kFigures; ++f) {
+            const auto figure = static_cast<Figure>(f);
+            const std::uint8_t kind = kinds_[static_cast<std::size_t>(f)];
+            switch (kind) {
+            case kSame: column[0] = FigureIn(items_[0], figure); break;
+            case kEvenly:
+                column[0] = FigureIn(items_[0], figure);
+                column[1] = FigureIn(items_[1], figure) - column[0];
+                break;
+            case kEach:
+                for (std::size_t i = 0; i < n; ++i) column[i] = FigureIn(items_[i], figure);
+                break;
+            default:
+                for (std::size_t i = 0; i < n; ++i) {
+                    const auto value = static_cast<float>(FigureIn(items_[i], figure));
+                    std::memcpy(reinterpret_cast<char*>(column) + i * sizeof(float), &value, sizeof(float));
+                }
+            }
+            column += NumbersOf(kind, n);
+        }
+        char* text = reinterpret_cast<char*>(column);
+        for (std::size_t i = 0; i < pairs; ++i) {
+            for (const std::string* t : {&items_[i].ETSource, &items_[i].Note}) {
+                std::memcpy(text, t->data(), t->size());
+                text += t->size();
+                *text++ = '\0';
+            }
+        }
+    }
+    decltype(items_)().swap(items_);
+    packed_ = true;
+}
+
+void PredictSteps::Unpack() {
+    decltype(items_) full;
+    full.reserve(std::max(bounds_, made_));
+    full.resize(made_);
+    for (std::size_t i = 0; i < made_; ++i) full[i] = static_cast<const PredictSteps&>(*this).at(i);
+    DropPacked();
+    items_.swap(full);
+}
+
+void PredictSteps::DropPacked() {
+    Numbers().swap(numbers_);
+    textBytes_ = 0;
+    packed_ = false;
 }
 
 int CPredict::AddGain(int predict, int type, double date, double amount) {

@@ -157,23 +157,26 @@ void CPredict::StartPeriodSums(int predict, int start) {
 }
 
 void CPredict::AddToSums(PeriodSums& sums, const PredictGain& gain, int step) {
-    const PredictStep& made = gain.Steps[static_cast<std::size_t>(step)];
-    const double days = made.Date - gain.Steps[static_cast<std::size_t>(step - 1)].Date;
+    const PredictSteps& steps = gain.Steps;
+    const auto s = static_cast<std::size_t>(step);
+    const double days = steps.FigureOf(s, PredictSteps::kDate) - steps.FigureOf(s - 1, PredictSteps::kDate);
     sums.total += days;
-    sums.dwu += days * made.DWU;
-    sums.et += days * made.ET;
-    sums.kc += days * made.CropFactor;
-    sums.ks += days * made.Ks;
+    sums.dwu += days * steps.FigureOf(s, PredictSteps::kDWU);
+    sums.et += days * steps.FigureOf(s, PredictSteps::kET);
+    sums.kc += days * steps.FigureOf(s, PredictSteps::kCropFactor);
+    sums.ks += days * steps.FigureOf(s, PredictSteps::kKs);
 }
 
 double CPredict::SeasonTotalWaterUse() const {
     const PredictRecord& r = Predicts[static_cast<std::size_t>(which_)];
     double total = 0;
     for (int i = 0; i < r.LastGain; ++i) {
-        const PredictGain& g = r.Gains[static_cast<std::size_t>(i)];
-        for (int s = 1; s <= g.LastStep; ++s)
-            total += (g.Steps[static_cast<std::size_t>(s)].Date - g.Steps[static_cast<std::size_t>(s - 1)].Date) *
-                     g.Steps[static_cast<std::size_t>(s)].DWU;
+        const PredictSteps& steps = r.Gains[static_cast<std::size_t>(i)].Steps;
+        for (int s = 1; s <= r.Gains[static_cast<std::size_t>(i)].LastStep; ++s) {
+            const auto at = static_cast<std::size_t>(s);
+            total += (steps.FigureOf(at, PredictSteps::kDate) - steps.FigureOf(at - 1, PredictSteps::kDate)) *
+                     steps.FigureOf(at, PredictSteps::kDWU);
+        }
     }
     return total;
 }

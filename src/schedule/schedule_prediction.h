@@ -25,7 +25,9 @@ private:
 
 class RecordPrediction {
 public:
-    RecordPrediction() : inputs_(Extra), Predict(&inputs_) {}
+    // A row reads only the schedule prediction: the other three are let go
+    // after each run, so a season's rows do not hold four runs a site.
+    RecordPrediction() : inputs_(Extra), Predict(&inputs_) { Predict.KeepScheduleOnly(true); }
     RecordPrediction(const RecordPrediction&) = delete;
     RecordPrediction& operator=(const RecordPrediction&) = delete;
 

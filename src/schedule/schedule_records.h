@@ -61,6 +61,15 @@ struct ScheduleRecord {
     // and whether its extra rows could be calculated then.
     std::int64_t PredictedGeneration = -1;
     bool ExtraReady = false;
+    // The deliveries the row added to the totals, and the count of the
+    // prediction they came from: a whole drawing that leaves the row out of
+    // view adds them again without preparing the row.
+    struct TotalsDelivery {
+        std::int16_t type = 0;
+        double volume = 0, start = 0, end = 0;
+    };
+    std::vector<TotalsDelivery> TotalsAdded;
+    std::int64_t TotalsGeneration = -1;
     // The row in its pane, pixels.
     std::int32_t Top = 0;
     std::int32_t Bottom = 0;

@@ -286,6 +286,8 @@ void ScheduleWindowLogic::DoGainStuff(std::int32_t r) {
     FormTrace("DoGainStuff():record=" + std::to_string(r), TraceStart);
     gains_.ClearTotalsForSite(Short(r));
     ScheduleRecord& rec = Records_.at(static_cast<std::size_t>(r));
+    rec.TotalsAdded.clear();
+    rec.TotalsGeneration = -1;
     if (!rec.Work) return;
     CPredict& p = rec.Work->Predict;
     CSites& sites = Seasons().Sites();
@@ -307,8 +309,9 @@ void ScheduleWindowLogic::DoGainStuff(std::int32_t r) {
         cell.Quantity = sites.IrrigationQuantity(deliver, -1);
         const int type = p.GainType(g);
         if ((type == 4 || type == 2) && volumeKnown) {
-            gains_.AccumulateGain(Short(r), static_cast<std::int16_t>(type), sites.IrrigationQuantity(deliver, 1),
-                                  cell.StartDate, cell.EndDate);
+            const double volume = sites.IrrigationQuantity(deliver, 1);
+            gains_.AccumulateGain(Short(r), static_cast<std::int16_t>(type), volume, cell.StartDate, cell.EndDate);
+            rec.TotalsAdded.push_back({static_cast<std::int16_t>(type), volume, cell.StartDate, cell.EndDate});
         }
         cell.XStart = Nearest(DateScale.AnswerX(cell.StartDate));
         cell.XSchedule = Nearest(DateScale.AnswerX(p.GainScheduleDate(g)));
@@ -343,6 +346,7 @@ void ScheduleWindowLogic::DoGainStuff(std::int32_t r) {
         }
         rec.LastGainCell = g;
     }
+    if (rec.Calculated) rec.TotalsGeneration = rec.PredictedGeneration;
     FormTrace("/DoGainStuff():record=" + std::to_string(r), TraceExit);
 }
 
@@ -416,7 +420,9 @@ void ScheduleWindowLogic::ScreenRecord(std::int32_t r) {
         if (canvas_.fi_Destination == kOutputScreen) canvas_.ForgetRecordObjects(Short(r));
         canvas_.fi_DrawRecord = Short(r);
         ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
-        if (canvas_.fi_Destination == kOutputScreen && static_cast<std::size_t>(r) < recordDrawn_.size()) {
+        // A row outside the pictures' band is lost as it is drawn.
+        if (canvas_.fi_Destination == kOutputScreen && static_cast<std::size_t>(r) < recordDrawn_.size() &&
+            r >= bandFirst_ && r <= bandLast_) {
             recordDrawn_[static_cast<std::size_t>(r)] = 1;
         }
         const bool found = Seasons().RID() > 0 && Seasons().Sites().FindRID(rec.SiteID, false);
@@ -476,6 +482,20 @@ void ScheduleWindowLogic::ScreenRecord(std::int32_t r) {
     }
     canvas_.fi_DrawRecord = 0;
     FormTrace("/ScreenRecord():record=" + std::to_string(r), TraceExit);
+}
+
+bool ScheduleWindowLogic::AddKeptTotals(std::int32_t r) {
+    if (r < 1 || r > fi_RecordCount || canvas_.fi_Destination != kOutputScreen) return false;
+    ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
+    if (!rec.Calculated || rec.PredictedGeneration != predictionGeneration_ ||
+        rec.TotalsGeneration != predictionGeneration_)
+        return false;
+    rec.Top = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{r - 1} * fl_RowHeight, 0, INT32_MAX));
+    rec.Bottom = rec.Top + fl_RowHeight;
+    gains_.ClearTotalsForSite(Short(r));
+    for (const ScheduleRecord::TotalsDelivery& d : rec.TotalsAdded)
+        gains_.AccumulateGain(Short(r), d.type, d.volume, d.start, d.end);
+    return true;
 }
 
 void ScheduleWindowLogic::PrepareRecord(std::int32_t r) {

@@ -528,10 +528,11 @@ void ScheduleWindowLogic::DrawListBox() {
                 drawingPass_ = true;
                 recordDrawn_.assign(static_cast<std::size_t>(std::max(fi_RecordCount, 0)) + 1, 0);
                 const auto [first, last] = RecordsInView();
+                PlaceRowsBand(first, last);
                 for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
                     if (r >= first && r <= last) {
                         ScreenRecord(r);
-                    } else {
+                    } else if (!AddKeptTotals(r)) {
                         PrepareRecord(r);
                     }
                 }
@@ -572,6 +573,7 @@ void ScheduleWindowLogic::DrawRecordsInView() {
     if (recordDrawn_.size() != static_cast<std::size_t>(std::max(fi_RecordCount, 0)) + 1) return;
     try {
         const auto [first, last] = RecordsInView();
+        PlaceRowsBand(first, last);
         bool drawn = false;
         std::optional<KeepCurrentSite> keep;
         for (std::int32_t r = first; r <= last; ++r) {
@@ -584,6 +586,20 @@ void ScheduleWindowLogic::DrawRecordsInView() {
     } catch (...) {
         FormErrorReport("DrawRecordsInView");
     }
+}
+
+void ScheduleWindowLogic::PlaceRowsBand(std::int32_t first, std::int32_t last) {
+    for (std::int32_t r = bandFirst_; r <= bandLast_; ++r) {
+        if ((r < first || r > last) && static_cast<std::size_t>(r) < recordDrawn_.size())
+            recordDrawn_[static_cast<std::size_t>(r)] = 0;
+    }
+    bandFirst_ = first;
+    bandLast_ = last;
+    const std::int64_t top = std::int64_t{std::max(first, 1) - 1} * fl_RowHeight;
+    const std::int64_t height = std::int64_t{std::max(last - first + 1, 1)} * fl_RowHeight;
+    for (int pane : {2, 3})
+        view_.SetPaneBand(pane, static_cast<std::int32_t>(std::min<std::int64_t>(top, INT32_MAX)),
+                          static_cast<std::int32_t>(std::min<std::int64_t>(height, INT32_MAX)));
 }
 
 void ScheduleWindowLogic::LoadDisplayOptions() {

@@ -113,6 +113,10 @@ public:
     // 9 west-east) and tooltip.
     virtual void SetPanePointer(int /*pane*/, std::int16_t /*pointer*/) {}
     virtual void SetPaneToolTip(int /*pane*/, const std::string& /*text*/) {}
+    // The part of a rows' pane (2, 3) its picture keeps, pixels from the
+    // pane's top: drawing elsewhere is lost, and the part both the old and
+    // the new band hold keeps its drawing.
+    virtual void SetPaneBand(int /*pane*/, std::int32_t /*top*/, std::int32_t /*height*/) {}
 };
 
 // Modal windows the schedule shows; the activation after one closes does
@@ -236,7 +240,8 @@ public:
     // bar's place (every row while the window has no size).
     std::pair<std::int32_t, std::int32_t> RecordsInView();
     void DrawRecordsInView();
-    // Drawn on the rows' panes since the last whole drawing.
+    // Drawn on the rows' panes since the last whole drawing, and still held
+    // by their pictures, which keep only the rows in view.
     bool RecordDrawn(std::int32_t record) const {
         return record >= 1 && static_cast<std::size_t>(record) < recordDrawn_.size() &&
                recordDrawn_[static_cast<std::size_t>(record)] != 0;
@@ -512,6 +517,10 @@ private:
     // asked for.
     std::string missingLayout_;
     std::array<PaneBox, kPaneCount> paneBoxes_{};
+    // The rows the rows' panes' pictures hold; PlaceRowsBand moves them onto
+    // the rows in view, and rows it leaves are no longer drawn.
+    std::int32_t bandFirst_ = 1, bandLast_ = 0;
+    void PlaceRowsBand(std::int32_t first, std::int32_t last);
     PaneBox viewport_;
     std::int32_t splitter_ = 0;
     std::array<bool, 5> editExtra_{};
@@ -526,6 +535,9 @@ private:
     std::vector<char> recordDrawn_;  // index 0 unused
     // A row's prediction and scales without drawing it.
     void PrepareRecord(std::int32_t record);
+    // A row out of view whose prediction is current adds what it added to
+    // the totals before, without its site; false when it must be prepared.
+    bool AddKeptTotals(std::int32_t record);
     std::optional<db::Connection::Stamp> SeasonFileStamp();
     // False (and the count moved on) when the file changed since the stamp.
     bool PredictionInputsKept();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "base/vb/vb_format.h"
 #include "predict/predict_fixture.h"
 
 namespace terva::test {
@@ -152,9 +154,9 @@ TEST_F(PredictReuse, MemoryPastTheCapGoesBackToTheSystem) {
     predict_memory::Give(large, predict_memory::kCapBytes);
     EXPECT_EQ(predict_memory::KeptBytes(), kept);
     // A block of the kept size is the kept one.
-    EXPECT_EQ(predict_memory::Take(990), small);
+    EXPECT_EQ(predict_memory::Take(995), small);
     EXPECT_EQ(predict_memory::KeptBytes(), 0u);
-    predict_memory::Give(small, 990);
+    predict_memory::Give(small, 995);
     predict_memory::Release();
 }
 
@@ -214,6 +216,120 @@ TEST(PredictSteps, ANewArrayReadsEmptyWhateverItHeldBefore) {
     steps.resize(5);
     steps.resize(22);
     EXPECT_DOUBLE_EQ(steps[10].Amount, 0);
+}
+
+// Packed steps read as the steps written: figures of one value, of values
+// evenly apart, of any values, texts alike or not, and the flags; in full but
+// for the figures only shown.
+TEST(PredictSteps, PackedStepsReadAsTheStepsWritten) {
+    struct Case {
+        const char* name;
+        int steps;
+        double dateStep;
+        bool irregular, texts, flags;
+    };
+    const Case cases[] = {
+        {"one step", 1, 1, false, false, false},        {"whole days", 12, 1, false, false, false},
+        {"half days", 9, 0.5, false, false, true},      {"uneven dates and values", 15, 1, true, false, false},
+        {"texts a step", 7, 1, false, true, false},     {"everything varies", 30, 1, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PredictSteps steps(static_cast<std::size_t>(c.steps + 3));
+        std::vector<PredictStep> written;
+        for (int i = 0; i < c.steps; ++i) {
+            PredictStep& s = steps[static_cast<std::size_t>(i)];
+            s.Date = 45000.25 + i * c.dateStep + (c.irregular && i % 3 == 1 ? 0.137 : 0);
+            s.Amount = c.irregular ? 100 - 1.3 * i * i : 100 - 2.0 * i;
+            s.DWU = c.irregular ? 4 + 0.1 * (i % 4) : 4;
+            s.ET = 6;
+            // 0.815 would show as 0.82 in single precision: the figure stays full.
+            s.CropFactor = c.texts && i == 3 ? 0.815 : 0.8 + 0.01 * i + 0.0003 * i * i;
+            s.Ks = c.irregular ? 1.0 / (i + 1) : 1;
+            s.Pump = c.flags ? 1.0 / (i + 3) : 0;
+            s.Drainage = c.irregular && i == 2 ? 1.5 : 0;
+            s.ETSource = c.texts && i % 2 ? "ET file" : "EDWU";
+            s.Note = c.texts && i == 3 ? "RZ1 120 over full (110), and not usingKSoil, so cut back to full" : "";
+            s.UseCropFactor = c.flags && i % 2;
+            s.UseKs = c.flags && i % 3 == 0;
+            written.push_back(s);
+        }
+        steps.Pack();
+        ASSERT_TRUE(steps.Packed());
+        const PredictSteps& view = steps;
+        auto expectWritten = [&] {
+            for (int i = 0; i < c.steps; ++i) {
+                SCOPED_TRACE(i);
+                const PredictStep& w = written[static_cast<std::size_t>(i)];
+                const PredictStep r = view[static_cast<std::size_t>(i)];
+                EXPECT_EQ(r.Date, w.Date);
+                EXPECT_EQ(r.Amount, w.Amount);
+                EXPECT_EQ(r.DWU, w.DWU);
+                // Figures only shown keep single precision, and their texts.
+                EXPECT_FLOAT_EQ(r.ET, w.ET);
+                EXPECT_FLOAT_EQ(r.CropFactor, w.CropFactor);
+                EXPECT_FLOAT_EQ(r.Ks, w.Ks);
+                EXPECT_EQ(Format(r.CropFactor, "0.00"), Format(w.CropFactor, "0.00"));
+                EXPECT_EQ(Format(r.Ks, "0.00"), Format(w.Ks, "0.00"));
+                EXPECT_EQ(r.Pump, w.Pump);
+                EXPECT_EQ(r.Drainage, w.Drainage);
+                EXPECT_EQ(r.ETSource, w.ETSource);
+                EXPECT_EQ(r.Note, w.Note);
+                EXPECT_EQ(r.UseCropFactor, w.UseCropFactor);
+                EXPECT_EQ(r.UseKs, w.UseKs);
+                EXPECT_EQ(view.FigureOf(static_cast<std::size_t>(i), PredictSteps::kDate), w.Date);
+            }
+            // Steps not made read empty, past the bounds is an error.
+            EXPECT_EQ(view[static_cast<std::size_t>(c.steps)].Amount, 0);
+            EXPECT_THROW(view[static_cast<std::size_t>(c.steps + 3)], std::out_of_range);
+        };
+        expectWritten();
+        // Writing a step unpacks the array with every other step as it was.
+        steps[0].Amount = written[0].Amount = 77;
+        EXPECT_FALSE(steps.Packed());
+        expectWritten();
+        steps.Pack();
+        steps.Renew(5);
+        EXPECT_EQ(view[0].Amount, 0);
+        EXPECT_EQ(view[0].Note, "");
+    }
+}
+
+// A schedule row's object keeps the schedule prediction as an object that
+// keeps all four does, and of the other three only their figures.
+TEST_F(PredictReuse, AnObjectKeepingTheScheduleOnlyGivesTheSameSchedulePrediction) {
+    for (const SiteCase& c : kSites) {
+        SCOPED_TRACE(c.name);
+        Script(site, c);
+        FakePredictionInputs same;
+        Script(same, c);
+        FakePredictionOutputs out;
+        CPredict row(&same);
+        row.SetOutputs(&out);
+        row.KeepScheduleOnly(true);
+        for (int run = 0; run < 2; ++run) {
+            ASSERT_TRUE(predict.DoPredictions());
+            ASSERT_TRUE(row.DoPredictions());
+            const PredictRecord& all = predict.Record(3);
+            const PredictRecord& kept = row.Record(3);
+            ASSERT_EQ(kept.LastGain, all.LastGain);
+            for (int g = 0; g <= all.LastGain; ++g) {
+                SCOPED_TRACE(g);
+                EXPECT_EQ(kept.Gains[static_cast<std::size_t>(g)].PredictDate,
+                          all.Gains[static_cast<std::size_t>(g)].PredictDate);
+                ExpectSameSteps(kept.Gains[static_cast<std::size_t>(g)], all.Gains[static_cast<std::size_t>(g)]);
+            }
+            for (int p = 0; p <= 2; ++p) {
+                EXPECT_EQ(row.Record(p).DWU, predict.Record(p).DWU);
+                EXPECT_EQ(row.Record(p).DWUSource, predict.Record(p).DWUSource);
+                EXPECT_EQ(row.Record(p).LastGain, 0);
+                EXPECT_TRUE(row.Record(p).Gains.empty());
+                EXPECT_EQ(row.PredictedValue(p, "DWU"), 0);
+            }
+            // What the run wrote to the site is the same.
+            EXPECT_EQ(out.records.back(), written.records.back());
+        }
+    }
 }
 
 }  // namespace

@@ -242,7 +242,8 @@ TEST_F(ScheduleWindowTest, RowsOutOfSightAreDrawnWhenTheBarBringsThemIntoView) {
     for (auto& pane : view.panes) pane->ClearLog();
     view.bars[kBarSites].value = 3 * row;
     w.VScrollDoValue();
-    EXPECT_EQ(drawn(), (std::vector<bool>{true, true, false, true, true}));
+    // The rows' pictures hold the rows in view only: the rows above left them.
+    EXPECT_EQ(drawn(), (std::vector<bool>{false, false, false, true, true}));
     const std::string shown = texts();
     for (std::int32_t r = 4; r <= 5; ++r) {
         const std::string n = name(w.Record(r).SiteID);
@@ -258,11 +259,52 @@ TEST_F(ScheduleWindowTest, RowsOutOfSightAreDrawnWhenTheBarBringsThemIntoView) {
     }
     EXPECT_EQ(w.PredictionRuns(), predictions);
 
-    // Back at the top: those rows are drawn already.
+    // Back at the top: those rows are drawn again from their kept
+    // predictions, and rows that stay in view are not drawn again.
     for (auto& pane : view.panes) pane->ClearLog();
     view.bars[kBarSites].value = 0;
     w.VScrollDoValue();
+    EXPECT_EQ(drawn(), (std::vector<bool>{true, true, false, false, false}));
+    const std::string back = texts();
+    for (std::int32_t r = 1; r <= 2; ++r) {
+        const std::string n = name(w.Record(r).SiteID);
+        if (!n.empty()) {
+            EXPECT_NE(back.find('"' + n + '"'), std::string::npos) << n << "\n" << back;
+        }
+    }
+    EXPECT_EQ(w.PredictionRuns(), predictions);
+    for (auto& pane : view.panes) pane->ClearLog();
+    w.VScrollDoValue();
     EXPECT_EQ(texts(), "");
+}
+
+// A redraw adds the rows out of view to the totals from what they added
+// before: the totals drawn are those of the first drawing, and nothing is
+// predicted again.
+TEST_F(ScheduleWindowTest, ARedrawTotalsRowsOutOfViewAsTheFirstDrawingDid) {
+    ScheduleWindowLogic& w = Load();
+    w.LetWhereID(kWhereAll, 0);
+    ASSERT_EQ(w.RecordCount(), 5);
+    const std::int32_t row = w.RowHeightPixels();
+    ScheduleFrame& f = view.frame;
+    f.innerHeight = f.topStripHeight + f.bottomStripHeight + f.hBarHeight + 2 * row - 1;
+    const auto totals = [&] {
+        std::string out;
+        for (int pane : {4, 5}) {
+            for (const auto& call : view.panes[static_cast<std::size_t>(pane)]->Calls()) out += call.op + call.args + "\n";
+            view.panes[static_cast<std::size_t>(pane)]->ClearLog();
+        }
+        return out;
+    };
+    for (auto& pane : view.panes) pane->ClearLog();
+    w.RefreshAll();
+    const std::string first = totals();
+    ASSERT_FALSE(first.empty());
+    const std::int64_t predictions = w.PredictionRuns();
+    w.RefreshAll();
+    EXPECT_EQ(totals(), first);
+    EXPECT_EQ(w.PredictionRuns(), predictions);
+    for (std::int32_t r = 1; r <= 5; ++r) EXPECT_EQ(w.Record(r).Top, (r - 1) * row) << r;
 }
 
 }  // namespace

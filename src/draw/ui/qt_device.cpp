@@ -109,6 +109,11 @@ void QtDevice::SetImage(QImage* image) {
     image_ = image;
 }
 
+void QtDevice::SetImageTop(int top) {
+    EndPainting();
+    imageTop_ = top;
+}
+
 void QtDevice::EndPainting() const {
     if (printer_ == nullptr && painter_.isActive()) painter_.end();
 }
@@ -119,6 +124,7 @@ QPainter& QtDevice::Painter() {
     if (image_ == nullptr || image_->isNull()) Raise(5, "The picture has no image");
     painter_.begin(image_);
     if (onDrawing) onDrawing();
+    if (imageTop_ != 0) painter_.translate(0, -imageTop_);
     // GDI draws without smoothing; the pixel rules below rely on it.
     painter_.setRenderHint(QPainter::Antialiasing, false);
     usedPen_.reset();
@@ -239,8 +245,10 @@ Pixels QtDevice::Image() const {
     Pixels pixels;
     if (image_ == nullptr) return pixels;
     EndPainting();
+    // A band's pixels: its rows from the band's top.
     pixels.width = std::min(WidthPx(), image_->width());
-    pixels.height = std::min(HeightPx(), image_->height());
+    pixels.height = std::min(HeightPx() - imageTop_, image_->height());
+    if (pixels.height < 0) pixels.height = 0;
     pixels.data.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
     for (int y = 0; y < pixels.height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image_->constScanLine(y));

@@ -51,6 +51,10 @@ public:
     void EndPainting() const;
     // The image was replaced (a resized picture).
     void SetImage(QImage* image);
+    // The image holds the device's rows from top on (a band of a tall
+    // picture): drawing lands top rows higher, and what falls outside is lost.
+    void SetImageTop(int top);
+    int ImageTop() const { return imageTop_; }
     // The printer's page changed: take its printable area and paper.
     void TakePrinterGeometry();
 
@@ -94,6 +98,7 @@ protected:
     PointI Measure(std::string_view text, const FontSpec& font) const override;
 
 private:
+    int imageTop_ = 0;
     QPainter& Painter();
     void Use(const PenSpec& pen, const BrushSpec& brush);
     const QFont& FontFor(const FontSpec& spec) const;

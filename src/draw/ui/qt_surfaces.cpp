@@ -2,7 +2,9 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QRegion>
 #include <algorithm>
+#include <cstring>
 
 namespace terva::draw {
 
@@ -53,13 +55,55 @@ QtPictureSurface::QtPictureSurface(QWidget* parent) : QtPictureBox(parent) {
 
 void QtPictureSurface::paintEvent(QPaintEvent* event) {
     device_->EndPainting();
-    QtPictureBox::paintEvent(event);
+    if (!banded_) {
+        QtPictureBox::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QRect band(0, bandTop_, BackingImage().width(), BackingImage().height());
+    const QColor back = ToQColor(BackColour());
+    for (const QRect& part : QRegion(event->rect()).subtracted(QRegion(band))) painter.fillRect(part, back);
+    painter.drawImage(0, bandTop_, BackingImage());
+}
+
+void QtPictureSurface::SetBand(int top, int height) {
+    banded_ = true;
+    PlaceBand(top, height);
+    update();
+}
+
+void QtPictureSurface::PlaceBand(int top, int height) {
+    top = std::clamp(top, 0, std::max(0, this->height() - 1));
+    height = std::clamp(height, 1, std::max(1, this->height() - top));
+    const int width = std::max(1, this->width());
+    QImage& image = BackingImage();
+    if (top == bandTop_ && height == image.height() && width == image.width()) return;
+    device_->EndPainting();
+    QImage next(width, height, QImage::Format_RGB32);
+    next.setDotsPerMeterX(image.dotsPerMeterX());
+    next.setDotsPerMeterY(image.dotsPerMeterY());
+    next.fill(ToQColor(static_cast<std::uint32_t>(device_->BackColor())));
+    // The rows both bands hold, copied at their new place.
+    const int from = std::max(top, bandTop_), to = std::min(top + height, bandTop_ + image.height());
+    const int w = std::min(width, image.width()) * 4;
+    for (int y = from; y < to; ++y)
+        std::memcpy(next.scanLine(y - top), image.constScanLine(y - bandTop_), static_cast<std::size_t>(w));
+    image = std::move(next);
+    bandTop_ = top;
+    bandHeight_ = height;
+    device_->SetImage(&image);
+    device_->SetImageTop(top);
 }
 
 void QtPictureSurface::resizeEvent(QResizeEvent* event) {
     device_->EndPainting();
-    QtPictureBox::resizeEvent(event);
-    device_->SetImage(&BackingImage());
+    if (banded_) {
+        // The band keeps its rows; the box's new size is only the device's.
+        PlaceBand(bandTop_, bandHeight_);
+    } else {
+        QtPictureBox::resizeEvent(event);
+        device_->SetImage(&BackingImage());
+    }
     device_->SetName(objectName().toStdString());
     // The device learns the new size without resizing the widget again.
     auto onResize = std::move(device_->onResize);

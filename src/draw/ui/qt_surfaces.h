@@ -35,6 +35,14 @@ public:
     int WidthPx() const override { return width(); }
     int HeightPx() const override { return height(); }
     Device& Dev() override { return *device_; }
+    // The picture keeps only rows top to top + height - 1 of the box (a tall
+    // box of which a window shows a part): its memory is the band's, not the
+    // box's. The rows the old band and the new one share keep their
+    // drawing; the others take the back colour. Outside the band the box
+    // shows its back colour.
+    void SetBand(int top, int height);
+    bool Banded() const { return banded_; }
+    int BandTop() const { return bandTop_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,6 +50,10 @@ protected:
 
 private:
     std::unique_ptr<QtDevice> device_;
+    bool banded_ = false;
+    int bandTop_ = 0;
+    int bandHeight_ = 0;
+    void PlaceBand(int top, int height);
 };
 
 }  // namespace terva::draw

@@ -41,6 +41,7 @@ protected:
     // event only when shown, and what is drawn before must fit the new size.
     // True when the image was replaced.
     bool FitImage();
+    std::uint32_t BackColour() const { return backColour_; }
 
 private:
     QImage image_;

@@ -157,6 +157,9 @@ void frm_Schedule::Build() {
         pane->setProperty("Index", i);
         pane->setGeometry(0, 0, 1, 1);
         if (i == 6) pane->hide();
+        // The rows' panes are as tall as all rows: their pictures keep only
+        // the rows in view.
+        if (i == 2 || i == 3) pane->SetBand(0, 1);
         Pic_ListBox[static_cast<std::size_t>(i)] = pane;
     }
     VScroll_Sites = new QScrollBar(Qt::Vertical, this);
@@ -299,6 +302,10 @@ void frm_Schedule::PlacePane(int pane, const PaneBox& box) {
         QCoreApplication::sendEvent(picture, &resized);
         picture->setAttribute(Qt::WA_PendingResizeEvent, false);
     }
+}
+
+void frm_Schedule::SetPaneBand(int pane, std::int32_t top, std::int32_t height) {
+    Pic_ListBox.at(static_cast<std::size_t>(pane))->SetBand(top, height);
 }
 
 void frm_Schedule::ShowPane(int pane, bool visible) {

@@ -110,6 +110,7 @@ private:
     void ShowEntryBox(int box, const ScheduleEntryBox& state, bool focus) override;
     void SetPanePointer(int pane, std::int16_t pointer) override;
     void SetPaneToolTip(int pane, const std::string& text) override;
+    void SetPaneBand(int pane, std::int32_t top, std::int32_t height) override;
 
     std::unique_ptr<QtComboBox> seasons_, farms_;
     std::array<std::unique_ptr<QtScrollBar>, 3> bars_;

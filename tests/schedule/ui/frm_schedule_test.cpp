@@ -120,6 +120,12 @@ TEST_F(ScheduleNewUser, SeesTheCurrentGrowersSitesThenEverySite) {
     EXPECT_FALSE(program.Shown("Cannot find"));
 }
 
+// A row's diagram cell inside its borders, pixels of the pane.
+QRect DiagramCell(const ScheduleWindowLogic& logic, const ScheduleRecord& rec) {
+    return QRect(logic.fl_ScheduleLeft + 1, rec.Top + 1, logic.fl_ScheduleRight - logic.fl_ScheduleLeft - 2,
+                 rec.Bottom - rec.Top - 2);
+}
+
 // Pixels of the colour (red + 256 green + 65536 blue) in the rectangle of
 // the pane, in window coordinates of the grab.
 int ColourPixels(const QImage& image, const QWidget* pane, const QWidget* window, const QRect& inPane, draw::Rgb colour) {
@@ -156,8 +162,7 @@ TEST_F(ScheduleNewUser, EveryRowShowsItsPredictionLimitsAndDripBlocks) {
     for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) {
         const ScheduleRecord& rec = logic.Record(r);
         if (r <= visible) {
-            const QRect cell(logic.fl_ScheduleLeft + 1, rec.Top + 1, logic.fl_ScheduleRight - logic.fl_ScheduleLeft - 2,
-                             rec.Bottom - rec.Top - 2);
+            const QRect cell = DiagramCell(logic, rec);
             EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(62)), 10) << "Full, row " << r;
             EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(9)), 10) << "Refill, row " << r;
             if (rec.Drip) {
@@ -228,10 +233,38 @@ TEST_F(ScheduleNewUser, RowsBelowTheViewAreDrawnWhenScrolledTo) {
     const QImage image = Grab(window, "frm_Schedule_scrolled");
     const QWidget* pane = window.Pic_ListBox[static_cast<std::size_t>(logic.fi_ScheduleCanvas)];
     const ScheduleRecord& last = logic.Record(12);
-    const QRect cell(logic.fl_ScheduleLeft + 1, last.Top + 1, logic.fl_ScheduleRight - logic.fl_ScheduleLeft - 2,
-                     last.Bottom - last.Top - 2);
+    const QRect cell = DiagramCell(logic, last);
     EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(62)), 10) << "Full";
     EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(9)), 10) << "Refill";
+}
+
+// The rows' panes are as tall as every row, but their pictures hold only the
+// rows in view: a row scrolled out of view and back is drawn again.
+TEST_F(ScheduleNewUser, RowsPanesKeepPicturesOfTheViewOnly) {
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1100, 560);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    ASSERT_LT(window.Pic_ViewPort->height() / logic.fl_RowHeight, 12) << "every row in view";
+    for (int p : {2, 3}) {
+        const auto* pane = window.Pic_ListBox[static_cast<std::size_t>(p)];
+        EXPECT_EQ(pane->height(), 12 * logic.fl_RowHeight);
+        EXPECT_LT(pane->Image().height(), pane->height()) << p;
+        EXPECT_LE(pane->Image().height(), window.height() + logic.fl_RowHeight) << p;
+    }
+    const auto runs = logic.PredictionRuns();
+    window.VScroll_Sites->setValue(window.VScroll_Sites->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(logic.RecordDrawn(12));
+    EXPECT_FALSE(logic.RecordDrawn(1)) << "row 1 kept out of view";
+    window.VScroll_Sites->setValue(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(logic.RecordDrawn(1));
+    EXPECT_EQ(logic.PredictionRuns(), runs);
+    const QImage image = Grab(window, "frm_Schedule_scrolled_back");
+    const QWidget* pane = window.Pic_ListBox[static_cast<std::size_t>(logic.fi_ScheduleCanvas)];
+    const ScheduleRecord& first = logic.Record(1);
+    const QRect cell = DiagramCell(logic, first);
+    EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(62)), 10) << "Full";
 }
 
 // A window made taller shows more rows, drawn as they come into view.
@@ -256,8 +289,7 @@ TEST_F(ScheduleNewUser, RowsAWindowMadeTallerShowsAreDrawn) {
     EXPECT_TRUE(logic.RecordDrawn(seen));
     const QImage image = Grab(window, "frm_Schedule_taller");
     const ScheduleRecord& row = logic.Record(seen);
-    const QRect cell(logic.fl_ScheduleLeft + 1, row.Top + 1, logic.fl_ScheduleRight - logic.fl_ScheduleLeft - 2,
-                     row.Bottom - row.Top - 2);
+    const QRect cell = DiagramCell(logic, row);
     EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(62)), 10) << "Full";
 }
 
