@@ -682,14 +682,11 @@ void Frm_GraphsLogic::PositionDepthControls() {
         view_.PlaceSpin(8, e.left - half, y8);
         // Over the graph the boxes would cover its value labels and title
         // (and meet the time graph's boxes): they go under it where the
-        // picture has room, else inside its bottom corners, right of the
-        // depth box.
+        // picture has room, else inside its bottom corners; right of the
+        // depth box either way, so that the two do not read as one.
         int place = e.bottom + 1;
-        int startLeft = e.left + half;
-        if (e.bottom + 1 + view_.ScaleHeight(9) > view_.PictureHeight()) {
-            place = e.bottom - view_.ScaleHeight(9);
-            startLeft = e.left + half + view_.ScaleWidth(8) + 2 * half + kBoxesApart;
-        }
+        const int startLeft = e.left + half + view_.ScaleWidth(8) + 2 * half + kBoxesApart;
+        if (e.bottom + 1 + view_.ScaleHeight(9) > view_.PictureHeight()) place = e.bottom - view_.ScaleHeight(9);
         view_.PlaceScale(9, startLeft, place);
         view_.PlaceSpin(9, startLeft - 2 * half, place);
         view_.PlaceScale(10, e.right - view_.ScaleWidth(10) - half, place);

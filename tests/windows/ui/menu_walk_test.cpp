@@ -664,34 +664,42 @@ TEST_F(MenuWalkTest, TheSitesScheduleAndAllocationDrawingsKeepTheirTextsInTheirC
 }
 
 // What covers a text of the graph picture: a scale box or spin of the
-// window over a tick label, and two boxes on one another.
+// window over a tick label, and two boxes on one another or so near that
+// they read as one (a box and its own spin touch).
 std::vector<std::string> ScaleBoxFaults(const std::string& where, frm_Graphs& graphs, const std::vector<PlacedText>& texts) {
-    std::vector<std::string> faults;
-    std::vector<std::pair<std::string, QRect>> boxes;
+    struct Control {
+        std::string name;
+        QRect rect;
+        std::size_t box;
+    };
+    std::vector<Control> controls;
     for (std::size_t i = 0; i < graphs.txt_scale.size(); ++i) {
         const std::string n = std::to_string(i);
         if (QLineEdit* box = graphs.txt_scale[i]; box && box->isVisible())
-            boxes.emplace_back("scale box " + n + " \"" + box->text().toStdString() + "\"", box->geometry());
-        if (QWidget* spin = graphs.Pic_Spin[i]; spin && spin->isVisible()) boxes.emplace_back("spin " + n, spin->geometry());
+            controls.push_back({"scale box " + n + " \"" + box->text().toStdString() + "\"", box->geometry(), i});
+        if (QWidget* spin = graphs.Pic_Spin[i]; spin && spin->isVisible()) controls.push_back({"spin " + n, spin->geometry(), i});
     }
+    std::vector<std::string> faults;
     const QRect picture = graphs.pct_Graph->rect();
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const auto& [name, box] = boxes[i];
-        const std::string at = where + ": " + name + " at " + std::to_string(box.x()) + "," + std::to_string(box.y());
-        if (!picture.contains(box)) faults.push_back(at + " is not wholly on the picture");
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Control& c = controls[i];
+        const std::string at = where + ": " + c.name + " at " + std::to_string(c.rect.x()) + "," + std::to_string(c.rect.y());
+        if (!picture.contains(c.rect)) faults.push_back(at + " is not wholly on the picture");
         for (const PlacedText& t : texts) {
-            const QRect both = box.intersected(t.box);
+            const QRect both = c.rect.intersected(t.box);
             if (both.width() > 1 && both.height() > 1) faults.push_back(at + " covers \"" + t.text + "\"");
         }
         for (std::size_t j = 0; j < i; ++j) {
-            if (box.intersects(boxes[j].second)) faults.push_back(at + " lies on " + boxes[j].first);
+            const Control& other = controls[j];
+            const QRect near = other.box == c.box ? other.rect : other.rect.adjusted(-3, -3, 3, 3);
+            if (c.rect.intersects(near)) faults.push_back(at + " lies on " + other.name);
         }
     }
     return faults;
 }
 
-// The graph window of a demonstration site at its opening size, tiled and
-// at its least size: no two texts of its picture overlap, no scale box
+// The graph window of a demonstration site at its opening size, maximised,
+// tiled and at its least size: no two texts of its picture overlap, no scale box
 // covers a label or another box, and the time graph draws the prediction to
 // the next irrigation, right of the latest reading.
 TEST_F(MenuWalkTest, TheGraphWindowKeepsItsLabelsApartAndDrawsThePrediction) {
@@ -735,6 +743,10 @@ TEST_F(MenuWalkTest, TheGraphWindowKeepsItsLabelsApartAndDrawsThePrediction) {
     }
     EXPECT_GE(latest, 0) << "the latest reading has its point: " << ::testing::PrintToString(tips);
     EXPECT_GT(predicted, 0) << "the prediction's steps after the latest reading: " << ::testing::PrintToString(tips);
+
+    sub->showMaximized();
+    QApplication::processEvents();
+    check("maximised");
 
     QAction* tile = MenuItem(main, "mnu_Window", 1);
     ASSERT_NE(tile, nullptr);
