@@ -89,12 +89,13 @@ std::string Joined(const std::vector<double>& values) {
 
 std::string Options(const DemoSite& site) {
     std::string codes(kOptionLength, static_cast<char>(kOptionZero));
-    // A site with chosen rows keeps its own time-graph options (12) and
-    // plots those rows (10 = selected rows); its own OPTION lines still win.
-    if (!site.rows.empty()) {
-        codes[9] = static_cast<char>(kOptionZero + 1);
-        codes[11] = static_cast<char>(kOptionZero + 1);
-    }
+    // Every site keeps its own time-graph options (12), with the scheduling
+    // prediction drawn (11), so its graph shows the line to the next
+    // irrigation; a site with chosen rows plots those rows (10 = selected
+    // rows). Its own OPTION lines still win.
+    codes[10] = static_cast<char>(kOptionZero + 1);
+    codes[11] = static_cast<char>(kOptionZero + 1);
+    if (!site.rows.empty()) codes[9] = static_cast<char>(kOptionZero + 1);
     for (const auto& [n, v] : site.options) codes[static_cast<std::size_t>(n - 1)] = static_cast<char>(kOptionZero + v);
     return codes;
 }

@@ -226,8 +226,9 @@ void CAxis::AxisHorizontalConfigure() {
             title.SetOrientation(-4);
             title.SetYp(fd_PositionProblem + c.TextHeight());
         } else {
+            // A line and a half up: one line leaves the title on the labels.
             title.SetOrientation(-8);
-            title.SetYp(fd_PositionProblem - c.TextHeight());
+            title.SetYp(fd_PositionProblem - 1.5 * c.TextHeight());
         }
         title.SetXp((fd_LeftProblem + fd_RightProblem) / 2);
         if (fb_IsDate) {
@@ -368,13 +369,17 @@ void CAxis::PlotVerticalGrid() {
         c.SetDrawStyle(grids.LineStyle());
         c.SetDrawWidthPoints(grids.TickWidth());
         fd_MaxLabelWidth = 0;
+        // On a short axis the labels of every tick would touch: they thin
+        // out to every 2nd, 3rd... tick, and every tick stays.
+        const double spacing = std::abs(static_cast<double>(c.DeviceY(fd_FirstTick + fd_Delta)) - c.DeviceY(fd_FirstTick));
+        const int every = spacing > 0 ? std::max(1, static_cast<int>(std::ceil((c.TextHeightD() + 1) / spacing))) : 1;
         double v = fd_FirstTick;
         for (int n = 0;; ++n) {
             if (fi_TickType != 0 && InOpenRange(v)) {
                 c.SetForeColor(grids.Colour());
                 Line(fd_TickStart, v, fd_TickEnd, v);
             }
-            if (fi_TickLabelPosition != 0 && InClosedRange(v)) {
+            if (fi_TickLabelPosition != 0 && InClosedRange(v) && n % every == 0) {
                 const std::string text = FormatTimeOrValue(Variant(v), Variant(fs_AxisFormat));
                 c.SetForeColor(grids.TickLabelColour());
                 Label(text, fd_PositionProblem, v, fi_LabelOrientation);

@@ -324,6 +324,29 @@ void CCanvas::ViewPort(float x1, float y1, float x2, float y2) {
     }
 }
 
+void CCanvas::ViewPortEdgesD(std::int16_t a, double& low, double& high) {
+    CPrinter& p = Printer();
+    if (a == 1) {
+        low = p.ScaleX(static_cast<float>(fd_MarginLeft[1]), draw::ScaleCentimetres, draw::ScalePixels);
+        high = fd_PageSize[1] - p.ScaleX(static_cast<float>(fd_MarginRight[1]), draw::ScaleCentimetres, draw::ScalePixels);
+    } else {
+        low = p.ScaleY(static_cast<float>(fd_MarginLeft[2]), draw::ScaleCentimetres, draw::ScalePixels);
+        high = fd_PageSize[2] - p.ScaleY(static_cast<float>(fd_MarginRight[2]), draw::ScaleCentimetres, draw::ScalePixels);
+    }
+}
+
+double CCanvas::ViewPortSizeD(std::int16_t a) {
+    try {
+        CheckAxis(a);
+        double low = 0, high = 0;
+        ViewPortEdgesD(a, low, high);
+        return high - low;
+    } catch (...) {
+        ClassError("ViewPortSizeD");
+        return 0;
+    }
+}
+
 void CCanvas::CalculateTransposeMatrices(std::int16_t a) {
     try {
         CheckAxis(a);
@@ -333,18 +356,9 @@ void CCanvas::CalculateTransposeMatrices(std::int16_t a) {
         fd_ViewPortLeftProblem[a] = UnscaleValue(0, s, c);
         fd_ViewPortRightProblem[a] = UnscaleValue(1, s, c);
 
-        CPrinter& p = Printer();
         double low = 0;
         double high = 0;
-        if (a == 1) {
-            low = p.ScaleX(static_cast<float>(fd_MarginLeft[1]), draw::ScaleCentimetres, draw::ScalePixels);
-            high = fd_PageSize[1] -
-                   p.ScaleX(static_cast<float>(fd_MarginRight[1]), draw::ScaleCentimetres, draw::ScalePixels);
-        } else {
-            low = p.ScaleY(static_cast<float>(fd_MarginLeft[2]), draw::ScaleCentimetres, draw::ScalePixels);
-            high = fd_PageSize[2] -
-                   p.ScaleY(static_cast<float>(fd_MarginRight[2]), draw::ScaleCentimetres, draw::ScalePixels);
-        }
+        ViewPortEdgesD(a, low, high);
 
         LinearMapCoefficients(fd_ViewPortLeftProblem[a], low, fd_ViewPortRightProblem[a], high, s, c);
         fd_ProblemToDevice[a][a] = s;

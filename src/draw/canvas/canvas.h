@@ -99,6 +99,9 @@ public:
     void ViewPort(float x1, float y1, float x2, float y2);
     void CalculateTransposeMatrices(std::int16_t axis);
     void CalculateXYTransposeMatrices();
+    // The device units between the page's margins along an axis (1 across,
+    // 2 down): what the graph fractions are fractions of.
+    double ViewPortSizeD(std::int16_t axis);
     std::int32_t SmallestGraphDimensionDev();
 
     // --- the current mapping ---------------------------------------------
@@ -252,6 +255,7 @@ public:
     CPrinter& Printer();
 
 private:
+    void ViewPortEdgesD(std::int16_t axis, double& low, double& high);
     static std::int32_t ClampDevice(double v) noexcept;
     static void CheckAxis(std::int16_t axis);
     static void CheckRow(std::int16_t axis);

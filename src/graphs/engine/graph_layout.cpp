@@ -1,6 +1,7 @@
 // Where a graph stands on the page and what range its axes show: the site's
 // graph setting, the page-position formula variables, the legend's start
 // and the axes.
+#include <algorithm>
 #include <cmath>
 
 #include "base/kernel/errors.h"
@@ -112,6 +113,7 @@ bool CVQGraph::GR_Calculate(std::int16_t yAxis) {
         g.GraphRight[1] = vq.FindVariable(code + "RIGHT") / 100;
         g.GraphLeft[2] = vq.FindVariable(code + "TOP") / 100;
         g.GraphRight[2] = vq.FindVariable(code + "BOTTOM") / 100;
+        MakeRoomForLabels(g, code);
         CCanvas& c = *f_C;
         c.SetGraphLeftPCNT(1, g.GraphLeft[1]);
         c.SetGraphRightPCNT(1, g.GraphRight[1]);
@@ -127,6 +129,45 @@ bool CVQGraph::GR_Calculate(std::int16_t yAxis) {
     });
     TraceModule("/GR_Calculate():YAxis=" + std::to_string(yAxis) + ":code=" + code, TraceDetail2);
     return ok;
+}
+
+// The page fractions are a share of the page whatever its size: on a small
+// picture they leave too little room for the axes' labels, which then run
+// into the other graph or off the page. The edges move in just enough for
+// the labels in the font drawn with; a larger room is kept.
+void CVQGraph::MakeRoomForLabels(GraphRecord& g, const std::string& code) {
+    CCanvas& c = *f_C;
+    const double width = c.ViewPortSizeD(1), height = c.ViewPortSizeD(2);
+    const double line = c.TextHeightD();
+    if (width <= 0 || height <= 0 || line <= 0) return;
+    CAxis& y = Axes().Axis(2);
+    y.CalculateDxSx();
+    // The value labels and, beside them, the axis title written upwards.
+    double widest = 0;
+    for (const double v : {y.LeftProblem(), y.RightProblem()})
+        widest = std::max(widest, c.Printer().TextWidth(FormatTimeOrValue(Variant(v), Variant(y.AxisFormat())) + "XX"));
+    const double left = (widest + line) / width;
+    if (g.GraphLeft[1] < left && left < g.GraphRight[1] - 0.1) g.GraphLeft[1] = left;
+    // Under the time graph: two rows of date labels and the axis title, the
+    // title row as tall as two lines; over the depth graph: its value labels
+    // and, a line and a half up, its title.
+    const double under = 4 * line / height, over = 3 * line / height;
+    const bool time = code == "T";
+    double& top = g.GraphLeft[2];
+    double& bottom = g.GraphRight[2];
+    if (GOptions().GraphMode() == 2) {
+        // Time graph above the depth graph: the gap between them holds both.
+        CEvaluate& vq = VQ();
+        const double timeBottom = vq.FindVariable("TBOTTOM") / 100, depthTop = vq.FindVariable("DTOP") / 100;
+        if (depthTop < timeBottom || depthTop - timeBottom >= under + over) return;
+        const double middle = (timeBottom + depthTop) / 2, low = middle - (under + over) / 2;
+        if (time) bottom = std::max(top + 0.1, low);
+        else top = std::min(bottom - 0.1, low + under + over);
+    } else if (time) {
+        if (1 - bottom < under) bottom = std::max(top + 0.1, 1 - under);
+    } else if (top < over) {
+        top = std::min(bottom - 0.1, over);
+    }
 }
 
 void CVQGraph::SetCurrentGraph(std::int16_t which) {

@@ -240,6 +240,7 @@ private:
     template <class F>
     bool Attempt(std::string_view procedure, F&& step);
     bool ErrorReport(std::string_view procedure);
+    void MakeRoomForLabels(GraphRecord& g, const std::string& code);
     void TraceModule(std::string_view text, int lineType, int section = 4) const;
 
     CAxes& AxesOf(GraphRecord& graph);

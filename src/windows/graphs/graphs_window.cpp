@@ -20,6 +20,17 @@ namespace {
 
 constexpr int kSectionGraphs = 4;
 constexpr int kSectionSynchronise = 12;
+// Boxes side by side read as one box unless a few pixels part them.
+constexpr int kBoxesApart = 6;
+
+// Spins on the graph's edge lines cover the value labels beside them: the
+// controls stand inside the graph, a spin's width in from each side edge.
+GraphArea ControlsEdges(GraphArea e, int half) {
+    e.left += half + 1;
+    e.right -= half + 1;
+    return e;
+}
+
 
 std::string Flag(bool on) { return on ? "True" : "False"; }
 
@@ -626,8 +637,8 @@ void Frm_GraphsLogic::ShowDepthScaleControls(bool visible) {
 
 void Frm_GraphsLogic::PositionTimeControls() {
     Trap("PositionTimeControls", [&] {
-        const GraphArea e = data_.GraphEdges(1, view_.PictureWidth(), view_.PictureHeight());
         const int half = view_.SpinWidth() / 2;
+        const GraphArea e = ControlsEdges(data_.GraphEdges(1, view_.PictureWidth(), view_.PictureHeight()), half);
         view_.PlaceScale(1, e.left + half, e.top);
         view_.PlaceSpin(1, e.left - half, e.top);
         const int y2 = e.bottom - view_.ScaleHeight(2);
@@ -649,7 +660,7 @@ void Frm_GraphsLogic::PositionTimeControls() {
                 below = labels;
             } else {
                 below = e.bottom - h;
-                startLeft = e.left + half + view_.ScaleWidth(2) + 2 * half;
+                startLeft = e.left + half + view_.ScaleWidth(2) + 2 * half + kBoxesApart;
             }
         }
         view_.SetScaleWidth(3, HorizontalBoxWidth(view_.ScaleText(3)));
@@ -664,8 +675,8 @@ void Frm_GraphsLogic::PositionTimeControls() {
 
 void Frm_GraphsLogic::PositionDepthControls() {
     Trap("PositionDepthControls", [&] {
-        const GraphArea e = data_.GraphEdges(0, view_.PictureWidth(), view_.PictureHeight());
         const int half = view_.SpinWidth() / 2;
+        const GraphArea e = ControlsEdges(data_.GraphEdges(0, view_.PictureWidth(), view_.PictureHeight()), half);
         view_.PlaceScale(7, e.left + half, e.top);
         view_.PlaceSpin(7, e.left - half, e.top);
         const int y8 = e.bottom - view_.ScaleHeight(8);
@@ -673,11 +684,13 @@ void Frm_GraphsLogic::PositionDepthControls() {
         view_.PlaceSpin(8, e.left - half, y8);
         // Over the graph the boxes would cover its value labels and title
         // (and meet the time graph's boxes): they go under it where the
-        // picture has room.
-        int place = e.top - view_.ScaleHeight(9) + 1;
-        if (e.bottom + 1 + view_.ScaleHeight(9) <= view_.PictureHeight()) place = e.bottom + 1;
-        view_.PlaceScale(9, e.left + half, place);
-        view_.PlaceSpin(9, e.left - half, place);
+        // picture has room, else inside its bottom corners; right of the
+        // depth box either way, so that the two do not read as one.
+        int place = e.bottom + 1;
+        const int startLeft = e.left + half + view_.ScaleWidth(8) + 2 * half + kBoxesApart;
+        if (e.bottom + 1 + view_.ScaleHeight(9) > view_.PictureHeight()) place = e.bottom - view_.ScaleHeight(9);
+        view_.PlaceScale(9, startLeft, place);
+        view_.PlaceSpin(9, startLeft - 2 * half, place);
         view_.PlaceScale(10, e.right - view_.ScaleWidth(10) - half, place);
         view_.PlaceSpin(10, e.right - half, place);
     });

@@ -260,6 +260,17 @@ public:
     void LoadDaysCombo(IListControl& combo) override { GOptions().LoadDaysCombo(combo); }
     int GraphDays() override { return GOptions().GraphDays(); }
     GraphArea GraphEdges(int kind, int width, int height) override {
+        // Where the graph was drawn: the engine widens the options' margins
+        // where its labels need the room.
+        CVQGraph* g = Graph();
+        if (g && g->Graph(kind).Axes && g->C().Destination() == 0) {
+            const std::int16_t noted = g->CurrentGraph();
+            g->SetCurrentGraph(static_cast<std::int16_t>(kind));
+            CCanvas& c = g->C();
+            const GraphArea e{c.GraphLeftD(1), c.GraphLeftD(2), c.GraphRightD(1), c.GraphRightD(2)};
+            g->SetCurrentGraph(noted);
+            return e;
+        }
         const ScaleRect picture{0, 0, static_cast<double>(width), static_cast<double>(height)};
         const CGraphOptions& o = GOptions();
         return {static_cast<int>(o.GraphXMinDev(picture, kind)), static_cast<int>(o.GraphYMaxDev(picture, kind)),

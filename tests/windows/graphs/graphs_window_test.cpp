@@ -200,22 +200,23 @@ TEST_F(GraphsWindowTest, HorizontalBoxesWidenWithTheirText) {
     logic.PositionScaleControls();
     EXPECT_EQ(view.width[3], 80);
     EXPECT_EQ(view.width[4], 70);
-    EXPECT_EQ(view.placed[3], std::make_pair(106, 299));
+    EXPECT_EQ(view.placed[3], std::make_pair(113, 299));
 }
 
 TEST_F(GraphsWindowTest, AxisBoxesStandClearOfTheAxisLabelsWhereThePictureHasRoom) {
     data.tgraph = "~1~2~1 Sep 2025~30 Apr 2026~DATE";
     Open();
-    // The fake's time graph ends at y 300, its depth graph spans 80 to 380.
+    // The fake's time graph ends at y 300, its depth graph spans 80 to 380;
+    // the boxes stand a spin's width inside the graphs' side edges.
     struct Case {
         int mode, pictureHeight, labelsBottom;
         int timeTop, timeLeft, depthTop;
     } cases[] = {
-        {0, 0, -1, 299, 106, 0},     // nothing known: just under the time graph
-        {0, 500, 330, 330, 106, 0},  // under the date labels
-        {0, 340, 330, 280, 188, 0},   // no room under them: in the graph's corner, right of the value box
-        {2, 500, 330, 280, 188, 381},  // the depth graph's title band: the corner; depth boxes under it
-        {2, 395, 330, 280, 188, 61},   // no room under the depth graph: over it as before
+        {0, 0, -1, 299, 113, 0},     // nothing known: just under the time graph
+        {0, 500, 330, 330, 113, 0},  // under the date labels
+        {0, 340, 330, 280, 201, 0},   // no room under them: in the graph's corner, right of the value box
+        {2, 500, 330, 280, 201, 381},  // the depth graph's title band: the corner; depth boxes under it
+        {2, 395, 330, 280, 201, 360},  // no room under the depth graph: in its bottom corners
     };
     for (const Case& c : cases) {
         view.pictureHeight = c.pictureHeight;
@@ -229,6 +230,9 @@ TEST_F(GraphsWindowTest, AxisBoxesStandClearOfTheAxisLabelsWhereThePictureHasRoo
         if (c.mode != 2) continue;
         EXPECT_EQ(view.placed[9].second, c.depthTop) << c.pictureHeight;
         EXPECT_EQ(view.placed[10].second, c.depthTop) << c.pictureHeight;
+        // Under the graph or in its corner, the horizontal box stands right
+        // of the depth box, apart from it.
+        EXPECT_EQ(view.placed[9].first, 161) << c.pictureHeight;
     }
 }
 

@@ -1215,5 +1215,106 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
     main.close();
 }
 
+// What covers a text of the graph picture: a scale box or spin of the
+// window over a tick label, and two boxes on one another or so near that
+// they read as one (a box and its own spin touch).
+std::vector<std::string> ScaleBoxFaults(const std::string& where, frm_Graphs& graphs, const std::vector<PlacedText>& texts) {
+    struct Control {
+        std::string name;
+        QRect rect;
+        std::size_t box;
+    };
+    std::vector<Control> controls;
+    for (std::size_t i = 0; i < graphs.txt_scale.size(); ++i) {
+        const std::string n = std::to_string(i);
+        if (QLineEdit* box = graphs.txt_scale[i]; box && box->isVisible())
+            controls.push_back({"scale box " + n + " \"" + box->text().toStdString() + "\"", box->geometry(), i});
+        if (QWidget* spin = graphs.Pic_Spin[i]; spin && spin->isVisible()) controls.push_back({"spin " + n, spin->geometry(), i});
+    }
+    std::vector<std::string> faults;
+    const QRect picture = graphs.pct_Graph->rect();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Control& c = controls[i];
+        const std::string at = where + ": " + c.name + " at " + std::to_string(c.rect.x()) + "," + std::to_string(c.rect.y());
+        if (!picture.contains(c.rect)) faults.push_back(at + " is not wholly on the picture");
+        for (const PlacedText& t : texts) {
+            const QRect both = c.rect.intersected(t.box);
+            if (both.width() > 1 && both.height() > 1) faults.push_back(at + " covers \"" + t.text + "\"");
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            const Control& other = controls[j];
+            const QRect near = other.box == c.box ? other.rect : other.rect.adjusted(-3, -3, 3, 3);
+            if (c.rect.intersects(near)) faults.push_back(at + " lies on " + other.name);
+        }
+    }
+    return faults;
+}
+
+// The graph window of a demonstration site at its opening size, maximised,
+// tiled and at its least size: no two texts of its picture overlap, no scale box
+// covers a label or another box, and the time graph draws the prediction to
+// the next irrigation, right of the latest reading.
+TEST_F(MenuWalkTest, TheGraphWindowKeepsItsLabelsApartAndDrawsThePrediction) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
+    QApplication::processEvents();
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(graphs->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    std::vector<std::string> faults;
+    std::vector<draw::DrawnCall> drawn;
+    const auto check = [&](const std::string& where) {
+        drawn.clear();
+        draw::QtDevice::SetCallLog(&drawn);
+        graphs->MyRefresh(std::string("test: ") + where);
+        QApplication::processEvents();
+        draw::QtDevice::SetCallLog(nullptr);
+        const std::vector<PlacedText> texts = PlacedTexts(drawn, graphs->pct_Graph->Dev());
+        EXPECT_GT(texts.size(), 20U) << where << ": the graphs drew their labels";
+        const std::string size = where + " (" + std::to_string(graphs->pct_Graph->width()) + "x" +
+                                 std::to_string(graphs->pct_Graph->height()) + ")";
+        for (const std::string& f : TextFaults("graph picture " + size, texts)) faults.push_back(f);
+        for (const std::string& f : ScaleBoxFaults(size, *graphs, texts)) faults.push_back(f);
+    };
+    check("at its opening size");
+
+    // The prediction's steps are marked with their water use, right of the
+    // latest reading's point.
+    const MDragDrop& spots = graphs->Logic().HotSpots();
+    int latest = -1, predicted = 0;
+    std::vector<std::string> tips;
+    for (std::int32_t i = 0; i < spots.NumPoints(); ++i) {
+        tips.push_back(spots.Point(i).Text);
+        if (spots.Point(i).Text.find("20 Feb 2026") != std::string::npos) latest = std::max(latest, spots.Point(i).X1);
+    }
+    for (std::int32_t i = 0; i < spots.NumPoints(); ++i) {
+        const std::string& t = spots.Point(i).Text;
+        if (t.find("DWU=") != std::string::npos && latest >= 0 && spots.Point(i).X1 > latest) ++predicted;
+    }
+    EXPECT_GE(latest, 0) << "the latest reading has its point: " << ::testing::PrintToString(tips);
+    EXPECT_GT(predicted, 0) << "the prediction's steps after the latest reading: " << ::testing::PrintToString(tips);
+
+    sub->showMaximized();
+    QApplication::processEvents();
+    check("maximised");
+
+    QAction* tile = MenuItem(main, "mnu_Window", 1);
+    ASSERT_NE(tile, nullptr);
+    tile->trigger();
+    QApplication::processEvents();
+    check("tiled");
+
+    sub->showNormal();
+    sub->resize(sub->minimumSizeHint().expandedTo(sub->minimumSize()));
+    QApplication::processEvents();
+    check("at its least size");
+
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    main.close();
+}
+
 }  // namespace
 }  // namespace terva
