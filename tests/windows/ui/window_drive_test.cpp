@@ -7,7 +7,6 @@
 #include <QAbstractSlider>
 #include <QAction>
 #include <QComboBox>
-#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMdiArea>
@@ -191,8 +190,6 @@ public:
 
     void Choose(QAction& item, const std::string& name) {
         std::vector<QWidget*> escaped;
-        std::size_t boxesAtEscape = 0;
-        bool asked = false;
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -200,12 +197,11 @@ public:
             if (std::find(escaped.begin(), escaped.end(), modal) != escaped.end()) {
                 // Escaped before and still in front: closed by force, or the run would wait for ever.
                 failures.push_back(name + ": \"" + modal->windowTitle().toStdString() + "\" stays open after Escape");
-                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected); else modal->hide();
+                modal->hide();
                 return;
             }
             escaped.push_back(modal);
-            boxesAtEscape = messages_.boxes.size();
-            asked = true;
+            const std::size_t boxesAtEscape = messages_.boxes.size();
             Escape(*modal);
             for (std::size_t i = boxesAtEscape; i < messages_.boxes.size(); ++i)
                 failures.push_back(name + ": Escape asked \"" + messages_.boxes[i].text + "\"");
@@ -214,7 +210,7 @@ public:
         item.trigger();
         QApplication::processEvents();
         look.stop();
-        if (!asked) failures.push_back(name + ": opened no window");
+        if (escaped.empty()) failures.push_back(name + ": opened no window");
     }
 
     std::vector<std::string> failures;
@@ -293,7 +289,7 @@ TEST_F(DriveTest, ThePredictionsWindowMaximisedOnAnotherSiteRestoredAndClosed) {
                             predictions.TV_Sites->setCurrentItem(other);
                             emit predictions.TV_Sites->itemClicked(other, 0);
                             QApplication::processEvents();
-                            EXPECT_NE(OnScreen(chart, InView(chart)), before) << "another site: the chart on the screen stays";
+                            EXPECT_TRUE(OnScreen(chart, InView(chart)) != before) << "another site: the chart on the screen stays";
                             EXPECT_EQ(StalePixels(chart), 0) << "another site";
                         } else {
                             ADD_FAILURE() << "the tree holds no other site";
