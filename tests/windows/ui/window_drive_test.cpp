@@ -1,7 +1,9 @@
 // The main windows driven as a user drives them, on the demonstration season
 // of a first start: the readings grid scrolled by its bar, the wheel, the
-// arrow keys and "Find date"; windows maximised, restored and tiled; the
-// program started again on the same folder. What a window drew is compared
+// arrow keys and "Find date", closed and opened again; windows maximised,
+// restored, tiled and closed by their close boxes, dialogs and the layout
+// editor by Escape, asking nothing where nothing changed; the predictions
+// window moved to another site; the program started again on the same folder. What a window drew is compared
 // with what its window's backing store holds: the screen as the user sees
 // it, which a grab (painting afresh) would not show.
 #include <QAbstractSlider>
