@@ -1,7 +1,9 @@
 // The main windows driven as a user drives them, on the demonstration season
 // of a first start: the readings grid scrolled by its bar, the wheel, the
-// arrow keys and "Find date"; windows maximised, restored and tiled; the
-// program started again on the same folder. What a window drew is compared
+// arrow keys and "Find date", closed and opened again; windows maximised,
+// restored, tiled and closed by their close boxes, dialogs and the layout
+// editor by Escape, asking nothing where nothing changed; the predictions
+// window moved to another site; the program started again on the same folder. What a window drew is compared
 // with what its window's backing store holds: the screen as the user sees
 // it, which a grab (painting afresh) would not show.
 #include <QAbstractSlider>
@@ -15,14 +17,21 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWheelEvent>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "draw/ui/qt_surfaces.h"
+#include "predict/predictions/ui/frm_predictions.h"
+#include "support/ui/when_shown.h"
 #include "first_start.h"
 #include "runtime/system/closing.h"
 #include "windows/child_windows.h"
@@ -135,18 +144,12 @@ std::vector<draw::QtPictureSurface*> Pictures(QWidget& window) {
 }
 
 // Each main window maximised and restored shows on the screen what its
-// pictures hold, then goes with its close box, asking nothing (the sites
-// window's layout question is another change's).
+// pictures hold, then goes with its close box, asking nothing: nobody
+// changed anything in it.
 TEST_F(DriveTest, EachWindowMaximisedRestoredAndClosedByItsCloseBox) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    struct Case {
-        const char* name;
-        bool asksNothing;
-    };
-    for (const Case& c : {Case{window_names::kSites, false}, Case{window_names::kReadings, true},
-                          Case{window_names::kGraphs, true}, Case{window_names::kSchedule, true}}) {
-        const char* name = c.name;
+    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs, window_names::kSchedule}) {
         SCOPED_TRACE(name);
         ChildWindows().Open(name);
         QApplication::processEvents();
@@ -167,8 +170,189 @@ TEST_F(DriveTest, EachWindowMaximisedRestoredAndClosedByItsCloseBox) {
         sub->close();
         QApplication::processEvents();
         EXPECT_TRUE(!alive || !alive->isVisible()) << name << " stays open after its close box";
-        for (std::size_t i = boxes; c.asksNothing && i < messages_->boxes.size(); ++i)
+        for (std::size_t i = boxes; i < messages_->boxes.size(); ++i)
             ADD_FAILURE() << name << " asked at its close box: " << messages_->boxes[i].text;
+    }
+    main.close();
+}
+
+// Escape as the user presses it: to the widget with the focus, from where
+// an unused key goes on to its window.
+void Escape(QWidget& window) {
+    QWidget* focus = window.focusWidget() ? window.focusWidget() : &window;
+    Key(*focus, Qt::Key_Escape);
+}
+
+// Chooses a menu item and presses Escape in each window it opens modally.
+// What went wrong is named in the failures: a window that stays open
+// after Escape, or a box shown at the Escape, where nothing was changed.
+class EscapeDrive {
+public:
+    explicit EscapeDrive(WalkMessages& messages) : messages_(messages) {}
+
+    void Choose(QAction& item, const std::string& name) {
+        std::vector<QWidget*> escaped;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) return;
+            if (std::find(escaped.begin(), escaped.end(), modal) != escaped.end()) {
+                // Escaped before and still in front: closed by force, or the run would wait for ever.
+                failures.push_back(name + ": \"" + modal->windowTitle().toStdString() + "\" stays open after Escape");
+                modal->hide();
+                return;
+            }
+            escaped.push_back(modal);
+            const std::size_t boxesAtEscape = messages_.boxes.size();
+            Escape(*modal);
+            for (std::size_t i = boxesAtEscape; i < messages_.boxes.size(); ++i)
+                failures.push_back(name + ": Escape asked \"" + messages_.boxes[i].text + "\"");
+        });
+        look.start(20);
+        item.trigger();
+        QApplication::processEvents();
+        look.stop();
+        if (escaped.empty()) failures.push_back(name + ": opened no window");
+    }
+
+    std::vector<std::string> failures;
+
+private:
+    WalkMessages& messages_;
+};
+
+// The dialogs a new user opens from the menus, and the sites window's
+// layout editor, each closed by Escape at once with no question.
+TEST_F(DriveTest, DialogsAndTheLayoutEditorCloseByEscapeAskingNothing) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    for (const char* name : {window_names::kSites, window_names::kReadings}) ChildWindows().Open(name);
+    QApplication::processEvents();
+    struct Item {
+        const char* array;
+        int index;
+        const char* name;
+    };
+    const Item items[] = {
+        {"mnu_SitesLayoutEdit", 1, "Sites > Customise > Edit..."},
+        {"mnu_Sites", 3, "Sites > Edit..."},
+        {"mnu_Season", 3, "Seasons > Edit..."},
+        {"mnu_Farms", 1, "Farms > Edit..."},
+        {"mnu_Probe", 1, "Probe > Post Readings..."},
+        {"mnu_Probe", 2, "Probe > Post Irrigation or Rain..."},
+        {"mnu_Probe", 3, "Probe > Update..."},
+        {"mnu_Probe", 5, "Probe > Calibrations..."},
+        {"mnu_Probe", 9, "Probe > System Options..."},
+        {"mnu_Readings", 6, "Readings > Scheduling..."},
+        {"mnu_Readings", 14, "Readings > Options..."},
+    };
+    EscapeDrive drive(*messages_);
+    for (const Item& item : items) {
+        QAction* action = MenuItem(main, item.array, item.index);
+        ASSERT_NE(action, nullptr) << item.name;
+        messages_->item = item.name;
+        drive.Choose(*action, item.name);
+    }
+    for (const std::string& failure : drive.failures) ADD_FAILURE() << failure;
+    main.close();
+}
+
+// A tree item of another site than the one the window shows.
+QTreeWidgetItem* AnotherSite(QTreeWidget& tree) {
+    QTreeWidgetItem* other = nullptr;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        if ((*it)->childCount() == 0 && *it != tree.currentItem()) other = *it;
+    return other;
+}
+
+// Readings > "Scheduling...": the predictions window maximised, moved to
+// another site and restored shows on the screen what it drew each time,
+// then goes with its close box, asking nothing.
+TEST_F(DriveTest, ThePredictionsWindowMaximisedOnAnotherSiteRestoredAndClosed) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    ChildWindows().Open(window_names::kReadings);
+    QApplication::processEvents();
+    bool driven = false;
+    const std::size_t boxes = messages_->boxes.size();
+    test::WhenShown([] { return qobject_cast<Frm_Predictions*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        auto& predictions = static_cast<Frm_Predictions&>(window);
+                        draw::QtPictureSurface& chart = *predictions.Pic_Predict;
+                        const QSize normal = predictions.size();
+                        predictions.showMaximized();
+                        QApplication::processEvents();
+                        EXPECT_TRUE(predictions.isMaximized());
+                        EXPECT_NE(predictions.size(), normal) << "maximised to the screen";
+                        EXPECT_EQ(StalePixels(chart), 0) << "maximised";
+                        const QImage before = OnScreen(chart, InView(chart));
+                        QTreeWidgetItem* other = AnotherSite(*predictions.TV_Sites);
+                        if (other) {
+                            predictions.TV_Sites->setCurrentItem(other);
+                            emit predictions.TV_Sites->itemClicked(other, 0);
+                            QApplication::processEvents();
+                            EXPECT_TRUE(OnScreen(chart, InView(chart)) != before) << "another site: the chart on the screen stays";
+                            EXPECT_EQ(StalePixels(chart), 0) << "another site";
+                        } else {
+                            ADD_FAILURE() << "the tree holds no other site";
+                        }
+                        predictions.showNormal();
+                        QApplication::processEvents();
+                        EXPECT_FALSE(predictions.isMaximized()) << "restored";
+                        EXPECT_EQ(predictions.size(), normal) << "restored";
+                        EXPECT_EQ(StalePixels(chart), 0) << "restored";
+                        predictions.close();
+                        driven = true;
+                    });
+    QAction* scheduling = MenuItem(main, "mnu_Readings", 6);
+    ASSERT_NE(scheduling, nullptr);
+    scheduling->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(driven) << "the predictions window opened";
+    EXPECT_EQ(Frm_Predictions::Loaded(), nullptr) << "the close box unloads it";
+    for (std::size_t i = boxes; i < messages_->boxes.size(); ++i) ADD_FAILURE() << "asked: " << messages_->boxes[i].text;
+    main.close();
+}
+
+// Closed and opened again in one run, by its close box at its own size or
+// maximised, the readings window shows the column of the reading its
+// "Find date" box names, and the screen shows it.
+TEST_F(ReadingsDrive, ReopenedItShowsTheColumnItsFindDateNames) {
+    MDIForm_Terva main;
+    Open(main);
+    for (const int way : {0, 1, 2}) {
+        const bool maximised = way == 1;
+        const std::string how = way == 2 ? "closed after Find date" : maximised ? "closed maximised" : "closed at its own size";
+        SCOPED_TRACE(how);
+        // The user looks back at the first readings, then closes the window.
+        if (maximised) sub->showMaximized();
+        QApplication::processEvents();
+        if (way == 2) readings->Cmb_GoToDate->setCurrentIndex(1); else readings->HScroll1->setSliderPosition(0);
+        QApplication::processEvents();
+        ASSERT_EQ(readings->Logic().HScroll().value, 0);
+        sub->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(OpenChild<Frm_Readings>(main), nullptr) << "closed";
+        QAction* show = MenuItem(main, "mnu_Readings", 0);
+        ASSERT_NE(show, nullptr);
+        show->trigger();
+        QApplication::processEvents();
+        readings = OpenChild<Frm_Readings>(main);
+        ASSERT_NE(readings, nullptr) << "Readings > Show opens it again";
+        sub = qobject_cast<QMdiSubWindow*>(readings->parentWidget());
+        QApplication::processEvents();
+        // The box's entries after the first are the reading columns in order.
+        const int named = readings->Cmb_GoToDate->currentIndex();
+        ASSERT_GT(named, 0) << "Find date names a reading";
+        const Frm_ReadingsLogic& logic = readings->Logic();
+        const int screen = logic.DisplayColumn(named);
+        EXPECT_TRUE(screen > Frm_ReadingsLogic::FixedCols && screen <= logic.Cols())
+            << how << ": Find date shows \"" << readings->Cmb_GoToDate->currentText().toStdString() << "\" (column "
+            << named << ") while the grid starts at column " << logic.HScroll().value + 1;
+        EXPECT_EQ(logic.DataColumn(), named) << how << ": the current cell is in the column Find date names";
+        EXPECT_EQ(StalePixels(*readings->Pic_Grid[0]), 0) << how;
+        EXPECT_EQ(StalePixels(*readings->Pic_Grid[1]), 0) << how;
     }
     main.close();
 }
