@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-#include "reports/web/web_fixture.h"
+#include "comms/outbox/disk_web_fixture.h"
 #include "support/kill_midway.h"
 
 namespace terva::test {
@@ -17,32 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
 
-class WebKill : public WebTest {
+class WebKill : public DiskWebTest {
 protected:
-    void SetUp() override {
-        // The pages go through the page writer the comms layer registered.
-        auto real = ReportsHooksOf().makePageWriter;
-        WebTest::SetUp();
-        ReportsHooksOf().makePageWriter = real;
-        ReportDefinition& d = writer.Definition();
-        d.HTMLFileMode = 1;
-        d.CanDoTables = 1;
-        d.BreakOnChange[1] = 1;
-        for (int kind : {web_output::Rss, web_output::GoogleMap, web_output::Map}) {
-            d.WebOutput[static_cast<std::size_t>(kind)] = 1;
-        }
-        Add(report_section::PageHeader, 21, "Weekly irrigation");
-        heading = d.ItemCount;
-        Add(report_section::Group1Header, 21, "%FarmName%");
-        ReportItem& name = Add(report_section::Columns, 20, "NAME", "Site");
-        for (int option : {item_option::Rss, item_option::Kml}) SetItemOption(name.Options, option, 1);
-        ReportItem& gauge = Add(report_section::Columns, 36, "", "Gauge");
-        gauge.RunX2 = gauge.X2 = 1;
-        gauge.RunY2 = gauge.Y2 = 2;
-        gauge.LinkText = "Graph";
-        SetItemOption(gauge.Options, item_option::SeparateImage, 1);
-    }
-
     // Every file below the web root by its relative name; the writers'
     // temporaries (hidden, named after their file) apart.
     Files OnDisk(std::vector<std::string>* temporaries = nullptr) {
@@ -58,8 +34,6 @@ protected:
         }
         return found;
     }
-
-    int heading = 0;
 };
 
 bool IsPage(const std::string& name) { return fs::path(name).extension() == ".htm"; }
