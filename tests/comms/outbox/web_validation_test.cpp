@@ -10,7 +10,7 @@
 #include <regex>
 #include <sstream>
 
-#include "reports/web/web_fixture.h"
+#include "comms/outbox/disk_web_fixture.h"
 
 namespace terva::test {
 namespace {
@@ -32,34 +32,15 @@ std::string PythonWith(const std::string& module) {
 
 std::string Schema(const char* name) { return std::string(TERVA_TEST_DATA_DIR) + "/../../schemas/" + name; }
 
-class WebValidation : public WebTest {
+class WebValidation : public DiskWebTest {
 protected:
     void SetUp() override {
-        // The pages go through the page writer the comms layer registered.
-        auto real = ReportsHooksOf().makePageWriter;
-        WebTest::SetUp();
-        ReportsHooksOf().makePageWriter = real;
+        DiskWebTest::SetUp();
         writer.Output().SendFiles = 2;
         Change(all, "UPDATE FARMS SET FarmName = 'North & <Sons>', FarmOwner = 'O''Brien \"B\"' WHERE ID = 7");
         Change(season, "UPDATE SITES SET NAME = 'P&Q <''y''>' WHERE SITE = 2208");
-        ReportDefinition& d = writer.Definition();
-        d.HTMLFileMode = 1;
-        d.CanDoTables = 1;
-        d.FileDateSuffix = {1, 1};
-        d.BreakOnChange[1] = 1;
-        for (int kind : {web_output::Rss, web_output::GoogleMap, web_output::Map}) {
-            d.WebOutput[static_cast<std::size_t>(kind)] = 1;
-        }
-        Add(report_section::PageHeader, 21, "Weekly irrigation");
-        Add(report_section::Group1Header, 21, "%FarmName%");
-        ReportItem& name = Add(report_section::Columns, 20, "NAME", "Site");
-        name.CSSClass = ".c";
-        for (int option : {item_option::Rss, item_option::Kml}) SetItemOption(name.Options, option, 1);
-        ReportItem& gauge = Add(report_section::Columns, 36, "", "Gauge");
-        gauge.RunX2 = gauge.X2 = 1;
-        gauge.RunY2 = gauge.Y2 = 2;
-        gauge.LinkText = "Graph";
-        SetItemOption(gauge.Options, item_option::SeparateImage, 1);
+        writer.Definition().FileDateSuffix = {1, 1};
+        writer.Definition().Item(siteName).CSSClass = ".c";
         ASSERT_TRUE(build.BuildWeb());
     }
     std::string Path(const std::string& relative) { return "'" + root + relative + "'"; }

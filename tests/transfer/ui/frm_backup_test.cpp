@@ -12,13 +12,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "base/kernel/current_season.h"
 #include "base/kernel/message_box.h"
 #include "base/paths/path_resolver.h"
 #include "base/vb/vb_date.h"
+#include "platform/db/db_check.h"
 #include "platform/zip/zip_archive.h"
+#include "runtime/settings/settings.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
@@ -117,6 +123,54 @@ TEST_F(BackupWindowTest, SmallestSizeKeepsEveryControlInside) {
     test::ExpectEveryTabInsideAtSmallestSize(w, *w.SSTab1);
     Grab(w, "smallest");
     w.close();
+}
+
+// A real first start (the demonstration install in a new program folder),
+// then File > Backup data as it opens: the archive holds the current
+// season's file whole, no box speaks of a missing file or a post folder
+// joined twice, and the last backup's time is set. Once with the defaults,
+// once with every other kind of file asked for as well.
+TEST(BackupFirstStart, BacksUpTheDemonstrationSeasonWholeWithItsDefaults) {
+    for (const bool others : {false, true}) {
+        SCOPED_TRACE(others ? "every other kind too" : "the defaults");
+        test::TestProgram program;
+        ASSERT_TRUE(test::StartAsNewUser(program));
+        program.SetNow(DateSerial(2026, 11, 9) + TimeSerial(14, 5, 0));
+        BackupLogic logic;
+        logic.Load();
+        logic.ControlsLoad();
+        const std::string season = program.Home() + "2025DATA.MDB";
+        EXPECT_EQ(logic.txt_File[0], season);
+        EXPECT_EQ(logic.lbl_LastBackup, "No backup yet");
+        if (others) logic.Chk_IncludeOthers = {0, 1, 1, 1};
+        ASSERT_TRUE(logic.DoBackupData(false)) << logic.RunMessage;
+        for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+        for (const std::string& line : logic.Lst_Trace) {
+            EXPECT_EQ(line.find("File not found"), std::string::npos) << line;
+            EXPECT_EQ(line.find("No file name"), std::string::npos) << line;
+            EXPECT_EQ(line.find("PostFile/PostFile"), std::string::npos) << line;
+        }
+        EXPECT_EQ(logic.lbl_LastBackup, "14:05  9 Nov 2026");
+        EXPECT_DOUBLE_EQ(BackupLogic().LastBackup(), DateSerial(2026, 11, 9) + TimeSerial(14, 5, 0));
+
+        const std::string archive = logic.lbl_Destination[0] + "/2025DATA_09_Nov_2026.zip";
+        zip::ZipReader reader;
+        ASSERT_TRUE(reader.Open(archive)) << archive << ": " << reader.LastError();
+        const std::int64_t entry = reader.FindFile("2025DATA.MDB");
+        ASSERT_GE(entry, 0);
+        const std::string copy = program.Home() + "unpacked.MDB";
+        {
+            const int fd = ::open(copy.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+            ASSERT_GE(fd, 0);
+            EXPECT_TRUE(reader.ExtractEntry(entry, fd)) << reader.LastError();
+            ::close(fd);
+        }
+        std::string why;
+        EXPECT_TRUE(db::DatabaseIsWhole(copy, why)) << why;
+        std::vector<std::string> tables;
+        ASSERT_TRUE(db::DatabaseTables(copy, tables, why)) << why;
+        EXPECT_NE(std::find(tables.begin(), tables.end(), "SITES"), tables.end());
+    }
 }
 
 }  // namespace
