@@ -312,8 +312,8 @@ BENCHMARK(BM_ImportByDay)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMilliseco
 void BM_ImportByDayFloor(benchmark::State& state) { Floor(state, true); }
 BENCHMARK(BM_ImportByDayFloor)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 void BM_ImportByLine(benchmark::State& state) { Import(state, false); }
-BENCHMARK(BM_ImportByLine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportByLine)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_ImportByLineFloor(benchmark::State& state) { Floor(state, false); }
-BENCHMARK(BM_ImportByLineFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportByLineFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 //   cannot exist here: it only has its separators turned and is otherwise left
 //   as written, so it is simply not found. It is never matched against the
 //   root folder, where "\\Home\u" would otherwise find "/home/u".
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,23 @@ std::string NativePath(std::string_view stored);
 // True for a name that begins with a drive ("C:") or a network prefix
 // ("\\server"): a place that does not exist on this system.
 bool HasWindowsRoot(std::string_view stored);
+
+// While one lives on a thread, NativePath lists each folder it looks into
+// once and keeps the listing, so a build that makes thousands of new files
+// in one folder does not list the folder again for every one. The listing
+// stays true to what the work on this thread does meanwhile: a name kept is
+// checked to exist before it is given, and a name NativePath handed out as
+// not found (about to be created) is found once it exists. Files that others
+// make in a listed folder meanwhile are found only by their exact spelling.
+class FolderListingScope {
+public:
+    FolderListingScope();
+    ~FolderListingScope();
+    FolderListingScope(const FolderListingScope&) = delete;
+    FolderListingScope& operator=(const FolderListingScope&) = delete;
+};
+
+// How many folder listings NativePath has made on this thread.
+std::size_t FolderListingsMade();
 
 }  // namespace terva

@@ -7,6 +7,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
 #include "formulas/evaluate.h"
@@ -107,6 +108,9 @@ bool WebBuild::BuildWeb() {
     kmzWanted_ = true;
     bool done = false;
     try {
+        // Every picture of a grower lands in one folder: each folder is
+        // listed once for the build, not once for each new file.
+        const FolderListingScope listings;
         const ReportDefinition& d = Def();
         if (d.LocalDataRoot.empty() || !CreateLocalDirectoriesIfNotExist(d.LocalDataRoot)) {
             Trace("BuildWeb():cannot make the local root:" + d.LocalDataRoot, TraceError);

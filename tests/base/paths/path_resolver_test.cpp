@@ -47,6 +47,36 @@ TEST_F(NativePathTest, AmongEntriesDifferingOnlyInCaseTheFirstInByteOrderWins) {
     EXPECT_EQ(NativePath(root + "/twin/Abc"), root + "/Twin/ABC");
 }
 
+TEST_F(NativePathTest, WithinAListingScopeAFolderIsListedOnceAndTheScopesOwnWritesAreFound) {
+    for (int i = 0; i < 20; ++i) program.WriteFile("Many/p" + std::to_string(i) + ".png", "x");
+    std::size_t listings = 0;
+    {
+        FolderListingScope scope;
+        const std::size_t before = FolderListingsMade();
+        // New files in a folder of many: each name is handed out as written.
+        for (int i = 0; i < 20; ++i) {
+            const std::string name = "/Many/New" + std::to_string(i) + ".png";
+            EXPECT_EQ(NativePath(root + name), root + name);
+        }
+        EXPECT_EQ(NativePath(root + "/Many/P3.PNG"), root + "/Many/p3.png");
+        listings = FolderListingsMade() - before;
+
+        // A file written after its name was handed out is found in another
+        // case, and a removed one is no longer given.
+        program.WriteFile("Many/New7.png", "x");
+        EXPECT_EQ(NativePath(root + "/MANY/new7.PNG"), root + "/Many/New7.png");
+        std::filesystem::remove(root + "/Many/p3.png");
+        EXPECT_EQ(NativePath(root + "/Many/P3.PNG"), root + "/Many/P3.PNG");
+    }
+    // "Many" is the only folder a component was missing from.
+    EXPECT_EQ(listings, 1u);
+    // Without a scope every look-up lists the folder again.
+    const std::size_t before = FolderListingsMade();
+    NativePath(root + "/Many/a.png");
+    NativePath(root + "/Many/b.png");
+    EXPECT_EQ(FolderListingsMade() - before, 2u);
+}
+
 TEST_F(NativePathTest, WindowsRootsAreOnlyGivenNativeSeparators) {
     // "\\home" must not turn into this system's /home.
     EXPECT_EQ(NativePath("C:\\Data\\x.mdb"), "C:/Data/x.mdb");
