@@ -46,6 +46,14 @@ std::string Literal(const Variant& value) {
     return SQLText(value);
 }
 
+// A field holding what a write of the value would leave in it: numbers,
+// dates and Booleans go into a number field as their number.
+bool HoldsAlready(const Variant& stored, const Variant& value) {
+    auto numeric = [](const Variant& v) { return v.IsNumber() || v.IsDate() || v.IsBoolean(); };
+    if (numeric(stored) && numeric(value)) return stored.Number() == value.Number();
+    return stored == value;
+}
+
 // Field names reach statements as they stand, so only plain names pass.
 bool PlainName(std::string_view name) {
     if (name.empty()) return false;
@@ -136,7 +144,7 @@ void CVCRData::SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type) {
         if (r == idRow_ || r == typeRow_) continue;
         const int d = rows_[static_cast<std::size_t>(r)].DataRow;
         values.emplace_back(d, FixedValue(r, type));
-        same = same && rs->Value(d) == values.back().second;
+        same = same && HoldsAlready(rs->Value(d), values.back().second);
     }
     // A record that holds its values already is left as it is: a save after
     // a posting changes only the summary records.
