@@ -458,6 +458,8 @@ private:
 
     // Saving.
     bool SaveFixedData();
+    // What a row's fixed record of the type holds in the store.
+    Variant FixedValue(int row, std::int16_t type) const;
     void SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type);
     bool SaveData();
     bool WriteChanges();

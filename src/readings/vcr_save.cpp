@@ -46,6 +46,14 @@ std::string Literal(const Variant& value) {
     return SQLText(value);
 }
 
+// A field holding what a write of the value would leave in it: numbers,
+// dates and Booleans go into a number field as their number.
+bool HoldsAlready(const Variant& stored, const Variant& value) {
+    auto numeric = [](const Variant& v) { return v.IsNumber() || v.IsDate() || v.IsBoolean(); };
+    if (numeric(stored) && numeric(value)) return stored.Number() == value.Number();
+    return stored == value;
+}
+
 // Field names reach statements as they stand, so only plain names pass.
 bool PlainName(std::string_view name) {
     if (name.empty()) return false;
@@ -108,34 +116,46 @@ bool CVCRData::LoadFixedData() {
     }
 }
 
+Variant CVCRData::FixedValue(int row, std::int16_t type) const {
+    const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
+    const int d = line.DataRow;
+    switch (type) {
+        case -6: return Get(d, Physical(-2));
+        case -5: return Get(d, Physical(-1));
+        case -7: return Get(d, Physical(0));
+        case -10: return line.ScaleMax;
+        case -15: return line.ScaleMin;
+        case -19: return line.gType;
+        case -8: return Variant(static_cast<int>(line.StyleNumber()));
+        case -13: return Variant(line.Selected());
+        default: return Variant();
+    }
+}
+
 void CVCRData::SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type) {
     bool found = false;
     if (rs->RecordCount() > 0) {
         rs->FindFirst("TYPE=" + std::to_string(type));
         found = !rs->NoMatch();
     }
+    std::vector<std::pair<int, Variant>> values;
+    bool same = found;
+    for (int r = 1; r <= fieldCount_; ++r) {
+        if (r == idRow_ || r == typeRow_) continue;
+        const int d = rows_[static_cast<std::size_t>(r)].DataRow;
+        values.emplace_back(d, FixedValue(r, type));
+        same = same && HoldsAlready(rs->Value(d), values.back().second);
+    }
+    // A record that holds its values already is left as it is: a save after
+    // a posting changes only the summary records.
+    if (same) return;
     if (found) {
         rs->Edit();
     } else {
         rs->AddNew();
         rs->SetValue(typeDataRow_, Variant(static_cast<int>(type)));
     }
-    for (int r = 1; r <= fieldCount_; ++r) {
-        if (r == idRow_ || r == typeRow_) continue;
-        const CGraphLine& line = rows_[static_cast<std::size_t>(r)];
-        const int d = line.DataRow;
-        switch (type) {
-            case -6: rs->SetValue(d, Get(d, Physical(-2))); break;
-            case -5: rs->SetValue(d, Get(d, Physical(-1))); break;
-            case -7: rs->SetValue(d, Get(d, Physical(0))); break;
-            case -10: rs->SetValue(d, line.ScaleMax); break;
-            case -15: rs->SetValue(d, line.ScaleMin); break;
-            case -19: rs->SetValue(d, line.gType); break;
-            case -8: rs->SetValue(d, Variant(static_cast<int>(line.StyleNumber()))); break;
-            case -13: rs->SetValue(d, Variant(line.Selected())); break;
-            default: break;
-        }
-    }
+    for (const auto& [d, value] : values) rs->SetValue(d, value);
     rs->Update();
 }
 

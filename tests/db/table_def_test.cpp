@@ -116,6 +116,8 @@ TEST_F(TableDefTest, CreatesCompletesAndIndexes) {
     ASSERT_TRUE(CheckTableAndDatabase("My T", "T.DEF", file, 16, true));
     EXPECT_TRUE(Traced("Field N added"));
     EXPECT_TRUE(Traced("Index ByN added"));
+    // Checked again, the index there already is found and kept.
+    ASSERT_TRUE(CheckTableAndDatabase("My T", "T.DEF", file, 16, true)) << LastTableProblem();
     EXPECT_EQ(DLookUp(file, "N", "[My T]").Number(), 7);  // the default for the row already there
     EXPECT_EQ(DLookUp(file, "NAME", "[My T]").ToText(), "kept");
     // Unique index in force.

@@ -52,10 +52,21 @@ TEST_F(ReadingsTest, FullEditWritesTheEightFixedAndStyleRecords) {
     EXPECT_TRUE(again.ScaleMin(again.FirstProbeRow()).IsNull());
     EXPECT_EQ(again.gType(again.KeyRow()), 3);
     EXPECT_EQ(again.gStyle(again.PDwuRow()), 9);
-    // Saving again edits the same eight records.
+    // Saving again edits the same eight records, leaving those that hold
+    // their values already.
+    Database db;
+    ASSERT_TRUE(OpenDatabase(file, db));
+    const std::int64_t before = db->ChangeStamp().changes;
     again.SetCell(again.FirstProbeRow(), -1, Variant(80));
     ASSERT_TRUE(again.SaveReadings());
+    EXPECT_LT(db->ChangeStamp().changes - before, 8);
     EXPECT_EQ(FixedTypes(file).size(), 8u);
+    CVCRData third;
+    third.SetParentSites(&sites);
+    ASSERT_TRUE(third.RefreshReadings(0));
+    EXPECT_EQ(third.Cell(third.FirstProbeRow(), -1).Number(), 80);
+    EXPECT_EQ(third.Cell(third.FirstProbeRow(), -2).Number(), 123.5);
+    EXPECT_EQ(third.gStyle(third.PDwuRow()), 9);
 }
 
 TEST_F(ReadingsTest, AppendedColumnGetsItsIdAndIsThenEdited) {

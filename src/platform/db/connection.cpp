@@ -418,7 +418,29 @@ long Connection::RunAction(std::string_view jet, const JetNameLookup& first, con
     return sqlite3_changes(db_);
 }
 
+bool Connection::SchemaHoldsTable(std::string_view schema, std::string_view name) {
+    const std::string db(schema), table(name);
+    {
+        // A statement on the list brings SQLite's copy of the schema up to
+        // date with the file, which another connection may have changed.
+        Statement fresh(*this, "SELECT 1 FROM " + (schema == "temp" ? std::string("sqlite_temp_master")
+                                                                     : QuoteIdentifier(schema) + ".sqlite_master") +
+                                   " LIMIT 0");
+        fresh.Step();
+    }
+    const int rc = sqlite3_table_column_metadata(db_, db.c_str(), table.c_str(), nullptr, nullptr, nullptr, nullptr,
+                                                 nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    // No such table (or a view) answers as an error of its own.
+    if (rc == SQLITE_ERROR) return false;
+    Fail(rc, "table " + table);
+    return false;
+}
+
 bool Connection::HasTableUncached(std::string_view schema, std::string_view name, bool viewToo) {
+    // SQLite's own tables but sqlite_sequence are not rows of the list.
+    const bool own = name.size() >= 7 && EqualNoCase(name.substr(0, 7), "sqlite_");
+    if (!viewToo && !own) return !(name.size() >= 2 && name[0] == '_' && name[1] == '_') && SchemaHoldsTable(schema, name);
     const std::string master = schema == "temp" ? "sqlite_temp_master" : QuoteIdentifier(schema) + ".sqlite_master";
     Statement st(*this, "SELECT 1 FROM " + master + " WHERE type " + (viewToo ? "= 'view'" : "= 'table'") +
                             " AND name = ?1 COLLATE NOCASE AND substr(name, 1, 2) <> '__'");
@@ -589,10 +611,7 @@ std::vector<LinkInfo> Connection::Links() {
 
 std::vector<LinkInfo> Connection::ReadLinks() {
     std::vector<LinkInfo> out;
-    {
-        Statement has(*this, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = '__links'");
-        if (!has.Step()) return out;
-    }
+    if (!SchemaHoldsTable("main", "__links")) return out;
     Statement st(*this, "SELECT name, source_table, connect FROM main.__links ORDER BY rowid");
     while (st.Step()) {
         LinkInfo l;
@@ -727,10 +746,7 @@ void Connection::RefreshSchema() {
         if (!attached_.empty() && attached_.back().second == schema) HoldSyncs(schema, native);
     }
     // The stored queries again.
-    {
-        Statement has(*this, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = '__queries'");
-        if (!has.Step()) return;
-    }
+    if (!SchemaHoldsTable("main", "__queries")) return;
     std::vector<std::pair<std::string, std::string>> queries;
     {
         Statement st(*this, "SELECT name, sql FROM main.__queries");

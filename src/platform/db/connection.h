@@ -176,6 +176,9 @@ private:
     void EnsureHiddenTables();
     bool HasTable(std::string_view schema, std::string_view name, bool viewToo);
     bool HasTableUncached(std::string_view schema, std::string_view name, bool viewToo);
+    // A table of the schema, hidden ones too, found by name in the schema
+    // SQLite holds: no scan of the file's list, which has a table a site.
+    bool SchemaHoldsTable(std::string_view schema, std::string_view name);
     // The same from what CheckNames last found, the file not looked at again.
     bool HasTableKnown(std::string_view schema, std::string_view name, bool viewToo);
     // Every table and view of the schema, as HasTableKnown keys them after

@@ -106,7 +106,9 @@ std::string IndexName(std::string_view table, std::string_view index) {
 }
 
 bool IndexExists(Connection& c, const std::string& name) {
-    Statement st(c, "SELECT 1 FROM main.sqlite_master WHERE type = 'index' AND name = ?1 COLLATE NOCASE");
+    // Looked up by name, not found by a scan of the schema's list: a season
+    // file holds an index a site.
+    Statement st(c, "SELECT 1 FROM pragma_index_info(?1, 'main')");
     st.Bind(1, Variant(name));
     return st.Step();
 }

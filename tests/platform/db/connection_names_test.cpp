@@ -3,6 +3,8 @@
 // taken back by a rollback.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "base/kernel/errors.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -119,6 +121,27 @@ TEST_F(ConnectionNamesTest, ASeasonOfManyTablesAnswersEachNameAsItStands) {
     for (int s = 3; s <= 30; ++s) EXPECT_TRUE(one->IsLocalTable("R" + std::to_string(s))) << s;
     EXPECT_FALSE(one->IsLocalTable("R2"));
     EXPECT_EQ(Kind(*one, "R2"), JetNameInfo::Kind::Unknown);
+}
+
+// Straight after a change of the schema every name is looked up afresh,
+// one at a time: the look-up answers as the list does.
+TEST_F(ConnectionNamesTest, ANameLookedUpAfterAChangeAnswersAsTheListDoes) {
+    auto one = Open("S.MDB", true);
+    one->Exec("CREATE TABLE R1 (V INTEGER)");
+    one->Exec("CREATE VIEW LATEST AS SELECT V FROM R1");
+    one->Exec("CREATE TABLE __hidden (V INTEGER)");
+    one->Exec("CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT)");
+    auto two = Open("S.MDB");
+    two->Exec("CREATE TABLE R2 (V INTEGER)");
+    const std::pair<const char*, bool> cases[] = {{"r1", true},           {"R2", true},
+                                                  {"R3", false},          {"LATEST", false},
+                                                  {"__hidden", false},    {"sqlite_master", false},
+                                                  {"sqlite_sequence", false}, {"T", true}};
+    for (const auto& [name, table] : cases) {
+        one->Exec("CREATE TABLE IF NOT EXISTS CHANGE (V INTEGER)");
+        one->Exec("DROP TABLE CHANGE");
+        EXPECT_EQ(one->IsLocalTable(name), table) << name;
+    }
 }
 
 }  // namespace
