@@ -1,13 +1,20 @@
 // The Enter Irrigations window's file posting: a 5,000-line irrigation file
 // ("Site, Date, Amount") spread over 300 sites, each line an irrigation
-// posted, updated and saved in its site's readings; beside a plain loop
-// making the same CSites::PostGain calls on the same sites.
+// posted, updated and saved in its site's readings; beside the plainest code
+// writing the same rows with the sqlite3 C API.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/program_objects.h"
@@ -210,29 +217,98 @@ void BM_PostGainsFromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_PostGainsFromFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Floor: the lines known beforehand, each site found and its gain posted.
-void BM_PostGainLoop(benchmark::State& state) {
+// A "d/m/yyyy hh:mm" text as a day number (day 0 is 30 Dec 1899).
+double PlainDate(std::string_view text) {
+    int part[5] = {};
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (int& n : part) {
+        p = std::from_chars(p, end, n).ptr;
+        if (p < end) ++p;
+    }
+    using namespace std::chrono;
+    const sys_days day{year{part[2]} / month{static_cast<unsigned>(part[1])} / static_cast<unsigned>(part[0])};
+    return static_cast<double>(day.time_since_epoch().count() + 25569) + part[3] / 24.0 + part[4] / 1440.0;
+}
+
+// Floor: the file read with getline and split at its commas; each line's
+// gain and its estimate written by a prepared INSERT on the site's table in
+// a transaction of their own, the gain's root zone and deficit carried on
+// from the site's last probe with its water use, as the update works them.
+void BM_PlainGainRows(benchmark::State& state) {
     const Fixture& f = Files();
-    const std::vector<Line> lines = Lines();
-    terva::CSeasons& seasons = terva::Seasons();
+    terva::CloseAllDatabases();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(f.season.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    constexpr double kFull = 150, kFiveMinutes = 5.0 / 1440;
+    long written = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ForgetGains(f);
+        terva::CloseAllDatabases();
         state.ResumeTiming();
-        long posted = 0;
-        for (const Line& line : lines) {
-            if (!seasons.FindYS(1, line.site, 0)) continue;
-            terva::CSites& sites = seasons.Sites();
-            const terva::Variant dwu = sites.RDWU(line.date);
-            if (sites.PostGain(terva::Variant(line.date), terva::Variant(line.amount), dwu, 1, 0, 0, true, true, true)) {
-                ++posted;
+        // A site's table statement and its balance: the last probe's root
+        // zone and the water use of its last two probes.
+        struct Site {
+            sqlite3_stmt* insert = nullptr;
+            double date = 0, rz1 = 0, dwu = 0;
+        };
+        std::vector<Site> sites(kSites + 1);
+        written = 0;
+        std::ifstream in(f.irrigationFile, std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const auto first = line.find(','), second = line.find(',', first + 1);
+            long id = 0;
+            double amount = 0;
+            std::from_chars(line.data(), line.data() + first, id);
+            std::from_chars(line.data() + second + 1, line.data() + line.size(), amount);
+            const double date = PlainDate(std::string_view(line).substr(first + 1, second - first - 1));
+            if (id < 1 || id > kSites) continue;
+            Site& site = sites[static_cast<std::size_t>(id)];
+            const std::string table = "R" + std::to_string(id);
+            if (!site.insert) {
+                sqlite3_stmt* probes = nullptr;
+                sqlite3_prepare_v2(db, ("SELECT [DATE], R1 + R2 + R3 FROM " + table + " WHERE TYPE = 1 ORDER BY [DATE] DESC LIMIT 2").c_str(),
+                                   -1, &probes, nullptr);
+                double at[2] = {}, water[2] = {};
+                for (int i = 0; i < 2 && sqlite3_step(probes) == SQLITE_ROW; ++i) {
+                    at[i] = sqlite3_column_double(probes, 0);
+                    water[i] = sqlite3_column_double(probes, 1);
+                }
+                sqlite3_finalize(probes);
+                site.date = at[0];
+                site.rz1 = water[0];
+                site.dwu = at[0] > at[1] ? (water[1] - water[0]) / (at[0] - at[1]) : 0;
+                sqlite3_prepare_v2(db, ("INSERT INTO " + table +
+                                        " (TYPE, [DATE], EDWU, R1, R3, SN, RZ1, DEFICIT) VALUES (?1, ?2, ?3, ?4, ?5, NULL, ?6, ?7)").c_str(),
+                                   -1, &site.insert, nullptr);
             }
+            site.rz1 = std::min(kFull, site.rz1 - site.dwu * (date - site.date) + amount);
+            site.date = date;
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            for (const auto& [type, when, mm] : {std::tuple{2, date, amount}, std::tuple{14, date - kFiveMinutes, 0.0}}) {
+                sqlite3_bind_int(site.insert, 1, type);
+                sqlite3_bind_double(site.insert, 2, when);
+                sqlite3_bind_double(site.insert, 3, site.dwu);
+                sqlite3_bind_double(site.insert, 4, mm);
+                sqlite3_bind_double(site.insert, 5, mm);
+                sqlite3_bind_double(site.insert, 6, site.rz1);
+                sqlite3_bind_double(site.insert, 7, kFull - site.rz1);
+                if (sqlite3_step(site.insert) == SQLITE_DONE) ++written;
+                sqlite3_reset(site.insert);
+            }
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
-        if (posted != kLines) state.SkipWithError("not every gain was posted");
+        for (Site& site : sites) sqlite3_finalize(site.insert);
+        if (written != 2L * kLines) state.SkipWithError("not every gain was written");
     }
+    sqlite3_close(db);
     if (GainRows(f) != 2L * kLines) state.SkipWithError("the readings do not hold every gain");
+    state.counters["rows"] = static_cast<double>(written);
     state.SetItemsProcessed(state.iterations() * kLines);
 }
-BENCHMARK(BM_PostGainLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainGainRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

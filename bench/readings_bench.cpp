@@ -1,11 +1,15 @@
 // A site's readings store on a 5,000-column season (16 depths, 16 keydata
 // items): the load into the store and the save with every column changed,
-// each beside the plainest recordset code doing the same reads and writes.
+// each beside the plainest sqlite3 C API code doing the same reads and writes.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "db/quillon.h"
@@ -60,23 +64,65 @@ void BM_StoreLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreLoad)->Unit(benchmark::kMillisecond);
 
-// Floor: the same query read into a recordset and every value touched.
-void BM_PlainRecordsetRead(benchmark::State& state) {
-    terva::bench::BenchSite& site = Season();
+// A stored value as the plain floors hold it: a number, or a text kept
+// beside the numbers.
+struct Value {
+    int type = SQLITE_NULL;
+    double number = 0;
+};
+
+// The store's query, the rows it reads (a flat table, row after row) and
+// their columns' names.
+struct Rows {
+    std::vector<std::string> names;
+    std::vector<Value> cells;
+    std::vector<std::string> texts;
+    std::size_t count = 0;
+};
+
+Rows ReadRows(sqlite3* db, const std::string& sql) {
+    Rows r;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    const int columns = sqlite3_column_count(st);
+    for (int c = 0; c < columns; ++c) r.names.emplace_back(sqlite3_column_name(st, c));
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            Value v{sqlite3_column_type(st, c), 0};
+            if (v.type == SQLITE_TEXT) {
+                v.number = static_cast<double>(r.texts.size());
+                r.texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+            } else if (v.type != SQLITE_NULL) {
+                v.number = sqlite3_column_double(st, c);
+            }
+            r.cells.push_back(v);
+        }
+        ++r.count;
+    }
+    sqlite3_finalize(st);
+    return r;
+}
+
+std::string StoreQuery(terva::bench::BenchSite& site, const char* where) {
     terva::CVCRData store;
     store.SetParentSites(&site);
     store.RefreshReadings(0);
-    const std::string sql = "SELECT " + store.FieldList() + " FROM [R1] WHERE TYPE > 0 ORDER BY DATE";
+    return "SELECT " + store.FieldList() + " FROM [R1] WHERE " + where;
+}
+
+// Floor: the same query through the sqlite3 C API, every value kept in a
+// plain table of rows.
+void BM_PlainRecordsetRead(benchmark::State& state) {
+    terva::bench::BenchSite& site = Season();
+    const std::string sql = StoreQuery(site, "TYPE > 0 ORDER BY DATE");
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(site.file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     for (auto _ : state) {
-        long count = 0;
-        terva::RecordsetPtr rs;
-        if (!terva::OpenRecordset(site.file, sql, terva::db::dbOpenDynaset, count, rs)) state.SkipWithError("open");
-        std::size_t cells = 0;
-        for (; !rs->Eof(); rs->MoveNext()) {
-            for (int f = 0; f < rs->FieldCount(); ++f) cells += rs->Value(f).IsEmpty() ? 0 : 1;
-        }
-        benchmark::DoNotOptimize(cells);
+        const Rows r = ReadRows(db, sql);
+        if (r.count != kColumns) state.SkipWithError("wrong rows");
+        benchmark::DoNotOptimize(r.cells.data());
     }
+    sqlite3_close(db);
 }
 BENCHMARK(BM_PlainRecordsetRead)->Unit(benchmark::kMillisecond);
 
@@ -96,30 +142,73 @@ void BM_StoreSaveAllDirty(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreSaveAllDirty)->Unit(benchmark::kMillisecond);
 
-// Floor: every record edited through one recordset in one transaction.
+// Floor: every record's fields, held in memory, written back by one prepared
+// UPDATE a record in one transaction, the serial number changed.
 void BM_PlainRecordsetWrite(benchmark::State& state) {
     terva::bench::BenchSite& site = Season();
-    terva::CVCRData store;
-    store.SetParentSites(&site);
-    store.RefreshReadings(0);
-    const std::string sql = "SELECT " + store.FieldList() + " FROM [R1] WHERE TYPE >= 0";
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(site.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    Rows r = ReadRows(db, StoreQuery(site, "TYPE >= 0"));
+    // The stored column of each field: "SELECTED AS RSELECTED" writes SELECTED.
+    std::vector<std::string> columns;
+    {
+        terva::CVCRData store;
+        store.SetParentSites(&site);
+        store.RefreshReadings(0);
+        std::stringstream list(store.FieldList());
+        for (std::string field; std::getline(list, field, ',');) {
+            std::string upper = field;
+            for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            field = field.substr(0, upper.find(" AS "));
+            std::erase_if(field, [](char c) { return c == ' ' || c == '[' || c == ']'; });
+            columns.push_back(field);
+        }
+    }
+    std::size_t id = 0, sn = 0;
+    std::string sql = "UPDATE [R1] SET ";
+    for (std::size_t c = 0, set = 0; c < r.names.size() && c < columns.size(); ++c) {
+        if (r.names[c] == "ID") {
+            id = c;
+            continue;
+        }
+        if (r.names[c] == "SN") sn = c;
+        sql += (set++ ? ", [" : "[") + columns[c] + "]=?" + std::to_string(c + 1);
+    }
+    sql += " WHERE ID=?" + std::to_string(id + 1);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK || r.names[id] != "ID" ||
+        r.names[sn] != "SN") {
+        state.SkipWithError((std::string("cannot prepare the update: ") + sqlite3_errmsg(db) + ": " + sql).c_str());
+    }
     int round = 0;
     for (auto _ : state) {
         ++round;
-        terva::Database db;
-        terva::OpenDatabase(site.file, db);
-        long count = 0;
-        terva::RecordsetPtr rs;
-        if (!terva::OpenRecordsetDB(db, sql, terva::db::dbOpenDynaset, count, rs)) state.SkipWithError("open");
-        terva::db::Transaction tx(*db);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            rs->Edit();
-            for (int f = 2; f < rs->FieldCount(); ++f) rs->SetValue(f, rs->Value(f));
-            rs->SetValue("SN", terva::Variant(round));
-            rs->Update();
+        long written = 0;
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        const std::size_t width = r.names.size();
+        for (std::size_t row = 0; row < r.count; ++row) {
+            Value* cells = r.cells.data() + row * width;
+            cells[sn] = Value{SQLITE_INTEGER, static_cast<double>(round)};
+            for (std::size_t c = 0; c < width; ++c) {
+                const int at = static_cast<int>(c) + 1;
+                const Value& v = cells[c];
+                if (v.type == SQLITE_TEXT) {
+                    const std::string& text = r.texts[static_cast<std::size_t>(v.number)];
+                    sqlite3_bind_text(st, at, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
+                } else if (v.type == SQLITE_NULL) {
+                    sqlite3_bind_null(st, at);
+                } else {
+                    sqlite3_bind_double(st, at, v.number);
+                }
+            }
+            if (sqlite3_step(st) == SQLITE_DONE) written += sqlite3_changes(db);
+            sqlite3_reset(st);
         }
-        tx.Commit();
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (written != kColumns) state.SkipWithError("not every record written");
     }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 BENCHMARK(BM_PlainRecordsetWrite)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -20,9 +23,12 @@
 #include "seasons/sites/site_source.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/vb/vb_format.h"
+#include "plain_text.h"
 
 namespace {
 
@@ -37,6 +43,9 @@ terva::bench::BenchSite& Season() {
         if (!::mkdtemp(folder)) std::abort();
         terva::StartProgram(folder);
         terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+        // The display formats' codes and units, as the program loads them at its start.
+        terva::LoadFormatCodes();
+        terva::InitialiseUnits();
         const std::string cals = terva::CalibrationsDatabaseName();
         terva::Database cdb;
         if (!terva::CreateDatabaseFile(cals, cdb)) std::abort();
@@ -106,22 +115,89 @@ void TextOfEveryCell(benchmark::State& state) {
 }
 BENCHMARK(TextOfEveryCell)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// Floor: every stored cell calibrated with one line and formatted with its
-// row's format text, straight from the grid.
+// A row's format text as the plain formatter takes it: a date, or places
+// and grouping.
+struct PlainFormat {
+    bool date = false;
+    bool grouped = false;
+    int places = 0;
+    double scale = 1;  // 10 to the places, for rounding halves up
+};
+
+PlainFormat PlainFormatOf(const std::string& format) {
+    PlainFormat f;
+    f.date = format == "d/mmm/yy h:nn";
+    f.grouped = format.find(',') != std::string::npos;
+    const auto point = format.find('.');
+    if (point != std::string::npos) {
+        while (point + 1 + f.places < format.size() && format[point + 1 + f.places] == '0') ++f.places;
+    }
+    f.scale = std::pow(10.0, f.places);
+    return f;
+}
+
+// A date as the date row shows it, d/mmm/yy h:nn.
+void AppendDateTime(std::string& out, double serial) {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    using namespace std::chrono;
+    const double day = std::floor(serial);
+    const year_month_day date{sys_days{days{static_cast<long>(day) - 25569}}};
+    const long minutes = std::lround((serial - day) * 1440);
+    char text[48];
+    const int n = std::snprintf(text, sizeof text, "%u/%s/%02d %ld:%02ld", static_cast<unsigned>(date.day()),
+                                kMonths[static_cast<unsigned>(date.month()) - 1], static_cast<int>(date.year()) % 100,
+                                minutes / 60, minutes % 60);
+    out.append(text, static_cast<std::size_t>(n));
+}
+
+void AppendPlain(std::string& out, double x, const PlainFormat& f) {
+    if (f.date) {
+        AppendDateTime(out, x);
+    } else {
+        bench_plain::AppendNumber(out, std::round(x * f.scale) / f.scale, f.places, f.grouped);
+    }
+}
+
+// Floor: every stored cell, copied beforehand into a plain grid of numbers,
+// calibrated with one line and formatted with its row's places.
 void PlainFormatOfEveryCell(benchmark::State& state) {
     terva::CVCRData& store = Store();
     const int rows = store.FieldCount();
-    std::vector<std::string> formats(static_cast<std::size_t>(rows) + 1);
-    for (int r = 1; r <= rows; ++r) formats[static_cast<std::size_t>(r)] = store.GraphField(r).MSFormat();
+    std::vector<PlainFormat> formats(static_cast<std::size_t>(rows) + 1);
+    std::vector<double> grid;
+    std::vector<char> probe(static_cast<std::size_t>(rows) + 1);
+    for (int r = 1; r <= rows; ++r) {
+        formats[static_cast<std::size_t>(r)] = PlainFormatOf(store.GraphField(r).MSFormat());
+        probe[static_cast<std::size_t>(r)] = r >= store.FirstProbeRow() && r <= store.LastProbeRow();
+    }
+    for (int c = 1; c <= kColumns; ++c) {
+        for (int r = 1; r <= rows; ++r) {
+            const terva::Variant& v = store.Cell(r, c);
+            grid.push_back(v.IsNumber() || v.IsDate() ? v.Number() : NAN);
+        }
+    }
+    // The plain texts are the program's formats of the same numbers.
+    for (int r = 1; r <= rows; ++r) {
+        const double x = grid[static_cast<std::size_t>(r - 1)];
+        if (std::isnan(x)) continue;
+        std::string text;
+        AppendPlain(text, x, formats[static_cast<std::size_t>(r)]);
+        if (text != terva::Format(x, store.GraphField(r).MSFormat())) {
+            state.SkipWithError(("row " + std::to_string(r) + " formats otherwise: " + text).c_str());
+            return;
+        }
+    }
+    std::string text;
     for (auto _ : state) {
         std::size_t chars = 0;
+        const double* x = grid.data();
         for (int c = 1; c <= kColumns; ++c) {
-            for (int r = 1; r <= rows; ++r) {
-                const terva::Variant& v = store.Cell(r, c);
-                if (!v.IsNumber() && !v.IsDate()) continue;
-                double x = v.Number();
-                if (r >= store.FirstProbeRow() && r <= store.LastProbeRow()) x = x * 0.002 + 1;
-                chars += terva::Format(x, formats[static_cast<std::size_t>(r)]).size();
+            for (std::size_t r = 1; r <= static_cast<std::size_t>(rows); ++r, ++x) {
+                if (std::isnan(*x)) continue;
+                text.clear();
+                AppendPlain(text, probe[r] ? *x * 0.002 + 1 : *x, formats[r]);
+                chars += text.size();
             }
         }
         benchmark::DoNotOptimize(chars);

@@ -91,13 +91,14 @@ void BM_ListFolderFtpFloor(benchmark::State& state) {
     terva::bench::PeerServers& peers = terva::bench::ThePeerServers();
     MakeFolder(peers.dir + "/ftp/root");
     const std::string url = "ftp://127.0.0.1:" + peers.File("ftp", "port") + "/" + kFolder + "/";
+    const std::string user = peers.File("ftp", "user"), password = peers.File("ftp", "password");
     CURL* h = curl_easy_init();
     for (auto _ : state) {
         std::string text;
         curl_easy_reset(h);
         curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(h, CURLOPT_USERNAME, peers.File("ftp", "user").c_str());
-        curl_easy_setopt(h, CURLOPT_PASSWORD, peers.File("ftp", "password").c_str());
+        curl_easy_setopt(h, CURLOPT_USERNAME, user.c_str());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, password.c_str());
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Keep);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, &text);
         if (curl_easy_perform(h) != CURLE_OK) {

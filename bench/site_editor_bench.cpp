@@ -4,12 +4,17 @@
 // farms, the current site's record into the controls, the quantities and the
 // keydata values. Beside it the plainest code doing the same work: the same
 // queries through the sqlite3 C API straight into bare controls, and the 16
-// formulas through VQ().Evaluate alone.
+// formulas written in C++.
 // Goals: 200 ms for the activation, 50 ms for its keydata values.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -279,8 +284,8 @@ void BM_ActivationQueriesIntoBareControls(benchmark::State& state) {
 BENCHMARK(BM_ActivationQueriesIntoBareControls)->Unit(benchmark::kMillisecond);
 
 // The activation's keydata part: the editor compiles and runs each formula
-// afresh through Evaluate (the user may have just typed it), so its floor is
-// the 16 formulas through Evaluate, not a compiled formula run again.
+// afresh through Evaluate (the user may have just typed it); its floor
+// computes the same 16 values without a parser.
 void BM_SiteEditorKeydataValues(benchmark::State& state) {
     Files();
     Window window;
@@ -295,7 +300,16 @@ void BM_SiteEditorKeydataValues(benchmark::State& state) {
 }
 BENCHMARK(BM_SiteEditorKeydataValues)->Unit(benchmark::kMicrosecond);
 
-// Floor: the same 16 formulas at the same date and scope through Evaluate alone.
+// Day of the year of a day number (day 0 is 30 Dec 1899).
+int DayOfYear(double day) {
+    using namespace std::chrono;
+    const sys_days date{days{static_cast<long>(std::floor(day)) - 25569}};
+    const year_month_day ymd{date};
+    return static_cast<int>((date - sys_days{ymd.year() / January / 1}).count()) + 1;
+}
+
+// Floor: the same 16 formulas written in C++ over the current reading's
+// values (read beforehand), each result put in text with two places.
 void BM_KeydataFormulasAlone(benchmark::State& state) {
     Files();
     terva::CVCRData* store = terva::StoreOfSiteReadings(terva::Seasons().Sites().Readings());
@@ -303,21 +317,43 @@ void BM_KeydataFormulasAlone(benchmark::State& state) {
         state.SkipWithError("no readings store");
         return;
     }
-    std::vector<std::string> formulas;
-    for (const char* item : kKeys) {
-        const std::string s(item);
-        formulas.push_back(s.substr(0, s.find(':')));
-    }
-    const long failures = terva::VQ().FailureCount();
-    double sum = 0;
+    terva::VQ().SetCurrentDate(store->CurrentDateValue());
+    terva::VQ().SetScope(49);
+    struct Reading {
+        double r1, r2, r3, r4, rz1, rz2, rz3, sn, date;
+    } in{};
+    double* const values[] = {&in.r1, &in.r2, &in.r3, &in.r4, &in.rz1, &in.rz2, &in.rz3, &in.sn, &in.date};
+    const char* const names[] = {"R1", "R2", "R3", "R4", "RZ1", "RZ2", "RZ3", "SN", "DATE"};
+    for (std::size_t i = 0; i < std::size(names); ++i) *values[i] = terva::VQ().Evaluate(names[i], false);
+    std::size_t chars = 0;
+    double first = 0;
     for (auto _ : state) {
-        terva::VQ().SetCurrentDate(store->CurrentDateValue());
-        terva::VQ().SetScope(49);
-        for (const std::string& formula : formulas) sum += terva::VQ().Evaluate(formula, false);
+        benchmark::DoNotOptimize(in);
+        const double k1 = in.r1 + in.r2;
+        const double k[16] = {k1,
+                              (in.r1 + in.r2 + in.r3 + in.r4) / 4,
+                              in.rz1,
+                              in.rz2 - in.rz3,
+                              std::max(std::max(in.r1, in.r2), std::max(in.r3, in.r4)),
+                              std::min(std::min(in.r1, in.r2), std::min(in.r3, in.r4)),
+                              in.r1 > in.r4 ? 1.0 : 0.0,
+                              in.sn,
+                              std::fabs(in.r1 - in.r4),
+                              std::sqrt(in.r2 * in.r3),
+                              k1 * 2,
+                              std::floor(DayOfYear(in.date) / 7.0),
+                              in.r1 * 0.5 + in.r2 * 0.3 + in.r3 * 0.2,
+                              std::log(in.r4 + 1),
+                              (in.r1 - in.r2) / (in.r3 + 1),
+                              in.r1 + in.r2 + in.r3 + in.r4 - in.sn};
+        for (const double x : k) {
+            char text[64];
+            chars += static_cast<std::size_t>(std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, 2).ptr - text);
+        }
+        first = k[0];
     }
-    benchmark::DoNotOptimize(sum);
-    if (terva::VQ().FailureCount() != failures) state.SkipWithError("a keydata formula failed");
-    if (terva::VQ().Evaluate(formulas[0], false) != 212) state.SkipWithError("the readings were not read");
+    benchmark::DoNotOptimize(chars);
+    if (first != 212) state.SkipWithError("the readings were not read");
 }
 BENCHMARK(BM_KeydataFormulasAlone)->Unit(benchmark::kMicrosecond);
 

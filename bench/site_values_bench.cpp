@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/program_objects.h"
@@ -99,16 +100,27 @@ void BM_FieldByNumber100k(benchmark::State& state) {
 }
 BENCHMARK(BM_FieldByNumber100k)->Unit(benchmark::kMillisecond);
 
-// The floor: the recordset's column read directly.
+// The floor: the same column of the current site's row read through the
+// sqlite3 C API, the statement stepped to that row beforehand.
 void BM_RecordsetValue100k(benchmark::State& state) {
-    Season();
-    const auto rs = terva::Seasons().Sites().Recordset();
-    const int number = rs->FieldIndex("AREA");
+    const Fixture& f = Season();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(f.season.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM SITES WHERE SITE = 250", -1, &st, nullptr);
+    if (sqlite3_step(st) != SQLITE_ROW) state.SkipWithError("no site");
+    int number = -1;
+    for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        if (std::string_view(sqlite3_column_name(st, c)) == "AREA") number = c;
+    }
     for (auto _ : state) {
         double sum = 0;
-        for (int i = 0; i < 100000; ++i) sum += rs->Value(number).Number();
+        for (int i = 0; i < 100000; ++i) sum += sqlite3_column_double(st, number);
         benchmark::DoNotOptimize(sum);
     }
+    if (number < 0) state.SkipWithError("no AREA");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 BENCHMARK(BM_RecordsetValue100k)->Unit(benchmark::kMillisecond);
 

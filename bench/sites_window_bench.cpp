@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bench_support.h"
@@ -158,8 +159,8 @@ void BM_SitesArrowWalk500With4Windows(benchmark::State& state) {
 }
 BENCHMARK(BM_SitesArrowWalk500With4Windows)->Unit(benchmark::kMillisecond);
 
-// The same walk by the plainest code: each site found, saved as the current
-// one by an UPDATE committed on its own, as the seasons file is written (its
+// The same walk by the plainest code: each site found in a hash, saved as
+// the current one by an UPDATE committed on its own, as the seasons file is written (its
 // synchronous level and journal), and four plain calls for the windows.
 void BM_SitesWalkFloor(benchmark::State& state) {
     const Fixture& f = Files();
@@ -176,13 +177,19 @@ void BM_SitesWalkFloor(benchmark::State& state) {
         return true;
     });
     const std::string caller = "SITES";
+    // The rows' sites and a plain index of the sites, made beforehand.
+    std::vector<long> rows;
+    std::unordered_map<long, std::size_t> index;
+    for (int r = 1; r <= kSites; ++r) {
+        rows.push_back(window.logic.Rows()[static_cast<std::size_t>(r)].SiteID);
+        index.emplace(rows.back(), index.size());
+    }
     long saved = 0;
     for (auto _ : state) {
         followed = 0;
         saved = 0;
-        for (int r = 1; r <= kSites; ++r) {
-            const long site = window.logic.Rows()[static_cast<std::size_t>(r)].SiteID;
-            if (!terva::Seasons().Sites().FindRID(site, true)) state.SkipWithError("site not found");
+        for (const long site : rows) {
+            if (index.find(site) == index.end()) state.SkipWithError("site not found");
             sqlite3_bind_int64(save, 1, site);
             if (sqlite3_step(save) == SQLITE_DONE) saved += sqlite3_changes(db);
             sqlite3_reset(save);

@@ -105,6 +105,7 @@ void PublishFloor(benchmark::State& state, const std::string& peer, const char* 
     const std::string base = std::string(scheme) + "://127.0.0.1:" + peers.File(peer, "port") +
                              (peer == "sftp" ? peers.File(peer, "root") + "/" : std::string("/"));
     const std::string knownHosts = peers.dir + "/sftp/known_hosts";
+    const std::string user = peers.File(peer, "user"), password = peers.File(peer, "password");
     for (auto _ : state) {
         CURL* h = curl_easy_init();
         const std::string top = RunFolder();
@@ -114,8 +115,8 @@ void PublishFloor(benchmark::State& state, const std::string& peer, const char* 
                 const std::string url = base + top + "/f" + std::to_string(d) + "/" + std::to_string(f) + ".htm";
                 curl_easy_reset(h);
                 curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-                curl_easy_setopt(h, CURLOPT_USERNAME, peers.File(peer, "user").c_str());
-                curl_easy_setopt(h, CURLOPT_PASSWORD, peers.File(peer, "password").c_str());
+                curl_easy_setopt(h, CURLOPT_USERNAME, user.c_str());
+                curl_easy_setopt(h, CURLOPT_PASSWORD, password.c_str());
                 curl_easy_setopt(h, CURLOPT_SSH_KNOWNHOSTS, knownHosts.c_str());
                 curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR));
                 curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);

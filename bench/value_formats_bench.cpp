@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
@@ -20,11 +21,6 @@
 #include "runtime/units/value_formats.h"
 #include "base/vb/variant.h"
 #include "plain_text.h"
-#include "app/program_objects.h"
-#include "base/kernel/trace.h"
-#include "runtime/units/units.h"
-#include "runtime/units/value_formats.h"
-#include "base/vb/variant.h"
 
 namespace {
 
@@ -78,13 +74,14 @@ BENCHMARK(BM_MyFormatNCells)->Unit(benchmark::kMillisecond);
 
 // Each code as its conversion, places and label come out for these cells.
 void BM_MyFormatNCellsFloor(benchmark::State& state) {
-    const std::vector<Cell> cells = MakeCells();
+    // The values as plain numbers beforehand: the floor reads no variant.
+    std::vector<std::pair<double, std::int16_t>> cells;
+    for (const Cell& cell : MakeCells()) cells.emplace_back(cell.value.Number(), cell.code);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        for (const Cell& cell : cells) {
-            const double value = cell.value.Number();
+        for (const auto& [value, code] : cells) {
             std::string text;
-            switch (cell.code) {
+            switch (code) {
                 case 10: bench_plain::AppendNumber(text, value, 1); text += " mm/day"; break;
                 case 11: bench_plain::AppendNumber(text, value, 0, false); text += " mm"; break;
                 case 13: bench_plain::AppendNumber(text, value, 0, false); text += " Kl"; break;

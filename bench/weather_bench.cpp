@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bench_support.h"
 #include "app/program_objects.h"
@@ -223,17 +224,18 @@ void BM_DownloadAll50Locations4Scenarios_Floor(benchmark::State& state) {
     Start();
     const std::string& reply = OpenMeteoReply();
     const std::string folder = std::filesystem::path(terva::SharedFullPath("floor_1_1.csv")).parent_path().string();
+    // The files' names made beforehand: the floor looks up no path.
+    std::vector<std::string> paths;
+    for (int l = 1; l <= kLocations; ++l) {
+        for (int s = 1; s <= 4; ++s) paths.push_back(folder + "/floor_" + std::to_string(l) + "_" + std::to_string(s) + ".csv");
+    }
     for (auto _ : state) {
         if (CountLeftTemporaries(folder) != 0) std::abort();
-        for (int l = 1; l <= kLocations; ++l) {
+        for (std::size_t l = 0; l < static_cast<std::size_t>(kLocations); ++l) {
             // One reply of each size a scenario gets: the Open-Meteo one and
             // three small ones.
-            SplitAndWrite(reply, '\n', 3, terva::SharedFullPath("floor_" + std::to_string(l) + "_1.csv"), true);
-            for (int s = 2; s <= 4; ++s) {
-                SplitAndWrite("Date,Rain\n2025/11/20,2.5\n", '\n', 0,
-                              terva::SharedFullPath("floor_" + std::to_string(l) + "_" + std::to_string(s) + ".csv"),
-                              true);
-            }
+            SplitAndWrite(reply, '\n', 3, paths[4 * l], true);
+            for (std::size_t s = 1; s < 4; ++s) SplitAndWrite("Date,Rain\n2025/11/20,2.5\n", '\n', 0, paths[4 * l + s], true);
         }
     }
 }
