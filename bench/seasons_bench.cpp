@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "seasons/seasons.h"
@@ -139,6 +140,25 @@ void BM_FindRid(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FindRid)->Arg(kSites)->Arg(kBigSites)->Unit(benchmark::kMillisecond);
+
+// The floor: the same finds in a hash of the 10,000 sites' rows, made beforehand.
+void BM_FindRidFloor(benchmark::State& state) {
+    std::unordered_map<long, std::size_t> rows;
+    for (long site = 1; site <= kBigSites; ++site) rows.emplace(site, rows.size());
+    for (auto _ : state) {
+        std::size_t found = 0;
+        for (long i = 0; i < kSites; ++i) {
+            const auto it = rows.find(1 + (i * 7919) % kBigSites);
+            if (it == rows.end()) {
+                state.SkipWithError("not found");
+                break;
+            }
+            found += it->second;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FindRidFloor)->Unit(benchmark::kMillisecond);
 
 void BM_FindFirst1000(benchmark::State& state) {
     SeasonOf(kSites);
