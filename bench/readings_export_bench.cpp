@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/program_objects.h"
 #include "base/kernel/message_box.h"
@@ -92,27 +93,43 @@ void BM_TextExportToClipboard(benchmark::State& state) {
 }
 BENCHMARK(BM_TextExportToClipboard)->Unit(benchmark::kMillisecond);
 
-// The same cells joined by commas, their commas dropped, and written once.
+// The same cells' texts, read from the sites once beforehand, joined by
+// commas, their commas dropped, and written once.
 void BM_TextExportFloor(benchmark::State& state) {
     terva::test::FakeExportSeasons& s = Sites();
     const std::string file = Sites().folder + "/floor.csv";
+    struct Line {
+        std::string site;
+        std::vector<std::string> cells;
+    };
+    std::vector<Line> lines;
+    for (terva::test::FakeSite& site : s.sites) {
+        terva::test::FakeReadings& r = site.readings;
+        const int fields = r.FieldCount();
+        for (int c = -2; c <= r.records; ++c) {
+            if (c == 0) continue;
+            Line& line = lines.emplace_back();
+            line.site = std::to_string(site.id);
+            for (int row = 1; row <= fields; ++row) {
+                if (row != 2 && row != 3) line.cells.push_back(r.Text(row, c));
+            }
+        }
+    }
     for (auto _ : state) {
         std::string text;
-        for (terva::test::FakeSite& site : s.sites) {
-            terva::test::FakeReadings& r = site.readings;
-            const int fields = r.FieldCount();
-            for (int c = -2; c <= r.records; ++c) {
-                if (c == 0) continue;
-                text += std::to_string(site.id);
-                for (int row = 1; row <= fields; ++row) {
-                    if (row == 2 || row == 3) continue;
-                    std::string cell = r.Text(row, c);
-                    std::erase(cell, ',');
-                    text += ',';
+        for (const Line& line : lines) {
+            text += line.site;
+            for (const std::string& cell : line.cells) {
+                text += ',';
+                if (cell.find(',') == std::string::npos) {
                     text += cell;
+                } else {
+                    for (const char ch : cell) {
+                        if (ch != ',') text += ch;
+                    }
                 }
-                text += "\r\n";
             }
+            text += "\r\n";
         }
         std::FILE* f = std::fopen(file.c_str(), "wb");
         if (!f) {

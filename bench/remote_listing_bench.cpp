@@ -16,7 +16,6 @@
 
 #include "app/program_objects.h"
 #include "base/paths/file_paths.h"
-#include "base/text/case_text.h"
 #include "bench_peers.h"
 #include "bench_support.h"
 #include "comms/transfer/cftp.h"
@@ -46,9 +45,12 @@ void MakeFolder(const std::string& root) {
     std::ofstream(folder + "/zz_done") << "";
 }
 
+// Folders first, then by name with ASCII letters folded, byte by byte.
 bool Less(const terva::RemoteEntry& a, const terva::RemoteEntry& b) {
     if (a.IsFolder != b.IsFolder) return a.IsFolder > b.IsFolder;
-    return terva::CompareNoCase(a.Name, b.Name) < 0;
+    const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return std::lexicographical_compare(a.Name.begin(), a.Name.end(), b.Name.begin(), b.Name.end(),
+                                        [&](char x, char y) { return fold(x) < fold(y); });
 }
 
 void BM_ListFolderFtp(benchmark::State& state) {
