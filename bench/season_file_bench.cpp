@@ -65,11 +65,11 @@ void BM_SeasonLookups52Rows(benchmark::State& state) { SeasonOfLookups(state, 52
 void BM_SeasonLookups365Rows(benchmark::State& state) { SeasonOfLookups(state, 365, 1); }
 
 // The floor: the same rows in two arrays, a cached segment, one line each.
-void BM_FloorInterpolation365Rows(benchmark::State& state) {
+void FloorInterpolation(benchmark::State& state, int rows, int step) {
     std::vector<double> dates, values;
     const double first = terva::DateSerial(2023, 1, 1);
-    for (int i = 0; i < 365; ++i) {
-        dates.push_back(first + i);
+    for (int i = 0; i < rows; ++i) {
+        dates.push_back(first + i * step);
         values.push_back((i * 37) % 11 + 0.5);
     }
     for (auto _ : state) {
@@ -85,6 +85,9 @@ void BM_FloorInterpolation365Rows(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kDays);
 }
+
+void BM_FloorInterpolation52Rows(benchmark::State& state) { FloorInterpolation(state, 52, 7); }
+void BM_FloorInterpolation365Rows(benchmark::State& state) { FloorInterpolation(state, 365, 1); }
 
 // A formula naming a file, compiled and run once a day (Evaluate).
 void BM_FormulaEvaluate365Days(benchmark::State& state) {
@@ -123,6 +126,7 @@ void BM_FormulaCompiledOnce365Days(benchmark::State& state) {
 
 BENCHMARK(BM_SeasonLookups52Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SeasonLookups365Rows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorInterpolation52Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorInterpolation365Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormulaEvaluate365Days)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormulaCompiledOnce365Days)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,7 @@
 // from a file of 2,000 keys in 20 sections, last written an hour before, as
 // the program finds its settings. Each read makes sure the file is unchanged
 // and answers from the parsed file; the floor beside it parses the file once
-// and answers from an unordered_map, in the same run.
+// before its timing and answers from an unordered_map, in the same run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -99,17 +99,18 @@ std::string_view Trim(std::string_view s) {
     return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The plainest code doing the same: one parse, then hash look-ups.
+// The plainest code doing the same: one parse, as the program parses the
+// file once, then hash look-ups.
 void BM_ReadRandomSettingsFloor(benchmark::State& state) {
     Fixture& data = Data();
-    for (auto _ : state) {
+    std::unordered_map<std::string, std::string> values;
+    std::string key;
+    {
         std::ifstream in(data.file, std::ios::binary);
         std::stringstream whole;
         whole << in.rdbuf();
         const std::string text = whole.str();
-        std::unordered_map<std::string, std::string> values;
         std::string section;
-        std::string key;
         std::size_t pos = 0;
         while (pos < text.size()) {
             std::size_t nl = text.find('\n', pos);
@@ -129,6 +130,8 @@ void BM_ReadRandomSettingsFloor(benchmark::State& state) {
             Fold(key, Trim(line.substr(0, eq)));
             values.try_emplace(key, Trim(line.substr(eq + 1)));
         }
+    }
+    for (auto _ : state) {
         for (const auto& [s, k] : data.keys) {
             key.clear();
             Fold(key, s);
