@@ -7,7 +7,8 @@
 // the season's overlays: 6 extra lines of 365 points, 40 gains as bars, a
 // prediction of 120 steps and the critical dates. Then graph reports over the
 // same site: one report's items run among 3,000, the quick report on a
-// picture, and a preview page with the time graph on a QImage.
+// picture, and a preview page with the time graph on a QImage. On the
+// recording device the floors are the same segments as log lines in a vector.
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -247,6 +249,33 @@ void Floor(benchmark::State& state, int lines, int points, const std::function<v
 void BM_FloorTimePolylines(benchmark::State& state) { Floor(state, kRows, kDays); }
 BENCHMARK(BM_FloorTimePolylines)->Unit(benchmark::kMillisecond);
 
+// The floor on the recording device: the same polylines' segments as log
+// lines built straight into a vector, and as many more segments as the
+// graph holds besides.
+void LogFloor(benchmark::State& state, int lines, int points, int more) {
+    std::vector<std::array<int, 4>> segments;
+    for (int l = 0; l < lines; ++l) {
+        for (int p = 1; p < points; ++p) {
+            segments.push_back({100 + (p - 1) * 1000 / points, 700 - static_cast<int>(Value(l, p - 1)),
+                                100 + p * 1000 / points, 700 - static_cast<int>(Value(l, p))});
+        }
+    }
+    for (int m = 0; m < more; ++m) segments.push_back({600 + m * 3, 300 + (m % 20) * 5, 603 + m * 3, 305});
+    std::vector<std::string> log;
+    for (auto _ : state) {
+        log.clear();
+        for (const auto& [x1, y1, x2, y2] : segments) {
+            log.push_back(std::to_string(x1) + "," + std::to_string(y1) + "-" + std::to_string(x2) + "," +
+                          std::to_string(y2) + " pen=solid/1/404040");
+        }
+        benchmark::DoNotOptimize(log.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(segments.size()));
+}
+
+void BM_FloorTimeLogLines(benchmark::State& state) { LogFloor(state, kRows, kDays, 0); }
+BENCHMARK(BM_FloorTimeLogLines)->Unit(benchmark::kMillisecond);
+
 // The season's overlays switched on for the full time graph: the gain
 // series, the prediction and the critical dates, with the extra lines' rows.
 struct Overlays {
@@ -353,6 +382,11 @@ void BM_FloorFullTimeGraph(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_FloorFullTimeGraph)->Unit(benchmark::kMillisecond);
+
+void BM_FloorFullTimeLogLines(benchmark::State& state) {
+    LogFloor(state, kRows + kExtraLines, kDays, kPredictionGains * kStepsPerGain + kGains + 7);
+}
+BENCHMARK(BM_FloorFullTimeLogLines)->Unit(benchmark::kMillisecond);
 
 void BM_DepthGraphOnQtImage(benchmark::State& state) { OnQtImage(state, TheSeason().depth, 0, kProfiles * kDepths); }
 BENCHMARK(BM_DepthGraphOnQtImage)->Unit(benchmark::kMillisecond);
