@@ -10,7 +10,6 @@
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "draw/ui/qt_image_codec.h"
 #include "draw/ui/qt_surfaces.h"
 #include "qt_bench_support.h"
+#include "qt_plain_page.h"
 #include "reports/allocation/allocation_report.h"
 #include "reports/allocation/fake_allocation_source.h"
 #include "runtime/units/units.h"
@@ -111,64 +111,23 @@ void BM_AllocationPreviewPage5(benchmark::State& state) {
 }
 BENCHMARK(BM_AllocationPreviewPage5)->Unit(benchmark::kMillisecond);
 
-// The cells, boxes, lines and texts of the run to page 5, replayed in
-// device pixels on the same picture with no report around them.
-struct Drawn {
-    enum Kind { Clear, Box, Cell, Text } kind;
-    draw::RectI rect;
-    std::string text;
-    int flags = 0;
-};
-
-std::vector<Drawn> RecordedRun() {
-    Report& r = TheReport();
-    draw::RecordingSurface recorder("Pic_HiddenPicture", 794, 1123, 96);
-    WantPage(r, recorder.Dev());
-    recorder.Recorder().ClearLog();
-    r.PreviewPage(recorder.Dev());
-    std::vector<Drawn> drawn;
-    const std::regex rect(R"(^(-?\d+),(-?\d+)-(-?\d+),(-?\d+))"), point(R"(^(-?\d+),(-?\d+))");
-    for (const draw::DeviceCall& call : recorder.Recorder().Calls()) {
-        std::smatch m;
-        if (call.op == "Clear") {
-            drawn.push_back({Drawn::Clear, {}, {}, 0});
-        } else if ((call.op == "LineBox" || call.op == "DrawText") && std::regex_search(call.args, m, rect)) {
-            const draw::RectI r4{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
-            const auto q = call.args.find('"');
-            const std::string text = q == std::string::npos ? "" : call.args.substr(q + 1, call.args.find('"', q + 1) - q - 1);
-            drawn.push_back({call.op == "LineBox" ? Drawn::Box : Drawn::Cell, r4, text, draw::DtRight | draw::DtWordBreak});
-        } else if ((call.op == "Print" || call.op == "TextOut") && std::regex_search(call.args, m, point)) {
-            const auto q = call.args.find('"');
-            drawn.push_back({Drawn::Text, {std::stoi(m[1]), std::stoi(m[2]), 0, 0},
-                             call.args.substr(q + 1, call.args.find('"', q + 1) - q - 1), 0});
-        }
-    }
-    return drawn;
-}
-
+// The cells, boxes and texts of the run to page 5, read from a recording of
+// it and painted again in device pixels with QPainter alone.
 void BM_AllocationPreviewPage5Floor(benchmark::State& state) {
-    static const std::vector<Drawn> drawn = RecordedRun();
-    draw::QtImageSurface picture("Pic_HiddenPicture", 794, 1123, 96);
-    draw::Device& d = picture.Dev();
-    d.SetFontName("Arial");
-    d.SetFontSize(8);
-    const draw::PenSpec pen{0, 1, 0};
+    static const bench::PlainPage drawn = [] {
+        Report& r = TheReport();
+        draw::RecordingSurface recorder("Pic_HiddenPicture", 794, 1123, 96);
+        WantPage(r, recorder.Dev());
+        recorder.Recorder().ClearLog();
+        r.PreviewPage(recorder.Dev());
+        return bench::PlainPageOf(recorder.Recorder().Calls());
+    }();
+    QImage picture(794, 1123, QImage::Format_RGB32);
     for (auto _ : state) {
-        for (const Drawn& x : drawn) {
-            switch (x.kind) {
-                case Drawn::Clear: d.Clear(); break;
-                case Drawn::Box:
-                    d.SelectPen(pen);
-                    d.Rectangle(x.rect.left, x.rect.top, x.rect.right, x.rect.bottom);
-                    d.RestorePen();
-                    break;
-                case Drawn::Cell: d.DrawText(x.rect, x.text, x.flags); break;
-                case Drawn::Text: d.TextOut(x.rect.left, x.rect.top, x.text); break;
-            }
-        }
-        benchmark::DoNotOptimize(picture.Image());
+        bench::PaintPlainPage(picture, drawn);
+        benchmark::DoNotOptimize(picture.constBits());
     }
-    state.counters["calls"] = static_cast<double>(drawn.size());
+    state.counters["calls"] = static_cast<double>(drawn.steps.size());
 }
 BENCHMARK(BM_AllocationPreviewPage5Floor)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw/canvas/canvas.h"
@@ -99,7 +100,7 @@ void BM_CanvasYearOnQtImage(benchmark::State& state) {
 BENCHMARK(BM_CanvasYearOnQtImage)->Unit(benchmark::kMillisecond);
 
 // The same lines, symbol outlines, texts and clip with QPainter alone,
-// device points worked out before timing.
+// device points and label texts worked out before timing.
 void BM_FloorYearWithQPainter(benchmark::State& state) {
     NeedProgram();
     terva::draw::RecordingSurface probe("probe", kWidth, kHeight);
@@ -110,6 +111,13 @@ void BM_FloorYearWithQPainter(benchmark::State& state) {
         for (int day = 0; day <= kDays; ++day) points.emplace_back(c.DeviceX(day), c.DeviceY(Value(d, day)));
     }
     const QRect frame(QPoint(c.DeviceX(0), c.DeviceY(100)), QPoint(c.DeviceX(kDays), c.DeviceY(0)));
+    std::vector<std::pair<QPoint, QString>> labels;
+    for (int m = 0; m <= 12; ++m) {
+        labels.emplace_back(QPoint(c.DeviceX(m * 30.4), c.DeviceY(-2) + 12), QString::number(m + 1));
+    }
+    for (int v = 0; v <= 100; v += 10) {
+        labels.emplace_back(QPoint(c.DeviceX(-3) - 14, c.DeviceY(v)), QString::number(v));
+    }
     const int r = c.SymbolSizeD() / 2;
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     QFont font("Arial");
@@ -119,8 +127,7 @@ void BM_FloorYearWithQPainter(benchmark::State& state) {
         QPainter p(&image);
         p.drawRect(frame);
         p.setFont(font);
-        for (int m = 0; m <= 12; ++m) p.drawText(c.DeviceX(m * 30.4), c.DeviceY(-2) + 12, QString::number(m + 1));
-        for (int v = 0; v <= 100; v += 10) p.drawText(c.DeviceX(-3) - 14, c.DeviceY(v), QString::number(v));
+        for (const auto& [at, text] : labels) p.drawText(at, text);
         p.setClipRect(frame);
         for (int d = 0; d < kDepths; ++d) {
             p.setPen(QColor::fromRgb((d * 2654435761U) & 0x7F7F7F));

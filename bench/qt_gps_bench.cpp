@@ -2,6 +2,9 @@
 // growers, Clear All and Move Sites over every node, and the minute grid of
 // a 10-degree frame drawn into an 800 by 600 picture; each beside the bare
 // query, UPDATE loop or line loop doing the same.
+#include <QImage>
+#include <QLine>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -221,22 +224,22 @@ void BM_PlotGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_PlotGrid)->Unit(benchmark::kMillisecond);
 
-// Floor: the same lines every minute, without labels.
+// Floor: the same lines every minute with QPainter alone, their pixels
+// worked out before timing, without labels.
 void BM_FloorGridLines(benchmark::State& state) {
     terva::bench::NeedQtApplication();
-    terva::draw::QtImageSurface map("Pic_Map", 800, 600);
-    terva::draw::Device& dev = map.Dev();
-    dev.SetUserScale(140.2f, -30.1f, 150.2f, -40.1f);
+    QImage map(800, 600, QImage::Format_RGB32);
+    map.fill(Qt::white);
+    const auto px = [](double x) { return static_cast<int>(std::lround((x - 140.2) * 80)); };
+    const auto py = [](double y) { return static_cast<int>(std::lround((y + 30.1) * -60)); };
+    std::vector<QLine> lines;
+    for (int k = 0; k <= 11 * 60; ++k) lines.emplace_back(px(140 + k / 60.0), py(90), px(140 + k / 60.0), py(-90));
+    for (int k = 0; k <= 11 * 60; ++k) lines.emplace_back(px(-180), py(-41 + k / 60.0), px(180), py(-41 + k / 60.0));
     for (auto _ : state) {
-        for (int k = 0; k <= 11 * 60; ++k) {
-            const float x = static_cast<float>(140 + k / 60.0);
-            dev.Line(x, 90, x, -90);
-        }
-        for (int k = 0; k <= 11 * 60; ++k) {
-            const float y = static_cast<float>(-41 + k / 60.0);
-            dev.Line(-180, y, 180, y);
-        }
-        benchmark::DoNotOptimize(map.Image());
+        QPainter p(&map);
+        for (const QLine& line : lines) p.drawLine(line);
+        p.end();
+        benchmark::DoNotOptimize(map.constBits());
     }
 }
 BENCHMARK(BM_FloorGridLines)->Unit(benchmark::kMillisecond);

@@ -7,12 +7,16 @@
 // the season's overlays: 6 extra lines of 365 points, 40 gains as bars, a
 // prediction of 120 steps and the critical dates. Then graph reports over the
 // same site: one report's items run among 3,000, the quick report on a
-// picture, and a preview page with the time graph on a QImage.
+// picture, and a preview page with the time graph on a QImage. On the
+// recording device the floors are the same segments as log lines in a vector.
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -221,12 +225,13 @@ BENCHMARK(BM_TimeGraphOnRecordingDevice)->Unit(benchmark::kMillisecond);
 
 // The same polylines with QPainter alone, device points worked out before;
 // more draws what else the graph holds.
-void Floor(benchmark::State& state, int lines, int points, const std::function<void(QPainter&)>& more = {}) {
+void Floor(benchmark::State& state, int lines, int points, const std::function<void(QPainter&)>& more = {},
+           QSize size = {kWidth, kHeight}) {
     std::vector<QPoint> all;
     for (int l = 0; l < lines; ++l)
         for (int p = 0; p < points; ++p)
             all.emplace_back(100 + p * 1000 / points, 700 - static_cast<int>(Value(l, p)));
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter p(&image);
@@ -243,6 +248,33 @@ void Floor(benchmark::State& state, int lines, int points, const std::function<v
 
 void BM_FloorTimePolylines(benchmark::State& state) { Floor(state, kRows, kDays); }
 BENCHMARK(BM_FloorTimePolylines)->Unit(benchmark::kMillisecond);
+
+// The floor on the recording device: the same polylines' segments as log
+// lines built straight into a vector, and as many more segments as the
+// graph holds besides.
+void LogFloor(benchmark::State& state, int lines, int points, int more) {
+    std::vector<std::array<int, 4>> segments;
+    for (int l = 0; l < lines; ++l) {
+        for (int p = 1; p < points; ++p) {
+            segments.push_back({100 + (p - 1) * 1000 / points, 700 - static_cast<int>(Value(l, p - 1)),
+                                100 + p * 1000 / points, 700 - static_cast<int>(Value(l, p))});
+        }
+    }
+    for (int m = 0; m < more; ++m) segments.push_back({600 + m * 3, 300 + (m % 20) * 5, 603 + m * 3, 305});
+    std::vector<std::string> log;
+    for (auto _ : state) {
+        log.clear();
+        for (const auto& [x1, y1, x2, y2] : segments) {
+            log.push_back(std::to_string(x1) + "," + std::to_string(y1) + "-" + std::to_string(x2) + "," +
+                          std::to_string(y2) + " pen=solid/1/404040");
+        }
+        benchmark::DoNotOptimize(log.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(segments.size()));
+}
+
+void BM_FloorTimeLogLines(benchmark::State& state) { LogFloor(state, kRows, kDays, 0); }
+BENCHMARK(BM_FloorTimeLogLines)->Unit(benchmark::kMillisecond);
 
 // The season's overlays switched on for the full time graph: the gain
 // series, the prediction and the critical dates, with the extra lines' rows.
@@ -350,6 +382,11 @@ void BM_FloorFullTimeGraph(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_FloorFullTimeGraph)->Unit(benchmark::kMillisecond);
+
+void BM_FloorFullTimeLogLines(benchmark::State& state) {
+    LogFloor(state, kRows + kExtraLines, kDays, kPredictionGains * kStepsPerGain + kGains + 7);
+}
+BENCHMARK(BM_FloorFullTimeLogLines)->Unit(benchmark::kMillisecond);
 
 void BM_DepthGraphOnQtImage(benchmark::State& state) { OnQtImage(state, TheSeason().depth, 0, kProfiles * kDepths); }
 BENCHMARK(BM_DepthGraphOnQtImage)->Unit(benchmark::kMillisecond);
@@ -530,32 +567,49 @@ void BM_PrivateProcessReport(benchmark::State& state) {
 }
 BENCHMARK(BM_PrivateProcessReport)->Unit(benchmark::kMillisecond);
 
-// Its floor: the same texts, lines and boxes through the canvas, in percent
-// of the page as the report places them.
-void BM_FloorReportCanvasCalls(benchmark::State& state) {
-    terva::draw::QtImageSurface surface("reportFloor", kWidth, kHeight);
-    ReportRun run(surface, 3);
-    terva::CCanvas& c = run.plot.graph->C();
-    c.SetScaleModePercent();
-    std::vector<int> items;
+// Its floor: the same texts, lines and boxes with QPainter alone on a picture
+// of that size, placed in percent of it as the report places them, the
+// pixels and texts worked out before timing.
+void PlainReportItems(benchmark::State& state, int width, int height) {
+    TheSeason();  // the application its pictures need
+    struct Item {
+        int kind;
+        QRect box;
+        QString text;
+    };
+    std::vector<int> numbers;
     for (int n = 1; n <= kReportItems; ++n)
-        if (!(n % (kReportItems / kIncludes) == 0 && n / (kReportItems / kIncludes) <= kIncludes)) items.push_back(n);
+        if (!(n % (kReportItems / kIncludes) == 0 && n / (kReportItems / kIncludes) <= kIncludes)) numbers.push_back(n);
     for (int part = 0; part < kIncludes; ++part)
-        for (int n = 1; n <= kIncludedItems; ++n) items.push_back(n);
+        for (int n = 1; n <= kIncludedItems; ++n) numbers.push_back(n);
+    std::vector<Item> items;
+    for (int n : numbers) {
+        const QPoint a((5 + (n * 7) % 80) * width / 100, (5 + (n * 13) % 80) * height / 100);
+        const QPoint b((10 + (n * 7) % 80) * width / 100, (8 + (n * 13) % 80) * height / 100);
+        items.push_back({n % 3, QRect(a, b), QStringLiteral("Item %1").arg(n)});
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QFont font("Arial");
+    font.setPixelSize(13);
+    const int ascent = QFontMetrics(font).ascent();
     for (auto _ : state) {
-        for (int n : items) {
-            const float x1 = static_cast<float>(5 + (n * 7) % 80), y1 = static_cast<float>(5 + (n * 13) % 80);
-            const float x2 = static_cast<float>(10 + (n * 7) % 80), y2 = static_cast<float>(8 + (n * 13) % 80);
-            switch (n % 3) {
-                case 0: c.LabelXY("Item " + std::to_string(n), x1, y1, 0, 10, 0, false); break;
-                case 1: c.LineXyToXy(x1, y1, x2, y2, {}, -1); break;
-                default: c.PlotBox(x1, y1, x2, y2, {}, -1); break;
+        QPainter p(&image);
+        p.setFont(font);
+        for (const Item& item : items) {
+            switch (item.kind) {
+                case 0: p.drawText(item.box.left(), item.box.top() + ascent, item.text); break;
+                case 1: p.drawLine(item.box.topLeft(), item.box.bottomRight()); break;
+                default: p.drawRect(item.box); break;
             }
         }
-        benchmark::DoNotOptimize(surface.Image().constBits());
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(items.size()));
 }
+
+void BM_FloorReportCanvasCalls(benchmark::State& state) { PlainReportItems(state, kWidth, kHeight); }
 BENCHMARK(BM_FloorReportCanvasCalls)->Unit(benchmark::kMillisecond);
 
 // The quick report of "Page" on a picture.
@@ -571,6 +625,10 @@ void BM_ProcessQuickReport(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessQuickReport)->Unit(benchmark::kMillisecond);
 
+// The quick report's floor: the same items on a picture of its box's size.
+void BM_FloorQuickReportItems(benchmark::State& state) { PlainReportItems(state, 400, 300); }
+BENCHMARK(BM_FloorQuickReportItems)->Unit(benchmark::kMillisecond);
+
 // The preview's page: the report "Preview" (title, frame, the full time
 // graph) drawn by the preview on a page-sized QImage.
 void BM_PreviewPageOnQImage(benchmark::State& state) {
@@ -584,5 +642,9 @@ void BM_PreviewPageOnQImage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PreviewPageOnQImage)->Unit(benchmark::kMillisecond);
+
+// Its floor: the rows' polylines on a picture of the page's size.
+void BM_FloorPreviewPagePolylines(benchmark::State& state) { Floor(state, kRows, kDays, {}, QSize(794, 1123)); }
+BENCHMARK(BM_FloorPreviewPagePolylines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -94,14 +94,15 @@ BENCHMARK(BM_GaugesAndProfilesInCells)->Unit(benchmark::kMillisecond);
 
 // What a gauge and a profile put on the picture (5 boxes, a triangle, 5
 // lines, 4 texts; 2 polygons, 13 lines, 2 boxed texts), clipped per cell,
-// with QPainter alone and the pixels worked out before timing.
+// with QPainter alone and the pixels worked out before timing; the picture is
+// not cleared between rounds, as the cells are not.
 void BM_FloorSameShapesWithQPainter(benchmark::State& state) {
     NeedProgram();
     QImage image(kColumns * kCellW * 2, kRows * kCellH, QImage::Format_RGB32);
     QFont font("Arial");
     font.setPixelSize(8);
+    image.fill(Qt::white);
     for (auto _ : state) {
-        image.fill(Qt::white);
         QPainter p(&image);
         p.setFont(font);
         for (int i = 0; i < kPictures; ++i) {

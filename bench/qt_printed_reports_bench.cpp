@@ -2,13 +2,14 @@
 // work: the preview's "Next" to page 40 (every page before it is laid out
 // again) against painting the same 40 pages' texts and boxes straight onto
 // an image, and the whole report with a gauge per site printed to PDF
-// against painting the same pages into a PDF file.
+// against painting the same pages, with a plain gauge a site, into a PDF file.
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -109,8 +110,9 @@ void SiteReport(terva::ReportWriter& w, bool gauges) {
     AddItem(w, PageFooter, 21, "Page %PAGE%", 0, 0.2F, 5, 0.8F);
 }
 
-// The floor's pages: texts and boxes of every site, painted in place.
-void PaintPages(QPainter& p, double dotsPerCm, int pages, sqlite3_stmt* st) {
+// The floor's pages: texts and boxes of every site, painted in place, with a
+// gauge filled to the site's water when asked.
+void PaintPages(QPainter& p, double dotsPerCm, int pages, sqlite3_stmt* st, bool gauges = false) {
     auto cm = [dotsPerCm](double v) { return static_cast<int>(v * dotsPerCm); };
     const double left = 2.5;
     const double top = 2.5;
@@ -123,6 +125,15 @@ void PaintPages(QPainter& p, double dotsPerCm, int pages, sqlite3_stmt* st) {
             p.drawText(QRect(cm(left + 8), cm(y + 0.3), cm(3), cm(0.7)),
                        QString::number(sqlite3_column_double(st, 1), 'f', 1));
             p.drawRect(QRect(cm(left), cm(y + 0.1), cm(16), cm(2.8)));
+            if (gauges) {
+                const QRect gauge(cm(left + 13), cm(y + 0.2), cm(1.5), cm(2.6));
+                const double full = sqlite3_column_double(st, 2);
+                const double level = full > 0 ? std::clamp(sqlite3_column_double(st, 1) / full, 0.0, 1.0) : 0.0;
+                const int filled = static_cast<int>(level * gauge.height());
+                p.fillRect(gauge.adjusted(0, gauge.height() - filled, 0, 0),
+                           sqlite3_column_double(st, 1) < sqlite3_column_double(st, 3) ? Qt::red : Qt::blue);
+                p.drawRect(gauge);
+            }
         }
         p.drawText(QRect(cm(left), cm(top + 23.9), cm(5), cm(0.6)), QString("Page %1").arg(page));
     }
@@ -131,7 +142,7 @@ void PaintPages(QPainter& p, double dotsPerCm, int pages, sqlite3_stmt* st) {
 sqlite3_stmt* Sites(sqlite3*& db) {
     sqlite3_open_v2(Files().season.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT NAME, CRNTAMT FROM SITES ORDER BY SITE", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT NAME, CRNTAMT, FULL, REFILL FROM SITES ORDER BY SITE", -1, &st, nullptr);
     return st;
 }
 
@@ -204,7 +215,7 @@ void BM_PrintWithGaugesToPdfFloor(benchmark::State& state) {
         const int pages = (kSites + kPerPage - 1) / kPerPage;
         for (int page = 1; page <= pages; ++page) {
             if (page > 1) writer.newPage();
-            PaintPages(p, 600 / 2.54, 1, st);
+            PaintPages(p, 600 / 2.54, 1, st, true);
         }
         sqlite3_finalize(st);
         sqlite3_close(db);

@@ -16,6 +16,7 @@
 #include "draw/recording_device.h"
 #include "draw/ui/qt_surfaces.h"
 #include "qt_bench_support.h"
+#include "qt_plain_page.h"
 #include "reports/readings_export/fake_export_sources.h"
 #include "reports/readings_export/readings_export.h"
 #include "support/fake_controls.h"
@@ -59,30 +60,15 @@ Preview& Report() {
     return preview;
 }
 
-// What the report drew up to the page: each cell's rectangle and text, and
-// where the page was cleared.
-struct Drawn {
-    std::vector<std::pair<terva::draw::RectI, std::string>> cells;
-    std::vector<std::size_t> clears;
-};
-
-const Drawn& Recorded() {
-    static const Drawn drawn = [] {
-        Drawn d;
+// What the report drew on its way to the page, read from a recording of it.
+const terva::bench::PlainPage& Recorded() {
+    static const terva::bench::PlainPage drawn = [] {
         terva::draw::RecordingSurface page("page", 794, 1123);
         Report().logic->PrintReport(page, 1, 3);
         for (int p = 2; p <= kPage; ++p) Report().logic->PrintReport(page, 3, 3);
         page.Recorder().ClearLog();
         Report().logic->PrintReport(page, 4, 3);
-        for (const terva::draw::DeviceCall& call : page.Recorder().Calls()) {
-            if (call.op == "Clear") d.clears.push_back(d.cells.size());
-            if (call.op != "DrawText") continue;
-            terva::draw::RectI r;
-            std::sscanf(call.args.c_str(), "%d,%d-%d,%d", &r.left, &r.top, &r.right, &r.bottom);
-            const auto open = call.args.find('"');
-            d.cells.emplace_back(r, call.args.substr(open + 1, call.args.find('"', open + 1) - open - 1));
-        }
-        return d;
+        return terva::bench::PlainPageOf(page.Recorder().Calls());
     }();
     return drawn;
 }
@@ -99,24 +85,17 @@ void BM_PreviewPage20(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewPage20)->Unit(benchmark::kMillisecond);
 
-// The same cell texts drawn in the same rectangles, the page cleared where
-// the report clears it.
+// The same cell texts drawn in the same rectangles with QPainter alone, the
+// page cleared where the report clears it.
 void BM_PreviewPage20Floor(benchmark::State& state) {
     terva::bench::NeedQtApplication();
-    const Drawn& d = Recorded();
-    terva::draw::QtImageSurface page("page", 794, 1123);
-    terva::draw::Device& dev = page.Dev();
+    const terva::bench::PlainPage& d = Recorded();
+    QImage page(794, 1123, QImage::Format_RGB32);
     for (auto _ : state) {
-        std::size_t clear = 0;
-        for (std::size_t i = 0; i < d.cells.size(); ++i) {
-            while (clear < d.clears.size() && d.clears[clear] == i) {
-                dev.Clear();
-                ++clear;
-            }
-            dev.DrawText(d.cells[i].first, d.cells[i].second, terva::draw::DtWordBreak | terva::draw::DtRight);
-        }
+        terva::bench::PaintPlainPage(page, d);
+        benchmark::DoNotOptimize(page.constBits());
     }
-    state.counters["cells"] = static_cast<double>(d.cells.size());
+    state.counters["calls"] = static_cast<double>(d.steps.size());
 }
 BENCHMARK(BM_PreviewPage20Floor)->Unit(benchmark::kMillisecond);
 

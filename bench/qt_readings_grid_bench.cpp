@@ -1,7 +1,9 @@
 // The readings grid on Qt pictures, 1,500 readings of 70 rows in an 800-pixel
-// wide window: the whole set-up, a full redraw, one arrow move and one
-// vertical scroll (the picture drawn again in its viewport), beside the floor: the same visible cells filled and
-// their texts drawn with QPainter alone.
+// wide window: the whole set-up and a full redraw, beside the same visible
+// cells filled and their texts drawn with QPainter alone; one arrow move,
+// beside the cell left drawn again, the grid's lines and the edit box of the
+// cell reached, plainly; and one vertical scroll, beside the picture drawn
+// again into its viewport.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -49,6 +51,11 @@ public:
         QPainter p(&viewport);
         p.drawImage(0, top, lower.Image());
     }
+    // The edit box an arrow move places over the cell it reaches.
+    void PlaceEditBox(int, int, int, int, int) override { ++editBoxes; }
+    void SetEditText(const std::string& text) override { editText = text; }
+    long editBoxes = 0;
+    std::string editText;
     terva::draw::QtImageSurface upper{"Pic_Grid(0)", kWidth, 70};
     terva::draw::QtImageSurface lower{"Pic_Grid(1)", kWidth, kLowerHeight};
     QImage viewport{kWidth, 560, QImage::Format_RGB32};
@@ -100,12 +107,14 @@ void BM_ArrowMove(benchmark::State& state) {
     g.logic->SetCell(30, kReadings - 3);
     g.logic->ShowCurrentCell();
     int key = 37;
+    const long before = g.view.editBoxes;
     for (auto _ : state) {
         g.logic->KeyDown(key, 0);
         key = key == 37 ? 39 : 37;
     }
+    if (g.view.editBoxes - before != static_cast<long>(state.iterations())) state.SkipWithError("no edit box a move");
 }
-BENCHMARK(BM_ArrowMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArrowMove)->Unit(benchmark::kMicrosecond);
 
 void BM_VerticalScroll(benchmark::State& state) {
     Grid& g = TheGrid();
@@ -115,7 +124,7 @@ void BM_VerticalScroll(benchmark::State& state) {
         value = value == 0 ? 200 : 0;
     }
 }
-BENCHMARK(BM_VerticalScroll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerticalScroll)->Unit(benchmark::kMicrosecond);
 
 // The floor: as many cells of the same size filled and their texts drawn.
 void BM_FloorPaintCells(benchmark::State& state) {
@@ -139,5 +148,71 @@ void BM_FloorPaintCells(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FloorPaintCells)->Unit(benchmark::kMillisecond);
+
+// The floor of an arrow move as the grid makes one: the cell left filled
+// and its text drawn again, the grid's lines over both pictures, and the
+// cell reached found, its text made and its edit box placed; left and right
+// by turns.
+void BM_FloorArrowMove(benchmark::State& state) {
+    Grid& g = TheGrid();
+    const int cols = g.logic->Cols();
+    QImage upper(kWidth, 70, QImage::Format_RGB32), lower(kWidth, kLowerHeight, QImage::Format_RGB32);
+    upper.fill(Qt::white);
+    lower.fill(Qt::white);
+    const int right = 12 + cols * 57, bottom = 12 + kRows * 18;
+    const QPen grey(QColor(128, 128, 128), 1), thick(Qt::black, 2), frame(Qt::black, 1);
+    struct Box {
+        int left, top, width, height;
+    } box{};
+    std::string text;
+    int column = 10;
+    const int row = 30;
+    for (auto _ : state) {
+        const QRect left(12 + column * 57, 12 + row * 18, 57, 18);
+        column = column == 10 ? 11 : 10;
+        QPainter low(&lower);
+        low.fillRect(left, QColor(255, 255, 181));
+        low.drawText(left.adjusted(1, 1, -2, -1), Qt::AlignRight | Qt::TextWordWrap, QString::fromStdString(text));
+        QPainter up(&upper);
+        low.setPen(grey);
+        up.setPen(grey);
+        for (int r = 0; r <= kRows; ++r) low.drawLine(12, 12 + r * 18, right, 12 + r * 18);
+        for (int c = 0; c <= cols; ++c) {
+            up.drawLine(12 + c * 57, 12, 12 + c * 57, 70);
+            low.drawLine(12 + c * 57, 0, 12 + c * 57, bottom);
+        }
+        for (QPainter* p : {&up, &low}) {
+            p->setPen(thick);
+            p->drawLine(12 + 57 + 1, 0, 12 + 57 + 1, p == &up ? 70 : kLowerHeight);
+            p->setPen(frame);
+            p->drawLine(right, 0, right, p == &up ? 70 : kLowerHeight);
+        }
+        up.drawLine(0, 69, right, 69);
+        low.drawLine(0, kLowerHeight - 1, right, kLowerHeight - 1);
+        text = std::to_string(row) + "/" + std::to_string(kReadings - 13 + column);
+        box = {12 + column * 57, 12 + row * 18, 58, 19};
+        benchmark::DoNotOptimize(text.data());
+        benchmark::DoNotOptimize(box);
+    }
+}
+BENCHMARK(BM_FloorArrowMove)->Unit(benchmark::kMicrosecond);
+
+// The floor of a vertical scroll: the lower picture drawn again at its new
+// place in the viewport, as the screen does.
+void BM_FloorMovePicture(benchmark::State& state) {
+    terva::bench::NeedQtApplication();
+    QImage lower(kWidth, kLowerHeight, QImage::Format_RGB32);
+    lower.fill(Qt::white);
+    QImage viewport(kWidth, 560, QImage::Format_RGB32);
+    int top = 0;
+    for (auto _ : state) {
+        QPainter p(&viewport);
+        p.drawImage(0, top, lower);
+        p.end();
+        top = top == 0 ? -200 : 0;
+        benchmark::DoNotOptimize(viewport.bits());
+    }
+}
+BENCHMARK(BM_FloorMovePicture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

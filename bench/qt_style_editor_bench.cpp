@@ -134,14 +134,16 @@ void BM_StyleTree(benchmark::State& state) {
 }
 BENCHMARK(BM_StyleTree)->Unit(benchmark::kMicrosecond);
 
-// The tree's nodes as plain strings: eight groups and a text per style.
+// The tree's nodes as plain strings: eight groups and a text per style, the
+// names copied out of the table before timing.
 void BM_StyleTreeFloor(benchmark::State& state) {
-    terva::MPlotStyles& table = Table();
+    std::vector<std::string> names;
+    for (int n = 1; n <= kStyles; ++n) names.push_back(Table().Style(n).Name + " [S" + std::to_string(n));
     for (auto _ : state) {
         std::vector<std::string> nodes;
         nodes.reserve(kStyles + 8);
         for (int g = 0; g < 8; ++g) nodes.emplace_back(30, ' ');
-        for (int n = 1; n <= kStyles; ++n) nodes.push_back(table.Style(n).Name + " [S" + std::to_string(n) + "]");
+        for (const std::string& name : names) nodes.push_back(name + "]");
         benchmark::DoNotOptimize(nodes.data());
     }
 }

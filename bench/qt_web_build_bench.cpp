@@ -1,5 +1,6 @@
-// A web build per grower: 20 growers, 300 sites (season 1) or 3,000 (season
-// 2), a gauge per site on its page and its KML icon (two PNG files a site),
+// A web build per grower: 20 growers, 300 sites (season 1), 3,000 (season
+// 2) or 10,000 (season 3), a gauge per site on its page and its KML icon (two
+// PNG files a site),
 // with RSS, KML, the map pages and a grower e-mail each; beside its floor,
 // the same readings read and the same files written synced, the plainest
 // way. And the list of earlier pictures of a graph report among 500 files,
@@ -40,8 +41,10 @@ namespace fs = std::filesystem;
 constexpr int kGrowers = 20;
 constexpr auto kGrowerFiles = static_cast<std::size_t>(kGrowers);
 constexpr int kSites = 300;
-// Season 1 holds kSites sites, season 2 ten times as many.
-int SeasonOf(int sites) { return sites == kSites ? 1 : 2; }
+constexpr int kMostSites = 10000;
+// Season 1 holds kSites sites, season 2 ten times as many, season 3 kMostSites.
+int SeasonOf(int sites) { return sites == kSites ? 1 : sites == 10 * kSites ? 2 : 3; }
+int SitesOf(int season) { return season == 1 ? kSites : season == 2 ? 10 * kSites : kMostSites; }
 constexpr int kGraphFiles = 500;
 
 // Counts what is queued; nothing is sent.
@@ -70,6 +73,46 @@ struct Fixture {
 
 terva::Database Open(const std::string& file) { return terva::bench::OpenOrStop(file); }
 
+// A season's file made on first use, so that a run of the small sizes does
+// not wait for the large one: its sites, and a readings table a site made as
+// the program makes one, the rest copied from its text in one transaction.
+void MakeSeason(const std::string& folder, int id) {
+    const std::string season = folder + "S" + std::to_string(id) + ".MDB";
+    if (fs::exists(season)) return;
+    const int sites = SitesOf(id);
+    terva::bench::SeasonTables(season);
+    Open(season)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                       std::to_string(sites) +
+                       ") INSERT INTO SITES (SITE, NAME, FARM, SELECTED, [FROM], LONGITUDE, LATITUDE, LPRBDATE, FULL, "
+                       "CRNTAMT, REFILL) SELECT i, 'Site ' || i, 1 + i % " +
+                       std::to_string(kGrowers) + ", 0, 'R' || i, 172 + i / 1000.0, -43 - i / 1000.0, 45979, 300, "
+                       "200 + i % 50, 180 FROM n");
+    terva::bench::Table(season, "Rx", "READINGS.DEF");
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(season.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) std::abort();
+    std::vector<std::string> made;
+    sqlite3_stmt* st = nullptr;
+    const char* tableText = "SELECT sql FROM sqlite_master WHERE tbl_name = 'Rx' AND sql NOT NULL ORDER BY type DESC";
+    if (sqlite3_prepare_v2(db, tableText, -1, &st, nullptr) != SQLITE_OK) {
+        std::abort();
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) made.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (made.empty()) std::abort();
+    std::string sql = "BEGIN;";
+    for (int site = 1; site <= sites; ++site) {
+        for (std::string text : made) {
+            for (std::size_t at = 0; (at = text.find("\"Rx", at)) != std::string::npos; at += 2) {
+                text.replace(at + 1, 2, "R" + std::to_string(site));
+            }
+            sql += text + ";";
+        }
+    }
+    sql += "DROP TABLE \"Rx\";COMMIT;";
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+    sqlite3_close(db);
+}
+
 const Fixture& Files() {
     static Fixture fixture = [] {
         terva::bench::NeedQtApplication();
@@ -79,24 +122,14 @@ const Fixture& Files() {
         const std::string all = f.folder + "ALLSEAS.MDB";
         Open(all)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                         std::to_string(kGrowers) +
-                        ") INSERT INTO FARMS (ID, FarmName, FarmOwner, Folder, FLongitude, FLatitude) SELECT i, 'Farm ' "
-                        "|| i, 'Owner ' || i, 'farm' || i, 172 + i / 100.0, -43 - i / 100.0 FROM n");
+                        ") INSERT INTO FARMS (ID, FarmName, FarmOwner, Folder, Email, FLongitude, FLatitude) SELECT i, "
+                        "'Farm ' || i, 'Owner ' || i, 'farm' || i, 'farm' || i || '@example.com', 172 + i / 100.0, "
+                        "-43 - i / 100.0 FROM n");
         Open(all)->RunAction("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2001', 'One', 'S1.MDB')");
         Open(all)->RunAction("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (2, '2002', 'Two', 'S2.MDB')");
-        for (int id : {1, 2}) {
-            const int sites = id == 1 ? kSites : 10 * kSites;
-            const std::string season = f.folder + "S" + std::to_string(id) + ".MDB";
-            terva::bench::SeasonTables(season);
-            Open(season)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                               std::to_string(sites) +
-                               ") INSERT INTO SITES (SITE, NAME, FARM, SELECTED, [FROM], LONGITUDE, LATITUDE, LPRBDATE, FULL, "
-                               "CRNTAMT, REFILL) SELECT i, 'Site ' || i, 1 + i % " +
-                               std::to_string(kGrowers) + ", 0, 'R' || i, 172 + i / 1000.0, -43 - i / 1000.0, 45979, 300, "
-                               "200 + i % 50, 180 FROM n");
-            for (int site = 1; site <= sites; ++site) {
-                terva::bench::Table(season, ("R" + std::to_string(site)).c_str(), "READINGS.DEF");
-            }
-        }
+        Open(all)->RunAction(
+            "INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (3, '2003', 'Three', 'S3.MDB')");
+        MakeSeason(f.folder, 1);
         terva::Seasons().SetDatabaseName(all);
         if (!terva::Seasons().RefreshSeasons() || !terva::Seasons().FindRID(1) || !terva::Seasons().RefreshSites()) {
             std::abort();
@@ -145,6 +178,7 @@ void Define(terva::ReportWriter& writer, const std::string& root) {
 
 // The season of that many sites made current.
 void UseSeason(benchmark::State& state, int sites) {
+    MakeSeason(Files().folder, SeasonOf(sites));
     if (!terva::Seasons().FindRID(SeasonOf(sites)) || !terva::Seasons().RefreshSites()) state.SkipWithError("no season");
 }
 
@@ -194,7 +228,7 @@ void BM_WebBuildPerGrower(benchmark::State& state) {
     for (const auto& [name, n] : written) files += n;
     state.counters["files"] = static_cast<double>(files);
 }
-BENCHMARK(BM_WebBuildPerGrower)->Arg(kSites)->Arg(10 * kSites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebBuildPerGrower)->Arg(kSites)->Arg(10 * kSites)->Arg(kMostSites)->Unit(benchmark::kMillisecond);
 
 // Written as the program writes a file: a fresh temporary, synced, renamed
 // over the name, then the folder synced.
@@ -247,6 +281,7 @@ void BM_WebBuildFloor(benchmark::State& state) {
     const Fixture& f = Files();
     const int sites = static_cast<int>(state.range(0));
     const std::string root = f.folder + "floor/";
+    MakeSeason(f.folder, SeasonOf(sites));
     const std::string season = f.folder + "S" + std::to_string(SeasonOf(sites)) + ".MDB";
     std::size_t files = 0;
     std::size_t emails = 0;
@@ -336,7 +371,7 @@ void BM_WebBuildFloor(benchmark::State& state) {
     state.counters["files"] = static_cast<double>(files);
     state.counters["emails"] = static_cast<double>(emails);
 }
-BENCHMARK(BM_WebBuildFloor)->Arg(kSites)->Arg(10 * kSites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebBuildFloor)->Arg(kSites)->Arg(10 * kSites)->Arg(kMostSites)->Unit(benchmark::kMillisecond);
 
 // A graph report's pictures, one per reading date, among other sites'.
 std::string GraphFolder() {
