@@ -100,10 +100,10 @@ void StoreDeliveredWrites(benchmark::State& state) {
 }
 BENCHMARK(StoreDeliveredWrites)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// Floor: the same writes into a flat grid of variants, irrigation and rain
+// Floor: the same writes into a flat grid of numbers, irrigation and rain
 // columns marked negative by one inline test.
 void PlainGridDeliveredWrites(benchmark::State& state) {
-    std::vector<terva::Variant> grid(kColumns);
+    std::vector<double> grid(kColumns);
     std::vector<int> types(kColumns);
     for (int c = 0; c < kColumns; ++c) types[static_cast<std::size_t>(c)] = TypeOfColumn(c);
     for (auto _ : state) {
@@ -111,7 +111,7 @@ void PlainGridDeliveredWrites(benchmark::State& state) {
             const std::size_t c = static_cast<std::size_t>(w % kColumns);
             const double amount = w % 40 + 1;
             const bool gain = types[c] == 2 || types[c] == 3;
-            grid[c] = terva::Variant(gain ? -amount : amount);
+            grid[c] = gain ? -amount : amount;
         }
         benchmark::DoNotOptimize(grid.data());
     }
