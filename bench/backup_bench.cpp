@@ -207,7 +207,7 @@ std::size_t ReadFileChunk(char* buffer, std::size_t size, std::size_t count, voi
 }
 
 // The floor: one libcurl handle, each file sent under its path in the
-// program's folder, the folders made on the way.
+// program's folder, one change of folder a file, made if missing.
 void BM_TransferRun20FilesFloor(benchmark::State& state) {
     FtpFiles& f = TheFtpFiles();
     terva::bench::PeerServers& peers = terva::bench::ThePeerServers();
@@ -223,6 +223,7 @@ void BM_TransferRun20FilesFloor(benchmark::State& state) {
             curl_easy_setopt(h, CURLOPT_USERNAME, user.c_str());
             curl_easy_setopt(h, CURLOPT_PASSWORD, password.c_str());
             curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR));
+            curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
             curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
             curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadFileChunk);
             curl_easy_setopt(h, CURLOPT_READDATA, file);
