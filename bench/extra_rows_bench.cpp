@@ -202,9 +202,13 @@ void BM_SeasonOfLookupsFloor(benchmark::State& state) {
                 const double t = cursor + 1 < x.size() ? (at - x[cursor]) / (x[cursor + 1] - x[cursor]) : 0;
                 sum += y[cursor] + t * (cursor + 1 < x.size() ? y[cursor + 1] - y[cursor] : 0);
             }
-            double total = 0;
-            for (int k = 0; k < 7 && static_cast<std::size_t>(d + k) < y.size(); ++k) total += y[static_cast<std::size_t>(d + k)];
-            sum += total / 7 * 2;
+            // The two 7-day aggregates.
+            for (int a = 0; a < 2; ++a) {
+                double total = 0;
+                for (int k = 0; k < 7 && static_cast<std::size_t>(d + k) < y.size(); ++k) total += y[static_cast<std::size_t>(d + k)];
+                sum += total / 7 * 2;
+                benchmark::ClobberMemory();
+            }
         }
         benchmark::DoNotOptimize(sum);
     }
