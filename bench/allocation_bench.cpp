@@ -1,12 +1,15 @@
 // The allocation report's spreading of gains: 500 sites of 60 irrigations
 // each over 365 one-day columns, into the site and farm cells and totals,
-// beside its floor, a plain loop over every column's overlap. And the
-// window's search for the usable dates of 300 sites, beside a plain loop
-// over the same sites' dates.
+// beside its floor, a plain loop over the overlap of the columns each
+// gain meets. And the window's search for the usable dates of 300 sites,
+// beside a plain loop over the same sites' dates, each looked up by name.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <map>
+#include <string>
 #include <random>
 #include <unistd.h>
 #include <vector>
@@ -86,7 +89,10 @@ void BM_AllocateToDaysFloor(benchmark::State& state) {
                 const Gain& gain = gains[static_cast<std::size_t>(i * kGains + g)];
                 const double rate = gain.amount / (gain.end - gain.start);
                 double sum = 0;
-                for (int c = 1; c <= kColumns; ++c) {
+                // Only the columns the gain meets, as the report visits them.
+                const int first = std::max(1, static_cast<int>(std::floor(gain.start - kFrom)) + 1);
+                const int last = std::min(kColumns, static_cast<int>(std::ceil(gain.end - kFrom)));
+                for (int c = first; c <= last; ++c) {
                     const double start = kFrom + (c - 1);
                     const double overlap = std::min(gain.end, start + 1) - std::max(gain.start, start);
                     if (overlap > 0) {
@@ -140,11 +146,16 @@ void BM_GetDateRange(benchmark::State& state) {
 BENCHMARK(BM_GetDateRange)->Unit(benchmark::kMicrosecond);
 
 void BM_GetDateRangeFloor(benchmark::State& state) {
-    terva::test::FakeAllocationSource& source = RangeSites();
+    struct PlainSite {
+        double seasonStart;
+        std::map<std::string, double> fields;
+    };
+    std::vector<PlainSite> sites;
+    for (const auto& site : RangeSites().sites) sites.push_back({site.seasonStart, {{"CRNTDATE", site.fields.at("CRNTDATE").Number()}}});
     for (auto _ : state) {
         double startEarliest = 999999, endEarliest = 999999, endLatest = 0;
-        for (const auto& site : source.sites) {
-            const double last = site.fields.at("CRNTDATE").Number();
+        for (const auto& site : sites) {
+            const double last = site.fields.at("CRNTDATE");
             startEarliest = std::min(startEarliest, site.seasonStart);
             endEarliest = std::min(endEarliest, last);
             endLatest = std::max(endLatest, last);

@@ -3,16 +3,18 @@
 //   compacted first, and 150 MB of other files), beside the same
 //   compaction and packing done in process with SQLite and libzip;
 // - a transfer run sending 20 files, one of them the 50 MB database, over a
-//   local FTP server, beside the bare PutFile loop of the same files;
+//   local FTP server, beside the same files sent by one libcurl handle;
 // - a 2,000-record transfer list loaded, sorted and saved, beside reading
 //   the lines, sorting the texts and writing them.
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -200,20 +202,40 @@ void BM_TransferRun20Files(benchmark::State& state) {
     terva::EndProgram();
 }
 
+std::size_t ReadFileChunk(char* buffer, std::size_t size, std::size_t count, void* file) {
+    return std::fread(buffer, size, count, static_cast<FILE*>(file));
+}
+
+// The floor: one libcurl handle, each file sent under its path in the
+// program's folder, one change of folder a file, made if missing.
 void BM_TransferRun20FilesFloor(benchmark::State& state) {
     FtpFiles& f = TheFtpFiles();
-    terva::StartProgram(f.home).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
-    WriteFtpService();
-    terva::Ftp().Unattended = true;
+    terva::bench::PeerServers& peers = terva::bench::ThePeerServers();
+    const std::string base = "ftp://127.0.0.1:" + peers.File("ftp", "port") + "/";
+    const std::string user = peers.File("ftp", "user"), password = peers.File("ftp", "password");
     for (auto _ : state) {
-        if (!terva::Ftp().ConfigureService("Bench", true)) state.SkipWithError("cannot connect");
-        for (const auto& file : f.files) {
-            if (!terva::Ftp().PutFile(file, terva::RelativePath(file, f.home), true)) state.SkipWithError("put failed");
+        CURL* h = curl_easy_init();
+        for (const auto& name : f.files) {
+            FILE* file = std::fopen(name.c_str(), "rb");
+            const std::string url = base + fs::relative(name, f.home).generic_string();
+            curl_easy_reset(h);
+            curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(h, CURLOPT_USERNAME, user.c_str());
+            curl_easy_setopt(h, CURLOPT_PASSWORD, password.c_str());
+            curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR));
+            curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+            curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+            curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadFileChunk);
+            curl_easy_setopt(h, CURLOPT_READDATA, file);
+            curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(fs::file_size(name)));
+            const CURLcode rc = file ? curl_easy_perform(h) : CURLE_READ_ERROR;
+            if (file) std::fclose(file);
+            if (rc != CURLE_OK) state.SkipWithError(curl_easy_strerror(rc));
         }
+        curl_easy_cleanup(h);
     }
     state.counters["bytes_per_second"] =
         benchmark::Counter(static_cast<double>(f.bytes) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    terva::EndProgram();
 }
 
 // ------------------------------------------------------------ lists

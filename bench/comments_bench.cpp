@@ -1,19 +1,21 @@
 // The comments window following the sites window as it walks a season of
 // 500 sites with 100 readings each: its whole Synchronise at each site
 // change (the site bar, the date list and the comment), beside the plainest
-// work on the same objects (the store refreshed, its dates listed and the
-// two comments read). Goal: 10 ms a site.
+// work on the same rows (the site's row and its readings read with sqlite3,
+// their dates made texts and the two comments read). Goal: 10 ms a site.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench_support.h"
+#include "plain_text.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "editors/comments/comments_window.h"
-#include "readings/site_readings_store.h"
-#include "readings/vcr_data.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 #include "support/fake_controls.h"
@@ -24,8 +26,9 @@ namespace {
 constexpr int kSites = 500;
 constexpr int kReadings = 100;
 
-void Files() {
-    static const bool made = [] {
+// The season file, made on first use.
+const std::string& Files() {
+    static const std::string made = [] {
         const std::string folder = terva::bench::StartSeasonsFolder();
         terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         const std::string all = folder + "ALLSEAS.MDB";
@@ -51,9 +54,9 @@ void Files() {
         terva::Seasons().SetDatabaseName(all);
         if (!terva::Seasons().RefreshSeasons() || !terva::Seasons().FindRID(1) || !terva::Seasons().RefreshSites())
             std::abort();
-        return true;
+        return season;
     }();
-    (void)made;
+    return made;
 }
 
 // The site bar over the navigation logic with a list standing in for its chooser.
@@ -118,22 +121,38 @@ void BM_CommentsSynchroniseAtEachSite(benchmark::State& state) {
 }
 BENCHMARK(BM_CommentsSynchroniseAtEachSite)->Unit(benchmark::kMillisecond);
 
-// Floor: the register moved, the store refreshed, its dates listed and the
-// newest reading's and the site's comments read.
+// Floor: the site's row and its readings' dates and comments read with
+// sqlite3, the dates made texts, the newest reading's and the site's
+// comments joined.
 void BM_PlainStoreCallsAtEachSite(benchmark::State& state) {
-    Files();
-    terva::test::FakeListControl dates{terva::ListKind::ComboBox};
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(Files().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* siteRow = nullptr;
+    sqlite3_prepare_v2(db, "SELECT NAME, FARM, COMMENT FROM SITES WHERE SITE = ?", -1, &siteRow, nullptr);
     long site = 1;
     for (auto _ : state) {
-        terva::CSites& sites = terva::Seasons().Sites();
-        if (!sites.FindRID(NextSite(site), false) || !terva::Seasons().RefreshSites() || !sites.Readings().RefreshReadings(0)) {
-            state.SkipWithError("refresh failed");
+        sqlite3_reset(siteRow);
+        sqlite3_bind_int64(siteRow, 1, NextSite(site));
+        if (sqlite3_step(siteRow) != SQLITE_ROW) state.SkipWithError("no site");
+        const auto* siteComment = sqlite3_column_text(siteRow, 2);
+        sqlite3_stmt* readings = nullptr;
+        const std::string sql = "SELECT ID, [DATE], COMMENT3 FROM R" + std::to_string(site) + " ORDER BY [DATE], ID";
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &readings, nullptr);
+        std::vector<std::pair<long, std::string>> dates;
+        std::string newest;
+        while (sqlite3_step(readings) == SQLITE_ROW) {
+            std::string text;
+            bench_plain::AppendDate(text, sqlite3_column_double(readings, 1));
+            dates.emplace_back(static_cast<long>(sqlite3_column_int64(readings, 0)), std::move(text));
+            const auto* comment = sqlite3_column_text(readings, 2);
+            newest = comment ? reinterpret_cast<const char*>(comment) : "";
         }
-        terva::CVCRData* store = terva::StoreOfSiteReadings(sites.Readings());
-        store->LoadNames(dates, "bench");
-        const std::string comment = store->GetField(0, "COMMENT3").ToText() + sites.GetFieldS("SITES.COMMENT");
-        benchmark::DoNotOptimize(comment.size());
+        sqlite3_finalize(readings);
+        const std::string comment = newest + (siteComment ? reinterpret_cast<const char*>(siteComment) : "");
+        benchmark::DoNotOptimize(comment.size() + dates.size());
     }
+    sqlite3_finalize(siteRow);
+    sqlite3_close(db);
 }
 BENCHMARK(BM_PlainStoreCallsAtEachSite)->Unit(benchmark::kMillisecond);
 

@@ -143,6 +143,24 @@ void BM_CropsLoadRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_CropsLoadRecord)->Unit(benchmark::kMicrosecond);
 
+// Every field of one crop, its packed lists split, from a prepared statement.
+std::vector<std::string> PlainCropFields(sqlite3_stmt* st, int cropID) {
+    sqlite3_reset(st);
+    sqlite3_bind_int(st, 1, cropID);
+    std::vector<std::string> values;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            std::string v = t ? t : "";
+            std::size_t start = 0;
+            for (std::size_t at; (at = v.find('~', start)) != std::string::npos; start = at + 1)
+                values.push_back(v.substr(start, at - start));
+            values.push_back(v.substr(start));
+        }
+    }
+    return values;
+}
+
 // Floor: the crop names in order, then every field of one crop with its
 // packed lists split, straight through sqlite3.
 void BM_FloorCropsActivate(benchmark::State& state) {
@@ -157,24 +175,34 @@ void BM_FloorCropsActivate(benchmark::State& state) {
             names.emplace_back(sqlite3_column_int(st, 0), reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
         sqlite3_finalize(st);
         sqlite3_prepare_v2(db, "SELECT * FROM CROPS WHERE CropID = ?", -1, &st, nullptr);
-        sqlite3_bind_int(st, 1, names.front().first);
-        std::vector<std::string> values;
-        if (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                std::string v = t ? t : "";
-                std::size_t start = 0;
-                for (std::size_t at; (at = v.find('~', start)) != std::string::npos; start = at + 1)
-                    values.push_back(v.substr(start, at - start));
-                values.push_back(v.substr(start));
-            }
-        }
+        benchmark::DoNotOptimize(PlainCropFields(st, names.front().first));
         sqlite3_finalize(st);
-        benchmark::DoNotOptimize(values);
     }
     sqlite3_close(db);
 }
 BENCHMARK(BM_FloorCropsActivate)->Unit(benchmark::kMillisecond);
+
+// Floor of loading another crop: that crop's fields alone, the list already
+// read.
+void BM_FloorCropsLoadRecord(benchmark::State& state) {
+    const std::string& file = CropsFile();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::vector<int> ids;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT CropID FROM CROPS ORDER BY CropName, CropID", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) ids.push_back(sqlite3_column_int(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db, "SELECT * FROM CROPS WHERE CropID = ?", -1, &st, nullptr);
+    std::size_t row = 0;
+    for (auto _ : state) {
+        row = (row + 37) % ids.size();
+        benchmark::DoNotOptimize(PlainCropFields(st, ids[row]));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_FloorCropsLoadRecord)->Unit(benchmark::kMicrosecond);
 
 // A season of 500 sites beside the crops file, each with a readings table of
 // 40 probe readings, current in the season register.

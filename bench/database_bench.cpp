@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -15,7 +16,6 @@
 #include "bench_support.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
-#include "platform/db/db_value.h"
 #include "app/program_objects.h"
 
 namespace {
@@ -99,7 +99,14 @@ void BM_LayerReadReadings(benchmark::State& state) {
 }
 BENCHMARK(BM_LayerReadReadings)->Unit(benchmark::kMillisecond)->Arg(500)->Arg(5000)->Arg(50000);
 
+// The floor: every cell read by its stored type into one flat table of
+// plain values, a number in the cell and a text in a list beside it.
 void BM_SqliteReadReadings(benchmark::State& state) {
+    struct Cell {
+        double number;
+        std::uint32_t text;
+        int type;
+    };
     const int kRows = static_cast<int>(state.range(0));
     const Fixture& f = Season(kRows);
     for (auto _ : state) {
@@ -107,22 +114,34 @@ void BM_SqliteReadReadings(benchmark::State& state) {
         sqlite3_open_v2(f.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "SELECT * FROM R1 ORDER BY ID", -1, &st, nullptr);
-        std::vector<std::vector<terva::Variant>> rows;
-        rows.reserve(static_cast<std::size_t>(f.rows));
         const int n = sqlite3_column_count(st);
+        std::vector<Cell> cells;
+        std::vector<std::string> texts;
+        cells.reserve(static_cast<std::size_t>(f.rows) * static_cast<std::size_t>(n));
+        std::size_t rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            std::vector<terva::Variant> row;
-            row.reserve(static_cast<std::size_t>(n));
-            for (int i = 0; i < n; ++i) row.push_back(terva::db::ReadColumn(st, i, terva::db::DefType::Unknown));
-            rows.push_back(std::move(row));
+            for (int i = 0; i < n; ++i) {
+                const int type = sqlite3_column_type(st, i);
+                Cell cell{0, 0, type};
+                if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                    cell.number = sqlite3_column_double(st, i);
+                } else if (type != SQLITE_NULL) {
+                    cell.text = static_cast<std::uint32_t>(texts.size());
+                    texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                       static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+                }
+                cells.push_back(cell);
+            }
+            ++rows;
         }
         sqlite3_finalize(st);
         sqlite3_close(db);
-        if (rows.size() != static_cast<std::size_t>(f.rows)) {
+        if (rows != static_cast<std::size_t>(f.rows)) {
             state.SkipWithError("rows missing");
             return;
         }
-        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(cells.data());
+        benchmark::DoNotOptimize(texts.data());
     }
     state.SetItemsProcessed(state.iterations() * f.rows);
 }

@@ -4,6 +4,7 @@
 // floors, the same work on plain arrays.
 #include <benchmark/benchmark.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -92,23 +93,71 @@ void BM_CalculateAllPerSite(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculateAllPerSite)->Unit(benchmark::kMillisecond);
 
+// A formula of numbers, + - * / as plainly compiled: its steps in postfix
+// order (a number, or an operator as its character with no number).
+struct PlainStep {
+    char op;
+    double number;
+};
+
+std::vector<PlainStep> PlainCompile(const std::string& text) {
+    std::vector<PlainStep> out;
+    std::vector<char> ops;
+    auto rank = [](char op) { return op == '*' || op == '/' ? 2 : 1; };
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
+            std::size_t used = 0;
+            out.push_back({0, std::stod(text.substr(i), &used)});
+            i += used;
+            continue;
+        }
+        while (!ops.empty() && rank(ops.back()) >= rank(c)) {
+            out.push_back({ops.back(), 0});
+            ops.pop_back();
+        }
+        ops.push_back(c);
+        ++i;
+    }
+    for (auto it = ops.rbegin(); it != ops.rend(); ++it) out.push_back({*it, 0});
+    return out;
+}
+
+double PlainRun(const std::vector<PlainStep>& steps, std::vector<double>& stack) {
+    stack.clear();
+    for (const PlainStep& step : steps) {
+        if (step.op == 0) {
+            stack.push_back(step.number);
+            continue;
+        }
+        const double b = stack.back();
+        stack.pop_back();
+        double& a = stack.back();
+        switch (step.op) {
+            case '+': a += b; break;
+            case '-': a -= b; break;
+            case '*': a *= b; break;
+            default: a /= b; break;
+        }
+    }
+    return stack.back();
+}
+
 // Floor: the same points on plain arrays, each daily formula compiled once
-// and run once a day.
+// a site by a plain postfix compiler and run once a day.
 void BM_CalculateAllFloor(benchmark::State& state) {
     StartOnce();
     std::vector<std::vector<double>> rows(10);
-    const char* daily[] = {"2*3+1", "1+2*4"};
+    const std::string daily[] = {"2*3+1", "1+2*4"};
+    std::vector<double> stack;
     for (auto _ : state) {
         for (int s = 1; s <= kSites; ++s) {
             for (int r = 0; r < 8; ++r) rows[static_cast<std::size_t>(r)].assign(2, 70.0 + r);
             for (int r = 0; r < 2; ++r) {
                 std::vector<double>& row = rows[static_cast<std::size_t>(8 + r)];
                 row.resize(kDays);
-                VQ().CompileExpression(daily[r]);
-                for (int d = 0; d < kDays; ++d) {
-                    VQ().SetCurrentDate(d);
-                    row[static_cast<std::size_t>(d)] = VQ().EvaluateCompiledExpression().Number();
-                }
+                const std::vector<PlainStep> steps = PlainCompile(daily[r]);
+                for (int d = 0; d < kDays; ++d) row[static_cast<std::size_t>(d)] = PlainRun(steps, stack);
             }
             benchmark::DoNotOptimize(rows.data());
         }
@@ -153,9 +202,13 @@ void BM_SeasonOfLookupsFloor(benchmark::State& state) {
                 const double t = cursor + 1 < x.size() ? (at - x[cursor]) / (x[cursor + 1] - x[cursor]) : 0;
                 sum += y[cursor] + t * (cursor + 1 < x.size() ? y[cursor + 1] - y[cursor] : 0);
             }
-            double total = 0;
-            for (int k = 0; k < 7 && static_cast<std::size_t>(d + k) < y.size(); ++k) total += y[static_cast<std::size_t>(d + k)];
-            sum += total / 7 * 2;
+            // The two 7-day aggregates.
+            for (int a = 0; a < 2; ++a) {
+                double total = 0;
+                for (int k = 0; k < 7 && static_cast<std::size_t>(d + k) < y.size(); ++k) total += y[static_cast<std::size_t>(d + k)];
+                sum += total / 7 * 2;
+                benchmark::ClobberMemory();
+            }
         }
         benchmark::DoNotOptimize(sum);
     }

@@ -1,15 +1,21 @@
 // The forecast window on 50 locations of 4 scenarios, each location's first
 // scenario reading one 32,000-line IrriMAX file (the store keeps at most
-// 32,767 events of a scenario): the download status refresh
-// beside the status check it runs, and a location's selection (its first
-// scenario shown with its values and total) beside reading that file alone.
+// 32,767 events of a scenario): the download status refresh beside a plain
+// look at each scenario's file and its age, and a location's selection (its
+// first scenario shown with its values and total) beside a plain read of
+// that file alone.
 #include <benchmark/benchmark.h>
 
+#include <sys/stat.h>
+
+#include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "app/program_objects.h"
@@ -72,12 +78,39 @@ void BM_RefreshDownloadStatus(benchmark::State& state) {
     state.counters["scenarios"] = kLocations * 4;
 }
 
-// The status check alone, as the store runs it.
+// The status check plainly: each scenario's file looked for and its age in
+// days put into its status, the counts put into the two texts.
 void BM_RefreshDownloadStatus_Floor(benchmark::State& state) {
     Start();
-    Window w;
-    std::string ok, problem;
-    for (auto _ : state) w.store.DownloadStatus(ok, problem, "floor");
+    std::vector<std::string> files;
+    for (int l = 1; l <= kLocations; ++l) {
+        for (int s = 1; s <= 4; ++s) {
+            files.push_back(terva::SharedFullPath(s == 1 ? "irrimax_32000.csv"
+                                                        : "wx_" + std::to_string(l) + "_" + std::to_string(s) + ".csv"));
+        }
+    }
+    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    for (auto _ : state) {
+        int queued = 0, problems = 0;
+        std::vector<std::string> statuses;
+        for (const std::string& file : files) {
+            struct stat st{};
+            std::string status;
+            if (::stat(file.c_str(), &st) != 0) {
+                status = "not exist";
+                ++problems;
+            } else {
+                const auto modified = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::from_time_t(st.st_mtime));
+                const long days = static_cast<long>((today - modified).count());
+                status = days == 0 ? "downloaded today" : "downloaded " + std::to_string(days) + " days ago";
+                ++queued;
+            }
+            statuses.push_back(std::move(status));
+        }
+        const std::string ok = std::to_string(queued) + " files need downloading";
+        const std::string problem = std::to_string(problems) + " Scenarios with problem";
+        benchmark::DoNotOptimize(ok.size() + problem.size() + statuses.size());
+    }
 }
 
 // A click on a location: its first scenario, its events and period total.
@@ -93,15 +126,46 @@ void BM_SelectLocation(benchmark::State& state) {
     }
 }
 
-// Reading the scenario's file into its events, nothing else.
+// Reading the scenario's file into its events, nothing else: each line's
+// date and time made a day number, its first value added to the total.
 void BM_SelectLocation_Floor(benchmark::State& state) {
     Start();
-    terva::CForecast store;
-    int l = 1;
+    const std::string path = terva::SharedFullPath("irrimax_32000.csv");
+    struct Event {
+        double date;
+        double value;
+    };
     for (auto _ : state) {
-        store.SetUseLocation(l);
-        if (!store.LoadScenarioFile(l, 1)) std::abort();
-        l = l % kLocations + 1;
+        std::ifstream in(path, std::ios::binary);
+        std::string line;
+        std::getline(in, line);
+        std::getline(in, line);
+        std::vector<Event> events;
+        double total = 0;
+        while (std::getline(in, line)) {
+            // yyyy/mm/dd HH:nn,value,...
+            if (line.size() < 17) continue;
+            auto number = [&](std::size_t at, std::size_t length) {
+                int n = 0;
+                std::from_chars(line.data() + at, line.data() + at + length, n);
+                return n;
+            };
+            const std::chrono::year_month_day day{std::chrono::year{number(0, 4)},
+                                                  std::chrono::month{static_cast<unsigned>(number(5, 2))},
+                                                  std::chrono::day{static_cast<unsigned>(number(8, 2))}};
+            const double serial = static_cast<double>(std::chrono::sys_days{day}.time_since_epoch().count() + 25569) +
+                                  (number(11, 2) * 60 + number(14, 2)) / 1440.0;
+            double value = 0;
+            const std::size_t comma = line.find(',', 16);
+            if (comma != std::string::npos) {
+                const std::size_t end = line.find(',', comma + 1);
+                std::from_chars(line.data() + comma + 1, line.data() + (end == std::string::npos ? line.size() : end), value);
+            }
+            events.push_back({serial, value});
+            total += value;
+        }
+        if (events.size() != kLines) std::abort();
+        benchmark::DoNotOptimize(total);
     }
 }
 

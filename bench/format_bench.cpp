@@ -10,8 +10,6 @@
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
 #include "plain_text.h"
-#include "base/vb/variant.h"
-#include "base/vb/vb_format.h"
 
 namespace {
 
@@ -56,11 +54,13 @@ void BM_FormatCells(benchmark::State& state) {
 BENCHMARK(BM_FormatCells)->Unit(benchmark::kMillisecond);
 
 void BM_FormatCellsFloor(benchmark::State& state) {
-    const std::vector<Cell> cells = MakeCells();
+    // The same values as plain numbers.
+    std::vector<double> values;
+    for (const Cell& cell : MakeCells()) values.push_back(cell.value.Number());
     std::size_t bytes = 0;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const double value = cells[i].value.Number();
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const double value = values[i];
             std::string text;
             if (i % 4 == 3) {
                 bench_plain::AppendDate(text, value);

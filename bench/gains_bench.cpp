@@ -100,10 +100,10 @@ void StoreDeliveredWrites(benchmark::State& state) {
 }
 BENCHMARK(StoreDeliveredWrites)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// Floor: the same writes into a flat grid of variants, irrigation and rain
+// Floor: the same writes into a flat grid of numbers, irrigation and rain
 // columns marked negative by one inline test.
 void PlainGridDeliveredWrites(benchmark::State& state) {
-    std::vector<terva::Variant> grid(kColumns);
+    std::vector<double> grid(kColumns);
     std::vector<int> types(kColumns);
     for (int c = 0; c < kColumns; ++c) types[static_cast<std::size_t>(c)] = TypeOfColumn(c);
     for (auto _ : state) {
@@ -111,7 +111,7 @@ void PlainGridDeliveredWrites(benchmark::State& state) {
             const std::size_t c = static_cast<std::size_t>(w % kColumns);
             const double amount = w % 40 + 1;
             const bool gain = types[c] == 2 || types[c] == 3;
-            grid[c] = terva::Variant(gain ? -amount : amount);
+            grid[c] = gain ? -amount : amount;
         }
         benchmark::DoNotOptimize(grid.data());
     }
@@ -280,8 +280,9 @@ void ScheduleGainsSortOnly(benchmark::State& state) {
 }
 BENCHMARK(ScheduleGainsSortOnly)->Unit(benchmark::kMicrosecond);
 
-// Floor: a flat site-by-day table filled by day overlaps, the events sorted
-// with the standard stable sort and summed for the peak at each moment.
+// Floor: a flat site-by-day table filled by the overlaps of the days each
+// delivery meets, the events sorted with the standard stable sort and summed
+// for the peak at each moment.
 void PlainScheduleGains(benchmark::State& state) {
     const auto& deliveries = Deliveries();
     const long periods = kWindowEnd - kWindowStart + 1;
@@ -298,7 +299,10 @@ void PlainScheduleGains(benchmark::State& state) {
             const double rate = d.volume / (d.end - d.start);
             events.push_back({d.start, rate});
             events.push_back({d.end, -rate});
-            for (long p = 0; p < periods; ++p) {
+            // Only the days the delivery meets.
+            const long first = std::max(0L, static_cast<long>(std::floor(d.start - kWindowStart)));
+            const long last = std::min(periods - 1, static_cast<long>(std::ceil(d.end - kWindowStart)) - 1);
+            for (long p = first; p <= last; ++p) {
                 const double day = static_cast<double>(kWindowStart + p);
                 const double from = std::max(day, d.start), to = std::min(day + 1, d.end);
                 if (to > from) table[static_cast<std::size_t>((d.site - 1) * periods + p)] += (to - from) * rate;

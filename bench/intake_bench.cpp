@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "base/kernel/message_box.h"
@@ -156,12 +158,14 @@ void BM_KeydataPostFloor(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<std::string> values;
     for (int r = 0; r < n; ++r) values.push_back(std::to_string(r));
+    // A column as plain named values: a number or a text.
+    using Value = std::variant<double, std::string>;
+    using Column = std::vector<std::pair<std::string, Value>>;
     for (auto _ : state) {
-        std::vector<terva::ReadingRecord> columns;
+        std::vector<Column> columns;
         for (int r = 0; r < n; ++r) {
-            terva::ReadingRecord record{{"DATE", terva::Variant::Date(46080)}, {"TYPE", terva::Variant(12)},
-                                        {"EDWU", terva::Variant(4.0)}};
-            if (!values[static_cast<std::size_t>(r)].empty()) record.push_back({"K1", terva::Variant(values[static_cast<std::size_t>(r)])});
+            Column record{{"DATE", 46080.0}, {"TYPE", 12.0}, {"EDWU", 4.0}};
+            if (!values[static_cast<std::size_t>(r)].empty()) record.emplace_back("K1", values[static_cast<std::size_t>(r)]);
             columns.push_back(std::move(record));
         }
         benchmark::DoNotOptimize(columns.data());

@@ -1,10 +1,12 @@
 // The screen layouts: the cell texts of a sites grid of 500 sites by 40
 // layout columns (20,000 OutputText calls: numbers of variables formatted by
 // unit, places and patterns, text variables, expanded texts and formulas),
-// beside MyFormatN alone on the same values; and reading 20 layout files of
-// 60 layouts by 50 columns, beside getline and a split at commas.
+// beside the same values formatted plainly by their places, dates and unit
+// factors; and reading 20 layout files of 60 layouts by 50 columns, beside
+// getline and a split at commas.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "plain_text.h"
 #include "base/vb/variant.h"
 #include "formulas/evaluate.h"
 #include "layouts/op_codes.h"
@@ -108,28 +111,52 @@ BENCHMARK(BM_OutputTextOfASitesGrid)->Unit(benchmark::kMillisecond);
 // formats and the variables' values already at hand.
 void BM_OutputTextOfASitesGridFloor(benchmark::State& state) {
     const std::string home = StartFolder();
+    // Each column's value with what its format comes to, found before the
+    // loop: a number's places and grouping, a date, or a unit's factor,
+    // places and label.
     struct Cell {
         double value;
-        std::string pattern;
-        std::int16_t code;
+        int places;
+        bool date;
+        double factor;
+        std::string label;
+    };
+    // A unit without a pattern shows the shortest text of its number (places -1).
+    auto unit = [](double value, std::int16_t code) {
+        std::int16_t units = 9;
+        const double factor = terva::StandardToUser(code, 1.0, units);
+        const std::string pattern = terva::UnitNumberFormat(code);
+        const std::size_t point = pattern.find('.');
+        const int places = pattern.empty() ? -1 : point == std::string::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
+        return Cell{value, places, false, factor, " " + terva::UnitLabelCompound(code)};
     };
     std::vector<Cell> cells;
     for (int column = 1; column <= kColumns; ++column) {
         const double value = 45000.0 + (column % 20) * 7.25;
         switch (column % 6) {
-            case 0: cells.push_back({value, "", 11}); break;
-            case 1: cells.push_back({value, "#,##0.00", 0}); break;
-            case 2: cells.push_back({value, "d mmm yyyy", 7}); break;
-            case 5: cells.push_back({value * 2, "", 10}); break;
-            default: cells.push_back({value, "", 0}); break;
+            case 0: cells.push_back(unit(value, 11)); break;
+            case 2: cells.push_back({value, 0, true, 1, ""}); break;
+            case 5: cells.push_back(unit(value * 2, 10)); break;
+            default: cells.push_back({value, 2, false, 1, ""}); break;
         }
     }
     std::size_t bytes = 0;
+    std::string text;
     for (auto _ : state) {
         for (int site = 0; site < kSites; ++site) {
             for (const Cell& cell : cells) {
-                std::int16_t units = 9;
-                bytes += terva::MyFormatN(terva::Variant(cell.value), cell.pattern, cell.code, true, units).size();
+                text.clear();
+                if (cell.date) {
+                    bench_plain::AppendDate(text, cell.value);
+                } else if (cell.places < 0) {
+                    char digits[64];
+                    text.append(digits, std::to_chars(digits, digits + sizeof digits, cell.value * cell.factor).ptr);
+                    text += cell.label;
+                } else {
+                    bench_plain::AppendNumber(text, cell.value * cell.factor, cell.places);
+                    text += cell.label;
+                }
+                bytes += text.size();
             }
         }
     }

@@ -3,6 +3,7 @@
 // database (goal under 30 s), beside the plainest decoding of the same files
 // and inserting of their values into one plain table per site.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +17,6 @@
 #include "bench_support.h"
 #include "intake/legacy/import_np.h"
 #include "intake/legacy/older_files.h"
-#include "platform/db/connection.h"
 #include "runtime/settings/settings.h"
 #include "seasons/seasons.h"
 #include "support/fake_controls.h"
@@ -101,7 +101,10 @@ void BM_LegacyMigrationFloor(benchmark::State& state) {
     int run = 0;
     for (auto _ : state) {
         const std::string file = home + "F" + std::to_string(++run) + ".MDB";
-        auto db = terva::db::Connection::Open(file, file, true);
+        // As the program's files are written: a sync at each commit's end.
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
         std::string columns = "TYPE INTEGER, SELECTED INTEGER, DATE REAL";
         std::string marks = "?,?,?";
         for (int k = 4; k <= 43; ++k) {
@@ -111,25 +114,29 @@ void BM_LegacyMigrationFloor(benchmark::State& state) {
         for (int f = 1; f <= kFarms; ++f) {
             for (int s = 1; s <= kSites; ++s) {
                 const std::string table = "T" + std::to_string(f) + "_" + std::to_string(s);
-                db->Exec("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, " + columns + ")");
+                sqlite3_exec(db, ("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, " + columns + ")").c_str(), nullptr,
+                             nullptr, nullptr);
                 std::ifstream in(home + "01f" + std::to_string(f) + " " + std::to_string(s) + ".NPS", std::ios::binary);
                 const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                terva::db::Transaction transaction(*db);
-                terva::db::Statement insert(*db, "INSERT INTO " + table + " VALUES (NULL," + marks + ")");
+                sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+                sqlite3_stmt* insert = nullptr;
+                sqlite3_prepare_v2(db, ("INSERT INTO " + table + " VALUES (NULL," + marks + ")").c_str(), -1, &insert,
+                                   nullptr);
                 for (std::size_t r = 0; r + 172 <= bytes.size(); r += 172) {
                     float e[44];
                     std::memcpy(&e[1], bytes.data() + r, 172);
-                    insert.Bind(1, terva::Variant(static_cast<long>(e[3] < 0 ? -e[3] : e[3])));
-                    insert.Bind(2, terva::Variant(e[3] < 0));
-                    insert.Bind(3, terva::Variant::Date(e[1] + e[2] / 1440.0 + 29281.0));
-                    for (int k = 4; k <= 43; ++k) insert.Bind(k, terva::Variant(static_cast<double>(e[k])));
-                    insert.Step();
-                    insert.Reset();
+                    sqlite3_bind_int64(insert, 1, static_cast<sqlite3_int64>(e[3] < 0 ? -e[3] : e[3]));
+                    sqlite3_bind_int(insert, 2, e[3] < 0 ? 1 : 0);
+                    sqlite3_bind_double(insert, 3, e[1] + e[2] / 1440.0 + 29281.0);
+                    for (int k = 4; k <= 43; ++k) sqlite3_bind_double(insert, k, static_cast<double>(e[k]));
+                    sqlite3_step(insert);
+                    sqlite3_reset(insert);
                 }
-                transaction.Commit();
+                sqlite3_finalize(insert);
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             }
         }
-        db->Close();
+        sqlite3_close(db);
         state.PauseTiming();
         std::filesystem::remove(file);
         state.ResumeTiming();

@@ -5,7 +5,9 @@
 // takes while it waits 2 seconds before a NAK.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -124,31 +126,42 @@ void BM_PlainReadLoopOverPty(benchmark::State& state) {
         state.PauseTiming();
         test::LoggerSimulator sim;
         ScriptDump(sim, kLines);
-        TermiosSerialPort port;
-        SetSerialDeviceResolver([&](int) { return sim.SlavePath(); });
-        port.Open(1, "115200,N,8,1");
+        // The port opened raw at the logger's speed with plain termios.
+        const int fd = ::open(sim.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        termios tio{};
+        if (fd < 0 || ::tcgetattr(fd, &tio) != 0) {
+            state.SkipWithError("no port");
+            return;
+        }
+        ::cfmakeraw(&tio);
+        ::cfsetispeed(&tio, B115200);
+        ::cfsetospeed(&tio, B115200);
+        ::tcsetattr(fd, TCSANOW, &tio);
         sim.Start();
         state.ResumeTiming();
-        port.Write("p");
+        [[maybe_unused]] ssize_t sent = ::write(fd, "p", 1);
         std::string line;
         int lines = 0;
+        char buffer[4096];
         while (lines < kLines) {
-            port.WaitForInput(100);
-            char c = 0;
-            while (port.ReadChar(c)) {
-                if (c != '\r') {
-                    line += c;
-                    continue;
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, 100);
+            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+                for (ssize_t i = 0; i < n; ++i) {
+                    if (buffer[i] != '\r') {
+                        line += buffer[i];
+                        continue;
+                    }
+                    ++lines;
+                    benchmark::DoNotOptimize(line);
+                    line.clear();
+                    sent = ::write(fd, "\x06", 1);
                 }
-                ++lines;
-                benchmark::DoNotOptimize(line);
-                line.clear();
-                port.Write("\x06");
             }
         }
         state.PauseTiming();
         sim.Stop();
-        SetSerialDeviceResolver(nullptr);
+        ::close(fd);
         state.ResumeTiming();
     }
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -55,7 +56,10 @@ std::vector<std::pair<double, double>> PlainSortedRows(const std::string& path) 
         p = std::from_chars(p, end, y).ptr + 1;
         double value = 0;
         std::from_chars(p, end, value);
-        rows.emplace_back(terva::DateSerial(y, m, d), value);
+        // Day 25,569 is 1 Jan 1970.
+        const std::chrono::sys_days day{std::chrono::year{y} / std::chrono::month{static_cast<unsigned>(m)} /
+                                        std::chrono::day{static_cast<unsigned>(d)}};
+        rows.emplace_back(static_cast<double>(day.time_since_epoch().count() + 25569), value);
     }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return rows;

@@ -2,10 +2,9 @@
 // The plainest formatting the benchmarks hold the program's formats against:
 // std::to_chars with thousands grouping, and d mmm yyyy dates.
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <string>
-
-#include "base/vb/vb_date.h"
 
 namespace bench_plain {
 
@@ -28,13 +27,15 @@ inline void AppendNumber(std::string& out, double value, int places, bool groupe
 inline void AppendDate(std::string& out, double serial) {
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const terva::CivilDate date = terva::CivilFromSerial(static_cast<long long>(std::floor(serial)));
+    // Day 25,569 is 1 Jan 1970.
+    const std::chrono::year_month_day date{
+        std::chrono::sys_days{std::chrono::days{static_cast<long long>(std::floor(serial)) - 25569}}};
     char buffer[16];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, date.day).ptr);
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned>(date.day())).ptr);
     out += ' ';
-    out += kMonths[date.month - 1];
+    out += kMonths[static_cast<unsigned>(date.month()) - 1];
     out += ' ';
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, date.year).ptr);
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, static_cast<int>(date.year())).ptr);
 }
 
 }  // namespace bench_plain
