@@ -64,9 +64,68 @@ bool NearARoundingEdge(double value) {
     double scaled = std::fabs(value);
     for (int decimals = 1; decimals <= 3; ++decimals) {
         scaled *= 10;
-        if (std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-4) return true;
+        // From 2^52 on a double holds no fraction; below it the cast is the
+        // floor of a value not negative, without a call to floor.
+        if (!(scaled < 4503599627370496.0)) return false;
+        const auto whole = static_cast<double>(static_cast<std::int64_t>(scaled));
+        if (std::fabs(scaled - whole - 0.5) < 1e-4) return true;
     }
     return false;
+}
+
+// Calls visit with each figure and a reader of it, so the packing loops
+// read a field each, not a switch a value.
+template <class Visit>
+void VisitFigures(Visit&& visit) {
+    visit(PredictSteps::kDWU, [](const PredictStep& s) { return s.DWU; });
+    visit(PredictSteps::kET, [](const PredictStep& s) { return s.ET; });
+    visit(PredictSteps::kCropFactor, [](const PredictStep& s) { return s.CropFactor; });
+    visit(PredictSteps::kKs, [](const PredictStep& s) { return s.Ks; });
+    visit(PredictSteps::kAmount, [](const PredictStep& s) { return s.Amount; });
+    visit(PredictSteps::kDate, [](const PredictStep& s) { return s.Date; });
+    visit(PredictSteps::kPump, [](const PredictStep& s) { return s.Pump; });
+    visit(PredictSteps::kDrainage, [](const PredictStep& s) { return s.Drainage; });
+    visit(PredictSteps::kFlags,
+          [](const PredictStep& s) { return (s.UseCropFactor ? 1.0 : 0.0) + (s.UseKs ? 2.0 : 0.0); });
+}
+
+template <class Get>
+Kind KindOf(const PredictStep* items, std::size_t n, bool shownOnly, Get get) {
+    const double first = get(items[0]);
+    const double step = n > 1 ? get(items[1]) - first : 0;
+    bool same = true, evenly = true;
+    for (std::size_t i = 1; i < n && (same || evenly); ++i) {
+        const double v = get(items[i]);
+        same = same && v == first;
+        evenly = evenly && v == first + static_cast<double>(i) * step;
+    }
+    if (same) return kSame;
+    if (evenly) return kEvenly;
+    // A figure only shown keeps single precision unless a value would then
+    // show otherwise.
+    if (!shownOnly) return kEach;
+    for (std::size_t i = 0; i < n; ++i)
+        if (NearARoundingEdge(get(items[i]))) return kEach;
+    return kEachFloat;
+}
+
+template <class Get>
+void WriteColumn(double* column, std::uint8_t kind, const PredictStep* items, std::size_t n, Get get) {
+    switch (kind) {
+    case kSame: column[0] = get(items[0]); break;
+    case kEvenly:
+        column[0] = get(items[0]);
+        column[1] = get(items[1]) - column[0];
+        break;
+    case kEach:
+        for (std::size_t i = 0; i < n; ++i) column[i] = get(items[i]);
+        break;
+    default:
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto value = static_cast<float>(get(items[i]));
+            std::memcpy(reinterpret_cast<char*>(column) + i * sizeof(float), &value, sizeof(float));
+        }
+    }
 }
 
 }  // namespace
@@ -174,25 +233,13 @@ void PredictSteps::Pack() {
     numbers_.clear();
     textBytes_ = 0;
     if (n > 0) {
+        const PredictStep* items = items_.data();
         std::size_t numbers = 0;
-        for (int f = 0; f < kFigures; ++f) {
-            const auto figure = static_cast<Figure>(f);
-            const double first = FigureIn(items_[0], figure);
-            const double step = n > 1 ? FigureIn(items_[1], figure) - first : 0;
-            bool same = true, evenly = true;
-            for (std::size_t i = 1; i < n && (same || evenly); ++i) {
-                const double v = FigureIn(items_[i], figure);
-                same = same && v == first;
-                evenly = evenly && v == first + static_cast<double>(i) * step;
-            }
-            // A figure only shown keeps single precision unless a value
-            // would then show otherwise.
-            bool single = !same && !evenly && ShownOnly(figure);
-            for (std::size_t i = 0; i < n && single; ++i) single = !NearARoundingEdge(FigureIn(items_[i], figure));
-            const Kind kind = same ? kSame : evenly ? kEvenly : single ? kEachFloat : kEach;
-            kinds_[static_cast<std::size_t>(f)] = kind;
+        VisitFigures([&](Figure figure, auto get) {
+            const Kind kind = KindOf(items, n, ShownOnly(figure), get);
+            kinds_[static_cast<std::size_t>(figure)] = kind;
             numbers += NumbersOf(kind, n);
-        }
+        });
         textsEach_ = false;
         for (std::size_t i = 1; i < n && !textsEach_; ++i)
             textsEach_ = items_[i].ETSource != items_[0].ETSource || items_[i].Note != items_[0].Note;
@@ -203,26 +250,11 @@ void PredictSteps::Pack() {
         // The packed form takes its memory once.
         numbers_.resize(numbers + (bytes + sizeof(double) - 1) / sizeof(double));
         double* column = numbers_.data();
-        for (int f = 0; f < kFigures; ++f) {
-            const auto figure = static_cast<Figure>(f);
-            const std::uint8_t kind = kinds_[static_cast<std::size_t>(f)];
-            switch (kind) {
-            case kSame: column[0] = FigureIn(items_[0], figure); break;
-            case kEvenly:
-                column[0] = FigureIn(items_[0], figure);
-                column[1] = FigureIn(items_[1], figure) - column[0];
-                break;
-            case kEach:
-                for (std::size_t i = 0; i < n; ++i) column[i] = FigureIn(items_[i], figure);
-                break;
-            default:
-                for (std::size_t i = 0; i < n; ++i) {
-                    const auto value = static_cast<float>(FigureIn(items_[i], figure));
-                    std::memcpy(reinterpret_cast<char*>(column) + i * sizeof(float), &value, sizeof(float));
-                }
-            }
+        VisitFigures([&](Figure figure, auto get) {
+            const std::uint8_t kind = kinds_[static_cast<std::size_t>(figure)];
+            WriteColumn(column, kind, items, n, get);
             column += NumbersOf(kind, n);
-        }
+        });
         char* text = reinterpret_cast<char*>(column);
         for (std::size_t i = 0; i < pairs; ++i) {
             for (const std::string* t : {&items_[i].ETSource, &items_[i].Note}) {
