@@ -137,12 +137,16 @@ void PredictSteps::resize(std::size_t bounds) {
 }
 
 void PredictSteps::Renew(std::size_t bounds) {
-    if (packed_) DropPacked();
+    if (packed_) {
+        DropPacked();
+        // A run again over the same gain is likely as long as the last.
+        items_.reserve(std::max<std::size_t>(made_, 8));
+    }
     bounds_ = static_cast<std::uint32_t>(bounds);
     made_ = 0;
 }
 
-PredictStep& PredictSteps::at(std::size_t step) {
+PredictStep& PredictSteps::Make(std::size_t step) {
     if (step >= bounds_) throw std::out_of_range("step past the bounds");
     if (packed_) Unpack();
     if (step >= made_) {
@@ -163,7 +167,9 @@ PredictStep& PredictSteps::at(std::size_t step) {
             // Room for a gain's usual steps at once, then half as many more.
             if (step >= items_.capacity())
                 items_.reserve(std::max({step + 1, items_.capacity() + items_.capacity() / 2, std::size_t{8}}));
-            items_.resize(step + 1);
+            // One by one: the members' own zeros are cheaper than the
+            // block fill a resize gives new steps.
+            while (items_.size() <= step) items_.emplace_back();
         }
         made_ = static_cast<std::uint32_t>(step + 1);
     }
@@ -382,8 +388,12 @@ void CPredict::StepInitialise(int predict, int gain, int step) {
         s.Pump = r.DayPump;
         s.Drainage = r.DayDrainage;
         // Into the step's own text: a run reuses what the last one held.
-        s.Note.assign(GainNote);
-        s.Note.append(DayNote);
+        if (GainNote.empty() && DayNote.empty()) {
+            s.Note.clear();
+        } else {
+            s.Note.assign(GainNote);
+            s.Note.append(DayNote);
+        }
     } catch (...) {
         Fail("StepInitialise");
     }
