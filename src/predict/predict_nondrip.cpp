@@ -42,8 +42,11 @@ int CrossingOfLines(double x, double y, double slope, double lowerFrom, double x
 int Crossing(double x, double y, double slope, double lowerFrom, double x2, double lowerTo, double& cx, double& cy) {
     const double intercept = y - slope * x;
     if (!std::isfinite(intercept)) return CrossingOfLines(x, y, slope, lowerFrom, x2, lowerTo, cx, cy);
-    if (x2 - x == 0) return kNoLine;
-    const double lowerSlope = (lowerTo - lowerFrom) / (x2 - x);
+    const double days = x2 - x;
+    if (days == 0) return kNoLine;
+    // A whole day's stretch divides by one, which is the rise itself.
+    const double rise = lowerTo - lowerFrom;
+    const double lowerSlope = days == 1 ? rise : rise / days;
     const double lowerIntercept = lowerFrom - x * lowerSlope;
     if (!std::isfinite(lowerSlope) || !std::isfinite(lowerIntercept))
         return CrossingOfLines(x, y, slope, lowerFrom, x2, lowerTo, cx, cy);

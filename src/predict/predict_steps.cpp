@@ -61,16 +61,20 @@ bool ShownOnly(PredictSteps::Figure figure) {
 // Whether a value shown to one, two or three decimals lies so near halfway
 // between two texts that single precision could round it the other way.
 bool NearARoundingEdge(double value) {
-    double scaled = std::fabs(value);
-    for (int decimals = 1; decimals <= 3; ++decimals) {
-        scaled *= 10;
-        // From 2^52 on a double holds no fraction; below it the cast is the
-        // floor of a value not negative, without a call to floor.
-        if (!(scaled < 4503599627370496.0)) return false;
-        const auto whole = static_cast<double>(static_cast<std::int64_t>(scaled));
-        if (std::fabs(scaled - whole - 0.5) < 1e-4) return true;
-    }
-    return false;
+    // The floor of a value from 0 to 2^52 in three additions: adding 2^52
+    // rounds to a whole number, one too high where it rounded up. From 2^52
+    // on a double holds no fraction, so no edge either.
+    constexpr double kWhole = 4503599627370496.0;
+    const auto near = [](double scaled) {
+        if (!(scaled < kWhole)) return false;
+        double whole = (scaled + kWhole) - kWhole;
+        if (whole > scaled) whole -= 1;
+        return std::fabs(scaled - whole - 0.5) < 1e-4;
+    };
+    const double tenths = std::fabs(value) * 10;
+    const double hundredths = tenths * 10;
+    const double thousandths = hundredths * 10;
+    return near(tenths) || near(hundredths) || near(thousandths);
 }
 
 // Calls visit with each figure and a reader of it, so the packing loops
@@ -167,9 +171,10 @@ PredictStep& PredictSteps::Make(std::size_t step) {
             // Room for a gain's usual steps at once, then half as many more.
             if (step >= items_.capacity())
                 items_.reserve(std::max({step + 1, items_.capacity() + items_.capacity() / 2, std::size_t{8}}));
-            // One by one: the members' own zeros are cheaper than the
-            // block fill a resize gives new steps.
-            while (items_.size() <= step) items_.emplace_back();
+            // Copies of an empty step: cheaper than the block fill that
+            // making a step anew compiles to.
+            static const PredictStep kEmpty;
+            while (items_.size() <= step) items_.push_back(kEmpty);
         }
         made_ = static_cast<std::uint32_t>(step + 1);
     }
