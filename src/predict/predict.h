@@ -69,6 +69,10 @@ public:
     double FigureOf(std::size_t step, Figure figure) const;
     // Packs the steps made and gives the full array's memory back.
     void Pack();
+    // The same, handing the full array's memory to a renewed array that is
+    // to be written next instead, so a run's gains share one array that
+    // stays in the cache.
+    void PackFor(PredictSteps& heir);
     bool Packed() const { return packed_; }
 
 private:

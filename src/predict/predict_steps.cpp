@@ -63,18 +63,18 @@ bool ShownOnly(PredictSteps::Figure figure) {
 bool NearARoundingEdge(double value) {
     // The floor of a value from 0 to 2^52 in three additions: adding 2^52
     // rounds to a whole number, one too high where it rounded up. From 2^52
-    // on a double holds no fraction, so no edge either.
+    // on a double holds no fraction, so no edge either. No branch, so the
+    // three decimals go side by side.
     constexpr double kWhole = 4503599627370496.0;
     const auto near = [](double scaled) {
-        if (!(scaled < kWhole)) return false;
         double whole = (scaled + kWhole) - kWhole;
-        if (whole > scaled) whole -= 1;
-        return std::fabs(scaled - whole - 0.5) < 1e-4;
+        whole -= whole > scaled ? 1.0 : 0.0;
+        return static_cast<int>(scaled < kWhole) & static_cast<int>(std::fabs(scaled - whole - 0.5) < 1e-4);
     };
     const double tenths = std::fabs(value) * 10;
     const double hundredths = tenths * 10;
     const double thousandths = hundredths * 10;
-    return near(tenths) || near(hundredths) || near(thousandths);
+    return (near(tenths) | near(hundredths) | near(thousandths)) != 0;
 }
 
 // Calls visit with each figure and a reader of it, so the packing loops
@@ -96,15 +96,17 @@ void VisitFigures(Visit&& visit) {
 template <class Get>
 Kind KindOf(const PredictStep* items, std::size_t n, bool shownOnly, Get get) {
     const double first = get(items[0]);
-    const double step = n > 1 ? get(items[1]) - first : 0;
-    bool same = true, evenly = true;
-    for (std::size_t i = 1; i < n && (same || evenly); ++i) {
-        const double v = get(items[i]);
-        same = same && v == first;
-        evenly = evenly && v == first + static_cast<double>(i) * step;
+    std::size_t differs = 1;
+    while (differs < n && get(items[differs]) == first) ++differs;
+    if (differs == n) return kSame;
+    // Past a second step like the first the difference is 0, which the
+    // value that differs breaks.
+    if (differs == 1) {
+        const double step = get(items[1]) - first;
+        std::size_t i = 1;
+        while (i < n && get(items[i]) == first + static_cast<double>(i) * step) ++i;
+        if (i == n) return kEvenly;
     }
-    if (same) return kSame;
-    if (evenly) return kEvenly;
     // A figure only shown keeps single precision unless a value would then
     // show otherwise.
     if (!shownOnly) return kEach;
@@ -141,11 +143,7 @@ void PredictSteps::resize(std::size_t bounds) {
 }
 
 void PredictSteps::Renew(std::size_t bounds) {
-    if (packed_) {
-        DropPacked();
-        // A run again over the same gain is likely as long as the last.
-        items_.reserve(std::max<std::size_t>(made_, 8));
-    }
+    if (packed_) DropPacked();
     bounds_ = static_cast<std::uint32_t>(bounds);
     made_ = 0;
 }
@@ -238,7 +236,9 @@ double PredictSteps::FigureOf(std::size_t step, Figure figure) const {
     }
 }
 
-void PredictSteps::Pack() {
+void PredictSteps::Pack() { PackFor(*this); }
+
+void PredictSteps::PackFor(PredictSteps& heir) {
     if (packed_) return;
     const std::size_t n = made_;
     numbers_.clear();
@@ -274,6 +274,12 @@ void PredictSteps::Pack() {
                 *text++ = '\0';
             }
         }
+    }
+    if (&heir != this && !heir.packed_ && heir.made_ == 0 && heir.items_.capacity() < items_.capacity()) {
+        // The heir's steps are none of its own (none made): its smaller
+        // array goes instead.
+        items_.clear();
+        heir.items_.swap(items_);
     }
     decltype(items_)().swap(items_);
     packed_ = true;
@@ -342,6 +348,9 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         g.UseCropFactor = r.DayUseCropFactor;
         g.Kc = r.DayKc;
         g.UseKs = r.DayUseKs;
+        // The gain before is final: in a run nothing reads its steps again
+        // but the kept results, which are packed.
+        if (inRun_) gains[static_cast<std::size_t>(gain) - 1].Steps.PackFor(g.Steps);
         StepInitialise(predict, gain, 0);
         if (type == 2 || type == 4) {
             if (++r.NumIrrigations == 1) r.FirstIrrigation = gain;
