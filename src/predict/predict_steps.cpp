@@ -348,9 +348,11 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         g.UseCropFactor = r.DayUseCropFactor;
         g.Kc = r.DayKc;
         g.UseKs = r.DayUseKs;
-        // The gain before is final: in a run nothing reads its steps again
-        // but the kept results, which are packed.
-        if (inRun_) gains[static_cast<std::size_t>(gain) - 1].Steps.PackFor(g.Steps);
+        // The gain before is final: in a run that keeps the period sums
+        // nothing reads its steps again but the kept results, which are
+        // packed.
+        if (inRun_ && periodSums_[static_cast<std::size_t>(predict)].on)
+            gains[static_cast<std::size_t>(gain) - 1].Steps.PackFor(g.Steps);
         StepInitialise(predict, gain, 0);
         if (type == 2 || type == 4) {
             if (++r.NumIrrigations == 1) r.FirstIrrigation = gain;
