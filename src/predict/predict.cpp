@@ -53,10 +53,7 @@ void CPredict::SetWhichPrediction(int which) {
     }
 }
 
-PredictRecord& CPredict::P(int predict) {
-    if (predict < 0 || predict > 3) Raise(vberr::Subscript);
-    return Predicts[static_cast<std::size_t>(predict)];
-}
+void CPredict::NoPrediction() { Raise(vberr::Subscript); }
 
 void CPredict::Status(const std::string& text) {
     if (parent_) parent_(text);
@@ -66,7 +63,7 @@ void CPredict::Fail(const std::string& procedure) {
     ErrorReport(fmt::format("CPredict:Site={}:{}", SiteIDValue, procedure));
 }
 
-bool CPredict::Tracing(int type) { return Program().TraceSink().Admits(TraceUpdate, type); }
+bool CPredict::SinkAdmits(int type) { return Program().TraceSink().Admits(TraceUpdate, type); }
 
 void CPredict::Trace(int type, std::string_view text) const {
     ProcedureTraceL(TraceUpdate, "CPredict", type, text);
@@ -107,6 +104,16 @@ void CPredict::AddToNote(const std::string& text) {
 
 bool CPredict::DoPredictions() {
     bool result = false;
+    // The day steps ask whether to trace many times a day; the sink's answer
+    // stands for the run.
+    runTraceTypes_ = 0;
+    for (int type = 0; type < 16; ++type)
+        if (SinkAdmits(type)) runTraceTypes_ |= 1U << type;
+    struct RunScope {
+        bool& on;
+        explicit RunScope(bool& flag) : on(flag) { on = true; }
+        ~RunScope() { on = false; }
+    } scope(inRun_);
     try {
         DebugOn = false;
         Trace(TraceStart, "DoPredictions()");

@@ -56,16 +56,27 @@ public:
     void Renew(std::size_t bounds);
     PredictStep& operator[](std::size_t step) { return at(step); }
     PredictStep operator[](std::size_t step) const { return at(step); }
-    PredictStep& at(std::size_t step);
+    PredictStep& at(std::size_t step) {
+        if (step < made_ && !packed_) return items_[step];
+        return Make(step);
+    }
     PredictStep at(std::size_t step) const;
+    // A made step as it stands while the array is not packed, else nothing:
+    // a run reads its own steps without a copy.
+    const PredictStep* Made(std::size_t step) const { return step < made_ && !packed_ ? &items_[step] : nullptr; }
     // The number figures of a step, without its texts.
     enum Figure { kDWU, kET, kCropFactor, kKs, kAmount, kDate, kPump, kDrainage, kFlags, kFigures };
     double FigureOf(std::size_t step, Figure figure) const;
     // Packs the steps made and gives the full array's memory back.
     void Pack();
+    // The same, handing the full array's memory to a renewed array that is
+    // to be written next instead, so a run's gains share one array that
+    // stays in the cache.
+    void PackFor(PredictSteps& heir);
     bool Packed() const { return packed_; }
 
 private:
+    PredictStep& Make(std::size_t step);
     void Unpack();
     void DropPacked();
     using Numbers = std::vector<double, PredictAllocator<double>>;
@@ -352,13 +363,23 @@ private:
     IPredictionOutputs* outputs_ = nullptr;
 
 private:
-    PredictRecord& P(int predict);
+    PredictRecord& P(int predict) {
+        if (predict < 0 || predict > 3) NoPrediction();
+        return Predicts[static_cast<std::size_t>(predict)];
+    }
+    [[noreturn]] static void NoPrediction();
     void Status(const std::string& text);
     void Fail(const std::string& procedure);
     void Trace(int type, std::string_view text) const;
     // Whether a line of the type would be written; lines with figures are
-    // only built when it would.
-    static bool Tracing(int type);
+    // only built when it would. A run asks the sink once for every type.
+    bool Tracing(int type) const {
+        if (inRun_ && type >= 0 && type < 16) return ((runTraceTypes_ >> type) & 1U) != 0;
+        return SinkAdmits(type);
+    }
+    static bool SinkAdmits(int type);
+    std::uint32_t runTraceTypes_ = 0;
+    bool inRun_ = false;
     double LowerAt(int cropType, double date);
     // Drip periods.
     void CalculateApplicationRate(int predict, int gain);

@@ -1,22 +1,35 @@
 #include "predict/predict_memory.h"
 
+#include <algorithm>
+#include <array>
 #include <mutex>
 #include <new>
 #include <unordered_map>
-#include <vector>
 
 namespace terva::predict_memory {
 
 namespace {
 
 // Sizes rounded up to 16 bytes, so near sizes share their blocks while a
-// small block wastes little (a site keeps dozens of them).
-std::size_t Rounded(std::size_t bytes) { return (bytes + 15) & ~std::size_t{15}; }
+// small block wastes little (a site keeps dozens of them); every block
+// holds at least the link of its list.
+std::size_t Rounded(std::size_t bytes) { return (std::max<std::size_t>(bytes, 1) + 15) & ~std::size_t{15}; }
+
+// The kept blocks of a size are a list linked through the blocks
+// themselves, so keeping one takes no memory and no search: a run takes and
+// gives blocks by the thousand.
+struct Link {
+    Link* next;
+};
+constexpr std::size_t kListedSizes = 4096;
 
 struct Kept {
     std::mutex lock;
-    std::unordered_map<std::size_t, std::vector<void*>> bySize;
+    // Sizes up to 64 KB by their sixteenths, larger ones by size.
+    std::array<Link*, kListedSizes> small{};
+    std::unordered_map<std::size_t, Link*> large;
     std::size_t bytes = 0;
+    Link*& Head(std::size_t size) { return size / 16 <= kListedSizes ? small[size / 16 - 1] : large[size]; }
 };
 
 // Never destroyed: objects dropped during exit still give their blocks.
@@ -32,12 +45,13 @@ void* Take(std::size_t bytes) {
     {
         Kept& k = Store();
         std::lock_guard<std::mutex> hold(k.lock);
-        auto it = k.bySize.find(size);
-        if (it != k.bySize.end() && !it->second.empty()) {
-            void* block = it->second.back();
-            it->second.pop_back();
-            k.bytes -= size;
-            return block;
+        if (size / 16 <= kListedSizes || k.large.count(size) != 0) {
+            Link*& head = k.Head(size);
+            if (Link* block = head) {
+                head = block->next;
+                k.bytes -= size;
+                return block;
+            }
         }
     }
     return ::operator new(size);
@@ -51,11 +65,12 @@ void Give(void* block, std::size_t bytes) noexcept {
         std::lock_guard<std::mutex> hold(k.lock);
         if (k.bytes + size <= kCapBytes) {
             try {
-                k.bySize[size].push_back(block);
+                Link*& head = k.Head(size);
+                head = new (block) Link{head};
                 k.bytes += size;
                 return;
             } catch (...) {
-                // No room to note it: it goes back to the system.
+                // No room to note the size: the block goes back to the system.
             }
         }
     }
@@ -71,9 +86,19 @@ std::size_t KeptBytes() {
 void Release() {
     Kept& k = Store();
     std::lock_guard<std::mutex> hold(k.lock);
-    for (auto& [size, blocks] : k.bySize)
-        for (void* block : blocks) ::operator delete(block);
-    k.bySize.clear();
+    auto drop = [](Link* block) {
+        while (block) {
+            Link* next = block->next;
+            ::operator delete(block);
+            block = next;
+        }
+    };
+    for (Link*& head : k.small) {
+        drop(head);
+        head = nullptr;
+    }
+    for (auto& [size, head] : k.large) drop(head);
+    k.large.clear();
     k.bytes = 0;
 }
 

@@ -3,12 +3,63 @@
 // the upper limit where it meets the lower limit.
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "formulas/linear.h"
 #include "predict/predict.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 
 namespace terva {
+
+namespace {
+
+enum CrossingResult { kNoLine, kParallel, kCrossed };
+
+// The lines of CLinear: the soil water from (x, y) at the slope, the lower
+// limit from (x, lowerFrom) to (x2, lowerTo), and their crossing, which it
+// writes only when they cross.
+int CrossingOfLines(double x, double y, double slope, double lowerFrom, double x2, double lowerTo, double& cx,
+                    double& cy) {
+    CLinear lines;
+    lines.SetX1(1, x);
+    lines.SetY1(1, y);
+    lines.SetSlope(1, slope);
+    lines.Calculate(1);
+    lines.SetX1(2, x);
+    lines.SetY1(2, lowerFrom);
+    lines.SetX2(2, x2);
+    lines.SetY2(2, lowerTo);
+    if (!lines.Calculate(2)) return kNoLine;
+    if (!lines.Intersect()) return kParallel;
+    cx = lines.X(3);
+    cy = lines.Y(3);
+    return kCrossed;
+}
+
+// The same sums done inline: the stepping asks this twice a day. A figure
+// out of range goes through the lines above for their own report.
+int Crossing(double x, double y, double slope, double lowerFrom, double x2, double lowerTo, double& cx, double& cy) {
+    const double intercept = y - slope * x;
+    if (!std::isfinite(intercept)) return CrossingOfLines(x, y, slope, lowerFrom, x2, lowerTo, cx, cy);
+    const double days = x2 - x;
+    if (days == 0) return kNoLine;
+    // A whole day's stretch divides by one, which is the rise itself.
+    const double rise = lowerTo - lowerFrom;
+    const double lowerSlope = days == 1 ? rise : rise / days;
+    const double lowerIntercept = lowerFrom - x * lowerSlope;
+    if (!std::isfinite(lowerSlope) || !std::isfinite(lowerIntercept))
+        return CrossingOfLines(x, y, slope, lowerFrom, x2, lowerTo, cx, cy);
+    if (slope == lowerSlope) return kParallel;
+    const double atX = (lowerIntercept - intercept) / (slope - lowerSlope);
+    const double atY = slope * atX + intercept;
+    if (!std::isfinite(atX) || !std::isfinite(atY)) return CrossingOfLines(x, y, slope, lowerFrom, x2, lowerTo, cx, cy);
+    cx = atX;
+    cy = atY;
+    return kCrossed;
+}
+
+}  // namespace
 
 double CPredict::LowerAt(int cropType, double date) {
     return cropType == 0 ? Refill : inputs_->ExtraValue(1, date);
@@ -102,25 +153,16 @@ int CPredict::CheckIntersect(int predict, double lastLower, double nextLower, do
             hitRZ1 = r.DayAmount;
             result = 1;
         } else {
-            CLinear lines;
-            lines.SetX1(1, r.DayDate);
-            lines.SetY1(1, r.DayAmount);
-            lines.SetSlope(1, -r.DayDWU);
-            lines.Calculate(1);
-            lines.SetX1(2, r.DayDate);
-            lines.SetY1(2, lastLower);
-            lines.SetX2(2, endDate);
-            lines.SetY2(2, nextLower);
-            if (lines.Calculate(2)) {
-                if (!lines.Intersect()) {
-                    if (Tracing(TraceDetail1)) Trace(TraceDetail1, "--lines parallel");
-                } else {
-                    hitDate = lines.X(3);
-                    hitRZ1 = lines.Y(3);
-                    // A crossing at the stretch's very end counts: the next
-                    // stretch would start on the limit and never cross it.
-                    if (hitDate > r.DayDate && hitDate <= endDate) result = 1;
-                }
+            double x = 0, y = 0;
+            const int crossing = Crossing(r.DayDate, r.DayAmount, -r.DayDWU, lastLower, endDate, nextLower, x, y);
+            if (crossing == kParallel) {
+                if (Tracing(TraceDetail1)) Trace(TraceDetail1, "--lines parallel");
+            } else if (crossing == kCrossed) {
+                hitDate = x;
+                hitRZ1 = y;
+                // A crossing at the stretch's very end counts: the next
+                // stretch would start on the limit and never cross it.
+                if (hitDate > r.DayDate && hitDate <= endDate) result = 1;
             }
         }
         CalculateStressDate(predict, hitDate, hitRZ1);
@@ -140,17 +182,8 @@ int CPredict::CalculateStressDate(int predict, double endDate, double amount) {
             fd_stressdate = r.DayDate;
             return 1;
         }
-        CLinear lines;
-        lines.SetX1(1, r.DayDate);
-        lines.SetY1(1, r.DayAmount);
-        lines.SetSlope(1, -r.DayDWU);
-        lines.Calculate(1);
-        lines.SetX1(2, r.DayDate);
-        lines.SetY1(2, lowerNow);
-        lines.SetX2(2, endDate);
-        lines.SetY2(2, lowerEnd);
-        if (!lines.Calculate(2) || !lines.Intersect()) return 0;
-        const double x = lines.X(3);
+        double x = 0, y = 0;
+        if (Crossing(r.DayDate, r.DayAmount, -r.DayDWU, lowerNow, endDate, lowerEnd, x, y) != kCrossed) return 0;
         if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("CalculateStressDate():crossing={} amount={}", x, amount));
         // A crossing after the season's end is no stress the season meets.
         if (x > r.DayDate && x <= endDate && x <= fd_ScheduleEndDate) {

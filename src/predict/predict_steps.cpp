@@ -61,12 +61,77 @@ bool ShownOnly(PredictSteps::Figure figure) {
 // Whether a value shown to one, two or three decimals lies so near halfway
 // between two texts that single precision could round it the other way.
 bool NearARoundingEdge(double value) {
-    double scaled = std::fabs(value);
-    for (int decimals = 1; decimals <= 3; ++decimals) {
-        scaled *= 10;
-        if (std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-4) return true;
+    // The floor of a value from 0 to 2^52 in three additions: adding 2^52
+    // rounds to a whole number, one too high where it rounded up. From 2^52
+    // on a double holds no fraction, so no edge either. No branch, so the
+    // three decimals go side by side.
+    constexpr double kWhole = 4503599627370496.0;
+    const auto near = [](double scaled) {
+        double whole = (scaled + kWhole) - kWhole;
+        whole -= whole > scaled ? 1.0 : 0.0;
+        return static_cast<int>(scaled < kWhole) & static_cast<int>(std::fabs(scaled - whole - 0.5) < 1e-4);
+    };
+    const double tenths = std::fabs(value) * 10;
+    const double hundredths = tenths * 10;
+    const double thousandths = hundredths * 10;
+    return (near(tenths) | near(hundredths) | near(thousandths)) != 0;
+}
+
+// Calls visit with each figure and a reader of it, so the packing loops
+// read a field each, not a switch a value.
+template <class Visit>
+void VisitFigures(Visit&& visit) {
+    visit(PredictSteps::kDWU, [](const PredictStep& s) { return s.DWU; });
+    visit(PredictSteps::kET, [](const PredictStep& s) { return s.ET; });
+    visit(PredictSteps::kCropFactor, [](const PredictStep& s) { return s.CropFactor; });
+    visit(PredictSteps::kKs, [](const PredictStep& s) { return s.Ks; });
+    visit(PredictSteps::kAmount, [](const PredictStep& s) { return s.Amount; });
+    visit(PredictSteps::kDate, [](const PredictStep& s) { return s.Date; });
+    visit(PredictSteps::kPump, [](const PredictStep& s) { return s.Pump; });
+    visit(PredictSteps::kDrainage, [](const PredictStep& s) { return s.Drainage; });
+    visit(PredictSteps::kFlags,
+          [](const PredictStep& s) { return (s.UseCropFactor ? 1.0 : 0.0) + (s.UseKs ? 2.0 : 0.0); });
+}
+
+template <class Get>
+Kind KindOf(const PredictStep* items, std::size_t n, bool shownOnly, Get get) {
+    const double first = get(items[0]);
+    std::size_t differs = 1;
+    while (differs < n && get(items[differs]) == first) ++differs;
+    if (differs == n) return kSame;
+    // Past a second step like the first the difference is 0, which the
+    // value that differs breaks.
+    if (differs == 1) {
+        const double step = get(items[1]) - first;
+        std::size_t i = 1;
+        while (i < n && get(items[i]) == first + static_cast<double>(i) * step) ++i;
+        if (i == n) return kEvenly;
     }
-    return false;
+    // A figure only shown keeps single precision unless a value would then
+    // show otherwise.
+    if (!shownOnly) return kEach;
+    for (std::size_t i = 0; i < n; ++i)
+        if (NearARoundingEdge(get(items[i]))) return kEach;
+    return kEachFloat;
+}
+
+template <class Get>
+void WriteColumn(double* column, std::uint8_t kind, const PredictStep* items, std::size_t n, Get get) {
+    switch (kind) {
+    case kSame: column[0] = get(items[0]); break;
+    case kEvenly:
+        column[0] = get(items[0]);
+        column[1] = get(items[1]) - column[0];
+        break;
+    case kEach:
+        for (std::size_t i = 0; i < n; ++i) column[i] = get(items[i]);
+        break;
+    default:
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto value = static_cast<float>(get(items[i]));
+            std::memcpy(reinterpret_cast<char*>(column) + i * sizeof(float), &value, sizeof(float));
+        }
+    }
 }
 
 }  // namespace
@@ -83,7 +148,7 @@ void PredictSteps::Renew(std::size_t bounds) {
     made_ = 0;
 }
 
-PredictStep& PredictSteps::at(std::size_t step) {
+PredictStep& PredictSteps::Make(std::size_t step) {
     if (step >= bounds_) throw std::out_of_range("step past the bounds");
     if (packed_) Unpack();
     if (step >= made_) {
@@ -104,7 +169,10 @@ PredictStep& PredictSteps::at(std::size_t step) {
             // Room for a gain's usual steps at once, then half as many more.
             if (step >= items_.capacity())
                 items_.reserve(std::max({step + 1, items_.capacity() + items_.capacity() / 2, std::size_t{8}}));
-            items_.resize(step + 1);
+            // Copies of an empty step: cheaper than the block fill that
+            // making a step anew compiles to.
+            static const PredictStep kEmpty;
+            while (items_.size() <= step) items_.push_back(kEmpty);
         }
         made_ = static_cast<std::uint32_t>(step + 1);
     }
@@ -168,31 +236,21 @@ double PredictSteps::FigureOf(std::size_t step, Figure figure) const {
     }
 }
 
-void PredictSteps::Pack() {
+void PredictSteps::Pack() { PackFor(*this); }
+
+void PredictSteps::PackFor(PredictSteps& heir) {
     if (packed_) return;
     const std::size_t n = made_;
     numbers_.clear();
     textBytes_ = 0;
     if (n > 0) {
+        const PredictStep* items = items_.data();
         std::size_t numbers = 0;
-        for (int f = 0; f < kFigures; ++f) {
-            const auto figure = static_cast<Figure>(f);
-            const double first = FigureIn(items_[0], figure);
-            const double step = n > 1 ? FigureIn(items_[1], figure) - first : 0;
-            bool same = true, evenly = true;
-            for (std::size_t i = 1; i < n && (same || evenly); ++i) {
-                const double v = FigureIn(items_[i], figure);
-                same = same && v == first;
-                evenly = evenly && v == first + static_cast<double>(i) * step;
-            }
-            // A figure only shown keeps single precision unless a value
-            // would then show otherwise.
-            bool single = !same && !evenly && ShownOnly(figure);
-            for (std::size_t i = 0; i < n && single; ++i) single = !NearARoundingEdge(FigureIn(items_[i], figure));
-            const Kind kind = same ? kSame : evenly ? kEvenly : single ? kEachFloat : kEach;
-            kinds_[static_cast<std::size_t>(f)] = kind;
+        VisitFigures([&](Figure figure, auto get) {
+            const Kind kind = KindOf(items, n, ShownOnly(figure), get);
+            kinds_[static_cast<std::size_t>(figure)] = kind;
             numbers += NumbersOf(kind, n);
-        }
+        });
         textsEach_ = false;
         for (std::size_t i = 1; i < n && !textsEach_; ++i)
             textsEach_ = items_[i].ETSource != items_[0].ETSource || items_[i].Note != items_[0].Note;
@@ -203,26 +261,11 @@ void PredictSteps::Pack() {
         // The packed form takes its memory once.
         numbers_.resize(numbers + (bytes + sizeof(double) - 1) / sizeof(double));
         double* column = numbers_.data();
-        for (int f = 0; f < kFigures; ++f) {
-            const auto figure = static_cast<Figure>(f);
-            const std::uint8_t kind = kinds_[static_cast<std::size_t>(f)];
-            switch (kind) {
-            case kSame: column[0] = FigureIn(items_[0], figure); break;
-            case kEvenly:
-                column[0] = FigureIn(items_[0], figure);
-                column[1] = FigureIn(items_[1], figure) - column[0];
-                break;
-            case kEach:
-                for (std::size_t i = 0; i < n; ++i) column[i] = FigureIn(items_[i], figure);
-                break;
-            default:
-                for (std::size_t i = 0; i < n; ++i) {
-                    const auto value = static_cast<float>(FigureIn(items_[i], figure));
-                    std::memcpy(reinterpret_cast<char*>(column) + i * sizeof(float), &value, sizeof(float));
-                }
-            }
+        VisitFigures([&](Figure figure, auto get) {
+            const std::uint8_t kind = kinds_[static_cast<std::size_t>(figure)];
+            WriteColumn(column, kind, items, n, get);
             column += NumbersOf(kind, n);
-        }
+        });
         char* text = reinterpret_cast<char*>(column);
         for (std::size_t i = 0; i < pairs; ++i) {
             for (const std::string* t : {&items_[i].ETSource, &items_[i].Note}) {
@@ -231,6 +274,12 @@ void PredictSteps::Pack() {
                 *text++ = '\0';
             }
         }
+    }
+    if (&heir != this && !heir.packed_ && heir.made_ == 0 && heir.items_.capacity() < items_.capacity()) {
+        // The heir's steps are none of its own (none made): its smaller
+        // array goes instead.
+        items_.clear();
+        heir.items_.swap(items_);
     }
     decltype(items_)().swap(items_);
     packed_ = true;
@@ -299,6 +348,11 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         g.UseCropFactor = r.DayUseCropFactor;
         g.Kc = r.DayKc;
         g.UseKs = r.DayUseKs;
+        // The gain before is final: in a run that keeps the period sums
+        // nothing reads its steps again but the kept results, which are
+        // packed.
+        if (inRun_ && periodSums_[static_cast<std::size_t>(predict)].on)
+            gains[static_cast<std::size_t>(gain) - 1].Steps.PackFor(g.Steps);
         StepInitialise(predict, gain, 0);
         if (type == 2 || type == 4) {
             if (++r.NumIrrigations == 1) r.FirstIrrigation = gain;
@@ -350,8 +404,12 @@ void CPredict::StepInitialise(int predict, int gain, int step) {
         s.Pump = r.DayPump;
         s.Drainage = r.DayDrainage;
         // Into the step's own text: a run reuses what the last one held.
-        s.Note.assign(GainNote);
-        s.Note.append(DayNote);
+        if (GainNote.empty() && DayNote.empty()) {
+            s.Note.clear();
+        } else {
+            s.Note.assign(GainNote);
+            s.Note.append(DayNote);
+        }
     } catch (...) {
         Fail("StepInitialise");
     }

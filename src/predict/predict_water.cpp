@@ -159,6 +159,17 @@ void CPredict::StartPeriodSums(int predict, int start) {
 void CPredict::AddToSums(PeriodSums& sums, const PredictGain& gain, int step) {
     const PredictSteps& steps = gain.Steps;
     const auto s = static_cast<std::size_t>(step);
+    const PredictStep* now = steps.Made(s);
+    const PredictStep* before = s > 0 ? steps.Made(s - 1) : nullptr;
+    if (now && before) {
+        const double days = now->Date - before->Date;
+        sums.total += days;
+        sums.dwu += days * now->DWU;
+        sums.et += days * now->ET;
+        sums.kc += days * now->CropFactor;
+        sums.ks += days * now->Ks;
+        return;
+    }
     const double days = steps.FigureOf(s, PredictSteps::kDate) - steps.FigureOf(s - 1, PredictSteps::kDate);
     sums.total += days;
     sums.dwu += days * steps.FigureOf(s, PredictSteps::kDWU);

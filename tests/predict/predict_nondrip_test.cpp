@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "formulas/linear.h"
 #include "predict/predict_fixture.h"
 
 namespace terva::test {
@@ -43,6 +44,50 @@ TEST_F(NonDrip, FirstIrrigationByCase) {
         EXPECT_TRUE(g->FirstOfIrrigations);
         // The next day goes on from the filled amount.
         EXPECT_NEAR(g->Steps[1].Amount, c.after - (g->Steps[1].Date - g->PredictDate) * c.dwu, 1e-9);
+    }
+}
+
+// The crossing with the lower limit is the one the line routine finds, to
+// the last bit: the schedule's dates are compared and stored as found.
+TEST_F(NonDrip, TheLimitsCrossingIsTheLineRoutines) {
+    struct Case {
+        const char* name;
+        double date, amount, dwu, lastLower, nextLower, endDate;
+        int result;  // 0 none in the stretch, 1 crossed in it
+    };
+    const Case cases[] = {
+        {"a whole day, crossed", kStart, 83.3, 7.1, 80.2, 76.9, kStart + 1, 1},
+        {"a whole day, not reached", kStart, 95.7, 3.3, 80.2, 79.1, kStart + 1, 0},
+        {"part of a day after an irrigation", kStart + 0.37, 81.1, 6.4, 79.3, 78.6, kStart + 1, 1},
+        {"a rising limit met", kStart + 2, 90.3, 0.7, 88.1, 91.9, kStart + 3, 1},
+        {"parallel to the limit", kStart, 90, 2, 80, 78, kStart + 1, 0},
+        {"a stretch of no length", kStart + 1, 90, 2, 80, 78, kStart + 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PredictRecord& r = predict.MutableRecord(0);
+        r.DayDate = c.date;
+        r.DayAmount = c.amount;
+        r.DayDWU = c.dwu;
+        r.NumIrrigations = 1;
+        double hitDate = -1, hitRZ1 = -1;
+        EXPECT_EQ(predict.CheckIntersect(0, c.lastLower, c.nextLower, c.endDate, hitDate, hitRZ1), c.result);
+        CLinear lines;
+        lines.SetX1(1, c.date);
+        lines.SetY1(1, c.amount);
+        lines.SetSlope(1, -c.dwu);
+        lines.SetX1(2, c.date);
+        lines.SetY1(2, c.lastLower);
+        lines.SetX2(2, c.endDate);
+        lines.SetY2(2, c.nextLower);
+        if (lines.Calculate(2) && lines.Intersect()) {
+            EXPECT_EQ(hitDate, lines.X(3));
+            EXPECT_EQ(hitRZ1, lines.Y(3));
+        } else {
+            // No crossing found leaves the last one.
+            EXPECT_EQ(hitDate, -1);
+            EXPECT_EQ(hitRZ1, -1);
+        }
     }
 }
 

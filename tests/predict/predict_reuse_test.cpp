@@ -3,6 +3,7 @@
 // gain takes over its period must be the sums over the period's steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,39 @@ TEST_F(PredictReuse, MemoryPastTheCapGoesBackToTheSystem) {
     predict_memory::Release();
 }
 
+// Kept blocks are listed by size, small ones by their sixteenths and large
+// ones apart: a size takes back the blocks given of it, the last first, and
+// no block of another size.
+TEST_F(PredictReuse, AKeptBlockComesBackForItsOwnSizeOnly) {
+    predict_memory::Release();
+    const std::size_t sizes[] = {0, 16, 17, 65536, 65537, std::size_t{1} << 20};
+    for (const std::size_t size : sizes) {
+        SCOPED_TRACE(size);
+        void* first = predict_memory::Take(size);
+        void* second = predict_memory::Take(size);
+        predict_memory::Give(first, size);
+        predict_memory::Give(second, size);
+        const std::size_t kept = predict_memory::KeptBytes();
+        EXPECT_GE(kept, 2 * std::max<std::size_t>(size, 1));
+        // The neighbouring sizes find nothing kept.
+        void* other = predict_memory::Take(size + 32);
+        EXPECT_NE(other, first);
+        EXPECT_NE(other, second);
+        predict_memory::Give(other, size + 32);
+        predict_memory::Release();
+        first = predict_memory::Take(size);
+        second = predict_memory::Take(size);
+        predict_memory::Give(first, size);
+        predict_memory::Give(second, size);
+        EXPECT_EQ(predict_memory::Take(size), second);
+        EXPECT_EQ(predict_memory::Take(size), first);
+        EXPECT_EQ(predict_memory::KeptBytes(), 0u);
+        predict_memory::Give(first, size);
+        predict_memory::Give(second, size);
+        predict_memory::Release();
+    }
+}
+
 TEST_F(PredictReuse, AGainsAveragesAreTheSumsOverItsPeriodsSteps) {
     for (const SiteCase& c : kSites) {
         SCOPED_TRACE(c.name);
@@ -292,6 +326,38 @@ TEST(PredictSteps, PackedStepsReadAsTheStepsWritten) {
         steps.Renew(5);
         EXPECT_EQ(view[0].Amount, 0);
         EXPECT_EQ(view[0].Note, "");
+    }
+}
+
+// A figure only shown stays in full where a value lies on the rounding edge
+// of one, two or three decimals, and goes to single precision otherwise.
+TEST(PredictSteps, AValueOnARoundingEdgeKeepsItsFigureFull) {
+    struct Case {
+        const char* name;
+        double value;
+        bool full;
+    };
+    const Case cases[] = {
+        {"tenths", 0.25, true},       {"hundredths", 0.815, true}, {"thousandths", 0.0625, true},
+        {"below zero", -1.35, true},  {"no edge", 0.3, false},     {"a whole number", 2, false},
+        {"past 2^52", 1e16, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PredictSteps steps(6);
+        for (std::size_t i = 0; i < 5; ++i) steps[i].CropFactor = 0.7 + 0.011 * static_cast<double>(i * i);
+        steps[3].CropFactor = c.value;
+        steps.Pack();
+        const double read = steps.FigureOf(3, PredictSteps::kCropFactor);
+        if (c.full) {
+            EXPECT_EQ(read, c.value);
+        } else {
+            EXPECT_EQ(read, static_cast<double>(static_cast<float>(c.value)));
+        }
+        // The figure's other steps go with it.
+        const double other = 0.7 + 0.011;
+        EXPECT_EQ(steps.FigureOf(1, PredictSteps::kCropFactor),
+                  c.full ? other : static_cast<double>(static_cast<float>(other)));
     }
 }
 
