@@ -132,12 +132,9 @@ Variant CVCRData::FixedValue(int row, std::int16_t type) const {
     }
 }
 
-void CVCRData::SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type) {
-    bool found = false;
-    if (rs->RecordCount() > 0) {
-        rs->FindFirst("TYPE=" + std::to_string(type));
-        found = !rs->NoMatch();
-    }
+void CVCRData::SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type, const db::Bookmark* at) {
+    if (at) rs->SetBookmark(*at);
+    const bool found = at != nullptr;
     std::vector<std::pair<int, Variant>> values;
     bool same = found;
     for (int r = 1; r <= fieldCount_; ++r) {
@@ -159,22 +156,14 @@ void CVCRData::SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type) {
     rs->Update();
 }
 
-bool CVCRData::SaveFixedData() {
-    std::string table;
-    if (!TableRef(table)) return false;
-    long count = 0;
-    RecordsetPtr rs;
-    if (!OpenRecordset(databaseName_, "SELECT " + fieldList_ + " FROM " + table + " WHERE Type < 0",
-                       db::dbOpenDynaset, count, rs)) {
-        return false;
-    }
+bool CVCRData::SaveFixedData(const RecordsetPtr& rs, const std::unordered_map<long, db::Bookmark>& byType) {
     std::int16_t type = 0;
     try {
         for (const std::int16_t t : kFixedTypes) {
             type = t;
-            SaveFixedRecord(rs, t);
+            const auto it = byType.find(t);
+            SaveFixedRecord(rs, t, it == byType.end() ? nullptr : &it->second);
         }
-        rs->Close();
         fixedDirty_ = false;
         return true;
     } catch (...) {
@@ -185,24 +174,10 @@ bool CVCRData::SaveFixedData() {
 
 // ------------------------------------------------------------------- saving
 
-bool CVCRData::SaveData() {
+bool CVCRData::SaveData(const RecordsetPtr& rs, std::unordered_map<long, db::Bookmark>& byId) {
     CMousePointer pointer;
     pointer.MousePointer(vbHourglass);
-    std::string table;
-    if (!TableRef(table)) return false;
-    long count = 0;
-    RecordsetPtr rs;
-    if (!OpenRecordset(databaseName_, "SELECT " + fieldList_ + " FROM " + table + " WHERE Type >= 0",
-                       db::dbOpenDynaset, count, rs)) {
-        return false;
-    }
     try {
-        // One pass finds every record by its ID, so a save of many columns
-        // does not search the table once per column.
-        std::unordered_map<long, db::Bookmark> byId;
-        for (; count > 0 && !rs->Eof(); rs->MoveNext()) {
-            byId.emplace(static_cast<long>(FieldNumber(rs->Value(idDataRow_))), rs->GetBookmark());
-        }
         for (long c = 1; c <= recordCount_; ++c) {
             if (!ColumnDirty(c)) continue;
             const long p = Physical(c);
@@ -211,14 +186,30 @@ bool CVCRData::SaveData() {
             const bool added = it == byId.end();
             if (added) {
                 rs->AddNew();
+                for (int r = 1; r <= fieldCount_; ++r) {
+                    if (r == idRow_) continue;
+                    const int d = rows_[static_cast<std::size_t>(r)].DataRow;
+                    rs->SetValue(d, Get(d, p));
+                }
             } else {
+                // Only the fields that differ are written: an update that
+                // changes one field of every column writes that field, and
+                // a column that holds its values already is not written.
                 rs->SetBookmark(it->second);
-                rs->Edit();
-            }
-            for (int r = 1; r <= fieldCount_; ++r) {
-                if (r == idRow_) continue;
-                const int d = rows_[static_cast<std::size_t>(r)].DataRow;
-                rs->SetValue(d, Get(d, p));
+                bool editing = false;
+                for (int r = 1; r <= fieldCount_; ++r) {
+                    if (r == idRow_) continue;
+                    const int d = rows_[static_cast<std::size_t>(r)].DataRow;
+                    const Variant value = Get(d, p);
+                    if (HoldsAlready(rs->Value(d), value)) continue;
+                    if (!editing) rs->Edit();
+                    editing = true;
+                    rs->SetValue(d, value);
+                }
+                if (!editing) {
+                    SetColumnDirty(c, false);
+                    continue;
+                }
             }
             rs->Update();
             if (added) {
@@ -229,7 +220,6 @@ bool CVCRData::SaveData() {
             }
             SetColumnDirty(c, false);
         }
-        rs->Close();
         readingsDirty_ = false;
         ++cleanStamp_;
         return true;
@@ -256,8 +246,27 @@ bool CVCRData::WriteChanges() {
     const long firstDirty = firstDirty_;
     try {
         db::Transaction transaction(*db);
-        bool ok = !fixedDirty_ || SaveFixedData();
-        ok = ok && SaveData();
+        // One read of the site's records serves both the fixed records and
+        // the columns: each record is found by its type or its ID.
+        std::string table;
+        long count = 0;
+        RecordsetPtr rs;
+        bool ok = TableRef(table) &&
+                  OpenRecordsetDB(db, "SELECT " + fieldList_ + " FROM " + table, db::dbOpenDynaset, count, rs);
+        std::unordered_map<long, db::Bookmark> byId, byType;
+        for (; ok && count > 0 && !rs->Eof(); rs->MoveNext()) {
+            const Variant typeValue = rs->Value(typeDataRow_);
+            if (typeValue.IsNull()) continue;
+            const auto type = static_cast<long>(FieldNumber(typeValue));
+            if (type >= 0) {
+                byId.emplace(static_cast<long>(FieldNumber(rs->Value(idDataRow_))), rs->GetBookmark());
+            } else {
+                byType.emplace(type, rs->GetBookmark());
+            }
+        }
+        ok = ok && (!fixedDirty_ || SaveFixedData(rs, byType));
+        ok = ok && SaveData(rs, byId);
+        if (rs) rs->Close();
         if (ok) {
             transaction.Commit();
             return true;
