@@ -54,6 +54,32 @@ bool HoldsAlready(const Variant& stored, const Variant& value) {
     return stored == value;
 }
 
+// A field of the store: its row and its data row.
+struct StoreField {
+    int row = 0;
+    int data = 0;
+};
+
+// Writes the value of each field into the current record, or into a new
+// one when there is none; a record that is there and holds every value
+// already is left as it is. Every field is written, so that records saved
+// together share one statement. Answers whether it wrote.
+template <class ValueOf>
+bool WriteFields(const RecordsetPtr& rs, bool exists, const std::vector<StoreField>& fields, ValueOf valueOf) {
+    std::vector<Variant> values;
+    values.reserve(fields.size());
+    bool same = exists;
+    for (const StoreField& f : fields) {
+        values.push_back(valueOf(f));
+        same = same && HoldsAlready(rs->Value(f.data), values.back());
+    }
+    if (same) return false;
+    if (exists) rs->Edit();
+    for (std::size_t i = 0; i < fields.size(); ++i) rs->SetValue(fields[i].data, values[i]);
+    rs->Update();
+    return true;
+}
+
 // Field names reach statements as they stand, so only plain names pass.
 bool PlainName(std::string_view name) {
     if (name.empty()) return false;
@@ -133,27 +159,19 @@ Variant CVCRData::FixedValue(int row, std::int16_t type) const {
 }
 
 void CVCRData::SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type, const db::Bookmark* at) {
-    if (at) rs->SetBookmark(*at);
-    const bool found = at != nullptr;
-    std::vector<std::pair<int, Variant>> values;
-    bool same = found;
+    std::vector<StoreField> fields;
     for (int r = 1; r <= fieldCount_; ++r) {
-        if (r == idRow_ || r == typeRow_) continue;
-        const int d = rows_[static_cast<std::size_t>(r)].DataRow;
-        values.emplace_back(d, FixedValue(r, type));
-        same = same && HoldsAlready(rs->Value(d), values.back().second);
+        if (r != idRow_ && r != typeRow_) fields.push_back({r, rows_[static_cast<std::size_t>(r)].DataRow});
     }
-    // A record that holds its values already is left as it is: a save after
-    // a posting changes only the summary records.
-    if (same) return;
-    if (found) {
-        rs->Edit();
+    if (at) {
+        rs->SetBookmark(*at);
     } else {
         rs->AddNew();
         rs->SetValue(typeDataRow_, Variant(static_cast<int>(type)));
     }
-    for (const auto& [d, value] : values) rs->SetValue(d, value);
-    rs->Update();
+    // A save after a posting changes only the summary records, and of them
+    // only the totals.
+    WriteFields(rs, at != nullptr, fields, [&](const StoreField& f) { return FixedValue(f.row, type); });
 }
 
 bool CVCRData::SaveFixedData(const RecordsetPtr& rs, const std::unordered_map<long, db::Bookmark>& byType) {
@@ -178,6 +196,10 @@ bool CVCRData::SaveData(const RecordsetPtr& rs, std::unordered_map<long, db::Boo
     CMousePointer pointer;
     pointer.MousePointer(vbHourglass);
     try {
+        std::vector<StoreField> fields;
+        for (int r = 1; r <= fieldCount_; ++r) {
+            if (r != idRow_) fields.push_back({r, rows_[static_cast<std::size_t>(r)].DataRow});
+        }
         for (long c = 1; c <= recordCount_; ++c) {
             if (!ColumnDirty(c)) continue;
             const long p = Physical(c);
@@ -186,32 +208,12 @@ bool CVCRData::SaveData(const RecordsetPtr& rs, std::unordered_map<long, db::Boo
             const bool added = it == byId.end();
             if (added) {
                 rs->AddNew();
-                for (int r = 1; r <= fieldCount_; ++r) {
-                    if (r == idRow_) continue;
-                    const int d = rows_[static_cast<std::size_t>(r)].DataRow;
-                    rs->SetValue(d, Get(d, p));
-                }
             } else {
-                // Only the fields that differ are written: an update that
-                // changes one field of every column writes that field, and
-                // a column that holds its values already is not written.
                 rs->SetBookmark(it->second);
-                bool editing = false;
-                for (int r = 1; r <= fieldCount_; ++r) {
-                    if (r == idRow_) continue;
-                    const int d = rows_[static_cast<std::size_t>(r)].DataRow;
-                    const Variant value = Get(d, p);
-                    if (HoldsAlready(rs->Value(d), value)) continue;
-                    if (!editing) rs->Edit();
-                    editing = true;
-                    rs->SetValue(d, value);
-                }
-                if (!editing) {
-                    SetColumnDirty(c, false);
-                    continue;
-                }
             }
-            rs->Update();
+            // An update that changes one field of every column writes that
+            // field; a column that holds its values already is not written.
+            WriteFields(rs, !added, fields, [&](const StoreField& f) { return Get(f.data, p); });
             if (added) {
                 rs->SetBookmark(rs->LastModified());
                 const Variant newId = rs->Value(idDataRow_);

@@ -91,7 +91,7 @@ TEST_F(ReadingsTest, AppendedColumnGetsItsIdAndIsThenEdited) {
 
 // A save writes what differs from the file: a column set back to what it
 // holds is not written at all.
-TEST_F(ReadingsTest, SaveWritesOnlyTheFieldsThatDiffer) {
+TEST_F(ReadingsTest, SaveWritesOnlyTheColumnsThatDiffer) {
     AddReadings({1, 1});
     Load();
     store.SetCell(store.FirstProbeRow(), 1, Variant(555));
