@@ -134,7 +134,8 @@ public:
     }
 
     // --- Fixed records and saving -----------------------------------------
-    bool LoadFixedData();
+    // The fixed records among those the load read.
+    bool LoadFixedData(const RecordsetPtr& rs, const std::vector<db::Bookmark>& records);
     bool SaveReadings();
     bool Update(bool wholeSeason);
     // Writes one field of the record with the ID (the newest column's when

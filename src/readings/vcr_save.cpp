@@ -62,20 +62,25 @@ struct StoreField {
 
 // Writes the value of each field into the current record, or into a new
 // one when there is none; a record that is there and holds every value
-// already is left as it is. Every field is written, so that records saved
-// together share one statement. Answers whether it wrote.
+// already is left as it is. allFields writes every field of a record that
+// differs, so that records saved together share one statement; otherwise
+// only the fields that differ are written. Answers whether it wrote.
 template <class ValueOf>
-bool WriteFields(const RecordsetPtr& rs, bool exists, const std::vector<StoreField>& fields, ValueOf valueOf) {
-    std::vector<Variant> values;
-    values.reserve(fields.size());
-    bool same = exists;
+bool WriteFields(const RecordsetPtr& rs, bool exists, bool allFields, const std::vector<StoreField>& fields,
+                 ValueOf valueOf) {
+    std::vector<std::pair<int, Variant>> writes;
     for (const StoreField& f : fields) {
-        values.push_back(valueOf(f));
-        same = same && HoldsAlready(rs->Value(f.data), values.back());
+        Variant value = valueOf(f);
+        if (!exists || allFields || !HoldsAlready(rs->Value(f.data), value)) writes.emplace_back(f.data, std::move(value));
     }
-    if (same) return false;
+    if (exists && allFields) {
+        bool same = true;
+        for (const auto& [d, value] : writes) same = same && HoldsAlready(rs->Value(d), value);
+        if (same) writes.clear();
+    }
+    if (writes.empty() && exists) return false;
     if (exists) rs->Edit();
-    for (std::size_t i = 0; i < fields.size(); ++i) rs->SetValue(fields[i].data, values[i]);
+    for (const auto& [d, value] : writes) rs->SetValue(d, value);
     rs->Update();
     return true;
 }
@@ -100,17 +105,10 @@ std::string Trim(std::string text) {
 
 // ------------------------------------------------------------ fixed records
 
-bool CVCRData::LoadFixedData() {
+bool CVCRData::LoadFixedData(const RecordsetPtr& rs, const std::vector<db::Bookmark>& records) {
     try {
-        std::string table;
-        if (!TableRef(table)) return false;
-        long count = 0;
-        RecordsetPtr rs;
-        if (!OpenRecordset(databaseName_, "SELECT " + fieldList_ + " FROM " + table + " WHERE Type < 0",
-                           db::dbOpenDynaset, count, rs)) {
-            return false;
-        }
-        for (; count > 0 && !rs->Eof(); rs->MoveNext()) {
+        for (const db::Bookmark& record : records) {
+            rs->SetBookmark(record);
             const auto type = static_cast<std::int16_t>(FieldNumber(rs->Value(typeDataRow_)));
             for (int r = 1; r <= fieldCount_; ++r) {
                 CGraphLine& line = rows_[static_cast<std::size_t>(r)];
@@ -134,7 +132,6 @@ bool CVCRData::LoadFixedData() {
             Put(typeDataRow_, Physical(-1), Variant(-5));
             Put(typeDataRow_, Physical(0), Variant(-7));
         }
-        rs->Close();
         return true;
     } catch (...) {
         Report("GetFixedData");
@@ -169,9 +166,8 @@ void CVCRData::SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type, const 
         rs->AddNew();
         rs->SetValue(typeDataRow_, Variant(static_cast<int>(type)));
     }
-    // A save after a posting changes only the summary records, and of them
-    // only the totals.
-    WriteFields(rs, at != nullptr, fields, [&](const StoreField& f) { return FixedValue(f.row, type); });
+    // A save after a posting changes only the summary records.
+    WriteFields(rs, at != nullptr, true, fields, [&](const StoreField& f) { return FixedValue(f.row, type); });
 }
 
 bool CVCRData::SaveFixedData(const RecordsetPtr& rs, const std::unordered_map<long, db::Bookmark>& byType) {
@@ -213,7 +209,7 @@ bool CVCRData::SaveData(const RecordsetPtr& rs, std::unordered_map<long, db::Boo
             }
             // An update that changes one field of every column writes that
             // field; a column that holds its values already is not written.
-            WriteFields(rs, !added, fields, [&](const StoreField& f) { return Get(f.data, p); });
+            WriteFields(rs, !added, false, fields, [&](const StoreField& f) { return Get(f.data, p); });
             if (added) {
                 rs->SetBookmark(rs->LastModified());
                 const Variant newId = rs->Value(idDataRow_);
