@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "db/quillon.h"
@@ -133,7 +134,8 @@ public:
     }
 
     // --- Fixed records and saving -----------------------------------------
-    bool LoadFixedData();
+    // The fixed records among those the load read.
+    bool LoadFixedData(const RecordsetPtr& rs, const std::vector<db::Bookmark>& records);
     bool SaveReadings();
     bool Update(bool wholeSeason);
     // Writes one field of the record with the ID (the newest column's when
@@ -457,11 +459,14 @@ private:
     bool TableRef(std::string& ref) const;
 
     // Saving.
-    bool SaveFixedData();
+    // The fixed records and the dirty columns, written through one
+    // recordset of the site's records found by type and by ID.
+    bool SaveFixedData(const RecordsetPtr& rs, const std::unordered_map<long, db::Bookmark>& byType);
     // What a row's fixed record of the type holds in the store.
     Variant FixedValue(int row, std::int16_t type) const;
-    void SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type);
-    bool SaveData();
+    // at: the record of the type, nullptr when the table has none.
+    void SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type, const db::Bookmark* at);
+    bool SaveData(const RecordsetPtr& rs, std::unordered_map<long, db::Bookmark>& byId);
     bool WriteChanges();
     bool UpdateReadingsPrivate(bool wholeSeason);
     void ClearRecordOrRaise(const RecordsetPtr& rs, std::int16_t type);

@@ -245,26 +245,31 @@ bool CVCRData::LoadReadingsData(int special) {
 
         std::string table;
         if (!TableRef(table)) return LoadFailed("OpenRecordset()");
-        const std::string sql = "SELECT " + fieldList_ + " FROM " + table + " WHERE TYPE > 0 ORDER BY " + order_;
+        // The columns and the fixed records in one read: the fixed records
+        // are told apart by their type.
+        const std::string sql = "SELECT " + fieldList_ + " FROM " + table + " WHERE TYPE <> 0 ORDER BY " + order_;
         Database db;
         if (!OpenDatabase(databaseName_, db)) return LoadFailed("OpenDatabase()");
         long count = 0;
         RecordsetPtr rs;
         if (!OpenRecordsetDB(db, sql, db::dbOpenDynaset, count, rs)) return LoadFailed("OpenRecordset()");
+        std::vector<db::Bookmark> columns, fixed;
+        for (; count > 0 && !rs->Eof(); rs->MoveNext()) {
+            const Variant type = rs->Value(typeDataRow_);
+            (type.IsNumber() && type.Number() < 0 ? fixed : columns).push_back(rs->GetBookmark());
+        }
 
-        recordCount_ = count;
+        recordCount_ = static_cast<long>(columns.size());
         RedimArrays(false);
         for (long c = -3; c <= recordCount_; ++c) columnIndex_[static_cast<std::size_t>(c + 3)] = c;
-        if (recordCount_ > 0) {
-            rs->MoveFirst();
-            for (long c = 1; c <= recordCount_ && !rs->Eof(); ++c) {
-                for (int d = 0; d < fieldCount_; ++d) Put(d, c, rs->Value(d));
-                rs->MoveNext();
-            }
+        for (long c = 1; c <= recordCount_; ++c) {
+            rs->SetBookmark(columns[static_cast<std::size_t>(c - 1)]);
+            for (int d = 0; d < fieldCount_; ++d) Put(d, c, rs->Value(d));
         }
-        rs->Close();
 
-        if (!LoadFixedData()) return LoadFailed("LoadFixedData()");
+        const bool fixedLoaded = LoadFixedData(rs, fixed);
+        rs->Close();
+        if (!fixedLoaded) return LoadFailed("LoadFixedData()");
         readingsDirty_ = false;
         fixedDirty_ = false;
         firstDirty_ = kNoneDirty;

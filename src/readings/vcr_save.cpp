@@ -54,6 +54,37 @@ bool HoldsAlready(const Variant& stored, const Variant& value) {
     return stored == value;
 }
 
+// A field of the store: its row and its data row.
+struct StoreField {
+    int row = 0;
+    int data = 0;
+};
+
+// Writes the value of each field into the current record, or into a new
+// one when there is none; a record that is there and holds every value
+// already is left as it is. allFields writes every field of a record that
+// differs, so that records saved together share one statement; otherwise
+// only the fields that differ are written. Answers whether it wrote.
+template <class ValueOf>
+bool WriteFields(const RecordsetPtr& rs, bool exists, bool allFields, const std::vector<StoreField>& fields,
+                 ValueOf valueOf) {
+    std::vector<std::pair<int, Variant>> writes;
+    for (const StoreField& f : fields) {
+        Variant value = valueOf(f);
+        if (!exists || allFields || !HoldsAlready(rs->Value(f.data), value)) writes.emplace_back(f.data, std::move(value));
+    }
+    if (exists && allFields) {
+        bool same = true;
+        for (const auto& [d, value] : writes) same = same && HoldsAlready(rs->Value(d), value);
+        if (same) writes.clear();
+    }
+    if (writes.empty() && exists) return false;
+    if (exists) rs->Edit();
+    for (const auto& [d, value] : writes) rs->SetValue(d, value);
+    rs->Update();
+    return true;
+}
+
 // Field names reach statements as they stand, so only plain names pass.
 bool PlainName(std::string_view name) {
     if (name.empty()) return false;
@@ -74,17 +105,10 @@ std::string Trim(std::string text) {
 
 // ------------------------------------------------------------ fixed records
 
-bool CVCRData::LoadFixedData() {
+bool CVCRData::LoadFixedData(const RecordsetPtr& rs, const std::vector<db::Bookmark>& records) {
     try {
-        std::string table;
-        if (!TableRef(table)) return false;
-        long count = 0;
-        RecordsetPtr rs;
-        if (!OpenRecordset(databaseName_, "SELECT " + fieldList_ + " FROM " + table + " WHERE Type < 0",
-                           db::dbOpenDynaset, count, rs)) {
-            return false;
-        }
-        for (; count > 0 && !rs->Eof(); rs->MoveNext()) {
+        for (const db::Bookmark& record : records) {
+            rs->SetBookmark(record);
             const auto type = static_cast<std::int16_t>(FieldNumber(rs->Value(typeDataRow_)));
             for (int r = 1; r <= fieldCount_; ++r) {
                 CGraphLine& line = rows_[static_cast<std::size_t>(r)];
@@ -108,7 +132,6 @@ bool CVCRData::LoadFixedData() {
             Put(typeDataRow_, Physical(-1), Variant(-5));
             Put(typeDataRow_, Physical(0), Variant(-7));
         }
-        rs->Close();
         return true;
     } catch (...) {
         Report("GetFixedData");
@@ -132,49 +155,29 @@ Variant CVCRData::FixedValue(int row, std::int16_t type) const {
     }
 }
 
-void CVCRData::SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type) {
-    bool found = false;
-    if (rs->RecordCount() > 0) {
-        rs->FindFirst("TYPE=" + std::to_string(type));
-        found = !rs->NoMatch();
-    }
-    std::vector<std::pair<int, Variant>> values;
-    bool same = found;
+void CVCRData::SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type, const db::Bookmark* at) {
+    std::vector<StoreField> fields;
     for (int r = 1; r <= fieldCount_; ++r) {
-        if (r == idRow_ || r == typeRow_) continue;
-        const int d = rows_[static_cast<std::size_t>(r)].DataRow;
-        values.emplace_back(d, FixedValue(r, type));
-        same = same && HoldsAlready(rs->Value(d), values.back().second);
+        if (r != idRow_ && r != typeRow_) fields.push_back({r, rows_[static_cast<std::size_t>(r)].DataRow});
     }
-    // A record that holds its values already is left as it is: a save after
-    // a posting changes only the summary records.
-    if (same) return;
-    if (found) {
-        rs->Edit();
+    if (at) {
+        rs->SetBookmark(*at);
     } else {
         rs->AddNew();
         rs->SetValue(typeDataRow_, Variant(static_cast<int>(type)));
     }
-    for (const auto& [d, value] : values) rs->SetValue(d, value);
-    rs->Update();
+    // A save after a posting changes only the summary records.
+    WriteFields(rs, at != nullptr, true, fields, [&](const StoreField& f) { return FixedValue(f.row, type); });
 }
 
-bool CVCRData::SaveFixedData() {
-    std::string table;
-    if (!TableRef(table)) return false;
-    long count = 0;
-    RecordsetPtr rs;
-    if (!OpenRecordset(databaseName_, "SELECT " + fieldList_ + " FROM " + table + " WHERE Type < 0",
-                       db::dbOpenDynaset, count, rs)) {
-        return false;
-    }
+bool CVCRData::SaveFixedData(const RecordsetPtr& rs, const std::unordered_map<long, db::Bookmark>& byType) {
     std::int16_t type = 0;
     try {
         for (const std::int16_t t : kFixedTypes) {
             type = t;
-            SaveFixedRecord(rs, t);
+            const auto it = byType.find(t);
+            SaveFixedRecord(rs, t, it == byType.end() ? nullptr : &it->second);
         }
-        rs->Close();
         fixedDirty_ = false;
         return true;
     } catch (...) {
@@ -185,23 +188,13 @@ bool CVCRData::SaveFixedData() {
 
 // ------------------------------------------------------------------- saving
 
-bool CVCRData::SaveData() {
+bool CVCRData::SaveData(const RecordsetPtr& rs, std::unordered_map<long, db::Bookmark>& byId) {
     CMousePointer pointer;
     pointer.MousePointer(vbHourglass);
-    std::string table;
-    if (!TableRef(table)) return false;
-    long count = 0;
-    RecordsetPtr rs;
-    if (!OpenRecordset(databaseName_, "SELECT " + fieldList_ + " FROM " + table + " WHERE Type >= 0",
-                       db::dbOpenDynaset, count, rs)) {
-        return false;
-    }
     try {
-        // One pass finds every record by its ID, so a save of many columns
-        // does not search the table once per column.
-        std::unordered_map<long, db::Bookmark> byId;
-        for (; count > 0 && !rs->Eof(); rs->MoveNext()) {
-            byId.emplace(static_cast<long>(FieldNumber(rs->Value(idDataRow_))), rs->GetBookmark());
+        std::vector<StoreField> fields;
+        for (int r = 1; r <= fieldCount_; ++r) {
+            if (r != idRow_) fields.push_back({r, rows_[static_cast<std::size_t>(r)].DataRow});
         }
         for (long c = 1; c <= recordCount_; ++c) {
             if (!ColumnDirty(c)) continue;
@@ -213,14 +206,10 @@ bool CVCRData::SaveData() {
                 rs->AddNew();
             } else {
                 rs->SetBookmark(it->second);
-                rs->Edit();
             }
-            for (int r = 1; r <= fieldCount_; ++r) {
-                if (r == idRow_) continue;
-                const int d = rows_[static_cast<std::size_t>(r)].DataRow;
-                rs->SetValue(d, Get(d, p));
-            }
-            rs->Update();
+            // An update that changes one field of every column writes that
+            // field; a column that holds its values already is not written.
+            WriteFields(rs, !added, false, fields, [&](const StoreField& f) { return Get(f.data, p); });
             if (added) {
                 rs->SetBookmark(rs->LastModified());
                 const Variant newId = rs->Value(idDataRow_);
@@ -229,7 +218,6 @@ bool CVCRData::SaveData() {
             }
             SetColumnDirty(c, false);
         }
-        rs->Close();
         readingsDirty_ = false;
         ++cleanStamp_;
         return true;
@@ -256,8 +244,27 @@ bool CVCRData::WriteChanges() {
     const long firstDirty = firstDirty_;
     try {
         db::Transaction transaction(*db);
-        bool ok = !fixedDirty_ || SaveFixedData();
-        ok = ok && SaveData();
+        // One read of the site's records serves both the fixed records and
+        // the columns: each record is found by its type or its ID.
+        std::string table;
+        long count = 0;
+        RecordsetPtr rs;
+        bool ok = TableRef(table) &&
+                  OpenRecordsetDB(db, "SELECT " + fieldList_ + " FROM " + table, db::dbOpenDynaset, count, rs);
+        std::unordered_map<long, db::Bookmark> byId, byType;
+        for (; ok && count > 0 && !rs->Eof(); rs->MoveNext()) {
+            const Variant typeValue = rs->Value(typeDataRow_);
+            if (typeValue.IsNull()) continue;
+            const auto type = static_cast<long>(FieldNumber(typeValue));
+            if (type >= 0) {
+                byId.emplace(static_cast<long>(FieldNumber(rs->Value(idDataRow_))), rs->GetBookmark());
+            } else {
+                byType.emplace(type, rs->GetBookmark());
+            }
+        }
+        ok = ok && (!fixedDirty_ || SaveFixedData(rs, byType));
+        ok = ok && SaveData(rs, byId);
+        if (rs) rs->Close();
         if (ok) {
             transaction.Commit();
             return true;

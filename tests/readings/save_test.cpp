@@ -89,6 +89,27 @@ TEST_F(ReadingsTest, AppendedColumnGetsItsIdAndIsThenEdited) {
     EXPECT_DOUBLE_EQ(DMax(file, "R3", "R10", "ID=3"), 30);
 }
 
+// A save writes what differs from the file: a column set back to what it
+// holds is not written at all.
+TEST_F(ReadingsTest, SaveWritesOnlyTheColumnsThatDiffer) {
+    AddReadings({1, 1});
+    Load();
+    store.SetCell(store.FirstProbeRow(), 1, Variant(555));
+    store.SetCell(store.FirstProbeRow(), 2, Variant(999));
+    store.SetCell(store.FirstProbeRow(), 2, Variant(101));
+    ASSERT_TRUE(store.ColumnDirty(2));
+    Database db;
+    ASSERT_TRUE(OpenDatabase(file, db));
+    const std::int64_t before = db->ChangeStamp().changes;
+    ASSERT_TRUE(store.SaveReadings());
+    EXPECT_EQ(db->ChangeStamp().changes - before, 1);
+    EXPECT_FALSE(store.ColumnDirty(1));
+    EXPECT_FALSE(store.ColumnDirty(2));
+    EXPECT_DOUBLE_EQ(DMax(file, "R1", "R10", "ID=1"), 555);
+    EXPECT_DOUBLE_EQ(DMax(file, "R1", "R10", "ID=2"), 101);
+    EXPECT_DOUBLE_EQ(DMax(file, "R2", "R10", "ID=1"), 200);
+}
+
 // Columns added one after another outgrow the room the rows were made with:
 // every cell must stay where it was read, and each new column start empty.
 TEST_F(ReadingsTest, ColumnsAddedPastTheRowsRoomKeepEveryCell) {
