@@ -527,7 +527,7 @@ bool ScheduleCanvas::NearSomething(int pane, std::int32_t x, std::int32_t y, std
     return false;
 }
 
-void ScheduleCanvas::ForgetRecordObjects(std::int16_t record) {
+void ScheduleCanvas::ForgetRecordObjects(std::int32_t record) {
     if (record <= 0 || static_cast<std::size_t>(record) >= firstObjectOfRecord_.size()) return;
     const std::int32_t from = firstObjectOfRecord_[static_cast<std::size_t>(record)];
     if (from == 0 || from > HitObjectCount) return;

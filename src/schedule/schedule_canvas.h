@@ -48,7 +48,7 @@ struct HitObject {
     std::int16_t Shape = 0;
     std::int16_t DragKind = 0;
     std::int16_t Column = 0;
-    std::int16_t Record = 0;
+    std::int32_t Record = 0;
     std::int16_t MousePointer = 0;
     std::int16_t Pane = 0;
     double X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
@@ -150,7 +150,7 @@ public:
     std::vector<HitObject> HitObjects;
     std::int32_t HitObjectCount = 0;
     std::array<DragKind, kDragKinds> DragKinds{};
-    std::int16_t fi_DrawRecord = 0;
+    std::int32_t fi_DrawRecord = 0;
     std::int16_t fi_DrawColumn = 0;
     void ClearHitObjects() {
         HitObjectCount = 0;
@@ -170,7 +170,7 @@ public:
     bool NearSomething(int pane, std::int32_t x, std::int32_t y, std::int32_t& object) const;
     // Drops the objects a row registered, before the row is drawn again, so
     // the list holds one copy of each row's objects.
-    void ForgetRecordObjects(std::int16_t record);
+    void ForgetRecordObjects(std::int32_t record);
 
 private:
     // For each row, an index at or below its first object (0: it has none),

@@ -253,7 +253,7 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                                         Nearest(m - h), kBlack, 2);
                 canvas_.PlotTextAtXYDev("Usage: " + MyFormatN(Variant(p.SeasonTotalWaterUse()), "", 11, true, code),
                                         cell.XEnd, Nearest(m), kBlack, 2);
-                canvas_.PlotTextAtXYDev("Required: " + FormatVolume(gains_.SiteVolume(static_cast<std::int16_t>(r)), true),
+                canvas_.PlotTextAtXYDev("Required: " + FormatVolume(gains_.SiteVolume(r), true),
                                         cell.XEnd, Nearest(m + h), kRed, 2);
                 break;
             }

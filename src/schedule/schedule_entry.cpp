@@ -89,7 +89,7 @@ void ScheduleWindowLogic::ConfigureDataEntry(std::int32_t r, std::int32_t c) {
         }
         fb_ConfiguringEntry = false;
         box.BackColour = RGB(0, 255, 255);
-        fi_EntryRecord = static_cast<std::int16_t>(r);
+        fi_EntryRecord = r;
         fi_EntryColumn = static_cast<std::int16_t>(c);
         fb_EntryChanged = false;
         ShowEntry(fi_EntryBox, false);

@@ -68,7 +68,7 @@ void ScheduleWindowLogic::MouseDown(int pane, int button, int /*shift*/, float x
         std::int32_t object = 0;
         if (!canvas_.NearSomething(pane, Drag.StartX, Drag.StartY, object)) return;
         const HitObject& hit = canvas_.HitObjects[static_cast<std::size_t>(object)];
-        Drag.Object = static_cast<std::int16_t>(object);
+        Drag.Object = object;
         Drag.Doing = hit.DragKind;
         const std::int32_t c = hit.Column;
         switch (Drag.Doing) {

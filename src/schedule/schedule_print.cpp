@@ -215,15 +215,14 @@ void ScheduleWindowLogic::SizeSummaryCells(int style) {
     float cell = std::max({kSummaryCell, cm("Start"), cm("Quantity")});
     float edge = kSummaryEdge;
     CSites& sites = Seasons().Sites();
-    const auto s16 = [](std::int32_t v) { return static_cast<std::int16_t>(v); };
     for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
         const std::string& name = Records_[static_cast<std::size_t>(r)].Name;
         if (style == 1) edge = std::max(edge, cm(name));
         if (style == 2) cell = std::max(cell, cm(name) / 2);
         if (Seasons().RID() <= 0 || !sites.FindRID(Records_[static_cast<std::size_t>(r)].SiteID, true)) continue;
         for (std::int16_t p = 1; p <= gains_.PeriodsCount(); ++p) {
-            cell = std::max({cell, cm(gains_.SiteStartTime(s16(r), p)),
-                             cm(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(s16(r), p), true))});
+            cell = std::max({cell, cm(gains_.SiteStartTime(r, p)),
+                             cm(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(r, p), true))});
         }
     }
     if (font) canvas_.RestoreOldFont();
@@ -415,16 +414,16 @@ void ScheduleWindowLogic::PrintTotalsRecord(int style, std::int32_t index) {
         if (style == 1 && found(index)) {
             cell(Records_[static_cast<std::size_t>(index)].Name, summaryEdge_);
             for (std::int16_t p = s16(summaryFirst_); p <= std::min<int>(gains_.PeriodsCount(), summaryLast_); ++p) {
-                cell(gains_.SiteStartTime(s16(index), p), summaryCell_);
-                cell(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(s16(index), p), true), summaryCell_);
+                cell(gains_.SiteStartTime(index, p), summaryCell_);
+                cell(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(index, p), true), summaryCell_);
             }
-            if (last) cell(FormatVolume(gains_.SiteVolume(s16(index)), false), kSummaryEdge);
+            if (last) cell(FormatVolume(gains_.SiteVolume(index), false), kSummaryEdge);
         } else if (style == 2) {
             cell(FormatDateTime(gains_.PeriodDate(s16(index)), "ddd, d mmm"), summaryEdge_);
             for (std::int32_t r = summaryFirst_; r <= std::min(fi_RecordCount, summaryLast_); ++r) {
                 if (!found(r)) continue;
-                cell(gains_.SiteStartTime(s16(r), s16(index)), summaryCell_);
-                cell(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(s16(r), s16(index)), true), summaryCell_);
+                cell(gains_.SiteStartTime(r, s16(index)), summaryCell_);
+                cell(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(r, s16(index)), true), summaryCell_);
             }
             if (last) cell(FormatVolume(gains_.PeriodVolume(s16(index)), false), kSummaryEdge);
         }
@@ -451,7 +450,7 @@ void ScheduleWindowLogic::PrintTotalsFooter(int style) {
                 cell(FormatVolume(gains_.PeriodVolume(p), false), w);
         } else if (style == 2) {
             for (std::int32_t r = summaryFirst_; r <= std::min(fi_RecordCount, summaryLast_); ++r) {
-                cell(FormatVolume(gains_.SiteVolume(static_cast<std::int16_t>(r)), false), w);
+                cell(FormatVolume(gains_.SiteVolume(r), false), w);
             }
         }
         if (summaryLast_ >= SummaryCount(style)) cell(FormatVolume(gains_.TotalVolume(), false), kSummaryEdge);

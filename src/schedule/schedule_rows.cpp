@@ -130,7 +130,7 @@ bool ScheduleWindowLogic::ScheduleControlInitialise() {
         // afternoon is no day more, as the page's heading says.
         const long first = static_cast<long>(std::floor(fd_ScheduleStartDate));
         const long last = static_cast<long>(std::floor(fd_ScheduleEndDate));
-        fb_DateWindowReady = gains_.Initialise(first, last, Short(fi_RecordCount));
+        fb_DateWindowReady = gains_.Initialise(first, last, fi_RecordCount);
     } catch (...) {
         FormErrorReport("ScheduleControlInitialise");
         fb_DateWindowReady = false;
@@ -284,7 +284,7 @@ void ScheduleWindowLogic::InitialiseRecord(std::int32_t r) {
 
 void ScheduleWindowLogic::DoGainStuff(std::int32_t r) {
     FormTrace("DoGainStuff():record=" + std::to_string(r), TraceStart);
-    gains_.ClearTotalsForSite(Short(r));
+    gains_.ClearTotalsForSite(r);
     ScheduleRecord& rec = Records_.at(static_cast<std::size_t>(r));
     rec.TotalsAdded.clear();
     rec.TotalsGeneration = -1;
@@ -310,7 +310,7 @@ void ScheduleWindowLogic::DoGainStuff(std::int32_t r) {
         const int type = p.GainType(g);
         if ((type == 4 || type == 2) && volumeKnown) {
             const double volume = sites.IrrigationQuantity(deliver, 1);
-            gains_.AccumulateGain(Short(r), static_cast<std::int16_t>(type), volume, cell.StartDate, cell.EndDate);
+            gains_.AccumulateGain(r, static_cast<std::int16_t>(type), volume, cell.StartDate, cell.EndDate);
             rec.TotalsAdded.push_back({static_cast<std::int16_t>(type), volume, cell.StartDate, cell.EndDate});
         }
         cell.XStart = Nearest(DateScale.AnswerX(cell.StartDate));
@@ -417,8 +417,8 @@ void ScheduleWindowLogic::ScreenRecord(std::int32_t r) {
     FormTrace("ScreenRecord():record=" + std::to_string(r), TraceStart);
     try {
         // A row drawn again replaces its objects rather than piling copies.
-        if (canvas_.fi_Destination == kOutputScreen) canvas_.ForgetRecordObjects(Short(r));
-        canvas_.fi_DrawRecord = Short(r);
+        if (canvas_.fi_Destination == kOutputScreen) canvas_.ForgetRecordObjects(r);
+        canvas_.fi_DrawRecord = r;
         ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
         // A row outside the pictures' band is lost as it is drawn.
         if (canvas_.fi_Destination == kOutputScreen && static_cast<std::size_t>(r) < recordDrawn_.size() &&
@@ -492,16 +492,16 @@ bool ScheduleWindowLogic::AddKeptTotals(std::int32_t r) {
         return false;
     rec.Top = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{r - 1} * fl_RowHeight, 0, INT32_MAX));
     rec.Bottom = rec.Top + fl_RowHeight;
-    gains_.ClearTotalsForSite(Short(r));
+    gains_.ClearTotalsForSite(r);
     for (const ScheduleRecord::TotalsDelivery& d : rec.TotalsAdded)
-        gains_.AccumulateGain(Short(r), d.type, d.volume, d.start, d.end);
+        gains_.AccumulateGain(r, d.type, d.volume, d.start, d.end);
     return true;
 }
 
 void ScheduleWindowLogic::PrepareRecord(std::int32_t r) {
     if (r < 1 || r > fi_RecordCount) return;
     try {
-        canvas_.fi_DrawRecord = Short(r);
+        canvas_.fi_DrawRecord = r;
         const ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
         if (Seasons().RID() > 0 && Seasons().Sites().FindRID(rec.SiteID, false)) InitialiseRecord(r);
     } catch (...) {

@@ -287,17 +287,17 @@ void ScheduleWindowLogic::WebTotalsRecord(int style, std::int32_t index) {
         if (style == 1 && found(index)) {
             WebElement("td", Html(Records_[static_cast<std::size_t>(index)].Name));
             for (std::int16_t p = 1; p <= gains_.PeriodsCount(); ++p) {
-                WebElement("td", Html(gains_.SiteStartTime(s16(index), p)));
-                WebElement("td", Html(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(s16(index), p), true)));
+                WebElement("td", Html(gains_.SiteStartTime(index, p)));
+                WebElement("td", Html(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(index, p), true)));
             }
-            WebElement("td", Html(FormatVolume(gains_.SiteVolume(s16(index)), false)));
+            WebElement("td", Html(FormatVolume(gains_.SiteVolume(index), false)));
         } else if (style == 2) {
             WebElement("td", FormatDateTime(gains_.PeriodDate(s16(index)), "ddd, d mmm"));
             for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
                 if (!found(r)) continue;
-                WebElement("td", Html(gains_.SiteStartTime(s16(r), s16(index))));
+                WebElement("td", Html(gains_.SiteStartTime(r, s16(index))));
                 WebElement("td",
-                           Html(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(s16(r), s16(index)), true)));
+                           Html(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(r, s16(index)), true)));
             }
             WebElement("td", Html(FormatVolume(gains_.PeriodVolume(s16(index)), false)));
         }
@@ -356,7 +356,7 @@ void ScheduleWindowLogic::WebTotalsFooter(int style) {
         } else {
             for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
                 WebOutput("<td colspan=\"2\" align=\"right\">" +
-                          Html(FormatVolume(gains_.SiteVolume(static_cast<std::int16_t>(r)), false)) + "</td>");
+                          Html(FormatVolume(gains_.SiteVolume(r), false)) + "</td>");
             }
         }
         WebElement("td", Html(FormatVolume(gains_.TotalVolume(), false)));

@@ -46,7 +46,7 @@ struct ScheduleEntryBox {
 
 // The state of the current mouse press.
 struct DragState {
-    std::int16_t Object = 0;
+    std::int32_t Object = 0;
     std::int16_t Doing = 0;
     std::int32_t MarkerType = 0;
     std::int16_t MarkerWidth = 1;
@@ -300,7 +300,7 @@ public:
     // Keys in the panes and the window change nothing.
     void KeyDown(int /*index*/, int /*key*/, int /*shift*/) {}
     const ScheduleEntryBox& EntryBox(int box) const { return entryBoxes_.at(static_cast<std::size_t>(box)); }
-    std::int16_t fi_EntryRecord = 0;
+    std::int32_t fi_EntryRecord = 0;
     std::int16_t fi_EntryColumn = 0;
     std::int16_t fi_EntryBox = 0;
     bool fb_EntryChanged = false;

@@ -1,6 +1,8 @@
 // What lies under the pointer, and the date window the rows share.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "base/vb/vb_date.h"
 #include "schedule/schedule_canvas.h"
 #include "schedule/schedule_date_window.h"
@@ -24,7 +26,7 @@ HitObject Object(std::int16_t shape, double x1, double y1, double x2, double y2,
 
 void Add(ScheduleCanvas& canvas, const HitObject& o) {
     ASSERT_TRUE(canvas.AddObject());
-    const std::int16_t record = canvas.HitObjects[static_cast<std::size_t>(canvas.HitObjectCount)].Record;
+    const std::int32_t record = canvas.HitObjects[static_cast<std::size_t>(canvas.HitObjectCount)].Record;
     canvas.HitObjects[static_cast<std::size_t>(canvas.HitObjectCount)] = o;
     canvas.HitObjects[static_cast<std::size_t>(canvas.HitObjectCount)].Record = record;
 }
@@ -78,6 +80,21 @@ TEST(ScheduleHitTest, TheNewestObjectWinsAndARedrawnRowReplacesItsObjects) {
     EXPECT_EQ(canvas.HitObjectCount, 1);
     EXPECT_EQ(canvas.HitObjects[1].Record, 1);
     EXPECT_FALSE(canvas.NearSomething(3, 50, 79, found));
+}
+
+// Rows past 32,767: each object names its own row, and a row drawn again
+// forgets only its own objects.
+TEST(ScheduleHitTest, RowsPast32767KeepTheirOwnObjects) {
+    ScheduleCanvas canvas;
+    const std::int32_t rows[] = {32767, 32768, 40000};
+    for (const std::int32_t r : rows) {
+        canvas.fi_DrawRecord = r;
+        Add(canvas, Object(kHitRectangle, 0, 0, 100, 40, 1));
+    }
+    for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(canvas.HitObjects[i + 1].Record, rows[i]);
+    canvas.ForgetRecordObjects(40000);
+    EXPECT_EQ(canvas.HitObjectCount, 2);
+    EXPECT_EQ(canvas.HitObjects[2].Record, 32768);
 }
 
 TEST(ScheduleHitTest, ManyObjectsNeedNoSixteenBitCount) {

@@ -46,7 +46,7 @@ protected:
         w.DateScale.SetOriginalScale(w.fd_ScheduleStartDate, 0, w.fd_ScheduleEndDate, 99);
         w.DateScale.SetAnswerScale(100, 0, 400, 99, "PPDate");  // 10 px a day
         w.Gains().Initialise(static_cast<long>(w.fd_ScheduleStartDate), static_cast<long>(w.fd_ScheduleEndDate),
-                             static_cast<std::int16_t>(w.RecordCount()));
+                             w.RecordCount());
         w.fb_DateWindowReady = true;
         return rec;
     }
@@ -227,10 +227,39 @@ TEST_F(ScheduleRowsTest, PeriodTotalsAddVolumesWhateverUnitsASiteShows) {
     const double volume = sites.IrrigationQuantity(10, 1);
     ASSERT_GT(volume, 0);
     EXPECT_NE(rec.GainCells[1].Quantity, volume) << "the cell keeps the site's own units";
-    EXPECT_NEAR(w.Gains().SiteVolume(static_cast<std::int16_t>(r)), volume, 1e-6);
+    EXPECT_NEAR(w.Gains().SiteVolume(r), volume, 1e-6);
     // Drawn again, the same totals.
     w.DoGainStuff(r);
-    EXPECT_NEAR(w.Gains().SiteVolume(static_cast<std::int16_t>(r)), volume, 1e-6);
+    EXPECT_NEAR(w.Gains().SiteVolume(r), volume, 1e-6);
+}
+
+// A list of more than 32,767 sites: a row past it adds its deliveries to its
+// own site of the totals, once however often it is worked out.
+TEST_F(ScheduleRowsTest, ARowPast32767AddsToItsOwnTotals) {
+    SiteField(1, "AREA", 2);
+    SiteField(1, "WATERVOL", 100);
+    SiteField(1, "WATERTIME", 1.0 / 24);
+    SiteField(1, "MethodID", 1);
+    ScheduleWindowLogic& w = Load();
+    w.LetWhereID(kWhereAll, 0);
+    std::int32_t r = 1;
+    while (w.Record(r).SiteID != 1) ++r;
+    const std::int32_t row = 33000;
+    std::vector<ScheduleRecord>& records = w.MutableRecords();
+    records.resize(static_cast<std::size_t>(row) + 1);
+    records[static_cast<std::size_t>(row)] = records[static_cast<std::size_t>(r)];
+    records[static_cast<std::size_t>(row)].Work.reset();
+    w.fi_RecordCount = row;
+    ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
+    ScheduleRecord& rec = ReadyRow(w, row);
+    Gains(rec, {Gain(2, At(5, 3, 2026), At(5, 3, 2026, 12), 10)});
+    for (int again = 0; again < 2; ++again) w.DoGainStuff(row);
+    const double volume = w.Gains().SiteVolume(row);
+    EXPECT_GT(volume, 0);
+    EXPECT_EQ(w.Gains().SiteVolume(32767), 0);
+    EXPECT_EQ(w.Gains().NumGains(), 2);
+    w.Gains().CalculateGrandTotals();
+    EXPECT_DOUBLE_EQ(w.Gains().TotalVolume(), volume);
 }
 
 TEST_F(ScheduleRowsTest, RowColoursWithAndWithoutAlternateColours) {

@@ -19,12 +19,12 @@ constexpr double kRunningOn = -1;
 
 bool CGains::Report(const char* procedure) const { return ErrorReport(std::string("CGains:") + procedure); }
 
-bool CGains::Initialise(long scheduleStartDate, long scheduleEndDate, std::int16_t siteCount) {
+bool CGains::Initialise(long scheduleStartDate, long scheduleEndDate, std::int32_t siteCount) {
     try {
         events_.assign(kEventStep + 1, Event{});
         start_ = scheduleStartDate;
         end_ = scheduleEndDate;
-        siteCount_ = siteCount < 0 ? std::int16_t{0} : siteCount;
+        siteCount_ = std::max<std::int32_t>(siteCount, 0);
         numGains_ = 0;
         maxRate_ = maxDate_ = netRate_ = 0;
         const long periods = end_ - start_ + 1;
@@ -44,7 +44,7 @@ bool CGains::Initialise(long scheduleStartDate, long scheduleEndDate, std::int16
     }
 }
 
-std::size_t CGains::Cell(std::int16_t site, std::int16_t period) const {
+std::size_t CGains::Cell(std::int32_t site, std::int16_t period) const {
     if (site < 1 || site > siteCount_ || period < 1 || period > periods_) {
         throw VbError(vberr::Subscript, "Subscript out of range");
     }
@@ -59,7 +59,7 @@ std::int16_t CGains::PeriodOfDate(double date) const {
     return static_cast<std::int16_t>(p);
 }
 
-void CGains::AccumulateGain(std::int16_t site, std::int16_t /*gainType*/, double volume, double startDate,
+void CGains::AccumulateGain(std::int32_t site, std::int16_t /*gainType*/, double volume, double startDate,
                             double endDate) {
     try {
         if (endDate < static_cast<double>(start_) || startDate > static_cast<double>(end_)) return;
@@ -99,7 +99,7 @@ void CGains::AccumulateGain(std::int16_t site, std::int16_t /*gainType*/, double
     }
 }
 
-void CGains::ClearTotalsForSite(std::int16_t site) {
+void CGains::ClearTotalsForSite(std::int32_t site) {
     for (std::int16_t p = 1; p <= periods_; ++p) {
         sitePeriod_[Cell(site, p)] = 0;
         startMarker_[Cell(site, p)] = 0;
@@ -118,7 +118,7 @@ void CGains::ClearTotalsForSite(std::int16_t site) {
 void CGains::CalculateGrandTotals() {
     totalVolume_ = 0;
     for (std::int16_t p = 1; p <= periods_; ++p) periodVolume_[static_cast<std::size_t>(p)] = 0;
-    for (std::int16_t s = 1; s <= siteCount_; ++s) {
+    for (std::int32_t s = 1; s <= siteCount_; ++s) {
         for (std::int16_t p = 1; p <= periods_; ++p) {
             const double v = sitePeriod_[Cell(s, p)];
             periodVolume_[static_cast<std::size_t>(p)] += v;
@@ -127,9 +127,9 @@ void CGains::CalculateGrandTotals() {
     }
 }
 
-double CGains::SitePeriodVolume(std::int16_t site, std::int16_t period) const { return sitePeriod_[Cell(site, period)]; }
+double CGains::SitePeriodVolume(std::int32_t site, std::int16_t period) const { return sitePeriod_[Cell(site, period)]; }
 
-double CGains::SitePeriodVolumeByDates(std::int16_t site, double startDate, double endDate) const {
+double CGains::SitePeriodVolumeByDates(std::int32_t site, double startDate, double endDate) const {
     double sum = 0;
     for (std::int16_t p = PeriodOfDate(startDate); p <= PeriodOfDate(endDate); ++p) sum += SitePeriodVolume(site, p);
     return sum;
@@ -146,12 +146,12 @@ double CGains::PeriodVolumeByDates(std::int16_t /*gainType*/, double startDate, 
     return sum;
 }
 
-double CGains::SiteVolume(std::int16_t site) const {
+double CGains::SiteVolume(std::int32_t site) const {
     if (site < 1 || site > siteCount_) return 0;
     return siteVolume_[static_cast<std::size_t>(site)];
 }
 
-std::string CGains::SiteStartTime(std::int16_t site, std::int16_t period) const {
+std::string CGains::SiteStartTime(std::int32_t site, std::int16_t period) const {
     const double marker = startMarker_[Cell(site, period)];
     if (marker == kRunningOn) return "...";
     if (marker == kNoStart || marker == 0) return {};

@@ -12,7 +12,8 @@ namespace terva {
 class CGains {
 public:
     // Sets up the window and empties everything.
-    bool Initialise(long scheduleStartDate, long scheduleEndDate, std::int16_t siteCount);
+    // Sites are counted in 32 bits: a season may list more than 32,767.
+    bool Initialise(long scheduleStartDate, long scheduleEndDate, std::int32_t siteCount);
 
     // Events are counted in 32 bits: two per delivery of every listed site.
     std::int32_t NumGains() const { return numGains_; }
@@ -22,30 +23,30 @@ public:
     double tDate(std::int32_t event) const;
     double MaxRate() const { return maxRate_; }
     double MaxDate() const { return maxDate_; }
-    std::int16_t SiteCount() const { return siteCount_; }
+    std::int32_t SiteCount() const { return siteCount_; }
 
     // Adds one delivery of a site (1-based). The gain type is not used.
-    void AccumulateGain(std::int16_t site, std::int16_t gainType, double volume, double startDate, double endDate);
+    void AccumulateGain(std::int32_t site, std::int16_t gainType, double volume, double startDate, double endDate);
     // Forgets what the site's deliveries added: its volumes, its start times
     // and its events, so a row worked out again is not counted twice.
-    void ClearTotalsForSite(std::int16_t site);
+    void ClearTotalsForSite(std::int32_t site);
     void CalculateGrandTotals();
 
     double PeriodDate(std::int16_t column) const { return static_cast<double>(start_ + column - 1); }
     std::int16_t PeriodsCount() const { return periods_; }
     // Site and period numbers outside the tables raise Subscript.
-    double SitePeriodVolume(std::int16_t site, std::int16_t period) const;
+    double SitePeriodVolume(std::int32_t site, std::int16_t period) const;
     // The periods of both dates included.
-    double SitePeriodVolumeByDates(std::int16_t site, double startDate, double endDate) const;
+    double SitePeriodVolumeByDates(std::int32_t site, double startDate, double endDate) const;
     double PeriodVolume(std::int16_t period) const;
     // From the period of the start date up to the one before that of the end.
     double PeriodVolumeByDates(std::int16_t gainType, double startDate, double endDate) const;
     // 0 for a site outside the tables.
-    double SiteVolume(std::int16_t site) const;
+    double SiteVolume(std::int32_t site) const;
     double TotalVolume() const { return totalVolume_; }
     // "HH:MM" where a delivery starts in the period, "..." where one runs on
     // from before, "" otherwise.
-    std::string SiteStartTime(std::int16_t site, std::int16_t period) const;
+    std::string SiteStartTime(std::int32_t site, std::int16_t period) const;
     // Orders the events by date and finds the peak net rate, read after all
     // the events of a moment.
     void SortGains();
@@ -54,16 +55,16 @@ private:
     struct Event {
         double date = 0;
         std::int16_t sign = 0;
-        std::int16_t site = 0;
+        std::int32_t site = 0;
         double rate = 0;
     };
-    std::size_t Cell(std::int16_t site, std::int16_t period) const;
+    std::size_t Cell(std::int32_t site, std::int16_t period) const;
     std::int16_t PeriodOfDate(double date) const;
     bool Report(const char* procedure) const;
 
     long start_ = 0;
     long end_ = 0;
-    std::int16_t siteCount_ = 0;
+    std::int32_t siteCount_ = 0;
     std::int16_t periods_ = 0;
     std::int32_t numGains_ = 0;
     std::vector<Event> events_;  // index 0 unused

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "base/kernel/errors.h"
@@ -63,6 +64,30 @@ TEST_F(GainsTest, SeveralDeliveriesOfASiteAddUpAndKeepTheirStarts) {
     gains.ClearTotalsForSite(1);
     EXPECT_DOUBLE_EQ(gains.SitePeriodVolume(1, 3), 0);
     EXPECT_DOUBLE_EQ(gains.SiteVolume(1), 0);
+}
+
+// A season may list more sites than 16 bits count: every site keeps its own
+// volumes, start times and events, however high its number.
+TEST_F(GainsTest, SitesPast32767KeepTheirOwnTotals) {
+    const std::int32_t count = 40000;
+    ASSERT_TRUE(gains.Initialise(200, 202, count));
+    EXPECT_EQ(gains.SiteCount(), count);
+    const std::int32_t sites[] = {1, 32767, 32768, 40000};
+    for (std::size_t i = 0; i < std::size(sites); ++i) {
+        gains.AccumulateGain(sites[i], 1, 10.0 * static_cast<double>(i + 1), 200.25, 200.75);
+    }
+    for (std::size_t i = 0; i < std::size(sites); ++i) {
+        EXPECT_DOUBLE_EQ(gains.SiteVolume(sites[i]), 10.0 * static_cast<double>(i + 1)) << sites[i];
+        EXPECT_EQ(gains.SiteStartTime(sites[i], 1), "06:00") << sites[i];
+    }
+    gains.ClearTotalsForSite(40000);
+    EXPECT_EQ(gains.NumGains(), 6) << "only the cleared site's events go";
+    EXPECT_DOUBLE_EQ(gains.SiteVolume(40000), 0);
+    EXPECT_DOUBLE_EQ(gains.SiteVolume(32768), 30);
+    gains.CalculateGrandTotals();
+    EXPECT_DOUBLE_EQ(gains.TotalVolume(), 60);
+    gains.SortGains();
+    EXPECT_DOUBLE_EQ(gains.MaxRate(), 120);  // 10 + 20 + 30 over half a day
 }
 
 TEST_F(GainsTest, SortedEventsGiveTheRunningRateAndItsPeak) {
