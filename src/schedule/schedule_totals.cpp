@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/kernel/trace.h"
@@ -198,15 +199,27 @@ void ScheduleWindowLogic::PlotScheduleRates() {
         // one another: a label that would overlap one already drawn is left
         // out (the status line tells the rate under the pointer).
         std::vector<std::array<std::int32_t, 4>> labelled;
-        const auto labelFree = [&](const std::string& text, std::int32_t lx, std::int32_t ly) {
+        const auto overlaps = [&](std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+            for (const auto& b : labelled) {
+                if (left < b[2] && b[0] < right && top < b[3] && b[1] < bottom) return true;
+            }
+            return false;
+        };
+        // A label is one line of the one font: its height is the same for
+        // every rate. Thousands of sites give thousands of peaks, most under
+        // a label already drawn: a peak whose own point is covered is left
+        // out before its text is made and measured, which the box centred
+        // on it would only confirm.
+        const std::int32_t labelHeight = canvas_.MyTextHeight("0");
+        const auto labelAt = [&](float rate, std::int32_t lx, std::int32_t ly) -> std::optional<std::string> {
+            const std::int32_t labelTop = ly - labelHeight;
+            if (overlaps(lx, labelTop, lx, ly)) return std::nullopt;
+            std::string text = FormatRate(rate, false);
             const std::int32_t width = canvas_.MyTextWidth(text);
             const std::int32_t left = lx - width / 2, right = left + width;
-            const std::int32_t top = ly - canvas_.MyTextHeight(text), bottom = ly;
-            for (const auto& b : labelled) {
-                if (left < b[2] && b[0] < right && top < b[3] && b[1] < bottom) return false;
-            }
-            labelled.push_back({left, top, right, bottom});
-            return true;
+            if (overlaps(left, labelTop, right, ly)) return std::nullopt;
+            labelled.push_back({left, labelTop, right, ly});
+            return text;
         };
         // Events at one pixel make boxes of no width there, one over the
         // other: one box as tall as all of them draws the same pixels.
@@ -236,12 +249,11 @@ void ScheduleWindowLogic::PlotScheduleRates() {
                     column = {from, boxTop, boxBottom};
                 }
                 if (prev > 0.1F && prev > cur && ShowLabel(0)) {
-                    const std::string label = FormatRate(prev, false);
                     // The peak's label stays inside the strip, off the totals above it.
-                    const std::int32_t yLabel = std::max(yRate, top + canvas_.MyTextHeight(label));
-                    if (labelFree(label, to, yLabel)) {
+                    const std::int32_t yLabel = std::max(yRate, top + labelHeight);
+                    if (const std::optional<std::string> label = labelAt(prev, to, yLabel)) {
                         drawColumn();
-                        canvas_.PlotTextAtXYDev(label, to, yLabel, kBlack, 8);
+                        canvas_.PlotTextAtXYDev(*label, to, yLabel, kBlack, 8);
                     }
                 }
                 prev = cur;

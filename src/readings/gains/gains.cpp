@@ -177,23 +177,21 @@ double CGains::NetRate(std::int32_t event) {
 
 void CGains::SortGains() {
     try {
-        // Diminishing-gap exchange sort; equal dates keep their order within
-        // a pass, so a start and a stop at one moment stay as added.
+        // Diminishing gaps, halved from n / 2. Exchange passes at a gap until
+        // none exchanges leave each chain of that gap sorted with equal dates
+        // in their order before it, which is what an insertion at that gap
+        // gives too: the same order of events at one moment, without the
+        // repeated passes that grow faster than the events.
         const int n = numGains_;
         for (int gap = n / 2; gap > 0; gap /= 2) {
-            int limit = n - gap;
-            for (;;) {
-                int lastSwap = 0;
-                for (int i = 1; i <= limit; ++i) {
-                    auto& a = events_[static_cast<std::size_t>(i)];
-                    auto& b = events_[static_cast<std::size_t>(i + gap)];
-                    if (a.date > b.date) {
-                        std::swap(a, b);
-                        lastSwap = i;
-                    }
+            for (int i = 1 + gap; i <= n; ++i) {
+                if (!(events_[static_cast<std::size_t>(i - gap)].date > events_[static_cast<std::size_t>(i)].date)) continue;
+                const Event moving = events_[static_cast<std::size_t>(i)];
+                int j = i;
+                for (; j > gap && events_[static_cast<std::size_t>(j - gap)].date > moving.date; j -= gap) {
+                    events_[static_cast<std::size_t>(j)] = events_[static_cast<std::size_t>(j - gap)];
                 }
-                if (lastSwap == 0) break;
-                limit = lastSwap;
+                events_[static_cast<std::size_t>(j)] = moving;
             }
         }
         // The peak is read once every event of a moment is in: the sort may

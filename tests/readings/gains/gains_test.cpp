@@ -161,6 +161,61 @@ TEST_F(GainsTest, BackToBackDeliveriesDoNotAddUpAtTheHandOver) {
     }
 }
 
+// Events at one moment come in the order the diminishing-gap exchange passes
+// leave them: here the stop at 202 before the start, so the strip shows no
+// spike of both running, where a plain stable sort by date would.
+TEST_F(GainsTest, EventsAtOneMomentKeepTheOrderOfTheGapSort) {
+    gains.AccumulateGain(1, 1, 4, 202, 203);
+    gains.AccumulateGain(2, 1, 2, 201, 202);
+    gains.SortGains();
+    ASSERT_EQ(gains.NumGains(), 4);
+    const double rates[] = {2, 0, 4, 0};
+    for (std::int32_t i = 1; i <= 4; ++i) EXPECT_DOUBLE_EQ(gains.NetRate(i), rates[i - 1]) << i;
+}
+
+// Many deliveries on a few moments, against the exchange passes written out:
+// the same dates and running rates event by event.
+TEST_F(GainsTest, ManyEventsOnFewMomentsSortAsTheExchangePasses) {
+    struct Model {
+        double date, change;
+    };
+    const std::int32_t sites = 300;
+    ASSERT_TRUE(gains.Initialise(200, 206, sites));
+    std::vector<Model> model(1);
+    unsigned seed = 7;
+    const auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245U + 12345U;
+        return (seed >> 16) % range;
+    };
+    for (std::int32_t site = 1; site <= sites; ++site) {
+        const double start = 200 + 0.25 * next(12), end = start + 0.25 * (1 + next(4));
+        const double rate = site;  // each delivery's own rate shows where its events went
+        gains.AccumulateGain(site, 1, rate * (end - start), start, end);
+        model.push_back({start, rate});
+        model.push_back({end, -rate});
+    }
+    const int n = static_cast<int>(model.size()) - 1;
+    for (int gap = n / 2; gap > 0; gap /= 2) {
+        for (int limit = n - gap, last = 1; last != 0; limit = last) {
+            last = 0;
+            for (int i = 1; i <= limit; ++i) {
+                if (model[static_cast<std::size_t>(i)].date > model[static_cast<std::size_t>(i + gap)].date) {
+                    std::swap(model[static_cast<std::size_t>(i)], model[static_cast<std::size_t>(i + gap)]);
+                    last = i;
+                }
+            }
+        }
+    }
+    gains.SortGains();
+    ASSERT_EQ(gains.NumGains(), n);
+    double rate = 0;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        rate += model[static_cast<std::size_t>(i)].change;
+        ASSERT_DOUBLE_EQ(gains.tDate(i), model[static_cast<std::size_t>(i)].date) << i;
+        ASSERT_NEAR(gains.NetRate(i), rate, 1e-9) << i;
+    }
+}
+
 TEST_F(GainsTest, TheEventListGrowsAndAnInstantDeliveryTakesItsVolumeAsRate) {
     for (int i = 0; i < 60; ++i) gains.AccumulateGain(1, 1, 1, 200 + i * 0.1, 200 + i * 0.1 + 0.0001);
     EXPECT_EQ(gains.NumGains(), 120);
