@@ -27,6 +27,19 @@ protected:
         ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
         Seasons().Sites().SaveField(field, Variant(value));
     }
+    // Site 1 made a flood site of 2 ha pumping 100 kl an hour, the window
+    // loaded over every site; r is the site's row.
+    ScheduleWindowLogic& LoadFloodSite(std::int32_t& r) {
+        SiteField(1, "AREA", 2);
+        SiteField(1, "WATERVOL", 100);
+        SiteField(1, "WATERTIME", 1.0 / 24);
+        SiteField(1, "MethodID", 1);
+        ScheduleWindowLogic& w = Load();
+        w.LetWhereID(kWhereAll, 0);
+        r = 1;
+        while (w.Record(r).SiteID != 1) ++r;
+        return w;
+    }
     // A row of the window made ready by hand: an 80-pixel row whose band
     // runs from 20 to 60 in a diagram from x 100 to 400 over 30 days.
     ScheduleRecord& ReadyRow(ScheduleWindowLogic& w, std::int32_t r) {
@@ -208,15 +221,9 @@ TEST_F(ScheduleRowsTest, GainCellsStandOnTheirScales) {
 }
 
 TEST_F(ScheduleRowsTest, PeriodTotalsAddVolumesWhateverUnitsASiteShows) {
-    // A flood site of 2 ha pumping 100 kl an hour, shown in hours.
-    SiteField(1, "AREA", 2);
-    SiteField(1, "WATERVOL", 100);
-    SiteField(1, "WATERTIME", 1.0 / 24);
-    SiteField(1, "MethodID", 1);
-    ScheduleWindowLogic& w = Load();
-    w.LetWhereID(kWhereAll, 0);
-    std::int32_t r = 1;
-    while (w.Record(r).SiteID != 1) ++r;
+    // Shown in hours.
+    std::int32_t r = 0;
+    ScheduleWindowLogic& w = LoadFloodSite(r);
     CSites& sites = Seasons().Sites();
     ASSERT_TRUE(sites.FindRID(1, false));
     sites.SetSiteOption(58, 2);
@@ -236,14 +243,8 @@ TEST_F(ScheduleRowsTest, PeriodTotalsAddVolumesWhateverUnitsASiteShows) {
 // A list of more than 32,767 sites: a row past it adds its deliveries to its
 // own site of the totals, once however often it is worked out.
 TEST_F(ScheduleRowsTest, ARowPast32767AddsToItsOwnTotals) {
-    SiteField(1, "AREA", 2);
-    SiteField(1, "WATERVOL", 100);
-    SiteField(1, "WATERTIME", 1.0 / 24);
-    SiteField(1, "MethodID", 1);
-    ScheduleWindowLogic& w = Load();
-    w.LetWhereID(kWhereAll, 0);
-    std::int32_t r = 1;
-    while (w.Record(r).SiteID != 1) ++r;
+    std::int32_t r = 0;
+    ScheduleWindowLogic& w = LoadFloodSite(r);
     const std::int32_t row = 33000;
     std::vector<ScheduleRecord>& records = w.MutableRecords();
     records.resize(static_cast<std::size_t>(row) + 1);
