@@ -13,11 +13,16 @@
 //   the amount saved through the sites, the row predicted and the same
 //   shapes drawn straight on QImages;
 // - the preview and the web pages of the 500 sites.
+// A third farm of 50,000 sites shows how a redraw and the window's pictures
+// hold at a hundred times the rows: its sites are copies of the first
+// farm's, made with plain SQLite and reading the first farm's tables, since
+// making 50,000 tables the program's way takes hours.
 // TERVA_BENCH_SITES sets another number of sites for the smaller farm (a
-// quick check run); the larger farm has ten times as many.
+// quick check run); the larger farms have ten and a hundred times as many.
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -70,8 +75,46 @@ int SiteCount() {
 }
 
 // The sites of the farm a window of that many rows shows: the first
-// SiteCount() sites, or the ten times as many after them.
-long FirstSiteOf(int rows) { return rows == SiteCount() ? 1 : SiteCount() + 1; }
+// SiteCount() sites, the ten times as many after them, or the hundred times
+// as many after those.
+long FirstSiteOf(int rows) {
+    if (rows == SiteCount()) return 1;
+    return rows == 10 * SiteCount() ? SiteCount() + 1 : 11L * SiteCount() + 1;
+}
+
+void Exec(sqlite3* db, const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql.c_str(), error != nullptr ? error : "?");
+        std::abort();
+    }
+}
+
+// The hundred-times farm: the first farm's sites, their schedule rows and
+// details copied a hundred times in one transaction, each copy numbered
+// after the last and reading the first farm's readings tables.
+void AddLargeFarm(const std::string& seasonFile, long firstFarm, long largeFarm) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(seasonFile.c_str(), &db) != SQLITE_OK) std::abort();
+    const std::string n = std::to_string(SiteCount());
+    Exec(db, "BEGIN");
+    Exec(db, "CREATE TEMP TABLE s AS SELECT * FROM SITES WHERE FARM = " + std::to_string(firstFarm));
+    Exec(db, "CREATE TEMP TABLE h AS SELECT * FROM SCHEDULE WHERE SiteID <= " + n);
+    Exec(db, "CREATE TEMP TABLE d AS SELECT * FROM SCHDETAIL WHERE SiteID <= " + n);
+    for (int copy = 0; copy < 100; ++copy) {
+        // The first copy starts after the two farms of 11 times the sites.
+        const std::string step = copy == 0 ? std::to_string(11L * SiteCount()) : n;
+        Exec(db, "UPDATE s SET SITE = SITE + " + step + ", NAME = 'Block ' || (SITE + " + step +
+                     "), FARM = " + std::to_string(largeFarm));
+        Exec(db, "UPDATE h SET SiteID = SiteID + " + step);
+        Exec(db, "UPDATE d SET SiteID = SiteID + " + step);
+        Exec(db, "INSERT INTO SITES SELECT * FROM s");
+        Exec(db, "INSERT INTO SCHEDULE SELECT * FROM h");
+        Exec(db, "INSERT INTO SCHDETAIL SELECT * FROM d");
+    }
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
 
 // Name, two dates, an amount, a gauge, the diagram, the irrigation type and
 // three more values: ten columns.
@@ -244,7 +287,7 @@ void Season() {
         std::string error;
         if (!demo::ReadDemoDescription(demo::ShippedDemoDescription(), d, error)) std::abort();
         std::vector<demo::DemoSite> sites;
-        if (d.farms.size() < 2) std::abort();
+        if (d.farms.size() < 3) std::abort();
         for (int i = 0; i < 11 * SiteCount(); ++i) {
             demo::DemoSite s = d.sites[static_cast<std::size_t>(i) % d.sites.size()];
             s.number = i + 1;
@@ -262,7 +305,9 @@ void Season() {
             std::abort();
         }
         Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
-        if (!Seasons().RefreshSeasons() || !Seasons().RefreshSites()) std::abort();
+        if (!Seasons().RefreshSeasons()) std::abort();
+        AddLargeFarm(Seasons().RDatabaseNameFull(), d.farms[0].number, d.farms[2].number);
+        if (!Seasons().RefreshSites()) std::abort();
         BindProgramSeasonRegister();
         LoadAlignCodes();
         LoadFormatCodes();
@@ -364,7 +409,8 @@ void BM_ScheduleRedraw(benchmark::State& state) {
         static_cast<double>(SeasonFileChanges() - changes) / static_cast<double>(state.iterations());
     Figures(state, *w.logic);
 }
-BENCHMARK(BM_ScheduleRedraw)->Apply(TwoSizes)->Unit(benchmark::kMillisecond);
+// At a hundred times the rows the redraw alone: no floor is drawn there.
+BENCHMARK(BM_ScheduleRedraw)->Apply(TwoSizes)->Arg(100 * SiteCount())->Unit(benchmark::kMillisecond);
 
 // The floor of a first drawing: each row's prediction once, nothing drawn.
 void BM_ScheduleRedrawPredictions(benchmark::State& state) {
@@ -592,7 +638,7 @@ Window& Loaded(int rows) {
     Window*& w = windows[rows];
     if (w == nullptr) {
         (void)Shapes();
-        (void)Redrawn(rows);
+        if (rows <= 10 * SiteCount()) (void)Redrawn(rows);
         if (rows == SiteCount()) (void)EntryShapes();
         w = new Window(rows);
     }
