@@ -1,15 +1,23 @@
-// Making a season's site tables: a new season file given one readings
-// table a site, at 2,000 and 20,000 sites, the way the program makes a new
-// site's table (CreateReadingsTable, one call a site). Its floor makes the
-// same tables (the same CREATE TABLE and CREATE INDEX text, read off one
-// table the program made before the timing) with plain SQLite in one
-// transaction. SQLite itself grows with the tables already in the file; the
-// program's share above the floor is to stay flat per site.
+// Making a season's site tables: 300 new sites added to a season file that
+// already holds 2,000 or 20,000 site tables, each site's readings table made
+// the way the program makes a new site's (CreateReadingsTable, one call a
+// site). Its floor makes the same tables (the same CREATE TABLE and CREATE
+// INDEX text, read off one table the program made before the timing) with
+// plain SQLite in one transaction, on a copy of the same file. SQLite itself
+// grows with the tables already in the file; the program's share above the
+// floor is to stay flat per site, which the last benchmark measures in turns
+// at both sizes.
+//
+// The files of 2,000 and 20,000 tables are made once, before any timing, by
+// plain SQLite; each run starts from a copy of one, already open (a session
+// adding sites has its season file open), so a run costs the sites it adds
+// and not the 20,000 before them.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,42 +27,30 @@
 
 namespace {
 
+// Sites added in a run beside the floor, and in the turns of the share's
+// measure, whose difference is small beside SQLite's time at 20,000.
+constexpr int kAdded = 300;
+constexpr int kAddedInTurns = 500;
+constexpr int kSmall = 2000;
+constexpr int kLarge = 20000;
+// Room for the whole schema of 20,000 site tables (about 200 MB).
+constexpr const char* kSchemaInMemory = "PRAGMA cache_size = -400000";
+
 const std::string& Folder() { return terva::bench::QuietProgramFolder(); }
 
 std::string SiteTable(int site) { return "R" + std::to_string(site); }
 
-// A file the size's run makes afresh.
-std::string FreshFile(const std::string& name) {
-    const std::string file = Folder() + name;
+void Remove(const std::string& file) {
     terva::CloseDatabase(file);
     std::filesystem::remove(file);
     std::filesystem::remove(file + "-journal");
-    return file;
 }
-
-void BM_CreateSiteTables(benchmark::State& state) {
-    const int sites = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::string file = FreshFile("SITES" + std::to_string(sites) + ".MDB");
-        terva::Database db;
-        if (!terva::CreateDatabaseFile(file, db)) std::abort();
-        state.ResumeTiming();
-        for (int s = 1; s <= sites; ++s) {
-            if (!terva::CreateReadingsTable(SiteTable(s), file, false)) state.SkipWithError("a site's table was not made");
-        }
-        state.PauseTiming();
-        terva::CloseDatabaseDB(db);
-        state.ResumeTiming();
-    }
-    state.counters["tables"] = sites;
-}
-BENCHMARK(BM_CreateSiteTables)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The statements that make one site's table, with its name as "TEMPLATE".
-std::vector<std::string> TableStatements() {
+const std::vector<std::string>& TableStatements() {
     static const std::vector<std::string> made = [] {
-        const std::string file = FreshFile("TEMPLATE.MDB");
+        const std::string file = Folder() + "TEMPLATE.MDB";
+        Remove(file);
         terva::Database made;
         if (!terva::CreateDatabaseFile(file, made) || !terva::CreateReadingsTable("TEMPLATE", file, false)) std::abort();
         terva::CloseDatabaseDB(made);
@@ -81,27 +77,167 @@ std::string Named(const std::string& sql, const std::string& table) {
     return out;
 }
 
-void BM_CreateSiteTablesFloor(benchmark::State& state) {
-    const int sites = static_cast<int>(state.range(0));
-    const std::vector<std::string> statements = TableStatements();
+// One site's table and index made by plain SQLite.
+void PlainSite(sqlite3* db, int site) {
+    const std::string table = SiteTable(site);
+    for (const std::string& sql : TableStatements()) {
+        if (sqlite3_exec(db, Named(sql, table).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+    }
+}
+
+// Sites first..last made by plain SQLite in one transaction.
+void PlainTables(sqlite3* db, int first, int last) {
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int s = first; s <= last; ++s) PlainSite(db, s);
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+}
+
+// A season file holding the sites 1..held, made once.
+const std::string& HeldFile(int held) {
+    static const std::map<int, std::string> files = [] {
+        const std::string small = Folder() + "HELD" + std::to_string(kSmall) + ".MDB";
+        const std::string large = Folder() + "HELD" + std::to_string(kLarge) + ".MDB";
+        Remove(small);
+        Remove(large);
+        {
+            // The program's own empty season file, its tables made plainly.
+            terva::Database made;
+            if (!terva::CreateDatabaseFile(large, made)) std::abort();
+            terva::CloseDatabaseDB(made);
+            terva::CloseDatabase(large);
+        }
+        sqlite3* db = nullptr;
+        if (sqlite3_open(large.c_str(), &db) != SQLITE_OK) std::abort();
+        // Made faster with the schema held in memory and nothing synced: a
+        // file made only to be copied.
+        sqlite3_exec(db, kSchemaInMemory, nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr);
+        PlainTables(db, 1, kSmall);
+        std::filesystem::copy_file(large, small);
+        PlainTables(db, kSmall + 1, kLarge);
+        sqlite3_close(db);
+        // Two hundred megabytes are not left behind in the shared folder.
+        std::atexit([] {
+            for (const char* name : {"HELD2000.MDB", "HELD20000.MDB", "SITES.MDB", "PLAIN.MDB"}) {
+                std::error_code ignored;
+                std::filesystem::remove(Folder() + name, ignored);
+            }
+        });
+        return std::map<int, std::string>{{kSmall, small}, {kLarge, large}};
+    }();
+    return files.at(held);
+}
+
+// A copy of the file of that many sites to add to.
+std::string CopyOf(int held, const std::string& name) {
+    const std::string file = Folder() + name;
+    Remove(file);
+    std::filesystem::copy_file(HeldFile(held), file);
+    return file;
+}
+
+// The program's connection to a copy, its schema read, as a session has it.
+terva::Database OpenCopy(int held, const std::string& name, std::string& file) {
+    file = CopyOf(held, name);
+    terva::Database db;
+    if (!terva::OpenDatabase(file, db) || !db->IsLocalTable(SiteTable(held))) std::abort();
+    return db;
+}
+
+bool ProgramAdds(int held, const std::string& file) {
+    for (int s = held + 1; s <= held + kAdded; ++s) {
+        if (!terva::CreateReadingsTable(SiteTable(s), file, false)) return false;
+    }
+    return true;
+}
+
+sqlite3* PlainOpen(int held, const std::string& name) {
+    const std::string file = CopyOf(held, name);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) std::abort();
+    // The schema read, as the program's connection has it.
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    return db;
+}
+
+void BM_CreateSiteTables(benchmark::State& state) {
+    const int held = static_cast<int>(state.range(0));
+    HeldFile(held);
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string file = FreshFile("PLAIN" + std::to_string(sites) + ".MDB");
+        std::string file;
+        terva::Database db = OpenCopy(held, "SITES.MDB", file);
         state.ResumeTiming();
-        sqlite3* db = nullptr;
-        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) std::abort();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (int s = 1; s <= sites; ++s) {
-            const std::string table = SiteTable(s);
-            for (const std::string& sql : statements) {
-                if (sqlite3_exec(db, Named(sql, table).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
-            }
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        if (!ProgramAdds(held, file)) state.SkipWithError("a site's table was not made");
+        state.PauseTiming();
+        terva::CloseDatabaseDB(db);
+        Remove(file);
+        state.ResumeTiming();
     }
-    state.counters["tables"] = sites;
+    state.counters["tables"] = kAdded;
 }
-BENCHMARK(BM_CreateSiteTablesFloor)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateSiteTables)->Arg(kSmall)->Arg(kLarge)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_CreateSiteTablesFloor(benchmark::State& state) {
+    const int held = static_cast<int>(state.range(0));
+    HeldFile(held);
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3* db = PlainOpen(held, "PLAIN.MDB");
+        state.ResumeTiming();
+        PlainTables(db, held + 1, held + kAdded);
+        state.PauseTiming();
+        sqlite3_close(db);
+        Remove(Folder() + "PLAIN.MDB");
+        state.ResumeTiming();
+    }
+    state.counters["tables"] = kAdded;
+}
+BENCHMARK(BM_CreateSiteTablesFloor)->Arg(kSmall)->Arg(kLarge)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The program's share above the floor, per site, at 20,000 sites over the
+// same at 2,000 ("growth"). The share is a small part of the time at 20,000
+// sites, so the two sides take turns site by site (the floor's transaction
+// held open across them), each timed on the process's CPU clock: a host
+// whose speed changes meets both alike. Both sides hold the file's schema in
+// memory here, so SQLite's own scans of it, the same on both sides, are read
+// from memory and not at the speed the host reads its files.
+void BM_OwnShareGrowth(benchmark::State& state) {
+    std::map<int, double> own;
+    for (auto _ : state) {
+        for (const int held : {kSmall, kLarge}) {
+            std::string file;
+            terva::Database ours = OpenCopy(held, "SITES.MDB", file);
+            ours->Exec(kSchemaInMemory);
+            sqlite3* plain = PlainOpen(held, "PLAIN.MDB");
+            sqlite3_exec(plain, kSchemaInMemory, nullptr, nullptr, nullptr);
+            terva::bench::Turns turns;
+            terva::bench::Turns::Time(turns.floor, [&] { sqlite3_exec(plain, "BEGIN", nullptr, nullptr, nullptr); });
+            for (int s = held + 1; s <= held + kAddedInTurns; ++s) {
+                turns.Round(
+                    [&] {
+                        terva::bench::Turns::Time(turns.ours, [&] {
+                            if (!terva::CreateReadingsTable(SiteTable(s), file, false)) {
+                                state.SkipWithError("a site's table was not made");
+                            }
+                        });
+                    },
+                    [&] { terva::bench::Turns::Time(turns.floor, [&] { PlainSite(plain, s); }); });
+            }
+            terva::bench::Turns::Time(turns.floor, [&] {
+                if (sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+            });
+            sqlite3_close(plain);
+            terva::CloseDatabaseDB(ours);
+            Remove(file);
+            Remove(Folder() + "PLAIN.MDB");
+            own[held] = (turns.ours - turns.floor) * 1000.0 / kAddedInTurns;
+        }
+    }
+    state.counters["own_ms_2000"] = own[kSmall];
+    state.counters["own_ms_20000"] = own[kLarge];
+    state.counters["growth"] = own[kSmall] > 0 ? own[kLarge] / own[kSmall] : 0.0;
+}
+BENCHMARK(BM_OwnShareGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -235,8 +235,12 @@ bool CreateReadingsTable(std::string_view table, std::string_view file, bool ask
                 return false;
             }
         }
-        if (!CheckTableAndDatabase(table, "READINGS.DEF", db->Name())) return false;
-        return WriteDefaultGraphStyles(table, db->Name());
+        // The table and its styles in one transaction: one commit a site,
+        // and no table is left without its styles by a killed program.
+        db::Transaction transaction(*db);
+        const bool made = CheckTableAndDatabase(table, "READINGS.DEF", db->Name()) && WriteDefaultGraphStyles(table, db->Name());
+        transaction.Commit();
+        return made;
     } catch (...) {
         QuillonErrorReport("CreateReadingsTable: " + std::string(table) + " DataBase: " + std::string(file));
         return false;

@@ -132,17 +132,19 @@ void CVCRData::RedimArrays(bool keep) {
             populated_.assign(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
             stamps_.assign(static_cast<std::size_t>(dataCountUsed_ + 4), 0);
         } else {
-            // Columns are added one at a time: the rows get room to spare, so
-            // the cells move only now and then.
+            // Columns are added one at a time: the rows get twice the room, so
+            // an import of many records moves each cell about once, and the
+            // new block is written once (each row copied, then its spare cells).
             const auto needed = static_cast<std::size_t>(dataCountUsed_ + 4);
             if (needed > gridStride_) {
                 const auto rows = static_cast<std::size_t>(gridRows_ > 0 ? gridRows_ : 0);
-                const std::size_t stride = std::max(needed, gridStride_ + gridStride_ / 2 + 16);
-                std::vector<GridCell> grown(stride * rows);
+                const std::size_t stride = std::max(needed, 2 * gridStride_ + 16);
+                std::vector<GridCell> grown;
+                grown.reserve(stride * rows);
                 for (std::size_t r = 0; r < rows; ++r) {
-                    std::move(grid_.begin() + static_cast<std::ptrdiff_t>(r * gridStride_),
-                              grid_.begin() + static_cast<std::ptrdiff_t>((r + 1) * gridStride_),
-                              grown.begin() + static_cast<std::ptrdiff_t>(r * stride));
+                    const auto row = grid_.begin() + static_cast<std::ptrdiff_t>(r * gridStride_);
+                    grown.insert(grown.end(), row, row + static_cast<std::ptrdiff_t>(gridStride_));
+                    grown.resize(grown.size() + (stride - gridStride_));
                 }
                 grid_.swap(grown);
                 gridStride_ = stride;

@@ -255,5 +255,33 @@ TEST_F(TableDefTest, CreateReadingsTableAsksAndWritesTheStyles) {
     ResetHooks();
 }
 
+// The commits a file has had: the change counter of its header.
+std::uint32_t ChangeCounter(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[28] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    return static_cast<std::uint32_t>(header[24]) << 24 | static_cast<std::uint32_t>(header[25]) << 16 |
+           static_cast<std::uint32_t>(header[26]) << 8 | header[27];
+}
+
+TEST_F(TableDefTest, CreateReadingsTableCommitsTheTableAndItsStylesOnce) {
+    const auto file = MakeSites();
+    // The styles as the readings store writes them: a row of the new table.
+    bool stylesWritten = true;
+    Hooks().writeDefaultGraphStyles = [&](std::string_view table, std::string_view target) {
+        DoActionQuery("INSERT INTO " + std::string(table) + " (TYPE) VALUES (-8)", target);
+        return stylesWritten;
+    };
+    const std::uint32_t before = ChangeCounter(file);
+    EXPECT_TRUE(CreateReadingsTable("R11", file, false));
+    EXPECT_EQ(ChangeCounter(file), before + 1);
+    EXPECT_EQ(DCount(file, "ID", "R11", "TYPE = -8"), 1);
+    // Styles that fail leave the table made, and say so.
+    stylesWritten = false;
+    EXPECT_FALSE(CreateReadingsTable("R12", file, false));
+    EXPECT_TRUE(TableExistInFile("R12", file));
+    ResetHooks();
+}
+
 }  // namespace
 }  // namespace terva
