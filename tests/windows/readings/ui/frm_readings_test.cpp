@@ -67,6 +67,14 @@ protected:
         ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
         ASSERT_EQ(Seasons().Sites().RName(), "Riverbend North Block");
     }
+    // Shown at the size a new user meets and made the active window.
+    static void Open(Frm_Readings& w) {
+        w.popUp = [] {};
+        w.resize(900, 560);
+        w.show();
+        w.Activate();
+        QCoreApplication::processEvents();
+    }
     static void Save(QWidget& w, const char* name) {
         w.grab().save(QString::fromStdString(test::ArtefactFolder() + "/" + name));
     }
@@ -97,11 +105,7 @@ protected:
 
 TEST_F(ReadingsWindowUser, ReadsEditsAndMovesToTheNextSite) {
     Frm_Readings w;
-    w.popUp = [] {};
-    w.resize(900, 560);
-    w.show();
-    w.Activate();
-    QCoreApplication::processEvents();
+    Open(w);
     Frm_ReadingsLogic& logic = w.Logic();
     Save(w, "readings_first_look.png");
 
@@ -157,13 +161,9 @@ TEST_F(ReadingsWindowUser, ReadsEditsAndMovesToTheNextSite) {
 // every key both pictures must be as the whole grid's lines drawn again
 // leave them: the grid's lines, the thick line after the fixed columns, the
 // section lines and the frame mended where the cell left covered them.
-TEST_F(ReadingsWindowUser, AnArrowMoveLeavesThePicturesAsAFullRedrawDoes) {
+TEST_F(ReadingsWindowUser, AnArrowMoveLeavesThePicturesAsTheWholeGridsLinesDo) {
     Frm_Readings w;
-    w.popUp = [] {};
-    w.resize(900, 560);
-    w.show();
-    w.Activate();
-    QCoreApplication::processEvents();
+    Open(w);
     Frm_ReadingsLogic& logic = w.Logic();
     const long last = Store().RecordCount();
     logic.SetCell(Frm_ReadingsLogic::fi_FirstScrollRow + 1, last);
