@@ -156,12 +156,14 @@ void LoadSheet(std::string_view file, CssSheet& sheet) {
             return;
         }
     }
-    sheet.contents = CSSClean(FileContents(file));
+    const std::string text = FileContents(file);
+    sheet.contents = CSSClean(text);
     sheet.lowered = Lower(sheet.contents);
-    // A file that cannot be looked at is read every time, so that its
-    // failure is reported every time.
+    // A file that cannot be looked at or read is read every time, so that
+    // its failure is reported every time.
+    const bool read = !text.empty() || now.st_size == 0;
     std::lock_guard guard(kept.lock);
-    kept.native = known ? native : std::string();
+    kept.native = known && read ? native : std::string();
     kept.identity = now;
     kept.contents = sheet.contents;
     kept.lowered = sheet.lowered;
