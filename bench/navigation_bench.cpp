@@ -10,12 +10,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "bench_support.h"
 #include "db/quillon.h"
 #include "options/system_options.h"
+#include "runtime/settings/settings.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 #include "support/fake_controls.h"
@@ -52,6 +55,11 @@ const Fixture& Files() {
         terva::Seasons().SetDatabaseName(f.all);
         if (!terva::Seasons().RefreshSeasons() || !terva::Seasons().FindRID(1) || !terva::Seasons().RefreshSites())
             std::abort();
+        // An installed program has its local settings file, saved long
+        // before: a missing one, or one written a moment ago, is looked at
+        // on every read.
+        terva::SaveLocalSetting("GENERAL", "ListBoxNavigationSort", terva::Variant("0"));
+        std::this_thread::sleep_for(std::chrono::seconds(3));
         return f;
     }();
     return fixture;

@@ -1,8 +1,8 @@
 // The readings grid on Qt pictures, 1,500 readings of 70 rows in an 800-pixel
 // wide window: the whole set-up and a full redraw, beside the same visible
 // cells filled and their texts drawn with QPainter alone; one arrow move,
-// beside the cell left drawn again, the grid's lines and the edit box of the
-// cell reached, plainly; and one vertical scroll, beside the picture drawn
+// beside the cell left drawn again, the grid's lines over it and the edit
+// box of the cell reached, plainly; and one vertical scroll, beside the picture drawn
 // again into its viewport.
 #include <QGuiApplication>
 #include <QImage>
@@ -150,17 +150,16 @@ void BM_FloorPaintCells(benchmark::State& state) {
 BENCHMARK(BM_FloorPaintCells)->Unit(benchmark::kMillisecond);
 
 // The floor of an arrow move as the grid makes one: the cell left filled
-// and its text drawn again, the grid's lines over both pictures, and the
-// cell reached found, its text made and its edit box placed; left and right
-// by turns.
+// and its text drawn again, the grid's lines that cross it drawn again inside
+// it, and the cell reached found, its text made and its edit box placed; left
+// and right by turns.
 void BM_FloorArrowMove(benchmark::State& state) {
     Grid& g = TheGrid();
     const int cols = g.logic->Cols();
-    QImage upper(kWidth, 70, QImage::Format_RGB32), lower(kWidth, kLowerHeight, QImage::Format_RGB32);
-    upper.fill(Qt::white);
+    QImage lower(kWidth, kLowerHeight, QImage::Format_RGB32);
     lower.fill(Qt::white);
-    const int right = 12 + cols * 57, bottom = 12 + kRows * 18;
-    const QPen grey(QColor(128, 128, 128), 1), thick(Qt::black, 2), frame(Qt::black, 1);
+    const int right = 12 + cols * 57;
+    const QPen grey(QColor(128, 128, 128), 1);
     struct Box {
         int left, top, width, height;
     } box{};
@@ -173,22 +172,10 @@ void BM_FloorArrowMove(benchmark::State& state) {
         QPainter low(&lower);
         low.fillRect(left, QColor(255, 255, 181));
         low.drawText(left.adjusted(1, 1, -2, -1), Qt::AlignRight | Qt::TextWordWrap, QString::fromStdString(text));
-        QPainter up(&upper);
+        low.setClipRect(left.adjusted(-3, -3, 3, 3));
         low.setPen(grey);
-        up.setPen(grey);
-        for (int r = 0; r <= kRows; ++r) low.drawLine(12, 12 + r * 18, right, 12 + r * 18);
-        for (int c = 0; c <= cols; ++c) {
-            up.drawLine(12 + c * 57, 12, 12 + c * 57, 70);
-            low.drawLine(12 + c * 57, 0, 12 + c * 57, bottom);
-        }
-        for (QPainter* p : {&up, &low}) {
-            p->setPen(thick);
-            p->drawLine(12 + 57 + 1, 0, 12 + 57 + 1, p == &up ? 70 : kLowerHeight);
-            p->setPen(frame);
-            p->drawLine(right, 0, right, p == &up ? 70 : kLowerHeight);
-        }
-        up.drawLine(0, 69, right, 69);
-        low.drawLine(0, kLowerHeight - 1, right, kLowerHeight - 1);
+        for (const int y : {left.top() - 1, left.bottom()}) low.drawLine(12, y, right, y);
+        for (const int x : {left.left() - 1, left.right()}) low.drawLine(x, 0, x, 12 + kRows * 18);
         text = std::to_string(row) + "/" + std::to_string(kReadings - 13 + column);
         box = {12 + column * 57, 12 + row * 18, 58, 19};
         benchmark::DoNotOptimize(text.data());

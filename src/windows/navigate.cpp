@@ -41,8 +41,10 @@ std::string CNavigate::Tag(std::string_view procedure) const {
     return fmt::format("CNavigate:{}", procedure);
 }
 
+bool CNavigate::Traced(int lineType) const { return !fb_TraceIDE && TraceAdmits(fi_TraceSection, lineType); }
+
 void CNavigate::Trace(int lineType, std::string_view text) {
-    if (fb_TraceIDE) return;
+    if (!Traced(lineType)) return;
     ProcedureTraceL(fi_TraceSection, "CNavigate:" + navigateName_, lineType, text);
 }
 
@@ -75,7 +77,9 @@ bool CNavigate::IDChanged(int index) const {
 }
 
 int CNavigate::Calculate() {
-    return Guarded(Tag("Calculate"), 0, [&] {
+    // The windows check for a change many times a second: nothing here is
+    // formatted unless it is traced.
+    return Guarded("CNavigate:Calculate", 0, [&] {
         Trace(TraceStart, "Calculate()");
         const std::string database = source_.DatabaseName();
         const long season = source_.SeasonID();
@@ -112,9 +116,11 @@ int CNavigate::Calculate() {
         if (fi_Level >= 3) fl_ReadingsID = reading;
         fs_Where = where;
         fs_Order = order;
-        Trace(TraceDetail1, fmt::format("file={}:season={}:site={}:reading={}:where={}:order={}", fs_DatabaseName,
-                                        fl_SeasonRID, fl_SiteRID, fl_ReadingsID, fs_Where, fs_Order));
-        Trace(TraceExit, fmt::format("Calculate()={}", ChangedText()));
+        if (Traced(TraceDetail1)) {
+            Trace(TraceDetail1, fmt::format("file={}:season={}:site={}:reading={}:where={}:order={}", fs_DatabaseName,
+                                            fl_SeasonRID, fl_SiteRID, fl_ReadingsID, fs_Where, fs_Order));
+        }
+        if (Traced(TraceExit)) Trace(TraceExit, fmt::format("Calculate()={}", ChangedText()));
         fb_TraceIDE = false;
         return fi_Changed;
     });

@@ -101,6 +101,8 @@ private:
         std::string ItemText;
         int Ordinal = 0;
     };
+    // Whether a line of the type would be written: checked before a costly text.
+    bool Traced(int lineType) const;
     void Trace(int lineType, std::string_view text);
     std::string Tag(std::string_view procedure) const;
     bool Bind(IControl& control);

@@ -70,6 +70,21 @@ TEST_F(CalculateTest, LowerLevelsIgnoreWhatTheyDoNotShow) {
     EXPECT_EQ(sites.ChangedText(), "NO CHANGE");
 }
 
+TEST_F(CalculateTest, ATracedCheckWritesItsIdentitiesAndAnswerAndTheIdeFlagSilencesOneCheck) {
+    CNavigate bar(source);
+    bar.Configure("SITES");
+    bar.Calculate();
+    EXPECT_TRUE(program.Traced("CNavigate:SITES", "file=/data/ALLSEAS.MDB:season="));
+    EXPECT_TRUE(program.Traced("CNavigate:SITES", ":where=SITES.FARM=3:order=NAME"));
+    EXPECT_TRUE(program.Traced("CNavigate:SITES", "Calculate()=ALLSEAS"));
+    bar.LetTraceSection(true, 12);
+    source.site = 40;
+    EXPECT_EQ(bar.Calculate(), Changed_Site);
+    EXPECT_FALSE(program.Traced("CNavigate:SITES", "Calculate()=SITES.RID"));
+    bar.Calculate();
+    EXPECT_TRUE(program.Traced("CNavigate:SITES", "Calculate()=NO CHANGE"));
+}
+
 TEST_F(CalculateTest, CountWrapsAfter32000Calls) {
     CNavigate bar(source);
     bar.Configure("SEASONS");

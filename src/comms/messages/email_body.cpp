@@ -168,7 +168,7 @@ std::string CSendEmail::FormatBody() {
         lines.push_back("</html>");
         std::string page;
         for (std::size_t i = 0; i < lines.size(); ++i) page += (i ? kCrLf : "") + lines[i];
-        BodyTrace(TraceDetail2, "body=" + page);
+        if (TraceAdmits(TraceWeb, TraceDetail2)) BodyTrace(TraceDetail2, "body=" + page);
         BodyTrace(TraceExit, "/FormatBody()");
         return page;
     } catch (...) {

@@ -46,6 +46,8 @@ struct EmailStyle {
 struct CssSheet {
     // The cleaned text: comments, CR LF pairs and tabs removed.
     std::string contents;
+    // The same in lower case, for the selectors' search.
+    std::string lowered;
     std::string loadedFile;
 };
 // Removes every "/* ... */"; an unterminated "/*" drops the rest of the text.

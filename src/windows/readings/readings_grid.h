@@ -20,6 +20,7 @@ namespace terva {
 
 namespace draw {
 class Surface;
+struct RectI;
 }
 class IControl;
 class IListControl;
@@ -173,6 +174,12 @@ public:
     void PrintAligned();
     void PrintSelectionBoxes();
     void PlotSpecials();
+    // The lines again over one cell of a picture only, as the whole grid's
+    // would leave them there: an arrow move redraws two cells, not the grid.
+    void PlotSpecialsOver(int grid, const draw::RectI& cell);
+    // The box PrintAligned would fill for the current cell, with the reach of
+    // its pen; false when it draws nothing.
+    bool CurrentCellBox(draw::RectI& box) const;
 
     // --- editing and keys
     bool IsCellEditable(int row, long column);

@@ -1,5 +1,6 @@
 // Drawing the readings grid: one cell at a time, the margin strips and the
 // lines, each on the picture of its rows.
+#include <algorithm>
 #include <cmath>
 
 #include "base/vb/rgb_colours.h"
@@ -123,7 +124,22 @@ void Frm_ReadingsLogic::PrintSelectionBoxes() {
     });
 }
 
-void Frm_ReadingsLogic::PlotSpecials() {
+bool Frm_ReadingsLogic::CurrentCellBox(draw::RectI& box) const {
+    const int s = DisplayColumn(fl_DataColumn);
+    if (fl_DataColumn > 0 && (s <= FixedCols || s > fi_Cols)) return false;
+    if (s < 1 || s > fi_Cols || fi_CellRow < 1 || fi_CellRow > fi_Rows) return false;
+    const GridSpan& c = colSpan_[static_cast<std::size_t>(s)];
+    const GridSpan& r = rowSpan_[static_cast<std::size_t>(fi_CellRow)];
+    // Wide enough for the fill's pen and the frame of a cell that cannot be
+    // typed in, both at most 2 pixels wide.
+    constexpr int kReach = 3;
+    box = {c.Start - kReach, r.Start - kReach, c.End + 1 + kReach, r.End + 1 + kReach};
+    return true;
+}
+
+void Frm_ReadingsLogic::PlotSpecials() { PlotSpecialsOver(-1, {}); }
+
+void Frm_ReadingsLogic::PlotSpecialsOver(int grid, const draw::RectI& cell) {
     Trap("PlotSpecials", [&] {
         if (fi_Cols < 1) return;
         const float w = static_cast<float>(colSpan_[static_cast<std::size_t>(fi_Cols)].End);
@@ -132,6 +148,28 @@ void Frm_ReadingsLogic::PlotSpecials() {
         draw::Device& low = Pic(1).Dev();
         const float h0 = static_cast<float>(Pic(0).HeightPx());
         const float h1 = static_cast<float>(Pic(1).HeightPx());
+        // Over one cell: the same lines in the same order, those that cannot
+        // reach it left out and the rest clipped to it, so that the pixels
+        // come out as the whole grid's would. The pens are set as always, for
+        // what is drawn next.
+        draw::Device* only = grid < 0 ? nullptr : &Pic(grid).Dev();
+        const auto line = [&](draw::Device& d, float x1, float y1, float x2, float y2) {
+            if (only) {
+                constexpr float kPen = 2;
+                if (&d != only || std::max(x1, x2) + kPen < cell.left || std::min(x1, x2) - kPen >= cell.right ||
+                    std::max(y1, y2) + kPen < cell.top || std::min(y1, y2) - kPen >= cell.bottom) {
+                    return;
+                }
+            }
+            d.Line(x1, y1, x2, y2);
+        };
+        struct Unclip {
+            draw::Device* d;
+            ~Unclip() {
+                if (d) d->ClearClip();
+            }
+        } unclip{only};
+        if (only) only->SetClipRect(cell.left, cell.top, cell.right, cell.bottom);
         for (draw::Device* d : {&up, &low}) {
             d->SetDrawWidth(1);
             d->SetForeColor(kGreyText);
@@ -140,39 +178,39 @@ void Frm_ReadingsLogic::PlotSpecials() {
             const GridSpan& span = rowSpan_[static_cast<std::size_t>(r)];
             if (span.Size < 1) continue;
             draw::Device& d = r <= fi_FixedRows ? up : low;
-            d.Line(m, static_cast<float>(span.End), w, static_cast<float>(span.End));
+            line(d, m, static_cast<float>(span.End), w, static_cast<float>(span.End));
         }
         const float lastRowEnd = fi_Rows >= 1 ? static_cast<float>(rowSpan_[static_cast<std::size_t>(fi_Rows)].End) : 0;
         for (int i = 1; i <= fi_Cols; ++i) {
             const GridSpan& span = colSpan_[static_cast<std::size_t>(i)];
-            if (span.Size >= 1) up.Line(static_cast<float>(span.End), m, static_cast<float>(span.End), h0);
+            if (span.Size >= 1) line(up, static_cast<float>(span.End), m, static_cast<float>(span.End), h0);
         }
         for (int i = 1; i <= fi_Cols; ++i) {
             const GridSpan& span = colSpan_[static_cast<std::size_t>(i)];
-            if (span.Size >= 1) low.Line(static_cast<float>(span.End), 0, static_cast<float>(span.End), lastRowEnd);
+            if (span.Size >= 1) line(low, static_cast<float>(span.End), 0, static_cast<float>(span.End), lastRowEnd);
         }
         for (int u = 1; u <= 2; ++u) {
             const int row = fi_SectionRow[static_cast<std::size_t>(u)];
             if (row < fi_FirstScrollRow || row > fi_Rows) continue;
             const float y = static_cast<float>(rowSpan_[static_cast<std::size_t>(row)].End);
             low.SetForeColor(fl_Colour[8]);
-            low.Line(m, y, w, y);
+            line(low, m, y, w, y);
         }
         const float x = static_cast<float>(colSpan_[static_cast<std::size_t>(std::min(FixedCols, fi_Cols))].End + 1);
         for (auto [d, h] : {std::pair{&up, h0}, std::pair{&low, h1}}) {
             d->SetDrawWidth(2);
             d->SetForeColor(kBlack);
-            d->Line(x, 0, x, h);
+            line(*d, x, 0, x, h);
         }
         const float y0 = static_cast<float>(std::nearbyint(h0 - 1));
-        up.Line(0, y0, w, y0);
+        line(up, 0, y0, w, y0);
         for (auto [d, h] : {std::pair{&up, h0}, std::pair{&low, h1}}) {
             d->SetDrawWidth(1);
             d->SetForeColor(kBlack);
-            d->Line(w, 0, w, h);
+            line(*d, w, 0, w, h);
         }
         const float y1 = static_cast<float>(std::nearbyint(h1 - 1));
-        low.Line(0, y1, w, y1);
+        line(low, 0, y1, w, y1);
     });
 }
 

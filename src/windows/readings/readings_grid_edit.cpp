@@ -160,8 +160,14 @@ bool Frm_ReadingsLogic::SaveCurrentCell() {
             fb_CellDirty = false;
             fi_EditStatus = 0;
         }
+        draw::RectI box;
+        const bool drawn = CurrentCellBox(box);
         PrintAligned();
-        PlotSpecials();
+        if (drawn) {
+            PlotSpecialsOver(fi_Grid, box);
+        } else {
+            PlotSpecials();
+        }
         view_.SetEditVisible(false);
         ok = true;
     });

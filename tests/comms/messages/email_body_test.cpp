@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "base/vb/application.h"
@@ -107,6 +112,50 @@ TEST_F(EmailBodyTest, TheStyleSheetFillsTheStylesWhenSwitchedOn) {
     const std::string page = mail.FormatBody();
     EXPECT_NE(page.find(" <div style=\"border: 0;margin: 0em; \" class=\"email\">"), std::string::npos);
     EXPECT_NE(page.find("href=\"https://growers.test/web/site.css?ver="), std::string::npos);
+}
+
+// The sheet is kept between bodies; each way a file can change must make
+// the next body read it again, also a rewrite that keeps the size and time.
+TEST_F(EmailBodyTest, AChangedStyleSheetIsReadAgainByTheNextBody) {
+    const std::string sheet = program.WriteFile("web/site.css", "div.email {border: 0;}");
+    SaveSharedSetting("Export", "CSSFile", Variant(sheet));
+    SaveSharedSetting("Web", "UseCSSFile", Variant("1"));
+    mail.EmailBody = "x";
+    const auto emailStyle = [&](CSendEmail& sender) {
+        const std::string page = sender.FormatBody();
+        const auto at = page.find(" <div style=\"");
+        return at == std::string::npos ? std::string() : page.substr(at + 13, page.find('"', at + 13) - at - 13);
+    };
+    ASSERT_EQ(emailStyle(mail), "border: 0;margin: 0em; ");
+    struct stat first {};
+    ASSERT_EQ(::stat(sheet.c_str(), &first), 0);
+    const auto write = [](const std::string& path, const std::string& text) { std::ofstream(path) << text; };
+    const auto setTime = [](const std::string& path, const timespec& time) {
+        const timespec times[2] = {time, time};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    timespec later = first.st_mtim;
+    later.tv_sec += 5;
+
+    write(sheet, "div.email {border: 7;}");  // same size, a later time
+    setTime(sheet, later);
+    EXPECT_EQ(emailStyle(mail), "border: 7;margin: 0em; ");
+
+    write(sheet, "div.email {border: 12;}");  // longer, the time put back
+    setTime(sheet, later);
+    EXPECT_EQ(emailStyle(mail), "border: 12;margin: 0em; ");
+
+    // A new file swapped in with the same size and time.
+    write(sheet + ".new", "div.email {border: 34;}");
+    setTime(sheet + ".new", later);
+    ASSERT_EQ(std::rename((sheet + ".new").c_str(), sheet.c_str()), 0);
+    CSendEmail another;
+    another.EmailHTML = 1;
+    another.EmailBody = "x";
+    EXPECT_EQ(emailStyle(another), "border: 34;margin: 0em; ");
+
+    std::filesystem::remove(sheet);
+    EXPECT_EQ(emailStyle(mail), "border: 1px solid #808080; margin: 0em;");
 }
 
 TEST(CssTest, StylesComeFromTheFirstMatchingRuleWithMissingDefaults) {

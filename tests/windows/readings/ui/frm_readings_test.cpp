@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -64,6 +67,14 @@ protected:
         ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
         ASSERT_EQ(Seasons().Sites().RName(), "Riverbend North Block");
     }
+    // Shown at the size a new user meets and made the active window.
+    static void Open(Frm_Readings& w) {
+        w.popUp = [] {};
+        w.resize(900, 560);
+        w.show();
+        w.Activate();
+        QCoreApplication::processEvents();
+    }
     static void Save(QWidget& w, const char* name) {
         w.grab().save(QString::fromStdString(test::ArtefactFolder() + "/" + name));
     }
@@ -75,15 +86,26 @@ protected:
         return image.pixel(logic.ColSpan(screenColumn).Start + 3, logic.RowSpan(row).Start + 2) & 0xFFFFFF;
     }
     static CVCRData& Store() { return *StoreOfSiteReadings(Seasons().Sites().Readings()); }
+    // The pixels two pictures differ in, and where: "" when they are the same.
+    static std::string Differences(const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return "sizes differ";
+        int count = 0, left = a.width(), top = a.height(), right = -1, bottom = -1;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                if ((a.pixel(x, y) & 0xFFFFFF) == (b.pixel(x, y) & 0xFFFFFF)) continue;
+                ++count;
+                left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+        }
+        if (count == 0) return "";
+        return std::to_string(count) + " pixels within " + std::to_string(left) + "," + std::to_string(top) + " to " +
+               std::to_string(right) + "," + std::to_string(bottom);
+    }
 };
 
 TEST_F(ReadingsWindowUser, ReadsEditsAndMovesToTheNextSite) {
     Frm_Readings w;
-    w.popUp = [] {};
-    w.resize(900, 560);
-    w.show();
-    w.Activate();
-    QCoreApplication::processEvents();
+    Open(w);
     Frm_ReadingsLogic& logic = w.Logic();
     Save(w, "readings_first_look.png");
 
@@ -132,6 +154,41 @@ TEST_F(ReadingsWindowUser, ReadsEditsAndMovesToTheNextSite) {
     EXPECT_EQ(logic.DataColumn(), Store().RecordCount());
     EXPECT_EQ(logic.CurrentRow(), logic.RZ1Row() + 5);
     Save(w, "readings_next_site.png");
+    w.close();
+}
+
+// A move draws again only the cell it leaves and the one it reaches; after
+// every key both pictures must be as the whole grid's lines drawn again
+// leave them: the grid's lines, the thick line after the fixed columns, the
+// section lines and the frame mended where the cell left covered them.
+TEST_F(ReadingsWindowUser, AnArrowMoveLeavesThePicturesAsTheWholeGridsLinesDo) {
+    Frm_Readings w;
+    Open(w);
+    Frm_ReadingsLogic& logic = w.Logic();
+    const long last = Store().RecordCount();
+    logic.SetCell(Frm_ReadingsLogic::fi_FirstScrollRow + 1, last);
+    logic.PopulateGrid();
+    const std::pair<int, int> walk[] = {
+        {Qt::Key_Left, 2},  {Qt::Key_Up, 3},   {Qt::Key_Right, 2}, {Qt::Key_Down, 4},
+        {Qt::Key_Left, 3},  {Qt::Key_Down, 30}, {Qt::Key_Up, 2},    {Qt::Key_Right, 1},
+        // Beside the thick line after the fixed columns, and into them.
+        {Qt::Key_Home, 1},  {Qt::Key_Right, 1}, {Qt::Key_Left, 3},  {Qt::Key_Right, 3},
+    };
+    int step = 0;
+    for (const auto& [key, times] : walk) {
+        for (int i = 0; i < times; ++i, ++step) {
+            Key(&w, key);
+            const QImage upper = w.Pic_Grid[0]->Image().copy();
+            const QImage lower = w.Pic_Grid[1]->Image().copy();
+            logic.PlotSpecials();
+            logic.ShowCurrentCell();
+            const std::string at = "step " + std::to_string(step) + ": row " + std::to_string(logic.CurrentRow()) +
+                                   ", column " + std::to_string(logic.DataColumn());
+            ASSERT_EQ(Differences(upper, w.Pic_Grid[0]->Image()), "") << at << " in the fixed rows";
+            ASSERT_EQ(Differences(lower, w.Pic_Grid[1]->Image()), "") << at << " in the readings";
+        }
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
     w.close();
 }
 
