@@ -59,6 +59,18 @@ std::string SeasonFile(Fixture& f, int id, int sites, int farms) {
     return file;
 }
 
+// A readings table for each of the first sites of a season file, its rows
+// made by the columns and select given over i from 0.
+void ReadingsTables(const std::string& file, int sites, int rows, const std::string& columnsAndSelect) {
+    terva::Database db = Open(file);
+    for (int site = 1; site <= sites; ++site) {
+        const std::string table = "R" + std::to_string(site);
+        Table(file, table.c_str(), "READINGS.DEF");
+        db->Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " + std::to_string(rows) +
+                 ") INSERT INTO " + table + " " + columnsAndSelect + " FROM n");
+    }
+}
+
 const Fixture& Files() {
     static Fixture fixture = [] {
         Fixture f;
@@ -70,29 +82,15 @@ const Fixture& Files() {
         // A group of 300 items: 60 sites of each of the first 5 seasons, each
         // site with its readings.
         for (int s = 1; s <= kGroupSeasons; ++s) {
-            const std::string& file = f.files[static_cast<std::size_t>(s - 1)];
-            terva::Database db = Open(file);
-            for (int site = 1; site <= kGroupSites; ++site) {
-                const std::string table = "R" + std::to_string(site);
-                Table(file, table.c_str(), "READINGS.DEF");
-                db->Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " +
-                         std::to_string(kGroupReadings) + ") INSERT INTO " + table +
-                         " (TYPE, [DATE], R1, R2) SELECT 1, 45000 + 4 * i, 2000 + i, 2100 + i FROM n");
-            }
+            ReadingsTables(f.files[static_cast<std::size_t>(s - 1)], kGroupSites, kGroupReadings,
+                           "(TYPE, [DATE], R1, R2) SELECT 1, 45000 + 4 * i, 2000 + i, 2100 + i");
         }
         Open(f.folder + "VQLOCAL.MDB")
             ->Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) INSERT INTO GROUPITEMS"
                    " (GID, GSEASONID, GSITEID, OutputOrder) SELECT 7, 1 + i % 5, 1 + i / 5, i FROM n");
         SeasonFile(f, 11, kNavigationSites, kFarms);
         const std::string exportFile = SeasonFile(f, 12, kExportSites, 20);
-        terva::Database db = Open(exportFile);
-        for (int site = 1; site <= kExportSites; ++site) {
-            const std::string table = "R" + std::to_string(site);
-            Table(exportFile, table.c_str(), "READINGS.DEF");
-            db->Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " +
-                     std::to_string(kRows) + ") INSERT INTO " + table +
-                     " (TYPE, [DATE], R1, R2, K1) SELECT 1, 45000 + i, i, i * 2, 3 FROM n");
-        }
+        ReadingsTables(exportFile, kExportSites, kRows, "(TYPE, [DATE], R1, R2, K1) SELECT 1, 45000 + i, i, i * 2, 3");
         terva::Seasons().SetDatabaseName(f.all);
         if (!terva::Seasons().RefreshSeasons() || !terva::Seasons().FindRID(1) || !terva::Seasons().RefreshSites()) {
             std::abort();

@@ -274,15 +274,23 @@ long DistinctRowsWritten(sqlite3* db, Pass&& pass) {
     return static_cast<long>(rows.size());
 }
 
+// The window showing the ticked crop, whose copy chooses all the current
+// season's sites.
+std::unique_ptr<Window> CopyingWindow() {
+    terva::CropsView view;
+    view.chooseBatch = [](const terva::CropBatchChoice&) { return terva::CropBatchChoice{true, 2, 0, 0}; };
+    auto w = std::make_unique<Window>(std::move(view));
+    w->logic->SetCurrent(kCopiedCrop);
+    w->logic->Activate();
+    return w;
+}
+
 // The user's copy: the ticked crop shown, the current season's sites all
 // chosen, Yes to the question.
 void BM_CopyToAllSites(benchmark::State& state) {
     const std::string& season = CopySeason();
-    terva::CropsView view;
-    view.chooseBatch = [](const terva::CropBatchChoice&) { return terva::CropBatchChoice{true, 2, 0, 0}; };
-    Window w(std::move(view));
-    w.logic->SetCurrent(kCopiedCrop);
-    w.logic->Activate();
+    const std::unique_ptr<Window> copying = CopyingWindow();
+    Window& w = *copying;
     terva::Database db = terva::bench::OpenOrStop(season);
     // A pass first, untimed: the first makes the sites' summary records.
     w.logic->DoCommand(3);
@@ -475,14 +483,7 @@ std::string UpdatedFigures(sqlite3* season) {
 // first pass must write them again as the program did.
 void BM_FloorCopyCropData(benchmark::State& state) {
     const std::string& file = CopySeason();
-    {
-        terva::CropsView view;
-        view.chooseBatch = [](const terva::CropBatchChoice&) { return terva::CropBatchChoice{true, 2, 0, 0}; };
-        Window w(std::move(view));
-        w.logic->SetCurrent(kCopiedCrop);
-        w.logic->Activate();
-        w.logic->DoCommand(3);
-    }
+    CopyingWindow()->logic->DoCommand(3);
     sqlite3* season = nullptr;
     sqlite3* crops = nullptr;
     if (sqlite3_open(file.c_str(), &season) != SQLITE_OK || sqlite3_open(CropsFile().c_str(), &crops) != SQLITE_OK)
