@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program_objects.h"
@@ -26,6 +27,9 @@ constexpr int kNavigationSites = 1000;
 constexpr int kFarms = 150;
 constexpr int kExportSites = 500;
 constexpr int kRows = 200;
+constexpr int kGroupSeasons = 5;
+constexpr int kGroupSites = 60;
+constexpr int kGroupReadings = 40;
 
 struct Fixture {
     std::string folder;
@@ -55,6 +59,18 @@ std::string SeasonFile(Fixture& f, int id, int sites, int farms) {
     return file;
 }
 
+// A readings table for each of the first sites of a season file, its rows
+// made by the columns and select given over i from 0.
+void ReadingsTables(const std::string& file, int sites, int rows, const std::string& columnsAndSelect) {
+    terva::Database db = Open(file);
+    for (int site = 1; site <= sites; ++site) {
+        const std::string table = "R" + std::to_string(site);
+        Table(file, table.c_str(), "READINGS.DEF");
+        db->Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " + std::to_string(rows) +
+                 ") INSERT INTO " + table + " " + columnsAndSelect + " FROM n");
+    }
+}
+
 const Fixture& Files() {
     static Fixture fixture = [] {
         Fixture f;
@@ -63,20 +79,18 @@ const Fixture& Files() {
         Open(f.all)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                           std::to_string(kFarms) + ") INSERT INTO FARMS (ID, FarmName) SELECT i, 'Farm ' || i FROM n");
         for (int s = 1; s <= kSeasons; ++s) SeasonFile(f, s, kSites, 20);
-        // A group of 300 items: 60 sites of each of the first 5 seasons.
+        // A group of 300 items: 60 sites of each of the first 5 seasons, each
+        // site with its readings.
+        for (int s = 1; s <= kGroupSeasons; ++s) {
+            ReadingsTables(f.files[static_cast<std::size_t>(s - 1)], kGroupSites, kGroupReadings,
+                           "(TYPE, [DATE], R1, R2) SELECT 1, 45000 + 4 * i, 2000 + i, 2100 + i");
+        }
         Open(f.folder + "VQLOCAL.MDB")
             ->Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) INSERT INTO GROUPITEMS"
                    " (GID, GSEASONID, GSITEID, OutputOrder) SELECT 7, 1 + i % 5, 1 + i / 5, i FROM n");
         SeasonFile(f, 11, kNavigationSites, kFarms);
         const std::string exportFile = SeasonFile(f, 12, kExportSites, 20);
-        terva::Database db = Open(exportFile);
-        for (int site = 1; site <= kExportSites; ++site) {
-            const std::string table = "R" + std::to_string(site);
-            Table(exportFile, table.c_str(), "READINGS.DEF");
-            db->Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " +
-                     std::to_string(kRows) + ") INSERT INTO " + table +
-                     " (TYPE, [DATE], R1, R2, K1) SELECT 1, 45000 + i, i, i * 2, 3 FROM n");
-        }
+        ReadingsTables(exportFile, kExportSites, kRows, "(TYPE, [DATE], R1, R2, K1) SELECT 1, 45000 + i, i, i * 2, 3");
         terva::Seasons().SetDatabaseName(f.all);
         if (!terva::Seasons().RefreshSeasons() || !terva::Seasons().FindRID(1) || !terva::Seasons().RefreshSites()) {
             std::abort();
@@ -150,13 +164,26 @@ void BM_SqliteGroupBatch(benchmark::State& state) {
     for (auto _ : state) {
         sqlite3* db = nullptr;
         sqlite3_open_v2((f.folder + "VQLOCAL.MDB").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        std::size_t n = ReadAll(db, "SELECT GSiteID, GSeasonID FROM GROUPITEMS WHERE GID=7 ORDER BY OutputOrder, GSiteID");
+        std::vector<std::pair<int, int>> items;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT GSiteID, GSeasonID FROM GROUPITEMS WHERE GID=7 ORDER BY OutputOrder, GSiteID", -1,
+                           &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) items.emplace_back(sqlite3_column_int(st, 0), sqlite3_column_int(st, 1));
+        sqlite3_finalize(st);
         sqlite3_close(db);
-        for (int s = 0; s < 5; ++s) {
-            sqlite3_open_v2(f.files[static_cast<std::size_t>(s)].c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-            n += ReadAll(db, "SELECT SITE, NAME, SELECTED, FARM FROM SITES ORDER BY SITE");
-            sqlite3_close(db);
+        std::size_t n = items.size();
+        sqlite3* seasons[kGroupSeasons] = {};
+        for (int s = 0; s < kGroupSeasons; ++s) {
+            sqlite3_open_v2(f.files[static_cast<std::size_t>(s)].c_str(), &seasons[s], SQLITE_OPEN_READWRITE, nullptr);
+            n += ReadAll(seasons[s], "SELECT SITE, NAME, SELECTED, FARM FROM SITES ORDER BY SITE");
         }
+        // Each item's readings, as the move to it loads them.
+        for (const auto& [site, season] : items) {
+            n += ReadAll(seasons[season - 1], "SELECT TYPE, ID, SELECTED, DATE, COMMENT3 FROM R" + std::to_string(site) +
+                                                  " WHERE TYPE > 0 ORDER BY DATE");
+        }
+        for (sqlite3* season : seasons) sqlite3_close(season);
+        if (n != items.size() * (1 + kGroupReadings) + kGroupSeasons * kSites) state.SkipWithError("short read");
         benchmark::DoNotOptimize(n);
     }
 }

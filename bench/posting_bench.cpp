@@ -27,6 +27,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "bench_support.h"
+#include "plain_readings.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "intake/posting/posting_run.h"
@@ -319,24 +320,14 @@ void BM_PostingFloor(benchmark::State& state) {
             // gives no soil water, so no use.
             sqlite3_stmt* dwu = Prepare(db, "UPDATE " + table + " SET PDWU = ? WHERE ID = ?");
             for (std::size_t c = 1; c < columns.size(); ++c) {
-                const double days = columns[c].second - columns[c - 1].second;
-                sqlite3_bind_double(dwu, 1, days > 0 ? (rz1[c - 1] - rz1[c]) / days : 0);
+                sqlite3_bind_double(dwu, 1, terva::bench::PlainDailyUse(columns[c - 1].second, rz1[c - 1],
+                                                                          columns[c].second, rz1[c]));
                 sqlite3_bind_int64(dwu, 2, columns[c].first);
                 sqlite3_step(dwu);
                 sqlite3_reset(dwu);
             }
             sqlite3_finalize(dwu);
-            // The summary records: the totals of no soil water and the count.
-            std::string sets = "DATE = ?1, PDWU = ?1, RZ1 = ?1";
-            for (int i = 1; i <= kDepths; ++i) sets += ", R" + std::to_string(i) + " = ?1";
-            sqlite3_stmt* summary = Prepare(db, "UPDATE " + table + " SET " + sets + " WHERE TYPE = ?2");
-            for (const auto& [type, value] : {std::pair{-13, 0.0}, {-19, 0.0}, {-8, 1.0}}) {
-                sqlite3_bind_double(summary, 1, value);
-                sqlite3_bind_int(summary, 2, type);
-                sqlite3_step(summary);
-                sqlite3_reset(summary);
-            }
-            sqlite3_finalize(summary);
+            terva::bench::WritePlainSummaryRecords(db, table, kDepths);
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             ++saved;
         }

@@ -44,10 +44,11 @@ constexpr std::array<SectionText, kReportSections> kSectionTexts{{
 
 }  // namespace
 
-int GetItemOption(std::string options, int position) {
+int GetItemOption(std::string_view options, int position) {
     CheckPosition(position);
-    PadRightInPlace(options, kOptionLetters, "G");
-    return static_cast<unsigned char>(options[static_cast<std::size_t>(position - 1)]) - 'G';
+    // Read in place, unpadded: every item's options are read at each set-up.
+    const auto at = static_cast<std::size_t>(position - 1);
+    return at < options.size() ? static_cast<unsigned char>(options[at]) - 'G' : 0;
 }
 
 void SetItemOption(std::string& options, int position, int value) {

@@ -205,7 +205,7 @@ struct ReportDefinition {
 
 // Option letters: the value of a position is its letter's code minus "G";
 // a missing position reads as "G" (0).
-int GetItemOption(std::string options, int position);
+int GetItemOption(std::string_view options, int position);
 // Pads the text to 30 letters with "G" and writes the value's letter.
 void SetItemOption(std::string& options, int position, int value);
 

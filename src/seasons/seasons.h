@@ -348,6 +348,17 @@ private:
     long lastSeason_ = 0;
     std::string lastFile_;
     long siteCount_ = 0;
+    // The sites SelectRID read from a file, as they were when its data stood
+    // at the stamp.
+    struct FilteredSitesRead {
+        std::string sql;
+        db::Connection::Stamp stamp;
+        std::vector<long> sites;
+    };
+    static constexpr std::size_t kKeptFilteredFiles = 16;
+    const std::vector<long>* FilteredSites(const std::string& file, const std::string& sql);
+    std::map<std::string, FilteredSitesRead> filteredSites_;
+    std::vector<long> lastFilteredSites_;
 };
 
 // The program-wide season register.

@@ -2,6 +2,8 @@
 // window and the navigation lists show, and in what order.
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <utility>
 
 #include "db/build_sql.h"
 #include "db/data_hooks.h"
@@ -208,6 +210,37 @@ bool CSeasons::CheckFilter() {
     }
 }
 
+// A batch comes back to the same season files at every other move: a
+// file's filtered sites are read again only when its data or the query
+// changed.
+const std::vector<long>* CSeasons::FilteredSites(const std::string& file, const std::string& sql) {
+    Database db;
+    std::optional<db::Connection::Stamp> stamp;
+    if (OpenDatabase(file, db)) stamp = db->ChangeStamp();
+    if (const auto it = filteredSites_.find(file);
+        it != filteredSites_.end() && stamp && it->second.sql == sql && it->second.stamp == *stamp) {
+        return &it->second.sites;
+    }
+    filteredSites_.erase(file);
+    long count = 0;
+    RecordsetPtr rs;
+    if (!OpenRecordset(file, sql, db::dbOpenSnapshot, count, rs)) return nullptr;
+    FilteredSitesRead read;
+    read.sql = sql;
+    for (long i = 0; i < count; ++i) {
+        rs->SetAbsolutePosition(i);
+        read.sites.push_back(static_cast<long>(CDbl(rs->Value(0))));
+    }
+    if (!stamp) {
+        lastFilteredSites_ = std::move(read.sites);
+        return &lastFilteredSites_;
+    }
+    read.stamp = *stamp;
+    // A run over many seasons keeps only the latest few.
+    if (filteredSites_.size() >= kKeptFilteredFiles) filteredSites_.clear();
+    return &filteredSites_.emplace(file, std::move(read)).first->second.sites;
+}
+
 bool CSeasons::SelectRID(std::string_view calledFrom) {
     try {
         CBuildSQL sql;
@@ -224,27 +257,18 @@ bool CSeasons::SelectRID(std::string_view calledFrom) {
         }
         sql.AddToWhere(Criteria());
         sql.AddToOrder(SortUsed());
-        long count = 0;
-        RecordsetPtr rs;
-        if (!OpenRecordset(RDatabaseNameFull(), sql.SQL(), db::dbOpenSnapshot, count, rs)) return false;
+        const std::vector<long>* sites = FilteredSites(RDatabaseNameFull(), sql.SQL());
+        if (!sites) return false;
+        const auto count = static_cast<long>(sites->size());
         siteCount_ = count;
         if (count < 1) return false;
 
         const long current = Sites().CurrentRID();
-        bool move = current == 0;
-        if (!move) {
-            move = true;
-            for (long i = 0; i < count && move; ++i) {
-                rs->SetAbsolutePosition(i);
-                if (static_cast<long>(CDbl(rs->Value(0))) == current) move = false;
-            }
-        }
-        if (move) {
-            rs->MoveFirst();
-            const long first = static_cast<long>(CDbl(rs->Value(0)));
-            if (!Sites().FindRID(first, true)) {
-                Trace("SelectRID():" + std::string(calledFrom) + ":not found:" + std::to_string(first), TraceLog);
-            }
+        const bool move = current == 0 || std::find(sites->begin(), sites->end(), current) == sites->end();
+        // The find may read the filter again: the first site is taken first.
+        const long first = sites->front();
+        if (move && !Sites().FindRID(first, true)) {
+            Trace("SelectRID():" + std::string(calledFrom) + ":not found:" + std::to_string(first), TraceLog);
         }
         return move;
     } catch (...) {

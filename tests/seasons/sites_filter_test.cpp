@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "runtime/settings/settings.h"
@@ -121,6 +123,33 @@ TEST_F(FilterTest, SelectRidKeepsTheCurrentSiteInsideTheFilter) {
     Seasons().LetWhereID(4, 77);
     EXPECT_FALSE(Seasons().SelectRID("test"));
     EXPECT_EQ(Seasons().Sites().CurrentRID(), 6);
+}
+
+TEST_F(FilterTest, SelectRidSeesEveryChangeToTheFileSinceItsLastRead) {
+    ASSERT_TRUE(Open(1));
+    Seasons().LetWhereID(4, 8);  // Cherry and Berry
+    ASSERT_EQ(Seasons().SiteCount(), 2);
+    // Written through the program's own connection, then by another program.
+    const auto throughOwn = [&](const std::string& sql) { Run(s1, sql); };
+    const auto throughAnother = [&](const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(s1.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    for (const auto& write : {std::function<void(const std::string&)>(throughOwn), std::function(throughAnother)}) {
+        const long before = Seasons().SiteCount();
+        write("INSERT INTO SITES (SITE, NAME, FARM) VALUES (" + std::to_string(10 + before) + ", 'New', 8)");
+        Seasons().SelectRID("test");
+        EXPECT_EQ(Seasons().SiteCount(), before + 1);
+    }
+    // The current site gone from the filter moves the current site.
+    ASSERT_TRUE(Seasons().Sites().FindRID(6, false));
+    EXPECT_FALSE(Seasons().SelectRID("test"));
+    throughAnother("UPDATE SITES SET FARM = 9 WHERE SITE = 6");
+    EXPECT_TRUE(Seasons().SelectRID("test"));
+    EXPECT_NE(Seasons().Sites().CurrentRID(), 6);
+    EXPECT_EQ(Seasons().SiteCount(), 3);
 }
 
 TEST_F(FilterTest, ANamedGroupFilterEndsWithTheSeason) {
