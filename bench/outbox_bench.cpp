@@ -52,11 +52,14 @@ Folder& TheFolder() {
 }
 
 void BM_AddFile2000(benchmark::State& state) {
-    TheFolder();
+    Folder& folder = TheFolder();
     for (auto _ : state) {
         terva::InternetOutbox outbox;
+        // As a producer queues them: files it has just written.
+        outbox.localDataRoot = folder.web;
         for (int i = 0; i < kFiles; ++i) outbox.AddFile(Name(i));
         benchmark::DoNotOptimize(outbox.FileCount());
+        benchmark::DoNotOptimize(outbox.TotalLine());
     }
 }
 

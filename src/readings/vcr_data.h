@@ -242,6 +242,8 @@ public:
     // The effective amount recorded for a rain or irrigation column, before
     // any cut; the effective row of any other column.
     double RecordedGain(long column);
+    // The same for a column whose effective amount was read already.
+    double RecordedGain(long column, double effective);
 
     // --- Appending, merging and sorting ---------------------------------------
     void ReLoadNamesZ() {}
@@ -507,6 +509,7 @@ private:
     // forgets the recorded amount kept beside a cut one.
     void DropRecordedGain(long column, long physical, const Variant& effective);
     bool IsRecordedGainColumn(long column) const;
+    bool KeptRecordedGain(long column, double& recorded);
 
     void Trace(int section, int lineType, std::string_view text) const;
     bool Report(std::string_view procedure) const;

@@ -163,9 +163,8 @@ public:
     bool CheckSpecialRemoteFiles(bool showSummary);
     void FixFilesSizes();
     void FixFileSize(OutboxFileRow& row) const;
-    // The destination is looked up again only when asked: a file added
-    // during a build keeps the one found last.
-    void CalculateTotalBytes(bool lookUpDestination = true);
+    // Looks the destination up again and shows the total line.
+    void CalculateTotalBytes();
     bool ConfigureFTP(bool connect);
     void AddFilesDialog();
     bool SendEmailAndDelete(int row);
@@ -187,7 +186,9 @@ public:
     const std::vector<OutboxFileRow>& Files() const { return files_; }
     const std::vector<OutboxEmailRow>& Emails() const { return emails_; }
     const std::vector<OutboxSmsRow>& Sms() const { return sms_; }
-    const std::string& TotalLine() const { return totalLine_; }
+    // Counted over the rows as they are at each call: the rows are handed
+    // out for changing, and a total kept beside them could go stale.
+    std::string TotalLine() const;
     const std::string& StatusText() const { return statusText_; }
     std::string LocalFullPath(std::string_view name) const;
     std::string RemotePath(std::string_view name) const;
@@ -254,7 +255,6 @@ private:
     std::vector<OutboxEmailRow> emails_;
     std::vector<OutboxSmsRow> sms_;
     std::map<std::string, OutboxControlState> controls_;
-    std::string totalLine_;
     std::string destination_;
     bool runFailed_ = false;
     std::string statusText_;

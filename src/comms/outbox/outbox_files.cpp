@@ -129,7 +129,6 @@ void InternetOutbox::AddFile(std::string_view name) {
         added.name = row;
         FixFileSize(added);
         files_.push_back(std::move(added));
-        CalculateTotalBytes(false);
         Changed();
     } catch (...) {
         ErrorIn("AddFile");
@@ -157,28 +156,30 @@ void InternetOutbox::FixFilesSizes() {
     }
 }
 
-void InternetOutbox::CalculateTotalBytes(bool lookUpDestination) {
+void InternetOutbox::CalculateTotalBytes() {
     try {
-        double total = 0;
-        for (const OutboxFileRow& row : files_) {
-            if (row.bytes != "-") total += std::atof(row.bytes.c_str());
-        }
         // The destination is read while idle, from the service's own data:
         // during a run the connection is the run's.
-        if (commandState_ == Idle && lookUpDestination) {
+        if (commandState_ == Idle) {
             destination_.clear();
             CFtp& ftp = Transfer();
             if (FTPServiceReady() && ftp.FTPServiceCount() > 0 && ftp.FindCurrentService(settings.ftpService))
                 destination_ = ftp.UploadTo();
         }
-        const std::string& destination = destination_;
-        std::string root = webDataRoot.empty() ? std::string() : Slashed(WithTrailingSlash(webDataRoot));
-        totalLine_ = std::to_string(files_.size()) + " files (" + (total > 0 ? SizeText(total) : "0") +
-                     " b) ready for uploading to: " + destination + " " + root;
         if (refresh) refresh();
     } catch (...) {
         ErrorIn("CalculateTotalBytes");
     }
+}
+
+std::string InternetOutbox::TotalLine() const {
+    double total = 0;
+    for (const OutboxFileRow& row : files_) {
+        if (row.bytes != "-") total += std::atof(row.bytes.c_str());
+    }
+    const std::string root = webDataRoot.empty() ? std::string() : Slashed(WithTrailingSlash(webDataRoot));
+    return std::to_string(files_.size()) + " files (" + (total > 0 ? SizeText(total) : "0") +
+           " b) ready for uploading to: " + destination_ + " " + root;
 }
 
 bool InternetOutbox::ConfigureFTP(bool connect) {

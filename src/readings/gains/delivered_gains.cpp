@@ -110,12 +110,26 @@ bool CVCRData::IsRecordedGainColumn(long column) const {
     return type == 2 || type == kRain;
 }
 
-double CVCRData::RecordedGain(long column) {
-    if (recordedRow_ > 0 && IsRecordedGainColumn(column)) {
-        const double recorded = ValueD(recordedRow_, static_cast<int>(column));
-        if (recorded > 0) return recorded;
+bool CVCRData::KeptRecordedGain(long column, double& recorded) {
+    if (recordedRow_ <= 0 || !IsRecordedGainColumn(column)) return false;
+    // The pass asks this of every gain column, and most keep nothing: an
+    // empty stored cell is told without the display mode's reading.
+    if (column >= 1 && rows_[static_cast<std::size_t>(recordedRow_)].DataType == 0) {
+        const GridCell* cell = CellAt(recordedRow_, column);
+        if (!cell || cell->kind == Variant::Kind::Empty || cell->kind == Variant::Kind::Null) return false;
     }
-    return ValueD(effectiveRow_, static_cast<int>(column));
+    recorded = ValueD(recordedRow_, static_cast<int>(column));
+    return recorded > 0;
+}
+
+double CVCRData::RecordedGain(long column) {
+    double recorded = 0;
+    return KeptRecordedGain(column, recorded) ? recorded : ValueD(effectiveRow_, static_cast<int>(column));
+}
+
+double CVCRData::RecordedGain(long column, double effective) {
+    double recorded = 0;
+    return KeptRecordedGain(column, recorded) ? recorded : effective;
 }
 
 void CVCRData::DropRecordedGain(long column, long physical, const Variant& effective) {

@@ -84,8 +84,6 @@ public:
     int GainRow(int effective, int irrigation) const;
     bool SaveGain(int effective, int irrigation, long column, double gain);
     double GetGain(int effective, int irrigation, long column);
-    // The effective amount the gain column was recorded with, before any cut.
-    double RecordedGain(int irrigation, long column);
     bool IsOverFull(double amount) const { return amount > fullRZ1_ + 1; }
 
     // --- Trace and services ------------------------------------------------------

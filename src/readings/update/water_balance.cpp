@@ -114,7 +114,7 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
                 double gain = 0;
                 if (IsGainColumnType(static_cast<std::int16_t>(type)) && store.GetValueRC(store.EffectiveRow(), c, gain)) {
                     ++numGains;
-                    periodGain += store.RecordedGain(c);
+                    periodGain += store.RecordedGain(c, gain);
                 }
             }
         } else {
@@ -449,23 +449,20 @@ double CUpdateEngine::GetGain(int effective, int irrigation, long column) {
     return readings_->ValueD(GainRow(effective, irrigation), static_cast<int>(column));
 }
 
-double CUpdateEngine::RecordedGain(int irrigation, long column) {
-    return gainsInKeyRow_ ? GetGain(1, irrigation, column) : readings_->RecordedGain(column);
-}
-
 bool CUpdateEngine::DoGainType(int type, long column, double& dwu, double& rz1) {
     try {
         const int irrigation = type == 3 ? 0 : 1;
         // Cut from what was recorded, never from an earlier pass's cut, so
         // that a pass run again leaves every gain as the first left it.
-        const double recorded = RecordedGain(irrigation, column);
+        const double effective = GetGain(1, irrigation, column);
+        const double recorded = gainsInKeyRow_ ? effective : readings_->RecordedGain(column, effective);
         const bool cut = HandleOverFullPoint(rz1, recorded, column, irrigation);
         CVCRData& store = *readings_;
         const int recordedRow = store.RecordedGainRow();
         if (!gainsInKeyRow_ && recordedRow > 0) {
             // No cut this time (chop turned off, an earlier reading changed):
             // the effective amount is the recorded one again.
-            if (!cut && GetGain(1, irrigation, column) != recorded) SaveGain(1, irrigation, column, recorded);
+            if (!cut && effective != recorded) SaveGain(1, irrigation, column, recorded);
             store.SetValue(recordedRow, column, Variant(cut ? recorded : rz1 > fullRZ1_ ? fullRZ1_ - rz1 : 0.0));
         }
         store.SetValue(store.PDwuRow(), column, Variant(dwu));

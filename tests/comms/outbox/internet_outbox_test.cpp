@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -125,6 +126,47 @@ TEST_F(OutboxTest, AQueuedFileShowsItsSizeAndTheTotalAtOnce) {
     EXPECT_EQ(outbox.Files()[0].size, "1,500");
     EXPECT_NE(outbox.Files()[0].date, "-");
     EXPECT_EQ(outbox.TotalLine().rfind("1 files (1,500 b) ready", 0), 0u) << outbox.TotalLine();
+}
+
+// The total an add shows counts the rows as they are then, however they were
+// changed since the last count.
+TEST_F(OutboxTest, AnAddCountsRowsChangedSinceTheLastTotal) {
+    struct Case {
+        const char* change;
+        std::function<void(InternetOutbox&)> apply;
+        const char* total;
+    };
+    const std::vector<Case> cases = {
+        {"a row's bytes through Files()", [](InternetOutbox& o) { o.Files()[0].bytes = "0000000000900"; },
+         "3 files (1,400 b)"},
+        {"a row dropped through Files()", [](InternetOutbox& o) { o.Files().erase(o.Files().begin()); },
+         "2 files (500 b)"},
+        {"the rows held and changed after the add before",
+         [](InternetOutbox& o) {
+             std::vector<OutboxFileRow>& rows = o.Files();
+             o.AddFile("c.htm");
+             rows[1].bytes = "0000000000000";
+         },
+         "4 files (1,900 b)"},
+        {"a file grown on disk, sizes read again",
+         [this](InternetOutbox& o) {
+             WebFile("b.htm", 2000);
+             o.FixFilesSizes();
+         },
+         "3 files (3,800 b)"},
+    };
+    for (const Case& c : cases) {
+        outbox.Files().clear();
+        WebFile("a.htm", 1500);
+        WebFile("b.htm", 200);
+        WebFile("c.htm", 100);
+        WebFile("d.htm", 300);
+        outbox.AddFile("a.htm");
+        outbox.AddFile("b.htm");
+        c.apply(outbox);
+        outbox.AddFile("d.htm");
+        EXPECT_EQ(outbox.TotalLine().rfind(std::string(c.total) + " ready", 0), 0u) << c.change << ": " << outbox.TotalLine();
+    }
 }
 
 TEST_F(OutboxTest, TextHelpers) {
