@@ -133,6 +133,8 @@ public:
     static constexpr int fi_FixedRows = 4;
     static constexpr int FixedCols = 4;
     static constexpr int fi_FirstScrollRow = fi_FixedRows + 1;
+    // Room left beside the longest row label.
+    static constexpr int kHeadingSpare = 4;
 
     Frm_ReadingsLogic(IReadingsSites& sites, IReadingsGridView& view, CNavigate& navigate,
                       ReadingsWindowServices services);
@@ -245,6 +247,8 @@ private:
     int ConfigureNavigation(const std::string& caller);
     bool ConfigureRows();
     void PositionViewports();
+    // Width of the row-label column: its longest label, within bounds.
+    int HeadingColumnSize();
     bool ConfigureColumns();
     void ConfigureViewPorts();
     void ConfigureVScroll();

@@ -175,13 +175,33 @@ void Frm_ReadingsLogic::PositionViewports() {
     view_.ApplyPlaces(p);
 }
 
+int Frm_ReadingsLogic::HeadingColumnSize() {
+    // Each label measured in the font its row draws it with (the root-zone
+    // row is bold), so that no label is cut; the chosen width stays the least.
+    int widest = 0;
+    for (int r = 1; r <= fi_Rows; ++r) {
+        if (rowSpan_[static_cast<std::size_t>(r)].Size < 1) continue;
+        draw::Device& d = Pic(r > fi_FixedRows ? 1 : 0).Dev();
+        const bool bold = d.FontBold();
+        d.SetFontBold(r == fi_RZ1Row);
+        widest = std::max(widest, d.TextExtent(f_Readings->Text(StoreRow(r), -3)).x);
+        d.SetFontBold(bold);
+    }
+    // The cell's text box is 4 narrower than the cell.
+    const int fit = widest + 4 + kHeadingSpare;
+    // A very long label must not crowd out the readings: it is cut instead.
+    const int most = std::max(fi_HeadingWidth, Pic(0).WidthPx() / 3);
+    return std::clamp(fit, fi_HeadingWidth, most);
+}
+
 bool Frm_ReadingsLogic::ConfigureColumns() {
     const bool endInView = !hscroll_.enabled || hscroll_.value >= hscroll_.max;
     ClampColumnWidth(fi_ColumnWidth);
     ClampColumnWidth(fi_HeadingWidth);
+    const int headingSize = HeadingColumnSize();
     int n = 0;
     if (fi_ColumnWidth > 0) {
-        const float fit = static_cast<float>(Pic(0).WidthPx() - fi_HeadingWidth - fi_Margin) /
+        const float fit = static_cast<float>(Pic(0).WidthPx() - headingSize - fi_Margin) /
                           static_cast<float>(fi_ColumnWidth);
         n = static_cast<int>(std::floor(fit)) + 1;
     }
@@ -197,7 +217,7 @@ bool Frm_ReadingsLogic::ConfigureColumns() {
     }
     for (int i = 1; i <= fi_Cols; ++i) {
         GridSpan& c = colSpan_[static_cast<std::size_t>(i)];
-        c.Size = i == 1 ? fi_HeadingWidth : fi_ColumnWidth;
+        c.Size = i == 1 ? headingSize : fi_ColumnWidth;
         if (i == 4 && !showPWP) c.Size = 0;
         if (i == 1) {
             c.Start = fi_Margin;

@@ -117,6 +117,46 @@ TEST_F(ReadingsGridTest, FitsColumnsToTheWidthWithAndWithoutThePWPColumn) {
     }
 }
 
+TEST_F(ReadingsGridTest, TheLabelColumnFitsItsLongestShownLabelUpToAThirdOfTheGrid) {
+    const std::string longest(60, 'W');
+    struct Case {
+        const char* what;
+        const char* chosenWidth;     // ColumnWidth1
+        std::string label;           // in place of EDWU
+        const char* hiddenLabel;     // in place of ID, a row not shown
+        int size;                    // 0: the label's own width and the spare
+    };
+    const Case cases[] = {
+        {"short labels keep the chosen width", "72", "EDWU", "ID", 72},
+        {"a longer label widens it", "72", "EstimatedDWU", "ID", 0},
+        {"a wider chosen width stays", "150", "EstimatedDWU", "ID", 150},
+        {"a very long label is held to a third", "72", longest, "ID", 200},
+        {"a hidden row's label counts for nothing", "72", "EDWU", "An id much longer than the rest", 72},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sites.stores.clear();
+        SaveLocalSetting("READINGS", "ColumnWidth1", Variant(c.chosenWidth));
+        sites.Add(1, 30);
+        std::vector<std::string>& aliases = Store().aliases;
+        *std::find(aliases.begin(), aliases.end(), "EDWU") = c.label;
+        *std::find(aliases.begin(), aliases.end(), "ID") = c.hiddenLabel;
+        Open(30);
+        const int measured = view->Picture(1).Dev().TextExtent(c.label).x;
+        const GridSpan& labels = logic->ColSpan(1);
+        EXPECT_EQ(labels.Size, c.size ? c.size : measured + 8);
+        if (c.size != 200) { EXPECT_GE(labels.InnerEnd - labels.InnerStart, measured) << "the label is cut"; }
+        // The readings follow the wider column, and fewer of them fit.
+        EXPECT_EQ(logic->ColSpan(2).Start, labels.End);
+        EXPECT_EQ(logic->Cols(), (600 - labels.Size - 12) / 57 + 2);
+        // The label is drawn in its own cell's box, cut there when too long.
+        Redraw();
+        const std::string box = " " + std::to_string(labels.InnerStart) + ",";
+        const std::string boxEnd = "-" + std::to_string(labels.InnerEnd) + ",";
+        EXPECT_EQ(Count(view->Log(1), {"DrawText", box, boxEnd, "\"" + c.label + "\""}), 1);
+    }
+}
+
 TEST_F(ReadingsGridTest, MapsScreenColumnsThroughTheScrollPosition) {
     Open(30);
     logic->HScroll1_Change(7);

@@ -109,6 +109,50 @@ TEST_F(ReadingsDrive, TheGridScrollsOnTheScreenByBarWheelKeysAndFindDate) {
     main.close();
 }
 
+// Each shown row's label measured in its row's font fits its cell, and the
+// screen shows no label ink at the cell's right edge, where a cut one ends.
+TEST_F(ReadingsDrive, EveryRowLabelLiesWhollyInsideItsCellOnTheScreen) {
+    MDIForm_Terva main;
+    Open(main);
+    Frm_ReadingsLogic& logic = readings->Logic();
+    const GridSpan& labels = logic.ColSpan(1);
+    const int cellRow = logic.CurrentRow();
+    const long cellColumn = logic.DataColumn();
+    bool estimatedShown = false;
+    int inkedCells = 0;
+    for (int r = 1; r <= logic.Rows(); ++r) {
+        const GridSpan& row = logic.RowSpan(r);
+        if (row.Size < 1) continue;
+        logic.SetCell(r, -3);
+        const std::string label = logic.CurrentCellText();
+        SCOPED_TRACE(label);
+        estimatedShown = estimatedShown || label == "EstimatedDWU";
+        draw::QtPictureSurface& picture = *readings->Pic_Grid[r > Frm_ReadingsLogic::fi_FixedRows ? 1 : 0];
+        draw::Device& d = picture.Dev();
+        const bool bold = d.FontBold();
+        d.SetFontBold(r == logic.RZ1Row());
+        EXPECT_LE(d.TextExtent(label).x, labels.InnerEnd - labels.InnerStart) << "the label is wider than its cell";
+        d.SetFontBold(bold);
+        const QRect cell(labels.Start + 1, row.InnerStart, labels.InnerEnd - labels.Start - 1, row.InnerEnd - row.InnerStart);
+        if (!InView(picture).contains(cell)) continue;
+        const QImage shown = OnScreen(picture, cell);
+        const QRgb fill = shown.pixel(0, 0);
+        int ink = 0, inkAtEdge = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const bool inked = shown.pixel(x, y) != fill;
+                ink += inked;
+                inkAtEdge += inked && x >= shown.width() - 2;
+            }
+        inkedCells += ink > 0;
+        EXPECT_EQ(inkAtEdge, 0) << "the label's text runs to its cell's edge";
+    }
+    logic.SetCell(cellRow, cellColumn);
+    EXPECT_TRUE(estimatedShown) << "the demonstration site shows the EstimatedDWU row";
+    EXPECT_GT(inkedCells, 5) << "the labels are on the screen";
+    main.close();
+}
+
 TEST_F(ReadingsDrive, MaximisedTheGridFillsTheWindowOnTheScreen) {
     MDIForm_Terva main;
     Open(main);
