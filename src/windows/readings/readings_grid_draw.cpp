@@ -69,6 +69,9 @@ void Frm_ReadingsLogic::PrintAligned() {
         const std::string text = f_Readings->Text(StoreRow(fi_CellRow), fl_DataColumn);
         const GridSpan& c = colSpan_[static_cast<std::size_t>(s)];
         const GridSpan& r = rowSpan_[static_cast<std::size_t>(fi_CellRow)];
+        // A hidden column or row has no room: its text would spill over its
+        // neighbours (a centred one over the cell before it).
+        if (c.Size < 1 || r.Size < 1) return;
         draw::Device& d = Pic(fi_Grid).Dev();
         const draw::RectI rect{c.InnerStart, r.InnerStart, c.InnerEnd, r.InnerEnd};
         int flags = draw::DtWordBreak | draw::DtLeft;

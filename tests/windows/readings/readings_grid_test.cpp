@@ -32,6 +32,17 @@ protected:
         logic->Activate();
     }
     FakeGridStore& Store() { return sites.Store(); }
+    // Columns and rows with room on the screen: hidden ones draw nothing.
+    int ShownCols() const {
+        int n = 0;
+        for (int c = 1; c <= logic->Cols(); ++c) n += logic->ColSpan(c).Size > 0 ? 1 : 0;
+        return n;
+    }
+    int ShownRows(int from, int to) const {
+        int n = 0;
+        for (int r = from; r <= to; ++r) n += logic->RowSpan(r).Size > 0 ? 1 : 0;
+        return n;
+    }
     // The grid drawn once more on clean logs.
     void Redraw() {
         view->ClearLogs();
@@ -187,7 +198,7 @@ TEST_F(ReadingsGridTest, AHiddenDeficitRowLeavesThePDWUCellTheEditableOne) {
     EXPECT_FALSE(logic->IsCellEditable(15, 2));
     EXPECT_TRUE(logic->IsCellEditable(16, 2));
     Redraw();
-    EXPECT_EQ(Count(view->Log(1), {"DrawText"}), logic->Cols() * (logic->Rows() - 4));
+    EXPECT_EQ(Count(view->Log(1), {"DrawText"}), ShownCols() * ShownRows(5, logic->Rows()));
 }
 
 TEST_F(ReadingsGridTest, ConfiguresOnceWhenEnteredAgainAndReenablesTheButtonsAfterAFailure) {
@@ -216,12 +227,18 @@ TEST_F(ReadingsGridTest, DrawsEachCellInItsColourWithOneTextCall) {
     Open(12);
     Redraw();
     const std::string up = view->Log(0), low = view->Log(1);
+    // Hidden rows (ID, SELECTED, SN) and the hidden PWP column draw nothing,
+    // so no text of theirs spills over their neighbours.
+    const int shownCols = ShownCols(), shownRows = ShownRows(1, logic->Rows());
+    ASSERT_EQ(logic->ColSpan(4).Size, 0);
+    ASSERT_LT(shownRows, logic->Rows());
     // Full cells in the Full colour, the RZ1 row in its own colour and bold in every column.
-    EXPECT_EQ(Count(up + low, {"LineBox", "brush=solid/75FF75"}), logic->Rows() - 1);
-    EXPECT_EQ(Count(low, {"LineBox", "brush=solid/FF5555"}), logic->Cols());
-    EXPECT_EQ(Count(low, {"DrawText", "/700"}), logic->Cols());
-    // One text call per cell: every screen column times every row.
-    EXPECT_EQ(Count(up + low, {"DrawText"}), logic->Cols() * logic->Rows());
+    EXPECT_EQ(Count(up + low, {"LineBox", "brush=solid/75FF75"}), shownRows - 1);
+    EXPECT_EQ(Count(low, {"LineBox", "brush=solid/FF5555"}), shownCols);
+    EXPECT_EQ(Count(low, {"DrawText", "/700"}), shownCols);
+    // One text call per shown cell.
+    EXPECT_EQ(Count(up + low, {"DrawText"}), shownCols * shownRows);
+    EXPECT_EQ(Count(up, {"DrawText", "\"1/0\""}), 0);
     // Headings left, row 1 centred, others right.
     EXPECT_EQ(Count(up, {"DrawText", "\"TYPE\"", "flags=16"}), 1);
     EXPECT_EQ(Count(up, {"DrawText", "\"1/-2\"", "flags=17"}), 1);
