@@ -105,6 +105,9 @@ PlainSite CopySite() {
 // time to the season end, filling at Refill.
 void BM_PredictionsUpdateAlone(benchmark::State& state) {
     DemoSeason();
+    // The site's readings are loaded here, outside the timing, whichever
+    // benchmark runs first.
+    if (!Seasons().RefreshReadings()) state.SkipWithError("the readings could not be loaded");
     PlainSite p = CopySite();
     if (p.type.empty() || p.end <= p.start) state.SkipWithError("no readings to update");
     int irrigations = 0;
