@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -1149,6 +1150,15 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
     QApplication::processEvents();
     frm_Graphs* graphs = OpenChild<frm_Graphs>(main);
     ASSERT_NE(graphs, nullptr);
+    // The window's monitor tick writes the status line once, a second after
+    // the window opens; on a slow machine it would land between a print and
+    // the look at what the print said.
+    if (auto* tick = graphs->findChild<QTimer*>(QStringLiteral("Timer_monitor"))) {
+        QElapsedTimer waited;
+        waited.start();
+        while (tick->isActive() && waited.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_FALSE(tick->isActive());
+    }
     const char* const modes[3] = {"graph-print-time.pdf", "graph-print-depth.pdf", "graph-print-both.pdf"};
     for (int mode = 0; mode < 3; ++mode) {
         const std::string file = folder + modes[mode];
