@@ -9,11 +9,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "runtime/language/language.h"
+#include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_text.h"
 #include "base/vb/application.h"
 #include "base/kernel/program_context.h"
 
 namespace terva {
+
+namespace {
+constexpr int kAboutID = 2200;
+}  // namespace
 
 frm_About::frm_About(QWidget* parent)
     : QDialog(parent),
@@ -23,10 +29,10 @@ frm_About::frm_About(QWidget* parent)
       statusArea_(new QWidget(this)),
       status_(new QLabel(statusArea_)),
       progress_(new QProgressBar(statusArea_)),
-      ok_(new QPushButton(tr("&Ok"), this)),
+      ok_(WithTag(new QPushButton("&Ok", this), kAboutID + 1)),
       timer_(new QTimer(this)) {
     setObjectName(QStringLiteral("frm_About"));
-    setWindowTitle(tr("About %1").arg(ToQt(App().Title())));
+    setProperty("Tag", kAboutID);
     title_->setObjectName(QStringLiteral("lbl_Title"));
     version_->setObjectName(QStringLiteral("lbl_Version"));
     copyright_->setObjectName(QStringLiteral("lbl_Copyright"));
@@ -60,6 +66,13 @@ frm_About::frm_About(QWidget* parent)
     layout->addWidget(statusArea_);
     layout->addLayout(buttons);
     setMinimumWidth(360);
+
+    LoadCaptions(this);
+    // The title names the program after the window's caption.
+    std::string caption;
+    std::string help;
+    const bool found = GetLanguageTextAndHelp(kAboutID, caption, help);
+    setWindowTitle(ToQt((found ? caption : std::string("About")) + " " + App().Title()));
 
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     timer_->setSingleShot(true);

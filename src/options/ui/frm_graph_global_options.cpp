@@ -20,6 +20,8 @@
 
 #include "options/graph_options.h"
 #include "options/ui/combo_list.h"
+#include "options/ui/tagged_widgets.h"
+#include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "options/ui/graph_options_panel.h"
 #include "base/kernel/program_context.h"
@@ -29,6 +31,8 @@
 namespace terva {
 
 namespace {
+
+constexpr int kGlobalGraphID = 2300;
 
 QLineEdit* Edit(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
@@ -51,26 +55,29 @@ float TypedNumber(const QString& text, float old) {
 frm_GraphGlobalOptions::frm_GraphGlobalOptions(QWidget* parent)
     : QDialog(parent), tabs_(new QTabWidget(this)), panel_(new GraphOptionsPanel(false)) {
     setObjectName(QStringLiteral("frm_GraphGlobalOptions"));
-    setWindowTitle(tr("Global Graph Options"));
+    setProperty("Tag", kGlobalGraphID);
+    setWindowTitle("Global Graph Options");
     setModal(true);
+    tabs_->setObjectName(QStringLiteral("tab_GraphOptions"));
+    tabs_->setProperty("Tag", kGlobalGraphID + 1);
     BuildPage();
     BuildScales();
     BuildColours();
-    tabs_->addTab(panel_, tr("Options"));
+    tabs_->addTab(panel_, "Options");
 
-    auto* buttons = OkCancelButtons(this, [this] { SaveValues(); });
+    auto* buttons = OkCancelButtons(this, kGlobalGraphID + 40, kGlobalGraphID + 41, [this] { SaveValues(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addWidget(buttons);
+    LoadCaptions(this);
     LoadValues();
 }
 
 void frm_GraphGlobalOptions::BuildPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* fonts = new QGroupBox(tr("Fonts"), page);
+    auto* fonts = TaggedFrame("Fonts", kGlobalGraphID + 6, QStringLiteral("Frame_Fonts"), page);
     auto* fontGrid = new QGridLayout(fonts);
-    const QString uses[3] = {tr("Screen"), tr("Printer"), tr("Web")};
     const char* names[3] = {"Screen", "Printer", "Web"};
     for (int f = 0; f < 3; ++f) {
         fontNames_[static_cast<std::size_t>(f)] = Edit(fonts, QStringLiteral("txt_%1Font").arg(QLatin1String(names[f])));
@@ -79,57 +86,52 @@ void frm_GraphGlobalOptions::BuildPage() {
         size->setRange(1, 72);
         size->setDecimals(1);
         fontSizes_[static_cast<std::size_t>(f)] = size;
-        fontGrid->addWidget(new QLabel(uses[f], fonts), f, 0);
+        fontGrid->addWidget(TaggedLabel(QLatin1String(names[f]), kGlobalGraphID + 7 + f,
+                                    QStringLiteral("lbl_%1Font").arg(QLatin1String(names[f])), fonts),
+                            f, 0);
         fontGrid->addWidget(fontNames_[static_cast<std::size_t>(f)], f, 1);
         fontGrid->addWidget(size, f, 2);
     }
     layout->addWidget(fonts);
 
     auto* page2 = new QHBoxLayout;
-    auto* margins = new QGroupBox(tr("Margins (cm)"), page);
+    auto* margins = TaggedFrame("Margins (cm)", kGlobalGraphID + 10, QStringLiteral("Frame_Margins"), page);
     auto* marginForm = new QFormLayout(margins);
-    const QString sides[4] = {tr("Left"), tr("Right"), tr("Top"), tr("Bottom")};
+    const QString sides[4] = {"Left", "Right", "Top", "Bottom"};
     for (int i = 0; i < 4; ++i) {
         margins_[static_cast<std::size_t>(i)] = Edit(margins, QStringLiteral("txt_Margin%1").arg(i));
-        marginForm->addRow(sides[i], margins_[static_cast<std::size_t>(i)]);
+        marginForm->addRow(TaggedLabel(sides[i], kGlobalGraphID + 11 + i, QStringLiteral("lbl_Margin%1").arg(i), margins),
+                           margins_[static_cast<std::size_t>(i)]);
     }
     page2->addWidget(margins);
-    auto* lines = new QGroupBox(tr("Line widths"), page);
+    auto* lines = TaggedFrame("Line widths", kGlobalGraphID + 15, QStringLiteral("Frame_LineWidths"), page);
     auto* lineForm = new QFormLayout(lines);
-    const QString classes[4] = {tr("Thin"), tr("Medium"), tr("Thick"), tr("Symbols")};
+    const QString classes[4] = {"Thin", "Medium", "Thick", "Symbols"};
     for (int i = 0; i < 4; ++i) {
         auto* combo = new QComboBox(lines);
         combo->setObjectName(QStringLiteral("cmb_LineWidth%1").arg(i));
         QtComboBox list(combo);
         CGraphOptions::LoadLineWidths(list);
         lineWidths_[static_cast<std::size_t>(i)] = combo;
-        lineForm->addRow(classes[i], combo);
+        lineForm->addRow(TaggedLabel(classes[i], kGlobalGraphID + 16 + i, QStringLiteral("lbl_LineWidth%1").arg(i), lines), combo);
     }
     symbolSize_ = Edit(lines, QStringLiteral("txt_SymbolSize"));
-    lineForm->addRow(tr("Symbol size"), symbolSize_);
+    lineForm->addRow(TaggedLabel("Symbol size", kGlobalGraphID + 20, QStringLiteral("lbl_SymbolSize"), lines), symbolSize_);
     page2->addWidget(lines);
     layout->addLayout(page2);
 
-    auto* shading = new QGroupBox(tr("Disable printer shading"), page);
-    auto* shadingLayout = new QHBoxLayout(shading);
-    const QString captions[2] = {tr("Upper and lower"), tr("Profiles")};
-    for (int i = 0; i < 2; ++i) {
-        shading_[static_cast<std::size_t>(i)] = new QCheckBox(captions[i], shading);
-        shading_[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("chk_PrinterShading%1").arg(i));
-        shadingLayout->addWidget(shading_[static_cast<std::size_t>(i)]);
-    }
-    layout->addWidget(shading);
+    layout->addWidget(PrinterShadingBox(page, shading_));
     layout->addStretch();
-    tabs_->addTab(page, tr("Page"));
+    tabs_->addTab(page, "Page");
 }
 
 void frm_GraphGlobalOptions::BuildScales() {
     auto* page = new QWidget;
     auto* layout = new QHBoxLayout(page);
     auto* left = new QFormLayout;
-    timeScaleMode_ = new QCheckBox(tr("Each site keeps its own time graph scales"), page);
+    timeScaleMode_ = WithTag(new QCheckBox("Each site keeps its own time graph scales", page), kGlobalGraphID + 24);
     timeScaleMode_->setObjectName(QStringLiteral("chk_TimeScaleMode"));
-    depthScaleMode_ = new QCheckBox(tr("Each site keeps its own depth graph scales"), page);
+    depthScaleMode_ = WithTag(new QCheckBox("Each site keeps its own depth graph scales", page), kGlobalGraphID + 25);
     depthScaleMode_->setObjectName(QStringLiteral("chk_DepthScaleMode"));
     left->addRow(timeScaleMode_);
     left->addRow(depthScaleMode_);
@@ -138,29 +140,30 @@ void frm_GraphGlobalOptions::BuildScales() {
         left->addRow(ToQt(CGraphOptions::GraphResetKey(i)), resets_[static_cast<std::size_t>(i)]);
     }
     graphDays_ = Edit(page, QStringLiteral("txt_GraphDays"));
-    left->addRow(tr("Days"), graphDays_);
+    left->addRow(TaggedLabel("Days", kGlobalGraphID + 26, QStringLiteral("lbl_GraphDays"), page), graphDays_);
     auto* right = new QFormLayout;
-    const QString layouts[4] = {tr("Time only"), tr("Depth only"), tr("Time (both)"), tr("Depth (both)")};
+    const QString layouts[4] = {"Time only", "Depth only", "Time (both)", "Depth (both)"};
     for (int k = 0; k < 4; ++k) {
         positions_[static_cast<std::size_t>(k)] = Edit(page, QStringLiteral("txt_GraphPosition%1").arg(k));
-        right->addRow(tr("Graph: %1").arg(layouts[k]), positions_[static_cast<std::size_t>(k)]);
+        right->addRow(TaggedLabel("Graph: " + layouts[k], kGlobalGraphID + 27 + k, QStringLiteral("lbl_GraphPosition%1").arg(k), page),
+                      positions_[static_cast<std::size_t>(k)]);
     }
     for (int k = 0; k < 4; ++k) {
         legends_[static_cast<std::size_t>(k)] = Edit(page, QStringLiteral("txt_LegendPosition%1").arg(k));
-        right->addRow(tr("Legend: %1").arg(layouts[k]), legends_[static_cast<std::size_t>(k)]);
+        right->addRow(TaggedLabel("Legend: " + layouts[k], kGlobalGraphID + 31 + k, QStringLiteral("lbl_LegendPosition%1").arg(k), page),
+                      legends_[static_cast<std::size_t>(k)]);
     }
-    const std::pair<int, QString> formats[] = {{1, tr("Status panel")},
-                                               {2, tr("Mouse read-out")},
-                                               {4, tr("Profile labels")},
-                                               {5, tr("Profile labels (2)")},
-                                               {6, tr("Axes")}};
+    const std::pair<int, QString> formats[] = {
+        {1, "Status panel"}, {2, "Mouse read-out"}, {4, "Profile labels"}, {5, "Profile labels (2)"}, {6, "Axes"}};
+    int tag = kGlobalGraphID + 35;
     for (const auto& [i, caption] : formats) {
         dateFormats_[static_cast<std::size_t>(i)] = Edit(page, QStringLiteral("txt_DateFormat%1").arg(i));
-        right->addRow(caption, dateFormats_[static_cast<std::size_t>(i)]);
+        right->addRow(TaggedLabel(caption, tag++, QStringLiteral("lbl_DateFormat%1").arg(i), page),
+                      dateFormats_[static_cast<std::size_t>(i)]);
     }
     layout->addLayout(left);
     layout->addLayout(right);
-    tabs_->addTab(page, tr("Scales"));
+    tabs_->addTab(page, "Scales");
 }
 
 void frm_GraphGlobalOptions::BuildColours() {
@@ -182,7 +185,7 @@ void frm_GraphGlobalOptions::BuildColours() {
         grid->addWidget(button, row, column);
         grid->addWidget(new QLabel(ToQt(use), page), row, column + 1);
     }
-    tabs_->addTab(page, tr("Colours"));
+    tabs_->addTab(page, "Colours");
 }
 
 void frm_GraphGlobalOptions::ShowColour(int n) {

@@ -18,20 +18,26 @@
 #include "options/ui/graph_options_panel.h"
 #include "base/kernel/program_context.h"
 #include "runtime/controls/list_routines.h"
+#include "options/ui/tagged_widgets.h"
+#include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 
 namespace terva {
 
 namespace {
 
-QButtonGroup* LocalOrGlobal(QWidget* parent, QHBoxLayout* into, const QString& title, const char* name,
+constexpr int kGraphOptionsID = 2400;
+// Both frames' buttons read Global and Local: one pair of IDs.
+constexpr int kGlobalTag = kGraphOptionsID + 3;
+
+QButtonGroup* LocalOrGlobal(QWidget* parent, QHBoxLayout* into, const QString& title, int tag, const char* name,
                             QLabel*& count) {
-    auto* frame = new QGroupBox(title, parent);
+    auto* frame = TaggedFrame(title, tag, QStringLiteral("Frame_") + QString::fromLatin1(name), parent);
     auto* layout = new QHBoxLayout(frame);
     auto* group = new QButtonGroup(frame);
-    const QString captions[2] = {QObject::tr("Global"), QObject::tr("Local")};
+    const char* const captions[2] = {"Global", "Local"};
     for (int i = 0; i < 2; ++i) {
-        auto* b = new QRadioButton(captions[i], frame);
+        auto* b = WithTag(new QRadioButton(captions[i], frame), kGlobalTag + i);
         b->setObjectName(QString::fromLatin1(name) + QString::number(i));
         group->addButton(b, i);
         layout->addWidget(b);
@@ -47,29 +53,23 @@ QButtonGroup* LocalOrGlobal(QWidget* parent, QHBoxLayout* into, const QString& t
 
 Frm_GraphOptions::Frm_GraphOptions(QWidget* parent) : QDialog(parent), panel_(new GraphOptionsPanel(true, this)) {
     setObjectName(QStringLiteral("Frm_GraphOptions"));
-    setWindowTitle(tr("Graph Options"));
+    setProperty("Tag", kGraphOptionsID);
+    setWindowTitle("Graph Options");
     setModal(true);
 
     auto* switches = new QHBoxLayout;
-    timeLocal_ = LocalOrGlobal(this, switches, tr("Time graph options"), "opt_TimeLocal", timeCount_);
-    depthLocal_ = LocalOrGlobal(this, switches, tr("Depth graph options"), "opt_DepthLocal", depthCount_);
+    timeLocal_ = LocalOrGlobal(this, switches, "Time graph options", kGraphOptionsID + 1, "opt_TimeLocal", timeCount_);
+    depthLocal_ = LocalOrGlobal(this, switches, "Depth graph options", kGraphOptionsID + 2, "opt_DepthLocal", depthCount_);
 
     auto* extra = new QFormLayout;
     listID_ = new QComboBox(this);
     listID_->setObjectName(QStringLiteral("cmb_ListID"));
     listID_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     listID_->setMinimumContentsLength(16);
-    extra->addRow(tr("Field list"), listID_);
-    auto* shading = new QGroupBox(tr("Disable printer shading"), this);
-    auto* shadingLayout = new QHBoxLayout(shading);
-    const QString captions[2] = {tr("Upper and lower"), tr("Profiles")};
-    for (int i = 0; i < 2; ++i) {
-        shading_[i] = new QCheckBox(captions[i], shading);
-        shading_[i]->setObjectName(QStringLiteral("chk_PrinterShading%1").arg(i));
-        shadingLayout->addWidget(shading_[i]);
-    }
+    extra->addRow(TaggedLabel("Field list", kGraphOptionsID + 5, QStringLiteral("lbl_ListID"), this), listID_);
+    auto* shading = PrinterShadingBox(this, shading_);
 
-    auto* buttons = OkCancelButtons(this, [this] { SaveValues(); });
+    auto* buttons = OkCancelButtons(this, kGraphOptionsID + 6, kGraphOptionsID + 7, [this] { SaveValues(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(switches);
@@ -77,6 +77,7 @@ Frm_GraphOptions::Frm_GraphOptions(QWidget* parent) : QDialog(parent), panel_(ne
     layout->addLayout(extra);
     layout->addWidget(shading);
     layout->addWidget(buttons);
+    LoadCaptions(this);
     LoadValues();
 }
 
@@ -93,7 +94,7 @@ void Frm_GraphOptions::LoadValues() {
     QtComboBox lists(listID_);
     ReadingsLoadFieldList(lists);
     SetValue(lists, Variant(static_cast<std::int32_t>(g.ListID())));
-    for (int i = 0; i < 2; ++i) shading_[i]->setChecked(g.PrinterShading(i) != 0);
+    for (int i = 0; i < 2; ++i) shading_[static_cast<std::size_t>(i)]->setChecked(g.PrinterShading(i) != 0);
 }
 
 void Frm_GraphOptions::SaveValues() {
@@ -108,7 +109,7 @@ void Frm_GraphOptions::SaveValues() {
     // With no list chosen (or none to choose) the list plotted stays.
     QtComboBox lists(listID_);
     if (const std::int32_t id = Get_Value(lists); id != -1) g.SetListID(id);
-    for (int i = 0; i < 2; ++i) g.SetPrinterShading(i, shading_[i]->isChecked() ? 1 : 0);
+    for (int i = 0; i < 2; ++i) g.SetPrinterShading(i, shading_[static_cast<std::size_t>(i)]->isChecked() ? 1 : 0);
     g.SaveGraphOptions();
 }
 

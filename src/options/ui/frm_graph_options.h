@@ -2,6 +2,7 @@
 // The local graph options (Graphs > Options > "&Local"): the working copy of
 // the current site's options. OK stores them in the site's record.
 #include <QDialog>
+#include <array>
 
 class QButtonGroup;
 class QCheckBox;
@@ -30,7 +31,7 @@ private:
     QLabel* depthCount_;
     // The field lists by name, each with its ID as item data.
     QComboBox* listID_;
-    QCheckBox* shading_[2];
+    std::array<QCheckBox*, 2> shading_{};
 };
 
 }  // namespace terva

@@ -25,6 +25,8 @@
 #include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
 #include "base/text/line_parsing.h"
+#include "options/ui/tagged_widgets.h"
+#include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "base/vb/vb_number.h"
 
@@ -50,6 +52,8 @@ std::string FieldOr(const std::vector<std::string>& stored, const std::vector<st
 }
 
 constexpr int GraphFormatIndexes[] = {1, 2, 4, 5, 6};
+
+constexpr int kUnitsID = 2100;
 
 }  // namespace
 
@@ -78,14 +82,15 @@ std::function<void(IListControl&)>& frm_International::LoadDateFormats() {
 
 frm_International::frm_International(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_International"));
-    setWindowTitle(tr("Display Units"));
+    setProperty("Tag", kUnitsID);
+    setWindowTitle("Display Units");
     setModal(true);
 
-    auto* units = new QGroupBox(tr("Units"), this);
+    auto* units = TaggedFrame("Units", kUnitsID + 1, QStringLiteral("Frame_Units"), this);
     auto* grid = new QGridLayout(units);
-    grid->addWidget(new QLabel(tr("Label"), units), 0, 1);
-    grid->addWidget(new QLabel(tr("Places"), units), 0, 2);
-    grid->addWidget(new QLabel(tr("Factor"), units), 0, 3);
+    grid->addWidget(TaggedLabel("Label", kUnitsID + 2, QStringLiteral("lbl_Label"), units), 0, 1);
+    grid->addWidget(TaggedLabel("Places", kUnitsID + 3, QStringLiteral("lbl_Places"), units), 0, 2);
+    grid->addWidget(TaggedLabel("Factor", kUnitsID + 4, QStringLiteral("lbl_Factor"), units), 0, 3);
     for (int i = 0; i < UnitCount; ++i) {
         const QString key = QString::fromLatin1(UnitKeys()[static_cast<std::size_t>(i)]);
         auto& row = units_[static_cast<std::size_t>(i)];
@@ -102,25 +107,30 @@ frm_International::frm_International(QWidget* parent) : QDialog(parent) {
         grid->addWidget(row.factor, i + 1, 3);
     }
 
-    auto* dates = new QGroupBox(tr("Date formats"), this);
+    auto* dates = TaggedFrame("Date formats", kUnitsID + 5, QStringLiteral("Frame_DateFormats"), this);
     auto* form = new QFormLayout(dates);
     readingsFormat_ = DateCombo(QStringLiteral("cmb_ReadingsDateFormat"));
-    form->addRow(tr("Readings"), readingsFormat_);
+    form->addRow(TaggedLabel("Readings", kUnitsID + 6, QStringLiteral("lbl_ReadingsDateFormat"), dates), readingsFormat_);
     postGainsFormat_ = DateCombo(QStringLiteral("cmb_PostGainsDateFormat"));
-    form->addRow(tr("Posting gains"), postGainsFormat_);
-    const QString captions[7] = {{}, tr("Graph status panel"), tr("Graph mouse read-out"), {}, tr("Profile labels"),
-                                 tr("Profile labels (2)"), tr("Graph axes")};
+    form->addRow(TaggedLabel("Posting gains", kUnitsID + 7, QStringLiteral("lbl_PostGainsDateFormat"), dates),
+                 postGainsFormat_);
+    const char* const captions[7] = {nullptr,          "Graph status panel", "Graph mouse read-out", nullptr,
+                                     "Profile labels", "Profile labels (2)", "Graph axes"};
+    // The graph formats' labels take the IDs after Posting gains, in order.
+    int tag = kUnitsID + 8;
     for (int i : GraphFormatIndexes) {
         graphFormats_[static_cast<std::size_t>(i)] = DateCombo(QStringLiteral("cmb_GraphDateFormat%1").arg(i));
-        form->addRow(captions[i], graphFormats_[static_cast<std::size_t>(i)]);
+        form->addRow(TaggedLabel(captions[i], tag++, QStringLiteral("lbl_GraphDateFormat%1").arg(i), dates),
+                     graphFormats_[static_cast<std::size_t>(i)]);
     }
 
-    auto* buttons = OkCancelButtons(this, [this] { SaveValues(); });
+    auto* buttons = OkCancelButtons(this, kUnitsID + 13, kUnitsID + 14, [this] { SaveValues(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(units);
     layout->addWidget(dates);
     layout->addWidget(buttons);
+    LoadCaptions(this);
     LoadValues();
 }
 

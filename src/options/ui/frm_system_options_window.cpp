@@ -25,6 +25,9 @@
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "options/ui/combo_list.h"
+#include "runtime/language/language.h"
+#include "options/ui/tagged_widgets.h"
+#include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_text.h"
 #include "base/vb/application.h"
@@ -39,6 +42,8 @@
 namespace terva {
 
 namespace {
+
+constexpr int kSystemOptionsID = 2000;
 
 int StoredInt(std::string_view section, std::string_view key, int defaultValue) {
     try {
@@ -82,10 +87,25 @@ void SetGroupsDatabase(const std::string& file) {
 // The default of a whole-number setting.
 int WholeDefault(const SettingKey& setting) { return std::stoi(std::string(setting.defaultValue)); }
 
-QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
+QPushButton* Button(const QString& caption, const char* name, int tag, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
+    if (tag > 0) WithTag(b, tag);
     b->setObjectName(QString::fromLatin1(name));
     return b;
+}
+
+// A row's label, named after the control it names.
+QLabel* RowLabel(const QString& caption, int tag, const char* name, QWidget* parent) {
+    return TaggedLabel(caption, tag, QStringLiteral("lbl_") + QString::fromLatin1(name).section('_', 1), parent);
+}
+
+// The text of an ID the window shows outside a control's caption; its own
+// English when the language file lacks the ID.
+QString LanguageTextOr(int id, const char* own) {
+    GetLanguageText(id);
+    std::string caption;
+    std::string help;
+    return GetLanguageTextAndHelp(id, caption, help) ? ToQt(caption) : QString::fromUtf8(own);
 }
 
 }  // namespace
@@ -93,9 +113,11 @@ QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
 frm_SystemOptionsWindow::frm_SystemOptionsWindow(QWidget* parent)
     : QDialog(parent), tabs_(new QTabWidget(this)), status_(new QLabel(this)), progress_(new QProgressBar(this)) {
     setObjectName(QStringLiteral("frm_SystemOptions"));
-    setWindowTitle(tr("System Options"));
+    setProperty("Tag", kSystemOptionsID);
+    setWindowTitle("System Options");
     setModal(true);
     tabs_->setObjectName(QStringLiteral("tab_Options"));
+    tabs_->setProperty("Tag", kSystemOptionsID + 1);
     status_->setObjectName(QStringLiteral("lbl_Status"));
     progress_->setObjectName(QStringLiteral("pb_Progess"));
     progress_->setTextVisible(false);
@@ -107,7 +129,7 @@ frm_SystemOptionsWindow::frm_SystemOptionsWindow(QWidget* parent)
     BuildTrace();
     BuildGeneral();
 
-    auto* buttons = OkCancelButtons(this, [this] { SaveValues(); });
+    auto* buttons = OkCancelButtons(this, kSystemOptionsID + 63, kSystemOptionsID + 64, [this] { SaveValues(); });
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(status_, 1);
@@ -118,22 +140,23 @@ frm_SystemOptionsWindow::frm_SystemOptionsWindow(QWidget* parent)
     layout->addWidget(tabs_);
     layout->addLayout(bottom);
     resize(620, 480);
+    LoadCaptions(this);
     LoadValues();
 }
 
-QLineEdit* frm_SystemOptionsWindow::AddText(QFormLayout* form, const QString& label, const char* name,
+QLineEdit* frm_SystemOptionsWindow::AddText(QFormLayout* form, const QString& label, int tag, const char* name,
                                             const SettingKey& setting, std::optional<std::string> runtimeDefault) {
     auto* edit = new QLineEdit(form->parentWidget());
     edit->setObjectName(QString::fromLatin1(name));
-    form->addRow(label, edit);
+    form->addRow(RowLabel(label, tag, name, form->parentWidget()), edit);
     texts_.push_back({edit, std::string(setting.section), std::string(setting.key),
                       runtimeDefault ? *runtimeDefault : std::string(setting.defaultValue), {}});
     return edit;
 }
 
-QCheckBox* frm_SystemOptionsWindow::AddCheck(QVBoxLayout* box, const QString& label, const char* name,
+QCheckBox* frm_SystemOptionsWindow::AddCheck(QVBoxLayout* box, const QString& label, int tag, const char* name,
                                              const SettingKey& setting) {
-    auto* check = new QCheckBox(label);
+    auto* check = WithTag(new QCheckBox(label), tag);
     check->setObjectName(QString::fromLatin1(name));
     box->addWidget(check);
     numbers_.push_back({check, nullptr, nullptr, std::string(setting.section), std::string(setting.key),
@@ -141,14 +164,15 @@ QCheckBox* frm_SystemOptionsWindow::AddCheck(QVBoxLayout* box, const QString& la
     return check;
 }
 
-QButtonGroup* frm_SystemOptionsWindow::AddOptions(QVBoxLayout* box, const QString& title, const char* name,
+QButtonGroup* frm_SystemOptionsWindow::AddOptions(QVBoxLayout* box, const QString& title, int tag, const char* name,
                                                   const std::vector<QString>& captions, const SettingKey& setting) {
-    auto* frame = new QGroupBox(title);
+    // The buttons take the IDs after the frame's.
+    auto* frame = WithTag(new QGroupBox(title), tag);
     frame->setObjectName(QString::fromLatin1(name));
     auto* inner = new QVBoxLayout(frame);
     auto* group = new QButtonGroup(frame);
     for (std::size_t i = 0; i < captions.size(); ++i) {
-        auto* option = new QRadioButton(captions[i], frame);
+        auto* option = WithTag(new QRadioButton(captions[i], frame), tag + 1 + static_cast<int>(i));
         option->setObjectName(QString::fromLatin1(name) + QString::number(i));
         group->addButton(option, static_cast<int>(i));
         inner->addWidget(option);
@@ -159,12 +183,15 @@ QButtonGroup* frm_SystemOptionsWindow::AddOptions(QVBoxLayout* box, const QStrin
     return group;
 }
 
-QComboBox* frm_SystemOptionsWindow::AddChoice(QFormLayout* form, const QString& label, const char* name,
-                                              const std::vector<QString>& captions, const SettingKey& setting) {
+QComboBox* frm_SystemOptionsWindow::AddChoice(QFormLayout* form, const QString& label, int tag, const char* name,
+                                              const std::vector<std::pair<int, const char*>>& items,
+                                              const SettingKey& setting) {
     auto* combo = new QComboBox(form->parentWidget());
     combo->setObjectName(QString::fromLatin1(name));
-    for (std::size_t i = 0; i < captions.size(); ++i) combo->addItem(captions[i], static_cast<int>(i));
-    form->addRow(label, combo);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        combo->addItem(LanguageTextOr(items[i].first, items[i].second), static_cast<int>(i));
+    }
+    form->addRow(RowLabel(label, tag, name, form->parentWidget()), combo);
     numbers_.push_back({nullptr, nullptr, combo, std::string(setting.section), std::string(setting.key),
                         WholeDefault(setting), 0});
     return combo;
@@ -193,44 +220,43 @@ void frm_SystemOptionsWindow::SetNumberValue(NumberSetting& s, int value) {
 void frm_SystemOptionsWindow::BuildFolders() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* folders = new QGroupBox(tr("Folders"), page);
+    auto* folders = TaggedFrame("Folders", kSystemOptionsID + 7, QStringLiteral("Frame_Folders"), page);
     auto* form = new QFormLayout(folders);
-    AddText(form, tr("Shared folder"), "txt_SharedFolder", keys::SharedFolder);
-    AddText(form, tr("Reports folder"), "txt_ReportsFolder", keys::ReportsFolder);
-    AddText(form, tr("Data folder"), "txt_DataFolder", keys::DataFolder, WithoutTrailingSlash(App().Path()));
+    AddText(form, "Shared folder", kSystemOptionsID + 8, "txt_SharedFolder", keys::SharedFolder);
+    AddText(form, "Reports folder", kSystemOptionsID + 9, "txt_ReportsFolder", keys::ReportsFolder);
+    AddText(form, "Data folder", kSystemOptionsID + 10, "txt_DataFolder", keys::DataFolder, WithoutTrailingSlash(App().Path()));
     layout->addWidget(folders);
     auto* box = new QVBoxLayout;
-    AddCheck(box, tr("Data folder is the folder of the all-seasons file"), "chk_DataFolderOption",
+    AddCheck(box, "Data folder is the folder of the all-seasons file", kSystemOptionsID + 11, "chk_DataFolderOption",
              keys::DataFolderOption);
     layout->addLayout(box);
     layout->addStretch();
-    tabs_->addTab(page, tr("Folders"));
+    tabs_->addTab(page, "Folders");
 }
 
 void frm_SystemOptionsWindow::BuildFiles() {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
-    auto* language = AddText(form, tr("Language file"), "txt_LanguageFile", keys::LanguageFile);
-    auto* test = Button(tr("Test"), "cmd_LanguageTest", page);
+    AddText(form, "Language file", kSystemOptionsID + 12, "txt_LanguageFile", keys::LanguageFile);
+    auto* test = Button("Test", "cmd_LanguageTest", kSystemOptionsID + 13, page);
     connect(test, &QPushButton::clicked, this, [] {
         if (SystemOptions().hooks.reloadLanguage) SystemOptions().hooks.reloadLanguage();
     });
     form->addRow(QString(), test);
-    (void)language;
-    AddText(form, tr("Text editor"), "txt_TextEditor", keys::TextEditor);
-    AddText(form, tr("Trace file"), "txt_TraceFile", keys::TraceFile);
-    AddText(form, tr("Global formulas"), "txt_GlobalFormulas", keys::GlobalFormulas);
-    AddText(form, tr("Field list names"), "txt_FieldListNames", keys::FieldListNames);
-    AddText(form, tr("Field list items"), "txt_FieldListItems", keys::FieldListItems);
-    AddText(form, tr("Plot styles"), "txt_Styles", keys::GraphStyles);
-    AddText(form, tr("Graph settings"), "txt_GraphINI", keys::GraphINIFile);
-    AddText(form, tr("Graph reports"), "txt_GraphReports", keys::GraphReports);
-    AddText(form, tr("Sites report"), "txt_SpecificReport1", keys::SitesReport);
-    AddText(form, tr("Irrigation report"), "txt_SpecificReport2", keys::IrrigationReport);
-    AddText(form, tr("Gains report"), "txt_SpecificReport3", keys::GainsReport);
-    AddText(form, tr("Serial number report"), "txt_SpecificReport4", keys::SerialReport);
-    AddText(form, tr("Agronomy help"), "txt_AgronomyHelp", keys::AgronomyHelp);
-    auto* reload = Button(tr("Reload"), "cmd_Reload", page);
+    AddText(form, "Text editor", kSystemOptionsID + 14, "txt_TextEditor", keys::TextEditor);
+    AddText(form, "Trace file", kSystemOptionsID + 15, "txt_TraceFile", keys::TraceFile);
+    AddText(form, "Global formulas", kSystemOptionsID + 16, "txt_GlobalFormulas", keys::GlobalFormulas);
+    AddText(form, "Field list names", kSystemOptionsID + 17, "txt_FieldListNames", keys::FieldListNames);
+    AddText(form, "Field list items", kSystemOptionsID + 18, "txt_FieldListItems", keys::FieldListItems);
+    AddText(form, "Plot styles", kSystemOptionsID + 19, "txt_Styles", keys::GraphStyles);
+    AddText(form, "Graph settings", kSystemOptionsID + 20, "txt_GraphINI", keys::GraphINIFile);
+    AddText(form, "Graph reports", kSystemOptionsID + 21, "txt_GraphReports", keys::GraphReports);
+    AddText(form, "Sites report", kSystemOptionsID + 22, "txt_SpecificReport1", keys::SitesReport);
+    AddText(form, "Irrigation report", kSystemOptionsID + 23, "txt_SpecificReport2", keys::IrrigationReport);
+    AddText(form, "Gains report", kSystemOptionsID + 24, "txt_SpecificReport3", keys::GainsReport);
+    AddText(form, "Serial number report", kSystemOptionsID + 25, "txt_SpecificReport4", keys::SerialReport);
+    AddText(form, "Agronomy help", kSystemOptionsID + 26, "txt_AgronomyHelp", keys::AgronomyHelp);
+    auto* reload = Button("Reload", "cmd_Reload", kSystemOptionsID + 27, page);
     connect(reload, &QPushButton::clicked, this, [] {
         auto& h = SystemOptions().hooks;
         if (h.reloadPlotStyles) h.reloadPlotStyles();
@@ -239,41 +265,42 @@ void frm_SystemOptionsWindow::BuildFiles() {
         // The screen layouts are read again at their next use.
         Screens().ReLoadReports();
     });
-    form->addRow(tr("Definition files"), reload);
-    tabs_->addTab(page, tr("Files"));
+    form->addRow(RowLabel("Definition files", kSystemOptionsID + 28, "cmd_Reload", page), reload);
+    tabs_->addTab(page, "Files");
 }
 
 void frm_SystemOptionsWindow::BuildDatabases() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* form = new QFormLayout;
-    auto browseRow = [&](const QString& label, const char* name, QLineEdit*& edit) {
+    auto browseRow = [&](const QString& label, int tag, const char* name, QLineEdit*& edit) {
         edit = new QLineEdit(page);
         edit->setObjectName(QString::fromLatin1(name));
-        auto* browse = Button(QStringLiteral("..."), (std::string(name) + "_Browse").c_str(), page);
+        auto* browse = Button(QStringLiteral("..."), (std::string(name) + "_Browse").c_str(), 0, page);
         auto* row = new QHBoxLayout;
         row->addWidget(edit, 1);
         row->addWidget(browse);
-        form->addRow(label, row);
+        form->addRow(RowLabel(label, tag, name, page), row);
         connect(browse, &QPushButton::clicked, this, [this, edit] {
-            const QString file = QFileDialog::getSaveFileName(this, tr("Database file"), edit->text(),
-                                                              tr("Databases (*.mdb *.MDB);;All files (*)"), nullptr,
-                                                              QFileDialog::DontConfirmOverwrite);
+            const QString file = QFileDialog::getSaveFileName(
+                this, LanguageTextOr(kSystemOptionsID + 33, "Database file"), edit->text(),
+                LanguageTextOr(kSystemOptionsID + 34, "Databases (*.mdb *.MDB);;All files (*)"), nullptr,
+                QFileDialog::DontConfirmOverwrite);
             if (!file.isEmpty()) edit->setText(file);
         });
     };
-    browseRow(tr("Calibrations"), "txt_CalibrationsFile", calibrations_);
-    browseRow(tr("Groups"), "txt_GroupsFile", groups_);
+    browseRow("Calibrations", kSystemOptionsID + 29, "txt_CalibrationsFile", calibrations_);
+    browseRow("Groups", kSystemOptionsID + 30, "txt_GroupsFile", groups_);
     layout->addLayout(form);
     auto* farms = new QFormLayout;
-    AddText(farms, tr("Farms"), "txt_FarmFile", keys::FarmFile);
+    AddText(farms, "Farms", kSystemOptionsID + 31, "txt_FarmFile", keys::FarmFile);
     layout->addLayout(farms);
     auto* box = new QVBoxLayout;
-    AddCheck(box, tr("Farms are kept in the all-seasons file"), "chk_FarmFileLocation",
+    AddCheck(box, "Farms are kept in the all-seasons file", kSystemOptionsID + 32, "chk_FarmFileLocation",
              keys::FarmFileLocation);
     layout->addLayout(box);
     layout->addStretch();
-    tabs_->addTab(page, tr("Databases"));
+    tabs_->addTab(page, "Databases");
 }
 
 void frm_SystemOptionsWindow::BuildTrace() {
@@ -293,9 +320,9 @@ void frm_SystemOptionsWindow::BuildTrace() {
     }
     layout->addLayout(grid);
     auto* buttons = new QHBoxLayout;
-    auto* edit = Button(tr("Edit"), "cmd_TraceEdit", page);
-    auto* archive = Button(tr("Archive"), "cmd_TraceArchive", page);
-    auto* email = Button(tr("Email"), "cmd_TraceEmail", page);
+    auto* edit = Button("Edit", "cmd_TraceEdit", kSystemOptionsID + 35, page);
+    auto* archive = Button("Archive", "cmd_TraceArchive", kSystemOptionsID + 36, page);
+    auto* email = Button("Email", "cmd_TraceEmail", kSystemOptionsID + 37, page);
     buttons->addWidget(edit);
     buttons->addWidget(archive);
     buttons->addWidget(email);
@@ -310,42 +337,46 @@ void frm_SystemOptionsWindow::BuildTrace() {
     connect(email, &QPushButton::clicked, this, [] {
         if (SystemOptions().hooks.sendEmailToSupport) SystemOptions().hooks.sendEmailToSupport();
     });
-    tabs_->addTab(page, tr("Trace"));
+    tabs_->addTab(page, "Trace");
 }
 
 void frm_SystemOptionsWindow::BuildGeneral() {
     auto* page = new QWidget;
     auto* columns = new QHBoxLayout(page);
     auto* left = new QVBoxLayout;
-    AddCheck(left, tr("Output a file of  missing text (missing.lng)"), "chk_LanguageTrace",
+    AddCheck(left, "Output a file of  missing text (missing.lng)", kSystemOptionsID + 38, "chk_LanguageTrace",
              keys::LanguageTrace);
-    AddCheck(left, tr("Restore windows at startup"), "chk_RestoreWindows", keys::RestoreWindows);
-    AddCheck(left, tr("Synchronise Sites/Readings/ Graphs/Comments"), "chk_NavigationSynchronise",
+    AddCheck(left, "Restore windows at startup", kSystemOptionsID + 39, "chk_RestoreWindows", keys::RestoreWindows);
+    AddCheck(left, "Synchronise Sites/Readings/ Graphs/Comments", kSystemOptionsID + 40, "chk_NavigationSynchronise",
              keys::NavigationSynchronise);
-    AddCheck(left, tr("Automatic copy previous comment"), "chk_AutoSaveToReadings", keys::AutoSaveToReadings);
-    AddCheck(left, tr("Reload report, lookup and season files on every use"), "chk_ReloadStuff",
+    AddCheck(left, "Automatic copy previous comment", kSystemOptionsID + 41, "chk_AutoSaveToReadings",
+             keys::AutoSaveToReadings);
+    AddCheck(left, "Reload report, lookup and season files on every use", kSystemOptionsID + 42, "chk_ReloadStuff",
              keys::ReloadStuff);
-    auto* lists = new QGroupBox(tr("Navigation lists"), page);
+    auto* lists = TaggedFrame("Navigation lists", kSystemOptionsID + 43, QStringLiteral("Frame_NavigationLists"), page);
     auto* form = new QFormLayout(lists);
-    AddChoice(form, tr("Order"), "cmb_ListBoxNavigationSort",
-              {tr("Farms, then sites"), tr("As the sites window"), tr("None")}, keys::ListBoxNavigationSort);
-    AddChoice(form, tr("Sites"), "cmb_ListBoxNavigationWhere", {tr("All sites"), tr("As the sites window")},
-              keys::ListBoxNavigationWhere);
-    AddChoice(form, tr("Group order"), "cmb_GroupFilterWhichOrder", {tr("The group's own order"), tr("The sites order")},
+    // "As the sites window" reads the same in both lists: one ID.
+    AddChoice(form, "Order", kSystemOptionsID + 44, "cmb_ListBoxNavigationSort",
+              {{kSystemOptionsID + 45, "Farms, then sites"}, {kSystemOptionsID + 46, "As the sites window"}, {kSystemOptionsID + 47, "None"}},
+              keys::ListBoxNavigationSort);
+    AddChoice(form, "Sites", kSystemOptionsID + 48, "cmb_ListBoxNavigationWhere",
+              {{kSystemOptionsID + 49, "All sites"}, {kSystemOptionsID + 46, "As the sites window"}}, keys::ListBoxNavigationWhere);
+    AddChoice(form, "Group order", kSystemOptionsID + 51, "cmb_GroupFilterWhichOrder",
+              {{kSystemOptionsID + 52, "The group's own order"}, {kSystemOptionsID + 53, "The sites order"}},
               keys::GroupFilterWhichOrder);
     left->addWidget(lists);
     left->addStretch();
 
     auto* right = new QVBoxLayout;
-    AddOptions(right, tr("Double click on a site opens"), "opt_SitesDblClick", {tr("Readings"), tr("Graphs")},
+    AddOptions(right, "Double click on a site opens", kSystemOptionsID + 54, "opt_SitesDblClick", {"Readings", "Graphs"},
                keys::SitesDblClick);
-    AddOptions(right, tr("Graph fonts"), "opt_FontCreate",
-               {tr("Device fonts"), tr("Device fonts, drawn fonts when rotated"), tr("Drawn fonts")},
-               keys::FontCreate);
-    auto* dragDrop = new QGroupBox(tr("Drag and drop"), page);
-    dragDrop->setObjectName(QStringLiteral("Frame_DragDropRight"));
+    AddOptions(right, "Graph fonts", kSystemOptionsID + 57, "opt_FontCreate",
+               {"Device fonts", "Device fonts, drawn fonts when rotated", "Drawn fonts"}, keys::FontCreate);
+    auto* dragDrop = TaggedFrame("Drag and drop", kSystemOptionsID + 61, QStringLiteral("Frame_DragDropRight"), page);
     auto* dragLayout = new QVBoxLayout(dragDrop);
-    dragLayout->addWidget(new QCheckBox(tr("With the right mouse button"), dragDrop));
+    auto* rightButton = WithTag(new QCheckBox("With the right mouse button", dragDrop), kSystemOptionsID + 62);
+    rightButton->setObjectName(QStringLiteral("chk_DragDropRight"));
+    dragLayout->addWidget(rightButton);
     // Drag and drop is never enabled.
     dragDrop->setEnabled(false);
     right->addWidget(dragDrop);
@@ -353,7 +384,7 @@ void frm_SystemOptionsWindow::BuildGeneral() {
 
     columns->addLayout(left, 3);
     columns->addLayout(right, 2);
-    tabs_->addTab(page, tr("General"));
+    tabs_->addTab(page, "General");
 }
 
 void frm_SystemOptionsWindow::LoadValues() {

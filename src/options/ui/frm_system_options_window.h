@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "options/progress_host.h"
@@ -62,14 +63,17 @@ private:
         int loaded;
     };
 
-    // The setting's own default, unless one known only at run time is given.
-    QLineEdit* AddText(QFormLayout* form, const QString& label, const char* name, const SettingKey& setting,
+    // Each caption comes with its language ID. The setting's own default,
+    // unless one known only at run time is given.
+    QLineEdit* AddText(QFormLayout* form, const QString& label, int tag, const char* name, const SettingKey& setting,
                        std::optional<std::string> runtimeDefault = std::nullopt);
-    QCheckBox* AddCheck(QVBoxLayout* box, const QString& label, const char* name, const SettingKey& setting);
-    QButtonGroup* AddOptions(QVBoxLayout* box, const QString& title, const char* name,
+    QCheckBox* AddCheck(QVBoxLayout* box, const QString& label, int tag, const char* name, const SettingKey& setting);
+    // The option buttons take the IDs after the frame's.
+    QButtonGroup* AddOptions(QVBoxLayout* box, const QString& title, int tag, const char* name,
                              const std::vector<QString>& captions, const SettingKey& setting);
-    QComboBox* AddChoice(QFormLayout* form, const QString& label, const char* name,
-                         const std::vector<QString>& captions, const SettingKey& setting);
+    // Items by language ID, with the window's own English.
+    QComboBox* AddChoice(QFormLayout* form, const QString& label, int tag, const char* name,
+                         const std::vector<std::pair<int, const char*>>& items, const SettingKey& setting);
     int NumberValue(const NumberSetting& s) const;
     void SetNumberValue(NumberSetting& s, int value);
 

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include "options/ui/graph_option_captions.h"
+#include "options/ui/tagged_widgets.h"
+#include "runtime/ui/qt_captions.h"
 
 namespace terva {
 
@@ -25,14 +27,15 @@ void SetCodeAt(std::string& options, int n, int value) {
     options[static_cast<std::size_t>(n) - 1] = static_cast<char>(value + 71);
 }
 
-QButtonGroup* Choices(QWidget* parent, QVBoxLayout* into, const QString& title, const char* name,
+// The choices take the IDs after the frame's.
+QButtonGroup* Choices(QWidget* parent, QVBoxLayout* into, const QString& title, int tag, const char* name,
                       const QStringList& captions) {
-    auto* frame = new QGroupBox(title, parent);
+    auto* frame = WithTag(new QGroupBox(title, parent), tag);
     frame->setObjectName(QString::fromLatin1(name));
     auto* layout = new QVBoxLayout(frame);
     auto* group = new QButtonGroup(frame);
     for (int i = 0; i < captions.size(); ++i) {
-        auto* b = new QRadioButton(captions[i], frame);
+        auto* b = WithTag(new QRadioButton(captions[i], frame), tag + 1 + i);
         b->setObjectName(QString::fromLatin1(name) + QString::number(i));
         group->addButton(b, i);
         layout->addWidget(b);
@@ -43,16 +46,32 @@ QButtonGroup* Choices(QWidget* parent, QVBoxLayout* into, const QString& title, 
 
 }  // namespace
 
+QGroupBox* PrinterShadingBox(QWidget* parent, std::array<QCheckBox*, 2>& boxes) {
+    auto* shading = TaggedFrame("Disable printer shading", graph_option_ids::kShadingFrame,
+                                QStringLiteral("Frame_PrinterShading"), parent);
+    auto* layout = new QHBoxLayout(shading);
+    const char* const captions[2] = {"Upper and lower", "Profiles"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        boxes[i] = WithTag(new QCheckBox(captions[i], shading), graph_option_ids::kShadingFrame + 1 + static_cast<int>(i));
+        boxes[i]->setObjectName(QStringLiteral("chk_PrinterShading%1").arg(i));
+        layout->addWidget(boxes[i]);
+    }
+    return shading;
+}
+
 GraphOptionsPanel::GraphOptionsPanel(bool withSiteOnly, QWidget* parent) : QWidget(parent) {
-    auto* time = new QGroupBox(tr("Time graph"), this);
-    auto* depth = new QGroupBox(tr("Depth graph"), this);
+    using namespace graph_option_ids;
+    auto* time = TaggedFrame("Time graph", kTimeFrame, QStringLiteral("Frame_TimeGraph"), this);
+    auto* depth = TaggedFrame("Depth graph", kDepthFrame, QStringLiteral("Frame_DepthGraph"), this);
     auto* timeLayout = new QGridLayout(time);
     auto* depthLayout = new QGridLayout(depth);
     int timeCount = 0;
     int depthCount = 0;
+    int tag = kFirstOption;
     for (const auto& [n, caption] : GraphOptionCaptions()) {
+        const int id = tag++;
         if (n > 40 && !withSiteOnly) continue;
-        auto* check = new QCheckBox(caption, this);
+        auto* check = WithTag(new QCheckBox(caption, this), id);
         check->setObjectName(QStringLiteral("chk_Option_%1").arg(n));
         checks_[n] = check;
         if (IsTimeGraphOption(n)) {
@@ -64,10 +83,10 @@ GraphOptionsPanel::GraphOptionsPanel(bool withSiteOnly, QWidget* parent) : QWidg
         }
     }
     auto* choices = new QVBoxLayout;
-    rows_ = Choices(this, choices, tr("Rows"), "opt_PlotWhichRows",
-                    {tr("All rows"), tr("Selected rows"), tr("Field list"), tr("None")});
-    columns_ = Choices(this, choices, tr("Profiles"), "opt_PlotWhichColumns",
-                       {tr("All profiles"), tr("Selected profiles"), tr("Latest"), tr("None")});
+    rows_ = Choices(this, choices, "Rows", kRowsFrame, "opt_PlotWhichRows",
+                    {"All rows", "Selected rows", "Field list", "None"});
+    columns_ = Choices(this, choices, "Profiles", kProfilesFrame, "opt_PlotWhichColumns",
+                       {"All profiles", "Selected profiles", "Latest", "None"});
     latest_ = new QSpinBox(this);
     latest_->setObjectName(QStringLiteral("spn_NumLatest"));
     latest_->setRange(0, 50);

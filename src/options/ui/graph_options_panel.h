@@ -2,14 +2,30 @@
 // The on/off graph options, the row and profile choices and the number of
 // latest profiles of one option string, for both graph option dialogs.
 #include <QWidget>
+#include <array>
 #include <map>
 #include <string>
 
 class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
 class QSpinBox;
 
 namespace terva {
+
+// The language IDs both graph option dialogs share: the panel's and the
+// printer shading frame's.
+namespace graph_option_ids {
+inline constexpr int kShadingFrame = 2321;
+inline constexpr int kTimeFrame = 2350;
+inline constexpr int kDepthFrame = 2351;
+inline constexpr int kFirstOption = 2352;  // one per on/off option, in table order
+inline constexpr int kRowsFrame = 2374;    // its four choices follow
+inline constexpr int kProfilesFrame = 2379;
+}  // namespace graph_option_ids
+
+// The "Disable printer shading" frame with its two boxes.
+QGroupBox* PrinterShadingBox(QWidget* parent, std::array<QCheckBox*, 2>& boxes);
 
 class GraphOptionsPanel : public QWidget {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #pragma once
 // The OK and Cancel buttons of the options windows: OK saves, then closes.
+// Each window gives the buttons language IDs of its own.
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -8,11 +9,13 @@
 namespace terva {
 
 template <typename Save>
-QDialogButtonBox* OkCancelButtons(QDialog* dialog, Save save) {
+QDialogButtonBox* OkCancelButtons(QDialog* dialog, int okTag, int cancelTag, Save save) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     buttons->setObjectName(QStringLiteral("buttons"));
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmd_OK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmd_Cancel"));
+    buttons->button(QDialogButtonBox::Ok)->setProperty("Tag", okTag);
+    buttons->button(QDialogButtonBox::Cancel)->setProperty("Tag", cancelTag);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog, save = std::move(save)] {
         save();
         dialog->accept();

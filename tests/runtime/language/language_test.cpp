@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -429,6 +430,28 @@ TEST_F(LanguageTest, LoadIsTraced) {
     EXPECT_NE(all.find("LoadCaptions():Form.Name=frmSites"), std::string::npos);
     EXPECT_NE(all.find("/LoadLanguageFile():LanguageFileOK=1"), std::string::npos);
     EXPECT_NE(all.find("/GetLanguageTextAndHelp():caption=Sites :help=:found=True"), std::string::npos);
+}
+
+// One ID, one text: the shipped file names each ID once, in rising order, so
+// that a window's block ends where the next window's starts.
+TEST(ShippedLanguageFile, EachIDOnceInRisingOrder) {
+    std::ifstream in(std::string(TERVA_RESOURCES_DIR) + "/ENG.LNG");
+    ASSERT_TRUE(in);
+    std::string line;
+    std::getline(in, line);
+    long previous = -1;
+    int lineNumber = 1;
+    int entries = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        const auto tilde = line.find('~');
+        ASSERT_NE(tilde, std::string::npos) << "line " << lineNumber << ": " << line;
+        const long id = std::stol(line.substr(0, tilde));
+        EXPECT_GT(id, previous) << "line " << lineNumber << ": " << line;
+        previous = std::max(previous, id);
+        ++entries;
+    }
+    EXPECT_GT(entries, 2000);
 }
 
 }  // namespace
