@@ -32,6 +32,13 @@ inline QLabel* Label(QWidget* parent, const QString& text, const char* name = nu
     return l;
 }
 
+// A label whose caption comes from the language file by its ID.
+inline QLabel* Caption(QWidget* parent, const QString& text, int tag) {
+    QLabel* l = Label(parent, text);
+    l->setProperty("Tag", tag);
+    return l;
+}
+
 inline QCheckBox* Check(QWidget* parent, const char* name, int index, const QString& caption = {}) {
     auto* c = new QCheckBox(caption, parent);
     c->setObjectName(name);
@@ -40,3 +47,26 @@ inline QCheckBox* Check(QWidget* parent, const char* name, int index, const QStr
 }
 
 }  // namespace terva::editor_widgets
+
+// Language IDs of the labels the site editor and the crop editor share. The
+// site editor's block has no room left below the next window's ID, so its
+// labels take 21200 on, listed within its block.
+namespace terva::site_crop_ids {
+inline constexpr int kGraphReport = 21206;
+inline constexpr int kUpper = 21216;
+inline constexpr int kLower = 21217;
+inline constexpr int kKeyRows = 21228;  // the four gains rows
+inline constexpr int kImportFile = 21240;
+inline constexpr int kWeatherSite = 21245;
+inline constexpr int kLastYearSite = 21246;
+inline constexpr int kTimeGraphs = 21247;
+inline constexpr int kDepthGraphs = 21248;
+inline constexpr int kRootZone = 21260;  // zones 1 to 3
+inline constexpr int kTop = 21263;
+inline constexpr int kBottom = 21264;
+inline constexpr int kDepthsNote = 21267;
+inline constexpr int kHorizonNote = 21268;
+inline constexpr int kKeyName = 21269;
+inline constexpr int kKeyFormat = 21270;
+inline constexpr int kKeyFormula = 21271;
+}  // namespace terva::site_crop_ids

@@ -10,7 +10,9 @@
 
 namespace terva {
 
+using editor_widgets::Caption;
 using editor_widgets::Edit;
+using namespace site_crop_ids;
 using editor_widgets::Label;
 
 void ProfileWidgets::MakeProfileWidgets(QWidget* owner) {
@@ -54,9 +56,9 @@ void ProfileWidgets::NumberProfileLabels() {
 ProfilePage ProfileWidgets::RootZonesPage(const std::function<QWidget*(QWidget* page, int zone)>& underZone) {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    for (int k = 1; k <= 3; ++k) grid->addWidget(Label(page, QString("Root Zone %1").arg(k)), 0, k);
-    grid->addWidget(Label(page, "Top"), 1, 0);
-    grid->addWidget(Label(page, "Bottom"), 2, 0);
+    for (int k = 1; k <= 3; ++k) grid->addWidget(Caption(page, QString("Root Zone %1").arg(k), kRootZone + k - 1), 0, k);
+    grid->addWidget(Caption(page, "Top", kTop), 1, 0);
+    grid->addWidget(Caption(page, "Bottom", kBottom), 2, 0);
     for (int k = 1; k <= 3; ++k) {
         grid->addWidget(txt_RootZone[k], 1, k);
         grid->addWidget(txt_RootZone[k + 3], 2, k);
@@ -67,26 +69,26 @@ ProfilePage ProfileWidgets::RootZonesPage(const std::function<QWidget*(QWidget* 
     Pic_Profile->setProperty("Index", 0);
     Pic_Profile->setMinimumSize(160, 160);
     auto* picture = new QGridLayout;
-    picture->addWidget(Label(page, "Top"), 0, 0);
+    picture->addWidget(Caption(page, "Top", kTop), 0, 0);
     picture->addWidget(txt_RootZone[7], 0, 1);
     picture->addWidget(Pic_Profile, 1, 0, 1, 2);
-    picture->addWidget(Label(page, "Bottom"), 2, 0);
+    picture->addWidget(Caption(page, "Bottom", kBottom), 2, 0);
     picture->addWidget(txt_RootZone[8], 2, 1);
     grid->addLayout(picture, 4, 0, 1, 4);
     grid->setRowStretch(4, 1);
     return {page, grid};
 }
 
-ProfilePage ProfileWidgets::DepthsPage(const QString& depthHeading, const QString& horizonHeading,
-                                       const RowExtra& extra) {
+ProfilePage ProfileWidgets::DepthsPage(const QString& depthHeading, int depthTag, const QString& horizonHeading,
+                                       int horizonTag, const RowExtra& extra) {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     grid->setVerticalSpacing(1);
     // Two halves of eight depths side by side, each with the window's column.
     const int width = extra ? 4 : 3;
     for (int half = 0; half < 2; ++half) {
-        grid->addWidget(Label(page, depthHeading), 0, half * width + 1);
-        grid->addWidget(Label(page, horizonHeading), 0, half * width + 2);
+        grid->addWidget(Caption(page, depthHeading, depthTag), 0, half * width + 1);
+        grid->addWidget(Caption(page, horizonHeading, horizonTag), 0, half * width + 2);
     }
     for (int k = 1; k <= 16; ++k) {
         const int r = 1 + (k - 1) % 8, col = (k - 1) / 8 * width;
@@ -95,9 +97,12 @@ ProfilePage ProfileWidgets::DepthsPage(const QString& depthHeading, const QStrin
         grid->addWidget(txt_Horizon[k], r, col + 2);
         if (QWidget* w = extra ? extra(page, k) : nullptr) grid->addWidget(w, r, col + 3);
     }
-    grid->addWidget(Label(page, "The depth that each reading will be taken at this site"), 9, 0, 1, 2 * width);
-    auto* note = Label(page, "The Horizon (or Depth number) is the number of the soil calibration equation that will be "
-                             "used at this depth");
+    grid->addWidget(Caption(page, "The depth that each reading will be taken at this site", kDepthsNote), 9, 0, 1,
+                    2 * width);
+    auto* note = Caption(page,
+                         "The Horizon (or Depth number) is the number of the soil calibration equation that will be "
+                         "used at this depth",
+                         kHorizonNote);
     note->setWordWrap(true);
     grid->addWidget(note, 10, 0, 1, 2 * width);
     grid->setRowStretch(11, 1);
@@ -108,9 +113,9 @@ ProfilePage ProfileWidgets::KeydataPage(const RowExtra& extra) {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     grid->setVerticalSpacing(1);
-    grid->addWidget(Label(page, "Name"), 0, 1);
-    grid->addWidget(Label(page, "Format"), 0, 2);
-    grid->addWidget(Label(page, "Formula"), 0, 3);
+    grid->addWidget(Caption(page, "Name", kKeyName), 0, 1);
+    grid->addWidget(Caption(page, "Format", kKeyFormat), 0, 2);
+    grid->addWidget(Caption(page, "Formula", kKeyFormula), 0, 3);
     for (int k = 1; k <= 16; ++k) {
         grid->addWidget(lbl_Key[k], k, 0);
         grid->addWidget(txt_KeydataName[k], k, 1);

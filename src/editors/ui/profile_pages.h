@@ -53,7 +53,9 @@ protected:
 
     // Zones 1 to 3 on top, an extra row under them, then the profile picture.
     ProfilePage RootZonesPage(const std::function<QWidget*(QWidget* page, int zone)>& underZone = {});
-    ProfilePage DepthsPage(const QString& depthHeading, const QString& horizonHeading, const RowExtra& extra = {});
+    // Each window heads the columns with words of its own, by language ID.
+    ProfilePage DepthsPage(const QString& depthHeading, int depthTag, const QString& horizonHeading, int horizonTag,
+                           const RowExtra& extra = {});
     ProfilePage KeydataPage(const RowExtra& extra = {});
 
     // The root-zone and depth boxes check their values as they change and

@@ -10,6 +10,7 @@
 #include <future>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -432,13 +433,14 @@ TEST_F(LanguageTest, LoadIsTraced) {
     EXPECT_NE(all.find("/GetLanguageTextAndHelp():caption=Sites :help=:found=True"), std::string::npos);
 }
 
-// One ID, one text: the shipped file names each ID once, in rising order, so
-// that a window's block ends where the next window's starts.
-TEST(ShippedLanguageFile, EachIDOnceInRisingOrder) {
+// One ID, one text: the shipped file names each ID once, and within a
+// window's block (its kind-2 entry to the next) the IDs rise.
+TEST(ShippedLanguageFile, EachIDOnceAndRisingWithinEachWindow) {
     std::ifstream in(std::string(TERVA_RESOURCES_DIR) + "/ENG.LNG");
     ASSERT_TRUE(in);
     std::string line;
     std::getline(in, line);
+    std::map<long, int> seen;
     long previous = -1;
     int lineNumber = 1;
     int entries = 0;
@@ -447,8 +449,13 @@ TEST(ShippedLanguageFile, EachIDOnceInRisingOrder) {
         const auto tilde = line.find('~');
         ASSERT_NE(tilde, std::string::npos) << "line " << lineNumber << ": " << line;
         const long id = std::stol(line.substr(0, tilde));
-        EXPECT_GT(id, previous) << "line " << lineNumber << ": " << line;
-        previous = std::max(previous, id);
+        const bool window = line.compare(tilde, 3, "~2~") == 0;
+        const auto [at, first] = seen.emplace(id, lineNumber);
+        EXPECT_TRUE(first) << "line " << lineNumber << ": " << line << " (also line " << at->second << ")";
+        if (!window) {
+            EXPECT_GT(id, previous) << "line " << lineNumber << ": " << line;
+        }
+        previous = id;
         ++entries;
     }
     EXPECT_GT(entries, 2000);

@@ -40,6 +40,8 @@ namespace {
 constexpr int kFormID = 54001;
 
 using editor_widgets::Button;
+using editor_widgets::Caption;
+using namespace site_crop_ids;
 using editor_widgets::Check;
 using editor_widgets::Edit;
 using editor_widgets::Label;
@@ -197,7 +199,8 @@ void Frm_CropsEditor::Build() {
         this, kFormID + 30,
         {MainTab(), IrrigationsTab(),
          RootZonesPage([this](QWidget* page, int zone) { return CopyBox(page, 21 + zone); }).page,
-         DepthsPage("Depths", "Horizons", [this](QWidget*, int k) { return Chk_CopyDepth[k]; }).page,
+         DepthsPage("Depths", kFormID + 93, "Horizons", kFormID + 94, [this](QWidget*, int k) { return Chk_CopyDepth[k]; })
+             .page,
          KeydataPage([this](QWidget*, int k) { return Chk_CopyKeydata[k]; }).page, FilesTab(), AssociatedTab(), MdbTab()},
         "MDB file");
 
@@ -211,7 +214,7 @@ void Frm_CropsEditor::Build() {
     left->addWidget(lst_Crops, 1);
     left->addWidget(cmd_doit[1]);
     auto* countRow = new QHBoxLayout;
-    countRow->addWidget(Label(this, "Crops:"));
+    countRow->addWidget(Caption(this, "Crops:", kFormID + 92));
     countRow->addWidget(lbl_Count, 1);
     left->addLayout(countRow);
     left->addWidget(Lbl_Editstatus);
@@ -236,8 +239,8 @@ QWidget* Frm_CropsEditor::MainTab() {
     auto* grid = new QGridLayout(page);
     grid->setVerticalSpacing(2);
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w, int copy, QWidget* extra = nullptr) {
-        auto* l = Label(page, caption);
+    auto add = [&](const QString& caption, int tag, QWidget* w, int copy, QWidget* extra = nullptr) {
+        auto* l = Caption(page, caption, tag);
         l->setBuddy(w);
         grid->addWidget(l, row, 0);
         grid->addWidget(w, row, 1);
@@ -246,26 +249,27 @@ QWidget* Frm_CropsEditor::MainTab() {
         ++row;
     };
     Lbl_CropID = Label(page, "", "Lbl_CropID");
-    add("&Name:", Txt_Crop[kCropBoxName], 29, Lbl_CropID);
+    add("&Name:", kFormID + 62, Txt_Crop[kCropBoxName], 29, Lbl_CropID);
     cmb_GraphReport = Combo(page, "cmb_GraphReport");
-    add("Graph &Report:", cmb_GraphReport, 30);
-    grid->addWidget(Label(page, "This report will be printed if you choose to print %CropReport%"), row++, 1, 1, 3);
+    add("Graph &Report:", kGraphReport, cmb_GraphReport, 30);
+    grid->addWidget(Caption(page, "This report will be printed if you choose to print %CropReport%", kFormID + 63), row++,
+                    1, 1, 3);
     Lbl_DWU = Label(page, "", "Lbl_DWU");
-    add("&DWU formula:", Txt_Crop[kCropBoxDwu], 31, Lbl_DWU);
+    add("&DWU formula:", kFormID + 64, Txt_Crop[kCropBoxDwu], 31, Lbl_DWU);
     cmd_GetImageFile = Button(page, "cmd_GetImageFile", -1, kFormID + 42, "...");
     cmd_GetImageFile->setToolTip("Choose the crop's image");
     auto* image = new QHBoxLayout;
     image->addWidget(Txt_Crop[kCropBoxImage], 1);
     image->addWidget(cmd_GetImageFile);
-    auto* imageLabel = Label(page, "&Image:");
+    auto* imageLabel = Caption(page, "&Image:", kFormID + 65);
     imageLabel->setBuddy(Txt_Crop[kCropBoxImage]);
     grid->addWidget(imageLabel, row, 0);
     grid->addLayout(image, row, 1);
-    grid->addWidget(Label(page, "Can be used in .gpt,.rpt"), row++, 3);
-    add("Season &start:", Txt_Crop[kCropBoxSeasonStart], 32);
+    grid->addWidget(Caption(page, "Can be used in .gpt,.rpt", kFormID + 66), row++, 3);
+    add("Season &start:", kFormID + 67, Txt_Crop[kCropBoxSeasonStart], 32);
 
-    grid->addWidget(Label(page, "Critical date labels"), row, 0);
-    grid->addWidget(Label(page, "Critical dates"), row++, 1);
+    grid->addWidget(Caption(page, "Critical date labels", kFormID + 68), row, 0);
+    grid->addWidget(Caption(page, "Critical dates", kFormID + 69), row++, 1);
     static constexpr int kDates[] = {11, 24, 25, 26, 27, 34, 35};
     static constexpr int kLabels[] = {28, 29, 30, 31, 32, 36, 37};
     for (int k = 0; k < 7; ++k) {
@@ -273,10 +277,12 @@ QWidget* Frm_CropsEditor::MainTab() {
         grid->addWidget(Txt_Crop[kDates[k]], row, 1);
         grid->addWidget(CopyBox(page, CropsWindowLogic::CopyBoxOf(kDates[k])), row++, 2);
     }
-    add("Season &end:", Txt_Crop[kCropBoxSeasonEnd], 33);
+    add("Season &end:", kFormID + 70, Txt_Crop[kCropBoxSeasonEnd], 33);
     grid->addWidget(cmd_doit[4], row, 0);
-    grid->addWidget(Label(page, "Dates, keydata formula, depths, etc can be copied to selected sites"), row++, 1, 1, 3);
-    grid->addWidget(Label(page, "The critical date labels will be used for each site with this crop"), row++, 1, 1, 3);
+    grid->addWidget(Caption(page, "Dates, keydata formula, depths, etc can be copied to selected sites", kFormID + 71),
+                    row++, 1, 1, 3);
+    grid->addWidget(Caption(page, "The critical date labels will be used for each site with this crop", kFormID + 72),
+                    row++, 1, 1, 3);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
     return page;
@@ -286,8 +292,8 @@ QWidget* Frm_CropsEditor::IrrigationsTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     grid->setVerticalSpacing(2);
-    auto place = [&](const QString& caption, QWidget* w, int copy, int row, int col) {
-        auto* l = Label(page, caption);
+    auto place = [&](const QString& caption, int tag, QWidget* w, int copy, int row, int col) {
+        auto* l = Caption(page, caption, tag);
         l->setBuddy(w);
         grid->addWidget(l, row, col * 3);
         grid->addWidget(w, row, col * 3 + 1);
@@ -303,37 +309,37 @@ QWidget* Frm_CropsEditor::IrrigationsTab() {
     Opt_MethodID[2] = qobject_cast<QRadioButton*>(methodGroup_->button(2));
     grid->addWidget(methodBox, 0, 0, 1, 6);
 
-    place("Area:", Txt_Crop[3], 8, 1, 0);
-    place("Monitoring position:", Txt_Crop[4], 9, 1, 1);
-    place("IrrigationTime:", Txt_Crop[5], 10, 2, 0);
-    place("Delivered volume:", Txt_Crop[6], 11, 2, 1);
-    grid->addWidget(Label(page, "Depth:"), 3, 0);
+    place("Area:", kFormID + 73, Txt_Crop[3], 8, 1, 0);
+    place("Monitoring position:", kFormID + 74, Txt_Crop[4], 9, 1, 1);
+    place("IrrigationTime:", kFormID + 75, Txt_Crop[5], 10, 2, 0);
+    place("Delivered volume:", kFormID + 76, Txt_Crop[6], 11, 2, 1);
+    grid->addWidget(Caption(page, "Depth:", kFormID + 77), 3, 0);
     grid->addWidget(lbl_Calculated[0], 3, 1);
-    grid->addWidget(Label(page, "Rate:"), 3, 3);
+    grid->addWidget(Caption(page, "Rate:", kFormID + 78), 3, 3);
     grid->addWidget(lbl_Calculated[1], 3, 4);
     grid->addWidget(lbl_Calculated[2], 4, 4);
     grid->addWidget(cmd_doit[14], 4, 1);
-    place("Upper:", Txt_Crop[14], 12, 5, 0);
-    place("Lower:", Txt_Crop[15], 13, 5, 1);
-    place("Delivery Factor:", Txt_Crop[16], 14, 6, 0);
-    place("Crop Factor:", Txt_Crop[17], 15, 6, 1);
-    place("Drip days:", Txt_Crop[18], 16, 7, 0);
-    place("Row Space:", Txt_Crop[19], 17, 7, 1);
-    place("Emit Space:", Txt_Crop[20], 18, 8, 0);
-    place("Plant Space:", Txt_Crop[21], 19, 8, 1);
-    place("Wet width:", Txt_Crop[22], 20, 9, 0);
+    place("Upper:", kUpper, Txt_Crop[14], 12, 5, 0);
+    place("Lower:", kLower, Txt_Crop[15], 13, 5, 1);
+    place("Delivery Factor:", kFormID + 79, Txt_Crop[16], 14, 6, 0);
+    place("Crop Factor:", kFormID + 80, Txt_Crop[17], 15, 6, 1);
+    place("Drip days:", kFormID + 81, Txt_Crop[18], 16, 7, 0);
+    place("Row Space:", kFormID + 82, Txt_Crop[19], 17, 7, 1);
+    place("Emit Space:", kFormID + 83, Txt_Crop[20], 18, 8, 0);
+    place("Plant Space:", kFormID + 84, Txt_Crop[21], 19, 8, 1);
+    place("Wet width:", kFormID + 85, Txt_Crop[22], 20, 9, 0);
 
     Cmb_ScheduleWith = Combo(page, "Cmb_ScheduleWith");
-    place("Schedule with:", Cmb_ScheduleWith, 35, 10, 0);
+    place("Schedule with:", kFormID + 86, Cmb_ScheduleWith, 35, 10, 0);
     static constexpr const char* kRows[] = {"Irrigations", "Effective Irrigation:", "Rain:", "Effective Rain:",
                                             "DWU formula in:", "ScheduleAmt in:"};
     for (int k = 0; k < 6; ++k) Cmb_KeyRow[k] = Combo(page, "Cmb_KeyRow", k);
-    place(kRows[4], Cmb_KeyRow[4], 0, 10, 1);
-    place(kRows[5], Cmb_KeyRow[5], 44, 11, 0);
+    place(kRows[4], kFormID + 87, Cmb_KeyRow[4], 0, 10, 1);
+    place(kRows[5], kFormID + 88, Cmb_KeyRow[5], 44, 11, 0);
     Cmb_IrrigationUnits = Combo(page, "Cmb_IrrigationUnits");
-    place("Schedule amount units:", Cmb_IrrigationUnits, 39, 11, 1);
+    place("Schedule amount units:", kFormID + 89, Cmb_IrrigationUnits, 39, 11, 1);
     Cmb_KSoilFile = Combo(page, "Cmb_KSoilFile", -1, true);
-    place("KSoil file:", Cmb_KSoilFile, 36, 12, 0);
+    place("KSoil file:", kFormID + 90, Cmb_KSoilFile, 36, 12, 0);
     const struct {
         int n;
         const char* caption;
@@ -371,7 +377,7 @@ QWidget* Frm_CropsEditor::IrrigationsTab() {
     g->addWidget(Opt_GainsSavedIn[1], 0, 2, 1, 2);
     g->addWidget(CopyBox(gains, 21), 0, 4);
     for (int k = 0; k < 4; ++k) {
-        auto* l = Label(gains, kRows[k]);
+        auto* l = Caption(gains, kRows[k], kKeyRows + k);
         l->setBuddy(Cmb_KeyRow[k]);
         g->addWidget(l, 1 + k / 2, (k % 2) * 2);
         g->addWidget(Cmb_KeyRow[k], 1 + k / 2, (k % 2) * 2 + 1);
@@ -390,7 +396,7 @@ QWidget* Frm_CropsEditor::FilesTab() {
     cmd_GetFile18->setToolTip("Choose the import definition file");
     cmd_Edit18 = Button(page, "cmd_Edit", 18, kFormID + 58, "Edit");
     cmd_Edit18->setToolTip("Open the import definition file in the text editor");
-    auto* l = Label(page, "Import definition file:");
+    auto* l = Caption(page, "Import definition file:", kImportFile);
     l->setBuddy(Txt_Crop[kCropBoxImportFile]);
     grid->addWidget(l, 0, 0, 1, 4);
     grid->addWidget(Txt_Crop[kCropBoxImportFile], 1, 0);
@@ -406,13 +412,14 @@ QWidget* Frm_CropsEditor::AssociatedTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     static constexpr const char* kCaptions[] = {"Asociated weather site:", "Time graphs", "Depth graphs:"};
-    grid->addWidget(Label(page, kCaptions[0]), 0, 0);
-    grid->addWidget(Label(page, "Last year site"), 1, 0);
+    static constexpr int kTags[] = {kWeatherSite, kTimeGraphs, kDepthGraphs};
+    grid->addWidget(Caption(page, kCaptions[0], kTags[0]), 0, 0);
+    grid->addWidget(Caption(page, "Last year site", kLastYearSite), 1, 0);
     for (int i = 0; i < 3; ++i) {
         cmd_FindAssociated[i] = Button(page, "cmd_FindAssociated", i, kFormID + 59, "...");
         cmd_FindAssociated[i]->setToolTip("Choose the associated site");
         const int row = i == 0 ? 0 : i + 1;
-        if (i > 0) grid->addWidget(Label(page, kCaptions[i]), row, 0);
+        if (i > 0) grid->addWidget(Caption(page, kCaptions[i], kTags[i]), row, 0);
         grid->addWidget(Txt_Associated[i], row, 1);
         grid->addWidget(cmd_FindAssociated[i], row, 2);
         grid->addWidget(CopyBox(page, 25 + i), row, 3);
@@ -430,7 +437,7 @@ QWidget* Frm_CropsEditor::MdbTab() {
     cmd_GetMDBFile = Button(page, "cmd_GetMDBFile", -1, kFormID + 60, "...");
     cmd_GetMDBFile->setToolTip("Choose the crops file");
     Chk_Version = WithTag(Check(page, "Chk_Version", -1, "Ver 3.0"), kFormID + 61);
-    grid->addWidget(Label(page, "Crops file:"), 0, 0);
+    grid->addWidget(Caption(page, "Crops file:", kFormID + 91), 0, 0);
     grid->addWidget(Txt_MDBFile, 0, 1);
     grid->addWidget(cmd_GetMDBFile, 0, 2);
     auto* row = new QHBoxLayout;

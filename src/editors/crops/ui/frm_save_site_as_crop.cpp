@@ -39,6 +39,7 @@ frm_SaveSiteAsCrop::frm_SaveSiteAsCrop(QWidget* parent) : QDialog(parent) {
     setModal(true);
     Frame1 = new QGroupBox("Save as", this);
     Frame1->setObjectName("Frame1");
+    Frame1->setProperty("Tag", kFormID + 3);
     Lst_Crops = new QListWidget(Frame1);
     Lst_Crops->setObjectName("Lst_Crops");
     Txt_CropName = editor_widgets::Edit(Frame1, "Txt_CropName", -1);

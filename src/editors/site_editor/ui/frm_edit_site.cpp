@@ -33,8 +33,12 @@ namespace terva {
 namespace {
 
 constexpr int kFormID = 21000;
+// The labels' IDs: the block's own range below 21100 is full.
+constexpr int kLabelID = 21200;
+using namespace site_crop_ids;
 
 using editor_widgets::Button;
+using editor_widgets::Caption;
 using editor_widgets::Edit;
 using editor_widgets::Label;
 
@@ -185,7 +189,7 @@ void Frm_EditSite::Build() {
     auto* left = new QVBoxLayout;
     left->addWidget(TV_Sites, 1);
     auto* countRow = new QHBoxLayout;
-    countRow->addWidget(Label(this, "Sites:"));
+    countRow->addWidget(Caption(this, "Sites:", kLabelID + 55));
     countRow->addWidget(lbl_Count, 1);
     left->addLayout(countRow);
 
@@ -207,17 +211,18 @@ QWidget* Frm_EditSite::MainTab() {
     auto* page = new QWidget;
     auto* form = new QGridLayout(page);
     int row = 0;
-    auto add = [&](const char* caption, QWidget* w, QWidget* extra = nullptr) {
-        auto* l = Label(page, caption);
+    auto add = [&](const char* caption, int tag, QWidget* w, QWidget* extra = nullptr) {
+        auto* l = Caption(page, caption, tag);
         l->setBuddy(w);
         form->addWidget(l, row, 0);
         form->addWidget(w, row, 1);
         if (extra) form->addWidget(extra, row, 2);
         ++row;
     };
-    add("Site &number:", Txt_EditSite[0], Label(page, "The number entered in to the 503DR to identify the site"));
-    add("Site na&me:", Txt_EditSite[1]);
-    add("&Variety:", Txt_EditSite[2]);
+    add("Site &number:", kLabelID, Txt_EditSite[0],
+        Caption(page, "The number entered in to the 503DR to identify the site", kLabelID + 1));
+    add("Site na&me:", kLabelID + 2, Txt_EditSite[1]);
+    add("&Variety:", kLabelID + 3, Txt_EditSite[2]);
     Chk_Selected = new QCheckBox("Selected", page);
     Chk_Selected->setObjectName("Chk_Selected");
     Chk_Selected->setProperty("Tag", 21040);
@@ -225,15 +230,16 @@ QWidget* Frm_EditSite::MainTab() {
     Cmb_Farms = new QComboBox(page);
     Cmb_Farms->setObjectName("Cmb_Farms");
     Cmd_EditFarm = Button(page, "Cmd_EditFarm", -1, 21021, "edit");
-    add("&Farm:", Cmb_Farms, Cmd_EditFarm);
+    add("&Farm:", kLabelID + 4, Cmb_Farms, Cmd_EditFarm);
     Cmb_Crop = new QComboBox(page);
     Cmb_Crop->setObjectName("Cmb_Crop");
     cmd_EditCrop = Button(page, "cmd_EditCrop", -1, 21022, "edit");
-    add("&Crop:", Cmb_Crop, cmd_EditCrop);
+    add("&Crop:", kLabelID + 5, Cmb_Crop, cmd_EditCrop);
     cmb_GraphReport = new QComboBox(page);
     cmb_GraphReport->setObjectName("cmb_GraphReport");
-    add("Graph &Report:", cmb_GraphReport);
-    form->addWidget(Label(page, "This report will be used  if you choose to print %SiteReport% on FileMenu/GraphReports"),
+    add("Graph &Report:", kGraphReport, cmb_GraphReport);
+    form->addWidget(Caption(page, "This report will be used  if you choose to print %SiteReport% on FileMenu/GraphReports",
+                            kLabelID + 7),
                     row++, 1, 1, 2);
     for (int i : {12, 13, 42}) Txt_EditSite[i]->setVisible(false);
     static constexpr const char* kDates[] = {"Season start:",     "Planting date:",    "Critical Date 1:",
@@ -281,13 +287,26 @@ QWidget* Frm_EditSite::IrrigationsTab() {
     const struct {
         int box;
         const char* caption;
-    } boxes[] = {{3, "Area"},        {5, "IrrigationTime"}, {6, "Delivered Volume"}, {4, "Monitoring position in site"},
-                 {20, "Yield:"},     {40, "Allocation Volume:"}, {22, "Upper:"},     {23, "Lower:"},
-                 {24, "Factor2:"},   {25, "RDI Factor:"},   {26, "DripDays:"},       {27, "RowSpace:"},
-                 {28, "EmitSpace:"}, {29, "PlantSpace:"},   {30, "WetWidth:"},       {41, "EDWU:"}};
+        int tag;
+    } boxes[] = {{3, "Area", kLabelID + 10},
+                 {5, "IrrigationTime", kLabelID + 11},
+                 {6, "Delivered Volume", kLabelID + 12},
+                 {4, "Monitoring position in site", kLabelID + 13},
+                 {20, "Yield:", kLabelID + 14},
+                 {40, "Allocation Volume:", kLabelID + 15},
+                 {22, "Upper:", kUpper},
+                 {23, "Lower:", kLower},
+                 {24, "Factor2:", kLabelID + 18},
+                 {25, "RDI Factor:", kLabelID + 19},
+                 {26, "DripDays:", kLabelID + 20},
+                 {27, "RowSpace:", kLabelID + 21},
+                 {28, "EmitSpace:", kLabelID + 22},
+                 {29, "PlantSpace:", kLabelID + 23},
+                 {30, "WetWidth:", kLabelID + 24},
+                 {41, "EDWU:", kLabelID + 25}};
     int n = 0;
     for (const auto& b : boxes) {
-        auto* l = Label(page, b.caption);
+        auto* l = Caption(page, b.caption, b.tag);
         l->setBuddy(Txt_EditSite[b.box]);
         grid->addWidget(l, 1 + n / 2, (n % 2) * 2);
         grid->addWidget(Txt_EditSite[b.box], 1 + n / 2, (n % 2) * 2 + 1);
@@ -302,9 +321,9 @@ QWidget* Frm_EditSite::IrrigationsTab() {
         lbl_Calculated[k] = Label(page, "", "lbl_Calculated", k);
         lbl_Calculated[k]->setAutoFillBackground(true);
     }
-    grid->addWidget(Label(page, "Equivalent depth"), row, 0);
+    grid->addWidget(Caption(page, "Equivalent depth", kLabelID + 26), row, 0);
     grid->addWidget(lbl_Calculated[0], row++, 1);
-    grid->addWidget(Label(page, "Delivery rates"), row, 0);
+    grid->addWidget(Caption(page, "Delivery rates", kLabelID + 27), row, 0);
     grid->addWidget(lbl_Calculated[1], row, 1);
     grid->addWidget(lbl_Calculated[2], row, 2);
     grid->addWidget(cmd_doit[14], row++, 3);
@@ -326,7 +345,7 @@ QWidget* Frm_EditSite::IrrigationsTab() {
         Cmb_KeyRow[k] = new QComboBox(gains);
         Cmb_KeyRow[k]->setObjectName("Cmb_KeyRow");
         Cmb_KeyRow[k]->setProperty("Index", k);
-        auto* l = Label(gains, kRows[k]);
+        auto* l = Caption(gains, kRows[k], kKeyRows + k);
         l->setBuddy(Cmb_KeyRow[k]);
         g->addWidget(l, 1 + k / 2, (k % 2) * 2);
         g->addWidget(Cmb_KeyRow[k], 1 + k / 2, (k % 2) * 2 + 1);
@@ -348,7 +367,7 @@ QWidget* Frm_EditSite::RootZonesTab() {
 }
 
 QWidget* Frm_EditSite::DepthsTab() {
-    const ProfilePage p = DepthsPage("Depth", "Horizon/Equation");
+    const ProfilePage p = DepthsPage("Depth", kLabelID + 65, "Horizon/Equation", kLabelID + 66);
     for (int i : {8, 9}) {
         p.grid->addWidget(Txt_EditSite[i], 11, i - 8);
         Txt_EditSite[i]->setVisible(false);
@@ -375,22 +394,23 @@ QWidget* Frm_EditSite::FilesTab() {
     cmd_GetFile18 = Button(page, "cmd_GetFile", 18, 0, "...");
     cmd_Edit18 = Button(page, "cmd_Edit", 18, 21025, "Edit");
     int row = 0;
-    auto add = [&](const char* caption, QWidget* w, QWidget* extra = nullptr) {
-        auto* l = Label(page, caption);
+    // A row without a caption has no ID.
+    auto add = [&](const char* caption, int tag, QWidget* w, QWidget* extra = nullptr) {
+        auto* l = tag > 0 ? Caption(page, caption, tag) : Label(page, caption);
         l->setBuddy(w);
         grid->addWidget(l, row, 0);
         grid->addWidget(w, row, 1);
         if (extra) grid->addWidget(extra, row, 2);
         ++row;
     };
-    add("Season Database:", lbl_DatabaseName);
-    add("Local Database:", Txt_EditSite[11], cmd_browseMDB);
-    add("Connect:", Txt_EditSite[14]);
-    add("VQ41 file:", Txt_EditSite[19]);
-    add("&Table:", Txt_EditSite[15]);
-    add("", Txt_EditSite[17], cmd_Edit18);
-    add("Import definition file:", Txt_EditSite[18], cmd_GetFile18);
-    add("Order on sites screen:", Txt_EditSite[16]);
+    add("Season Database:", kLabelID + 35, lbl_DatabaseName);
+    add("Local Database:", kLabelID + 36, Txt_EditSite[11], cmd_browseMDB);
+    add("Connect:", kLabelID + 37, Txt_EditSite[14]);
+    add("VQ41 file:", kLabelID + 38, Txt_EditSite[19]);
+    add("&Table:", kLabelID + 39, Txt_EditSite[15]);
+    add("", 0, Txt_EditSite[17], cmd_Edit18);
+    add("Import definition file:", kImportFile, Txt_EditSite[18], cmd_GetFile18);
+    add("Order on sites screen:", kLabelID + 41, Txt_EditSite[16]);
     Txt_EditSite[10]->setVisible(false);
     auto* column = new QVBoxLayout;
     for (int i : {15, 16, 12, 18, 13}) column->addWidget(cmd_doit[i]);
@@ -406,25 +426,26 @@ QWidget* Frm_EditSite::AssociatedTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     static constexpr const char* kCaptions[] = {"Asociated weather site:", "Time graphs", "Depth graphs:"};
+    static constexpr int kTags[] = {kWeatherSite, kTimeGraphs, kDepthGraphs};
     for (int i = 0; i < 3; ++i) {
         cmd_FindAssociated[i] = Button(page, "cmd_FindAssociated", i, kFormID + 70, "...");
         cmd_FindAssociated[i]->setToolTip("Choose the associated site");
     }
-    grid->addWidget(Label(page, kCaptions[0]), 0, 0);
+    grid->addWidget(Caption(page, kCaptions[0], kTags[0]), 0, 0);
     grid->addWidget(Txt_Associated[0], 0, 1);
     grid->addWidget(cmd_FindAssociated[0], 0, 2);
-    grid->addWidget(Label(page, "Last year site"), 1, 0);
+    grid->addWidget(Caption(page, "Last year site", kLastYearSite), 1, 0);
     for (int i = 1; i < 3; ++i) {
-        grid->addWidget(Label(page, kCaptions[i]), 1 + i, 0);
+        grid->addWidget(Caption(page, kCaptions[i], kTags[i]), 1 + i, 0);
         grid->addWidget(Txt_Associated[i], 1 + i, 1);
         grid->addWidget(cmd_FindAssociated[i], 1 + i, 2);
     }
     Cmd_GPS = Button(page, "Cmd_GPS", -1, 21026, "GPS");
     Cmd_GPS->setToolTip("Set GPS coordinates");
-    grid->addWidget(Label(page, "Latitude:"), 4, 0);
+    grid->addWidget(Caption(page, "Latitude:", kLabelID + 49), 4, 0);
     grid->addWidget(Txt_EditSite[43], 4, 1);
     grid->addWidget(Cmd_GPS, 4, 2, 2, 1);
-    grid->addWidget(Label(page, "Longitude:"), 5, 0);
+    grid->addWidget(Caption(page, "Longitude:", kLabelID + 50), 5, 0);
     grid->addWidget(Txt_EditSite[44], 5, 1);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
@@ -455,9 +476,9 @@ QWidget* Frm_EditSite::NewSiteTab() {
     grid->addWidget(Chk_Warnings, 0, 0, 1, 3);
     grid->addWidget(Opt_Create[0], 1, 0, 1, 3);
     grid->addWidget(Opt_Create[1], 2, 0, 1, 3);
-    grid->addWidget(Label(frame, "Site number:"), 3, 0);
+    grid->addWidget(Caption(frame, "Site number:", kLabelID + 52), 3, 0);
     grid->addWidget(txt_SiteTemplate, 3, 1);
-    grid->addWidget(Label(frame, "In MDB file:"), 4, 0);
+    grid->addWidget(Caption(frame, "In MDB file:", kLabelID + 53), 4, 0);
     grid->addWidget(txt_SeasonMDB, 4, 1);
     grid->addWidget(cmd_file0, 4, 2);
     outer->addWidget(frame);

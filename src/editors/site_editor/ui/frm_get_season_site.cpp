@@ -135,8 +135,8 @@ void Frm_GetSeasonSite::Build() {
     TV_Sites = new QTreeWidget(choose);
     TV_Sites->setObjectName("TV_Sites");
     TV_Sites->setHeaderHidden(true);
-    grid->addWidget(new QLabel("Seasons", choose), 0, 0);
-    grid->addWidget(new QLabel("Sites", choose), 0, 1);
+    grid->addWidget(WithTag(new QLabel("Seasons", choose), 21164), 0, 0);
+    grid->addWidget(WithTag(new QLabel("Sites", choose), 21165), 0, 1);
     grid->addWidget(Lst_Seasons, 1, 0);
     grid->addWidget(TV_Sites, 1, 1);
 
@@ -180,10 +180,10 @@ void Frm_GetSeasonSite::Build() {
         Txt_yoffset[index] = new QLineEdit("0", parent);
         Txt_yoffset[index]->setObjectName("Txt_yoffset");
         Txt_yoffset[index]->setProperty("Index", index);
-        layout->addWidget(new QLabel("Offsets when plotting ...", parent), 0, 0, 1, 2);
-        layout->addWidget(new QLabel("Horizontal:", parent), 1, 0);
+        layout->addWidget(WithTag(new QLabel("Offsets when plotting ...", parent), 21166), 0, 0, 1, 2);
+        layout->addWidget(WithTag(new QLabel("Horizontal:", parent), 21167), 1, 0);
         layout->addWidget(Txt_Xoffset[index], 1, 1);
-        layout->addWidget(new QLabel("Vertical:", parent), 2, 0);
+        layout->addWidget(WithTag(new QLabel("Vertical:", parent), 21168), 2, 0);
         layout->addWidget(Txt_yoffset[index], 2, 1);
     };
     auto* rowsTab = new QWidget;
