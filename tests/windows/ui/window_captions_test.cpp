@@ -26,6 +26,11 @@
 #include "graphs/ui/frm_edit_gpt_file.h"
 #include "graphs/ui/frm_graph_reports.h"
 #include "graphs/ui/frm_summary.h"
+#include "options/ui/frm_about.h"
+#include "options/ui/frm_graph_global_options.h"
+#include "options/ui/frm_graph_options.h"
+#include "options/ui/frm_international.h"
+#include "options/ui/frm_system_options_window.h"
 #include "seasons/ui/frm_edit_season.h"
 #include "seasons/ui/frm_sites_order.h"
 #include "support/test_program.h"
@@ -39,8 +44,8 @@ enum class ShownBy { Caption, ToolTip, FirstTab };
 
 struct CaptionCase {
     const char* window;
-    const char* object;
-    int index;  // within its control array; -1 for none
+    const char* object;  // "" for a control found by its ID alone
+    int index;           // within its control array; -1 for none
     int id;
     ShownBy shown;
 };
@@ -109,6 +114,31 @@ const CaptionCase kCaptionCases[] = {
     {"frm_EditGPTFile", "Chk_Option", 4, 57014, ShownBy::Caption},      // NegInRed
     {"frm_EditGPTFile", "mnu_ReportsItem", -1, 57026, ShownBy::Caption},  // &New...
     {"frm_EditGPTFile", "mnu_alignItem", -1, 57034, ShownBy::Caption},  // &Left
+    {"frm_SystemOptions", "cmd_LanguageTest", -1, 2013, ShownBy::Caption},
+    {"frm_SystemOptions", "lbl_SharedFolder", -1, 2008, ShownBy::Caption},
+    {"frm_SystemOptions", "tab_Options", -1, 2002, ShownBy::FirstTab},         // Folders
+    {"frm_SystemOptions", "Frame_NavigationLists", -1, 2043, ShownBy::Caption},
+    {"frm_SystemOptions", "opt_SitesDblClick1", -1, 2056, ShownBy::Caption},   // Graphs
+    {"frm_SystemOptions", "cmd_OK", -1, 2063, ShownBy::Caption},
+    {"frm_International", "lbl_Places", -1, 2103, ShownBy::Caption},
+    {"frm_International", "lbl_GraphDateFormat6", -1, 2112, ShownBy::Caption},  // Graph axes
+    {"frm_About", "cmd_Ok", -1, 2201, ShownBy::Caption},
+    {"frm_GraphGlobalOptions", "chk_TimeScaleMode", -1, 2324, ShownBy::Caption},
+    {"frm_GraphGlobalOptions", "lbl_LegendPosition3", -1, 2334, ShownBy::Caption},  // Legend: Depth (both)
+    {"frm_GraphGlobalOptions", "chk_Option_20", -1, 2365, ShownBy::Caption},        // Full
+    {"frm_GraphGlobalOptions", "opt_PlotWhichColumns2", -1, 2382, ShownBy::Caption},  // Latest
+    {"frm_GraphGlobalOptions", "chk_PrinterShading0", -1, 2322, ShownBy::Caption},
+    {"Frm_GraphOptions", "chk_Option_63", -1, 2373, ShownBy::Caption},              // Ksoil
+    {"Frm_GraphOptions", "opt_TimeLocal1", -1, 2404, ShownBy::Caption},             // Local
+    {"Frm_GraphOptions", "lbl_ListID", -1, 2405, ShownBy::Caption},
+    {"Frm_GraphOptions", "Frame_PrinterShading", -1, 2321, ShownBy::Caption},
+    {"Frm_EditSite", "", -1, 21213, ShownBy::Caption},          // Monitoring position in site
+    {"Frm_EditSite", "", -1, 21268, ShownBy::Caption},          // the depths page's horizon note
+    {"Frm_EditSite", "", -1, 21248, ShownBy::Caption},          // Depth graphs:
+    {"Frm_CropsEditor", "", -1, 54090, ShownBy::Caption},       // Schedule amount units:
+    {"Frm_CropsEditor", "", -1, 54094, ShownBy::Caption},       // Depths
+    {"Frm_CropsEditor", "", -1, 21229, ShownBy::Caption},       // Effective Irrigation:
+    {"Frm_GetSeasonSite", "", -1, 21167, ShownBy::Caption},     // Horizontal:
 };
 
 std::string ChangedText(const CaptionCase& c) { return "Zz&" + std::to_string(c.id); }
@@ -125,6 +155,12 @@ QString ShownText(QObject& o, ShownBy shown) {
 }
 
 QObject* FindControl(QWidget& window, const CaptionCase& c) {
+    if (*c.object == '\0') {
+        for (QObject* o : window.findChildren<QObject*>()) {
+            if (o->property("Tag").toString() == QString::number(c.id)) return o;
+        }
+        return nullptr;
+    }
     for (QObject* o : window.findChildren<QObject*>(QString::fromLatin1(c.object))) {
         const QVariant index = o->property("Index");
         if ((c.index < 0 && !index.isValid()) || (index.isValid() && index.toInt() == c.index)) return o;
@@ -185,6 +221,11 @@ TEST_F(WindowCaptions, EachControlShowsItsTextFromTheLanguageFile) {
     windows["Frm_CropsEditor"] = std::make_unique<Frm_CropsEditor>();
     windows["frm_FarmsEditor"] = std::make_unique<frm_FarmsEditor>();
     windows["frm_Transfer"] = std::make_unique<frm_Transfer>();
+    windows["frm_SystemOptions"] = std::make_unique<frm_SystemOptionsWindow>();
+    windows["frm_International"] = std::make_unique<frm_International>();
+    windows["frm_About"] = std::make_unique<frm_About>();
+    windows["frm_GraphGlobalOptions"] = std::make_unique<frm_GraphGlobalOptions>();
+    windows["Frm_GraphOptions"] = std::make_unique<Frm_GraphOptions>();
     for (const CaptionCase& c : kCaptionCases) {
         const std::string name = std::string(c.window) + "." + c.object + "(" + std::to_string(c.index) + ")";
         QObject* o = FindControl(*windows.at(c.window), c);
