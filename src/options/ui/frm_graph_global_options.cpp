@@ -137,7 +137,10 @@ void frm_GraphGlobalOptions::BuildScales() {
     left->addRow(depthScaleMode_);
     for (int i = 0; i < 8; ++i) {
         resets_[static_cast<std::size_t>(i)] = Edit(page, QStringLiteral("txt_GraphReset%1").arg(i));
-        left->addRow(ToQt(CGraphOptions::GraphResetKey(i)), resets_[static_cast<std::size_t>(i)]);
+        // The scale settings are shown by their keys' names.
+        auto* key = new QLabel(ToQt(CGraphOptions::GraphResetKey(i)), page);
+        key->setObjectName(QStringLiteral("lbl_GraphResetKey"));
+        left->addRow(key, resets_[static_cast<std::size_t>(i)]);
     }
     graphDays_ = Edit(page, QStringLiteral("txt_GraphDays"));
     left->addRow(TaggedLabel("Days", kGlobalGraphID + 26, QStringLiteral("lbl_GraphDays"), page), graphDays_);
@@ -183,7 +186,9 @@ void frm_GraphGlobalOptions::BuildColours() {
         const int row = n % 13;
         const int column = (n / 13) * 2;
         grid->addWidget(button, row, column);
-        grid->addWidget(new QLabel(ToQt(use), page), row, column + 1);
+        auto* label = new QLabel(ToQt(use), page);
+        label->setObjectName(QStringLiteral("lbl_ColourUse"));
+        grid->addWidget(label, row, column + 1);
     }
     tabs_->addTab(page, "Colours");
 }

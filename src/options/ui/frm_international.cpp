@@ -101,7 +101,9 @@ frm_International::frm_International(QWidget* parent) : QDialog(parent) {
         row.places->setRange(0, 6);
         row.factor = new QLineEdit(units);
         row.factor->setObjectName(QStringLiteral("txt_Factor_") + key);
-        grid->addWidget(new QLabel(key, units), i + 1, 0);
+        auto* unit = new QLabel(key, units);
+        unit->setObjectName(QStringLiteral("lbl_UnitKey"));
+        grid->addWidget(unit, i + 1, 0);
         grid->addWidget(row.label, i + 1, 1);
         grid->addWidget(row.places, i + 1, 2);
         grid->addWidget(row.factor, i + 1, 3);

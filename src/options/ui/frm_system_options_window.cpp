@@ -315,7 +315,9 @@ void frm_SystemOptionsWindow::BuildTrace() {
         const int column = (s / 9) * 2;
         // The spare section has no name of its own.
         const std::string name = TraceSectionName(s);
-        grid->addWidget(new QLabel(name.empty() ? QStringLiteral("(%1)").arg(s) : ToQt(name), page), row, column);
+        auto* section = new QLabel(name.empty() ? QStringLiteral("(%1)").arg(s) : ToQt(name), page);
+        section->setObjectName(QStringLiteral("lbl_TraceSection"));
+        grid->addWidget(section, row, column);
         grid->addWidget(combo, row, column + 1);
     }
     layout->addLayout(grid);

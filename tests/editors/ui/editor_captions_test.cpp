@@ -3,9 +3,6 @@
 // only the texts the windows write at run time have none.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QGroupBox>
-#include <QLabel>
 #include <functional>
 #include <memory>
 #include <set>
@@ -41,13 +38,6 @@ bool WrittenAtRunTime(const QObject& o, const QString& text) {
     return names.count(o.objectName()) > 0 || text == QStringLiteral("...");
 }
 
-QString CaptionOf(QObject* o) {
-    if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->text();
-    if (auto* g = qobject_cast<QGroupBox*>(o)) return g->title();
-    if (auto* l = qobject_cast<QLabel*>(o)) return l->text();
-    return {};
-}
-
 class EditorCaptions : public test::ProgramTest {
 protected:
     void SetUp() override {
@@ -61,13 +51,7 @@ TEST_F(EditorCaptions, EveryCaptionComesFromTheShippedFile) {
         std::unique_ptr<QWidget> window = w.make();
         ASSERT_EQ(window->objectName().toStdString(), w.name);
         for (const std::string& fault : test::ShippedCaptionFaults(*window, program)) ADD_FAILURE() << fault;
-        for (QObject* o : window->findChildren<QObject*>()) {
-            const QString text = CaptionOf(o);
-            if (text.isEmpty() || o->objectName().startsWith(QStringLiteral("qt_")) || WrittenAtRunTime(*o, text)) continue;
-            bool numeric = false;
-            o->property("Tag").toString().toInt(&numeric);
-            EXPECT_TRUE(numeric) << w.name << ": \"" << text.toStdString() << "\" has no language ID";
-        }
+        for (const std::string& fault : test::UntaggedCaptions(*window, WrittenAtRunTime)) ADD_FAILURE() << fault;
     }
 }
 

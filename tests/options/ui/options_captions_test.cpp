@@ -1,5 +1,5 @@
-// The options windows on the shipped language file: titles and every tagged
-// control read from it, and the combo items and file titles it holds.
+// The options windows on the shipped language file: titles and every caption
+// read from it (but for the names of settings), and the combo items it holds.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "options/ui/frm_about.h"
 #include "options/ui/frm_graph_global_options.h"
@@ -36,6 +37,15 @@ const OptionsWindow kWindows[] = {
     {"Frm_GraphOptions", "Terva: Graph Options", [] { return std::make_unique<Frm_GraphOptions>(); }},
 };
 
+// Labels the windows fill from the settings, the sites and the program's
+// identity.
+bool WrittenAtRunTime(const QObject& o, const QString& text) {
+    static const std::set<QString> names = {"lbl_TraceSection", "lbl_UnitKey", "lbl_GraphResetKey", "lbl_ColourUse",
+                                            "lbl_Title", "lbl_Version", "lbl_Copyright", "lbl_Status",
+                                            "opt_TimeLocal_Count", "opt_DepthLocal_Count"};
+    return names.count(o.objectName()) > 0 || text == QStringLiteral("...");
+}
+
 class OptionsCaptions : public test::ProgramTest {};
 
 TEST_F(OptionsCaptions, EveryWindowReadsItsCaptionsFromTheShippedFile) {
@@ -44,6 +54,7 @@ TEST_F(OptionsCaptions, EveryWindowReadsItsCaptionsFromTheShippedFile) {
         EXPECT_EQ(window->objectName().toStdString(), w.name);
         EXPECT_EQ(window->windowTitle().toStdString(), w.title) << w.name;
         for (const std::string& fault : test::ShippedCaptionFaults(*window, program)) ADD_FAILURE() << fault;
+        for (const std::string& fault : test::UntaggedCaptions(*window, WrittenAtRunTime)) ADD_FAILURE() << fault;
     }
 }
 

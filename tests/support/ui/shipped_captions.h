@@ -3,9 +3,13 @@
 // that carries a language ID read from the file. Faults are an ID the file
 // lacks, an entry of another kind of control than the one tagged (a Tag one
 // off lands on its neighbour), a text starting "NT" and any box shown.
+#include <QAbstractButton>
 #include <QAction>
+#include <QGroupBox>
+#include <QLabel>
 #include <QTabWidget>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +64,24 @@ inline std::vector<std::string> ShippedCaptionFaults(QWidget& window, TestProgra
     }
     for (const auto& m : program.Messages().shown) faults.push_back(where + "box: " + m.text);
     return faults;
+}
+
+// The captions of buttons, frames and labels that carry no language ID,
+// but for those the window writes from data or state as it runs.
+inline std::vector<std::string> UntaggedCaptions(QWidget& window,
+                                                 const std::function<bool(const QObject&, const QString&)>& writtenAtRunTime) {
+    std::vector<std::string> found;
+    for (QObject* o : window.findChildren<QObject*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(o)) text = b->text();
+        if (auto* g = qobject_cast<QGroupBox*>(o)) text = g->title();
+        if (auto* l = qobject_cast<QLabel*>(o)) text = l->text();
+        if (text.isEmpty() || o->objectName().startsWith(QStringLiteral("qt_")) || writtenAtRunTime(*o, text)) continue;
+        bool numeric = false;
+        o->property("Tag").toString().toInt(&numeric);
+        if (!numeric) found.push_back(window.objectName().toStdString() + ": \"" + text.toStdString() + "\" has no language ID");
+    }
+    return found;
 }
 
 }  // namespace terva::test
