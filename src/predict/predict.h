@@ -58,7 +58,17 @@ public:
     PredictStep operator[](std::size_t step) const { return at(step); }
     PredictStep& at(std::size_t step) {
         if (step < made_ && !packed_) return items_[step];
-        return Make(step);
+        return Make(step, true);
+    }
+    // The step to be written whole: what it held before is left, not
+    // emptied first (steps before it that were not made are).
+    PredictStep& Overwrite(std::size_t step) {
+        if (step < made_ && !packed_) return items_[step];
+        if (step == made_ && step < items_.size() && step < bounds_ && !packed_) {
+            ++made_;
+            return items_[step];
+        }
+        return Make(step, false);
     }
     PredictStep at(std::size_t step) const;
     // A made step as it stands while the array is not packed, else nothing:
@@ -76,7 +86,8 @@ public:
     bool Packed() const { return packed_; }
 
 private:
-    PredictStep& Make(std::size_t step);
+    // Makes the steps up to this one, emptied, the last one only if asked.
+    PredictStep& Make(std::size_t step, bool empty);
     void Unpack();
     void DropPacked();
     using Numbers = std::vector<double, PredictAllocator<double>>;

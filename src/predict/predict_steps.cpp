@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "predict/predict.h"
 #include "base/kernel/errors.h"
@@ -148,13 +149,13 @@ void PredictSteps::Renew(std::size_t bounds) {
     made_ = 0;
 }
 
-PredictStep& PredictSteps::Make(std::size_t step) {
+PredictStep& PredictSteps::Make(std::size_t step, bool empty) {
     if (step >= bounds_) throw std::out_of_range("step past the bounds");
     if (packed_) Unpack();
     if (step >= made_) {
         // Kept steps are emptied in place (their texts keep their memory);
         // steps the vector grows by are new already.
-        const std::size_t kept = std::min(items_.size(), step + 1);
+        const std::size_t kept = std::min(items_.size(), empty ? step + 1 : step);
         for (std::size_t i = made_; i < kept; ++i) {
             // Every field of a step is here, in FigureIn and in the texts
             // packed: a field added to it goes there too.
@@ -277,8 +278,8 @@ void PredictSteps::PackFor(PredictSteps& heir) {
     }
     if (&heir != this && !heir.packed_ && heir.made_ == 0 && heir.items_.capacity() < items_.capacity()) {
         // The heir's steps are none of its own (none made): its smaller
-        // array goes instead.
-        items_.clear();
+        // array goes instead. The steps stay as memory kept, their texts
+        // with room for the next ones.
         heir.items_.swap(items_);
     }
     decltype(items_)().swap(items_);
@@ -391,7 +392,8 @@ int CPredict::AddStep(int predict, int gain) {
 void CPredict::StepInitialise(int predict, int gain, int step) {
     try {
         PredictRecord& r = P(predict);
-        PredictStep& s = r.Gains.at(static_cast<std::size_t>(gain)).Steps.at(static_cast<std::size_t>(step));
+        // Every field is written below.
+        PredictStep& s = r.Gains.at(static_cast<std::size_t>(gain)).Steps.Overwrite(static_cast<std::size_t>(step));
         s.Date = r.DayDate;
         s.Amount = r.DayAmount;
         s.DWU = r.DayDWU;
