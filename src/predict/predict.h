@@ -83,6 +83,9 @@ public:
     // to be written next instead, so a run's gains share one array that
     // stays in the cache.
     void PackFor(PredictSteps& heir);
+    // Lets the steps go unpacked, handing their memory on in the same way:
+    // for a gain that no one reads once it is closed.
+    void DropFor(PredictSteps& heir);
     bool Packed() const { return packed_; }
 
 private:
@@ -90,6 +93,7 @@ private:
     PredictStep& Make(std::size_t step, bool empty);
     void Unpack();
     void DropPacked();
+    void HandOn(PredictSteps& heir);
     using Numbers = std::vector<double, PredictAllocator<double>>;
     std::vector<PredictStep, PredictAllocator<PredictStep>> items_;
     // Steps 0 to made_ - 1 are this array's; items_ past them are memory kept.

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -94,6 +95,22 @@ void VisitFigures(Visit&& visit) {
           [](const PredictStep& s) { return (s.UseCropFactor ? 1.0 : 0.0) + (s.UseKs ? 2.0 : 0.0); });
 }
 
+// The same, its answers kept by the value's bits: values repeat from gain
+// to gain and run to run (a crop factor by its date).
+bool NearARoundingEdgeKept(double value) {
+    struct Answer {
+        std::uint64_t bits;
+        bool near;
+    };
+    // Empty slots hold the answer for 0, which is no edge.
+    thread_local std::array<Answer, 1024> kept{};
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Answer& a = kept[(bits * 0x9E3779B97F4A7C15ULL) >> 54];
+    if (a.bits != bits) a = {bits, NearARoundingEdge(value)};
+    return a.near;
+}
+
 template <class Get>
 Kind KindOf(const PredictStep* items, std::size_t n, bool shownOnly, Get get) {
     const double first = get(items[0]);
@@ -112,7 +129,7 @@ Kind KindOf(const PredictStep* items, std::size_t n, bool shownOnly, Get get) {
     // show otherwise.
     if (!shownOnly) return kEach;
     for (std::size_t i = 0; i < n; ++i)
-        if (NearARoundingEdge(get(items[i]))) return kEach;
+        if (NearARoundingEdgeKept(get(items[i]))) return kEach;
     return kEachFloat;
 }
 
@@ -276,6 +293,17 @@ void PredictSteps::PackFor(PredictSteps& heir) {
             }
         }
     }
+    HandOn(heir);
+    packed_ = true;
+}
+
+void PredictSteps::DropFor(PredictSteps& heir) {
+    if (packed_) DropPacked();
+    HandOn(heir);
+    made_ = 0;
+}
+
+void PredictSteps::HandOn(PredictSteps& heir) {
     if (&heir != this && !heir.packed_ && heir.made_ == 0 && heir.items_.capacity() < items_.capacity()) {
         // The heir's steps are none of its own (none made): its smaller
         // array goes instead. The steps stay as memory kept, their texts
@@ -283,7 +311,6 @@ void PredictSteps::PackFor(PredictSteps& heir) {
         heir.items_.swap(items_);
     }
     decltype(items_)().swap(items_);
-    packed_ = true;
 }
 
 void PredictSteps::Unpack() {
@@ -352,8 +379,15 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         // The gain before is final: in a run that keeps the period sums
         // nothing reads its steps again but the kept results, which are
         // packed.
-        if (inRun_ && periodSums_[static_cast<std::size_t>(predict)].on)
-            gains[static_cast<std::size_t>(gain) - 1].Steps.PackFor(g.Steps);
+        // An object that keeps only the schedule prediction lets the
+        // others' gains go after the run: their steps go now.
+        if (inRun_ && periodSums_[static_cast<std::size_t>(predict)].on) {
+            PredictSteps& closed = gains[static_cast<std::size_t>(gain) - 1].Steps;
+            if (keepScheduleOnly_ && predict != 3)
+                closed.DropFor(g.Steps);
+            else
+                closed.PackFor(g.Steps);
+        }
         StepInitialise(predict, gain, 0);
         if (type == 2 || type == 4) {
             if (++r.NumIrrigations == 1) r.FirstIrrigation = gain;
