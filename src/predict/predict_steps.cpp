@@ -161,7 +161,11 @@ void PredictSteps::resize(std::size_t bounds) {
 }
 
 void PredictSteps::Renew(std::size_t bounds) {
-    if (packed_) DropPacked();
+    // The packed block stays for the next packing, which in a run again
+    // over the same gains needs the same room.
+    numbers_.clear();
+    textBytes_ = 0;
+    packed_ = false;
     bounds_ = static_cast<std::uint32_t>(bounds);
     made_ = 0;
 }
@@ -261,6 +265,7 @@ void PredictSteps::PackFor(PredictSteps& heir) {
     const std::size_t n = made_;
     numbers_.clear();
     textBytes_ = 0;
+    if (n == 0) Numbers().swap(numbers_);
     if (n > 0) {
         const PredictStep* items = items_.data();
         std::size_t numbers = 0;
@@ -276,8 +281,11 @@ void PredictSteps::PackFor(PredictSteps& heir) {
         std::size_t bytes = 0;
         for (std::size_t i = 0; i < pairs; ++i) bytes += items_[i].ETSource.size() + items_[i].Note.size() + 2;
         textBytes_ = static_cast<std::uint32_t>(bytes);
-        // The packed form takes its memory once.
-        numbers_.resize(numbers + (bytes + sizeof(double) - 1) / sizeof(double));
+        // The packed form takes its memory once, or has it from the last
+        // packing where that is about as large.
+        const std::size_t need = numbers + (bytes + sizeof(double) - 1) / sizeof(double);
+        if (numbers_.capacity() > need + need / 8) Numbers().swap(numbers_);
+        numbers_.resize(need);
         double* column = numbers_.data();
         VisitFigures([&](Figure figure, auto get) {
             const std::uint8_t kind = kinds_[static_cast<std::size_t>(figure)];
