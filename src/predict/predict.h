@@ -417,6 +417,8 @@ private:
     bool keepScheduleOnly_ = false;
     // What a run leaves kept: steps packed, other predictions let go.
     void KeepResults();
+    // The day state into the gain's step, as StepInitialise does.
+    void WriteStep(const PredictRecord& r, PredictGain& g, int step);
 
     // Gain and step results.
     bool IsValidGain(int gain) const;

@@ -396,7 +396,7 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
             else
                 closed.PackFor(g.Steps);
         }
-        StepInitialise(predict, gain, 0);
+        WriteStep(r, g, 0);
         if (type == 2 || type == 4) {
             if (++r.NumIrrigations == 1) r.FirstIrrigation = gain;
         }
@@ -408,34 +408,10 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
     return result;
 }
 
-int CPredict::AddStep(int predict, int gain) {
-    int result = 0;
+void CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
     try {
-        PredictGain& g = P(predict).Gains.at(static_cast<std::size_t>(gain));
-        const int step = ++g.LastStep;
-        if (step > kMaxStep) {
-            Trace(TraceError, fmt::format("--AddStep():fail:StepCount={}", step));
-            g.LastStep = kMaxStep;
-            return 0;
-        }
-        if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + 11));
-        StepInitialise(predict, gain, step);
-        // The step is final once made: the sums take it now, as
-        // PeriodAverage would later.
-        PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
-        if (sums.on) AddToSums(sums, g, step);
-        result = step;
-    } catch (...) {
-        Fail("AddStep");
-    }
-    return result;
-}
-
-void CPredict::StepInitialise(int predict, int gain, int step) {
-    try {
-        PredictRecord& r = P(predict);
         // Every field is written below.
-        PredictStep& s = r.Gains.at(static_cast<std::size_t>(gain)).Steps.Overwrite(static_cast<std::size_t>(step));
+        PredictStep& s = g.Steps.Overwrite(static_cast<std::size_t>(step));
         s.Date = r.DayDate;
         s.Amount = r.DayAmount;
         s.DWU = r.DayDWU;
@@ -454,6 +430,39 @@ void CPredict::StepInitialise(int predict, int gain, int step) {
             s.Note.assign(GainNote);
             s.Note.append(DayNote);
         }
+    } catch (...) {
+        Fail("StepInitialise");
+    }
+}
+
+int CPredict::AddStep(int predict, int gain) {
+    int result = 0;
+    try {
+        PredictRecord& r = P(predict);
+        PredictGain& g = r.Gains.at(static_cast<std::size_t>(gain));
+        const int step = ++g.LastStep;
+        if (step > kMaxStep) {
+            Trace(TraceError, fmt::format("--AddStep():fail:StepCount={}", step));
+            g.LastStep = kMaxStep;
+            return 0;
+        }
+        if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + 11));
+        WriteStep(r, g, step);
+        // The step is final once made: the sums take it now, as
+        // PeriodAverage would later.
+        PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
+        if (sums.on) AddToSums(sums, g, step);
+        result = step;
+    } catch (...) {
+        Fail("AddStep");
+    }
+    return result;
+}
+
+void CPredict::StepInitialise(int predict, int gain, int step) {
+    try {
+        PredictRecord& r = P(predict);
+        WriteStep(r, r.Gains.at(static_cast<std::size_t>(gain)), step);
     } catch (...) {
         Fail("StepInitialise");
     }
