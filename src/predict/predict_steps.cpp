@@ -386,9 +386,8 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         g.UseKs = r.DayUseKs;
         // The gain before is final: in a run that keeps the period sums
         // nothing reads its steps again but the kept results, which are
-        // packed.
-        // An object that keeps only the schedule prediction lets the
-        // others' gains go after the run: their steps go now.
+        // packed. An object that keeps only the schedule prediction lets
+        // the others' gains go after the run: their steps go now.
         if (inRun_ && periodSums_[static_cast<std::size_t>(predict)].on) {
             PredictSteps& closed = gains[static_cast<std::size_t>(gain) - 1].Steps;
             if (keepScheduleOnly_ && predict != 3)
