@@ -58,7 +58,17 @@ public:
     PredictStep operator[](std::size_t step) const { return at(step); }
     PredictStep& at(std::size_t step) {
         if (step < made_ && !packed_) return items_[step];
-        return Make(step);
+        return Make(step, true);
+    }
+    // The step to be written whole: what it held before is left, not
+    // emptied first (steps before it that were not made are).
+    PredictStep& Overwrite(std::size_t step) {
+        if (step < made_ && !packed_) return items_[step];
+        if (step == made_ && step < items_.size() && step < bounds_ && !packed_) {
+            ++made_;
+            return items_[step];
+        }
+        return Make(step, false);
     }
     PredictStep at(std::size_t step) const;
     // A made step as it stands while the array is not packed, else nothing:
@@ -73,12 +83,17 @@ public:
     // to be written next instead, so a run's gains share one array that
     // stays in the cache.
     void PackFor(PredictSteps& heir);
+    // Lets the steps go unpacked, handing their memory on in the same way:
+    // for a gain that no one reads once it is closed.
+    void DropFor(PredictSteps& heir);
     bool Packed() const { return packed_; }
 
 private:
-    PredictStep& Make(std::size_t step);
+    // Makes the steps up to this one, emptied, the last one only if asked.
+    PredictStep& Make(std::size_t step, bool empty);
     void Unpack();
     void DropPacked();
+    void HandOn(PredictSteps& heir);
     using Numbers = std::vector<double, PredictAllocator<double>>;
     std::vector<PredictStep, PredictAllocator<PredictStep>> items_;
     // Steps 0 to made_ - 1 are this array's; items_ past them are memory kept.
@@ -402,6 +417,8 @@ private:
     bool keepScheduleOnly_ = false;
     // What a run leaves kept: steps packed, other predictions let go.
     void KeepResults();
+    // The day state into the gain's step, as StepInitialise does.
+    void WriteStep(const PredictRecord& r, PredictGain& g, int step);
 
     // Gain and step results.
     bool IsValidGain(int gain) const;

@@ -2,9 +2,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "predict/predict.h"
 #include "base/kernel/errors.h"
@@ -93,6 +95,22 @@ void VisitFigures(Visit&& visit) {
           [](const PredictStep& s) { return (s.UseCropFactor ? 1.0 : 0.0) + (s.UseKs ? 2.0 : 0.0); });
 }
 
+// The same, its answers kept by the value's bits: values repeat from gain
+// to gain and run to run (a crop factor by its date).
+bool NearARoundingEdgeKept(double value) {
+    struct Answer {
+        std::uint64_t bits;
+        bool near;
+    };
+    // Empty slots hold the answer for 0, which is no edge.
+    thread_local std::array<Answer, 1024> kept{};
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Answer& a = kept[(bits * 0x9E3779B97F4A7C15ULL) >> 54];
+    if (a.bits != bits) a = {bits, NearARoundingEdge(value)};
+    return a.near;
+}
+
 template <class Get>
 Kind KindOf(const PredictStep* items, std::size_t n, bool shownOnly, Get get) {
     const double first = get(items[0]);
@@ -111,7 +129,7 @@ Kind KindOf(const PredictStep* items, std::size_t n, bool shownOnly, Get get) {
     // show otherwise.
     if (!shownOnly) return kEach;
     for (std::size_t i = 0; i < n; ++i)
-        if (NearARoundingEdge(get(items[i]))) return kEach;
+        if (NearARoundingEdgeKept(get(items[i]))) return kEach;
     return kEachFloat;
 }
 
@@ -143,18 +161,22 @@ void PredictSteps::resize(std::size_t bounds) {
 }
 
 void PredictSteps::Renew(std::size_t bounds) {
-    if (packed_) DropPacked();
+    // The packed block stays for the next packing, which in a run again
+    // over the same gains needs the same room.
+    numbers_.clear();
+    textBytes_ = 0;
+    packed_ = false;
     bounds_ = static_cast<std::uint32_t>(bounds);
     made_ = 0;
 }
 
-PredictStep& PredictSteps::Make(std::size_t step) {
+PredictStep& PredictSteps::Make(std::size_t step, bool empty) {
     if (step >= bounds_) throw std::out_of_range("step past the bounds");
     if (packed_) Unpack();
     if (step >= made_) {
         // Kept steps are emptied in place (their texts keep their memory);
         // steps the vector grows by are new already.
-        const std::size_t kept = std::min(items_.size(), step + 1);
+        const std::size_t kept = std::min(items_.size(), empty ? step + 1 : step);
         for (std::size_t i = made_; i < kept; ++i) {
             // Every field of a step is here, in FigureIn and in the texts
             // packed: a field added to it goes there too.
@@ -243,6 +265,7 @@ void PredictSteps::PackFor(PredictSteps& heir) {
     const std::size_t n = made_;
     numbers_.clear();
     textBytes_ = 0;
+    if (n == 0) Numbers().swap(numbers_);
     if (n > 0) {
         const PredictStep* items = items_.data();
         std::size_t numbers = 0;
@@ -258,8 +281,11 @@ void PredictSteps::PackFor(PredictSteps& heir) {
         std::size_t bytes = 0;
         for (std::size_t i = 0; i < pairs; ++i) bytes += items_[i].ETSource.size() + items_[i].Note.size() + 2;
         textBytes_ = static_cast<std::uint32_t>(bytes);
-        // The packed form takes its memory once.
-        numbers_.resize(numbers + (bytes + sizeof(double) - 1) / sizeof(double));
+        // The packed form takes its memory once, or has it from the last
+        // packing where that is about as large.
+        const std::size_t need = numbers + (bytes + sizeof(double) - 1) / sizeof(double);
+        if (numbers_.capacity() > need + need / 8) Numbers().swap(numbers_);
+        numbers_.resize(need);
         double* column = numbers_.data();
         VisitFigures([&](Figure figure, auto get) {
             const std::uint8_t kind = kinds_[static_cast<std::size_t>(figure)];
@@ -275,14 +301,24 @@ void PredictSteps::PackFor(PredictSteps& heir) {
             }
         }
     }
+    HandOn(heir);
+    packed_ = true;
+}
+
+void PredictSteps::DropFor(PredictSteps& heir) {
+    if (packed_) DropPacked();
+    HandOn(heir);
+    made_ = 0;
+}
+
+void PredictSteps::HandOn(PredictSteps& heir) {
     if (&heir != this && !heir.packed_ && heir.made_ == 0 && heir.items_.capacity() < items_.capacity()) {
         // The heir's steps are none of its own (none made): its smaller
-        // array goes instead.
-        items_.clear();
+        // array goes instead. The steps stay as memory kept, their texts
+        // with room for the next ones.
         heir.items_.swap(items_);
     }
     decltype(items_)().swap(items_);
-    packed_ = true;
 }
 
 void PredictSteps::Unpack() {
@@ -350,10 +386,16 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         g.UseKs = r.DayUseKs;
         // The gain before is final: in a run that keeps the period sums
         // nothing reads its steps again but the kept results, which are
-        // packed.
-        if (inRun_ && periodSums_[static_cast<std::size_t>(predict)].on)
-            gains[static_cast<std::size_t>(gain) - 1].Steps.PackFor(g.Steps);
-        StepInitialise(predict, gain, 0);
+        // packed. An object that keeps only the schedule prediction lets
+        // the others' gains go after the run: their steps go now.
+        if (inRun_ && periodSums_[static_cast<std::size_t>(predict)].on) {
+            PredictSteps& closed = gains[static_cast<std::size_t>(gain) - 1].Steps;
+            if (keepScheduleOnly_ && predict != 3)
+                closed.DropFor(g.Steps);
+            else
+                closed.PackFor(g.Steps);
+        }
+        WriteStep(r, g, 0);
         if (type == 2 || type == 4) {
             if (++r.NumIrrigations == 1) r.FirstIrrigation = gain;
         }
@@ -365,33 +407,10 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
     return result;
 }
 
-int CPredict::AddStep(int predict, int gain) {
-    int result = 0;
+void CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
     try {
-        PredictGain& g = P(predict).Gains.at(static_cast<std::size_t>(gain));
-        const int step = ++g.LastStep;
-        if (step > kMaxStep) {
-            Trace(TraceError, fmt::format("--AddStep():fail:StepCount={}", step));
-            g.LastStep = kMaxStep;
-            return 0;
-        }
-        if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + 11));
-        StepInitialise(predict, gain, step);
-        // The step is final once made: the sums take it now, as
-        // PeriodAverage would later.
-        PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
-        if (sums.on) AddToSums(sums, g, step);
-        result = step;
-    } catch (...) {
-        Fail("AddStep");
-    }
-    return result;
-}
-
-void CPredict::StepInitialise(int predict, int gain, int step) {
-    try {
-        PredictRecord& r = P(predict);
-        PredictStep& s = r.Gains.at(static_cast<std::size_t>(gain)).Steps.at(static_cast<std::size_t>(step));
+        // Every field is written below.
+        PredictStep& s = g.Steps.Overwrite(static_cast<std::size_t>(step));
         s.Date = r.DayDate;
         s.Amount = r.DayAmount;
         s.DWU = r.DayDWU;
@@ -410,6 +429,39 @@ void CPredict::StepInitialise(int predict, int gain, int step) {
             s.Note.assign(GainNote);
             s.Note.append(DayNote);
         }
+    } catch (...) {
+        Fail("StepInitialise");
+    }
+}
+
+int CPredict::AddStep(int predict, int gain) {
+    int result = 0;
+    try {
+        PredictRecord& r = P(predict);
+        PredictGain& g = r.Gains.at(static_cast<std::size_t>(gain));
+        const int step = ++g.LastStep;
+        if (step > kMaxStep) {
+            Trace(TraceError, fmt::format("--AddStep():fail:StepCount={}", step));
+            g.LastStep = kMaxStep;
+            return 0;
+        }
+        if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + 11));
+        WriteStep(r, g, step);
+        // The step is final once made: the sums take it now, as
+        // PeriodAverage would later.
+        PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
+        if (sums.on) AddToSums(sums, g, step);
+        result = step;
+    } catch (...) {
+        Fail("AddStep");
+    }
+    return result;
+}
+
+void CPredict::StepInitialise(int predict, int gain, int step) {
+    try {
+        PredictRecord& r = P(predict);
+        WriteStep(r, r.Gains.at(static_cast<std::size_t>(gain)), step);
     } catch (...) {
         Fail("StepInitialise");
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,50 @@ TEST(PredictSteps, ANewArrayReadsEmptyWhateverItHeldBefore) {
     EXPECT_DOUBLE_EQ(steps[10].Amount, 0);
 }
 
+// A gain closed hands its step memory to the next gain, steps and texts
+// and all: what the next one reads is only what it wrote, whether the gain
+// before was packed or let go.
+TEST(PredictSteps, StepsHandedOnReadOnlyWhatTheHeirWrites) {
+    for (const bool pack : {true, false}) {
+        SCOPED_TRACE(pack ? "packed" : "let go");
+        PredictSteps closed(11);
+        for (std::size_t i = 0; i < 6; ++i) {
+            closed[i].Amount = 50.0 + static_cast<double>(i);
+            closed[i].Note = "a note long enough to live on the heap, step " + std::to_string(i);
+            closed[i].UseKs = true;
+        }
+        PredictSteps heir(11);
+        if (pack)
+            closed.PackFor(heir);
+        else
+            closed.DropFor(heir);
+        const PredictSteps& closedView = closed;
+        EXPECT_EQ(closedView[4].Amount, pack ? 54.0 : 0.0);
+        EXPECT_EQ(closedView[4].Note, pack ? "a note long enough to live on the heap, step 4" : "");
+        // A step written whole past steps never made: those read empty.
+        PredictStep& s = heir.Overwrite(3);
+        s = PredictStep{};
+        s.Amount = 9;
+        s.Note = "mine";
+        const PredictSteps& view = heir;
+        for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(view[i].Amount, 0);
+            EXPECT_EQ(view[i].Note, "");
+            EXPECT_FALSE(view[i].UseKs);
+        }
+        EXPECT_EQ(view[3].Amount, 9);
+        EXPECT_EQ(view[4].Note, "");
+        heir[5].Date = 1;
+        EXPECT_EQ(view[4].Amount, 0);
+        EXPECT_EQ(view[4].Note, "");
+        heir.Pack();
+        EXPECT_EQ(view[3].Note, "mine");
+        EXPECT_EQ(view[1].Amount, 0);
+        EXPECT_EQ(view[4].Note, "");
+    }
+}
+
 // Packed steps read as the steps written: figures of one value, of values
 // evenly apart, of any values, texts alike or not, and the flags; in full but
 // for the figures only shown.
@@ -359,6 +404,33 @@ TEST(PredictSteps, AValueOnARoundingEdgeKeepsItsFigureFull) {
         EXPECT_EQ(steps.FigureOf(1, PredictSteps::kCropFactor),
                   c.full ? other : static_cast<double>(static_cast<float>(other)));
     }
+}
+
+// Every value has its own answer, however many values are packed before it
+// and in whatever order: values on an edge (one in four here) stay full.
+TEST(PredictSteps, EachValueOfManyKeepsItsOwnRoundingAnswer) {
+    const auto onEdge = [](double v) {
+        for (const double scale : {10.0, 100.0, 1000.0}) {
+            const double scaled = std::fabs(v) * scale;
+            if (std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-4) return true;
+        }
+        return false;
+    };
+    int edges = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int k = 0; k < 6000; ++k) {
+            const double value = 0.5 + 0.00025 * k;
+            PredictSteps steps(5);
+            for (std::size_t i = 0; i < 4; ++i) steps[i].Ks = 0.3 + 0.07 * static_cast<double>(i * i);
+            steps[2].Ks = value;
+            steps.Pack();
+            const bool full = onEdge(value);
+            edges += full ? 1 : 0;
+            ASSERT_EQ(steps.FigureOf(2, PredictSteps::kKs), full ? value : static_cast<double>(static_cast<float>(value)))
+                << value << " pass " << pass;
+        }
+    }
+    EXPECT_GT(edges, 2000);
 }
 
 // A schedule row's object keeps the schedule prediction as an object that
