@@ -575,6 +575,34 @@ bool CSites::SaveData(const FieldPairs& pairs, int count) {
     }
 }
 
+bool CSites::InOneTransaction(std::string_view procedure, const std::function<bool()>& work) {
+    Database db;
+    if (databaseName_.empty() || !DatabaseOpen(databaseName_) || !OpenDatabase(databaseName_, db)) return work();
+    const long site = currentSiteID_;
+    std::optional<db::Transaction> writes;
+    try {
+        writes.emplace(*db);
+        const bool ok = work();
+        writes->Commit();
+        return ok;
+    } catch (...) {
+        ErrorReport(procedure);
+    }
+    writes.reset();
+    // The record and the readings in memory may hold writes just taken back.
+    readings_->Forget();
+    try {
+        if (rs_ && rs_->IsOpen()) {
+            rs_->Requery();
+            indexValid_ = false;
+            if (site > 0) FindRID(site, false);
+        }
+    } catch (...) {
+        refreshRequired_ = 0;
+    }
+    return false;
+}
+
 bool CSites::SaveFieldByNumber(int number, const Variant& value) {
     try {
         if (!RecordsetOK("SaveFieldByNumber", 1)) return false;
