@@ -10,16 +10,8 @@
 
 #include "base/text/line_parsing.h"
 #include "readings/gains/post_gains_seasons.h"
-#include "readings/site_readings_store.h"
-#include "readings/vcr_data.h"
-#include "runtime/units/units.h"
-#include "seasons/seasons_fixture.h"
-#include "seasons/sites/sites.h"
+#include "readings/two_sites_season.h"
 #include "support/database_contents.h"
-
-namespace terva {
-void WireReadingsLayer();
-}
 
 namespace terva::test {
 namespace {
@@ -33,23 +25,12 @@ struct PostedLine {
 // Two gains of one site, then another site, then the first again.
 constexpr PostedLine kPostedLines[] = {{2, 45010.25, 12}, {2, 45011.5, 8}, {3, 45010.75, 20}, {2, 45012.25, 5}};
 
-class PostGainsCommitTest : public SeasonsTest {
+class PostGainsCommitTest : public TwoSitesSeasonTest {
 protected:
     void SetUp() override {
-        SeasonsTest::SetUp();
-        WireReadingsLayer();
-        InitialiseUnits();
-        AddSeason(1, "One", "S1.MDB");
-        season = SeasonFile("S1.MDB", {{2, "Block A", 8}, {3, "Block B", 8}});
-        Run(season, "UPDATE SITES SET DEPTHS = '20~40~~', ZONES = '0-50~~'");
-        for (const char* table : {"R2", "R3"}) ASSERT_TRUE(CheckTableAndDatabase(table, "READINGS.DEF", season));
-        Run(season, "INSERT INTO R2 (TYPE, DATE, R1, R2) VALUES (1, 45000, 100, 110), (1, 45007, 90, 105)");
-        Run(season, "INSERT INTO R3 (TYPE, DATE, R1, R2) VALUES (1, 45003, 70, 80)");
-        ASSERT_TRUE(Open(1));
+        TwoSitesSeasonTest::SetUp();
         seasons = ProgramPostGainsSeasons();
     }
-
-    CSites& Sites() { return Seasons().Sites(); }
 
     bool PostAsTheWindowDoes(const PostedLine& g) {
         return seasons->FindYS(1, g.site, false) && seasons->PostGain(g.date, g.amount, 3.5, 1, 0, false, true);
@@ -69,8 +50,21 @@ protected:
     }
 
     long Rows(const char* table, const std::string& where = "1 = 1") { return DCount(season, "ID", table, where); }
+    // As another program reads the file: only what was committed.
+    long CommittedRows(const char* table) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = nullptr;
+        long n = -1;
+        if (sqlite3_open_v2(season.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM " + std::string(table)).c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            n = sqlite3_column_int(st, 0);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return n;
+    }
 
-    std::string season;
     std::unique_ptr<IPostGainsSeasons> seasons;
 };
 
@@ -117,6 +111,7 @@ TEST_F(PostGainsCommitTest, ACommitRefusedTakesTheLineBackAndTheNextStartsFromTh
     // The next line counts only the gains the file holds.
     ASSERT_TRUE(PostAsTheWindowDoes(kPostedLines[3]));
     EXPECT_EQ(Rows("R2"), before + 2);
+    EXPECT_EQ(CommittedRows("R2"), before + 2);
     EXPECT_EQ(Sites().Readings().RecordCount(), records + 2);
     EXPECT_EQ(NumberOrZero(Sites().GetField("NumIrri")), NumberOrZero(irrigations) + 1);
 }
