@@ -68,6 +68,7 @@ public:
     bool Loaded() const override { return store_.Loaded(); }
     bool HoldsCurrentSite() const override { return store_.HoldsParentSite(); }
     void SetSeasonSite(std::string_view caption) override { store_.SetSeasonSite(caption); }
+    void Forget() override { store_.SetLoaded(false); }
 
 private:
     std::unique_ptr<ISiteSource> source_;

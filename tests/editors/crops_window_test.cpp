@@ -1,6 +1,7 @@
 #include "editors/crops/crops_window.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "base/dates/date_helpers.h"
 #include "base/vb/vb_date.h"
@@ -357,6 +358,35 @@ TEST_F(SiteCropTest, CancelStopsTheCopyAndTheCloseBoxIsRefusedMeanwhile) {
     EXPECT_EQ(logic->BusyCommand(), kCropIdle);
     // The first site was under way; the second was not reached.
     EXPECT_EQ(Seasons().Sites().FindRID(2, true) ? Seasons().Sites().GetFieldS("UPPER") : "?", "");
+}
+
+TEST_F(SiteCropTest, ASiteWhoseCommitIsRefusedKeepsNoneOfTheCopy) {
+    Start();
+    logic->Activate();
+    logic->CopyOptionClick(12, true);
+    Type(14, "STRESS");
+    batchAnswer = {true, 2, 5, 1};
+    const auto upper = [&] {
+        return DLookUp(season, "UPPER", "SITES", "SITE = 1").ToText() + "," +
+               DLookUp(season, "UPPER", "SITES", "SITE = 2").ToText();
+    };
+
+    // Another program reading the file keeps each site's commit from taking it.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(season.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM SITES;", nullptr, nullptr, nullptr), SQLITE_OK);
+    program.Messages().shown.clear();
+    logic->DoCommand(3);
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    EXPECT_FALSE(program.Messages().shown.empty());
+    EXPECT_EQ(upper(), "FULL,");
+    // The site record in memory holds what the file holds.
+    ASSERT_TRUE(Seasons().Sites().FindRID(1, true));
+    EXPECT_EQ(Seasons().Sites().GetFieldS("UPPER"), "FULL");
+
+    logic->DoCommand(3);
+    EXPECT_EQ(upper(), "STRESS,STRESS");
 }
 
 TEST_F(SiteCropTest, DecliningTheChooserCopiesNothing) {

@@ -1125,9 +1125,13 @@ void CropsWindowLogic::CopyToAllSites() {
         do {
             if (!seasons.RefreshSites()) continue;
             if (!Crops().FindRID(cropID)) continue;
-            if (!sites_.CopyCropData(startDate_)) continue;
-            seasons.UpdateReadings(true);
-            ++copied;
+            // The copy, the update and the site's figures commit as one.
+            const bool done = sites_.InOneTransaction("CopyCropData", [&] {
+                if (!sites_.CopyCropData(startDate_)) return false;
+                seasons.UpdateReadings(true);
+                return true;
+            });
+            if (done) ++copied;
         } while (seasons.BigLoopMoveNext());
         seasons.BigLoopEnd();
         Crops().FindRID(cropID);

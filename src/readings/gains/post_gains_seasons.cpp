@@ -76,8 +76,12 @@ public:
     double GainStartDay(double today) override { return SiteStartDay(Seasons().Sites(), today); }
     bool PostGain(double date, double amount, double dwu, int kind, int units, bool autoEffective,
                   bool estimate) override {
-        return Seasons().Sites().PostGain(Variant(date), Variant(amount), Variant(dwu), kind, units,
-                                          autoEffective ? 1 : 0, estimate, true, true);
+        CSites& sites = Seasons().Sites();
+        // The gain, its update and save and the site's figures commit as one.
+        return sites.InOneTransaction("PostGain", [&] {
+            return sites.PostGain(Variant(date), Variant(amount), Variant(dwu), kind, units, autoEffective ? 1 : 0,
+                                  estimate, true, true);
+        });
     }
 };
 

@@ -70,9 +70,16 @@ void Pad(std::vector<std::string>& chars) {
 }  // namespace
 
 int CSites::SiteOption(int n) {
+    const std::string options = ROptions();
+    // The usual options are plain ASCII up to n: the character is the byte,
+    // whatever follows it.
+    if (n >= 1 && static_cast<std::size_t>(n) <= options.size() &&
+        std::all_of(options.begin(), options.begin() + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return static_cast<unsigned char>(options[static_cast<std::size_t>(n - 1)]) - kZero;
+    }
     std::string ch;
     int count = 0;
-    if (n >= 1 && CharacterAt(ROptions(), n, ch, count)) return CodeOf(ch) - kZero;
+    if (n >= 1 && CharacterAt(options, n, ch, count)) return CodeOf(ch) - kZero;
     // Past the text: the padding's "G" up to the options' length.
     if (n < 1 || n > std::max(count, kOptionLength)) Raise(vberr::InvalidCall, "Option " + std::to_string(n));
     return 'G' - kZero;

@@ -82,6 +82,9 @@ public:
     virtual bool HoldsCurrentSite() const { return false; }
     // The caption of the store's lines when drawn as an associated site.
     virtual void SetSeasonSite(std::string_view caption) {}
+    // The next refresh reads the site's readings from the file again, after
+    // saving any changes still pending, as a refresh does.
+    virtual void Forget() {}
 };
 
 // Holds nothing; used until the readings store registers itself.

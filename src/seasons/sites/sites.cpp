@@ -575,6 +575,44 @@ bool CSites::SaveData(const FieldPairs& pairs, int count) {
     }
 }
 
+bool CSites::InOneTransaction(std::string_view procedure, const std::function<bool()>& work) {
+    Database db;
+    if (databaseName_.empty() || !DatabaseOpen(databaseName_) || !OpenDatabase(databaseName_, db)) return work();
+    const long site = currentSiteID_;
+    const bool outermost = db->TransactionDepth() == 0;
+    std::optional<db::Transaction> writes;
+    try {
+        writes.emplace(*db);
+        const bool ok = work();
+        writes->Commit();
+        return ok;
+    } catch (...) {
+        ErrorReport(procedure);
+    }
+    writes.reset();
+    // Taking back a savepoint ends with a release, which a lock another
+    // program holds can refuse as it refused the commit: the transaction
+    // would stay open and the next site's commit would only nest in it.
+    if (outermost) {
+        try {
+            db->Exec("ROLLBACK");
+        } catch (...) {
+        }
+    }
+    // The record and the readings in memory may hold writes just taken back.
+    readings_->Forget();
+    try {
+        if (rs_ && rs_->IsOpen()) {
+            rs_->Requery();
+            indexValid_ = false;
+            if (site > 0) FindRID(site, false);
+        }
+    } catch (...) {
+        refreshRequired_ = 0;
+    }
+    return false;
+}
+
 bool CSites::SaveFieldByNumber(int number, const Variant& value) {
     try {
         if (!RecordsetOK("SaveFieldByNumber", 1)) return false;

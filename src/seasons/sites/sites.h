@@ -5,6 +5,7 @@
 // follow a change of site.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,6 +122,12 @@ public:
     bool SaveField(std::string_view name, const Variant& value);
     bool SaveData(const FieldPairs& pairs, int count);
     bool SaveFieldByNumber(int number, const Variant& value);
+    // Runs work with all it writes to the season file in one transaction, so
+    // the site's several writes cost one sync. Committed whatever work
+    // answers, so a failing step keeps what it wrote as it would without.
+    // When the commit fails nothing of it stays: the site's record and
+    // readings are read again, the failure reported, and the answer false.
+    bool InOneTransaction(std::string_view procedure, const std::function<bool()>& work);
     void AddNew() { addNew_ = true; }
     bool SaveRecord() { return true; }
     // Whether a SITES record has the value in the field; name receives its NAME.
