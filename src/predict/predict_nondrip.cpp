@@ -165,7 +165,9 @@ int CPredict::CheckIntersect(int predict, double lastLower, double nextLower, do
                 if (hitDate > r.DayDate && hitDate <= endDate) result = 1;
             }
         }
-        CalculateStressDate(predict, hitDate, hitRZ1);
+        // Only the schedule prediction before its first irrigation looks for
+        // the stress date; the day steps skip the call otherwise.
+        if (predict == 3 && r.NumIrrigations == 0 && fd_stressdate < 0) CalculateStressDate(predict, hitDate, hitRZ1);
         return result;
     } catch (...) {
         Fail("CheckIntersect()");
