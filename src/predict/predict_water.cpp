@@ -104,7 +104,7 @@ double CPredict::KSoilFactor(int predict) {
     r.DayDrainage = 0;
     if (use) {
         double factor = 1.0, drainage = 0;
-        if (inputs_->CorrectionFactor(r.DayAmount, inputs_->ExtraValue(1, r.DayDate), factor, drainage)) {
+        if (inputs_->CorrectionFactor(r.DayAmount, SiteLowerOn(r.DayDate), factor, drainage)) {
             r.DayKs = factor;
             r.DayDrainage = drainage;
         }
