@@ -1,6 +1,7 @@
 // The daily water use of the predictions and the averages kept with gains.
 #include <cmath>
 #include <iterator>
+#include <string_view>
 #include <fmt/format.h>
 
 #include "predict/predict.h"
@@ -76,11 +77,11 @@ double CPredict::CalculatedDWUValue(int predict, int gain, int mode) {
                 fmt::format_to(std::back_inserter(scheduleETSource_), "{}{{{}}}", name, ScheduleWith);
                 scheduleETSourceMade_ = true;
             }
-            // Every day of the run names the same source: written once.
-            if (r.DayETSource != scheduleETSource_) r.DayETSource = scheduleETSource_;
+            r.DayETSource = scheduleETSource_;
         } else {
-            static const std::string siteFormula = "Site formula";
-            if (r.DayETSource != siteFormula) r.DayETSource = siteFormula;
+            // Every day of the run names the same source: written once.
+            constexpr std::string_view siteFormula = "Site formula";
+            if (std::string_view(r.DayETSource) != siteFormula) r.DayETSource.assign(siteFormula);
         }
         auto value = [&](int s) {
             return mode == 0 ? inputs_->ExtraAggregate(s, r.DayDate, fn_DripDays) : inputs_->ExtraValue(s, r.DayDate);
