@@ -396,6 +396,14 @@ private:
     std::uint32_t runTraceTypes_ = 0;
     bool inRun_ = false;
     double LowerAt(int cropType, double date);
+    // The site's lower limit on a date. A cyclic run's day reads it for the
+    // day's end, which is the next day's start: it is handed on, not asked
+    // again.
+    double SiteLowerOn(double date) {
+        return dayLowerKnown_ && date == dayLowerDate_ ? dayLower_ : inputs_->ExtraValue(1, date);
+    }
+    bool dayLowerKnown_ = false;
+    double dayLowerDate_ = 0, dayLower_ = 0;
     // Drip periods.
     void CalculateApplicationRate(int predict, int gain);
     int HandleDripRain(int predict, int& gain, int& event, double nextDate);

@@ -62,7 +62,7 @@ int Crossing(double x, double y, double slope, double lowerFrom, double x2, doub
 }  // namespace
 
 double CPredict::LowerAt(int cropType, double date) {
-    return cropType == 0 ? Refill : inputs_->ExtraValue(1, date);
+    return cropType == 0 ? Refill : SiteLowerOn(date);
 }
 
 void CPredict::PredictNonDrip(int predict) {
@@ -73,6 +73,7 @@ void CPredict::PredictNonDrip(int predict) {
         int gain = 0;
         int rainCursor = 0;
         cropType_ = inputs_->CropType();
+        dayLowerKnown_ = false;
         r.OK = true;
         r.LastGain = 0;
         r.NumIrrigations = 0;
@@ -109,6 +110,11 @@ void CPredict::PredictNonDrip(int predict) {
             SetCurrentDate(predict, nextDate);
             AddStep(predict, gain);
             lastLower = nextLower;
+            if (cropType_ != 0) {
+                dayLowerKnown_ = true;
+                dayLowerDate_ = nextDate;
+                dayLower_ = nextLower;
+            }
             if (r.DayDate + StepDays > fd_ScheduleEndDate) {
                 AddIrrigation(predict, gain, fd_ScheduleEndDate, r.DayAmount, 15);
                 done = 1;
@@ -121,8 +127,10 @@ void CPredict::PredictNonDrip(int predict) {
                 done = -1;
             }
         }
+        dayLowerKnown_ = false;
         if (Tracing(TraceExit)) Trace(TraceExit, fmt::format("/PredictNonDrip():LastGain={}", r.LastGain));
     } catch (...) {
+        dayLowerKnown_ = false;
         Fail("PredictNonDrip");
     }
 }
@@ -165,7 +173,9 @@ int CPredict::CheckIntersect(int predict, double lastLower, double nextLower, do
                 if (hitDate > r.DayDate && hitDate <= endDate) result = 1;
             }
         }
-        CalculateStressDate(predict, hitDate, hitRZ1);
+        // Only the schedule prediction before its first irrigation looks for
+        // the stress date; the day steps skip the call otherwise.
+        if (predict == 3 && r.NumIrrigations == 0 && fd_stressdate < 0) CalculateStressDate(predict, hitDate, hitRZ1);
         return result;
     } catch (...) {
         Fail("CheckIntersect()");

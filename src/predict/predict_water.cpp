@@ -1,6 +1,7 @@
 // The daily water use of the predictions and the averages kept with gains.
 #include <cmath>
 #include <iterator>
+#include <string_view>
 #include <fmt/format.h>
 
 #include "predict/predict.h"
@@ -9,41 +10,43 @@
 
 namespace terva {
 
+namespace {
+
+// Whether the day's water use is worked out from the site's rows rather
+// than the prediction's own figure, and whether it takes the crop factor.
+bool DayUseCalculated(const CPredict& c, PredictRecord& r, int predict) {
+    r.DayUseCropFactor = true;
+    r.DayKc = 1.0;
+    if (r.DWUSource.empty()) return false;
+    int source = predict;
+    if (predict == 3) {
+        if (r.NumIrrigations != 0) return true;
+        switch (c.ScheduleWith) {
+        case 0:
+        case 1: source = c.ScheduleWith; break;
+        case 2:
+        case 3:
+        case 4:
+        case 5: return true;
+        default: return false;
+        }
+    }
+    switch (source) {
+    case 0: r.DayUseCropFactor = false; return false;
+    case 1: r.DayUseCropFactor = !c.EDWUChangedByUser(); return r.DayUseCropFactor;
+    default: return true;
+    }
+}
+
+}  // namespace
+
 bool CPredict::DWUIsCalculated(int predict, int gain) {
     try {
         if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("DWUIsCalculated():predict={}:gain={}", predict, gain));
         PredictRecord& r = P(predict);
-        r.DayUseCropFactor = true;
-        r.DayKc = 1.0;
-        if (r.DWUSource.empty()) return false;
-        bool answer = true;
-        auto estimated = [&] {
-            answer = !EDWUChangedByUser();
-            r.DayUseCropFactor = answer;
-        };
-        switch (predict) {
-        case 0:
-            answer = false;
-            r.DayUseCropFactor = false;
-            break;
-        case 1: estimated(); break;
-        case 2: break;
-        default:
-            if (r.NumIrrigations != 0) break;
-            switch (ScheduleWith) {
-            case 0:
-                answer = false;
-                r.DayUseCropFactor = false;
-                break;
-            case 1: estimated(); break;
-            case 2:
-            case 3:
-            case 4:
-            case 5: break;
-            default: answer = false; break;
-            }
-        }
-        if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--calculated={} usecropfactor={}", answer, r.DayUseCropFactor));
+        const bool answer = DayUseCalculated(*this, r, predict);
+        if (!r.DWUSource.empty() && Tracing(TraceDetail2))
+            Trace(TraceDetail2, fmt::format("--calculated={} usecropfactor={}", answer, r.DayUseCropFactor));
         return answer;
     } catch (...) {
         Fail("DWUIsCalculated()");
@@ -56,7 +59,10 @@ double CPredict::CalculatedDWUValue(int predict, int gain, int mode) {
         PredictRecord& r = P(predict);
         if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("CalculatedDWUValue():predict={}:gain={}:mode={}:date={}:amount={}", predict,
                                         gain, mode, r.DayDate, r.DayAmount));
-        if (!DWUIsCalculated(predict, gain)) {
+        // The day steps ask this every day; the traced form writes its lines.
+        const bool calculated = Tracing(TraceDetail1) || Tracing(TraceDetail2) ? DWUIsCalculated(predict, gain)
+                                                                               : DayUseCalculated(*this, r, predict);
+        if (!calculated) {
             r.DayDWU = r.DWU;
             return r.DWU;
         }
@@ -73,7 +79,9 @@ double CPredict::CalculatedDWUValue(int predict, int gain, int mode) {
             }
             r.DayETSource = scheduleETSource_;
         } else {
-            r.DayETSource = "Site formula";
+            // Every day of the run names the same source: written once.
+            constexpr std::string_view siteFormula = "Site formula";
+            if (std::string_view(r.DayETSource) != siteFormula) r.DayETSource.assign(siteFormula);
         }
         auto value = [&](int s) {
             return mode == 0 ? inputs_->ExtraAggregate(s, r.DayDate, fn_DripDays) : inputs_->ExtraValue(s, r.DayDate);
@@ -97,7 +105,7 @@ double CPredict::KSoilFactor(int predict) {
     r.DayDrainage = 0;
     if (use) {
         double factor = 1.0, drainage = 0;
-        if (inputs_->CorrectionFactor(r.DayAmount, inputs_->ExtraValue(1, r.DayDate), factor, drainage)) {
+        if (inputs_->CorrectionFactor(r.DayAmount, SiteLowerOn(r.DayDate), factor, drainage)) {
             r.DayKs = factor;
             r.DayDrainage = drainage;
         }

@@ -25,6 +25,11 @@ CReadingsExtra* ExtraOf(CVCRData* store) {
 
 }  // namespace
 
+void CSitePredictionInputs::SetStore(CVCRData* store) {
+    store_ = store;
+    extra_ = ExtraOf(store);
+}
+
 CSitePredictionInputs& SitePredictionInputs() { return Program().Object<CSitePredictionInputs>(); }
 
 CPredict* PredictOf(CVCRData* store) { return store ? dynamic_cast<CPredict*>(store->Predict()) : nullptr; }
@@ -65,20 +70,15 @@ double CSitePredictionInputs::SeasonEnd() { return Site().SeasonEnd(); }
 int CSitePredictionInputs::CropType() { return Site().CropType(0); }
 bool CSitePredictionInputs::UseKSoilFile(std::string& file) { return Site().UseKSoilFile(file); }
 
-bool CSitePredictionInputs::CalculateAllExtras() {
-    CReadingsExtra* extra = ExtraOf(store_);
-    return extra && extra->CalculateAll("CPredict");
-}
+bool CSitePredictionInputs::CalculateAllExtras() { return extra_ && extra_->CalculateAll("CPredict"); }
 
 double CSitePredictionInputs::ExtraValue(int series, double date) {
-    CReadingsExtra* extra = ExtraOf(store_);
-    return extra ? extra->YValueByDate(series, date) : 0;
+    return extra_ ? extra_->YValueByDate(series, date) : 0;
 }
 
 double CSitePredictionInputs::ExtraAggregate(int series, double date, double days) {
-    CReadingsExtra* extra = ExtraOf(store_);
     // Method 2 divides the total by the days: the mean daily value.
-    return extra ? extra->YValueAggregateByDate(series, date, days, 2) : 0;
+    return extra_ ? extra_->YValueAggregateByDate(series, date, days, 2) : 0;
 }
 
 int CSitePredictionInputs::CorrectForLimits() { return UpdateSettings().CorrectForLimits(); }

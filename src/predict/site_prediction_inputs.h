@@ -10,11 +10,12 @@ namespace terva {
 
 class CVCRData;
 class CPredict;
+class CReadingsExtra;
 
 class CSitePredictionInputs : public IPredictionInputs {
 public:
     // The store whose extra rows the next run reads; the update pass sets it.
-    void SetStore(CVCRData* store) { store_ = store; }
+    void SetStore(CVCRData* store);
     CVCRData* Store() const { return store_; }
 
     long CurrentRID() override;
@@ -72,6 +73,9 @@ public:
 
 private:
     CVCRData* store_ = nullptr;
+    // The store's extra rows, which it keeps for its life: found once, not
+    // on each of the many questions a run asks.
+    CReadingsExtra* extra_ = nullptr;
 };
 
 // The program's inputs, made on first use.

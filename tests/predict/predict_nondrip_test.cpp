@@ -1,4 +1,5 @@
 #include <cmath>
+#include <map>
 
 #include "formulas/linear.h"
 #include "predict/predict_fixture.h"
@@ -254,6 +255,42 @@ TEST_F(NonDrip, StressDateOfTheSchedulePrediction) {
     site.extras[1] = 82;
     ASSERT_TRUE(predict.DoPredictions());
     EXPECT_NEAR(predict.StressDate(), kStart + 2.25, 1e-9);
+}
+
+// A site whose lower limit rises a millimetre a day and whose soil
+// correction follows it, counting the questions for each date's limit.
+class RisingLowerSite : public FakePredictionInputs {
+public:
+    std::map<double, int> lowerAsked;
+    double ExtraValue(int series, double date) override {
+        if (series != 1) return FakePredictionInputs::ExtraValue(series, date);
+        ++lowerAsked[date];
+        return 60 + (date - 45000);
+    }
+    bool CorrectionFactor(double amount, double lower, double& factor, double& drainage) override {
+        factor = 0.5 + (amount - lower) / 200;
+        drainage = 0;
+        return true;
+    }
+};
+
+TEST_F(NonDrip, EachDaysSoilCorrectionTakesTheLimitOfItsStartAskedOncePerPrediction) {
+    RisingLowerSite rising;
+    rising.useKSoil = true;
+    predict.SetInputs(&rising);
+    ASSERT_TRUE(predict.DoPredictions()) << status;
+    // Up to the first irrigation of the estimated prediction, each step's
+    // factor is the one of the amount and limit its day started from.
+    const PredictGain& g = Gain(1, 0);
+    ASSERT_GT(g.LastStep, 3);
+    for (int s = 1; s <= g.LastStep; ++s) {
+        const PredictStep start = g.Steps[static_cast<std::size_t>(s - 1)];
+        const PredictStep end = g.Steps[static_cast<std::size_t>(s)];
+        EXPECT_NEAR(end.Ks, 0.5 + (start.Amount - (60 + start.Date - kStart)) / 200, 1e-6) << "step " << s;
+    }
+    // A day's limit is read for the day before's end and handed on to its
+    // own start: each of the four predictions asks it once.
+    EXPECT_EQ(rising.lowerAsked[kStart + 2], 4);
 }
 
 }  // namespace
