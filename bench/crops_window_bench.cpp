@@ -101,6 +101,8 @@ std::string& CropsFile() {
         const std::string home = std::string(folder) + "/";
         terva::StartProgram(home);
         terva::Program().SetUi(std::make_unique<QuietUi>());
+        // As the program runs: the trace at its default (errors only).
+        terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         terva::SystemOptions().dataFolder = home;
         terva::LoadFormatCodes();
         terva::InitialiseUnits();
