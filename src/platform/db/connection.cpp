@@ -827,7 +827,9 @@ Connection::Stamp Connection::ChangeStamp() {
 }
 
 void Connection::Begin() {
+    const bool outside = depth_ == 0 && db_ && sqlite3_get_autocommit(db_) != 0;
     Exec("SAVEPOINT tv" + std::to_string(depth_ + 1));
+    if (depth_ == 0) ownsTransaction_ = outside;
     ++depth_;
 }
 
@@ -841,7 +843,15 @@ void Connection::Rollback() {
     if (depth_ == 0 || !db_) return;
     const std::string sp = "tv" + std::to_string(depth_);
     --depth_;
-    sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).c_str(), nullptr, nullptr, nullptr);
+    // The whole transaction is taken back with ROLLBACK: releasing the
+    // outermost savepoint is a commit, which another program's lock can
+    // refuse as it refused the commit before, and the transaction would stay
+    // open under a depth of 0, every later commit only nested inside it.
+    if (depth_ == 0 && ownsTransaction_) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).c_str(), nullptr, nullptr, nullptr);
+    }
     // Links written inside the transaction are gone again.
     ForgetNames();
 }

@@ -219,6 +219,8 @@ private:
     std::string path_;
     sqlite3* db_ = nullptr;
     int depth_ = 0;
+    // The outermost savepoint began the file's transaction (none was open).
+    bool ownsTransaction_ = false;
     std::vector<Recordset*> recordsets_;
     // Attached files: native path and schema name.
     std::vector<std::pair<std::string, std::string>> attached_;

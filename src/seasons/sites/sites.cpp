@@ -579,7 +579,6 @@ bool CSites::InOneTransaction(std::string_view procedure, const std::function<bo
     Database db;
     if (databaseName_.empty() || !DatabaseOpen(databaseName_) || !OpenDatabase(databaseName_, db)) return work();
     const long site = currentSiteID_;
-    const bool outermost = db->TransactionDepth() == 0;
     std::optional<db::Transaction> writes;
     try {
         writes.emplace(*db);
@@ -590,15 +589,6 @@ bool CSites::InOneTransaction(std::string_view procedure, const std::function<bo
         ErrorReport(procedure);
     }
     writes.reset();
-    // Taking back a savepoint ends with a release, which a lock another
-    // program holds can refuse as it refused the commit: the transaction
-    // would stay open and the next site's commit would only nest in it.
-    if (outermost) {
-        try {
-            db->Exec("ROLLBACK");
-        } catch (...) {
-        }
-    }
     // The record and the readings in memory may hold writes just taken back.
     readings_->Forget();
     try {
