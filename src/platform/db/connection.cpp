@@ -419,9 +419,9 @@ long Connection::RunAction(std::string_view jet, const JetNameLookup& first, con
     return sqlite3_changes(db_);
 }
 
-bool Connection::SchemaHoldsTable(std::string_view schema, std::string_view name) {
+bool Connection::SchemaHoldsTable(std::string_view schema, std::string_view name, bool engineCurrent) {
     const std::string db(schema), table(name);
-    {
+    if (!engineCurrent) {
         // A statement on the list brings SQLite's copy of the schema up to
         // date with the file, which another connection may have changed.
         Statement fresh(*this, "SELECT 1 FROM " + (schema == "temp" ? std::string("sqlite_temp_master")
@@ -441,7 +441,15 @@ bool Connection::SchemaHoldsTable(std::string_view schema, std::string_view name
 bool Connection::HasTableUncached(std::string_view schema, std::string_view name, bool viewToo) {
     // SQLite's own tables but sqlite_sequence are not rows of the list.
     const bool own = name.size() >= 7 && EqualNoCase(name.substr(0, 7), "sqlite_");
-    if (!viewToo && !own) return !(name.size() >= 2 && name[0] == '_' && name[1] == '_') && SchemaHoldsTable(schema, name);
+    if (!viewToo && !own) {
+        if (name.size() >= 2 && name[0] == '_' && name[1] == '_') return false;
+        // Once brought up to date, SQLite's copy stays so until another
+        // connection changes the file, which drops what was found.
+        const std::string db(schema);
+        const bool has = SchemaHoldsTable(schema, name, names_.engineCurrent.count(db) != 0);
+        names_.engineCurrent.insert(db);
+        return has;
+    }
     const std::string master = schema == "temp" ? "sqlite_temp_master" : QuoteIdentifier(schema) + ".sqlite_master";
     Statement st(*this, "SELECT 1 FROM " + master + " WHERE type " + (viewToo ? "= 'view'" : "= 'table'") +
                             " AND name = ?1 COLLATE NOCASE AND substr(name, 1, 2) <> '__'");

@@ -178,7 +178,8 @@ private:
     bool HasTableUncached(std::string_view schema, std::string_view name, bool viewToo);
     // A table of the schema, hidden ones too, found by name in the schema
     // SQLite holds: no scan of the file's list, which has a table a site.
-    bool SchemaHoldsTable(std::string_view schema, std::string_view name);
+    // engineCurrent: SQLite's copy of the schema is known to be up to date.
+    bool SchemaHoldsTable(std::string_view schema, std::string_view name, bool engineCurrent = false);
     // The same from what CheckNames last found, the file not looked at again.
     bool HasTableKnown(std::string_view schema, std::string_view name, bool viewToo);
     // Every table and view of the schema, as HasTableKnown keys them after
@@ -219,6 +220,8 @@ private:
         std::unordered_map<std::string, int> unlisted;
         std::unordered_map<std::string, std::unordered_set<std::string>> listed;
         std::unordered_map<std::string, std::unordered_set<std::string>> unsure;
+        // The schemas SQLite's copy was brought up to date for.
+        std::unordered_set<std::string> engineCurrent;
     };
     NameCache names_;
     // "<schema>\x1f<name in lower case>"; no name when the whole schema must be read again.
