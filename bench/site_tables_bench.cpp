@@ -146,6 +146,13 @@ terva::Database OpenCopy(int held, const std::string& name, std::string& file) {
     return db;
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 bool ProgramAdds(int held, const std::string& file) {
     for (int s = held + 1; s <= held + kAdded; ++s) {
         if (!terva::CreateReadingsTable(SiteTable(s), file, false)) return false;
@@ -200,13 +207,16 @@ BENCHMARK(BM_CreateSiteTablesFloor)->Arg(kSmall)->Arg(kLarge)->Iterations(1)->Un
 // The program's share above the floor, per site, at 20,000 sites over the
 // same at 2,000 ("growth"). The share is a small part of the time at 20,000
 // sites, so the two sides take turns site by site (the floor's transaction
-// held open across them), each timed on the process's CPU clock, and the
-// share is the median of the sites' differences: a host whose speed changes
-// meets both sides of a site alike, and a site the host held up does not
-// move the figure. Both sides hold the file's schema in memory here, so
-// SQLite's own scans of it, the same on both sides, are read from memory and
-// not at the speed the host reads its files. The means of the differences
-// are counted too.
+// held open across them), each timed on the process's CPU clock. The turns
+// change order every site, so each side runs twice in a row: the side whose
+// turn follows its own finds its data in the processor's caches, the other
+// does not, and at 20,000 tables that moves a site's difference by about
+// 3 ms. The share is the mean of the medians of the two orders' differences:
+// each side meets the warm turn and the cold one alike, and a site the host
+// held up does not move the figure. Both sides hold the file's schema in
+// memory here, so SQLite's own scans of it, the same on both sides, are read
+// from memory and not at the speed the host reads its files. The means of
+// the differences are counted too.
 void BM_OwnShareGrowth(benchmark::State& state) {
     std::map<int, double> own;
     std::map<int, double> mean;
@@ -242,8 +252,9 @@ void BM_OwnShareGrowth(benchmark::State& state) {
             double sum = 0;
             for (const double share : shares) sum += share;
             mean[held] = sum * 1000.0 / static_cast<double>(shares.size());
-            std::nth_element(shares.begin(), shares.begin() + static_cast<std::ptrdiff_t>(shares.size() / 2), shares.end());
-            own[held] = shares[shares.size() / 2] * 1000.0;
+            std::vector<double> byOrder[2];
+            for (std::size_t i = 0; i < shares.size(); ++i) byOrder[i % 2].push_back(shares[i]);
+            own[held] = (Median(byOrder[0]) + Median(byOrder[1])) * 1000.0 / 2;
         }
     }
     state.counters["own_ms_2000"] = own[kSmall];
