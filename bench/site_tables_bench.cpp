@@ -15,6 +15,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -144,6 +146,13 @@ terva::Database OpenCopy(int held, const std::string& name, std::string& file) {
     return db;
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 bool ProgramAdds(int held, const std::string& file) {
     for (int s = held + 1; s <= held + kAdded; ++s) {
         if (!terva::CreateReadingsTable(SiteTable(s), file, false)) return false;
@@ -198,12 +207,19 @@ BENCHMARK(BM_CreateSiteTablesFloor)->Arg(kSmall)->Arg(kLarge)->Iterations(1)->Un
 // The program's share above the floor, per site, at 20,000 sites over the
 // same at 2,000 ("growth"). The share is a small part of the time at 20,000
 // sites, so the two sides take turns site by site (the floor's transaction
-// held open across them), each timed on the process's CPU clock: a host
-// whose speed changes meets both alike. Both sides hold the file's schema in
+// held open across them), each timed on the process's CPU clock. The turns
+// change order every site, so each side runs twice in a row: the side whose
+// turn follows its own finds its data in the processor's caches, the other
+// does not, and at 20,000 tables that moves a site's difference by about
+// 3 ms. The share is the mean of the medians of the two orders' differences:
+// each side meets the warm turn and the cold one alike, and a site the host
+// held up does not move the figure. Both sides hold the file's schema in
 // memory here, so SQLite's own scans of it, the same on both sides, are read
-// from memory and not at the speed the host reads its files.
+// from memory and not at the speed the host reads its files. The means of
+// the differences are counted too.
 void BM_OwnShareGrowth(benchmark::State& state) {
     std::map<int, double> own;
+    std::map<int, double> mean;
     for (auto _ : state) {
         for (const int held : {kSmall, kLarge}) {
             std::string file;
@@ -211,32 +227,42 @@ void BM_OwnShareGrowth(benchmark::State& state) {
             ours->Exec(kSchemaInMemory);
             sqlite3* plain = PlainOpen(held, "PLAIN.MDB");
             sqlite3_exec(plain, kSchemaInMemory, nullptr, nullptr, nullptr);
+            sqlite3_exec(plain, "BEGIN", nullptr, nullptr, nullptr);
             terva::bench::Turns turns;
-            terva::bench::Turns::Time(turns.floor, [&] { sqlite3_exec(plain, "BEGIN", nullptr, nullptr, nullptr); });
+            std::vector<double> shares;
             for (int s = held + 1; s <= held + kAddedInTurns; ++s) {
+                double program = 0;
+                double floor = 0;
                 turns.Round(
                     [&] {
-                        terva::bench::Turns::Time(turns.ours, [&] {
+                        terva::bench::Turns::Time(program, [&] {
                             if (!terva::CreateReadingsTable(SiteTable(s), file, false)) {
                                 state.SkipWithError("a site's table was not made");
                             }
                         });
                     },
-                    [&] { terva::bench::Turns::Time(turns.floor, [&] { PlainSite(plain, s); }); });
+                    [&] { terva::bench::Turns::Time(floor, [&] { PlainSite(plain, s); }); });
+                shares.push_back(program - floor);
             }
-            terva::bench::Turns::Time(turns.floor, [&] {
-                if (sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
-            });
+            if (sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
             sqlite3_close(plain);
             terva::CloseDatabaseDB(ours);
             Remove(file);
             Remove(Folder() + "PLAIN.MDB");
-            own[held] = (turns.ours - turns.floor) * 1000.0 / kAddedInTurns;
+            double sum = 0;
+            for (const double share : shares) sum += share;
+            mean[held] = sum * 1000.0 / static_cast<double>(shares.size());
+            std::vector<double> byOrder[2];
+            for (std::size_t i = 0; i < shares.size(); ++i) byOrder[i % 2].push_back(shares[i]);
+            own[held] = (Median(byOrder[0]) + Median(byOrder[1])) * 1000.0 / 2;
         }
     }
     state.counters["own_ms_2000"] = own[kSmall];
     state.counters["own_ms_20000"] = own[kLarge];
     state.counters["growth"] = own[kSmall] > 0 ? own[kLarge] / own[kSmall] : 0.0;
+    state.counters["mean_ms_2000"] = mean[kSmall];
+    state.counters["mean_ms_20000"] = mean[kLarge];
+    state.counters["mean_growth"] = mean[kSmall] > 0 ? mean[kLarge] / mean[kSmall] : 0.0;
 }
 BENCHMARK(BM_OwnShareGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 

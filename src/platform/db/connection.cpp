@@ -265,6 +265,7 @@ void Connection::Configure(bool created, bool readOnly) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     RegisterJetFunctions(db_);
+    sqlite3_set_authorizer(db_, &Connection::NoteSchemaChange, this);
     // Before the first write: a new file made in a batch of unsynced writes
     // is synced with the batch.
     Exec("PRAGMA synchronous = NORMAL");
@@ -418,9 +419,9 @@ long Connection::RunAction(std::string_view jet, const JetNameLookup& first, con
     return sqlite3_changes(db_);
 }
 
-bool Connection::SchemaHoldsTable(std::string_view schema, std::string_view name) {
+bool Connection::SchemaHoldsTable(std::string_view schema, std::string_view name, bool engineCurrent) {
     const std::string db(schema), table(name);
-    {
+    if (!engineCurrent) {
         // A statement on the list brings SQLite's copy of the schema up to
         // date with the file, which another connection may have changed.
         Statement fresh(*this, "SELECT 1 FROM " + (schema == "temp" ? std::string("sqlite_temp_master")
@@ -440,7 +441,15 @@ bool Connection::SchemaHoldsTable(std::string_view schema, std::string_view name
 bool Connection::HasTableUncached(std::string_view schema, std::string_view name, bool viewToo) {
     // SQLite's own tables but sqlite_sequence are not rows of the list.
     const bool own = name.size() >= 7 && EqualNoCase(name.substr(0, 7), "sqlite_");
-    if (!viewToo && !own) return !(name.size() >= 2 && name[0] == '_' && name[1] == '_') && SchemaHoldsTable(schema, name);
+    if (!viewToo && !own) {
+        if (name.size() >= 2 && name[0] == '_' && name[1] == '_') return false;
+        // Once brought up to date, SQLite's copy stays so until another
+        // connection changes the file, which drops what was found.
+        const std::string db(schema);
+        const bool has = SchemaHoldsTable(schema, name, names_.engineCurrent.count(db) != 0);
+        names_.engineCurrent.insert(db);
+        return has;
+    }
     const std::string master = schema == "temp" ? "sqlite_temp_master" : QuoteIdentifier(schema) + ".sqlite_master";
     Statement st(*this, "SELECT 1 FROM " + master + " WHERE type " + (viewToo ? "= 'view'" : "= 'table'") +
                             " AND name = ?1 COLLATE NOCASE AND substr(name, 1, 2) <> '__'");
@@ -456,17 +465,25 @@ bool Connection::HasTable(std::string_view schema, std::string_view name, bool v
 bool Connection::HasTableKnown(std::string_view schema, std::string_view name, bool viewToo) {
     nameKey_.assign(schema);
     nameKey_ += viewToo ? "\x1fv\x1f" : "\x1ft\x1f";
+    const std::size_t lowered = nameKey_.size();
     nameKey_ += LowerAscii(name);
     if (const auto it = names_.tables.find(nameKey_); it != names_.tables.end()) return it->second;
     // A season file holds a table per site and a run asks for each in turn:
     // past a few names the schema's whole list is read once, so a look-up
     // does not scan the schema again for every site.
-    auto listed = names_.listed.find(std::string(schema));
-    if (listed == names_.listed.end() && ++names_.unlisted[std::string(schema)] > kNamesBeforeListing) {
-        listed = names_.listed.emplace(std::string(schema), ListNames(schema)).first;
+    const std::string db(schema);
+    auto listed = names_.listed.find(db);
+    if (listed == names_.listed.end() && ++names_.unlisted[db] > kNamesBeforeListing) {
+        listed = names_.listed.emplace(db, ListNames(schema)).first;
+        names_.unsure.erase(db);
     }
-    const bool has = listed != names_.listed.end() ? listed->second.count(nameKey_.substr(schema.size())) > 0
-                                                   : HasTableUncached(schema, name, viewToo);
+    bool fromList = listed != names_.listed.end();
+    if (fromList) {
+        const auto unsure = names_.unsure.find(db);
+        fromList = unsure == names_.unsure.end() || unsure->second.count(nameKey_.substr(lowered)) == 0;
+    }
+    const bool has = fromList ? listed->second.count(nameKey_.substr(schema.size())) > 0
+                              : HasTableUncached(schema, name, viewToo);
     names_.tables.emplace(nameKey_, has);
     return has;
 }
@@ -486,26 +503,100 @@ std::unordered_set<std::string> Connection::ListNames(std::string_view schema) {
 }
 
 void Connection::FinishVersionStatements() {
-    for (auto& [schema, st] : versionStatements_) sqlite3_finalize(st);
+    for (auto& probe : versionStatements_) {
+        sqlite3_finalize(probe.schemaVersion);
+        sqlite3_finalize(probe.dataVersion);
+    }
     versionStatements_.clear();
 }
 
 void Connection::ForgetNames() { names_ = NameCache{}; }
+
+int Connection::NoteSchemaChange(void* self, int action, const char* first, const char*, const char* schema,
+                                 const char*) {
+    auto& notes = static_cast<Connection*>(self)->schemaNotes_;
+    switch (action) {
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_CREATE_VTABLE:
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TEMP_TABLE:
+        case SQLITE_DROP_VIEW:
+        case SQLITE_DROP_TEMP_VIEW:
+        case SQLITE_DROP_VTABLE:
+            notes.emplace(std::string(schema ? schema : "") + '\x1f' + LowerAscii(first ? first : ""));
+            break;
+        case SQLITE_ALTER_TABLE:
+            // A rename does not say the new name: the schema is read afresh.
+            notes.emplace(std::string(first ? first : "") + '\x1f');
+            break;
+        default:
+            break;
+    }
+    return SQLITE_OK;
+}
+
+void Connection::TakeOwnSchemaChanges() {
+    for (const std::string& note : schemaNotes_) {
+        const auto bar = note.find('\x1f');
+        const std::string schema = note.substr(0, bar);
+        const std::string name = note.substr(bar + 1);
+        if (schema.empty() || name.empty()) {
+            ForgetNames();
+            break;
+        }
+        names_.tables.erase(schema + "\x1ft\x1f" + name);
+        names_.tables.erase(schema + "\x1fv\x1f" + name);
+        if (names_.listed.count(schema) != 0) names_.unsure[schema].insert(name);
+        if (name.starts_with("__")) {
+            names_.linksRead = false;
+            names_.links.clear();
+        }
+    }
+    DropSchemaNotes();
+}
+
+void Connection::DropSchemaNotes() {
+    // A change prepared but not yet run moves the schema later: its names
+    // stay noted until it is gone.
+    for (sqlite3_stmt* st = sqlite3_next_stmt(db_, nullptr); st != nullptr; st = sqlite3_next_stmt(db_, st)) {
+        if (sqlite3_stmt_readonly(st)) continue;
+        const char* sql = sqlite3_sql(st);
+        while (sql && std::isspace(static_cast<unsigned char>(*sql))) ++sql;
+        if (!sql) continue;
+        const std::string_view head(sql, std::min<std::size_t>(std::strlen(sql), 6));
+        if (EqualNoCase(head.substr(0, 6), "CREATE") || EqualNoCase(head.substr(0, 4), "DROP") ||
+            EqualNoCase(head.substr(0, 5), "ALTER")) {
+            return;
+        }
+    }
+    schemaNotes_.clear();
+}
+
+namespace {
+std::int64_t StepVersion(sqlite3_stmt* st, Connection& c, const char* what) {
+    if (!st) return -1;
+    const int rc = sqlite3_step(st);
+    const std::int64_t v = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_reset(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) c.Fail(rc, what);
+    return v;
+}
+}  // namespace
 
 void Connection::CheckNames() {
     if (!db_) dberr::Raise(dberr::ObjectInvalid);
     std::vector<std::string> schemas = {"main", "temp"};
     for (const auto& a : attached_) schemas.push_back(a.second);
     for (const auto& a : sources_) schemas.push_back(a.second);
-    bool same = versionStatements_.size() == schemas.size() + 1;
-    for (std::size_t i = 0; same && i < schemas.size(); ++i) same = versionStatements_[i].first == schemas[i];
+    bool same = versionStatements_.size() == schemas.size();
+    for (std::size_t i = 0; same && i < schemas.size(); ++i) same = versionStatements_[i].schema == schemas[i];
     if (!same) {
         FinishVersionStatements();
-        names_.counters.clear();
-        schemas.emplace_back();
-        for (const std::string& schema : schemas) {
-            const std::string sql = schema.empty() ? std::string("PRAGMA main.data_version")
-                                                   : "PRAGMA " + QuoteIdentifier(schema) + ".schema_version";
+        ForgetNames();
+        const auto prepare = [&](const std::string& sql) {
             sqlite3_stmt* st = nullptr;
             const int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr);
             if (rc != SQLITE_OK) {
@@ -513,7 +604,14 @@ void Connection::CheckNames() {
                 FinishVersionStatements();
                 Fail(rc, sql);
             }
-            versionStatements_.emplace_back(schema, st);
+            return st;
+        };
+        for (const std::string& schema : schemas) {
+            versionStatements_.push_back({schema, nullptr, nullptr});
+            VersionProbe& probe = versionStatements_.back();
+            probe.schemaVersion = prepare("PRAGMA " + QuoteIdentifier(schema) + ".schema_version");
+            // Only this connection writes its temp schema.
+            if (schema != "temp") probe.dataVersion = prepare("PRAGMA " + QuoteIdentifier(schema) + ".data_version");
         }
     }
     // Every commit to a file, by any connection, moves the change counter in
@@ -523,28 +621,47 @@ void Connection::CheckNames() {
     // versions are read as before.
     std::vector<std::uint32_t> counters;
     const bool countersRead = sqlite3_get_autocommit(db_) != 0 && ReadChangeCounters(counters);
-    if (countersRead && !names_.versions.empty() && counters == names_.counters) {
-        // Only this connection changes its temp schema, and without a commit.
-        sqlite3_stmt* st = versionStatements_[1].second;
-        const int rc = sqlite3_step(st);
-        const std::int64_t v = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
-        sqlite3_reset(st);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(rc, "schema_version");
-        if (v == names_.versions[1]) return;
+    if (countersRead && !names_.versions.empty() && counters == names_.counters &&
+        StepVersion(versionStatements_[1].schemaVersion, *this, "schema_version") == names_.versions[1].first) {
+        return;
     }
-    std::vector<std::int64_t> versions;
+    std::vector<std::pair<std::int64_t, std::int64_t>> versions;
     versions.reserve(versionStatements_.size());
-    for (auto& [schema, st] : versionStatements_) {
-        const int rc = sqlite3_step(st);
-        const std::int64_t v = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
-        sqlite3_reset(st);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(rc, schema.empty() ? "data_version" : "schema_version");
-        versions.push_back(v);
+    for (const auto& probe : versionStatements_) {
+        const std::int64_t schemaVersion = StepVersion(probe.schemaVersion, *this, "schema_version");
+        versions.emplace_back(schemaVersion, StepVersion(probe.dataVersion, *this, "data_version"));
     }
-    if (versions != names_.versions) {
-        ForgetNames();
-        names_.versions = std::move(versions);
+    if (!names_.versions.empty() && versions != names_.versions) {
+        // A file another connection committed to moves its data version;
+        // this connection's own changes move only the schema's. Those are
+        // taken name by name, so a new site's table does not cost a fresh
+        // read of the whole schema and the links.
+        bool others = false;
+        bool own = false;
+        for (std::size_t i = 0; i < versions.size(); ++i) {
+            const auto [schemaVersion, dataVersion] = versions[i];
+            const auto [schemaWas, dataWas] = names_.versions[i];
+            if (dataVersion != dataWas) {
+                if (schemaVersion != schemaWas) others = true;
+                // The links are rows of the file itself.
+                if (i == 0) {
+                    names_.linksRead = false;
+                    names_.links.clear();
+                }
+            } else if (schemaVersion > schemaWas) {
+                own = true;
+            } else if (schemaVersion < schemaWas) {
+                others = true;  // a change taken back
+            }
+        }
+        if (others) {
+            ForgetNames();
+            DropSchemaNotes();
+        } else if (own) {
+            TakeOwnSchemaChanges();
+        }
     }
+    names_.versions = std::move(versions);
     // Read before the versions: a commit in between is noticed next time.
     if (countersRead) {
         names_.counters = std::move(counters);
@@ -556,8 +673,9 @@ void Connection::CheckNames() {
 bool Connection::ReadChangeCounters(std::vector<std::uint32_t>& counters) {
     counters.clear();
     counters.reserve(versionStatements_.size());
-    for (const auto& [schema, st] : versionStatements_) {
-        if (schema.empty() || schema == "temp") continue;
+    for (const auto& probe : versionStatements_) {
+        const std::string& schema = probe.schema;
+        if (schema == "temp") continue;
         sqlite3_file* file = nullptr;
         if (sqlite3_file_control(db_, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
             file->pMethods == nullptr) {

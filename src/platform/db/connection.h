@@ -178,7 +178,8 @@ private:
     bool HasTableUncached(std::string_view schema, std::string_view name, bool viewToo);
     // A table of the schema, hidden ones too, found by name in the schema
     // SQLite holds: no scan of the file's list, which has a table a site.
-    bool SchemaHoldsTable(std::string_view schema, std::string_view name);
+    // engineCurrent: SQLite's copy of the schema is known to be up to date.
+    bool SchemaHoldsTable(std::string_view schema, std::string_view name, bool engineCurrent = false);
     // The same from what CheckNames last found, the file not looked at again.
     bool HasTableKnown(std::string_view schema, std::string_view name, bool viewToo);
     // Every table and view of the schema, as HasTableKnown keys them after
@@ -188,31 +189,49 @@ private:
     const LinkInfo* FindLinkKnown(std::string_view name);
     std::string LinkSchemaKnown(const LinkInfo& link);
     std::vector<LinkInfo> ReadLinks();
-    // What the file's schema and links were found to be, kept while the
-    // schema versions of every attached file and the data version of the
-    // file itself (which another connection's change of the links moves)
-    // stay as they were; this connection's own link changes drop it.
+    // What the file's schema and links were found to be, kept while no other
+    // connection commits to an attached file (its data version moves) and
+    // brought up to date with this connection's own changes of the schema,
+    // name by name; this connection's own link changes drop it.
     void CheckNames();
     // The change counter of each attached file's header, in the order of
     // versionStatements_; false when one cannot be read or does not count.
     bool ReadChangeCounters(std::vector<std::uint32_t>& counters);
     void ForgetNames();
     void FinishVersionStatements();
+    // The engine's authorizer: notes each table or view a statement being
+    // prepared makes, drops or alters.
+    static int NoteSchemaChange(void* self, int action, const char* first, const char* second, const char* schema,
+                                const char* trigger);
+    // The names noted are looked up again; the rest stay as found.
+    void TakeOwnSchemaChanges();
+    void DropSchemaNotes();
 
     struct NameCache {
-        std::vector<std::int64_t> versions;
+        // Each attached schema's schema version and data version.
+        std::vector<std::pair<std::int64_t, std::int64_t>> versions;
         // The files' change counters when the versions were last read.
         std::vector<std::uint32_t> counters;
         bool linksRead = false;
         std::vector<LinkInfo> links;
         std::unordered_map<std::string, bool> tables;
-        // By schema: the names looked for one by one, and the lists read.
+        // By schema: the names looked for one by one, the lists read, and
+        // the names this connection changed since its list was read.
         std::unordered_map<std::string, int> unlisted;
         std::unordered_map<std::string, std::unordered_set<std::string>> listed;
+        std::unordered_map<std::string, std::unordered_set<std::string>> unsure;
+        // The schemas SQLite's copy was brought up to date for.
+        std::unordered_set<std::string> engineCurrent;
     };
     NameCache names_;
-    // PRAGMA <schema>.schema_version for each attached schema, then the file's data_version.
-    std::vector<std::pair<std::string, sqlite3_stmt*>> versionStatements_;
+    // "<schema>\x1f<name in lower case>"; no name when the whole schema must be read again.
+    std::unordered_set<std::string> schemaNotes_;
+    struct VersionProbe {
+        std::string schema;
+        sqlite3_stmt* schemaVersion = nullptr;
+        sqlite3_stmt* dataVersion = nullptr;  // none for temp
+    };
+    std::vector<VersionProbe> versionStatements_;
     std::string nameKey_;
 
     std::string name_;

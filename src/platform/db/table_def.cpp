@@ -105,12 +105,9 @@ std::string IndexName(std::string_view table, std::string_view index) {
     return std::string(table) + "_" + std::string(index);
 }
 
-bool IndexExists(Connection& c, const std::string& name) {
-    // Looked up by name, not found by a scan of the schema's list: a season
-    // file holds an index a site.
-    Statement st(c, "SELECT 1 FROM pragma_index_info(?1, 'main')");
-    st.Bind(1, Variant(name));
-    return st.Step();
+std::int64_t SchemaVersion(Connection& c) {
+    Statement st(c, "PRAGMA main.schema_version");
+    return st.Step() ? sqlite3_column_int64(st.Get(), 0) : -1;
 }
 
 const DefField* CounterOf(const TableDef& def) {
@@ -129,12 +126,16 @@ void CreateIndexes(Connection& c, std::string_view table, const TableDef& def, s
     for (const auto& index : def.indexes) {
         if (IsCounterPrimary(def, index)) continue;  // the counter is the key already
         const std::string name = IndexName(table, index.name);
-        if (IndexExists(c, name)) continue;
         std::string cols;
         for (const auto& f : index.fields) cols += (cols.empty() ? "" : ", ") + QuoteIdentifier(f);
-        c.Exec(std::string("CREATE ") + (index.primary || index.unique ? "UNIQUE " : "") + "INDEX " +
+        // An index of that name already there is kept. Asked of the engine
+        // by the statement itself, not by a look-up before it: a season file
+        // holds an index a site, and every look-up of a name costs more with
+        // each one.
+        const std::int64_t before = SchemaVersion(c);
+        c.Exec(std::string("CREATE ") + (index.primary || index.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
                QuoteIdentifier(name) + " ON " + QuoteIdentifier(table) + " (" + cols + ")");
-        changes.push_back("Index " + index.name + " added");
+        if (SchemaVersion(c) != before) changes.push_back("Index " + index.name + " added");
     }
 }
 

@@ -144,5 +144,69 @@ TEST_F(ConnectionNamesTest, ANameLookedUpAfterAChangeAnswersAsTheListDoes) {
     }
 }
 
+// The connection's own changes are taken name by name into what it found,
+// after the list was read too; the other names keep their answers.
+TEST_F(ConnectionNamesTest, ItsOwnChangesAreSeenNameByName) {
+    auto one = Open("S.MDB", true);
+    for (int s = 1; s <= 12; ++s) one->Exec("CREATE TABLE R" + std::to_string(s) + " (V INTEGER)");
+    for (int s = 1; s <= 12; ++s) ASSERT_TRUE(one->IsLocalTable("R" + std::to_string(s)));
+    struct Case {
+        const char* sql;
+        const char* name;
+        JetNameInfo::Kind kind;
+    };
+    const Case cases[] = {
+        {"CREATE TABLE R13 (V INTEGER)", "r13", JetNameInfo::Kind::Table},
+        {"DROP TABLE R3", "R3", JetNameInfo::Kind::Unknown},
+        {"CREATE VIEW R3 AS SELECT V FROM R1", "R3", JetNameInfo::Kind::View},
+        {"ALTER TABLE R4 RENAME TO MOVED", "MOVED", JetNameInfo::Kind::Table},
+        {"CREATE TABLE R20 AS SELECT V FROM R1", "R4", JetNameInfo::Kind::Unknown},
+        {"CREATE TEMP VIEW R5 AS SELECT 1 AS X", "R5", JetNameInfo::Kind::Table},
+        {"DROP TABLE main.R5", "R5", JetNameInfo::Kind::View},
+    };
+    for (const Case& c : cases) {
+        one->Exec(c.sql);
+        EXPECT_EQ(Kind(*one, c.name), c.kind) << c.sql;
+    }
+    EXPECT_TRUE(one->IsLocalTable("R20"));
+    EXPECT_FALSE(one->IsLocalTable("R3"));
+    for (int s = 6; s <= 12; ++s) EXPECT_TRUE(one->IsLocalTable("R" + std::to_string(s))) << s;
+}
+
+// A change prepared before a look-up and run after it moves the schema
+// later: the name it makes is still seen.
+TEST_F(ConnectionNamesTest, AChangeRunAfterALookUpIsSeen) {
+    auto one = Open("S.MDB", true);
+    one->Exec("CREATE TABLE R1 (V INTEGER)");
+    one->Exec("CREATE TABLE R3 (V INTEGER)");
+    Statement later(*one, "CREATE TABLE R2 (V INTEGER)");
+    EXPECT_TRUE(one->IsLocalTable("R3"));
+    EXPECT_FALSE(one->IsLocalTable("R2"));
+    later.Step();
+    EXPECT_TRUE(one->IsLocalTable("R2"));
+}
+
+// Another connection's change beside one of its own, and its own change
+// taken back by the engine, are not taken for its own changes alone.
+TEST_F(ConnectionNamesTest, ChangesOfOthersOrTakenBackAreNotTakenAsItsOwn) {
+    auto one = Open("S.MDB", true);
+    one->Exec("CREATE TABLE R1 (V INTEGER)");
+    auto two = Open("S.MDB");
+    EXPECT_FALSE(one->IsLocalTable("R2"));
+    two->Exec("CREATE TABLE R2 (V INTEGER)");
+    one->Exec("CREATE TABLE R3 (V INTEGER)");
+    EXPECT_TRUE(one->IsLocalTable("R2"));
+    EXPECT_TRUE(one->IsLocalTable("R3"));
+
+    one->Exec("BEGIN");
+    one->Exec("DROP TABLE R1");
+    one->Exec("CREATE TABLE R4 (V INTEGER)");
+    EXPECT_FALSE(one->IsLocalTable("R1"));
+    EXPECT_TRUE(one->IsLocalTable("R4"));
+    one->Exec("ROLLBACK");
+    EXPECT_TRUE(one->IsLocalTable("R1"));
+    EXPECT_FALSE(one->IsLocalTable("R4"));
+}
+
 }  // namespace
 }  // namespace terva::db
