@@ -206,26 +206,21 @@ Statement& Recordset::UpdateStatement(std::size_t table, const std::vector<std::
 Statement& Recordset::InsertStatement(std::size_t table, const std::vector<std::size_t>& cols) {
     if (Statement* kept = Kept(Write::Insert, table, cols)) return *kept;
     const std::string qualified = QuoteIdentifier(tables_[table].schema) + "." + QuoteIdentifier(tables_[table].source);
-    if (cols.empty()) return Keep(Write::Insert, table, cols, "INSERT INTO " + qualified + " DEFAULT VALUES");
+    // The row comes back as stored (its defaults, the counter) from the
+    // insert itself.
+    std::string returning;
+    for (const Column& col : columns_) {
+        if (col.table != static_cast<int>(table)) continue;
+        returning += (returning.empty() ? " RETURNING " : ", ") + QuoteIdentifier(col.origin);
+    }
+    if (cols.empty()) return Keep(Write::Insert, table, cols, "INSERT INTO " + qualified + " DEFAULT VALUES" + returning);
     std::string names, params;
     for (std::size_t j = 0; j < cols.size(); ++j) {
         names += (j ? ", " : "") + QuoteIdentifier(columns_[cols[j]].origin);
         params += (j ? ", ?" : "?") + std::to_string(j + 1);
     }
-    return Keep(Write::Insert, table, cols, "INSERT INTO " + qualified + " (" + names + ") VALUES (" + params + ")");
-}
-
-Statement& Recordset::RereadStatement(std::size_t table) {
-    static const std::vector<std::size_t> kAll;
-    if (Statement* kept = Kept(Write::Reread, table, kAll)) return *kept;
-    std::string select;
-    for (const Column& col : columns_) {
-        if (col.table != static_cast<int>(table)) continue;
-        select += (select.empty() ? "" : ", ") + QuoteIdentifier(col.origin);
-    }
-    return Keep(Write::Reread, table, kAll,
-                "SELECT " + select + " FROM " + QuoteIdentifier(tables_[table].schema) + "." +
-                    QuoteIdentifier(tables_[table].source) + " WHERE rowid = ?1");
+    return Keep(Write::Insert, table, cols,
+                "INSERT INTO " + qualified + " (" + names + ") VALUES (" + params + ")" + returning);
 }
 
 Statement& Recordset::Cached(const std::string& sql) {
@@ -797,32 +792,31 @@ void Recordset::Update() {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         if (changed_[i]) cols.push_back(i);
     }
+    std::vector<Variant>& stored = pending_;
     {
         const bool wasCurrent = WritesOnlyOwn();
         Statement& st = InsertStatement(static_cast<std::size_t>(target), cols);
         for (std::size_t j = 0; j < cols.size(); ++j) st.Bind(static_cast<int>(j + 1), pending_[cols[j]]);
-        st.Step();
+        const bool returned = st.Step();
+        std::fill(stored.begin(), stored.end(), Variant::Null());
+        if (returned) {
+            int j = 0;
+            for (std::size_t i = 0; i < columns_.size(); ++i) {
+                if (columns_[i].table == target) stored[i] = ReadColumn(st.Get(), j++, columns_[i].type);
+            }
+            while (st.Step()) {
+            }
+        }
         rowsWritten_ = sqlite3_changes(c.Handle());
         NoteOwnWrites(wasCurrent);
     }
     const std::int64_t rowid = sqlite3_last_insert_rowid(c.Handle());
 
-    // The new row as stored (defaults, the counter), added at the end.
+    // The new row as stored, added at the end.
     Row row = store_.Allocate(nextKey_++);
-    std::uninitialized_fill_n(row.values, columns_.size(), Variant::Null());
+    std::uninitialized_move_n(stored.begin(), columns_.size(), row.values);
     store_.Constructed();
     row.rowids[static_cast<std::size_t>(target)] = rowid;
-    if (std::any_of(columns_.begin(), columns_.end(), [&](const Column& col) { return col.table == target; })) {
-        Statement& st = RereadStatement(static_cast<std::size_t>(target));
-        st.Bind(1, Variant(static_cast<double>(rowid)));
-        if (st.Step()) {
-            int j = 0;
-            for (std::size_t i = 0; i < columns_.size(); ++i) {
-                if (columns_[i].table != target) continue;
-                row.values[i] = ReadColumn(st.Get(), j++, columns_[i].type);
-            }
-        }
-    }
     lastModified_ = row.key;
     // The current record stays; at EOF the position stays past the end.
     const bool atEnd = pos_ >= static_cast<long>(rows_.size());

@@ -180,11 +180,10 @@ private:
     Statement& Cached(const std::string& sql);
     // The UPDATE of the given fields of one base table.
     Statement& UpdateStatement(std::size_t table, const std::vector<std::size_t>& cols);
-    // The INSERT of the given fields into one base table.
+    // The INSERT of the given fields into one base table, giving back the
+    // row's fields of that table.
     Statement& InsertStatement(std::size_t table, const std::vector<std::size_t>& cols);
-    // The SELECT of one base table's fields of the row just added.
-    Statement& RereadStatement(std::size_t table);
-    enum class Write { Update, Insert, Reread };
+    enum class Write { Update, Insert };
     Statement* Kept(Write kind, std::size_t table, const std::vector<std::size_t>& cols);
     Statement& Keep(Write kind, std::size_t table, const std::vector<std::size_t>& cols, const std::string& sql);
     struct UpdateKey {
