@@ -864,11 +864,15 @@ std::int64_t Connection::UnseenWrites() const {
 
 void Connection::OnRolledBack(void* self) { ++static_cast<Connection*>(self)->rollbacks_; }
 
-std::uint64_t Connection::TableWrites(std::string_view schema, std::string_view table) const {
+std::string Connection::TableKey(std::string_view schema, std::string_view table) {
     std::string key;
     AppendFolded(key, schema);
     key += '.';
     AppendFolded(key, table);
+    return key;
+}
+
+std::uint64_t Connection::TableWrites(const std::string& key) const {
     const auto it = tableWrites_.find(key);
     return it == tableWrites_.end() ? 0 : it->second;
 }

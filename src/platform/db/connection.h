@@ -160,7 +160,12 @@ public:
     // Rows written to a table of a schema through this connection since it
     // opened: every row inserted, updated or deleted, rolled back or not.
     // Names without regard to case.
-    std::uint64_t TableWrites(std::string_view schema, std::string_view table) const;
+    std::uint64_t TableWrites(std::string_view schema, std::string_view table) const {
+        return TableWrites(TableKey(schema, table));
+    }
+    // The same by the table's key, made once for many looks.
+    static std::string TableKey(std::string_view schema, std::string_view table);
+    std::uint64_t TableWrites(const std::string& key) const;
     // Rows changed that no table's count saw: a DELETE of a whole table
     // empties it at once, unseen row by row. Moves when one ran.
     std::int64_t UnseenWrites() const;

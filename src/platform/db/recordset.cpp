@@ -206,21 +206,26 @@ Statement& Recordset::UpdateStatement(std::size_t table, const std::vector<std::
 Statement& Recordset::InsertStatement(std::size_t table, const std::vector<std::size_t>& cols) {
     if (Statement* kept = Kept(Write::Insert, table, cols)) return *kept;
     const std::string qualified = QuoteIdentifier(tables_[table].schema) + "." + QuoteIdentifier(tables_[table].source);
-    // The row comes back as stored (its defaults, the counter) from the
-    // insert itself.
-    std::string returning;
-    for (const Column& col : columns_) {
-        if (col.table != static_cast<int>(table)) continue;
-        returning += (returning.empty() ? " RETURNING " : ", ") + QuoteIdentifier(col.origin);
-    }
-    if (cols.empty()) return Keep(Write::Insert, table, cols, "INSERT INTO " + qualified + " DEFAULT VALUES" + returning);
+    if (cols.empty()) return Keep(Write::Insert, table, cols, "INSERT INTO " + qualified + " DEFAULT VALUES");
     std::string names, params;
     for (std::size_t j = 0; j < cols.size(); ++j) {
         names += (j ? ", " : "") + QuoteIdentifier(columns_[cols[j]].origin);
         params += (j ? ", ?" : "?") + std::to_string(j + 1);
     }
-    return Keep(Write::Insert, table, cols,
-                "INSERT INTO " + qualified + " (" + names + ") VALUES (" + params + ")" + returning);
+    return Keep(Write::Insert, table, cols, "INSERT INTO " + qualified + " (" + names + ") VALUES (" + params + ")");
+}
+
+Statement& Recordset::RereadStatement(std::size_t table) {
+    static const std::vector<std::size_t> kAll;
+    if (Statement* kept = Kept(Write::Reread, table, kAll)) return *kept;
+    std::string select;
+    for (const Column& col : columns_) {
+        if (col.table != static_cast<int>(table)) continue;
+        select += (select.empty() ? "" : ", ") + QuoteIdentifier(col.origin);
+    }
+    return Keep(Write::Reread, table, kAll,
+                "SELECT " + select + " FROM " + QuoteIdentifier(tables_[table].schema) + "." +
+                    QuoteIdentifier(tables_[table].source) + " WHERE rowid = ?1");
 }
 
 Statement& Recordset::Cached(const std::string& sql) {
@@ -245,7 +250,7 @@ void Recordset::Load() {
         for (const auto& ref : t.tables) {
             if (!ref.rowTable) continue;
             inject += " " + QuoteIdentifier(ref.alias) + ".rowid AS " + QuoteIdentifier("__rid" + std::to_string(ridCount)) + ",";
-            tables_.push_back({ref.alias, ref.schema, ref.source});
+            tables_.push_back({ref.alias, ref.schema, ref.source, Connection::TableKey(ref.schema, ref.source)});
             ++ridCount;
         }
         sql.insert(t.selectListPos, inject);
@@ -365,22 +370,27 @@ Recordset::Mark Recordset::TakeMark() {
 std::vector<std::uint64_t> Recordset::TableWrites() const {
     std::vector<std::uint64_t> writes;
     writes.reserve(tables_.size());
-    for (const Table& table : tables_) writes.push_back(connection_->TableWrites(table.schema, table.source));
+    for (const Table& table : tables_) writes.push_back(connection_->TableWrites(table.key));
     return writes;
 }
 
 bool Recordset::WritesOnlyOwn() const {
-    return marked_ && connection_->Rollbacks() == mark_.rollbacks && connection_->UnseenWrites() == mark_.unseen &&
-           TableWrites() == mark_.writes;
+    if (!marked_ || connection_->Rollbacks() != mark_.rollbacks || connection_->UnseenWrites() != mark_.unseen) {
+        return false;
+    }
+    for (std::size_t k = 0; k < tables_.size(); ++k) {
+        if (connection_->TableWrites(tables_[k].key) != mark_.writes[k]) return false;
+    }
+    return true;
 }
 
 void Recordset::NoteOwnWrites(bool wasCurrent) {
     if (!marked_) return;
-    if (wasCurrent) {
-        mark_.writes = TableWrites();
-    } else {
+    if (!wasCurrent) {
         marked_ = false;
+        return;
     }
+    for (std::size_t k = 0; k < tables_.size(); ++k) mark_.writes[k] = connection_->TableWrites(tables_[k].key);
 }
 
 bool Recordset::StillCurrent() {
@@ -792,31 +802,32 @@ void Recordset::Update() {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         if (changed_[i]) cols.push_back(i);
     }
-    std::vector<Variant>& stored = pending_;
     {
         const bool wasCurrent = WritesOnlyOwn();
         Statement& st = InsertStatement(static_cast<std::size_t>(target), cols);
         for (std::size_t j = 0; j < cols.size(); ++j) st.Bind(static_cast<int>(j + 1), pending_[cols[j]]);
-        const bool returned = st.Step();
-        std::fill(stored.begin(), stored.end(), Variant::Null());
-        if (returned) {
-            int j = 0;
-            for (std::size_t i = 0; i < columns_.size(); ++i) {
-                if (columns_[i].table == target) stored[i] = ReadColumn(st.Get(), j++, columns_[i].type);
-            }
-            while (st.Step()) {
-            }
-        }
+        st.Step();
         rowsWritten_ = sqlite3_changes(c.Handle());
         NoteOwnWrites(wasCurrent);
     }
     const std::int64_t rowid = sqlite3_last_insert_rowid(c.Handle());
 
-    // The new row as stored, added at the end.
+    // The new row as stored (defaults, the counter), added at the end.
     Row row = store_.Allocate(nextKey_++);
-    std::uninitialized_move_n(stored.begin(), columns_.size(), row.values);
+    std::uninitialized_fill_n(row.values, columns_.size(), Variant::Null());
     store_.Constructed();
     row.rowids[static_cast<std::size_t>(target)] = rowid;
+    if (std::any_of(columns_.begin(), columns_.end(), [&](const Column& col) { return col.table == target; })) {
+        Statement& st = RereadStatement(static_cast<std::size_t>(target));
+        st.Bind(1, Variant(static_cast<double>(rowid)));
+        if (st.Step()) {
+            int j = 0;
+            for (std::size_t i = 0; i < columns_.size(); ++i) {
+                if (columns_[i].table != target) continue;
+                row.values[i] = ReadColumn(st.Get(), j++, columns_[i].type);
+            }
+        }
+    }
     lastModified_ = row.key;
     // The current record stays; at EOF the position stays past the end.
     const bool atEnd = pos_ >= static_cast<long>(rows_.size());

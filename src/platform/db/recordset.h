@@ -131,6 +131,7 @@ private:
     };
     struct Table {
         std::string alias, schema, source;
+        std::string key;  // the connection's key of its written rows
     };
     // A row's cells and base-table row ids live in the row store's blocks.
     struct Row {
@@ -180,10 +181,11 @@ private:
     Statement& Cached(const std::string& sql);
     // The UPDATE of the given fields of one base table.
     Statement& UpdateStatement(std::size_t table, const std::vector<std::size_t>& cols);
-    // The INSERT of the given fields into one base table, giving back the
-    // row's fields of that table.
+    // The INSERT of the given fields into one base table.
     Statement& InsertStatement(std::size_t table, const std::vector<std::size_t>& cols);
-    enum class Write { Update, Insert };
+    // The SELECT of one base table's fields of the row just added.
+    Statement& RereadStatement(std::size_t table);
+    enum class Write { Update, Insert, Reread };
     Statement* Kept(Write kind, std::size_t table, const std::vector<std::size_t>& cols);
     Statement& Keep(Write kind, std::size_t table, const std::vector<std::size_t>& cols, const std::string& sql);
     struct UpdateKey {
