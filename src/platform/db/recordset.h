@@ -196,7 +196,8 @@ private:
     };
 
     // What StillCurrent compares: each base table's schema's versions, the
-    // rows written to each base table, and the connection's rollbacks.
+    // rows written to each base table, the connection's rollbacks and its
+    // rows changed unseen.
     struct Mark {
         std::vector<std::int64_t> versions;
         std::vector<std::uint64_t> writes;
