@@ -188,6 +188,7 @@ void CVCRData::Put(int dataRow, long physical, const Variant& value) {
 }
 
 void CVCRData::ClearContents() {
+    kept_.reset();
     rows_.assign(1, CGraphLine());
     fieldCount_ = 0;
     fieldList_.clear();

@@ -469,6 +469,13 @@ private:
     // at: the record of the type, nullptr when the table has none.
     void SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type, const db::Bookmark* at);
     bool SaveData(const RecordsetPtr& rs, std::unordered_map<long, db::Bookmark>& byId);
+    // The fixed records and the dirty columns written through the site's records.
+    bool WriteRecords(const RecordsetPtr& rs);
+    enum class SaveOutcome { Written, Failed, ReadAgain };
+    // One save in one transaction; ReadAgain when the kept records proved
+    // out of date and the save was rolled back.
+    SaveOutcome WriteChangesOnce(const Database& db, bool mayUseKept);
+    void Keep(RecordsetPtr rs);
     bool WriteChanges();
     bool UpdateReadingsPrivate(bool wholeSeason);
     void ClearRecordOrRaise(const RecordsetPtr& rs, std::int16_t type);
@@ -536,6 +543,11 @@ private:
     std::vector<CGraphLine> rows_;
     std::int16_t fieldCount_ = 0;
     std::string fieldList_;
+    // The site's records as the last load read them and the saves since
+    // left them: a save finds what differs there without reading the table
+    // again, while nothing else wrote to it.
+    RecordsetPtr kept_;
+    std::string keptFile_, keptTable_;
     std::int16_t numDepths_ = 0;
     std::int16_t numKeys_ = 0;
     std::int16_t typeRow_ = 0, idRow_ = 0, selectedRow_ = 0, dateRow_ = 0, firstProbeRow_ = 0, lastProbeRow_ = 0,

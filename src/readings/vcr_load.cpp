@@ -268,8 +268,11 @@ bool CVCRData::LoadReadingsData(int special) {
         }
 
         const bool fixedLoaded = LoadFixedData(rs, fixed);
-        rs->Close();
-        if (!fixedLoaded) return LoadFailed("LoadFixedData()");
+        if (!fixedLoaded) {
+            rs->Close();
+            return LoadFailed("LoadFixedData()");
+        }
+        Keep(std::move(rs));
         readingsDirty_ = false;
         fixedDirty_ = false;
         firstDirty_ = kNoneDirty;

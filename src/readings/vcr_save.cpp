@@ -8,6 +8,7 @@
 #include "seasons/sites/site_source.h"
 #include "readings/vcr_data.h"
 #include "base/kernel/errors.h"
+#include "platform/db/db_errors.h"
 #include "runtime/files/file_lists.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
@@ -54,6 +55,10 @@ bool HoldsAlready(const Variant& stored, const Variant& value) {
     return stored == value;
 }
 
+// A record the save edits is no longer in the table: the save starts again
+// from the table as it is.
+struct RecordGone {};
+
 // A field of the store: its row and its data row.
 struct StoreField {
     int row = 0;
@@ -82,6 +87,7 @@ bool WriteFields(const RecordsetPtr& rs, bool exists, bool allFields, const std:
     if (exists) rs->Edit();
     for (const auto& [d, value] : writes) rs->SetValue(d, value);
     rs->Update();
+    if (exists && rs->RowsWritten() == 0) throw RecordGone{};
     return true;
 }
 
@@ -180,6 +186,8 @@ bool CVCRData::SaveFixedData(const RecordsetPtr& rs, const std::unordered_map<lo
         }
         fixedDirty_ = false;
         return true;
+    } catch (const RecordGone&) {
+        throw;
     } catch (...) {
         Report(type == 0 ? "SaveFixedData" : "SaveFixedRecord");
         return false;
@@ -221,10 +229,80 @@ bool CVCRData::SaveData(const RecordsetPtr& rs, std::unordered_map<long, db::Boo
         readingsDirty_ = false;
         ++cleanStamp_;
         return true;
+    } catch (const RecordGone&) {
+        throw;
     } catch (...) {
         Report("SaveData()");
         return false;
     }
+}
+
+bool CVCRData::WriteRecords(const RecordsetPtr& rs) {
+    // Each record is found by its type or its ID; of two fixed records of a
+    // type the first made is the one kept up to date.
+    std::unordered_map<long, db::Bookmark> byId, byType;
+    std::unordered_map<long, long> typeIds;
+    for (; rs->RecordCount() > 0 && !rs->Eof(); rs->MoveNext()) {
+        const Variant typeValue = rs->Value(typeDataRow_);
+        if (typeValue.IsNull()) continue;
+        const auto type = static_cast<long>(FieldNumber(typeValue));
+        const auto id = static_cast<long>(FieldNumber(rs->Value(idDataRow_)));
+        if (type >= 0) {
+            byId.emplace(id, rs->GetBookmark());
+        } else if (const auto [it, added] = typeIds.emplace(type, id); added || id < it->second) {
+            it->second = id;
+            byType.insert_or_assign(type, rs->GetBookmark());
+        }
+    }
+    return (!fixedDirty_ || SaveFixedData(rs, byType)) && SaveData(rs, byId);
+}
+
+CVCRData::SaveOutcome CVCRData::WriteChangesOnce(const Database& db, bool mayUseKept) {
+    RecordsetPtr kept = std::move(kept_);
+    kept_.reset();
+    try {
+        db::Transaction transaction(*db);
+        std::string table;
+        if (!TableRef(table)) return SaveOutcome::Failed;
+        // The records as the load read them and the saves since left them,
+        // while nothing else wrote to the table; otherwise read again.
+        RecordsetPtr rs;
+        if (mayUseKept && kept && kept->IsOpen() && keptFile_ == databaseName_ && keptTable_ == table_ &&
+            kept->StillCurrent()) {
+            rs = std::move(kept);
+        } else {
+            if (kept) kept->Close();
+            long count = 0;
+            if (!OpenRecordsetDB(db, "SELECT " + fieldList_ + " FROM " + table, db::dbOpenDynaset, count, rs)) {
+                return SaveOutcome::Failed;
+            }
+        }
+        if (rs->RecordCount() > 0) rs->MoveFirst();
+        if (!WriteRecords(rs)) {
+            rs->Close();
+            return SaveOutcome::Failed;
+        }
+        transaction.Commit();
+        Keep(std::move(rs));
+        return SaveOutcome::Written;
+    } catch (const RecordGone&) {
+        if (mayUseKept) return SaveOutcome::ReadAgain;
+        try {
+            dberr::Raise(dberr::RecordDeleted);
+        } catch (...) {
+            Report("SaveReadings");
+        }
+        return SaveOutcome::Failed;
+    } catch (...) {
+        Report("SaveReadings");
+        return SaveOutcome::Failed;
+    }
+}
+
+void CVCRData::Keep(RecordsetPtr rs) {
+    kept_ = std::move(rs);
+    keptFile_ = databaseName_;
+    keptTable_ = table_;
 }
 
 bool CVCRData::WriteChanges() {
@@ -241,47 +319,28 @@ bool CVCRData::WriteChanges() {
         if (ColumnDirty(c)) pending.push_back({c, Cell(idRow_, c)});
     }
     const bool wasFixedDirty = fixedDirty_;
+    const bool wasReadingsDirty = readingsDirty_;
     const long firstDirty = firstDirty_;
-    try {
-        db::Transaction transaction(*db);
-        // One read of the site's records serves both the fixed records and
-        // the columns: each record is found by its type or its ID.
-        std::string table;
-        long count = 0;
-        RecordsetPtr rs;
-        bool ok = TableRef(table) &&
-                  OpenRecordsetDB(db, "SELECT " + fieldList_ + " FROM " + table, db::dbOpenDynaset, count, rs);
-        std::unordered_map<long, db::Bookmark> byId, byType;
-        for (; ok && count > 0 && !rs->Eof(); rs->MoveNext()) {
-            const Variant typeValue = rs->Value(typeDataRow_);
-            if (typeValue.IsNull()) continue;
-            const auto type = static_cast<long>(FieldNumber(typeValue));
-            if (type >= 0) {
-                byId.emplace(static_cast<long>(FieldNumber(rs->Value(idDataRow_))), rs->GetBookmark());
-            } else {
-                byType.emplace(type, rs->GetBookmark());
+    auto giveBack = [&] {
+        for (const Column& column : pending) {
+            const long p = Physical(column.column);
+            if (idRow_ > 0 && p != kNoColumn) {
+                Put(idDataRow_, p, Variant(column.id));
+                Restamp(p, column.column);
             }
+            SetColumnDirty(column.column, true);
         }
-        ok = ok && (!fixedDirty_ || SaveFixedData(rs, byType));
-        ok = ok && SaveData(rs, byId);
-        if (rs) rs->Close();
-        if (ok) {
-            transaction.Commit();
-            return true;
-        }
-    } catch (...) {
-        Report("SaveReadings");
+        fixedDirty_ = wasFixedDirty;
+        firstDirty_ = firstDirty;
+        readingsDirty_ = wasReadingsDirty;
+    };
+    SaveOutcome outcome = WriteChangesOnce(db, true);
+    if (outcome == SaveOutcome::ReadAgain) {
+        giveBack();
+        outcome = WriteChangesOnce(db, false);
     }
-    for (const Column& column : pending) {
-        const long p = Physical(column.column);
-        if (idRow_ > 0 && p != kNoColumn) {
-            Put(idDataRow_, p, Variant(column.id));
-            Restamp(p, column.column);
-        }
-        SetColumnDirty(column.column, true);
-    }
-    fixedDirty_ = wasFixedDirty;
-    firstDirty_ = firstDirty;
+    if (outcome == SaveOutcome::Written) return true;
+    giveBack();
     readingsDirty_ = true;
     return false;
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "db/quillon.h"
+#include "platform/db/connection.h"
 #include "db/db_fixture.h"
 #include "base/vb/vb_date.h"
 
@@ -426,6 +429,92 @@ TEST_F(RecordsetTest, ManyRowsReadBackWhole) {
     }
     EXPECT_EQ(DLookUp(file, "T", "R", "N=0").ToText(), "last");
     EXPECT_EQ(DLookUp(file, "T", "R", "N=4999").ToText(), "last");
+}
+
+// A recordset kept for later edits stands for its table only while nothing
+// but its own edits wrote to it.
+TEST_F(RecordsetTest, StillCurrentUntilAnythingElseWritesItsTable) {
+    using Step = std::function<void(const std::string& file, db::Recordset& rs)>;
+    const auto action = [](const char* sql) {
+        return [sql](const std::string& file, db::Recordset&) { ASSERT_TRUE(DoActionQuery(sql, file)) << sql; };
+    };
+    const auto ownEdit = [](const std::string&, db::Recordset& rs) {
+        rs.MoveFirst();
+        rs.Edit();
+        rs.SetValue("NAME", Variant("Edited"));
+        rs.Update();
+    };
+    struct Case {
+        const char* what;
+        Step step;
+        bool current;
+    };
+    const Case cases[] = {
+        {"nothing", [](const std::string&, db::Recordset&) {}, true},
+        {"its own edit, addition and deletion",
+         [&](const std::string& file, db::Recordset& rs) {
+             ownEdit(file, rs);
+             rs.AddNew();
+             rs.SetValue("SITE", Variant(20));
+             rs.Update();
+             rs.MoveLast();
+             rs.Delete();
+         },
+         true},
+        {"another table written", action("UPDATE FARMS SET COMMENT = 'x'"), true},
+        {"a row of its table written", action("UPDATE SITES SET NAME = 'x' WHERE SITE = 12"), false},
+        {"its own edit after another write",
+         [&](const std::string& file, db::Recordset& rs) {
+             action("INSERT INTO SITES (SITE) VALUES (30)")(file, rs);
+             ownEdit(file, rs);
+         },
+         false},
+        {"its table emptied at once", action("DELETE * FROM SITES"), false},
+        {"a column added", [](const std::string& file, db::Recordset&) {
+             Database db;
+             ASSERT_TRUE(OpenDatabase(file, db));
+             db->Exec("ALTER TABLE SITES ADD COLUMN EXTRA INTEGER");
+         },
+         false},
+        {"written by another connection",
+         [](const std::string& file, db::Recordset&) {
+             const auto other = db::Connection::Open(file, file, false);
+             other->Exec("UPDATE SITES SET FARM = 3 WHERE SITE = 14");
+             other->Close();
+         },
+         false},
+        {"its own edit rolled back",
+         [&](const std::string& file, db::Recordset& rs) {
+             Database db;
+             ASSERT_TRUE(OpenDatabase(file, db));
+             db::Transaction transaction(*db);
+             ownEdit(file, rs);
+         },
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const auto file = MakeSites("CURRENT" + std::to_string(++n) + ".MDB");
+        auto rs = Open(file, "SELECT * FROM SITES ORDER BY SITE");
+        ASSERT_TRUE(rs);
+        c.step(file, *rs);
+        EXPECT_EQ(rs->StillCurrent(), c.current) << c.what;
+    }
+}
+
+TEST_F(RecordsetTest, EditOfARowGoneFromItsTableWritesNoRow) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT * FROM SITES ORDER BY SITE");
+    rs->Edit();
+    rs->SetValue("NAME", Variant("here"));
+    rs->Update();
+    EXPECT_EQ(rs->RowsWritten(), 1);
+    ASSERT_TRUE(DoActionQuery("DELETE * FROM SITES WHERE SITE = 12", file));
+    rs->MoveNext();
+    rs->Edit();
+    rs->SetValue("NAME", Variant("gone"));
+    rs->Update();
+    EXPECT_EQ(rs->RowsWritten(), 0);
 }
 
 }  // namespace

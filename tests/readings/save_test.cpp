@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "options/graph_options.h"
+#include "platform/db/connection.h"
 #include "readings_fixture.h"
 #include "base/kernel/message_box.h"
 
@@ -184,6 +186,55 @@ TEST_F(ReadingsTest, FailingSaveKeepsTheEditsAndRollsBack) {
     EXPECT_EQ(Count("TYPE >= 0"), 4);
     EXPECT_EQ(Count("R1 = 9"), 1);
     EXPECT_NE(store.Cell(store.IDRow(), c).Number(), store.Cell(store.IDRow(), bad).Number());
+}
+
+// The records the load read serve the save only while nothing else wrote
+// to the table: whatever wrote in between, the save leaves the table as a
+// save that reads it afresh does.
+TEST_F(ReadingsTest, SaveAfterOtherWritesLeavesWhatAFreshReadWould) {
+    ASSERT_TRUE(CheckTableAndDatabase("R11", "READINGS.DEF", file));
+    struct Case {
+        const char* what;
+        std::function<void()> between;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a fixed record added", [&] { Exec("INSERT INTO R10 (TYPE, R1) VALUES (-6, 5)"); },
+         [&] {
+             EXPECT_EQ(Count("TYPE = -6"), 1);
+             EXPECT_DOUBLE_EQ(DMax(file, "R1", "R10", "TYPE = -6"), 123.5);
+         }},
+        {"the edited column's record deleted", [&] { Exec("DELETE FROM R10 WHERE ID = 1"); },
+         [&] {
+             EXPECT_EQ(Count("TYPE = 1"), 2);
+             EXPECT_EQ(Count("R1 = 7"), 1);
+         }},
+        {"a field of the edited column written by another connection",
+         [&] {
+             const auto other = db::Connection::Open(file, file, false);
+             other->Exec("UPDATE R10 SET R2 = 999 WHERE ID = 1");
+             other->Close();
+         },
+         [&] { EXPECT_DOUBLE_EQ(DMax(file, "R2", "R10", "ID = 1"), 200); }},
+        {"another site's table written", [&] { Exec("INSERT INTO R11 (TYPE, R1) VALUES (1, 5)"); },
+         [&] {
+             EXPECT_DOUBLE_EQ(DMax(file, "R1", "R10", "ID = 1"), 7);
+             EXPECT_EQ(Count("TYPE = -6"), 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("DELETE FROM R10");
+        AddReadings({1, 1}, 1);
+        store.SetLoaded(false);
+        Load();
+        c.between();
+        store.SetCell(store.FirstProbeRow(), 1, Variant(7));
+        store.SetCell(store.FirstProbeRow(), -2, Variant(123.5));
+        ASSERT_TRUE(store.SaveReadings());
+        EXPECT_DOUBLE_EQ(DMax(file, "R1", "R10", "R1 = 7"), 7);
+        c.check();
+    }
 }
 
 TEST_F(ReadingsTest, MissingTableFailsTheSaveWithoutLosingEdits) {

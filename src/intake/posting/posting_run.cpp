@@ -8,6 +8,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
@@ -421,6 +422,10 @@ bool PostingRun::Run() {
     // writes would only fail again on the same disk.
     std::optional<HeldMessages> afterFailedSave;
     {
+        // Every site's load looks again for the same files (a missing
+        // calibrations file among them) in folders the run's own saves keep
+        // touching: each folder is listed once for the run, not once a site.
+        const FolderListingScope listings;
         SeasonSiteKeeper keeper(sites_);
         try {
             if (!Initialise()) {

@@ -266,6 +266,8 @@ void Connection::Configure(bool created, bool readOnly) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     RegisterJetFunctions(db_);
     sqlite3_set_authorizer(db_, &Connection::NoteSchemaChange, this);
+    sqlite3_update_hook(db_, &Connection::OnRowWritten, this);
+    sqlite3_rollback_hook(db_, &Connection::OnRolledBack, this);
     // Before the first write: a new file made in a batch of unsynced writes
     // is synced with the batch.
     Exec("PRAGMA synchronous = NORMAL");
@@ -957,7 +959,48 @@ void Connection::Commit() {
     --depth_;
 }
 
+namespace {
+
+void AppendFolded(std::string& key, std::string_view text) {
+    for (const char c : text) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+}  // namespace
+
+void Connection::OnRowWritten(void* self, int, const char* schema, const char* table, long long) {
+    auto& c = *static_cast<Connection*>(self);
+    // One key buffer for every row: no allocation once the table is known.
+    c.writeKey_.clear();
+    AppendFolded(c.writeKey_, schema);
+    c.writeKey_ += '.';
+    AppendFolded(c.writeKey_, table);
+    ++c.tableWrites_[c.writeKey_];
+    ++c.rowsSeen_;
+}
+
+std::int64_t Connection::UnseenWrites() const {
+    return db_ ? sqlite3_total_changes64(db_) - static_cast<std::int64_t>(rowsSeen_) : 0;
+}
+
+void Connection::OnRolledBack(void* self) { ++static_cast<Connection*>(self)->rollbacks_; }
+
+std::string Connection::TableKey(std::string_view schema, std::string_view table) {
+    std::string key;
+    AppendFolded(key, schema);
+    key += '.';
+    AppendFolded(key, table);
+    return key;
+}
+
+std::uint64_t Connection::TableWrites(const std::string& key) const {
+    const auto it = tableWrites_.find(key);
+    return it == tableWrites_.end() ? 0 : it->second;
+}
+
 void Connection::Rollback() {
+    // A savepoint rolled back to ends no transaction: the engine's hook does
+    // not see it.
+    ++rollbacks_;
     if (depth_ == 0 || !db_) return;
     const std::string sp = "tv" + std::to_string(depth_);
     --depth_;

@@ -157,6 +157,21 @@ public:
     };
     Stamp ChangeStamp();
 
+    // Rows written to a table of a schema through this connection since it
+    // opened: every row inserted, updated or deleted, rolled back or not.
+    // Names without regard to case.
+    std::uint64_t TableWrites(std::string_view schema, std::string_view table) const {
+        return TableWrites(TableKey(schema, table));
+    }
+    // The same by the table's key, made once for many looks.
+    static std::string TableKey(std::string_view schema, std::string_view table);
+    std::uint64_t TableWrites(const std::string& key) const;
+    // Rows changed that no table's count saw: a DELETE of a whole table
+    // empties it at once, unseen row by row. Moves when one ran.
+    std::int64_t UnseenWrites() const;
+    // Transactions and savepoints rolled back since it opened.
+    std::uint64_t Rollbacks() const { return rollbacks_; }
+
     // Nested transactions (savepoints).
     void Begin();
     void Commit();
@@ -246,6 +261,13 @@ private:
     // Sources attached for copies: native path and schema name.
     std::vector<std::pair<std::string, std::string>> sources_;
     QueryGuard* guard_ = nullptr;
+    static void OnRowWritten(void* self, int op, const char* schema, const char* table, long long rowid);
+    static void OnRolledBack(void* self);
+    // By "schema.table", folded.
+    std::unordered_map<std::string, std::uint64_t> tableWrites_;
+    std::string writeKey_;
+    std::uint64_t rowsSeen_ = 0;
+    std::uint64_t rollbacks_ = 0;
 };
 
 // While it stands, the connection's statements run within the limits; one

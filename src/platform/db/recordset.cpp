@@ -250,7 +250,7 @@ void Recordset::Load() {
         for (const auto& ref : t.tables) {
             if (!ref.rowTable) continue;
             inject += " " + QuoteIdentifier(ref.alias) + ".rowid AS " + QuoteIdentifier("__rid" + std::to_string(ridCount)) + ",";
-            tables_.push_back({ref.alias, ref.schema, ref.source});
+            tables_.push_back({ref.alias, ref.schema, ref.source, Connection::TableKey(ref.schema, ref.source)});
             ++ridCount;
         }
         sql.insert(t.selectListPos, inject);
@@ -274,6 +274,9 @@ void Recordset::Load() {
         c.Fail(rc, sql_);
     }
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+    // Taken before the rows are read, so a write that lands meanwhile counts.
+    marked_ = !readOnly_ && !tables_.empty();
+    if (marked_) mark_ = TakeMark();
 
     const int total = sqlite3_column_count(raw);
     columns_.clear();
@@ -346,6 +349,53 @@ void Recordset::Load() {
     pos_ = rows_.empty() ? -1 : 0;
     afterDelete_ = false;
     editMode_ = dbEditNone;
+}
+
+Recordset::Mark Recordset::TakeMark() {
+    Mark mark;
+    for (const Table& table : tables_) {
+        for (const char* pragma : {".data_version", ".schema_version"}) {
+            Statement& st = Cached("PRAGMA " + QuoteIdentifier(table.schema) + pragma);
+            mark.versions.push_back(st.Step() ? sqlite3_column_int64(st.Get(), 0) : -1);
+            // A statement left on its row would hold the file's read lock.
+            st.Reset();
+        }
+    }
+    mark.writes = TableWrites();
+    mark.rollbacks = connection_->Rollbacks();
+    mark.unseen = connection_->UnseenWrites();
+    return mark;
+}
+
+std::vector<std::uint64_t> Recordset::TableWrites() const {
+    std::vector<std::uint64_t> writes;
+    writes.reserve(tables_.size());
+    for (const Table& table : tables_) writes.push_back(connection_->TableWrites(table.key));
+    return writes;
+}
+
+bool Recordset::WritesOnlyOwn() const {
+    if (!marked_ || connection_->Rollbacks() != mark_.rollbacks || connection_->UnseenWrites() != mark_.unseen) {
+        return false;
+    }
+    for (std::size_t k = 0; k < tables_.size(); ++k) {
+        if (connection_->TableWrites(tables_[k].key) != mark_.writes[k]) return false;
+    }
+    return true;
+}
+
+void Recordset::NoteOwnWrites(bool wasCurrent) {
+    if (!marked_) return;
+    if (!wasCurrent) {
+        marked_ = false;
+        return;
+    }
+    for (std::size_t k = 0; k < tables_.size(); ++k) mark_.writes[k] = connection_->TableWrites(tables_[k].key);
+}
+
+bool Recordset::StillCurrent() {
+    CheckOpen();
+    return marked_ && TakeMark() == mark_;
 }
 
 void Recordset::CheckOpen() const {
@@ -712,6 +762,8 @@ void Recordset::Update() {
                 }
             }
         }
+        const bool wasCurrent = WritesOnlyOwn();
+        rowsWritten_ = 0;
         // Fields of two tables change together or not at all.
         std::unique_ptr<Transaction> tx;
         if (touched > 1) tx = std::make_unique<Transaction>(c);
@@ -727,8 +779,10 @@ void Recordset::Update() {
             for (std::size_t j = 0; j < cols.size(); ++j) st.Bind(static_cast<int>(j + 1), pending_[cols[j]]);
             st.Bind(static_cast<int>(cols.size() + 1), Variant(static_cast<double>(row.rowids[k])));
             st.Step();
+            rowsWritten_ += sqlite3_changes(c.Handle());
         }
         if (tx) tx->Commit();
+        NoteOwnWrites(wasCurrent);
         for (const std::size_t i : changedList_) row.values[i] = std::move(pending_[i]);
         lastModified_ = row.key;
         editMode_ = dbEditNone;
@@ -749,9 +803,12 @@ void Recordset::Update() {
         if (changed_[i]) cols.push_back(i);
     }
     {
+        const bool wasCurrent = WritesOnlyOwn();
         Statement& st = InsertStatement(static_cast<std::size_t>(target), cols);
         for (std::size_t j = 0; j < cols.size(); ++j) st.Bind(static_cast<int>(j + 1), pending_[cols[j]]);
         st.Step();
+        rowsWritten_ = sqlite3_changes(c.Handle());
+        NoteOwnWrites(wasCurrent);
     }
     const std::int64_t rowid = sqlite3_last_insert_rowid(c.Handle());
 
@@ -787,10 +844,12 @@ void Recordset::Delete() {
     const Row& row = Current();
     const Table& table = tables_.front();
     if (row.rowids[0] != 0) {
+        const bool wasCurrent = WritesOnlyOwn();
         Statement& st = Cached("DELETE FROM " + QuoteIdentifier(table.schema) + "." + QuoteIdentifier(table.source) +
                                " WHERE rowid = ?1");
         st.Bind(1, Variant(static_cast<double>(row.rowids[0])));
         st.Step();
+        NoteOwnWrites(wasCurrent);
     }
     rows_.erase(rows_.begin() + pos_);
     afterDelete_ = true;

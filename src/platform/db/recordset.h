@@ -99,6 +99,13 @@ public:
     int EditMode() const { return editMode_; }
     void Delete();
     void Requery();
+    // Rows the last Update wrote: 0 when the edited row is gone from its table.
+    long RowsWritten() const { return rowsWritten_; }
+    // Whether the rows still hold what the base tables hold: since the read
+    // nothing wrote to those tables but this recordset's own edits, through
+    // this connection or another, nothing was rolled back and no schema
+    // changed. Only an updatable recordset can say so.
+    bool StillCurrent();
 
     int FieldCount() const;
     Field Fields(int index);
@@ -124,6 +131,7 @@ private:
     };
     struct Table {
         std::string alias, schema, source;
+        std::string key;  // the connection's key of its written rows
     };
     // A row's cells and base-table row ids live in the row store's blocks.
     struct Row {
@@ -187,6 +195,23 @@ private:
         Statement* statement = nullptr;
     };
 
+    // What StillCurrent compares: each base table's schema's versions, the
+    // rows written to each base table, the connection's rollbacks and its
+    // rows changed unseen.
+    struct Mark {
+        std::vector<std::int64_t> versions;
+        std::vector<std::uint64_t> writes;
+        std::uint64_t rollbacks = 0;
+        std::int64_t unseen = 0;
+        friend bool operator==(const Mark&, const Mark&) = default;
+    };
+    Mark TakeMark();
+    std::vector<std::uint64_t> TableWrites() const;
+    // Before one of this recordset's own writes: whether it was current.
+    bool WritesOnlyOwn() const;
+    // After it: its own rows written are noted, or the rows no longer count as current.
+    void NoteOwnWrites(bool wasCurrent);
+
     std::shared_ptr<Connection> connection_;
     std::string sql_;
     int type_ = dbOpenDynaset;
@@ -209,6 +234,9 @@ private:
     std::map<std::string, std::unique_ptr<Statement>> statements_;
     std::vector<UpdateKey> updates_;
     std::vector<std::size_t> updateColumns_;
+    long rowsWritten_ = 0;
+    Mark mark_;
+    bool marked_ = false;
     // Field index by folded name; the first of equal names.
     std::unordered_map<std::string, int> names_;
 };
