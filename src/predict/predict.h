@@ -110,6 +110,7 @@ private:
     std::uint32_t textBytes_ = 0;
     Numbers numbers_;
     std::size_t Offset(Figure figure) const;
+    std::string_view Texts() const;
     std::string_view Text(std::size_t text) const;
 };
 
@@ -432,6 +433,8 @@ private:
     bool IsValidGain(int gain) const;
     const PredictGain* ValidGain(int gain) const;
     PredictGain* ValidGain(int gain);
+    // Whether the gain and step are made.
+    bool IsValidStep(int gain, int step) const;
     // A copy of the step, or nothing when the gain or step is not made.
     std::optional<PredictStep> ValidStep(int gain, int step) const;
     // One figure of the step, 0 when it is not made.

@@ -209,8 +209,12 @@ PredictStep PredictSteps::at(std::size_t step) const {
     for (int f = 0; f < kFigures; ++f) SetFigure(s, static_cast<Figure>(f), FigureOf(step, static_cast<Figure>(f)));
     // The step's pair of texts, or the one pair of every step.
     const std::size_t pair = textsEach_ ? step : 0;
-    s.ETSource = Text(2 * pair);
-    s.Note = Text(2 * pair + 1);
+    const std::string_view source = Text(2 * pair);
+    s.ETSource = source;
+    // The note follows its source.
+    const std::string_view texts = Texts();
+    const std::size_t from = static_cast<std::size_t>(source.data() - texts.data()) + source.size() + 1;
+    s.Note = texts.substr(from, texts.find('\0', from) - from);
     return s;
 }
 
@@ -233,9 +237,12 @@ std::size_t PredictSteps::Offset(Figure figure) const {
     return offset;
 }
 
+std::string_view PredictSteps::Texts() const {
+    return {reinterpret_cast<const char*>(numbers_.data() + Offset(kFigures)), textBytes_};
+}
+
 std::string_view PredictSteps::Text(std::size_t text) const {
-    const std::string_view texts(
-        reinterpret_cast<const char*>(numbers_.data() + Offset(kFigures)), textBytes_);
+    const std::string_view texts = Texts();
     std::size_t from = 0;
     for (; text > 0; --text) from = texts.find('\0', from) + 1;
     return texts.substr(from, texts.find('\0', from) - from);
