@@ -103,13 +103,16 @@ private:
     // difference), or one a step (a double, or a float in half of one), in
     // figure order in numbers_; after them the ETSource and Note texts, one
     // pair for all steps or a pair a step, each ended by a zero, in
-    // textBytes_ bytes.
+    // textBytes_ bytes; a pair a step comes after a table of where each
+    // pair starts.
     bool packed_ = false;
     bool textsEach_ = false;
     std::array<std::uint8_t, kFigures> kinds_{};
     std::uint32_t textBytes_ = 0;
     Numbers numbers_;
     std::size_t Offset(Figure figure) const;
+    std::size_t StartsWords() const;
+    std::string_view Texts() const;
     std::string_view Text(std::size_t text) const;
 };
 
@@ -432,6 +435,8 @@ private:
     bool IsValidGain(int gain) const;
     const PredictGain* ValidGain(int gain) const;
     PredictGain* ValidGain(int gain);
+    // Whether the gain and step are made.
+    bool IsValidStep(int gain, int step) const;
     // A copy of the step, or nothing when the gain or step is not made.
     std::optional<PredictStep> ValidStep(int gain, int step) const;
     // One figure of the step, 0 when it is not made.

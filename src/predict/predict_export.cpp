@@ -129,9 +129,12 @@ void CPredict::TotalDWUForSeason() {
     const PredictRecord& r = Predicts[3];
     for (int g = 1; g <= LastGainOf(r); ++g) {
         const PredictGain& gain = r.Gains[static_cast<std::size_t>(g)];
+        // The figures alone: a whole step would make its texts too.
+        const PredictSteps& steps = gain.Steps;
         for (int s = 1; s <= LastStepOf(gain); ++s) {
-            const PredictStep& step = gain.Steps[static_cast<std::size_t>(s)];
-            TotalDWU += (step.Date - gain.Steps[static_cast<std::size_t>(s - 1)].Date) * step.DWU;
+            const auto at = static_cast<std::size_t>(s);
+            TotalDWU += (steps.FigureOf(at, PredictSteps::kDate) - steps.FigureOf(at - 1, PredictSteps::kDate)) *
+                        steps.FigureOf(at, PredictSteps::kDWU);
         }
     }
 }

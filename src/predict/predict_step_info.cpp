@@ -11,16 +11,20 @@
 
 namespace terva {
 
-std::optional<PredictStep> CPredict::ValidStep(int gain, int step) const {
+bool CPredict::IsValidStep(int gain, int step) const {
     const PredictGain* g = ValidGain(gain);
-    if (!g || step < 0 || step > g->LastStep || step >= static_cast<int>(g->Steps.size())) return std::nullopt;
-    return g->Steps[static_cast<std::size_t>(step)];
+    return g && step >= 0 && step <= g->LastStep && step < static_cast<int>(g->Steps.size());
 }
 
+std::optional<PredictStep> CPredict::ValidStep(int gain, int step) const {
+    if (!IsValidStep(gain, step)) return std::nullopt;
+    return ValidGain(gain)->Steps[static_cast<std::size_t>(step)];
+}
+
+// Without the step's texts, which a whole step would make.
 double CPredict::StepFigure(int gain, int step, PredictSteps::Figure figure) const {
-    const PredictGain* g = ValidGain(gain);
-    if (!g || step < 0 || step > g->LastStep || step >= static_cast<int>(g->Steps.size())) return 0;
-    return g->Steps.FigureOf(static_cast<std::size_t>(step), figure);
+    if (!IsValidStep(gain, step)) return 0;
+    return ValidGain(gain)->Steps.FigureOf(static_cast<std::size_t>(step), figure);
 }
 
 int CPredict::StepCount(int ai_gain) const {
@@ -42,36 +46,35 @@ double CPredict::StepCropFactor(int ai_gain, int ai_Step) const {
 
 std::string CPredict::StepDwuText(int ai_gain, int ai_Step, bool ab_Units, int ai_which) const {
     (void)ai_which;
-    const std::optional<PredictStep> s = ValidStep(ai_gain, ai_Step);
-    return s ? MyFormatN(Variant(s->DWU), "", 10, ab_Units) : std::string();
+    if (!IsValidStep(ai_gain, ai_Step)) return std::string();
+    return MyFormatN(Variant(StepFigure(ai_gain, ai_Step, PredictSteps::kDWU)), "", 10, ab_Units);
 }
 
 std::string CPredict::StepKsoilText(int ai_gain, int ai_Step) const {
-    const std::optional<PredictStep> s = ValidStep(ai_gain, ai_Step);
-    return s ? Format(s->Ks, "0.00") : std::string();
+    if (!IsValidStep(ai_gain, ai_Step)) return std::string();
+    return Format(StepFigure(ai_gain, ai_Step, PredictSteps::kKs), "0.00");
 }
 
 std::string CPredict::StepCropFactorText(int ai_gain, int ai_Step) const {
-    const std::optional<PredictStep> s = ValidStep(ai_gain, ai_Step);
-    return s ? Format(s->CropFactor, "0.00") : std::string();
+    if (!IsValidStep(ai_gain, ai_Step)) return std::string();
+    return Format(StepFigure(ai_gain, ai_Step, PredictSteps::kCropFactor), "0.00");
 }
 
 std::string CPredict::StepAmountText(int ai_gain, int ai_Step, bool ab_Units) const {
-    const std::optional<PredictStep> s = ValidStep(ai_gain, ai_Step);
-    return s ? MyFormatN(Variant(s->Amount), "", 11, ab_Units) : std::string();
+    if (!IsValidStep(ai_gain, ai_Step)) return std::string();
+    return MyFormatN(Variant(StepFigure(ai_gain, ai_Step, PredictSteps::kAmount)), "", 11, ab_Units);
 }
 
 Variant CPredict::StepMiddleDate(int ai_gain, int ai_Step) const {
-    const std::optional<PredictStep> s = ai_Step > 0 ? ValidStep(ai_gain, ai_Step) : std::nullopt;
-    if (!s) return Variant();
-    const double before = ValidStep(ai_gain, ai_Step - 1)->Date;
-    return Variant((s->Date - before) / 2 + before);
+    if (ai_Step <= 0 || !IsValidStep(ai_gain, ai_Step)) return Variant();
+    const double before = StepFigure(ai_gain, ai_Step - 1, PredictSteps::kDate);
+    return Variant((StepFigure(ai_gain, ai_Step, PredictSteps::kDate) - before) / 2 + before);
 }
 
 Variant CPredict::StepMiddleValue(int ai_gain, int ai_Step) const {
-    const std::optional<PredictStep> s = ai_Step > 0 ? ValidStep(ai_gain, ai_Step) : std::nullopt;
-    if (!s) return Variant();
-    return Variant((s->Amount + ValidStep(ai_gain, ai_Step - 1)->Amount) / 2);
+    if (ai_Step <= 0 || !IsValidStep(ai_gain, ai_Step)) return Variant();
+    return Variant((StepFigure(ai_gain, ai_Step, PredictSteps::kAmount) +
+                    StepFigure(ai_gain, ai_Step - 1, PredictSteps::kAmount)) / 2);
 }
 
 std::string CPredict::StepInfo(int ai_gain, int ai_Step, int ai_style) {

@@ -209,8 +209,12 @@ PredictStep PredictSteps::at(std::size_t step) const {
     for (int f = 0; f < kFigures; ++f) SetFigure(s, static_cast<Figure>(f), FigureOf(step, static_cast<Figure>(f)));
     // The step's pair of texts, or the one pair of every step.
     const std::size_t pair = textsEach_ ? step : 0;
-    s.ETSource = Text(2 * pair);
-    s.Note = Text(2 * pair + 1);
+    const std::string_view source = Text(2 * pair);
+    s.ETSource = source;
+    // The note follows its source.
+    const std::string_view texts = Texts();
+    const std::size_t from = static_cast<std::size_t>(source.data() - texts.data()) + source.size() + 1;
+    s.Note = texts.substr(from, texts.find('\0', from) - from);
     return s;
 }
 
@@ -233,10 +237,24 @@ std::size_t PredictSteps::Offset(Figure figure) const {
     return offset;
 }
 
+// A pair a step has a table of where each pair starts before the texts, so
+// a step's texts are found without counting through those before them.
+std::size_t PredictSteps::StartsWords() const { return textsEach_ ? (made_ + 1) / 2 : 0; }
+
+std::string_view PredictSteps::Texts() const {
+    return {reinterpret_cast<const char*>(numbers_.data() + Offset(kFigures) + StartsWords()), textBytes_};
+}
+
 std::string_view PredictSteps::Text(std::size_t text) const {
-    const std::string_view texts(
-        reinterpret_cast<const char*>(numbers_.data() + Offset(kFigures)), textBytes_);
+    const std::string_view texts = Texts();
     std::size_t from = 0;
+    if (textsEach_) {
+        std::uint32_t start;
+        std::memcpy(&start, reinterpret_cast<const char*>(numbers_.data() + Offset(kFigures)) +
+                                (text / 2) * sizeof start, sizeof start);
+        from = start;
+        text %= 2;
+    }
     for (; text > 0; --text) from = texts.find('\0', from) + 1;
     return texts.substr(from, texts.find('\0', from) - from);
 }
@@ -283,7 +301,8 @@ void PredictSteps::PackFor(PredictSteps& heir) {
         textBytes_ = static_cast<std::uint32_t>(bytes);
         // The packed form takes its memory once, or has it from the last
         // packing where that is about as large.
-        const std::size_t need = numbers + (bytes + sizeof(double) - 1) / sizeof(double);
+        const std::size_t starts = textsEach_ ? (n + 1) / 2 : 0;
+        const std::size_t need = numbers + starts + (bytes + sizeof(double) - 1) / sizeof(double);
         if (numbers_.capacity() > need + need / 8) Numbers().swap(numbers_);
         numbers_.resize(need);
         double* column = numbers_.data();
@@ -292,8 +311,14 @@ void PredictSteps::PackFor(PredictSteps& heir) {
             WriteColumn(column, kind, items, n, get);
             column += NumbersOf(kind, n);
         });
-        char* text = reinterpret_cast<char*>(column);
+        char* const table = reinterpret_cast<char*>(column);
+        char* const first = reinterpret_cast<char*>(column + starts);
+        char* text = first;
         for (std::size_t i = 0; i < pairs; ++i) {
+            if (textsEach_) {
+                const auto start = static_cast<std::uint32_t>(text - first);
+                std::memcpy(table + i * sizeof start, &start, sizeof start);
+            }
             for (const std::string* t : {&items_[i].ETSource, &items_[i].Note}) {
                 std::memcpy(text, t->data(), t->size());
                 text += t->size();

@@ -327,8 +327,11 @@ TEST(PredictSteps, PackedStepsReadAsTheStepsWritten) {
             s.Ks = c.irregular ? 1.0 / (i + 1) : 1;
             s.Pump = c.flags ? 1.0 / (i + 3) : 0;
             s.Drainage = c.irregular && i == 2 ? 1.5 : 0;
-            s.ETSource = c.texts && i % 2 ? "ET file" : "EDWU";
-            s.Note = c.texts && i == 3 ? "RZ1 120 over full (110), and not usingKSoil, so cut back to full" : "";
+            // A step with no source but a note reads its note where the source's would end.
+            s.ETSource = c.texts && i % 2 ? "ET file" : c.texts && i == 4 ? "" : "EDWU";
+            s.Note = c.texts && i == 3   ? "RZ1 120 over full (110), and not usingKSoil, so cut back to full"
+                     : c.texts && i == 4 ? "Rain=12"
+                                         : "";
             s.UseCropFactor = c.flags && i % 2;
             s.UseKs = c.flags && i % 3 == 0;
             written.push_back(s);
