@@ -1,6 +1,7 @@
 #include "platform/db/recordset.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -198,6 +199,28 @@ TEST_F(RecordsetTest, AddNewKeepsTheCurrentRecordAndGivesTheCounter) {
     rs->Update();
     rs->SetBookmark(rs->LastModified());
     EXPECT_EQ(rs->Value("ID").Number(), 4);
+}
+
+// Another program writes the file while a recordset stays open after each
+// kind of write: a statement left on its row would hold the read lock.
+TEST_F(RecordsetTest, AnOpenRecordsetLetsAnotherProgramWriteAfterEachOfItsWrites) {
+    const auto file = Make("R.MDB", {"CREATE TABLE R (ID INTEGER PRIMARY KEY AUTOINCREMENT, TYPE SMALLINT)",
+                                     "INSERT INTO R (TYPE) VALUES (1), (1)"});
+    auto rs = Open(file, "SELECT * FROM R ORDER BY ID");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(other, 0);
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"add", [&] { rs->AddNew(); rs->SetValue("TYPE", Variant(2)); rs->Update(); }},
+        {"edit", [&] { rs->MoveFirst(); rs->Edit(); rs->SetValue("TYPE", Variant(3)); rs->Update(); }},
+        {"delete", [&] { rs->MoveLast(); rs->Delete(); }},
+    };
+    for (const auto& [kind, write] : writes) {
+        write();
+        EXPECT_EQ(sqlite3_exec(other, "INSERT INTO R (TYPE) VALUES (9)", nullptr, nullptr, nullptr), SQLITE_OK)
+            << "after the recordset's " << kind << ": " << sqlite3_errmsg(other);
+    }
+    sqlite3_close(other);
 }
 
 TEST_F(RecordsetTest, RowsAddedAndEditedInALoopKeepTheirOwnFields) {

@@ -827,6 +827,9 @@ void Recordset::Update() {
                 row.values[i] = ReadColumn(st.Get(), j++, columns_[i].type);
             }
         }
+        // Left on its row, the statement would hold the file's read lock for
+        // as long as the recordset is kept, and no other program could write.
+        st.Reset();
     }
     lastModified_ = row.key;
     // The current record stays; at EOF the position stays past the end.
