@@ -1,4 +1,4 @@
-# The core is built as one static library per layer, lowest first. Each layer
+# The core is built as one library per layer (static, or shared for the tests), lowest first. Each layer
 # links only the layers below it; cmake/CheckLayers.cmake fails the build when
 # a file includes a header of a higher layer.
 #
@@ -45,8 +45,10 @@ foreach(layer ${TERVA_LAYERS})
   if(NOT sources)
     continue()
   endif()
-  add_library(terva_${layer} STATIC ${sources})
+  add_library(terva_${layer} ${TERVA_LIBRARY_KIND} ${sources})
   target_include_directories(terva_${layer} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  # No <target>_EXPORTS macro: the layers share one set of precompiled headers.
+  set_target_properties(terva_${layer} PROPERTIES DEFINE_SYMBOL "")
   target_compile_options(terva_${layer} PRIVATE ${TERVA_WARNINGS})
   if(previous)
     target_link_libraries(terva_${layer} PUBLIC terva_${previous})
