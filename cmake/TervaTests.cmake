@@ -47,6 +47,8 @@ target_precompile_headers(terva_test_ui_main PRIVATE <gtest/gtest.h> <gmock/gmoc
 add_library(terva_test_cups STATIC ${PROJECT_SOURCE_DIR}/tests/support/ui/cups_daemon.cpp)
 target_compile_options(terva_test_cups PRIVATE ${TERVA_TEST_CODE_OPTIONS})
 target_link_libraries(terva_test_cups PUBLIC terva_test_program GTest::gtest)
+# Its headers are the test program's: one precompiled copy, not a second.
+target_precompile_headers(terva_test_cups REUSE_FROM terva_test_program)
 target_link_libraries(terva_test_ui_main PUBLIC terva_test_cups)
 
 # Each test executable wires the layers it links, as the program's top does.
