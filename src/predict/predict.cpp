@@ -111,9 +111,10 @@ bool CPredict::DoPredictions() {
         if (SinkAdmits(type)) runTraceTypes_ |= 1U << type;
     struct RunScope {
         bool& on;
-        explicit RunScope(bool& flag) : on(flag) { on = true; }
-        ~RunScope() { on = false; }
-    } scope(inRun_);
+        bool& cutBackKnown;
+        RunScope(bool& flag, bool& known) : on(flag), cutBackKnown(known) { on = true; }
+        ~RunScope() { on = cutBackKnown = false; }
+    } scope(inRun_, cutBackKnown_);
     try {
         DebugOn = false;
         Trace(TraceStart, "DoPredictions()");
@@ -134,6 +135,8 @@ bool CPredict::DoPredictions() {
         if (!OkToPredict()) return false;
         if (!InitialisePredicts()) return false;
         inputs_->SelectScenario(location, 0);
+        cutBack_ = inputs_->SiteOption(61) != 0;
+        cutBackKnown_ = true;
         for (int p = 0; p <= 3; ++p) {
             if (Tracing(TraceLog)) Trace(TraceLog, fmt::format("{}({})", Drip ? "PredictDrip" : "PredictNonDrip", p));
             if (Drip)

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
 
 #include "formulas/linear.h"
 #include "predict/predict.h"
@@ -59,7 +60,42 @@ int Crossing(double x, double y, double slope, double lowerFrom, double x2, doub
     return kCrossed;
 }
 
+// Whether the soil water line from (x, y) at the slope stays above the line
+// of the lower limit from (x, lowerFrom) to (x2, lowerTo) at both ends by so
+// much that Crossing, whatever its rounding, finds no crossing after x and by
+// x2, and takes none of its roundabout ways. Its intercepts and their
+// difference are off by a few units of the last place of magnitude, below;
+// the lines it crosses are off by as much at either end, so a margin of 64
+// such units at both ends keeps their crossing out of the stretch, and its
+// computed date is off by far less than the margin keeps it out.
+bool ClearlyAbove(double x, double y, double slope, double lowerFrom, double x2, double lowerTo) {
+    const double days = x2 - x;
+    if (!(days > 0)) return false;
+    const double rise = lowerTo - lowerFrom;
+    const double lowerSlope = days == 1 ? rise : rise / days;
+    const double apart = std::fabs(slope - lowerSlope);
+    // Lines nearly parallel could put the crossing past what a double holds.
+    if (apart != 0 && !(apart > 1e-200)) return false;
+    const double magnitude = (std::fabs(x) + std::fabs(x2) + days) * (std::fabs(slope) + std::fabs(lowerSlope)) +
+                             std::fabs(y) + std::fabs(lowerFrom) + std::fabs(lowerTo);
+    if (!(magnitude < 1e100)) return false;
+    const double margin = 64 * std::numeric_limits<double>::epsilon() * magnitude;
+    return y - lowerFrom > margin && (y + slope * days) - lowerTo > margin;
+}
+
 }  // namespace
+
+bool CPredict::ClearlyNoIrrigation(const PredictRecord& r, int predict, double lastLower, double nextLower,
+                                   double endDate) const {
+    // The fixed schedule date, interval irrigation, the limit already met,
+    // the stress date still looked for and the traced parallel lines all go
+    // the whole way.
+    if (ScheduleDateManual && r.NumIrrigations == 0 && ScheduleDate > 0) return false;
+    if (IrrigationMode == 1) return false;
+    if (predict == 3 && r.NumIrrigations == 0 && fd_stressdate < 0) return false;
+    if (Tracing(TraceDetail1)) return false;
+    return ClearlyAbove(r.DayDate, r.DayAmount, -r.DayDWU, lastLower, endDate, nextLower);
+}
 
 double CPredict::LowerAt(int cropType, double date) {
     return cropType == 0 ? Refill : SiteLowerOn(date);
@@ -100,12 +136,14 @@ void CPredict::PredictNonDrip(int predict) {
                 double rainDate = 0, rainAmount = 0;
                 while (inputs_->NextRain(r.DayDate, nextDate, rainDate, rainAmount, rainCursor)) {
                     if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("--rain {} on {}", rainAmount, rainDate));
-                    if (CheckIntersect(predict, lastLower, nextLower, rainDate, hitDate, hitRZ1) != 0)
+                    if (!ClearlyNoIrrigation(r, predict, lastLower, nextLower, rainDate) &&
+                        CheckIntersect(predict, lastLower, nextLower, rainDate, hitDate, hitRZ1) != 0)
                         AddIrrigation(predict, gain, hitDate, hitRZ1, 2);
                     AddRain(predict, gain, rainDate, rainAmount, rainCursor);
                 }
             }
-            if (CheckIntersect(predict, lastLower, nextLower, nextDate, hitDate, hitRZ1) > 0)
+            if (!ClearlyNoIrrigation(r, predict, lastLower, nextLower, nextDate) &&
+                CheckIntersect(predict, lastLower, nextLower, nextDate, hitDate, hitRZ1) > 0)
                 AddIrrigation(predict, gain, hitDate, hitRZ1, 2);
             SetCurrentDate(predict, nextDate);
             AddStep(predict, gain);

@@ -501,14 +501,10 @@ void CPredict::SetCurrentDate(int predict, double date) {
     r.RequiredAmount += d * r.DayPump;
 }
 
-double CPredict::CutBackToFull(double amount) {
-    DayNote.clear();
-    if (inputs_ && inputs_->SiteOption(61) != 0 && amount > Full) {
-        DayNote = "RZ1 " + MyFormatN(Variant(amount), "", 11, true) + " over full (" +
-                  MyFormatN(Variant(Full), "", 11, true) + "), and not usingKSoil, so cut back to full";
-        return Full;
-    }
-    return amount;
+double CPredict::CutBack(double amount) {
+    DayNote = "RZ1 " + MyFormatN(Variant(amount), "", 11, true) + " over full (" +
+              MyFormatN(Variant(Full), "", 11, true) + "), and not usingKSoil, so cut back to full";
+    return Full;
 }
 
 double CPredict::TargetRZ1(int predict, double date) {
