@@ -418,11 +418,6 @@ private:
     bool cutBackKnown_ = false, cutBack_ = false;
     // Full, with the note that says why.
     double CutBack(double amount);
-    // Whether the stretch's soil water line stays so far above its lower
-    // limit's that the crossing CheckIntersect works out cannot fall in it,
-    // and the check has nothing else to do: most days it need not divide.
-    bool ClearlyNoIrrigation(const PredictRecord& r, int predict, double lastLower, double nextLower,
-                             double endDate) const;
     // Drip periods.
     void CalculateApplicationRate(int predict, int gain);
     int HandleDripRain(int predict, int& gain, int& event, double nextDate);

@@ -68,7 +68,7 @@ int Crossing(double x, double y, double slope, double lowerFrom, double x2, doub
 // the lines it crosses are off by as much at either end, so a margin of 64
 // such units at both ends keeps their crossing out of the stretch, and its
 // computed date is off by far less than the margin keeps it out.
-bool ClearlyAbove(double x, double y, double slope, double lowerFrom, double x2, double lowerTo) {
+inline bool ClearlyAbove(double x, double y, double slope, double lowerFrom, double x2, double lowerTo) {
     const double days = x2 - x;
     if (!(days > 0)) return false;
     const double rise = lowerTo - lowerFrom;
@@ -84,18 +84,6 @@ bool ClearlyAbove(double x, double y, double slope, double lowerFrom, double x2,
 }
 
 }  // namespace
-
-bool CPredict::ClearlyNoIrrigation(const PredictRecord& r, int predict, double lastLower, double nextLower,
-                                   double endDate) const {
-    // The fixed schedule date, interval irrigation, the limit already met,
-    // the stress date still looked for and the traced parallel lines all go
-    // the whole way.
-    if (ScheduleDateManual && r.NumIrrigations == 0 && ScheduleDate > 0) return false;
-    if (IrrigationMode == 1) return false;
-    if (predict == 3 && r.NumIrrigations == 0 && fd_stressdate < 0) return false;
-    if (Tracing(TraceDetail1)) return false;
-    return ClearlyAbove(r.DayDate, r.DayAmount, -r.DayDWU, lastLower, endDate, nextLower);
-}
 
 double CPredict::LowerAt(int cropType, double date) {
     return cropType == 0 ? Refill : SiteLowerOn(date);
@@ -125,6 +113,16 @@ void CPredict::PredictNonDrip(int predict) {
         double lastLower = cropType_ == 0 ? Refill : LowerAmount;
         double hitDate = 0, hitRZ1 = 0;
         const bool useRain = inputs_->SiteOption(59) != 0;
+        // Whether the stretch to the end date ends so clearly above the limit
+        // that CheckIntersect would find nothing: most days need no division.
+        // Interval irrigation, the traced parallel lines, the fixed schedule
+        // date and the stress date still looked for go the whole way.
+        const bool mayShortcut = IrrigationMode != 1 && !Tracing(TraceDetail1);
+        const auto clearlyNone = [&](double lastLowerNow, double nextLowerNow, double endDate) {
+            return mayShortcut && !(ScheduleDateManual && r.NumIrrigations == 0 && ScheduleDate > 0) &&
+                   !(predict == 3 && r.NumIrrigations == 0 && fd_stressdate < 0) &&
+                   ClearlyAbove(r.DayDate, r.DayAmount, -r.DayDWU, lastLowerNow, endDate, nextLowerNow);
+        };
         int days = 0;
         int done = 0;
         while (done == 0) {
@@ -136,13 +134,13 @@ void CPredict::PredictNonDrip(int predict) {
                 double rainDate = 0, rainAmount = 0;
                 while (inputs_->NextRain(r.DayDate, nextDate, rainDate, rainAmount, rainCursor)) {
                     if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("--rain {} on {}", rainAmount, rainDate));
-                    if (!ClearlyNoIrrigation(r, predict, lastLower, nextLower, rainDate) &&
+                    if (!clearlyNone(lastLower, nextLower, rainDate) &&
                         CheckIntersect(predict, lastLower, nextLower, rainDate, hitDate, hitRZ1) != 0)
                         AddIrrigation(predict, gain, hitDate, hitRZ1, 2);
                     AddRain(predict, gain, rainDate, rainAmount, rainCursor);
                 }
             }
-            if (!ClearlyNoIrrigation(r, predict, lastLower, nextLower, nextDate) &&
+            if (!clearlyNone(lastLower, nextLower, nextDate) &&
                 CheckIntersect(predict, lastLower, nextLower, nextDate, hitDate, hitRZ1) > 0)
                 AddIrrigation(predict, gain, hitDate, hitRZ1, 2);
             SetCurrentDate(predict, nextDate);

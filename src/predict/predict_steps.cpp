@@ -97,7 +97,7 @@ void VisitFigures(Visit&& visit) {
 
 // The same, its answers kept by the value's bits: values repeat from gain
 // to gain and run to run (a crop factor by its date).
-bool NearARoundingEdgeKept(double value) {
+inline bool NearARoundingEdgeKept(double value) {
     struct Answer {
         std::uint64_t bits;
         bool near;
@@ -473,9 +473,22 @@ int CPredict::AddStep(int predict, int gain) {
         if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + 11));
         WriteStep(r, g, step);
         // The step is final once made: the sums take it now, as
-        // PeriodAverage would later.
+        // PeriodAverage would later. Its figures are the day state's, just
+        // written.
         PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
-        if (sums.on) AddToSums(sums, g, step);
+        if (sums.on) {
+            const PredictStep* before = g.Steps.Made(static_cast<std::size_t>(step) - 1);
+            if (before && g.Steps.Made(static_cast<std::size_t>(step))) {
+                const double days = r.DayDate - before->Date;
+                sums.total += days;
+                sums.dwu += days * r.DayDWU;
+                sums.et += days * r.DayET;
+                sums.kc += days * r.DayKc;
+                sums.ks += days * r.DayKs;
+            } else {
+                AddToSums(sums, g, step);
+            }
+        }
         result = step;
     } catch (...) {
         Fail("AddStep");
