@@ -412,10 +412,10 @@ private:
         return dayLowerKnown_ && date == dayLowerDate_ ? dayLower_ : inputs_->ExtraValue(1, date);
     }
     bool dayLowerKnown_ = false;
-    double dayLowerDate_ = 0, dayLower_ = 0;
     // Whether amounts over Full are cut back: asked once a run, the day
     // steps ask it every day.
     bool cutBackKnown_ = false, cutBack_ = false;
+    double dayLowerDate_ = 0, dayLower_ = 0;
     // Full, with the note that says why.
     double CutBack(double amount);
     // Drip periods.
