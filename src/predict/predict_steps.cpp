@@ -440,7 +440,8 @@ void CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
         s.Amount = r.DayAmount;
         s.DWU = r.DayDWU;
         s.ET = r.DayET;
-        s.ETSource = r.DayETSource;
+        // A step's memory is mostly a closed gain's, its text the same.
+        if (s.ETSource != r.DayETSource) s.ETSource = r.DayETSource;
         s.UseCropFactor = r.DayUseCropFactor;
         s.CropFactor = r.DayKc;
         s.UseKs = r.DayUseKs;
