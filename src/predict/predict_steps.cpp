@@ -259,12 +259,11 @@ std::string_view PredictSteps::Text(std::size_t text) const {
     return texts.substr(from, texts.find('\0', from) - from);
 }
 
-double PredictSteps::FigureOf(std::size_t step, Figure figure) const {
-    if (step >= bounds_) throw std::out_of_range("step past the bounds");
-    if (step >= made_) return 0;
-    if (!packed_) return FigureIn(items_[step], figure);
-    const double* column = numbers_.data() + Offset(figure);
-    switch (kinds_[figure]) {
+namespace {
+
+// A step's value in a packed column of the kind.
+double PackedValue(const double* column, std::uint8_t kind, std::size_t step) {
+    switch (kind) {
     case kSame: return column[0];
     case kEvenly: return column[0] + static_cast<double>(step) * column[1];
     case kEach: return column[step];
@@ -274,6 +273,15 @@ double PredictSteps::FigureOf(std::size_t step, Figure figure) const {
         return value;
     }
     }
+}
+
+}  // namespace
+
+double PredictSteps::FigureOf(std::size_t step, Figure figure) const {
+    if (step >= bounds_) throw std::out_of_range("step past the bounds");
+    if (step >= made_) return 0;
+    if (!packed_) return FigureIn(items_[step], figure);
+    return PackedValue(numbers_.data() + Offset(figure), kinds_[figure], step);
 }
 
 void PredictSteps::Pack() { PackFor(*this); }
@@ -350,7 +358,31 @@ void PredictSteps::Unpack() {
     decltype(items_) full;
     full.reserve(std::max(bounds_, made_));
     full.resize(made_);
-    for (std::size_t i = 0; i < made_; ++i) full[i] = static_cast<const PredictSteps&>(*this).at(i);
+    if (made_ == 0) {
+        DropPacked();
+        items_.swap(full);
+        return;
+    }
+    // As at() reads each step, with each column found once.
+    const double* column = numbers_.data();
+    for (int f = 0; f < kFigures; ++f) {
+        const std::uint8_t kind = kinds_[static_cast<std::size_t>(f)];
+        for (std::size_t i = 0; i < made_; ++i) SetFigure(full[i], static_cast<Figure>(f), PackedValue(column, kind, i));
+        column += NumbersOf(kind, made_);
+    }
+    const std::string_view texts = Texts();
+    const std::size_t pairs = textsEach_ ? made_ : std::min<std::size_t>(made_, 1);
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const std::string_view source = Text(2 * i);
+        // The note follows its source.
+        const std::size_t from = static_cast<std::size_t>(source.data() - texts.data()) + source.size() + 1;
+        full[i].ETSource = source;
+        full[i].Note = texts.substr(from, texts.find('\0', from) - from);
+    }
+    for (std::size_t i = pairs; i < made_; ++i) {
+        full[i].ETSource = full[0].ETSource;
+        full[i].Note = full[0].Note;
+    }
     DropPacked();
     items_.swap(full);
 }
