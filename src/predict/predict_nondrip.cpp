@@ -3,87 +3,17 @@
 // the upper limit where it meets the lower limit.
 #include <fmt/format.h>
 
-#include <cmath>
-#include <limits>
-
-#include "formulas/linear.h"
+#include "predict/crossing.h"
 #include "predict/predict.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 
 namespace terva {
 
-namespace {
-
-enum CrossingResult { kNoLine, kParallel, kCrossed };
-
-// The lines of CLinear: the soil water from (x, y) at the slope, the lower
-// limit from (x, lowerFrom) to (x2, lowerTo), and their crossing, which it
-// writes only when they cross.
-int CrossingOfLines(double x, double y, double slope, double lowerFrom, double x2, double lowerTo, double& cx,
-                    double& cy) {
-    CLinear lines;
-    lines.SetX1(1, x);
-    lines.SetY1(1, y);
-    lines.SetSlope(1, slope);
-    lines.Calculate(1);
-    lines.SetX1(2, x);
-    lines.SetY1(2, lowerFrom);
-    lines.SetX2(2, x2);
-    lines.SetY2(2, lowerTo);
-    if (!lines.Calculate(2)) return kNoLine;
-    if (!lines.Intersect()) return kParallel;
-    cx = lines.X(3);
-    cy = lines.Y(3);
-    return kCrossed;
-}
-
-// The same sums done inline: the stepping asks this twice a day. A figure
-// out of range goes through the lines above for their own report.
-int Crossing(double x, double y, double slope, double lowerFrom, double x2, double lowerTo, double& cx, double& cy) {
-    const double intercept = y - slope * x;
-    if (!std::isfinite(intercept)) return CrossingOfLines(x, y, slope, lowerFrom, x2, lowerTo, cx, cy);
-    const double days = x2 - x;
-    if (days == 0) return kNoLine;
-    // A whole day's stretch divides by one, which is the rise itself.
-    const double rise = lowerTo - lowerFrom;
-    const double lowerSlope = days == 1 ? rise : rise / days;
-    const double lowerIntercept = lowerFrom - x * lowerSlope;
-    if (!std::isfinite(lowerSlope) || !std::isfinite(lowerIntercept))
-        return CrossingOfLines(x, y, slope, lowerFrom, x2, lowerTo, cx, cy);
-    if (slope == lowerSlope) return kParallel;
-    const double atX = (lowerIntercept - intercept) / (slope - lowerSlope);
-    const double atY = slope * atX + intercept;
-    if (!std::isfinite(atX) || !std::isfinite(atY)) return CrossingOfLines(x, y, slope, lowerFrom, x2, lowerTo, cx, cy);
-    cx = atX;
-    cy = atY;
-    return kCrossed;
-}
-
-// Whether the soil water line from (x, y) at the slope stays above the line
-// of the lower limit from (x, lowerFrom) to (x2, lowerTo) at both ends by so
-// much that Crossing, whatever its rounding, finds no crossing after x and by
-// x2, and takes none of its roundabout ways. Its intercepts and their
-// difference are off by a few units of the last place of magnitude, below;
-// the lines it crosses are off by as much at either end, so a margin of 64
-// such units at both ends keeps their crossing out of the stretch, and its
-// computed date is off by far less than the margin keeps it out.
-inline bool ClearlyAbove(double x, double y, double slope, double lowerFrom, double x2, double lowerTo) {
-    const double days = x2 - x;
-    if (!(days > 0)) return false;
-    const double rise = lowerTo - lowerFrom;
-    const double lowerSlope = days == 1 ? rise : rise / days;
-    const double apart = std::fabs(slope - lowerSlope);
-    // Lines nearly parallel could put the crossing past what a double holds.
-    if (apart != 0 && !(apart > 1e-200)) return false;
-    const double magnitude = (std::fabs(x) + std::fabs(x2) + days) * (std::fabs(slope) + std::fabs(lowerSlope)) +
-                             std::fabs(y) + std::fabs(lowerFrom) + std::fabs(lowerTo);
-    if (!(magnitude < 1e100)) return false;
-    const double margin = 64 * std::numeric_limits<double>::epsilon() * magnitude;
-    return y - lowerFrom > margin && (y + slope * days) - lowerTo > margin;
-}
-
-}  // namespace
+using crossing::ClearlyAbove;
+using crossing::Crossing;
+using crossing::kCrossed;
+using crossing::kParallel;
 
 double CPredict::LowerAt(int cropType, double date) {
     return cropType == 0 ? Refill : SiteLowerOn(date);
