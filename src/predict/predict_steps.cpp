@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "predict/predict.h"
@@ -77,6 +79,31 @@ bool NearARoundingEdge(double value) {
     const double hundredths = tenths * 10;
     const double thousandths = hundredths * 10;
     return (near(tenths) | near(hundredths) | near(thousandths)) != 0;
+}
+
+// Whether two texts are the same, short ones compared in a few loads: the
+// steps compare their source texts, a word or two, every day, where a call
+// to the library's comparison costs more than the comparing.
+inline bool SameText(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n > 16) return std::memcmp(x, y, n) == 0;
+    const auto load = [](const char* at, auto word) {
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    };
+    // Two words that overlap where the text is shorter than both.
+    if (n >= 8)
+        return load(x, std::uint64_t{}) == load(y, std::uint64_t{}) &&
+               load(x + n - 8, std::uint64_t{}) == load(y + n - 8, std::uint64_t{});
+    if (n >= 4)
+        return load(x, std::uint32_t{}) == load(y, std::uint32_t{}) &&
+               load(x + n - 4, std::uint32_t{}) == load(y + n - 4, std::uint32_t{});
+    for (std::size_t i = 0; i < n; ++i)
+        if (x[i] != y[i]) return false;
+    return true;
 }
 
 // Calls visit with each figure and a reader of it, so the packing loops
@@ -302,7 +329,8 @@ void PredictSteps::PackFor(PredictSteps& heir) {
         });
         textsEach_ = false;
         for (std::size_t i = 1; i < n && !textsEach_; ++i)
-            textsEach_ = items_[i].ETSource != items_[0].ETSource || items_[i].Note != items_[0].Note;
+            textsEach_ =
+                !SameText(items_[i].ETSource, items_[0].ETSource) || !SameText(items_[i].Note, items_[0].Note);
         const std::size_t pairs = textsEach_ ? n : 1;
         std::size_t bytes = 0;
         for (std::size_t i = 0; i < pairs; ++i) bytes += items_[i].ETSource.size() + items_[i].Note.size() + 2;
@@ -473,7 +501,7 @@ void CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
         s.DWU = r.DayDWU;
         s.ET = r.DayET;
         // A step's memory is mostly a closed gain's, its text the same.
-        if (s.ETSource != r.DayETSource) s.ETSource = r.DayETSource;
+        if (!SameText(s.ETSource, r.DayETSource)) s.ETSource = r.DayETSource;
         s.UseCropFactor = r.DayUseCropFactor;
         s.CropFactor = r.DayKc;
         s.UseKs = r.DayUseKs;
