@@ -111,9 +111,10 @@ bool CPredict::DoPredictions() {
         if (SinkAdmits(type)) runTraceTypes_ |= 1U << type;
     struct RunScope {
         bool& on;
-        explicit RunScope(bool& flag) : on(flag) { on = true; }
-        ~RunScope() { on = false; }
-    } scope(inRun_);
+        bool& cutBackKnown;
+        RunScope(bool& flag, bool& known) : on(flag), cutBackKnown(known) { on = true; }
+        ~RunScope() { on = cutBackKnown = false; }
+    } scope(inRun_, cutBackKnown_);
     try {
         DebugOn = false;
         Trace(TraceStart, "DoPredictions()");
@@ -134,6 +135,8 @@ bool CPredict::DoPredictions() {
         if (!OkToPredict()) return false;
         if (!InitialisePredicts()) return false;
         inputs_->SelectScenario(location, 0);
+        cutBack_ = inputs_->SiteOption(61) != 0;
+        cutBackKnown_ = true;
         for (int p = 0; p <= 3; ++p) {
             if (Tracing(TraceLog)) Trace(TraceLog, fmt::format("{}({})", Drip ? "PredictDrip" : "PredictNonDrip", p));
             if (Drip)
@@ -163,12 +166,19 @@ void CPredict::KeepResults() {
             r.LastGain = r.PlotGainCount = r.NumIrrigations = r.FirstIrrigation = 0;
             continue;
         }
-        // Spare gains answer nothing: they are not kept.
-        const auto kept = static_cast<std::size_t>(std::max(r.LastGain, 0)) + 1;
+        // Spare gains answer nothing: they are not kept, but for the two a
+        // run again over as many gains grows the array past (its upper bound
+        // stays 2 above the last gain), which would move every gain twice.
+        // Those two are made new, as a grown array's are: nothing of an
+        // older run lives on in them. The schedule's rows keep none: their
+        // memory is held tightest.
+        const auto last = static_cast<std::size_t>(std::max(r.LastGain, 0));
+        const std::size_t kept = std::min(r.Gains.size(), last + (keepScheduleOnly_ ? 1 : 3));
         if (r.Gains.size() > kept) {
             r.Gains.erase(r.Gains.begin() + static_cast<std::ptrdiff_t>(kept), r.Gains.end());
             r.Gains.shrink_to_fit();
         }
+        for (std::size_t spare = last + 1; spare < kept; ++spare) r.Gains[spare] = PredictGain{};
         for (PredictGain& g : r.Gains) g.Steps.Pack();
     }
 }

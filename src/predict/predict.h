@@ -343,7 +343,13 @@ public:
     double CalculatedDWUValue(int predict, int gain, int mode);
     double KSoilFactor(int predict);
     double PeriodAverage(int predict, int gain);
-    double CutBackToFull(double amount);
+    // Every day step asks this: the note is made apart.
+    double CutBackToFull(double amount) {
+        DayNote.clear();
+        if (inputs_ && (cutBackKnown_ ? cutBack_ : inputs_->SiteOption(61) != 0) && amount > Full)
+            return CutBack(amount);
+        return amount;
+    }
     void AddToNote(const std::string& text);
     // Drip sites and the write-back come with their own passes.
     void PredictDrip(int predict);
@@ -406,7 +412,12 @@ private:
         return dayLowerKnown_ && date == dayLowerDate_ ? dayLower_ : inputs_->ExtraValue(1, date);
     }
     bool dayLowerKnown_ = false;
+    // Whether amounts over Full are cut back: asked once a run, the day
+    // steps ask it every day.
+    bool cutBackKnown_ = false, cutBack_ = false;
     double dayLowerDate_ = 0, dayLower_ = 0;
+    // Full, with the note that says why.
+    double CutBack(double amount);
     // Drip periods.
     void CalculateApplicationRate(int predict, int gain);
     int HandleDripRain(int predict, int& gain, int& event, double nextDate);

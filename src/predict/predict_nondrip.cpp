@@ -3,63 +3,17 @@
 // the upper limit where it meets the lower limit.
 #include <fmt/format.h>
 
-#include <cmath>
-
-#include "formulas/linear.h"
+#include "predict/crossing.h"
 #include "predict/predict.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 
 namespace terva {
 
-namespace {
-
-enum CrossingResult { kNoLine, kParallel, kCrossed };
-
-// The lines of CLinear: the soil water from (x, y) at the slope, the lower
-// limit from (x, lowerFrom) to (x2, lowerTo), and their crossing, which it
-// writes only when they cross.
-int CrossingOfLines(double x, double y, double slope, double lowerFrom, double x2, double lowerTo, double& cx,
-                    double& cy) {
-    CLinear lines;
-    lines.SetX1(1, x);
-    lines.SetY1(1, y);
-    lines.SetSlope(1, slope);
-    lines.Calculate(1);
-    lines.SetX1(2, x);
-    lines.SetY1(2, lowerFrom);
-    lines.SetX2(2, x2);
-    lines.SetY2(2, lowerTo);
-    if (!lines.Calculate(2)) return kNoLine;
-    if (!lines.Intersect()) return kParallel;
-    cx = lines.X(3);
-    cy = lines.Y(3);
-    return kCrossed;
-}
-
-// The same sums done inline: the stepping asks this twice a day. A figure
-// out of range goes through the lines above for their own report.
-int Crossing(double x, double y, double slope, double lowerFrom, double x2, double lowerTo, double& cx, double& cy) {
-    const double intercept = y - slope * x;
-    if (!std::isfinite(intercept)) return CrossingOfLines(x, y, slope, lowerFrom, x2, lowerTo, cx, cy);
-    const double days = x2 - x;
-    if (days == 0) return kNoLine;
-    // A whole day's stretch divides by one, which is the rise itself.
-    const double rise = lowerTo - lowerFrom;
-    const double lowerSlope = days == 1 ? rise : rise / days;
-    const double lowerIntercept = lowerFrom - x * lowerSlope;
-    if (!std::isfinite(lowerSlope) || !std::isfinite(lowerIntercept))
-        return CrossingOfLines(x, y, slope, lowerFrom, x2, lowerTo, cx, cy);
-    if (slope == lowerSlope) return kParallel;
-    const double atX = (lowerIntercept - intercept) / (slope - lowerSlope);
-    const double atY = slope * atX + intercept;
-    if (!std::isfinite(atX) || !std::isfinite(atY)) return CrossingOfLines(x, y, slope, lowerFrom, x2, lowerTo, cx, cy);
-    cx = atX;
-    cy = atY;
-    return kCrossed;
-}
-
-}  // namespace
+using crossing::ClearlyAbove;
+using crossing::Crossing;
+using crossing::kCrossed;
+using crossing::kParallel;
 
 double CPredict::LowerAt(int cropType, double date) {
     return cropType == 0 ? Refill : SiteLowerOn(date);
@@ -89,6 +43,16 @@ void CPredict::PredictNonDrip(int predict) {
         double lastLower = cropType_ == 0 ? Refill : LowerAmount;
         double hitDate = 0, hitRZ1 = 0;
         const bool useRain = inputs_->SiteOption(59) != 0;
+        // Whether the stretch to the end date ends so clearly above the limit
+        // that CheckIntersect would find nothing: most days need no division.
+        // Interval irrigation, the traced parallel lines, the fixed schedule
+        // date and the stress date still looked for go the whole way.
+        const bool mayShortcut = IrrigationMode != 1 && !Tracing(TraceDetail1);
+        const auto clearlyNone = [&](double lastLowerNow, double nextLowerNow, double endDate) {
+            return mayShortcut && !(ScheduleDateManual && r.NumIrrigations == 0 && ScheduleDate > 0) &&
+                   !(predict == 3 && r.NumIrrigations == 0 && fd_stressdate < 0) &&
+                   ClearlyAbove(r.DayDate, r.DayAmount, -r.DayDWU, lastLowerNow, endDate, nextLowerNow);
+        };
         int days = 0;
         int done = 0;
         while (done == 0) {
@@ -100,12 +64,14 @@ void CPredict::PredictNonDrip(int predict) {
                 double rainDate = 0, rainAmount = 0;
                 while (inputs_->NextRain(r.DayDate, nextDate, rainDate, rainAmount, rainCursor)) {
                     if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("--rain {} on {}", rainAmount, rainDate));
-                    if (CheckIntersect(predict, lastLower, nextLower, rainDate, hitDate, hitRZ1) != 0)
+                    if (!clearlyNone(lastLower, nextLower, rainDate) &&
+                        CheckIntersect(predict, lastLower, nextLower, rainDate, hitDate, hitRZ1) != 0)
                         AddIrrigation(predict, gain, hitDate, hitRZ1, 2);
                     AddRain(predict, gain, rainDate, rainAmount, rainCursor);
                 }
             }
-            if (CheckIntersect(predict, lastLower, nextLower, nextDate, hitDate, hitRZ1) > 0)
+            if (!clearlyNone(lastLower, nextLower, nextDate) &&
+                CheckIntersect(predict, lastLower, nextLower, nextDate, hitDate, hitRZ1) > 0)
                 AddIrrigation(predict, gain, hitDate, hitRZ1, 2);
             SetCurrentDate(predict, nextDate);
             AddStep(predict, gain);

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "predict/predict.h"
@@ -79,6 +81,31 @@ bool NearARoundingEdge(double value) {
     return (near(tenths) | near(hundredths) | near(thousandths)) != 0;
 }
 
+// Whether two texts are the same, short ones compared in a few loads: the
+// steps compare their source texts, a word or two, every day, where a call
+// to the library's comparison costs more than the comparing.
+inline bool SameText(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n > 16) return std::memcmp(x, y, n) == 0;
+    const auto load = [](const char* at, auto word) {
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    };
+    // Two words that overlap where the text is shorter than both.
+    if (n >= 8)
+        return load(x, std::uint64_t{}) == load(y, std::uint64_t{}) &&
+               load(x + n - 8, std::uint64_t{}) == load(y + n - 8, std::uint64_t{});
+    if (n >= 4)
+        return load(x, std::uint32_t{}) == load(y, std::uint32_t{}) &&
+               load(x + n - 4, std::uint32_t{}) == load(y + n - 4, std::uint32_t{});
+    for (std::size_t i = 0; i < n; ++i)
+        if (x[i] != y[i]) return false;
+    return true;
+}
+
 // Calls visit with each figure and a reader of it, so the packing loops
 // read a field each, not a switch a value.
 template <class Visit>
@@ -97,7 +124,7 @@ void VisitFigures(Visit&& visit) {
 
 // The same, its answers kept by the value's bits: values repeat from gain
 // to gain and run to run (a crop factor by its date).
-bool NearARoundingEdgeKept(double value) {
+inline bool NearARoundingEdgeKept(double value) {
     struct Answer {
         std::uint64_t bits;
         bool near;
@@ -259,12 +286,11 @@ std::string_view PredictSteps::Text(std::size_t text) const {
     return texts.substr(from, texts.find('\0', from) - from);
 }
 
-double PredictSteps::FigureOf(std::size_t step, Figure figure) const {
-    if (step >= bounds_) throw std::out_of_range("step past the bounds");
-    if (step >= made_) return 0;
-    if (!packed_) return FigureIn(items_[step], figure);
-    const double* column = numbers_.data() + Offset(figure);
-    switch (kinds_[figure]) {
+namespace {
+
+// A step's value in a packed column of the kind.
+double PackedValue(const double* column, std::uint8_t kind, std::size_t step) {
+    switch (kind) {
     case kSame: return column[0];
     case kEvenly: return column[0] + static_cast<double>(step) * column[1];
     case kEach: return column[step];
@@ -274,6 +300,15 @@ double PredictSteps::FigureOf(std::size_t step, Figure figure) const {
         return value;
     }
     }
+}
+
+}  // namespace
+
+double PredictSteps::FigureOf(std::size_t step, Figure figure) const {
+    if (step >= bounds_) throw std::out_of_range("step past the bounds");
+    if (step >= made_) return 0;
+    if (!packed_) return FigureIn(items_[step], figure);
+    return PackedValue(numbers_.data() + Offset(figure), kinds_[figure], step);
 }
 
 void PredictSteps::Pack() { PackFor(*this); }
@@ -294,7 +329,8 @@ void PredictSteps::PackFor(PredictSteps& heir) {
         });
         textsEach_ = false;
         for (std::size_t i = 1; i < n && !textsEach_; ++i)
-            textsEach_ = items_[i].ETSource != items_[0].ETSource || items_[i].Note != items_[0].Note;
+            textsEach_ =
+                !SameText(items_[i].ETSource, items_[0].ETSource) || !SameText(items_[i].Note, items_[0].Note);
         const std::size_t pairs = textsEach_ ? n : 1;
         std::size_t bytes = 0;
         for (std::size_t i = 0; i < pairs; ++i) bytes += items_[i].ETSource.size() + items_[i].Note.size() + 2;
@@ -350,7 +386,31 @@ void PredictSteps::Unpack() {
     decltype(items_) full;
     full.reserve(std::max(bounds_, made_));
     full.resize(made_);
-    for (std::size_t i = 0; i < made_; ++i) full[i] = static_cast<const PredictSteps&>(*this).at(i);
+    if (made_ == 0) {
+        DropPacked();
+        items_.swap(full);
+        return;
+    }
+    // As at() reads each step, with each column found once.
+    const double* column = numbers_.data();
+    for (int f = 0; f < kFigures; ++f) {
+        const std::uint8_t kind = kinds_[static_cast<std::size_t>(f)];
+        for (std::size_t i = 0; i < made_; ++i) SetFigure(full[i], static_cast<Figure>(f), PackedValue(column, kind, i));
+        column += NumbersOf(kind, made_);
+    }
+    const std::string_view texts = Texts();
+    const std::size_t pairs = textsEach_ ? made_ : std::min<std::size_t>(made_, 1);
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const std::string_view source = Text(2 * i);
+        // The note follows its source.
+        const std::size_t from = static_cast<std::size_t>(source.data() - texts.data()) + source.size() + 1;
+        full[i].ETSource = source;
+        full[i].Note = texts.substr(from, texts.find('\0', from) - from);
+    }
+    for (std::size_t i = pairs; i < made_; ++i) {
+        full[i].ETSource = full[0].ETSource;
+        full[i].Note = full[0].Note;
+    }
     DropPacked();
     items_.swap(full);
 }
@@ -440,7 +500,8 @@ void CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
         s.Amount = r.DayAmount;
         s.DWU = r.DayDWU;
         s.ET = r.DayET;
-        s.ETSource = r.DayETSource;
+        // A step's memory is mostly a closed gain's, its text the same.
+        if (!SameText(s.ETSource, r.DayETSource)) s.ETSource = r.DayETSource;
         s.UseCropFactor = r.DayUseCropFactor;
         s.CropFactor = r.DayKc;
         s.UseKs = r.DayUseKs;
@@ -473,9 +534,22 @@ int CPredict::AddStep(int predict, int gain) {
         if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + 11));
         WriteStep(r, g, step);
         // The step is final once made: the sums take it now, as
-        // PeriodAverage would later.
+        // PeriodAverage would later. Its figures are the day state's, just
+        // written.
         PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
-        if (sums.on) AddToSums(sums, g, step);
+        if (sums.on) {
+            const PredictStep* before = g.Steps.Made(static_cast<std::size_t>(step) - 1);
+            if (before && g.Steps.Made(static_cast<std::size_t>(step))) {
+                const double days = r.DayDate - before->Date;
+                sums.total += days;
+                sums.dwu += days * r.DayDWU;
+                sums.et += days * r.DayET;
+                sums.kc += days * r.DayKc;
+                sums.ks += days * r.DayKs;
+            } else {
+                AddToSums(sums, g, step);
+            }
+        }
         result = step;
     } catch (...) {
         Fail("AddStep");
@@ -501,14 +575,10 @@ void CPredict::SetCurrentDate(int predict, double date) {
     r.RequiredAmount += d * r.DayPump;
 }
 
-double CPredict::CutBackToFull(double amount) {
-    DayNote.clear();
-    if (inputs_ && inputs_->SiteOption(61) != 0 && amount > Full) {
-        DayNote = "RZ1 " + MyFormatN(Variant(amount), "", 11, true) + " over full (" +
-                  MyFormatN(Variant(Full), "", 11, true) + "), and not usingKSoil, so cut back to full";
-        return Full;
-    }
-    return amount;
+double CPredict::CutBack(double amount) {
+    DayNote = "RZ1 " + MyFormatN(Variant(amount), "", 11, true) + " over full (" +
+              MyFormatN(Variant(Full), "", 11, true) + "), and not usingKSoil, so cut back to full";
+    return Full;
 }
 
 double CPredict::TargetRZ1(int predict, double date) {

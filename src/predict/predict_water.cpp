@@ -77,7 +77,7 @@ double CPredict::CalculatedDWUValue(int predict, int gain, int mode) {
                 fmt::format_to(std::back_inserter(scheduleETSource_), "{}{{{}}}", name, ScheduleWith);
                 scheduleETSourceMade_ = true;
             }
-            r.DayETSource = scheduleETSource_;
+            if (r.DayETSource != scheduleETSource_) r.DayETSource = scheduleETSource_;
         } else {
             // Every day of the run names the same source: written once.
             constexpr std::string_view siteFormula = "Site formula";

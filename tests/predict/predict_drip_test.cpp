@@ -131,6 +131,26 @@ TEST_F(Drip, SeasonEndClearsWhatAnEarlierRunLeftInItsRecord) {
     EXPECT_DOUBLE_EQ(Gain(0, 3).EffectiveAmount, 0);
 }
 
+// A period a shorter run did not reach holds nothing of the run before it
+// when a longer run reaches it again: not its delivery set by hand.
+TEST_F(Drip, APeriodTheLastRunDidNotReachStartsAnew) {
+    site.seasonEnd = kStart + 30;
+    ASSERT_TRUE(predict.DoPredictions()) << status;
+    ASSERT_GE(predict.Record(0).LastGain, 6);
+    ASSERT_EQ(Gain(0, 5).GainType, 4);
+    const double worked = Gain(0, 5).DeliverAmount;
+    PredictGain& set = predict.MutableRecord(0).Gains[5];
+    set.DeliverManual = true;
+    set.DeliverAmount = worked + 3;
+    site.seasonEnd = kStart + 13;
+    ASSERT_TRUE(predict.DoPredictions()) << status;
+    ASSERT_EQ(predict.Record(0).LastGain, 3);
+    site.seasonEnd = kStart + 30;
+    ASSERT_TRUE(predict.DoPredictions()) << status;
+    EXPECT_FALSE(Gain(0, 5).DeliverManual);
+    EXPECT_DOUBLE_EQ(Gain(0, 5).DeliverAmount, worked);
+}
+
 TEST_F(Drip, TargetFarBelowTheSoilWaterStopsTheWater) {
     // Target 30 mm from 100 mm: 70 mm more than the period's 25 mm water use.
     site.correctForLimits = 2;

@@ -1,6 +1,10 @@
 #include <cmath>
 #include <map>
+#include <memory>
+#include <string_view>
 
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 #include "formulas/linear.h"
 #include "predict/predict_fixture.h"
 
@@ -89,6 +93,44 @@ TEST_F(NonDrip, TheLimitsCrossingIsTheLineRoutines) {
             EXPECT_EQ(hitDate, -1);
             EXPECT_EQ(hitRZ1, -1);
         }
+    }
+}
+
+// Errors only, as the program runs: the day steps take their quickest way.
+class ErrorsOnlyTrace : public ITraceSink {
+public:
+    void WriteLine(std::string_view) override {}
+    bool Admits(int, int lineType) const override { return lineType == TraceError; }
+};
+
+// A day that ends a hair above the limit irrigates where the line routine
+// puts the crossing: at the day's end when its rounding lands there, on the
+// next day when the crossing lies past the end.
+TEST_F(NonDrip, ADayEndingAHairAboveTheLimitIrrigatesAsTheLinesCross) {
+    Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
+    const double exact = 78;  // 8 mm a day from here meets 70 at the day's end
+    const double above[] = {std::nextafter(exact, 100.0) - exact, 1e-12, 1e-10, 1e-8, 1e-6, 1e-3};
+    site.fields["PROBEDWU"] = 8;
+    site.extras[1] = 70;
+    for (const double hair : above) {
+        SCOPED_TRACE(hair);
+        site.fields["CRNTAMT"] = exact + hair;
+        ASSERT_TRUE(predict.DoPredictions()) << status;
+        CLinear lines;
+        lines.SetX1(1, kStart);
+        lines.SetY1(1, exact + hair);
+        lines.SetSlope(1, -8);
+        lines.SetX1(2, kStart);
+        lines.SetY1(2, 70);
+        lines.SetX2(2, kStart + 1);
+        lines.SetY2(2, 70);
+        ASSERT_TRUE(lines.Calculate(2) && lines.Intersect());
+        const PredictGain* g = FirstOfType(0, 2);
+        ASSERT_NE(g, nullptr);
+        if (lines.X(3) <= kStart + 1)
+            EXPECT_EQ(g->PredictDate, lines.X(3));
+        else
+            EXPECT_GT(g->PredictDate, kStart + 1);
     }
 }
 

@@ -377,6 +377,28 @@ TEST(PredictSteps, PackedStepsReadAsTheStepsWritten) {
     }
 }
 
+// Steps whose texts differ in one letter anywhere, at every length, are
+// not packed as one pair of texts for all.
+TEST(PredictSteps, TextsThatDifferInOneLetterStayEachStepsOwn) {
+    for (std::size_t length = 1; length <= 24; ++length) {
+        const std::string first(length, 'a');
+        for (std::size_t at = 0; at < length; ++at) {
+            SCOPED_TRACE(std::to_string(length) + " letters, letter " + std::to_string(at));
+            std::string other = first;
+            other[at] = 'b';
+            for (const bool inNote : {false, true}) {
+                PredictSteps steps(3);
+                (inNote ? steps[0].Note : steps[0].ETSource) = first;
+                (inNote ? steps[1].Note : steps[1].ETSource) = other;
+                steps.Pack();
+                const PredictSteps& view = steps;
+                EXPECT_EQ(inNote ? view[1].Note : view[1].ETSource, other);
+                EXPECT_EQ(inNote ? view[0].Note : view[0].ETSource, first);
+            }
+        }
+    }
+}
+
 // A figure only shown stays in full where a value lies on the rounding edge
 // of one, two or three decimals, and goes to single precision otherwise.
 TEST(PredictSteps, AValueOnARoundingEdgeKeepsItsFigureFull) {

@@ -1,0 +1,86 @@
+// Where the soil water line of a stretch meets its lower limit's, and when
+// the day steps may know without working it out that it does not.
+#pragma once
+
+#include <cmath>
+#include <limits>
+
+#include "formulas/linear.h"
+
+namespace terva::crossing {
+
+enum CrossingResult { kNoLine, kParallel, kCrossed };
+
+// The lines of CLinear: the soil water from (x, y) at the slope, the lower
+// limit from (x, lowerFrom) to (x2, lowerTo), and their crossing, which it
+// writes only when they cross.
+inline int CrossingOfLines(double x, double y, double slope, double lowerFrom, double x2, double lowerTo,
+                           double& cx, double& cy) {
+    CLinear lines;
+    lines.SetX1(1, x);
+    lines.SetY1(1, y);
+    lines.SetSlope(1, slope);
+    lines.Calculate(1);
+    lines.SetX1(2, x);
+    lines.SetY1(2, lowerFrom);
+    lines.SetX2(2, x2);
+    lines.SetY2(2, lowerTo);
+    if (!lines.Calculate(2)) return kNoLine;
+    if (!lines.Intersect()) return kParallel;
+    cx = lines.X(3);
+    cy = lines.Y(3);
+    return kCrossed;
+}
+
+// The same sums done inline: the stepping asks this twice a day. A figure
+// out of range goes through the lines above for their own report.
+inline int Crossing(double x, double y, double slope, double lowerFrom, double x2, double lowerTo, double& cx,
+                    double& cy) {
+    const double intercept = y - slope * x;
+    if (!std::isfinite(intercept)) return CrossingOfLines(x, y, slope, lowerFrom, x2, lowerTo, cx, cy);
+    const double days = x2 - x;
+    if (days == 0) return kNoLine;
+    // A whole day's stretch divides by one, which is the rise itself.
+    const double rise = lowerTo - lowerFrom;
+    const double lowerSlope = days == 1 ? rise : rise / days;
+    const double lowerIntercept = lowerFrom - x * lowerSlope;
+    if (!std::isfinite(lowerSlope) || !std::isfinite(lowerIntercept))
+        return CrossingOfLines(x, y, slope, lowerFrom, x2, lowerTo, cx, cy);
+    if (slope == lowerSlope) return kParallel;
+    const double atX = (lowerIntercept - intercept) / (slope - lowerSlope);
+    const double atY = slope * atX + intercept;
+    if (!std::isfinite(atX) || !std::isfinite(atY)) return CrossingOfLines(x, y, slope, lowerFrom, x2, lowerTo, cx, cy);
+    cx = atX;
+    cy = atY;
+    return kCrossed;
+}
+
+// Whether Crossing of the same figures surely finds no crossing after x and
+// by x2 and takes none of the lines' roundabout ways, told by the soil line
+// standing clear of the limit's at both ends.
+//
+// Let M be the magnitude below and u half the machine epsilon. The ends are
+// tested to within about 4uM, the limit's line Crossing draws (through its
+// own rounded slope) ends within 2uM of lowerTo and the rounded stretch
+// within uM: the lines stand apart by over 120uM the whole stretch. Their
+// rounded intercepts move each by at most about 2uM, so the lines Crossing
+// meets cross at least 116uM / |slopes' difference| from the stretch, which
+// is at least 116u max(|x|, |x2|). Its quotient is off from that crossing by
+// at most 3.01u of it, which lies within max(|x|, |x2|) plus that distance:
+// it lands outside the stretch too. The bounds keep every sum finite (no
+// roundabout way) and clear of the range where rounding is not relative.
+inline bool ClearlyAbove(double x, double y, double slope, double lowerFrom, double x2, double lowerTo) {
+    const double days = x2 - x;
+    if (!(days > 1e-50)) return false;
+    const double rise = lowerTo - lowerFrom;
+    const double lowerSlope = days == 1 ? rise : rise / days;
+    const double apart = std::fabs(slope - lowerSlope);
+    if (apart != 0 && !(apart > 1e-50)) return false;
+    const double magnitude = (std::fabs(x) + std::fabs(x2) + days) * (std::fabs(slope) + std::fabs(lowerSlope)) +
+                             std::fabs(y) + std::fabs(lowerFrom) + std::fabs(lowerTo);
+    if (!(magnitude > 1e-50 && magnitude < 1e50)) return false;
+    const double margin = 64 * std::numeric_limits<double>::epsilon() * magnitude;
+    return y - lowerFrom > margin && (y + slope * days) - lowerTo > margin;
+}
+
+}  // namespace terva::crossing
