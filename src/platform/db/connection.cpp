@@ -50,9 +50,13 @@ void OnEngineLog(void*, int code, const char* message) {
     if (const char* at = std::strstr(message, ": ("); at != nullptr) t_systemError = std::atoi(at + 3);
 }
 
-// Before the engine starts: it takes its log only then.
+// Before the engine starts: it takes its log only then. Its memory counts
+// go too: they take a lock on every allocation, and nothing reads them.
 void LogEngineErrors() {
-    static const bool installed = sqlite3_config(SQLITE_CONFIG_LOG, &OnEngineLog, nullptr) == SQLITE_OK;
+    static const bool installed = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return sqlite3_config(SQLITE_CONFIG_LOG, &OnEngineLog, nullptr) == SQLITE_OK;
+    }();
     (void)installed;
 }
 
@@ -670,6 +674,16 @@ void Connection::CheckNames() {
     } else {
         names_.counters.clear();
     }
+}
+
+bool Connection::KeptVersions(std::string_view schema, std::int64_t& dataVersion, std::int64_t& schemaVersion) {
+    for (const auto& probe : versionStatements_) {
+        if (probe.schema != schema || !probe.dataVersion || !probe.schemaVersion) continue;
+        dataVersion = StepVersion(probe.dataVersion, *this, "data_version");
+        schemaVersion = StepVersion(probe.schemaVersion, *this, "schema_version");
+        return true;
+    }
+    return false;
 }
 
 bool Connection::ReadChangeCounters(std::vector<std::uint32_t>& counters) {

@@ -309,16 +309,24 @@ void Recordset::Load() {
         columns_.push_back(std::move(col));
     }
     // A name found in two tables is known only as TABLE.COL.
-    std::vector<int> same(columns_.size(), 0);
+    std::vector<std::string> folded(columns_.size());
+    std::unordered_map<std::string_view, int> uses;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
-        for (const auto& other : columns_) same[i] += EqualNoCase(other.name, columns_[i].name);
+        folded[i] = LowerAscii(columns_[i].name);
+        ++uses[folded[i]];
     }
+    bool renamed = false;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         Column& col = columns_[i];
-        if (same[i] > 1 && col.table >= 0) col.name = tables_[static_cast<std::size_t>(col.table)].alias + "." + col.origin;
+        if (uses[folded[i]] > 1 && col.table >= 0) {
+            col.name = tables_[static_cast<std::size_t>(col.table)].alias + "." + col.origin;
+            renamed = true;
+        }
     }
     names_.clear();
-    for (std::size_t i = 0; i < columns_.size(); ++i) names_.emplace(LowerAscii(columns_[i].name), static_cast<int>(i));
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        names_.emplace(renamed ? LowerAscii(columns_[i].name) : std::move(folded[i]), static_cast<int>(i));
+    }
 
     rows_.clear();
     store_.Reset(columns_.size(), ridCount);
@@ -354,6 +362,12 @@ void Recordset::Load() {
 Recordset::Mark Recordset::TakeMark() {
     Mark mark;
     for (const Table& table : tables_) {
+        std::int64_t data = 0, schema = 0;
+        if (connection_->KeptVersions(table.schema, data, schema)) {
+            mark.versions.push_back(data);
+            mark.versions.push_back(schema);
+            continue;
+        }
         for (const char* pragma : {".data_version", ".schema_version"}) {
             Statement& st = Cached("PRAGMA " + QuoteIdentifier(table.schema) + pragma);
             mark.versions.push_back(st.Step() ? sqlite3_column_int64(st.Get(), 0) : -1);
@@ -915,12 +929,15 @@ int Recordset::FieldType(int index) const {
 }
 int Recordset::FieldSize(int index) const { return columns_[static_cast<std::size_t>(CheckIndex(index))].size; }
 
-Variant Recordset::Value(int index) const {
+Variant Recordset::Value(int index) const { return ValueRef(index); }
+
+const Variant& Recordset::ValueRef(int index) const {
+    static const Variant kNull = Variant::Null();
     CheckIndex(index);
     const auto i = static_cast<std::size_t>(index);
     if (editMode_ != dbEditNone) {
         if (changed_[i]) return pending_[i];
-        if (editMode_ == dbEditAdd) return Variant::Null();
+        if (editMode_ == dbEditAdd) return kNull;
     }
     return Current().values[i];
 }
