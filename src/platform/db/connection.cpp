@@ -622,11 +622,11 @@ void Connection::CheckNames() {
     }
     // Every commit to a file, by any connection, moves the change counter in
     // its header; read without a lock it answers most statements with one
-    // read instead of a read transaction on each attached file. Inside a
-    // transaction this connection's own changes are not on disk yet, so the
-    // versions are read as before.
+    // read instead of a read transaction on each attached file. Once this
+    // connection has written inside a transaction its own changes are not on
+    // disk yet, so the versions are read as before.
     std::vector<std::uint32_t> counters;
-    const bool countersRead = sqlite3_get_autocommit(db_) != 0 && ReadChangeCounters(counters);
+    const bool countersRead = sqlite3_txn_state(db_, nullptr) != SQLITE_TXN_WRITE && ReadChangeCounters(counters);
     if (countersRead && !names_.versions.empty() && counters == names_.counters &&
         StepVersion(versionStatements_[1].schemaVersion, *this, "schema_version") == names_.versions[1].first) {
         return;

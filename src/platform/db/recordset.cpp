@@ -8,6 +8,7 @@
 #include <charconv>
 #include <mutex>
 #include <new>
+#include <optional>
 
 #include "platform/db/connection.h"
 #include "platform/db/db_errors.h"
@@ -237,6 +238,12 @@ Statement& Recordset::Cached(const std::string& sql) {
 
 void Recordset::Load() {
     Connection& c = *connection_;
+    // The names looked up, the mark taken and the rows read in one read
+    // transaction: one lock of the file instead of one a statement, and the
+    // mark and the rows are of the same state of it. It ends here, so no
+    // lock stays between calls.
+    std::optional<Transaction> read;
+    if (sqlite3_get_autocommit(c.Handle()) != 0) read.emplace(c);
     const JetTranslation t = c.Translate(sql_);
     if (!t.isSelect || !t.intoTable.empty()) dberr::Raise(dberr::SyntaxError, "a recordset needs a SELECT statement");
     readOnly_ = t.readOnly || type_ == dbOpenSnapshot || type_ == dbOpenForwardOnly;
@@ -354,6 +361,8 @@ void Recordset::Load() {
         store_.Constructed();
         rows_.push_back(row);
     }
+    stmt.reset();
+    if (read) read->Commit();
     pos_ = rows_.empty() ? -1 : 0;
     afterDelete_ = false;
     editMode_ = dbEditNone;
