@@ -942,13 +942,18 @@ Variant Recordset::Value(int index) const { return ValueRef(index); }
 
 const Variant& Recordset::ValueRef(int index) const {
     static const Variant kNull = Variant::Null();
-    CheckIndex(index);
+    // The checks of CheckIndex and Current, in their order, the recordset's
+    // state looked at once: a save compares every field of every record.
+    CheckOpen();
+    if (index < 0 || index >= static_cast<int>(columns_.size())) dberr::Raise(dberr::ItemNotFound, std::to_string(index));
     const auto i = static_cast<std::size_t>(index);
     if (editMode_ != dbEditNone) {
         if (changed_[i]) return pending_[i];
         if (editMode_ == dbEditAdd) return kNull;
     }
-    return Current().values[i];
+    if (afterDelete_) dberr::Raise(dberr::RecordDeleted);
+    if (pos_ < 0 || pos_ >= static_cast<long>(rows_.size())) dberr::Raise(dberr::NoCurrentRecord);
+    return rows_[static_cast<std::size_t>(pos_)].values[i];
 }
 
 Variant Recordset::Value(std::string_view name) const {
