@@ -97,6 +97,7 @@ bool CCalibrations::Initialise() {
     currentSerial_ = -1;
     queryFailureShown_ = false;
     missingLookedAt_ = false;
+    missingSerial_.reset();
     // A setting that cannot be read keeps its previous value.
     try {
         databaseName_ = CalibrationsDatabaseName();
@@ -192,6 +193,11 @@ bool CCalibrations::CalibrationsLoaded(std::int32_t serial) {
         }
         if (slots_.empty()) Initialise();
         if (serial == currentSerial_) return true;
+        if (missingSerial_ == serial && missingLookedAt_ && missingFile_ == databaseName_) {
+            currentSlot_ = missingSlot_;
+            currentSerial_ = -99;
+            return false;
+        }
         // Free slots hold serial 0: a serial below 1 never matches one.
         if (serial >= 1) {
             for (int s = 0; s <= highestSlot_; ++s) {
@@ -253,7 +259,12 @@ bool CCalibrations::LoadCalibrations(std::int32_t serial) {
     };
     std::vector<Equation> equations;
     try {
-        if (MissingFileKnown()) return false;
+        if (MissingFileKnown()) {
+            missingSerial_ = serial;
+            missingSlot_ = currentSlot_;
+            return false;
+        }
+        missingSerial_.reset();
         // Taken before the look, so a file made meanwhile is not missed.
         const std::string folder = DatabaseOpen(databaseName_) ? std::string() : NativeFolder(databaseName_);
         const std::int64_t folderTime = folder.empty() ? 0 : FolderTime(folder);

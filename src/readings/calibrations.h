@@ -83,6 +83,11 @@ private:
     std::string missingFolder_;
     std::int64_t missingFolderTime_ = 0;
     bool missingLookedAt_ = false;
+    // The serial last refused for the missing file since it was looked at,
+    // and the slot that left current: the same serial is refused again
+    // without the slots searched.
+    std::optional<std::int32_t> missingSerial_;
+    int missingSlot_ = -1;
     std::string missingFileTold_;
     std::vector<std::int32_t> serialsWithout_;
     std::optional<db::Connection::Stamp> serialsStamp_;

@@ -264,7 +264,7 @@ bool CVCRData::LoadReadingsData(int special) {
         for (long c = -3; c <= recordCount_; ++c) columnIndex_[static_cast<std::size_t>(c + 3)] = c;
         for (long c = 1; c <= recordCount_; ++c) {
             rs->SetBookmark(columns[static_cast<std::size_t>(c - 1)]);
-            for (int d = 0; d < fieldCount_; ++d) Put(d, c, rs->Value(d));
+            for (int d = 0; d < fieldCount_; ++d) Put(d, c, rs->ValueRef(d));
         }
 
         const bool fixedLoaded = LoadFixedData(rs, fixed);

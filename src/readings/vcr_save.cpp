@@ -76,11 +76,11 @@ bool WriteFields(const RecordsetPtr& rs, bool exists, bool allFields, const std:
     std::vector<std::pair<int, Variant>> writes;
     for (const StoreField& f : fields) {
         Variant value = valueOf(f);
-        if (!exists || allFields || !HoldsAlready(rs->Value(f.data), value)) writes.emplace_back(f.data, std::move(value));
+        if (!exists || allFields || !HoldsAlready(rs->ValueRef(f.data), value)) writes.emplace_back(f.data, std::move(value));
     }
     if (exists && allFields) {
         bool same = true;
-        for (const auto& [d, value] : writes) same = same && HoldsAlready(rs->Value(d), value);
+        for (const auto& [d, value] : writes) same = same && HoldsAlready(rs->ValueRef(d), value);
         if (same) writes.clear();
     }
     if (writes.empty() && exists) return false;
@@ -120,9 +120,9 @@ bool CVCRData::LoadFixedData(const RecordsetPtr& rs, const std::vector<db::Bookm
                 CGraphLine& line = rows_[static_cast<std::size_t>(r)];
                 const int d = line.DataRow;
                 switch (type) {
-                    case -6: Put(d, Physical(-2), rs->Value(d)); break;
-                    case -5: Put(d, Physical(-1), rs->Value(d)); break;
-                    case -7: Put(d, Physical(0), rs->Value(d)); break;
+                    case -6: Put(d, Physical(-2), rs->ValueRef(d)); break;
+                    case -5: Put(d, Physical(-1), rs->ValueRef(d)); break;
+                    case -7: Put(d, Physical(0), rs->ValueRef(d)); break;
                     case -10: line.ScaleMax = rs->Value(d); break;
                     case -15: line.ScaleMin = rs->Value(d); break;
                     case -19: line.gType = Variant(FieldNumber(rs->Value(d))); break;

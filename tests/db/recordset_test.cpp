@@ -223,6 +223,43 @@ TEST_F(RecordsetTest, AnOpenRecordsetLetsAnotherProgramWriteAfterEachOfItsWrites
     sqlite3_close(other);
 }
 
+// A read is one transaction of its own: whether it reads its rows or
+// fails on a field, the connection is out of it again and the file free.
+TEST_F(RecordsetTest, AReadLeavesNoTransactionOrLockBehindWhetherItSucceedsOrFails) {
+    const auto file = Make("R.MDB", {"CREATE TABLE R (ID INTEGER PRIMARY KEY AUTOINCREMENT, TYPE SMALLINT)",
+                                     "INSERT INTO R (TYPE) VALUES (1), (1)"});
+    Database db;
+    ASSERT_TRUE(OpenDatabase(file, db));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(other, 0);
+    const std::vector<std::pair<const char*, std::string>> reads = {
+        {"read", "SELECT * FROM R ORDER BY ID"},
+        {"failed read", "SELECT NOSUCH FROM R"},
+    };
+    std::vector<std::shared_ptr<db::Recordset>> kept;
+    for (const auto& [kind, sql] : reads) {
+        try {
+            kept.push_back(db::Recordset::Open(db, sql));
+        } catch (const VbError&) {
+        }
+        EXPECT_NE(sqlite3_get_autocommit(db->Handle()), 0) << "after the " << kind;
+        EXPECT_EQ(sqlite3_exec(other, "INSERT INTO R (TYPE) VALUES (9)", nullptr, nullptr, nullptr), SQLITE_OK)
+            << "after the " << kind << ": " << sqlite3_errmsg(other);
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.front()->RecordCount(), 2);
+    // Read inside a transaction of the caller's, the rows stay in it.
+    {
+        db::Transaction tx(*db);
+        auto rs = db::Recordset::Open(db, "SELECT * FROM R");
+        EXPECT_EQ(rs->RecordCount(), 4);
+        EXPECT_EQ(sqlite3_get_autocommit(db->Handle()), 0);
+        tx.Commit();
+    }
+    sqlite3_close(other);
+}
+
 TEST_F(RecordsetTest, RowsAddedAndEditedInALoopKeepTheirOwnFields) {
     // Each write statement is kept for the next row with the same fields:
     // a row setting other fields, or none, must not reuse another's.

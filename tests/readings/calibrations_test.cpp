@@ -274,5 +274,28 @@ TEST_F(CalibrationsTest, AMissingFileIsToldOnceAndFoundWhenItIsMade) {
     EXPECT_EQ(program.Messages().shown.size(), 1u);
 }
 
+// Within one load a serial read before the file went missing still
+// converts, between the refusals of a serial the missing file cannot give.
+TEST_F(CalibrationsTest, ACachedSerialStillConvertsWhileAnotherIsRefusedForAMissingFile) {
+    UpdateSettings().SetDisplayMode(0);
+    cals.Initialise();
+    double value = 1000;
+    ASSERT_TRUE(cals.CalibratedValue(value, Variant(4999), 1));
+    EXPECT_NEAR(value, 3, 1e-4);
+    ASSERT_TRUE(CloseDatabase(file));
+    ASSERT_TRUE(std::filesystem::remove(file));
+    for (int round = 0; round < 3; ++round) {
+        for (int cell = 0; cell < 2; ++cell) {
+            value = 7;
+            EXPECT_FALSE(cals.CalibratedValue(value, Variant(1), 1)) << round;
+            EXPECT_EQ(value, 7) << round;
+        }
+        value = 1000;
+        EXPECT_TRUE(cals.CalibratedValue(value, Variant(4999), 1)) << round;
+        EXPECT_NEAR(value, 3, 1e-4) << round;
+    }
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+}
+
 }  // namespace
 }  // namespace terva

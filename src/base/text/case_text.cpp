@@ -48,8 +48,12 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) noexcept {
 std::size_t FindNoCase(std::string_view text, std::string_view what, std::size_t from) noexcept {
     if (what.empty()) return from <= text.size() ? from : std::string_view::npos;
     if (what.size() > text.size()) return std::string_view::npos;
+    // Only where the first letter matches is the rest compared: a line is
+    // searched for several words, most letters matching none.
+    const char first = LowerAscii(what.front());
+    const std::string_view rest = what.substr(1);
     for (std::size_t i = from; i + what.size() <= text.size(); ++i) {
-        if (EqualNoCase(text.substr(i, what.size()), what)) return i;
+        if (LowerAscii(text[i]) == first && EqualNoCase(text.substr(i + 1, rest.size()), rest)) return i;
     }
     return std::string_view::npos;
 }

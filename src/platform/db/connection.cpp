@@ -50,9 +50,13 @@ void OnEngineLog(void*, int code, const char* message) {
     if (const char* at = std::strstr(message, ": ("); at != nullptr) t_systemError = std::atoi(at + 3);
 }
 
-// Before the engine starts: it takes its log only then.
+// Before the engine starts: it takes its log only then. Its memory counts
+// go too: they take a lock on every allocation, and nothing reads them.
 void LogEngineErrors() {
-    static const bool installed = sqlite3_config(SQLITE_CONFIG_LOG, &OnEngineLog, nullptr) == SQLITE_OK;
+    static const bool installed = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return sqlite3_config(SQLITE_CONFIG_LOG, &OnEngineLog, nullptr) == SQLITE_OK;
+    }();
     (void)installed;
 }
 
@@ -618,11 +622,11 @@ void Connection::CheckNames() {
     }
     // Every commit to a file, by any connection, moves the change counter in
     // its header; read without a lock it answers most statements with one
-    // read instead of a read transaction on each attached file. Inside a
-    // transaction this connection's own changes are not on disk yet, so the
-    // versions are read as before.
+    // read instead of a read transaction on each attached file. Once this
+    // connection has written inside a transaction its own changes are not on
+    // disk yet, so the versions are read as before.
     std::vector<std::uint32_t> counters;
-    const bool countersRead = sqlite3_get_autocommit(db_) != 0 && ReadChangeCounters(counters);
+    const bool countersRead = sqlite3_txn_state(db_, nullptr) != SQLITE_TXN_WRITE && ReadChangeCounters(counters);
     if (countersRead && !names_.versions.empty() && counters == names_.counters &&
         StepVersion(versionStatements_[1].schemaVersion, *this, "schema_version") == names_.versions[1].first) {
         return;
@@ -670,6 +674,16 @@ void Connection::CheckNames() {
     } else {
         names_.counters.clear();
     }
+}
+
+bool Connection::KeptVersions(std::string_view schema, std::int64_t& dataVersion, std::int64_t& schemaVersion) {
+    for (const auto& probe : versionStatements_) {
+        if (probe.schema != schema || !probe.dataVersion || !probe.schemaVersion) continue;
+        dataVersion = StepVersion(probe.dataVersion, *this, "data_version");
+        schemaVersion = StepVersion(probe.schemaVersion, *this, "schema_version");
+        return true;
+    }
+    return false;
 }
 
 bool Connection::ReadChangeCounters(std::vector<std::uint32_t>& counters) {

@@ -171,6 +171,9 @@ public:
     std::int64_t UnseenWrites() const;
     // Transactions and savepoints rolled back since it opened.
     std::uint64_t Rollbacks() const { return rollbacks_; }
+    // A schema's data_version and schema_version through the statements the
+    // connection keeps for its name checks; false for a schema it keeps none for.
+    bool KeptVersions(std::string_view schema, std::int64_t& dataVersion, std::int64_t& schemaVersion);
 
     // Nested transactions (savepoints).
     void Begin();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "platform/db/db_errors.h"
 #include "base/kernel/errors.h"
@@ -85,23 +86,31 @@ std::string DeclarationFor(DefType type, int size) {
 
 DefType DefTypeFromDeclaration(std::string_view declaration, bool autoIncrement, int& size) {
     size = 255;
-    std::string u = UpperAscii(declaration);
-    if (u.rfind("TEXT(", 0) == 0 || u.rfind("VARCHAR(", 0) == 0 || u.rfind("CHAR(", 0) == 0) {
-        const auto open = u.find('(');
-        size = std::atoi(u.c_str() + open + 1);
+    // Every field of every recordset read comes here: no copy of the text.
+    const std::string_view u = declaration;
+    if (StartsWithNoCase(u, "TEXT(") || StartsWithNoCase(u, "VARCHAR(") || StartsWithNoCase(u, "CHAR(")) {
+        const std::string upper = UpperAscii(declaration);
+        const auto open = upper.find('(');
+        size = std::atoi(upper.c_str() + open + 1);
         if (size <= 0 || size > 255) size = 255;
         return DefType::Text;
     }
-    if (u == "TEXT" || u == "VARCHAR" || u == "CHAR") return DefType::Text;
-    if (u == "LONGTEXT" || u == "MEMO" || u == "CLOB") return DefType::Memo;
-    if (u == "TINYINT" || u == "BYTE") return DefType::Byte;
-    if (u == "SMALLINT" || u == "SHORT") return DefType::Integer;
-    if (u == "INTEGER" || u == "INT" || u == "LONG" || u == "BIGINT") return autoIncrement ? DefType::Counter : DefType::Long;
-    if (u == "FLOAT" || u == "SINGLE") return DefType::Single;
-    if (u == "DOUBLE" || u == "REAL" || u == "NUMERIC" || u == "DOUBLE PRECISION") return DefType::Double;
-    if (u == "MONEY REAL" || u == "CURRENCY" || u == "MONEY") return DefType::Currency;
-    if (u == "DATETIME" || u == "DATE") return DefType::DateTime;
-    if (u == "YESNO" || u == "BOOLEAN" || u == "BIT") return DefType::YesNo;
+    const auto is = [&](std::initializer_list<std::string_view> names) {
+        for (const std::string_view name : names) {
+            if (EqualNoCase(u, name)) return true;
+        }
+        return false;
+    };
+    if (is({"TEXT", "VARCHAR", "CHAR"})) return DefType::Text;
+    if (is({"LONGTEXT", "MEMO", "CLOB"})) return DefType::Memo;
+    if (is({"TINYINT", "BYTE"})) return DefType::Byte;
+    if (is({"SMALLINT", "SHORT"})) return DefType::Integer;
+    if (is({"INTEGER", "INT", "LONG", "BIGINT"})) return autoIncrement ? DefType::Counter : DefType::Long;
+    if (is({"FLOAT", "SINGLE"})) return DefType::Single;
+    if (is({"DOUBLE", "REAL", "NUMERIC", "DOUBLE PRECISION"})) return DefType::Double;
+    if (is({"MONEY REAL", "CURRENCY", "MONEY"})) return DefType::Currency;
+    if (is({"DATETIME", "DATE"})) return DefType::DateTime;
+    if (is({"YESNO", "BOOLEAN", "BIT"})) return DefType::YesNo;
     return DefType::Unknown;
 }
 

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <mutex>
 #include <new>
+#include <optional>
 
 #include "platform/db/connection.h"
 #include "platform/db/db_errors.h"
@@ -237,6 +238,12 @@ Statement& Recordset::Cached(const std::string& sql) {
 
 void Recordset::Load() {
     Connection& c = *connection_;
+    // The names looked up, the mark taken and the rows read in one read
+    // transaction: one lock of the file instead of one a statement, and the
+    // mark and the rows are of the same state of it. It ends here, so no
+    // lock stays between calls.
+    std::optional<Transaction> read;
+    if (sqlite3_get_autocommit(c.Handle()) != 0) read.emplace(c);
     const JetTranslation t = c.Translate(sql_);
     if (!t.isSelect || !t.intoTable.empty()) dberr::Raise(dberr::SyntaxError, "a recordset needs a SELECT statement");
     readOnly_ = t.readOnly || type_ == dbOpenSnapshot || type_ == dbOpenForwardOnly;
@@ -309,16 +316,24 @@ void Recordset::Load() {
         columns_.push_back(std::move(col));
     }
     // A name found in two tables is known only as TABLE.COL.
-    std::vector<int> same(columns_.size(), 0);
+    std::vector<std::string> folded(columns_.size());
+    std::unordered_map<std::string_view, int> uses;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
-        for (const auto& other : columns_) same[i] += EqualNoCase(other.name, columns_[i].name);
+        folded[i] = LowerAscii(columns_[i].name);
+        ++uses[folded[i]];
     }
+    bool renamed = false;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         Column& col = columns_[i];
-        if (same[i] > 1 && col.table >= 0) col.name = tables_[static_cast<std::size_t>(col.table)].alias + "." + col.origin;
+        if (uses[folded[i]] > 1 && col.table >= 0) {
+            col.name = tables_[static_cast<std::size_t>(col.table)].alias + "." + col.origin;
+            renamed = true;
+        }
     }
     names_.clear();
-    for (std::size_t i = 0; i < columns_.size(); ++i) names_.emplace(LowerAscii(columns_[i].name), static_cast<int>(i));
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        names_.emplace(renamed ? LowerAscii(columns_[i].name) : std::move(folded[i]), static_cast<int>(i));
+    }
 
     rows_.clear();
     store_.Reset(columns_.size(), ridCount);
@@ -346,6 +361,8 @@ void Recordset::Load() {
         store_.Constructed();
         rows_.push_back(row);
     }
+    stmt.reset();
+    if (read) read->Commit();
     pos_ = rows_.empty() ? -1 : 0;
     afterDelete_ = false;
     editMode_ = dbEditNone;
@@ -354,6 +371,12 @@ void Recordset::Load() {
 Recordset::Mark Recordset::TakeMark() {
     Mark mark;
     for (const Table& table : tables_) {
+        std::int64_t data = 0, schema = 0;
+        if (connection_->KeptVersions(table.schema, data, schema)) {
+            mark.versions.push_back(data);
+            mark.versions.push_back(schema);
+            continue;
+        }
         for (const char* pragma : {".data_version", ".schema_version"}) {
             Statement& st = Cached("PRAGMA " + QuoteIdentifier(table.schema) + pragma);
             mark.versions.push_back(st.Step() ? sqlite3_column_int64(st.Get(), 0) : -1);
@@ -915,14 +938,22 @@ int Recordset::FieldType(int index) const {
 }
 int Recordset::FieldSize(int index) const { return columns_[static_cast<std::size_t>(CheckIndex(index))].size; }
 
-Variant Recordset::Value(int index) const {
-    CheckIndex(index);
+Variant Recordset::Value(int index) const { return ValueRef(index); }
+
+const Variant& Recordset::ValueRef(int index) const {
+    static const Variant kNull = Variant::Null();
+    // The checks of CheckIndex and Current, in their order, the recordset's
+    // state looked at once: a save compares every field of every record.
+    CheckOpen();
+    if (index < 0 || index >= static_cast<int>(columns_.size())) dberr::Raise(dberr::ItemNotFound, std::to_string(index));
     const auto i = static_cast<std::size_t>(index);
     if (editMode_ != dbEditNone) {
         if (changed_[i]) return pending_[i];
-        if (editMode_ == dbEditAdd) return Variant::Null();
+        if (editMode_ == dbEditAdd) return kNull;
     }
-    return Current().values[i];
+    if (afterDelete_) dberr::Raise(dberr::RecordDeleted);
+    if (pos_ < 0 || pos_ >= static_cast<long>(rows_.size())) dberr::Raise(dberr::NoCurrentRecord);
+    return rows_[static_cast<std::size_t>(pos_)].values[i];
 }
 
 Variant Recordset::Value(std::string_view name) const {

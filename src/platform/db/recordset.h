@@ -117,6 +117,8 @@ public:
     int FieldType(int index) const;
     int FieldSize(int index) const;
     Variant Value(int index) const;
+    // The same without a copy, good until the recordset next changes.
+    const Variant& ValueRef(int index) const;
     Variant Value(std::string_view name) const;
     void SetValue(int index, const Variant& value);
     void SetValue(std::string_view name, const Variant& value);

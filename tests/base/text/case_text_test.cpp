@@ -69,6 +69,11 @@ TEST(CaseText, FindsAndStartsWithoutCase) {
     EXPECT_EQ(FindNoCase("abc", "", 4), std::string_view::npos);
     EXPECT_EQ(FindNoCase("ab", "abc"), std::string_view::npos);
     EXPECT_EQ(FindNoCase("abc", "x"), std::string_view::npos);
+    // A first letter that matches where the rest does not, and at the very end.
+    EXPECT_EQ(FindNoCase("cacAL", "cal"), 2u);
+    EXPECT_EQ(FindNoCase("model ID", "d"), 2u);
+    EXPECT_EQ(FindNoCase("xid", "ID"), 1u);
+    EXPECT_EQ(FindNoCase("xi", "ID"), std::string_view::npos);
 }
 
 }  // namespace
