@@ -13,7 +13,9 @@
 // adding sites has its season file open), so a run costs the sites it adds
 // and not the 20,000 before them.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -79,9 +81,8 @@ std::string Named(const std::string& sql, const std::string& table) {
     return out;
 }
 
-// One site's table and index made by plain SQLite.
-void PlainSite(sqlite3* db, int site) {
-    const std::string table = SiteTable(site);
+// One table and its index made by plain SQLite.
+void PlainTable(sqlite3* db, const std::string& table) {
     for (const std::string& sql : TableStatements()) {
         if (sqlite3_exec(db, Named(sql, table).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
     }
@@ -90,7 +91,7 @@ void PlainSite(sqlite3* db, int site) {
 // Sites first..last made by plain SQLite in one transaction.
 void PlainTables(sqlite3* db, int first, int last) {
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    for (int s = first; s <= last; ++s) PlainSite(db, s);
+    for (int s = first; s <= last; ++s) PlainTable(db, SiteTable(s));
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
 }
 
@@ -120,7 +121,8 @@ const std::string& HeldFile(int held) {
         sqlite3_close(db);
         // Two hundred megabytes are not left behind in the shared folder.
         std::atexit([] {
-            for (const char* name : {"HELD2000.MDB", "HELD20000.MDB", "SITES.MDB", "PLAIN.MDB"}) {
+            for (const char* name : {"HELD2000.MDB", "HELD20000.MDB", "SITES.MDB", "PLAIN.MDB", "SITES2000.MDB",
+                                     "SITES20000.MDB"}) {
                 std::error_code ignored;
                 std::filesystem::remove(Folder() + name, ignored);
             }
@@ -130,11 +132,17 @@ const std::string& HeldFile(int held) {
     return files.at(held);
 }
 
-// A copy of the file of that many sites to add to.
+// A copy of the file of that many sites to add to, on disk as a season
+// file of an earlier session is: the pages of a fresh copy still to be
+// written would fall to the first sync of the side that commits, 180 MB
+// of them at 20,000 sites.
 std::string CopyOf(int held, const std::string& name) {
     const std::string file = Folder() + name;
     Remove(file);
     std::filesystem::copy_file(HeldFile(held), file);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) std::abort();
+    ::close(fd);
     return file;
 }
 
@@ -206,55 +214,74 @@ BENCHMARK(BM_CreateSiteTablesFloor)->Arg(kSmall)->Arg(kLarge)->Iterations(1)->Un
 
 // The program's share above the floor, per site, at 20,000 sites over the
 // same at 2,000 ("growth"). The share is a small part of the time at 20,000
-// sites, so the two sides take turns site by site (the floor's transaction
-// held open across them), each timed on the process's CPU clock. The turns
-// change order every site, so each side runs twice in a row: the side whose
-// turn follows its own finds its data in the processor's caches, the other
-// does not, and at 20,000 tables that moves a site's difference by about
-// 3 ms. The share is the mean of the medians of the two orders' differences:
-// each side meets the warm turn and the cold one alike, and a site the host
-// held up does not move the figure. Both sides hold the file's schema in
-// memory here, so SQLite's own scans of it, the same on both sides, are read
+// sites, so the two sides take turns site by site, each timed on the
+// process's CPU clock. The floor runs its statements through the program's
+// own connection, on tables of their own ("F" and the number), in a
+// transaction begun and committed outside its timing: both sides scan the
+// same schema in the same memory, which grows by two tables a site. On two
+// connections each held its own copy of the schema, and how fast a copy of
+// 20,000 tables scans differed from one run to the next by about the share
+// itself (the share at 20,000 read 0.1 to 1.8 ms, at 2,000 within 10%).
+// The turns change order every site, so each side runs twice in a row: the
+// side whose turn follows its own finds its data in the processor's caches,
+// the other does not. The share is the mean of the medians of the two
+// orders' differences: each side meets the warm turn and the cold one
+// alike, and a site the host held up does not move the figure. The two
+// sizes take turns too, a site of one and a site of the other, so a host
+// busier for a while weighs on both sizes alike. The schema is held in
+// memory, so SQLite's own scans of it, the same on both sides, are read
 // from memory and not at the speed the host reads its files. The means of
 // the differences are counted too.
 void BM_OwnShareGrowth(benchmark::State& state) {
+    struct Size {
+        int held = 0;
+        std::string file;
+        terva::Database ours;
+        terva::bench::Turns turns;
+        std::vector<double> shares;
+    };
     std::map<int, double> own;
     std::map<int, double> mean;
     for (auto _ : state) {
-        for (const int held : {kSmall, kLarge}) {
-            std::string file;
-            terva::Database ours = OpenCopy(held, "SITES.MDB", file);
-            ours->Exec(kSchemaInMemory);
-            sqlite3* plain = PlainOpen(held, "PLAIN.MDB");
-            sqlite3_exec(plain, kSchemaInMemory, nullptr, nullptr, nullptr);
-            sqlite3_exec(plain, "BEGIN", nullptr, nullptr, nullptr);
-            terva::bench::Turns turns;
-            std::vector<double> shares;
-            for (int s = held + 1; s <= held + kAddedInTurns; ++s) {
+        Size sizes[2];
+        sizes[0].held = kSmall;
+        sizes[1].held = kLarge;
+        for (Size& size : sizes) {
+            size.ours = OpenCopy(size.held, "SITES" + std::to_string(size.held) + ".MDB", size.file);
+            size.ours->Exec(kSchemaInMemory);
+        }
+        for (int added = 1; added <= kAddedInTurns; ++added) {
+            for (Size& size : sizes) {
+                const int s = size.held + added;
                 double program = 0;
                 double floor = 0;
-                turns.Round(
+                size.turns.Round(
                     [&] {
                         terva::bench::Turns::Time(program, [&] {
-                            if (!terva::CreateReadingsTable(SiteTable(s), file, false)) {
+                            if (!terva::CreateReadingsTable(SiteTable(s), size.file, false)) {
                                 state.SkipWithError("a site's table was not made");
                             }
                         });
                     },
-                    [&] { terva::bench::Turns::Time(floor, [&] { PlainSite(plain, s); }); });
-                shares.push_back(program - floor);
+                    [&] {
+                        sqlite3* plain = size.ours->Handle();
+                        const std::string table = "F" + std::to_string(s);
+                        sqlite3_exec(plain, "BEGIN", nullptr, nullptr, nullptr);
+                        terva::bench::Turns::Time(floor, [&] { PlainTable(plain, table); });
+                        if (sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+                    });
+                size.shares.push_back(program - floor);
             }
-            if (sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
-            sqlite3_close(plain);
-            terva::CloseDatabaseDB(ours);
-            Remove(file);
-            Remove(Folder() + "PLAIN.MDB");
+        }
+        for (Size& size : sizes) {
+            terva::CloseDatabaseDB(size.ours);
+            Remove(size.file);
             double sum = 0;
-            for (const double share : shares) sum += share;
-            mean[held] = sum * 1000.0 / static_cast<double>(shares.size());
+            for (const double share : size.shares) sum += share;
+            mean[size.held] = sum * 1000.0 / static_cast<double>(size.shares.size());
             std::vector<double> byOrder[2];
-            for (std::size_t i = 0; i < shares.size(); ++i) byOrder[i % 2].push_back(shares[i]);
-            own[held] = (Median(byOrder[0]) + Median(byOrder[1])) * 1000.0 / 2;
+            for (std::size_t i = 0; i < size.shares.size(); ++i) byOrder[i % 2].push_back(size.shares[i]);
+            own[size.held] = (Median(byOrder[0]) + Median(byOrder[1])) * 1000.0 / 2;
         }
     }
     state.counters["own_ms_2000"] = own[kSmall];

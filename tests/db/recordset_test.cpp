@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "db/quillon.h"
 #include "platform/db/connection.h"
@@ -175,6 +177,45 @@ TEST_F(RecordsetTest, BookmarksBelongToTheirRecordset) {
     EXPECT_EQ(rs->Value("SITE").Number(), 14);
     EXPECT_EQ(ErrorOf([&] { other->SetBookmark(mark); }), 3159);
     EXPECT_EQ(other->Value("SITE").Number(), 10);
+}
+
+// Each field's type comes from its column's declaration; a whole number is
+// a counter only where its table says so, read under an alias or through a
+// subquery too. A counter cannot be set on a record being edited, and a
+// subquery's rows cannot be edited at all.
+TEST_F(RecordsetTest, FieldTypesFollowTheDeclarationsAndTheCounterIsFound) {
+    const auto file = Make("T.MDB", {"CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, N INTEGER, "
+                                     "S SMALLINT, D DOUBLE, W DATETIME, Y YESNO, C TEXT(30) COLLATE NOCASE)",
+                                     "INSERT INTO T (N) VALUES (1)"});
+    struct Case {
+        const char* sql;
+        const char* counter;
+        const char* whole;
+        bool editable;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM T", "ID", "N", true},
+        {"SELECT T.ID AS K, T.N AS M, S, D, W, Y, C FROM T", "K", "M", true},
+        {"SELECT ID, N, S, D, W, Y, C FROM (SELECT * FROM T)", "ID", "N", false},
+    };
+    for (const Case& c : cases) {
+        auto rs = Open(file, c.sql);
+        ASSERT_TRUE(rs) << c.sql;
+        const std::pair<std::string, int> types[] = {{c.counter, 4}, {c.whole, 4}, {"S", 3}, {"D", 7},
+                                                     {"W", 8},       {"Y", 1},     {"C", 10}};
+        for (const auto& [field, type] : types) EXPECT_EQ(rs->FieldType(rs->FieldIndex(field)), type) << c.sql << " " << field;
+        EXPECT_EQ(rs->FieldSize(rs->FieldIndex("C")), 30) << c.sql;
+        try {
+            rs->Edit();
+            ASSERT_TRUE(c.editable) << c.sql << ": a subquery's row was edited";
+            rs->SetValue(c.whole, Variant(2));
+            rs->SetValue(c.counter, Variant(9));
+            ADD_FAILURE() << c.sql << ": the counter was set";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.Number(), c.editable ? 3164 : 3027) << c.sql;
+        }
+        if (c.editable) rs->CancelUpdate();
+    }
 }
 
 TEST_F(RecordsetTest, AddNewKeepsTheCurrentRecordAndGivesTheCounter) {

@@ -444,10 +444,15 @@ bool Connection::SchemaHoldsTable(std::string_view schema, std::string_view name
     return false;
 }
 
+namespace {
+
+// SQLite's own tables but sqlite_sequence are not rows of the list.
+bool IsEngineName(std::string_view name) { return name.size() >= 7 && EqualNoCase(name.substr(0, 7), "sqlite_"); }
+
+}  // namespace
+
 bool Connection::HasTableUncached(std::string_view schema, std::string_view name, bool viewToo) {
-    // SQLite's own tables but sqlite_sequence are not rows of the list.
-    const bool own = name.size() >= 7 && EqualNoCase(name.substr(0, 7), "sqlite_");
-    if (!viewToo && !own) {
+    if (!viewToo && !IsEngineName(name)) {
         if (name.size() >= 2 && name[0] == '_' && name[1] == '_') return false;
         // Once brought up to date, SQLite's copy stays so until another
         // connection changes the file, which drops what was found.
@@ -474,9 +479,16 @@ bool Connection::HasTableKnown(std::string_view schema, std::string_view name, b
     const std::size_t lowered = nameKey_.size();
     nameKey_ += LowerAscii(name);
     if (const auto it = names_.tables.find(nameKey_); it != names_.tables.end()) return it->second;
-    // A season file holds a table per site and a run asks for each in turn:
-    // past a few names the schema's whole list is read once, so a look-up
-    // does not scan the schema again for every site.
+    // A table is found by name in the engine's copy of the schema, at a cost
+    // that does not grow with the tables: a season's new sites never read
+    // the list of all its tables.
+    if (!viewToo && !IsEngineName(name)) {
+        const bool has = HasTableUncached(schema, name, false);
+        names_.tables.emplace(nameKey_, has);
+        return has;
+    }
+    // Views (and the engine's own names) are rows of the list: past a few
+    // names it is read once, so a look-up does not scan the schema each time.
     const std::string db(schema);
     auto listed = names_.listed.find(db);
     if (listed == names_.listed.end() && ++names_.unlisted[db] > kNamesBeforeListing) {

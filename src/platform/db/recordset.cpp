@@ -301,7 +301,14 @@ void Recordset::Load() {
         }
         col.table = found >= 0 ? found : -1;
         int size = 255;
-        if (!table.empty() && !col.origin.empty()) {
+        // A table's column declares its type to the statement too; only a
+        // whole number may be a counter, which the table's own entry says.
+        // That entry is found by a search of the schema's tables, which a
+        // season holds by the thousand.
+        col.type = DefTypeFromDeclaration(Text0(sqlite3_column_decltype(raw, i)), false, size);
+        if (col.type == DefType::Long && !table.empty() && !col.origin.empty()) {
+            col.type = DefType::Unknown;
+            size = 255;
             const char* decl = nullptr;
             const char* coll = nullptr;
             int notNull = 0, pk = 0, autoinc = 0;
@@ -309,8 +316,6 @@ void Recordset::Load() {
                                               &notNull, &pk, &autoinc) == SQLITE_OK) {
                 col.type = DefTypeFromDeclaration(Text0(decl), autoinc != 0, size);
             }
-        } else {
-            col.type = DefTypeFromDeclaration(Text0(sqlite3_column_decltype(raw, i)), false, size);
         }
         col.size = size;
         columns_.push_back(std::move(col));

@@ -2,6 +2,7 @@
 // changes by the connection itself, by another connection, and changes
 // taken back by a rollback.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <utility>
 
@@ -101,8 +102,8 @@ TEST_F(ConnectionNamesTest, ARecordsetOnATableAnotherConnectionMadeOpens) {
     EXPECT_EQ(rs->Value(0).ToText(), "7");
 }
 
-// A run asks for a table per site: past a few names the schema is listed
-// once, and the list answers as the single look-ups did.
+// A run asks for a table per site: each is found by name, views past a few
+// names from the schema's list read once, and both answer as they stand.
 TEST_F(ConnectionNamesTest, ASeasonOfManyTablesAnswersEachNameAsItStands) {
     auto one = Open("S.MDB", true);
     for (int s = 1; s <= 30; ++s) one->Exec("CREATE TABLE R" + std::to_string(s) + " (V INTEGER)");
@@ -121,6 +122,45 @@ TEST_F(ConnectionNamesTest, ASeasonOfManyTablesAnswersEachNameAsItStands) {
     for (int s = 3; s <= 30; ++s) EXPECT_TRUE(one->IsLocalTable("R" + std::to_string(s))) << s;
     EXPECT_FALSE(one->IsLocalTable("R2"));
     EXPECT_EQ(Kind(*one, "R2"), JetNameInfo::Kind::Unknown);
+}
+
+// Statements run on the connection whose text holds the part given.
+class StatementCount {
+public:
+    StatementCount(Connection& c, std::string part) : c_(c), part_(std::move(part)) {
+        sqlite3_trace_v2(c_.Handle(), SQLITE_TRACE_STMT, &StatementCount::Seen, this);
+    }
+    ~StatementCount() { sqlite3_trace_v2(c_.Handle(), 0, nullptr, nullptr); }
+    int count = 0;
+
+private:
+    static int Seen(unsigned, void* self, void* stmt, void*) {
+        auto& counter = *static_cast<StatementCount*>(self);
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+        if (sql && std::string_view(sql).find(counter.part_) != std::string_view::npos) ++counter.count;
+        return 0;
+    }
+    Connection& c_;
+    std::string part_;
+};
+
+// Sites added one by one to a season of many tables, each looked for before
+// it is made and read after: no look-up reads the list of every table, whose
+// read grows with the season.
+TEST_F(ConnectionNamesTest, NewSitesTablesAreFoundWithoutListingTheSchema) {
+    auto one = Open("S.MDB", true);
+    for (int s = 1; s <= 30; ++s) one->Exec("CREATE TABLE R" + std::to_string(s) + " (V INTEGER)");
+    StatementCount lists(*one, "type IN ('table', 'view')");
+    for (int s = 1; s <= 30; ++s) ASSERT_TRUE(one->IsLocalTable("r" + std::to_string(s))) << s;
+    for (int s = 31; s <= 50; ++s) {
+        const std::string table = "R" + std::to_string(s);
+        EXPECT_FALSE(one->IsLocalTable(table)) << s;
+        one->Exec("CREATE TABLE " + table + " (V INTEGER)");
+        EXPECT_TRUE(one->IsLocalTable(table)) << s;
+        EXPECT_EQ(Kind(*one, table), JetNameInfo::Kind::Table) << s;
+        EXPECT_EQ(Recordset::Open(one, "SELECT V FROM " + table)->RecordCount(), 0) << s;
+    }
+    EXPECT_EQ(lists.count, 0);
 }
 
 // Straight after a change of the schema every name is looked up afresh,
