@@ -87,6 +87,8 @@ bool NearARoundingEdge(double value) {
 inline bool SameText(std::string_view a, std::string_view b) {
     const std::size_t n = a.size();
     if (n != b.size()) return false;
+    // Most steps have neither a source nor a note.
+    if (n == 0) return true;
     const char* x = a.data();
     const char* y = b.data();
     if (n > 16) return std::memcmp(x, y, n) == 0;
@@ -118,8 +120,8 @@ void VisitFigures(Visit&& visit) {
     visit(PredictSteps::kDate, [](const PredictStep& s) { return s.Date; });
     visit(PredictSteps::kPump, [](const PredictStep& s) { return s.Pump; });
     visit(PredictSteps::kDrainage, [](const PredictStep& s) { return s.Drainage; });
-    visit(PredictSteps::kFlags,
-          [](const PredictStep& s) { return (s.UseCropFactor ? 1.0 : 0.0) + (s.UseKs ? 2.0 : 0.0); });
+    // The flags as a whole number first: one conversion, not two and a sum.
+    visit(PredictSteps::kFlags, [](const PredictStep& s) { return static_cast<double>(s.UseCropFactor + 2 * s.UseKs); });
 }
 
 // The same, its answers kept by the value's bits: values repeat from gain
