@@ -377,6 +377,44 @@ TEST(PredictSteps, PackedStepsReadAsTheStepsWritten) {
     }
 }
 
+// A figure that differs at one step only, whichever figure and step, keeps
+// that step's value; 0 and -0 are one value, read as the first step's.
+TEST(PredictSteps, AFigureThatDiffersAtOneStepKeepsIt) {
+    using Figure = PredictSteps::Figure;
+    const auto set = [](PredictStep& s, Figure figure, double value) {
+        double* const figures[] = {&s.DWU, &s.ET, &s.CropFactor, &s.Ks, &s.Amount, &s.Date, &s.Pump, &s.Drainage};
+        if (figure == PredictSteps::kFlags) {
+            s.UseCropFactor = value != 0;
+            s.UseKs = value != 0;
+        } else {
+            *figures[figure] = value;
+        }
+    };
+    constexpr std::size_t kSteps = 6;
+    for (int f = 0; f < PredictSteps::kFigures; ++f) {
+        const auto figure = static_cast<Figure>(f);
+        for (std::size_t at = 1; at < kSteps; ++at) {
+            SCOPED_TRACE(std::to_string(f) + " at step " + std::to_string(at));
+            PredictSteps steps(kSteps);
+            for (std::size_t i = 0; i < kSteps; ++i) set(steps[i], figure, i == at ? 3 : 0);
+            steps.Pack();
+            for (std::size_t i = 0; i < kSteps; ++i) {
+                EXPECT_EQ(steps.FigureOf(i, figure), i == at ? 3 : 0);
+                for (int other = 0; other < PredictSteps::kFigures; ++other) {
+                    if (other != f) {
+                        EXPECT_EQ(steps.FigureOf(i, static_cast<Figure>(other)), 0);
+                    }
+                }
+            }
+        }
+        if (figure == PredictSteps::kFlags) continue;
+        PredictSteps signs(kSteps);
+        for (std::size_t i = 0; i < kSteps; ++i) set(signs[i], figure, i % 2 ? -0.0 : 0.0);
+        signs.Pack();
+        for (std::size_t i = 0; i < kSteps; ++i) EXPECT_FALSE(std::signbit(signs.FigureOf(i, figure))) << f << " " << i;
+    }
+}
+
 // Steps whose texts differ in one letter anywhere, at every length, are
 // not packed as one pair of texts for all.
 TEST(PredictSteps, TextsThatDifferInOneLetterStayEachStepsOwn) {
