@@ -961,6 +961,14 @@ const Variant& Recordset::ValueRef(int index) const {
     return rows_[static_cast<std::size_t>(pos_)].values[i];
 }
 
+const Variant* Recordset::CurrentValues() const {
+    CheckOpen();
+    if (editMode_ != dbEditNone) return nullptr;
+    if (afterDelete_) dberr::Raise(dberr::RecordDeleted);
+    if (pos_ < 0 || pos_ >= static_cast<long>(rows_.size())) dberr::Raise(dberr::NoCurrentRecord);
+    return rows_[static_cast<std::size_t>(pos_)].values;
+}
+
 Variant Recordset::Value(std::string_view name) const {
     CheckOpen();
     const int i = FieldIndex(name);

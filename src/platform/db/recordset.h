@@ -119,6 +119,10 @@ public:
     Variant Value(int index) const;
     // The same without a copy, good until the recordset next changes.
     const Variant& ValueRef(int index) const;
+    // The current record's FieldCount() fields as stored, checked once for a
+    // loop over all of them; the errors are ValueRef's. nullptr during an
+    // edit, whose fields ValueRef gives.
+    const Variant* CurrentValues() const;
     Variant Value(std::string_view name) const;
     void SetValue(int index, const Variant& value);
     void SetValue(std::string_view name, const Variant& value);
