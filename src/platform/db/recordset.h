@@ -134,7 +134,13 @@ private:
         int table = -1;
         DefType type = DefType::Unknown;
         int size = 255;
+        // How the table's column converts what is stored in it, by its
+        // declared type: a number into a text column goes in as its text.
+        enum class Affinity : unsigned char { Text, None, Numeric } affinity = Affinity::Numeric;
     };
+    static Column::Affinity AffinityOf(std::string_view declared);
+    // Whether the column reads the value back exactly as set, kind and all.
+    static bool ReadsBackAsSet(const Variant& value, const Column& col);
     struct Table {
         std::string alias, schema, source;
         std::string key;  // the connection's key of its written rows
