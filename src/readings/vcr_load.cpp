@@ -262,9 +262,14 @@ bool CVCRData::LoadReadingsData(int special) {
         recordCount_ = static_cast<long>(columns.size());
         RedimArrays(false);
         for (long c = -3; c <= recordCount_; ++c) columnIndex_[static_cast<std::size_t>(c + 3)] = c;
+        const int width = std::min<int>(fieldCount_, rs->FieldCount());
         for (long c = 1; c <= recordCount_; ++c) {
             rs->SetBookmark(columns[static_cast<std::size_t>(c - 1)]);
-            for (int d = 0; d < fieldCount_; ++d) Put(d, c, rs->ValueRef(d));
+            const Variant* values = rs->CurrentValues();
+            int d = 0;
+            for (; values && d < width; ++d) Put(d, c, values[d]);
+            // A field the recordset lacks raises as a field look-up does.
+            for (; d < fieldCount_; ++d) Put(d, c, rs->ValueRef(d));
         }
 
         const bool fixedLoaded = LoadFixedData(rs, fixed);

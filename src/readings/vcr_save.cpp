@@ -74,13 +74,24 @@ template <class ValueOf>
 bool WriteFields(const RecordsetPtr& rs, bool exists, bool allFields, const std::vector<StoreField>& fields,
                  ValueOf valueOf) {
     std::vector<std::pair<int, Variant>> writes;
+    // The record's fields looked up once; a field it lacks raises as a
+    // look-up by number does.
+    const Variant* row = nullptr;
+    int width = 0;
+    const auto stored = [&](int d) -> const Variant& {
+        if (!row) {
+            row = rs->CurrentValues();
+            width = row ? rs->FieldCount() : 0;
+        }
+        return d >= 0 && d < width ? row[d] : rs->ValueRef(d);
+    };
     for (const StoreField& f : fields) {
         Variant value = valueOf(f);
-        if (!exists || allFields || !HoldsAlready(rs->ValueRef(f.data), value)) writes.emplace_back(f.data, std::move(value));
+        if (!exists || allFields || !HoldsAlready(stored(f.data), value)) writes.emplace_back(f.data, std::move(value));
     }
     if (exists && allFields) {
         bool same = true;
-        for (const auto& [d, value] : writes) same = same && HoldsAlready(rs->ValueRef(d), value);
+        for (const auto& [d, value] : writes) same = same && HoldsAlready(stored(d), value);
         if (same) writes.clear();
     }
     if (writes.empty() && exists) return false;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -240,6 +242,87 @@ TEST_F(RecordsetTest, AddNewKeepsTheCurrentRecordAndGivesTheCounter) {
     rs->Update();
     rs->SetBookmark(rs->LastModified());
     EXPECT_EQ(rs->Value("ID").Number(), 4);
+}
+
+// The same kind and the same bits: -0 and 0 differ here.
+std::string Cell(const Variant& v) {
+    if (v.IsText()) return "text '" + v.TextValue() + "'";
+    const double d = v.Number();
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &d, sizeof bits);
+    return "kind " + std::to_string(static_cast<int>(v.kind())) + " bits " + std::to_string(bits);
+}
+
+// A new row's fields as the recordset keeps them after the insert, against
+// the same row read afresh, for each kind of value in each kind of column.
+TEST_F(RecordsetTest, ANewRowHoldsWhatAFreshReadOfItGives) {
+    const auto file = Make("K.MDB", {"CREATE TABLE K (ID INTEGER PRIMARY KEY AUTOINCREMENT, T TEXT(20) COLLATE NOCASE, "
+                                     "M LONGTEXT COLLATE NOCASE, B TINYINT, S SMALLINT, N INTEGER, F FLOAT, "
+                                     "D DOUBLE, C MONEY REAL, W DATETIME, Y YESNO, V VARCHAR(10), U NUMERIC, Z DECIMAL(5), X)"});
+    struct Case {
+        const char* field;
+        Variant value;
+    };
+    const Case cases[] = {
+        {"T", Variant("abc")},       {"T", Variant("12")},         {"T", Variant(12)},
+        {"T", Variant(1.5)},         {"T", Variant("")},           {"T", Variant::Null()},
+        {"M", Variant(" 007 ")},     {"B", Variant(200)},          {"S", Variant(-3)},
+        {"N", Variant(2147483647.0)}, {"N", Variant(true)},        {"F", Variant(0.1)},
+        {"F", Variant(3)},           {"D", Variant(-0.0)},         {"D", Variant(1e300)},
+        {"D", Variant(1e16)},        {"D", Variant(-2.5)},         {"D", Variant::Null()},
+        {"C", Variant(12.3456)},     {"W", Variant::Date(45000.5)}, {"W", Variant::Date(45000)},
+        {"W", Variant::Date(-0.0)},  {"W", Variant(3)},            {"Y", Variant(true)},
+        {"Y", Variant(false)},       {"Y", Variant(5)},            {"Y", Variant::Null()},
+        {"V", Variant(9)},           {"V", Variant("x")},          {"U", Variant(1.0)},
+        {"U", Variant("3.5")},       {"X", Variant("abc")},        {"X", Variant(true)},
+        {"X", Variant("12")},        {"X", Variant(4.5)},          {"X", Variant::Date(3)},
+        {"X", Variant(-0.0)},        {"Z", Variant("12")},         {"Z", Variant("a")},
+        {"Z", Variant(2.5)},
+    };
+    auto rs = Open(file, "SELECT * FROM K");
+    ASSERT_TRUE(rs);
+    for (const Case& c : cases) {
+        rs->AddNew();
+        for (int i = 1; i < rs->FieldCount(); ++i) rs->SetValue(i, Variant::Null());
+        rs->SetValue(c.field, c.value);
+        rs->Update();
+        rs->SetBookmark(rs->LastModified());
+        const long id = static_cast<long>(rs->Value("ID").Number());
+        auto fresh = Open(file, "SELECT * FROM K WHERE ID = " + std::to_string(id));
+        ASSERT_TRUE(fresh && fresh->RecordCount() == 1) << c.field;
+        for (int i = 0; i < rs->FieldCount(); ++i) {
+            EXPECT_EQ(Cell(rs->Value(i)), Cell(fresh->Value(i)))
+                << c.field << " set to " << Cell(c.value) << ": field " << rs->FieldName(i);
+        }
+    }
+}
+
+// What the file adds to a new row, a default or a trigger's change, is read
+// back, as is a counter set by the program.
+TEST_F(RecordsetTest, ANewRowShowsWhatTheFileAddedToIt) {
+    const auto file = Make("G.MDB", {"CREATE TABLE G (ID INTEGER PRIMARY KEY AUTOINCREMENT, A DOUBLE, B DOUBLE DEFAULT 7)",
+                                     "CREATE TABLE H (ID INTEGER PRIMARY KEY AUTOINCREMENT, A DOUBLE)",
+                                     "CREATE TRIGGER HT AFTER INSERT ON H BEGIN UPDATE H SET A = A * 2 "
+                                     "WHERE ID = NEW.ID; END"});
+    auto g = Open(file, "SELECT * FROM G");
+    g->AddNew();
+    g->SetValue("A", Variant(1));
+    g->Update();
+    g->SetBookmark(g->LastModified());
+    EXPECT_EQ(g->Value("B"), Variant(7));
+    g->AddNew();
+    g->SetValue("ID", Variant(40));
+    g->SetValue("A", Variant(1));
+    g->SetValue("B", Variant(2));
+    g->Update();
+    g->SetBookmark(g->LastModified());
+    EXPECT_EQ(g->Value("ID"), Variant(40));
+    auto h = Open(file, "SELECT * FROM H");
+    h->AddNew();
+    h->SetValue("A", Variant(1.5));
+    h->Update();
+    h->SetBookmark(h->LastModified());
+    EXPECT_EQ(h->Value("A"), Variant(3.0));
 }
 
 // Another program writes the file while a recordset stays open after each

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -31,6 +32,15 @@ bool IsBareName(std::string_view sql) {
 }
 
 const char* Text0(const char* s) { return s ? s : ""; }
+
+bool HasNoCase(std::string_view text, std::string_view part) {
+    if (part.size() > text.size()) return false;
+    for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
+        if (EqualNoCase(text.substr(i, part.size()), part)) return true;
+    }
+    return false;
+}
+
 
 // Row blocks all have one size so that any recordset can take any freed
 // block. The pool keeps freed blocks up to a cap instead of handing them
@@ -236,6 +246,39 @@ Statement& Recordset::Cached(const std::string& sql) {
     return *slot;
 }
 
+Recordset::Column::Affinity Recordset::AffinityOf(std::string_view declared) {
+    // SQLite's rules, in their order.
+    using A = Column::Affinity;
+    if (HasNoCase(declared, "INT")) return A::Numeric;
+    if (HasNoCase(declared, "CHAR") || HasNoCase(declared, "CLOB") || HasNoCase(declared, "TEXT")) return A::Text;
+    if (declared.empty() || HasNoCase(declared, "BLOB")) return A::None;
+    return A::Numeric;
+}
+
+bool Recordset::ReadsBackAsSet(const Variant& value, const Column& col) {
+    // As ReadColumn gives it once BindValue has stored it: a number keeps
+    // its value in any column but a text one, a text only in a text one or
+    // one without a type. NaN is stored as Null and -0 as 0.
+    using A = Column::Affinity;
+    switch (value.kind()) {
+        case Variant::Kind::Null: return true;
+        case Variant::Kind::Text: return col.affinity != A::Numeric;
+        case Variant::Kind::Number:
+        case Variant::Kind::Date:
+        case Variant::Kind::Boolean: {
+            const double d = value.Number();
+            if (col.affinity == A::Text || !std::isfinite(d) || (d == 0 && std::signbit(d))) return false;
+            const Variant::Kind read = col.type == DefType::DateTime ? Variant::Kind::Date
+                                       : col.type == DefType::YesNo  ? Variant::Kind::Boolean
+                                                                     : Variant::Kind::Number;
+            if (value.kind() != read) return false;
+            return read != Variant::Kind::Boolean || d == 0 || d == -1;
+        }
+        case Variant::Kind::Empty: return false;
+    }
+    return false;
+}
+
 void Recordset::Load() {
     Connection& c = *connection_;
     // The names looked up, the mark taken and the rows read in one read
@@ -318,6 +361,7 @@ void Recordset::Load() {
             }
         }
         col.size = size;
+        col.affinity = AffinityOf(Text0(sqlite3_column_decltype(raw, i)));
         columns_.push_back(std::move(col));
     }
     // A name found in two tables is known only as TABLE.COL.
@@ -830,12 +874,16 @@ void Recordset::Update() {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         if (changed_[i]) cols.push_back(i);
     }
+    // Rows a trigger wrote beside the insert show in the connection's total.
+    bool othersWritten = false;
     {
         const bool wasCurrent = WritesOnlyOwn();
         Statement& st = InsertStatement(static_cast<std::size_t>(target), cols);
         for (std::size_t j = 0; j < cols.size(); ++j) st.Bind(static_cast<int>(j + 1), pending_[cols[j]]);
+        const int totalBefore = sqlite3_total_changes(c.Handle());
         st.Step();
         rowsWritten_ = sqlite3_changes(c.Handle());
+        othersWritten = sqlite3_total_changes(c.Handle()) - totalBefore != rowsWritten_;
         NoteOwnWrites(wasCurrent);
     }
     const std::int64_t rowid = sqlite3_last_insert_rowid(c.Handle());
@@ -845,7 +893,20 @@ void Recordset::Update() {
     std::uninitialized_fill_n(row.values, columns_.size(), Variant::Null());
     store_.Constructed();
     row.rowids[static_cast<std::size_t>(target)] = rowid;
-    if (std::any_of(columns_.begin(), columns_.end(), [&](const Column& col) { return col.table == target; })) {
+    // Every field of the table set to a value it reads back as set, but the
+    // counter, which is the row id: the row is known without reading it.
+    bool known = !othersWritten;
+    for (std::size_t i = 0; known && i < columns_.size(); ++i) {
+        const Column& col = columns_[i];
+        if (col.table != target || col.type == DefType::Counter) continue;
+        known = changed_[i] && ReadsBackAsSet(pending_[i], col);
+    }
+    if (known) {
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (columns_[i].table != target) continue;
+            row.values[i] = columns_[i].type == DefType::Counter ? Variant(static_cast<double>(rowid)) : pending_[i];
+        }
+    } else if (std::any_of(columns_.begin(), columns_.end(), [&](const Column& col) { return col.table == target; })) {
         Statement& st = RereadStatement(static_cast<std::size_t>(target));
         st.Bind(1, Variant(static_cast<double>(rowid)));
         if (st.Step()) {
@@ -959,6 +1020,14 @@ const Variant& Recordset::ValueRef(int index) const {
     if (afterDelete_) dberr::Raise(dberr::RecordDeleted);
     if (pos_ < 0 || pos_ >= static_cast<long>(rows_.size())) dberr::Raise(dberr::NoCurrentRecord);
     return rows_[static_cast<std::size_t>(pos_)].values[i];
+}
+
+const Variant* Recordset::CurrentValues() const {
+    CheckOpen();
+    if (editMode_ != dbEditNone) return nullptr;
+    if (afterDelete_) dberr::Raise(dberr::RecordDeleted);
+    if (pos_ < 0 || pos_ >= static_cast<long>(rows_.size())) dberr::Raise(dberr::NoCurrentRecord);
+    return rows_[static_cast<std::size_t>(pos_)].values;
 }
 
 Variant Recordset::Value(std::string_view name) const {

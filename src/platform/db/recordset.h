@@ -119,6 +119,10 @@ public:
     Variant Value(int index) const;
     // The same without a copy, good until the recordset next changes.
     const Variant& ValueRef(int index) const;
+    // The current record's FieldCount() fields as stored, checked once for a
+    // loop over all of them; the errors are ValueRef's. nullptr during an
+    // edit, whose fields ValueRef gives.
+    const Variant* CurrentValues() const;
     Variant Value(std::string_view name) const;
     void SetValue(int index, const Variant& value);
     void SetValue(std::string_view name, const Variant& value);
@@ -130,7 +134,13 @@ private:
         int table = -1;
         DefType type = DefType::Unknown;
         int size = 255;
+        // How the table's column converts what is stored in it, by its
+        // declared type: a number into a text column goes in as its text.
+        enum class Affinity : unsigned char { Text, None, Numeric } affinity = Affinity::Numeric;
     };
+    static Column::Affinity AffinityOf(std::string_view declared);
+    // Whether the column reads the value back exactly as set, kind and all.
+    static bool ReadsBackAsSet(const Variant& value, const Column& col);
     struct Table {
         std::string alias, schema, source;
         std::string key;  // the connection's key of its written rows
