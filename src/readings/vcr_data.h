@@ -442,6 +442,9 @@ private:
     static double DateOfText(const Variant& v);
     bool StoredValueOther(const Variant& v, double& value);
     bool ShownValueRC(int row, long column, double& value);
+    // A calibrated stored cell's number: in the plain mode, on a row that
+    // holds no gain amounts, the cell's format changes nothing it reads.
+    bool CalibratedValueRC(int row, long column, double& value);
     // Whether the display mode shows root zones as percents (2 to 5).
     static bool PercentModeShown();
     GridCell& At(int dataRow, long physical);
@@ -732,6 +735,7 @@ inline bool CVCRData::GetValueRC(int row, long column, double& value) {
             }
             return StoredValueOther(Stored(row, column), value);
         }
+        if (line.DataType == 0 && line.CalType != 0) return CalibratedValueRC(row, column, value);
     }
     return ShownValueRC(row, column, value);
 }

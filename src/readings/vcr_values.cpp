@@ -335,6 +335,20 @@ bool CVCRData::ShownValueRC(int row, long column, double& value) {
     return true;
 }
 
+bool CVCRData::CalibratedValueRC(int row, long column, double& value) {
+    mode_ = ReadingsDisplayMode();
+    const GridCell* cell = CellAt(row, column);
+    if (mode_ != 0 || (row >= effectiveRow_ && row <= deliveredRow_) || !cell || cell->kind != Variant::Kind::Number) {
+        return ShownValueRC(row, column, value);
+    }
+    cellValue_ = cell->number;
+    if (!IsReasonableValue(cellValue_)) return false;
+    const int depthRow = rows_[static_cast<std::size_t>(row)].DepthRow;
+    if (!Calibrations().CalibratedValue(cellValue_, Cell(snRow_, column), depthRow)) return false;
+    value = cellValue_;
+    return true;
+}
+
 bool CVCRData::PercentModeShown() {
     const std::int16_t mode = ReadingsDisplayMode();
     return mode >= 2 && mode <= 5;

@@ -2,7 +2,14 @@
 // gain amounts, the row kinds and the stored-value edges.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "db/quillon.h"
+#include "db/table_procedures.h"
+#include "options/graph_options.h"
+#include "readings/calibrations.h"
 #include "readings/update_settings.h"
+#include "runtime/settings/settings.h"
 #include "readings_fixture.h"
 #include "runtime/units/code_tables.h"
 #include "base/vb/vb_format.h"
@@ -176,6 +183,74 @@ TEST_F(ValuesTest, DatesShowInTheDateFormatAndColumnsAnswerTheirDate) {
     EXPECT_TRUE(store.GetCurrentDateAndRZ1(date, rz1));
     EXPECT_EQ(date, 45000);
     EXPECT_EQ(rz1, 80);
+}
+
+// Counts of four depths under a serial with an equation (12000 is 25 of soil
+// water): the update's read of a count must be the value shown.
+class CalibratedValuesTest : public test::ReadingsTest {
+protected:
+    void SetUp() override {
+        ReadingsTest::SetUp();
+        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+        const std::string cals = CalibrationsDatabaseName();
+        Database db;
+        ASSERT_TRUE(CreateDatabaseFile(cals, db));
+        ASSERT_TRUE(CheckTableAndDatabase("CALIBRATIONS", "CALIBS.DEF", cals));
+        ASSERT_TRUE(DoActionQuery(
+            "INSERT INTO CALIBRATIONS (Serial, SoilType, Slope, Intercept) VALUES (4999, 1, 0.002, 1)", cals));
+        SaveSharedSetting("Calibrations", "SNOption", Variant("2"));
+        SaveSharedSetting("Calibrations", "SNThreshold", Variant("5000"));
+        ASSERT_TRUE(Calibrations().Initialise());
+        for (int depth = 1; depth <= 4; ++depth) Calibrations().SetSoilType(depth, 1);
+        Site(10, "20~40~60~80~~", "RAIN~IRR~~", "R10");
+        // Reading 1 a probe reading, 2 an irrigation.
+        AddReadings({1, 2});
+        Load();
+    }
+};
+
+TEST_F(CalibratedValuesTest, TheUpdateReadsEachCountAsItIsShown) {
+    const int r1 = store.FirstProbeRow();
+    const int r4 = r1 + 3;
+    struct Case {
+        const char* what;
+        int row;
+        long column;
+        int mode;
+        Variant serial, count;
+        bool read;
+        double value;
+    } cases[] = {
+        {"calibrated", r4, 1, 0, Variant(4999), Variant(12000), true, 25},
+        {"in a row of gain amounts", r1, 1, 0, Variant(4999), Variant(12000), true, 25},
+        {"a gain amount is no count", r1, 2, 0, Variant(4999), Variant(30), true, 30},
+        {"no serial", r4, 1, 0, Variant::Null(), Variant(12000), true, 12000},
+        {"no equations", r4, 1, 0, Variant(1234), Variant(12000), false, 0},
+        {"a count held as text", r4, 1, 0, Variant(4999), Variant(std::string("12000")), true, 25},
+        {"no count", r4, 1, 0, Variant(4999), Variant::Null(), false, 0},
+        {"beyond reason", r4, 1, 0, Variant(4999), Variant(1E30), false, 0},
+        {"counts mode", r4, 1, 1, Variant(4999), Variant(12000), true, 12000},
+        {"raw data mode", r4, 1, 6, Variant(4999), Variant(12000), true, 12000},
+        {"percent of the available water", r4, 1, 2, Variant(4999), Variant(12000), true, 50},
+    };
+    store.SetCell(r4, -2, Variant(35));  // Full
+    store.SetCell(r4, 0, Variant(15));   // PWP
+    for (const auto& c : cases) {
+        UpdateSettings().SetDisplayMode(static_cast<std::int16_t>(c.mode));
+        store.SetCell(store.SNRow(), c.column, c.serial);
+        store.SetCell(c.row, c.column, c.count);
+        double value = 0;
+        EXPECT_EQ(store.GetValueRC(c.row, c.column, value), c.read) << c.what;
+        if (c.read) {
+            EXPECT_NEAR(value, c.value, 1e-4) << c.what;  // the slope is held as a float
+        }
+        const Variant shown = store.Value(c.row, c.column);
+        EXPECT_EQ(!shown.IsNull(), c.read) << c.what;
+        if (c.read && !shown.IsNull()) {
+            EXPECT_EQ(shown.Number(), value) << c.what;
+        }
+    }
+    UpdateSettings().SetDisplayMode(0);
 }
 
 }  // namespace
