@@ -442,8 +442,8 @@ private:
     static double DateOfText(const Variant& v);
     bool StoredValueOther(const Variant& v, double& value);
     bool ShownValueRC(int row, long column, double& value);
-    // A calibrated stored cell's number: in the plain mode, on a row that
-    // holds no gain amounts, the cell's format changes nothing it reads.
+    // A calibrated stored cell's number: in the plain mode, but for a gain
+    // column's amount, the cell's format changes nothing it reads.
     bool CalibratedValueRC(int row, long column, double& value);
     // Whether the display mode shows root zones as percents (2 to 5).
     static bool PercentModeShown();

@@ -338,9 +338,13 @@ bool CVCRData::ShownValueRC(int row, long column, double& value) {
 bool CVCRData::CalibratedValueRC(int row, long column, double& value) {
     mode_ = ReadingsDisplayMode();
     const GridCell* cell = CellAt(row, column);
-    if (mode_ != 0 || (row >= effectiveRow_ && row <= deliveredRow_) || !cell || cell->kind != Variant::Kind::Number) {
-        return ShownValueRC(row, column, value);
-    }
+    // Gain columns hold amounts, not counts, in the rows of gain amounts.
+    const auto amount = [&] {
+        if (row < effectiveRow_ || row > deliveredRow_) return false;
+        const std::int16_t type = TypeOf(column);
+        return type == 2 || type == 3 || type == 14 || type == 26;
+    };
+    if (mode_ != 0 || !cell || cell->kind != Variant::Kind::Number || amount()) return ShownValueRC(row, column, value);
     cellValue_ = cell->number;
     if (!IsReasonableValue(cellValue_)) return false;
     const int depthRow = rows_[static_cast<std::size_t>(row)].DepthRow;
