@@ -89,9 +89,8 @@ DefType DefTypeFromDeclaration(std::string_view declaration, bool autoIncrement,
     // Every field of every recordset read comes here: no copy of the text.
     const std::string_view u = declaration;
     if (StartsWithNoCase(u, "TEXT(") || StartsWithNoCase(u, "VARCHAR(") || StartsWithNoCase(u, "CHAR(")) {
-        const std::string upper = UpperAscii(declaration);
-        const auto open = upper.find('(');
-        size = std::atoi(upper.c_str() + open + 1);
+        const std::string digits(u.substr(u.find('(') + 1));
+        size = std::atoi(digits.c_str());
         if (size <= 0 || size > 255) size = 255;
         return DefType::Text;
     }

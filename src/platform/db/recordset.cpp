@@ -34,13 +34,8 @@ bool IsBareName(std::string_view sql) {
 const char* Text0(const char* s) { return s ? s : ""; }
 
 bool HasNoCase(std::string_view text, std::string_view part) {
-    if (part.size() > text.size()) return false;
-    for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
-        if (EqualNoCase(text.substr(i, part.size()), part)) return true;
-    }
-    return false;
+    return FindNoCase(text, part) != std::string_view::npos;
 }
-
 
 // Row blocks all have one size so that any recordset can take any freed
 // block. The pool keeps freed blocks up to a cap instead of handing them
