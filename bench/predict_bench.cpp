@@ -217,6 +217,10 @@ int RunAll(std::vector<terva::CPredict>& predicts) {
 // takes from the system.)
 void FirstRun(benchmark::State& state, int sites, bool rows) {
     Season season(sites, rows);
+    // From an empty block pool: blocks an earlier benchmark left there fill
+    // it to its cap with sizes this run never takes, so the counts would
+    // depend on the order the benchmarks ran in.
+    terva::predict_memory::Release();
     RunAll(*season.NewPredicts());
     std::size_t allocations = 0;
     for (auto _ : state) {
