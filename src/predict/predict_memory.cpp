@@ -6,6 +6,8 @@
 #include <new>
 #include <unordered_map>
 
+#include <unistd.h>
+
 namespace terva::predict_memory {
 
 namespace {
@@ -38,6 +40,18 @@ Kept& Store() {
     return *kept;
 }
 
+std::size_t MachineCap() {
+    static const std::size_t cap = [] {
+        const long pages = ::sysconf(_SC_PHYS_PAGES);
+        const long page = ::sysconf(_SC_PAGE_SIZE);
+        if (pages <= 0 || page <= 0) return kLeastCapBytes;
+        return std::max(kLeastCapBytes, static_cast<std::size_t>(pages) / 8 * static_cast<std::size_t>(page));
+    }();
+    return cap;
+}
+
+std::size_t g_setCap = 0;
+
 }  // namespace
 
 void* Take(std::size_t bytes) {
@@ -63,7 +77,7 @@ void Give(void* block, std::size_t bytes) noexcept {
     Kept& k = Store();
     {
         std::lock_guard<std::mutex> hold(k.lock);
-        if (k.bytes + size <= kCapBytes) {
+        if (k.bytes + size <= (g_setCap != 0 ? g_setCap : MachineCap())) {
             try {
                 Link*& head = k.Head(size);
                 head = new (block) Link{head};
@@ -75,6 +89,16 @@ void Give(void* block, std::size_t bytes) noexcept {
         }
     }
     ::operator delete(block);
+}
+
+std::size_t CapBytes() {
+    std::lock_guard<std::mutex> hold(Store().lock);
+    return g_setCap != 0 ? g_setCap : MachineCap();
+}
+
+void SetCapBytes(std::size_t bytes) {
+    std::lock_guard<std::mutex> hold(Store().lock);
+    g_setCap = bytes;
 }
 
 std::size_t KeptBytes() {

@@ -14,9 +14,15 @@ namespace predict_memory {
 void* Take(std::size_t bytes);
 // Keeps the block for the next Take of the same size, or frees it past the cap.
 void Give(void* block, std::size_t bytes) noexcept;
-// Bytes kept now, and the most that is kept.
+// Bytes kept now.
 std::size_t KeptBytes();
-inline constexpr std::size_t kCapBytes = std::size_t{256} << 20;
+// The most that is kept: an eighth of the machine's memory, at least
+// kLeastCapBytes. Objects of a 5,000-site season hold about 740 MB; with a
+// smaller cap each new run of them faults most of its pages in again.
+inline constexpr std::size_t kLeastCapBytes = std::size_t{256} << 20;
+std::size_t CapBytes();
+// A cap of the caller's (0: the machine's again), for tests.
+void SetCapBytes(std::size_t bytes);
 // Frees every kept block.
 void Release();
 

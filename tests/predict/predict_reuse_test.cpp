@@ -148,17 +148,30 @@ TEST_F(PredictReuse, NewObjectsOnTheMemoryOfDroppedOnesRunAsTheFirstDid) {
 
 TEST_F(PredictReuse, MemoryPastTheCapGoesBackToTheSystem) {
     predict_memory::Release();
+    // The machine's cap holds a large season's objects.
+    EXPECT_GE(predict_memory::CapBytes(), predict_memory::kLeastCapBytes);
+    const std::size_t cap = std::size_t{1} << 20;
+    predict_memory::SetCapBytes(cap);
     void* small = predict_memory::Take(1000);
-    void* large = predict_memory::Take(predict_memory::kCapBytes);
+    void* large = predict_memory::Take(cap);
     predict_memory::Give(small, 1000);
     const std::size_t kept = predict_memory::KeptBytes();
     EXPECT_GE(kept, 1000u);
-    predict_memory::Give(large, predict_memory::kCapBytes);
+    predict_memory::Give(large, cap);
     EXPECT_EQ(predict_memory::KeptBytes(), kept);
+    // Up to the cap itself a block is kept.
+    void* fits = predict_memory::Take(cap - 1024);
+    predict_memory::Give(fits, cap - 1024);
+    EXPECT_EQ(predict_memory::KeptBytes(), kept + cap - 1024);
+    predict_memory::Release();
+    small = predict_memory::Take(1000);
+    predict_memory::Give(small, 1000);
     // A block of the kept size is the kept one.
     EXPECT_EQ(predict_memory::Take(995), small);
     EXPECT_EQ(predict_memory::KeptBytes(), 0u);
     predict_memory::Give(small, 995);
+    predict_memory::SetCapBytes(0);
+    EXPECT_GE(predict_memory::CapBytes(), predict_memory::kLeastCapBytes);
     predict_memory::Release();
 }
 
