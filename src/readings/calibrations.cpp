@@ -124,34 +124,46 @@ bool CCalibrations::Initialise() {
 bool CCalibrations::CalibratedValue(double& value, const Variant& serial, int depthRow) {
     try {
         if (NoSerial(serial) || ShowsCounts()) return true;
-        const double sn = SerialNumber(serial);
-        if (sn < 0) return true;
-        CheckDepthRow(depthRow);
-        if (Tracing()) {
-            Trace("CalibratedValue():value=" + NumberText(value) + ":serial=" + NumberText(sn) + ":row=" +
-                  std::to_string(depthRow) + ":CountRatioMethod=" + (countRatio_ ? "True" : "False"));
-        }
-        if (!CalibrationsLoaded(CLng(sn))) return false;
-        const CalibrationSlot& slot = slots_[static_cast<std::size_t>(currentSlot_)];
-        const double slope = slot.Slope[static_cast<std::size_t>(depthRow)];
-        const double intercept = slot.Intercept[static_cast<std::size_t>(depthRow)];
-        if (countRatio_) {
-            // A water-drum count of 0 has no ratio: not calibrated, no box
-            // (every cell of the reading would raise one).
-            if (sn == 0) {
-                if (Tracing()) Trace("/CalibratedValue():EXIT:water-drum count 0");
-                return false;
-            }
-            value = value / sn * slope + intercept;
-        } else {
-            value = value * slope + intercept;
-        }
-        if (Tracing()) Trace("/CalibratedValue():EXIT:value=" + NumberText(value));
-        return true;
+        return Calibrate(value, SerialNumber(serial), depthRow);
     } catch (...) {
         Report("CalibratedValue");
         return false;
     }
+}
+
+bool CCalibrations::CalibratedCount(double& value, double serial, int depthRow) {
+    try {
+        return Calibrate(value, serial, depthRow);
+    } catch (...) {
+        Report("CalibratedValue");
+        return false;
+    }
+}
+
+bool CCalibrations::Calibrate(double& value, double sn, int depthRow) {
+    if (sn < 0) return true;
+    CheckDepthRow(depthRow);
+    if (Tracing()) {
+        Trace("CalibratedValue():value=" + NumberText(value) + ":serial=" + NumberText(sn) + ":row=" +
+              std::to_string(depthRow) + ":CountRatioMethod=" + (countRatio_ ? "True" : "False"));
+    }
+    if (!CalibrationsLoaded(CLng(sn))) return false;
+    const CalibrationSlot& slot = slots_[static_cast<std::size_t>(currentSlot_)];
+    const double slope = slot.Slope[static_cast<std::size_t>(depthRow)];
+    const double intercept = slot.Intercept[static_cast<std::size_t>(depthRow)];
+    if (countRatio_) {
+        // A water-drum count of 0 has no ratio: not calibrated, no box
+        // (every cell of the reading would raise one).
+        if (sn == 0) {
+            if (Tracing()) Trace("/CalibratedValue():EXIT:water-drum count 0");
+            return false;
+        }
+        value = value / sn * slope + intercept;
+    } else {
+        value = value * slope + intercept;
+    }
+    if (Tracing()) Trace("/CalibratedValue():EXIT:value=" + NumberText(value));
+    return true;
 }
 
 bool CCalibrations::UnCalibratedValue(double& value, const Variant& serial, int depthRow) {

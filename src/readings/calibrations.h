@@ -37,6 +37,10 @@ public:
     // a null or negative serial and in display modes 1 and 6; false with the
     // value unchanged when the serial has no equations.
     bool CalibratedValue(double& value, const Variant& serial, int depthRow);
+    // The same for a serial that is a number, where the display mode is
+    // known to be the plain one (0): the update pass converts every depth of
+    // every column this way.
+    bool CalibratedCount(double& value, double serial, int depthRow);
     // VSW back to a count; false when there are no equations or the slope is 0.
     bool UnCalibratedValue(double& value, const Variant& serial, int depthRow);
 
@@ -55,6 +59,8 @@ private:
     };
 
     bool CalibrationsLoaded(std::int32_t serial);
+    // The conversion once the serial is read and not passed through.
+    bool Calibrate(double& value, double serial, int depthRow);
     bool GetCalibrationSlot();
     bool LoadCalibrations(std::int32_t serial);
     // "No calibrations for SN=..." to the trace, never a box.

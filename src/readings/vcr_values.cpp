@@ -348,7 +348,13 @@ bool CVCRData::CalibratedValueRC(int row, long column, double& value) {
     cellValue_ = cell->number;
     if (!IsReasonableValue(cellValue_)) return false;
     const int depthRow = rows_[static_cast<std::size_t>(row)].DepthRow;
-    if (!Calibrations().CalibratedValue(cellValue_, Cell(snRow_, column), depthRow)) return false;
+    // A serial that is a number is read in place; the mode is the plain one here.
+    const GridCell* serial = CellAt(snRow_, column);
+    CCalibrations& calibrations = Calibrations();
+    const bool converted = serial && serial->kind == Variant::Kind::Number
+                               ? calibrations.CalibratedCount(cellValue_, serial->number, depthRow)
+                               : calibrations.CalibratedValue(cellValue_, Cell(snRow_, column), depthRow);
+    if (!converted) return false;
     value = cellValue_;
     return true;
 }

@@ -181,6 +181,31 @@ TEST_F(RecordsetTest, BookmarksBelongToTheirRecordset) {
     EXPECT_EQ(other->Value("SITE").Number(), 10);
 }
 
+// Runs of columns of one declared type, each run followed by another: each
+// column keeps its own type, size and reading (a date, a Yes/No).
+TEST_F(RecordsetTest, EachColumnOfARunOfDeclaredTypesKeepsItsOwn) {
+    const auto file = Make("RUNS.MDB", {"CREATE TABLE R (A TEXT(10), B TEXT(10), C TEXT(20), D DOUBLE, E DOUBLE, "
+                                        "W DATETIME, Y YESNO)",
+                                        "INSERT INTO R VALUES ('a', 'b', 'c', 1.5, 2, 45000, 1)"});
+    auto rs = Open(file, "SELECT A, B, C, D, E, W, Y, D * 2 AS X FROM R");
+    ASSERT_TRUE(rs);
+    struct Expected {
+        const char* field;
+        int type;
+        int size;
+    };
+    const Expected fields[] = {{"A", 10, 10}, {"B", 10, 10}, {"C", 10, 20}, {"D", 7, 255},
+                               {"E", 7, 255}, {"W", 8, 255}, {"Y", 1, 255}, {"X", 7, 255}};
+    for (const Expected& f : fields) {
+        const int i = rs->FieldIndex(f.field);
+        EXPECT_EQ(rs->FieldType(i), f.type) << f.field;
+        EXPECT_EQ(rs->FieldSize(i), f.size) << f.field;
+    }
+    EXPECT_TRUE(rs->Value("W").IsDate());
+    EXPECT_TRUE(rs->Value("Y").IsBoolean());
+    EXPECT_TRUE(rs->Value("E").IsNumber());
+}
+
 // Each field's type comes from its column's declaration; a whole number is
 // a counter only where its table says so, read under an alias or through a
 // subquery too. A counter cannot be set on a record being edited, and a

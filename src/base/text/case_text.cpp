@@ -1,5 +1,7 @@
 #include "base/text/case_text.h"
 
+#include <cstring>
+
 namespace terva {
 
 std::string UpperAscii(std::string_view text) {
@@ -47,13 +49,30 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) noexcept {
 
 std::size_t FindNoCase(std::string_view text, std::string_view what, std::size_t from) noexcept {
     if (what.empty()) return from <= text.size() ? from : std::string_view::npos;
-    if (what.size() > text.size()) return std::string_view::npos;
-    // Only where the first letter matches is the rest compared: a line is
-    // searched for several words, most letters matching none.
-    const char first = LowerAscii(what.front());
+    if (what.size() > text.size() || from > text.size() - what.size()) return std::string_view::npos;
+    // Only where the first letter matches is the rest compared, each case of
+    // it found by memchr: a line is searched for several words, most of its
+    // characters matching none. The next place of each case is kept, so
+    // neither is looked for twice over the same characters.
+    const char lower = LowerAscii(what.front());
+    const char upper = UpperAscii(what.front());
     const std::string_view rest = what.substr(1);
-    for (std::size_t i = from; i + what.size() <= text.size(); ++i) {
-        if (LowerAscii(text[i]) == first && EqualNoCase(text.substr(i + 1, rest.size()), rest)) return i;
+    const char* const base = text.data();
+    const std::size_t end = text.size() - what.size() + 1;  // past the last place a match starts
+    const auto next = [&](char c, std::size_t at) {
+        const void* found = at < end ? std::memchr(base + at, c, end - at) : nullptr;
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - base) : end;
+    };
+    std::size_t atLower = next(lower, from);
+    std::size_t atUpper = upper == lower ? end : next(upper, from);
+    while (atLower < end || atUpper < end) {
+        const std::size_t i = atLower < atUpper ? atLower : atUpper;
+        if (EqualNoCase(text.substr(i + 1, rest.size()), rest)) return i;
+        if (i == atLower) {
+            atLower = next(lower, i + 1);
+        } else {
+            atUpper = next(upper, i + 1);
+        }
     }
     return std::string_view::npos;
 }

@@ -298,6 +298,7 @@ void Connection::Close() {
     const auto open = recordsets_;
     for (Recordset* rs : open) rs->Invalidate();
     recordsets_.clear();
+    FinishSavepoints();
     FinishVersionStatements();
     ForgetNames();
     sqlite3_close_v2(db_);
@@ -972,16 +973,51 @@ Connection::Stamp Connection::ChangeStamp() {
     return stamp;
 }
 
+void Connection::RunKept(sqlite3_stmt*& kept, const std::string& sql) {
+    sqlite3* db = Handle();
+    t_systemError = 0;
+    if (!kept) {
+        const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &kept, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(kept);
+            kept = nullptr;
+            Fail(rc, sql);
+        }
+    }
+    const int rc = sqlite3_step(kept);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        // The engine's message is read before the reset; the statement is
+        // left ready for the next run either way.
+        try {
+            Fail(rc);
+        } catch (...) {
+            sqlite3_reset(kept);
+            throw;
+        }
+    }
+    sqlite3_reset(kept);
+}
+
+void Connection::FinishSavepoints() {
+    for (KeptSavepoint& kept : savepoints_) {
+        sqlite3_finalize(kept.begin);
+        sqlite3_finalize(kept.release);
+    }
+    savepoints_.clear();
+}
+
 void Connection::Begin() {
     const bool outside = depth_ == 0 && db_ && sqlite3_get_autocommit(db_) != 0;
-    Exec("SAVEPOINT tv" + std::to_string(depth_ + 1));
+    if (savepoints_.size() <= static_cast<std::size_t>(depth_)) savepoints_.resize(static_cast<std::size_t>(depth_) + 1);
+    RunKept(savepoints_[static_cast<std::size_t>(depth_)].begin, "SAVEPOINT tv" + std::to_string(depth_ + 1));
     if (depth_ == 0) ownsTransaction_ = outside;
     ++depth_;
 }
 
 void Connection::Commit() {
     if (depth_ == 0) return;
-    Exec("RELEASE tv" + std::to_string(depth_));
+    if (savepoints_.size() < static_cast<std::size_t>(depth_)) savepoints_.resize(static_cast<std::size_t>(depth_));
+    RunKept(savepoints_[static_cast<std::size_t>(depth_) - 1].release, "RELEASE tv" + std::to_string(depth_));
     --depth_;
 }
 

@@ -259,6 +259,16 @@ private:
     // The outermost savepoint began the file's transaction (none was open).
     bool ownsTransaction_ = false;
     std::vector<Recordset*> recordsets_;
+    // The SAVEPOINT and RELEASE statements of each depth, prepared once for
+    // the connection: a posting begins and ends two transactions a site.
+    // Reset after each run, so none holds the file; finalized before it closes.
+    struct KeptSavepoint {
+        sqlite3_stmt* begin = nullptr;
+        sqlite3_stmt* release = nullptr;
+    };
+    std::vector<KeptSavepoint> savepoints_;
+    void RunKept(sqlite3_stmt*& kept, const std::string& sql);
+    void FinishSavepoints();
     // Attached files: native path and schema name.
     std::vector<std::pair<std::string, std::string>> attached_;
     // Sources attached for copies: native path and schema name.

@@ -127,19 +127,21 @@ Variant FromStorage(int storage, sqlite3_int64 i, double d, const unsigned char*
 }  // namespace
 
 Variant ReadColumn(sqlite3_stmt* stmt, int column, DefType type) {
-    // Built in place: a recordset read calls this for every cell.
+    // Built in place: a recordset read calls this for every cell. The cell
+    // is found once; each sqlite3_column_* call would find it again and
+    // check the statement's state after it.
+    sqlite3_value* cell = sqlite3_column_value(stmt, column);
     double number = 0;
-    switch (sqlite3_column_type(stmt, column)) {
-        case SQLITE_INTEGER: number = static_cast<double>(sqlite3_column_int64(stmt, column)); break;
-        case SQLITE_FLOAT: number = sqlite3_column_double(stmt, column); break;
+    switch (sqlite3_value_type(cell)) {
+        case SQLITE_INTEGER: number = static_cast<double>(sqlite3_value_int64(cell)); break;
+        case SQLITE_FLOAT: number = sqlite3_value_double(cell); break;
         case SQLITE_TEXT: {
-            const unsigned char* text = sqlite3_column_text(stmt, column);
-            return FromStorage(SQLITE_TEXT, 0, 0, text, sqlite3_column_bytes(stmt, column));
+            const unsigned char* text = sqlite3_value_text(cell);
+            return FromStorage(SQLITE_TEXT, 0, 0, text, sqlite3_value_bytes(cell));
         }
         case SQLITE_BLOB: {
-            const void* blob = sqlite3_column_blob(stmt, column);
-            return FromStorage(SQLITE_BLOB, 0, 0, static_cast<const unsigned char*>(blob),
-                               sqlite3_column_bytes(stmt, column));
+            const void* blob = sqlite3_value_blob(cell);
+            return FromStorage(SQLITE_BLOB, 0, 0, static_cast<const unsigned char*>(blob), sqlite3_value_bytes(cell));
         }
         default: return Variant::Null();
     }

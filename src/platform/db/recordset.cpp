@@ -325,6 +325,13 @@ void Recordset::Load() {
 
     const int total = sqlite3_column_count(raw);
     columns_.clear();
+    // Most of a table's columns share a declared type: what one says is
+    // worked out once for a run of them.
+    std::string_view lastDeclared;
+    bool declaredRead = false;
+    DefType declaredType = DefType::Unknown;
+    int declaredSize = 255;
+    Column::Affinity declaredAffinity = Column::Affinity::Numeric;
     for (int i = static_cast<int>(ridCount); i < total; ++i) {
         Column col;
         col.name = Text0(sqlite3_column_name(raw, i));
@@ -338,12 +345,19 @@ void Recordset::Load() {
             }
         }
         col.table = found >= 0 ? found : -1;
-        int size = 255;
+        const std::string_view declared = Text0(sqlite3_column_decltype(raw, i));
+        if (!declaredRead || declared != lastDeclared) {
+            lastDeclared = declared;
+            declaredRead = true;
+            declaredType = DefTypeFromDeclaration(declared, false, declaredSize);
+            declaredAffinity = AffinityOf(declared);
+        }
         // A table's column declares its type to the statement too; only a
         // whole number may be a counter, which the table's own entry says.
         // That entry is found by a search of the schema's tables, which a
         // season holds by the thousand.
-        col.type = DefTypeFromDeclaration(Text0(sqlite3_column_decltype(raw, i)), false, size);
+        int size = declaredSize;
+        col.type = declaredType;
         if (col.type == DefType::Long && !table.empty() && !col.origin.empty()) {
             col.type = DefType::Unknown;
             size = 255;
@@ -356,7 +370,7 @@ void Recordset::Load() {
             }
         }
         col.size = size;
-        col.affinity = AffinityOf(Text0(sqlite3_column_decltype(raw, i)));
+        col.affinity = declaredAffinity;
         columns_.push_back(std::move(col));
     }
     // A name found in two tables is known only as TABLE.COL.

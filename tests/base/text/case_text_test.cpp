@@ -74,6 +74,16 @@ TEST(CaseText, FindsAndStartsWithoutCase) {
     EXPECT_EQ(FindNoCase("model ID", "d"), 2u);
     EXPECT_EQ(FindNoCase("xid", "ID"), 1u);
     EXPECT_EQ(FindNoCase("xi", "ID"), std::string_view::npos);
+    // Both cases of the first letter, each failing before the match.
+    EXPECT_EQ(FindNoCase("Cx cX cAl", "CAL"), 6u);
+    EXPECT_EQ(FindNoCase("cAx Cal", "cal"), 4u);
+    EXPECT_EQ(FindNoCase("CAL cal", "cal"), 0u);
+    EXPECT_EQ(FindNoCase("cal CAL", "CAL"), 0u);
+    EXPECT_EQ(FindNoCase("calcal", "CAL", 1), 3u);
+    EXPECT_EQ(FindNoCase("cal", "cal", 1), std::string_view::npos);
+    EXPECT_EQ(FindNoCase("abc", "c", 7), std::string_view::npos);
+    // A first character that is no letter has one case.
+    EXPECT_EQ(FindNoCase("a~b ~B", "~b", 2), 4u);
 }
 
 }  // namespace
