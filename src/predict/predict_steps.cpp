@@ -149,6 +149,33 @@ std::uint32_t FiguresThatMayDiffer(const PredictStep* items, std::size_t n) {
            bit(flags != 0, PredictSteps::kFlags);
 }
 
+// Whether a step's texts differ from the first step's. Mostly every step
+// names one short source and has no note: the source's size and words
+// are then read once from the first step, not once a step.
+bool TextsDiffer(const PredictStep* items, std::size_t n) {
+    const std::string_view source = items[0].ETSource;
+    const std::size_t size = source.size();
+    const auto each = [&](auto word) {
+        const auto load = [](const char* at, auto w) {
+            std::memcpy(&w, at, sizeof w);
+            return w;
+        };
+        const auto head = load(source.data(), word), tail = load(source.data() + size - sizeof word, word);
+        decltype(word) differ = 0;
+        for (std::size_t i = 1; i < n; ++i) {
+            const std::string& other = items[i].ETSource;
+            if (other.size() != size || !items[i].Note.empty()) return true;
+            differ |= (load(other.data(), word) ^ head) | (load(other.data() + size - sizeof word, word) ^ tail);
+        }
+        return differ != 0;
+    };
+    if (items[0].Note.empty() && size >= 8 && size <= 16) return each(std::uint64_t{});
+    if (items[0].Note.empty() && size >= 4 && size < 8) return each(std::uint32_t{});
+    for (std::size_t i = 1; i < n; ++i)
+        if (!SameShortText(items[i].ETSource, source) || !SameShortText(items[i].Note, items[0].Note)) return true;
+    return false;
+}
+
 template <class Get>
 Kind KindOf(const PredictStep* items, std::size_t n, bool shownOnly, Get get) {
     const double first = get(items[0]);
@@ -339,10 +366,7 @@ void PredictSteps::PackFor(PredictSteps& heir) {
             kinds_[static_cast<std::size_t>(figure)] = kind;
             numbers += NumbersOf(kind, n);
         });
-        textsEach_ = false;
-        for (std::size_t i = 1; i < n && !textsEach_; ++i)
-            textsEach_ =
-                !SameShortText(items_[i].ETSource, items_[0].ETSource) || !SameShortText(items_[i].Note, items_[0].Note);
+        textsEach_ = TextsDiffer(items, n);
         const std::size_t pairs = textsEach_ ? n : 1;
         std::size_t bytes = 0;
         for (std::size_t i = 0; i < pairs; ++i) bytes += items_[i].ETSource.size() + items_[i].Note.size() + 2;
