@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/kernel/trace.h"
 #include "seasons/sites/site_readings.h"
 #include "predict/predict_memory.h"
 #include "predict/prediction_inputs.h"
@@ -330,7 +331,7 @@ public:
     int AddGain(int predict, int type, double date, double amount);
     int AddStep(int predict, int gain);
     void StepInitialise(int predict, int gain, int step);
-    void SetCurrentDate(int predict, double date);
+    void SetCurrentDate(int predict, double date) { MoveDay(P(predict), date); }
     double TargetRZ1(int predict, double date);
     void PredictNonDrip(int predict);
     int CheckIntersect(int predict, double lastLower, double nextLower, double endDate, double& hitDate,
@@ -418,6 +419,19 @@ private:
     double dayLowerDate_ = 0, dayLower_ = 0;
     // Full, with the note that says why.
     double CutBack(double amount);
+    // The day state moved on to the date: every day step does this.
+    void MoveDay(PredictRecord& r, double date) {
+        const double d = date - r.DayDate;
+        if (d > 1 && Tracing(TraceDetail1)) TraceDayGap(d);
+        r.DayDate = date;
+        r.DayAmount = CutBackToFull(r.DayAmount + d * (r.DayPump - r.DayDrainage - r.DayDWU));
+        r.RequiredAmount += d * r.DayPump;
+    }
+    void TraceDayGap(double days) const;
+    // The day's water use from the site's rows, and its soil factor.
+    double DayDWUFromSite(PredictRecord& r, int predict, int mode);
+    double TracedDWUValue(PredictRecord& r, int predict, int gain, int mode);
+    [[gnu::always_inline]] inline double SoilFactorOf(PredictRecord& r);
     // Drip periods.
     void CalculateApplicationRate(int predict, int gain);
     int HandleDripRain(int predict, int& gain, int& event, double nextDate);
@@ -441,6 +455,7 @@ private:
     void KeepResults();
     // The day state into the gain's step, as StepInitialise does.
     void WriteStep(const PredictRecord& r, PredictGain& g, int step);
+    [[gnu::always_inline]] inline void FillStep(const PredictRecord& r, PredictGain& g, int step);
 
     // Gain and step results.
     bool IsValidGain(int gain) const;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "predict/predict.h"
+#include "predict/short_text.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "runtime/units/value_formats.h"
@@ -81,33 +82,6 @@ bool NearARoundingEdge(double value) {
     return (near(tenths) | near(hundredths) | near(thousandths)) != 0;
 }
 
-// Whether two texts are the same, short ones compared in a few loads: the
-// steps compare their source texts, a word or two, every day, where a call
-// to the library's comparison costs more than the comparing.
-inline bool SameText(std::string_view a, std::string_view b) {
-    const std::size_t n = a.size();
-    if (n != b.size()) return false;
-    // Most steps have neither a source nor a note.
-    if (n == 0) return true;
-    const char* x = a.data();
-    const char* y = b.data();
-    if (n > 16) return std::memcmp(x, y, n) == 0;
-    const auto load = [](const char* at, auto word) {
-        std::memcpy(&word, at, sizeof word);
-        return word;
-    };
-    // Two words that overlap where the text is shorter than both.
-    if (n >= 8)
-        return load(x, std::uint64_t{}) == load(y, std::uint64_t{}) &&
-               load(x + n - 8, std::uint64_t{}) == load(y + n - 8, std::uint64_t{});
-    if (n >= 4)
-        return load(x, std::uint32_t{}) == load(y, std::uint32_t{}) &&
-               load(x + n - 4, std::uint32_t{}) == load(y + n - 4, std::uint32_t{});
-    for (std::size_t i = 0; i < n; ++i)
-        if (x[i] != y[i]) return false;
-    return true;
-}
-
 // Calls visit with each figure and a reader of it, so the packing loops
 // read a field each, not a switch a value.
 template <class Visit>
@@ -173,6 +147,33 @@ std::uint32_t FiguresThatMayDiffer(const PredictStep* items, std::size_t n) {
            bit(amount != 0, PredictSteps::kAmount) | bit(date != 0, PredictSteps::kDate) |
            bit(pump != 0, PredictSteps::kPump) | bit(drainage != 0, PredictSteps::kDrainage) |
            bit(flags != 0, PredictSteps::kFlags);
+}
+
+// Whether a step's texts differ from the first step's. Mostly every step
+// names one short source and has no note: the source's size and words
+// are then read once from the first step, not once a step.
+bool TextsDiffer(const PredictStep* items, std::size_t n) {
+    const std::string_view source = items[0].ETSource;
+    const std::size_t size = source.size();
+    const auto each = [&](auto word) {
+        const auto load = [](const char* at, auto w) {
+            std::memcpy(&w, at, sizeof w);
+            return w;
+        };
+        const auto head = load(source.data(), word), tail = load(source.data() + size - sizeof word, word);
+        decltype(word) differ = 0;
+        for (std::size_t i = 1; i < n; ++i) {
+            const std::string& other = items[i].ETSource;
+            if (other.size() != size || !items[i].Note.empty()) return true;
+            differ |= (load(other.data(), word) ^ head) | (load(other.data() + size - sizeof word, word) ^ tail);
+        }
+        return differ != 0;
+    };
+    if (items[0].Note.empty() && size >= 8 && size <= 16) return each(std::uint64_t{});
+    if (items[0].Note.empty() && size >= 4 && size < 8) return each(std::uint32_t{});
+    for (std::size_t i = 1; i < n; ++i)
+        if (!SameShortText(items[i].ETSource, source) || !SameShortText(items[i].Note, items[0].Note)) return true;
+    return false;
 }
 
 template <class Get>
@@ -365,10 +366,7 @@ void PredictSteps::PackFor(PredictSteps& heir) {
             kinds_[static_cast<std::size_t>(figure)] = kind;
             numbers += NumbersOf(kind, n);
         });
-        textsEach_ = false;
-        for (std::size_t i = 1; i < n && !textsEach_; ++i)
-            textsEach_ =
-                !SameText(items_[i].ETSource, items_[0].ETSource) || !SameText(items_[i].Note, items_[0].Note);
+        textsEach_ = TextsDiffer(items, n);
         const std::size_t pairs = textsEach_ ? n : 1;
         std::size_t bytes = 0;
         for (std::size_t i = 0; i < pairs; ++i) bytes += items_[i].ETSource.size() + items_[i].Note.size() + 2;
@@ -530,29 +528,33 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
     return result;
 }
 
+void CPredict::FillStep(const PredictRecord& r, PredictGain& g, int step) {
+    // Every field is written below.
+    PredictStep& s = g.Steps.Overwrite(static_cast<std::size_t>(step));
+    s.Date = r.DayDate;
+    s.Amount = r.DayAmount;
+    s.DWU = r.DayDWU;
+    s.ET = r.DayET;
+    // A step's memory is mostly a closed gain's, its text the same.
+    if (!SameShortText(s.ETSource, r.DayETSource)) s.ETSource = r.DayETSource;
+    s.UseCropFactor = r.DayUseCropFactor;
+    s.CropFactor = r.DayKc;
+    s.UseKs = r.DayUseKs;
+    s.Ks = r.DayKs;
+    s.Pump = r.DayPump;
+    s.Drainage = r.DayDrainage;
+    // Into the step's own text: a run reuses what the last one held.
+    if (GainNote.empty() && DayNote.empty()) {
+        s.Note.clear();
+    } else {
+        s.Note.assign(GainNote);
+        s.Note.append(DayNote);
+    }
+}
+
 void CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
     try {
-        // Every field is written below.
-        PredictStep& s = g.Steps.Overwrite(static_cast<std::size_t>(step));
-        s.Date = r.DayDate;
-        s.Amount = r.DayAmount;
-        s.DWU = r.DayDWU;
-        s.ET = r.DayET;
-        // A step's memory is mostly a closed gain's, its text the same.
-        if (!SameText(s.ETSource, r.DayETSource)) s.ETSource = r.DayETSource;
-        s.UseCropFactor = r.DayUseCropFactor;
-        s.CropFactor = r.DayKc;
-        s.UseKs = r.DayUseKs;
-        s.Ks = r.DayKs;
-        s.Pump = r.DayPump;
-        s.Drainage = r.DayDrainage;
-        // Into the step's own text: a run reuses what the last one held.
-        if (GainNote.empty() && DayNote.empty()) {
-            s.Note.clear();
-        } else {
-            s.Note.assign(GainNote);
-            s.Note.append(DayNote);
-        }
+        FillStep(r, g, step);
     } catch (...) {
         Fail("StepInitialise");
     }
@@ -570,7 +572,12 @@ int CPredict::AddStep(int predict, int gain) {
             return 0;
         }
         if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + 11));
-        WriteStep(r, g, step);
+        // The day steps write a step each: written here, not through a call.
+        try {
+            FillStep(r, g, step);
+        } catch (...) {
+            Fail("StepInitialise");
+        }
         // The step is final once made: the sums take it now, as
         // PeriodAverage would later. Its figures are the day state's, just
         // written.
@@ -604,13 +611,8 @@ void CPredict::StepInitialise(int predict, int gain, int step) {
     }
 }
 
-void CPredict::SetCurrentDate(int predict, double date) {
-    PredictRecord& r = P(predict);
-    const double d = date - r.DayDate;
-    if (d > 1 && Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("--SetCurrentDate:difference {} days!!!", d));
-    r.DayDate = date;
-    r.DayAmount = CutBackToFull(r.DayAmount + d * (r.DayPump - r.DayDrainage - r.DayDWU));
-    r.RequiredAmount += d * r.DayPump;
+void CPredict::TraceDayGap(double days) const {
+    Trace(TraceDetail1, fmt::format("--SetCurrentDate:difference {} days!!!", days));
 }
 
 double CPredict::CutBack(double amount) {

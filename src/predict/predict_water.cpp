@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "predict/predict.h"
+#include "predict/short_text.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 
@@ -54,52 +55,9 @@ bool CPredict::DWUIsCalculated(int predict, int gain) {
     }
 }
 
-double CPredict::CalculatedDWUValue(int predict, int gain, int mode) {
-    try {
-        PredictRecord& r = P(predict);
-        if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("CalculatedDWUValue():predict={}:gain={}:mode={}:date={}:amount={}", predict,
-                                        gain, mode, r.DayDate, r.DayAmount));
-        // The day steps ask this every day; the traced form writes its lines.
-        const bool calculated = Tracing(TraceDetail1) || Tracing(TraceDetail2) ? DWUIsCalculated(predict, gain)
-                                                                               : DayUseCalculated(*this, r, predict);
-        if (!calculated) {
-            r.DayDWU = r.DWU;
-            return r.DWU;
-        }
-        int series = 2;
-        if (predict == 3) {
-            series = 3;
-            // The source's name stands for the whole run: made once.
-            if (!scheduleETSourceMade_) {
-                std::string name;
-                inputs_->SchedulingDWUFormula(name);
-                scheduleETSource_.clear();
-                fmt::format_to(std::back_inserter(scheduleETSource_), "{}{{{}}}", name, ScheduleWith);
-                scheduleETSourceMade_ = true;
-            }
-            if (r.DayETSource != scheduleETSource_) r.DayETSource = scheduleETSource_;
-        } else {
-            // Every day of the run names the same source: written once.
-            constexpr std::string_view siteFormula = "Site formula";
-            if (std::string_view(r.DayETSource) != siteFormula) r.DayETSource.assign(siteFormula);
-        }
-        auto value = [&](int s) {
-            return mode == 0 ? inputs_->ExtraAggregate(s, r.DayDate, fn_DripDays) : inputs_->ExtraValue(s, r.DayDate);
-        };
-        r.DayET = value(series);
-        r.DayKc = value(4);
-        r.DayKs = KSoilFactor(predict);
-        r.DayDWU = r.DayET * r.DayKc * r.DayKs;
-        if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--DWU=ET*Kc*Ks={} Ks={}", r.DayDWU, r.DayKs));
-        return r.DayDWU;
-    } catch (...) {
-        Fail(fmt::format("CalculatedDWUValue():predict={} :gain={} :mode={}", predict, gain, mode));
-        return 0;
-    }
-}
+double CPredict::KSoilFactor(int predict) { return SoilFactorOf(P(predict)); }
 
-double CPredict::KSoilFactor(int predict) {
-    PredictRecord& r = P(predict);
+double CPredict::SoilFactorOf(PredictRecord& r) {
     const bool use = inputs_->UseCorrection();
     r.DayKs = 1.0;
     r.DayDrainage = 0;
@@ -112,6 +70,65 @@ double CPredict::KSoilFactor(int predict) {
     }
     r.DayUseKs = use;
     return r.DayKs;
+}
+
+double CPredict::CalculatedDWUValue(int predict, int gain, int mode) {
+    try {
+        PredictRecord& r = P(predict);
+        // The day steps ask this every day; the traced form writes its lines.
+        if (Tracing(TraceDetail1) || Tracing(TraceDetail2)) return TracedDWUValue(r, predict, gain, mode);
+        if (!DayUseCalculated(*this, r, predict)) {
+            r.DayDWU = r.DWU;
+            return r.DWU;
+        }
+        return DayDWUFromSite(r, predict, mode);
+    } catch (...) {
+        Fail(fmt::format("CalculatedDWUValue():predict={} :gain={} :mode={}", predict, gain, mode));
+        return 0;
+    }
+}
+
+double CPredict::TracedDWUValue(PredictRecord& r, int predict, int gain, int mode) {
+    if (Tracing(TraceDetail1))
+        Trace(TraceDetail1, fmt::format("CalculatedDWUValue():predict={}:gain={}:mode={}:date={}:amount={}", predict,
+                                        gain, mode, r.DayDate, r.DayAmount));
+    if (!DWUIsCalculated(predict, gain)) {
+        r.DayDWU = r.DWU;
+        return r.DWU;
+    }
+    DayDWUFromSite(r, predict, mode);
+    if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--DWU=ET*Kc*Ks={} Ks={}", r.DayDWU, r.DayKs));
+    return r.DayDWU;
+}
+
+double CPredict::DayDWUFromSite(PredictRecord& r, int predict, int mode) {
+    int series = 2;
+    if (predict == 3) {
+        series = 3;
+        // The source's name stands for the whole run: made once.
+        if (!scheduleETSourceMade_) {
+            std::string name;
+            inputs_->SchedulingDWUFormula(name);
+            scheduleETSource_.clear();
+            fmt::format_to(std::back_inserter(scheduleETSource_), "{}{{{}}}", name, ScheduleWith);
+            scheduleETSourceMade_ = true;
+        }
+        if (!SameShortText(r.DayETSource, scheduleETSource_)) r.DayETSource = scheduleETSource_;
+    } else {
+        // Every day of the run names the same source: written once.
+        constexpr std::string_view siteFormula = "Site formula";
+        if (!SameShortText(r.DayETSource, siteFormula)) r.DayETSource.assign(siteFormula);
+    }
+    if (mode == 0) {
+        r.DayET = inputs_->ExtraAggregate(series, r.DayDate, fn_DripDays);
+        r.DayKc = inputs_->ExtraAggregate(4, r.DayDate, fn_DripDays);
+    } else {
+        r.DayET = inputs_->ExtraValue(series, r.DayDate);
+        r.DayKc = inputs_->ExtraValue(4, r.DayDate);
+    }
+    r.DayKs = SoilFactorOf(r);
+    r.DayDWU = r.DayET * r.DayKc * r.DayKs;
+    return r.DayDWU;
 }
 
 double CPredict::PeriodAverage(int predict, int gain) {

@@ -450,6 +450,37 @@ TEST(PredictSteps, TextsThatDifferInOneLetterStayEachStepsOwn) {
     }
 }
 
+// Steps that share the first step's source, the first without a note: a
+// later step's own note, or a source that differs only past its first
+// word, still keeps the texts each step's own.
+TEST(PredictSteps, ALaterStepsOwnNoteOrSourceEndIsKept) {
+    struct Case {
+        const char* name;
+        std::string source, laterSource, laterNote;
+    };
+    const Case cases[] = {
+        {"a note, a source of one short word", "EDWU{1}", "EDWU{1}", "Too little to deliver"},
+        {"a note, a source of two words", "Site formula", "Site formula", "RZ1 over full"},
+        {"the last of four letters", "EDWU", "EDWV", ""},
+        {"the last of seven letters", "EDWU{1}", "EDWU{2}", ""},
+        {"the last of twelve letters", "Site formula", "Site formulb", ""},
+        {"the ninth of sixteen letters", "Site formula {1}", "Site formyla {1}", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PredictSteps steps(6);
+        for (std::size_t i = 0; i < 5; ++i) steps[i].ETSource = c.source;
+        steps[3].ETSource = c.laterSource;
+        steps[3].Note = c.laterNote;
+        steps.Pack();
+        const PredictSteps& view = steps;
+        for (std::size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(view[i].ETSource, i == 3 ? c.laterSource : c.source) << "step " << i;
+            EXPECT_EQ(view[i].Note, i == 3 ? c.laterNote : "") << "step " << i;
+        }
+    }
+}
+
 // A figure only shown stays in full where a value lies on the rounding edge
 // of one, two or three decimals, and goes to single precision otherwise.
 TEST(PredictSteps, AValueOnARoundingEdgeKeepsItsFigureFull) {
