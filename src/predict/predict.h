@@ -454,8 +454,8 @@ private:
     // What a run leaves kept: steps packed, other predictions let go.
     void KeepResults();
     // The day state into the gain's step, as StepInitialise does.
-    void WriteStep(const PredictRecord& r, PredictGain& g, int step);
-    [[gnu::always_inline]] inline void FillStep(const PredictRecord& r, PredictGain& g, int step);
+    // The day steps write a step each: inlined where they add it.
+    [[gnu::always_inline]] inline void WriteStep(const PredictRecord& r, PredictGain& g, int step);
 
     // Gain and step results.
     bool IsValidGain(int gain) const;

@@ -528,33 +528,29 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
     return result;
 }
 
-void CPredict::FillStep(const PredictRecord& r, PredictGain& g, int step) {
-    // Every field is written below.
-    PredictStep& s = g.Steps.Overwrite(static_cast<std::size_t>(step));
-    s.Date = r.DayDate;
-    s.Amount = r.DayAmount;
-    s.DWU = r.DayDWU;
-    s.ET = r.DayET;
-    // A step's memory is mostly a closed gain's, its text the same.
-    if (!SameShortText(s.ETSource, r.DayETSource)) s.ETSource = r.DayETSource;
-    s.UseCropFactor = r.DayUseCropFactor;
-    s.CropFactor = r.DayKc;
-    s.UseKs = r.DayUseKs;
-    s.Ks = r.DayKs;
-    s.Pump = r.DayPump;
-    s.Drainage = r.DayDrainage;
-    // Into the step's own text: a run reuses what the last one held.
-    if (GainNote.empty() && DayNote.empty()) {
-        s.Note.clear();
-    } else {
-        s.Note.assign(GainNote);
-        s.Note.append(DayNote);
-    }
-}
-
 void CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
     try {
-        FillStep(r, g, step);
+        // Every field is written below.
+        PredictStep& s = g.Steps.Overwrite(static_cast<std::size_t>(step));
+        s.Date = r.DayDate;
+        s.Amount = r.DayAmount;
+        s.DWU = r.DayDWU;
+        s.ET = r.DayET;
+        // A step's memory is mostly a closed gain's, its text the same.
+        if (!SameShortText(s.ETSource, r.DayETSource)) s.ETSource = r.DayETSource;
+        s.UseCropFactor = r.DayUseCropFactor;
+        s.CropFactor = r.DayKc;
+        s.UseKs = r.DayUseKs;
+        s.Ks = r.DayKs;
+        s.Pump = r.DayPump;
+        s.Drainage = r.DayDrainage;
+        // Into the step's own text: a run reuses what the last one held.
+        if (GainNote.empty() && DayNote.empty()) {
+            s.Note.clear();
+        } else {
+            s.Note.assign(GainNote);
+            s.Note.append(DayNote);
+        }
     } catch (...) {
         Fail("StepInitialise");
     }
@@ -572,12 +568,7 @@ int CPredict::AddStep(int predict, int gain) {
             return 0;
         }
         if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + 11));
-        // The day steps write a step each: written here, not through a call.
-        try {
-            FillStep(r, g, step);
-        } catch (...) {
-            Fail("StepInitialise");
-        }
+        WriteStep(r, g, step);
         // The step is final once made: the sums take it now, as
         // PeriodAverage would later. Its figures are the day state's, just
         // written.

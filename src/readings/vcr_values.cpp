@@ -12,6 +12,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/vb/rgb_colours.h"
 #include "base/numbers/scales.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
@@ -342,7 +343,7 @@ bool CVCRData::CalibratedValueRC(int row, long column, double& value) {
     const auto amount = [&] {
         if (row < effectiveRow_ || row > deliveredRow_) return false;
         const std::int16_t type = TypeOf(column);
-        return type == 2 || type == 3 || type == 14 || type == 26;
+        return IsGainColumnType(type) || type == TypeEstimate;
     };
     if (mode_ != 0 || !cell || cell->kind != Variant::Kind::Number || amount()) return ShownValueRC(row, column, value);
     cellValue_ = cell->number;
