@@ -431,7 +431,34 @@ private:
     // The day's water use from the site's rows, and its soil factor.
     double DayDWUFromSite(PredictRecord& r, int predict, int mode);
     double TracedDWUValue(PredictRecord& r, int predict, int gain, int mode);
-    [[gnu::always_inline]] inline double SoilFactorOf(PredictRecord& r);
+    double SoilFactorOf(PredictRecord& r) {
+        const bool use = inputs_->UseCorrection();
+        r.DayKs = 1.0;
+        r.DayDrainage = 0;
+        if (use) {
+            double factor = 1.0, drainage = 0;
+            if (inputs_->CorrectionFactor(r.DayAmount, SiteLowerOn(r.DayDate), factor, drainage)) {
+                r.DayKs = factor;
+                r.DayDrainage = drainage;
+            }
+        }
+        r.DayUseKs = use;
+        return r.DayKs;
+    }
+    // The series of the site's rows the day's water use is worked out from
+    // (the source named in the day state), or 0 for the prediction's own
+    // figure. Only an irrigation changes the answer within a run: the day
+    // steps ask it once a stretch between irrigations.
+    int DayUseSeries(PredictRecord& r, int predict);
+    // The site's ET source into the day state; the series it reads.
+    int NameDaySource(PredictRecord& r, int predict);
+    // The day's figures from the site's rows of the day (not their means).
+    void DayFiguresOn(PredictRecord& r, int series) {
+        r.DayET = inputs_->ExtraValue(series, r.DayDate);
+        r.DayKc = inputs_->ExtraValue(4, r.DayDate);
+        r.DayKs = SoilFactorOf(r);
+        r.DayDWU = r.DayET * r.DayKc * r.DayKs;
+    }
     // Drip periods.
     void CalculateApplicationRate(int predict, int gain);
     int HandleDripRain(int predict, int& gain, int& event, double nextDate);

@@ -48,31 +48,62 @@ void CPredict::PredictNonDrip(int predict) {
         // Interval irrigation, the traced parallel lines, the fixed schedule
         // date and the stress date still looked for go the whole way.
         const bool mayShortcut = IrrigationMode != 1 && !Tracing(TraceDetail1);
-        const auto clearlyNone = [&](double lastLowerNow, double nextLowerNow, double endDate) {
+        // What else bars it changes only with an irrigation or a stress
+        // date found, so it is asked again after each stretch's checks.
+        const auto shortcutNow = [&] {
             return mayShortcut && !(ScheduleDateManual && r.NumIrrigations == 0 && ScheduleDate > 0) &&
-                   !(predict == 3 && r.NumIrrigations == 0 && fd_stressdate < 0) &&
-                   ClearlyAbove(r.DayDate, r.DayAmount, -r.DayDWU, lastLowerNow, endDate, nextLowerNow);
+                   !(predict == 3 && r.NumIrrigations == 0 && fd_stressdate < 0);
         };
+        bool shortcut = shortcutNow();
+        const auto clearlyNone = [&](double lastLowerNow, double nextLowerNow, double endDate) {
+            return shortcut && ClearlyAbove(r.DayDate, r.DayAmount, -r.DayDWU, lastLowerNow, endDate, nextLowerNow);
+        };
+        // The traced form writes its lines every day; otherwise where the
+        // day's water use comes from is asked once a stretch between
+        // irrigations, which alone change it.
+        const bool tracedUse = Tracing(TraceDetail1) || Tracing(TraceDetail2);
+        int useSeries = 0, useIrrigations = -1;
         int days = 0;
         int done = 0;
         while (done == 0) {
             ++days;
             const double nextDate = r.DayDate + StepDays;
             const double nextLower = LowerAt(cropType_, nextDate);
-            CalculatedDWUValue(predict, gain, 3);
+            if (tracedUse) {
+                CalculatedDWUValue(predict, gain, 3);
+            } else {
+                try {
+                    if (useIrrigations != r.NumIrrigations) {
+                        useSeries = DayUseSeries(r, predict);
+                        useIrrigations = r.NumIrrigations;
+                    }
+                    if (useSeries == 0) {
+                        r.DayDWU = r.DWU;
+                    } else {
+                        r.DayKc = 1.0;
+                        DayFiguresOn(r, useSeries);
+                    }
+                } catch (...) {
+                    Fail(fmt::format("CalculatedDWUValue():predict={} :gain={} :mode={}", predict, gain, 3));
+                }
+            }
             if (useRain) {
                 double rainDate = 0, rainAmount = 0;
                 while (inputs_->NextRain(r.DayDate, nextDate, rainDate, rainAmount, rainCursor)) {
                     if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("--rain {} on {}", rainAmount, rainDate));
-                    if (!clearlyNone(lastLower, nextLower, rainDate) &&
-                        CheckIntersect(predict, lastLower, nextLower, rainDate, hitDate, hitRZ1) != 0)
-                        AddIrrigation(predict, gain, hitDate, hitRZ1, 2);
+                    if (!clearlyNone(lastLower, nextLower, rainDate)) {
+                        if (CheckIntersect(predict, lastLower, nextLower, rainDate, hitDate, hitRZ1) != 0)
+                            AddIrrigation(predict, gain, hitDate, hitRZ1, 2);
+                        shortcut = shortcutNow();
+                    }
                     AddRain(predict, gain, rainDate, rainAmount, rainCursor);
                 }
             }
-            if (!clearlyNone(lastLower, nextLower, nextDate) &&
-                CheckIntersect(predict, lastLower, nextLower, nextDate, hitDate, hitRZ1) > 0)
-                AddIrrigation(predict, gain, hitDate, hitRZ1, 2);
+            if (!clearlyNone(lastLower, nextLower, nextDate)) {
+                if (CheckIntersect(predict, lastLower, nextLower, nextDate, hitDate, hitRZ1) > 0)
+                    AddIrrigation(predict, gain, hitDate, hitRZ1, 2);
+                shortcut = shortcutNow();
+            }
             SetCurrentDate(predict, nextDate);
             AddStep(predict, gain);
             lastLower = nextLower;

@@ -57,21 +57,6 @@ bool CPredict::DWUIsCalculated(int predict, int gain) {
 
 double CPredict::KSoilFactor(int predict) { return SoilFactorOf(P(predict)); }
 
-double CPredict::SoilFactorOf(PredictRecord& r) {
-    const bool use = inputs_->UseCorrection();
-    r.DayKs = 1.0;
-    r.DayDrainage = 0;
-    if (use) {
-        double factor = 1.0, drainage = 0;
-        if (inputs_->CorrectionFactor(r.DayAmount, SiteLowerOn(r.DayDate), factor, drainage)) {
-            r.DayKs = factor;
-            r.DayDrainage = drainage;
-        }
-    }
-    r.DayUseKs = use;
-    return r.DayKs;
-}
-
 double CPredict::CalculatedDWUValue(int predict, int gain, int mode) {
     try {
         PredictRecord& r = P(predict);
@@ -101,10 +86,8 @@ double CPredict::TracedDWUValue(PredictRecord& r, int predict, int gain, int mod
     return r.DayDWU;
 }
 
-double CPredict::DayDWUFromSite(PredictRecord& r, int predict, int mode) {
-    int series = 2;
+int CPredict::NameDaySource(PredictRecord& r, int predict) {
     if (predict == 3) {
-        series = 3;
         // The source's name stands for the whole run: made once.
         if (!scheduleETSourceMade_) {
             std::string name;
@@ -114,18 +97,26 @@ double CPredict::DayDWUFromSite(PredictRecord& r, int predict, int mode) {
             scheduleETSourceMade_ = true;
         }
         if (!SameShortText(r.DayETSource, scheduleETSource_)) r.DayETSource = scheduleETSource_;
-    } else {
-        // Every day of the run names the same source: written once.
-        constexpr std::string_view siteFormula = "Site formula";
-        if (!SameShortText(r.DayETSource, siteFormula)) r.DayETSource.assign(siteFormula);
+        return 3;
     }
-    if (mode == 0) {
-        r.DayET = inputs_->ExtraAggregate(series, r.DayDate, fn_DripDays);
-        r.DayKc = inputs_->ExtraAggregate(4, r.DayDate, fn_DripDays);
-    } else {
-        r.DayET = inputs_->ExtraValue(series, r.DayDate);
-        r.DayKc = inputs_->ExtraValue(4, r.DayDate);
+    // Every day of the run names the same source: written once.
+    constexpr std::string_view siteFormula = "Site formula";
+    if (!SameShortText(r.DayETSource, siteFormula)) r.DayETSource.assign(siteFormula);
+    return 2;
+}
+
+int CPredict::DayUseSeries(PredictRecord& r, int predict) {
+    return DayUseCalculated(*this, r, predict) ? NameDaySource(r, predict) : 0;
+}
+
+double CPredict::DayDWUFromSite(PredictRecord& r, int predict, int mode) {
+    const int series = NameDaySource(r, predict);
+    if (mode != 0) {
+        DayFiguresOn(r, series);
+        return r.DayDWU;
     }
+    r.DayET = inputs_->ExtraAggregate(series, r.DayDate, fn_DripDays);
+    r.DayKc = inputs_->ExtraAggregate(4, r.DayDate, fn_DripDays);
     r.DayKs = SoilFactorOf(r);
     r.DayDWU = r.DayET * r.DayKc * r.DayKs;
     return r.DayDWU;
