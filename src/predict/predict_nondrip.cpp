@@ -104,7 +104,7 @@ void CPredict::PredictNonDrip(int predict) {
                     AddIrrigation(predict, gain, hitDate, hitRZ1, 2);
                 shortcut = shortcutNow();
             }
-            SetCurrentDate(predict, nextDate);
+            MoveDay(r, nextDate);
             AddStep(predict, gain);
             lastLower = nextLower;
             if (cropType_ != 0) {
@@ -207,7 +207,7 @@ int CPredict::CalculateStressDate(int predict, double endDate, double amount) {
 bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount, int type) {
     PredictRecord& r = P(predict);
     if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("AddIrrigation({}):date={} amount={}", type, date, amount));
-    SetCurrentDate(predict, date);
+    MoveDay(r, date);
     if (AddStep(predict, gain) == 0) {
         Trace(TraceError, "--AddIrrigation():AddStep failed");
         return false;
@@ -257,7 +257,7 @@ bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount,
         g.DeliverManual = false;
     }
     r.DayAmount = g.HighestAmount;
-    r.DayKs = KSoilFactor(predict);
+    r.DayKs = SoilFactorOf(r);
     g.Drainage = r.DayDrainage;
     PredictStep& s0 = g.Steps[0];
     s0.Amount = r.DayAmount;
@@ -270,7 +270,7 @@ bool CPredict::AddRain(int predict, int& gain, double rainDate, double rainAmoun
     try {
         PredictRecord& r = P(predict);
         if (r.NumIrrigations == 0) RainTotal += rainAmount;
-        SetCurrentDate(predict, rainDate);
+        MoveDay(r, rainDate);
         if (AddStep(predict, gain) == 0) return false;
         const int added = AddGain(predict, 3, r.DayDate, r.DayAmount);
         if (added == 0) return false;

@@ -494,14 +494,18 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         g.TargetAmount = TargetRZ1Value;
         g.Pump = r.DayPump;
         g.Drainage = r.DayDrainage;
-        g.GainDWU = PeriodAverage(predict, gain);
+        // Only irrigations and drip periods average the days before them;
+        // the others show the run's figure, as PeriodAverage answers them.
+        g.GainDWU = type == 2 || type == 4 || Tracing(TraceDetail1) ? PeriodAverage(predict, gain) : r.DWU;
         // A drip gain starts the next period.
         if (type == 4 && periodSums_[static_cast<std::size_t>(predict)].on) StartPeriodSums(predict, gain);
         if (!GainNote.empty()) {
             g.Note = GainNote;
             g.NoteStatus = 1;
         }
-        g.ETSource = r.DayETSource;
+        // Most gains of a run name the same source as the gain last under
+        // this number.
+        if (!SameShortText(g.ETSource, r.DayETSource)) g.ETSource = r.DayETSource;
         g.UseCropFactor = r.DayUseCropFactor;
         g.Kc = r.DayKc;
         g.UseKs = r.DayUseKs;
