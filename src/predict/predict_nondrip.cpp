@@ -283,7 +283,8 @@ bool CPredict::AddRain(int predict, int& gain, double rainDate, double rainAmoun
         g.EndDate = rainDate + d / 2;
         g.DeliverAmount = rainAmount;
         g.HighestAmount = CutBackToFull(g.LowestAmount + g.DeliverAmount);
-        g.Note = DayNote;
+        // Most rains come with no note into a gain that has none.
+        if (!DayNote.empty() || !g.Note.empty()) g.Note = DayNote;
         g.NoteStatus = DayNote.empty() ? 0 : 2;
         g.EffectiveAmount = g.HighestAmount - g.LowestAmount;
         PredictStep& s0 = g.Steps[0];

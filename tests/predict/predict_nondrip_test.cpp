@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
@@ -297,6 +298,39 @@ TEST_F(NonDrip, StressDateOfTheSchedulePrediction) {
     site.extras[1] = 82;
     ASSERT_TRUE(predict.DoPredictions());
     EXPECT_NEAR(predict.StressDate(), kStart + 2.25, 1e-9);
+}
+
+// The schedule prediction on the probe's figure takes the site's rows from
+// its first irrigation on: the day after it is the first worked out anew.
+// Traced, and quiet as the program runs, where the day steps decide apart.
+TEST_F(NonDrip, ScheduleOnTheProbeTakesTheSiteRowsFromItsFirstIrrigation) {
+    site.scheduleWith = 0;
+    site.schedulingName = "EDWU";
+    site.fields["PROBEDWU"] = 8;
+    site.extras[1] = 82;
+    site.extras[3] = 3;
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "traced");
+        if (quiet) Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
+        ASSERT_TRUE(predict.DoPredictions()) << status;
+        const PredictStep before = Gain(3, 0).Steps[1];
+        EXPECT_NEAR(before.DWU, 8, 1e-9);
+        EXPECT_EQ(before.ETSource, "");
+        EXPECT_FALSE(before.UseCropFactor);
+        std::vector<const PredictGain*> irrigations;
+        for (int g = 1; g <= predict.Record(3).LastGain; ++g)
+            if (Gain(3, g).GainType == 2) irrigations.push_back(&Gain(3, g));
+        ASSERT_GE(irrigations.size(), 2U);
+        EXPECT_NEAR(irrigations[0]->PredictDate, kStart + 2.25, 1e-9);
+        // The irrigation's own day ran on the figure it started with.
+        EXPECT_NEAR(irrigations[0]->Steps[1].DWU, 8, 1e-9);
+        const PredictStep after = irrigations[0]->Steps[2];
+        EXPECT_NEAR(after.DWU, 3, 1e-9);
+        EXPECT_EQ(after.ETSource, "EDWU{0}");
+        EXPECT_TRUE(after.UseCropFactor);
+        // 120 at the irrigation, 114 at the day's end, then 3 a day to 82.
+        EXPECT_NEAR(irrigations[1]->PredictDate, kStart + 3 + 32.0 / 3, 1e-9);
+    }
 }
 
 // A site whose lower limit rises a millimetre a day and whose soil
