@@ -1,6 +1,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -292,12 +293,33 @@ TEST_F(NonDrip, LongSeasonStopsAfter366Days) {
     EXPECT_DOUBLE_EQ(r.DayDate, kStart + 366);
 }
 
+// The stress date is where a day's line, drawn on, first meets the limit,
+// not where the run comes to it: with the soil correction slowing the water
+// use from the second day, the first day's line still says 2.25. Quiet, as
+// the program runs, the days that skip the crossing's sums still draw it.
 TEST_F(NonDrip, StressDateOfTheSchedulePrediction) {
-    site.scheduleWith = 0;
+    struct Case {
+        const char* name;
+        int scheduleWith;
+        bool soilCorrection;
+    } cases[] = {{"the probe's figure", 0, false}, {"the site's rows, slowed by the soil", 2, true}};
     site.fields["PROBEDWU"] = 8;
     site.extras[1] = 82;
-    ASSERT_TRUE(predict.DoPredictions());
-    EXPECT_NEAR(predict.StressDate(), kStart + 2.25, 1e-9);
+    site.extras[3] = 8;
+    site.ksBelow = 95;
+    site.ksFactor = 0.5;
+    for (const bool quiet : {false, true}) {
+        if (quiet) Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (quiet ? ", quiet" : ", traced"));
+            site.scheduleWith = c.scheduleWith;
+            site.useKSoil = c.soilCorrection;
+            ASSERT_TRUE(predict.DoPredictions());
+            EXPECT_NEAR(predict.StressDate(), kStart + 2.25, 1e-9);
+        }
+    }
+    // The run itself meets the limit later, at 1 + 10 / 4 days.
+    EXPECT_NEAR(FirstOfType(3, 2)->PredictDate, kStart + 3.5, 1e-9);
 }
 
 // The schedule prediction on the probe's figure takes the site's rows from
