@@ -114,41 +114,6 @@ inline bool NearARoundingEdgeKept(double value) {
     return a.near;
 }
 
-// The figures whose steps do not all hold the first step's bits, a bit
-// each: found in one pass over the steps, where most figures stay the same,
-// instead of one a figure. Bits the same are values the same; the others
-// are compared as values (0 and -0 are one value).
-std::uint32_t FiguresThatMayDiffer(const PredictStep* items, std::size_t n) {
-    const auto bits = [](double value) {
-        std::uint64_t b;
-        std::memcpy(&b, &value, sizeof b);
-        return b;
-    };
-    const PredictStep& f = items[0];
-    std::uint64_t dwu = 0, et = 0, cropFactor = 0, ks = 0, amount = 0, date = 0, pump = 0, drainage = 0;
-    unsigned flags = 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        const PredictStep& s = items[i];
-        dwu |= bits(s.DWU) ^ bits(f.DWU);
-        et |= bits(s.ET) ^ bits(f.ET);
-        cropFactor |= bits(s.CropFactor) ^ bits(f.CropFactor);
-        ks |= bits(s.Ks) ^ bits(f.Ks);
-        amount |= bits(s.Amount) ^ bits(f.Amount);
-        date |= bits(s.Date) ^ bits(f.Date);
-        pump |= bits(s.Pump) ^ bits(f.Pump);
-        drainage |= bits(s.Drainage) ^ bits(f.Drainage);
-        flags |= static_cast<unsigned>(s.UseCropFactor != f.UseCropFactor) | static_cast<unsigned>(s.UseKs != f.UseKs);
-    }
-    const auto bit = [](bool differs, PredictSteps::Figure figure) {
-        return static_cast<std::uint32_t>(differs) << figure;
-    };
-    return bit(dwu != 0, PredictSteps::kDWU) | bit(et != 0, PredictSteps::kET) |
-           bit(cropFactor != 0, PredictSteps::kCropFactor) | bit(ks != 0, PredictSteps::kKs) |
-           bit(amount != 0, PredictSteps::kAmount) | bit(date != 0, PredictSteps::kDate) |
-           bit(pump != 0, PredictSteps::kPump) | bit(drainage != 0, PredictSteps::kDrainage) |
-           bit(flags != 0, PredictSteps::kFlags);
-}
-
 // Whether a step's texts differ from the first step's. Mostly every step
 // names one short source and has no note: the source's size and words
 // are then read once from the first step, not once a step.
@@ -182,6 +147,18 @@ Kind KindOf(const PredictStep* items, std::size_t n, bool shownOnly, Get get) {
     std::size_t differs = 1;
     while (differs < n && get(items[differs]) == first) ++differs;
     if (differs == n) return kSame;
+    // A value that is not a number equals none, itself included: steps that
+    // all hold its bits still keep it as one value.
+    if (first != first) {
+        const auto bits = [](double value) {
+            std::uint64_t b;
+            std::memcpy(&b, &value, sizeof b);
+            return b;
+        };
+        std::uint64_t differ = 0;
+        for (std::size_t i = 1; i < n; ++i) differ |= bits(get(items[i])) ^ bits(first);
+        if (differ == 0) return kSame;
+    }
     // Past a second step like the first the difference is 0, which the
     // value that differs breaks.
     if (differs == 1) {
@@ -360,11 +337,12 @@ void PredictSteps::PackFor(PredictSteps& heir) {
     if (n > 0) {
         const PredictStep* items = items_.data();
         std::size_t numbers = 0;
-        const std::uint32_t mayDiffer = FiguresThatMayDiffer(items, n);
+        // The numbers a column of each kind takes.
+        const std::array<std::size_t, 4> counts{1, 2, n, (n + 1) / 2};
         VisitFigures([&](Figure figure, auto get) {
-            const Kind kind = (mayDiffer >> figure) & 1U ? KindOf(items, n, ShownOnly(figure), get) : kSame;
+            const Kind kind = KindOf(items, n, ShownOnly(figure), get);
             kinds_[static_cast<std::size_t>(figure)] = kind;
-            numbers += NumbersOf(kind, n);
+            numbers += counts[kind];
         });
         textsEach_ = TextsDiffer(items, n);
         const std::size_t pairs = textsEach_ ? n : 1;
@@ -381,7 +359,7 @@ void PredictSteps::PackFor(PredictSteps& heir) {
         VisitFigures([&](Figure figure, auto get) {
             const std::uint8_t kind = kinds_[static_cast<std::size_t>(figure)];
             WriteColumn(column, kind, items, n, get);
-            column += NumbersOf(kind, n);
+            column += counts[kind];
         });
         char* const table = reinterpret_cast<char*>(column);
         char* const first = reinterpret_cast<char*>(column + starts);
@@ -528,7 +506,7 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
     return result;
 }
 
-void CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
+bool CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
     try {
         // Every field is written below.
         PredictStep& s = g.Steps.Overwrite(static_cast<std::size_t>(step));
@@ -551,8 +529,10 @@ void CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
             s.Note.assign(GainNote);
             s.Note.append(DayNote);
         }
+        return true;
     } catch (...) {
         Fail("StepInitialise");
+        return false;
     }
 }
 
@@ -560,7 +540,11 @@ int CPredict::AddStep(int predict, int gain) {
     int result = 0;
     try {
         PredictRecord& r = P(predict);
-        PredictGain& g = r.Gains.at(static_cast<std::size_t>(gain));
+        // Against the end, not the size, which takes a division; at() gives
+        // the bounds error.
+        auto& gains = r.Gains;
+        PredictGain& g = gain >= 0 && gains.begin() + gain < gains.end() ? gains[static_cast<std::size_t>(gain)]
+                                                                          : gains.at(static_cast<std::size_t>(gain));
         const int step = ++g.LastStep;
         if (step > kMaxStep) {
             Trace(TraceError, fmt::format("--AddStep():fail:StepCount={}", step));
@@ -568,15 +552,14 @@ int CPredict::AddStep(int predict, int gain) {
             return 0;
         }
         if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + 11));
-        WriteStep(r, g, step);
+        const bool written = WriteStep(r, g, step);
         // The step is final once made: the sums take it now, as
         // PeriodAverage would later. Its figures are the day state's, just
         // written.
         PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
         if (sums.on) {
-            const PredictStep* before = g.Steps.Made(static_cast<std::size_t>(step) - 1);
-            if (before && g.Steps.Made(static_cast<std::size_t>(step))) {
-                const double days = r.DayDate - before->Date;
+            if (written) {
+                const double days = r.DayDate - g.Steps.Written(static_cast<std::size_t>(step) - 1).Date;
                 sums.total += days;
                 sums.dwu += days * r.DayDWU;
                 sums.et += days * r.DayET;
