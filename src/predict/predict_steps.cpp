@@ -141,6 +141,25 @@ bool TextsDiffer(const PredictStep* items, std::size_t n) {
     return false;
 }
 
+// A text into the packed texts: a short one, as most sources are, in a few
+// loads and stores instead of a call.
+inline void CopyText(char* to, std::string_view text) {
+    const std::size_t n = text.size();
+    const char* from = text.data();
+    const auto move = [&](auto word) {
+        std::memcpy(&word, from, sizeof word);
+        std::memcpy(to, &word, sizeof word);
+        std::memcpy(&word, from + n - sizeof word, sizeof word);
+        std::memcpy(to + n - sizeof word, &word, sizeof word);
+    };
+    if (n >= 8 && n <= 16)
+        move(std::uint64_t{});
+    else if (n >= 4 && n < 8)
+        move(std::uint32_t{});
+    else if (n > 0)
+        std::memcpy(to, from, n);
+}
+
 template <class Get>
 Kind KindOf(const PredictStep* items, std::size_t n, bool shownOnly, Get get) {
     const double first = get(items[0]);
@@ -204,8 +223,8 @@ void PredictSteps::resize(std::size_t bounds) {
 
 void PredictSteps::Renew(std::size_t bounds) {
     // The packed block stays for the next packing, which in a run again
-    // over the same gains needs the same room.
-    numbers_.clear();
+    // over the same gains needs the same room. So do its numbers: a packing
+    // as long writes over them without filling the block with zeros first.
     textBytes_ = 0;
     packed_ = false;
     bounds_ = static_cast<std::uint32_t>(bounds);
@@ -234,9 +253,10 @@ PredictStep& PredictSteps::Make(std::size_t step, bool empty) {
             if (step >= items_.capacity())
                 items_.reserve(std::max({step + 1, items_.capacity() + items_.capacity() / 2, std::size_t{8}}));
             // Copies of an empty step: cheaper than the block fill that
-            // making a step anew compiles to.
+            // making a step anew compiles to. The whole room at once, so
+            // the steps after this one are written without coming here.
             static const PredictStep kEmpty;
-            while (items_.size() <= step) items_.push_back(kEmpty);
+            while (items_.size() < items_.capacity()) items_.push_back(kEmpty);
         }
         made_ = static_cast<std::uint32_t>(step + 1);
     }
@@ -331,7 +351,6 @@ void PredictSteps::Pack() { PackFor(*this); }
 void PredictSteps::PackFor(PredictSteps& heir) {
     if (packed_) return;
     const std::size_t n = made_;
-    numbers_.clear();
     textBytes_ = 0;
     if (n == 0) Numbers().swap(numbers_);
     if (n > 0) {
@@ -370,7 +389,7 @@ void PredictSteps::PackFor(PredictSteps& heir) {
                 std::memcpy(table + i * sizeof start, &start, sizeof start);
             }
             for (const std::string* t : {&items_[i].ETSource, &items_[i].Note}) {
-                std::memcpy(text, t->data(), t->size());
+                CopyText(text, *t);
                 text += t->size();
                 *text++ = '\0';
             }
