@@ -114,6 +114,41 @@ inline bool NearARoundingEdgeKept(double value) {
     return a.near;
 }
 
+// The figures whose steps do not all hold the first step's bits, a bit
+// each: found in one pass over the steps, where most figures stay the same,
+// instead of one a figure. Bits the same are values the same; the others
+// are compared as values (0 and -0 are one value).
+std::uint32_t FiguresThatMayDiffer(const PredictStep* items, std::size_t n) {
+    const auto bits = [](double value) {
+        std::uint64_t b;
+        std::memcpy(&b, &value, sizeof b);
+        return b;
+    };
+    const PredictStep& f = items[0];
+    std::uint64_t dwu = 0, et = 0, cropFactor = 0, ks = 0, amount = 0, date = 0, pump = 0, drainage = 0;
+    unsigned flags = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        const PredictStep& s = items[i];
+        dwu |= bits(s.DWU) ^ bits(f.DWU);
+        et |= bits(s.ET) ^ bits(f.ET);
+        cropFactor |= bits(s.CropFactor) ^ bits(f.CropFactor);
+        ks |= bits(s.Ks) ^ bits(f.Ks);
+        amount |= bits(s.Amount) ^ bits(f.Amount);
+        date |= bits(s.Date) ^ bits(f.Date);
+        pump |= bits(s.Pump) ^ bits(f.Pump);
+        drainage |= bits(s.Drainage) ^ bits(f.Drainage);
+        flags |= static_cast<unsigned>(s.UseCropFactor != f.UseCropFactor) | static_cast<unsigned>(s.UseKs != f.UseKs);
+    }
+    const auto bit = [](bool differs, PredictSteps::Figure figure) {
+        return static_cast<std::uint32_t>(differs) << figure;
+    };
+    return bit(dwu != 0, PredictSteps::kDWU) | bit(et != 0, PredictSteps::kET) |
+           bit(cropFactor != 0, PredictSteps::kCropFactor) | bit(ks != 0, PredictSteps::kKs) |
+           bit(amount != 0, PredictSteps::kAmount) | bit(date != 0, PredictSteps::kDate) |
+           bit(pump != 0, PredictSteps::kPump) | bit(drainage != 0, PredictSteps::kDrainage) |
+           bit(flags != 0, PredictSteps::kFlags);
+}
+
 // Whether a step's texts differ from the first step's. Mostly every step
 // names one short source and has no note: the source's size and words
 // are then read once from the first step, not once a step.
@@ -166,18 +201,6 @@ Kind KindOf(const PredictStep* items, std::size_t n, bool shownOnly, Get get) {
     std::size_t differs = 1;
     while (differs < n && get(items[differs]) == first) ++differs;
     if (differs == n) return kSame;
-    // A value that is not a number equals none, itself included: steps that
-    // all hold its bits still keep it as one value.
-    if (first != first) {
-        const auto bits = [](double value) {
-            std::uint64_t b;
-            std::memcpy(&b, &value, sizeof b);
-            return b;
-        };
-        std::uint64_t differ = 0;
-        for (std::size_t i = 1; i < n; ++i) differ |= bits(get(items[i])) ^ bits(first);
-        if (differ == 0) return kSame;
-    }
     // Past a second step like the first the difference is 0, which the
     // value that differs breaks.
     if (differs == 1) {
@@ -358,8 +381,9 @@ void PredictSteps::PackFor(PredictSteps& heir) {
         std::size_t numbers = 0;
         // The numbers a column of each kind takes.
         const std::array<std::size_t, 4> counts{1, 2, n, (n + 1) / 2};
+        const std::uint32_t mayDiffer = FiguresThatMayDiffer(items, n);
         VisitFigures([&](Figure figure, auto get) {
-            const Kind kind = KindOf(items, n, ShownOnly(figure), get);
+            const Kind kind = (mayDiffer >> figure) & 1U ? KindOf(items, n, ShownOnly(figure), get) : kSame;
             kinds_[static_cast<std::size_t>(figure)] = kind;
             numbers += counts[kind];
         });
