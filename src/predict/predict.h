@@ -65,7 +65,9 @@ public:
     // emptied first (steps before it that were not made are).
     PredictStep& Overwrite(std::size_t step) {
         if (step < made_ && !packed_) return items_[step];
-        if (step == made_ && step < items_.size() && step < bounds_ && !packed_) {
+        // Against the end, not the size: no division by the step's size.
+        if (step == made_ && items_.begin() + static_cast<std::ptrdiff_t>(step) < items_.end() && step < bounds_ &&
+            !packed_) {
             ++made_;
             return items_[step];
         }
@@ -75,6 +77,9 @@ public:
     // A made step as it stands while the array is not packed, else nothing:
     // a run reads its own steps without a copy.
     const PredictStep* Made(std::size_t step) const { return step < made_ && !packed_ ? &items_[step] : nullptr; }
+    // A step made before the last step handed out by Overwrite, which left
+    // the array unpacked: no check.
+    const PredictStep& Written(std::size_t step) const { return items_[step]; }
     // The number figures of a step, without its texts.
     enum Figure { kDWU, kET, kCropFactor, kKs, kAmount, kDate, kPump, kDrainage, kFlags, kFigures };
     double FigureOf(std::size_t step, Figure figure) const;
@@ -482,7 +487,8 @@ private:
     void KeepResults();
     // The day state into the gain's step, as StepInitialise does.
     // The day steps write a step each: inlined where they add it.
-    [[gnu::always_inline]] inline void WriteStep(const PredictRecord& r, PredictGain& g, int step);
+    // False, reported, where the step could not be written.
+    [[gnu::always_inline]] inline bool WriteStep(const PredictRecord& r, PredictGain& g, int step);
 
     // Gain and step results.
     bool IsValidGain(int gain) const;

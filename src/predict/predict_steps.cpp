@@ -176,6 +176,25 @@ bool TextsDiffer(const PredictStep* items, std::size_t n) {
     return false;
 }
 
+// A text into the packed texts: a short one, as most sources are, in a few
+// loads and stores instead of a call.
+inline void CopyText(char* to, std::string_view text) {
+    const std::size_t n = text.size();
+    const char* from = text.data();
+    const auto move = [&](auto word) {
+        std::memcpy(&word, from, sizeof word);
+        std::memcpy(to, &word, sizeof word);
+        std::memcpy(&word, from + n - sizeof word, sizeof word);
+        std::memcpy(to + n - sizeof word, &word, sizeof word);
+    };
+    if (n >= 8 && n <= 16)
+        move(std::uint64_t{});
+    else if (n >= 4 && n < 8)
+        move(std::uint32_t{});
+    else if (n > 0)
+        std::memcpy(to, from, n);
+}
+
 template <class Get>
 Kind KindOf(const PredictStep* items, std::size_t n, bool shownOnly, Get get) {
     const double first = get(items[0]);
@@ -227,8 +246,8 @@ void PredictSteps::resize(std::size_t bounds) {
 
 void PredictSteps::Renew(std::size_t bounds) {
     // The packed block stays for the next packing, which in a run again
-    // over the same gains needs the same room.
-    numbers_.clear();
+    // over the same gains needs the same room. So do its numbers: a packing
+    // as long writes over them without filling the block with zeros first.
     textBytes_ = 0;
     packed_ = false;
     bounds_ = static_cast<std::uint32_t>(bounds);
@@ -257,9 +276,10 @@ PredictStep& PredictSteps::Make(std::size_t step, bool empty) {
             if (step >= items_.capacity())
                 items_.reserve(std::max({step + 1, items_.capacity() + items_.capacity() / 2, std::size_t{8}}));
             // Copies of an empty step: cheaper than the block fill that
-            // making a step anew compiles to.
+            // making a step anew compiles to. The whole room at once, so
+            // the steps after this one are written without coming here.
             static const PredictStep kEmpty;
-            while (items_.size() <= step) items_.push_back(kEmpty);
+            while (items_.size() < items_.capacity()) items_.push_back(kEmpty);
         }
         made_ = static_cast<std::uint32_t>(step + 1);
     }
@@ -354,17 +374,18 @@ void PredictSteps::Pack() { PackFor(*this); }
 void PredictSteps::PackFor(PredictSteps& heir) {
     if (packed_) return;
     const std::size_t n = made_;
-    numbers_.clear();
     textBytes_ = 0;
     if (n == 0) Numbers().swap(numbers_);
     if (n > 0) {
         const PredictStep* items = items_.data();
         std::size_t numbers = 0;
+        // The numbers a column of each kind takes.
+        const std::array<std::size_t, 4> counts{1, 2, n, (n + 1) / 2};
         const std::uint32_t mayDiffer = FiguresThatMayDiffer(items, n);
         VisitFigures([&](Figure figure, auto get) {
             const Kind kind = (mayDiffer >> figure) & 1U ? KindOf(items, n, ShownOnly(figure), get) : kSame;
             kinds_[static_cast<std::size_t>(figure)] = kind;
-            numbers += NumbersOf(kind, n);
+            numbers += counts[kind];
         });
         textsEach_ = TextsDiffer(items, n);
         const std::size_t pairs = textsEach_ ? n : 1;
@@ -381,7 +402,7 @@ void PredictSteps::PackFor(PredictSteps& heir) {
         VisitFigures([&](Figure figure, auto get) {
             const std::uint8_t kind = kinds_[static_cast<std::size_t>(figure)];
             WriteColumn(column, kind, items, n, get);
-            column += NumbersOf(kind, n);
+            column += counts[kind];
         });
         char* const table = reinterpret_cast<char*>(column);
         char* const first = reinterpret_cast<char*>(column + starts);
@@ -392,7 +413,7 @@ void PredictSteps::PackFor(PredictSteps& heir) {
                 std::memcpy(table + i * sizeof start, &start, sizeof start);
             }
             for (const std::string* t : {&items_[i].ETSource, &items_[i].Note}) {
-                std::memcpy(text, t->data(), t->size());
+                CopyText(text, *t);
                 text += t->size();
                 *text++ = '\0';
             }
@@ -532,7 +553,7 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
     return result;
 }
 
-void CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
+bool CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
     try {
         // Every field is written below.
         PredictStep& s = g.Steps.Overwrite(static_cast<std::size_t>(step));
@@ -555,8 +576,10 @@ void CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
             s.Note.assign(GainNote);
             s.Note.append(DayNote);
         }
+        return true;
     } catch (...) {
         Fail("StepInitialise");
+        return false;
     }
 }
 
@@ -564,7 +587,11 @@ int CPredict::AddStep(int predict, int gain) {
     int result = 0;
     try {
         PredictRecord& r = P(predict);
-        PredictGain& g = r.Gains.at(static_cast<std::size_t>(gain));
+        // Against the end, not the size, which takes a division; at() gives
+        // the bounds error.
+        auto& gains = r.Gains;
+        PredictGain& g = gain >= 0 && gains.begin() + gain < gains.end() ? gains[static_cast<std::size_t>(gain)]
+                                                                          : gains.at(static_cast<std::size_t>(gain));
         const int step = ++g.LastStep;
         if (step > kMaxStep) {
             Trace(TraceError, fmt::format("--AddStep():fail:StepCount={}", step));
@@ -572,15 +599,14 @@ int CPredict::AddStep(int predict, int gain) {
             return 0;
         }
         if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + 11));
-        WriteStep(r, g, step);
+        const bool written = WriteStep(r, g, step);
         // The step is final once made: the sums take it now, as
         // PeriodAverage would later. Its figures are the day state's, just
         // written.
         PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
         if (sums.on) {
-            const PredictStep* before = g.Steps.Made(static_cast<std::size_t>(step) - 1);
-            if (before && g.Steps.Made(static_cast<std::size_t>(step))) {
-                const double days = r.DayDate - before->Date;
+            if (written) {
+                const double days = r.DayDate - g.Steps.Written(static_cast<std::size_t>(step) - 1).Date;
                 sums.total += days;
                 sums.dwu += days * r.DayDWU;
                 sums.et += days * r.DayET;

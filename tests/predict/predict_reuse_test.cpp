@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -425,6 +427,38 @@ TEST(PredictSteps, AFigureThatDiffersAtOneStepKeepsIt) {
         for (std::size_t i = 0; i < kSteps; ++i) set(signs[i], figure, i % 2 ? -0.0 : 0.0);
         signs.Pack();
         for (std::size_t i = 0; i < kSteps; ++i) EXPECT_FALSE(std::signbit(signs.FigureOf(i, figure))) << f << " " << i;
+    }
+}
+
+// A figure whose steps all hold one value that is not a number keeps that
+// value's bits at every step, a figure only shown as well as one kept full.
+TEST(PredictSteps, OneValueThatIsNotANumberKeepsItsBits) {
+    const auto bits = [](double value) {
+        std::uint64_t b;
+        std::memcpy(&b, &value, sizeof b);
+        return b;
+    };
+    // A payload single precision would not keep.
+    const double value = std::nan("5");
+    struct Case {
+        const char* name;
+        double PredictStep::*figure;
+        PredictSteps::Figure read;
+    };
+    const Case cases[] = {
+        {"ET", &PredictStep::ET, PredictSteps::kET},
+        {"Ks", &PredictStep::Ks, PredictSteps::kKs},
+        {"date", &PredictStep::Date, PredictSteps::kDate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PredictSteps steps(5);
+        for (std::size_t i = 0; i < 4; ++i) {
+            steps[i].*c.figure = value;
+            steps[i].Amount = 100.0 - static_cast<double>(i);
+        }
+        steps.Pack();
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(bits(steps.FigureOf(i, c.read)), bits(value)) << "step " << i;
     }
 }
 
