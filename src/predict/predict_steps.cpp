@@ -156,16 +156,14 @@ bool TextsDiffer(const PredictStep* items, std::size_t n) {
     const std::string_view source = items[0].ETSource;
     const std::size_t size = source.size();
     const auto each = [&](auto word) {
-        const auto load = [](const char* at, auto w) {
-            std::memcpy(&w, at, sizeof w);
-            return w;
-        };
-        const auto head = load(source.data(), word), tail = load(source.data() + size - sizeof word, word);
-        decltype(word) differ = 0;
+        using Word = decltype(word);
+        const Word head = LoadWord<Word>(source.data()), tail = LoadWord<Word>(source.data() + size - sizeof(Word));
+        Word differ = 0;
         for (std::size_t i = 1; i < n; ++i) {
             const std::string& other = items[i].ETSource;
             if (other.size() != size || !items[i].Note.empty()) return true;
-            differ |= (load(other.data(), word) ^ head) | (load(other.data() + size - sizeof word, word) ^ tail);
+            differ |= (LoadWord<Word>(other.data()) ^ head) |
+                      (LoadWord<Word>(other.data() + size - sizeof(Word)) ^ tail);
         }
         return differ != 0;
     };
@@ -182,10 +180,10 @@ inline void CopyText(char* to, std::string_view text) {
     const std::size_t n = text.size();
     const char* from = text.data();
     const auto move = [&](auto word) {
-        std::memcpy(&word, from, sizeof word);
-        std::memcpy(to, &word, sizeof word);
-        std::memcpy(&word, from + n - sizeof word, sizeof word);
-        std::memcpy(to + n - sizeof word, &word, sizeof word);
+        using Word = decltype(word);
+        const Word head = LoadWord<Word>(from), tail = LoadWord<Word>(from + n - sizeof(Word));
+        std::memcpy(to, &head, sizeof head);
+        std::memcpy(to + n - sizeof(Word), &tail, sizeof tail);
     };
     if (n >= 8 && n <= 16)
         move(std::uint64_t{});
@@ -194,6 +192,10 @@ inline void CopyText(char* to, std::string_view text) {
     else if (n > 0)
         std::memcpy(to, from, n);
 }
+
+// The numbers a column of each kind takes over the steps, by kind: packing
+// looks it up once a figure.
+std::array<std::size_t, 4> NumbersOfKinds(std::size_t steps) { return {1, 2, steps, (steps + 1) / 2}; }
 
 template <class Get>
 Kind KindOf(const PredictStep* items, std::size_t n, bool shownOnly, Get get) {
@@ -305,14 +307,7 @@ PredictStep PredictSteps::at(std::size_t step) const {
 
 namespace {
 
-std::size_t NumbersOf(std::uint8_t kind, std::size_t steps) {
-    switch (kind) {
-    case kSame: return 1;
-    case kEvenly: return 2;
-    case kEach: return steps;
-    default: return (steps + 1) / 2;
-    }
-}
+std::size_t NumbersOf(std::uint8_t kind, std::size_t steps) { return NumbersOfKinds(steps)[kind]; }
 
 }  // namespace
 
@@ -379,8 +374,7 @@ void PredictSteps::PackFor(PredictSteps& heir) {
     if (n > 0) {
         const PredictStep* items = items_.data();
         std::size_t numbers = 0;
-        // The numbers a column of each kind takes.
-        const std::array<std::size_t, 4> counts{1, 2, n, (n + 1) / 2};
+        const std::array<std::size_t, 4> counts = NumbersOfKinds(n);
         const std::uint32_t mayDiffer = FiguresThatMayDiffer(items, n);
         VisitFigures([&](Figure figure, auto get) {
             const Kind kind = (mayDiffer >> figure) & 1U ? KindOf(items, n, ShownOnly(figure), get) : kSame;

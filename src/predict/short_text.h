@@ -1,10 +1,18 @@
 #pragma once
-// A comparison of texts for the day steps.
+// Short texts compared and copied a word at a time, for the day steps.
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace terva {
+
+// A word of a text at the place, read whatever its alignment.
+template <class Word>
+[[gnu::always_inline]] inline Word LoadWord(const char* at) {
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
 
 // Whether two texts are the same, short ones compared in a few loads: the
 // steps compare their source texts, a word or two, every day, where a call
@@ -17,17 +25,13 @@ namespace terva {
     const char* x = a.data();
     const char* y = b.data();
     if (n > 16) return std::memcmp(x, y, n) == 0;
-    const auto load = [](const char* at, auto word) {
-        std::memcpy(&word, at, sizeof word);
-        return word;
-    };
     // Two words that overlap where the text is shorter than both.
     if (n >= 8)
-        return load(x, std::uint64_t{}) == load(y, std::uint64_t{}) &&
-               load(x + n - 8, std::uint64_t{}) == load(y + n - 8, std::uint64_t{});
+        return LoadWord<std::uint64_t>(x) == LoadWord<std::uint64_t>(y) &&
+               LoadWord<std::uint64_t>(x + n - 8) == LoadWord<std::uint64_t>(y + n - 8);
     if (n >= 4)
-        return load(x, std::uint32_t{}) == load(y, std::uint32_t{}) &&
-               load(x + n - 4, std::uint32_t{}) == load(y + n - 4, std::uint32_t{});
+        return LoadWord<std::uint32_t>(x) == LoadWord<std::uint32_t>(y) &&
+               LoadWord<std::uint32_t>(x + n - 4) == LoadWord<std::uint32_t>(y + n - 4);
     for (std::size_t i = 0; i < n; ++i)
         if (x[i] != y[i]) return false;
     return true;
