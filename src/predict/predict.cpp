@@ -250,6 +250,9 @@ bool CPredict::InitialisePredicts() {
             g0.LowerLimit = LowerAmount;
             g0.ScheduleDate = g0.EndDate = g0.PredictDate = CurrentDate;
             g0.HighestAmount = g0.LowestAmount = CurrentAmount;
+            // The current state's step is the only one kept of gain 0: the
+            // last run's packed steps are not unpacked to write over them.
+            g0.Steps.Renew(g0.Steps.size());
             g0.Steps[0].Date = CurrentDate;
             g0.Steps[0].Amount = CurrentAmount;
             g0.DeliverManual = false;

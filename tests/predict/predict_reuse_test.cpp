@@ -68,6 +68,14 @@ void ExpectSameSteps(const PredictGain& a, const PredictGain& b) {
         EXPECT_EQ(x.UseCropFactor, y.UseCropFactor);
         EXPECT_EQ(x.UseKs, y.UseKs);
     }
+    // Past the run's last step nothing of an earlier run shows either.
+    const std::size_t bounds = std::min(a.Steps.size(), b.Steps.size());
+    for (std::size_t s = static_cast<std::size_t>(a.LastStep) + 1; s < bounds; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(a.Steps[s].Date, b.Steps[s].Date);
+        EXPECT_EQ(a.Steps[s].Amount, b.Steps[s].Amount);
+        EXPECT_EQ(a.Steps[s].DWU, b.Steps[s].DWU);
+    }
 }
 
 void ExpectSameRecords(const CPredict& a, const CPredict& b) {
