@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/kernel/trace.h"
@@ -206,16 +207,36 @@ void ScheduleWindowLogic::PlotScheduleRates() {
             return false;
         };
         // A label is one line of the one font: its height is the same for
-        // every rate. Thousands of sites give thousands of peaks, most under
-        // a label already drawn: a peak whose own point is covered is left
-        // out before its text is made and measured, which the box centred
-        // on it would only confirm.
+        // every rate. Thousands of sites give thousands of peaks, most beside
+        // or under a label already drawn. A label is no narrower than its
+        // digits, each at least the narrowest digit less a pixel of
+        // rounding: where a box that wide centred on the peak overlaps a
+        // label drawn, the label's own box, which holds it, does too. So
+        // most peaks are left out before their text is made or measured,
+        // and a text is measured once a drawing.
         const std::int32_t labelHeight = canvas_.MyTextHeight("0");
+        std::int32_t narrowest = 0;
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            const std::int32_t width = canvas_.MyTextWidth(std::string_view(&digit, 1));
+            narrowest = digit == '0' ? width : std::min(narrowest, width);
+        }
+        narrowest = std::max(narrowest, 0);
+        const auto coveredAt = [&](std::int32_t width, std::int32_t lx, std::int32_t top, std::int32_t bottom) {
+            const std::int32_t left = lx - width / 2;
+            return overlaps(left, top, left + width, bottom);
+        };
+        std::unordered_map<std::string, std::int32_t> widths;
         const auto labelAt = [&](float rate, std::int32_t lx, std::int32_t ly) -> std::optional<std::string> {
             const std::int32_t labelTop = ly - labelHeight;
-            if (overlaps(lx, labelTop, lx, ly)) return std::nullopt;
+            if (coveredAt(narrowest, lx, labelTop, ly)) return std::nullopt;
             std::string text = FormatRate(rate, false);
-            const std::int32_t width = canvas_.MyTextWidth(text);
+            const auto digits = static_cast<std::int32_t>(
+                std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
+            if (digits > 1 && coveredAt(std::max(narrowest, digits * (narrowest - 1)), lx, labelTop, ly))
+                return std::nullopt;
+            auto known = widths.find(text);
+            if (known == widths.end()) known = widths.emplace(text, canvas_.MyTextWidth(text)).first;
+            const std::int32_t width = known->second;
             const std::int32_t left = lx - width / 2, right = left + width;
             if (overlaps(left, labelTop, right, ly)) return std::nullopt;
             labelled.push_back({left, labelTop, right, ly});

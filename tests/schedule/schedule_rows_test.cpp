@@ -569,6 +569,51 @@ TEST_F(ScheduleRowsTest, ARateLabelOverAnotherIsLeftOutAndEveryBlockStays) {
                       }));
 }
 
+// A label whose box just meets the one drawn before it is drawn; a pixel
+// nearer, it is left out, whatever the drawing leaves out before it
+// measures a text.
+TEST_F(ScheduleRowsTest, ALabelThatJustFitsBesideTheLastIsDrawn) {
+    ScheduleWindowLogic& w = Load();
+    w.LetWhereID(kWhereAll, 0);
+    ASSERT_GE(w.RecordCount(), 3);
+    options->SetValue(0, 30);
+    options->SetShowLabel(0, true);
+    ReadyRow(w, 1);
+    w.fi_PumpRatesCanvas = 5;
+    w.fl_RatesHeight = 200;
+    w.fi_HalfCm = 19;
+    const struct Case {
+        int nearer;  // pixels the second label's box reaches over the first's
+        bool drawn;
+    } cases[] = {{0, true}, {1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nearer);
+        w.Gains().Initialise(static_cast<long>(At(1, 3, 2026)), static_cast<long>(At(20, 3, 2026)), w.RecordCount());
+        // A long delivery keeps the strip near its top, so both stops' labels
+        // stand on one line; two small ones stop apart.
+        const double first = At(4, 3, 2026, 12);
+        const std::int32_t x1 = static_cast<std::int32_t>(std::lround(w.DateScale.AnswerX(first)));
+        const std::int32_t w1 = w.Canvas().MyTextWidth(FormatRate(1010, false));
+        const std::int32_t w2 = w.Canvas().MyTextWidth(FormatRate(1005, false));
+        const std::int32_t x2 = x1 - w1 / 2 + w1 + w2 / 2 - c.nearer;
+        const double second = w.DateScale.OriginalX(x2);
+        ASSERT_EQ(std::lround(w.DateScale.AnswerX(second)), x2);
+        w.Gains().AccumulateGain(3, 2, 1000 * 18, At(2, 3, 2026), At(20, 3, 2026));
+        w.Gains().AccumulateGain(1, 2, 5 * (first - At(2, 3, 2026)), At(2, 3, 2026), first);
+        w.Gains().AccumulateGain(2, 2, 5 * (second - At(2, 3, 2026)), At(2, 3, 2026), second);
+        Pane(5).ClearLog();
+        w.PlotScheduleRates();
+        const auto shown = [&](double rate) {
+            int n = 0;
+            for (const auto& t : Ops(Pane(5), "TextOut"))
+                if (t.find('"' + FormatRate(rate, false) + '"') != std::string::npos) ++n;
+            return n;
+        };
+        EXPECT_EQ(shown(1010), 1);
+        EXPECT_EQ(shown(1005), c.drawn ? 1 : 0);
+    }
+}
+
 // Ten days from Thursday 26 Feb 2026 over the diagram's 300 pixels: one
 // 30-pixel cell a day, Saturday 28 Feb, Sunday 1 Mar and Saturday 7 Mar in it.
 class ScheduleDatesTest : public ScheduleRowsTest {
