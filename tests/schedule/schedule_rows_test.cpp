@@ -89,6 +89,19 @@ protected:
         }
         return out;
     }
+    // Every site's row, a pump limit of 30 and the rates' labels shown, the
+    // rates strip drawn on pane 5.
+    ScheduleWindowLogic& RatesStrip() {
+        ScheduleWindowLogic& w = Load();
+        w.LetWhereID(kWhereAll, 0);
+        options->SetValue(0, 30);
+        options->SetShowLabel(0, true);
+        ReadyRow(w, 1);
+        w.fi_PumpRatesCanvas = 5;
+        w.fl_RatesHeight = 200;
+        w.fi_HalfCm = 19;
+        return w;
+    }
 };
 
 TEST_F(ScheduleRowsTest, DateWindowFromPreviousReadingsToTheDayAfterTheLatestScheduleDate) {
@@ -517,15 +530,8 @@ TEST_F(ScheduleRowsTest, RatesScaleWithoutIrrigation) {
 // Sites stopping at one moment: the blocks are drawn, but a rate label
 // that would lie over one already drawn is left out.
 TEST_F(ScheduleRowsTest, ARateLabelOverAnotherIsLeftOutAndEveryBlockStays) {
-    ScheduleWindowLogic& w = Load();
-    w.LetWhereID(kWhereAll, 0);
+    ScheduleWindowLogic& w = RatesStrip();
     ASSERT_GE(w.RecordCount(), 3);
-    options->SetValue(0, 30);
-    options->SetShowLabel(0, true);
-    ReadyRow(w, 1);
-    w.fi_PumpRatesCanvas = 5;
-    w.fl_RatesHeight = 200;
-    w.fi_HalfCm = 19;
     // 20, 1 and 0.5 a day stop together on 4 March; 10 a day stops on 20 March.
     w.Gains().AccumulateGain(1, 2, 40, At(2, 3, 2026), At(4, 3, 2026));
     w.Gains().AccumulateGain(2, 2, 2, At(2, 3, 2026), At(4, 3, 2026));
@@ -573,15 +579,8 @@ TEST_F(ScheduleRowsTest, ARateLabelOverAnotherIsLeftOutAndEveryBlockStays) {
 // nearer, it is left out, whatever the drawing leaves out before it
 // measures a text.
 TEST_F(ScheduleRowsTest, ALabelThatJustFitsBesideTheLastIsDrawn) {
-    ScheduleWindowLogic& w = Load();
-    w.LetWhereID(kWhereAll, 0);
+    ScheduleWindowLogic& w = RatesStrip();
     ASSERT_GE(w.RecordCount(), 3);
-    options->SetValue(0, 30);
-    options->SetShowLabel(0, true);
-    ReadyRow(w, 1);
-    w.fi_PumpRatesCanvas = 5;
-    w.fl_RatesHeight = 200;
-    w.fi_HalfCm = 19;
     const struct Case {
         int nearer;  // pixels the second label's box reaches over the first's
         bool drawn;
