@@ -210,6 +210,18 @@ TEST_F(FeedsTest, EachGrowersKmzHoldsOnlyItsOwnIcons) {
     EXPECT_TRUE(Queued("vale-dir/weekly.kmz"));
 }
 
+// The designer builds again with the same build: each KMZ holds its icons again.
+TEST_F(FeedsTest, ASecondBuildPacksEveryIconAgain) {
+    ReportDefinition& d = writer.Definition();
+    d.HTMLFileMode = 1;
+    d.WebOutput[web_output::GoogleMap] = 1;
+    NameFor(item_option::Kml);
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    ASSERT_EQ(archives.size(), 6u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(archives[i + 3].files, archives[i].files) << archives[i].name;
+}
+
 // What killed writers left beside a build's files goes at the build, while
 // each folder is listed once for all the files written into it.
 TEST_F(FeedsTest, ABuildSweepsWhatKilledWritersLeftListingEachFolderOnce) {
