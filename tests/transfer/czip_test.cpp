@@ -107,6 +107,22 @@ TEST_F(CZipTest, QueueRefusesDuplicatesFoldersAndMissingFiles) {
     EXPECT_EQ(zip.Entry(3), Home("data/notes.txt"));
 }
 
+// A grower's KMZ after another's: the same icon goes into each.
+TEST_F(CZipTest, AWrittenArchiveLeavesAnEmptyQueueForTheNext) {
+    const std::string icon = program.WriteFile("web/i1.png", "icon");
+    CZip zip;
+    for (const char* name : {"one.kmz", "two.kmz"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(zip.AddFilesToZip(icon, 0), 0);
+        EXPECT_EQ(zip.AddFilesToZip(Home("WEB/I1.PNG"), 0), 0);
+        EXPECT_EQ(zip.FilesToZipCount(), 1);
+        zip.ZipFileName(Home(name));
+        ASSERT_TRUE(zip.Add(0));
+        EXPECT_EQ(zip.FilesToZipCount(), 0);
+        EXPECT_EQ(EntryNames(Home(name)), std::vector<std::string>{"i1.png"});
+    }
+}
+
 TEST_F(CZipTest, TheTwentyFirstEntryGrowsTheQueueKeepingTheOthers) {
     CZip zip;
     for (int i = 1; i <= 21; ++i) {

@@ -10,8 +10,10 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -69,6 +71,31 @@ int RefusalOf(mode_t mode) {
     return S_ISDIR(mode) ? EISDIR : ENODEV;
 }
 
+// Removes the temporary when it is a plain file no writer holds and old
+// enough to be no writer's that has yet to lock it.
+bool RemoveIfStale(const std::string& temp, time_t now) {
+    // Never through a link, never anything but a plain file.
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= kStaleSeconds;
+    // A live writer holds its temporary locked; the lock dies with it.
+    if (stale && ::flock(fd, LOCK_EX | LOCK_NB) != 0) stale = errno != EWOULDBLOCK;
+    const bool removed = stale && ::unlink(temp.c_str()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+// A companion goes once the temporary it belonged to has gone.
+bool RemoveCompanionIfStale(const std::string& companion, const std::string& owner, time_t now) {
+    struct stat st {};
+    if (::lstat(owner.c_str(), &st) == 0 || errno != ENOENT) return false;
+    if (::lstat(companion.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < kStaleSeconds) return false;
+    return ::unlink(companion.c_str()) == 0;
+}
+
+thread_local std::size_t t_sweepListings = 0;
+
 // Removes the temporaries in the folder (prefix: its path with the "/", or
 // "") that no writer holds any more, of the files mine() answers true for.
 template <class Mine>
@@ -88,24 +115,57 @@ int RemoveStaleIn(const std::string& folder, const std::string& prefix, Mine&& m
         }
         const std::string_view owner = TemporaryOwner(entry);
         if (owner.empty() || !mine(owner)) continue;
-        const std::string temp = prefix + e->d_name;
-        // Never through a link, never anything but a plain file.
-        const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st {};
-        bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= kStaleSeconds;
-        // A live writer holds its temporary locked; the lock dies with it.
-        if (stale && ::flock(fd, LOCK_EX | LOCK_NB) != 0) stale = errno != EWOULDBLOCK;
-        if (stale && ::unlink(temp.c_str()) == 0) ++removed;
-        ::close(fd);
+        if (RemoveIfStale(prefix + e->d_name, now)) ++removed;
     }
     ::closedir(dir);
-    // A companion goes once the temporary it belonged to has gone.
     for (const auto& [companion, owner] : companions) {
-        struct stat st {};
-        if (::lstat(owner.c_str(), &st) == 0 || errno != ENOENT) continue;
-        if (::lstat(companion.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < kStaleSeconds) continue;
-        if (::unlink(companion.c_str()) == 0) ++removed;
+        if (RemoveCompanionIfStale(companion, owner, now)) ++removed;
+    }
+    return removed;
+}
+
+// What a folder held of temporaries when it was listed, by the name of the
+// file each belongs to: the temporaries' names, and the companions' with the
+// name of their temporary.
+struct KeptFolder {
+    std::unordered_map<std::string, std::vector<std::string>> temporaries;
+    std::unordered_map<std::string, std::vector<std::pair<std::string, std::string>>> companions;
+};
+thread_local int t_sweepScopes = 0;
+thread_local std::unique_ptr<std::unordered_map<std::string, KeptFolder>> t_kept;
+
+// The sweep of one file from what its folder held when first listed in the
+// scope. A folder that cannot be listed is not kept: it is listed again at
+// its next write, once it may exist.
+int RemoveStaleKept(const Split& parts) {
+    auto kept = t_kept->find(parts.dir);
+    if (kept == t_kept->end()) {
+        ++t_sweepListings;
+        DIR* dir = ::opendir(parts.dir.c_str());
+        if (!dir) return 0;
+        KeptFolder listed;
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string_view entry = e->d_name;
+            if (const std::string_view temporary = CompanionTemporary(entry); !temporary.empty()) {
+                listed.companions[std::string(TemporaryOwner(temporary))].emplace_back(entry, temporary);
+            } else if (const std::string_view owner = TemporaryOwner(entry); !owner.empty()) {
+                listed.temporaries[std::string(owner)].emplace_back(entry);
+            }
+        }
+        ::closedir(dir);
+        kept = t_kept->emplace(parts.dir, std::move(listed)).first;
+    }
+    int removed = 0;
+    const time_t now = ::time(nullptr);
+    // What is not removed now stays kept: it may be stale at the file's next write.
+    if (auto mine = kept->second.temporaries.find(parts.name); mine != kept->second.temporaries.end()) {
+        removed += static_cast<int>(std::erase_if(
+            mine->second, [&](const std::string& entry) { return RemoveIfStale(parts.prefix + entry, now); }));
+    }
+    if (auto mine = kept->second.companions.find(parts.name); mine != kept->second.companions.end()) {
+        removed += static_cast<int>(std::erase_if(mine->second, [&](const auto& companion) {
+            return RemoveCompanionIfStale(parts.prefix + companion.first, parts.prefix + companion.second, now);
+        }));
     }
     return removed;
 }
@@ -148,8 +208,20 @@ std::string WriteErrorText(int error) {
     }
 }
 
+StaleTemporariesScope::StaleTemporariesScope() {
+    if (t_sweepScopes++ == 0) t_kept = std::make_unique<std::unordered_map<std::string, KeptFolder>>();
+}
+
+StaleTemporariesScope::~StaleTemporariesScope() {
+    if (--t_sweepScopes == 0) t_kept.reset();
+}
+
+std::size_t StaleSweepListingsMade() { return t_sweepListings; }
+
 int RemoveStaleTemporaries(const std::string& path) {
     const Split parts = SplitPath(path);
+    if (t_kept) return RemoveStaleKept(parts);
+    ++t_sweepListings;
     return RemoveStaleIn(parts.dir, parts.prefix, [&parts](std::string_view owner) { return owner == parts.name; });
 }
 

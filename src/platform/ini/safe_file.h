@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,24 @@ int RemoveStaleTemporaries(const std::string& path);
 // The same for many files, in one listing of each folder: for a run that
 // replaces them one after another.
 int RemoveStaleTemporaries(const std::vector<std::string>& paths);
+
+// While one lives on a thread, RemoveStaleTemporaries(path) (and so every
+// replacement) lists each folder once and keeps the temporaries found there
+// by the file they belong to, so that a build writing thousands of files into
+// one folder does not list it again for each. A kept temporary is judged when
+// its file is written, as it would be without the scope; one that another
+// writer leaves in a listed folder meanwhile waits for its file's first write
+// after the scope.
+class StaleTemporariesScope {
+public:
+    StaleTemporariesScope();
+    ~StaleTemporariesScope();
+    StaleTemporariesScope(const StaleTemporariesScope&) = delete;
+    StaleTemporariesScope& operator=(const StaleTemporariesScope&) = delete;
+};
+
+// How many folder listings the sweeps of single files made on this thread.
+std::size_t StaleSweepListingsMade();
 
 // For writers that fill the temporary themselves (a database compaction):
 // creates an empty temporary of path, exclusively and never through a link,

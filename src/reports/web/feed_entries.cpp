@@ -132,7 +132,7 @@ std::string WebBuild::SiteIcon() {
 bool WebBuild::PlaceFeedIcon(const std::string& name, std::string_view bytes, bool replace) {
     const std::string folder = FolderOfPath(feedFileName_);
     const std::string local = WithTrailingSlash(Def().LocalDataRoot) + (folder.empty() ? "" : WithTrailingSlash(folder)) + name;
-    if (std::find(feedIcons_.begin(), feedIcons_.end(), local) != feedIcons_.end()) return true;
+    if (feedIconNames_.contains(local)) return true;
     if (replace || !FileExistsAPI(local)) {
         // The picture of the grower's folder is itself when the KML lies there.
         std::string there;
@@ -145,6 +145,7 @@ bool WebBuild::PlaceFeedIcon(const std::string& name, std::string_view bytes, bo
         }
     }
     feedIcons_.push_back(local);
+    feedIconNames_.insert(local);
     if (IOutbox* outbox = Outbox()) outbox->AddFile(ToForwardSlashes((folder.empty() ? "" : WithTrailingSlash(folder)) + name));
     return true;
 }

@@ -152,6 +152,7 @@ bool WebBuild::XMLOpenFile(int kind, std::string_view folder) {
             case web_output::GoogleMap:
                 // A root without icons of its own gets the program's, which the user may replace there.
                 feedIcons_.clear();
+                feedIconNames_.clear();
                 for (const char* support : {"office.png", "gauge.png"}) PlaceFeedIcon(support, map_icons::ByName(support), false);
                 WriteFeedLine(0, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
                 WriteFeedLine(0, std::string("<kml xmlns=") + Quote(kKmlNamespace) + ">");

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "draw/device.h"
@@ -222,6 +223,8 @@ private:
     std::string pageLink_;
     // The icons the open KML names, beside it: they go into its KMZ.
     std::vector<std::string> feedIcons_;
+    // The same names, to find one among a grower's hundreds of icons.
+    std::unordered_set<std::string> feedIconNames_;
 
     long growerID_ = 0;
     // Growers of the e-mail output being written, with and without an address.

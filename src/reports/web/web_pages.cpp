@@ -11,6 +11,7 @@
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
 #include "formulas/evaluate.h"
+#include "platform/ini/safe_file.h"
 #include "reports/web/web_build.h"
 #include "runtime/units/text_conversions.h"
 #include "schedule/outbox.h"
@@ -109,8 +110,10 @@ bool WebBuild::BuildWeb() {
     bool done = false;
     try {
         // Every picture of a grower lands in one folder: each folder is
-        // listed once for the build, not once for each new file.
+        // listed once for the build, not once for each new file, both to
+        // find a name and to sweep what killed writers left there.
         const FolderListingScope listings;
+        const ini::StaleTemporariesScope sweeps;
         const ReportDefinition& d = Def();
         if (d.LocalDataRoot.empty() || !CreateLocalDirectoriesIfNotExist(d.LocalDataRoot)) {
             Trace("BuildWeb():cannot make the local root:" + d.LocalDataRoot, TraceError);

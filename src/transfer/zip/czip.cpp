@@ -87,11 +87,10 @@ std::int16_t CZip::AddFilesToZip(std::string_view file, std::int16_t recurse) {
                                    "' does not exist");
             return;
         }
-        for (int i = 1; i <= filesToZipCount_; ++i) {
-            if (EqualNoCase(files_[static_cast<std::size_t>(i)], full)) {
-                Trace(-1, "--" + full + " already in queue !");
-                return;
-            }
+        std::string key = LowerAscii(full);
+        if (queued_.contains(key)) {
+            Trace(-1, "--" + full + " already in queue !");
+            return;
         }
         if (filesToZipCount_ == INT16_MAX) Raise(vberr::Overflow);
         const int count = filesToZipCount_ + 1;
@@ -102,6 +101,7 @@ std::int16_t CZip::AddFilesToZip(std::string_view file, std::int16_t recurse) {
         files_[static_cast<std::size_t>(count)] = full;
         recurse_[static_cast<std::size_t>(count)] = recurse;
         filesToZipCount_ = static_cast<std::int16_t>(count);
+        queued_.insert(std::move(key));
         Trace(TraceDetail1, full + " added");
     });
     Trace(TraceExit, "/AddFilesToZip():FilesToZipCount=" + std::to_string(filesToZipCount_));

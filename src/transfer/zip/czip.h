@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/zip/zip_archive.h"
@@ -57,12 +58,18 @@ private:
     bool CompactMDBFiles();
     bool AppendFiles(const std::string& pattern, std::int16_t recurse, std::string& error);
     bool AppendOne(const std::string& path, std::int16_t saveExtraPath, std::string& error);
-    void EmptyQueue() { filesToZipCount_ = 0; }
+    void EmptyQueue() {
+        filesToZipCount_ = 0;
+        queued_.clear();
+    }
     void Trace(int lineType, std::string_view text) const;
 
     std::vector<std::string> files_;
     std::vector<std::int32_t> recurse_;
     std::int16_t filesToZipCount_ = 0;
+    // The queued names in lower case: a KMZ queues hundreds of icons, each
+    // checked against those before it.
+    std::unordered_set<std::string> queued_;
     std::int16_t filesInZipCount_ = 0;
     std::string errorMessage_;
     std::string zipFileName_;

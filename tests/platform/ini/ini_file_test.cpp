@@ -451,6 +451,48 @@ TEST_F(IniFileTest, ARunOfWritesSweepsTheTemporariesOfAllItsFilesAtOnce) {
     ::close(held);
 }
 
+// Within a scope a folder is listed once for all the files written into it,
+// and each file's leftovers are still judged at each of its writes.
+TEST_F(IniFileTest, AScopeListsAFolderOnceAndSweepsEachFileAtItsWrites) {
+    const std::string home = program.Home();
+    const int held = PlantLeftovers(program);
+    program.WriteFile(".U.INI.0123456789ab", "half a file");
+    SetAge(home + ".U.INI.0123456789ab", 3600);
+    const std::size_t listings = ini::StaleSweepListingsMade();
+    {
+        const ini::StaleTemporariesScope scope;
+        ASSERT_TRUE(ini::ReplaceFileContents(home + "T.INI", "one"));
+        ExpectLeftoversSwept(home);
+        // Listed with T.INI's, gone at U.INI's own write.
+        EXPECT_TRUE(fs::exists(home + ".U.INI.0123456789ab"));
+        ASSERT_TRUE(ini::ReplaceFileContents(home + "U.INI", "one"));
+        EXPECT_FALSE(fs::exists(home + ".U.INI.0123456789ab"));
+        // Too young at the first write, stale by the next.
+        SetAge(home + ".T.INI.0123456789ac", 3600);
+        SetAge(home + ".T.INI.0123456789af-journal", 3600);
+        ASSERT_TRUE(ini::ReplaceFileContents(home + "T.INI", "two"));
+        EXPECT_FALSE(fs::exists(home + ".T.INI.0123456789ac"));
+        EXPECT_FALSE(fs::exists(home + ".T.INI.0123456789af-journal"));
+        for (int i = 0; i < 20; ++i) ASSERT_TRUE(ini::ReplaceFileContents(home + "F" + std::to_string(i), "x"));
+        EXPECT_EQ(ini::StaleSweepListingsMade() - listings, 1u);
+
+        // A folder not there yet is listed once it is.
+        EXPECT_FALSE(ini::ReplaceFileContents(home + "later/T.INI", "one"));
+        fs::create_directories(home + "later");
+        program.WriteFile("later/.T.INI.0123456789ab", "half a file");
+        SetAge(home + "later/.T.INI.0123456789ab", 3600);
+        ASSERT_TRUE(ini::ReplaceFileContents(home + "later/T.INI", "one"));
+        EXPECT_FALSE(fs::exists(home + "later/.T.INI.0123456789ab"));
+    }
+    // After the scope a write lists its folder again and sees what came meanwhile.
+    program.WriteFile(".T.INI.0123456789bb", "half a file");
+    SetAge(home + ".T.INI.0123456789bb", 3600);
+    ASSERT_TRUE(ini::ReplaceFileContents(home + "T.INI", "three"));
+    EXPECT_FALSE(fs::exists(home + ".T.INI.0123456789bb"));
+    EXPECT_EQ(ReadAll(home + "T.INI"), "three");
+    ::close(held);
+}
+
 TEST_F(IniFileTest, AChangeByAnotherProgramIsSeenAtTheNextRead) {
     struct Case {
         const char* name;

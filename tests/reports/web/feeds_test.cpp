@@ -11,6 +11,7 @@
 #include "db/quillon.h"
 #include "editors/farms/frm_farms.h"
 #include "formulas/evaluate.h"
+#include "platform/ini/safe_file.h"
 #include "reports/web/map_icons.h"
 #include "reports/web/web_fixture.h"
 #include "seasons/seasons.h"
@@ -207,6 +208,48 @@ TEST_F(FeedsTest, EachGrowersKmzHoldsOnlyItsOwnIcons) {
     }
     EXPECT_TRUE(Queued("north7/weekly.kmz"));
     EXPECT_TRUE(Queued("vale-dir/weekly.kmz"));
+}
+
+// The designer builds again with the same build: each KMZ holds its icons again.
+TEST_F(FeedsTest, ASecondBuildPacksEveryIconAgain) {
+    ReportDefinition& d = writer.Definition();
+    d.HTMLFileMode = 1;
+    d.WebOutput[web_output::GoogleMap] = 1;
+    NameFor(item_option::Kml);
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    ASSERT_EQ(archives.size(), 6u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(archives[i + 3].files, archives[i].files) << archives[i].name;
+}
+
+// What killed writers left beside a build's files goes at the build, while
+// each folder is listed once for all the files written into it.
+TEST_F(FeedsTest, ABuildSweepsWhatKilledWritersLeftListingEachFolderOnce) {
+    ReportDefinition& d = writer.Definition();
+    d.HTMLFileMode = 1;
+    d.WebOutput[web_output::GoogleMap] = 1;
+    NameFor(item_option::Kml);
+    const std::string north = root + "north7/";
+    std::filesystem::create_directories(north);
+    struct Leftover {
+        const char* name;
+        bool old;
+    } leftovers[] = {{".i2207.png.0123456789ab", true}, {".i2208.png.0123456789ab", true},
+                     {".weekly.kml.0123456789ab", true}, {".i2207.png.0123456789ac", false}};
+    for (const Leftover& l : leftovers) {
+        const std::string path = north + l.name;
+        std::ofstream(path) << "half a file";
+        const auto when = std::filesystem::last_write_time(path) - std::chrono::hours(l.old ? 1 : 0);
+        std::filesystem::last_write_time(path, when);
+    }
+    const std::size_t listings = ini::StaleSweepListingsMade();
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    for (const Leftover& l : leftovers) EXPECT_EQ(std::filesystem::exists(north + l.name), !l.old) << l.name;
+    std::set<std::string> folders;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        if (e.is_regular_file()) folders.insert(e.path().parent_path().string());
+    }
+    EXPECT_EQ(ini::StaleSweepListingsMade() - listings, folders.size());
 }
 
 TEST_F(FeedsTest, WithoutAnArchiveWriterTheKmlIsPublishedAndTheMissingKmzTold) {
