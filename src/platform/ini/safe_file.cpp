@@ -96,28 +96,40 @@ bool RemoveCompanionIfStale(const std::string& companion, const std::string& own
 
 thread_local std::size_t t_sweepListings = 0;
 
+// Lists the folder's temporaries: temporary(entry, owner) for each one,
+// companion(entry, temporary, owner) for each companion, owner naming the
+// file either belongs to. False where the folder cannot be listed.
+template <class Temporary, class Companion>
+bool ListTemporaries(const std::string& folder, Temporary&& temporary, Companion&& companion) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view entry = e->d_name;
+        if (const std::string_view of = CompanionTemporary(entry); !of.empty()) {
+            companion(entry, of, TemporaryOwner(of));
+        } else if (const std::string_view owner = TemporaryOwner(entry); !owner.empty()) {
+            temporary(entry, owner);
+        }
+    }
+    ::closedir(dir);
+    return true;
+}
+
 // Removes the temporaries in the folder (prefix: its path with the "/", or
 // "") that no writer holds any more, of the files mine() answers true for.
 template <class Mine>
 int RemoveStaleIn(const std::string& folder, const std::string& prefix, Mine&& mine) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return 0;
     int removed = 0;
     const time_t now = ::time(nullptr);
     std::vector<std::pair<std::string, std::string>> companions;
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string_view entry = e->d_name;
-        if (const std::string_view temporary = CompanionTemporary(entry); !temporary.empty()) {
-            if (mine(TemporaryOwner(temporary))) {
-                companions.emplace_back(prefix + e->d_name, prefix + std::string(temporary));
-            }
-            continue;
-        }
-        const std::string_view owner = TemporaryOwner(entry);
-        if (owner.empty() || !mine(owner)) continue;
-        if (RemoveIfStale(prefix + e->d_name, now)) ++removed;
-    }
-    ::closedir(dir);
+    ListTemporaries(
+        folder,
+        [&](std::string_view entry, std::string_view owner) {
+            if (mine(owner) && RemoveIfStale(prefix + std::string(entry), now)) ++removed;
+        },
+        [&](std::string_view entry, std::string_view of, std::string_view owner) {
+            if (mine(owner)) companions.emplace_back(prefix + std::string(entry), prefix + std::string(of));
+        });
     for (const auto& [companion, owner] : companions) {
         if (RemoveCompanionIfStale(companion, owner, now)) ++removed;
     }
@@ -141,18 +153,16 @@ int RemoveStaleKept(const Split& parts) {
     auto kept = t_kept->find(parts.dir);
     if (kept == t_kept->end()) {
         ++t_sweepListings;
-        DIR* dir = ::opendir(parts.dir.c_str());
-        if (!dir) return 0;
         KeptFolder listed;
-        while (const dirent* e = ::readdir(dir)) {
-            const std::string_view entry = e->d_name;
-            if (const std::string_view temporary = CompanionTemporary(entry); !temporary.empty()) {
-                listed.companions[std::string(TemporaryOwner(temporary))].emplace_back(entry, temporary);
-            } else if (const std::string_view owner = TemporaryOwner(entry); !owner.empty()) {
+        const bool read = ListTemporaries(
+            parts.dir,
+            [&](std::string_view entry, std::string_view owner) {
                 listed.temporaries[std::string(owner)].emplace_back(entry);
-            }
-        }
-        ::closedir(dir);
+            },
+            [&](std::string_view entry, std::string_view of, std::string_view owner) {
+                listed.companions[std::string(owner)].emplace_back(entry, of);
+            });
+        if (!read) return 0;
         kept = t_kept->emplace(parts.dir, std::move(listed)).first;
     }
     int removed = 0;
