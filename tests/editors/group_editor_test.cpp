@@ -126,6 +126,22 @@ TEST_F(GroupEditorTest, AddedSitesShowSelectedAndRemovingLeavesHeadings) {
     EXPECT_EQ(Items("WHERE GID = 4"), (std::vector<std::string>{"4:2:4:1"}));
 }
 
+// Adding again what the group holds changes nothing; the same site number of
+// another season is another item.
+TEST_F(GroupEditorTest, AddingASiteTheGroupHoldsAddsNoSecondItem) {
+    AddGroup(4, "Morning");
+    AddItem(4, 1, 1, 1);
+    AddItem(4, 2, 2, 1);
+    editor->Activate();
+    ChooseID(0, 4);
+    for (int round = 1; round <= 2; ++round) {
+        SelectSites({1, 2});
+        editor->DoCommand(kGroupAdd);
+        EXPECT_EQ(Items("WHERE GID = 4"), (std::vector<std::string>{"4:1:1:1", "4:1:2:", "4:2:2:1"})) << round;
+        EXPECT_EQ(SelectedRows(items[0]).size(), 2u) << round;
+    }
+}
+
 TEST_F(GroupEditorTest, NoItemsAreWrittenUnderAHeadingOrAllGroups) {
     AddGroup(4, "Morning");
     AddItem(4, 1, 1, 1);

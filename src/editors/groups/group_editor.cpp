@@ -832,8 +832,17 @@ void GroupEditor::DoCommand(int command) {
                 for (int r = 0; r < sites.ListCount(); ++r) {
                     if (sites.Selected(r) && sites.ItemData(r) >= 1) added.push_back({sitesSeason_, sites.ItemData(r)});
                 }
+                // A site the group holds already gets no second item: adding
+                // twice leaves the group as adding once did.
+                std::vector<SeasonSite> fresh;
+                for (const SeasonSite& s : added) {
+                    if (DCount(seasonDatabase_, "*", "GroupItems",
+                               "GID=" + Id(group) + " AND GSITEID=" + Id(s.site) + " AND GSEASONID=" + Id(s.season)) == 0) {
+                        fresh.push_back(s);
+                    }
+                }
                 AllOrNothing(seasonDatabase_, [&] {
-                    for (const SeasonSite& s : added) {
+                    for (const SeasonSite& s : fresh) {
                         if (!DoActionQuery("INSERT INTO GroupItems (GID, GSITEID, GSEASONID)  VALUES (" + Id(group) +
                                                "," + Id(s.site) + "," + Id(s.season) + ")",
                                            seasonDatabase_)) {

@@ -764,6 +764,10 @@ void EditSiteLogic::DoCommand(int index) {
                     LoadRecord();
                 } else if (editMode_ == kSiteEdited) {
                     LoadRecord();
+                    // Typing showed the name and number in the site's node;
+                    // the loading that takes them back does not.
+                    if (siteListChanged_) SiteListEnterNameText();
+                    siteListChanged_ = false;
                 }
                 DisplayStatus();
                 break;

@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <QVariant>
+#include <QWindow>
 #include <memory>
 
 #include "base/kernel/errors.h"
@@ -387,8 +388,9 @@ private:
         if (!screen) return;
         const QRect inner = window_->geometry();
         QRect frame = window_->frameGeometry();
-        // Before the window manager has framed it, a title bar is reckoned.
-        if (frame == inner) frame.setTop(inner.top() - window_->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        // Before the window manager has framed it, its place is where the
+        // frame's corner goes, and a title bar is reckoned below it.
+        if (frame == inner) frame.setHeight(inner.height() + window_->style()->pixelMetric(QStyle::PM_TitleBarHeight));
         const QSize border(frame.width() - inner.width(), frame.height() - inner.height());
         const QSize least = window_->minimumSize().expandedTo(window_->minimumSizeHint()) + border;
         const PixelRect placed = FitFrameIntoScreen(
@@ -397,7 +399,14 @@ private:
         if (placed.width != frame.width() || placed.height != frame.height()) {
             window_->resize(placed.width - border.width(), placed.height - border.height());
         }
-        window_->move(placed.left, placed.top);
+        if (placed.left == frame.left() && placed.top == frame.top()) return;
+        // A move now would place the inside, not the frame: one place saved
+        // and loaded again would creep up by a title bar at each showing.
+        if (QWindow* handle = window_->windowHandle()) {
+            handle->setFramePosition(QPoint(placed.left, placed.top));
+        } else {
+            window_->move(placed.left, placed.top);
+        }
     }
 
     QWidget* window_;

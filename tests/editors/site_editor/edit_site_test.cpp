@@ -65,6 +65,22 @@ TEST_F(SiteEditorTest, ANewCopyGetsTheNextNumberAndItsOwnTableOnSaveAndCancelRet
     EXPECT_GT(Node("S3"), 0);
 }
 
+// Typing shows the name and number in the site's node at once; Cancel takes
+// both back with the stored values.
+TEST_F(SiteEditorTest, CancelGivesTheSitesNodeItsStoredNameAndNumberBack) {
+    logic->Activate();
+    Click("S1");
+    for (const int typed : {kSiteBoxName, kSiteBoxSite}) {
+        Type(typed, "7");
+        EXPECT_NE(tree.NodeText(Node("S1")), "North [1]") << typed;
+        logic->DoCommand(9);
+        EXPECT_EQ(logic->EditMode(), kSiteViewing) << typed;
+        EXPECT_EQ(box[typed]->Text(), typed == kSiteBoxName ? "North" : "1") << typed;
+        EXPECT_EQ(tree.NodeText(Node("S1")), "North [1]") << typed;
+    }
+    EXPECT_EQ(DCount(season, "*", "SITES", "SITE=1 AND NAME='North'"), 1);
+}
+
 TEST_F(SiteEditorTest, AddModeStartsANewSiteThatKeepsTheCopiedTableName) {
     logic->SetAddMode(1);
     create.SetValue(0, true);

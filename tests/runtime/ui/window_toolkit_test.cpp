@@ -173,6 +173,28 @@ TEST_F(ToolWindowTest, ADialogOpensOverItsParentWithItsTitleBarOnTheScreen) {
     EXPECT_GE(tall.height(), screen.height() / 2);
 }
 
+// Closed and opened again, three times over, a dialog stays where it was.
+TEST_F(ToolWindowTest, ADialogComesBackWhereItWasClosed) {
+    const QRect screen = main.screen()->availableGeometry();
+    const QPoint place(screen.left() + 120, screen.top() + 150);
+    const std::string monitor = MonitorSuffix();
+    SaveLocalSetting("Back", "WindowState" + monitor, Variant(std::string("0")));
+    SaveLocalSetting("Back", "WindowLeft" + monitor, Variant(std::to_string(place.x())));
+    SaveLocalSetting("Back", "WindowTop" + monitor, Variant(std::to_string(place.y())));
+    SaveLocalSetting("Back", "WindowWidth" + monitor, Variant(std::string("300")));
+    SaveLocalSetting("Back", "WindowHeight" + monitor, Variant(std::string("200")));
+    for (int showing = 1; showing <= 3; ++showing) {
+        QDialog dialog(&main);
+        WindowLoadState(&dialog, "Back", 3000, 1500, 0);
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.frameGeometry().topLeft(), place) << "showing " << showing;
+        WindowSaveState(&dialog, "Back");
+        EXPECT_EQ(GetLocalSetting("Back", "WindowTop" + monitor, Variant()).ToText(), std::to_string(place.y()))
+            << "showing " << showing;
+    }
+}
+
 TEST(QtMenuArrayTest, MissingElementRaises) {
     QAction a(nullptr), c(nullptr);
     c.setData(QStringLiteral("2dp"));

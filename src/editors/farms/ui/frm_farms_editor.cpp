@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,9 +48,25 @@ QPointer<QWidget>& Owner() {
     return owner;
 }
 
+// A tab page does not grow a row for a wrapped note's lines: the note asks
+// for the height its width needs each time it gets a width.
+class NoteHeight : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (label && event->type() == QEvent::Resize) {
+            const int height = label->heightForWidth(label->width());
+            if (height > 0 && label->minimumHeight() != height) label->setMinimumHeight(height);
+        }
+        return false;
+    }
+};
+
 QLabel* Tip(QWidget* parent, int index, const char* text) {
     QLabel* l = Label(parent, text, "Lbl_ToolTip", index);
     l->setWordWrap(true);
+    l->installEventFilter(new NoteHeight(l));
     return l;
 }
 

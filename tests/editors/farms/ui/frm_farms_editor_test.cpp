@@ -41,7 +41,12 @@ protected:
         }
         for (QLabel* l : w.findChildren<QLabel*>()) {
             EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
-            if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+            if (!l->isVisible() || l->text().isEmpty()) continue;
+            if (l->wordWrap()) {
+                // Every line of a wrapped note is in sight.
+                EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
+                continue;
+            }
             EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text().remove('&')), l->width() + 1)
                 << l->text().toStdString();
         }
@@ -102,15 +107,19 @@ TEST_F(FarmsEditorNewUser, AddsAGrowerFromTheMenuAndSavesIt) {
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST_F(FarmsEditorNewUser, SmallestSizeShowsEveryCaption) {
+TEST_F(FarmsEditorNewUser, OpeningAndSmallestSizesShowEveryCaption) {
     frm_FarmsEditor w;
     w.show();
-    w.resize(w.minimumSizeHint());
     QApplication::processEvents();
-    for (int tab = 0; tab < 4; ++tab) {
-        w.SSTab1->setCurrentIndex(tab);
+    for (const bool smallest : {false, true}) {
+        if (smallest) w.resize(w.minimumSizeHint());
         QApplication::processEvents();
-        CaptionsFit(w);
+        for (int tab = 0; tab < 4; ++tab) {
+            w.SSTab1->setCurrentIndex(tab);
+            QApplication::processEvents();
+            SCOPED_TRACE(smallest ? "smallest" : "as opened");
+            CaptionsFit(w);
+        }
     }
     Save(w, "frm_Farms_smallest");
 }
