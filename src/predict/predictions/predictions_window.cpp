@@ -431,6 +431,11 @@ void PredictionsLogic::Chk_Option_Click(int) {
     PlotPedict();
 }
 
+void PredictionsLogic::Pic_Predict_Resize() {
+    // ControlsEnable places the drip slider from the chart's height.
+    Chk_Option_Click(-1);
+}
+
 void PredictionsLogic::Slider_Drip_Scroll() {
     const int height = view_.SliderMin() + view_.SliderMax() - view_.SliderValue();
     view_.SetToolTip("Slider_Drip", -1, NumberText(height * 0.001));

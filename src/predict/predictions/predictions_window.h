@@ -92,6 +92,8 @@ public:
     void Pic_Predict_MouseDown(int button, long x, long y);
     void Pic_Predict_MouseMove(long x, long y);
     void Pic_Predict_MouseUp(int button, long x, long y);
+    // The chart is drawn to the picture's size: a new size draws it again.
+    void Pic_Predict_Resize();
     // The smallest time period a "Resizing" drag sets.
     static constexpr int kShortestPeriod = 2;
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -140,6 +141,38 @@ TEST_F(PostReadingsWindowTest, RunWaitsAndTheButtonsSteerIt) {
         // A window hidden at the end of its run sets its buttons at its next showing.
         if (c.shownAfter) { EXPECT_TRUE(window->cmd_doit[1]->isEnabled()); }
     }
+}
+
+// The user clicks "Post" (which takes the focus) and confirms the first
+// site's wait with Return: the run goes on and no upload starts.
+TEST_F(PostReadingsWindowTest, ReturnAtTheFirstWaitConfirmsAndStartsNoUpload) {
+    bool uploaded = false;
+    QObject::disconnect(window->cmd_doit[9], &QPushButton::clicked, nullptr, nullptr);
+    QObject::connect(window->cmd_doit[9], &QPushButton::clicked, [&] { uploaded = true; });
+    PostReadingsLogic& logic = window->Logic();
+    const auto steered = logic.waitWhile;
+    std::string focused;
+    bool returnPosted = false;
+    logic.waitWhile = [&](const std::function<bool()>& waiting) {
+        if (focused.empty()) {
+            QWidget* f = window->focusWidget() ? window->focusWidget() : window.get();
+            focused = f->objectName().toStdString() + ":" + f->property("Index").toString().toStdString();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(f, &press);
+            QApplication::sendEvent(f, &release);
+            returnPosted = logic.Mode() == ModePosting;
+        }
+        steered(waiting);  // a Return that did not post: the button, so that the run ends
+    };
+    window->chk_pause->setChecked(false);
+    const long before3 = StoredColumns(3);
+    window->cmd_doit[1]->setFocus();
+    window->cmd_doit[1]->click();
+    EXPECT_EQ(focused, "cmd_doit:1");
+    EXPECT_TRUE(returnPosted);
+    EXPECT_FALSE(uploaded);
+    EXPECT_EQ(StoredColumns(3) - before3, 1);
 }
 
 // The posting season of a first start is the year, which names no season

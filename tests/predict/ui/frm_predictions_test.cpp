@@ -202,6 +202,35 @@ TEST_F(FrmPredictionsTest, TheChartShowsTheLimitsTheNextIrrigationAndDripBlocks)
     }
 }
 
+// A larger window gives the chart a larger picture, and the chart is drawn
+// over all of it: the Full line reaches the picture's new right part.
+TEST_F(FrmPredictionsTest, ResizingTheWindowDrawsTheChartToItsNewSize) {
+    FirstStart();
+    const auto colour = [](draw::Rgb c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+    const QRgb full = colour(PlotStyles().Colour(62));
+    Frm_Predictions w;
+    w.resize(1000, 700);
+    w.show();
+    QApplication::processEvents();
+    const int oldWidth = w.Pic_Predict->width();
+    w.resize(1500, 950);
+    QApplication::processEvents();
+    ASSERT_GT(w.Pic_Predict->width(), oldWidth + 100);
+    const QImage chart = w.Pic_Predict->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    chart.save(QString::fromStdString(test::ArtefactFolder() + "/predictions-resized.png"));
+    const qreal ratio = chart.devicePixelRatio();
+    int fullPixels = 0;
+    for (int y = 0; y < chart.height(); ++y)
+        for (int x = static_cast<int>((oldWidth + 20) * ratio); x < chart.width(); ++x)
+            if (std::abs(qRed(chart.pixel(x, y)) - qRed(full)) < 24 &&
+                std::abs(qGreen(chart.pixel(x, y)) - qGreen(full)) < 24 &&
+                std::abs(qBlue(chart.pixel(x, y)) - qBlue(full)) < 24)
+                ++fullPixels;
+    EXPECT_GT(fullPixels, 20);
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    w.reject();
+}
+
 // A hover over the chart shows the amount and date in the status line, and
 // a drag over empty chart space sets the days ahead.
 TEST_F(FrmPredictionsTest, HoverAndAResizingDragOnTheChart) {

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -31,6 +32,7 @@
 
 #include "draw/ui/qt_surfaces.h"
 #include "predict/predictions/ui/frm_predictions.h"
+#include "support/ui/controls_inside.h"
 #include "support/ui/when_shown.h"
 #include "first_start.h"
 #include "runtime/system/closing.h"
@@ -216,6 +218,33 @@ TEST_F(DriveTest, EachWindowMaximisedRestoredAndClosedByItsCloseBox) {
         EXPECT_TRUE(!alive || !alive->isVisible()) << name << " stays open after its close box";
         for (std::size_t i = boxes; i < messages_->boxes.size(); ++i)
             ADD_FAILURE() << name << " asked at its close box: " << messages_->boxes[i].text;
+    }
+    main.close();
+}
+
+// The import window at the size of its first opening, in the main window's
+// area: every control inside it and every caption whole on each tab.
+TEST_F(DriveTest, TheImportWindowOpensLargeEnoughForEveryCaption) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    // An area with room for the window's least size.
+    main.resize(1900, 1000);
+    QApplication::processEvents();
+    ChildWindows().Open("Frm_Import");
+    QApplication::processEvents();
+    QMdiSubWindow* sub = nullptr;
+    for (QMdiSubWindow* s : main.MdiArea()->subWindowList())
+        if (s->widget() && s->widget()->objectName() == QLatin1String("Frm_Import")) sub = s;
+    ASSERT_NE(sub, nullptr);
+    QWidget& content = *sub->widget();
+    ASSERT_GE(main.MdiArea()->viewport()->width(), sub->minimumSizeHint().width());
+    auto* tabs = content.findChild<QTabWidget*>("SSTab1");
+    ASSERT_NE(tabs, nullptr);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        SCOPED_TRACE(tabs->tabText(tab).toStdString());
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        test::ExpectControlsInsideWithWholeCaptions(content);
     }
     main.close();
 }

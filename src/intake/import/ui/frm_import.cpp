@@ -783,6 +783,9 @@ void RegisterImportWindow(MDIForm_Terva& main) {
         QMdiSubWindow* sub = owner->AddChild(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         WindowLoadState(sub, kPlaceSection, 10950, 7275 + 2400, 0);
+        // The first opening's size is narrower than the tabs' captions need.
+        const QSize room = owner->MdiArea()->viewport()->size();
+        sub->resize(sub->size().expandedTo(sub->minimumSizeHint().boundedTo(room)));
         QObject::connect(owner->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
             if (active == sub) window->Activate();
         });

@@ -547,7 +547,14 @@ void frm_PostReadingsFile::Bind() {
     logic.showButtons = [this](const PostButtons& b) {
         cmd_doit[0]->setText(QString::fromStdString(b.closeCaption));
         cmd_doit[0]->setEnabled(b.close);
+        // Disabling a focused "Post" hands the focus on to "Upload", where a
+        // Return at the next wait would start an upload inside the run.
+        if (!b.post && focusWidget() == cmd_doit[1]) postLostFocus_ = true;
         cmd_doit[1]->setEnabled(b.post);
+        if (b.post && postLostFocus_) {
+            postLostFocus_ = false;
+            cmd_doit[1]->setFocus();
+        }
         cmd_doit[4]->setEnabled(b.pause);
         cmd_doit[6]->setEnabled(b.skip);
         cmd_doit[2]->setEnabled(b.sortAlter);

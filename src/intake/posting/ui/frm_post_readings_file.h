@@ -131,6 +131,9 @@ protected:
     void reject() override;
 
 private:
+    // "Post" had the focus when a run disabled it; it takes it back when the
+    // run enables it again.
+    bool postLostFocus_ = false;
     QWidget* BuildPostTab();
     QWidget* BuildOptionsTab();
     QWidget* BuildAuditTab();

@@ -20,6 +20,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -1002,6 +1003,15 @@ bool Frm_Predictions::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Pic_Predict && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
                                    event->type() == QEvent::MouseButtonRelease)) {
         return ChartMouse(event);
+    }
+    if (watched == Pic_Predict && event->type() == QEvent::Resize && isVisible() && !redrawQueued_) {
+        redrawQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            redrawQueued_ = false;
+            if (!isVisible()) return;
+            logic_->Pic_Predict_Resize();
+            Pic_Predict->update();
+        });
     }
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == Control("Txt_PredictDate", 3)) logic_->Txt_PredictDate_DblClick();

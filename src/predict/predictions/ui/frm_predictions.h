@@ -64,6 +64,9 @@ protected:
     bool ChartMouse(QEvent* event);
 
 private:
+    // A chart redraw waits for the picture's own resize, and a run of sizes
+    // while the user drags the window's edge draws once.
+    bool redrawQueued_ = false;
     QWidget* BuildScheduleTab();
     QWidget* BuildStateTab();
     QWidget* BuildGainsTab();
