@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "base/paths/program_home.h"
 #include "db/quillon.h"
@@ -236,6 +237,43 @@ TEST_F(ScheduleNewUser, RowsBelowTheViewAreDrawnWhenScrolledTo) {
     const QRect cell = DiagramCell(logic, last);
     EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(62)), 10) << "Full";
     EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(9)), 10) << "Refill";
+}
+
+// The mouse wheel over the rows turns the rows' bar and over the totals the
+// totals' bar, as the bars' own wheel does.
+TEST_F(ScheduleNewUser, TheWheelOverThePanesScrollsThem) {
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1100, 480);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    ASSERT_GT(window.VScroll_Sites->maximum(), 0);
+    const auto wheel = [&](int pane, QPoint delta) {
+        QWidget* target = window.Pic_ListBox[static_cast<std::size_t>(pane)];
+        const QPointF at(target->width() / 2.0, 10);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+        QApplication::processEvents();
+    };
+    const QImage before = Grab(window, "frm_Schedule_wheel_before");
+    for (int pane : {2, 3}) {
+        const int value = window.VScroll_Sites->value();
+        wheel(pane, QPoint(0, -120));
+        EXPECT_GT(window.VScroll_Sites->value(), value) << "pane " << pane;
+    }
+    EXPECT_NE(Grab(window, "frm_Schedule_wheel_after"), before) << "the rows moved on the screen";
+    for (int i = 0; i < 40; ++i) wheel(3, QPoint(0, -120));
+    EXPECT_EQ(window.VScroll_Sites->value(), window.VScroll_Sites->maximum());
+    EXPECT_TRUE(logic.RecordDrawn(12));
+    wheel(2, QPoint(0, 120));
+    EXPECT_LT(window.VScroll_Sites->value(), window.VScroll_Sites->maximum());
+    // The totals' wheel turns their own bar when it has one, never the rows'.
+    const int rows = window.VScroll_Sites->value();
+    const int totals = window.VScroll_SubTotals->value();
+    wheel(5, QPoint(0, -120));
+    EXPECT_EQ(window.VScroll_Sites->value(), rows);
+    if (window.VScroll_SubTotals->isEnabled()) {
+        EXPECT_GT(window.VScroll_SubTotals->value(), totals);
+    }
 }
 
 // The rows' panes are as tall as every row, but their pictures hold only the
