@@ -331,6 +331,46 @@ TEST_F(ScheduleNewUser, RowsAWindowMadeTallerShowsAreDrawn) {
     EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(62)), 10) << "Full";
 }
 
+// Counts the paints a widget is given while a flag is up.
+class PaintsWhile : public QObject {
+public:
+    explicit PaintsWhile(const bool& up) : up_(up) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (up_ && event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+
+private:
+    const bool& up_;
+};
+
+// A window made larger draws its panes afresh at their new sizes, and shows
+// them once the window has its size: painted inside the resize, the part
+// beyond the old size never reached the screen of a child window dragged
+// larger or tiled.
+TEST_F(ScheduleNewUser, AWindowMadeLargerShowsItsPanesOnceItHasItsSize) {
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 900, 480);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    const std::int32_t narrow = logic.fi_TotalWidth;
+    bool resizing = false;
+    PaintsWhile counter(resizing);
+    for (int p = 0; p < 6; ++p) window.Pic_ListBox[static_cast<std::size_t>(p)]->installEventFilter(&counter);
+    resizing = true;
+    window.resize(1400, 700);
+    resizing = false;
+    EXPECT_GT(logic.fi_TotalWidth, narrow) << "the panes were laid out again";
+    EXPECT_EQ(counter.paints, 0) << "panes painted inside the resize";
+    const QImage image = Grab(window, "frm_Schedule_larger");
+    // The first row's diagram reaches into the new width, its limits drawn there.
+    const QWidget* pane = window.Pic_ListBox[static_cast<std::size_t>(logic.fi_ScheduleCanvas)];
+    QRect cell = DiagramCell(logic, logic.Record(1));
+    cell.setLeft(std::max(cell.left(), narrow));
+    ASSERT_GT(cell.width(), 20);
+    EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(62)), 10) << "Full";
+}
+
 // What the site records hold of the predictions, every site in order.
 std::string SavedPredictions() {
     Database db;
