@@ -351,6 +351,13 @@ bool frm_Schedule::eventFilter(QObject* watched, QEvent* event) {
         const auto y = static_cast<float>(mouse->position().y());
         if (type == QEvent::MouseButtonPress) {
             logic_->MouseDown(p, Buttons(mouse->button()), 0, x, y);
+            // The pane pressed takes the keys, which change nothing there:
+            // left with a combo, they changed its farm or season under the
+            // rows. A box the press opened keeps them.
+            const QWidget* focused = QApplication::focusWidget();
+            if (focused != Txt_DataEntry0 && focused != Txt_DataEntry1) {
+                Pic_ListBox[static_cast<std::size_t>(p)]->setFocus(Qt::MouseFocusReason);
+            }
         } else if (type == QEvent::MouseMove) {
             logic_->MouseMove(p, Buttons(mouse->buttons()), 0, x, y);
         } else {

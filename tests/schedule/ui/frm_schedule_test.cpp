@@ -9,9 +9,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -329,6 +331,37 @@ TEST_F(ScheduleNewUser, RowsAWindowMadeTallerShowsAreDrawn) {
     const ScheduleRecord& row = logic.Record(seen);
     const QRect cell = DiagramCell(logic, row);
     EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(62)), 10) << "Full";
+}
+
+// A row pressed after choosing a farm takes the keys: an arrow key then
+// leaves the farm combo, and so the rows, as they were.
+TEST_F(ScheduleNewUser, KeysAfterAPressOnARowLeaveTheFarmAlone) {
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1100, 560);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    QApplication::setActiveWindow(&window);
+    window.cmb_Farm->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(window.cmb_Farm->hasFocus());
+    const int farm = window.cmb_Farm->currentIndex();
+    QWidget* pane = window.Pic_ListBox[2];
+    const ScheduleRecord& second = logic.Record(2);
+    const QPointF at(5, (second.Top + second.Bottom) / 2.0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent mouse(type, at, pane->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pane, &mouse);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(logic.CurrentRecord(), 2);
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    for (const int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(keys, &press);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(window.cmb_Farm->currentIndex(), farm);
+    EXPECT_EQ(logic.RecordCount(), 12);
 }
 
 // Counts the paints a widget is given while a flag is up.
