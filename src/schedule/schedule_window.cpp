@@ -721,6 +721,13 @@ void ScheduleWindowLogic::VScrollDoValue() {
     }
 }
 
+int ScheduleWindowLogic::WheelBar(int pane, bool horizontal) const {
+    if (horizontal) return kBarHorizontal;
+    // The totals have a bar of their own; the headers go with the rows.
+    if (!fb_Previewing && (pane == 4 || pane == 5)) return kBarSubTotals;
+    return kBarSites;
+}
+
 void ScheduleWindowLogic::HScrollDoValue() {
     try {
         const std::int32_t value = view_.BarValue(kBarHorizontal);

@@ -183,6 +183,8 @@ public:
     void LoadDisplayOptions();
     void VScrollDoValue();
     void HScrollDoValue();
+    // The bar that the mouse wheel over a pane turns.
+    int WheelBar(int pane, bool horizontal) const;
     void SetOptionStyle(int kind);
     ScheduleCanvas& Canvas() { return canvas_; }
 

@@ -1,9 +1,12 @@
 #include "draw/ui/frm_preview.h"
 
+#include <cstdlib>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -13,6 +16,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "draw/retry_step.h"
 #include "base/kernel/message_box.h"
@@ -137,6 +141,7 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     HScroll1->setObjectName("HScroll1");
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName("VScroll1");
+    for (QWidget* w : {Pic_ViewPort, static_cast<QWidget*>(Pic_Final)}) w->installEventFilter(this);
 
     reports_ = std::make_unique<QtComboBox>(Cmb_Report);
     sites_ = std::make_unique<QtComboBox>(cmb_Sites);
@@ -352,6 +357,16 @@ void frm_Preview::SaveSettings() {
     if (saved_) return;
     saved_ = true;
     logic_.SaveSettings(Cmb_ScaleFactor->currentText().toStdString(), Chk_Margins->isChecked() ? 1 : 0);
+}
+
+// The page takes no wheel itself: the wheel over it turns the bars.
+bool frm_Preview::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && (watched == Pic_ViewPort || watched == Pic_Final)) {
+        const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+        QCoreApplication::sendEvent(std::abs(delta.x()) > std::abs(delta.y()) ? HScroll1 : VScroll1, event);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frm_Preview::done(int result) {

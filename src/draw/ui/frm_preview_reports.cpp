@@ -1,6 +1,9 @@
 #include "draw/ui/frm_preview_reports.h"
 
+#include <cstdlib>
+
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +11,7 @@
 #include <QResizeEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "draw/retry_step.h"
 #include "draw/paged_report.h"
@@ -70,6 +74,7 @@ Frm_PreviewReports::Frm_PreviewReports(QWidget* parent) : QDialog(parent) {
     HS_Preview->setObjectName("HS_Preview");
     VS_Preview = new QScrollBar(Qt::Vertical, this);
     VS_Preview->setObjectName("VS_Preview");
+    for (QWidget* w : {pic_ViewPort, static_cast<QWidget*>(Pic_Preview)}) w->installEventFilter(this);
     setTabOrder(Cmd_DoCmd[0], Cmd_DoCmd[2]);
 
     connect(Cmb_Scale, &QComboBox::currentIndexChanged, this, [this](int) {
@@ -133,6 +138,16 @@ void Frm_PreviewReports::Activate() {
 void Frm_PreviewReports::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     ArrangeControls();
+}
+
+// The page takes no wheel itself: the wheel over it turns the bars.
+bool Frm_PreviewReports::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && (watched == pic_ViewPort || watched == Pic_Preview)) {
+        const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+        QCoreApplication::sendEvent(std::abs(delta.x()) > std::abs(delta.y()) ? HS_Preview : VS_Preview, event);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Frm_PreviewReports::done(int result) {

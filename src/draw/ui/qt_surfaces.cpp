@@ -40,7 +40,13 @@ const QImage& QtImageSurface::Image() {
 QtPictureSurface::QtPictureSurface(QWidget* parent) : QtPictureBox(parent) {
     // The box's own image is the device's target; it is replaced on resize.
     device_ = std::make_unique<QtDevice>(objectName().toStdString(), &BackingImage(), logicalDpiX());
-    device_->onRefresh = [this] { repaint(); };
+    device_->onRefresh = [this] {
+        if (refreshAtOnce_) {
+            repaint();
+        } else {
+            update();
+        }
+    };
     // Whatever is drawn into the image is shown at the next paint, whoever
     // drew it (a scroll, a key, a chosen date), not only after a Refresh.
     device_->onDrawing = [this] { update(); };

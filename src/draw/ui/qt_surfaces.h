@@ -43,6 +43,10 @@ public:
     void SetBand(int top, int height);
     bool Banded() const { return banded_; }
     int BandTop() const { return bandTop_; }
+    // A Refresh shows the picture at once, or with false at the next paint:
+    // painted at once while its window is being resized, the box reached the
+    // screen clipped to the window's old size.
+    void SetRefreshAtOnce(bool atOnce) { refreshAtOnce_ = atOnce; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,6 +55,7 @@ protected:
 private:
     std::unique_ptr<QtDevice> device_;
     bool banded_ = false;
+    bool refreshAtOnce_ = true;
     int bandTop_ = 0;
     int bandHeight_ = 0;
     void PlaceBand(int top, int height);

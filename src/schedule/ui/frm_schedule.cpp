@@ -229,9 +229,12 @@ void frm_Schedule::resizeEvent(QResizeEvent* event) {
     PlaceStrips();
     if (arranging_ || !logic_) return;
     arranging_ = true;
+    // The panes drawn here are shown once the window has its new size.
+    for (draw::QtPictureSurface* pane : Pic_ListBox) pane->SetRefreshAtOnce(false);
     logic_->Resize();
     // A pane that changed size is drawn again.
     if (logic_->fb_RefreshAllRequired) logic_->DrawListBox();
+    for (draw::QtPictureSurface* pane : Pic_ListBox) pane->SetRefreshAtOnce(true);
     arranging_ = false;
 }
 

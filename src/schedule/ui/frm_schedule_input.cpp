@@ -1,5 +1,7 @@
 // The schedule window's menus, its two entry boxes, the panes' mouse
 // events and the windows its commands open.
+#include <cstdlib>
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -13,6 +15,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "draw/program_printer.h"
 #include "draw/ui/qt_surfaces.h"
@@ -335,12 +338,26 @@ bool frm_Schedule::eventFilter(QObject* watched, QEvent* event) {
     for (int p = 0; p < 6; ++p) {
         if (watched != Pic_ListBox[static_cast<std::size_t>(p)]) continue;
         const auto type = event->type();
+        // The panes draw no bars of their own: the wheel turns the window's.
+        if (type == QEvent::Wheel) {
+            const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+            const bool horizontal = std::abs(delta.x()) > std::abs(delta.y());
+            QCoreApplication::sendEvent(BarWidget(logic_->WheelBar(p, horizontal)), event);
+            return true;
+        }
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) break;
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const auto x = static_cast<float>(mouse->position().x());
         const auto y = static_cast<float>(mouse->position().y());
         if (type == QEvent::MouseButtonPress) {
             logic_->MouseDown(p, Buttons(mouse->button()), 0, x, y);
+            // The pane pressed takes the keys, which change nothing there:
+            // left with a combo, they changed its farm or season under the
+            // rows. A box the press opened keeps them.
+            const QWidget* focused = QApplication::focusWidget();
+            if (focused != Txt_DataEntry0 && focused != Txt_DataEntry1) {
+                Pic_ListBox[static_cast<std::size_t>(p)]->setFocus(Qt::MouseFocusReason);
+            }
         } else if (type == QEvent::MouseMove) {
             logic_->MouseMove(p, Buttons(mouse->buttons()), 0, x, y);
         } else {

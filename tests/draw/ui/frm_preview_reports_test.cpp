@@ -2,11 +2,13 @@
 
 #include <filesystem>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "draw/paged_report.h"
@@ -99,6 +101,36 @@ TEST_F(FrmPreviewReportsTest, PagesComeFromTheParentAndStepForwardAndBack) {
         window.reject();
     }
     EXPECT_EQ(GetLocalSetting("Preview", "Scale", "<none>").ToText(), "3");
+}
+
+// The wheel over the page reads down it and back, as its bar does.
+TEST_F(FrmPreviewReportsTest, TheWheelOverThePageScrollsIt) {
+    ThreePages report;
+    Frm_PreviewReports window;
+    window.SetParent(&report);
+    window.resize(600, 500);
+    window.show();
+    ASSERT_GT(window.VS_Preview->maximum(), 0) << "the page fits";
+    const auto wheel = [&](QPoint delta) {
+        const QPointF at(40, 40);
+        QWheelEvent event(at, window.Pic_Preview->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window.Pic_Preview, &event);
+    };
+    const int top = window.Pic_Preview->y();
+    wheel(QPoint(0, -120));
+    EXPECT_GT(window.VS_Preview->value(), 0);
+    EXPECT_LT(window.Pic_Preview->y(), top);
+    wheel(QPoint(0, 120));
+    EXPECT_EQ(window.VS_Preview->value(), 0);
+    EXPECT_EQ(window.Pic_Preview->y(), top);
+    // A sideways wheel turns the bar across.
+    ASSERT_GT(window.HS_Preview->maximum(), 0) << "the page fits across";
+    const int across = window.HS_Preview->maximum() / 2;
+    window.HS_Preview->setValue(across);
+    wheel(QPoint(120, 0));
+    EXPECT_NE(window.HS_Preview->value(), across);
+    EXPECT_EQ(window.VS_Preview->value(), 0);
 }
 
 TEST_F(FrmPreviewReportsTest, TheStoredScaleAndTheSetupButtonFollowTheirSources) {

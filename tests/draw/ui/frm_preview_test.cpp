@@ -2,11 +2,13 @@
 // run over one grower's sites, stepped, copied and closed.
 #include "draw/ui/frm_preview.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -101,6 +103,14 @@ TEST_F(FrmPreviewTest, ARunOverOneGrowerListsItsSitesAndStepsThroughThem) {
     window.Cmb_ScaleFactor->setEditText("100 %");
     EXPECT_NEAR(window.Pic_Final->width(), width75 * 4 / 3, 2);
     EXPECT_TRUE(window.VScroll1->isEnabled());
+    // The wheel over the page reads down it.
+    const int top = window.Pic_Final->y();
+    const QPointF at(40, 40);
+    QWheelEvent wheel(at, window.Pic_Final->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.Pic_Final, &wheel);
+    EXPECT_GT(window.VScroll1->value(), 0);
+    EXPECT_LT(window.Pic_Final->y(), top);
 
     window.Cmd_DoCommand[10]->click();
     EXPECT_TRUE(program.Shown("Graph copied to clipboard"));

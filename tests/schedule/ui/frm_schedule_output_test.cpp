@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,6 +137,16 @@ TEST_F(ScheduleOutputNewUser, PreviewsTheGrowersScheduleAsAPage) {
     }
     // Header rule, column headers' rule, four rows, the totals' rules and the footer.
     EXPECT_GE(rules, 1 + 4);
+    // The wheel over the page reads down it.
+    ASSERT_GT(window.VScroll_Sites->maximum(), 0);
+    const int pageTop = page->y();
+    const QPointF point(page->width() / 2.0, 40);
+    QWheelEvent wheel(point, page->mapToGlobal(point), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page, &wheel);
+    QApplication::processEvents();
+    EXPECT_GT(window.VScroll_Sites->value(), 0);
+    EXPECT_LT(page->y(), pageTop);
     window.close();
 }
 

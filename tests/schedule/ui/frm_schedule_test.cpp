@@ -9,12 +9,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "base/paths/program_home.h"
 #include "db/quillon.h"
@@ -238,6 +241,43 @@ TEST_F(ScheduleNewUser, RowsBelowTheViewAreDrawnWhenScrolledTo) {
     EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(9)), 10) << "Refill";
 }
 
+// The mouse wheel over the rows turns the rows' bar and over the totals the
+// totals' bar, as the bars' own wheel does.
+TEST_F(ScheduleNewUser, TheWheelOverThePanesScrollsThem) {
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1100, 480);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    ASSERT_GT(window.VScroll_Sites->maximum(), 0);
+    const auto wheel = [&](int pane, QPoint delta) {
+        QWidget* target = window.Pic_ListBox[static_cast<std::size_t>(pane)];
+        const QPointF at(target->width() / 2.0, 10);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+        QApplication::processEvents();
+    };
+    const QImage before = Grab(window, "frm_Schedule_wheel_before");
+    for (int pane : {2, 3}) {
+        const int value = window.VScroll_Sites->value();
+        wheel(pane, QPoint(0, -120));
+        EXPECT_GT(window.VScroll_Sites->value(), value) << "pane " << pane;
+    }
+    EXPECT_NE(Grab(window, "frm_Schedule_wheel_after"), before) << "the rows moved on the screen";
+    for (int i = 0; i < 40; ++i) wheel(3, QPoint(0, -120));
+    EXPECT_EQ(window.VScroll_Sites->value(), window.VScroll_Sites->maximum());
+    EXPECT_TRUE(logic.RecordDrawn(12));
+    wheel(2, QPoint(0, 120));
+    EXPECT_LT(window.VScroll_Sites->value(), window.VScroll_Sites->maximum());
+    // The totals' wheel turns their own bar when it has one, never the rows'.
+    const int rows = window.VScroll_Sites->value();
+    const int totals = window.VScroll_SubTotals->value();
+    wheel(5, QPoint(0, -120));
+    EXPECT_EQ(window.VScroll_Sites->value(), rows);
+    if (window.VScroll_SubTotals->isEnabled()) {
+        EXPECT_GT(window.VScroll_SubTotals->value(), totals);
+    }
+}
+
 // The rows' panes are as tall as every row, but their pictures hold only the
 // rows in view: a row scrolled out of view and back is drawn again.
 TEST_F(ScheduleNewUser, RowsPanesKeepPicturesOfTheViewOnly) {
@@ -290,6 +330,77 @@ TEST_F(ScheduleNewUser, RowsAWindowMadeTallerShowsAreDrawn) {
     const QImage image = Grab(window, "frm_Schedule_taller");
     const ScheduleRecord& row = logic.Record(seen);
     const QRect cell = DiagramCell(logic, row);
+    EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(62)), 10) << "Full";
+}
+
+// A row pressed after choosing a farm takes the keys: an arrow key then
+// leaves the farm combo, and so the rows, as they were.
+TEST_F(ScheduleNewUser, KeysAfterAPressOnARowLeaveTheFarmAlone) {
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1100, 560);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    QApplication::setActiveWindow(&window);
+    window.cmb_Farm->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(window.cmb_Farm->hasFocus());
+    const int farm = window.cmb_Farm->currentIndex();
+    QWidget* pane = window.Pic_ListBox[2];
+    const ScheduleRecord& second = logic.Record(2);
+    const QPointF at(5, (second.Top + second.Bottom) / 2.0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent mouse(type, at, pane->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pane, &mouse);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(logic.CurrentRecord(), 2);
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    for (const int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(keys, &press);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(window.cmb_Farm->currentIndex(), farm);
+    EXPECT_EQ(logic.RecordCount(), 12);
+}
+
+// Counts the paints a widget is given while a flag is up.
+class PaintsWhile : public QObject {
+public:
+    explicit PaintsWhile(const bool& up) : up_(up) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (up_ && event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+
+private:
+    const bool& up_;
+};
+
+// A window made larger draws its panes afresh at their new sizes, and shows
+// them once the window has its size: painted inside the resize, the part
+// beyond the old size never reached the screen of a child window dragged
+// larger or tiled.
+TEST_F(ScheduleNewUser, AWindowMadeLargerShowsItsPanesOnceItHasItsSize) {
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 900, 480);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    const std::int32_t narrow = logic.fi_TotalWidth;
+    bool resizing = false;
+    PaintsWhile counter(resizing);
+    for (int p = 0; p < 6; ++p) window.Pic_ListBox[static_cast<std::size_t>(p)]->installEventFilter(&counter);
+    resizing = true;
+    window.resize(1400, 700);
+    resizing = false;
+    EXPECT_GT(logic.fi_TotalWidth, narrow) << "the panes were laid out again";
+    EXPECT_EQ(counter.paints, 0) << "panes painted inside the resize";
+    const QImage image = Grab(window, "frm_Schedule_larger");
+    // The first row's diagram reaches into the new width, its limits drawn there.
+    const QWidget* pane = window.Pic_ListBox[static_cast<std::size_t>(logic.fi_ScheduleCanvas)];
+    QRect cell = DiagramCell(logic, logic.Record(1));
+    cell.setLeft(std::max(cell.left(), narrow));
+    ASSERT_GT(cell.width(), 20);
     EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(62)), 10) << "Full";
 }
 
