@@ -173,19 +173,22 @@ int CWeatherDownloads::DownloadZ(std::string_view as_Which) {
             const double seconds = std::max(0.0, std::round((NowTime() - started) * 86400.0));
             const long whole = static_cast<long>(seconds);
             // Files that failed are not counted as downloaded, and the
-            // first one's problem ends the line: the problem each failure
-            // put on the status line is gone under this summary.
+            // first one's problem leads the line, where a narrow status box
+            // still shows it: the problem each failure put on the status
+            // line is gone under this summary.
             const int fetched = processedCount_ - failedCount_;
-            summary_ = std::to_string(fetched) + " file" + PluralS(fetched) + " downloaded";
+            summary_.clear();
+            if (failedCount_ > 0) {
+                summary_ = std::to_string(failedCount_) + " failed";
+                if (!firstProblem_.empty()) summary_ += ": " + firstProblem_;
+                summary_ += " :";
+            }
+            summary_ += std::to_string(fetched) + " file" + PluralS(fetched) + " downloaded";
             if (forecast_.settings.Archive != 0) summary_ += "+archived";
             if (forecast_.settings.LogDownloads != 0) summary_ += "+logged";
             if (emailSent_) summary_ += "+email sent";
             summary_ += " :in " + Format(static_cast<double>((whole / 60) % 60), "00") + ":" +
                         Format(static_cast<double>(whole % 60), "00") + " min:sec";
-            if (failedCount_ > 0) {
-                summary_ += " :" + std::to_string(failedCount_) + " failed";
-                if (!firstProblem_.empty()) summary_ += ": " + firstProblem_;
-            }
             Progress(summary_, 0);
             Trace(summary_, TraceLog);
         }
