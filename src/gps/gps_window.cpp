@@ -840,7 +840,11 @@ bool Frm_GPSLogic::SizePictureboxFromBounds() {
             c.mapTop = 0;
             c.mapLeft = (c.viewportWidth - c.mapWidth) / 2;
         }
+        const bool resized = c.mapWidth != map_.WidthPx() || c.mapHeight != map_.HeightPx();
         if (view_.resizeMap) view_.resizeMap(c.mapWidth, c.mapHeight);
+        // The map was cleared at its old size: a larger one would keep the
+        // box's own colour where it grew.
+        if (resized) Dev().Clear();
         return true;
     });
 }

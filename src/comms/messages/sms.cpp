@@ -294,8 +294,9 @@ bool CSMS::SendClickatell(const std::string& number, const std::string& text) {
     request.form = {{"Accept", "application/json"}, {"apiKey", API_ID}, {"to", number}, {"content", text}};
     const GatewayReply reply = Call(request);
     if (!reply.responded) {
+        // Traced only: the "Send SMS to:" box that follows gives the reason,
+        // so a dead network is one box, not two.
         Trace("CSMS:Chilkat:SendClickatell:" + reply.error);
-        MyMsgBox("CSMS:Error:SendClickatell");
         errorText_ = reply.error;
         return false;
     }

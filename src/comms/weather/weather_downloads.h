@@ -170,6 +170,8 @@ private:
     bool downloading_ = false;
     bool userCancel_ = false;
     int processedCount_ = 0;
+    int failedCount_ = 0;  // of processedCount_
+    std::string firstProblem_;
     std::string downloadedFiles_;
     std::map<std::string, std::string> swept_;  // the program's name of a file, its name here
     std::string failedFiles_;

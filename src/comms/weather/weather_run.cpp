@@ -144,6 +144,8 @@ int CWeatherDownloads::DownloadZ(std::string_view as_Which) {
         if (fetching) {
             downloading_ = true;
             processedCount_ = 0;
+            failedCount_ = 0;
+            firstProblem_.clear();
             started = NowTime();
         }
         if (list_) list_->Clear();
@@ -170,7 +172,18 @@ int CWeatherDownloads::DownloadZ(std::string_view as_Which) {
             // Minutes and seconds of the run's length, whatever its hours.
             const double seconds = std::max(0.0, std::round((NowTime() - started) * 86400.0));
             const long whole = static_cast<long>(seconds);
-            summary_ = std::to_string(processedCount_) + " file" + PluralS(processedCount_) + " downloaded";
+            // Files that failed are not counted as downloaded, and the
+            // first one's problem leads the line, where a narrow status box
+            // still shows it: the problem each failure put on the status
+            // line is gone under this summary.
+            const int fetched = processedCount_ - failedCount_;
+            summary_.clear();
+            if (failedCount_ > 0) {
+                summary_ = std::to_string(failedCount_) + " failed";
+                if (!firstProblem_.empty()) summary_ += ": " + firstProblem_;
+                summary_ += " :";
+            }
+            summary_ += std::to_string(fetched) + " file" + PluralS(fetched) + " downloaded";
             if (forecast_.settings.Archive != 0) summary_ += "+archived";
             if (forecast_.settings.LogDownloads != 0) summary_ += "+logged";
             if (emailSent_) summary_ += "+email sent";
@@ -280,6 +293,8 @@ bool CWeatherDownloads::DownloadList() {
         } unswept{swept_};
         SweepQueuedFiles();
         processedCount_ = 0;
+        failedCount_ = 0;
+        firstProblem_.clear();
         const std::int64_t started = Ticks();
         if (IForecastStatus* parent = forecast_.Parent()) {
             parent->ProgessMin(0);
@@ -330,6 +345,7 @@ bool CWeatherDownloads::DownloadList() {
                 } else {
                     queue[i].Problem = MaskKeys(currentProblem_);
                     failedFiles_ += "\r\n" + name + ":" + queue[i].Problem;
+                    if (failedCount_++ == 0) firstProblem_ = queue[i].Problem;
                     Trace("DownloadList():fail:file=" + file, TraceError);
                 }
                 if (listBoxMode_ == ListQueued) RemoveProblemItem(l, s);

@@ -224,7 +224,13 @@ TEST_F(SmsTest, AGatewayThatNeverAnswersGivesUpWithinTheTimeOut) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(sms.SendSMS("0498765432", "x"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_TRUE(program.Shown("CSMS:Error:SendClickatell"));
+    // One box, and it says why.
+    ASSERT_EQ(program.Messages().shown.size(), 1U);
+    const std::string& shown = program.Messages().shown[0].text;
+    EXPECT_EQ(shown.rfind("Send SMS to:", 0), 0U) << shown;
+    const std::size_t reason = shown.find("\r\nError:");
+    ASSERT_NE(reason, std::string::npos) << shown;
+    EXPECT_GT(shown.size(), reason + std::string("\r\nError:").size()) << shown;
     close(listener);
 }
 

@@ -252,6 +252,15 @@ TEST_F(RunTest, FailedFilesAreListedAndTheRunGoesOn) {
     EXPECT_EQ(wx->FailedFiles(), "\r\nbad.csv:Error:Response:the reply was empty");
     EXPECT_EQ(store->Downloads()[1].Problem, "Error:Response:the reply was empty");
     EXPECT_EQ(wx->DownloadedFiles(), "\r\ngood.csv");
+    // The closing line, which replaces every problem shown on the way, says
+    // what failed and why.
+    EXPECT_EQ(wx->Summary(), "1 failed: Error:Response:the reply was empty :1 file downloaded :in 00:00 min:sec");
+
+    // With no network nothing counts as downloaded.
+    Reply("/data/3.0/onecall/hourly", "", 200);
+    wx->SetDownloadOptions(1, 0);
+    wx->DownloadZ("all");
+    EXPECT_EQ(wx->Summary(), "2 failed: Error:Response:the reply was empty :0 file downloaded :in 00:00 min:sec");
 }
 
 TEST_F(RunTest, TheLogStartsEachMonthWithItsHeader) {

@@ -169,6 +169,23 @@ TEST_F(FrmGpsTest, ATypedSiteIsSavedShownOnTheMapAndCleared) {
     EXPECT_EQ(placed(), before - 1);
 }
 
+TEST_F(FrmGpsTest, AMapMadeLargerIsWhiteToItsCorners) {
+    WhileOpen([&](Frm_GPS& w) {
+        w.SSTab1->setCurrentIndex(0);
+        w.TreeView1->setCurrentItem(w.TreeView1->topLevelItem(0)->child(0)->child(0));
+        QApplication::processEvents();
+        const QSize before = w.Pic_Map->size();
+        w.resize(w.width() * 2, w.height() * 2);
+        QApplication::processEvents();
+        const QImage map = Save(*w.Pic_Map, "gps_map_larger.png");
+        ASSERT_GT(map.width(), before.width());
+        ASSERT_GT(map.height(), before.height());
+        const QPoint corners[] = {{2, 2}, {map.width() - 3, 2}, {2, map.height() - 3}, {map.width() - 3, map.height() - 3}};
+        for (const QPoint& p : corners)
+            EXPECT_EQ(QColor(map.pixel(p)).name().toStdString(), "#ffffff") << p.x() << "," << p.y();
+    });
+}
+
 TEST_F(FrmGpsTest, SmallestSizeKeepsEveryControlInsideWithWholeCaptions) {
     WhileOpen([&](Frm_GPS& w) {
         w.resize(w.minimumSizeHint());
