@@ -1,5 +1,6 @@
 #include "layouts/ui/frm_edit_spt.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -447,7 +448,10 @@ public:
         column_ = column;
     }
     void ShowModal() override {
-        Frm_EditSPT window(owner_);
+        // Over the window it was asked from: under the schedule options,
+        // which stay on top, the editor's list and buttons were out of reach.
+        QWidget* active = QApplication::activeWindow();
+        Frm_EditSPT window(active ? active : owner_);
         window.SetCurrent(layout_, column_);
         layout_.clear();
         column_ = -1;

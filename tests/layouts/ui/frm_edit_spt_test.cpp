@@ -1,10 +1,12 @@
 // The layout editor on the demonstration season: a column moved down, a
 // heading typed, and the closing question.
 #include <QApplication>
+#include <QDialog>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "layouts/op_codes.h"
 #include "layouts/screens.h"
 #include "layouts/ui/frm_edit_spt.h"
+#include "windows/sites/sites_window.h"
 #include "runtime/units/code_tables.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -124,6 +127,35 @@ TEST_F(FrmEditSPTTest, TheMenusGiveTheCommandsAndOpenChoosesANewFile) {
     program.Messages().answers = {vbNo};
     item("mnu_File", 4)->trigger();
     EXPECT_FALSE(window.isVisible());
+}
+
+// Asked for from a window that stays on top (the schedule options), the
+// editor stands over that window, not under it with the main window.
+TEST_F(FrmEditSPTTest, TheEditorOpensOverTheWindowItWasAskedFrom) {
+    QWidget main;
+    main.show();
+    QDialog asking;
+    asking.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    asking.show();
+    QApplication::setActiveWindow(&asking);
+    ASSERT_EQ(QApplication::activeWindow(), &asking);
+    RegisterLayoutEditor(&main);
+    ASSERT_NE(LayoutEditor(), nullptr);
+    QWidget* over = nullptr;
+    std::string shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* editor = qobject_cast<Frm_EditSPT*>(QApplication::activeModalWidget())) {
+            over = editor->parentWidget();
+            shown = editor->Lst_Items->currentItem() ? editor->Lst_Items->currentItem()->text().toStdString() : "";
+            program.Messages().answers = {vbNo};
+            editor->reject();
+        }
+    });
+    LayoutEditor()->SetCurrent("Main", 2);
+    LayoutEditor()->ShowModal();
+    RegisterLayoutEditor(nullptr);
+    EXPECT_EQ(over, &asking);
+    EXPECT_EQ(shown, "Site");
 }
 
 }  // namespace
