@@ -1,5 +1,7 @@
 #include "transfer/ui/frm_transfer.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -98,7 +100,9 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setColumnHidden(0, true);
     const int widths[8] = {0, 350, 350, 300, 2200, 800, 1600, 1200};
-    for (int c = 1; c < 8; ++c) MSFlexGrid1->setColumnWidth(c, Twips(this, widths[c]));
+    // A column is never narrower than its caption ("Send" outgrew 350 twips).
+    for (int c = 1; c < 8; ++c)
+        MSFlexGrid1->setColumnWidth(c, std::max(Twips(this, widths[c]), MSFlexGrid1->horizontalHeader()->sectionSizeHint(c)));
     MSFlexGrid1->horizontalHeader()->setStretchLastSection(true);
     MSFlexGrid1->setMinimumHeight(120);
     MSFlexGrid1->viewport()->setAcceptDrops(true);

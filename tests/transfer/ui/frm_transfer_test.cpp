@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QStyle>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -112,6 +114,21 @@ TEST_F(TransferWindowTest, ANewFolderWithoutAListIsNoFault) {
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
     EXPECT_EQ(Program().TraceSink().messages, messagesBefore);
     EXPECT_FALSE(ShowTraceIfMessages());
+}
+
+TEST_F(TransferWindowTest, EveryColumnShowsItsWholeCaption) {
+    frm_Transfer w;
+    w.show();
+    QApplication::processEvents();
+    QHeaderView* header = w.MSFlexGrid1->horizontalHeader();
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int c = 1; c < w.MSFlexGrid1->columnCount(); ++c) {
+        const QString caption = w.MSFlexGrid1->horizontalHeaderItem(c)->text();
+        EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(caption) + margins)
+            << caption.toStdString();
+    }
+    Grab(w, "captions");
+    w.close();
 }
 
 TEST_F(TransferWindowTest, SmallestSizeKeepsEveryControlInside) {

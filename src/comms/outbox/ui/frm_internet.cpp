@@ -650,9 +650,9 @@ void Frm_Internet::Wire() {
             texts[i == 0 ? "Txt_SMTPPassword" : "txt_SMSPassword"]->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
         });
     }
-    // Escape is the close box; Enter sends nothing by itself.
+    // Escape is "&Close" (reject); Enter sends nothing by itself.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] { close(); });
+    connect(escape, &QShortcut::activated, this, [this] { reject(); });
 }
 
 void Frm_Internet::PullSettings() {
@@ -882,7 +882,16 @@ void Frm_Internet::closeEvent(QCloseEvent* event) {
     ReleaseOutbox();
 }
 
-void Frm_Internet::reject() { close(); }
+// Escape keeps the queues as "&Close" does: the close box would drop every
+// file and message waiting, unasked. While a run holds "&Close" off, Escape
+// is the close box, which stops the run.
+void Frm_Internet::reject() {
+    if (Cmd_DoIt[0]->isEnabled()) {
+        Cmd_DoIt[0]->click();
+    } else {
+        close();
+    }
+}
 
 void Frm_Internet::Unload() {
     WindowSaveState(this, kSection);

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -195,6 +196,25 @@ TEST_F(InternetWindowTest, AWindowShownAgainShowsTheEmailFormatAReportHandedOver
     ASSERT_NE(LoadedOutbox(), nullptr);
     EXPECT_EQ(LoadedOutbox()->settings.EmailHTML != 0, !before);
     if (Frm_Internet* w = LoadedInternetWindow()) w->close();
+}
+
+TEST_F(InternetWindowTest, EscapeKeepsTheQueuedFilesForTheNextShowing) {
+    std::ofstream(SharedFullPath("web/weekly.htm")) << "<p>x</p>";
+    OutboxInterface().SetLocalDataRoot(SharedFullPath("web"));
+    OutboxInterface().AddFile("weekly.htm");
+    test::WhenShown([] { return LoadedInternetWindow(); },
+                    [](QWidget& window) {
+                        QWidget* focus = window.focusWidget() ? window.focusWidget() : &window;
+                        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                        QApplication::sendEvent(focus, &press);
+                    });
+    ShowInternetWindow(nullptr);
+    QApplication::processEvents();
+    ASSERT_NE(LoadedInternetWindow(), nullptr);
+    EXPECT_FALSE(LoadedInternetWindow()->isVisible());
+    ASSERT_NE(LoadedOutbox(), nullptr);
+    EXPECT_EQ(LoadedOutbox()->FileCount(), 1);
+    LoadedInternetWindow()->close();
 }
 
 }  // namespace
