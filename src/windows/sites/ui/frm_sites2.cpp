@@ -248,7 +248,8 @@ void frm_Sites2::Build() {
     frozen_->verticalHeader()->hide();
     frozen_->verticalHeader()->setDefaultSectionSize(kRowHeightPx);
     frozen_->horizontalHeader()->setFixedHeight(6);
-    frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The fixed columns lie over the grid's own: their edges are dragged here.
+    frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollMode(MSHFlexGrid_Sites->verticalScrollMode());
@@ -259,6 +260,10 @@ void frm_Sites2::Build() {
             &QAbstractSlider::setValue);
     connect(MSHFlexGrid_Sites->verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
             &QAbstractSlider::setValue);
+    connect(frozen_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (column < fixedColumns_ && MSHFlexGrid_Sites->columnWidth(column) != size)
+            MSHFlexGrid_Sites->setColumnWidth(column, size);
+    });
     connect(MSHFlexGrid_Sites->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int column, int, int size) {
                 if (column < fixedColumns_) frozen_->setColumnWidth(column, size);
