@@ -270,7 +270,17 @@ void frm_Sites2::Build() {
                 PlaceFrozenColumns();
             });
     connect(MSHFlexGrid_Sites->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex&, const QModelIndex&) {
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                // The headings are no site: a key stops at the first site and
+                // a click on them keeps the row chosen. Only the window itself
+                // points at them, when no row is the current site's.
+                if (!settingCell_ && current.row() == 0 && previous.isValid() && previous.row() >= 1) {
+                    const QModelIndex back = model_->index(pressing_ ? previous.row() : 1, std::max(0, current.column()));
+                    // After the view has selected what it moved to.
+                    QMetaObject::invokeMethod(
+                        this, [this, back] { MSHFlexGrid_Sites->setCurrentIndex(back); }, Qt::QueuedConnection);
+                    return;
+                }
                 if (logic_) logic_->RowColChange();
             });
 
@@ -372,6 +382,8 @@ bool frm_Sites2::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MSHFlexGrid_Sites) return false;
     if (watched == MSHFlexGrid_Sites->viewport() || (frozen_ != nullptr && watched == frozen_->viewport())) {
         auto* table = frozen_ != nullptr && watched == frozen_->viewport() ? frozen_ : MSHFlexGrid_Sites;
+        if (event->type() == QEvent::MouseButtonPress) pressing_ = true;
+        if (event->type() == QEvent::MouseButtonRelease) pressing_ = false;
         const auto cellAt = [table](const QPoint& p) { return std::pair{table->rowAt(p.y()), table->columnAt(p.x())}; };
         switch (event->type()) {
             case QEvent::MouseMove: {
@@ -529,7 +541,9 @@ const SitesCell& frm_Sites2::Cell(int row, int column) const { return model_->At
 int frm_Sites2::RowHeightPx(int row) const { return MSHFlexGrid_Sites->rowHeight(row); }
 
 void frm_Sites2::SetCurrentCell(int row, int column) {
+    settingCell_ = true;
     MSHFlexGrid_Sites->setCurrentIndex(model_->index(row, column));
+    settingCell_ = false;
 }
 
 int frm_Sites2::CurrentRow() const { return MSHFlexGrid_Sites->currentIndex().row(); }

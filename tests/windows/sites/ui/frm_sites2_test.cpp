@@ -297,6 +297,42 @@ TEST_F(SitesNewUser, ALayoutNobodyChangedIsNeverOfferedForSaving) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// The headings are no site: Up and Page Up stop at the first site, and a click
+// on a heading leaves the current site's row chosen.
+TEST_F(SitesNewUser, KeysAndClicksNeverChooseTheHeadings) {
+    frm_Sites2 window;
+    window.resize(1200, 520);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    QTableView* grid = window.MSHFlexGrid_Sites;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(3, 2));
+    ASSERT_EQ(grid->currentIndex().row(), 3);
+    for (const Qt::Key key : {Qt::Key_PageUp, Qt::Key_Up}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(grid, &press);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->currentIndex().row(), 1) << key;
+        EXPECT_TRUE(grid->selectionModel()->isRowSelected(1, {})) << key;
+    }
+    const long first = window.Logic().Rows()[1].SiteID;
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), first);
+
+    grid->setCurrentIndex(grid->model()->index(4, 2));
+    const long fourth = Seasons().Sites().CurrentRID();
+    const QPoint heading = CellCentre(grid, 0, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, heading, grid->viewport()->mapToGlobal(heading), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, heading, grid->viewport()->mapToGlobal(heading), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &press);
+    QApplication::sendEvent(grid->viewport(), &release);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->currentIndex().row(), 4);
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), fourth);
+}
+
 // A fixed column (the grower and the site stay in sight when the grid
 // scrolls sideways) widens as the others do, by dragging its edge.
 TEST_F(SitesNewUser, AFixedColumnWidensByDraggingItsEdge) {
