@@ -248,7 +248,8 @@ void frm_Sites2::Build() {
     frozen_->verticalHeader()->hide();
     frozen_->verticalHeader()->setDefaultSectionSize(kRowHeightPx);
     frozen_->horizontalHeader()->setFixedHeight(6);
-    frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The fixed columns lie over the grid's own: their edges are dragged here.
+    frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollMode(MSHFlexGrid_Sites->verticalScrollMode());
@@ -259,13 +260,27 @@ void frm_Sites2::Build() {
             &QAbstractSlider::setValue);
     connect(MSHFlexGrid_Sites->verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
             &QAbstractSlider::setValue);
+    connect(frozen_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (column < fixedColumns_ && MSHFlexGrid_Sites->columnWidth(column) != size)
+            MSHFlexGrid_Sites->setColumnWidth(column, size);
+    });
     connect(MSHFlexGrid_Sites->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int column, int, int size) {
                 if (column < fixedColumns_) frozen_->setColumnWidth(column, size);
                 PlaceFrozenColumns();
             });
     connect(MSHFlexGrid_Sites->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex&, const QModelIndex&) {
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                // The headings are no site: a key stops at the first site and
+                // a click on them keeps the row chosen. Only the window itself
+                // points at them, when no row is the current site's.
+                if (!settingCell_ && current.row() == 0 && previous.isValid() && previous.row() >= 1) {
+                    const QModelIndex back = model_->index(pressing_ ? previous.row() : 1, std::max(0, current.column()));
+                    // After the view has selected what it moved to.
+                    QMetaObject::invokeMethod(
+                        this, [this, back] { MSHFlexGrid_Sites->setCurrentIndex(back); }, Qt::QueuedConnection);
+                    return;
+                }
                 if (logic_) logic_->RowColChange();
             });
 
@@ -367,6 +382,8 @@ bool frm_Sites2::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MSHFlexGrid_Sites) return false;
     if (watched == MSHFlexGrid_Sites->viewport() || (frozen_ != nullptr && watched == frozen_->viewport())) {
         auto* table = frozen_ != nullptr && watched == frozen_->viewport() ? frozen_ : MSHFlexGrid_Sites;
+        if (event->type() == QEvent::MouseButtonPress) pressing_ = true;
+        if (event->type() == QEvent::MouseButtonRelease) pressing_ = false;
         const auto cellAt = [table](const QPoint& p) { return std::pair{table->rowAt(p.y()), table->columnAt(p.x())}; };
         switch (event->type()) {
             case QEvent::MouseMove: {
@@ -524,7 +541,9 @@ const SitesCell& frm_Sites2::Cell(int row, int column) const { return model_->At
 int frm_Sites2::RowHeightPx(int row) const { return MSHFlexGrid_Sites->rowHeight(row); }
 
 void frm_Sites2::SetCurrentCell(int row, int column) {
+    settingCell_ = true;
     MSHFlexGrid_Sites->setCurrentIndex(model_->index(row, column));
+    settingCell_ = false;
 }
 
 int frm_Sites2::CurrentRow() const { return MSHFlexGrid_Sites->currentIndex().row(); }

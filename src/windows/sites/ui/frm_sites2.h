@@ -103,6 +103,8 @@ private:
     std::array<std::unique_ptr<draw::QtImageSurface>, 3> pictures_;
     std::unique_ptr<SitesWindowLogic> logic_;
     bool unloaded_ = false;
+    bool settingCell_ = false;
+    bool pressing_ = false;
 };
 
 class MDIForm_Terva;

@@ -297,6 +297,77 @@ TEST_F(SitesNewUser, ALayoutNobodyChangedIsNeverOfferedForSaving) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// The headings are no site: Up and Page Up stop at the first site, and a click
+// on a heading leaves the current site's row chosen.
+TEST_F(SitesNewUser, KeysAndClicksNeverChooseTheHeadings) {
+    frm_Sites2 window;
+    window.resize(1200, 520);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    QTableView* grid = window.MSHFlexGrid_Sites;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(3, 2));
+    ASSERT_EQ(grid->currentIndex().row(), 3);
+    for (const Qt::Key key : {Qt::Key_PageUp, Qt::Key_Up}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(grid, &press);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->currentIndex().row(), 1) << key;
+        EXPECT_TRUE(grid->selectionModel()->isRowSelected(1, {})) << key;
+    }
+    const long first = window.Logic().Rows()[1].SiteID;
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), first);
+
+    grid->setCurrentIndex(grid->model()->index(4, 2));
+    const long fourth = Seasons().Sites().CurrentRID();
+    const QPoint heading = CellCentre(grid, 0, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, heading, grid->viewport()->mapToGlobal(heading), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, heading, grid->viewport()->mapToGlobal(heading), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &press);
+    QApplication::sendEvent(grid->viewport(), &release);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->currentIndex().row(), 4);
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), fourth);
+}
+
+// A fixed column (the grower and the site stay in sight when the grid
+// scrolls sideways) widens as the others do, by dragging its edge.
+TEST_F(SitesNewUser, AFixedColumnWidensByDraggingItsEdge) {
+    frm_Sites2 window;
+    window.resize(1200, 520);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    auto* fixed = window.findChild<QTableView*>("MSHFlexGrid_SitesFixed");
+    ASSERT_NE(fixed, nullptr);
+    ASSERT_TRUE(fixed->isVisible());
+    const int column = 1;
+    ASSERT_FALSE(fixed->isColumnHidden(column));
+    QHeaderView* header = fixed->horizontalHeader();
+    const int before = window.MSHFlexGrid_Sites->columnWidth(column);
+    const int y = header->height() / 2;
+    const QPoint from(header->sectionViewportPosition(column) + header->sectionSize(column) - 1, y);
+    const QPoint to = from + QPoint(80, 0);
+    QWidget* port = header->viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, from, port->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(port, &press);
+    QMouseEvent move(QEvent::MouseMove, to, port->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, port->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(port, &release);
+    QApplication::processEvents();
+    EXPECT_EQ(window.MSHFlexGrid_Sites->columnWidth(column), before + 80);
+    EXPECT_EQ(fixed->columnWidth(column), before + 80);
+    // The fixed columns still end where the next column of the grid begins.
+    EXPECT_EQ(fixed->geometry().right() + 1, window.MSHFlexGrid_Sites->viewport()->geometry().left() +
+                                                 window.MSHFlexGrid_Sites->columnViewportPosition(column + 1));
+}
+
 // At the window's smallest size every button, combo and the status label
 // lie inside it, as large as their texts need.
 TEST_F(SitesNewUser, NothingIsCutOffAtTheSmallestSize) {
