@@ -1,12 +1,9 @@
 #include "draw/ui/frm_preview.h"
 
-#include <cstdlib>
-
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -16,7 +13,6 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "draw/retry_step.h"
 #include "base/kernel/message_box.h"
@@ -362,8 +358,7 @@ void frm_Preview::SaveSettings() {
 // The page takes no wheel itself: the wheel over it turns the bars.
 bool frm_Preview::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Wheel && (watched == Pic_ViewPort || watched == Pic_Final)) {
-        const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
-        QCoreApplication::sendEvent(std::abs(delta.x()) > std::abs(delta.y()) ? HScroll1 : VScroll1, event);
+        SendWheelToBars(event, HScroll1, VScroll1);
         return true;
     }
     return QDialog::eventFilter(watched, event);

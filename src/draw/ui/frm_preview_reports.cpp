@@ -1,9 +1,6 @@
 #include "draw/ui/frm_preview_reports.h"
 
-#include <cstdlib>
-
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +8,6 @@
 #include <QResizeEvent>
 #include <QPixmap>
 #include <QScrollBar>
-#include <QWheelEvent>
 
 #include "draw/retry_step.h"
 #include "draw/paged_report.h"
@@ -21,6 +17,7 @@
 #include "runtime/controls/common_dialog.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text.h"
 
@@ -143,8 +140,7 @@ void Frm_PreviewReports::resizeEvent(QResizeEvent* event) {
 // The page takes no wheel itself: the wheel over it turns the bars.
 bool Frm_PreviewReports::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Wheel && (watched == pic_ViewPort || watched == Pic_Preview)) {
-        const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
-        QCoreApplication::sendEvent(std::abs(delta.x()) > std::abs(delta.y()) ? HS_Preview : VS_Preview, event);
+        SendWheelToBars(event, HS_Preview, VS_Preview);
         return true;
     }
     return QDialog::eventFilter(watched, event);

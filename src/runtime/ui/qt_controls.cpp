@@ -1,14 +1,18 @@
 #include "runtime/ui/qt_controls.h"
 
+#include <cstdlib>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
@@ -26,6 +30,15 @@
 #include "runtime/ui/qt_text_control.h"
 
 namespace terva {
+
+bool WheelGoesAcross(const QEvent* wheel) {
+    const QPoint delta = static_cast<const QWheelEvent*>(wheel)->angleDelta();
+    return std::abs(delta.x()) > std::abs(delta.y());
+}
+
+void SendWheelToBars(QEvent* wheel, QWidget* across, QWidget* down) {
+    QCoreApplication::sendEvent(WheelGoesAcross(wheel) ? across : down, wheel);
+}
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "runtime/controls/controls.h"
 
 class QAbstractButton;
+class QEvent;
 class QButtonGroup;
 class QComboBox;
 class QListWidget;
@@ -16,6 +17,12 @@ class QTreeWidgetItem;
 class QWidget;
 
 namespace terva {
+
+// Whether a wheel event turns sideways more than down.
+bool WheelGoesAcross(const QEvent* wheel);
+// A wheel over a picture that takes none turns the bar across or the bar
+// down, as the wheel goes.
+void SendWheelToBars(QEvent* wheel, QWidget* across, QWidget* down);
 
 // The kind of any widget (or action, for menu items).
 ControlType ControlTypeOf(const QObject* object);

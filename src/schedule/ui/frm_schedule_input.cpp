@@ -1,7 +1,5 @@
 // The schedule window's menus, its two entry boxes, the panes' mouse
 // events and the windows its commands open.
-#include <cstdlib>
-
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -15,11 +13,11 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
-#include <QWheelEvent>
 
 #include "draw/program_printer.h"
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/controls/common_dialog.h"
+#include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "schedule/ui/frm_edit_site_irrigations.h"
@@ -340,9 +338,7 @@ bool frm_Schedule::eventFilter(QObject* watched, QEvent* event) {
         const auto type = event->type();
         // The panes draw no bars of their own: the wheel turns the window's.
         if (type == QEvent::Wheel) {
-            const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
-            const bool horizontal = std::abs(delta.x()) > std::abs(delta.y());
-            QCoreApplication::sendEvent(BarWidget(logic_->WheelBar(p, horizontal)), event);
+            QCoreApplication::sendEvent(BarWidget(logic_->WheelBar(p, WheelGoesAcross(event))), event);
             return true;
         }
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) break;
