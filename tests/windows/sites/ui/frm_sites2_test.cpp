@@ -60,6 +60,13 @@ protected:
         return -1;
     }
     static QColor At(const QImage& image, const QPoint& p) { return image.pixelColor(p); }
+    // Shown at a size that holds every column, as the tests below read it.
+    static void Open(frm_Sites2& window) {
+        window.resize(1200, 520);
+        window.show();
+        window.Activate();
+        QApplication::processEvents();
+    }
     static QPoint CellCentre(QTableView* grid, int row, int column) {
         return grid->visualRect(grid->model()->index(row, column)).center();
     }
@@ -68,10 +75,7 @@ protected:
 
 TEST_F(SitesNewUser, SeesTheSeasonsSitesByGrowerAndChoosesOne) {
     frm_Sites2 window;
-    window.resize(1200, 520);
-    window.show();
-    window.Activate();
-    QApplication::processEvents();
+    Open(window);
     QTableView* grid = window.MSHFlexGrid_Sites;
     const QAbstractItemModel* model = grid->model();
     ASSERT_EQ(model->rowCount(), 13);
@@ -301,10 +305,7 @@ TEST_F(SitesNewUser, ALayoutNobodyChangedIsNeverOfferedForSaving) {
 // on a heading leaves the current site's row chosen.
 TEST_F(SitesNewUser, KeysAndClicksNeverChooseTheHeadings) {
     frm_Sites2 window;
-    window.resize(1200, 520);
-    window.show();
-    window.Activate();
-    QApplication::processEvents();
+    Open(window);
     QTableView* grid = window.MSHFlexGrid_Sites;
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(3, 2));
@@ -337,10 +338,7 @@ TEST_F(SitesNewUser, KeysAndClicksNeverChooseTheHeadings) {
 // scrolls sideways) widens as the others do, by dragging its edge.
 TEST_F(SitesNewUser, AFixedColumnWidensByDraggingItsEdge) {
     frm_Sites2 window;
-    window.resize(1200, 520);
-    window.show();
-    window.Activate();
-    QApplication::processEvents();
+    Open(window);
     auto* fixed = window.findChild<QTableView*>("MSHFlexGrid_SitesFixed");
     ASSERT_NE(fixed, nullptr);
     ASSERT_TRUE(fixed->isVisible());
