@@ -146,7 +146,10 @@ void CProgress::StatusMessage(std::string_view as_m, std::int16_t) {
 
 void CProgress::Status(std::string_view as_m, std::int32_t al_Value) {
     try {
+        // The text may be statusText_ itself (a new value redraws it): take
+        // the copy before the old one is freed, and draw from the copy.
         statusText_ = std::string(as_m);
+        const std::string_view shown = statusText_;
         if (picture_ == nullptr) {
             Trace(-1, "Status():PictureBox Is Nothing !:m=" + statusText_ + ":value" + Num(al_Value));
             return;
@@ -155,13 +158,13 @@ void CProgress::Status(std::string_view as_m, std::int32_t al_Value) {
         const int h = picture_->ScaleHeight();
         double v = al_Value;
         std::uint32_t back;
-        if (as_m.empty()) {
+        if (shown.empty()) {
             back = picture_->ButtonFaceColour();
         } else {
             back = (al_Value != 0 && max_ != 0) ? ActiveColour : EmptyColour;
         }
         picture_->FillRect(0, 0, w, h, back);
-        picture_->DrawText(1, 0, w - 1, h, as_m, Black);
+        picture_->DrawText(1, 0, w - 1, h, shown, Black);
         if (al_Value == -1) {
             // No position known: show one fifth.
             if (max_ <= min_) {
@@ -175,7 +178,7 @@ void CProgress::Status(std::string_view as_m, std::int32_t al_Value) {
             const int bar = b < 0 ? 0 : (b > w ? w : static_cast<int>(b));
             if (bar > 0) {
                 picture_->FillRect(0, 0, bar, h, BarColour);
-                picture_->DrawText(1, 0, bar, h, as_m, White);
+                picture_->DrawText(1, 0, bar, h, shown, White);
             }
         }
         picture_->Refresh();

@@ -92,6 +92,22 @@ TEST_F(ProgressTest, StatusDrawsBackgroundTextAndBar) {
     EXPECT_EQ(picture.log, (std::vector<std::string>{"fill 0,0,200,20 " + Empty, "text 1..199 Posting 0", "refresh"}));
 }
 
+// A new value redraws the shown text; a text too long to sit inside the
+// string itself once came out as garbage (its old copy freed before drawing).
+TEST_F(ProgressTest, ANewValueRedrawsTheLongStatusTextAsItWas) {
+    RecordingPicture picture;
+    CProgress progress;
+    progress.Initialise(&picture, 0, 10);
+    const std::string name = "1/3:Hillside Tunnel 3 [12]";
+    progress.Status(name, 0);
+    picture.log.clear();
+    progress.Value(5);
+    EXPECT_EQ(picture.log, (std::vector<std::string>{"fill 0,0,200,20 " + Active, "text 1..199 " + name + " 0",
+                                                      "fill 0,0,100,20 " + Bar, "text 1..100 " + name + " 16777215",
+                                                      "refresh"}));
+    EXPECT_EQ(progress.StatusText(), name);
+}
+
 TEST_F(ProgressTest, ValueBeyondMaxWidensTheRange) {
     RecordingPicture picture;
     CProgress progress;
