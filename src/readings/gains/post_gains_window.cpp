@@ -1,5 +1,8 @@
 #include "readings/gains/post_gains_window.h"
 
+#include <charconv>
+#include <system_error>
+
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -50,6 +53,20 @@ bool SettingFlag(const char* key, const char* fallback) {
 void Save(const char* key, const std::string& value) { SaveLocalSetting(kSection, key, Variant(value)); }
 void Save(const char* key, long value) { Save(key, std::to_string(value)); }
 void SaveFlag(const char* key, bool value) { Save(key, value ? 1L : 0L); }
+
+// The last posted date is kept as its shortest exact text: fifteen digits
+// put 08:00 a hair before itself, and the line at 08:00 would be new again.
+std::string ExactNumberText(double value) {
+    char buffer[48];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+double ReadExactNumber(const std::string& text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size()) return value;
+    return NumberOrZero(text);
+}
 
 // The formats of the value boxes; a date-time format ends in "~DT".
 constexpr const char* kBoxFormats[10] = {
@@ -218,7 +235,7 @@ void PostGainsLogic::ControlsLoad() {
         if (c_.cmbFile[3]) c_.cmbFile[3]->SetText(Setting("MIR5OutputFile", "MIR5.IRR"));
         if (c_.cmbLastFile) c_.cmbLastFile->SetText(Setting("MIR5LastFile", ""));
         k.closeAfterPosting = SettingFlag("CloseAfterPosting", "0");
-        const double last = NumberOrZero(Setting("LastPostedDate", "0"));
+        const double last = ReadExactNumber(Setting("LastPostedDate", "0"));
         boxes_[9].SetValue(last == 0 ? Variant::Null() : Variant(last));
         k.postAfterDate = SettingFlag("PostAfterDate", "0");
         if (c_.cmbFolder[1]) Combo_LoadSetting(*c_.cmbFolder[1], kSection, "Folder", Variant(App().Path()), 10);
@@ -272,8 +289,7 @@ void PostGainsLogic::Controls_Save() {
         if (c_.cmbFile[3]) Save("MIR5OutputFile", c_.cmbFile[3]->Text());
         if (c_.cmbLastFile) Save("MIR5LastFile", c_.cmbLastFile->Text());
         SaveFlag("CloseAfterPosting", k.closeAfterPosting);
-        const Variant last = boxes_[9].Value();
-        Save("LastPostedDate", TextOrEmpty(Variant(NumberOrZero(last))));
+        Save("LastPostedDate", ExactNumberText(boxes_[9].ValueD()));
         SaveFlag("PostAfterDate", k.postAfterDate);
         if (c_.cmbFolder[1]) Combo_SaveSetting(*c_.cmbFolder[1], kSection, "Folder", 10);
         if (c_.cmbFile[1]) Save("InputFile", c_.cmbFile[1]->Text());

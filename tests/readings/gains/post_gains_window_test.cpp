@@ -416,6 +416,29 @@ TEST_F(PostGainsTest, OnlyNewGainsAfterTheLastPostedDate) {
     EXPECT_DOUBLE_EQ(logic.Box(9).ValueD(), 45394 + 8.0 / 24);
 }
 
+// A date of a third of a day has no short exact text: the stored date must
+// read back as the same instant, or a reopened window posts the line again.
+TEST_F(PostGainsTest, AReopenedWindowPostsNoLineOfTheSameFileAgain) {
+    logic.Choices().postAfterDate = true;
+    WriteIrr("NEW.IRR", "3,12/4/2024 06:00,5\r\n4,12/4/2024 08:00,5\r\n");
+    logic.Choices().fileFormat = LayoutSite;
+    PostFile();
+    ASSERT_EQ(seasons.posted.size(), 2u);
+    logic.Controls_Save();
+    seasons.posted.clear();
+    PostGainsLogic again(seasons);
+    again.Bind(c);
+    again.eventPump = logic.eventPump;
+    again.Load();
+    again.Activate();
+    ASSERT_TRUE(again.Choices().postAfterDate);
+    again.Choices().pause = false;
+    again.Choices().type = 1;
+    again.Choices().gainType = 1;
+    again.Cmd_Doit_Click(1);
+    EXPECT_TRUE(seasons.posted.empty());
+}
+
 TEST_F(PostGainsTest, EachLineIsDividedByItsOwnRowsFactor) {
     program.WriteFile("VOMA.LKP", "V1,8,0.25\r\nV2,8,0.5\r\nV3,3,\r\n");
     files[0].SetText(program.Home() + "VOMA.LKP");
