@@ -135,6 +135,10 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     // behind it (at exit, or restored at the start) does not pass its
     // maximised state on to the seasons window shown in front.
     mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A child window left reaching past the edge when the main window is
+    // made smaller stays within reach.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     SetMainForm(this);
     SetEditHost(&EditHostInstance());
@@ -576,12 +580,12 @@ void MDIForm_Terva::TileEvenly(bool sideBySide) {
     for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::CreationOrder)) {
         if (sub->isVisible() && !sub->isMinimized()) shown.push_back(sub);
     }
-    const QSize area = mdi_->viewport()->size();
+    const QSize area = mdi_->contentsRect().size();
     const auto places = terva::TileEvenly(static_cast<int>(shown.size()), area.width(), area.height(), sideBySide);
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i]->isMaximized()) shown[i]->showNormal();
-        shown[i]->setGeometry(places[i].left, places[i].top, places[i].width, places[i].height);
-    }
+    // A window whose least size is more than its share overlaps its
+    // neighbour rather than reaching past the area's edge.
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        PlaceInsideArea(*shown[i], QRect(places[i].left, places[i].top, places[i].width, places[i].height));
 }
 
 void MDIForm_Terva::TileVertical() { TileEvenly(true); }
