@@ -521,6 +521,26 @@ TEST_F(DriveTest, AChildPastTheEdgeOfASmallerMainWindowCanBeScrolledTo) {
     main.close();
 }
 
+// In the Graphs menu "Select &current profile" (disabled with no graph window)
+// and "&Comment..." share their letter: the key opens the comments window.
+TEST_F(DriveTest, AMenuLetterSharedWithADisabledItemRunsTheEnabledOne) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QMenu* graphs = main.TitleMenu("mGraphs");
+    ASSERT_NE(graphs, nullptr);
+    graphs->popup(main.mapToGlobal(QPoint(40, 40)));
+    QApplication::processEvents();
+    QAction* profile = MenuItem(main, "mnu_Graphs", 12);
+    ASSERT_NE(profile, nullptr);
+    ASSERT_FALSE(profile->isEnabled()) << profile->text().toStdString();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
+    QApplication::sendEvent(graphs, &press);
+    QApplication::processEvents();
+    EXPECT_TRUE(ChildWindows().FormLoaded(window_names::kComments)) << "the letter C reaches no item";
+    EXPECT_FALSE(graphs->isVisible());
+    main.close();
+}
+
 // The Window menu names a site's readings and graph windows apart.
 TEST_F(DriveTest, TheWindowListTellsTheReadingsAndGraphWindowsApart) {
     MDIForm_Terva main;
