@@ -140,7 +140,9 @@ PixelSize QtForm::ScaleSize() const {
     QWidget* window = Window();
     if (auto* main = qobject_cast<QMainWindow*>(window)) {
         if (auto* area = main->findChild<QMdiArea*>()) {
-            const QSize s = area->viewport()->size();
+            // Without the scroll bars a window past the edge brings: they
+            // go once the windows are placed inside.
+            const QSize s = area->contentsRect().size();
             return {s.width(), s.height()};
         }
     }

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -109,6 +110,42 @@ QWidget* FocusedTextBox() {
     return nullptr;
 }
 
+// A menu's mnemonic key where a disabled item shares the letter with
+// enabled ones: the enabled ones take it, as if the disabled one were not
+// there (left alone, the disabled one takes every press and the others are
+// never reached).
+class EnabledMnemonics : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu == nullptr || e->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        if ((key->modifiers() & ~(Qt::ShiftModifier | Qt::AltModifier)) != 0 || key->text().size() != 1) return false;
+        const QChar letter = key->text().at(0).toUpper();
+        std::vector<QAction*> enabled;
+        bool disabled = false;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
+            if (mnemonic.isEmpty() || (mnemonic[0].toCombined() & 0xffff) != static_cast<int>(letter.unicode())) continue;
+            if (a->isEnabled()) enabled.push_back(a); else disabled = true;
+        }
+        if (!disabled || enabled.empty()) return false;
+        // Several enabled: each press moves to the next of them.
+        auto next = std::find(enabled.begin(), enabled.end(), menu->activeAction());
+        next = next == enabled.end() || next + 1 == enabled.end() ? enabled.begin() : next + 1;
+        menu->setActiveAction(*next);
+        if (enabled.size() == 1) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(menu, &enter);
+        }
+        return true;
+    }
+};
+
 QString EscapedTitle(const QString& text) {
     QString escaped = text;
     escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -135,6 +172,10 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     // behind it (at exit, or restored at the start) does not pass its
     // maximised state on to the seasons window shown in front.
     mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A child window left reaching past the edge when the main window is
+    // made smaller stays within reach.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     SetMainForm(this);
     SetEditHost(&EditHostInstance());
@@ -294,6 +335,7 @@ void StandardShortcut(QAction& action, std::string_view array, int index) {
 
 void MDIForm_Terva::BuildMenus() {
     const auto tree = MainMenuTree();
+    auto* mnemonics = new EnabledMnemonics(this);
     // The menu that holds the items of each depth.
     std::vector<QMenu*> holders;
     std::map<std::string, std::vector<QAction*>, std::less<>> members;
@@ -306,6 +348,7 @@ void MDIForm_Terva::BuildMenus() {
         if (row.depth == 0) {
             auto* menu = new QMenu(caption, this);
             menu->setObjectName(name);
+            menu->installEventFilter(mnemonics);
             action = menu->menuAction();
             // Pop-ups are shown by the child windows, not on the menu bar.
             if ((row.start & kMenuHidden) == 0) menuBar()->addMenu(menu);
@@ -322,6 +365,7 @@ void MDIForm_Terva::BuildMenus() {
             if (opensSubmenu) {
                 auto* sub = new QMenu(caption, holder);
                 sub->setObjectName(name + QStringLiteral("_Menu"));
+                sub->installEventFilter(mnemonics);
                 holder->addMenu(sub);
                 action = sub->menuAction();
                 holders.resize(static_cast<std::size_t>(row.depth));
@@ -576,12 +620,12 @@ void MDIForm_Terva::TileEvenly(bool sideBySide) {
     for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::CreationOrder)) {
         if (sub->isVisible() && !sub->isMinimized()) shown.push_back(sub);
     }
-    const QSize area = mdi_->viewport()->size();
+    const QSize area = mdi_->contentsRect().size();
     const auto places = terva::TileEvenly(static_cast<int>(shown.size()), area.width(), area.height(), sideBySide);
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i]->isMaximized()) shown[i]->showNormal();
-        shown[i]->setGeometry(places[i].left, places[i].top, places[i].width, places[i].height);
-    }
+    // A window whose least size is more than its share overlaps its
+    // neighbour rather than reaching past the area's edge.
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        PlaceInsideArea(*shown[i], QRect(places[i].left, places[i].top, places[i].width, places[i].height));
 }
 
 void MDIForm_Terva::TileVertical() { TileEvenly(true); }

@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaObject>
+#include <QRect>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -61,23 +62,29 @@ TwipRect QtChildWindow::Placement() const {
     return {ToTwipsX(g.x()), ToTwipsY(g.y()), ToTwipsX(g.width()), ToTwipsY(g.height())};
 }
 
-void QtChildWindow::MoveNormal(const TwipRect& place) {
-    if (!sub_) return;
-    if (sub_->isMaximized() || sub_->isMinimized()) sub_->showNormal();
-    QRect g(ToPixelsX(place.left), ToPixelsY(place.top), ToPixelsX(place.width), ToPixelsY(place.height));
-    // A place smaller than the least size the window takes gets that size,
-    // as far as the area allows, and the window is moved back into the area
-    // rather than left reaching past its edge.
-    if (QMdiArea* area = sub_->mdiArea()) {
-        const QSize room = area->viewport()->size();
-        QSize least = sub_->minimumSize();
-        if (content_ && !content_->minimumSize().isNull())
-            least = least.expandedTo(content_->minimumSize() + sub_->size() - content_->size());
+void PlaceInsideArea(QMdiSubWindow& sub, const QRect& place) {
+    if (sub.isMaximized() || sub.isMinimized()) sub.showNormal();
+    QRect g = place;
+    if (QMdiArea* area = sub.mdiArea()) {
+        // The area without the scroll bars that go once the window is inside.
+        const QSize room = area->contentsRect().size();
+        // The content's least size with the frame and title around it: a
+        // sub-window squeezed below it cuts the content off inside it.
+        QSize least = sub.minimumSize();
+        const QWidget* content = sub.widget();
+        if (content && !content->minimumSize().isNull())
+            least = least.expandedTo(content->minimumSize().grownBy(sub.contentsMargins()));
         g.setSize(g.size().expandedTo(least.boundedTo(room)));
         if (g.right() >= room.width()) g.moveLeft(std::max(0, room.width() - g.width()));
         if (g.bottom() >= room.height()) g.moveTop(std::max(0, room.height() - g.height()));
     }
-    sub_->setGeometry(g);
+    sub.setGeometry(g);
+}
+
+void QtChildWindow::MoveNormal(const TwipRect& place) {
+    if (!sub_) return;
+    PlaceInsideArea(*sub_, QRect(ToPixelsX(place.left), ToPixelsY(place.top), ToPixelsX(place.width),
+                                 ToPixelsY(place.height)));
 }
 
 void QtChildWindow::Hide() {

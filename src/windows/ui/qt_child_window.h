@@ -10,9 +10,16 @@
 #include "windows/child_windows.h"
 
 class QMdiSubWindow;
+class QRect;
 class QWidget;
 
 namespace terva {
+
+// Puts a sub-window at place (pixels of its area), in the normal state. A
+// place smaller than the least size the window takes gets that size, as far
+// as the area allows, and the window is moved back into the area rather than
+// left reaching past its edge, out of reach.
+void PlaceInsideArea(QMdiSubWindow& sub, const QRect& place);
 
 class QtChildWindow : public QObject, public IChildWindow {
     Q_OBJECT

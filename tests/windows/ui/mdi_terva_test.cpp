@@ -535,16 +535,20 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
     // place takes its least size, wholly inside the area.
     const std::pair<const char*, TwipRect> places[] = {
         {"frm_Sites2", t.sites}, {"Frm_Readings", t.readings}, {"frm_Graphs", t.graphs}};
+    // Those that keep a least size bigger than their place may cover another.
+    std::vector<QMdiSubWindow*> enlarged;
     for (const auto& [name, place] : places) {
         QMdiSubWindow* window = sub(name);
         const QWidget* content = window->widget();
-        const QSize least = content->minimumSize() + window->size() - content->size();
+        const QSize least = content->minimumSize().grownBy(window->contentsMargins());
         const QRect tiled = pixels(place);
         if (least.width() <= tiled.width() && least.height() <= tiled.height()) {
             EXPECT_EQ(window->geometry(), tiled) << name;
         } else {
+            enlarged.push_back(window);
             EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(window->geometry())) << name;
             EXPECT_GE(window->width(), std::min(least.width(), area.width())) << name;
+            EXPECT_GE(window->height(), std::min(least.height(), area.height())) << name;
         }
     }
     // What the grab shows at the middle of each window is that window.
@@ -554,7 +558,8 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
     for (const char* name : {"frm_Sites2", "Frm_Readings", "frm_Graphs"}) {
         QWidget* at = main->MdiArea()->viewport()->childAt(sub(name)->geometry().center());
         ASSERT_NE(at, nullptr) << name;
-        EXPECT_TRUE(at == sub(name) || sub(name)->isAncestorOf(at)) << name;
+        const auto shows = [at](QMdiSubWindow* w) { return at == w || w->isAncestorOf(at); };
+        EXPECT_TRUE(shows(sub(name)) || std::any_of(enlarged.begin(), enlarged.end(), shows)) << name;
     }
 
     // File: recent file 1 is the demonstration register.

@@ -467,6 +467,80 @@ TEST_F(DriveTest, TiledEveryWindowStaysInsideTheArea) {
     main.close();
 }
 
+// Tile Vertical and Tile Horizontal with only the seasons, readings and graph
+// windows open: a window whose least size is more than its share keeps that
+// size and still lies wholly inside the area, its controls within reach.
+TEST_F(DriveTest, EvenTilingKeepsAWideWindowInsideTheArea) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    for (const char* name : {window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
+    QApplication::processEvents();
+    QMdiArea& area = *main.MdiArea();
+    for (int item : {2, 3}) {
+        QAction* tile = MenuItem(main, "mnu_Window", item);
+        ASSERT_NE(tile, nullptr);
+        tile->trigger();
+        QApplication::processEvents();
+        const QRect room(QPoint(0, 0), area.viewport()->size());
+        for (QMdiSubWindow* sub : area.subWindowList()) {
+            if (sub->isHidden()) continue;
+            const std::string where = tile->text().toStdString() + ": \"" + sub->windowTitle().toStdString() + "\" at " +
+                                      std::to_string(sub->x()) + "," + std::to_string(sub->y()) + " " +
+                                      std::to_string(sub->width()) + "x" + std::to_string(sub->height()) +
+                                      " in an area of " + std::to_string(room.width()) + "x" + std::to_string(room.height());
+            EXPECT_TRUE(room.contains(sub->geometry())) << where;
+            // Its content not cut off inside it, as far as the area has room.
+            const QSize least = sub->widget()->minimumSize().grownBy(sub->contentsMargins()).boundedTo(room.size());
+            EXPECT_GE(sub->width(), least.width()) << where;
+            EXPECT_GE(sub->height(), least.height()) << where;
+        }
+    }
+    main.close();
+}
+
+// A child window opened wide, then the main window made smaller: the area
+// offers a bar that scrolls to the child's far edge.
+TEST_F(DriveTest, AChildPastTheEdgeOfASmallerMainWindowCanBeScrolledTo) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    ChildWindows().Open(window_names::kReadings);
+    QApplication::processEvents();
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_NE(readings, nullptr);
+    QWidget* sub = readings->parentWidget();
+    sub->setGeometry(0, 0, 1200, 600);
+    main.resize(700, 500);
+    QApplication::processEvents();
+    QMdiArea& area = *main.MdiArea();
+    QScrollBar* bar = area.horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible()) << "no bar to reach the readings window's right edge";
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    const QRect shown = sub->geometry();
+    EXPECT_LE(shown.right(), area.viewport()->width()) << "the readings window's right edge stays out of reach";
+    main.close();
+}
+
+// In the Graphs menu "Select &current profile" (disabled with no graph window)
+// and "&Comment..." share their letter: the key opens the comments window.
+TEST_F(DriveTest, AMenuLetterSharedWithADisabledItemRunsTheEnabledOne) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QMenu* graphs = main.TitleMenu("mGraphs");
+    ASSERT_NE(graphs, nullptr);
+    graphs->popup(main.mapToGlobal(QPoint(40, 40)));
+    QApplication::processEvents();
+    QAction* profile = MenuItem(main, "mnu_Graphs", 12);
+    ASSERT_NE(profile, nullptr);
+    ASSERT_FALSE(profile->isEnabled()) << profile->text().toStdString();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
+    QApplication::sendEvent(graphs, &press);
+    QApplication::processEvents();
+    EXPECT_TRUE(ChildWindows().FormLoaded(window_names::kComments)) << "the letter C reaches no item";
+    EXPECT_FALSE(graphs->isVisible());
+    main.close();
+}
+
 // The Window menu names a site's readings and graph windows apart.
 TEST_F(DriveTest, TheWindowListTellsTheReadingsAndGraphWindowsApart) {
     MDIForm_Terva main;
