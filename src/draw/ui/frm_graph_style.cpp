@@ -689,7 +689,11 @@ bool Frm_GraphStyle::eventFilter(QObject* watched, QEvent* event) {
             if (example_.HotSpot() != 0) GraphWindowPort().MyRefresh("GStyle");
             example_.MouseUp();
         } else if (event->type() == QEvent::Resize) {
+            // The box takes its new size first: drawn before it, the example
+            // went into the old, smaller picture and sat in a corner.
+            static_cast<QObject*>(Pic_Graph)->event(event);
             PlotExampleNow();
+            return true;
         }
     }
     return QDialog::eventFilter(watched, event);

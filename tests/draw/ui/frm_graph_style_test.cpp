@@ -117,6 +117,26 @@ TEST_F(FrmGraphStyleTest, ANewUserTicksLegendOnATimeStyleAndSeesTheExample) {
     EXPECT_GT(image.width(), 0);
 }
 
+// The example fills its picture when the window opens and after a resize,
+// before anything is edited.
+TEST_F(FrmGraphStyleTest, TheExampleFillsItsPictureOnOpeningAndAfterAResize) {
+    auto* window = new Frm_GraphStyle;
+    window->resize(900, 640);
+    window->show();
+    for (const QSize size : {QSize(900, 640), QSize(1300, 900)}) {
+        window->resize(size);
+        QApplication::processEvents();
+        const QImage picture = window->Pic_Graph->Image();
+        ASSERT_EQ(picture.size(), window->Pic_Graph->size());
+        // The plot box's left edge is black half-way down the picture.
+        const int x = static_cast<int>(std::lround((0 - -1) / 33.0 * picture.width()));
+        const int y = picture.height() / 2;
+        bool black = false;
+        for (int dx = -1; dx <= 1; ++dx) black = black || picture.pixelColor(x + dx, y) == QColor(Qt::black);
+        EXPECT_TRUE(black) << "no frame at " << x << "," << y << " of " << picture.width() << "x" << picture.height();
+    }
+}
+
 TEST_F(FrmGraphStyleTest, AxisStylesShowTheirLinesAndTheCloseBoxWritesTheChangedTable) {
     // The user made an axis style of their own.
     const int made = PlotStyles().AddStyle(1);

@@ -245,6 +245,26 @@ TEST_F(ExportEditing, TheColumnHeadersPlaceShowsWithTheColumnsAndIsKeptInTheFile
     again.close();
 }
 
+// At the size a first start opens it, every section's class shows whole
+// ("pageheader" was cut to its end once the Columns were left).
+TEST_F(ExportEditing, EachSectionsClassShowsWholeAtTheFirstSize) {
+    frm_Export w;
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.show();
+    QApplication::processEvents();
+    QComboBox& css = *w.Cmb_CSSClasses[0];
+    for (const char* section : {"Columns", "Page Header", "Group1 Header", "Group2 Footer", "Report Footer"}) {
+        ChooseSection(w, section);
+        QApplication::processEvents();
+        ASSERT_FALSE(css.currentText().isEmpty()) << section;
+        const int room = css.lineEdit()->width();
+        EXPECT_GE(room, css.lineEdit()->fontMetrics().horizontalAdvance(css.currentText()))
+            << section << ": " << css.currentText().toStdString() << " in " << room << " of a window "
+            << w.width() << " wide";
+    }
+    w.close();
+}
+
 TEST_F(ExportEditing, TheClassListsOfferTheChosenStyleSheetsClasses) {
     const std::string sheet = program.WriteFile(
         "web/site.css", "/* the growers' pages */\r\nh1, .amount {color: navy}\r\ntd.negative {color: red}\r\n");

@@ -138,6 +138,10 @@ QWidget* frm_Export::ItemsPanel(QWidget* tab) {
     Lbl_ActualHeight = Tagged(new QLabel(panel), 0, "Lbl_ActualHeight");
     Cmb_CSSClasses[0] = Tagged(new QComboBox(panel), 0, "Cmb_CSSClasses", 0);
     Cmb_CSSClasses[0]->setEditable(true);
+    // Room for a section's own class ("columnheaders"): an editable combo
+    // left to the layout shrank below it outside the Columns.
+    Cmb_CSSClasses[0]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Cmb_CSSClasses[0]->setMinimumContentsLength(14);
     Cmb_ColumnHeadersPosition = Tagged(new QComboBox(panel), 0, "Cmb_ColumnHeadersPosition");
     // Never narrower than its longest place, "Top of each page".
     Cmb_ColumnHeadersPosition->setMinimumContentsLength(16);
