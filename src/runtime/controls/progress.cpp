@@ -147,6 +147,9 @@ void CProgress::StatusMessage(std::string_view as_m, std::int16_t) {
 void CProgress::Status(std::string_view as_m, std::int32_t al_Value) {
     try {
         statusText_ = std::string(as_m);
+        // The text may be this object's own (Value shows it again): the
+        // assignment has freed what the caller's view pointed at.
+        as_m = statusText_;
         if (picture_ == nullptr) {
             Trace(-1, "Status():PictureBox Is Nothing !:m=" + statusText_ + ":value" + Num(al_Value));
             return;

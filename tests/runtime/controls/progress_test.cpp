@@ -116,6 +116,21 @@ TEST_F(ProgressTest, ValueBeyondMaxWidensTheRange) {
     EXPECT_EQ(progress.Value(), 151);
 }
 
+TEST_F(ProgressTest, AValueRedrawsTheLongStatusTextWhole) {
+    RecordingPicture picture;
+    CProgress progress;
+    progress.Initialise(&picture, 0, 10);
+    // Longer than a short string keeps inside itself.
+    const std::string text = "Riverbend North Block [1] and more";
+    progress.Status(text, 0);
+    for (const std::int32_t value : {2, 3}) {
+        picture.log.clear();
+        progress.Value(value);
+        EXPECT_THAT(picture.log, ::testing::Contains("text 1..199 " + text + " 0"));
+        EXPECT_EQ(progress.StatusText(), text);
+    }
+}
+
 TEST_F(ProgressTest, UnknownPositionShowsOneFifth) {
     RecordingPicture picture;
     CProgress progress;
