@@ -96,9 +96,10 @@ bool CheckMDBandLocalTableOk(int level, std::string_view table, std::string_view
             Database db;
             if (!OpenDatabase(path, db)) {
                 // The database layer has said why the file does not open; a
-                // second box saying its table is missing would only repeat it.
+                // second box saying its table is missing would only repeat it,
+                // and making the table in it would fail and say so again.
                 g_tableProblem = "Cannot open " + path + ": " + LastDatabaseError();
-                return level != 1;
+                return false;
             }
             tableThere = db->IsLocalTable(table);
         }

@@ -226,10 +226,10 @@ TEST_F(TableDefTest, AFileThatIsNoDatabaseIsReportedOnce) {
         std::ofstream out(text);
         out << "not a database\n";
     }
-    for (int level : {1, 3}) {
+    for (int level : {1, 3, 4}) {
         SCOPED_TRACE(level);
         program.Messages().shown.clear();
-        EXPECT_EQ(CheckMDBandLocalTableOk(level, "YEARS", text, 1), level == 3);
+        EXPECT_FALSE(CheckMDBandLocalTableOk(level, "YEARS", text, 1));
         ASSERT_EQ(program.Messages().shown.size(), 1u);
         EXPECT_NE(program.Messages().shown[0].text.find("not a database"), std::string::npos);
         EXPECT_NE(LastTableProblem().find("Cannot open " + text), std::string::npos);
