@@ -94,7 +94,14 @@ bool CheckMDBandLocalTableOk(int level, std::string_view table, std::string_view
         bool tableThere = false;
         if (fileThere) {
             Database db;
-            if (OpenDatabase(path, db)) tableThere = db->IsLocalTable(table);
+            if (!OpenDatabase(path, db)) {
+                // The database layer has said why the file does not open; a
+                // second box saying its table is missing would only repeat it,
+                // and making the table in it would fail and say so again.
+                g_tableProblem = "Cannot open " + path + ": " + LastDatabaseError();
+                return false;
+            }
+            tableThere = db->IsLocalTable(table);
         }
         const std::string missing =
             !fileThere ? "Cannot find " + path : "No " + std::string(table) + " table in " + path;

@@ -220,6 +220,22 @@ TEST_F(TableDefTest, CheckMDBandLocalTableOkLevels) {
     EXPECT_TRUE(program.Messages().shown.empty());
 }
 
+TEST_F(TableDefTest, AFileThatIsNoDatabaseIsReportedOnce) {
+    const auto text = program.Home() + "ALLTEXT.MDB";
+    {
+        std::ofstream out(text);
+        out << "not a database\n";
+    }
+    for (int level : {1, 3, 4}) {
+        SCOPED_TRACE(level);
+        program.Messages().shown.clear();
+        EXPECT_FALSE(CheckMDBandLocalTableOk(level, "YEARS", text, 1));
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_NE(program.Messages().shown[0].text.find("not a database"), std::string::npos);
+        EXPECT_NE(LastTableProblem().find("Cannot open " + text), std::string::npos);
+    }
+}
+
 TEST_F(TableDefTest, TablesAreDeletedAndRenamedByQuotedName) {
     const auto file = Make("T.MDB", {"CREATE TABLE [Odd \"Name\"] (A INTEGER)", "CREATE TABLE KEEP (A INTEGER)"});
     EXPECT_TRUE(TableExistInFile("odd \"name\"", file));

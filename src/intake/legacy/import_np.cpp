@@ -245,6 +245,9 @@ void ImportNPLogic::cmd_ok_Click() {
             MyMsgBox(Lang(17041));
             run = false;
         }
+        // An older file that is not there is said before a season or its
+        // database is made for it: the run would end at once and leave both.
+        if (run) run = FileExistsOrWarn(c.txt_File[0]);
         if (run) run = ConfirmDestination();
         if (run && c.opt_File == 0) {
             c.lbl_status[1] = fs_DatabaseFile + ": " + Lang(17053);

@@ -103,6 +103,23 @@ TEST_F(ImportNPTest, WrongChoicesAreRefusedBeforeAnyDatabaseOpens) {
     EXPECT_EQ(logic.c.fileTag, "ALL~Farm");
 }
 
+TEST_F(ImportNPTest, AMissingOlderFileIsToldAndNoSeasonIsMade) {
+    WriteOlderFiles();
+    const std::string data = program.Home() + "2001DATA.MDB";
+    for (const int which : {kFarmsSitesReadings, kFarmsSitesReadings, kReadings}) {
+        program.Messages().shown.clear();
+        Choose(which, which == kReadings ? 0 : 1, "GONE.ALL");
+        if (which == kReadings) logic.c.Chk_CreateSite = false;
+        logic.cmd_ok_Click();
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_NE(program.Messages().shown[0].text.find(program.Home() + "GONE.ALL"), std::string::npos)
+            << program.Messages().shown[0].text;
+        EXPECT_EQ(DCount(all, "ID", "YEARS"), 0);
+        EXPECT_FALSE(fs::exists(data));
+        EXPECT_FALSE(logic.fb_Busy);
+    }
+}
+
 TEST_F(ImportNPTest, AnExistingSiteShowsTheCheckWhereSkipAndCancelAct) {
     WriteOlderFiles();
     AddSeason(1, "One", "S1.MDB");

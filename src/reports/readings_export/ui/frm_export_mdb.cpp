@@ -82,6 +82,9 @@ Frm_ExportMDB::Frm_ExportMDB(QWidget* parent)
     dateBox->addLayout(dateOptions, 0, 0, 2, 1);
     for (int i = 0; i < 2; ++i) {
         Txt_Date[static_cast<std::size_t>(i)] = Element(new QLineEdit, "Txt_Date", i);
+        // Room for a whole date and time: the layout alone leaves only its end in view.
+        Txt_Date[static_cast<std::size_t>(i)]->setMinimumWidth(
+            Txt_Date[static_cast<std::size_t>(i)]->fontMetrics().horizontalAdvance(QStringLiteral("30 May 2026 00:00")) + 16);
         dateBox->addWidget(Txt_Date[static_cast<std::size_t>(i)], i, 1);
     }
     columnBox->addWidget(dateFrame, 1, 0, 1, 2);

@@ -117,6 +117,9 @@ QHBoxLayout* CommandRow(QWidget* owner, QtPictureBox*& status, const char* name,
                         std::span<QPushButton*> buttons) {
     status = Named(new QtPictureBox, "Pic_Status");
     status->setMinimumHeight(owner->fontMetrics().height() + 6);
+    // Beside a row of buttons the box would shrink to a few letters of the
+    // run's summary.
+    status->setMinimumWidth(owner->fontMetrics().averageCharWidth() * 44);
     auto* row = new QHBoxLayout;
     row->addWidget(status, 1);
     for (int i : order) {

@@ -287,5 +287,18 @@ TEST_F(FrmExportMDBTest, AtItsSmallestSizeEveryControlShows) {
     test::ExpectControlsInsideWithWholeCaptions(*window);
 }
 
+TEST_F(FrmExportMDBTest, TheDateBoxesShowTheirWholeDates) {
+    for (const bool smallest : {false, true}) {
+        SCOPED_TRACE(smallest ? "smallest" : "as opened");
+        if (smallest) window->resize(window->minimumSizeHint());
+        Grab(smallest ? "dates-smallest" : "dates");
+        for (QLineEdit* box : window->Txt_Date) {
+            const int text = box->fontMetrics().horizontalAdvance(box->text());
+            ASSERT_FALSE(box->text().isEmpty());
+            EXPECT_LE(text + 8, box->width()) << box->text().toStdString();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace terva

@@ -26,6 +26,7 @@
 #include "draw/ui/qt_printer_keeper.h"
 #include "draw/ui/qt_surfaces.h"
 #include "reports/readings_export/readings_export.h"
+#include "runtime/ui/qt_picture_box.h"
 #include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
 #include "seasons/sites/site_source.h"
@@ -216,6 +217,10 @@ TEST_F(FrmReadingsExportTest, AtItsSmallestSizeEveryControlShows) {
         Grab(*window, "smallest-" + std::to_string(tab));
         test::ExpectControlsInsideWithWholeCaptions(*window);
     }
+    // The status line beside the buttons holds a run's summary whole.
+    const QString summary = "Readings from 1 sites on the clipboard";
+    EXPECT_GE(window->Pic_Status->width(), window->Pic_Status->fontMetrics().horizontalAdvance(summary))
+        << window->Pic_Status->width();
 }
 
 }  // namespace
